@@ -1,0 +1,43 @@
+#pragma once
+
+// The encodings of the text files that the program reads and writes, and the two 8-bit code
+// pages of the original platform: Windows-1252 ("ANSI") and CP850 ("OEM", zip entry names).
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+enum class TEncoding {
+    Auto, // reading: the byte-order mark decides, else UTF-8 when valid, else ANSI
+    ANSI, // Windows-1252; written as UTF-8 when a character does not fit (never lost)
+    UTF8,
+    UTF16LE,
+    UTF16BE,
+    OEM, // CP850
+};
+
+// The encoding that a byte-order mark at the start of `bytes` names, and its length in bytes
+// (TEncoding::Auto and 0 when there is none).
+TEncoding DetectByteOrderMark(QByteArrayView bytes, qsizetype *markLength = nullptr);
+
+// The byte-order mark of an encoding (empty for the 8-bit code pages).
+QByteArray ByteOrderMark(TEncoding encoding);
+
+bool IsValidUTF8(QByteArrayView bytes);
+
+// Decodes bytes in an encoding. A byte-order mark of that encoding at the start is skipped.
+// Auto: the byte-order mark decides, else UTF-8 when the bytes are valid UTF-8, else ANSI.
+// UTF8 on bytes that are not valid UTF-8 falls back to ANSI, so nothing is lost.
+QString DecodeText(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
+
+// Encodes a text without byte-order mark. For the 8-bit code pages a character that does not
+// fit is written as "?"; `allFit` tells whether every character fitted.
+QByteArray EncodeText(QStringView text, TEncoding encoding, bool *allFit = nullptr);
+
+// True when every character of the text has a byte in the code page (ANSI or OEM).
+bool FitsCodePage(QStringView text, TEncoding codePage);
+
+// The encoding a text is written in when the caller asks for `encoding`: ANSI (and Auto) stay
+// ANSI when every character fits and become UTF-8 otherwise; the others are kept.
+TEncoding WritableEncoding(QStringView text, TEncoding encoding);

@@ -1,0 +1,35 @@
+#pragma once
+
+// Reading and writing whole text files.
+
+#include "SharedUni/sNKCodePages.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// The text of a file, its line breaks (CR LF, lone LF, lone CR) made CR LF and the line break
+// after the last line dropped. The empty text when the file does not exist; throws
+// std::runtime_error when it exists but cannot be read. Auto: the byte-order mark decides,
+// else UTF-8 when the bytes are valid UTF-8, else ANSI.
+QString ReadTextFileEnc(const QString &fileName, TEncoding encoding = TEncoding::Auto);
+QString ReadTextFile(const QString &fileName);
+
+// Writes the text, unchanged, to the file in the encoding (Auto and ANSI: Windows-1252, or
+// UTF-8 when a character does not fit), with the encoding's byte-order mark when asked.
+// The write goes to a temporary file that replaces the file only when complete, so a failed
+// write leaves the previous file untouched. Returns false on any failure; never throws.
+bool WriteTextFileEnc(const QString &fileName, const QString &text,
+                      TEncoding encoding = TEncoding::Auto, bool byteOrderMark = false);
+bool WriteTextFile(const QString &fileName, const QString &text);
+bool WriteUTF8TextFile(const QString &fileName, const QString &text, bool byteOrderMark);
+
+// Replaces a file's content with the bytes, atomically as above. The folder must exist.
+bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes);
+
+// The raw bytes of a file; empty when it does not exist; throws std::runtime_error when it
+// exists but cannot be read.
+QByteArray ReadFileBytes(const QString &fileName);
+
+// Makes every line break of a text CR LF (lone LF and lone CR included) and drops the line
+// break after the last line, as a text read from a file is given to the program.
+QString NormalizeLineBreaks(QStringView text);

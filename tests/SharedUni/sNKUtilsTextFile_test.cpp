@@ -1,0 +1,131 @@
+#include "SharedUni/sNKUtilsTextFile.h"
+
+#include "support/FileFaults.h"
+#include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+class TextFileTest : public TempHomeTest
+{
+protected:
+    QString writeBytes(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(TextFileTest, LineBreaksBecomeCrLfWithoutTheLastOne)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"a\r\nb\r\n", u"a\r\nb"_qs},         {"a\nb", u"a\r\nb"_qs}, {"a\r\n\r\n", u"a\r\n"_qs},
+        {"a\rb\n\rc", u"a\r\nb\r\n\r\nc"_qs}, {"\r\n", QString()},    {"", QString()},
+        {"no break", u"no break"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(ReadTextFile(writeBytes(u"f.txt"_qs, c.bytes)), c.text);
+    }
+}
+
+TEST_F(TextFileTest, MissingFileReadsEmptyAndUnreadableOneThrows)
+{
+    EXPECT_EQ(ReadTextFile(filePath(u"missing.txt"_qs)), QString());
+    // A folder exists but cannot be read as a file.
+    EXPECT_THROW(ReadTextFile(dir()), std::runtime_error);
+}
+
+TEST_F(TextFileTest, ByteOrderMarkIsNotPartOfTheText)
+{
+    const QString path = writeBytes(u"bom.txt"_qs, "\xEF\xBB\xBFhello\r\n");
+    EXPECT_EQ(ReadTextFileEnc(path, TEncoding::UTF8), u"hello"_qs);
+    EXPECT_EQ(ReadTextFile(path), u"hello"_qs);
+}
+
+TEST_F(TextFileTest, WritesTheRequestedEncodingAndMark)
+{
+    const QString path = filePath(u"out.txt"_qs);
+    const struct
+    {
+        TEncoding encoding;
+        bool mark;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {TEncoding::UTF8, true, u"é"_qs, "\xEF\xBB\xBF\xC3\xA9"},
+        {TEncoding::UTF8, false, u"é"_qs, "\xC3\xA9"},
+        {TEncoding::ANSI, false, u"é\r\n€"_qs, "\xE9\r\n\x80"},
+        {TEncoding::Auto, true, u"é"_qs, "\xE9"}, // the ANSI code page has no mark
+        {TEncoding::UTF16LE, true, u"é"_qs, QByteArray("\xFF\xFE\xE9\x00", 4)},
+        // A character the ANSI code page lacks turns the file into UTF-8 instead of losing it.
+        {TEncoding::ANSI, true, u"é\u4E2D"_qs, "\xC3\xA9\xE4\xB8\xAD"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(WriteTextFileEnc(path, c.text, c.encoding, c.mark));
+        EXPECT_EQ(bytesOf(path), c.bytes);
+        EXPECT_EQ(ReadTextFile(path), c.text);
+    }
+}
+
+TEST_F(TextFileTest, ShortcutsWriteAnsiAndUtf8)
+{
+    const QString path = filePath(u"s.txt"_qs);
+    ASSERT_TRUE(WriteTextFile(path, u"ü"_qs));
+    EXPECT_EQ(bytesOf(path), QByteArray("\xFC"));
+    ASSERT_TRUE(WriteUTF8TextFile(path, u"ü"_qs, true));
+    EXPECT_EQ(bytesOf(path), QByteArray("\xEF\xBB\xBF\xC3\xBC"));
+    ASSERT_TRUE(WriteUTF8TextFile(path, u"ü"_qs, false));
+    EXPECT_EQ(bytesOf(path), QByteArray("\xC3\xBC"));
+}
+
+TEST_F(TextFileTest, WriteIntoMissingFolderFailsQuietly)
+{
+    const QString path = filePath(u"no/such/folder/f.txt"_qs);
+    EXPECT_FALSE(WriteTextFile(path, u"x"_qs));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QDir(filePath(u"no"_qs)).exists());
+}
+
+TEST_F(TextFileTest, FailedWriteKeepsThePreviousContent)
+{
+    const QString path = writeBytes(u"keep.txt"_qs, "previous content");
+    {
+        ScopedFileSizeLimit diskFull(8);
+        EXPECT_FALSE(WriteTextFile(path, QString(4096, u'x')));
+    }
+    EXPECT_EQ(bytesOf(path), QByteArray("previous content"));
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{u"keep.txt"_qs});
+}
+
+TEST_F(TextFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks)
+{
+    const QString path = writeBytes(u"target.txt"_qs, "old");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    const QString link = filePath(u"link.txt"_qs);
+    ASSERT_TRUE(QFile::link(path, link));
+
+    ASSERT_TRUE(WriteTextFile(link, u"new"_qs));
+    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // Owner, group and other bits; the "user" bits only mirror the owner.
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, mode & 0x7077);
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::System).size(), 2);
+}

@@ -1,0 +1,22 @@
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#ifdef ZANVO_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Tests are headless unless a developer asks otherwise, and never see the real home folder.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScopedTempHome processHome;
+    TestApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
