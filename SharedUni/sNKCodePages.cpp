@@ -134,12 +134,8 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding)
 {
     qsizetype markLength = 0;
     const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
-    if (encoding == TEncoding::Auto) {
-        if (marked != TEncoding::Auto)
-            encoding = marked;
-        else
-            encoding = IsValidUTF8(bytes) ? TEncoding::UTF8 : TEncoding::ANSI;
-    }
+    if (encoding == TEncoding::Auto)
+        encoding = marked != TEncoding::Auto ? marked : TEncoding::UTF8;
     if (marked == encoding)
         bytes = bytes.sliced(markLength);
 
@@ -147,8 +143,8 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding)
     case TEncoding::UTF8: {
         bool error = false;
         QString text = decodeUtf(bytes, QStringConverter::Utf8, &error);
-        // Bytes that are not UTF-8 were most likely written in the ANSI code page: read them
-        // that way rather than replace them.
+        // Bytes that are not UTF-8 were written in the ANSI code page (a file without mark, or
+        // an old file read as UTF-8): read them that way rather than replace them.
         return error ? decodeCodePage(bytes, TEncoding::ANSI) : text;
     }
     case TEncoding::UTF16LE:

@@ -42,26 +42,31 @@ QByteArray ReadFileBytes(const QString &fileName)
     return bytes;
 }
 
-QString NormalizeLineBreaks(QStringView text)
+QString NormalizeLineBreaks(QString text)
 {
     // Most files already use CR LF throughout: then only the final break is to go.
-    bool plain = true;
-    for (qsizetype i = 0; i < text.size() && plain; ++i) {
-        const QChar c = text[i];
-        if (c == u'\n')
-            plain = i > 0 && text[i - 1] == u'\r';
-        else if (c == u'\r')
-            plain = i + 1 < text.size() && text[i + 1] == u'\n';
+    const qsizetype size = text.size();
+    const QChar *data = text.constData();
+    qsizetype firstOdd = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > u'\r')
+            continue;
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') {
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            firstOdd = i;
+            break;
+        }
     }
-    QString result;
-    if (plain) {
-        result = text.toString();
-    } else {
-        result.reserve(text.size() + text.size() / 16);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
+    if (firstOdd >= 0) {
+        QString result;
+        result.reserve(size + size / 16);
+        result.append(data, firstOdd);
+        for (qsizetype i = firstOdd; i < size; ++i) {
+            const QChar c = data[i];
             if (c == u'\r') {
-                if (i + 1 < text.size() && text[i + 1] == u'\n')
+                if (i + 1 < size && data[i + 1] == u'\n')
                     ++i;
                 result += QLatin1StringView("\r\n");
             } else if (c == u'\n') {
@@ -70,10 +75,11 @@ QString NormalizeLineBreaks(QStringView text)
                 result += c;
             }
         }
+        text = std::move(result);
     }
-    if (result.endsWith(QLatin1StringView("\r\n")))
-        result.chop(2);
-    return result;
+    if (text.endsWith(QLatin1StringView("\r\n")))
+        text.chop(2);
+    return text;
 }
 
 QString ReadTextFileEnc(const QString &fileName, TEncoding encoding)

@@ -32,4 +32,4 @@ QByteArray ReadFileBytes(const QString &fileName);
 
 // Makes every line break of a text CR LF (lone LF and lone CR included) and drops the line
 // break after the last line, as a text read from a file is given to the program.
-QString NormalizeLineBreaks(QStringView text);
+QString NormalizeLineBreaks(QString text);
