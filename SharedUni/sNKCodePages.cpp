@@ -107,7 +107,8 @@ QByteArray ByteOrderMark(TEncoding encoding)
 bool IsValidUTF8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decoder only runs when its result is taken as a text.
+    const QString decoded = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -91,3 +91,11 @@ TEST(CodePages, ExplicitEncodingSkipsOnlyItsOwnMark)
     EXPECT_EQ(DecodeText("caf\xE9", TEncoding::UTF8), u"café"_qs);
     EXPECT_EQ(DecodeText("\x82", TEncoding::OEM), u"é"_qs);
 }
+
+TEST(CodePages, Utf8ValidityIsChecked)
+{
+    EXPECT_TRUE(IsValidUTF8("plain"));
+    EXPECT_TRUE(IsValidUTF8("\xC3\xA9t\xC3\xA9"));
+    EXPECT_FALSE(IsValidUTF8("caf\xE9"));
+    EXPECT_FALSE(IsValidUTF8("\xC3")); // cut in the middle of a character
+}

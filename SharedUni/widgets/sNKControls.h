@@ -1,0 +1,33 @@
+#pragma once
+
+// Shared routines that act on controls: moving list items, sizing check boxes to their
+// captions, enabling a container with all its controls except a few, and remembering where a
+// dialog was.
+
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QRadioButton;
+class QTreeWidget;
+class QWidget;
+class TCustomIniFile;
+
+// Swaps the content of two top-level items (0-based indices). With keepSelection a selected
+// item stays selected at its new place; without, the selection stays at its index. Nothing
+// happens when an index is out of range.
+void ListViewExchangeItems(QTreeWidget *listView, int first, int second, bool keepSelection);
+
+// Makes the control as wide as its caption plus room for the box.
+void AutoSizeCheckBox(QCheckBox *checkBox);
+void AutoSizeRadioButton(QRadioButton *radioButton);
+
+// Enables or disables the control and every control inside it, except the excluded ones, which
+// keep their own state. Without visitAll an excluded direct child keeps its whole sub-tree as it
+// is. Controls that are made of internal widgets (a spin box, a combo box, a list) count as one.
+void EnableControls(QWidget *control, const QList<QWidget *> &exclusions, bool enable,
+                    bool visitAll);
+
+// The placement of a top-level widget in the section of the INI object; see sNKUtilsIni.h.
+void SaveFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &section);
+void LoadFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &section);
