@@ -1,5 +1,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 
+#include "SharedUni/sNKUtilsText.h"
+
 #include <QtGlobal>
 
 static constexpr int red(TColor color)
@@ -39,18 +41,6 @@ QString ColorToHTML(TColor color, bool withHash, bool shorten)
     return shorten ? ShortenHexColor(text, true) : text;
 }
 
-static int hexValue(QChar ch)
-{
-    const char16_t c = ch.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 TColor HTMLToColor(const QString &text)
 {
     if (text.isEmpty() || text == u"transparent")
@@ -61,7 +51,7 @@ TColor HTMLToColor(const QString &text)
         return clNone;
     int values[6];
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        values[i] = hexValue(digits[i]);
+        values[i] = HexDigitValue(digits[i]);
         if (values[i] < 0)
             return clNone;
     }

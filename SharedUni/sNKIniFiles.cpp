@@ -1,5 +1,6 @@
 #include "SharedUni/sNKIniFiles.h"
 
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
 #include <QFile>
@@ -117,18 +118,6 @@ static bool IsAscii(QByteArrayView bytes)
     return true;
 }
 
-static int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // A whole value as a 32-bit integer: optional sign, then decimal digits, or up to 8 hexadecimal
 // digits after "0x" or "$" (taken as the 32 bits of the number, so "$FFFFFFFF" is -1).
 static bool StrictToInt(QStringView text, int *result)
@@ -147,7 +136,7 @@ static bool StrictToInt(QStringView text, int *result)
             return false;
         quint32 bits = 0;
         for (const QChar c : text) {
-            const int digit = HexDigit(c);
+            const int digit = HexDigitValue(c);
             if (digit < 0)
                 return false;
             bits = bits * 16 + quint32(digit);

@@ -1,6 +1,7 @@
 #include "SharedUni/sNKUtilsIni.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
 #include <QFileInfo>
@@ -24,18 +25,6 @@ bool IniWriteString(const QString &fileName, const QString &section, const QStri
     return ini.WriteString(section, key, value) && ini.UpdateFile();
 }
 
-static int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The leading number of a text as the profile functions read it: blanks, a sign, "0x" for
 // hexadecimal, then as many digits as there are; the number wraps at 32 bits.
 static int LeadingInteger(QStringView text)
@@ -56,7 +45,7 @@ static int LeadingInteger(QStringView text)
     }
     quint32 value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = HexValue(text[i]);
+        const int digit = HexDigitValue(text[i]);
         if (digit < 0 || quint32(digit) >= base)
             break;
         value = value * base + quint32(digit);

@@ -54,6 +54,18 @@ QString TrimRight(const QString &text)
     return partOf(text, trimRightView(text));
 }
 
+int HexDigitValue(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
 QString CopyBeforeChar(QChar ch, const QString &text, bool emptyIfAbsent)
 {
     const qsizetype p = text.indexOf(ch);

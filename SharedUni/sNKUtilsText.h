@@ -18,6 +18,9 @@ QString Trim(const QString &text);
 QString TrimLeft(const QString &text);
 QString TrimRight(const QString &text);
 
+// The value of a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F"), -1 for any other character.
+int HexDigitValue(QChar ch);
+
 // Cutting texts
 
 // The text before the first `ch`; the whole text (or the empty text with `emptyIfAbsent`) when

@@ -1,5 +1,6 @@
 #include "SharedUni/sNKIniFiles.h"
 
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/ZanvoTest.h"
 
@@ -13,19 +14,6 @@
 #include <thread>
 
 namespace {
-
-void WriteBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A settings file as people write them by hand: comments, blank lines, odd spacing, CR LF.
 const QByteArray kHandWritten = "; Zanvo settings\r\n"

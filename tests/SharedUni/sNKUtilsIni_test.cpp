@@ -1,6 +1,7 @@
 #include "SharedUni/sNKUtilsIni.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "support/FileBytes.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-void WriteBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class IniByNameTest : public TempHomeTest
 {

@@ -1,5 +1,6 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/ZanvoTest.h"
 
@@ -15,15 +16,8 @@ protected:
     QString writeBytes(const QString &name, const QByteArray &bytes)
     {
         const QString path = filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        WriteBytes(path, bytes);
         return path;
-    }
-    QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 };
 
@@ -79,7 +73,7 @@ TEST_F(TextFileTest, WritesTheRequestedEncodingAndMark)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         ASSERT_TRUE(WriteTextFileEnc(path, c.text, c.encoding, c.mark));
-        EXPECT_EQ(bytesOf(path), c.bytes);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
         EXPECT_EQ(ReadTextFile(path), c.text);
     }
 }
@@ -88,11 +82,11 @@ TEST_F(TextFileTest, ShortcutsWriteAnsiAndUtf8)
 {
     const QString path = filePath(u"s.txt"_qs);
     ASSERT_TRUE(WriteTextFile(path, u"ü"_qs));
-    EXPECT_EQ(bytesOf(path), QByteArray("\xFC"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xFC"));
     ASSERT_TRUE(WriteUTF8TextFile(path, u"ü"_qs, true));
-    EXPECT_EQ(bytesOf(path), QByteArray("\xEF\xBB\xBF\xC3\xBC"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF\xC3\xBC"));
     ASSERT_TRUE(WriteUTF8TextFile(path, u"ü"_qs, false));
-    EXPECT_EQ(bytesOf(path), QByteArray("\xC3\xBC"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xC3\xBC"));
 }
 
 TEST_F(TextFileTest, WriteIntoMissingFolderFailsQuietly)
@@ -110,7 +104,7 @@ TEST_F(TextFileTest, FailedWriteKeepsThePreviousContent)
         ScopedFileSizeLimit diskFull(8);
         EXPECT_FALSE(WriteTextFile(path, QString(4096, u'x')));
     }
-    EXPECT_EQ(bytesOf(path), QByteArray("previous content"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("previous content"));
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList{u"keep.txt"_qs});
 }
 
@@ -123,7 +117,7 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks)
     ASSERT_TRUE(QFile::link(path, link));
 
     ASSERT_TRUE(WriteTextFile(link, u"new"_qs));
-    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     // Owner, group and other bits; the "user" bits only mirror the owner.
     EXPECT_EQ(QFile::permissions(path) & 0x7077, mode & 0x7077);
