@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKWinCompat.h"
+#include "SharedUni/sNKXML.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -168,4 +169,25 @@ void LoadFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &sectio
         form->setWindowState(others | Qt::WindowMaximized);
         break;
     }
+}
+
+static void addTreeNodes(const TXMLTag *tag, QTreeWidgetItem *parentNode, QTreeWidget *treeView)
+{
+    for (const TXMLTag *child : tag->Children) {
+        const QString text = child->Name() + u' ' + child->GetAttr(QStringLiteral("ID"));
+        auto *node = parentNode ? new QTreeWidgetItem(parentNode, {text})
+                                : new QTreeWidgetItem(treeView, {text});
+        node->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(child)));
+        addTreeNodes(child, node, treeView);
+        node->setExpanded(true);
+    }
+}
+
+void BuildTreeView(const TXMLTag *document, QTreeWidget *treeView)
+{
+    if (!treeView)
+        return;
+    treeView->clear();
+    if (document)
+        addTreeNodes(document, nullptr, treeView);
 }

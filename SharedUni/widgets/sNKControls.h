@@ -12,6 +12,7 @@ class QRadioButton;
 class QTreeWidget;
 class QWidget;
 class TCustomIniFile;
+class TXMLTag;
 
 // Swaps the content of two top-level items (0-based indices). With keepSelection a selected
 // item stays selected at its new place; without, the selection stays at its index. Nothing
@@ -31,3 +32,8 @@ void EnableControls(QWidget *control, const QList<QWidget *> &exclusions, bool e
 // The placement of a top-level widget in the section of the INI object; see sNKUtilsIni.h.
 void SaveFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &section);
 void LoadFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &section);
+
+// Fills the tree view with one expanded node per element of the document, depth first in
+// document order: the element's name, a blank and its "ID" attribute, with the element as the
+// node's data (Qt::UserRole, as quintptr).
+void BuildTreeView(const TXMLTag *document, QTreeWidget *treeView);

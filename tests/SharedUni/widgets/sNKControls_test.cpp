@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKWinCompat.h"
+#include "SharedUni/sNKXML.h"
 #include "support/ZanvoTest.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -245,4 +247,24 @@ TEST_F(FormPlacementWidgetTest, NoSavedPlacement_KeepsBoundsAndMaximises)
     LoadFormPlacement(&form, &ini, "dlgNew");
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(form.normalGeometry(), QRect(30, 40, 500, 400));
+}
+
+TEST(XMLTreeView, ShowsEveryElementWithItsIdInDocumentOrder)
+{
+    TXMLParser doc;
+    ASSERT_TRUE(doc.Parse(QStringLiteral("<site><topics><topic ID=\"t1\"/><topic ID=\"t2\">"
+                                         "<item/></topic></topics></site>")));
+    QTreeWidget tree;
+    tree.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("stale")}));
+    BuildTreeView(&doc, &tree);
+
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        shown << QString((*it)->text(0)).replace(u' ', u'_');
+        EXPECT_TRUE((*it)->isExpanded() || (*it)->childCount() == 0);
+    }
+    EXPECT_EQ(shown, (QStringList{"site_", "topics_", "topic_t1", "topic_t2", "item_"}));
+    const QTreeWidgetItem *second = tree.topLevelItem(0)->child(0)->child(1);
+    EXPECT_EQ(second->data(0, Qt::UserRole).value<quintptr>(),
+              quintptr(doc.FindTag("site.topics")->Children.at(1)));
 }

@@ -1,0 +1,1166 @@
+#include "SharedUni/sNKXML.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+
+#include <QHash>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+// Element names of paths compare the letters A to Z without regard to case and every other
+// character exactly, so that a lookup needs neither locale data nor an allocation.
+static bool namesMatch(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t c = x[i];
+        char16_t d = y[i];
+        if (c == d)
+            continue;
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (d >= u'A' && d <= u'Z')
+            d += 32;
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
+static bool namesMatchAnyCase(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// THash
+
+qsizetype THash::IndexOf(const QString &Key) const
+{
+    for (qsizetype i = 0; i < Arr.size(); ++i) {
+        if (Arr[i].Key.compare(Key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString THash::GetValue(const QString &Key) const
+{
+    const qsizetype i = IndexOf(Key);
+    return i < 0 ? QString() : Arr[i].Value;
+}
+
+void THash::SetValue(const QString &Key, const QString &VValue)
+{
+    if (Key.isEmpty())
+        return;
+    const qsizetype i = IndexOf(Key);
+    if (VValue.isEmpty()) {
+        if (i >= 0)
+            Arr.removeAt(i);
+    } else if (i >= 0) {
+        Arr[i].Value = VValue;
+    } else {
+        Arr.append({Key, VValue});
+    }
+}
+
+StrArr THash::Keys() const
+{
+    StrArr keys;
+    keys.reserve(Arr.size());
+    for (const THashElement &e : Arr)
+        keys.append(e.Key);
+    return keys;
+}
+
+StrArr THash::Attr() const
+{
+    StrArr values;
+    values.reserve(Arr.size());
+    for (const THashElement &e : Arr)
+        values.append(e.Value);
+    return values;
+}
+
+// Stored text forms
+
+static QString encodeLineBreaks(const QString &value)
+{
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString result;
+    result.reserve(value.size() + 16);
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value[i];
+        if (c == u'\r') {
+            if (i + 1 < n && value[i + 1] == u'\n') {
+                result += QLatin1StringView("{CRLF}");
+                ++i;
+            }
+            // A lone CR is dropped.
+        } else if (c == u'\n') {
+            result += QLatin1StringView("{CRLF}");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+static QString decodeLineBreaks(const QString &text)
+{
+    if (!text.contains(u'{'))
+        return text;
+    QString result = text;
+    result.replace(QLatin1StringView("{CRLF}"), QLatin1StringView("\r\n"));
+    return result;
+}
+
+static bool isIntBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A 32-bit integer: optional leading blanks, an optional sign, then decimal digits or
+// hexadecimal digits after "$", "0x" or "x"; nothing after the digits. Any other text, and a
+// number that does not fit, reads as 0.
+static int parseStoredInteger(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isIntBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < n && (text[i] == u'x' || text[i] == u'X')) {
+        base = 16;
+        ++i;
+    }
+    if (i == n)
+        return 0;
+    quint64 value = 0;
+    for (; i < n; ++i) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0 || digit >= base)
+            return 0;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            return 0;
+    }
+    if (base == 16) {
+        // Hexadecimal digits give the 32 bits of the number ("$FFFFFFFF" is -1).
+        const qint32 bits = qint32(quint32(value));
+        return negative ? int(-qint64(bits)) : bits;
+    }
+    if (negative)
+        return value > 0x80000000ull ? 0 : int(-qint64(value));
+    return value > 0x7FFFFFFFull ? 0 : int(value);
+}
+
+// A number with "." as decimal point, an optional sign and exponent, blanks around it allowed;
+// any other text reads as 0. The user's locale plays no part.
+static double parseStoredFloat(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isIntBlank(text[first]))
+        ++first;
+    while (last > first && isIntBlank(text[last - 1]))
+        --last;
+    QByteArray ascii;
+    ascii.reserve(last - first);
+    bool negative = false;
+    qsizetype i = first;
+    if (i < last && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    bool point = false;
+    bool exponent = false;
+    int exponentDigits = 0;
+    for (; i < last; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            (exponent ? exponentDigits : mantissaDigits)++;
+        } else if (c == u'.' && !point && !exponent) {
+            point = true;
+        } else if ((c == u'e' || c == u'E') && !exponent && mantissaDigits > 0) {
+            exponent = true;
+            ascii += 'e';
+            if (i + 1 < last && (text[i + 1] == u'-' || text[i + 1] == u'+')) {
+                ascii += char(text[i + 1].unicode());
+                ++i;
+            }
+            continue;
+        } else {
+            return 0;
+        }
+        ascii += char(c);
+    }
+    if (mantissaDigits == 0 || (exponent && exponentDigits == 0))
+        return 0;
+    double value = 0;
+    const auto result = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    if (result.ec != std::errc() || result.ptr != ascii.constData() + ascii.size())
+        return 0;
+    return negative ? -value : value;
+}
+
+// The general format with 15 significant digits: fixed notation unless the value is below
+// 0.0001 in magnitude or has more than 15 integer digits; "." whatever the locale.
+static QString storedFloatText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, 14);
+    const std::string_view text(buffer, size_t(result.ptr - buffer)); // d.ddddddddddddddde±xx
+    const size_t e = text.find('e');
+    QString digits;
+    digits += QLatin1Char(text[0]);
+    digits += QLatin1StringView(text.data() + 2, qsizetype(e - 2));
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    int exponent10 = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exponent10);
+    // As 0.DIGITS × 10^scale.
+    const int scale = exponent10 + 1;
+    QString out;
+    if (value < 0)
+        out += u'-';
+    if (scale > 15 || scale < -3) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += u'.';
+            out += QStringView(digits).sliced(1);
+        }
+        out += u'E';
+        out += QString::number(exponent10);
+    } else if (scale <= 0) {
+        out += QLatin1StringView("0.");
+        out += QString(-scale, u'0');
+        out += digits;
+    } else if (scale >= digits.size()) {
+        out += digits;
+        out += QString(scale - digits.size(), u'0');
+    } else {
+        out += QStringView(digits).first(scale);
+        out += u'.';
+        out += QStringView(digits).sliced(scale);
+    }
+    return out;
+}
+
+static const char16_t *const kDateTimeParts[] = {u"year", u"month",  u"day",
+                                                 u"hour", u"minute", u"second"};
+
+static TDateTime readDateTimeChildren(const TXMLTag *tag)
+{
+    int parts[6] = {1899, 12, 30, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (const TXMLTag *child = tag->FindTag(QString::fromUtf16(kDateTimeParts[i])))
+            parts[i] = parseStoredInteger(child->AsString());
+    }
+    TDateTime result = 0;
+    if (TryEncodeDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], 0, result))
+        return result;
+    return 0;
+}
+
+static void writeDateTimeChildren(TXMLTag *tag, TDateTime value)
+{
+    const TDateTimeParts p = DecodeDateTime(value);
+    const int parts[6] = {p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second};
+    for (int i = 0; i < 6; ++i)
+        tag->FindTag(QString::fromUtf16(kDateTimeParts[i]), true)
+            ->SetAsString(QString::number(parts[i]));
+}
+
+// Follows a dotted path from `from`. Without creation it stops at the first missing name and
+// returns none; `deepest` then holds the last element reached.
+static TXMLTag *walkPath(TXMLTag *from, const QString &path, bool create, TXMLTag **deepest)
+{
+    TXMLTag *current = from;
+    const qsizetype n = path.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype dot = path.indexOf(u'.', start);
+        if (dot < 0)
+            dot = n;
+        const QStringView name = QStringView(path).sliced(start, dot - start);
+        TXMLTag *found = nullptr;
+        for (TXMLTag *child : std::as_const(current->Children)) {
+            if (namesMatch(child->Name(), name)) {
+                found = child;
+                break;
+            }
+        }
+        if (!found) {
+            if (!create) {
+                if (deepest)
+                    *deepest = current;
+                return nullptr;
+            }
+            // A document holds one root element.
+            if (!current->Parent() && current->Children.size() == 1)
+                throw std::runtime_error(
+                    ("INTERNAL ERROR : FindTag tries to add a second root tag : " + path)
+                        .toStdString());
+            found = current->AddChild(name.toString());
+        }
+        current = found;
+        start = dot + 1;
+    }
+    if (deepest)
+        *deepest = current;
+    return current;
+}
+
+// TXMLTag: structure
+
+TXMLTag::TXMLTag(TXMLTag *AParent)
+    : FParent(AParent)
+{}
+
+TXMLTag::~TXMLTag()
+{
+    while (!Children.isEmpty()) {
+        TXMLTag *child = Children.takeLast();
+        child->FParent = nullptr;
+        delete child;
+    }
+    DetachFromParent();
+}
+
+void TXMLTag::DetachFromParent()
+{
+    if (!FParent)
+        return;
+    const qsizetype index = FParent->Children.indexOf(this);
+    if (index >= 0)
+        FParent->Children.removeAt(index);
+    FParent = nullptr;
+}
+
+void TXMLTag::Clear()
+{
+    while (!Children.isEmpty()) {
+        TXMLTag *child = Children.takeLast();
+        child->FParent = nullptr;
+        delete child;
+    }
+    FAttributes.Clear();
+    FText.clear();
+}
+
+TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
+{
+    auto *child = new TXMLTag(this);
+    child->FName = Name;
+    child->FText = Text;
+    Children.append(child);
+    return child;
+}
+
+void TXMLTag::DeleteTag(const QString &APath)
+{
+    TXMLTag *tag = FindTag(APath, false);
+    if (!tag)
+        return;
+    // A free-standing element belongs to whoever created it.
+    if (tag == this && !(FParent && FParent->Children.contains(this)))
+        return;
+    delete tag;
+}
+
+bool TXMLTag::TagExists(const TXMLTag *ATag) const
+{
+    for (const TXMLTag *tag = ATag; tag; tag = tag->FParent) {
+        if (tag == this)
+            return true;
+        if (tag->FParent && !tag->FParent->Children.contains(tag))
+            return false;
+    }
+    return false;
+}
+
+bool TXMLTag::TagNameExists(const QString &AName) const
+{
+    for (const TXMLTag *tag = this; tag; tag = tag->FParent) {
+        if (namesMatchAnyCase(tag->FName, AName))
+            return true;
+    }
+    return false;
+}
+
+int TXMLTag::GetTagIndex(const TXMLTag *ATag) const
+{
+    return int(Children.indexOf(const_cast<TXMLTag *>(ATag)));
+}
+
+int TXMLTag::GetSiblingIndex(const TXMLTag *ATag) const
+{
+    int before = 0;
+    for (const TXMLTag *child : Children) {
+        if (child == ATag)
+            return before;
+        if (ATag && child->FName == ATag->FName)
+            ++before;
+    }
+    return -1;
+}
+
+bool TXMLTag::ExchangeTags(TXMLTag *ATag1, TXMLTag *ATag2)
+{
+    const qsizetype i = Children.indexOf(ATag1);
+    const qsizetype j = Children.indexOf(ATag2);
+    if (i < 0 || j < 0 || i == j)
+        return false;
+    Children.swapItemsAt(i, j);
+    return true;
+}
+
+void TXMLTag::SetParent(TXMLTag *ANewParent)
+{
+    if (!FParent || !ANewParent || TagExists(ANewParent))
+        return;
+    const qsizetype index = FParent->Children.indexOf(this);
+    if (index < 0)
+        return;
+    FParent->Children.removeAt(index);
+    ANewParent->Children.append(this);
+    FParent = ANewParent;
+}
+
+TXMLTag *TXMLTag::MoveTag(const QString &APathSrc, const QString &APathDst)
+{
+    TXMLTag *source = FindTag(APathSrc, false);
+    if (!source)
+        return nullptr;
+    // When the destination lies inside the source it would be deleted together with it.
+    TXMLTag *reached = this;
+    walkPath(this, APathDst, false, &reached);
+    if (source->TagExists(reached))
+        return nullptr;
+
+    TXMLTag *destination = FindTag(APathDst, true);
+    const QString text = source->GenerateXML();
+    const QString name = destination->FName;
+    delete source;
+    destination->ParseXML(text);
+    destination->FName = name;
+    return destination;
+}
+
+// TXMLTag: lookup
+
+TXMLTag *TXMLTag::FindTag(const QString &APath, bool CreateIfNotExists)
+{
+    return walkPath(this, APath, CreateIfNotExists, nullptr);
+}
+
+const TXMLTag *TXMLTag::FindTag(const QString &APath) const
+{
+    return const_cast<TXMLTag *>(this)->FindTag(APath, false);
+}
+
+TXMLTags TXMLTag::FindTags(const QString &ATag) const
+{
+    TXMLTags result;
+    for (TXMLTag *child : Children) {
+        if (child->FName == ATag)
+            result.append(child);
+    }
+    return result;
+}
+
+TXMLTag *TXMLTag::FindAttrTag(const QString &ATag, const QString &AAttr,
+                              const QString &AValue) const
+{
+    TXMLTag *found = nullptr;
+    for (TXMLTag *child : Children) {
+        if (child->FName == ATag && child->GetAttr(AAttr) == AValue)
+            found = child;
+    }
+    return found;
+}
+
+TXMLTags TXMLTag::FindAttrTags(const QString &ATag, const QString &AAttr, const QString &AValue,
+                               bool bAddEmptyAttr) const
+{
+    TXMLTags result;
+    for (TXMLTag *child : Children) {
+        if (child->FName != ATag)
+            continue;
+        const QString value = child->GetAttr(AAttr);
+        if (value == AValue || (bAddEmptyAttr && value.isEmpty()))
+            result.append(child);
+    }
+    return result;
+}
+
+TXMLTags TXMLTag::FindValTags(const QString &ATag, const QString &AValTag,
+                              const QString &AValue) const
+{
+    TXMLTags result;
+    for (TXMLTag *child : Children) {
+        if (child->FName != ATag)
+            continue;
+        const TXMLTag *value = std::as_const(*child).FindTag(AValTag);
+        if (value && value->FText == AValue)
+            result.append(child);
+    }
+    return result;
+}
+
+// TXMLTag: typed values
+
+bool TXMLTag::AsBoolean() const
+{
+    return FText == u"1";
+}
+
+void TXMLTag::SetAsBoolean(bool AValue)
+{
+    FText = AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+int TXMLTag::AsInteger() const
+{
+    return parseStoredInteger(FText);
+}
+
+void TXMLTag::SetAsInteger(int AValue)
+{
+    FText = QString::number(AValue);
+}
+
+double TXMLTag::AsFloat() const
+{
+    return parseStoredFloat(FText);
+}
+
+void TXMLTag::SetAsFloat(double AValue)
+{
+    FText = storedFloatText(AValue);
+}
+
+TColor TXMLTag::AsColor() const
+{
+    return HTMLToColor(FText);
+}
+
+void TXMLTag::SetAsColor(TColor AValue)
+{
+    FText = ColorToHTML(AValue, true, false);
+}
+
+TDateTime TXMLTag::AsDateTime() const
+{
+    return readDateTimeChildren(this);
+}
+
+void TXMLTag::SetAsDateTime(TDateTime AValue)
+{
+    writeDateTimeChildren(this, AValue);
+}
+
+QString TXMLTag::ReadString(const QString &APath, const QString &Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag ? decodeLineBreaks(tag->FText) : Default;
+}
+
+void TXMLTag::WriteString(const QString &APath, const QString &Value)
+{
+    FindTag(APath, true)->FText = encodeLineBreaks(Value);
+}
+
+bool TXMLTag::ReadBool(const QString &APath, bool Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag ? tag->AsBoolean() : Default;
+}
+
+void TXMLTag::WriteBool(const QString &APath, bool Value)
+{
+    FindTag(APath, true)->SetAsBoolean(Value);
+}
+
+int TXMLTag::ReadInteger(const QString &APath, int Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag ? tag->AsInteger() : Default;
+}
+
+void TXMLTag::WriteInteger(const QString &APath, int Value)
+{
+    FindTag(APath, true)->SetAsInteger(Value);
+}
+
+double TXMLTag::ReadFloat(const QString &APath, double Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag ? tag->AsFloat() : Default;
+}
+
+void TXMLTag::WriteFloat(const QString &APath, double Value)
+{
+    FindTag(APath, true)->SetAsFloat(Value);
+}
+
+TColor TXMLTag::ReadColor(const QString &APath, TColor Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag && !tag->FText.isEmpty() ? HTMLToColor(tag->FText) : Default;
+}
+
+void TXMLTag::WriteColor(const QString &APath, TColor Value)
+{
+    FindTag(APath, true)->SetAsColor(Value);
+}
+
+TDateTime TXMLTag::ReadDateTime(const QString &APath, TDateTime Default) const
+{
+    const TXMLTag *tag = FindTag(APath);
+    return tag ? readDateTimeChildren(tag) : Default;
+}
+
+void TXMLTag::WriteDateTime(const QString &APath, TDateTime Value)
+{
+    writeDateTimeChildren(FindTag(APath, true), Value);
+}
+
+// Entities
+
+// Blanks at the edges become "&#160;" and the five markup characters their references; with
+// escapeBackslash a backslash is doubled, because the reader takes a backslash in an attribute
+// value as the start of an escape.
+static void appendEncoded(QString &out, QStringView text, bool escapeBackslash)
+{
+    const qsizetype n = text.size();
+    qsizetype lead = 0;
+    while (lead < n && text[lead] == u' ')
+        ++lead;
+    qsizetype trail = n;
+    while (trail > lead && text[trail - 1] == u' ')
+        --trail;
+    for (qsizetype i = 0; i < lead; ++i)
+        out += QLatin1StringView("&#160;");
+    qsizetype plain = lead; // start of the run not yet copied
+    for (qsizetype i = lead; i < trail; ++i) {
+        QLatin1StringView reference;
+        switch (text[i].unicode()) {
+        case u'"':
+            reference = QLatin1StringView("&quot;");
+            break;
+        case u'&':
+            reference = QLatin1StringView("&amp;");
+            break;
+        case u'\'':
+            reference = QLatin1StringView("&apos;");
+            break;
+        case u'<':
+            reference = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            reference = QLatin1StringView("&gt;");
+            break;
+        case u'\\':
+            if (!escapeBackslash)
+                continue;
+            reference = QLatin1StringView("\\\\");
+            break;
+        default:
+            continue;
+        }
+        out += text.sliced(plain, i - plain);
+        out += reference;
+        plain = i + 1;
+    }
+    out += text.sliced(plain, trail - plain);
+    for (qsizetype i = trail; i < n; ++i)
+        out += QLatin1StringView("&#160;");
+}
+
+QString TXMLTag::EncodeXMLEntities(const QString &AString)
+{
+    QString out;
+    out.reserve(AString.size());
+    appendEncoded(out, AString, false);
+    return out;
+}
+
+static QString decodeEntities(QStringView text)
+{
+    static const struct
+    {
+        QLatin1StringView Reference;
+        char16_t Character;
+    } kReferences[] = {
+        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&amp;"), u'&'},   {QLatin1StringView("&quot;"), u'"'},
+        {QLatin1StringView("&apos;"), u'\''}, {QLatin1StringView("&#160;"), u' '},
+    };
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype plain = 0;
+    while (amp >= 0) {
+        for (const auto &r : kReferences) {
+            if (text.sliced(amp).startsWith(r.Reference)) {
+                out += text.sliced(plain, amp - plain);
+                out += QChar(r.Character);
+                plain = amp + r.Reference.size();
+                break;
+            }
+        }
+        amp = text.indexOf(u'&', qMax(plain, amp + 1));
+    }
+    out += text.sliced(plain);
+    return out;
+}
+
+QString TXMLTag::DecodeXMLEntities(const QString &AString)
+{
+    return decodeEntities(AString);
+}
+
+// Writing
+
+void TXMLTag::AppendXML(QString &out, QString &indent) const
+{
+    out += QLatin1StringView("\r\n");
+    out += indent;
+    out += u'<';
+    out += FName;
+    const bool attributeLines = FAttributes.Count() > 4;
+    for (const THash::THashElement &pair : FAttributes.Arr) {
+        if (attributeLines) {
+            out += QLatin1StringView("\r\n");
+            out += indent;
+            out += u'\t';
+        } else {
+            out += u' ';
+        }
+        out += pair.Key;
+        out += QLatin1StringView(" = \"");
+        appendEncoded(out, pair.Value, true);
+        out += u'"';
+    }
+    if (Children.isEmpty() && FText.isEmpty()) {
+        out += QLatin1StringView("/>");
+        return;
+    }
+    out += u'>';
+    appendEncoded(out, FText, false);
+    if (!Children.isEmpty()) {
+        indent += u'\t';
+        for (const TXMLTag *child : Children)
+            child->AppendXML(out, indent);
+        indent.chop(1);
+        out += QLatin1StringView("\r\n");
+        out += indent;
+    }
+    out += QLatin1StringView("</");
+    out += FName;
+    out += u'>';
+}
+
+QString TXMLTag::GenerateXML(const QString &ATab) const
+{
+    QString out;
+    QString indent = ATab;
+    AppendXML(out, indent);
+    return out;
+}
+
+// Reading
+
+// The lenient reader of the system's documents. Positions are 0-based here.
+class TXMLReader
+{
+public:
+    explicit TXMLReader(QStringView text, qsizetype pos = 0)
+        : FText(text)
+        , FPos(pos)
+    {}
+
+    qsizetype Pos() const { return FPos; }
+    void SetPos(qsizetype pos) { FPos = pos; }
+    bool AtEnd() const { return FPos >= FText.size(); }
+
+    static bool IsBlank(QChar c) { return c.unicode() <= 32; }
+    static bool IsDelimiter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u'=' || u == u'<' || u == u'>' || u == u'?' || u == u'*' || u == u'/';
+    }
+
+    void SkipSpaces()
+    {
+        while (FPos < FText.size() && IsBlank(FText[FPos]))
+            ++FPos;
+    }
+
+    // The look-ahead: skips blanks and tells what comes, without moving past it.
+    TXMLMarker WhatNext()
+    {
+        SkipSpaces();
+        if (AtEnd())
+            return xmlEOF;
+        const QChar c = FText[FPos];
+        const QChar next = FPos + 1 < FText.size() ? FText[FPos + 1] : QChar();
+        if (c == u'<')
+            return next == u'/' ? xmlCloseTagLong : xmlOpenTag;
+        if (c == u'>')
+            return xmlCloseTag;
+        if (c == u'/' && next == u'>')
+            return xmlCloseTagShort;
+        return xmlIdentifier;
+    }
+
+    // A token: a quoted text up to the same quote, or the next word after any blanks and
+    // delimiters; entity-decoded. Element and attribute names are shared between elements.
+    QString ParseString(bool isName = false)
+    {
+        SkipSpaces();
+        if (AtEnd())
+            return QString();
+        const QChar quote = FText[FPos];
+        if (quote == u'"' || quote == u'\'') {
+            qsizetype end = FText.indexOf(quote, FPos + 1);
+            if (end < 0)
+                end = FText.size();
+            const QStringView token = FText.sliced(FPos + 1, end - FPos - 1);
+            FPos = qMin(end + 1, FText.size());
+            return decodeEntities(token);
+        }
+        while (FPos < FText.size() && (IsBlank(FText[FPos]) || IsDelimiter(FText[FPos])))
+            ++FPos;
+        const qsizetype start = FPos;
+        while (FPos < FText.size() && !IsBlank(FText[FPos]) && !IsDelimiter(FText[FPos]))
+            ++FPos;
+        const QStringView word = FText.sliced(start, FPos - start);
+        if (!isName || word.contains(u'&'))
+            return decodeEntities(word);
+        auto it = FNames.constFind(word);
+        if (it == FNames.constEnd())
+            it = FNames.insert(word, word.toString());
+        return it.value();
+    }
+
+    bool ParseElement(TXMLTag *tag);
+    void ParseAttribute(THash &attributes);
+
+private:
+    // Deeper documents are refused rather than read by a recursion without bound.
+    static constexpr int kMaxDepth = 2000;
+
+    void ParseCloseTag(TXMLTag *tag);
+    static QString Unescape(const QString &value);
+
+    QStringView FText;
+    qsizetype FPos = 0;
+    int FDepth = 0;
+    QHash<QStringView, QString> FNames;
+};
+
+// A backslash followed by "n" is CR LF, by two hexadecimal digits the character of that code,
+// by any other character that character; a final backslash stays.
+QString TXMLReader::Unescape(const QString &value)
+{
+    if (!value.contains(u'\\'))
+        return value;
+    QString out;
+    out.reserve(value.size());
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value[i];
+        if (c != u'\\' || i + 1 == n) {
+            out += c;
+        } else if (value[i + 1] == u'n') {
+            out += QLatin1StringView("\r\n");
+            ++i;
+        } else if (i + 2 < n && HexDigitValue(value[i + 1]) >= 0 &&
+                   HexDigitValue(value[i + 2]) >= 0) {
+            out += QChar(HexDigitValue(value[i + 1]) * 16 + HexDigitValue(value[i + 2]));
+            i += 2;
+        } else {
+            out += value[i + 1];
+            ++i;
+        }
+    }
+    return out;
+}
+
+void TXMLReader::ParseAttribute(THash &attributes)
+{
+    const QString name = ParseString(true);
+    SkipSpaces();
+    if (!AtEnd() && FText[FPos] == u'=') {
+        ++FPos;
+        attributes.SetValue(name, Unescape(ParseString()));
+    }
+}
+
+// A closing tag of the element's own name (A-Z in any case) followed by ">" is passed over;
+// one that names the element or an ancestor in another way is left for the enclosing element;
+// any other name is passed over with the character after it.
+void TXMLReader::ParseCloseTag(TXMLTag *tag)
+{
+    const qsizetype tagStart = FPos;
+    FPos += 2;
+    const QString name = ParseString();
+    if (namesMatch(name, tag->Name())) {
+        SkipSpaces();
+        if (!AtEnd() && FText[FPos] == u'>') {
+            ++FPos;
+            return;
+        }
+    }
+    for (const TXMLTag *t = tag; t; t = t->Parent()) {
+        if (namesMatchAnyCase(name, t->Name())) {
+            FPos = tagStart;
+            return;
+        }
+    }
+    if (!AtEnd())
+        ++FPos;
+}
+
+bool TXMLReader::ParseElement(TXMLTag *tag)
+{
+    struct DepthGuard
+    {
+        int &Depth;
+        explicit DepthGuard(int &depth)
+            : Depth(++depth)
+        {}
+        ~DepthGuard() { --Depth; }
+    } guard(FDepth);
+    if (FDepth > kMaxDepth)
+        return false;
+
+    tag->Clear();
+    if (WhatNext() != xmlOpenTag)
+        return false;
+    ++FPos;
+    if (WhatNext() != xmlIdentifier)
+        return false;
+    tag->FName = ParseString(true);
+
+    bool inContent = false;
+    for (;;) {
+        switch (WhatNext()) {
+        case xmlOpenTag:
+            if (!inContent || !ParseElement(tag->AddChild(QString())))
+                return false;
+            break;
+        case xmlCloseTagShort:
+            if (inContent)
+                return false;
+            FPos += 2;
+            return true;
+        case xmlCloseTag:
+            ++FPos;
+            inContent = true;
+            break;
+        case xmlCloseTagLong:
+            if (inContent)
+                ParseCloseTag(tag);
+            if (!tag->FText.isEmpty() && !tag->Children.isEmpty()) {
+                const qsizetype gap = tag->FText.indexOf(QLatin1StringView("\r\n\r\n"));
+                if (gap >= 0)
+                    tag->FText.replace(gap, 4, QLatin1StringView("\r\n"));
+            }
+            return true;
+        case xmlEOF:
+        case xmlunknown:
+            return false;
+        case xmlIdentifier:
+            if (!inContent) {
+                ParseAttribute(tag->FAttributes);
+            } else {
+                qsizetype end = FText.indexOf(u'<', FPos);
+                if (end < 0)
+                    end = FText.size();
+                tag->FText += decodeEntities(FText.sliced(FPos, end - FPos));
+                FPos = end;
+            }
+            break;
+        }
+    }
+}
+
+bool TXMLTag::ParseXML(const QString &AData)
+{
+    TXMLReader reader(AData);
+    return reader.ParseElement(this);
+}
+
+bool TXMLTag::ParseXML(const QString &AData, int &APos)
+{
+    TXMLReader reader(AData, qBound<qsizetype>(0, qsizetype(APos) - 1, AData.size()));
+    const bool ok = reader.ParseElement(this);
+    APos = int(reader.Pos()) + 1;
+    return ok;
+}
+
+// TXMLParser
+
+TXMLParser::TXMLParser(TXMLTag *AParent)
+    : TXMLTag(AParent)
+{}
+
+// The first line that is not blank names the encoding when it holds "utf-8".
+static TEncoding declaredEncoding(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArray line = bytes.mid(start, end - start).trimmed();
+        if (!line.isEmpty())
+            return line.toLower().contains("utf-8") ? TEncoding::UTF8 : TEncoding::Auto;
+        start = end + 1;
+    }
+    return TEncoding::Auto;
+}
+
+TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
+    : FXMLFileName(AXMLFileName)
+{
+    const QByteArray bytes = ReadFileBytes(AXMLFileName);
+    Parse(NormalizeLineBreaks(DecodeText(bytes, declaredEncoding(bytes))));
+    FSaveOnDestroy = ASaveOnDestroy;
+}
+
+TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
+    : FXMLFileName(AXMLFileName)
+{
+    Parse(ReadTextFileEnc(AXMLFileName, Encoding));
+    FSaveOnDestroy = ASaveOnDestroy;
+}
+
+TXMLParser::~TXMLParser()
+{
+    if (FSaveOnDestroy)
+        DoSave();
+}
+
+bool TXMLParser::Parse(const QString &AData)
+{
+    Clear();
+    Header.Clear();
+    TXMLReader reader(AData);
+    reader.SkipSpaces();
+
+    const qsizetype declaration = AData.indexOf(QLatin1StringView("<?"), reader.Pos());
+    if (declaration >= 0) {
+        const qsizetype end = AData.indexOf(QLatin1StringView("?>"), declaration + 2);
+        const QStringView xml = QStringView(AData)
+                                    .sliced(declaration + 2)
+                                    .first(qMin<qsizetype>(4, AData.size() - declaration - 2));
+        if (end < 0 || xml.size() < 4 || !namesMatch(xml.first(3), u"xml") || xml[3] != u' ')
+            return false;
+        const qsizetype first = declaration + 6;
+        TXMLReader header(QStringView(AData).sliced(first, qMax<qsizetype>(0, end - first)));
+        for (;;) {
+            const TXMLMarker next = header.WhatNext();
+            if (next == xmlEOF)
+                break;
+            if (next == xmlIdentifier)
+                header.ParseAttribute(Header);
+            else
+                header.SetPos(header.Pos() + 1);
+        }
+        reader.SetPos(end + 2);
+    }
+
+    for (;;) {
+        switch (reader.WhatNext()) {
+        case xmlEOF:
+            return true;
+        case xmlOpenTag:
+            if (!reader.ParseElement(AddChild(QString())))
+                return false;
+            break;
+        case xmlIdentifier: {
+            const QString word = reader.ParseString();
+            if (!word.isEmpty()) {
+                if (!FText.isEmpty())
+                    FText += u' ';
+                FText += word;
+            }
+            break;
+        }
+        case xmlCloseTag:
+            reader.SetPos(reader.Pos() + 1);
+            reader.ParseString();
+            break;
+        case xmlCloseTagShort:
+        case xmlCloseTagLong:
+        case xmlunknown:
+            reader.SetPos(reader.Pos() + 2);
+            reader.ParseString();
+            break;
+        }
+    }
+}
+
+QString TXMLParser::Generate()
+{
+    Header.SetValue(QStringLiteral("version"), QStringLiteral("1.0"));
+    Header.SetValue(QStringLiteral("encoding"), QStringLiteral("UTF-8"));
+    QString out;
+    out += QLatin1StringView("<?xml");
+    for (const THash::THashElement &pair : Header.Arr) {
+        out += u' ';
+        out += pair.Key;
+        out += QLatin1StringView("=\"");
+        out += pair.Value;
+        out += u'"';
+    }
+    out += QLatin1StringView("?>\r\n");
+    out += FText;
+    QString indent;
+    for (const TXMLTag *child : Children)
+        child->AppendXML(out, indent);
+    return out;
+}
+
+bool TXMLParser::DoSave()
+{
+    if (FXMLFileName.isEmpty())
+        return false;
+    return WriteUTF8TextFile(FXMLFileName, Generate(), false);
+}

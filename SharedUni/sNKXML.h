@@ -1,0 +1,249 @@
+#pragma once
+
+// The XML documents of the program: every project document (the site document, the media
+// catalogue, contacts, payment modes) is a tree of TXMLTag elements, addressed by dotted paths
+// such as "site.host.ftp_server" and written back in one exact text layout.
+
+#include "SharedUni/sNKCodePages.h"
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKWinCompat.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TXMLTag;
+
+// An ordered array of elements. As an element's Children it owns them; as the result of a
+// find it only refers to elements that stay owned by their parent.
+using TXMLTags = QList<TXMLTag *>;
+using StrArr = QStringList;
+
+// An element's attribute table (and a document's declaration attributes). Keys compare without
+// regard to case and occur once; pairs keep the order of their first insertion; a pair with an
+// empty key or an empty value never stays.
+class THash
+{
+public:
+    struct THashElement
+    {
+        QString Key;
+        QString Value;
+    };
+    using THashElementArr = QList<THashElement>;
+
+    THashElementArr Arr;
+
+    // The value of the first pair whose key matches; the empty text when none does.
+    QString GetValue(const QString &Key) const;
+    // Replaces the value of a matching key in place (keeping the key as first stored) or
+    // appends the pair; an empty value removes the pair.
+    void SetValue(const QString &Key, const QString &VValue);
+    void Clear() { Arr.clear(); }
+
+    StrArr Keys() const;
+    StrArr Attr() const;
+    int Count() const { return int(Arr.size()); }
+    bool Empty() const { return Arr.isEmpty(); }
+
+private:
+    qsizetype IndexOf(const QString &Key) const;
+};
+
+// What the reader's look-ahead reports.
+enum TXMLMarker {
+    xmlOpenTag,
+    xmlCloseTagShort,
+    xmlCloseTag,
+    xmlCloseTagLong,
+    xmlEOF,
+    xmlIdentifier,
+    xmlunknown
+};
+
+// One element: a name, its own text (held decoded), an ordered attribute table and ordered
+// children. Deleting an element deletes its subtree and removes it from its parent's Children,
+// which is also how a child is deleted.
+class TXMLTag
+{
+public:
+    // A new element that records AParent as its parent without entering itself into the
+    // parent's Children (AddChild does both).
+    explicit TXMLTag(TXMLTag *AParent = nullptr);
+    virtual ~TXMLTag();
+    TXMLTag(const TXMLTag &) = delete;
+    TXMLTag &operator=(const TXMLTag &) = delete;
+
+    // Frees all children (last first), removes all attributes and empties the text; the name
+    // stays.
+    virtual void Clear();
+
+    // The child elements in document order, owned by this element.
+    TXMLTags Children;
+
+    // Structure
+
+    // Appends a new child with that name and text and returns it.
+    TXMLTag *AddChild(const QString &Name, const QString &Text = QString());
+    // Deletes the element at the dotted path (never creating it). With the empty path the
+    // element deletes itself, when it belongs to a parent (a free-standing element belongs to
+    // its creator, who deletes it).
+    void DeleteTag(const QString &APath);
+    // True when ATag is this element or one of its descendants.
+    bool TagExists(const TXMLTag *ATag) const;
+    // True when this element or one of its ancestors has that name (any letter case).
+    bool TagNameExists(const QString &AName) const;
+    // Position of ATag in Children, -1 when it is no child.
+    int GetTagIndex(const TXMLTag *ATag) const;
+    // Called on the parent: the number of children before ATag with exactly its name; -1 when
+    // ATag is no child.
+    int GetSiblingIndex(const TXMLTag *ATag) const;
+    // Swaps two different children; false (and nothing changes) otherwise.
+    bool ExchangeTags(TXMLTag *ATag1, TXMLTag *ATag2);
+    // Replaces the content of the element at APathDst (found or created) by the content of
+    // the element at APathSrc, which disappears; the destination keeps its name. Returns the
+    // destination, or none when there is no source or the destination lies inside it.
+    TXMLTag *MoveTag(const QString &APathSrc, const QString &APathDst);
+
+    // Lookup
+
+    // The element at a dotted path below this one ("." separator, names compared without
+    // regard to the case of A-Z, the first of same-named siblings wins, the empty path is this
+    // element). With CreateIfNotExists missing elements are appended; adding a second root
+    // element to a document throws std::runtime_error.
+    TXMLTag *FindTag(const QString &APath, bool CreateIfNotExists = false);
+    const TXMLTag *FindTag(const QString &APath) const;
+    // Direct children named exactly ATag (case-sensitive), in order.
+    TXMLTags FindTags(const QString &ATag) const;
+    // Among the children named exactly ATag, the last whose attribute AAttr is exactly AValue.
+    TXMLTag *FindAttrTag(const QString &ATag, const QString &AAttr, const QString &AValue) const;
+    // The children named exactly ATag whose attribute AAttr is exactly AValue, and with
+    // bAddEmptyAttr also those without that attribute.
+    TXMLTags FindAttrTags(const QString &ATag, const QString &AAttr, const QString &AValue,
+                          bool bAddEmptyAttr = false) const;
+    // The children named exactly ATag that have an element at the path AValTag whose raw text
+    // is exactly AValue.
+    TXMLTags FindValTags(const QString &ATag, const QString &AValTag, const QString &AValue) const;
+
+    // Attributes
+
+    QString GetAttr(const QString &AAttr) const { return FAttributes.GetValue(AAttr); }
+    void SetAttr(const QString &AAttr, const QString &AValue)
+    {
+        FAttributes.SetValue(AAttr, AValue);
+    }
+    StrArr AttrNames() const { return FAttributes.Keys(); }
+    const THash &Attributes() const { return FAttributes; }
+
+    // Properties
+
+    const QString &Name() const { return FName; }
+    void SetName(const QString &AName) { FName = AName; }
+    TXMLTag *Parent() const { return FParent; }
+    // Moves the element to the end of ANewParent's Children, when it is listed in a parent's
+    // Children now and ANewParent is not inside it; otherwise nothing changes.
+    void SetParent(TXMLTag *ANewParent);
+    int Count() const { return int(Children.size()); }
+
+    // The raw text, without "{CRLF}" handling.
+    const QString &AsString() const { return FText; }
+    void SetAsString(const QString &AText) { FText = AText; }
+    bool AsBoolean() const;
+    void SetAsBoolean(bool AValue);
+    int AsInteger() const;
+    void SetAsInteger(int AValue);
+    double AsFloat() const;
+    void SetAsFloat(double AValue);
+    // The transparent value for an empty text.
+    TColor AsColor() const;
+    void SetAsColor(TColor AValue);
+    TDateTime AsDateTime() const;
+    void SetAsDateTime(TDateTime AValue);
+
+    // Typed reads and writes over a dotted path. A read never creates anything and gives the
+    // default only when the element is absent; a write creates what is missing.
+    QString ReadString(const QString &APath, const QString &Default = QString()) const;
+    void WriteString(const QString &APath, const QString &Value);
+    bool ReadBool(const QString &APath, bool Default = false) const;
+    void WriteBool(const QString &APath, bool Value);
+    int ReadInteger(const QString &APath, int Default = 0) const;
+    void WriteInteger(const QString &APath, int Value);
+    double ReadFloat(const QString &APath, double Default = 0) const;
+    void WriteFloat(const QString &APath, double Value);
+    // The default also when the element's text is empty.
+    TColor ReadColor(const QString &APath, TColor Default = clNone) const;
+    void WriteColor(const QString &APath, TColor Value);
+    TDateTime ReadDateTime(const QString &APath, TDateTime Default = 0) const;
+    void WriteDateTime(const QString &APath, TDateTime Value);
+
+    // Text form
+
+    // The text of the element and its subtree with the indentation ATab (TABs); it begins
+    // with a line break.
+    QString GenerateXML(const QString &ATab = QString()) const;
+    // Replaces this element's name, attributes, text and children by the first element read
+    // from the text; true when it was read without error.
+    bool ParseXML(const QString &AData);
+    // The same from position APos (counted from 1), which is left just after what was read.
+    bool ParseXML(const QString &AData, int &APos);
+
+    static QString EncodeXMLEntities(const QString &AString);
+    static QString DecodeXMLEntities(const QString &AString);
+
+protected:
+    THash FAttributes;
+    TXMLTag *FParent = nullptr;
+    QString FName;
+    QString FText;
+
+private:
+    friend class TXMLReader;
+    friend class TXMLParser;
+    void AppendXML(QString &out, QString &indent) const;
+    void DetachFromParent();
+};
+
+// A whole document: a TXMLTag without a name whose children are the root element(s), with the
+// attributes of the XML declaration in Header, bound to the file it was read from.
+class TXMLParser : public TXMLTag
+{
+public:
+    // An empty document bound to no file.
+    explicit TXMLParser(TXMLTag *AParent = nullptr);
+    // Reads the file when it exists, as UTF-8 when its first non-blank line names "utf-8",
+    // otherwise by its byte-order mark, else as UTF-8 when valid, else in the ANSI code page.
+    // A missing file gives an empty document bound to the name; a file that exists but cannot
+    // be read throws std::runtime_error.
+    TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy);
+    // The same with the encoding given (TEncoding::Auto: byte-order mark, else UTF-8 when
+    // valid, else ANSI).
+    TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy);
+    // Saves first when created with ASaveOnDestroy.
+    ~TXMLParser() override;
+
+    // The declaration's attributes, in their order.
+    THash Header;
+
+    // Replaces the whole document by what is read from the text; true when the text was read
+    // completely without error.
+    bool Parse(const QString &AData);
+    // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
+    // elements, no line break after the last one.
+    QString Generate();
+    // Writes Generate's text to the bound file as UTF-8 without byte-order mark; false when
+    // there is no file name or the file could not be written (the document stays unchanged).
+    bool DoSave();
+
+    QString HeaderAttr(const QString &Key) const { return Header.GetValue(Key); }
+    void SetHeaderAttr(const QString &Key, const QString &Value) { Header.SetValue(Key, Value); }
+    const QString &XMLFileName() const { return FXMLFileName; }
+    void SetXMLFileName(const QString &AFileName) { FXMLFileName = AFileName; }
+    bool SaveOnDestroy() const { return FSaveOnDestroy; }
+    void SetSaveOnDestroy(bool AValue) { FSaveOnDestroy = AValue; }
+
+private:
+    void LoadFile(const QString &AXMLFileName, TEncoding Encoding);
+
+    QString FXMLFileName;
+    bool FSaveOnDestroy = false;
+};
