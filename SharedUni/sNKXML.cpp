@@ -1151,7 +1151,9 @@ QString TXMLParser::Generate()
         out += u'"';
     }
     out += QLatin1StringView("?>\r\n");
-    out += FText;
+    // Stray words read outside the root were entity-decoded: encoded again, a word such as
+    // "<a>" cannot turn into markup when the document is read back.
+    appendEncoded(out, FText, false);
     QString indent;
     for (const TXMLTag *child : Children)
         child->AppendXML(out, indent);
