@@ -1,0 +1,3 @@
+#include "SharedUni/sNKCypher.h"
+
+#include "support/ZanvoTest.h"

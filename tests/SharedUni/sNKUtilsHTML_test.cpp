@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsHTML.h"
+
+#include "support/ZanvoTest.h"

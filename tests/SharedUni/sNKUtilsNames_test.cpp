@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsNames.h"
+
+#include "support/ZanvoTest.h"
