@@ -18,8 +18,9 @@ QString FileCRC32(const QString &AFileName);
 // The text enciphered with DES under the pass phrase, as base64.
 QString EncryptString(const QString &AText, const QString &APassPhrase);
 // The deciphered text. A text that is no cipher text of this pass phrase comes back unchanged,
-// or empty with AEmptyOnFailure. With ADecodeUTF8 the deciphered characters are taken as the
-// bytes of a UTF-8 text.
+// or empty with AEmptyOnFailure; a wrong pass phrase is detected by the shape of the last block
+// (rarely missed: about once in 65,536 wrong keys). With ADecodeUTF8 the deciphered characters
+// are taken as ANSI bytes of a UTF-8 text, and a text that is not one counts as a failure.
 QString DecryptString(const QString &AText, const QString &APassPhrase, bool ADecodeUTF8,
                       bool AEmptyOnFailure);
 QString DecryptStringDefault(const QString &AText, const QString &APassPhrase, bool ADecodeUTF8);

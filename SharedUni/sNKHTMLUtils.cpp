@@ -2,7 +2,11 @@
 
 #include "SharedUni/sNKUtilsText.h"
 
+#include <QByteArray>
+#include <QStringView>
 #include <QtGlobal>
+
+#include <stdexcept>
 
 static constexpr int red(TColor color)
 {
@@ -111,4 +115,517 @@ QString ShadeByContrast(const QString &text, int percent)
 {
     percent = qBound(-100, percent, 100);
     return ShadeHTMLColor(text, IsLightColor(text) ? percent : -percent);
+}
+
+// HTML and URL helpers
+
+static void appendHex(QString &out, uint value, int minDigits)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0 || count < minDigits);
+    while (count > 0)
+        out += QLatin1Char(digits[--count]);
+}
+
+static bool isOneOf(char16_t c, const char *set)
+{
+    for (; *set; ++set) {
+        if (c == char16_t(uchar(*set)))
+            return true;
+    }
+    return false;
+}
+
+// The escapers that run for every attribute value and text of a page: the first pass counts
+// what the result needs, so an unchanged text costs no allocation and a changed one just one.
+template <typename Entity>
+static QString escapeChars(const QString &text, Entity entityOf)
+{
+    qsizetype length = 0;
+    bool changed = false;
+    for (const QChar ch : text) {
+        const QLatin1StringView entity = entityOf(ch.unicode());
+        if (entity.isNull()) {
+            ++length;
+        } else {
+            length += entity.size();
+            changed = true;
+        }
+    }
+    if (!changed)
+        return text;
+    QString out(length, Qt::Uninitialized);
+    QChar *o = out.data();
+    for (const QChar ch : text) {
+        const QLatin1StringView entity = entityOf(ch.unicode());
+        if (entity.isNull()) {
+            *o++ = ch;
+        } else {
+            for (const char c : entity)
+                *o++ = QLatin1Char(c);
+        }
+    }
+    return out;
+}
+
+QString HTMLEscapeAttr(const QString &text)
+{
+    return escapeChars(text, [](char16_t c) {
+        switch (c) {
+        case u'"':
+            return QLatin1StringView("&quot;");
+        case u'&':
+            return QLatin1StringView("&amp;");
+        case u'\'':
+            return QLatin1StringView("&apos;");
+        case u'<':
+            return QLatin1StringView("&lt;");
+        case u'>':
+            return QLatin1StringView("&gt;");
+        default:
+            return QLatin1StringView();
+        }
+    });
+}
+
+QString HTMLEscapeText(const QString &text, const QString &lineBreak)
+{
+    QString out = escapeChars(text, [](char16_t c) {
+        switch (c) {
+        case u'&':
+            return QLatin1StringView("&amp;");
+        case u'<':
+            return QLatin1StringView("&lt;");
+        case u'>':
+            return QLatin1StringView("&gt;");
+        default:
+            return QLatin1StringView();
+        }
+    });
+    if (lineBreak != u"\r\n")
+        out.replace(QStringLiteral("\r\n"), lineBreak);
+    return out;
+}
+
+QString HTMLEncodeChars(const QString &text, bool named)
+{
+    if (named) {
+        return escapeChars(text, [](char16_t c) {
+            switch (c) {
+            case u'>':
+                return QLatin1StringView("&gt;");
+            case u'\u20AC':
+                return QLatin1StringView("&euro;");
+            case u'<':
+                return QLatin1StringView("&lt;");
+            case u' ':
+                return QLatin1StringView("&nbsp;");
+            case u'"':
+                return QLatin1StringView("&quot;");
+            case u'&':
+                return QLatin1StringView("&amp;");
+            default:
+                return QLatin1StringView();
+            }
+        });
+    }
+    return escapeChars(text, [](char16_t c) {
+        switch (c) {
+        case u'>':
+            return QLatin1StringView("&#62;");
+        case u'\u20AC':
+            return QLatin1StringView("&#8364;");
+        case u'<':
+            return QLatin1StringView("&#60;");
+        case u'"':
+            return QLatin1StringView("&#34;");
+        case u'&':
+            return QLatin1StringView("&#38;");
+        case u'\'':
+            return QLatin1StringView("&#39;");
+        default:
+            return QLatin1StringView();
+        }
+    });
+}
+
+struct EntityRow
+{
+    const char *entity;
+    char16_t ch;
+};
+
+// The replacement order matters: each entity is decoded on the result of the ones before it.
+static constexpr EntityRow kNumericEntities[] = {
+    {"&#8364;", u'\u20AC'}, {"&#34;", u'"'}, {"&#38;", u'&'},
+    {"&#39;", u'\''},       {"&#60;", u'<'}, {"&#62;", u'>'},
+};
+static constexpr EntityRow kNamedEntities[] = {
+    {"&euro;", u'\u20AC'}, {"&quot;", u'"'}, {"&amp;", u'&'},
+    {"&lt;", u'<'},        {"&gt;", u'>'},   {"&nbsp;", u' '},
+};
+
+template <size_t N>
+static void decodeEntities(QString &text, const EntityRow (&rows)[N])
+{
+    for (const EntityRow &row : rows)
+        text.replace(QLatin1StringView(row.entity), QString(QChar(row.ch)));
+}
+
+QString DecodeNumericHTMLEntities(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString out = text;
+    decodeEntities(out, kNumericEntities);
+    return out;
+}
+
+QString DecodeHTMLEntities(const QString &text)
+{
+    if (text.lastIndexOf(u'&') < 0)
+        return text;
+    QString out = text;
+    decodeEntities(out, kNumericEntities);
+    decodeEntities(out, kNamedEntities);
+    return out;
+}
+
+QString StripHTMLTags(const QString &html, bool keepLineBreaks)
+{
+    const QString text =
+        QString(html).replace(QStringLiteral("<br>"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'<') {
+            const qsizetype close = text.indexOf(u'>', i + 1);
+            if (close < 0)
+                break;
+            i = close + 1;
+        } else {
+            out += text[i++];
+        }
+    }
+    if (keepLineBreaks)
+        out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return DecodeHTMLEntities(out);
+}
+
+static bool isEntityEncoded(char16_t c)
+{
+    if (c >= u'!' && c <= u'@')
+        return true;
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+        return true;
+    if (c >= 0xC0 && c <= 0xFF)
+        return true;
+    switch (c) {
+    case 0xA3: // £
+    case 0xA7: // §
+    case 0xA9: // ©
+    case 0xAA: // ª
+    case 0xAB: // «
+    case 0xB0: // °
+    case 0xB1: // ±
+    case 0xBB: // »
+    case 0xBF: // ¿
+    case 0x20AC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString HTMLEntityEncode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 6);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') {
+            out += QLatin1StringView("&#160;");
+        } else if (isEntityEncoded(c)) {
+            out += QLatin1StringView("&#");
+            out += QString::number(c);
+            out += u';';
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void ExtractMarkedBlocks(QString &text, QStringList &blocks, const QString &startMarker,
+                         const QString &endMarker, const QString &tag, bool escape)
+{
+    blocks.clear();
+    // An empty start marker would be found at the same place for ever.
+    if (startMarker.isEmpty())
+        return;
+    qsizetype p = text.indexOf(startMarker);
+    while (p >= 0) {
+        const qsizetype q = p + startMarker.size();
+        qsizetype from = q;
+        const qsizetype e = text.indexOf(endMarker, q);
+        if (e >= 0) {
+            const QString block = text.mid(q, e - q);
+            blocks.append(escape ? HTMLEncodeChars(block, false) : block);
+            if (!tag.isEmpty()) {
+                const QString mark = QStringLiteral("¤¤") + tag +
+                                     QString::number(blocks.size() - 1) + QStringLiteral("¤¤");
+                text.replace(p, e + endMarker.size() - p, mark);
+                // The search goes on after the inserted mark: a start marker inside the mark
+                // would otherwise be found again and again.
+                from = qMax(q, p + mark.size());
+            }
+        }
+        p = text.indexOf(startMarker, from);
+    }
+}
+
+// The length of the character at `i`: 2 for a surrogate pair, else 1.
+static qsizetype charLength(QStringView text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// UTF-8 bytes with a lone surrogate as U+FFFD (the plain conversion would write a "?").
+static QByteArray toUtf8(QStringView text)
+{
+    QString clean;
+    for (qsizetype i = 0; i < text.size(); i += charLength(text, i)) {
+        if (text[i].isSurrogate() && charLength(text, i) == 1) {
+            if (clean.isNull())
+                clean = text.toString();
+            clean[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return clean.isNull() ? text.toUtf8() : clean.toUtf8();
+}
+
+static void appendUtf8Escapes(QString &out, QStringView chars, QLatin1StringView percent)
+{
+    for (const char byte : toUtf8(chars)) {
+        out += percent;
+        appendHex(out, uchar(byte), 2);
+    }
+}
+
+QString MakeMailtoLink(const QString &address, const QString &linkText, const QString &subject,
+                       const QString &attributes)
+{
+    // The script hands every piece to unescape(), which turns each "%XX" into its character.
+    // Characters that would end the href attribute or change the address or the subject are
+    // therefore written with their "%" escaped as "%25", so that they reach the mail program
+    // still percent-encoded; a "%" of the markup parts is escaped for the same reason.
+    const QLatin1StringView escapedPercent("%25");
+    QString link = QStringLiteral("<a ") + QString(attributes).replace(u'%', escapedPercent) +
+                   QLatin1StringView(" href=\"&#109;&#97;&#105;&#108;&#116;&#111;:");
+    for (const QChar ch : address) {
+        const char16_t c = ch.unicode();
+        if (c > 0xFF) {
+            // unescape() reads "%uXXXX" as one UTF-16 code unit.
+            link += QLatin1StringView("%u");
+            appendHex(link, c, 4);
+        } else {
+            link += (c < 0x20 || isOneOf(c, "\"#%&?")) ? escapedPercent : QLatin1StringView("%");
+            appendHex(link, c, 2);
+        }
+    }
+    if (!subject.isEmpty()) {
+        link += QLatin1StringView("?subject=");
+        const QStringView view(subject);
+        for (qsizetype i = 0; i < view.size();) {
+            const qsizetype n = charLength(view, i);
+            const char16_t c = view[i].unicode();
+            // The URLEncode form would write these so that unescape() loses or exposes them
+            // ("€" as "%20AC" reads back as a blank and "AC").
+            if (c < 0x20 || c >= 0x20AC || isOneOf(c, "\"#%&")) {
+                appendUtf8Escapes(link, view.sliced(i, n), escapedPercent);
+            } else if (isOneOf(c, " *<>[]{}|^`")) {
+                link += u'%';
+                appendHex(link, c, 2);
+            } else {
+                link += view[i];
+            }
+            i += n;
+        }
+    }
+    link += QLatin1StringView("\">");
+    if (!linkText.isEmpty() && linkText != address)
+        link += QString(linkText).replace(u'%', escapedPercent);
+    else
+        link += HTMLEscapeText(address, QStringLiteral("\r\n")).replace(u'%', escapedPercent);
+    const qsizetype at = link.indexOf(u'@');
+    if (at >= 0)
+        link.replace(at, 1, QLatin1StringView("&#64;"));
+    link += QLatin1StringView("</a>");
+
+    // Cut after the encoded "@" of the address and after the one of the link text, so that
+    // neither half of the address stands next to the other in one script string.
+    const qsizetype cut1 = link.indexOf(QLatin1StringView("%40"));
+    const qsizetype end1 = cut1 < 0 ? link.size() : cut1 + 3;
+    const qsizetype cut2 = link.indexOf(QLatin1StringView("&#64;"), end1);
+    const qsizetype end2 = cut2 < 0 ? link.size() : cut2 + 5;
+    const QStringView pieces[] = {QStringView(link).first(end1),
+                                  QStringView(link).sliced(end1, end2 - end1),
+                                  QStringView(link).sliced(end2)};
+
+    QString script = QStringLiteral("<script type=\"text/javascript\">document.open();");
+    bool first = true;
+    for (const QStringView piece : pieces) {
+        if (!first && piece.isEmpty())
+            continue;
+        first = false;
+        script += QLatin1StringView("document.write(unescape(\"");
+        for (const QChar ch : piece) {
+            if (ch.unicode() > 0xFF) {
+                script += QLatin1StringView("\\u");
+                appendHex(script, ch.unicode(), 4);
+            } else {
+                script += QLatin1StringView("\\x");
+                appendHex(script, ch.unicode(), 2);
+            }
+        }
+        script += QLatin1StringView("\"));");
+    }
+    // The fallback for browsers without scripts is deliberately empty: any text there would
+    // show the address to the programs the script hides it from.
+    script += QLatin1StringView("document.close();</script><noscript>()</noscript>");
+    return script;
+}
+
+// Scheme names compare their ASCII letters in any case, and nothing else.
+static bool startsWithAscii(QStringView text, QLatin1StringView lowerPrefix)
+{
+    if (text.size() < lowerPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != char16_t(uchar(lowerPrefix[i].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
+QString AddURLScheme(const QString &address, bool forceHttps)
+{
+    const QLatin1StringView http("http://");
+    if (startsWithAscii(address, http))
+        return forceHttps ? QStringLiteral("https://") + address.sliced(http.size()) : address;
+    if (!startsWithAscii(address, QLatin1StringView("mailto:")) &&
+        !address.contains(QLatin1StringView("://")))
+        return (forceHttps ? QLatin1StringView("https://") : http) + address;
+    return address;
+}
+
+QString PathToURL(const QString &path)
+{
+    QString url = QString(path).replace(u'\\', u'/');
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    return url;
+}
+
+QString URLEncode(const QString &text, bool wide)
+{
+    const char16_t limit = wide ? 0x20AC : 0xFF;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c >= limit || isOneOf(c, " *<>[]{}\"|^`")) {
+            out += u'%';
+            appendHex(out, c, 2);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QString URLEncodeForm(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') {
+            out += u'+';
+        } else if (c >= 0x20 && c <= 0x20AB && !isOneOf(c, "\"'#%&?@()[]{}/\\|<>=^~:;,.+")) {
+            out += ch;
+        } else {
+            out += u'%';
+            appendHex(out, c, 2);
+        }
+    }
+    return out;
+}
+
+QString URLEncodeUTF8(const QString &text)
+{
+    const QByteArray bytes = toUtf8(text);
+    QString out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const uchar b = uchar(byte);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            isOneOf(b, "!$'()*-.@_")) {
+            out += QLatin1Char(char(b));
+        } else if (b == ' ') {
+            out += u'+';
+        } else {
+            out += u'%';
+            appendHex(out, b, 2);
+        }
+    }
+    return out;
+}
+
+QString URLDecodeUTF8(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    const QStringView view(text);
+    qsizetype i = 0;
+    while (i < view.size()) {
+        const QChar ch = view[i];
+        if (ch == u'+') {
+            bytes += ' ';
+            ++i;
+        } else if (ch == u'%') {
+            if (i + 1 < view.size() && view[i + 1] == u'%') {
+                bytes += '%';
+                i += 2;
+                continue;
+            }
+            const int high = i + 1 < view.size() ? HexDigitValue(view[i + 1]) : -1;
+            const int low = i + 2 < view.size() ? HexDigitValue(view[i + 2]) : -1;
+            if (high < 0 || low < 0) {
+                throw std::runtime_error(
+                    QStringLiteral("Invalid escape \"%1\" at position %2 of an encoded text")
+                        .arg(view.sliced(i, qMin<qsizetype>(3, view.size() - i)))
+                        .arg(i + 1)
+                        .toStdString());
+            }
+            bytes += char(high * 16 + low);
+            i += 3;
+        } else {
+            qsizetype end = i + 1;
+            while (end < view.size() && view[end] != u'+' && view[end] != u'%')
+                ++end;
+            bytes += toUtf8(view.sliced(i, end - i));
+            i = end;
+        }
+    }
+    return QString::fromUtf8(bytes);
 }

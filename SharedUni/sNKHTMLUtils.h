@@ -5,6 +5,7 @@
 #include "SharedUni/sNKWinCompat.h"
 
 #include <QString>
+#include <QStringList>
 
 // Colours
 
@@ -33,3 +34,67 @@ QString ContrastColor(const QString &text);
 QString ContrastColorInverse(const QString &text);
 // A light colour darkened by `percent`, a dark one lightened by it.
 QString ShadeByContrast(const QString &text, int percent);
+
+// HTML and URL helpers
+
+// The one encoder for stored text written into an attribute value of generated markup: double
+// quote, "&", "'", "<" and ">" as "&quot;", "&amp;", "&apos;", "&lt;" and "&gt;". A text that
+// needs nothing comes back as the same shared string.
+QString HTMLEscapeAttr(const QString &text);
+// Text for element content: "&", "<" and ">" as entities, then every CR LF pair replaced by
+// `lineBreak` ("<br>", CR LF, or the empty text to drop the line breaks).
+QString HTMLEscapeText(const QString &text, const QString &lineBreak);
+// One pass over the text. With `named`: ">", "<", double quote, "&", "€" as "&gt;", "&lt;",
+// "&quot;", "&amp;", "&euro;" and every blank as "&nbsp;" ("'" stays). Without it: "&#62;",
+// "&#60;", "&#34;", "&#38;", "&#8364;" and "'" as "&#39;" (blanks stay). A text that needs
+// nothing comes back as the same shared string.
+QString HTMLEncodeChars(const QString &text, bool named);
+// "&#8364;", "&#34;", "&#38;", "&#39;", "&#60;" and "&#62;" replaced by their characters, one
+// entity after the other in this order, each everywhere in the text.
+QString DecodeNumericHTMLEntities(const QString &text);
+// The numeric entities as DecodeNumericHTMLEntities, then "&euro;", "&quot;", "&amp;", "&lt;",
+// "&gt;" and "&nbsp;" (as a plain blank), exact names only ("&apos;" is not among them). Each
+// step works on the result of the ones before, so "&amp;lt;" becomes "<".
+QString DecodeHTMLEntities(const QString &text);
+// The text of an HTML text: "<br>" in any letter case becomes CR LF, tags are dropped (an
+// unclosed "<" drops the rest), with `keepLineBreaks` every CR LF then becomes "<br>", and last
+// the entities are decoded.
+QString StripHTMLTags(const QString &html, bool keepLineBreaks);
+// Letters, digits, the ASCII signs "!" to "@", a few Latin-1 signs, U+00C0 to U+00FF and "€"
+// written as decimal entities, a blank as "&#160;", so the page source shows no readable word;
+// every other character is copied.
+QString HTMLEntityEncode(const QString &text);
+// Fills `blocks` with the text between each start marker and the next end marker after it
+// (through HTMLEncodeChars without names with `escape`). With a non-empty `tag`, each found
+// block, markers included, is replaced in `text` by "¤¤" + tag + its 0-based index + "¤¤".
+void ExtractMarkedBlocks(QString &text, QStringList &blocks, const QString &startMarker,
+                         const QString &endMarker, const QString &tag, bool escape);
+// A script that writes the link "<a " + attributes + " href=mailto:...>" + link text + "</a>",
+// built so that the address never appears as plain text in the page source. The address is the
+// link text when `linkText` is empty or equal to it; `attributes` and `linkText` are markup.
+// Address, subject and link text reach the written link unchanged whatever they hold:
+// characters above U+00FF included, and nothing in them can end the href attribute.
+QString MakeMailtoLink(const QString &address, const QString &linkText, const QString &subject,
+                       const QString &attributes);
+
+// Addresses
+
+// "http://" (any letter case) becomes "https://" with `forceHttps`; an address that is neither
+// "mailto:" nor holds "://" gets "https://" or "http://" in front; others stay as they are.
+QString AddURLScheme(const QString &address, bool forceHttps);
+// Backslashes as "/", with a final "/" (the empty text becomes "/").
+QString PathToURL(const QString &path);
+// Control characters, characters from U+00FF (from U+20AC with `wide`), the blank and the signs
+// * < > [ ] { } | ^ ` and double quote as "%" and their upper-case hex code of at least two
+// digits ("€" as "%20AC"); everything else is copied.
+QString URLEncode(const QString &text, bool wide = false);
+// A form value: blank as "+"; characters from U+0020 to U+20AB copied except double quote and
+// the signs ' # % & ? @ ( ) [ ] { } / \ | < > = ^ ~ : ; , . + which, like everything else, are
+// written as "%" and their upper-case hex code of at least two digits.
+QString URLEncodeForm(const QString &text);
+// Percent-encoding over the UTF-8 bytes: ASCII letters, digits and "!$'()*-.@_" copied, blank
+// as "+", every other byte as "%" and two upper-case hex digits.
+QString URLEncodeUTF8(const QString &text);
+// The reverse of URLEncodeUTF8: "+" as a blank, "%%" as "%", "%" and two hex digits as a byte;
+// the bytes are read as UTF-8. Throws std::runtime_error for a "%" without two hex digits.
+QString URLDecodeUTF8(const QString &text);
