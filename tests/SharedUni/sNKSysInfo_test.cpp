@@ -1,0 +1,3 @@
+#include "SharedUni/sNKSysInfo.h"
+
+#include "support/ZanvoTest.h"

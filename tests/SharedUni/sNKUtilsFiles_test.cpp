@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsFiles.h"
+
+#include "support/ZanvoTest.h"

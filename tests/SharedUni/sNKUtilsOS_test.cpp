@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsOS.h"
+
+#include "support/ZanvoTest.h"
