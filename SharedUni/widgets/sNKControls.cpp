@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -190,4 +191,37 @@ void BuildTreeView(const TXMLTag *document, QTreeWidget *treeView)
     treeView->clear();
     if (document)
         addTreeNodes(document, nullptr, treeView);
+}
+
+void SetProgressPosition(QProgressBar *progressBar, int position)
+{
+    if (!progressBar)
+        return;
+    // The bar ignores a value outside its range; the caller means the nearest end.
+    progressBar->setValue(qBound(progressBar->minimum(), position, progressBar->maximum()));
+}
+
+void StepProgressBar(QProgressBar *progressBar)
+{
+    if (progressBar)
+        SetProgressPosition(progressBar, progressBar->value() + 1);
+}
+
+void ValidateFloatEdit(QLineEdit *edit, const QString &defaultText)
+{
+    if (!edit)
+        return;
+    QString text = edit->text();
+    if (text.isEmpty()) {
+        edit->setText(defaultText);
+        return;
+    }
+    const QLocale locale;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        text.replace(dot, 1, locale.decimalPoint());
+    bool ok = false;
+    locale.toDouble(text, &ok);
+    if (!ok)
+        edit->setText(defaultText);
 }

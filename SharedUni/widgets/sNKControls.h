@@ -8,6 +8,8 @@
 #include <QString>
 
 class QCheckBox;
+class QLineEdit;
+class QProgressBar;
 class QRadioButton;
 class QTreeWidget;
 class QWidget;
@@ -37,3 +39,14 @@ void LoadFormPlacement(QWidget *form, TCustomIniFile *ini, const QString &sectio
 // document order: the element's name, a blank and its "ID" attribute, with the element as the
 // node's data (Qt::UserRole, as quintptr).
 void BuildTreeView(const TXMLTag *document, QTreeWidget *treeView);
+
+// Moves the bar to the position, kept within its range (a position at or above the maximum
+// leaves it full). The bar shows a new value at once, without animating towards it.
+void SetProgressPosition(QProgressBar *progressBar, int position);
+// Moves the bar one step further.
+void StepProgressBar(QProgressBar *progressBar);
+
+// Puts the default text into the field when it is empty or holds no number in the user's
+// locale; a "." typed for the decimal separator counts as that separator. A valid number stays as
+// the user typed it.
+void ValidateFloatEdit(QLineEdit *edit, const QString &defaultText);

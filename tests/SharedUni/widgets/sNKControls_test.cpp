@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -267,4 +269,66 @@ TEST(XMLTreeView, ShowsEveryElementWithItsIdInDocumentOrder)
     const QTreeWidgetItem *second = tree.topLevelItem(0)->child(0)->child(1);
     EXPECT_EQ(second->data(0, Qt::UserRole).value<quintptr>(),
               quintptr(doc.FindTag("site.topics")->Children.at(1)));
+}
+
+TEST(ProgressBar, PositionIsKeptWithinTheRange)
+{
+    QProgressBar bar;
+    bar.setRange(0, 10);
+    SetProgressPosition(&bar, 4);
+    EXPECT_EQ(bar.value(), 4);
+    SetProgressPosition(&bar, 10);
+    EXPECT_EQ(bar.value(), 10); // the maximum leaves the bar full
+    SetProgressPosition(&bar, 3);
+    SetProgressPosition(&bar, 25);
+    EXPECT_EQ(bar.value(), 10);
+    SetProgressPosition(&bar, -5);
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST(ProgressBar, StepMovesOneFurtherAndStopsFull)
+{
+    QProgressBar bar;
+    bar.setRange(0, 2);
+    StepProgressBar(&bar); // a fresh bar has no value yet; the first step shows the start
+    EXPECT_EQ(bar.value(), 0);
+    StepProgressBar(&bar);
+    StepProgressBar(&bar);
+    StepProgressBar(&bar);
+    EXPECT_EQ(bar.value(), 2);
+}
+
+// Makes the locale the user's while it lives.
+class ScopedDefaultLocale
+{
+public:
+    explicit ScopedDefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~ScopedDefaultLocale() { QLocale::setDefault(m_saved); }
+    ScopedDefaultLocale(const ScopedDefaultLocale &) = delete;
+    ScopedDefaultLocale &operator=(const ScopedDefaultLocale &) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+TEST(ValidateFloatEdit, ADotCountsAsTheLocaleSeparatorAndValidTextStaysAsTyped)
+{
+    struct Case
+    {
+        QLocale::Language language;
+        QString typed, shown;
+    } cases[] = {
+        {QLocale::German, "1.5", "1.5"},   {QLocale::German, "1,5", "1,5"},
+        {QLocale::German, "", "0,0"},      {QLocale::German, "abc", "0,0"},
+        {QLocale::German, "1.5.3", "0,0"}, {QLocale::English, "2.25", "2.25"},
+        {QLocale::English, "-3", "-3"},    {QLocale::English, "x1", "0,0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QLocale::languageToString(c.language).toStdString() + " " +
+                     c.typed.toStdString());
+        const ScopedDefaultLocale locale{QLocale(c.language)};
+        QLineEdit edit(c.typed);
+        ValidateFloatEdit(&edit, QStringLiteral("0,0"));
+        EXPECT_EQ(edit.text(), c.shown);
+    }
 }
