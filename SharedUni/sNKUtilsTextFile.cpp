@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -102,55 +103,127 @@ static bool writeAll(int fd, const char *data, qsizetype size)
                 continue;
             return false;
         }
-        if (written == 0)
+        if (written == 0) {
+            errno = ENOSPC;
             return false;
+        }
         data += written;
         size -= written;
     }
     return true;
 }
 
-bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes)
+TAtomicFileWriter::TAtomicFileWriter(const QString &fileName)
+    : FFileName(fileName)
+{}
+
+TAtomicFileWriter::~TAtomicFileWriter()
 {
-    // The new content goes to a temporary file beside the target, reaches the disk, and only
-    // then replaces the target by a rename: a failed write must not leave a half-written file.
-    // (QSaveFile is not used: it reports success after a short write on a full disk.)
-    const QFileInfo target(fileName);
-    if (target.isDir() || !target.dir().exists())
+    Cancel();
+}
+
+bool TAtomicFileWriter::Fail()
+{
+    FError = QString::fromLocal8Bit(std::strerror(errno));
+    Cancel();
+    return false;
+}
+
+bool TAtomicFileWriter::Open()
+{
+    Cancel();
+    FError.clear();
+    const QFileInfo target(FFileName);
+    if (target.isDir() || !target.dir().exists()) {
+        FError = QStringLiteral("The folder does not exist or the name is a folder");
         return false;
+    }
     // Writing through a link replaces the file it points to, not the link.
     const QString finalPath =
         target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath();
-    if (finalPath.isEmpty())
-        return false;
-    const QByteArray nativePath = QFile::encodeName(finalPath);
-    QByteArray tempPath;
-    const int fd = createTempBeside(nativePath, &tempPath);
-    if (fd < 0)
-        return false;
-
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    // A replaced file keeps its permissions.
-    struct stat existing
-    {};
-    if (ok && ::stat(nativePath.constData(), &existing) == 0)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(tempPath.constData(), nativePath.constData()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.constData());
+    if (finalPath.isEmpty()) {
+        FError = QStringLiteral("The link points nowhere");
         return false;
     }
+    FFinalPath = QFile::encodeName(finalPath);
+    FHandle = createTempBeside(FFinalPath, &FTempPath);
+    if (FHandle < 0)
+        return Fail();
+    return true;
+}
+
+bool TAtomicFileWriter::Write(QByteArrayView bytes)
+{
+    if (FHandle < 0)
+        return false;
+    return writeAll(FHandle, bytes.data(), bytes.size()) || Fail();
+}
+
+void TAtomicFileWriter::SetPermissions(unsigned mode)
+{
+    FMode = int(mode & 07777);
+}
+
+void TAtomicFileWriter::SetModificationTime(const QDateTime &time)
+{
+    FModified = time;
+}
+
+bool TAtomicFileWriter::Commit()
+{
+    if (FHandle < 0)
+        return false;
+    // A replaced file keeps its permissions unless others were asked for.
+    struct stat existing
+    {};
+    if (FMode < 0 && ::stat(FFinalPath.constData(), &existing) == 0)
+        FMode = int(existing.st_mode & 07777);
+    if (FMode >= 0 && ::fchmod(FHandle, mode_t(FMode)) != 0)
+        return Fail();
+    if (FModified.isValid()) {
+        const qint64 ms = FModified.toMSecsSinceEpoch();
+        const timespec times[2] = {{0, UTIME_OMIT}, {ms / 1000, (ms % 1000) * 1000000}};
+        if (::futimens(FHandle, times) != 0)
+            return Fail();
+    }
+    if (::fsync(FHandle) != 0)
+        return Fail();
+    const int handle = FHandle;
+    FHandle = -1;
+    if (::close(handle) != 0 || ::rename(FTempPath.constData(), FFinalPath.constData()) != 0) {
+        FError = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(FTempPath.constData());
+        FTempPath.clear();
+        return false;
+    }
+    FTempPath.clear();
     // Make the rename itself durable.
-    const int dirFd =
-        ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(FFileName).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+void TAtomicFileWriter::Cancel()
+{
+    if (FHandle >= 0) {
+        ::close(FHandle);
+        FHandle = -1;
+    }
+    if (!FTempPath.isEmpty()) {
+        ::unlink(FTempPath.constData());
+        FTempPath.clear();
+    }
+}
+
+bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes)
+{
+    // A failed write must not leave a half-written file in place of the previous one.
+    TAtomicFileWriter writer(fileName);
+    return writer.Open() && writer.Write(bytes) && writer.Commit();
 }
 
 bool WriteTextFileEnc(const QString &fileName, const QString &text, TEncoding encoding,

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKCodePages.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 // The text of a file, its line breaks (CR LF, lone LF, lone CR) made CR LF and the line break
@@ -25,6 +26,40 @@ bool WriteUTF8TextFile(const QString &fileName, const QString &text, bool byteOr
 
 // Replaces a file's content with the bytes, atomically as above. The folder must exist.
 bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes);
+
+// Writes a file's new content in pieces into a temporary file beside it, which replaces the file
+// only on Commit, after the content reached the disk; anything else (a failed write, Cancel,
+// destruction) leaves the previous file untouched. Every short write counts as a failure.
+// (QSaveFile is not used: it reports success after a short write on a full disk.)
+class TAtomicFileWriter
+{
+public:
+    explicit TAtomicFileWriter(const QString &fileName);
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter &) = delete;
+    TAtomicFileWriter &operator=(const TAtomicFileWriter &) = delete;
+
+    bool Open();
+    bool Write(QByteArrayView bytes);
+    // The permissions of the new file (by default a replaced file keeps its own, a new one gets
+    // what the umask allows) and its modification time (by default the time of the write).
+    void SetPermissions(unsigned mode);
+    void SetModificationTime(const QDateTime &time);
+    bool Commit();
+    void Cancel();
+    QString ErrorString() const { return FError; }
+
+private:
+    bool Fail();
+
+    QString FFileName;
+    QByteArray FFinalPath;
+    QByteArray FTempPath;
+    int FHandle = -1;
+    int FMode = -1;
+    QDateTime FModified;
+    QString FError;
+};
 
 // The raw bytes of a file; empty when it does not exist; throws std::runtime_error when it
 // exists but cannot be read.
