@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsCSS.h"
+
+#include "support/ZanvoTest.h"

@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsMap.h"
+
+#include "support/ZanvoTest.h"

@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsScript.h"
+
+#include "support/ZanvoTest.h"

@@ -1,0 +1,3 @@
+#include "SharedUni/sNKZipUnzip.h"
+
+#include "support/ZanvoTest.h"
