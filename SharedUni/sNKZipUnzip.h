@@ -1,1 +1,95 @@
 #pragma once
+
+// Zip archives: site backups, topic, group and paragraph archives, theme files, web fonts and
+// payment scripts all go through these routines. Each one opens its own archive, runs one
+// operation and closes it; all but GetZipComment report failure by an error text.
+//
+// Archives are written with deflate at the fastest level, with Zip64 records only where sizes or
+// entry counts need them, and enciphered with the classic PKWARE encryption when a password is
+// given. Entry names are relative to the base folder with "/" separators; names that are not
+// plain ASCII are stored in UTF-8 and flagged so. Names read without that flag are taken in the
+// OEM code page (CP850) of the archives written by older versions, and "\" separators are
+// accepted. The password is taken in the ANSI code page (Windows-1252, or UTF-8 when a character
+// does not fit); the comment is written in UTF-8 and read as UTF-8, else ANSI.
+//
+// A failed or cancelled write leaves an existing archive of the same name untouched: the new
+// archive replaces it only once complete. Extraction never writes outside its destination folder:
+// an archive that asks for absolute names, drive letters, ".." or symbolic links is refused before
+// anything is written, and its total unpacked size is capped against archives that expand without
+// end. Folder walks never follow symbolic links: links are not stored.
+//
+// Masks: a mask list is one text holding masks separated by ";" (blanks around a mask ignored),
+// with "*" and "?" as wildcards and "*.*" taking every name (see MatchesMask). A mask without a
+// folder part matches names in every folder; a file mask with a folder part ("Data\_frame\*.*")
+// takes the files of that folder and of the folders below it. In a file-mask list a mask starting
+// with "!" leaves out what it matches.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+// Overall progress of an archive operation in percent (0 to 100); setting `cancel` stops it.
+using TZFOverallProgressEvent = std::function<void(double progress, bool &cancel)>;
+// Progress of one file, named as in the archive, in percent; setting `cancel` stops the operation.
+using TZFFileProgressEvent =
+    std::function<void(const QString &fileName, double progress, bool &cancel)>;
+// Asked when an enciphered entry needs a password: when none was given yet, or the last one given
+// was wrong. Set `newPassword` to try, or `skipFile` to leave the entry out; the password that
+// works is kept for the following entries.
+using TZFPasswordEvent =
+    std::function<void(const QString &fileName, QString &newPassword, bool &skipFile)>;
+
+// The answers to a file that cannot be extracted.
+enum TZFAction { fxaRetry, fxaIgnore, fxaAbort };
+
+// The event sink of one archive operation.
+class TZFEventHandler
+{
+public:
+    bool bDiskFull = false; // the archive could not be written for lack of space
+
+    // Notes the full disk and asks the operation to stop.
+    void OnDiskFull(int volumeNumber, const QString &volumeFileName, bool &cancel);
+    // Extraction stops at the first file that fails.
+    void OnZFProcessFileFailureEvent(const QString &fileName, int nativeError,
+                                     const QString &errorMessage, TZFAction &action);
+};
+
+// The default cap of UnzipFiles on the bytes one extraction may write.
+inline constexpr qint64 ZIP_DEFAULT_MAX_UNPACKED_SIZE = qint64(8) << 30;
+
+// Zips the files of the base folder and its sub-folders that match the file masks into a new
+// archive, which replaces an existing one of that name. For a ".qxp" or ".qxt" archive (the
+// extension compared with case) `exclusionMasks` is the archive's comment and `comment` is not
+// used; otherwise it lists masks of files and folders to leave out, matched against paths
+// relative to the base folder ("\Backup", "\Design\*.html", "*.wga"); an excluded folder is not
+// entered. Every regular file is taken, names starting with "." too; empty folders are stored as
+// folder entries. The callbacks may be empty. Returns the empty text on success, "DISK_FULL" when
+// the archive could not be written for lack of space, or the error message.
+QString ZipFolder(const QString &archiveFileName, const QString &baseFolder,
+                  const QString &fileMasks, const QString &exclusionMasks,
+                  const TZFOverallProgressEvent &onOverallProgress,
+                  const TZFFileProgressEvent &onFileProgress, const QString &password,
+                  const QString &comment);
+
+// Writes a new archive holding the one file under its own name. Returns the empty text on success
+// or the error message.
+QString ZipAddFile(const QString &archiveFileName, const QString &fileName);
+
+// Extracts the entries that match the file mask into the destination folder (created when
+// missing), re-creating their folders and replacing existing files, read-only ones too; each file
+// replaces its previous version only once it is complete. Stops at the first entry that fails.
+// Extraction is refused before anything is written when a selected entry would leave the
+// destination or the selected entries declare more than `maxUnpackedSize` bytes, and stops when
+// they actually unpack to more. An entry that the password callback skips is left out without
+// error. Returns the empty text on success or the error message.
+QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
+                   const TZFOverallProgressEvent &onOverallProgress,
+                   const TZFFileProgressEvent &onFileProgress, const QString &fileMask,
+                   const TZFPasswordEvent &onPassword,
+                   qint64 maxUnpackedSize = ZIP_DEFAULT_MAX_UNPACKED_SIZE);
+
+// The archive's comment (empty when it has none). Throws std::runtime_error when the file is
+// missing or not an archive.
+QString GetZipComment(const QString &archiveFileName);
