@@ -1,0 +1,1 @@
+#include "SharedUni/sNKMAPI.h"

@@ -1,0 +1,3 @@
+#include "SharedUni/sNKMAPI.h"
+
+#include "support/ZanvoTest.h"

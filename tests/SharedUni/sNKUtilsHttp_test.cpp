@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsHttp.h"
+
+#include "support/ZanvoTest.h"

@@ -1,0 +1,3 @@
+#include "SharedUni/sNKUtilsProcess.h"
+
+#include "support/ZanvoTest.h"
