@@ -227,33 +227,6 @@ TEST_F(SysInfoRegistryTest, ReadRegistryString_DefaultOnlyWhenTheKeyIsMissing)
 
 // ---- helper programs
 
-// Puts a variable back as it was when the test ends.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable(const char *AName, const QString &AValue)
-        : m_name(AName)
-        , m_wasSet(qEnvironmentVariableIsSet(AName))
-        , m_saved(qgetenv(AName))
-    {
-        qputenv(AName, AValue.toLocal8Bit());
-    }
-    ~ScopedEnvironmentVariable()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable &) = delete;
-    ScopedEnvironmentVariable &operator=(const ScopedEnvironmentVariable &) = delete;
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_saved;
-};
-
 // A search path that holds only the test's own stand-ins for the desktop's helper programs. Their
 // desktop entries go to the user's applications folder, which comes before the system's.
 class SysInfoToolsTest : public TempHomeTest

@@ -1,3 +1,532 @@
 #include "SharedUni/sNKUtilsHttp.h"
 
+#include "support/FileBytes.h"
+#include "support/FileFaults.h"
+#include "support/HttpServer.h"
 #include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUrl>
+
+#include <stdexcept>
+
+// Trusts the test certificate authority (or, with an empty name, the system's) while it lives.
+class ScopedHttpCAFile
+{
+public:
+    explicit ScopedHttpCAFile(const QString &fileName)
+        : m_saved(HTTPCAFile())
+    {
+        SetHTTPCAFile(fileName);
+    }
+    ~ScopedHttpCAFile() { SetHTTPCAFile(m_saved); }
+    ScopedHttpCAFile(const ScopedHttpCAFile &) = delete;
+    ScopedHttpCAFile &operator=(const ScopedHttpCAFile &) = delete;
+
+private:
+    QString m_saved;
+};
+
+class HttpTest : public TempHomeTest
+{
+protected:
+    // A proxy named in the environment must not take the requests off this machine.
+    static void SetUpTestSuite()
+    {
+        for (const char *name : {"no_proxy", "NO_PROXY"}) {
+            s_savedNoProxy.append(qgetenv(name));
+            qputenv(name, "*");
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        qputenv("no_proxy", s_savedNoProxy.value(0));
+        qputenv("NO_PROXY", s_savedNoProxy.value(1));
+        s_savedNoProxy.clear();
+    }
+
+    // The names of the files in the scratch folder, to see that nothing was left behind.
+    QStringList scratchFiles() const
+    {
+        return QDir(dir()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    inline static QList<QByteArray> s_savedNoProxy;
+};
+
+static const QString kBrowserAgent = QStringLiteral("Mozilla/5.0 (compatible; Quorel Software)");
+
+// GET
+
+TEST_F(HttpTest, Get_DecodesBodyByTheDeclaredCharset)
+{
+    struct Case
+    {
+        const char *contentType;
+        QByteArray body;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"text/plain; charset=utf-8",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         QStringLiteral("Grüße")},
+        {"text/html; charset=ISO-8859-1", "\xFC", QStringLiteral("ü")},
+        {"text/plain; charset=\"Windows-1252\"", "\x80", QStringLiteral("€")},
+        {"text/plain", "Gr\xC3\xBC", QStringLiteral("Grü")},
+        {"text/plain", "caf\xE9", QStringLiteral("café")},
+        {"text/plain; charset=UTF-16LE", QByteArray("h\0i\0", 4), QStringLiteral("hi")},
+        {"text/plain; charset=x-no-such-set", "\xC3\xBC", QStringLiteral("ü")},
+        // Only the answer's headers decide, never a meta element in the body.
+        {"text/html; charset=utf-8", "<meta charset=\"windows-1252\">\xC3\xBC",
+         QStringLiteral("<meta charset=\"windows-1252\">ü")},
+    };
+    TestHttpServer server([cases](const TestHttpRequest &request) {
+        const Case &c = cases.at(request.path.mid(1).toInt());
+        return TestHttpResponse::text(c.body, c.contentType);
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).contentType);
+        EXPECT_EQ(HTTPGet(server.url(QStringLiteral("/%1").arg(i)), 2000, {}, false, true),
+                  cases.at(i).expected);
+    }
+}
+
+TEST_F(HttpTest, Get_SendsRefererAndAcceptLanguageOnlyWhenGiven)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+
+    HTTPGet(server.url(), 2000, QStringLiteral("https://example.org/page"), false, false, false,
+            QStringLiteral("de-CH"));
+    HTTPGet(server.url(), 2000);
+    // A value with a line break must not start a header of its own.
+    HTTPGet(server.url(), 2000, QStringLiteral("a\r\nX-Injected: 1"));
+
+    const QList<TestHttpRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests.at(0).method, "GET");
+    EXPECT_EQ(requests.at(0).header("Referer"), "https://example.org/page");
+    EXPECT_EQ(requests.at(0).header("Accept-Language"), "de-CH");
+    EXPECT_EQ(QString::fromLatin1(requests.at(0).header("User-Agent")), kBrowserAgent);
+    EXPECT_FALSE(requests.at(1).hasHeader("Referer"));
+    EXPECT_FALSE(requests.at(1).hasHeader("Accept-Language"));
+    EXPECT_FALSE(requests.at(2).hasHeader("X-Injected"));
+}
+
+TEST_F(HttpTest, StatusCodes_GiveEachRoutineItsResult)
+{
+    struct Case
+    {
+        int status;
+        QByteArray reason;
+        QString get;          // HTTPGet without the error-text flag
+        QString getError;     // with it
+        QString responseText; // HTTPGetResponseText
+    };
+    const QList<Case> cases = {
+        {200, "OK", QStringLiteral("body"), QStringLiteral("body"),
+         QStringLiteral("HTTP/1.1 200 OK")},
+        {404,
+         "Not Found",
+         {},
+         QStringLiteral("HTTP/1.1 404 Not Found"),
+         QStringLiteral("HTTP/1.1 404 Not Found")},
+        {500,
+         "Internal Server Error",
+         {},
+         QStringLiteral("HTTP/1.1 500 Internal Server Error"),
+         QStringLiteral("HTTP/1.1 500 Internal Server Error")},
+        // An error's message is cut before its first "." when one stands at or after the ninth
+        // character.
+        {500,
+         "Error. Retry",
+         {},
+         QStringLiteral("HTTP/1.1 500 Error. Retry"),
+         QStringLiteral("HTTP/1")},
+    };
+    TestHttpServer server([cases](const TestHttpRequest &request) {
+        const Case &c = cases.at(request.path.mid(1).toInt());
+        TestHttpResponse response = TestHttpResponse::text("body", "text/plain", c.status);
+        response.reason = c.reason;
+        return response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        SCOPED_TRACE(c.status);
+        const QString url = server.url(QStringLiteral("/%1").arg(i));
+        EXPECT_EQ(HTTPGet(url, 2000), c.get);
+        EXPECT_EQ(HTTPGet(url, 2000, {}, false, false, true), c.getError);
+        EXPECT_EQ(GetHTTPStatusCode(url, 2000), c.status);
+        EXPECT_EQ(HTTPGetResponseText(url, 2000), c.responseText);
+    }
+}
+
+TEST_F(HttpTest, Redirect_IsNotFollowedAndGivesNoBody)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        if (request.path != "/start")
+            return TestHttpResponse::text("the target");
+        TestHttpResponse response = TestHttpResponse::text("moved", "text/plain", 302);
+        response.addHeader("Location", "/target");
+        return response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const QString url = server.url(QStringLiteral("/start"));
+    WriteBytes(filePath(QStringLiteral("file.txt")), "previous");
+
+    EXPECT_EQ(HTTPGet(url, 2000), QString());
+    EXPECT_EQ(HTTPGet(url, 2000, {}, false, false, true), QStringLiteral("HTTP/1.1 302 Found"));
+    EXPECT_EQ(GetHTTPStatusCode(url, 2000), 302);
+    EXPECT_EQ(HTTPGetResponseText(url, 2000), QStringLiteral("HTTP/1.1 302 Found"));
+    EXPECT_FALSE(HTTPDownloadToFile(url, filePath(QStringLiteral("file.txt")), 2000));
+    EXPECT_EQ(ReadBytes(filePath(QStringLiteral("file.txt"))), "previous");
+    EXPECT_EQ(HTTPPostJSON(url, QStringLiteral("{}")),
+              QStringLiteral("Error on request: \r\nHTTP/1.1 302 Found"));
+
+    for (const TestHttpRequest &request : server.requests())
+        EXPECT_EQ(request.path, "/start");
+}
+
+// HEAD
+
+TEST_F(HttpTest, Head_ReturnsStatusWithoutWaitingForTheAnnouncedBody)
+{
+    // The answer announces 100000 bytes and sends none, as a HEAD answer does: a client that
+    // waited for them would hang until its read time-out.
+    TestHttpServer server(
+        [](const TestHttpRequest &) { return TestHttpResponse::text(QByteArray(100000, 'x')); });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(GetHTTPStatusCode(server.url(), 0), 200);
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().at(0).method, "HEAD");
+}
+
+// Failures of the connection
+
+TEST_F(HttpTest, NeverAnsweringServer_EveryRequestEndsAtItsReadTimeout)
+{
+    TestHttpServer server({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const QString url = server.url();
+    QElapsedTimer timer;
+
+    timer.start();
+    EXPECT_THAT(HTTPGet(url, 300, {}, false, false, true).toStdString(),
+                testing::StartsWith("Read timed out"));
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    timer.start();
+    EXPECT_EQ(GetHTTPStatusCode(url, 300), 0);
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    timer.start();
+    EXPECT_EQ(HTTPGetResponseText(url, 300), QStringLiteral("Read timed out"));
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(HttpTest, RefusedOrDroppedConnection_GivesEachRoutinesFailure)
+{
+    TestClosedPort closedPort;
+    ASSERT_NE(closedPort.port(), 0);
+    TestHttpServer dropping({}, {.mode = TestHttpMode::CloseImmediately});
+    ASSERT_TRUE(dropping.isListening()) << dropping.errorString().toStdString();
+    const QStringList urls = {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort.port()),
+                              dropping.url()};
+    WriteBytes(filePath(QStringLiteral("file.txt")), "previous");
+
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        EXPECT_EQ(HTTPGet(url, 2000), QString());
+        EXPECT_FALSE(HTTPGet(url, 2000, {}, false, false, true).isEmpty());
+        EXPECT_EQ(GetHTTPStatusCode(url, 2000), 0);
+        EXPECT_FALSE(HTTPGetResponseText(url, 2000).isEmpty());
+        EXPECT_FALSE(HTTPGetResponseText(url, 2000).startsWith(QStringLiteral("HTTP/")));
+        const QString posted = HTTPPostJSON(url, QStringLiteral("{}"));
+        EXPECT_TRUE(posted.startsWith(QStringLiteral("Error on request: \r\n")))
+            << posted.toStdString();
+        EXPECT_GT(posted.size(), 20);
+        EXPECT_FALSE(HTTPDownloadToFile(url, filePath(QStringLiteral("file.txt")), 2000));
+        EXPECT_EQ(ReadBytes(filePath(QStringLiteral("file.txt"))), "previous");
+    }
+    EXPECT_THAT(HTTPGetResponseText(urls.at(0), 2000).toStdString(), testing::HasSubstr("connect"));
+}
+
+TEST_F(HttpTest, OtherSchemes_AreNotRequested)
+{
+    WriteBytes(filePath(QStringLiteral("local.txt")), "local content");
+    const QString url = QUrl::fromLocalFile(filePath(QStringLiteral("local.txt"))).toString();
+    EXPECT_EQ(HTTPGet(url, 1000), QString());
+    // Refused before anything is read, not read and then found to have no HTTP status.
+    EXPECT_THAT(HTTPGet(url, 1000, {}, false, false, true).toStdString(),
+                testing::HasSubstr("\"file\""));
+    EXPECT_FALSE(HTTPDownloadToFile(url, filePath(QStringLiteral("copy.txt")), 1000));
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("copy.txt"))));
+}
+
+// HTTPS
+
+TEST_F(HttpTest, Https_WithTheTrustedAuthority_Works)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &request) {
+            return TestHttpResponse::text(request.method + ' ' + request.body);
+        },
+        {.tls = TestTls::On});
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const ScopedHttpCAFile trust(TestHttpServer::caFile());
+    ASSERT_FALSE(HTTPCAFile().isEmpty());
+
+    EXPECT_EQ(HTTPGet(server.url(), 5000, {}, false, false, true), QStringLiteral("GET "));
+    // The scheme is recognised in any case, and the certificate names "localhost" as well.
+    const QString upper =
+        server.url().replace(QStringLiteral("https://"), QStringLiteral("HTTPS://"));
+    EXPECT_EQ(HTTPGet(upper, 5000, {}, false, false, true), QStringLiteral("GET "));
+    EXPECT_EQ(HTTPGet(server.url(QStringLiteral("/"), QStringLiteral("localhost")), 5000, {}, false,
+                      false, true),
+              QStringLiteral("GET "));
+    EXPECT_EQ(GetHTTPStatusCode(server.url(), 5000), 200);
+    EXPECT_EQ(HTTPGetResponseText(server.url(), 5000), QStringLiteral("HTTP/1.1 200 OK"));
+    EXPECT_EQ(HTTPPostJSON(server.url(), QStringLiteral("{}")), QStringLiteral("POST {}"));
+    ASSERT_TRUE(HTTPDownloadToFile(server.url(), filePath(QStringLiteral("file.txt")), 5000));
+    EXPECT_EQ(ReadBytes(filePath(QStringLiteral("file.txt"))), "GET ");
+}
+
+TEST_F(HttpTest, Https_CertificateAndHostName_AreChecked)
+{
+    TestHttpServer untrusted({}, {.tls = TestTls::On});
+    ASSERT_TRUE(untrusted.isListening()) << untrusted.errorString().toStdString();
+    TestHttpServer wrongHost({}, {.tls = TestTls::WrongHost});
+    ASSERT_TRUE(wrongHost.isListening()) << wrongHost.errorString().toStdString();
+
+    {
+        // The system's authorities do not know the test authority.
+        const ScopedHttpCAFile systemAuthorities({});
+        EXPECT_THAT(HTTPGet(untrusted.url(), 5000, {}, false, false, true).toStdString(),
+                    testing::HasSubstr("certificate"));
+        EXPECT_EQ(GetHTTPStatusCode(untrusted.url(), 5000), 0);
+        EXPECT_TRUE(HTTPPostJSON(untrusted.url(), QStringLiteral("{}"))
+                        .startsWith(QStringLiteral("Error on request: \r\n")));
+        EXPECT_FALSE(HTTPDownloadToFile(untrusted.url(), filePath(QStringLiteral("f")), 5000));
+    }
+    {
+        // A certificate of the trusted authority for another host name.
+        const ScopedHttpCAFile trust(TestHttpServer::caFile());
+        const QString error = HTTPGet(wrongHost.url(), 5000, {}, false, false, true);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_NE(error, QStringLiteral("OK"));
+        EXPECT_EQ(GetHTTPStatusCode(wrongHost.url(), 5000), 0);
+    }
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+    EXPECT_TRUE(wrongHost.requests().isEmpty());
+    EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
+// Downloads
+
+TEST_F(HttpTest, Download_SavesTheBodyAndReportsProgress)
+{
+    QByteArray content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += QByteArray::number(i) + ' ';
+    TestHttpServer server([content](const TestHttpRequest &) {
+        return TestHttpResponse::text(content, "application/zip");
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    WriteBytes(filePath(QStringLiteral("file.zip")), "previous");
+
+    QStringList events;
+    qint64 expected = -1;
+    qint64 last = 0;
+    bool increasing = true;
+    const bool ok = HTTPDownloadToFile(
+        server.url(QStringLiteral("/file.zip")), filePath(QStringLiteral("file.zip")), 2000,
+        [&](qint64 max) {
+            events << QStringLiteral("begin");
+            expected = max;
+        },
+        [&] { events << QStringLiteral("end"); },
+        [&](qint64 count) {
+            if (events.isEmpty() || events.last() != QStringLiteral("work"))
+                events << QStringLiteral("work");
+            increasing = increasing && count > last;
+            last = count;
+        });
+
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ReadBytes(filePath(QStringLiteral("file.zip"))), content);
+    EXPECT_EQ(events, QStringList({"begin", "work", "end"}));
+    EXPECT_EQ(expected, content.size());
+    EXPECT_EQ(last, content.size());
+    EXPECT_TRUE(increasing);
+    EXPECT_EQ(scratchFiles(), QStringList{QStringLiteral("file.zip")});
+    // The download asks without the browser's name.
+    EXPECT_NE(QString::fromLatin1(server.requests().at(0).header("User-Agent")), kBrowserAgent);
+}
+
+TEST_F(HttpTest, Download_FailureKeepsThePreviousFile)
+{
+    struct Case
+    {
+        const char *name;
+        TestHttpResponse response;
+    };
+    TestHttpResponse notFound = TestHttpResponse::text("no such file", "text/plain", 404);
+    TestHttpResponse truncated;
+    truncated.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n"
+                    "only ten b";
+    const QList<Case> cases = {{"404", notFound}, {"truncated", truncated}};
+    TestHttpServer server([cases](const TestHttpRequest &request) {
+        return cases.at(request.path.mid(1).toInt()).response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const QString target = filePath(QStringLiteral("file.txt"));
+
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).name);
+        WriteBytes(target, "previous");
+        int begun = 0;
+        int ended = 0;
+        EXPECT_FALSE(HTTPDownloadToFile(
+            server.url(QStringLiteral("/%1").arg(i)), target, 2000, [&](qint64) { ++begun; },
+            [&] { ++ended; }, {}));
+        EXPECT_EQ(ReadBytes(target), "previous");
+        EXPECT_EQ(scratchFiles(), QStringList{QStringLiteral("file.txt")});
+        // A started transfer is always ended; an error page is no progress of the file.
+        EXPECT_EQ(begun, ended);
+        if (i == 0) {
+            EXPECT_EQ(begun, 0);
+        }
+    }
+}
+
+TEST_F(HttpTest, Download_IntoAMissingFolder_FailsWithoutAFile)
+{
+    TestHttpServer server([](const TestHttpRequest &) { return TestHttpResponse::text("x"); });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    EXPECT_FALSE(
+        HTTPDownloadToFile(server.url(), filePath(QStringLiteral("missing/file.txt")), 2000));
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("missing"))));
+}
+
+TEST_F(HttpTest, Download_CancelledByAnEventOrAFullDisk_KeepsThePreviousFile)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &) { return TestHttpResponse::text(QByteArray(200000, 'x')); });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const QString target = filePath(QStringLiteral("file.txt"));
+    WriteBytes(target, "previous");
+
+    EXPECT_FALSE(HTTPDownloadToFile(server.url(), target, 2000, {}, {},
+                                    [](qint64) { throw std::runtime_error("stop"); }));
+    EXPECT_EQ(ReadBytes(target), "previous");
+    EXPECT_FALSE(HTTPDownloadToFile(server.url(), target, 2000, {},
+                                    [] { throw std::runtime_error("stop"); }, {}));
+    EXPECT_EQ(ReadBytes(target), "previous");
+    {
+        const ScopedFileSizeLimit fullDisk(1000);
+        EXPECT_FALSE(HTTPDownloadToFile(server.url(), target, 2000));
+    }
+    EXPECT_EQ(ReadBytes(target), "previous");
+    EXPECT_EQ(scratchFiles(), QStringList{QStringLiteral("file.txt")});
+}
+
+// POST
+
+TEST_F(HttpTest, PostJSON_SendsCompactUTF8JsonAndReturnsTheAnswer)
+{
+    TestHttpServer server([](const TestHttpRequest &) {
+        return TestHttpResponse::text("{\"r\":\"\xC3\xA9t\xC3\xA9\"}", "application/json");
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+
+    const QString answer =
+        HTTPPostJSON(server.url(QStringLiteral("/api")),
+                     QStringLiteral("{\r\n\t\"name\": \"Grüße\",\n\"tab\": \"a\tb\"\r\n}"));
+
+    EXPECT_EQ(answer, QStringLiteral("{\"r\":\"été\"}"));
+    ASSERT_EQ(server.requests().size(), 1);
+    const TestHttpRequest request = server.requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/api");
+    // CR LF pairs and TABs go, a lone LF stays.
+    EXPECT_EQ(request.body, "{\"name\": \"Gr\xC3\xBC\xC3\x9F"
+                            "e\",\n\"tab\": \"ab\"}");
+    EXPECT_EQ(request.header("Content-Type"), "application/json");
+    EXPECT_EQ(request.header("Content-Encoding"), "utf-8");
+}
+
+TEST_F(HttpTest, PostJSON_ErrorStatus_GivesTheErrorText)
+{
+    TestHttpServer server([](const TestHttpRequest &) {
+        return TestHttpResponse::text("failed", "text/plain", 500);
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    EXPECT_EQ(HTTPPostJSON(server.url(), QStringLiteral("{}")),
+              QStringLiteral("Error on request: \r\nHTTP/1.1 500 Internal Server Error"));
+}
+
+// Probes
+
+TEST_F(HttpTest, HostToIP_GivesTheFirstIPv4AddressOrZero)
+{
+    quint32 address = 1;
+    EXPECT_TRUE(HostToIP(QStringLiteral("localhost"), address));
+    EXPECT_EQ(address, 0x7F000001u);
+    address = 1;
+    EXPECT_TRUE(HostToIP(QStringLiteral("127.0.0.1"), address));
+    EXPECT_EQ(address, 0x7F000001u);
+
+    // Names that cannot resolve and are refused before any name server is asked, so that the
+    // test stays on this machine.
+    const QStringList invalid = {QString(), QStringLiteral("bad..name"),
+                                 QString(64, QLatin1Char('a')) + QStringLiteral(".test")};
+    for (const QString &name : invalid) {
+        SCOPED_TRACE(name.toStdString());
+        address = 1;
+        EXPECT_FALSE(HostToIP(name, address));
+        EXPECT_EQ(address, 0u);
+        EXPECT_FALSE(PingHost(name, 500));
+    }
+}
+
+TEST_F(HttpTest, PingHost_AnswersWhenAConnectionOpens)
+{
+    TestHttpServer listening;
+    ASSERT_TRUE(listening.isListening()) << listening.errorString().toStdString();
+    TestClosedPort closedPort;
+    ASSERT_NE(closedPort.port(), 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(PingHost(QStringLiteral("127.0.0.1"), 1000, listening.port()));
+    EXPECT_TRUE(PingHost(QStringLiteral("localhost"), 1000, listening.port()));
+    EXPECT_FALSE(PingHost(QStringLiteral("127.0.0.1"), 1000, closedPort.port()));
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST_F(HttpTest, IsInternetAvailable_ProbesTheConfiguredHost)
+{
+    TestHttpServer listening;
+    ASSERT_TRUE(listening.isListening()) << listening.errorString().toStdString();
+    TestClosedPort closedPort;
+    const QString savedHost = InternetProbeHost();
+    const quint16 savedPort = InternetProbePort();
+
+    SetInternetProbeHost(QStringLiteral("127.0.0.1"), listening.port());
+    EXPECT_TRUE(IsInternetAvailable(1000, false));
+    EXPECT_TRUE(IsInternetAvailable(1000, true));
+    SetInternetProbeHost(QStringLiteral("127.0.0.1"), closedPort.port());
+    EXPECT_FALSE(IsInternetAvailable(1000, false));
+
+    SetInternetProbeHost(savedHost, savedPort);
+}

@@ -44,3 +44,19 @@ void TempHomeTest::SetUp()
 {
     ASSERT_TRUE(QDir().mkpath(dir()));
 }
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char *name, const QString &value)
+    : m_name(name)
+    , m_wasSet(qEnvironmentVariableIsSet(name))
+    , m_saved(qgetenv(name))
+{
+    qputenv(name, value.toLocal8Bit());
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (m_wasSet)
+        qputenv(m_name, m_saved);
+    else
+        qunsetenv(m_name);
+}

@@ -25,6 +25,21 @@ private:
     QHash<QByteArray, bool> m_wasSet;
 };
 
+// Sets an environment variable while it lives and puts the previous value (or its absence) back.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable(const char *name, const QString &value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable &) = delete;
+    ScopedEnvironmentVariable &operator=(const ScopedEnvironmentVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
 // A test with its own home folder and a scratch folder (`dir()`) inside it.
 class TempHomeTest : public ::testing::Test
 {
