@@ -32,7 +32,7 @@ struct TDateTimeParts
 TDateTimeParts DecodeDateTime(TDateTime value);
 
 // Conversions to and from Qt's local date-time (no time zone arithmetic: the wall clock; a
-// QDateTime in another time spec gives its own date and time as they read).
+// QDateTime in UTC or another zone gives its own date and time as they read).
 // An invalid QDateTime for a value that does not decode (no number).
 QDateTime DateTimeToQDateTime(TDateTime value);
 // 0 for an invalid QDateTime or one outside the years 1 to 9999.
