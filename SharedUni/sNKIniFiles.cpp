@@ -18,17 +18,6 @@ static bool IsBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-static QStringView TrimBlanks(QStringView text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.sliced(first, last - first);
-}
-
 static bool IsQuote(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
@@ -70,10 +59,10 @@ static TParsedLine ParseLine(const QString &text)
     const qsizetype equals = text.indexOf(QLatin1Char('='), start);
     if (equals < 0)
         return result;
-    const QStringView name = TrimBlanks(QStringView(text).sliced(start, equals - start));
+    const QStringView name = TrimBlanksAndTabs(QStringView(text).sliced(start, equals - start));
     if (name.isEmpty())
         return result;
-    QStringView value = TrimBlanks(QStringView(text).sliced(equals + 1));
+    QStringView value = TrimBlanksAndTabs(QStringView(text).sliced(equals + 1));
     if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     result.Kind = TLineKind::Key;
@@ -122,7 +111,7 @@ static bool IsAscii(QByteArrayView bytes)
 // digits after "0x" or "$" (taken as the 32 bits of the number, so "$FFFFFFFF" is -1).
 static bool StrictToInt(QStringView text, int *result)
 {
-    text = TrimBlanks(text);
+    text = TrimBlanksAndTabs(text);
     bool negative = false;
     if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
         negative = text.front() == QLatin1Char('-');
@@ -293,7 +282,7 @@ const TCustomIniFile::TIniKey *TCustomIniFile::FindKey(const QString &section,
     const TIniSection *found = FindSection(section);
     if (!found)
         return nullptr;
-    const auto it = found->KeyIndex.constFind(FoldName(TrimBlanks(ident)));
+    const auto it = found->KeyIndex.constFind(FoldName(TrimBlanksAndTabs(ident)));
     return it == found->KeyIndex.cend() ? nullptr : &found->Keys[*it];
 }
 
@@ -316,7 +305,7 @@ void TCustomIniFile::RemoveLines(int first, int count)
 bool TCustomIniFile::SetValue(const QString &section, const QString &ident, const QString &value)
 {
     const QString sectionName = WithoutLineBreaks(section);
-    const QString key = TrimBlanks(WithoutLineBreaks(ident)).toString();
+    const QString key = TrimBlanksAndTabs(WithoutLineBreaks(ident)).toString();
     if (key.isEmpty())
         return false;
     const QString stored = StoredValue(value);
@@ -336,14 +325,14 @@ bool TCustomIniFile::SetValue(const QString &section, const QString &ident, cons
     if (const TIniSection *found = FindSection(sectionName)) {
         int last = found->Header;
         for (int i = found->End - 1; i > found->Header; --i) {
-            if (!TrimBlanks(FLines[i].Text).isEmpty()) {
+            if (!TrimBlanksAndTabs(FLines[i].Text).isEmpty()) {
                 last = i;
                 break;
             }
         }
         InsertLine(last + 1, keyLine);
     } else {
-        if (!FLines.isEmpty() && !TrimBlanks(FLines.last().Text).isEmpty())
+        if (!FLines.isEmpty() && !TrimBlanksAndTabs(FLines.last().Text).isEmpty())
             InsertLine(int(FLines.size()), QString());
         InsertLine(int(FLines.size()), QLatin1Char('[') + sectionName + QLatin1Char(']'));
         InsertLine(int(FLines.size()), keyLine);
@@ -375,7 +364,7 @@ bool TCustomIniFile::ReadBool(const QString &section, const QString &ident, bool
 
 double TCustomIniFile::ReadFloat(const QString &section, const QString &ident, double defaultValue)
 {
-    QString text = TrimBlanks(ReadString(section, ident, QString())).toString();
+    QString text = TrimBlanksAndTabs(ReadString(section, ident, QString())).toString();
     if (!text.contains(QLatin1Char('.')))
         text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -488,7 +477,7 @@ bool TCustomIniFile::DeleteKey(const QString &section, const QString &ident)
     if (!found || !FindKey(section, ident))
         return FModified ? AfterChange() : true;
     // Every line of the key in its section goes, so that a duplicate does not take its place.
-    const QString folded = FoldName(TrimBlanks(ident));
+    const QString folded = FoldName(TrimBlanksAndTabs(ident));
     const int header = found->Header;
     for (int i = found->End - 1; i > header; --i) {
         const TParsedLine parsed = ParseLine(FLines[i].Text);

@@ -299,29 +299,10 @@ QString ReplaceTag(const QString &html, const QString &name, const QString &repl
 
 // Script literals
 
-// Lines ended by CR LF, LF or CR; a final line break adds no empty line.
-static QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch != u'\r' && ch != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 QString MakePHPArrayPairs(const QString &keys, const QString &values)
 {
-    const QStringList keyLines = splitLines(keys);
-    const QStringList valueLines = splitLines(values);
+    const QStringList keyLines = SplitTextLines(keys);
+    const QStringList valueLines = SplitTextLines(values);
     if (keyLines.size() != valueLines.size())
         return QString();
     // The poll's codes and labels are the author's text: as PHP literals they can never run as

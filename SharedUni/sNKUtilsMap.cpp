@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -101,9 +102,8 @@ struct TMapMarker
 
 static QList<TMapMarker> readMarkers(const QString &markers)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     QList<TMapMarker> result;
-    for (const QString &rawLine : markers.split(lineBreak)) {
+    for (const QString &rawLine : SplitTextLines(markers)) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty())
             continue;

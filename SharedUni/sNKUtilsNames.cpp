@@ -1,6 +1,7 @@
 #include "SharedUni/sNKUtilsNames.h"
 
 #include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKUtilsText.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -427,31 +428,10 @@ QString RemoveHashPrefix(const QString &text)
     return end < 0 ? text : text.mid(end + 2);
 }
 
-// The lines of a text split at CR LF, LF or CR; a final line break adds no empty line.
-static QStringList SplitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar ch = text.at(i);
-        if (ch == u'\r' || ch == u'\n') {
-            lines << text.mid(start, i - start);
-            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
-
 QString GetHashPrefixes(const QString &text)
 {
     QStringList codes;
-    for (const QString &line : SplitLines(text))
+    for (const QString &line : SplitTextLines(text))
         codes << GetHashPrefix(line);
     return codes.join(QLatin1String("\r\n"));
 }
@@ -459,7 +439,7 @@ QString GetHashPrefixes(const QString &text)
 QString RemoveHashPrefixes(const QString &text)
 {
     QStringList labels;
-    for (const QString &line : SplitLines(text))
+    for (const QString &line : SplitTextLines(text))
         labels << RemoveHashPrefix(line);
     return labels.join(QLatin1String("\r\n"));
 }

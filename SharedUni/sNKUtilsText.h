@@ -17,6 +17,9 @@
 QString Trim(const QString &text);
 QString TrimLeft(const QString &text);
 QString TrimRight(const QString &text);
+// Without the blanks and TABs at both ends (only those), as INI values and stored numbers are
+// read.
+QStringView TrimBlanksAndTabs(QStringView text);
 
 // The value of a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F"), -1 for any other character.
 int HexDigitValue(QChar ch);
@@ -84,6 +87,9 @@ QString RemoveTextMarkers(const QString &text);
 
 // String lists
 
+// The lines of a text ended by CR LF, LF or CR, as a string list takes a text: a final line
+// break adds no empty line.
+QStringList SplitTextLines(const QString &text);
 // Deletes every line that is empty after Trim.
 void DeleteEmptyLines(QStringList &lines);
 // The 0-based index of the first line starting with `prefix`, or `notFound`.

@@ -179,12 +179,9 @@ static int parseStoredInteger(QStringView text)
 // any other text reads as 0. The user's locale plays no part.
 static double parseStoredFloat(QStringView text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isIntBlank(text[first]))
-        ++first;
-    while (last > first && isIntBlank(text[last - 1]))
-        --last;
+    text = TrimBlanksAndTabs(text);
+    const qsizetype first = 0;
+    const qsizetype last = text.size();
     QByteArray ascii;
     ascii.reserve(last - first);
     bool negative = false;

@@ -197,14 +197,14 @@ struct TZipFileSource
     zip_error_t error{};
 };
 
-// Callbacks run inside libzip's C code: nothing may be thrown through it.
-static void ReportFileProgress(TZipWriteJob &job, const QString &entryName, double percent)
+// Runs a caller's progress event: a cancel it asks for, or an exception it throws (which must
+// not travel through libzip's C code), cancels the job.
+template <typename Event>
+static void RunProgressEvent(TZipWriteJob &job, Event &&event)
 {
-    if (job.onFileProgress == nullptr || !*job.onFileProgress)
-        return;
     try {
         bool cancel = false;
-        (*job.onFileProgress)(entryName, percent, cancel);
+        event(cancel);
         job.cancelled = job.cancelled || cancel;
     } catch (const std::exception &e) {
         job.failure = QString::fromUtf8(e.what());
@@ -214,19 +214,18 @@ static void ReportFileProgress(TZipWriteJob &job, const QString &entryName, doub
     }
 }
 
+static void ReportFileProgress(TZipWriteJob &job, const QString &entryName, double percent)
+{
+    if (job.onFileProgress == nullptr || !*job.onFileProgress)
+        return;
+    RunProgressEvent(job, [&](bool &cancel) { (*job.onFileProgress)(entryName, percent, cancel); });
+}
+
 static void OverallProgressCallback(zip_t *, double progress, void *userData)
 {
     TZipWriteJob &job = *static_cast<TZipWriteJob *>(userData);
-    try {
-        bool cancel = false;
-        (*job.onOverallProgress)(progress * 100.0, cancel);
-        job.cancelled = job.cancelled || cancel;
-    } catch (const std::exception &e) {
-        job.failure = QString::fromUtf8(e.what());
-        job.cancelled = true;
-    } catch (...) {
-        job.cancelled = true;
-    }
+    RunProgressEvent(job,
+                     [&](bool &cancel) { (*job.onOverallProgress)(progress * 100.0, cancel); });
 }
 
 static int CancelCallback(zip_t *, void *userData)
