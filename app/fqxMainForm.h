@@ -1,12 +1,18 @@
 #pragma once
 
+#include "model/uqxMainServices.h"
+
 #include <QMainWindow>
 
-// The one main window of the program. For now it is only the empty frame that later steps fill.
-class TQxMainForm : public QMainWindow
+// The one main window of the program. For now it is the frame that later steps fill and the
+// main window that the site model reaches (its current site).
+class TQxMainForm : public QMainWindow, public TQxMainServices
 {
     Q_OBJECT
 
 public:
     explicit TQxMainForm(QWidget *parent = nullptr);
+    ~TQxMainForm() override;
+
+    [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TQxSite;
+class TXMLParser;
+
+// The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
+// its design output. Only the catalogue document and its modified state are here so far.
+class TQxMediaLib
+{
+public:
+    TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxSite *AParentSite);
+    ~TQxMediaLib();
+    TQxMediaLib(const TQxMediaLib &) = delete;
+    TQxMediaLib &operator=(const TQxMediaLib &) = delete;
+
+    // Writes the catalogue (UTF-8) and clears the modified flag; false, with the flag kept, when
+    // the file could not be written.
+    bool Save();
+
+    // The catalogue changed since it was read or saved.
+    bool FModified = false;
+    QString FFilename;
+    QString FDir;
+    TQxSite *FParentSite = nullptr;
+    std::unique_ptr<TXMLParser> FXMLData;
+};

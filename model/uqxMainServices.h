@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TCustomIniFile;
+class TQxSite;
+
+// What the site model asks of the program's one main window and its start-up: the current site,
+// the publication flag, the program settings file and the stop on an unusable program folder.
+// The main window derives from it and registers itself with SetQxMainServices; without one
+// (tests, tools) a headless stand-in answers.
+class TQxMainServices
+{
+public:
+    TQxMainServices();
+    virtual ~TQxMainServices();
+    TQxMainServices(const TQxMainServices &) = delete;
+    TQxMainServices &operator=(const TQxMainServices &) = delete;
+
+    // The open site; null when none is open. A site sets it to itself while it is being opened.
+    TQxSite *FCurrentSite = nullptr;
+    // True while a publication runs.
+    bool FPublishing = false;
+
+    // Lets every step frame reload its content at its next activation.
+    virtual void ResetSkipActivates();
+    // Tells the user that a program folder cannot be created or used, then ends the program.
+    // The headless stand-in throws std::runtime_error with the message instead.
+    [[noreturn]] virtual void ShowCriticalSecurityError(const QString &folder);
+    // The program settings file "Zanvo.ini"; the headless stand-in has an empty one in memory.
+    virtual TCustomIniFile &Settings();
+
+private:
+    std::unique_ptr<TCustomIniFile> FSettings;
+};
+
+// The registered main window, or the headless stand-in.
+TQxMainServices &QxMainServices();
+// Registers the main window (null goes back to the stand-in); the caller keeps ownership.
+void SetQxMainServices(TQxMainServices *services);

@@ -1,0 +1,547 @@
+#include "model/uqxSite.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxMainServices.h"
+#include "theme/uqxTheme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool AddShippingToPrice = true;
+bool ShippingQuestionAsked = false;
+
+// Version texts
+
+static QString VersionField(const QString &version, int index)
+{
+    return version.split(u'.').value(index);
+}
+
+int SiteMajorVersion(const QString &version)
+{
+    if (!version.contains(u'.'))
+        return 0;
+    return VersionField(version, 0).toInt();
+}
+
+int SiteMinorVersion(const QString &version)
+{
+    if (version.isEmpty())
+        return 0;
+    int minor = VersionField(version, 2).toInt();
+    const int second = VersionField(version, 1).toInt();
+    // Versions before 13 counted their minor releases in the second field ("12.1.4" is 14).
+    if (minor < 10 && second > 0)
+        minor += 10 * second;
+    return minor;
+}
+
+int SiteBuildVersion(const QString &version)
+{
+    const int dot = version.lastIndexOf(u'.');
+    if (dot < 0)
+        return 0;
+    return version.mid(dot + 1).toInt();
+}
+
+QString ReadRawSiteVersion(const QString &text)
+{
+    return Trim(CopyBetween(text, QStringLiteral("<qxversion>"), QStringLiteral("</qxversion>")));
+}
+
+// Raw document upgrade
+
+struct TSiteIconRename
+{
+    const char16_t *From;
+    const char16_t *To;
+    // When set, every run from From to the next RangeEnd is replaced by To.
+    const char16_t *RangeEnd = nullptr;
+};
+
+// The class names of the older icon font and their successors, applied in this order: a row
+// sees the output of the rows before it.
+static const TSiteIconRename IconRenames[] = {
+    {u" icon-large", u" fa-lg"},
+    {u" icon-2x", u" fa-2x"},
+    {u" icon-3x", u" fa-3x"},
+    {u" icon-4x", u" fa-4x"},
+    {u"class=&quot;icon-", u"class=&quot;fa fa-"},
+    {u" fa-ban-circle", u" fa-ban"},
+    {u" fa-bar-chart", u" fa-bar-chart-o"},
+    {u" fa-beaker", u" fa-flask"},
+    {u" fa-bell-alt", u" fa-bell"},
+    {u" fa-bell", u" fa-bell-o"},
+    {u" fa-bitbucket-sign", u" fa-bitbucket-square"},
+    {u" fa-bookmark-empty", u" fa-bookmark-o"},
+    {u" fa-building", u" fa-building-o"},
+    {u" fa-calendar-empty", u" fa-calendar-o"},
+    {u" fa-check-empty", u" fa-square-o"},
+    {u" fa-check-minus", u" fa-minus-square-o"},
+    {u" fa-check-sign", u" fa-check-square"},
+    {u"-square-o-square-o", u""},
+    {u" fa-check ", u" fa-check-square-o "},
+    {u" fa-check<", u" fa-check-square-o<"},
+    {u" fa-chevron-sign-down", u" fa-chevron-circle-down"},
+    {u" fa-chevron-sign-left", u" fa-chevron-circle-left"},
+    {u" fa-chevron-sign-right", u" fa-chevron-circle-right"},
+    {u" fa-chevron-sign-up", u" fa-chevron-circle-up"},
+    {u" fa-circle-arrow-down", u" fa-arrow-circle-down"},
+    {u" fa-circle-arrow-left", u" fa-arrow-circle-left"},
+    {u" fa-circle-arrow-right", u" fa-arrow-circle-right"},
+    {u" fa-circle-arrow-up", u" fa-arrow-circle-up"},
+    {u" fa-circle-blank", u" fa-circle-o"},
+    {u" fa-cny", u" fa-rub"},
+    {u" fa-collapse-alt", u" fa-collapse-o"},
+    {u" fa-collapse-top", u" fa-caret-square-o-up"},
+    {u" fa-collapse ", u" fa-caret-square-o-down "},
+    {u" fa-collapse<", u" fa-caret-square-o-down<"},
+    {u" fa-lemon-o-o", u" fa-lemon-o ", u"-o-o "},
+    {u" fa-comment-alt", u" fa-comment-o"},
+    {u" fa-comments-alt", u" fa-comments-o"},
+    {u" fa-copy", u" fa-files-o"},
+    {u" fa-cut", u" fa-scissors"},
+    {u" fa-dashboard", u" fa-tachometer"},
+    {u" fa-double-angle-down", u" fa-angle-double-down"},
+    {u" fa-double-angle-left", u" fa-angle-double-left"},
+    {u" fa-double-angle-right", u" fa-angle-double-right"},
+    {u" fa-double-angle-up", u" fa-angle-double-up"},
+    {u" fa-download-alt", u" fa-download"},
+    {u" fa-download", u" fa-arrow-circle-o-down"},
+    {u" fa-edit-sign", u" fa-pencil-square"},
+    {u" fa-edit", u" fa-pencil-square-o"},
+    {u" fa-ellipsis-horizontal", u" fa-ellipsis-h"},
+    {u" fa-ellipsis-vertical", u" fa-ellipsis-v"},
+    {u" fa-envelope-alt", u" fa-envelope-o"},
+    {u" fa-exclamation-sign", u" fa-exclamation-circle"},
+    {u" fa-expand-alt", u" fa-expand-o"},
+    {u" fa-expand", u" fa-caret-square-o-right"},
+    {u" fa-external-link-sign", u" fa-external-link-square"},
+    {u" fa-eye-close", u" fa-eye-slash"},
+    {u" fa-eye-open", u" fa-eye"},
+    {u" fa-facebook-sign", u" fa-facebook-square"},
+    {u" fa-facetime-video", u" fa-video-camera"},
+    {u" fa-file-alt", u" fa-file-o"},
+    {u" fa-file-text-alt", u" fa-file-text-o"},
+    {u" fa-flag-alt", u" fa-flag-o"},
+    {u" fa-folder-close-alt", u" fa-folder-o"},
+    {u" fa-folder-close", u" fa-folder"},
+    {u" fa-folder-open-alt", u" fa-folder-open-o"},
+    {u" fa-food", u" fa-cutlery"},
+    {u" fa-frown", u" fa-frown-o"},
+    {u" fa-fullscreen", u" fa-arrows-alt"},
+    {u" fa-github-sign", u" fa-github-square"},
+    {u" fa-google-plus-sign", u" fa-google-plus-square"},
+    {u" fa-group", u" fa-users"},
+    {u" fa-h-sign", u" fa-h-square"},
+    {u" fa-hand-down", u" fa-hand-o-down"},
+    {u" fa-hand-left", u" fa-hand-o-left"},
+    {u" fa-hand-right", u" fa-hand-o-right"},
+    {u" fa-hand-up", u" fa-hand-o-up"},
+    {u" fa-hdd", u" fa-hdd-o"},
+    {u" fa-heart-empty", u" fa-heart-o"},
+    {u" fa-hospital", u" fa-hospital-o"},
+    {u" fa-indent-left", u" fa-outdent"},
+    {u" fa-indent-right", u" fa-indent"},
+    {u" fa-info-sign", u" fa-info-circle"},
+    {u" fa-keyboard", u" fa-keyboard-o"},
+    {u" fa-legal", u" fa-gavel"},
+    {u" fa-lemon ", u" fa-lemon-o "},
+    {u" fa-lemon<", u" fa-lemon-o<"},
+    {u" fa-lemon-o-o", u" fa-lemon-o ", u"-o-o "},
+    {u" fa-lightbulb", u" fa-lightbulb-o"},
+    {u" fa-linkedin-sign", u" fa-linkedin-square"},
+    {u" fa-meh ", u" fa-meh-o "},
+    {u" fa-meh<", u" fa-meh-o<"},
+    {u" fa-meh-o-o", u" fa-meh-o ", u"-o-o "},
+    {u" fa-microphone-off", u" fa-microphone-slash"},
+    {u" fa-minus-sign-alt", u" fa-minus-square"},
+    {u" fa-minus-sign", u" fa-minus-circle"},
+    {u" fa-mobile-phone", u" fa-mobile"},
+    {u" fa-moon ", u" fa-moon-o "},
+    {u" fa-moon<", u" fa-moon-o<"},
+    {u" fa-moon-o-o", u" fa-moon-o ", u"-o-o "},
+    {u" fa-move", u" fa-arrows"},
+    {u" fa-off", u" fa-power-off"},
+    {u" fa-ok-circle", u" fa-check-circle-o"},
+    {u" fa-ok-sign", u" fa-check-circle"},
+    {u" fa-ok", u" fa-check"},
+    {u" fa-paper-clip", u" fa-paperclip"},
+    {u" fa-paste", u" fa-clipboard"},
+    {u" fa-phone-sign", u" fa-phone-square"},
+    {u" fa-picture ", u" fa-picture-o "},
+    {u" fa-picture<", u" fa-picture-o<"},
+    {u" fa-picture-o-o", u" fa-picture-o ", u"-o-o "},
+    {u" fa-pinterest-sign", u" fa-pinterest-square"},
+    {u" fa-play-circle", u" fa-play-circle-o"},
+    {u" fa-play-sign", u" fa-play-circle"},
+    {u" fa-plus-sign-alt", u" fa-plus-square"},
+    {u" fa-plus-sign", u" fa-plus-circle"},
+    {u" fa-pushpin", u" fa-thumb-tack"},
+    {u" fa-question-sign", u" fa-question-circle"},
+    {u" fa-remove-circle", u" fa-times-circle-o"},
+    {u" fa-remove-sign", u" fa-times-circle"},
+    {u" fa-remove ", u" fa-times "},
+    {u" fa-remove<", u" fa-times<"},
+    {u" fa-reorder", u" fa-bars"},
+    {u" fa-resize-full", u" fa-expand"},
+    {u" fa-resize-horizontal", u" fa-arrows-h"},
+    {u" fa-resize-small", u" fa-compress"},
+    {u" fa-resize-vertical", u" fa-arrows-v"},
+    {u" fa-rss-sign", u" fa-rss-square"},
+    {u" fa-save", u" fa-floppy-o"},
+    {u" fa-screenshot", u" fa-crosshairs"},
+    {u" fa-share-alt", u" fa-share"},
+    {u" fa-share-sign", u" fa-share-square"},
+    {u" fa-share ", u" fa-share-square-o "},
+    {u" fa-share<", u" fa-share-square-o<"},
+    {u" fa-sign-blank", u" fa-square"},
+    {u" fa-signin", u" fa-sign-in"},
+    {u" fa-signout", u" fa-sign-out"},
+    {u" fa-smile ", u" fa-smile-o "},
+    {u" fa-smile<", u" fa-smile-o<"},
+    {u" fa-smile-o-o", u" fa-smile-o ", u"-o-o "},
+    {u" fa-sort-by-alphabet-alt", u" fa-sort-alpha-desc"},
+    {u" fa-sort-by-alphabet", u" fa-sort-alpha-asc"},
+    {u" fa-sort-by-attributes-alt", u" fa-sort-amount-desc"},
+    {u" fa-sort-by-attributes", u" fa-sort-amount-asc"},
+    {u" fa-sort-by-order-alt", u" fa-sort-numeric-desc"},
+    {u" fa-sort-by-order", u" fa-sort-numeric-asc"},
+    {u" fa-sort-down", u" fa-sort-asc"},
+    {u" fa-sort-up", u" fa-sort-desc"},
+    {u" fa-stackexchange", u" fa-stack-overflow"},
+    {u" fa-star-empty", u" fa-star-o"},
+    {u" fa-star-half-empty", u" fa-star-half-o"},
+    {u" fa-sun ", u" fa-sun-o "},
+    {u" fa-sun<", u" fa-sun-o<"},
+    {u" fa-sun-o-o", u" fa-sun-o ", u"-o-o "},
+    {u" fa-thumbs-down-alt", u" fa-thumbs-o-down"},
+    {u" fa-thumbs-up-alt", u" fa-thumbs-o-up"},
+    {u" fa-time", u" fa-clock-o"},
+    {u" fa-trash ", u" fa-trash-o "},
+    {u" fa-trash<", u" fa-trash-o<"},
+    {u" fa-trash-o-o", u" fa-trash-o ", u"-o-o "},
+    {u" fa-tumblr-sign", u" fa-tumblr-square"},
+    {u" fa-twitter-sign", u" fa-twitter-square"},
+    {u" fa-unlink", u" fa-chain-broken"},
+    {u" fa-upload-alt", u" fa-upload"},
+    {u" fa-upload ", u" fa-arrow-circle-o-up "},
+    {u" fa-upload<", u" fa-arrow-circle-o-up<"},
+    {u" fa-warning-sign", u" fa-exclamation-triangle"},
+    {u" fa-xing-sign", u" fa-xing-square"},
+    {u" fa-youtube-sign", u" fa-youtube-square"},
+    {u" fa-zoom-in", u" fa-search-plus"},
+    {u" fa-zoom-out", u" fa-search-minus"},
+};
+
+QString UpgradeSiteDocumentText(const QString &text, const QString &version)
+{
+    QString result = text;
+    static const QString sampleDescription = QStringLiteral(
+        "<description>Nunc sit amet tortor sit amet lacus sagittis posuere cursus vitae nunc.");
+    if (result.contains(sampleDescription))
+        result = ReplaceBetween(result, sampleDescription, QStringLiteral("</description>"),
+                                QStringLiteral("<description/>"), true, true);
+    if (CompareVersions(version, QStringLiteral("12.1.4.973")) < 0) {
+        for (const TSiteIconRename &row : IconRenames) {
+            const QString from = QString::fromUtf16(row.From);
+            const QString to = QString::fromUtf16(row.To);
+            if (row.RangeEnd)
+                result =
+                    ReplaceBetween(result, from, QString::fromUtf16(row.RangeEnd), to, true, true);
+            else
+                result.replace(from, to);
+        }
+    }
+    return result;
+}
+
+// The site object
+
+TQxSite::TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent OnSiteModified)
+    : FOnSiteModified(std::move(OnSiteModified))
+{
+    TQxMainServices &main = QxMainServices();
+    TQxSite *const previous = main.FCurrentSite;
+    try {
+        SetMode(QStringLiteral("design"));
+        AddShippingToPrice = true;
+        ShippingQuestionAsked = false;
+        FSiteFileName = QFileInfo(SiteFileName).absoluteFilePath();
+        Open(bReadData);
+    } catch (...) {
+        // The half-built object goes away; the main window must not keep pointing at it.
+        if (main.FCurrentSite == this)
+            main.FCurrentSite = previous;
+        throw;
+    }
+}
+
+TQxSite::~TQxSite()
+{
+    FNewTheme.reset();
+    FMediaLib.reset();
+    FXMLData.reset();
+    FPagesFNDic.clear();
+    FxmlContacts.reset();
+    TQxMainServices &main = QxMainServices();
+    if (main.FCurrentSite == this)
+        main.FCurrentSite = nullptr;
+}
+
+void TQxSite::Open(bool bReadData)
+{
+    FDirRoot = QFileInfo(FSiteFileName).absolutePath();
+    if (!FDirRoot.endsWith(u'/'))
+        FDirRoot += u'/';
+    FDirData = FDirRoot + QStringLiteral("Data/");
+    FDirShopcart = FDirData + QStringLiteral("_shopcart/");
+    FDirIServ = FDirData + QStringLiteral("_iserv/");
+    FDirPayments = FDirShopcart + QStringLiteral("payments/");
+    FDirShipments = FDirShopcart + QStringLiteral("shipments/");
+
+    FDirOutputDesign = FDirRoot + QStringLiteral("Design/");
+    const QString oldOutput = FDirRoot + QStringLiteral("Output");
+    if (!QFileInfo(FDirOutputDesign).isDir() && QFileInfo(oldOutput).isDir()) {
+        // Older versions called the design output "Output"; where it cannot be renamed the old
+        // folder goes on serving as the design folder.
+        if (!QDir().rename(oldOutput, FDirRoot + QStringLiteral("Design")))
+            FDirOutputDesign = oldOutput + u'/';
+    }
+    FDirOutputPreview = FDirRoot + QStringLiteral("Preview/");
+    FDirOutputPublish = FDirRoot + QStringLiteral("Publish/");
+    FDirOutput = FDirOutputDesign;
+
+    QDir().mkpath(FDirData);
+    if (!QFileInfo(FDirData).isDir())
+        QxMainServices().ShowCriticalSecurityError(FDirData);
+    for (const QString &folder :
+         {FDirShopcart, FDirIServ, FDirPayments, FDirShipments, FDirData + QStringLiteral("_temp/"),
+          FDirOutput + QStringLiteral("_scripts/"), FDirOutputDesign})
+        QDir().mkpath(folder);
+
+    GCRestoreSnapshots();
+    ClearFolderAttributes(FDirData);
+    FML_LCID = quint32(SiteLCID());
+    QxMainServices().FCurrentSite = this;
+
+    ReadDocument();
+    if (bReadData)
+        ReadData();
+}
+
+void TQxSite::ReadDocument()
+{
+    QString text = ReadTextFile(FSiteFileName);
+    text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
+    FXMLData = std::make_unique<TXMLParser>();
+    FXMLData->SetXMLFileName(FSiteFileName);
+    // Whatever the reader makes of a damaged text is the document.
+    FXMLData->Parse(text);
+    if (!FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
+        FXMLData->WriteDateTime(QStringLiteral("site.general.creationdate"), Now());
+}
+
+void TQxSite::ReadData()
+{
+    FNewTheme = std::make_unique<TQxTheme>();
+    FNewTheme->Open(this);
+    FMediaLib = std::make_unique<TQxMediaLib>(FDirRoot + QStringLiteral("medialib.xml"),
+                                              FDirOutput + QStringLiteral("_media/"), this);
+    FDataRead = true;
+}
+
+void TQxSite::SetMode(const QString &mode)
+{
+    FGP_mode = mode;
+    FGP_Design = mode == QLatin1String("design");
+    FGP_Preview = mode == QLatin1String("preview");
+    FGP_Publish = mode == QLatin1String("publish");
+    FGP_SSL = FGP_Publish && (UseSSL() || FGP_ExportTemplate);
+    FGP_HTTP_S = FGP_SSL ? QStringLiteral("https://") : QStringLiteral("http://");
+    FGP_ConsoleLog =
+        !FGP_Design && QxMainServices().Settings().ReadBool(QStringLiteral("DEBUG"),
+                                                            QStringLiteral("ConsoleLog"), false);
+}
+
+// Saving
+
+bool TQxSite::Save(bool bOnlySaveXML)
+{
+    FSaveError.clear();
+    if (!FXMLData)
+        return true;
+    if (FMediaLib && FMediaLib->FModified)
+        SetLastImgOptimDate(0);
+    FXMLData->WriteDateTime(QStringLiteral("site.general.lastmodificationdate"), Now());
+    if (!WriteDocument())
+        return false;
+    if (bOnlySaveXML || !FDataRead)
+        return true;
+    return SaveData();
+}
+
+// Makes `bak` a second name of the file's present content, replacing an older backup only once
+// the new one is complete. A hard link costs nothing on a full disk; where links are not
+// possible the content is copied.
+static bool KeepBackup(const QString &fileName, const QString &bak)
+{
+    const QString temp = bak + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    const QByteArray source = QFile::encodeName(fileName);
+    const QByteArray target = QFile::encodeName(temp);
+    if (::link(source.constData(), target.constData()) != 0 && !QFile::copy(fileName, temp))
+        return false;
+    if (::rename(target.constData(), QFile::encodeName(bak).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+bool TQxSite::WriteDocument()
+{
+    // A failed or interrupted write must leave the previous document whole: the new text goes
+    // into a temporary file that replaces the document only once it reached the disk.
+    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+    bytes += FXMLData->Generate().toUtf8();
+    TAtomicFileWriter writer(FSiteFileName);
+    if (!writer.Open() || !writer.Write(bytes)) {
+        FSaveError = writer.ErrorString();
+        return false;
+    }
+    if (QFileInfo::exists(FSiteFileName) &&
+        !KeepBackup(FSiteFileName, FSiteFileName + QStringLiteral(".bak")))
+        qWarning("The previous site document could not be kept as a backup: %s",
+                 std::strerror(errno));
+    if (!writer.Commit()) {
+        FSaveError = writer.ErrorString();
+        return false;
+    }
+    return true;
+}
+
+bool TQxSite::SaveData()
+{
+    if (FNewTheme->FModified && !FNewTheme->Save()) {
+        FSaveError = QStringLiteral("The theme could not be saved.");
+        return false;
+    }
+    if (FMediaLib->FModified && !FMediaLib->Save()) {
+        FSaveError = QStringLiteral("The media library could not be saved.");
+        return false;
+    }
+    QFile::remove(FDirData + QStringLiteral("favicon-old.ico"));
+    GCClearSnapshots();
+    SetModified(false);
+    return true;
+}
+
+// Modified state
+
+// Runs `work` on the UI thread: at once when called there (or without an application), else
+// through the UI thread's event loop, waiting until it ran.
+static void RunOnUIThread(const std::function<void()> &work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}
+
+void TQxSite::SetModified(bool Value)
+{
+    RunOnUIThread([this, Value] {
+        if (Value) {
+            FModified = true;
+            QxMainServices().ResetSkipActivates();
+        } else {
+            FModified = false;
+            if (FNewTheme)
+                FNewTheme->FModified = false;
+            if (FMediaLib)
+                FMediaLib->FModified = false;
+            FContactsModified = false;
+            FSiteFieldModified = false;
+            FUsersModified = false;
+        }
+        if (FOnSiteModified)
+            FOnSiteModified(this);
+    });
+}
+
+bool TQxSite::Modified() const
+{
+    return FModified || (FNewTheme && FNewTheme->FModified) ||
+           (FMediaLib && FMediaLib->FModified) || FContactsModified || FSiteFieldModified ||
+           FUsersModified;
+}
+
+void TQxSite::CartFilesDirty()
+{
+    if (QxMainServices().FPublishing)
+        return;
+    const QString folder = FDirOutput + QStringLiteral("_qxsc");
+    if (QFileInfo(folder).isDir())
+        EmptyFolder(folder);
+}
+
+bool TQxSite::IsGitEnabled() const
+{
+    return QFileInfo(FDirRoot + QStringLiteral(".git")).isDir();
+}
+
+// Versions and settings
+
+int TQxSite::GetSiteMajorVersion() const
+{
+    return SiteMajorVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+}
+
+int TQxSite::GetSiteMinorVersion() const
+{
+    return SiteMinorVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+}
+
+int TQxSite::GetSiteBuildVersion() const
+{
+    return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+}
+
+int TQxSite::SiteLCID() const
+{
+    const int user = int(GetUserLCID());
+    return FXMLData ? FXMLData->ReadInteger(QStringLiteral("site.general.lcid"), user) : user;
+}
+
+bool TQxSite::UseSSL() const
+{
+    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.host.ssl_enabled"), false);
+}
+
+TDateTime TQxSite::LastImgOptimDate() const
+{
+    return FXMLData->ReadDateTime(QStringLiteral("site.general.lastimgoptimdate"));
+}
+
+void TQxSite::SetLastImgOptimDate(TDateTime Value)
+{
+    FXMLData->WriteDateTime(QStringLiteral("site.general.lastimgoptimdate"), Value);
+    SetModified(true);
+}

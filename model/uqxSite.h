@@ -1,0 +1,180 @@
+#pragma once
+
+#include "SharedUni/sNKDateTime.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TQxMediaLib;
+class TQxTheme;
+class TQxTopic;
+class TXMLParser;
+
+// The open site project: one site folder with its site document "site13.xml", the objects that
+// model the rest of the project, the modified state, and the state of the generation under way.
+// The main window keeps the open one as its current site; other code may open one for a short
+// task and put the previous current site back afterwards.
+class TQxSite
+{
+public:
+    // Called with the site on every call of SetModified, on the UI thread.
+    using TSiteModifiedEvent = std::function<void(TQxSite *Sender)>;
+
+    // Opens the site whose document is SiteFileName: creates the missing folders, puts back the
+    // snapshots of an opening that ended without saving and reads the document (a missing file
+    // gives an empty one). With bReadData the theme and media library are opened too.
+    // Failures throw; the main window's current site is then put back as it was.
+    TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent OnSiteModified = {});
+    // Saves nothing. Clears the main window's current site when it is this object.
+    ~TQxSite();
+    TQxSite(const TQxSite &) = delete;
+    TQxSite &operator=(const TQxSite &) = delete;
+
+    // Generation mode: "design", "preview" or "publish" (exact; anything else sets no mode).
+    void SetMode(const QString &mode);
+
+    // Writes the site document and, unless bOnlySaveXML or the site was opened without data,
+    // everything else that changed, then clears the modified state. The document is replaced
+    // atomically and the previous one kept as "site13.xml.bak" (the document's name + ".bak").
+    // False when the document could not be written: nothing else is done, the modified state
+    // stays and SaveError() tells why.
+    bool Save(bool bOnlySaveXML = false);
+    // Why the last Save failed; empty after a successful one.
+    QString SaveError() const { return FSaveError; }
+
+    // True sets the site's own flag; false clears every modified flag of the site and its
+    // objects. Every call is reported to OnSiteModified, also when nothing changes.
+    void SetModified(bool Value);
+    // The site or one of its objects changed since the last save.
+    bool Modified() const;
+
+    // Deletes the generated shop files of the output folder so that the next build writes them
+    // again; nothing while a publication runs.
+    void CartFilesDirty();
+    // The site folder is versioned (holds ".git").
+    bool IsGitEnabled() const;
+
+    // The version of the program that last converted or generated the site, from "qxversion".
+    int GetSiteMajorVersion() const;
+    int GetSiteMinorVersion() const;
+    int GetSiteBuildVersion() const;
+
+    // Snapshots of files changed in place between two saves (the snapshot folder
+    // "_temp/gc_snapfiles" of the data folder).
+    // Takes the state of a file of the site folder before it is changed or created; the first
+    // snapshot since the last save stands. Throws when the copy fails.
+    void GCSnapshotFile(const QString &filename);
+    // Puts back every snapshot and empties the snapshot folder. Throws when a copy fails.
+    void GCRestoreSnapshots();
+    // Drops every snapshot.
+    void GCClearSnapshots();
+
+    // Settings of the site document that the site object itself needs.
+    // "site.general.lcid"; the user's locale id when absent or when there is no document yet.
+    int SiteLCID() const;
+    // "site.host.ssl_enabled".
+    bool UseSSL() const;
+    // "site.general.lastimgoptimdate"; the setter marks the site modified.
+    TDateTime LastImgOptimDate() const;
+    void SetLastImgOptimDate(TDateTime Value);
+
+    // Folders, each ending with "/".
+    QString FSiteFileName;
+    QString FDirRoot;
+    QString FDirData;
+    QString FDirShopcart;
+    QString FDirIServ;
+    QString FDirPayments;
+    QString FDirShipments;
+    QString FDirOutput;
+    QString FDirOutputDesign;
+    QString FDirOutputPreview;
+    QString FDirOutputPublish;
+
+    // The site document and the objects that model the rest of the project; the theme and
+    // media library are absent on a site opened without data.
+    std::unique_ptr<TXMLParser> FXMLData;
+    QHash<QString, QString> FPagesFNDic;
+    std::unique_ptr<TQxTheme> FNewTheme;
+    std::unique_ptr<TQxMediaLib> FMediaLib;
+
+    bool F_IS_GenerateCommonFiles = false;
+    QString F_AdProvider;
+    bool FMinifyJS = false;
+    bool FObfuscateSC = false;
+    QString FObfExt;
+
+    std::unique_ptr<TXMLParser> FxmlContacts;
+    bool FContactsModified = false;
+    bool FUsersModified = false;
+    bool FSiteFieldModified = false;
+
+    // State of the generation under way.
+    QString FGP_mode;
+    bool FGP_Design = false;
+    bool FGP_Preview = false;
+    bool FGP_Publish = false;
+    bool FGP_SSL = false;
+    QString FGP_HTTP_S;
+    bool FGP_4Snapshot = false;
+    bool FGP_ExportTemplate = false;
+    QString FGP_DocCodeJs;
+    QString FGP_DocReadyJs;
+    QString FGP_DocLoadJs;
+    QString FGP_DocCss;
+    TQxTopic *FGP_PDFParent = nullptr;
+    QString FGP_PDFFilename;
+    bool FGP_PDFLandscape = false;
+    bool FGP_PDFPageBreak = false;
+    bool FGP_RibbonUsed = false;
+    bool FGP_ConsoleLog = false;
+    int FUnzipAttempts = 0;
+
+    // Language state of the generation.
+    bool FML_Enabled = false;
+    bool FML_IsSubLang = false;
+    bool FML_IsMainLang = true;
+    int FML_EnabledSubLangCount = 0;
+    QString FML_LangISO639;
+    QString FML_CountryCode;
+    QString FML_LangISO639Ext;
+    bool FML_IsRTL = false;
+    QString FML_LeftAlign = QStringLiteral("left");
+    QString FML_RightAlign = QStringLiteral("right");
+    quint32 FML_LCID = 0;
+    QString FML_LC_CurrentUsr;
+    QString FML_LC_CurrentDef;
+    QString FML_LC_SiteUsr;
+    QString FML_LC_SiteDef;
+
+private:
+    void Open(bool bReadData);
+    void ReadDocument();
+    void ReadData();
+    bool WriteDocument();
+    bool SaveData();
+
+    bool FModified = false;
+    bool FDataRead = false;
+    TSiteModifiedEvent FOnSiteModified;
+    QString FSaveError;
+};
+
+// Process-wide answers of the topic upgrade about per-item shipping prices, reset by every
+// opening of a site.
+extern bool AddShippingToPrice;
+extern bool ShippingQuestionAsked;
+
+// The raw document text as the opening reads it: the placeholder description of sample topics
+// emptied and, for documents of versions before 12.1.4.973, the class names of the older icon
+// font rewritten.
+QString UpgradeSiteDocumentText(const QString &text, const QString &version);
+// The inner text of the first "qxversion" element of a raw document text, trimmed.
+QString ReadRawSiteVersion(const QString &text);
+// The parts of a version text "a.b.c.d" as the site's version operations read them.
+int SiteMajorVersion(const QString &version);
+int SiteMinorVersion(const QString &version);
+int SiteBuildVersion(const QString &version);

@@ -1,0 +1,442 @@
+#include "model/uqxSite.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKXML.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxMainServices.h"
+#include "theme/uqxTheme.h"
+
+#include "support/FileBytes.h"
+#include "support/FileFaults.h"
+#include "support/ZanvoTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+#include <stdexcept>
+
+// A main window stand-in that records what the site asks of it.
+class FakeMainServices : public TQxMainServices
+{
+public:
+    FakeMainServices() { SetQxMainServices(this); }
+    ~FakeMainServices() override { SetQxMainServices(nullptr); }
+
+    void ResetSkipActivates() override { ++resets; }
+    [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override
+    {
+        criticalFolder = folder;
+        throw std::runtime_error("critical stop");
+    }
+
+    int resets = 0;
+    QString criticalFolder;
+};
+
+class SiteTest : public TempHomeTest
+{
+protected:
+    QString siteDir() const { return filePath(QStringLiteral("site")); }
+    QString siteFile() const { return siteDir() + QStringLiteral("/site13.xml"); }
+    void writeDocument(const QString &xml)
+    {
+        QDir().mkpath(siteDir());
+        WriteBytes(siteFile(), xml.toUtf8());
+    }
+
+    FakeMainServices main;
+};
+
+TEST_F(SiteTest, MissingDocument_GivesDocumentWithOnlyCreationDateAndCreatesFolders)
+{
+    TQxSite site(siteFile(), false);
+
+    const TXMLTag *root = site.FXMLData->FindTag(QStringLiteral("site"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Children.size(), 1);
+    const TXMLTag *general = root->Children.at(0);
+    EXPECT_EQ(general->Name(), QStringLiteral("general"));
+    ASSERT_EQ(general->Children.size(), 1);
+    EXPECT_EQ(general->Children.at(0)->Name(), QStringLiteral("creationdate"));
+    EXPECT_GT(site.FXMLData->ReadDateTime(QStringLiteral("site.general.creationdate")), 40000.0);
+
+    for (const char *folder : {"Data/_shopcart/payments", "Data/_shopcart/shipments", "Data/_iserv",
+                               "Data/_temp", "Design/_scripts"})
+        EXPECT_TRUE(QFileInfo(siteDir() + u'/' + QLatin1String(folder)).isDir()) << folder;
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/Preview")));
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/Publish")));
+    EXPECT_EQ(site.FDirData, siteDir() + QStringLiteral("/Data/"));
+    EXPECT_EQ(site.FDirPayments, siteDir() + QStringLiteral("/Data/_shopcart/payments/"));
+    EXPECT_EQ(site.FDirOutput, site.FDirOutputDesign);
+    EXPECT_EQ(site.FNewTheme, nullptr);
+    EXPECT_EQ(site.FMediaLib, nullptr);
+    EXPECT_FALSE(site.Modified());
+}
+
+TEST_F(SiteTest, OpeningWithData_OpensThemeAndMediaLibrary)
+{
+    TQxSite site(siteFile(), true);
+    ASSERT_NE(site.FNewTheme, nullptr);
+    ASSERT_NE(site.FMediaLib, nullptr);
+    EXPECT_EQ(site.FMediaLib->FFilename, siteDir() + QStringLiteral("/medialib.xml"));
+    EXPECT_EQ(site.FMediaLib->FDir, siteDir() + QStringLiteral("/Design/_media/"));
+}
+
+TEST_F(SiteTest, OldOutputFolder_IsMovedToDesign)
+{
+    QDir().mkpath(siteDir() + QStringLiteral("/Output/_media"));
+    WriteBytes(siteDir() + QStringLiteral("/Output/_media/a.jpg"), "jpeg");
+
+    TQxSite site(siteFile(), false);
+
+    EXPECT_EQ(site.FDirOutputDesign, siteDir() + QStringLiteral("/Design/"));
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Design/_media/a.jpg")), "jpeg");
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/Output")));
+}
+
+TEST_F(SiteTest, OldOutputFolder_ServesAsDesignFolderWhenItCannotBeMoved)
+{
+    QDir().mkpath(siteDir() + QStringLiteral("/Output"));
+    WriteBytes(siteDir() + QStringLiteral("/Design"), "a file in the way");
+
+    TQxSite site(siteFile(), false);
+
+    EXPECT_EQ(site.FDirOutputDesign, siteDir() + QStringLiteral("/Output/"));
+    EXPECT_TRUE(QFileInfo(siteDir() + QStringLiteral("/Output/_scripts")).isDir());
+}
+
+TEST_F(SiteTest, DataFolderThatCannotBeCreated_StopsThroughTheMainWindow)
+{
+    QDir().mkpath(siteDir());
+    WriteBytes(siteDir() + QStringLiteral("/Data"), "a file in the way");
+    TQxSite *before = main.FCurrentSite;
+
+    EXPECT_THROW(TQxSite(siteFile(), false), std::runtime_error);
+    EXPECT_EQ(main.criticalFolder, siteDir() + QStringLiteral("/Data/"));
+    EXPECT_EQ(main.FCurrentSite, before);
+}
+
+TEST_F(SiteTest, CurrentSite_IsTheNewObjectAndIsClearedWithIt)
+{
+    {
+        TQxSite site(siteFile(), false);
+        EXPECT_EQ(main.FCurrentSite, &site);
+    }
+    EXPECT_EQ(main.FCurrentSite, nullptr);
+}
+
+TEST_F(SiteTest, VersionParts)
+{
+    struct Case
+    {
+        const char *version;
+        int major, minor, build;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {"13.0.6.1006", 13, 6, 1006},
+        {"12.1.4.973", 12, 14, 973},
+        {"11.2.12.500", 11, 12, 500},
+        {"12.10.0.1", 12, 100, 1},
+        {"12.1", 12, 10, 1},
+        {"13", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString version = QLatin1String(c.version);
+        EXPECT_EQ(SiteMajorVersion(version), c.major);
+        EXPECT_EQ(SiteMinorVersion(version), c.minor);
+        EXPECT_EQ(SiteBuildVersion(version), c.build);
+    }
+
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general>"
+                                 "<qxversion>12.1.4.973</qxversion></general></site>"));
+    TQxSite site(siteFile(), false);
+    EXPECT_EQ(site.GetSiteMajorVersion(), 12);
+    EXPECT_EQ(site.GetSiteMinorVersion(), 14);
+    EXPECT_EQ(site.GetSiteBuildVersion(), 973);
+}
+
+TEST_F(SiteTest, RawText_IconClassesOfOlderVersionsAreRewritten)
+{
+    const QString text = QStringLiteral(
+        "<a class=&quot;icon-bell-alt icon-large&quot;></a> fa-moon x fa-lemon-o-o y-o-o z");
+    // Rows apply in sequence: "icon-" becomes "fa fa-", then " fa-bell-alt" " fa-bell", then
+    // " fa-bell" " fa-bell-o".
+    EXPECT_EQ(
+        UpgradeSiteDocumentText(text, QStringLiteral("12.1.4.972")),
+        QStringLiteral("<a class=&quot;fa fa-bell-o fa-lg&quot;></a> fa-moon-o x fa-lemon-o z"));
+    EXPECT_EQ(UpgradeSiteDocumentText(text, QString()),
+              UpgradeSiteDocumentText(text, QStringLiteral("12.1.4.972")));
+    EXPECT_EQ(UpgradeSiteDocumentText(text, QStringLiteral("12.1.4.973")), text);
+    EXPECT_EQ(ReadRawSiteVersion(QStringLiteral("<qxversion> 12.1.4.972 </qxversion>")),
+              QStringLiteral("12.1.4.972"));
+}
+
+TEST_F(SiteTest, RawText_SampleDescriptionIsEmptiedWhateverTheVersion)
+{
+    const QString text = QStringLiteral(
+        "<description>Nunc sit amet tortor sit amet lacus sagittis posuere cursus vitae nunc. "
+        "More.</description><x/><description>Nunc sit amet tortor sit amet lacus sagittis posuere "
+        "cursus vitae nunc.</description><description>Own</description>");
+    EXPECT_EQ(UpgradeSiteDocumentText(text, QStringLiteral("13.0.6.1006")),
+              QStringLiteral("<description/><x/><description/><description>Own</description>"));
+}
+
+TEST_F(SiteTest, Opening_RewritesOldIconClassesBeforeParsing)
+{
+    writeDocument(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><general><qxversion>12.1.3.900"
+        "</qxversion></general><p>&lt;i class=&quot;icon-ok&quot;&gt;</p></site>"));
+    TQxSite site(siteFile(), false);
+    EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.p")),
+              QStringLiteral("<i class=\"fa fa-check\">"));
+}
+
+TEST_F(SiteTest, SetMode)
+{
+    struct Case
+    {
+        const char *mode;
+        bool ssl;
+        bool design, preview, publish;
+        const char *scheme;
+    };
+    const Case cases[] = {
+        {"design", true, true, false, false, "http://"},
+        {"preview", true, false, true, false, "http://"},
+        {"publish", false, false, false, true, "http://"},
+        {"publish", true, false, false, true, "https://"},
+        {"Design", true, false, false, false, "http://"},
+    };
+    TQxSite site(siteFile(), false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.ssl ? " ssl" : ""));
+        site.FXMLData->WriteBool(QStringLiteral("site.host.ssl_enabled"), c.ssl);
+        site.SetMode(QLatin1String(c.mode));
+        EXPECT_EQ(site.FGP_mode, QLatin1String(c.mode));
+        EXPECT_EQ(site.FGP_Design, c.design);
+        EXPECT_EQ(site.FGP_Preview, c.preview);
+        EXPECT_EQ(site.FGP_Publish, c.publish);
+        EXPECT_EQ(site.FGP_HTTP_S, QLatin1String(c.scheme));
+    }
+
+    site.FXMLData->WriteBool(QStringLiteral("site.host.ssl_enabled"), false);
+    site.FGP_ExportTemplate = true;
+    site.SetMode(QStringLiteral("publish"));
+    EXPECT_TRUE(site.FGP_SSL);
+
+    main.Settings().WriteBool(QStringLiteral("DEBUG"), QStringLiteral("ConsoleLog"), true);
+    site.SetMode(QStringLiteral("preview"));
+    EXPECT_TRUE(site.FGP_ConsoleLog);
+    site.SetMode(QStringLiteral("design"));
+    EXPECT_FALSE(site.FGP_ConsoleLog);
+}
+
+TEST_F(SiteTest, SetModified_ReportsEveryCallAndFalseClearsEveryFlag)
+{
+    int calls = 0;
+    TQxSite site(siteFile(), true, [&](TQxSite *sender) {
+        EXPECT_EQ(sender, main.FCurrentSite);
+        ++calls;
+    });
+    site.SetModified(false);
+    site.SetModified(false);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(site.Modified());
+
+    site.SetModified(true);
+    EXPECT_TRUE(site.Modified());
+    EXPECT_EQ(main.resets, 1);
+
+    site.SetModified(false);
+    site.FNewTheme->FModified = true;
+    EXPECT_TRUE(site.Modified());
+    site.FNewTheme->FModified = false;
+    site.FMediaLib->FModified = true;
+    EXPECT_TRUE(site.Modified());
+    site.FContactsModified = site.FUsersModified = site.FSiteFieldModified = true;
+    site.SetModified(false);
+    EXPECT_FALSE(site.FMediaLib->FModified || site.FContactsModified || site.FUsersModified ||
+                 site.FSiteFieldModified);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(SiteTest, SetModified_FromAnotherThreadRunsTheHandlerOnTheUIThread)
+{
+    QThread *handlerThread = nullptr;
+    TQxSite site(siteFile(), false, [&](TQxSite *) { handlerThread = QThread::currentThread(); });
+    std::unique_ptr<QThread> worker(QThread::create([&] { site.SetModified(true); }));
+    worker->start();
+    // The worker waits for the UI thread, which must go on processing events meanwhile.
+    while (!worker->wait(10))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(handlerThread, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(site.Modified());
+}
+
+TEST_F(SiteTest, Save_DocumentAloneKeepsModifiedStateFullSaveClearsIt)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><title>Old</title>"
+                                 "</general></site>"));
+    const QByteArray before = ReadBytes(siteFile());
+    TQxSite site(siteFile(), true);
+    site.FXMLData->WriteString(QStringLiteral("site.general.title"), QStringLiteral("Neu ü"));
+    site.SetModified(true);
+
+    ASSERT_TRUE(site.Save(true));
+    EXPECT_TRUE(site.Modified());
+    const QByteArray saved = ReadBytes(siteFile());
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF<?xml"));
+    EXPECT_TRUE(saved.contains("<title>Neu \xC3\xBC</title>"));
+    EXPECT_EQ(ReadBytes(siteFile() + QStringLiteral(".bak")), before);
+    EXPECT_GT(site.FXMLData->ReadDateTime(QStringLiteral("site.general.lastmodificationdate")),
+              40000.0);
+
+    ASSERT_TRUE(site.Save(false));
+    EXPECT_FALSE(site.Modified());
+    EXPECT_EQ(ReadBytes(siteFile() + QStringLiteral(".bak")), saved);
+
+    TQxSite reopened(siteFile(), false);
+    EXPECT_EQ(reopened.FXMLData->ReadString(QStringLiteral("site.general.title")),
+              QStringLiteral("Neu ü"));
+}
+
+TEST_F(SiteTest, Save_ModifiedMediaLibraryResetsPictureOptimisationDate)
+{
+    TQxSite site(siteFile(), true);
+    site.FXMLData->WriteDateTime(QStringLiteral("site.general.lastimgoptimdate"), 45000.5);
+    site.FMediaLib->FModified = true;
+    ASSERT_TRUE(site.Save(false));
+    EXPECT_EQ(site.LastImgOptimDate(), 0.0);
+    EXPECT_TRUE(QFileInfo::exists(siteDir() + QStringLiteral("/medialib.xml")));
+    EXPECT_FALSE(site.Modified());
+}
+
+TEST_F(SiteTest, SaveFailure_KeepsPreviousDocumentAndModifiedState)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><title>Old</title>"
+                                 "</general></site>"));
+    const QByteArray before = ReadBytes(siteFile());
+    TQxSite site(siteFile(), true);
+    site.GCSnapshotFile(site.FDirData + QStringLiteral("messages.txt"));
+    site.FXMLData->WriteString(QStringLiteral("site.general.payload"), QString(100000, u'x'));
+    site.SetModified(true);
+    {
+        ScopedFileSizeLimit full(4096);
+        EXPECT_FALSE(site.Save(false));
+    }
+    EXPECT_FALSE(site.SaveError().isEmpty());
+    EXPECT_TRUE(site.Modified());
+    EXPECT_EQ(ReadBytes(siteFile()), before);
+    EXPECT_EQ(QDir(siteDir()).entryList(QDir::Files), QStringList{QStringLiteral("site13.xml")});
+    // A failed save is no save: the snapshots of the last saved state stay.
+    EXPECT_TRUE(QFileInfo(site.FDirData + QStringLiteral("_temp/gc_snapfiles")).isDir());
+
+    // The site folder itself gone and a file in its place.
+    ASSERT_TRUE(QDir().rename(siteDir(), siteDir() + QStringLiteral("-moved")));
+    WriteBytes(siteDir(), "in the way");
+    EXPECT_FALSE(site.Save(false));
+    EXPECT_TRUE(site.Modified());
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("-moved/site13.xml")), before);
+}
+
+TEST_F(SiteTest, CartFilesDirty_EmptiesShopFolderUnlessPublishing)
+{
+    TQxSite site(siteFile(), false);
+    const QString shop = site.FDirOutput + QStringLiteral("_qxsc/");
+    QDir().mkpath(shop + QStringLiteral("sub"));
+    WriteBytes(shop + QStringLiteral("cart.js"), "js");
+    WriteBytes(shop + QStringLiteral("noext"), "x");
+    WriteBytes(shop + QStringLiteral("sub/a.php"), "php");
+    QFile::setPermissions(shop + QStringLiteral("cart.js"), QFileDevice::ReadOwner);
+
+    main.FPublishing = true;
+    site.CartFilesDirty();
+    EXPECT_EQ(QDir(shop).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
+
+    main.FPublishing = false;
+    site.CartFilesDirty();
+    EXPECT_TRUE(QFileInfo(shop).isDir());
+    EXPECT_TRUE(QDir(shop).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(SiteTest, IsGitEnabled_FollowsTheRepositoryFolder)
+{
+    TQxSite site(siteFile(), false);
+    EXPECT_FALSE(site.IsGitEnabled());
+    QDir().mkpath(siteDir() + QStringLiteral("/.git"));
+    EXPECT_TRUE(site.IsGitEnabled());
+}
+
+TEST_F(SiteTest, SiteLCID_DefaultsToTheUsersLocale)
+{
+    TQxSite site(siteFile(), false);
+    EXPECT_GT(site.SiteLCID(), 0);
+    EXPECT_EQ(site.FML_LCID, quint32(site.SiteLCID()));
+    site.FXMLData->WriteInteger(QStringLiteral("site.general.lcid"), 1036);
+    EXPECT_EQ(site.SiteLCID(), 1036);
+}
+
+// A save interrupted at any moment (the program killed, the power gone) must leave a document
+// that reads either as the one before or as the one being saved, never a mixture or nothing.
+TEST_F(SiteTest, SaveKilledAtAnyMoment_LeavesOldOrNewDocument)
+{
+    const QString payloadSize = QString::number(8 * 1024 * 1024);
+    // Runs the child and, unless killAfterMs is negative, kills it that long after it began to
+    // save; returns how long the save took when it was not killed.
+    const auto runChild = [&](int killAfterMs) {
+        QProcess child;
+        child.start(QStringLiteral(ZANVO_TEST_SITECHILD),
+                    {QStringLiteral("save"), siteFile(), QStringLiteral("new"), payloadSize});
+        EXPECT_TRUE(child.waitForStarted());
+        while (!child.canReadLine() && child.waitForReadyRead(30000)) {
+        }
+        EXPECT_EQ(child.readLine().trimmed(), "saving");
+        QElapsedTimer saving;
+        saving.start();
+        if (killAfterMs >= 0 && !child.waitForFinished(killAfterMs))
+            ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(30000);
+        return int(saving.elapsed());
+    };
+
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><marker>old</marker>"
+                                 "</general></site>"));
+    const QByteArray oldDocument = ReadBytes(siteFile());
+    const int saveTime = runChild(-1);
+    const QByteArray newDocument = ReadBytes(siteFile());
+    ASSERT_TRUE(newDocument.contains("<marker>new</marker>"));
+
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int i = 0; i < 20; ++i) {
+        WriteBytes(siteFile(), oldDocument);
+        const int killAfter = int(QRandomGenerator::global()->bounded(saveTime + 1));
+        SCOPED_TRACE(killAfter);
+        runChild(killAfter);
+        const QByteArray now = ReadBytes(siteFile());
+        // The creation and modification dates differ between runs; everything else must be one
+        // of the two documents, and it must parse completely.
+        if (now == oldDocument) {
+            ++sawOld;
+            continue;
+        }
+        QString text = QString::fromUtf8(now);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        TXMLParser parsed;
+        ASSERT_TRUE(parsed.Parse(text)) << now.left(200).constData();
+        EXPECT_EQ(parsed.ReadString(QStringLiteral("site.general.marker")), QStringLiteral("new"));
+        EXPECT_EQ(parsed.ReadString(QStringLiteral("site.general.payload")).size(),
+                  payloadSize.toInt());
+        ++sawNew;
+    }
+    EXPECT_EQ(sawOld + sawNew, 20);
+}
