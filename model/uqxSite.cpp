@@ -9,6 +9,8 @@
 #include "locale/sNKLocale.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -295,6 +298,8 @@ TQxSite::~TQxSite()
 {
     FNewTheme.reset();
     FMediaLib.reset();
+    // Topics own their elements inside the document: they go first.
+    FTopicList.reset();
     FXMLData.reset();
     FPagesFNDic.clear();
     FxmlContacts.reset();
@@ -358,11 +363,11 @@ void TQxSite::ReadDocument()
 
 void TQxSite::ReadData()
 {
+    FTopicList = std::make_unique<TQxTopicList>(this);
     FNewTheme = std::make_unique<TQxTheme>();
     FNewTheme->Open(this);
     FMediaLib = std::make_unique<TQxMediaLib>(FDirRoot + QStringLiteral("medialib.xml"),
                                               FDirOutput + QStringLiteral("_media/"), this);
-    FDataRead = true;
 }
 
 void TQxSite::SetMode(const QString &mode)
@@ -390,7 +395,7 @@ bool TQxSite::Save(bool bOnlySaveXML)
     FXMLData->WriteDateTime(QStringLiteral("site.general.lastmodificationdate"), Now());
     if (!WriteDocument())
         return false;
-    if (bOnlySaveXML || !FDataRead)
+    if (bOnlySaveXML || !FTopicList)
         return true;
     return SaveData();
 }
@@ -544,4 +549,96 @@ void TQxSite::SetLastImgOptimDate(TDateTime Value)
 {
     FXMLData->WriteDateTime(QStringLiteral("site.general.lastimgoptimdate"), Value);
     SetModified(true);
+}
+
+QString TQxSite::GetDefaultRibbonColor() const
+{
+    return FXMLData->ReadString(QStringLiteral("site.general.ribbon.colors")).right(7);
+}
+
+bool TQxSite::GetUseRSS() const
+{
+    return FXMLData->ReadBool(QStringLiteral("site.general.rss.enabled"), false);
+}
+
+bool TQxSite::IsCartUsed() const
+{
+    if (!FTopicList)
+        return false;
+    const QList<TQxTopic *> &topics = FTopicList->Topics();
+    return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
+        return topic->GetUsePrice() && topic->UseCart();
+    });
+}
+
+TQxTopic *TQxSite::GetTopicFromUID(const QString &ATopicUID) const
+{
+    if (!FTopicList)
+        return nullptr;
+    for (TQxTopic *topic : FTopicList->Topics()) {
+        if (topic->GetTopicUID() == ATopicUID)
+            return topic;
+    }
+    return nullptr;
+}
+
+QString TQxSite::SiteIntroPageUID()
+{
+    static const QString path = QStringLiteral("site.general.siteintropage");
+    const QString uid = FXMLData->ReadString(path);
+    if (uid.isEmpty() || GetTopicFromUID(uid))
+        return uid;
+    FXMLData->DeleteTag(path);
+    return QString();
+}
+
+void TQxSite::SetSiteIntroPageUID(const QString &Value)
+{
+    FXMLData->WriteString(QStringLiteral("site.general.siteintropage"), Value);
+}
+
+// Per-language values
+
+QString TQxSite::ReadLocStringISO639Ext(const QString &iso639Ext, const TXMLTag *tag,
+                                        const QString &path, const QString &defValue,
+                                        bool bIsAttr) const
+{
+    if (!tag)
+        return defValue;
+    if (bIsAttr) {
+        const QString value = tag->GetAttr(path + iso639Ext);
+        return value.isEmpty() ? tag->GetAttr(path) : value;
+    }
+    // An empty value of a language stands for the main language's value.
+    const QString value = tag->ReadString(path + iso639Ext, QString());
+    return value.isEmpty() ? tag->ReadString(path, defValue) : value;
+}
+
+QString TQxSite::ReadLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
+                               bool bIsAttr) const
+{
+    return ReadLocStringISO639Ext(FML_LangISO639Ext, tag, path, defValue, bIsAttr);
+}
+
+void TQxSite::WriteLocString(TXMLTag *tag, const QString &path, const QString &value, bool bIsAttr)
+{
+    if (!tag)
+        return;
+    if (bIsAttr)
+        tag->SetAttr(path + FML_LangISO639Ext, value);
+    else
+        tag->WriteString(path + FML_LangISO639Ext, value);
+}
+
+void TQxSite::DeleteLocTag(TXMLTag *tag, const QString &path)
+{
+    if (tag)
+        tag->DeleteTag(path + FML_LangISO639Ext);
+}
+
+TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString &iso639Ext) const
+{
+    if (!tag)
+        return nullptr;
+    return tag->FindTag(path + iso639Ext, false);
 }

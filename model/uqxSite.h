@@ -11,6 +11,8 @@
 class TQxMediaLib;
 class TQxTheme;
 class TQxTopic;
+class TQxTopicList;
+class TXMLTag;
 class TXMLParser;
 
 // The open site project: one site folder with its site document "site13.xml", the objects that
@@ -80,6 +82,35 @@ public:
     // "site.general.lastimgoptimdate"; the setter marks the site modified.
     TDateTime LastImgOptimDate() const;
     void SetLastImgOptimDate(TDateTime Value);
+    // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
+    QString GetDefaultRibbonColor() const;
+    // "site.general.rss.enabled".
+    bool GetUseRSS() const;
+    // Some topic uses prices and the cart; false without a topic list.
+    bool IsCartUsed() const;
+    // The first topic whose uid is ATopicUID; null when none.
+    TQxTopic *GetTopicFromUID(const QString &ATopicUID) const;
+    // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
+    // names no topic is deleted and reads as empty. The setter does not mark the site modified.
+    QString SiteIntroPageUID();
+    void SetSiteIntroPageUID(const QString &Value);
+
+    // Per-language values: the value of path + the language's suffix ("-" + code; empty for the
+    // main language), falling back to the bare path, then to defValue. With bIsAttr, path names
+    // an attribute of tag.
+    QString ReadLocStringISO639Ext(const QString &iso639Ext, const TXMLTag *tag,
+                                   const QString &path, const QString &defValue,
+                                   bool bIsAttr = false) const;
+    // The same in the language being generated; defValue without a tag.
+    QString ReadLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
+                          bool bIsAttr = false) const;
+    // Writes under path + the current language's suffix; nothing without a tag. Marks nothing.
+    void WriteLocString(TXMLTag *tag, const QString &path, const QString &value,
+                        bool bIsAttr = false);
+    // Deletes the element path + the current suffix.
+    void DeleteLocTag(TXMLTag *tag, const QString &path);
+    // The element path + iso639Ext below tag; null when absent.
+    TXMLTag *LocTagExists(TXMLTag *tag, const QString &path, const QString &iso639Ext) const;
 
     // Folders, each ending with "/".
     QString FSiteFileName;
@@ -94,10 +125,11 @@ public:
     QString FDirOutputPreview;
     QString FDirOutputPublish;
 
-    // The site document and the objects that model the rest of the project; the theme and
-    // media library are absent on a site opened without data.
+    // The site document and the objects that model the rest of the project; the topic list,
+    // theme and media library are absent on a site opened without data.
     std::unique_ptr<TXMLParser> FXMLData;
     QHash<QString, QString> FPagesFNDic;
+    std::unique_ptr<TQxTopicList> FTopicList;
     std::unique_ptr<TQxTheme> FNewTheme;
     std::unique_ptr<TQxMediaLib> FMediaLib;
 
@@ -158,7 +190,6 @@ private:
     bool SaveData();
 
     bool FModified = false;
-    bool FDataRead = false;
     TSiteModifiedEvent FOnSiteModified;
     QString FSaveError;
 };

@@ -8,6 +8,7 @@
 
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -20,38 +21,6 @@
 
 #include <csignal>
 #include <stdexcept>
-
-// A main window stand-in that records what the site asks of it.
-class FakeMainServices : public TQxMainServices
-{
-public:
-    FakeMainServices() { SetQxMainServices(this); }
-    ~FakeMainServices() override { SetQxMainServices(nullptr); }
-
-    void ResetSkipActivates() override { ++resets; }
-    [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override
-    {
-        criticalFolder = folder;
-        throw std::runtime_error("critical stop");
-    }
-
-    int resets = 0;
-    QString criticalFolder;
-};
-
-class SiteTest : public TempHomeTest
-{
-protected:
-    QString siteDir() const { return filePath(QStringLiteral("site")); }
-    QString siteFile() const { return siteDir() + QStringLiteral("/site13.xml"); }
-    void writeDocument(const QString &xml)
-    {
-        QDir().mkpath(siteDir());
-        WriteBytes(siteFile(), xml.toUtf8());
-    }
-
-    FakeMainServices main;
-};
 
 TEST_F(SiteTest, MissingDocument_GivesDocumentWithOnlyCreationDateAndCreatesFolders)
 {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "SharedUni/sNKXML.h"
+
+#include <QString>
+
+class TQxSite;
+
+// One topic of the open site (a page, group, album, catalogue, calendar or external link): a
+// thin wrapper around its "topic" element of the site document, which it owns. Creating the
+// object brings the element up to date and repairs it; destroying the object removes the topic
+// from the document (a caller that only wants to drop the wrapper first sets FXMLData to null).
+class TQxTopic
+{
+public:
+    TQxTopic(TQxSite *ParentSite, TXMLTag *topicXmlTag, bool bExternal = false);
+    ~TQxTopic();
+    TQxTopic(const TQxTopic &) = delete;
+    TQxTopic &operator=(const TQxTopic &) = delete;
+
+    // A topic uid: defaultUID when not empty, else 8 random letters and digits; a reserved
+    // special-page key is replaced once by 8 random characters.
+    static QString CreateNewTopicUID(const QString &defaultUID = QString());
+    // True for the special-page keys a topic uid must not be.
+    static bool IsReservedTopicUID(const QString &uid);
+
+    QString GetType() const;
+    QString GetTopicUID() const;
+    bool IsGroupArticle() const;
+    // The topic whose uid is "general.parenttopicuid"; null when there is none.
+    TQxTopic *GetParentTopic() const;
+    // A short description (about 200 or 400 characters) made from a longer text.
+    static QString TruncateDescription(const QString &txt, bool bTruncSmall, bool bWikiLinks,
+                                       bool bForSE2 = false);
+
+    // Settings of the topic.
+    int TopicIndex() const;
+    void SetTopicIndex(int Value);
+    QString TopicName() const;
+    bool UnderConstruction() const;
+    void SetUnderConstruction(bool Value);
+    bool NoMenuButton() const;
+    bool GetUsePrice() const;
+    bool UseCart() const;
+    void SetUseCart(bool Value);
+    QString GetTopicGroupType() const;
+    QString ParentTopicUID() const;
+    void SetParentTopicUID(const QString &Value);
+    // Marks the topic, its parent topics and the site modified (true only; false does nothing).
+    void SetModified(bool flag);
+
+    // Uids of items and paragraphs, made on first use.
+    QString Item_GetUId(TXMLTag *AItem);
+    QString BrickVal_GetUId(TXMLTag *ABrickVal);
+    static QString BrickVal_BuildUid();
+
+    // Items.
+    // The reference of an item: its "shopinfo.reference", else the default reference of its
+    // place (ItemIndex -1: its place among the topic's items).
+    QString ShopItem_GetRef(TXMLTag *AItem, int ItemIndex);
+    // ("general.index" + 1) + "-" + the item number (ItemIndex + 1) with three digits.
+    QString ShopItem_GetDefaultRef(int ItemIndex) const;
+
+    // Paragraphs ("brickval" elements under an item's "brickvals"). Positions: 0 main column,
+    // 2 side panel, -1 any.
+    TXMLTags Item_GetBrickVals(TXMLTag *AItem, int brickpos = -1);
+    TXMLTag *Item_GetFirstBrickVal(TXMLTag *AItem);
+    TXMLTag *Item_GetLastBrickVal(TXMLTag *AItem);
+    static TXMLTag *Item_FromBrickVal(TXMLTag *ABrickVal);
+    TXMLTag *BrickVal_GetPrevious(TXMLTag *ABrickVal);
+    TXMLTag *BrickVal_GetNext(TXMLTag *ABrickVal);
+    static int BrickVal_GetPos(const TXMLTag *ABrickVal);
+    void BrickVal_SetPos(TXMLTag *ABrickVal, int ABrickPos);
+    // Empty when the paragraph may be deleted or moved, else why not. The first paragraph of a
+    // catalogue item is protected unless the user holds Control and Shift (bControlShiftDown).
+    QString BrickVal_CanDelete(TXMLTag *ABrickVal, bool bControlShiftDown = false);
+    void BrickVal_BeforeDelete(TXMLTag *ABrickVal);
+    bool BrickVal_Delete(TXMLTag *ABrickVal);
+    bool BrickVal_Exchange(TXMLTag *ABrickVal1, TXMLTag *ABrickVal2);
+    // Copies a paragraph to "top", "insert" (after it) or the end ("bottom") of its item, or
+    // to the first item of ATopicDst; null when the destination has no item.
+    TXMLTag *BrickVal_Duplicate(TXMLTag *ABrickVal, const QString &APos,
+                                TQxTopic *ATopicDst = nullptr);
+    bool BrickVal_GetFieldUsed(const TXMLTag *ABrickVal, const QString &AField,
+                               bool DefaultValue) const;
+    void BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, bool value,
+                               bool bApplyToAllItems);
+    int BrickVal_GetLayoutType(const TXMLTag *ABrickVal) const;
+    QString BrickVal_GetBookmarkName(TXMLTag *ABrickVal, const QString &AId);
+
+    // New items and paragraphs with the defaults of the topic's type.
+    TXMLTag *Item_Add(bool bCreateOnly, const QString &prodName, const QString &prodDesc,
+                      const QString &prodPrice);
+    TXMLTag *Item_AddBrickVal(TXMLTag *AItem);
+    TXMLTag *BrickVal_Add(TXMLTag *AItem, int ABrickPos);
+    void BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal = nullptr,
+                       bool bFirst = false);
+
+    TQxSite *FParentSite = nullptr;
+    TXMLTag *FXMLData = nullptr;
+    int FItemIndex = 0;
+
+private:
+    void Load();
+    void Check();
+};
+
+// The item uids seen by the topic check since the topic list was last built: an item whose uid
+// was seen before (a copied topic) gets a new one.
+void ClearSeenItemUIDs();

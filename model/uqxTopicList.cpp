@@ -1,0 +1,123 @@
+#include "model/uqxTopicList.h"
+
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include <algorithm>
+#include <utility>
+
+TQxTopicList::TQxTopicList(TQxSite *ParentSite)
+    : FParentSite(ParentSite)
+{
+    // Every topic made next checks its item uids against those seen before it.
+    ClearSeenItemUIDs();
+    TXMLTag *topics = FParentSite->FXMLData->FindTag(QStringLiteral("site.topics"), true);
+    // The topic objects own the elements; walk a copy of the list of children.
+    const TXMLTags children = topics->Children;
+    QList<std::pair<QString, TQxTopic *>> entries;
+    entries.reserve(children.size());
+    try {
+        for (TXMLTag *child : children) {
+            auto *topic = new TQxTopic(FParentSite, child);
+            entries.append({QString::asprintf("%.6d", topic->TopicIndex()), topic});
+        }
+    } catch (...) {
+        for (const auto &entry : std::as_const(entries))
+            delete entry.second;
+        throw;
+    }
+    // The menu order is the order of the indexes as six-digit texts.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    FTopics.reserve(entries.size());
+    for (const auto &entry : std::as_const(entries))
+        FTopics.append(entry.second);
+}
+
+TQxTopicList::~TQxTopicList()
+{
+    Clear();
+}
+
+void TQxTopicList::Clear()
+{
+    const QList<TQxTopic *> topics = std::exchange(FTopics, {});
+    for (TQxTopic *topic : topics)
+        delete topic;
+}
+
+void TQxTopicList::Exchange(int Index1, int Index2)
+{
+    FTopics.swapItemsAt(Index1, Index2);
+    RebuildIndex();
+}
+
+void TQxTopicList::RebuildIndex()
+{
+    int underConstruction = 0;
+    for (int i = 0; i < FTopics.size(); ++i) {
+        FTopics.at(i)->SetTopicIndex(i);
+        if (FTopics.at(i)->UnderConstruction())
+            ++underConstruction;
+    }
+    // A site always keeps a topic in its menu.
+    if (!FTopics.isEmpty() && underConstruction == FTopics.size())
+        FTopics.first()->SetUnderConstruction(false);
+}
+
+void TQxTopicList::Add(TQxTopic *ATopic)
+{
+    FTopics.append(ATopic);
+}
+
+TQxTopic *TQxTopicList::Extract(int Index)
+{
+    return FTopics.takeAt(Index);
+}
+
+int TQxTopicList::GetTopicIndex(const TQxTopic *ATopic) const
+{
+    return int(FTopics.indexOf(const_cast<TQxTopic *>(ATopic)));
+}
+
+bool TQxTopicList::IsConsidered(const TQxTopic *ATopic) const
+{
+    return FParentSite->FGP_Preview || !ATopic->UnderConstruction();
+}
+
+TQxTopic *TQxTopicList::GetTopicByUID(const QString &ATopicUID) const
+{
+    for (TQxTopic *topic : FTopics) {
+        if (IsConsidered(topic) && topic->GetTopicUID() == ATopicUID)
+            return topic;
+    }
+    return nullptr;
+}
+
+TQxTopic *TQxTopicList::GetTopicByName(const QString &ATopicName) const
+{
+    for (TQxTopic *topic : FTopics) {
+        if (IsConsidered(topic) &&
+            HTMLToText(topic->TopicName()).compare(ATopicName, Qt::CaseInsensitive) == 0)
+            return topic;
+    }
+    return nullptr;
+}
+
+bool TQxTopicList::HasTT(const QString &TT) const
+{
+    return std::any_of(FTopics.cbegin(), FTopics.cend(),
+                       [&](const TQxTopic *topic) { return topic->GetType() == TT; });
+}
+
+void TQxTopicList::GetVisibleTopics(QStringList &slVisibles) const
+{
+    slVisibles.clear();
+    // Entries carry no text once the list is built: one empty line per topic in the menu.
+    for (const TQxTopic *topic : FTopics) {
+        if (!topic->NoMenuButton())
+            slVisibles.append(QString());
+    }
+}

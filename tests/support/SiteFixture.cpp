@@ -1,0 +1,35 @@
+#include "support/SiteFixture.h"
+
+#include "model/uqxSite.h"
+#include "support/FileBytes.h"
+
+#include <QDir>
+
+FakeMainServices::FakeMainServices()
+{
+    SetQxMainServices(this);
+}
+
+FakeMainServices::~FakeMainServices()
+{
+    SetQxMainServices(nullptr);
+}
+
+void FakeMainServices::ShowCriticalSecurityError(const QString &folder)
+{
+    criticalFolder = folder;
+    throw std::runtime_error("critical stop");
+}
+
+void SiteTest::writeDocument(const QString &xml)
+{
+    QDir().mkpath(siteDir());
+    WriteBytes(siteFile(), xml.toUtf8());
+}
+
+std::unique_ptr<TQxSite> SiteTest::openSite(const QString &body, bool bReadData)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site>") + body +
+                  QStringLiteral("</site>"));
+    return std::make_unique<TQxSite>(siteFile(), bReadData);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/uqxMainServices.h"
+#include "support/TempHome.h"
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class TQxSite;
+
+// A main window stand-in registered while it lives, recording what the site model asks of it.
+class FakeMainServices : public TQxMainServices
+{
+public:
+    FakeMainServices();
+    ~FakeMainServices() override;
+
+    void ResetSkipActivates() override { ++resets; }
+    [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
+
+    int resets = 0;
+    QString criticalFolder;
+};
+
+// A test with a site folder "site" in its scratch folder and a fake main window.
+class SiteTest : public TempHomeTest
+{
+protected:
+    QString siteDir() const { return filePath(QStringLiteral("site")); }
+    QString siteFile() const { return siteDir() + QStringLiteral("/site13.xml"); }
+    // Writes the site document (UTF-8) into the site folder.
+    void writeDocument(const QString &xml);
+    // Writes "<?xml ...?><site>" + body + "</site>" and opens it, with its data by default.
+    std::unique_ptr<TQxSite> openSite(const QString &body, bool bReadData = true);
+
+    FakeMainServices main;
+};
