@@ -422,7 +422,8 @@ QString TQxTopic::TruncateDescription(const QString &txt, bool bTruncSmall, bool
         return convert(txt);
 
     const QString converted = convert(txt);
-    if (converted.size() <= limit)
+    // Markup that shrinks below the limit as plain text needs no cut.
+    if (converted.size() < limit)
         return converted;
     int position = limit;
     while (position > limit - 100 && !IsCutChar(converted.at(position - 1)))

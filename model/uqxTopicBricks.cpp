@@ -226,7 +226,8 @@ void TQxTopic::BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, 
         return;
     const QString used = value ? QStringLiteral("yes") : QStringLiteral("no");
     ABrickVal->FindTag(AField, true)->SetAttr(QStringLiteral("used"), used);
-    if (!bApplyToAllItems || GetType() == QLatin1String("page") || !ABrickVal->Parent())
+    if (!bApplyToAllItems || !FXMLData || GetType() == QLatin1String("page") ||
+        !ABrickVal->Parent())
         return;
     // Albums and catalogues keep one paragraph layout across their items.
     const int place = ABrickVal->Parent()->GetSiblingIndex(ABrickVal);
@@ -356,7 +357,7 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
         ABrickVal->WriteString(QStringLiteral("title"),
                                InitFromBrickVal->ReadString(QStringLiteral("title")));
 
-    if (FParentSite->GetUseRSS() &&
+    if (FXMLData && FParentSite->GetUseRSS() &&
         FXMLData->ReadString(QStringLiteral("general.rss.publishmode"), QStringLiteral("none")) ==
             QLatin1String("manual") &&
         FXMLData->ReadBool(QStringLiteral("general.rss.autoaddnewitems"), false) &&

@@ -1,6 +1,7 @@
 #include "model/uqxTopicList.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -50,6 +51,8 @@ void TQxTopicList::Clear()
 
 void TQxTopicList::Exchange(int Index1, int Index2)
 {
+    if (Index1 < 0 || Index2 < 0 || Index1 >= FTopics.size() || Index2 >= FTopics.size())
+        return;
     FTopics.swapItemsAt(Index1, Index2);
     RebuildIndex();
 }
@@ -99,8 +102,9 @@ TQxTopic *TQxTopicList::GetTopicByUID(const QString &ATopicUID) const
 TQxTopic *TQxTopicList::GetTopicByName(const QString &ATopicName) const
 {
     for (TQxTopic *topic : FTopics) {
+        // The plain text of a name that ends with a closing tag ends with a blank.
         if (IsConsidered(topic) &&
-            HTMLToText(topic->TopicName()).compare(ATopicName, Qt::CaseInsensitive) == 0)
+            Trim(HTMLToText(topic->TopicName())).compare(ATopicName, Qt::CaseInsensitive) == 0)
             return topic;
     }
     return nullptr;
