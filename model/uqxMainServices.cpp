@@ -2,6 +2,8 @@
 
 #include "SharedUni/sNKIniFiles.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 TQxMainServices::TQxMainServices() = default;
@@ -20,6 +22,18 @@ TCustomIniFile &TQxMainServices::Settings()
     if (!FSettings)
         FSettings = std::make_unique<TMemIniFile>(QString());
     return *FSettings;
+}
+
+QString TQxMainServices::DataDir()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+int TQxMainServices::ShowInfoOrQuestion(const QString &text, int flags)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(flags);
+    return 7;
 }
 
 static TQxMainServices *RegisteredServices = nullptr;

@@ -31,6 +31,13 @@ public:
     [[noreturn]] virtual void ShowCriticalSecurityError(const QString &folder);
     // The program settings file "Zanvo.ini"; the headless stand-in has an empty one in memory.
     virtual TCustomIniFile &Settings();
+    // The program data folder (templates, locale files), ending with "/"; the headless stand-in
+    // answers the folder of the executable, where the build lays the data tree.
+    virtual QString DataDir();
+    // Asks the user an HTML question; flags 4: Yes, No and Cancel; 16: a two-button question.
+    // Returns 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless stand-in) the answer
+    // is No.
+    virtual int ShowInfoOrQuestion(const QString &text, int flags);
 
 private:
     std::unique_ptr<TCustomIniFile> FSettings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SharedUni/sNKDateTime.h"
+#include "generator/pages/uqxPageRef.h"
 
 #include <QHash>
 #include <QString>
@@ -111,6 +112,73 @@ public:
     void DeleteLocTag(TXMLTag *tag, const QString &path);
     // The element path + iso639Ext below tag; null when absent.
     TXMLTag *LocTagExists(TXMLTag *tag, const QString &path, const QString &iso639Ext) const;
+
+    // Site-level topic operations. They keep the document, the topic list and the design files
+    // consistent; the caller marks the site modified.
+    // A name no topic has: TopicName, then TopicName + " " + 2, 3 ... (IdxStart: the first number).
+    QString GetUniqueTopicName(const QString &TopicName, int IdxStart = 0);
+    // The first free name of the ";"-separated candidates.
+    QString GetUniqueTopicNameFromList(const QString &TopicNames);
+    // A folder name made from a topic name that the data folder does not hold yet.
+    QString GetUniqueTopicDir(const QString &TopicName);
+    // Gives the items and paragraphs of a copied topic element new uids.
+    void InitNewTopic(TXMLTag *xmlTopic);
+    // Adds a topic last in the menu; null when the user cancelled the grouping question.
+    TQxTopic *AddTopic(const QString &NewTopicType, const QString &NewTopicName,
+                       const QString &NewTopicTitle, bool bUseCart, bool bAskForSubmenu);
+    TQxTopic *DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicName,
+                             const QString &NewTopicTitle);
+    int GetTopicGroupCount(const QString &groupUID) const;
+    void RemoveTopic(TQxTopic *ATopic);
+    // The uids of the removed topics, one per line.
+    QString DeleteGroup(TQxTopic *ATopic, bool bRemoveGroup, bool bDeleteAllArticlePages);
+    void DisableShopcart();
+    // The document, data folder or output folder is in use by another process.
+    bool IsLocked() const;
+    // Deletes the site folder with everything in it; true on success. Refuses anything that is
+    // not a site folder. The caller then destroys the object.
+    bool DeleteSite();
+
+    // The page file name (relative address) of a topic's page, an item's page or a special page,
+    // in the current generation mode and language, or in the given ones.
+    QString GetPageFN(const TQxPageRef &topic, TXMLTag *item = nullptr);
+    QString GetPageFN(const QString &mode, const QString &lang, const TQxPageRef &topic,
+                      TXMLTag *item = nullptr, int itemNumber = 0);
+    // The first topic that is no external link, not the intro page and not under construction.
+    TQxTopic *GetMainTopic();
+    // The two-letter code of the site's main language.
+    QString SiteISO639Code() const;
+
+    // Shop values and texts.
+    // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
+    // "FR") and state codes; the shop's ";"-separated country list.
+    QString GetSC_StoreCnt() const;
+    QString GetSC_StoreSta() const;
+    QString GetSC_CountryList() const;
+    bool GetDisplayCatalogReference() const;
+    // The site's public address without a final "/" and with its scheme; with bHintIfEmpty, sHint
+    // or a translated placeholder when there is none.
+    QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
+    // The topic set as the cookie consent's "more" page; null when none or a special page.
+    TQxTopic *GetCookieConsentMoreTopic() const;
+    // A price as HTML in the site's currency form inside a "qx-price" span.
+    QString FormatPriceToHTML(const QString &sPrice, bool bStrike) const;
+    // An amount in the site's currency form.
+    QString FormatSiteCurrency(double value, bool NoThousandSeparator = false) const;
+    // The cart data's country rows and a readable country list for the shop dialogs.
+    QString GetSC_Countries(quint32 LocaleLCID, const QString &cntList) const;
+    QString GetSC_CountriesAsList(quint32 LocaleLCID, const QString &cntList,
+                                  bool bMultiline) const;
+    // One line per tax: uid=autoapply/rate#name + ASepChar.
+    QString GetSC_TaxesList(const QString &ASepChar) const;
+    QString GetMD5Of(const QString &text, bool bUpperCase, const QString &prefix) const;
+    QString GetTermsOfSaleLink(bool bPopup);
+    QString GetPrivacyPolicyLink(bool bLink);
+
+    // Site message catalogues: loads the four catalogue texts of the current and the main
+    // language, and looks a message up in them.
+    void FML_LoadLCFiles();
+    QString _LC(const QString &szMsgId) const;
 
     // Folders, each ending with "/".
     QString FSiteFileName;

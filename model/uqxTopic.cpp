@@ -346,31 +346,6 @@ QString TQxTopic::BrickVal_BuildUid()
     return RandomString(8);
 }
 
-// Items
-
-QString TQxTopic::ShopItem_GetRef(TXMLTag *AItem, int ItemIndex)
-{
-    if (!AItem)
-        return QString();
-    QString ref = AItem->ReadString(QStringLiteral("shopinfo.reference"));
-    if (!ref.isEmpty())
-        return ref;
-    if (ItemIndex == -1) {
-        const TXMLTag *items = AItem->Parent();
-        ItemIndex = items ? items->GetTagIndex(AItem) : 0;
-    }
-    return ShopItem_GetDefaultRef(ItemIndex);
-}
-
-QString TQxTopic::ShopItem_GetDefaultRef(int ItemIndex) const
-{
-    const int number = ItemIndex + 1;
-    const QString digits = number < 10    ? QStringLiteral("00")
-                           : number < 100 ? QStringLiteral("0")
-                                          : QString();
-    return QString::number(TopicIndex() + 1) + u'-' + digits + QString::number(number);
-}
-
 // Short descriptions
 
 static bool IsCutChar(QChar c)

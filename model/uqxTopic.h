@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKXML.h"
 
 #include <QString>
@@ -54,12 +55,50 @@ public:
     QString BrickVal_GetUId(TXMLTag *ABrickVal);
     static QString BrickVal_BuildUid();
 
-    // Items.
-    // The reference of an item: its "shopinfo.reference", else the default reference of its
-    // place (ItemIndex -1: its place among the topic's items).
-    QString ShopItem_GetRef(TXMLTag *AItem, int ItemIndex);
+    // Items and shop items ("item" elements under "data.items"; product data under "shopinfo").
+    // Reads never create elements. An option string ("attrs") names a sub-item by groups of
+    // four characters: option id, then value id ("co01sz00").
+    TXMLTags Item_GetAllItems() const;
+    TXMLTags Item_GetEnabledItems() const;
+    bool ItemExists(const TXMLTag *AItem) const;
+    // The first topic of the site's list that holds the item; null when none does.
+    static TQxTopic *Item_GetParentTopic(const TQxSite *ASite, const TXMLTag *AItem);
+    static bool Item_IsDownloadProductFile(const TXMLTag *item);
+    int GetProductDownloadFilesCount() const;
+    bool Item_Exchange(TXMLTag *AItem1, TXMLTag *AItem2);
+    bool Item_Delete(TXMLTag *AItem);
+    TXMLTag *Item_Duplicate(TXMLTag *AItem, const QString &APos, TQxTopic *ATopicDst = nullptr);
+    TXMLTag *Item_FindByShopRef(const QString &shopRef);
+    bool Item_UseCTT(const TXMLTag *AItem) const;
+    // A product value ("price", "shippingweight" ...): the sub-item's when it has one, else
+    // the item's; "0" when empty.
+    QString ShopItem_GetPrice(TXMLTag *AItem, const QString &strInfo,
+                              const QString &attrs = QString());
+    // The reference of an item or of one of its sub-items: the stored one, else the default
+    // reference of its place (ItemIndex -1: its place among the topic's items).
+    QString ShopItem_GetRef(TXMLTag *AItem, int ItemIndex, const QString &attrs = QString());
     // ("general.index" + 1) + "-" + the item number (ItemIndex + 1) with three digits.
     QString ShopItem_GetDefaultRef(int ItemIndex) const;
+    // The stock quantity as text: "-1" when not tracked; AReadFrom (when given) receives the
+    // element it was read from.
+    QString ShopItem_GetStockQty(TXMLTag *AItem, const QString &attrs = QString(),
+                                 TXMLTag **AReadFrom = nullptr);
+    // The product uid: 6 characters derived from the item uid (made when missing).
+    QString ShopItem_GetPUID(TXMLTag *AItem);
+    TXMLTag *ShopItem_FindByPUID(const QString &puid);
+    TXMLTags ShopItem_GetSubItems(TXMLTag *AItem);
+    bool ShopItem_HasSubItem(const TXMLTag *AItem) const;
+    TXMLTag *ShopItem_FindSubItem(TXMLTag *AItem, const QString &attrs, bool bAutoCreate);
+    TXMLTag *ShopItem_AddSubItem(TXMLTag *AItem, const QString &attrs);
+    QString ShopItem_GetReferences(TXMLTag *AItem);
+    // The price block of an item shown when the cart is not used.
+    QString GeneratePriceTable(const QString &price, const QString &strikedPrice,
+                               const QString &ref, const QString &puid, bool bShowPriceOnly);
+
+    // The site's text of a site message id in the language being generated.
+    QString _LC(const QString &szMsgId) const;
+    // A date-time formatted with the format settings of the site's locale.
+    QString FormatTopicDateTime(const QString &Format, TDateTime dt) const;
 
     // Paragraphs ("brickval" elements under an item's "brickvals"). Positions: 0 main column,
     // 2 side panel, -1 any.

@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -19,9 +20,21 @@ public:
 
     void ResetSkipActivates() override { ++resets; }
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
+    // A data folder of the test's own when set, else the build's data tree.
+    QString DataDir() override { return dataDir.isEmpty() ? TQxMainServices::DataDir() : dataDir; }
+    // Records the question and gives the prepared answer.
+    int ShowInfoOrQuestion(const QString &text, int flags) override
+    {
+        questions.append(text);
+        Q_UNUSED(flags);
+        return answer;
+    }
 
     int resets = 0;
     QString criticalFolder;
+    QString dataDir;
+    QStringList questions;
+    int answer = 7;
 };
 
 // A test with a site folder "site" in its scratch folder and a fake main window.
