@@ -1,31 +1,315 @@
 #include "locale/uqxLocale.h"
 
+#include "locale/sNKLocale.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+static const char *const kUILanguages[] = {"en", "es", "fr", "pt", "it", "de"};
+
 QString GetUILanguage()
 {
+    // Until the interface translation is in place, the system language when it is one of ours.
+    const QString language = QLocale::system().name().left(2);
+    for (const char *code : kUILanguages)
+        if (language == QLatin1String(code))
+            return language;
     return QStringLiteral("en");
 }
-QString GetCountriesFileName(quint32)
+
+static QString LocaleDir()
 {
+    return QxMainServices().DataDir() + QStringLiteral("locale/");
+}
+
+static QString LanguageCode(quint32 LCID)
+{
+    return LCIDToLanguageCode(LCID, GetUILanguage());
+}
+
+QString GetCountriesFileName(quint32 LanguageID)
+{
+    const QString fileName = LocaleDir() + QStringLiteral("countries-") + LanguageCode(LanguageID) +
+                             QStringLiteral(".txt");
+    if (QFileInfo::exists(fileName))
+        return fileName;
+    return LocaleDir() + QStringLiteral("countries-en.txt");
+}
+
+// A country code goes into file names and a name filter: anything but letters and digits could
+// leave the locale folder or match the files of other countries.
+static bool IsPlainCode(const QString &code)
+{
+    if (code.isEmpty())
+        return false;
+    for (const QChar c : code)
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+QString GetStatesFileName(const QString &CountryCode, quint32 LanguageID)
+{
+    const QString country = CountryCode.toUpper();
+    if (!IsPlainCode(country))
+        return {};
+    const QString dir = LocaleDir();
+    const QString prefix = QStringLiteral("states-") + country + u'-';
+    for (const QString &language : {LanguageCode(LanguageID), QStringLiteral("en")}) {
+        const QString fileName = dir + prefix + language + QStringLiteral(".txt");
+        if (QFileInfo::exists(fileName))
+            return fileName;
+    }
+    const QStringList others = QDir(dir).entryList({prefix + QStringLiteral("*.txt")},
+                                                   QDir::Files | QDir::Readable, QDir::Name);
+    return others.isEmpty() ? QString() : dir + others.first();
+}
+
+static QString SiteMessagesSiteFile(quint32 LCID)
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site)
+        return {};
+    return site->FDirData + QStringLiteral("_locales/LCSiteMessages-") + LanguageCode(LCID) +
+           QStringLiteral(".txt");
+}
+
+QString GetLCSiteMessagesFile(quint32 LCID, bool bFallbackEn)
+{
+    const QString siteFile = SiteMessagesSiteFile(LCID);
+    if (!siteFile.isEmpty() && QFileInfo::exists(siteFile))
+        return siteFile;
+    const QString defaultFile = GetLCSiteMessagesDefaultFile(LCID, false);
+    if (QFileInfo::exists(defaultFile))
+        return defaultFile;
+    if (bFallbackEn)
+        return LocaleDir() + QStringLiteral("LCSiteMessages-en.default.txt");
+    return siteFile;
+}
+
+QString GetLCSiteMessagesDefaultFile(quint32 LCID, bool bFallbackEn)
+{
+    const QString fileName = LocaleDir() + QStringLiteral("LCSiteMessages-") + LanguageCode(LCID) +
+                             QStringLiteral(".default.txt");
+    if (bFallbackEn && !QFileInfo::exists(fileName))
+        return LocaleDir() + QStringLiteral("LCSiteMessages-en.default.txt");
+    return fileName;
+}
+
+// The value of the first line of text that is key "=" value (blanks before the key allowed).
+// Whole lines only: the key "Close" must not answer from "ButtonClose=" or from a value.
+static bool FindCatalogueValue(const QString &text, const QString &key, QString &value)
+{
+    const QString needle = key + u'=';
+    for (qsizetype pos = text.indexOf(needle); pos >= 0; pos = text.indexOf(needle, pos + 1)) {
+        qsizetype before = pos;
+        while (before > 0 && (text.at(before - 1) == u' ' || text.at(before - 1) == u'\t'))
+            --before;
+        if (before > 0 && text.at(before - 1) != u'\n' && text.at(before - 1) != u'\r')
+            continue;
+        const qsizetype start = pos + needle.size();
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        value = text.mid(start, end - start);
+        return true;
+    }
+    return false;
+}
+
+QString GetValueFromTexts(const QString &text1, const QString &text2, const QString &text3,
+                          const QString &text4, const QString &key)
+{
+    if (key.isEmpty())
+        return {};
+    QString value;
+    for (const QString *text : {&text1, &text2, &text3, &text4})
+        if (FindCatalogueValue(*text, key, value))
+            return value;
     return {};
 }
-QString GetStatesFileName(const QString &, quint32)
+
+// FormatDateTimeLCID patterns. Letters are case-insensitive; runs of a letter count:
+//   y, yy: two-digit year; yyy and more: four-digit year
+//   m, mm: month (minutes right after an hour); mmm: short month name; mmmm: long month name
+//   d, dd: day; ddd: short day name; dddd: long day name; ddddd: short date; dddddd: long date
+//   h, hh: hour (12-hour clock when the pattern has an am/pm marker); n, nn: minutes;
+//   s, ss: seconds; z: milliseconds, zzz: three digits
+//   t: short time; tt: long time; c: short date, then the long time unless it is midnight
+//   am/pm, a/p: the marker in the pattern's own case; ampm: the locale's marker
+//   /: the locale's date separator; :: the locale's time separator
+//   "text" and 'text': literal text; any other character stands for itself.
+// An empty pattern is "c".
+
+// The first character of a Qt date or time pattern that is no field letter or quote.
+static QString PatternSeparator(const QString &pattern, const QString &fallback)
 {
-    return {};
+    for (const QChar c : pattern)
+        if (!c.isLetter() && c != u'\'' && !c.isSpace())
+            return QString(c);
+    return fallback;
 }
-QString GetLCSiteMessagesFile(quint32, bool)
+
+// A Qt time pattern without its time zone field, which the locale's long format carries.
+static QString WithoutTimeZone(const QString &pattern)
 {
-    return {};
+    QString result;
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        result += c;
+    }
+    return result.trimmed();
 }
-QString GetLCSiteMessagesDefaultFile(quint32, bool)
+
+static QString Padded(int value, int width)
 {
-    return {};
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
-QString GetValueFromTexts(const QString &, const QString &, const QString &, const QString &,
-                          const QString &)
+
+// The length of the am/pm marker at pos ("am/pm", "a/p" or "ampm", any case); 0 when none.
+static int AmPmMarkerLength(const QString &format, qsizetype pos)
 {
-    return {};
+    for (const QLatin1StringView marker :
+         {QLatin1StringView("am/pm"), QLatin1StringView("a/p"), QLatin1StringView("ampm")})
+        if (QStringView(format).mid(pos, marker.size()).compare(marker, Qt::CaseInsensitive) == 0)
+            return int(marker.size());
+    return 0;
 }
-QString FormatDateTimeLCID(quint32, const QString &, TDateTime)
+
+static bool HasAmPmMarker(const QString &format)
 {
-    return {};
+    QChar quote;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (AmPmMarkerLength(format, i) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FormatDateTimeLCID(quint32 LCID, const QString &Format, TDateTime dt)
+{
+    const QLocale locale(LCIDToLanguageCode(LCID, QStringLiteral("en")));
+    const TDateTimeParts parts = DecodeDateTime(dt);
+    const QDate date(parts.Year, parts.Month, parts.Day);
+    const QTime time(parts.Hour, parts.Minute, parts.Second, parts.Millisecond);
+    const QString format = Format.isEmpty() ? QStringLiteral("c") : Format;
+    const bool twelveHours = HasAmPmMarker(format);
+    const QString longTime = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+
+    QString result;
+    QChar lastLetter;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            result += QStringView(format).mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (const int markerLength = AmPmMarkerLength(format, i)) {
+            const QStringView marker = QStringView(format).mid(i, markerLength);
+            const bool pm = parts.Hour >= 12;
+            if (markerLength == 4)
+                result += pm ? locale.pmText() : locale.amText();
+            else if (markerLength == 3)
+                result += marker.mid(pm ? 2 : 0, 1);
+            else
+                result += marker.mid(pm ? 3 : 0, 2);
+            i += markerLength;
+            continue;
+        }
+        if (c == u'/') {
+            result +=
+                PatternSeparator(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+            ++i;
+            continue;
+        }
+        if (c == u':') {
+            result +=
+                PatternSeparator(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+            ++i;
+            continue;
+        }
+        QChar letter = c.toLower();
+        if (!QStringLiteral("ymdhnsztc").contains(letter)) {
+            if (c.isLetter())
+                lastLetter = letter;
+            result += c;
+            ++i;
+            continue;
+        }
+        qsizetype count = 1;
+        while (i + count < format.size() && format.at(i + count).toLower() == letter)
+            ++count;
+        i += count;
+        if (letter == u'm' && lastLetter == u'h')
+            letter = u'n';
+        lastLetter = letter;
+        switch (letter.unicode()) {
+        case 'y':
+            result += count <= 2 ? Padded(parts.Year % 100, 2) : Padded(parts.Year, 4);
+            break;
+        case 'm':
+            if (count <= 2)
+                result += Padded(parts.Month, int(count));
+            else
+                result += locale.monthName(parts.Month,
+                                           count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case 'd':
+            if (count <= 2)
+                result += Padded(parts.Day, int(count));
+            else if (count <= 4)
+                result += locale.dayName(date.dayOfWeek(),
+                                         count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            else
+                result +=
+                    locale.toString(date, count == 5 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case 'h': {
+            int hour = parts.Hour;
+            if (twelveHours)
+                hour = hour % 12 == 0 ? 12 : hour % 12;
+            result += Padded(hour, count == 1 ? 1 : 2);
+            break;
+        }
+        case 'n':
+            result += Padded(parts.Minute, count == 1 ? 1 : 2);
+            break;
+        case 's':
+            result += Padded(parts.Second, count == 1 ? 1 : 2);
+            break;
+        case 'z':
+            result += Padded(parts.Millisecond, count == 1 ? 1 : 3);
+            break;
+        case 't':
+            result += count == 1 ? locale.toString(time, QLocale::ShortFormat)
+                                 : locale.toString(time, longTime);
+            break;
+        case 'c':
+            result += locale.toString(date, QLocale::ShortFormat);
+            if (time != QTime(0, 0))
+                result += u' ' + locale.toString(time, longTime);
+            break;
+        }
+    }
+    return result;
 }

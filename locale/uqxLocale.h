@@ -15,12 +15,15 @@ QString GetCountriesFileName(quint32 LanguageID);
 // the country; empty when none exists.
 QString GetStatesFileName(const QString &CountryCode, quint32 LanguageID);
 // The site's own catalogue of a language ("_locales/" of the open site's data folder), else the
-// default catalogue, else (bFallbackEn) the English default, else the site catalogue's path.
+// default catalogue, else (bFallbackEn) the English default, else the site catalogue's path
+// (empty without an open site).
 QString GetLCSiteMessagesFile(quint32 LCID, bool bFallbackEn);
 // The default catalogue of a language; the English default when asked and it does not exist.
 QString GetLCSiteMessagesDefaultFile(quint32 LCID, bool bFallbackEn);
-// The value of key in the first of the four catalogue texts that holds it; empty when none does.
+// The value of key in the first of the four catalogue texts that holds it (a line key=value, the
+// key matched whole and with case), even an empty one; empty when none does.
 QString GetValueFromTexts(const QString &text1, const QString &text2, const QString &text3,
                           const QString &text4, const QString &key);
-// A date-time formatted with a pattern and the format settings of a Windows locale.
+// A date-time formatted with a pattern (yyyy, mm, dd, hh, nn, ss, mmmm, dddd, am/pm ...: the
+// letters are listed beside the definition) and the names and separators of a Windows locale.
 QString FormatDateTimeLCID(quint32 LCID, const QString &Format, TDateTime dt);

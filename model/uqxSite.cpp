@@ -343,6 +343,7 @@ void TQxSite::Open(bool bReadData)
     ClearFolderAttributes(FDirData);
     FML_LCID = quint32(SiteLCID());
     QxMainServices().FCurrentSite = this;
+    FML_LoadLCFiles();
 
     ReadDocument();
     if (bReadData)

@@ -2,61 +2,485 @@
 // taxes, coupon hashes, the terms-of-sale and privacy links, prices.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxTopic.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+// Shop values
+
+// The country of the user's default locale; empty when the locale names none (the C locale).
+static QString userCountryCode()
+{
+    const QLocale::Territory territory = QLocale::system().territory();
+    if (territory == QLocale::AnyTerritory)
+        return QString();
+    const QString code = QLocale::territoryToCode(territory);
+    return code.size() == 2 ? code : QString();
+}
 
 QString TQxSite::GetSC_StoreCnt() const
 {
-    return {};
+    QString code = FXMLData->ReadString(QStringLiteral("site.shopcart.countries.store_cnt"));
+    if (code.isEmpty())
+        code = userCountryCode();
+    if (code.isEmpty())
+        code = GetUILanguage().compare(QLatin1String("en"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("US")
+                   : QStringLiteral("FR");
+    return code;
 }
+
 QString TQxSite::GetSC_StoreSta() const
 {
-    return {};
+    return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.store_sta"));
 }
+
 QString TQxSite::GetSC_CountryList() const
 {
-    return {};
+    return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.list"), GetSC_StoreCnt());
 }
+
 bool TQxSite::GetDisplayCatalogReference() const
 {
-    return true;
+    return FXMLData->ReadBool(QStringLiteral("site.shopcart.displaycatalogreference"), true);
 }
-QString TQxSite::GetAbsoluteURL(bool, const QString &) const
+
+QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
 {
-    return {};
+    const QString programDefault = QxMainServices().Settings().ReadString(
+        QStringLiteral("WebHost"), QStringLiteral("RemoteSite"), QString());
+    QString url =
+        Trim(FXMLData->ReadString(QStringLiteral("site.host.remote_site"), programDefault));
+    if (url.endsWith(u'/'))
+        url.chop(1);
+    if (!url.isEmpty())
+        return AddURLScheme(url, UseSSL());
+    if (bHintIfEmpty)
+        return sHint.isEmpty() ? _("<not defined yet>") : sHint;
+    return QString();
 }
+
 TQxTopic *TQxSite::GetCookieConsentMoreTopic() const
 {
-    return nullptr;
+    const QString uid =
+        FXMLData->ReadString(QStringLiteral("site.general.cookieconsent.uidtopicmore"));
+    return uid.isEmpty() ? nullptr : GetTopicFromUID(uid);
 }
-QString TQxSite::FormatPriceToHTML(const QString &, bool) const
+
+// Prices and currency
+
+QString TQxSite::FormatPriceToHTML(const QString &sPrice, bool bStrike) const
 {
-    return {};
+    if (sPrice.isEmpty())
+        return QString();
+    // Stored prices always use "." as their decimal point, whatever the user's locale.
+    bool ok = false;
+    double number = sPrice.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        number = -1;
+    QString text = sPrice;
+    if (number >= 0)
+        text = HTMLEscapeAttr(FormatSiteCurrency(number, true));
+    return (bStrike ? QStringLiteral("<span class=\"qx-price striked\">")
+                    : QStringLiteral("<span class=\"qx-price\">")) +
+           text + QStringLiteral("</span>");
 }
-QString TQxSite::FormatSiteCurrency(double, bool) const
+
+// The currency settings that a locale gives a site whose values are left open.
+struct TLocaleCurrency
 {
-    return {};
+    QString DecimalSeparator;
+    QString Symbol;
+    bool SymbolBefore = false;
+    bool Blank = false;
+    int Decimals = 2;
+};
+
+static QLocale siteLocale(int lcid)
+{
+    const QString code = LCIDToLanguageCode(quint32(lcid));
+    return code.isEmpty() ? QLocale::c() : QLocale(code);
 }
-QString TQxSite::GetSC_Countries(quint32, const QString &) const
+
+static TLocaleCurrency localeCurrency(const QLocale &locale)
 {
-    return {};
+    TLocaleCurrency result;
+    const QString point = locale.decimalPoint();
+    result.DecimalSeparator =
+        point == QLatin1String(",") ? QStringLiteral(",") : QStringLiteral(".");
+    result.Symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+
+    // The locale's own currency form of an amount tells where the symbol stands, whether a blank
+    // separates it from the number and how many decimals amounts have.
+    QString sample = locale.toCurrencyString(1.0);
+    const qsizetype firstDigit =
+        std::find_if(sample.cbegin(), sample.cend(), [](QChar c) { return c.isDigit(); }) -
+        sample.cbegin();
+    const qsizetype symbolPos = result.Symbol.isEmpty() ? -1 : sample.indexOf(result.Symbol);
+    if (symbolPos >= 0) {
+        result.SymbolBefore = symbolPos < firstDigit;
+        const qsizetype next = symbolPos + result.Symbol.size();
+        result.Blank = result.SymbolBefore ? next < sample.size() && sample.at(next).isSpace()
+                                           : symbolPos > 0 && sample.at(symbolPos - 1).isSpace();
+        sample.remove(symbolPos, result.Symbol.size());
+    }
+    const qsizetype pointPos = point.isEmpty() ? -1 : sample.lastIndexOf(point);
+    result.Decimals = 0;
+    if (pointPos >= 0) {
+        for (qsizetype i = pointPos + point.size(); i < sample.size() && sample.at(i).isDigit();
+             ++i)
+            ++result.Decimals;
+    }
+    return result;
 }
-QString TQxSite::GetSC_CountriesAsList(quint32, const QString &, bool) const
+
+// The digits of an amount as a fixed-point value of four decimals (the half-way case rounded to
+// even), then rounded half away from zero to `decimals`, so that an amount of four decimals is
+// formatted exactly. An amount that rounds to zero is not negative.
+static void fixedPointDigits(double value, int decimals, QString &whole, QString &fraction,
+                             bool &negative)
 {
-    return {};
+    const double units = std::nearbyint(value * 10000);
+    if (!(std::abs(units) < 9.2e18)) {
+        const QString digits = QString::number(std::abs(value), 'f', decimals);
+        const qsizetype point = digits.indexOf(u'.');
+        whole = point < 0 ? digits : digits.left(point);
+        fraction = point < 0 ? QString() : digits.mid(point + 1);
+        negative = value < 0;
+        return;
+    }
+    static const quint64 powers[] = {1, 10, 100, 1000, 10000};
+    quint64 magnitude = quint64(std::abs(units));
+    const int exact = std::min(decimals, 4);
+    if (exact < 4) {
+        const quint64 divisor = powers[4 - exact];
+        magnitude = (magnitude + divisor / 2) / divisor;
+    }
+    const quint64 scale = powers[exact];
+    whole = QString::number(magnitude / scale);
+    fraction =
+        exact > 0 ? QString::number(magnitude % scale).rightJustified(exact, u'0') : QString();
+    fraction += QString(decimals - exact, u'0');
+    negative = units < 0 && magnitude != 0;
 }
-QString TQxSite::GetSC_TaxesList(const QString &) const
+
+QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) const
 {
-    return {};
+    static const QString undef = QStringLiteral("<undef>");
+    const QLocale locale = siteLocale(SiteLCID());
+    const TLocaleCurrency lc = localeCurrency(locale);
+
+    QString separator =
+        FXMLData->ReadString(QStringLiteral("site.general.decimalseparator"), undef);
+    if (separator == undef)
+        separator = lc.DecimalSeparator;
+    QString format = FXMLData->ReadString(QStringLiteral("site.general.currencyformat"), undef);
+    if (format == undef)
+        format = lc.SymbolBefore ? QStringLiteral("before") : QStringLiteral("after");
+    QString symbol = FXMLData->ReadString(QStringLiteral("site.general.currencystring"), undef);
+    if (symbol == undef) {
+        symbol = lc.Symbol;
+        if (lc.Blank)
+            symbol = lc.SymbolBefore ? symbol + u' ' : u' ' + symbol;
+    }
+    int decimals = FXMLData->ReadInteger(QStringLiteral("site.general.currencydecimals"), -1);
+    if (decimals < 0)
+        decimals = lc.Decimals;
+    decimals = std::min(decimals, 18);
+
+    // An empty separator setting has no character to give: the amount keeps its "." then.
+    const QChar decimalChar = separator.isEmpty() ? QChar(u'.') : separator.at(0);
+    bool negative = false;
+    QString whole, fraction;
+    fixedPointDigits(value, decimals, whole, fraction, negative);
+    const QString group = NoThousandSeparator ? QString() : locale.groupSeparator();
+    if (!group.isEmpty()) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, group);
+    }
+    const QString amount = decimals > 0 ? whole + decimalChar + fraction : whole;
+
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    if (format == QLatin1String("before"))
+        return sign + symbol + amount;
+    return sign + amount + symbol;
 }
-QString TQxSite::GetMD5Of(const QString &, bool, const QString &) const
+
+// Countries and states
+
+// One state file, read once per walk.
+struct TStatesFile
 {
-    return {};
+    QString FileName;
+    bool Exists = false;
+    QStringList Lines;
+};
+
+struct TStateGroup
+{
+    bool Filtered = false;                 // the entry named a state: only its lines are taken
+    QList<QPair<QString, QString>> States; // name, code
+};
+
+// One country of the list as the shop texts show it, with the states taken from its entries.
+struct TCountryRow
+{
+    QString Name;
+    QString Code;
+    bool UsesStates = false;
+    QString Label;
+    QList<TStateGroup> Groups;
+};
+
+// A line "code;name" (the name after the last ";", the code before it).
+static QString afterLastSemicolon(const QString &line)
+{
+    return line.mid(line.lastIndexOf(u';') + 1);
 }
-QString TQxSite::GetTermsOfSaleLink(bool)
+
+static QString beforeLastSemicolon(const QString &line)
 {
-    return {};
+    const qsizetype pos = line.lastIndexOf(u';');
+    return pos < 0 ? QString() : line.left(pos);
 }
-QString TQxSite::GetPrivacyPolicyLink(bool)
+
+// The countries of cntList found in the country file of the language, with their states where
+// the shop uses them. False when the country file does not exist.
+static bool collectCountries(const TXMLTag &doc, quint32 LocaleLCID, const QString &cntList,
+                             QList<TCountryRow> &rows)
 {
-    return {};
+    const QString countriesFile = GetCountriesFileName(LocaleLCID);
+    if (countriesFile.isEmpty() || !QFileInfo::exists(countriesFile))
+        return false;
+    const QStringList countryLines =
+        SplitTextLines(ReadTextFileEnc(countriesFile, TEncoding::UTF8));
+    const QString enabledStates = doc.ReadString(
+        QStringLiteral("site.shopcart.countries.enabled_states"), QStringLiteral(";BR;CA;US;"));
+
+    TStatesFile states;
+    const QStringList entries = cntList.split(u';');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
+        if (entry.isEmpty())
+            continue;
+        const QString code = entry.left(2);
+        QString statePart = entry.size() > 2 ? entry.mid(2) : QString();
+
+        const qsizetype found = IndexOfLineStartingWith(countryLines, code + u';');
+        if (found < 0)
+            continue;
+        TCountryRow row;
+        row.Name = afterLastSemicolon(countryLines.at(found));
+        row.Code = code;
+
+        if (enabledStates.contains(u';' + code + u';')) {
+            const QString statesFile = GetStatesFileName(code, LocaleLCID);
+            if (statesFile != states.FileName) {
+                states.FileName = statesFile;
+                states.Exists = !statesFile.isEmpty() && QFileInfo::exists(statesFile);
+                states.Lines = states.Exists
+                                   ? SplitTextLines(ReadTextFileEnc(statesFile, TEncoding::UTF8))
+                                   : QStringList();
+            }
+            if (states.Exists) {
+                row.UsesStates = true;
+                row.Label = states.Lines.value(0);
+                for (;;) {
+                    TStateGroup group;
+                    group.Filtered = !statePart.isEmpty();
+                    for (qsizetype k = 1; k < states.Lines.size(); ++k) {
+                        const QString &line = states.Lines.at(k);
+                        // A blank line of the file is no state.
+                        if (line.isEmpty())
+                            continue;
+                        if (group.Filtered && !line.startsWith(statePart + u';'))
+                            continue;
+                        group.States.append({afterLastSemicolon(line), beforeLastSemicolon(line)});
+                    }
+                    row.Groups.append(group);
+                    // Consecutive entries of the same country share the country's row.
+                    if (statePart.isEmpty() || i + 1 >= entries.size() ||
+                        !entries.at(i + 1).startsWith(code))
+                        break;
+                    ++i;
+                    statePart = entries.at(i).mid(2);
+                }
+            }
+        }
+        rows.append(row);
+    }
+    return true;
+}
+
+static void chopFinalComma(QString &text)
+{
+    if (text.endsWith(u','))
+        text.chop(1);
+}
+
+QString TQxSite::GetSC_Countries(quint32 LocaleLCID, const QString &cntList) const
+{
+    QList<TCountryRow> rows;
+    if (!collectCountries(*FXMLData, LocaleLCID, cntList, rows))
+        return QString();
+    // Names and labels come from files and the site document; in the cart script each one must
+    // stay one string whatever it holds.
+    QString result;
+    for (const TCountryRow &row : rows) {
+        result += u'[' + EncodeJSONString(row.Name) + u',' + EncodeJSONString(row.Code);
+        if (row.UsesStates) {
+            result += u',' + EncodeJSONString(row.Label) + QStringLiteral(",[");
+            for (const TStateGroup &group : row.Groups) {
+                for (const auto &state : group.States)
+                    result += u'[' + EncodeJSONString(state.first) + u',' +
+                              EncodeJSONString(state.second) + QStringLiteral("],");
+            }
+            chopFinalComma(result);
+            result += QStringLiteral("],");
+        }
+        chopFinalComma(result);
+        result += QStringLiteral("],");
+    }
+    chopFinalComma(result);
+    return result;
+}
+
+QString TQxSite::GetSC_CountriesAsList(quint32 LocaleLCID, const QString &cntList,
+                                       bool bMultiline) const
+{
+    QList<TCountryRow> rows;
+    if (!collectCountries(*FXMLData, LocaleLCID, cntList, rows))
+        return QString();
+    QString result;
+    for (const TCountryRow &row : rows) {
+        result += row.Name;
+        bool listed = false;
+        for (qsizetype g = 0; g < row.Groups.size(); ++g) {
+            const TStateGroup &group = row.Groups.at(g);
+            if (g > 0)
+                result += u',';
+            for (qsizetype k = 0; k < group.States.size(); ++k) {
+                if (group.Filtered || k == 0)
+                    result += QStringLiteral(" (");
+                result += group.States.at(k).first;
+                if (!group.Filtered)
+                    result += u',';
+                listed = true;
+            }
+        }
+        if (listed)
+            result += u')';
+        result += bMultiline ? QStringLiteral("\r\n") : QStringLiteral(",");
+    }
+    result = TrimRightChar(result, u',');
+    result.replace(QStringLiteral(", ("), QStringLiteral(","));
+    result.replace(QStringLiteral(",)"), QStringLiteral(")"));
+    return result;
+}
+
+// Taxes, coupons
+
+// The tax value that follows the first "=" at or after the 0-based position.
+static QString valueAfterEquals(const QString &zones, qsizetype from)
+{
+    const qsizetype equals = zones.indexOf(u'=', from);
+    if (equals < 0)
+        return QStringLiteral("0");
+    qsizetype end = equals + 1;
+    while (end < zones.size() && (zones.at(end).isDigit() || zones.at(end) == u'.') &&
+           zones.at(end).unicode() < 0x80)
+        ++end;
+    return zones.mid(equals + 1, end - equals - 1);
+}
+
+// The later of the first positions of key + ";" and key + "="; -1 when neither occurs.
+static qsizetype zoneEntryPos(const QString &zones, const QString &key)
+{
+    return std::max(zones.indexOf(key + u';'), zones.indexOf(key + u'='));
+}
+
+QString TQxSite::GetSC_TaxesList(const QString &ASepChar) const
+{
+    const TXMLTag *taxes = FXMLData->FindTag(QStringLiteral("site.shopcart.taxes"));
+    if (!taxes)
+        return QString();
+    const QString country = GetSC_StoreCnt();
+    const QString state = GetSC_StoreSta();
+    QString result;
+    for (const TXMLTag *tax : taxes->FindTags(QStringLiteral("tax"))) {
+        const QString autoApply = tax->ReadBool(QStringLiteral("autoapply"), false)
+                                      ? QStringLiteral("1")
+                                      : QStringLiteral("0");
+        const QString zones = tax->ReadString(QStringLiteral("zones"));
+        qsizetype pos = zoneEntryPos(zones, country + state);
+        if (pos < 0)
+            pos = zoneEntryPos(zones, country);
+        QString rate = pos < 0 ? QStringLiteral("0") : valueAfterEquals(zones, pos);
+        if (tax->ReadString(QStringLiteral("type")) == QLatin1String("rate"))
+            rate += u'%';
+        result += tax->ReadString(QStringLiteral("uid")) + u'=' + autoApply + u'/' + rate + u'#' +
+                  tax->ReadString(QStringLiteral("name")) + ASepChar;
+    }
+    return result;
+}
+
+QString TQxSite::GetMD5Of(const QString &text, bool bUpperCase, const QString &prefix) const
+{
+    // The UTF-8 bytes keep every coupon code apart: in a single-byte code page all codes written
+    // in another script would hash alike.
+    return MD5HexUTF8(prefix + (bUpperCase ? text.toUpper() : text));
+}
+
+// Links
+
+QString TQxSite::GetTermsOfSaleLink(bool bPopup)
+{
+    QString label = _LC(QStringLiteral("Terms of sales label"));
+    if (!FXMLData->ReadBool(QStringLiteral("site.tos.enabled"), true))
+        return label;
+    label.replace(u'"', QStringLiteral("\\\""));
+    const QString target = bPopup && !FGP_Design
+                               ? QStringLiteral("?qxtheme=no' class='tos cboxElement'")
+                               : QStringLiteral("'");
+    return QStringLiteral("<a href='") + GetPageFN(TQxPageRef::Special(5)) + target +
+           QStringLiteral(" rel='nofollow'>") + label + QStringLiteral("</a>");
+}
+
+QString TQxSite::GetPrivacyPolicyLink(bool bLink)
+{
+    QString label = _LC(QStringLiteral("Privacy policy (%QX-PRIVACY%)"));
+    label.replace(u'"', QStringLiteral("\\\""));
+    TQxTopic *more = GetCookieConsentMoreTopic();
+    const QString page = GetPageFN(more ? TQxPageRef(more) : TQxPageRef::Special(5));
+    if (bLink) {
+        const QString target = FGP_Design ? QString()
+                                          : QStringLiteral("?qxtheme=no' class='tos cboxElement' "
+                                                           "rel='nofollow");
+        return QStringLiteral("<a href='") + page + target + QStringLiteral("'>") + label +
+               QStringLiteral("</a>");
+    }
+    if (FGP_Design)
+        return label;
+    QString url = GetAbsoluteURL();
+    if (url.isEmpty())
+        return label;
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    return label + QStringLiteral(" ( ") + url + page + QStringLiteral(" )");
 }

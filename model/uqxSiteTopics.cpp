@@ -2,45 +2,447 @@
 // folders, and the site folder as a whole.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSiteLock.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
-QString TQxSite::GetUniqueTopicName(const QString &TopicName, int)
+#include <QDir>
+#include <QFileInfo>
+
+static const QString TopicTypeGroup = QStringLiteral("group");
+static const QString TopicTypeAlbum = QStringLiteral("album");
+static const QString TopicTypeCatalogue = QStringLiteral("catalogue");
+static const QString TopicTypeExternal = QStringLiteral("external");
+
+// Letter case folded for "A" to "Z" only, as names and folders were always compared.
+static QString LowerAZ(const QString &text)
 {
-    return TopicName;
+    QString result = text;
+    for (QChar &ch : result) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    return result;
 }
+
+static QString TopicGroupName(const TQxSite *site, const TQxTopic *topic)
+{
+    return site->ReadLocString(topic->FXMLData->FindTag(QStringLiteral("general")),
+                               QStringLiteral("groupname"), QString());
+}
+
+static void SetTopicGroupName(TQxSite *site, TQxTopic *topic, const QString &name)
+{
+    site->WriteLocString(topic->FXMLData->FindTag(QStringLiteral("general"), true),
+                         QStringLiteral("groupname"), name);
+    topic->SetModified(true);
+}
+
+// Removes the value and its per-language forms (name + "-" + language code).
+static void DeleteLocValues(TXMLTag *general, const QString &name)
+{
+    if (!general)
+        return;
+    const QString languagePrefix = name + u'-';
+    const TXMLTags children = general->Children;
+    for (TXMLTag *child : children) {
+        if (child->Name() == name || child->Name().startsWith(languagePrefix))
+            delete child;
+    }
+}
+
+// True when a name read from the document can stand as one file-name component of a design
+// address prefix: no separators, no parent step, no wildcard, and no "=" that would make the
+// prefix of one topic match the pages of another.
+static bool IsSafeNameComponent(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar ch : name) {
+        if (ch < u' ' || QStringView(u"/\\*?[=").contains(ch))
+            return false;
+    }
+    return true;
+}
+
+// The language of the design addresses being shown: the generation language, else the main one.
+static QString DesignLanguage(const TQxSite *site)
+{
+    return site->FML_LangISO639.isEmpty() ? site->SiteISO639Code() : site->FML_LangISO639;
+}
+
+// Deletes the design pages of a topic in one language: every entry of the design folder whose
+// name begins with "_design=" + language + "=" + uid + "=" (letter case counts, as it does for
+// uids). Entries that resist stay; links are removed as links.
+static void DeleteDesignPages(const QString &designDir, const QString &language, const QString &uid)
+{
+    if (designDir.isEmpty() || !IsSafeNameComponent(language) || !IsSafeNameComponent(uid))
+        return;
+    const QString prefix = QStringLiteral("_design=") + language + u'=' + uid + u'=';
+    const QDir dir(designDir);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            DeleteFolder(path);
+        else
+            DeleteFileSafe(path);
+    }
+}
+
+// The topics whose group is groupUID, in list order.
+static QList<TQxTopic *> GroupArticles(const TQxTopicList &list, const QString &groupUID)
+{
+    QList<TQxTopic *> articles;
+    for (TQxTopic *topic : list.Topics()) {
+        if (topic->ParentTopicUID() == groupUID)
+            articles.append(topic);
+    }
+    return articles;
+}
+
+static void ClearParentOf(const QList<TQxTopic *> &articles)
+{
+    for (TQxTopic *article : articles)
+        article->SetParentTopicUID(QString());
+}
+
+QString TQxSite::GetUniqueTopicName(const QString &TopicName, int IdxStart)
+{
+    int n = IdxStart;
+    for (;;) {
+        const QString candidate = n != 0 ? TopicName + u' ' + QString::number(n) : TopicName;
+        const QString wanted = LowerAZ(Trim(candidate));
+        bool taken = false;
+        if (FTopicList) {
+            for (const TQxTopic *topic : FTopicList->Topics()) {
+                if (LowerAZ(topic->TopicName()) == wanted) {
+                    taken = true;
+                    break;
+                }
+            }
+        }
+        if (!taken)
+            return candidate;
+        n = n != 0 ? n + 1 : 2;
+    }
+}
+
 QString TQxSite::GetUniqueTopicNameFromList(const QString &TopicNames)
 {
-    return TopicNames;
+    QString list = TopicNames;
+    QString candidate = FetchToken(list, u';', QString());
+    QString unique = GetUniqueTopicName(candidate, 0);
+    while (unique != candidate && !list.isEmpty()) {
+        candidate = FetchToken(list, u';', QString());
+        unique = GetUniqueTopicName(candidate, 0);
+    }
+    return unique;
 }
+
 QString TQxSite::GetUniqueTopicDir(const QString &TopicName)
 {
-    return TopicName;
+    static const QString accented = QStringLiteral("àâäçéêèëïîöôûüùñ");
+    static const QString plain = QStringLiteral("aaaceeeeiioouuun");
+    const QString lowered = LowerAZ(Trim(TopicName));
+    QString result;
+    for (QChar ch : lowered) {
+        const qsizetype at = accented.indexOf(ch);
+        if (at >= 0)
+            ch = plain.at(at);
+        if (ch == u'-' || ch == u'_' || (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z'))
+            result += ch;
+    }
+    result.truncate(16);
+    if (result.size() < 2)
+        result = QStringLiteral("topic");
+    // Any entry of that name, a file included, keeps the folder from being made.
+    if (QFileInfo::exists(FDirData + result)) {
+        if (result.size() == 16)
+            result.chop(1);
+        int j = 1;
+        while (QFileInfo::exists(FDirData + result + QString::number(j)))
+            ++j;
+        result += QString::number(j);
+    }
+    return result;
 }
-void TQxSite::InitNewTopic(TXMLTag *) {}
-TQxTopic *TQxSite::AddTopic(const QString &, const QString &, const QString &, bool, bool)
+
+void TQxSite::InitNewTopic(TXMLTag *xmlTopic)
 {
-    return nullptr;
+    if (!xmlTopic)
+        return;
+    static const QString uidAttr = QStringLiteral("uid");
+    const TXMLTags items =
+        xmlTopic->FindTag(QStringLiteral("data.items"), true)->FindTags(QStringLiteral("item"));
+    for (TXMLTag *item : items) {
+        if (!item->GetAttr(uidAttr).isEmpty())
+            item->SetAttr(uidAttr, NewUniqueID());
+        TXMLTag *brickvals = item->FindTag(QStringLiteral("brickvals"), true);
+        for (TXMLTag *brickval : brickvals->Children) {
+            if (!brickval->GetAttr(uidAttr).isEmpty())
+                brickval->SetAttr(uidAttr, TQxTopic::BrickVal_BuildUid());
+        }
+    }
 }
-TQxTopic *TQxSite::DuplicateTopic(TQxTopic *, const QString &, const QString &)
+
+TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopicName,
+                            const QString &NewTopicTitle, bool bUseCart, bool bAskForSubmenu)
 {
-    return nullptr;
+    if (!FTopicList)
+        return nullptr;
+
+    TQxTopic *model = nullptr;
+    const bool isAlbum = NewTopicType == TopicTypeAlbum;
+    const bool isCatalogue = NewTopicType == TopicTypeCatalogue;
+    if (bAskForSubmenu && (isAlbum || (isCatalogue && bUseCart))) {
+        QList<TQxTopic *> kin;
+        for (TQxTopic *topic : FTopicList->Topics()) {
+            if (topic->GetType() == NewTopicType && (isAlbum || topic->UseCart()))
+                kin.append(topic);
+        }
+        for (TQxTopic *topic : std::as_const(kin)) {
+            if (!TopicGroupName(this, topic).isEmpty()) {
+                model = topic;
+                break;
+            }
+        }
+        if (!model && !kin.isEmpty()) {
+            const QString groupName =
+                isAlbum ? GetUniqueTopicNameFromList(_("Photos") + u';' + _("Albums") + u';' +
+                                                     _("Portfolios"))
+                        : GetUniqueTopicNameFromList(_("Shop") + u';' + _("Catalogs") + u';' +
+                                                     _("Products"));
+            const QString question =
+                isAlbum ? _("Do you want to group your albums under a \"%s\" submenu ?")
+                        : _("Do you want to group your catalogs under a \"%s\" submenu ?");
+            const int answer = QxMainServices().ShowInfoOrQuestion(
+                QString(question).replace(QStringLiteral("%s"), groupName), 4);
+            if (answer == 2)
+                return nullptr;
+            if (answer == 6) {
+                for (TQxTopic *topic : std::as_const(kin))
+                    SetTopicGroupName(this, topic, groupName);
+                model = kin.last();
+            }
+        }
+    }
+
+    TXMLTag *xmlTopic =
+        FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
+    xmlTopic->SetAttr(QStringLiteral("type"), NewTopicType);
+    xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
+    xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);
+    xmlTopic->WriteString(QStringLiteral("general.title"), NewTopicTitle);
+    if (isAlbum || isCatalogue) {
+        if (model) {
+            WriteLocString(xmlTopic->FindTag(QStringLiteral("general"), true),
+                           QStringLiteral("groupname"), TopicGroupName(this, model));
+            xmlTopic->WriteString(QStringLiteral("general.parenttopicuid"),
+                                  model->ParentTopicUID());
+        }
+        xmlTopic->WriteInteger(QStringLiteral("general.compactlayout"), isAlbum ? 1 : 2);
+        xmlTopic->WriteInteger(QStringLiteral("general.columns"), isAlbum ? 2 : 1);
+        xmlTopic->WriteInteger(QStringLiteral("general.cellperpage"), isAlbum ? 6 : 4);
+    }
+
+    auto *topic = new TQxTopic(this, xmlTopic);
+    FTopicList->Add(topic);
+    FTopicList->RebuildIndex();
+    return topic;
 }
-int TQxSite::GetTopicGroupCount(const QString &) const
+
+TQxTopic *TQxSite::DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicName,
+                                  const QString &NewTopicTitle)
 {
-    return 0;
+    if (!FTopicList || !srcTopic || !srcTopic->FXMLData)
+        return nullptr;
+    TXMLTag *xmlTopic =
+        FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
+    xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML());
+    xmlTopic->SetAttr(QStringLiteral("uid"), QString());
+    xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
+    xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);
+    xmlTopic->WriteString(QStringLiteral("general.title"), NewTopicTitle);
+    // The copy leaves the group and gets a page name of its own in every language, not only in
+    // the main one.
+    TXMLTag *general = xmlTopic->FindTag(QStringLiteral("general"), true);
+    general->DeleteTag(QStringLiteral("parenttopicuid"));
+    DeleteLocValues(general, QStringLiteral("groupname"));
+    DeleteLocValues(general, QStringLiteral("htmlfilename"));
+    InitNewTopic(xmlTopic);
+
+    auto *topic = new TQxTopic(this, xmlTopic);
+    FTopicList->Add(topic);
+    FTopicList->RebuildIndex();
+    return topic;
 }
-void TQxSite::RemoveTopic(TQxTopic *) {}
-QString TQxSite::DeleteGroup(TQxTopic *, bool, bool)
+
+int TQxSite::GetTopicGroupCount(const QString &groupUID) const
 {
-    return {};
+    if (!FTopicList)
+        return 0;
+    const QList<TQxTopic *> &topics = FTopicList->Topics();
+    qsizetype at = 0;
+    while (at < topics.size() && (topics.at(at)->GetType() == TopicTypeExternal ||
+                                  topics.at(at)->GetTopicUID() != groupUID))
+        ++at;
+    int count = 0;
+    for (++at; at < topics.size(); ++at) {
+        const TQxTopic *topic = topics.at(at);
+        if (topic->GetType() == TopicTypeExternal || topic->ParentTopicUID() != groupUID)
+            break;
+        ++count;
+    }
+    return count;
 }
-void TQxSite::DisableShopcart() {}
+
+void TQxSite::RemoveTopic(TQxTopic *ATopic)
+{
+    if (!FTopicList || !ATopic)
+        return;
+    const int at = FTopicList->GetTopicIndex(ATopic);
+    if (at < 0)
+        return;
+    // The design pages go by the topic's own uid: a group's address names the topic after it,
+    // whose pages must stay.
+    const QString uid = ATopic->GetTopicUID();
+    const QString language = DesignLanguage(this);
+
+    if (ATopic->GetType() == TopicTypeGroup)
+        ClearParentOf(GroupArticles(*FTopicList, uid));
+    if (SiteIntroPageUID() == uid)
+        SetSiteIntroPageUID(QString());
+
+    delete FTopicList->Extract(at);
+    FTopicList->RebuildIndex();
+    if (FGP_Design)
+        DeleteDesignPages(FDirOutputDesign, language, uid);
+}
+
+QString TQxSite::DeleteGroup(TQxTopic *ATopic, bool bRemoveGroup, bool bDeleteAllArticlePages)
+{
+    if (!FTopicList || !ATopic || FTopicList->GetTopicIndex(ATopic) < 0)
+        return QString();
+    QStringList removed;
+    const auto result = [&removed] {
+        QString text;
+        for (const QString &uid : std::as_const(removed))
+            text += uid + QStringLiteral("\r\n");
+        return text;
+    };
+    const bool isGroup = ATopic->GetType() == TopicTypeGroup;
+
+    if (bRemoveGroup && !bDeleteAllArticlePages) {
+        removed.append(ATopic->GetTopicUID());
+        if (isGroup)
+            ClearParentOf(GroupArticles(*FTopicList, ATopic->GetTopicUID()));
+        RemoveTopic(ATopic);
+        return result();
+    }
+
+    TQxTopic *group = isGroup ? ATopic : ATopic->GetParentTopic();
+    if (!group || group->GetType() != TopicTypeGroup)
+        return QString();
+    const QString groupUID = group->GetTopicUID();
+    bool resetCart = false;
+
+    if (!bDeleteAllArticlePages) {
+        if (ATopic == group) {
+            // Removing the group as its own article would leave its articles pointing at a
+            // group that no longer exists: it is removed as a group instead.
+            removed.append(groupUID);
+            RemoveTopic(group);
+            return result();
+        }
+        const qsizetype n = GroupArticles(*FTopicList, groupUID).size();
+        resetCart = ATopic->GetType() == TopicTypeCatalogue && ATopic->UseCart();
+        const QString uid = ATopic->GetTopicUID();
+        const QString language = DesignLanguage(this);
+        delete FTopicList->Extract(FTopicList->GetTopicIndex(ATopic));
+        FTopicList->RebuildIndex();
+        if (FGP_Design)
+            DeleteDesignPages(FDirOutputDesign, language, uid);
+        removed.append(uid);
+        if (n <= 2) {
+            ClearParentOf(GroupArticles(*FTopicList, groupUID));
+            RemoveTopic(group);
+            removed.append(groupUID);
+        }
+    } else {
+        const QList<TQxTopic *> articles = GroupArticles(*FTopicList, groupUID);
+        QList<TQxTopic *> doomed{group};
+        doomed.append(articles);
+        for (TQxTopic *topic : std::as_const(doomed)) {
+            removed.append(topic->GetTopicUID());
+            if (topic != group && topic->GetType() == TopicTypeCatalogue && topic->UseCart())
+                resetCart = true;
+        }
+        for (TQxTopic *topic : std::as_const(doomed))
+            RemoveTopic(topic);
+    }
+    if (resetCart)
+        CartFilesDirty();
+    return result();
+}
+
+void TQxSite::DisableShopcart()
+{
+    if (!FTopicList)
+        return;
+    for (TQxTopic *topic : FTopicList->Topics()) {
+        if (topic->GetType() == TopicTypeCatalogue && topic->UseCart())
+            topic->SetUseCart(false);
+    }
+}
+
 bool TQxSite::IsLocked() const
 {
-    return false;
+    // Files are not locked by being open on Linux; a site is in use while a program instance
+    // holds its lock.
+    return TQxSiteLock::IsSiteLocked(FSiteFileName);
 }
+
+// The sites folder of the program settings, or its default in the documents folder.
+static QString SitesFolder()
+{
+    const QString folder = QxMainServices().Settings().ReadString(
+        QStringLiteral("General"), QStringLiteral("SitesDir"), QString());
+    return Trim(folder).isEmpty() ? GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/")
+                                  : Trim(folder);
+}
+
+static QString CanonicalFolder(const QString &folder)
+{
+    const QString path = QFileInfo(QString(folder).replace(u'\\', u'/')).canonicalFilePath();
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
 bool TQxSite::DeleteSite()
 {
-    return false;
+    // Only a site folder goes: one that holds a site document and is neither the sites folder,
+    // a folder that contains it, nor one of the folders no deletion may touch.
+    if (FDirRoot.isEmpty() || !QFileInfo(FDirRoot + QStringLiteral("site13.xml")).isFile())
+        return false;
+    const QString root = CanonicalFolder(FDirRoot);
+    if (root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
+        return false;
+    const QString sites = CanonicalFolder(SitesFolder());
+    if (sites != QLatin1String("/") && sites.startsWith(root))
+        return false;
+    if (IsLocked())
+        return false;
+    return DeleteFolder(FDirRoot);
 }

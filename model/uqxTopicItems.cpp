@@ -1,16 +1,237 @@
 // Items of a topic and the product data of shop items.
 #include "model/uqxTopic.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopicList.h"
 
-// Items
+#include <QRegularExpression>
+
+static const QString DataItems = QStringLiteral("data.items");
+static const QString ItemName = QStringLiteral("item");
+static const QString ShopInfo = QStringLiteral("shopinfo");
+static const QString SubItems = QStringLiteral("shopinfo.subitems");
+static const QString SubItemName = QStringLiteral("subitem");
+
+static bool IsCatalogueWithCart(const TQxTopic *topic)
+{
+    return topic->GetType() == QLatin1String("catalogue") && topic->UseCart();
+}
+
+// The sub-items of an item, in order; none when it has no "shopinfo.subitems".
+static TXMLTags SubItemsOf(const TXMLTag *AItem)
+{
+    const TXMLTag *subitems = AItem ? AItem->FindTag(SubItems) : nullptr;
+    return subitems ? subitems->FindTags(SubItemName) : TXMLTags();
+}
+
+// Calls f(optionId, valueId) for each whole 4-character group of an option string; a shorter
+// tail names no option and is ignored, the same way by the look-up and by the creation.
+template <typename F>
+static bool ForEachOption(const QString &attrs, F f)
+{
+    for (qsizetype at = 0; at + 4 <= attrs.size(); at += 4) {
+        if (!f(attrs.mid(at, 2), attrs.mid(at + 2, 2)))
+            return false;
+    }
+    return true;
+}
+
+static bool SubItemMatches(const TXMLTag *subitem, const QString &attrs)
+{
+    return ForEachOption(attrs, [subitem](const QString &optionId, const QString &valueId) {
+        return subitem->GetAttr(optionId) == valueId;
+    });
+}
+
+// The first sub-item matching the option string, never creating anything.
+static TXMLTag *LookUpSubItem(const TXMLTag *AItem, const QString &attrs)
+{
+    const TXMLTags subitems = SubItemsOf(AItem);
+    for (TXMLTag *subitem : subitems) {
+        if (SubItemMatches(subitem, attrs))
+            return subitem;
+    }
+    return nullptr;
+}
+
+// A stock quantity is a number when it is an integer or a decimal written with "."; the
+// system's locale does not decide what the shop data means.
+static bool IsQuantityNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    return number.match(text).hasMatch();
+}
+
+// Listing
+
+TXMLTags TQxTopic::Item_GetAllItems() const
+{
+    const TXMLTag *items = FXMLData ? FXMLData->FindTag(DataItems) : nullptr;
+    return items ? items->Children : TXMLTags();
+}
+
+TXMLTags TQxTopic::Item_GetEnabledItems() const
+{
+    const TXMLTag *items = FXMLData ? FXMLData->FindTag(DataItems) : nullptr;
+    if (!items)
+        return {};
+    TXMLTags result;
+    for (TXMLTag *item : items->FindTags(ItemName)) {
+        const QString enabled = item->GetAttr(QStringLiteral("enabled"));
+        if (enabled.isEmpty() || enabled == QLatin1String("yes"))
+            result.append(item);
+    }
+    return result;
+}
+
+bool TQxTopic::ItemExists(const TXMLTag *AItem) const
+{
+    if (!AItem || !FXMLData)
+        return false;
+    const TXMLTag *items = FXMLData->FindTag(DataItems);
+    return items && items->GetTagIndex(AItem) >= 0;
+}
+
+TQxTopic *TQxTopic::Item_GetParentTopic(const TQxSite *ASite, const TXMLTag *AItem)
+{
+    if (!ASite || !AItem || !ASite->FTopicList)
+        return nullptr;
+    for (TQxTopic *topic : ASite->FTopicList->Topics()) {
+        if (topic->ItemExists(AItem))
+            return topic;
+    }
+    return nullptr;
+}
+
+bool TQxTopic::Item_IsDownloadProductFile(const TXMLTag *item)
+{
+    const TXMLTag *shopinfo = item ? item->FindTag(ShopInfo) : nullptr;
+    return shopinfo && shopinfo->ReadString(QStringLiteral("ptype")) == QLatin1String("file");
+}
+
+int TQxTopic::GetProductDownloadFilesCount() const
+{
+    if (GetType() != QLatin1String("catalogue"))
+        return 0;
+    const TXMLTags items = Item_GetAllItems();
+    return int(std::count_if(items.cbegin(), items.cend(), Item_IsDownloadProductFile));
+}
+
+// Moving, deleting, copying
+
+bool TQxTopic::Item_Exchange(TXMLTag *AItem1, TXMLTag *AItem2)
+{
+    if (AItem1 == AItem2 || !ItemExists(AItem1) || !ItemExists(AItem2))
+        return false;
+    return AItem1->Parent()->ExchangeTags(AItem1, AItem2);
+}
+
+bool TQxTopic::Item_Delete(TXMLTag *AItem)
+{
+    if (!AItem)
+        return false;
+    if (const TXMLTag *brickvals = AItem->FindTag(QStringLiteral("brickvals"))) {
+        for (TXMLTag *brickval : brickvals->Children)
+            BrickVal_BeforeDelete(brickval);
+    }
+    delete AItem;
+    return true;
+}
+
+TXMLTag *TQxTopic::Item_Duplicate(TXMLTag *AItem, const QString &APos, TQxTopic *ATopicDst)
+{
+    TQxTopic *destination = ATopicDst ? ATopicDst : this;
+    if (!FXMLData || !AItem || !destination->FXMLData)
+        return nullptr;
+    TXMLTag *items = destination->FXMLData->FindTag(DataItems, true);
+    TXMLTag *copy = items->AddChild(ItemName);
+    copy->ParseXML(AItem->GenerateXML());
+    copy->SetAttr(QStringLiteral("uid"), NewUniqueID());
+    if (const TXMLTag *brickvals = copy->FindTag(QStringLiteral("brickvals"))) {
+        const TDateTime now = Now();
+        for (TXMLTag *brickval : brickvals->Children) {
+            brickval->SetAttr(QStringLiteral("uid"), BrickVal_BuildUid());
+            brickval->WriteDateTime(QStringLiteral("date"), now);
+        }
+    }
+
+    TXMLTags &children = items->Children;
+    if (APos == QLatin1String("top")) {
+        children.removeOne(copy);
+        children.prepend(copy);
+    } else if (APos == QLatin1String("insert") && destination == this) {
+        const qsizetype source = children.indexOf(AItem);
+        if (source >= 0) {
+            children.removeOne(copy);
+            children.insert(source + 1, copy);
+        }
+    }
+    destination->SetModified(true);
+    return copy;
+}
+
+TXMLTag *TQxTopic::Item_FindByShopRef(const QString &shopRef)
+{
+    const auto findIn = [&shopRef](const TQxTopic *topic) -> TXMLTag * {
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            if (item->ReadString(QStringLiteral("shopinfo.reference")) == shopRef)
+                return item;
+        }
+        return nullptr;
+    };
+    if (TXMLTag *found = findIn(this))
+        return found;
+    if (!FParentSite || !FParentSite->FTopicList)
+        return nullptr;
+    for (const TQxTopic *topic : FParentSite->FTopicList->Topics()) {
+        if (topic == this || !IsCatalogueWithCart(topic))
+            continue;
+        if (TXMLTag *found = findIn(topic))
+            return found;
+    }
+    return nullptr;
+}
+
+bool TQxTopic::Item_UseCTT(const TXMLTag *AItem) const
+{
+    return AItem && AItem->FindTag(QStringLiteral("shopinfo.subitems_defs.subitem_def"));
+}
+
+// Product values
+
+QString TQxTopic::ShopItem_GetPrice(TXMLTag *AItem, const QString &strInfo, const QString &attrs)
+{
+    if (!AItem || strInfo.isEmpty())
+        return QStringLiteral("0");
+    // A price asked for a combination that has no sub-item yet is the item's own: reading it
+    // must not add a sub-item to the document.
+    QString value = AItem->ReadString(ShopInfo + u'.' + strInfo);
+    if (!attrs.isEmpty()) {
+        if (const TXMLTag *subitem = LookUpSubItem(AItem, attrs)) {
+            const QString own = subitem->ReadString(strInfo);
+            if (!own.isEmpty())
+                value = own;
+        }
+    }
+    return value.isEmpty() ? QStringLiteral("0") : value;
+}
 
 QString TQxTopic::ShopItem_GetRef(TXMLTag *AItem, int ItemIndex, const QString &attrs)
 {
-    Q_UNUSED(attrs);
     if (!AItem)
         return QString();
     QString ref = AItem->ReadString(QStringLiteral("shopinfo.reference"));
+    if (!attrs.isEmpty()) {
+        if (const TXMLTag *subitem = LookUpSubItem(AItem, attrs)) {
+            const QString own = subitem->ReadString(QStringLiteral("reference"));
+            if (!own.isEmpty())
+                ref = own;
+        }
+    }
     if (!ref.isEmpty())
         return ref;
     if (ItemIndex == -1) {
@@ -29,88 +250,137 @@ QString TQxTopic::ShopItem_GetDefaultRef(int ItemIndex) const
     return QString::number(TopicIndex() + 1) + u'-' + digits + QString::number(number);
 }
 
-TXMLTags TQxTopic::Item_GetAllItems() const
+QString TQxTopic::ShopItem_GetStockQty(TXMLTag *AItem, const QString &attrs, TXMLTag **AReadFrom)
 {
-    return {};
+    TXMLTag *shopinfo = AItem ? AItem->FindTag(ShopInfo) : nullptr;
+    TXMLTag *readFrom = shopinfo;
+    QString value = shopinfo
+                        ? shopinfo->ReadString(QStringLiteral("quantity"), QStringLiteral("-1"))
+                        : QStringLiteral("-1");
+    if (AItem && !attrs.isEmpty()) {
+        if (TXMLTag *subitem = LookUpSubItem(AItem, attrs)) {
+            const QString own = subitem->ReadString(QStringLiteral("quantity"));
+            if (!own.isEmpty()) {
+                value = own;
+                readFrom = subitem;
+            }
+        }
+    }
+    if (AReadFrom)
+        *AReadFrom = readFrom;
+    value = value.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral("-1");
+    return IsQuantityNumber(value) ? value : QStringLiteral("0");
 }
-TXMLTags TQxTopic::Item_GetEnabledItems() const
+
+QString TQxTopic::ShopItem_GetPUID(TXMLTag *AItem)
 {
-    return {};
+    if (!AItem)
+        return QString();
+    return MakeAlphaCode(6, Item_GetUId(AItem));
 }
-bool TQxTopic::ItemExists(const TXMLTag *) const
+
+TXMLTag *TQxTopic::ShopItem_FindByPUID(const QString &puid)
 {
-    return false;
-}
-TQxTopic *TQxTopic::Item_GetParentTopic(const TQxSite *, const TXMLTag *)
-{
+    const auto findIn = [&puid](TQxTopic *topic) -> TXMLTag * {
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            if (topic->ShopItem_GetPUID(item) == puid)
+                return item;
+        }
+        return nullptr;
+    };
+    if (IsCatalogueWithCart(this)) {
+        if (TXMLTag *found = findIn(this))
+            return found;
+    }
+    if (!FParentSite || !FParentSite->FTopicList)
+        return nullptr;
+    for (TQxTopic *topic : FParentSite->FTopicList->Topics()) {
+        if (topic == this || !IsCatalogueWithCart(topic))
+            continue;
+        if (TXMLTag *found = findIn(topic))
+            return found;
+    }
     return nullptr;
 }
-bool TQxTopic::Item_IsDownloadProductFile(const TXMLTag *)
+
+// Sub-items
+
+TXMLTags TQxTopic::ShopItem_GetSubItems(TXMLTag *AItem)
 {
-    return false;
+    return SubItemsOf(AItem);
 }
-int TQxTopic::GetProductDownloadFilesCount() const
+
+bool TQxTopic::ShopItem_HasSubItem(const TXMLTag *AItem) const
 {
-    return 0;
+    return !SubItemsOf(AItem).isEmpty();
 }
-bool TQxTopic::Item_Exchange(TXMLTag *, TXMLTag *)
+
+TXMLTag *TQxTopic::ShopItem_FindSubItem(TXMLTag *AItem, const QString &attrs, bool bAutoCreate)
 {
-    return false;
+    if (!AItem)
+        return nullptr;
+    if (TXMLTag *subitem = LookUpSubItem(AItem, attrs))
+        return subitem;
+    return bAutoCreate ? ShopItem_AddSubItem(AItem, attrs) : nullptr;
 }
-bool TQxTopic::Item_Delete(TXMLTag *)
+
+TXMLTag *TQxTopic::ShopItem_AddSubItem(TXMLTag *AItem, const QString &attrs)
 {
-    return false;
+    if (!AItem)
+        return nullptr;
+    TXMLTag *subitem = AItem->FindTag(SubItems, true)->AddChild(SubItemName);
+    ForEachOption(attrs, [subitem](const QString &optionId, const QString &valueId) {
+        subitem->SetAttr(optionId, valueId);
+        return true;
+    });
+    if (FXMLData)
+        SetModified(true);
+    return subitem;
 }
-TXMLTag *TQxTopic::Item_Duplicate(TXMLTag *, const QString &, TQxTopic *)
+
+QString TQxTopic::ShopItem_GetReferences(TXMLTag *AItem)
 {
-    return nullptr;
+    QStringList references;
+    for (const TXMLTag *subitem : SubItemsOf(AItem)) {
+        const QString reference = subitem->ReadString(QStringLiteral("reference")).trimmed();
+        if (!reference.isEmpty())
+            references.append(reference);
+    }
+    return references.join(u' ');
 }
-TXMLTag *TQxTopic::Item_FindByShopRef(const QString &)
+
+// Price block
+
+QString TQxTopic::GeneratePriceTable(const QString &price, const QString &strikedPrice,
+                                     const QString &ref, const QString &puid, bool bShowPriceOnly)
 {
-    return nullptr;
-}
-bool TQxTopic::Item_UseCTT(const TXMLTag *) const
-{
-    return false;
-}
-QString TQxTopic::ShopItem_GetPrice(TXMLTag *, const QString &, const QString &)
-{
-    return {};
-}
-QString TQxTopic::ShopItem_GetStockQty(TXMLTag *, const QString &, TXMLTag **)
-{
-    return {};
-}
-QString TQxTopic::ShopItem_GetPUID(TXMLTag *)
-{
-    return {};
-}
-TXMLTag *TQxTopic::ShopItem_FindByPUID(const QString &)
-{
-    return nullptr;
-}
-TXMLTags TQxTopic::ShopItem_GetSubItems(TXMLTag *)
-{
-    return {};
-}
-bool TQxTopic::ShopItem_HasSubItem(const TXMLTag *) const
-{
-    return false;
-}
-TXMLTag *TQxTopic::ShopItem_FindSubItem(TXMLTag *, const QString &, bool)
-{
-    return nullptr;
-}
-TXMLTag *TQxTopic::ShopItem_AddSubItem(TXMLTag *, const QString &)
-{
-    return nullptr;
-}
-QString TQxTopic::ShopItem_GetReferences(TXMLTag *)
-{
-    return {};
-}
-QString TQxTopic::GeneratePriceTable(const QString &, const QString &, const QString &,
-                                     const QString &, bool)
-{
-    return {};
+    QString priceHtml = FParentSite->FormatPriceToHTML(price, false);
+    if (!strikedPrice.isEmpty())
+        priceHtml +=
+            QStringLiteral("&nbsp;&nbsp;") + FParentSite->FormatPriceToHTML(strikedPrice, true);
+    if (bShowPriceOnly)
+        return QStringLiteral("<div style=\"text-align:center\">") + priceHtml +
+               QStringLiteral("</div>");
+
+    // The cells keep their alignment whatever the writing direction of the site language.
+    const auto row = [](const QString &label, const QString &value) {
+        return QStringLiteral("<tr><td align=\"right\">") + HTMLEscapeAttr(label) +
+               QStringLiteral(":&nbsp;</td><td align=\"left\">") + value +
+               QStringLiteral("</td></tr>");
+    };
+    QString html = QStringLiteral("<table style=\"border-collapse: collapse;\" border=\"0\" "
+                                  "cellspacing=\"0\" cellpadding=\"0\">") +
+                   row(_LC(QStringLiteral("Product price label")), priceHtml);
+    if (FParentSite->GetDisplayCatalogReference() && !ref.isEmpty()) {
+        // The reference is typed by the user: it must not break the page's markup.
+        QString refHtml = HTMLEscapeText(ref, QString());
+        // The design page updates the reference in place through this element.
+        if (FParentSite->FGP_Design)
+            refHtml = QStringLiteral("<div id=\"pref") + HTMLEscapeAttr(puid) +
+                      QStringLiteral("\">") + refHtml + QStringLiteral("</div>");
+        html += row(_LC(QStringLiteral("Product reference label")), refHtml);
+    }
+    return html + QStringLiteral("</table>");
 }

@@ -1,1 +1,215 @@
+#include "model/uqxSite.h"
+
+#include "SharedUni/sNKXML.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+
+#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+
+namespace {
+
+// A topic with further "general" values and the given items (inner XML of "data.items").
+QString Topic(const QString &uid, const QString &type, const QString &general = QString(),
+              const QString &items = QString())
+{
+    return QStringLiteral("<topic uid=\"%1\" type=\"%2\"><general>%3</general><data><items>%4"
+                          "</items></data></topic>")
+        .arg(uid, type, general, items);
+}
+
+QString Item(const QString &uid, const QString &enabled = QString())
+{
+    const QString enabledAttr =
+        enabled.isEmpty() ? QString() : QStringLiteral(" enabled=\"%1\"").arg(enabled);
+    return QStringLiteral("<item uid=\"%1\"%2><brickvals><brickval uid=\"b%1\"/></brickvals>"
+                          "</item>")
+        .arg(uid, enabledAttr);
+}
+
+QString Title(const QString &title)
+{
+    return QStringLiteral("<title>%1</title>").arg(title.toHtmlEscaped());
+}
+
+} // namespace
+
+class PageNamesTest : public SiteTest
+{
+protected:
+    std::unique_ptr<TQxSite> openTopics(const QString &topics, const QString &general = QString())
+    {
+        return openSite(QStringLiteral("<general><lcid>1033</lcid>") + general +
+                        QStringLiteral("</general><topics>") + topics +
+                        QStringLiteral("</topics>"));
+    }
+};
+
+TEST_F(PageNamesTest, SiteISO639Code_IsTheMainLanguageOfTheLocaleId)
+{
+    EXPECT_EQ(openSite("<general><lcid>1036</lcid></general>")->SiteISO639Code(), "fr");
+    EXPECT_EQ(openSite("<general><lcid>1031</lcid></general>")->SiteISO639Code(), "de");
+}
+
+TEST_F(PageNamesTest, DesignAddress_NamesTopicAndItemByUidOrNumber)
+{
+    auto site = openTopics(Topic("pg", "page", {}, Item("i1") + Item("i2")) +
+                           Topic("al", "album", {}, Item("p1")) + Topic("cal", "calendar"));
+    TQxTopic *page = site->GetTopicFromUID("pg");
+    TQxTopic *album = site->GetTopicFromUID("al");
+    TXMLTag *second = page->FXMLData->FindTag("data.items")->Children.at(1);
+
+    EXPECT_EQ(site->GetPageFN("design", "", page, second), "_design=en=pg=i2=.html");
+    EXPECT_EQ(site->GetPageFN("design", "fr", page, second), "_design=fr=pg=i2=.html");
+    EXPECT_EQ(site->GetPageFN("design", "", album, nullptr, 3), "_design=en=al=3=.html");
+    // A number wins over an element.
+    EXPECT_EQ(site->GetPageFN("design", "", page, second, 100000), "_design=en=pg=100000=.html");
+    // Albums and catalogues open on their first index page, other topics have no item.
+    EXPECT_EQ(site->GetPageFN("design", "", album), "_design=en=al=1=.html");
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("cal")),
+              "_design=en=cal=noitem=.html");
+    // The current mode and language are those of the generation.
+    site->FML_LangISO639 = "de";
+    EXPECT_EQ(site->GetPageFN(album), "_design=de=al=1=.html");
+}
+
+TEST_F(PageNamesTest, DesignAddress_ItemWithoutUidGetsOne)
+{
+    auto site = openTopics(Topic("pg", "page", {}, Item("i1")));
+    TQxTopic *page = site->GetTopicFromUID("pg");
+    TXMLTag *item = page->FXMLData->FindTag("data.items")->AddChild("item");
+
+    const QString name = site->GetPageFN("design", "", page, item);
+
+    EXPECT_EQ(item->GetAttr("uid").size(), 32);
+    EXPECT_EQ(name, "_design=en=pg=" + item->GetAttr("uid") + "=.html");
+}
+
+// Relies on the topic's enabled items.
+TEST_F(PageNamesTest, DesignAddress_PageWithoutItemTakesFirstEnabledItem)
+{
+    auto site = openTopics(Topic("pg", "page", {}, Item("off", "no") + Item("on") + Item("i3")) +
+                           Topic("none", "page", {}, Item("off2", "no")));
+
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("pg")), "_design=en=pg=on=.html");
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("none")),
+              "_design=en=none=noitem=.html");
+}
+
+TEST_F(PageNamesTest, GroupPage_IsThePageOfTheNextTopicUnlessPortalOrLast)
+{
+    auto site =
+        openTopics(Topic("blog", "group", "<grouptype>blog</grouptype>") + Topic("a1", "calendar") +
+                   Topic("portal", "group") + Topic("a2", "calendar") +
+                   Topic("last", "group", "<grouptype>blog</grouptype>"));
+
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("blog")),
+              "_design=en=a1=noitem=.html");
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("portal")),
+              "_design=en=portal=noitem=.html");
+    EXPECT_EQ(site->GetPageFN("design", "", site->GetTopicFromUID("last")),
+              "_design=en=last=noitem=.html");
+}
+
+TEST_F(PageNamesTest, NoTopic_IsTheMainTopic)
+{
+    auto site = openTopics(Topic("ext", "external", Title("x.org")) + Topic("intro", "calendar") +
+                               Topic("uc", "calendar", "<underconstruction>1</underconstruction>") +
+                               Topic("main", "calendar") + Topic("other", "calendar"),
+                           "<siteintropage>intro</siteintropage>");
+
+    EXPECT_EQ(site->GetMainTopic(), site->GetTopicFromUID("main"));
+    EXPECT_EQ(site->GetPageFN("design", "", TQxPageRef()), "_design=en=main=noitem=.html");
+
+    auto empty = openTopics(QString());
+    EXPECT_EQ(empty->GetMainTopic(), nullptr);
+    EXPECT_EQ(empty->GetPageFN("design", "", TQxPageRef()), "");
+}
+
+TEST_F(PageNamesTest, SpecialPages_InDesignMode)
+{
+    auto site = openTopics(Topic("p", "page"));
+    const std::pair<int, QString> cases[] = {
+        {1, "_design=fr=checkout=noitem=..html"}, {2, "_design=fr=search=noitem=..html"},
+        {3, "_design=fr=search2=noitem=.html"},   {4, "_design=fr=message=noitem=.html"},
+        {5, "_design=fr=tos=noitem=.html"},       {6, "_design=fr=accounts=noitem=.html"},
+    };
+    for (const auto &[page, expected] : cases)
+        EXPECT_EQ(site->GetPageFN("design", "fr", TQxPageRef::Special(page)), expected) << page;
+    EXPECT_EQ(site->GetPageFN("design", "", TQxPageRef::Special(5)), "_design=en=tos=noitem=.html");
+    EXPECT_EQ(site->GetPageFN("design", "fr", TQxPageRef::Special(7)), "");
+}
+
+TEST_F(PageNamesTest, SpecialPages_PublishedNamesCarryOnlyASecondLanguage)
+{
+    auto site = openTopics(Topic("p", "page"));
+    const char *const names[] = {"_checkout", "_search", "_search2", "_message", "_tos"};
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        site->FML_Enabled = false;
+        for (int page = 1; page <= 5; ++page) {
+            EXPECT_EQ(site->GetPageFN(mode, "de", TQxPageRef::Special(page)),
+                      QLatin1String(names[page - 1]) + QStringLiteral(".html"));
+        }
+        site->FML_Enabled = true;
+        EXPECT_EQ(site->GetPageFN(mode, "de", TQxPageRef::Special(2)), "_search-de.html");
+        EXPECT_EQ(site->GetPageFN(mode, "en", TQxPageRef::Special(2)), "_search.html");
+        EXPECT_EQ(site->GetPageFN(mode, "", TQxPageRef::Special(5)), "_tos.html");
+    }
+}
+
+TEST_F(PageNamesTest, AccountsPage_ExtensionFollowsTheGenerationNotTheMode)
+{
+    auto site = openTopics(Topic("p", "page"));
+    site->FML_Enabled = true;
+    const TQxPageRef accounts = TQxPageRef::Special(6);
+
+    site->SetMode("preview");
+    EXPECT_EQ(site->GetPageFN("publish", "de", accounts), "_accounts-de.html");
+    site->SetMode("publish");
+    EXPECT_EQ(site->GetPageFN("preview", "de", accounts), "_accounts-de.php");
+    EXPECT_EQ(site->GetPageFN("publish", "", accounts), "_accounts.php");
+    site->FGP_ExportTemplate = true;
+    EXPECT_EQ(site->GetPageFN("publish", "", accounts), "_accounts.html");
+}
+
+TEST_F(PageNamesTest, ExternalLink_Forms)
+{
+    struct Case
+    {
+        QString address;
+        bool newTabs;
+        QString mode;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"./docs/a.html", true, "preview", "./docs/a.html"},
+        {"../up.html", true, "publish", "../up.html"},
+        {"./docs/a.html", true, "design", "http://./docs/a.html"},
+        {"mailto:me@x.org", true, "publish", "mailto:me@x.org"},
+        {"www.x.org", true, "publish", "http://www.x.org\" target=\"_blank"},
+        {"https://x.org/a", true, "design", "https://x.org/a\" target=\"_blank"},
+        {"http://x.org", false, "preview", "http://x.org"},
+        // A quote in the address cannot end the attribute it is written into.
+        {"x.org/\" onclick=\"alert(1)", false, "publish", "http://x.org/%22 onclick=%22alert(1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.address + u' ' + c.mode).toStdString());
+        const QString newTabs = c.newTabs ? QString()
+                                          : QStringLiteral("<external_links_in_new_tabs>0"
+                                                           "</external_links_in_new_tabs>");
+        auto site =
+            openTopics(Topic("p", "page") + Topic("ext", "external", Title(c.address)), newTabs);
+        EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("ext")), c.expected);
+    }
+}
+
+TEST_F(PageNamesTest, ExternalLink_TitleOfTheGenerationLanguage)
+{
+    auto site = openTopics(Topic("p", "page") +
+                           Topic("ext", "external", Title("x.org") + "<title-de>x.de</title-de>"));
+    site->FML_LangISO639Ext = "-de";
+
+    EXPECT_EQ(site->GetPageFN("preview", "", site->GetTopicFromUID("ext")),
+              "http://x.de\" target=\"_blank");
+}
