@@ -47,12 +47,6 @@ const QString CartOn = QStringLiteral("<useprice>1</useprice><usecart>1</usecart
 class SiteTopicsTest : public SiteTest
 {
 protected:
-    std::unique_ptr<TQxSite> openTopics(const QString &topics, const QString &general = QString())
-    {
-        return openSite(QStringLiteral("<general><lcid>1033</lcid>") + general +
-                        QStringLiteral("</general><topics>") + topics +
-                        QStringLiteral("</topics>"));
-    }
     static QStringList uids(const TQxSite &site)
     {
         QStringList result;

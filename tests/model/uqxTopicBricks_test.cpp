@@ -50,14 +50,6 @@ static QString Topic(const QString &type, const QString &uid, int index, const Q
         .arg(type, uid, QString::number(index), general, items);
 }
 
-static QStringList Uids(const TXMLTags &tags)
-{
-    QStringList uids;
-    for (const TXMLTag *tag : tags)
-        uids << tag->GetAttr(QStringLiteral("uid"));
-    return uids;
-}
-
 static QStringList ChildNames(const TXMLTag *tag)
 {
     QStringList names;
@@ -134,9 +126,9 @@ TEST_F(BrickTest, ListingAndNeighbours_KeepToTheParagraphsPosition)
                    Item(Para("A") + PanelPara("P1") + Para("B") + Para("C") + PanelPara("P2"))));
     TXMLTag *it = item(topic, 0);
 
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(it)), QStringList({"A", "P1", "B", "C", "P2"}));
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(it, 0)), QStringList({"A", "B", "C"}));
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(it, 2)), QStringList({"P1", "P2"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(it)), QStringList({"A", "P1", "B", "C", "P2"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(it, 0)), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(it, 2)), QStringList({"P1", "P2"}));
     EXPECT_EQ(it->FindTag(QStringLiteral("brickvals"))->Count(), 5);
 
     EXPECT_EQ(topic->Item_GetFirstBrickVal(it), para("A"));
@@ -249,7 +241,7 @@ TEST_F(BrickTest, Delete_RemovesTheParagraphWithoutMarkingTheSite)
     EXPECT_FALSE(topic->BrickVal_Delete(nullptr));
     EXPECT_TRUE(topic->BrickVal_Delete(para("A")));
 
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"B"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"B"}));
     EXPECT_FALSE(site->Modified());
 }
 
@@ -259,12 +251,12 @@ TEST_F(BrickTest, Exchange_SwapsParagraphsOfOneItemOnly)
                                  Item(Para("A") + Para("B") + Para("C")) + Item(Para("D"))));
 
     EXPECT_TRUE(topic->BrickVal_Exchange(para("A"), para("C")));
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"C", "B", "A"}));
 
     EXPECT_FALSE(topic->BrickVal_Exchange(para("A"), para("D")));
     EXPECT_FALSE(topic->BrickVal_Exchange(para("A"), nullptr));
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"C", "B", "A"}));
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 1))), QStringList({"D"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 0))), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 1))), QStringList({"D"}));
 }
 
 // Duplicating
@@ -282,7 +274,7 @@ TEST_F(BrickTest, Duplicate_GivesAFreshCopyWithoutItsPoll)
     TXMLTag *copy = topic->BrickVal_Duplicate(para("A"), QStringLiteral("bottom"));
 
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 0))).mid(0, 2), QStringList({"A", "B"}));
+    EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 0))).mid(0, 2), QStringList({"A", "B"}));
     EXPECT_EQ(topic->Item_GetBrickVals(item(topic, 0)).last(), copy);
     EXPECT_EQ(copy->Name(), QStringLiteral("brickval"));
     EXPECT_TRUE(NewUid.match(copy->GetAttr(QStringLiteral("uid"))).hasMatch());
@@ -319,7 +311,7 @@ TEST_F(BrickTest, Duplicate_PlacesTheCopyAtTopAfterTheSourceOrAtTheEnd)
 
         ASSERT_NE(copy, nullptr);
         copy->SetAttr(QStringLiteral("uid"), QStringLiteral("copy"));
-        EXPECT_EQ(Uids(topic->Item_GetBrickVals(item(topic, 0))), c.order);
+        EXPECT_EQ(UidsOf(topic->Item_GetBrickVals(item(topic, 0))), c.order);
     }
 }
 
@@ -337,10 +329,10 @@ TEST_F(BrickTest, DuplicateToAnotherTopic_LandsInItsFirstItemAndMarksOnlyThatTop
 
     ASSERT_NE(copy, nullptr);
     copy->SetAttr(QStringLiteral("uid"), QStringLiteral("copy"));
-    EXPECT_EQ(Uids(destination->Item_GetBrickVals(item(destination, 0))),
+    EXPECT_EQ(UidsOf(destination->Item_GetBrickVals(item(destination, 0))),
               QStringList({"D", "copy"}));
-    EXPECT_EQ(Uids(destination->Item_GetBrickVals(item(destination, 1))), QStringList({"E"}));
-    EXPECT_EQ(Uids(source->Item_GetBrickVals(item(source, 0))), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(UidsOf(destination->Item_GetBrickVals(item(destination, 1))), QStringList({"E"}));
+    EXPECT_EQ(UidsOf(source->Item_GetBrickVals(item(source, 0))), QStringList({"A", "B", "C"}));
     EXPECT_TRUE(markedModified(destination));
     EXPECT_FALSE(markedModified(source));
 
@@ -362,7 +354,7 @@ TEST_F(BrickTest, DuplicateToTopicWithoutItems_IsRefused)
     EXPECT_EQ(source->BrickVal_Duplicate(para("A"), QStringLiteral("top"), calendar), nullptr);
 
     EXPECT_EQ(calendar->FXMLData->FindTag(QStringLiteral("data.items.item")), nullptr);
-    EXPECT_EQ(Uids(source->Item_GetBrickVals(item(source, 0))), QStringList({"A"}));
+    EXPECT_EQ(UidsOf(source->Item_GetBrickVals(item(source, 0))), QStringList({"A"}));
     EXPECT_FALSE(site->Modified());
 }
 
@@ -801,5 +793,5 @@ TEST_F(BrickTest, TopicWithoutElement_MakesNothing)
     EXPECT_EQ(loose->FindTag(QStringLiteral("rss")), nullptr);
     bare.BrickVal_SetFieldUsed(para("A"), QStringLiteral("picture"), true, true);
     EXPECT_TRUE(page->BrickVal_GetFieldUsed(para("A"), QStringLiteral("picture"), false));
-    EXPECT_EQ(Uids(page->Item_GetBrickVals(item(page, 0))), QStringList({"A"}));
+    EXPECT_EQ(UidsOf(page->Item_GetBrickVals(item(page, 0))), QStringList({"A"}));
 }

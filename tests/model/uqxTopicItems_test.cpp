@@ -36,14 +36,6 @@ static QString Shop(const QString &inner)
     return QStringLiteral("<shopinfo>") + inner + QStringLiteral("</shopinfo>");
 }
 
-static QStringList Uids(const TXMLTags &tags)
-{
-    QStringList uids;
-    for (const TXMLTag *tag : tags)
-        uids << tag->GetAttr(QStringLiteral("uid"));
-    return uids;
-}
-
 class ItemTest : public SiteTest
 {
 protected:
@@ -98,8 +90,8 @@ TEST_F(ItemTest, EnabledItems_LeaveOutItemsNotMarkedYes)
                    Item("A") + Item("B", {}, "enabled=\"no\"") + Item("C", {}, "enabled=\"yes\"") +
                        Item("D", {}, "enabled=\"Yes\"") + Item("E", {}, "enabled=\"\"")));
 
-    EXPECT_EQ(Uids(page->Item_GetAllItems()), QStringList({"A", "B", "C", "D", "E"}));
-    EXPECT_EQ(Uids(page->Item_GetEnabledItems()), QStringList({"A", "C", "E"}));
+    EXPECT_EQ(UidsOf(page->Item_GetAllItems()), QStringList({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(UidsOf(page->Item_GetEnabledItems()), QStringList({"A", "C", "E"}));
 }
 
 TEST_F(ItemTest, Reads_OnItemsWithoutProductData_CreateNothing)
@@ -190,11 +182,11 @@ TEST_F(ItemTest, Exchange_SwapsTwoDifferentItemsOfThisTopic)
     site->SetModified(false);
 
     EXPECT_TRUE(album->Item_Exchange(a, c));
-    EXPECT_EQ(Uids(album->Item_GetAllItems()), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(UidsOf(album->Item_GetAllItems()), QStringList({"C", "B", "A"}));
     EXPECT_FALSE(album->Item_Exchange(a, a));
     EXPECT_FALSE(album->Item_Exchange(a, nullptr));
     EXPECT_FALSE(album->Item_Exchange(a, item(topic(1), 0)));
-    EXPECT_EQ(Uids(album->Item_GetAllItems()), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(UidsOf(album->Item_GetAllItems()), QStringList({"C", "B", "A"}));
     EXPECT_FALSE(site->Modified());
 }
 
@@ -207,7 +199,7 @@ TEST_F(ItemTest, Delete_RemovesTheItemWithItsParagraphs)
     EXPECT_FALSE(album->Item_Delete(nullptr));
     EXPECT_TRUE(album->Item_Delete(item(album, 0)));
 
-    EXPECT_EQ(Uids(album->Item_GetAllItems()), QStringList({"B"}));
+    EXPECT_EQ(UidsOf(album->Item_GetAllItems()), QStringList({"B"}));
     EXPECT_FALSE(documentText().contains(QLatin1String("p-A")));
     EXPECT_FALSE(site->Modified());
 }
@@ -279,7 +271,7 @@ TEST_F(ItemTest, Duplicate_PlacesTheCopyByPosition)
                                                  c.toOtherTopic ? topic(1) : nullptr);
 
         ASSERT_NE(copy, nullptr);
-        QStringList order = Uids(destination->Item_GetAllItems());
+        QStringList order = UidsOf(destination->Item_GetAllItems());
         order.replace(order.indexOf(copy->GetAttr(QStringLiteral("uid"))), QStringLiteral("copy"));
         EXPECT_EQ(order, c.order);
         EXPECT_TRUE(markedModified(destination));

@@ -1,5 +1,6 @@
 #include "support/SiteFixture.h"
 
+#include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
 #include "support/FileBytes.h"
 
@@ -32,4 +33,18 @@ std::unique_ptr<TQxSite> SiteTest::openSite(const QString &body, bool bReadData)
     writeDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site>") + body +
                   QStringLiteral("</site>"));
     return std::make_unique<TQxSite>(siteFile(), bReadData);
+}
+
+std::unique_ptr<TQxSite> SiteTest::openTopics(const QString &topics, const QString &general)
+{
+    return openSite(QStringLiteral("<general><lcid>1033</lcid>") + general +
+                    QStringLiteral("</general><topics>") + topics + QStringLiteral("</topics>"));
+}
+
+QStringList UidsOf(const QList<TXMLTag *> &tags)
+{
+    QStringList uids;
+    for (const TXMLTag *tag : tags)
+        uids << tag->GetAttr(QStringLiteral("uid"));
+    return uids;
 }

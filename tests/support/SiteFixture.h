@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 class TQxSite;
+class TXMLTag;
 
 // A main window stand-in registered while it lives, recording what the site model asks of it.
 class FakeMainServices : public TQxMainServices
@@ -47,6 +48,11 @@ protected:
     void writeDocument(const QString &xml);
     // Writes "<?xml ...?><site>" + body + "</site>" and opens it, with its data by default.
     std::unique_ptr<TQxSite> openSite(const QString &body, bool bReadData = true);
+    // A site in English (United States) with these topics, and more values of "general".
+    std::unique_ptr<TQxSite> openTopics(const QString &topics, const QString &general = QString());
 
     FakeMainServices main;
 };
+
+// The "uid" attributes of the elements, in order.
+QStringList UidsOf(const QList<TXMLTag *> &tags);

@@ -37,12 +37,6 @@ QString Title(const QString &title)
 class PageNamesTest : public SiteTest
 {
 protected:
-    std::unique_ptr<TQxSite> openTopics(const QString &topics, const QString &general = QString())
-    {
-        return openSite(QStringLiteral("<general><lcid>1033</lcid>") + general +
-                        QStringLiteral("</general><topics>") + topics +
-                        QStringLiteral("</topics>"));
-    }
 };
 
 TEST_F(PageNamesTest, SiteISO639Code_IsTheMainLanguageOfTheLocaleId)
