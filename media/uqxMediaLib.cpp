@@ -18,3 +18,9 @@ bool TQxMediaLib::Save()
     FModified = false;
     return true;
 }
+
+bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
+{
+    Q_UNUSED(slUsedMediaUids);
+    return true;
+}

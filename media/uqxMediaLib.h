@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,6 +21,10 @@ public:
     // Writes the catalogue (UTF-8) and clears the modified flag; false, with the flag kept, when
     // the file could not be written.
     bool Save();
+    // Removes the catalogue entries whose uid is not in the list, with their files, and the
+    // files of the media folders that no entry names; then saves the catalogue. Nothing when the
+    // catalogue has no media.
+    bool GarbageCollect(const QStringList &slUsedMediaUids);
 
     // The catalogue changed since it was read or saved.
     bool FModified = false;

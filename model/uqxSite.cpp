@@ -9,6 +9,7 @@
 #include "locale/sNKLocale.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
@@ -303,6 +304,9 @@ TQxSite::~TQxSite()
     FXMLData.reset();
     FPagesFNDic.clear();
     FxmlContacts.reset();
+    FUsers.reset();
+    FSiteFieldTexts.reset();
+    FSiteFieldScripts.reset();
     TQxMainServices &main = QxMainServices();
     if (main.FCurrentSite == this)
         main.FCurrentSite = nullptr;
@@ -643,3 +647,5 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
         return nullptr;
     return tag->FindTag(path + iso639Ext, false);
 }
+
+void TQxSite::Check() {}

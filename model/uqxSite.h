@@ -13,6 +13,7 @@ class TQxMediaLib;
 class TQxTheme;
 class TQxTopic;
 class TQxTopicList;
+class TQxSiteFieldList;
 class TXMLTag;
 class TXMLParser;
 
@@ -180,6 +181,46 @@ public:
     void FML_LoadLCFiles();
     QString _LC(const QString &szMsgId) const;
 
+    // Site fields: rebuilds the text and script lists from "site.fields" and the value files;
+    // writes the value files (false when one could not be written).
+    bool LoadSiteFields();
+    bool SaveSiteFields();
+
+    // User accounts ("useraccounts.ini") and contacts ("contacts.xml") of the data folder. The
+    // saves write only what changed and return false when a file could not be written.
+    void LoadUsers();
+    bool SaveUSers();
+    void LoadContacts();
+    bool SaveContacts();
+    // The first contact with that address (any letter case); null when none.
+    TXMLTag *FindContact(const QString &sEmail);
+    // The first contact (bContinue false) or the one after the last returned; null at the end.
+    TXMLTag *GetNextContact(bool bContinue);
+    // Adds the contact, replacing one with the same address; marks the site modified.
+    void ImportContact(const QString &sName, const QString &sEmail);
+    void RemoveContact(const QString &sEmail);
+
+    // Makes lang (an ISO 639 code, or "clear") the language being generated.
+    void SetFMLVars(const QString &lang, bool bForceReload);
+
+    // Collection of unreferenced files: walks the whole document, keeps what it references and
+    // hands the rest to the trash folder of the data folder ("_temp/gc_trash/"). Throws when the
+    // walk fails, before anything is discarded.
+    void GarbageCollect();
+    // Moves a file of the site folder into the trash folder (its path below the site folder
+    // kept); false for a file outside the site folder or one that could not be moved.
+    bool GCDiscardFile(const QString &fileName);
+    // Empties the trash folder; a save does it once the document was written.
+    void GCEmptyTrash();
+
+    // Brings documents and files of older program versions up to date; runs while the site is
+    // opened with its data.
+    void Check();
+
+    // The document existed but could not be read completely: the site then refuses to be saved
+    // over it.
+    bool DocumentDamaged() const { return FDocumentDamaged; }
+
     // Folders, each ending with "/".
     QString FSiteFileName;
     QString FDirRoot;
@@ -209,7 +250,10 @@ public:
 
     std::unique_ptr<TXMLParser> FxmlContacts;
     bool FContactsModified = false;
+    std::unique_ptr<TQxSiteFieldList> FUsers;
     bool FUsersModified = false;
+    std::unique_ptr<TQxSiteFieldList> FSiteFieldScripts;
+    std::unique_ptr<TQxSiteFieldList> FSiteFieldTexts;
     bool FSiteFieldModified = false;
 
     // State of the generation under way.
@@ -258,6 +302,7 @@ private:
     bool SaveData();
 
     bool FModified = false;
+    bool FDocumentDamaged = false;
     TSiteModifiedEvent FOnSiteModified;
     QString FSaveError;
 };

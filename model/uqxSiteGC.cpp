@@ -1,0 +1,9 @@
+// Collection of unreferenced files: media, field files, downloads.
+#include "model/uqxSite.h"
+
+void TQxSite::GarbageCollect() {}
+bool TQxSite::GCDiscardFile(const QString &)
+{
+    return false;
+}
+void TQxSite::GCEmptyTrash() {}
