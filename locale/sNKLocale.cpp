@@ -334,6 +334,42 @@ QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode)
     return defaultCode;
 }
 
+// The Windows locale row of a locale id; the user's and the system's default locale ids stand
+// for the user's locale, and the sort id is ignored.
+static const RWindowsLocale *windowsLocaleOf(quint32 lcid)
+{
+    lcid &= 0xFFFF;
+    if (lcid == kLocaleUserDefault || lcid == kLocaleSystemDefault)
+        lcid = GetUserLCID();
+    return findWindowsLocale(lcid);
+}
+
+QString LCIDToCountryCode(quint32 lcid)
+{
+    const RWindowsLocale *row = windowsLocaleOf(lcid);
+    return row ? QString::fromLatin1(row->Territory) : QString();
+}
+
+bool IsRightToLeftLCID(quint32 lcid)
+{
+    const RWindowsLocale *row = windowsLocaleOf(lcid);
+    // A neutral locale id (no sub-language) is written as its language's default locale.
+    if (!row && (lcid & 0xFFFF) < 0x0400 && (lcid & 0x3FF) != 0)
+        row = findWindowsLocale(makeDefaultLCID(int(lcid & 0x3FF)));
+    if (!row)
+        return false;
+    const QLocale::Language language = QLocale::codeToLanguage(QString::fromLatin1(row->Language));
+    if (language == QLocale::AnyLanguage)
+        return false;
+    const QLocale::Script script =
+        row->Script ? QLocale::codeToScript(QString::fromLatin1(row->Script)) : QLocale::AnyScript;
+    const QLocale locale(language, script,
+                         QLocale::codeToTerritory(QString::fromLatin1(row->Territory)));
+    // Qt falls back to another locale for a combination it lacks: only the language's own
+    // answer counts.
+    return locale.language() == language && locale.textDirection() == Qt::RightToLeft;
+}
+
 quint32 GetUserLCID()
 {
     const quint32 lcid = QLocaleToLCID(QLocale::system());

@@ -30,6 +30,10 @@ QString LanguageCodeToName(const QString &code);
 quint32 LanguageCodeToLCID(const QString &code);
 // The two-letter language code of a locale id; `defaultCode` when none is known.
 QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode = QString());
+// The ISO 3166 country code of a locale id ("SA" for 0x0401); empty when it has none.
+QString LCIDToCountryCode(quint32 lcid);
+// True when the language of the locale id is written right to left (Arabic, Hebrew, Persian ...).
+bool IsRightToLeftLCID(quint32 lcid);
 // The user's default locale id, derived from the system locale (LANG, LC_ALL ...); the locale
 // id of English (United States), 0x0409, when the system locale has no counterpart.
 quint32 GetUserLCID();

@@ -1,26 +1,195 @@
 #include "media/uqxMediaLib.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+// Names and settings
+
+// A stored file name is used only when it names an entry of its own folder: a name with a
+// folder part, or "." and "..", would reach files the library does not own.
+static bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\');
+}
+
+// The extension with its dot, in lower case; empty without one.
+static QString LowerExt(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+static QString WebPName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".webp");
+}
+
+static bool IsPictureFile(const QString &name)
+{
+    static const QStringList extensions = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
+                                           QStringLiteral(".png"),  QStringLiteral(".gif"),
+                                           QStringLiteral(".webp"), QStringLiteral(".bmp"),
+                                           QStringLiteral(".svg")};
+    return extensions.contains(LowerExt(name));
+}
+
+// "site.general.usewebp" of the site: pictures get WebP twins.
+static bool SiteUseWebP(const TQxSite *site)
+{
+    return site && site->FXMLData &&
+           site->FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false);
+}
+
+// Pictures are served in WebP only: WebP on, "site.general.fullwebp" on, and the maker's
+// switch ("WebPActivated" of the maker's settings file, on unless it says otherwise).
+static bool SiteFullWebP(const TQxSite *site)
+{
+    if (!SiteUseWebP(site) ||
+        !site->FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
+        return false;
+    TMemIniFile makerSettings(QxMainServices().DataDir() + QStringLiteral("quorel13.ini"));
+    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
+                                    QStringLiteral("1")) == u'1';
+}
+
+// The media library
 
 TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxSite *AParentSite)
     : FFilename(mlFilename)
     , FDir(mlDir)
     , FParentSite(AParentSite)
     , FXMLData(std::make_unique<TXMLParser>(mlFilename, false))
-{}
+{
+    if (!FDir.endsWith(u'/'))
+        FDir += u'/';
+    FImgDir = FDir + QStringLiteral("img/");
+    FImgDirSQI = FImgDir + QStringLiteral("sq_icon/");
+    FImgDirSQT = FImgDir + QStringLiteral("sq_thumb/");
+    FImgDirT = FImgDir + QStringLiteral("thumb/");
+    FImgDirS = FImgDir + QStringLiteral("small/");
+    FImgDirM = FImgDir + QStringLiteral("medium/");
+    FImgDirL = FImgDir + QStringLiteral("large/");
+    FImgDirXL = FImgDir + QStringLiteral("xlarge/");
+}
 
 TQxMediaLib::~TQxMediaLib() = default;
 
 bool TQxMediaLib::Save()
 {
-    if (!FXMLData->DoSave())
+    // The catalogue is UTF-8 with a byte-order mark, as the site document.
+    if (!WriteUTF8TextFile(FFilename, FXMLData->Generate(), true))
         return false;
     FModified = false;
     return true;
 }
 
+TXMLTag *TQxMediaLib::MediaRoot() const
+{
+    return FXMLData->FindTag(QStringLiteral("medialib"));
+}
+
+QStringList TQxMediaLib::MediaFolders() const
+{
+    return {FDir, FImgDirSQI, FImgDirSQT, FImgDirT, FImgDirS, FImgDirM, FImgDirL, FImgDirXL};
+}
+
+void TQxMediaLib::DeleteMediaFiles(const QString &fileName)
+{
+    if (!FParentSite || !IsPlainFileName(fileName))
+        return;
+    for (const QString &folder : MediaFolders()) {
+        const QFileInfo file(folder + fileName);
+        if (file.exists() || file.isSymLink())
+            FParentSite->GCDiscardFile(file.filePath());
+    }
+}
+
+void TQxMediaLib::RepointToWebP(const TXMLTag *root)
+{
+    for (TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+        const QString ext = LowerExt(dstfn);
+        if (!IsPlainFileName(dstfn) || !IsPictureFile(dstfn) || ext == QLatin1String(".svg") ||
+            ext == QLatin1String(".webp"))
+            continue;
+        const QString webp = WebPName(dstfn);
+        // The originals are swept once the entry names its twins: a variant without its twin
+        // (a conversion that stopped part way) would be lost, so such a picture stays as it is.
+        bool anyTwin = false;
+        bool everyTwin = true;
+        for (const QString &folder : MediaFolders()) {
+            const bool twin = QFileInfo::exists(folder + webp);
+            anyTwin = anyTwin || twin;
+            if (!twin && QFileInfo::exists(folder + dstfn))
+                everyTwin = false;
+        }
+        if (!anyTwin || !everyTwin)
+            continue;
+        DebugLog(QStringLiteral("TQxMediaLib.GarbageCollect: FullWebP is active => deleting ") +
+                 dstfn);
+        media->WriteString(QStringLiteral("dstfn"), webp);
+    }
+}
+
 bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
 {
-    Q_UNUSED(slUsedMediaUids);
-    return true;
+    TXMLTag *root = MediaRoot();
+    if (!root || root->FindTags(QStringLiteral("media")).isEmpty())
+        return false;
+    if (!FParentSite) {
+        // Files leave the library only through the site's trash folder.
+        DebugLog(QStringLiteral("TQxMediaLib.GarbageCollect: no site, nothing collected"));
+        return false;
+    }
+
+    if (SiteFullWebP(FParentSite))
+        RepointToWebP(root);
+
+    // Stray files: names that no entry stores (nor, with WebP, the twin of one).
+    const bool useWebP = SiteUseWebP(FParentSite);
+    QSet<QString> storedNames;
+    for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+        storedNames.insert(dstfn);
+        if (useWebP)
+            storedNames.insert(WebPName(dstfn));
+    }
+    for (const QString &folder : MediaFolders()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (!storedNames.contains(name))
+                DeleteMediaFiles(name);
+        }
+    }
+
+    // Entries out of use, with their files; the WebP twins go with the next sweep.
+    QSet<QString> used;
+    for (const QString &uid : slUsedMediaUids)
+        used.insert(uid.toCaseFolded());
+    TXMLTags unused;
+    QSet<QString> keptNames;
+    for (TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        if (used.contains(media->GetAttr(QStringLiteral("uid")).toCaseFolded()))
+            keptNames.insert(media->ReadString(QStringLiteral("dstfn")));
+        else
+            unused.append(media);
+    }
+    for (TXMLTag *media : unused) {
+        const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+        delete media;
+        // Two entries may store the same file: it stays while one of them is in use.
+        if (!keptNames.contains(dstfn))
+            DeleteMediaFiles(dstfn);
+    }
+    return Save();
 }

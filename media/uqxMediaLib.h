@@ -7,9 +7,12 @@
 
 class TQxSite;
 class TXMLParser;
+class TXMLTag;
 
 // The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
-// its design output. Only the catalogue document and its modified state are here so far.
+// its design output. Files that are not pictures, and SVG pictures, lie whole in the media
+// folder; other pictures lie as size variants under "img/", each variant folder holding the
+// same file name, optionally with a WebP twin (same name, ".webp") beside it.
 class TQxMediaLib
 {
 public:
@@ -23,7 +26,8 @@ public:
     bool Save();
     // Removes the catalogue entries whose uid is not in the list, with their files, and the
     // files of the media folders that no entry names; then saves the catalogue. Nothing when the
-    // catalogue has no media.
+    // catalogue has no media. Files go to the site's trash folder, so nothing is touched without
+    // a parent site. False when nothing was collected or the catalogue could not be saved.
     bool GarbageCollect(const QStringList &slUsedMediaUids);
 
     // The catalogue changed since it was read or saved.
@@ -32,4 +36,25 @@ public:
     QString FDir;
     TQxSite *FParentSite = nullptr;
     std::unique_ptr<TXMLParser> FXMLData;
+
+private:
+    // The "medialib" root element; null when the document has none.
+    TXMLTag *MediaRoot() const;
+    // The media folder, then the size-variant folders from the smallest to the largest.
+    QStringList MediaFolders() const;
+    // Hands every file of that name in the media folder and the variant folders to the site's
+    // trash folder.
+    void DeleteMediaFiles(const QString &fileName);
+    // Full-WebP mode: points every picture entry whose variants all have their WebP twins at
+    // the twin's name, so that the sweep removes the originals.
+    void RepointToWebP(const TXMLTag *root);
+
+    QString FImgDir;
+    QString FImgDirSQI;
+    QString FImgDirSQT;
+    QString FImgDirT;
+    QString FImgDirS;
+    QString FImgDirM;
+    QString FImgDirL;
+    QString FImgDirXL;
 };

@@ -36,6 +36,11 @@ int TQxMainServices::ShowInfoOrQuestion(const QString &text, int flags)
     return 7;
 }
 
+void TQxMainServices::ShowGitOutput(const QStringList &lines)
+{
+    Q_UNUSED(lines);
+}
+
 static TQxMainServices *RegisteredServices = nullptr;
 
 TQxMainServices &QxMainServices()

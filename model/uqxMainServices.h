@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,6 +39,9 @@ public:
     // Returns 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless stand-in) the answer
     // is No.
     virtual int ShowInfoOrQuestion(const QString &text, int flags);
+    // Shows what git said while committing a save (the site home's output box); dropped when
+    // there is none.
+    virtual void ShowGitOutput(const QStringList &lines);
 
 private:
     std::unique_ptr<TCustomIniFile> FSettings;

@@ -8,6 +8,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxGit.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -349,30 +351,122 @@ void TQxSite::Open(bool bReadData)
     QxMainServices().FCurrentSite = this;
     FML_LoadLCFiles();
 
-    ReadDocument();
+    ReadDocument(bReadData);
     if (bReadData)
         ReadData();
 }
 
-void TQxSite::ReadDocument()
+void TQxSite::ReadDocument(bool bReadData)
 {
     QString text = ReadTextFile(FSiteFileName);
     text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
     FXMLData = std::make_unique<TXMLParser>();
     FXMLData->SetXMLFileName(FSiteFileName);
-    // Whatever the reader makes of a damaged text is the document.
-    FXMLData->Parse(text);
+    // A document that cannot be read whole is not opened for work: saving the part that was read
+    // would replace the user's site, and collecting files against it would delete what the
+    // unread part still uses. Read without its data, the part read serves for reading values.
+    if (!FXMLData->Parse(text) && !Trim(text).isEmpty()) {
+        FDocumentDamaged = true;
+        if (bReadData)
+            throw std::runtime_error(
+                QStringLiteral("The site document \"%1\" is damaged and cannot be opened. Its "
+                               "previous version is kept as \"%2\".")
+                    .arg(QDir::toNativeSeparators(FSiteFileName),
+                         QFileInfo(FSiteFileName).fileName() + QStringLiteral(".bak"))
+                    .toStdString());
+    }
     if (!FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
         FXMLData->WriteDateTime(QStringLiteral("site.general.creationdate"), Now());
 }
 
+// Sites of versions before 5 kept each topic in a "topic.xml" of its own folder in the data
+// folder: their topic elements become the document's topics.
+static void MergeOldTopicDocuments(TXMLParser &document, const QString &dataFolder)
+{
+    QString topics = QStringLiteral("<topics>");
+    bool found = false;
+    const QStringList folders =
+        QDir(dataFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        const QString file = dataFolder + folder + QStringLiteral("/topic.xml");
+        if (QFileInfo(file).isFile()) {
+            topics += CopyBetween(ReadTextFile(file), QStringLiteral("<topic"),
+                                  QStringLiteral("</topic>"), true);
+            found = true;
+        }
+    }
+    topics += QStringLiteral("</topics>");
+    // A document without a version stamp counts as old too: without topic documents to merge,
+    // the topics it holds stay.
+    if (found)
+        document.FindTag(QStringLiteral("site.topics"), true)->ParseXML(topics);
+}
+
 void TQxSite::ReadData()
 {
+    const bool oldSite = GetSiteMajorVersion() < 5;
+    if (oldSite) {
+        EmptyFolder(FDirOutput);
+        EmptyFolder(FDirData + QStringLiteral("_frame"));
+        MergeOldTopicDocuments(*FXMLData, FDirData);
+    }
     FTopicList = std::make_unique<TQxTopicList>(this);
     FNewTheme = std::make_unique<TQxTheme>();
     FNewTheme->Open(this);
     FMediaLib = std::make_unique<TQxMediaLib>(FDirRoot + QStringLiteral("medialib.xml"),
                                               FDirOutput + QStringLiteral("_media/"), this);
+    Check();
+    if (oldSite) {
+        const QStringList folders =
+            QDir(FDirData).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &folder : folders) {
+            if (!folder.startsWith(u'_'))
+                DeleteFolder(FDirData + folder);
+        }
+        SetModified(true);
+    }
+    if (IsCartUsed())
+        CartFilesDirty();
+    SetFMLVars(SiteISO639Code(), true);
+    RefreshScriptFolder();
+    LoadContacts();
+    LoadUsers();
+    GarbageCollect();
+    // A WebP conversion of the media library that did not finish leaves its marker behind.
+    const QString webpMarker = FDirRoot + QStringLiteral("webp-in-process.txt");
+    if (QFileInfo::exists(webpMarker)) {
+        if (FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false)) {
+            FXMLData->WriteBool(QStringLiteral("site.general.usewebp"), false);
+            FXMLData->WriteBool(QStringLiteral("site.general.fullwebp"), false);
+            SetModified(true);
+        }
+        QFile::remove(webpMarker);
+    }
+}
+
+// Scripts of the program's template folder that pages of the design output use, copied when
+// missing or older than the program's.
+void TQxSite::RefreshScriptFolder()
+{
+    const QString source = QxMainServices().DataDir() + QStringLiteral("templates/scripts/");
+    const QString target = FDirOutput + QStringLiteral("_scripts/");
+    static const QStringList skipped = {QStringLiteral("capchk.js"), QStringLiteral("protect.php"),
+                                        QStringLiteral("protect.js"), QStringLiteral("search.js")};
+    if (QFileInfo(source).isDir()) {
+        QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = file.mid(source.size());
+            if ((QStringLiteral("scripts/") + relative)
+                    .contains(QLatin1String("scripts/_design")) ||
+                skipped.contains(it.fileName()))
+                continue;
+            CopyFileIfNewer(file, target + relative);
+        }
+    }
+    DeleteFolder(target + QStringLiteral("colorbox/images/ie6"));
+    for (const char *picture : {"border.png", "loading_background.png", "overlay.png"})
+        QFile::remove(target + QStringLiteral("colorbox/images/") + QLatin1String(picture));
 }
 
 void TQxSite::SetMode(const QString &mode)
@@ -395,6 +489,11 @@ bool TQxSite::Save(bool bOnlySaveXML)
     FSaveError.clear();
     if (!FXMLData)
         return true;
+    if (FDocumentDamaged) {
+        FSaveError = QStringLiteral("The site document was damaged when it was opened; saving the "
+                                    "part that could be read would replace it.");
+        return false;
+    }
     if (FMediaLib && FMediaLib->FModified)
         SetLastImgOptimDate(0);
     FXMLData->WriteDateTime(QStringLiteral("site.general.lastmodificationdate"), Now());
@@ -447,17 +546,36 @@ bool TQxSite::WriteDocument()
 
 bool TQxSite::SaveData()
 {
-    if (FNewTheme->FModified && !FNewTheme->Save()) {
-        FSaveError = QStringLiteral("The theme could not be saved.");
+    const auto fail = [this](const QString &what) {
+        FSaveError = what;
         return false;
-    }
-    if (FMediaLib->FModified && !FMediaLib->Save()) {
-        FSaveError = QStringLiteral("The media library could not be saved.");
-        return false;
-    }
+    };
+    if (FNewTheme->FModified && !FNewTheme->Save())
+        return fail(QStringLiteral("The theme could not be saved."));
+    if (FMediaLib->FModified && !FMediaLib->Save())
+        return fail(QStringLiteral("The media library could not be saved."));
+    if (FSiteFieldModified && !SaveSiteFields())
+        return fail(QStringLiteral("The site fields could not be saved."));
+    if (FContactsModified && !SaveContacts())
+        return fail(QStringLiteral("The contacts could not be saved."));
+    if (FUsersModified && !SaveUSers())
+        return fail(QStringLiteral("The user accounts could not be saved."));
     QFile::remove(FDirData + QStringLiteral("favicon-old.ico"));
     GCClearSnapshots();
+    // Files the previous collection put aside are gone for good only now that a save succeeded.
+    GCEmptyTrash();
+    try {
+        GarbageCollect();
+    } catch (const std::exception &error) {
+        // The site is saved; the unreferenced files simply stay until a later collection.
+        qWarning("The collection of unreferenced files failed: %s", error.what());
+    }
     SetModified(false);
+    if (IsGitEnabled()) {
+        QStringList output;
+        GitSaveChanges(FDirRoot, &output);
+        QxMainServices().ShowGitOutput(output);
+    }
     return true;
 }
 
@@ -648,4 +766,9 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
     return tag->FindTag(path + iso639Ext, false);
 }
 
-void TQxSite::Check() {}
+void TQxSite::Check()
+{
+    // The site fields are read while older documents are brought up to date: older versions
+    // kept their values inside the document.
+    LoadSiteFields();
+}

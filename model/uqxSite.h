@@ -296,7 +296,8 @@ public:
 
 private:
     void Open(bool bReadData);
-    void ReadDocument();
+    void ReadDocument(bool bReadData);
+    void RefreshScriptFolder();
     void ReadData();
     bool WriteDocument();
     bool SaveData();

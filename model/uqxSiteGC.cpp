@@ -1,9 +1,485 @@
 // Collection of unreferenced files: media, field files, downloads.
 #include "model/uqxSite.h"
 
-void TQxSite::GarbageCollect() {}
-bool TQxSite::GCDiscardFile(const QString &)
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKXML.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSiteFieldList.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+// Called for every paragraph the walk visits; tests use it to make the walk fail part way.
+std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
+
+static const QString RibbonColorsPath = QStringLiteral("site.general.ribbon.colors");
+
+// Site values the collection reads and writes
+
+static void ResetRibbonColors(TQxSite *site)
 {
-    return false;
+    site->FXMLData->WriteString(RibbonColorsPath, QString());
 }
-void TQxSite::GCEmptyTrash() {}
+
+static void AddRibbonColor(TQxSite *site, const QString &ARibbonColor)
+{
+    if (ARibbonColor.size() <= 6)
+        return;
+    QString colors = site->FXMLData->ReadString(RibbonColorsPath);
+    if (colors.contains(ARibbonColor))
+        return;
+    if (!colors.isEmpty())
+        colors += u';';
+    site->FXMLData->WriteString(RibbonColorsPath, colors + ARibbonColor);
+    site->SetModified(true);
+}
+
+static QString GetOrderLogoFilename(const TQxSite *site)
+{
+    return site->FXMLData->ReadString(QStringLiteral("site.shopcart.order.logo_filename"));
+}
+
+static QString SubscribePopupImage(const TQxSite *site)
+{
+    return site->FXMLData->ReadString(QStringLiteral("site.iserv.mailinglist.popup.img.muid"));
+}
+
+// The ribbon of a picture paragraph in the language being edited; its colour when set (an
+// empty colour stands for the site's default, which the rebuilt list holds already).
+static QString BrickVal_GetRibbonText(const TQxSite *site, const TXMLTag *ABrickVal)
+{
+    return site->ReadLocString(ABrickVal, QStringLiteral("picture.ribbon_text"), QString());
+}
+
+static QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal)
+{
+    return ABrickVal->ReadString(QStringLiteral("picture.ribbon_color"));
+}
+
+// A name taken from the document names a file of its own folder only.
+static bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\');
+}
+
+// The canonical path of an existing folder with a final "/"; empty when there is none.
+static QString CanonicalFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isDir())
+        return QString();
+    return canonical.endsWith(u'/') ? canonical : canonical + u'/';
+}
+
+// The walk over the site document
+
+// What the walk collects: the media uids still referenced, the download files nobody names,
+// and the ribbon colours in use.
+struct TQxSiteGCWalk
+{
+    explicit TQxSiteGCWalk(TQxSite *ASite);
+    void Run();
+
+    void AddMediaUid(const TXMLTag *tag, const QString &path);
+    void ScanText(const QString &text);
+    void AddText(const TXMLTag *tag, const QString &path);
+    void AddOpenGraphImage(const TXMLTag *og);
+    void WalkTopic(TQxTopic *topic);
+    void WalkDownload(TXMLTag *item);
+    void WalkParagraph(TQxTopic *topic, TXMLTag *brickval);
+    void WalkTable(const TXMLTag *brickval);
+    void WalkSite();
+
+    TQxSite *Site;
+    QString DownloadDir;
+    // "-" + code of every site language, in order.
+    QStringList Suffixes;
+    QStringList Keep;
+    QStringList Downloads;
+    QStringList RibbonColors;
+};
+
+TQxSiteGCWalk::TQxSiteGCWalk(TQxSite *ASite)
+    : Site(ASite)
+    , DownloadDir(ASite->FDirData + QStringLiteral("_downloads/"))
+{
+    if (const TXMLTag *languages =
+            Site->FXMLData->FindTag(QStringLiteral("site.multilingual.languages"))) {
+        for (const TXMLTag *language : languages->Children)
+            Suffixes.append(u'-' + language->Name());
+    }
+    if (QFileInfo(DownloadDir).isDir())
+        Downloads = QDir(DownloadDir).entryList(QDir::Files, QDir::Name);
+}
+
+void TQxSiteGCWalk::AddMediaUid(const TXMLTag *tag, const QString &path)
+{
+    const QString uid = tag->ReadString(path);
+    if (!uid.isEmpty())
+        Keep.append(uid);
+}
+
+// Only a reference written as a quoted attribute value keeps its media: the uid runs from
+// "MEDIA_UID_" to the quote that opened the value.
+void TQxSiteGCWalk::ScanText(const QString &text)
+{
+    static const QString marker = QStringLiteral("MEDIA_UID_");
+    qsizetype found = text.indexOf(marker);
+    while (found > 0) {
+        const QChar quote = text.at(found - 1);
+        const qsizetype start = found + marker.size();
+        if (quote != u'"' && quote != u'\'') {
+            found = text.indexOf(marker, start);
+            continue;
+        }
+        const qsizetype end = text.indexOf(quote, start);
+        if (end < 0)
+            return;
+        if (end > start)
+            Keep.append(text.mid(start, end - start));
+        found = text.indexOf(marker, end + 1);
+    }
+}
+
+void TQxSiteGCWalk::AddText(const TXMLTag *tag, const QString &path)
+{
+    ScanText(tag->ReadString(path));
+    for (const QString &suffix : Suffixes)
+        ScanText(Site->ReadLocStringISO639Ext(suffix, tag, path, QString()));
+}
+
+void TQxSiteGCWalk::AddOpenGraphImage(const TXMLTag *og)
+{
+    QStringList values = {og->ReadString(QStringLiteral("img"))};
+    for (const QString &suffix : Suffixes)
+        values.append(Site->ReadLocStringISO639Ext(suffix, og, QStringLiteral("img"), QString()));
+    // "favicon" and "firstimg" choose a picture; they name no media.
+    for (const QString &value : values) {
+        if (!value.isEmpty() && value != QLatin1String("favicon") &&
+            value != QLatin1String("firstimg"))
+            Keep.append(value);
+    }
+}
+
+void TQxSiteGCWalk::Run()
+{
+    for (TQxTopic *topic : Site->FTopicList->Topics()) {
+        const QString type = topic->GetType();
+        if (type == QLatin1String("external") || type == QLatin1String("group") || !topic->FXMLData)
+            continue;
+        WalkTopic(topic);
+    }
+    WalkSite();
+}
+
+void TQxSiteGCWalk::WalkTopic(TQxTopic *topic)
+{
+    const TXMLTag *topicTag = topic->FXMLData;
+    const QString type = topic->GetType();
+    AddText(topicTag, QStringLiteral("general.title"));
+    AddText(topicTag, QStringLiteral("general.summary"));
+    if (type == QLatin1String("catalogue") || type == QLatin1String("album") ||
+        type == QLatin1String("calendar"))
+        AddText(topicTag, QStringLiteral("general.description"));
+    if (const TXMLTag *og = topicTag->FindTag(QStringLiteral("general.meta.og")))
+        AddOpenGraphImage(og);
+    AddMediaUid(topicTag, QStringLiteral("general.meta.author.img.muid"));
+
+    for (TXMLTag *item : topic->Item_GetAllItems()) {
+        if (type == QLatin1String("catalogue"))
+            WalkDownload(item);
+        if (const TXMLTag *og = item->FindTag(QStringLiteral("itemmeta.og")))
+            AddOpenGraphImage(og);
+        if (!item->FindTag(QStringLiteral("brickvals")))
+            continue;
+        for (TXMLTag *brickval : topic->Item_GetBrickVals(item, -1))
+            WalkParagraph(topic, brickval);
+    }
+}
+
+// A download product keeps its file; a "dlfile" whose file is gone, or of a product that is
+// no download, no longer serves.
+void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
+{
+    TXMLTag *shopinfo = item->FindTag(QStringLiteral("shopinfo"));
+    if (!shopinfo)
+        return;
+    AddText(shopinfo, QStringLiteral("summary"));
+    TXMLTag *dlfile = shopinfo->FindTag(QStringLiteral("dlfile"));
+    if (!dlfile)
+        return;
+    const QString dst = dlfile->ReadString(QStringLiteral("dst"));
+    const bool isDownload =
+        shopinfo->ReadString(QStringLiteral("ptype"), QStringLiteral("product")) ==
+        QLatin1String("file");
+    if (!IsPlainFileName(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
+        delete dlfile;
+        return;
+    }
+    Downloads.removeAll(dst);
+}
+
+void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
+{
+    if (GCParagraphVisitHook)
+        GCParagraphVisitHook(brickval);
+    const auto used = [topic, brickval](const QString &field) {
+        return topic->BrickVal_GetFieldUsed(brickval, field, false);
+    };
+
+    AddText(brickval, QStringLiteral("title"));
+    AddText(brickval, QStringLiteral("text"));
+    AddMediaUid(brickval, QStringLiteral("design.bkg.muid"));
+    AddMediaUid(brickval, QStringLiteral("design.bkg.muid_mp4"));
+
+    if (used(QStringLiteral("video"))) {
+        for (const char *path :
+             {"video.muid_poster", "video.muid_mp4", "video.muid_webm", "video.muid_ogv"})
+            AddMediaUid(brickval, QLatin1String(path));
+    } else {
+        brickval->DeleteTag(QStringLiteral("video"));
+    }
+    if (used(QStringLiteral("audio"))) {
+        AddMediaUid(brickval, QStringLiteral("audio.muid_mp3"));
+        AddMediaUid(brickval, QStringLiteral("audio.muid_ogg"));
+    } else {
+        brickval->DeleteTag(QStringLiteral("audio"));
+    }
+
+    if (used(QStringLiteral("planprice"))) {
+        if (const TXMLTag *plans = brickval->FindTag(QStringLiteral("planprice.planprices"))) {
+            for (const TXMLTag *plan : plans->FindTags(QStringLiteral("planprice")))
+                AddText(plan, QStringLiteral("link"));
+        }
+    }
+    if (used(QStringLiteral("keyfigurebars"))) {
+        const TXMLTag *bars = brickval->FindTag(QStringLiteral("keyfigurebars"));
+        const TXMLTag *figures = bars ? bars->FindTag(QStringLiteral("keyfigures")) : nullptr;
+        if (figures && bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
+                           QLatin1String("icon")) {
+            for (const TXMLTag *figure : figures->FindTags(QStringLiteral("keyfigure"))) {
+                // "fa fa-..." is a class of the icon font, not a media uid.
+                const QString icon = figure->ReadString(QStringLiteral("icon"));
+                if (!icon.isEmpty() && !icon.startsWith(QLatin1String("fa fa-")))
+                    Keep.append(icon);
+            }
+        }
+    }
+    if (used(QStringLiteral("vcard"))) {
+        if (const TXMLTag *cards = brickval->FindTag(QStringLiteral("vcard.vcards"))) {
+            for (const TXMLTag *card : cards->FindTags(QStringLiteral("vcard"))) {
+                AddMediaUid(card, QStringLiteral("img.muid"));
+                AddText(card, QStringLiteral("link"));
+            }
+        }
+    }
+    if (used(QStringLiteral("timeline"))) {
+        if (const TXMLTag *events = brickval->FindTag(QStringLiteral("timeline.timelines"))) {
+            for (const TXMLTag *event : events->FindTags(QStringLiteral("timeline"))) {
+                AddMediaUid(event, QStringLiteral("img.muid"));
+                AddText(event, QStringLiteral("link"));
+            }
+        }
+    }
+    if (used(QStringLiteral("ratings"))) {
+        if (const TXMLTag *ratings = brickval->FindTag(QStringLiteral("ratings.ratings"))) {
+            for (const TXMLTag *rating : ratings->FindTags(QStringLiteral("rating")))
+                AddMediaUid(rating, QStringLiteral("img.muid"));
+        }
+    }
+    if (used(QStringLiteral("table")))
+        WalkTable(brickval);
+
+    if (used(QStringLiteral("picture"))) {
+        if (const TXMLTag *pictures = brickval->FindTag(QStringLiteral("picture.piclist"))) {
+            for (const TXMLTag *pic : pictures->FindTags(QStringLiteral("pic"))) {
+                AddMediaUid(pic, QStringLiteral("muid"));
+                AddText(pic, QStringLiteral("link"));
+                for (const QString &suffix : Suffixes) {
+                    const QString uid =
+                        Site->ReadLocStringISO639Ext(suffix, pic, QStringLiteral("muid"), {});
+                    if (!uid.isEmpty())
+                        Keep.append(uid);
+                }
+            }
+            if (!BrickVal_GetRibbonText(Site, brickval).isEmpty())
+                RibbonColors.append(BrickVal_GetRibbonColor(brickval));
+        }
+    } else {
+        brickval->DeleteTag(QStringLiteral("picture"));
+    }
+    AddMediaUid(brickval, QStringLiteral("picture.badge_muid"));
+}
+
+// Cells are named "c" + row + "r" + column. The page shows a table without a stored size as
+// four columns and four rows, so those cells keep their media. Only the cells present are
+// visited: a stored size is no bound on the work.
+void TQxSiteGCWalk::WalkTable(const TXMLTag *brickval)
+{
+    if (const TXMLTag *cells = brickval->FindTag(QStringLiteral("table.cells"))) {
+        const int cols = brickval->ReadInteger(QStringLiteral("table.cols"), 4);
+        const int rows = brickval->ReadInteger(QStringLiteral("table.rows"), 4);
+        static const QRegularExpression cellName(QStringLiteral("^c(\\d+)r(\\d+)(-.*)?$"));
+        QSet<QString> visited;
+        for (const TXMLTag *cell : cells->Children) {
+            const QRegularExpressionMatch match = cellName.match(cell->Name());
+            if (!match.hasMatch())
+                continue;
+            bool rowOk = false;
+            bool colOk = false;
+            const int row = match.captured(1).toInt(&rowOk);
+            const int col = match.captured(2).toInt(&colOk);
+            if (!rowOk || !colOk || row >= rows || col >= cols)
+                continue;
+            const QString name = QStringLiteral("c%1r%2").arg(row).arg(col);
+            if (visited.contains(name))
+                continue;
+            visited.insert(name);
+            AddText(cells, name);
+        }
+    }
+    AddText(brickval, QStringLiteral("table.caption"));
+    AddText(brickval, QStringLiteral("table.legend"));
+}
+
+void TQxSiteGCWalk::WalkSite()
+{
+    const TXMLTag *document = Site->FXMLData.get();
+    AddText(document, QStringLiteral("site.tos.title"));
+    AddText(document, QStringLiteral("site.tos.text"));
+    for (int n = 1; n <= 6; ++n)
+        AddText(document,
+                QStringLiteral("site.themedata.footer_fat.sections.section%1.text").arg(n));
+    for (int n = 1; n <= 3; ++n)
+        AddText(document,
+                QStringLiteral("site.themedata.footer_small.sections.section%1.text").arg(n));
+    if (const TXMLTag *links =
+            document->FindTag(QStringLiteral("site.themedata.sharebox.customlinks"))) {
+        for (const TXMLTag *link : links->FindTags(QStringLiteral("customlink")))
+            AddMediaUid(link, QStringLiteral("img"));
+    }
+    AddMediaUid(document, QStringLiteral("site.favicon_muid"));
+    AddMediaUid(document, QStringLiteral("site.faviconex_muid"));
+    const QString popupImage = SubscribePopupImage(Site);
+    if (!popupImage.isEmpty())
+        Keep.append(popupImage);
+}
+
+// The collection
+
+void TQxSite::GarbageCollect()
+{
+    // A document read only in part references only part of the files; without the topics and
+    // the media library there is nothing to compare with.
+    if (FDocumentDamaged || !FXMLData || !FTopicList || !FMediaLib)
+        return;
+
+    // Everything is collected first: a walk that fails part way has an incomplete keep list
+    // and must not lead to a single deletion.
+    TQxSiteGCWalk walk(this);
+    walk.Run();
+
+    ResetRibbonColors(this);
+    for (const QString &color : std::as_const(walk.RibbonColors))
+        AddRibbonColor(this, color);
+
+    if (GetOrderLogoFilename(this).isEmpty() && QFileInfo(FDirShopcart).isDir()) {
+        const QStringList names = QDir(FDirShopcart).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (MatchesMask(name, QStringLiteral("logo.*")))
+                GCDiscardFile(FDirShopcart + name);
+        }
+    }
+    FMediaLib->GarbageCollect(walk.Keep);
+    if (FSiteFieldScripts)
+        FSiteFieldScripts->GarbageCollect();
+    for (const QString &name : std::as_const(walk.Downloads))
+        GCDiscardFile(walk.DownloadDir + name);
+    // The theme keeps no custom web fonts of its own yet: it has nothing to collect.
+}
+
+// The trash folder
+
+static QString GCTrashFolder(const TQxSite *site)
+{
+    return site->FDirData + QStringLiteral("_temp/gc_trash/");
+}
+
+bool TQxSite::GCDiscardFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || FDirRoot.isEmpty() || FDirData.isEmpty())
+        return false;
+    const QFileInfo file(fileName);
+    if (!file.isAbsolute() || (!file.isSymLink() && !file.isFile()))
+        return false;
+    // Only files of the site folder, reached without leaving it through a link.
+    const QString root = CanonicalFolder(FDirRoot);
+    const QString folder = CanonicalFolder(file.absolutePath());
+    if (root.isEmpty() || folder.isEmpty() || !folder.startsWith(root))
+        return false;
+    if (file.isSymLink()) {
+        const QString target = file.canonicalFilePath();
+        if (target.isEmpty() || !target.startsWith(root))
+            return false;
+    }
+    const QString trash = GCTrashFolder(this);
+    const QString trashCanonical = CanonicalFolder(trash);
+    if (!trashCanonical.isEmpty() && folder.startsWith(trashCanonical))
+        return false;
+
+    const QString target = trash + folder.mid(root.size()) + file.fileName();
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(targetFolder))
+        return false;
+    const QString targetCanonical = CanonicalFolder(targetFolder);
+    if (targetCanonical.isEmpty() || !targetCanonical.startsWith(root))
+        return false;
+    const QFileInfo older(target);
+    if (older.isDir() && !older.isSymLink())
+        return false;
+    if ((older.exists() || older.isSymLink()) && !QFile::remove(target))
+        return false;
+
+    const QByteArray source = QFile::encodeName(file.absoluteFilePath());
+    const QByteArray destination = QFile::encodeName(target);
+    if (std::rename(source.constData(), destination.constData()) == 0)
+        return true;
+    // Another file system below the site folder: copy, then remove the original.
+    if (errno != EXDEV || file.isSymLink() || !QFile::copy(file.absoluteFilePath(), target))
+        return false;
+    if (!QFile::remove(file.absoluteFilePath())) {
+        QFile::remove(target);
+        return false;
+    }
+    return true;
+}
+
+void TQxSite::GCEmptyTrash()
+{
+    if (FDirRoot.isEmpty() || FDirData.isEmpty())
+        return;
+    const QString trash = GCTrashFolder(this);
+    const QFileInfo info(trash.chopped(1));
+    if (!info.exists() && !info.isSymLink())
+        return;
+    // A trash folder reached through a link out of the site folder holds nothing of ours.
+    const QString root = CanonicalFolder(FDirRoot);
+    const QString canonical = CanonicalFolder(trash);
+    if (info.isSymLink() || root.isEmpty() || canonical.isEmpty() || !canonical.startsWith(root)) {
+        if (info.isSymLink())
+            QFile::remove(trash.chopped(1));
+        return;
+    }
+    DeleteFolder(trash);
+}

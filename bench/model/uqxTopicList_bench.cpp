@@ -51,39 +51,3 @@ static void BM_TopicList_Build(benchmark::State &state)
                        .toStdString());
 }
 BENCHMARK(BM_TopicList_Build)->Unit(benchmark::kMillisecond);
-
-// Opening the same site from its folder with its data: read, parse, topic list, theme and media
-// library.
-static void BM_Site_OpenWithData(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    const QString fileName = folder.filePath(QStringLiteral("site13.xml"));
-    {
-        TQxSite site(fileName, false);
-        site.FXMLData->Parse(benchSiteText());
-        if (!site.Save(true)) {
-            state.SkipWithError("the site could not be written");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        TQxSite site(fileName, true);
-        benchmark::DoNotOptimize(site.FTopicList->Count());
-    }
-}
-BENCHMARK(BM_Site_OpenWithData)->Unit(benchmark::kMillisecond);
-
-// Saving it: the document written atomically with its backup.
-static void BM_Site_Save(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    TQxSite site(folder.filePath(QStringLiteral("site13.xml")), true);
-    site.FXMLData->Parse(benchSiteText());
-    for (auto _ : state) {
-        if (!site.Save(true)) {
-            state.SkipWithError("the site could not be written");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_Site_Save)->Unit(benchmark::kMillisecond);

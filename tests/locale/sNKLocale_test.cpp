@@ -101,3 +101,28 @@ TEST(GetUserLCID, IsTheSystemLocaleOrEnglishUnitedStates)
     const quint32 mapped = QLocaleToLCID(QLocale::system());
     EXPECT_EQ(GetUserLCID(), mapped ? mapped : 0x0409u);
 }
+
+TEST(LocaleDirectionAndCountry, RightToLeftAndCountryCodeOfLocaleIds)
+{
+    const struct
+    {
+        quint32 lcid;
+        bool rightToLeft;
+        const char *country;
+    } cases[] = {
+        {0x0401, true, "SA"},  {0x0C01, true, "EG"},     {0x040D, true, "IL"},
+        {0x0429, true, "IR"},  {0x0420, true, "PK"},     {0x0463, true, "AF"},
+        {0x0409, false, "US"}, {0x0809, false, "GB"},    {0x040C, false, "FR"},
+        {0x0414, false, "NO"}, {0x0419, false, "RU"},    {0x081A, false, "CS"},
+        {0x0001, true, ""},    {0x0001040D, true, "IL"}, // neutral Arabic; a sort id
+        {0x0000, false, ""},   {0x04FF, false, ""},      {0x0009, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.lcid, 16).toStdString());
+        EXPECT_EQ(IsRightToLeftLCID(c.lcid), c.rightToLeft);
+        EXPECT_EQ(LCIDToCountryCode(c.lcid), c.country);
+    }
+    // The default locale ids stand for the user's locale.
+    EXPECT_EQ(LCIDToCountryCode(0x0400), LCIDToCountryCode(GetUserLCID()));
+    EXPECT_EQ(IsRightToLeftLCID(0x0800), IsRightToLeftLCID(GetUserLCID()));
+}

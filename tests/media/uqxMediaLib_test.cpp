@@ -1,1 +1,232 @@
+#include "media/uqxMediaLib.h"
+
+#include "SharedUni/sNKXML.h"
+#include "model/uqxSite.h"
+
+#include "support/FileBytes.h"
+#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+static const QStringList VariantFolders = {"sq_icon", "sq_thumb", "thumb", "small",
+                                           "medium",  "large",    "xlarge"};
+
+class MediaLibGCTest : public SiteTest
+{
+protected:
+    // A site with these values of "site.general"; the maker's settings file is the test's own.
+    void open(const QString &general = QString(), const QString &makerSettings = QString())
+    {
+        main.dataDir = filePath(QStringLiteral("program/"));
+        QDir().mkpath(main.dataDir);
+        if (!makerSettings.isEmpty())
+            WriteBytes(main.dataDir + QStringLiteral("quorel13.ini"), makerSettings.toUtf8());
+        site = openSite(QStringLiteral("<general><lcid>1033</lcid>") + general +
+                        QStringLiteral("</general>"));
+        lib = site->FMediaLib.get();
+    }
+    QString mediaDir() const { return siteDir() + QStringLiteral("/Design/_media/"); }
+    QString variant(const QString &folder, const QString &name) const
+    {
+        return mediaDir() + QStringLiteral("img/") + folder + u'/' + name;
+    }
+    QString trashed(const QString &mediaPath) const
+    {
+        return mediaPath.mid(siteDir().size() + 1)
+            .prepend(siteDir() + QStringLiteral("/Data/_temp/gc_trash/"));
+    }
+    static void touch(const QString &fileName)
+    {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        WriteBytes(fileName, "x");
+    }
+    // Catalogue entries as uid=dstfn.
+    void setCatalogue(const QStringList &entries)
+    {
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><medialib>");
+        for (const QString &entry : entries)
+            xml += QStringLiteral("<media uid=\"%1\"><dstfn>%2</dstfn></media>")
+                       .arg(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        xml += QStringLiteral("</medialib>");
+        ASSERT_TRUE(lib->FXMLData->Parse(xml));
+    }
+    QStringList entries() const
+    {
+        QStringList result;
+        const TXMLTag *root = lib->FXMLData->FindTag(QStringLiteral("medialib"));
+        for (const TXMLTag *media : root->FindTags(QStringLiteral("media")))
+            result << media->GetAttr(QStringLiteral("uid")) + u'=' +
+                          media->ReadString(QStringLiteral("dstfn"));
+        return result;
+    }
+    // Every file left in the media folders, relative to the media folder.
+    QStringList files() const
+    {
+        QStringList result;
+        for (const QString &name : QDir(mediaDir()).entryList(QDir::Files, QDir::Name))
+            result << name;
+        for (const QString &folder : VariantFolders) {
+            const QDir dir(mediaDir() + QStringLiteral("img/") + folder);
+            for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+                result << folder + u'/' + name;
+        }
+        return result;
+    }
+
+    std::unique_ptr<TQxSite> site;
+    TQxMediaLib *lib = nullptr;
+};
+
+TEST_F(MediaLibGCTest, EmptyUsedList_RemovesEveryEntryAndFile)
+{
+    open();
+    setCatalogue({"doc.pdf=doc.pdf", "photo.jpg=photo.jpg"});
+    touch(mediaDir() + QStringLiteral("doc.pdf"));
+    for (const QString &folder : VariantFolders)
+        touch(variant(folder, QStringLiteral("photo.jpg")));
+
+    EXPECT_TRUE(lib->GarbageCollect({}));
+
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(trashed(variant(QStringLiteral("xlarge"), "photo.jpg"))));
+    const QString saved = QString::fromUtf8(ReadBytes(siteDir() + QStringLiteral("/medialib.xml")));
+    EXPECT_TRUE(saved.contains(QLatin1String("medialib")));
+    EXPECT_FALSE(saved.contains(QLatin1String("photo.jpg")));
+}
+
+TEST_F(MediaLibGCTest, UsedUids_ComparedWithoutCase)
+{
+    open();
+    setCatalogue({"Photo.jpg=photo.jpg", "other.jpg=other.jpg"});
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.jpg")));
+    touch(variant(QStringLiteral("small"), QStringLiteral("other.jpg")));
+
+    lib->GarbageCollect({QStringLiteral("PHOTO.JPG")});
+
+    EXPECT_EQ(entries(), QStringList({"Photo.jpg=photo.jpg"}));
+    EXPECT_EQ(files(), QStringList({"small/photo.jpg"}));
+}
+
+TEST_F(MediaLibGCTest, StrayFiles_RemovedFromEveryFolder)
+{
+    open();
+    setCatalogue({"photo.jpg=photo.jpg"});
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.jpg")));
+    touch(variant(QStringLiteral("medium"), QStringLiteral("byhand.jpg")));
+    touch(mediaDir() + QStringLiteral("byhand.jpg"));
+    // Without WebP the twins serve nothing.
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.webp")));
+
+    lib->GarbageCollect({QStringLiteral("photo.jpg")});
+
+    EXPECT_EQ(entries(), QStringList({"photo.jpg=photo.jpg"}));
+    EXPECT_EQ(files(), QStringList({"small/photo.jpg"}));
+    EXPECT_TRUE(QFileInfo::exists(trashed(variant(QStringLiteral("medium"), "byhand.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(trashed(mediaDir() + QStringLiteral("byhand.jpg"))));
+}
+
+TEST_F(MediaLibGCTest, WebPTwinsOfDeletedEntry_GoAtNextSweep)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    setCatalogue({"photo.jpg=photo.jpg", "keep.png=keep.png"});
+    for (const char *name : {"photo.jpg", "photo.webp", "keep.png", "keep.webp"})
+        touch(variant(QStringLiteral("small"), QLatin1String(name)));
+
+    lib->GarbageCollect({QStringLiteral("keep.png")});
+    EXPECT_EQ(files(), QStringList({"small/keep.png", "small/keep.webp", "small/photo.webp"}));
+
+    lib->GarbageCollect({QStringLiteral("keep.png")});
+    EXPECT_EQ(files(), QStringList({"small/keep.png", "small/keep.webp"}));
+}
+
+TEST_F(MediaLibGCTest, FullWebP_EntriesPointAtTheirTwinsAndOriginalsGo)
+{
+    open(QStringLiteral("<usewebp>1</usewebp><fullwebp>1</fullwebp>"));
+    setCatalogue({"photo.jpg=photo.jpg", "anim.gif=anim.gif", "logo.svg=logo.svg",
+                  "partial.png=partial.png", "doc.pdf=doc.pdf"});
+    for (const char *folder : {"small", "large"}) {
+        touch(variant(QLatin1String(folder), QStringLiteral("photo.jpg")));
+        touch(variant(QLatin1String(folder), QStringLiteral("photo.webp")));
+        // A conversion that stopped part way: the large variant has no twin yet.
+        touch(variant(QLatin1String(folder), QStringLiteral("partial.png")));
+    }
+    touch(variant(QStringLiteral("thumb"), QStringLiteral("anim.gif")));
+    touch(variant(QStringLiteral("thumb"), QStringLiteral("anim.webp")));
+    touch(variant(QStringLiteral("small"), QStringLiteral("partial.webp")));
+    touch(mediaDir() + QStringLiteral("logo.svg"));
+    touch(mediaDir() + QStringLiteral("doc.pdf"));
+    const QStringList all = {"photo.jpg", "anim.gif", "logo.svg", "partial.png", "doc.pdf"};
+
+    lib->GarbageCollect(all);
+
+    EXPECT_EQ(entries(),
+              QStringList({"photo.jpg=photo.webp", "anim.gif=anim.webp", "logo.svg=logo.svg",
+                           "partial.png=partial.png", "doc.pdf=doc.pdf"}));
+    EXPECT_EQ(files(), QStringList({"doc.pdf", "logo.svg", "thumb/anim.webp", "small/partial.png",
+                                    "small/partial.webp", "small/photo.webp", "large/partial.png",
+                                    "large/photo.webp"}));
+}
+
+TEST_F(MediaLibGCTest, FullWebP_OffWhenTheMakerSwitchIsOff)
+{
+    open(QStringLiteral("<usewebp>1</usewebp><fullwebp>1</fullwebp>"),
+         QStringLiteral("[General]\nWebPActivated=0\n"));
+    setCatalogue({"photo.jpg=photo.jpg"});
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.jpg")));
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.webp")));
+
+    lib->GarbageCollect({QStringLiteral("photo.jpg")});
+
+    EXPECT_EQ(entries(), QStringList({"photo.jpg=photo.jpg"}));
+    EXPECT_EQ(files(), QStringList({"small/photo.jpg", "small/photo.webp"}));
+}
+
+TEST_F(MediaLibGCTest, FileSharedWithAnEntryInUse_Stays)
+{
+    open();
+    setCatalogue({"old.pdf=shared.pdf", "new.pdf=shared.pdf"});
+    touch(mediaDir() + QStringLiteral("shared.pdf"));
+
+    lib->GarbageCollect({QStringLiteral("new.pdf")});
+
+    EXPECT_EQ(entries(), QStringList({"new.pdf=shared.pdf"}));
+    EXPECT_EQ(files(), QStringList({"shared.pdf"}));
+}
+
+TEST_F(MediaLibGCTest, StoredNameWithFolderPart_NeverReachesOtherFiles)
+{
+    open();
+    setCatalogue({"evil=../secret.txt", "evil2=img/small/photo.jpg", "photo.jpg=photo.jpg"});
+    touch(siteDir() + QStringLiteral("/Design/secret.txt"));
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.jpg")));
+
+    lib->GarbageCollect({QStringLiteral("photo.jpg")});
+
+    EXPECT_EQ(entries(), QStringList({"photo.jpg=photo.jpg"}));
+    EXPECT_TRUE(QFileInfo::exists(siteDir() + QStringLiteral("/Design/secret.txt")));
+    EXPECT_EQ(files(), QStringList({"small/photo.jpg"}));
+}
+
+TEST_F(MediaLibGCTest, WithoutMediaOrWithoutSite_NothingHappens)
+{
+    open();
+    setCatalogue({});
+    EXPECT_FALSE(lib->GarbageCollect({}));
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/medialib.xml")));
+
+    // A library of its own, without a site to take the files.
+    const QString catalogue = filePath(QStringLiteral("lib/medialib.xml"));
+    touch(filePath(QStringLiteral("lib/_media/doc.pdf")));
+    WriteBytes(catalogue, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><medialib><media uid=\"doc\">"
+                          "<dstfn>doc.pdf</dstfn></media></medialib>");
+    const QByteArray before = ReadBytes(catalogue);
+    TQxMediaLib alone(catalogue, filePath(QStringLiteral("lib/_media/")), nullptr);
+
+    EXPECT_FALSE(alone.GarbageCollect({}));
+
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("lib/_media/doc.pdf"))));
+    EXPECT_EQ(ReadBytes(catalogue), before);
+}

@@ -4,6 +4,8 @@
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -215,6 +218,9 @@ TEST_F(SiteTest, SetModified_ReportsEveryCallAndFalseClearsEveryFlag)
         EXPECT_EQ(sender, main.FCurrentSite);
         ++calls;
     });
+    // A new site counts as an old one and is modified by its opening already.
+    calls = 0;
+    main.resets = 0;
     site.SetModified(false);
     site.SetModified(false);
     EXPECT_EQ(calls, 2);
@@ -408,4 +414,146 @@ TEST_F(SiteTest, SaveKilledAtAnyMoment_LeavesOldOrNewDocument)
         ++sawNew;
     }
     EXPECT_EQ(sawOld + sawNew, 20);
+}
+
+// Opening and saving with the data
+
+TEST_F(SiteTest, DamagedDocument_RefusesToOpenAndDeletesNothing)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><qxversion>13.0.6.1006"
+                                 "</qxversion></general><topics><topic uid=\"a\" type=\"page\">"));
+    const QByteArray damaged = ReadBytes(siteFile());
+    QDir().mkpath(siteDir() + QStringLiteral("/Data/_downloads"));
+    WriteBytes(siteDir() + QStringLiteral("/Data/_downloads/manual.pdf"), "pdf");
+    QDir().mkpath(siteDir() + QStringLiteral("/Design/_media"));
+    WriteBytes(siteDir() + QStringLiteral("/Design/_media/orphan.pdf"), "pdf");
+
+    EXPECT_THROW(TQxSite(siteFile(), true), std::runtime_error);
+    EXPECT_EQ(main.FCurrentSite, nullptr);
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Data/_downloads/manual.pdf")), "pdf");
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Design/_media/orphan.pdf")), "pdf");
+
+    // Without its data the part read serves for reading, but is never saved over the file.
+    TQxSite site(siteFile(), false);
+    EXPECT_TRUE(site.DocumentDamaged());
+    EXPECT_FALSE(site.Save(true));
+    EXPECT_FALSE(site.SaveError().isEmpty());
+    EXPECT_EQ(ReadBytes(siteFile()), damaged);
+}
+
+TEST_F(SiteTest, SiteOfVersion4_MergesTopicDocumentsAndDropsTopicFolders)
+{
+    QDir().mkpath(siteDir() + QStringLiteral("/Data/news"));
+    QDir().mkpath(siteDir() + QStringLiteral("/Data/_iserv"));
+    WriteBytes(siteDir() + QStringLiteral("/Data/news/topic.xml"),
+               "<?xml version=\"1.0\"?>\r\n<topic uid=\"news\" type=\"page\"><general><name>News"
+               "</name></general><data><items><item><brickvals><brickval uid=\"p1\"/></brickvals>"
+               "</item></items></data></topic>");
+    WriteBytes(siteDir() + QStringLiteral("/Data/_iserv/keep.txt"), "keep");
+    QDir().mkpath(siteDir() + QStringLiteral("/Design"));
+    WriteBytes(siteDir() + QStringLiteral("/Design/old.html"), "old");
+
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><qxversion>4.2.0.100"
+                                 "</qxversion></general></site>"));
+    auto site = std::make_unique<TQxSite>(siteFile(), true);
+
+    ASSERT_EQ(site->FTopicList->Count(), 1);
+    EXPECT_EQ(site->FTopicList->Topic(0)->TopicName(), QStringLiteral("News"));
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/Data/news")));
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Data/_iserv/keep.txt")), "keep");
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/Design/old.html")));
+    EXPECT_TRUE(site->Modified());
+}
+
+TEST_F(SiteTest, DocumentWithoutVersionKeepsItsTopics)
+{
+    auto site = openSite(QStringLiteral("<topics><topic uid=\"a\" type=\"page\"/></topics>"));
+    EXPECT_EQ(site->FTopicList->Count(), 1);
+}
+
+TEST_F(SiteTest, Opening_RefreshesTheScriptFolderFromTheProgramTemplates)
+{
+    main.dataDir = filePath(QStringLiteral("program")) + u'/';
+    const QString scripts = main.dataDir + QStringLiteral("templates/scripts/");
+    for (const char *name : {"jquery/jquery.js", "capchk.js", "_design/editor.js", "sub/search.js",
+                             "colorbox/images/border.png"}) {
+        QDir().mkpath(QFileInfo(scripts + QLatin1String(name)).path());
+        WriteBytes(scripts + QLatin1String(name), name);
+    }
+    QDir().mkpath(siteDir() + QStringLiteral("/Design/_scripts/colorbox/images/ie6"));
+    WriteBytes(siteDir() + QStringLiteral("/Design/_scripts/colorbox/images/overlay.png"), "x");
+
+    auto site = openSite(QString());
+
+    const QString target = site->FDirOutput + QStringLiteral("_scripts/");
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("jquery/jquery.js")), "jquery/jquery.js");
+    for (const char *absent :
+         {"capchk.js", "_design/editor.js", "sub/search.js", "colorbox/images/border.png",
+          "colorbox/images/overlay.png", "colorbox/images/ie6"})
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(absent))) << absent;
+}
+
+TEST_F(SiteTest, UnfinishedWebPConversion_SwitchesWebPOff)
+{
+    QDir().mkpath(siteDir());
+    WriteBytes(siteDir() + QStringLiteral("/webp-in-process.txt"), "Files=3");
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><qxversion>13.0.6.1006"
+                                 "</qxversion><usewebp>1</usewebp><fullwebp>1</fullwebp>"
+                                 "</general></site>"));
+    auto site = std::make_unique<TQxSite>(siteFile(), true);
+    EXPECT_FALSE(site->FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), true));
+    EXPECT_FALSE(site->FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), true));
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/webp-in-process.txt")));
+    EXPECT_TRUE(site->Modified());
+}
+
+TEST_F(SiteTest, FailedSave_DeletesNothing)
+{
+    QDir().mkpath(siteDir() + QStringLiteral("/Data/_downloads"));
+    auto site = openSite(QStringLiteral("<general><qxversion>13.0.6.1006</qxversion></general>"));
+    // Left behind after the opening's own collection: a download that nothing names.
+    WriteBytes(site->FDirData + QStringLiteral("_downloads/orphan.zip"), "zip");
+    site->FXMLData->WriteString(QStringLiteral("site.general.payload"), QString(100000, u'x'));
+    site->SetModified(true);
+    {
+        ScopedFileSizeLimit full(4096);
+        EXPECT_FALSE(site->Save(false));
+    }
+    EXPECT_EQ(ReadBytes(site->FDirData + QStringLiteral("_downloads/orphan.zip")), "zip");
+    EXPECT_TRUE(site->Modified());
+
+    ASSERT_TRUE(site->Save(false));
+    EXPECT_FALSE(QFileInfo::exists(site->FDirData + QStringLiteral("_downloads/orphan.zip")));
+}
+
+TEST_F(SiteTest, Save_CommitsAVersionedSiteOncePerSave)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    auto site = openSite(QStringLiteral("<general><qxversion>13.0.6.1006</qxversion></general>"));
+    const auto git = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(siteDir());
+        process.start(QStringLiteral("git"), arguments);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    git({QStringLiteral("init"), QStringLiteral("-q")});
+    git({QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("Test")});
+    git({QStringLiteral("config"), QStringLiteral("user.email"),
+         QStringLiteral("test@example.org")});
+    ASSERT_TRUE(site->IsGitEnabled());
+
+    site->SetModified(true);
+    ASSERT_TRUE(site->Save(false));
+    site->FXMLData->WriteString(QStringLiteral("site.general.title"), QStringLiteral("Two"));
+    site->SetModified(true);
+    ASSERT_TRUE(site->Save(false));
+
+    const QStringList log = git({QStringLiteral("log"), QStringLiteral("--format=%s")})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 2);
+    for (const QString &subject : log)
+        EXPECT_TRUE(subject.endsWith(QLatin1String(" save website changes")))
+            << subject.toStdString();
 }

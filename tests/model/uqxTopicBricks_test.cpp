@@ -97,9 +97,10 @@ protected:
     {
         site.reset();
         site = openSite(
-            QStringLiteral("<general><ribbon><colors>#AAAAAA;%1</colors></ribbon>%2</general>"
-                           "<topics>%3</topics>")
-                .arg(RibbonColor, siteGeneral, topics));
+            QStringLiteral("<general>%1</general><topics>%2</topics>").arg(siteGeneral, topics));
+        // The opening's collection rebuilds the list from the pictures; the tests set their own.
+        site->FXMLData->WriteString(QStringLiteral("site.general.ribbon.colors"),
+                                    QStringLiteral("#AAAAAA;") + RibbonColor);
         return site->FTopicList->Topic(0);
     }
     TXMLTag *para(const QString &uid) { return FindByUid(site->FXMLData.get(), uid); }

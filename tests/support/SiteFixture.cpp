@@ -32,7 +32,12 @@ std::unique_ptr<TQxSite> SiteTest::openSite(const QString &body, bool bReadData)
 {
     writeDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site>") + body +
                   QStringLiteral("</site>"));
-    return std::make_unique<TQxSite>(siteFile(), bReadData);
+    auto site = std::make_unique<TQxSite>(siteFile(), bReadData);
+    // Opening a site may already mark it modified (a document of an older version is brought up
+    // to date): the tests start from the opened state.
+    site->SetModified(false);
+    main.resets = 0;
+    return site;
 }
 
 std::unique_ptr<TQxSite> SiteTest::openTopics(const QString &topics, const QString &general)

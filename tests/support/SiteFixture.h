@@ -46,7 +46,8 @@ protected:
     QString siteFile() const { return siteDir() + QStringLiteral("/site13.xml"); }
     // Writes the site document (UTF-8) into the site folder.
     void writeDocument(const QString &xml);
-    // Writes "<?xml ...?><site>" + body + "</site>" and opens it, with its data by default.
+    // Writes "<?xml ...?><site>" + body + "</site>" and opens it, with its data by default; the
+    // opened site starts unmodified.
     std::unique_ptr<TQxSite> openSite(const QString &body, bool bReadData = true);
     // A site in English (United States) with these topics, and more values of "general".
     std::unique_ptr<TQxSite> openTopics(const QString &topics, const QString &general = QString());
