@@ -1,6 +1,7 @@
 #include "model/uqxMainServices.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "model/uqxSite.h"
 
 #include <QCoreApplication>
 
@@ -54,4 +55,17 @@ TQxMainServices &QxMainServices()
 void SetQxMainServices(TQxMainServices *services)
 {
     RegisteredServices = services;
+}
+
+QString ReadSiteLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
+                          bool bIsAttr)
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    return site ? site->ReadLocString(tag, path, defValue, bIsAttr) : defValue;
+}
+
+void WriteSiteLocString(TXMLTag *tag, const QString &path, const QString &value, bool bIsAttr)
+{
+    if (TQxSite *site = QxMainServices().FCurrentSite)
+        site->WriteLocString(tag, path, value, bIsAttr);
 }

@@ -51,3 +51,11 @@ private:
 TQxMainServices &QxMainServices();
 // Registers the main window (null goes back to the stand-in); the caller keeps ownership.
 void SetQxMainServices(TQxMainServices *services);
+
+class TXMLTag;
+// Per-language values of the open site (the main window's current site); the default, or
+// nothing written, when no site is open.
+QString ReadSiteLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
+                          bool bIsAttr = false);
+void WriteSiteLocString(TXMLTag *tag, const QString &path, const QString &value,
+                        bool bIsAttr = false);

@@ -221,6 +221,26 @@ public:
     // over it.
     bool DocumentDamaged() const { return FDocumentDamaged; }
 
+    // Payment and server scripts.
+    // Light wiki markup of older versions as HTML; options: 1 paragraphs, lists, headings and
+    // centred lines; 2 automatic links.
+    QString Wiki2Html(const QString &AString, int wikiOptions) const;
+    // The shop's key pair ("public_key.pem", "private_key.pem" of the data folder), made when
+    // missing or when asked; an error text, empty on success. There is no built-in pair: a site
+    // without one gets its own.
+    QString GenerateKeys(bool RegenerateIfExists);
+    // The key texts; empty when the site has none.
+    QString GetPublicKey() const;
+    QString GetPrivateKey() const;
+    // "site.general.uniqueid", made and stored when empty; the counter salt derived from it.
+    QString GetUniqueID();
+    QString GetCtrSalt();
+    // The site owner's address for server scripts; never empty.
+    QString GetDefaultUserEmail() const;
+    QString GetDefaultEmailFromSiteURL() const;
+    // The order form asks for everything a PayPal payment needs of the customer.
+    bool ValidPayPalCIFields() const;
+
     // Folders, each ending with "/".
     QString FSiteFileName;
     QString FDirRoot;
@@ -323,3 +343,6 @@ QString ReadRawSiteVersion(const QString &text);
 int SiteMajorVersion(const QString &version);
 int SiteMinorVersion(const QString &version);
 int SiteBuildVersion(const QString &version);
+
+// Removes the obsolete "%QX-...%" macros of older versions from a text.
+QString RemoveObsoleteMacros(const QString &text);

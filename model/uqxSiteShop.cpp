@@ -484,3 +484,8 @@ QString TQxSite::GetPrivacyPolicyLink(bool bLink)
         url += u'/';
     return label + QStringLiteral(" ( ") + url + page + QStringLiteral(" )");
 }
+
+bool TQxSite::ValidPayPalCIFields() const
+{
+    return false;
+}
