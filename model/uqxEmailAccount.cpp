@@ -1,47 +1,367 @@
 #include "model/uqxEmailAccount.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKXML.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
-TQxEmailAccount::TQxEmailAccount(const QString &AUserName, const QString &, const QString &,
-                                 const QString &, const QString &, const QString &, const QString &,
-                                 const QString &, const QString &)
-    : FUserName(AUserName)
-{}
-bool TQxEmailAccount::Load(const QString &)
+#include <QStringList>
+
+#include <stdexcept>
+
+// The seed that protects the stored secrets. Documents written by earlier versions used 62947;
+// the program settings may name another one.
+static constexpr int kDefaultMailAccountsSeed = 62947;
+
+static const QString kMailSection = QStringLiteral("Mail");
+// The webmail providers whose accounts sign in with OAuth2: an address matches when it contains
+// one of these texts (with case).
+static const QString kDefaultOAuth2Domains = QStringLiteral("@gmail.com;@yahoo.");
+// Free hosting services whose servers cannot reach an outside SMTP server. An entry matches a
+// host address holding "." + the domain followed by "/" or standing at its end; an entry ending
+// with "*" matches "." + the domain anywhere in the address.
+static const QString kDefaultNoSMTPHosts = QStringLiteral("free.fr;000webhostapp.com*");
+
+static quint16 MailAccountsSeed()
 {
-    return false;
+    const int seed = QxMainServices().Settings().ReadInteger(
+        QStringLiteral("General"), QStringLiteral("MailAccountsSeed"), kDefaultMailAccountsSeed);
+    // The protection takes a 16-bit seed: a value outside that range is no seed at all.
+    if (seed < 0 || seed > 0xFFFF)
+        return quint16(kDefaultMailAccountsSeed);
+    return quint16(seed);
 }
-bool TQxEmailAccount::Save(bool)
+
+// A stored secret that cannot be revealed (an older form damaged in the file) stays as it was
+// stored, as a failed decipher of the current form does, instead of stopping the dialog or the
+// build that reads it.
+static QString RevealStoredValue(const QString &stored, quint16 seed)
 {
-    return false;
+    try {
+        return DecryptStoredValue(stored, seed);
+    } catch (const std::runtime_error &) {
+        return stored;
+    }
 }
-QString TQxEmailAccount::GetDefaultUserName()
+
+// Refresh tokens were once stored in clear; a protected one is "x" + a cipher text that
+// deciphers under the seed. Anything else is a token in clear.
+static QString RevealRefreshToken(const QString &stored, quint16 seed)
 {
+    if (!stored.startsWith(QLatin1Char('x')))
+        return stored;
+    const QString plain = DecryptString(stored.mid(1), QString::number(seed), false, true);
+    return plain.isEmpty() ? stored : plain;
+}
+
+static TQxSite *OpenSite()
+{
+    return QxMainServices().FCurrentSite;
+}
+
+// "site.smtp_config", created empty when missing (without marking the site modified).
+static TXMLTag *SmtpConfig(TQxSite *site)
+{
+    if (!site || !site->FXMLData)
+        return nullptr;
+    return site->FXMLData->FindTag(QStringLiteral("site.smtp_config"), true);
+}
+
+static TXMLTag *AccountsTag(TQxSite *site)
+{
+    if (!site || !site->FXMLData)
+        return nullptr;
+    return site->FXMLData->FindTag(QStringLiteral("site.smtp_config.accounts"), true);
+}
+
+static TXMLTags AccountTags(TQxSite *site)
+{
+    const TXMLTag *accounts = AccountsTag(site);
+    return accounts ? accounts->FindTags(QStringLiteral("account")) : TXMLTags();
+}
+
+static TXMLTag *FindAccountTag(TQxSite *site, const QString &userName)
+{
+    for (TXMLTag *account : AccountTags(site)) {
+        if (account->ReadString(QStringLiteral("username")) == userName)
+            return account;
+    }
+    return nullptr;
+}
+
+static QString NormalizedEncryption(const QString &encryption)
+{
+    if (encryption == QLatin1String("ssl") || encryption == QLatin1String("tls"))
+        return encryption;
     return {};
 }
-void TQxEmailAccount::SetDefaultUserName(const QString &) {}
-void TQxEmailAccount::Delete(const QString &) {}
-bool TQxEmailAccount::IsOAuth2Supported(const QString &)
+
+static QStringList SettingsList(const QString &ident, const QString &defaultValue)
 {
-    return false;
+    return QxMainServices()
+        .Settings()
+        .ReadString(kMailSection, ident, defaultValue)
+        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
-bool TQxEmailAccount::IsSMTPSupported(const QString &)
+
+// A PHP array item with a text value; the value becomes a single-quoted literal so that no
+// stored text can run as code in the server script.
+static QString PhpItem(const char *key, const QString &value)
 {
+    return QLatin1Char('\'') + QLatin1String(key) + QStringLiteral("'=>") + EncodePHPLiteral(value);
+}
+
+// The port as a PHP integer; empty when the text is no whole number. The number is written in
+// its plain decimal form: a leading zero would make PHP read it as an octal literal.
+static QString PhpPort(const QString &port)
+{
+    const QString text = port.trimmed();
+    qsizetype digitsFrom = 0;
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+        digitsFrom = 1;
+    if (text.size() <= digitsFrom)
+        return {};
+    for (qsizetype i = digitsFrom; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return {};
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? QString::number(value) : QString();
+}
+
+static QString DefaultSenderAddress()
+{
+    const TQxSite *site = OpenSite();
+    return site ? site->GetDefaultUserEmail() : QString();
+}
+
+TQxEmailAccount::TQxEmailAccount(const QString &AUserName, const QString &APassword,
+                                 const QString &ASMTPServer, const QString &ASMTPPort,
+                                 const QString &AEncryption, const QString &AAuthType,
+                                 const QString &AClientID, const QString &AClientSecret,
+                                 const QString &ARefreskToken)
+{
+    if (Load(AUserName))
+        return;
+    FUserName = AUserName.trimmed();
+    FSMTPServer = ASMTPServer.trimmed();
+    FSMTPPort = ASMTPPort.trimmed();
+    FPassword = APassword.trimmed();
+    FReplyTo.clear();
+    FEncryption = NormalizedEncryption(AEncryption.trimmed().toLower());
+    FAuthType = AAuthType.trimmed();
+    FClientID = AClientID.trimmed();
+    FClientSecret = AClientSecret.trimmed();
+    FRefreshToken = ARefreskToken.trimmed();
+}
+
+bool TQxEmailAccount::Load(const QString &AUserName)
+{
+    FUserName.clear();
+    FSMTPServer.clear();
+    FSMTPPort.clear();
+    FPassword.clear();
+    FEncryption.clear();
+    FAuthType.clear();
+    FClientID.clear();
+    FClientSecret.clear();
+    FRefreshToken.clear();
+    FReplyTo.clear();
+
+    const TXMLTag *account = FindAccountTag(OpenSite(), AUserName);
+    if (!account)
+        return false;
+    const quint16 seed = MailAccountsSeed();
+    FUserName = AUserName;
+    FSMTPServer = account->ReadString(QStringLiteral("server"));
+    FSMTPPort = account->ReadString(QStringLiteral("port"));
+    FPassword = account->ReadString(QStringLiteral("password"));
+    FClientSecret = account->ReadString(QStringLiteral("clientsecret"));
+    if (!account->ReadString(QStringLiteral("pwdcrypted")).isEmpty()) {
+        if (!FPassword.isEmpty())
+            FPassword = RevealStoredValue(FPassword, seed);
+        if (!FClientSecret.isEmpty())
+            FClientSecret = RevealStoredValue(FClientSecret, seed);
+    }
+    FEncryption = NormalizedEncryption(account->ReadString(QStringLiteral("encryption")));
+    FAuthType = account->ReadString(QStringLiteral("authtype"));
+    FClientID = account->ReadString(QStringLiteral("clientid"));
+    FRefreshToken = RevealRefreshToken(account->ReadString(QStringLiteral("refreshtoken")), seed);
+    FReplyTo = account->ReadString(QStringLiteral("replyto"));
+    return !FSMTPServer.isEmpty();
+}
+
+bool TQxEmailAccount::Save(bool bSaveAsDefaut)
+{
+    TQxSite *site = OpenSite();
+    if (FUserName.isEmpty() || FSMTPServer.isEmpty() || !site || !site->FXMLData)
+        return false;
+    TXMLTag *account = FindAccountTag(site, FUserName);
+    if (!account)
+        account = AccountsTag(site)->AddChild(QStringLiteral("account"));
+
+    const quint16 seed = MailAccountsSeed();
+    const auto protect = [seed](const QString &secret) {
+        return secret.isEmpty() ? QString() : EncryptStoredValue(secret, seed);
+    };
+    account->WriteString(QStringLiteral("username"), FUserName);
+    account->WriteString(QStringLiteral("server"), FSMTPServer);
+    account->WriteString(QStringLiteral("port"), FSMTPPort);
+    // An element that once held a protected secret keeps its flag: the flag only says that a
+    // stored secret is protected, and an empty one is never deciphered.
+    if (!FPassword.isEmpty() || !FClientSecret.isEmpty())
+        account->WriteString(QStringLiteral("pwdcrypted"), QStringLiteral("1"));
+    account->WriteString(QStringLiteral("password"), protect(FPassword));
+    account->WriteString(QStringLiteral("encryption"), FEncryption);
+    account->WriteString(QStringLiteral("authtype"), FAuthType);
+    account->WriteString(QStringLiteral("clientid"), FClientID);
+    account->WriteString(QStringLiteral("clientsecret"), protect(FClientSecret));
+    // The refresh token opens the mailbox as surely as the password does.
+    account->WriteString(QStringLiteral("refreshtoken"), protect(FRefreshToken));
+    // An empty reply-to leaves a stored one in place.
+    if (!FReplyTo.isEmpty())
+        account->WriteString(QStringLiteral("replyto"), FReplyTo);
+
+    if (bSaveAsDefaut)
+        SetDefaultUserName(FUserName);
+    site->SetModified(true);
     return true;
 }
-QString TQxEmailAccount::ExportAsArray(bool) const
+
+QString TQxEmailAccount::GetDefaultUserName()
 {
-    return {};
+    const TXMLTag *config = SmtpConfig(OpenSite());
+    return config ? config->ReadString(QStringLiteral("default")) : QString();
 }
-QString TQxEmailAccount::ExportPhpMailAccountAsArray(const QString &)
+
+void TQxEmailAccount::SetDefaultUserName(const QString &AUsername)
 {
-    return {};
+    TQxSite *site = OpenSite();
+    TXMLTag *config = SmtpConfig(site);
+    if (!config)
+        return;
+    config->WriteString(QStringLiteral("default"), AUsername);
+    site->SetModified(true);
 }
-QString TQxEmailAccount::ExportDefaultAccountAsArray(bool, const QString &)
+
+void TQxEmailAccount::Delete(const QString &AUsername)
 {
-    return {};
+    TQxSite *site = OpenSite();
+    if (!site || !site->FXMLData)
+        return;
+    // Deleting an element takes it out of its parent's children.
+    delete FindAccountTag(site, AUsername);
+    site->SetModified(true);
+    if (GetDefaultUserName() == AUsername)
+        SetDefaultUserName(QString());
 }
-QString TQxEmailAccount::ExportAllAccountsAsArray(bool)
+
+bool TQxEmailAccount::IsOAuth2Supported(const QString &AEmail)
 {
-    return {};
+    for (const QString &domain :
+         SettingsList(QStringLiteral("OAuth2Domains"), kDefaultOAuth2Domains)) {
+        if (AEmail.contains(domain))
+            return true;
+    }
+    return false;
+}
+
+bool TQxEmailAccount::IsSMTPSupported(const QString &AHost)
+{
+    const QString host = AHost.toLower();
+    for (QString domain : SettingsList(QStringLiteral("NoSMTPHosts"), kDefaultNoSMTPHosts)) {
+        domain = domain.trimmed().toLower();
+        const bool bAnywhere = domain.endsWith(QLatin1Char('*'));
+        if (bAnywhere)
+            domain.chop(1);
+        if (domain.isEmpty())
+            continue;
+        const QString dotted = QLatin1Char('.') + domain;
+        if (bAnywhere) {
+            if (host.contains(dotted))
+                return false;
+        } else if (host.contains(dotted + QLatin1Char('/')) || host.endsWith(dotted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TQxEmailAccount::ExportAsArray(bool bEncryptPassword) const
+{
+    QString result = QStringLiteral("[");
+    if (FUserName.isEmpty()) {
+        result += PhpItem("username", DefaultSenderAddress());
+    } else {
+        QString scrambleKey;
+        if (bEncryptPassword) {
+            TQxSite *site = OpenSite();
+            scrambleKey = MD5Hex(site ? site->GetCtrSalt() : QString());
+        }
+        const auto secret = [&](const QString &value) {
+            return bEncryptPassword ? XorToHex(value, scrambleKey) : value;
+        };
+        const auto append = [&result](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                result += PhpItem(key, value) + QLatin1Char(',');
+        };
+        append("username", FUserName);
+        append("server", FSMTPServer);
+        const QString port = PhpPort(FSMTPPort);
+        if (!port.isEmpty())
+            result += QStringLiteral("'port'=>") + port + QLatin1Char(',');
+        if (bEncryptPassword && (!FPassword.isEmpty() || !FClientSecret.isEmpty()))
+            result += QStringLiteral("'pwdcrypted'=>true,");
+        append("password", secret(FPassword));
+        append("encryption", FEncryption);
+        append("authtype", FAuthType);
+        append("clientid", FClientID);
+        append("clientsecret", secret(FClientSecret));
+        append("refreshtoken", FRefreshToken);
+        append("replyto", FReplyTo);
+        if (result.endsWith(QLatin1Char(',')))
+            result.chop(1);
+    }
+    return result + QLatin1Char(']');
+}
+
+QString TQxEmailAccount::ExportPhpMailAccountAsArray(const QString &AReplyTo)
+{
+    QString result = QStringLiteral("[") + PhpItem("username", DefaultSenderAddress());
+    if (!AReplyTo.isEmpty())
+        result += QLatin1Char(',') + PhpItem("replyto", AReplyTo);
+    return result + QLatin1Char(']');
+}
+
+QString TQxEmailAccount::ExportDefaultAccountAsArray(bool bEncryptPassword, const QString &AReplyTo)
+{
+    const QString defaultUser = GetDefaultUserName();
+    if (defaultUser.isEmpty())
+        return ExportPhpMailAccountAsArray(AReplyTo);
+    TQxEmailAccount account(defaultUser);
+    if (!AReplyTo.isEmpty())
+        account.FReplyTo = AReplyTo;
+    return account.ExportAsArray(bEncryptPassword);
+}
+
+QString TQxEmailAccount::ExportAllAccountsAsArray(bool bEncryptPassword)
+{
+    static const QString separator = QStringLiteral(",\r\n\t\t");
+    const QString defaultUser = GetDefaultUserName();
+    // An account without user name exports as the host's mail() pseudo-account.
+    QString result =
+        QStringLiteral("\r\n\t\t") + TQxEmailAccount(defaultUser).ExportAsArray(bEncryptPassword);
+    for (const TXMLTag *account : AccountTags(OpenSite())) {
+        const QString userName = account->ReadString(QStringLiteral("username"));
+        if (userName.isEmpty() || userName == defaultUser)
+            continue;
+        result += separator + TQxEmailAccount(userName).ExportAsArray(bEncryptPassword);
+    }
+    if (!defaultUser.isEmpty())
+        result += separator + ExportPhpMailAccountAsArray(QString());
+    return result;
 }

@@ -1,166 +1,481 @@
 #include "model/uqxPayment.h"
 
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+
+#include <QFileInfo>
+
+static const QString kFieldsPath = QStringLiteral("payment.fields");
+static const QString kScriptsPath = QStringLiteral("payment.scriptfiles");
+static const QString kValue = QStringLiteral("value");
+
+// The extension of a file name from its last dot, with the dot; empty when the last path
+// segment has none.
+static QString FileExt(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype slash = qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    return dot > slash ? fileName.mid(dot) : QString();
+}
+
+static QString ChangeFileExt(const QString &fileName, const QString &ext)
+{
+    const QString old = FileExt(fileName);
+    return fileName.left(fileName.size() - old.size()) + ext;
+}
+
+// The first element of that name decides: one marked unused hides the name, even when a later
+// element of the same name is in use.
+static TXMLTag *FindVisible(const TXMLTags &tags, const QString &name)
+{
+    for (TXMLTag *tag : tags) {
+        if (tag->GetAttr(QStringLiteral("name")) == name)
+            return tag->GetAttr(QStringLiteral("used")) == u"no" ? nullptr : tag;
+    }
+    return nullptr;
+}
+
+static QString FieldInfoChild(TQxPaymentFieldInfo info)
+{
+    switch (info) {
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_VARNAME:
+        return QStringLiteral("var_name");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE:
+        return QStringLiteral("value");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_TYPE:
+        return QStringLiteral("var_type");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_LABEL:
+        return QStringLiteral("var_label");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_DESC:
+        return QStringLiteral("var_desc");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_LIST:
+        return QStringLiteral("var_list");
+    case TQxPaymentFieldInfo::PAYMENT_FIELD_MULTISELSEP:
+        return QStringLiteral("var_multisel_sep");
+    }
+    return {};
+}
+
+// Undoes the entity forms that the wiki conversion leaves doubly encoded and puts the text on one
+// line; the quoting itself is the JSON encoder's, which also keeps backslashes, lone line feeds
+// and "</script>" inside the string.
+static QString CartText(QString text)
+{
+    text.replace(QStringLiteral("&#38;#39;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&#38;#160;"), QString());
+    text.replace(QStringLiteral("&#38;#34;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&#60;br&#62;"), QStringLiteral("<br>"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return EncodeJSONString(text);
+}
+
+static QString WikiToHtml(const QString &text)
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    return site ? site->Wiki2Html(text, 0) : text;
+}
 
 TQxPayment::TQxPayment(const TXMLTag *xmlPayment)
 {
-    Q_UNUSED(xmlPayment);
+    if (xmlPayment)
+        Parse(xmlPayment->GenerateXML());
+    CollectFieldsAndScripts();
 }
+
 TQxPayment::TQxPayment(const QString &filename)
     : FFilename(filename)
-{}
-bool TQxPayment::Save(const QString &)
 {
-    return false;
+    if (!filename.isEmpty() && QFileInfo(filename).isFile())
+        Parse(ReadTextFileEnc(filename, TEncoding::UTF8));
+    else
+        Parse(filename);
+    CollectFieldsAndScripts();
 }
-TXMLTag *TQxPayment::GetField(const QString &) const
+
+void TQxPayment::CollectFieldsAndScripts()
 {
-    return nullptr;
+    FMissingFieldname.clear();
+    const TXMLTag *fields = FindTag(kFieldsPath);
+    Ffields = fields ? fields->FindTags(QStringLiteral("field")) : TXMLTags();
+    const TXMLTag *scripts = FindTag(kScriptsPath);
+    Fscripts = scripts ? scripts->FindTags(QStringLiteral("scriptfile")) : TXMLTags();
 }
-TXMLTag *TQxPayment::GetScript(const QString &) const
+
+bool TQxPayment::Save(const QString &AFilename)
 {
-    return nullptr;
+    const QString target = AFilename.isEmpty() ? FFilename : AFilename;
+    if (target.isEmpty())
+        return false;
+    return WriteTextFileEnc(target, Generate(), TEncoding::UTF8, true);
 }
-QString TQxPayment::GetFieldInfo(const QString &, TQxPaymentFieldInfo, const QString &) const
+
+TXMLTag *TQxPayment::GetField(const QString &fieldname) const
 {
-    return {};
+    return FindVisible(Ffields, fieldname);
 }
+
+TXMLTag *TQxPayment::GetScript(const QString &fieldname) const
+{
+    return FindVisible(Fscripts, fieldname);
+}
+
+QString TQxPayment::GetFieldInfo(const QString &fieldname, TQxPaymentFieldInfo info,
+                                 const QString &defaultInfo) const
+{
+    const TXMLTag *field = GetField(fieldname);
+    return field ? field->ReadString(FieldInfoChild(info), defaultInfo) : QString();
+}
+
 bool TQxPayment::UsePHP() const
 {
+    for (const TXMLTag *script : Fscripts) {
+        if (script->GetAttr(QStringLiteral("used")) == u"no")
+            continue;
+        if (FileExt(script->ReadString(QStringLiteral("filename"))) == u".php")
+            return true;
+    }
     return false;
 }
+
 QString TQxPayment::GetInternalName() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.name"));
 }
+
 QString TQxPayment::GetType() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.type"), QStringLiteral("offline"));
 }
+
 QString TQxPayment::GetVersion() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.version"));
 }
+
 QString TQxPayment::GetJSCallbackFunction() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.callback"));
 }
+
 QString TQxPayment::GetCurrencyList() const
 {
-    return {};
+    const QString currency = QStringLiteral("currency");
+    return GetFieldInfo(currency, TQxPaymentFieldInfo::PAYMENT_FIELD_LIST,
+                        GetFieldInfo(currency, TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE));
 }
+
 TXMLTags TQxPayment::GetLocalizedFields() const
 {
-    return {};
+    const TXMLTag *fields = FindTag(kFieldsPath);
+    return fields ? fields->FindAttrTags(QStringLiteral("field"), QStringLiteral("localized"),
+                                         QStringLiteral("yes"))
+                  : TXMLTags();
 }
-QString TQxPayment::GetButtonImageFileExt(int) const
+
+QString TQxPayment::GetButtonImageFileExt(int paymentIndex) const
 {
-    return {};
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    if (paymentIndex < 0 || !site || site->FDirPayments.isEmpty())
+        return {};
+    QStringList files;
+    FindFiles(site->FDirPayments + QStringLiteral("payment-") + QString::number(paymentIndex) +
+                  QStringLiteral("-btn.*"),
+              &files);
+    return files.isEmpty() ? QString() : FileExt(files.first()).toLower();
 }
-QString TQxPayment::GetPayment_SC_PAYMODE(int) const
+
+QString TQxPayment::GetPayment_SC_PAYMODE(int index) const
 {
-    return {};
+    const QString description = CartText(WikiToHtml(Description()));
+    const QString instructions = CartText(WikiToHtml(Instructions()));
+    const QString script = CartText(GetType() == u"script" ? UserScriptCode() : QString());
+    QString icon = IconFilename();
+    if (!icon.isEmpty()) {
+        const QString svg = ChangeFileExt(icon, QStringLiteral(".svg"));
+        if (QFileInfo(ShopTemplatesFolder() + svg).isFile())
+            icon = svg;
+    }
+    const QString empty = EncodeJSONString(QString());
+    const QStringList items = {
+        QStringLiteral("'") + QString::asprintf("p%.4d", index) + QStringLiteral("'"),
+        description,
+        EncodeJSONString(Zones()),
+        empty,
+        EncodeJSONString(GetJSCallbackFunction()),
+        empty,
+        EncodeJSONString(icon),
+        instructions,
+        script,
+    };
+    return QStringLiteral("[ ") + items.join(QStringLiteral(", ")) + QStringLiteral(" ]");
 }
+
+// Document values
+
 bool TQxPayment::Enabled() const
 {
-    return true;
+    return ReadBool(QStringLiteral("payment.enabled"), true);
 }
-void TQxPayment::SetEnabled(bool) {}
+
+void TQxPayment::SetEnabled(bool Value)
+{
+    WriteBool(QStringLiteral("payment.enabled"), Value);
+}
+
 QString TQxPayment::TimeOffset() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.timeoffset"), QStringLiteral("0"));
 }
-void TQxPayment::SetTimeOffset(const QString &) {}
+
+void TQxPayment::SetTimeOffset(const QString &Value)
+{
+    WriteString(QStringLiteral("payment.timeoffset"), Value);
+}
+
 bool TQxPayment::UseServerTime() const
 {
-    return true;
+    return ReadBool(QStringLiteral("payment.useservertime"), true);
 }
-void TQxPayment::SetUseServerTime(bool) {}
+
+void TQxPayment::SetUseServerTime(bool Value)
+{
+    WriteBool(QStringLiteral("payment.useservertime"), Value);
+}
+
 QString TQxPayment::Presentation() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.provider_info.presentation"));
 }
+
 QString TQxPayment::UserScriptCode() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.user_script.script_code"));
 }
-void TQxPayment::SetUserScriptCode(const QString &) {}
+
+void TQxPayment::SetUserScriptCode(const QString &Value)
+{
+    WriteString(QStringLiteral("payment.user_script.script_code"), Value);
+}
+
 QString TQxPayment::Zones() const
 {
-    return {};
+    const QString zones = ReadString(QStringLiteral("payment.zones"));
+    // ":0" is what the shop settings store for a mode without per-zone values.
+    if (zones == u":0" || zones.startsWith(QStringLiteral(":0/")))
+        return {};
+    return zones;
 }
-void TQxPayment::SetZones(const QString &) {}
+
+void TQxPayment::SetZones(const QString &Value)
+{
+    WriteString(QStringLiteral("payment.zones"), Value);
+}
+
 QString TQxPayment::Taxes() const
 {
-    return {};
+    return ReadString(QStringLiteral("payment.taxes"));
 }
-void TQxPayment::SetTaxes(const QString &) {}
+
+void TQxPayment::SetTaxes(const QString &Value)
+{
+    WriteString(QStringLiteral("payment.taxes"), Value);
+}
+
+// Field values
+
+static QString ReadFieldLoc(const TXMLTag *field)
+{
+    return field ? ReadSiteLocString(field, kValue, QString(), false) : QString();
+}
+
+static void WriteFieldLoc(TXMLTag *field, const QString &value)
+{
+    if (field)
+        WriteSiteLocString(field, kValue, value, false);
+}
+
+static QString ReadFieldValue(const TXMLTag *field, const QString &defValue = QString())
+{
+    return field ? field->ReadString(kValue, defValue) : QString();
+}
+
+static void WriteFieldValue(TXMLTag *field, const QString &value)
+{
+    if (field)
+        field->WriteString(kValue, value);
+}
+
+// A flag field: a field without its value counts as defValue, a missing field as off.
+static bool ReadFieldFlag(const TXMLTag *field, const QString &defValue)
+{
+    return ReadFieldValue(field, defValue) == u"1";
+}
+
+static void WriteFieldFlag(TXMLTag *field, bool value)
+{
+    WriteFieldValue(field, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QString TQxPayment::Title() const
 {
-    return {};
+    return ReadFieldLoc(GetField(QStringLiteral("payment_title")));
 }
-void TQxPayment::SetTitle(const QString &) {}
+
+void TQxPayment::SetTitle(const QString &Value)
+{
+    WriteFieldLoc(GetField(QStringLiteral("payment_title")), Value);
+}
+
 QString TQxPayment::Description() const
 {
-    return {};
+    return ReadFieldLoc(GetField(QStringLiteral("payment_desc")));
 }
-void TQxPayment::SetDescription(const QString &) {}
+
+void TQxPayment::SetDescription(const QString &Value)
+{
+    WriteFieldLoc(GetField(QStringLiteral("payment_desc")), Value);
+}
+
 QString TQxPayment::Instructions() const
 {
-    return {};
+    return ReadFieldLoc(GetField(QStringLiteral("payment_instr")));
 }
-void TQxPayment::SetInstructions(const QString &) {}
+
+void TQxPayment::SetInstructions(const QString &Value)
+{
+    WriteFieldLoc(GetField(QStringLiteral("payment_instr")), Value);
+}
+
 QString TQxPayment::ButtonText() const
 {
-    return {};
+    return ReadFieldLoc(GetField(QStringLiteral("button_text")));
 }
-void TQxPayment::SetButtonText(const QString &) {}
+
+void TQxPayment::SetButtonText(const QString &Value)
+{
+    WriteFieldLoc(GetField(QStringLiteral("button_text")), Value);
+}
+
 QString TQxPayment::EmailInstructions() const
 {
-    return {};
+    return ReadFieldLoc(GetField(QStringLiteral("email_instr")));
 }
-void TQxPayment::SetEmailInstructions(const QString &) {}
+
+void TQxPayment::SetEmailInstructions(const QString &Value)
+{
+    WriteFieldLoc(GetField(QStringLiteral("email_instr")), Value);
+}
+
 QString TQxPayment::IconFilename() const
 {
-    return {};
+    const QString icon = ReadFieldValue(GetField(QStringLiteral("payment_icon")));
+    // Icons of older versions were merged into one icon per kind.
+    static const QList<std::pair<QStringList, QString>> merged = {
+        {{QStringLiteral("icon.pm.pp2.png"), QStringLiteral("icon.pm.pp3.png"),
+          QStringLiteral("icon.pm.pp4.png")},
+         QStringLiteral("icon.pm.pp.png")},
+        {{QStringLiteral("icon.pm.pagseguro1.png"), QStringLiteral("icon.pm.pagseguro2.png")},
+         QStringLiteral("icon.pm.pagseguro.png")},
+        {{QStringLiteral("icon.pm.mastercard2.png")}, QStringLiteral("icon.pm.mastercard.png")},
+        {{QStringLiteral("icon.pm.check2.png"), QStringLiteral("icon.pm.check3.png")},
+         QStringLiteral("icon.pm.check.png")},
+        {{QStringLiteral("icon.pm.cc2.png"), QStringLiteral("icon.pm.cc3.png"),
+          QStringLiteral("icon.pm.cc4.png"), QStringLiteral("icon.pm.cc5.png"),
+          QStringLiteral("icon.pm.cc6.png")},
+         QStringLiteral("icon.pm.cc.png")},
+    };
+    for (const auto &[older, current] : merged) {
+        if (older.contains(icon))
+            return current;
+    }
+    return icon;
 }
-void TQxPayment::SetIconFilename(const QString &) {}
+
+void TQxPayment::SetIconFilename(const QString &Value)
+{
+    WriteFieldValue(GetField(QStringLiteral("payment_icon")), Value);
+}
+
 QString TQxPayment::ButtonImage() const
 {
-    return {};
+    return ReadFieldValue(GetField(QStringLiteral("button_image")));
 }
-void TQxPayment::SetButtonImage(const QString &) {}
+
+void TQxPayment::SetButtonImage(const QString &Value)
+{
+    WriteFieldValue(GetField(QStringLiteral("button_image")), Value);
+}
+
 bool TQxPayment::UploadSC() const
 {
-    return false;
+    return ReadFieldFlag(GetField(QStringLiteral("upload_sc")), QStringLiteral("1"));
 }
-void TQxPayment::SetUploadSC(bool) {}
+
+void TQxPayment::SetUploadSC(bool Value)
+{
+    WriteFieldFlag(GetField(QStringLiteral("upload_sc")), Value);
+}
+
 bool TQxPayment::UploadCI() const
 {
-    return false;
+    if (!ReadFieldFlag(GetField(QStringLiteral("upload_ci")), QStringLiteral("1")))
+        return false;
+    if (GetInternalName() != u"PayPal")
+        return true;
+    // The provider receives the customer's details only when the order form collects them all;
+    // without an open site that cannot be known.
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    return site && site->ValidPayPalCIFields();
 }
-void TQxPayment::SetUploadCI(bool) {}
+
+void TQxPayment::SetUploadCI(bool Value)
+{
+    WriteFieldFlag(GetField(QStringLiteral("upload_ci")), Value);
+}
+
 bool TQxPayment::UploadVersion() const
 {
-    return false;
+    return ReadFieldFlag(GetField(QStringLiteral("upload_version")), QStringLiteral("1"));
 }
-void TQxPayment::SetUploadVersion(bool) {}
+
+void TQxPayment::SetUploadVersion(bool Value)
+{
+    WriteFieldFlag(GetField(QStringLiteral("upload_version")), Value);
+}
+
 bool TQxPayment::PayPalShipping() const
 {
-    return false;
+    return ReadFieldFlag(GetField(QStringLiteral("use_shipping")), QStringLiteral("1"));
 }
-void TQxPayment::SetPayPalShipping(bool) {}
+
+void TQxPayment::SetPayPalShipping(bool Value)
+{
+    WriteFieldFlag(GetField(QStringLiteral("use_shipping")), Value);
+}
+
 bool TQxPayment::PayPalBtnPill() const
 {
-    return false;
+    return ReadFieldFlag(GetField(QStringLiteral("btn_pp_pill")), QStringLiteral("0"));
 }
-void TQxPayment::SetPayPalBtnPill(bool) {}
+
+void TQxPayment::SetPayPalBtnPill(bool Value)
+{
+    WriteFieldFlag(GetField(QStringLiteral("btn_pp_pill")), Value);
+}
+
 QString TQxPayment::PayPalBtnColor() const
 {
-    return {};
+    return ReadFieldValue(GetField(QStringLiteral("btn_pp_color")), QStringLiteral("gold"));
 }
-void TQxPayment::SetPayPalBtnColor(const QString &) {}
-void TQxPayment::CollectFieldsAndScripts() {}
+
+void TQxPayment::SetPayPalBtnColor(const QString &Value)
+{
+    WriteFieldValue(GetField(QStringLiteral("btn_pp_color")), Value);
+}
+
 QString ShopTemplatesFolder()
 {
     return QxMainServices().DataDir() + QStringLiteral("templates/shopcart/");

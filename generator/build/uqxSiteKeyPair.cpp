@@ -1,0 +1,191 @@
+// The shop's key pair, made on this computer, and the site's unique id with the counter salt
+// derived from it.
+#include "model/uqxSite.h"
+
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKUtilsProcess.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char *const PrivateKeyFileName = "private_key.pem";
+static const char *const PublicKeyFileName = "public_key.pem";
+// The size of the RSA modulus of a new pair.
+static const char *const KeyBitsOption = "rsa_keygen_bits:4096";
+
+// Writes a key file through a temporary file beside it that only its owner can read from the
+// moment it exists, so that a private key is never readable by others, not even half-written.
+// Returns the empty text or the system's reason.
+static QString writeKeyFile(const QString &fileName, const QByteArray &bytes, mode_t mode)
+{
+    const QByteArray finalPath = QFile::encodeName(fileName);
+    QByteArray tempPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tempPath = finalPath + '.' +
+                   QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const auto fail = [&]() {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempPath.constData());
+        return reason;
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail();
+        done += written;
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        return fail();
+    const int handle = fd;
+    fd = -1;
+    if (::close(handle) != 0 || ::rename(tempPath.constData(), finalPath.constData()) != 0)
+        return fail();
+    return QString();
+}
+
+// The printed lines of a failed openssl run, without its progress marks.
+static QString processReport(const QStringList &output)
+{
+    QStringList lines;
+    for (const QString &line : output) {
+        const QString trimmed = line.trimmed();
+        bool progress = true;
+        for (const QChar ch : trimmed)
+            progress = progress && (ch == u'.' || ch == u'+' || ch == u'*');
+        if (!trimmed.isEmpty() && !progress)
+            lines << trimmed;
+    }
+    return lines.join(QStringLiteral(" "));
+}
+
+// Runs openssl with the arguments; the empty text or why it failed.
+static QString runOpenSSL(const QString &program, const QStringList &arguments)
+{
+    QStringList output;
+    QString errorText;
+    const int exitCode =
+        RunProcessCaptured(program, arguments, &output, QString(), nullptr, {}, &errorText);
+    if (exitCode == 0)
+        return QString();
+    if (exitCode == -1)
+        return errorText.trimmed();
+    return QStringLiteral("openssl %1 (%2) %3")
+        .arg(arguments.value(0), QString::number(exitCode), processReport(output))
+        .trimmed();
+}
+
+QString TQxSite::GenerateKeys(bool RegenerateIfExists)
+{
+    const QString privateFile = FDirData + QLatin1String(PrivateKeyFileName);
+    const QString publicFile = FDirData + QLatin1String(PublicKeyFileName);
+    if (!RegenerateIfExists && QFileInfo::exists(privateFile) && QFileInfo::exists(publicFile))
+        return QString();
+
+    const QString failed = _("The key pair of the shop could not be made: %1");
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (program.isEmpty())
+        return failed.arg(_("the program \"openssl\" is not installed."));
+    // The new private key stays in a folder that only this user can enter (QTemporaryDir
+    // creates it with mode 0700) until it is written into the data folder.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/zanvo-keys-XXXXXX"));
+    if (!work.isValid())
+        return failed.arg(work.errorString());
+    const QString newPrivate = work.filePath(QStringLiteral("private.pem"));
+    const QString newPublic = work.filePath(QStringLiteral("public.pem"));
+    QString error =
+        runOpenSSL(program, {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
+                             QStringLiteral("RSA"), QStringLiteral("-pkeyopt"),
+                             QLatin1String(KeyBitsOption), QStringLiteral("-out"), newPrivate});
+    if (error.isEmpty())
+        error = runOpenSSL(program, {QStringLiteral("pkey"), QStringLiteral("-in"), newPrivate,
+                                     QStringLiteral("-pubout"), QStringLiteral("-out"), newPublic});
+    if (!error.isEmpty())
+        return failed.arg(error);
+
+    QByteArray privateBytes;
+    QByteArray publicBytes;
+    try {
+        privateBytes = ReadFileBytes(newPrivate);
+        publicBytes = ReadFileBytes(newPublic);
+    } catch (const std::runtime_error &readError) {
+        return failed.arg(QString::fromStdString(readError.what()));
+    }
+    if (!privateBytes.startsWith("-----BEGIN PRIVATE KEY-----") ||
+        !publicBytes.startsWith("-----BEGIN PUBLIC KEY-----"))
+        return failed.arg(_("openssl gave no key."));
+
+    // A pair whose halves do not belong together is worse than none: a missing file makes the
+    // next build try again.
+    error = writeKeyFile(privateFile, privateBytes, 0600);
+    if (error.isEmpty()) {
+        error = writeKeyFile(publicFile, publicBytes, 0644);
+        if (!error.isEmpty())
+            QFile::remove(privateFile);
+    }
+    if (!error.isEmpty())
+        return failed.arg(error);
+    return QString();
+}
+
+// The text of a key file, empty when it is missing or cannot be read.
+static QString readKeyFile(const QString &fileName)
+{
+    try {
+        return ReadTextFileEnc(fileName, TEncoding::Auto);
+    } catch (const std::runtime_error &) {
+        qWarning("A key file of the site cannot be read: %s", qPrintable(fileName));
+        return QString();
+    }
+}
+
+QString TQxSite::GetPublicKey() const
+{
+    return readKeyFile(FDirData + QLatin1String(PublicKeyFileName));
+}
+
+QString TQxSite::GetPrivateKey() const
+{
+    return readKeyFile(FDirData + QLatin1String(PrivateKeyFileName));
+}
+
+QString TQxSite::GetUniqueID()
+{
+    static const QString path = QStringLiteral("site.general.uniqueid");
+    QString id = FXMLData->ReadString(path);
+    if (id.isEmpty()) {
+        id = NewUniqueID();
+        FXMLData->WriteString(path, id);
+    }
+    return id;
+}
+
+QString TQxSite::GetCtrSalt()
+{
+    return MD5Hex(GetUniqueID()).right(8);
+}

@@ -1,0 +1,34 @@
+#include "model/widgets/uqxEmailAccountControls.h"
+
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxEmailAccount.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+
+#include <QComboBox>
+
+void FillComboBoxWithAccounts(QComboBox *AComboBox, bool ASelectDefault)
+{
+    if (!AComboBox)
+        return;
+    AComboBox->clear();
+    AComboBox->addItem(_("PHP mail() function of your host"));
+    AComboBox->setCurrentIndex(0);
+    TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site || !site->FXMLData)
+        return;
+    const TXMLTag *accounts =
+        site->FXMLData->FindTag(QStringLiteral("site.smtp_config.accounts"), true);
+    for (const TXMLTag *account : accounts->FindTags(QStringLiteral("account"))) {
+        const QString userName = account->ReadString(QStringLiteral("username"));
+        if (!userName.isEmpty())
+            AComboBox->addItem(userName);
+    }
+    if (!ASelectDefault)
+        return;
+    const QString defaultUser = TQxEmailAccount::GetDefaultUserName();
+    const int index =
+        defaultUser.isEmpty() ? -1 : AComboBox->findText(defaultUser, Qt::MatchFixedString);
+    AComboBox->setCurrentIndex(index < 0 ? 0 : index);
+}
