@@ -7,14 +7,11 @@
 #include "SharedUni/sNKXML.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "model/uqxStoredSecrets.h"
 
 #include <QStringList>
 
 #include <stdexcept>
-
-// The seed that protects the stored secrets. Documents written by earlier versions used 62947;
-// the program settings may name another one.
-static constexpr int kDefaultMailAccountsSeed = 62947;
 
 static const QString kMailSection = QStringLiteral("Mail");
 // The webmail providers whose accounts sign in with OAuth2: an address matches when it contains
@@ -24,28 +21,6 @@ static const QString kDefaultOAuth2Domains = QStringLiteral("@gmail.com;@yahoo."
 // host address holding "." + the domain followed by "/" or standing at its end; an entry ending
 // with "*" matches "." + the domain anywhere in the address.
 static const QString kDefaultNoSMTPHosts = QStringLiteral("free.fr;000webhostapp.com*");
-
-static quint16 MailAccountsSeed()
-{
-    const int seed = QxMainServices().Settings().ReadInteger(
-        QStringLiteral("General"), QStringLiteral("MailAccountsSeed"), kDefaultMailAccountsSeed);
-    // The protection takes a 16-bit seed: a value outside that range is no seed at all.
-    if (seed < 0 || seed > 0xFFFF)
-        return quint16(kDefaultMailAccountsSeed);
-    return quint16(seed);
-}
-
-// A stored secret that cannot be revealed (an older form damaged in the file) stays as it was
-// stored, as a failed decipher of the current form does, instead of stopping the dialog or the
-// build that reads it.
-static QString RevealStoredValue(const QString &stored, quint16 seed)
-{
-    try {
-        return DecryptStoredValue(stored, seed);
-    } catch (const std::runtime_error &) {
-        return stored;
-    }
-}
 
 // Refresh tokens were once stored in clear; a protected one is "x" + a cipher text that
 // deciphers under the seed. Anything else is a token in clear.
@@ -175,7 +150,7 @@ bool TQxEmailAccount::Load(const QString &AUserName)
     const TXMLTag *account = FindAccountTag(OpenSite(), AUserName);
     if (!account)
         return false;
-    const quint16 seed = MailAccountsSeed();
+    const quint16 seed = StoredSecretSeed(QStringLiteral("MailAccountsSeed"));
     FUserName = AUserName;
     FSMTPServer = account->ReadString(QStringLiteral("server"));
     FSMTPPort = account->ReadString(QStringLiteral("port"));
@@ -204,7 +179,7 @@ bool TQxEmailAccount::Save(bool bSaveAsDefaut)
     if (!account)
         account = AccountsTag(site)->AddChild(QStringLiteral("account"));
 
-    const quint16 seed = MailAccountsSeed();
+    const quint16 seed = StoredSecretSeed(QStringLiteral("MailAccountsSeed"));
     const auto protect = [seed](const QString &secret) {
         return secret.isEmpty() ? QString() : EncryptStoredValue(secret, seed);
     };

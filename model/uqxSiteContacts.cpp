@@ -10,35 +10,11 @@
 #include "locale/sNKLocale.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSiteFieldList.h"
+#include "model/uqxStoredSecrets.h"
 
 #include <QFileInfo>
 
 #include <stdexcept>
-
-// The seed that protects the stored passwords. Sites written by earlier versions used 62947;
-// the program settings may name another one.
-static constexpr int kDefaultUserAccountsSeed = 62947;
-
-static quint16 UserAccountsSeed()
-{
-    const int seed = QxMainServices().Settings().ReadInteger(
-        QStringLiteral("General"), QStringLiteral("UserAccountsSeed"), kDefaultUserAccountsSeed);
-    // The protection takes a 16-bit seed: a value outside that range is no seed at all.
-    if (seed < 0 || seed > 0xFFFF)
-        return quint16(kDefaultUserAccountsSeed);
-    return quint16(seed);
-}
-
-// A stored password that cannot be revealed (an older form damaged in the file) stays as it was
-// stored, as a failed decipher of the current form does, instead of stopping the site's opening.
-static QString RevealStoredValue(const QString &stored, quint16 seed)
-{
-    try {
-        return DecryptStoredValue(stored, seed);
-    } catch (const std::runtime_error &) {
-        return stored;
-    }
-}
 
 // Deleting a missing file is no failure; one that stays is.
 static bool RemoveFile(const QString &fileName)
@@ -68,7 +44,7 @@ void TQxSite::LoadUsers()
         return;
 
     FUsers->Reset(ReadTextFile(fileName));
-    const quint16 seed = UserAccountsSeed();
+    const quint16 seed = StoredSecretSeed(QStringLiteral("UserAccountsSeed"));
     QString text;
     for (int i = 0; i < FUsers->Count(); ++i) {
         QString value = FUsers->ValueFromIndex(i);
@@ -87,7 +63,7 @@ bool TQxSite::SaveUSers()
         FUsersModified = false;
         return true;
     }
-    const quint16 seed = UserAccountsSeed();
+    const quint16 seed = StoredSecretSeed(QStringLiteral("UserAccountsSeed"));
     QString text;
     for (int i = 0; i < FUsers->Count(); ++i)
         text += FUsers->Name(i) + u'=' + EncryptStoredValue(FUsers->ValueFromIndex(i), seed) +

@@ -1,0 +1,28 @@
+#include "model/uqxStoredSecrets.h"
+
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "model/uqxMainServices.h"
+
+#include <stdexcept>
+
+static constexpr int kDefaultStoredSecretSeed = 62947;
+
+quint16 StoredSecretSeed(const QString &settingKey)
+{
+    const int seed = QxMainServices().Settings().ReadInteger(QStringLiteral("General"), settingKey,
+                                                             kDefaultStoredSecretSeed);
+    // The protection takes a 16-bit seed: a value outside that range is no seed at all.
+    if (seed < 0 || seed > 0xFFFF)
+        return quint16(kDefaultStoredSecretSeed);
+    return quint16(seed);
+}
+
+QString RevealStoredValue(const QString &stored, quint16 seed)
+{
+    try {
+        return DecryptStoredValue(stored, seed);
+    } catch (const std::runtime_error &) {
+        return stored;
+    }
+}
