@@ -766,9 +766,3 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
     return tag->FindTag(path + iso639Ext, false);
 }
 
-void TQxSite::Check()
-{
-    // The site fields are read while older documents are brought up to date: older versions
-    // kept their values inside the document.
-    LoadSiteFields();
-}
