@@ -93,6 +93,16 @@ bool TQxMediaLib::Save()
     return true;
 }
 
+void TQxMediaLib::DeleteAllMediaTitles()
+{
+    TXMLTag *root = MediaRoot();
+    if (!root)
+        return;
+    for (TXMLTag *media : root->FindTags(QStringLiteral("media")))
+        media->DeleteTag(QStringLiteral("title"));
+    FModified = true;
+}
+
 TXMLTag *TQxMediaLib::MediaRoot() const
 {
     return FXMLData->FindTag(QStringLiteral("medialib"));

@@ -29,6 +29,9 @@ public:
     // catalogue has no media. Files go to the site's trash folder, so nothing is touched without
     // a parent site. False when nothing was collected or the catalogue could not be saved.
     bool GarbageCollect(const QStringList &slUsedMediaUids);
+    // Removes the main-language "title" of every media entry (the per-language titles stay) and
+    // marks the catalogue modified.
+    void DeleteAllMediaTitles();
 
     // The catalogue changed since it was read or saved.
     bool FModified = false;

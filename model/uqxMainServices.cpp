@@ -42,6 +42,21 @@ void TQxMainServices::ShowGitOutput(const QStringList &lines)
     Q_UNUSED(lines);
 }
 
+void TQxMainServices::ShowConversionNotice(const QString &html)
+{
+    Q_UNUSED(html);
+}
+
+void TQxMainServices::ConversionProgress(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+void TQxMainServices::SetMainWindowEnabled(bool enabled)
+{
+    Q_UNUSED(enabled);
+}
+
 static TQxMainServices *RegisteredServices = nullptr;
 
 TQxMainServices &QxMainServices()

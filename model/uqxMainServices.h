@@ -42,6 +42,12 @@ public:
     // Shows what git said while committing a save (the site home's output box); dropped when
     // there is none.
     virtual void ShowGitOutput(const QStringList &lines);
+    // What the conversion of an older site shows: a warning about data it could not take over
+    // (HTML), the progress of the long import of old sites, and the main window locked while
+    // that import runs. The headless stand-in shows nothing.
+    virtual void ShowConversionNotice(const QString &html);
+    virtual void ConversionProgress(const QString &text);
+    virtual void SetMainWindowEnabled(bool enabled);
 
 private:
     std::unique_ptr<TCustomIniFile> FSettings;

@@ -765,4 +765,3 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
         return nullptr;
     return tag->FindTag(path + iso639Ext, false);
 }
-

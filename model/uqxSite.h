@@ -217,6 +217,27 @@ public:
     // opened with its data.
     void Check();
 
+    // Conversion of older versions.
+    // Points every topic whose parent group no longer exists at the nearest group before it, or
+    // at the top level when there is none.
+    void CheckAndUpdateTopicGroupErrors();
+    // Turns the user accounts file of old versions ("webusers.ini") into "useraccounts.ini".
+    void ImportOldUsers();
+    // An old text without the markup older versions stored in it (HTML blocks, page macros,
+    // light-markup formatting tokens); "http://" addresses keep their "//".
+    static QString ConvertOldText(const QString &text, bool removeHtmlBlocks);
+    // Shop data and topic content of older versions.
+    void CheckShipments();
+    void ConvertV3ShopData();
+    void ImportV4PaymentModes();
+    void ConvertPaymentScriptFiles();
+    void ConvertRelatedProducts();
+    void ConvertPayPal1To2();
+    void ConvertPayPalPillButton12();
+    void ImportOldTopicData();
+    // What the conversion of a version-3 shop could not take over; shown once after it (HTML).
+    QString FConversionNotice;
+
     // The document existed but could not be read completely: the site then refuses to be saved
     // over it.
     bool DocumentDamaged() const { return FDocumentDamaged; }
@@ -346,3 +367,11 @@ int SiteBuildVersion(const QString &version);
 
 // Removes the obsolete "%QX-...%" macros of older versions from a text.
 QString RemoveObsoleteMacros(const QString &text);
+
+// The site document's file name written by a major version ("site.xml" for 1 to 3, "site4.xml"
+// ... "site13.xml"); empty for a version the program never had.
+QString SiteFileNameForVersion(int major);
+// The path an older site document takes when it is converted in place: its old file name becomes
+// "site13.xml". Only the file name is looked at, so folder names that happen to contain an old
+// document name stay. A path without an old name is returned unchanged.
+QString CurrentSiteFileName(const QString &oldPath);

@@ -3,10 +3,17 @@
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <cmath>
 
 // Item uids seen by the topic check since the topic list was last built.
 static QSet<QString> SeenItemUIDs;
@@ -99,6 +106,301 @@ static void ReplaceFirst(QString &text, const QString &from, const QString &to)
         text.replace(at, from.size(), to);
 }
 
+// Old layout upgrade
+//
+// Topics written by older versions keep paragraphs and product data loose in their items. The
+// rewrite works on the XML text as the writer lays it out; the text may come from any old
+// document, so every search below moves strictly forward and stops at a missing end tag.
+
+// The number in a text with "." as decimal separator; false when the text is no finite number.
+static bool TryReadNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value);
+}
+
+// A general number: at most 15 significant digits, no trailing zeros, "." as separator.
+static QString GeneralNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// The piece from the first "<name" to the end of the first "</name>" after it, as 0-based
+// begin and end; false when either is missing.
+static bool FindPiece(const QString &text, const QString &name, qsizetype from, qsizetype &begin,
+                      qsizetype &end)
+{
+    begin = text.indexOf(u'<' + name, from);
+    if (begin < 0)
+        return false;
+    const QString close = QStringLiteral("</") + name + u'>';
+    const qsizetype closeAt = text.indexOf(close, begin);
+    if (closeAt < 0)
+        return false;
+    end = closeAt + close.size();
+    return true;
+}
+
+// Cuts every paragraph out of the item text, in order, into `paragraphs`. A paragraph without
+// an end tag after it stays where it is, and so does everything after it.
+static QString CutParagraphs(const QString &itemText, QString &paragraphs)
+{
+    QString rest = itemText;
+    qsizetype from = 0;
+    qsizetype begin, end;
+    while (FindPiece(rest, QStringLiteral("brickval"), from, begin, end)) {
+        paragraphs += rest.mid(begin, end - begin);
+        rest.remove(begin, end - begin);
+        from = begin;
+    }
+    return rest;
+}
+
+// The attributes of a start tag text as the writer lays them out (name = "value"), raw.
+static QList<QPair<QString, QString>> StartTagAttributes(const QString &startTag)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("([^\\s=<>/\"']+)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    QList<QPair<QString, QString>> result;
+    // Skip the element name.
+    qsizetype from = 1;
+    while (from < startTag.size() && !startTag.at(from).isSpace() && startTag.at(from) != u'>' &&
+           startTag.at(from) != u'/')
+        ++from;
+    auto it = attribute.globalMatch(startTag, from);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        result.append({m.captured(1), m.captured(2)});
+    }
+    return result;
+}
+
+struct OldOptionList
+{
+    const char *list;
+    const char *attribute;
+    const char *id;
+    const char *labelId;
+};
+
+static const OldOptionList OldOptionLists[] = {
+    {"colors", "color", "co", "Product colors label"},
+    {"sizes", "size", "sz", "Product sizes label"},
+    {"types", "type", "ty", "Product types label"},
+};
+
+// The text of an attribute value inside the writer's quotes: text content keeps backslashes as
+// they are, attribute values double them.
+static QString AsAttributeText(const QString &contentText)
+{
+    return QString(contentText).replace(u'\\', QStringLiteral("\\\\"));
+}
+
+// Replaces every attribute `oldName = "value"` (a blank before the name) with `newName = "id"`.
+static void RenameOptionAttribute(QString &text, const QString &oldName, const QString &value,
+                                  const QString &newName, const QString &id)
+{
+    const QString from = oldName + QStringLiteral(" = \"") + value + u'"';
+    const QString to = newName + QStringLiteral(" = \"") + id + u'"';
+    qsizetype at = text.indexOf(from);
+    while (at >= 0) {
+        if (at > 0 && text.at(at - 1).isSpace()) {
+            text.replace(at, from.size(), to);
+            at = text.indexOf(from, at + to.size());
+        } else {
+            at = text.indexOf(from, at + 1);
+        }
+    }
+}
+
+// The definition made of an old option list of the item text, with the sub-items rewritten to
+// name their options by id; empty when the list is missing or not marked used.
+static QString ConvertOptionList(const QString &itemText, const OldOptionList &row,
+                                 const QString &label, QString &subItems)
+{
+    const QString listName = QLatin1String(row.list);
+    const QString element = GetTagInner(itemText, listName);
+    if (element.isEmpty())
+        return QString();
+    const qsizetype startEnd = element.indexOf(u'>');
+    const QString startTag = element.left(startEnd + 1);
+    const QList<QPair<QString, QString>> attributes = StartTagAttributes(startTag);
+    bool used = false;
+    QString otherAttributes;
+    for (const auto &[name, quoted] : attributes) {
+        if (name == QLatin1String("used")) {
+            used = used || quoted.mid(1, quoted.size() - 2) == QLatin1String("yes");
+            continue;
+        }
+        otherAttributes += u' ' + name + QStringLiteral(" = ") + quoted;
+    }
+    if (!used)
+        return QString();
+
+    const QString id = QLatin1String(row.id);
+    QString definition = QStringLiteral("<subitem_def id = \"") + id +
+                         QStringLiteral("\" name = \"") + AsAttributeText(label) + u'"' +
+                         otherAttributes + QStringLiteral("><values>");
+    const QString listText = GetTagBlock(element, listName);
+    if (!listText.isEmpty()) {
+        static const QRegularExpression lineBreak(QStringLiteral("\\{CRLF\\}|\\r\\n|\\n|\\r"));
+        const QStringList lines = listText.split(lineBreak);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // Two base-62 digits as long as they suffice; longer lists keep unique ids.
+            QString valueId = IntToBase62(i, 2);
+            for (int digits = 3; valueId.isEmpty(); ++digits)
+                valueId = IntToBase62(i, digits);
+            const QString name = AsAttributeText(lines.at(i));
+            definition += QStringLiteral("<value id = \"") + valueId +
+                          QStringLiteral("\" name = \"") + name + QStringLiteral("\"/>");
+            RenameOptionAttribute(subItems, QLatin1String(row.attribute), name, id, valueId);
+        }
+    }
+    return definition + QStringLiteral("</values></subitem_def>");
+}
+
+// The shipping price added to the price when the user wants it; asks once per opened site.
+static void AddOldShippingPrice(const QString &ownText, QString &shopText)
+{
+    if (!AddShippingToPrice)
+        return;
+    double shipping = 0;
+    if (!TryReadNumber(GetTagBlock(ownText, QStringLiteral("shippingprice")), shipping) ||
+        shipping <= 0)
+        return;
+    if (!ShippingQuestionAsked) {
+        const QString question =
+            _("Shipping price per item no longer exists in Zanvo V%d, do you want to add them to "
+              "your item prices ?<br><br>Click Yes to add your item shipping prices to your item "
+              "prices.<br><br>Click No or Cancel to let your item prices unchanged.")
+                .replace(QStringLiteral("%d"), QStringLiteral("13"));
+        AddShippingToPrice = QxMainServices().ShowInfoOrQuestion(question, 4) == 6;
+        ShippingQuestionAsked = true;
+    }
+    double price = 0;
+    if (AddShippingToPrice && TryReadNumber(GetTagBlock(shopText, QStringLiteral("price")), price))
+        shopText = SetTagInner(shopText, QStringLiteral("price"), GeneralNumber(price + shipping));
+}
+
+// The text without any element of the name, self-closing ones with attributes included.
+static QString RemoveElements(const QString &text, const QString &name)
+{
+    QString rest = ReplaceTag(text, name, QString(), true);
+    const QString open = u'<' + name + u' ';
+    qsizetype at = rest.indexOf(open);
+    while (at >= 0) {
+        const qsizetype close = rest.indexOf(u'>', at);
+        if (close < 0)
+            break;
+        if (rest.at(close - 1) == u'/') {
+            rest.remove(at, close + 1 - at);
+            at = rest.indexOf(open, at);
+        } else {
+            at = rest.indexOf(open, at + 1);
+        }
+    }
+    return rest;
+}
+
+// An old item's product data gathered into "shopinfo" in front of the rest of the item text.
+static QString GatherShopInfo(const QString &itemText, const QString (&labels)[3])
+{
+    // The item's own values; a sub-item's values of the same names must not stand in for them.
+    const QString subItems = GetTagInner(itemText, QStringLiteral("subitems"));
+    QString ownText = itemText;
+    if (!subItems.isEmpty())
+        ownText.remove(ownText.indexOf(subItems), subItems.size());
+
+    static const char *const shopNames[] = {"price",          "reference",   "quantity",
+                                            "shippingweight", "stockstatus", "disable_qty",
+                                            "disable_order",  "taxes"};
+    QString shopText;
+    for (const char *name : shopNames)
+        shopText += GetTagInner(ownText, QLatin1String(name));
+    AddOldShippingPrice(ownText, shopText);
+    shopText.replace(QStringLiteral("disable_qty"), QStringLiteral("pqtemax"));
+
+    QString subItemText = subItems;
+    shopText += QStringLiteral("<subitems_defs>");
+    for (int i = 0; i < 3; ++i)
+        shopText += ConvertOptionList(ownText, OldOptionLists[i], labels[i], subItemText);
+    shopText += QStringLiteral("</subitems_defs>");
+    shopText += ReplaceTag(subItemText, QStringLiteral("stockstatus"), QString(), true);
+
+    static const char *const oldNames[] = {
+        "subitems",      "price",        "reference",     "quantity", "shippingweight",
+        "shippingprice", "shippingunit", "stockstatus",   "sizes",    "colors",
+        "types",         "disable_qty",  "disable_order", "taxes"};
+    QString rest = itemText;
+    for (const char *name : oldNames)
+        rest = RemoveElements(rest, QLatin1String(name));
+    return QStringLiteral("<shopinfo>") + shopText + QStringLiteral("</shopinfo>") + rest;
+}
+
+// The text of one old item in the current layout.
+static QString UpgradeOldItem(const QString &itemText, const QString (&labels)[3])
+{
+    QString paragraphs;
+    QString rest = CutParagraphs(itemText, paragraphs);
+    // The paragraphs stay out of the product rewrite: their content is no product data.
+    if (itemText.contains(QStringLiteral("<price>")))
+        rest = GatherShopInfo(rest, labels);
+    return rest + QStringLiteral("<brickvals>") + paragraphs + QStringLiteral("</brickvals>");
+}
+
+static QString UpgradeOldItems(const QString &topicText, const QString (&labels)[3])
+{
+    QString text = topicText;
+    int from = 1;
+    while (true) {
+        const int inner = PosOfOpenTag(text, QStringLiteral("item"), true, from);
+        if (inner == 0)
+            break;
+        const int close = PosOfCloseTag(text, QStringLiteral("item"), false, inner);
+        if (close == 0)
+            break;
+        const QString upgraded = UpgradeOldItem(text.mid(inner - 1, close - inner), labels);
+        text.replace(inner - 1, close - inner, upgraded);
+        from = inner + int(upgraded.size()) + int(QStringLiteral("</item>").size());
+    }
+    return text;
+}
+
+// The quantity rules of old stock values on one "quantity"/"pqtemax" pair.
+static void UpgradeOldQuantity(TXMLTag *tag, QString quantity, bool inStock)
+{
+    double number = 0;
+    if (!quantity.isEmpty() && !TryReadNumber(quantity, number)) {
+        tag->WriteString(QStringLiteral("quantity"), QStringLiteral("0"));
+        quantity = QStringLiteral("0");
+    }
+    if (!inStock) {
+        tag->WriteString(QStringLiteral("pqtemax"), quantity);
+        tag->WriteString(QStringLiteral("quantity"), QStringLiteral("0"));
+    }
+}
+
+static void UpgradeOldStock(TXMLTag *topicTag)
+{
+    TXMLTag *items = topicTag->FindTag(QStringLiteral("data.items"), false);
+    if (!items)
+        return;
+    for (TXMLTag *item : items->FindTags(QStringLiteral("item"))) {
+        TXMLTag *shop = item->FindTag(QStringLiteral("shopinfo"), true);
+        const QString status = shop->ReadString(QStringLiteral("stockstatus"));
+        const bool inStock = status == QLatin1String("instock");
+        UpgradeOldQuantity(shop, shop->ReadString(QStringLiteral("quantity")).trimmed(), inStock);
+        if (status == QLatin1String("nostatus") || inStock)
+            shop->WriteString(QStringLiteral("stockstatus"), QStringLiteral("unknowndelay"));
+        TXMLTag *subItems = shop->FindTag(QStringLiteral("subitems"), false);
+        if (!subItems)
+            continue;
+        for (TXMLTag *subItem : subItems->FindTags(QStringLiteral("subitem")))
+            UpgradeOldQuantity(subItem, subItem->ReadString(QStringLiteral("quantity")), inStock);
+    }
+}
+
 void TQxTopic::Load()
 {
     if (!FXMLData)
@@ -112,6 +414,18 @@ void TQxTopic::Load()
         // behind; a text round trip of every topic would cost each opening a second parse.
         if (oldLayout || NeedsTextUpgrade(FXMLData)) {
             QString text = FXMLData->GenerateXML();
+            if (oldLayout) {
+                // Labels of the option lists, in the site's language, singular.
+                QString labels[3];
+                for (int i = 0; i < 3; ++i) {
+                    QString label =
+                        FParentSite ? _LC(QLatin1String(OldOptionLists[i].labelId)) : QString();
+                    if (label.endsWith(u's'))
+                        label.chop(1);
+                    labels[i] = AsAttributeText(TXMLTag::EncodeXMLEntities(label));
+                }
+                text = UpgradeOldItems(text, labels);
+            }
             ReplaceFirst(text, QStringLiteral("<share>1"),
                          QStringLiteral("<share><enabled>1</enabled>"));
             ReplaceFirst(text, QStringLiteral("<share>0"),
@@ -129,6 +443,8 @@ void TQxTopic::Load()
         const QString parent = ParentTopicUID();
         if (parent.endsWith(u'\\') || parent.endsWith(u'/'))
             FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), parent.chopped(1));
+        if (oldLayout)
+            UpgradeOldStock(FXMLData);
     } catch (...) {
         Check();
         throw;

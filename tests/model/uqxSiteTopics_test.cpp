@@ -187,7 +187,10 @@ TEST_F(SiteTopicsTest, AddTopic_CancelAddsNothing)
 TEST_F(SiteTopicsTest, AddTopic_YesGroupsEveryAlbumUnderFreeName)
 {
     auto site = openTopics(Topic("p", "page", Name("Photos")) + Topic("a1", "album") +
-                           Topic("a2", "album", Parent("x")));
+                           Topic("a2", "album"));
+    // A parent that names no topic is repaired by the opening; this one is made after it.
+    site->GetTopicFromUID("a2")->FXMLData->WriteString(QStringLiteral("general.parenttopicuid"),
+                                                       QStringLiteral("x"));
     main.answer = 6;
 
     TQxTopic *topic = site->AddTopic("album", "Alps", "Alps", false, true);

@@ -1,6 +1,7 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
@@ -296,8 +297,11 @@ TEST_F(SiteTest, Save_ModifiedMediaLibraryResetsPictureOptimisationDate)
 
 TEST_F(SiteTest, SaveFailure_KeepsPreviousDocumentAndModifiedState)
 {
-    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><title>Old</title>"
-                                 "</general></site>"));
+    writeDocument(
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><site><general><qxversion>%1</qxversion><title>Old</title>"
+            "</general></site>")
+            .arg(ProgramFileVersion()));
     const QByteArray before = ReadBytes(siteFile());
     TQxSite site(siteFile(), true);
     site.GCSnapshotFile(site.FDirData + QStringLiteral("messages.txt"));

@@ -365,6 +365,9 @@ TEST_F(TopicTest, ParentUidWithTrailingDelimiter_LosesIt)
         topics += CurrentTopic(QStringLiteral("t%1").arg(i), i,
                                QStringLiteral("<parenttopicuid>%1</parenttopicuid>")
                                    .arg(QLatin1String(cases[i].stored)));
+    // The parent exists, so the opening keeps the uid.
+    topics += QStringLiteral("<topic uid=\"grp\" type=\"group\"><general><index>9</index>"
+                             "</general></topic>");
     auto site = openTopics(topics);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].stored);
@@ -384,7 +387,8 @@ TEST_F(TopicTest, TopicOfTheCurrentLayout_IsLeftAsItIs)
     TXMLTag reference;
     ASSERT_TRUE(reference.ParseXML(xml));
 
-    auto site = openTopics(xml);
+    auto site = openTopics(xml + QStringLiteral("<topic uid=\"grp\" type=\"group\"><general>"
+                                                "<index>1</index></general></topic>"));
     EXPECT_EQ(byUid(*site, QStringLiteral("p1"))->FXMLData->GenerateXML(), reference.GenerateXML());
 }
 
@@ -504,6 +508,11 @@ TEST_F(TopicTest, GroupTypeAndParent)
                      QStringLiteral("<parenttopicuid>x1</parenttopicuid>")) +
         CurrentTopic(QStringLiteral("x3"), 10,
                      QStringLiteral("<parenttopicuid>x3</parenttopicuid>")));
+    // Dangling parents are repaired by the opening; these are made after it.
+    byUid(*site, QStringLiteral("p4"))
+        ->FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), QStringLiteral("nosuch"));
+    byUid(*site, QStringLiteral("p5"))
+        ->FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), QStringLiteral("G2"));
 
     struct Case
     {

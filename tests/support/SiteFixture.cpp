@@ -1,5 +1,6 @@
 #include "support/SiteFixture.h"
 
+#include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
 #include "support/FileBytes.h"
@@ -30,7 +31,19 @@ void SiteTest::writeDocument(const QString &xml)
 
 std::unique_ptr<TQxSite> SiteTest::openSite(const QString &body, bool bReadData)
 {
-    writeDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site>") + body +
+    // A document of the running version, unless the test gives its own: the conversion of
+    // older versions then leaves the test's content as it is.
+    QString content = body;
+    if (!content.contains(QLatin1String("<qxversion>"))) {
+        const QString stamp =
+            QStringLiteral("<qxversion>") + ProgramFileVersion() + QStringLiteral("</qxversion>");
+        // The site's own "general" opens the body when the test gives one; topics have theirs.
+        if (content.startsWith(QLatin1String("<general>")))
+            content.replace(0, 9, QStringLiteral("<general>") + stamp);
+        else
+            content.prepend(QStringLiteral("<general>") + stamp + QStringLiteral("</general>"));
+    }
+    writeDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site>") + content +
                   QStringLiteral("</site>"));
     auto site = std::make_unique<TQxSite>(siteFile(), bReadData);
     // Opening a site may already mark it modified (a document of an older version is brought up

@@ -31,11 +31,18 @@ public:
         return answer;
     }
 
+    void ShowConversionNotice(const QString &html) override { notices.append(html); }
+    void ConversionProgress(const QString &text) override { progress.append(text); }
+    void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
+
     int resets = 0;
     QString criticalFolder;
     QString dataDir;
     QStringList questions;
     int answer = 7;
+    QStringList notices;
+    QStringList progress;
+    QList<bool> windowEnabled;
 };
 
 // A test with a site folder "site" in its scratch folder and a fake main window.
