@@ -23,5 +23,3 @@ void TQxSite::ConvertPayPal1To2() {}
 // Corrects the PayPal button style value written by early releases of version 12.
 void TQxSite::ConvertPayPalPillButton12() {}
 
-// Turns the paragraphs, lists and pictures of version-3 topics into the current layout.
-void TQxSite::ImportOldTopicData() {}
