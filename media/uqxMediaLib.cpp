@@ -1,6 +1,8 @@
 #include "media/uqxMediaLib.h"
 
+#include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
@@ -8,7 +10,10 @@
 #include "model/uqxSite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QSet>
 
 // Names and settings
@@ -202,4 +207,157 @@ bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
             DeleteMediaFiles(dstfn);
     }
     return Save();
+}
+
+// Import
+
+// Pictures stored as size variants; everything else lies whole in the media folder.
+static bool IsVariantPicture(const QString &name)
+{
+    const QString ext = LowerExt(name);
+    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") ||
+           ext == QLatin1String(".png") || ext == QLatin1String(".gif");
+}
+
+// name-2.ext, name-3.ext ...
+static QString NumberedFileName(const QString &name, int number)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = u'-' + QString::number(number);
+    return dot <= 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
+}
+
+TXMLTag *TQxMediaLib::FindMedia(const QString &uid) const
+{
+    const TXMLTag *root = MediaRoot();
+    return root ? root->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"), uid) : nullptr;
+}
+
+bool TQxMediaLib::MediaExists(const QString &uid) const
+{
+    return !uid.isEmpty() && FindMedia(uid) != nullptr;
+}
+
+QString TQxMediaLib::GetMediaSrc(const QString &uid) const
+{
+    const TXMLTag *media = uid.isEmpty() ? nullptr : FindMedia(uid);
+    return media ? media->ReadString(QStringLiteral("srcfn")) : QString();
+}
+
+bool TQxMediaLib::StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
+                                       bool &animated)
+{
+    QImageReader reader(fileName);
+    animated = reader.imageCount() > 1;
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    if (maxExtent > 0 && (picture.width() > maxExtent || picture.height() > maxExtent))
+        picture =
+            picture.scaled(maxExtent, maxExtent, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const int extent = std::max(picture.width(), picture.height());
+    const QList<std::pair<QString, int>> boxes = {
+        {FImgDirT, 160}, {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 1600}};
+
+    // Nothing here writes GIF files: a GIF keeps its own bytes (and frames) in the variant of
+    // the smallest box that holds it.
+    if (LowerExt(dstfn) == QLatin1String(".gif")) {
+        QString folder = boxes.last().first;
+        for (const auto &[boxFolder, box] : boxes) {
+            if (extent <= box) {
+                folder = boxFolder;
+                break;
+            }
+        }
+        return QDir().mkpath(folder) && QFile::copy(fileName, folder + dstfn);
+    }
+
+    for (const auto &[folder, box] : boxes) {
+        const QImage variant =
+            extent <= box ? picture
+                          : picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!QDir().mkpath(folder) || !variant.save(folder + dstfn))
+            return false;
+        if (extent <= box)
+            break;
+    }
+    const int side = std::min(picture.width(), picture.height());
+    const QImage square =
+        picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side)
+            .scaled(75, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QDir().mkpath(FImgDirSQI) && square.save(FImgDirSQI + dstfn);
+}
+
+QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName,
+                              const QString &title, const QString &description, const QString &alt,
+                              int maxExtent)
+{
+    const QFileInfo source(fileName);
+    if (!source.isFile())
+        return QString();
+    const QString srcfn = source.absoluteFilePath().toLower();
+    TXMLTag *root = FXMLData->FindTag(QStringLiteral("medialib"), true);
+    for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        if (media->ReadString(QStringLiteral("srcfn")) == srcfn)
+            return media->GetAttr(QStringLiteral("uid"));
+    }
+
+    const QString language = FParentSite ? FParentSite->SiteISO639Code() : QString();
+    QString name = MakeWebSafeName(targetName.isEmpty() ? source.fileName() : targetName, language);
+    // A name that is only an extension (or nothing) still needs a base.
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(QStringLiteral("media"));
+    if (!IsPlainFileName(name))
+        return QString();
+
+    QString uid = name;
+    for (int number = 2; FindMedia(uid); ++number)
+        uid = name + u'-' + QString::number(number);
+
+    QSet<QString> storedNames;
+    for (const TXMLTag *media : root->FindTags(QStringLiteral("media")))
+        storedNames.insert(media->ReadString(QStringLiteral("dstfn")).toCaseFolded());
+    const auto taken = [&](const QString &candidate) {
+        if (storedNames.contains(candidate.toCaseFolded()))
+            return true;
+        for (const QString &folder : MediaFolders()) {
+            if (QFileInfo::exists(folder + candidate))
+                return true;
+        }
+        return false;
+    };
+    QString dstfn = name;
+    for (int number = 2; taken(dstfn); ++number)
+        dstfn = NumberedFileName(name, number);
+
+    bool animated = false;
+    if (IsVariantPicture(dstfn)) {
+        if (!StorePictureVariants(source.absoluteFilePath(), dstfn, maxExtent, animated)) {
+            for (const QString &folder : MediaFolders())
+                QFile::remove(folder + dstfn);
+            return QString();
+        }
+    } else if (!QDir().mkpath(FDir) || !QFile::copy(source.absoluteFilePath(), FDir + dstfn)) {
+        return QString();
+    }
+
+    TXMLTag *media = root->AddChild(QStringLiteral("media"));
+    media->SetAttr(QStringLiteral("uid"), uid);
+    media->AddChild(QStringLiteral("srcfn"), srcfn);
+    media->AddChild(QStringLiteral("dstfn"), dstfn);
+    if (!title.isEmpty())
+        media->AddChild(QStringLiteral("title"), title);
+    if (!description.isEmpty())
+        media->AddChild(QStringLiteral("desc"), description);
+    if (!alt.isEmpty()) {
+        const QString suffix = FParentSite ? FParentSite->FML_LangISO639Ext : QString();
+        media->AddChild(QStringLiteral("alt") + suffix, alt);
+    }
+    media->AddChild(QStringLiteral("date"))
+        ->SetAsDateTime(QDateTimeToDateTime(source.lastModified()));
+    media->AddChild(QStringLiteral("srcsz"), QString::number(qint32(source.size())));
+    if (animated && LowerExt(dstfn) == QLatin1String(".gif"))
+        media->AddChild(QStringLiteral("isanigif"), QStringLiteral("1"));
+    FModified = true;
+    return uid;
 }

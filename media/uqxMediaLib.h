@@ -33,6 +33,18 @@ public:
     // marks the catalogue modified.
     void DeleteAllMediaTitles();
 
+    // Copies a file into the library under the web-safe form of targetName (the file's own name
+    // when empty) and records it with its texts; returns the new medium's uid, or the uid of the
+    // entry already imported from the same source. JPEG, PNG and GIF pictures are stored as size
+    // variants (shrunk first to fit maxExtent when it is above 0), other files whole. Empty when
+    // the file cannot be read or stored.
+    QString AddMedia(const QString &fileName, const QString &targetName, const QString &title,
+                     const QString &description, const QString &alt, int maxExtent);
+    // A "media" entry with exactly that uid exists.
+    bool MediaExists(const QString &uid) const;
+    // The path the medium was imported from (lower case); empty for an unknown uid.
+    QString GetMediaSrc(const QString &uid) const;
+
     // The catalogue changed since it was read or saved.
     bool FModified = false;
     QString FFilename;
@@ -51,6 +63,11 @@ private:
     // Full-WebP mode: points every picture entry whose variants all have their WebP twins at
     // the twin's name, so that the sweep removes the originals.
     void RepointToWebP(const TXMLTag *root);
+    // The entry with exactly that uid; null when none.
+    TXMLTag *FindMedia(const QString &uid) const;
+    // Writes the size variants of a picture under dstfn; false when one could not be written.
+    bool StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
+                              bool &animated);
 
     QString FImgDir;
     QString FImgDirSQI;

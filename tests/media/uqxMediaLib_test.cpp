@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 static const QStringList VariantFolders = {"sq_icon", "sq_thumb", "thumb", "small",
                                            "medium",  "large",    "xlarge"};
@@ -229,4 +230,113 @@ TEST_F(MediaLibGCTest, WithoutMediaOrWithoutSite_NothingHappens)
 
     EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("lib/_media/doc.pdf"))));
     EXPECT_EQ(ReadBytes(catalogue), before);
+}
+
+class MediaLibAddTest : public MediaLibGCTest
+{
+protected:
+    // A PNG picture of that size in the scratch folder.
+    QString picture(const QString &name, int width, int height) const
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = filePath(QStringLiteral("in/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+    QSize sizeOf(const QString &folder, const QString &name) const
+    {
+        return QImage(variant(folder, name)).size();
+    }
+    const TXMLTag *media(const QString &uid) const
+    {
+        return lib->FXMLData->FindTag(QStringLiteral("medialib"))
+            ->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"), uid);
+    }
+};
+
+TEST_F(MediaLibAddTest, Picture_StoredAsVariantsUpToTheBoxHoldingIt)
+{
+    open();
+    const QString source = picture(QStringLiteral("Beach Photo.PNG"), 900, 300);
+
+    const QString uid = lib->AddMedia(source, QString(), QStringLiteral("Beach"),
+                                      QStringLiteral("At noon"), QStringLiteral("Sand"), 0);
+
+    EXPECT_EQ(uid, QStringLiteral("beach-photo.png"));
+    EXPECT_TRUE(lib->FModified);
+    EXPECT_TRUE(lib->MediaExists(uid));
+    EXPECT_FALSE(lib->MediaExists(QStringLiteral("BEACH-PHOTO.PNG")));
+    EXPECT_EQ(lib->GetMediaSrc(uid), QFileInfo(source).absoluteFilePath().toLower());
+    EXPECT_EQ(lib->GetMediaSrc(QStringLiteral("nothing")), QString());
+    const TXMLTag *entry = media(uid);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ReadString(QStringLiteral("dstfn")), uid);
+    EXPECT_EQ(entry->ReadString(QStringLiteral("title")), QStringLiteral("Beach"));
+    EXPECT_EQ(entry->ReadString(QStringLiteral("desc")), QStringLiteral("At noon"));
+    EXPECT_EQ(entry->ReadString(QStringLiteral("alt")), QStringLiteral("Sand"));
+
+    const QString name = uid;
+    EXPECT_EQ(sizeOf(QStringLiteral("thumb"), name), QSize(160, 53));
+    EXPECT_EQ(sizeOf(QStringLiteral("small"), name), QSize(480, 160));
+    EXPECT_EQ(sizeOf(QStringLiteral("medium"), name), QSize(768, 256));
+    EXPECT_EQ(sizeOf(QStringLiteral("large"), name), QSize(900, 300)) << "kept at its own size";
+    EXPECT_FALSE(QFileInfo::exists(variant(QStringLiteral("xlarge"), name)));
+    EXPECT_EQ(sizeOf(QStringLiteral("sq_icon"), name), QSize(75, 75));
+    EXPECT_FALSE(QFileInfo::exists(mediaDir() + name));
+}
+
+TEST_F(MediaLibAddTest, SameSource_ReusesItsEntry_OtherSourceGetsNumberedNames)
+{
+    open();
+    const QString first = picture(QStringLiteral("a/pic.png"), 40, 40);
+    const QString second = picture(QStringLiteral("b/pic.png"), 40, 40);
+
+    const QString uid = lib->AddMedia(first, QStringLiteral("Photo.png"), {}, {}, {}, 0);
+    EXPECT_EQ(lib->AddMedia(first, QStringLiteral("Other.png"), {}, {}, {}, 0), uid);
+    const QString other = lib->AddMedia(second, QStringLiteral("Photo.png"), {}, {}, {}, 0);
+
+    EXPECT_EQ(uid, QStringLiteral("photo.png"));
+    EXPECT_EQ(other, QStringLiteral("photo.png-2"));
+    EXPECT_EQ(entries(), QStringList({"photo.png=photo.png", "photo.png-2=photo-2.png"}));
+    EXPECT_EQ(sizeOf(QStringLiteral("thumb"), QStringLiteral("photo-2.png")), QSize(40, 40));
+    EXPECT_FALSE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo.png"))));
+}
+
+TEST_F(MediaLibAddTest, OtherFiles_LieWholeInTheMediaFolder)
+{
+    open();
+    const QString source = filePath(QStringLiteral("Manual v2.pdf"));
+    WriteBytes(source, "%PDF-1.4 manual");
+
+    const QString uid = lib->AddMedia(source, QString(), {}, {}, {}, 0);
+
+    EXPECT_EQ(uid, QStringLiteral("manual-v2.pdf"));
+    EXPECT_EQ(ReadBytes(mediaDir() + uid), QByteArray("%PDF-1.4 manual"));
+    EXPECT_EQ(media(uid)->FindTag(QStringLiteral("title")), nullptr) << "no empty texts";
+    EXPECT_EQ(files(), QStringList({uid}));
+}
+
+TEST_F(MediaLibAddTest, MaximumExtent_ShrinksThePictureFirst)
+{
+    open();
+    const QString uid =
+        lib->AddMedia(picture(QStringLiteral("big.png"), 2000, 1000), {}, {}, {}, {}, 600);
+
+    EXPECT_EQ(sizeOf(QStringLiteral("medium"), uid), QSize(600, 300));
+    EXPECT_FALSE(QFileInfo::exists(variant(QStringLiteral("large"), uid)));
+}
+
+TEST_F(MediaLibAddTest, UnreadableSources_GiveNoMedia)
+{
+    open();
+    const QString broken = filePath(QStringLiteral("broken.png"));
+    WriteBytes(broken, "not a picture");
+
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("missing.pdf")), {}, {}, {}, {}, 0), QString());
+    EXPECT_EQ(lib->AddMedia(broken, {}, {}, {}, {}, 0), QString());
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_FALSE(lib->FModified);
 }
