@@ -1,0 +1,2 @@
+// Paragraph archives (".qxp").
+#include "model/uqxSite.h"

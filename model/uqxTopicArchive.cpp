@@ -1,0 +1,2 @@
+// Topic and group archives (".qxt").
+#include "model/uqxSite.h"
