@@ -2,13 +2,17 @@
 #include "model/uqxTopicArchive.h"
 
 #include "SharedUni/sNKCodePages.h"
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxParagraphArchive.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -51,7 +55,7 @@ static const QStringList &LanguageTable()
 
 static QString ParagDir(const TQxSite *site)
 {
-    return site->FDirData + QStringLiteral("_temp/zanvoparag/");
+    return ParagraphWorkFolder(site);
 }
 
 static QString GroupDir(const TQxSite *site)
@@ -217,66 +221,6 @@ static bool ExportParagraph(TQxSite *site, TQxTopic *topic, TXMLTag *brickVal, c
         if (poll)
             WriteUTF8TextFile(work + QStringLiteral("zanvo-poll.xml"), poll->GenerateXML(), true);
     }
-    return true;
-}
-
-// Reads one paragraph file of the working folder into brickVal, keeping its layout. Media come
-// only from the working folder: a path named by the archive is never read from this computer,
-// or an archive could pull any local file into a site that is then published.
-static bool ImportParagraph(TQxSite *site, TQxTopic *topic, const QString &work,
-                            const QString &paragName, TXMLTag *brickVal)
-{
-    const QString listName = work + QStringLiteral("zanvo-medialib.ini");
-    if (!QFileInfo::exists(work + QStringLiteral("zanvo-parag.xml")) ||
-        !QFileInfo::exists(listName) || !QFileInfo::exists(work + paragName))
-        return false;
-    QString text = ReadTextFileEnc(work + paragName, TEncoding::UTF8);
-    const qsizetype start = text.indexOf(QLatin1String("<brickval"));
-    const qsizetype end = start < 0 ? -1 : text.indexOf(QLatin1String("</brickval>"), start);
-    if (end < 0)
-        return false;
-    text = text.mid(start, end + 11 - start);
-
-    const QStringList lines = ReadTextFile(listName).split(u'\n');
-    for (QString line : lines) {
-        line.remove(u'\r');
-        const qsizetype eq = line.indexOf(u'=');
-        const QString uid = eq < 0 ? QString() : line.left(eq);
-        if (uid.isEmpty() || !site->FMediaLib || site->FMediaLib->MediaExists(uid))
-            continue;
-        const QStringList fields = line.mid(eq + 1).split(u';');
-        const QString name = BareFileName(fields.value(0));
-        if (name.isEmpty() || !QFileInfo(work + name).isFile())
-            continue;
-        const QString newUid = site->FMediaLib->AddMedia(work + name, QString(), fields.value(2),
-                                                         QString(), fields.value(1), 0);
-        if (newUid.isEmpty() || newUid == uid)
-            continue;
-        for (const auto &[open, close] : MediaMarkers())
-            text.replace(open + uid + close, open + newUid + close);
-    }
-
-    if (!brickVal->ParseXML(text) || brickVal->Name() != QLatin1String("brickval"))
-        return false;
-    brickVal->SetAttr(QStringLiteral("uid"), TQxTopic::BrickVal_BuildUid());
-
-    const QString pollFile = work + QStringLiteral("zanvo-poll.xml");
-    if (topic->BrickVal_GetFieldUsed(brickVal, QStringLiteral("poll"), false) &&
-        QFileInfo::exists(pollFile)) {
-        TXMLTag *iserv = site->FXMLData->FindTag(QStringLiteral("site.iserv"), true);
-        TXMLTag *poll =
-            iserv->FindTag(QStringLiteral("polls"), true)->AddChild(QStringLiteral("poll"));
-        if (poll->ParseXML(ReadTextFileEnc(pollFile, TEncoding::UTF8))) {
-            const int next = iserv->ReadInteger(QStringLiteral("poll.nextuid"), 1);
-            iserv->WriteInteger(QStringLiteral("poll.nextuid"), next + 1);
-            poll->SetName(QStringLiteral("poll"));
-            poll->SetAttr(QStringLiteral("id"), QString::number(next));
-            brickVal->WriteString(QStringLiteral("poll.uid"), QString::number(next));
-        } else {
-            poll->DeleteTag(QString());
-        }
-    }
-    topic->SetModified(true);
     return true;
 }
 
@@ -514,9 +458,8 @@ static TQxTopic *ImportArchive(TQxSite *ASite, const QString &archive, int nMaxG
     TXMLTag *general = xmlTopic->FindTag(QStringLiteral("general"), true);
     general->WriteInteger(QStringLiteral("index"), ASite->FTopicList->Count());
     const QString storedName = general->ReadString(QStringLiteral("name"));
-    general->WriteString(
-        QStringLiteral("name"),
-        ASite->GetUniqueTopicName(storedName.isEmpty() ? QStringLiteral("Topic") : storedName));
+    general->WriteString(QStringLiteral("name"),
+                         ASite->GetUniqueTopicName(storedName.isEmpty() ? _("Topic") : storedName));
     for (const QString &key : {QStringLiteral("parenttopicuid"), QStringLiteral("groupname"),
                                QStringLiteral("htmlfilename")})
         general->DeleteTag(key);
@@ -550,7 +493,7 @@ static TQxTopic *ImportArchive(TQxSite *ASite, const QString &archive, int nMaxG
     };
     auto importInto = [&](TXMLTag *item, const QString &name) {
         TXMLTag *brickVal = topic->BrickVal_Add(item, 0);
-        if (!brickVal || !ImportParagraph(ASite, topic, work, name, brickVal))
+        if (!brickVal || !BrickVal_Import(topic, work + name, brickVal, false, true, true))
             return false;
         LanguageStep(brickVal, QStringLiteral("title"), mainCode, langList);
         LanguageStep(brickVal, QStringLiteral("text"), mainCode, langList);
@@ -621,4 +564,40 @@ int GetUnsetFilenames(TQxSite *ASite, QString &UnsetFileNamesFound, bool bExclud
         }
     }
     return count;
+}
+
+// The file name a topic publishes under when none is stored: its title, else its name, else its
+// uid, made web-safe in the current language.
+static QString ComputedHTMLFilename(const TQxSite *site, const TQxTopic *topic)
+{
+    const QString ext = site->FML_LangISO639Ext;
+    const QString code = ext.size() >= 2 ? ext.right(2) : QString();
+    const TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"));
+    auto webSafe = [&](const QString &text) {
+        return MakeWebSafeName(text.toLower(), code, false, false, true);
+    };
+    QString name = webSafe(
+        StripHTMLTags(site->ReadLocString(general, QStringLiteral("title"), QString()), false));
+    if (name.isEmpty())
+        name = webSafe(site->ReadLocString(general, QStringLiteral("name"), QString()));
+    if (name.isEmpty())
+        name = webSafe(topic->GetTopicUID());
+    if (name.isEmpty())
+        name = QStringLiteral("topic");
+    return name.left(260) + QStringLiteral(".html");
+}
+
+void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage)
+{
+    if (!ASite || !ASite->FTopicList)
+        return;
+    const TQxTopic *home = bExcludeHomepage ? ASite->GetMainTopic() : nullptr;
+    for (TQxTopic *topic : ASite->FTopicList->Topics()) {
+        if (topic == home)
+            continue;
+        TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"), true);
+        if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty())
+            ASite->WriteLocString(general, QStringLiteral("htmlfilename"),
+                                  ComputedHTMLFilename(ASite, topic));
+    }
 }

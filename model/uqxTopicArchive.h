@@ -26,3 +26,6 @@ int GetGroupedTopicsInQxt(TQxSite *ASite, const QString &AQxtFilename);
 // Appends the name and CR LF of every topic without an HTML file name in the current language
 // (skipping the home topic when bExcludeHomepage); returns how many.
 int GetUnsetFilenames(TQxSite *ASite, QString &UnsetFileNamesFound, bool bExcludeHomepage);
+// Gives every topic counted by GetUnsetFilenames its computed HTML file name in the current
+// language. Marks nothing modified.
+void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage);

@@ -250,4 +250,83 @@ TEST_F(TopicArchiveTest, GetUnsetFilenames_ListsTopicsWithoutFileName)
     EXPECT_EQ(GetUnsetFilenames(site.get(), found, false), 2);
 }
 
+TEST_F(TopicArchiveTest, Import_KeepsOnePollPerTopicAndSharesResponsiveTables)
+{
+    auto site1 = openTopics(
+        Topic(QStringLiteral("t1"), QStringLiteral("page"), Name(QStringLiteral("Vote")),
+              QStringLiteral(
+                  "<brickval uid=\"b1\"><title>One</title><poll used=\"yes\"><uid>5</uid>"
+                  "</poll><table used=\"yes\"/></brickval>"
+                  "<brickval uid=\"b2\"><title>Two</title><poll used=\"yes\"><uid>5</uid>"
+                  "</poll></brickval>"
+                  "<brickval uid=\"b3\"><title>Three</title><table used=\"yes\"/></brickval>")));
+    TXMLTag *poll = site1->FXMLData->FindTag(QStringLiteral("site.iserv.polls"), true)
+                        ->AddChild(QStringLiteral("poll"));
+    poll->SetAttr(QStringLiteral("id"), QStringLiteral("5"));
+    poll->WriteString(QStringLiteral("question"), QStringLiteral("Why?"));
+    TQxTopic *topic = site1->FTopicList->Topic(0);
+    topic->Item_GetBrickVals(topic->Item_GetAllItems().first(), -1)
+        .first()
+        ->WriteBool(QStringLiteral("table.responsive"), true);
+    const QString archive = filePath(QStringLiteral("out/Vote.qxt"));
+    ASSERT_TRUE(Export_Topic(site1.get(), topic, archive));
+
+    auto site2 = openSecondSite(QString());
+    TQxTopic *imported = Import_Topic(site2.get(), archive);
+    ASSERT_NE(imported, nullptr);
+    const TXMLTags got = imported->Item_GetBrickVals(imported->Item_GetAllItems().first(), -1);
+    ASSERT_EQ(got.size(), 3);
+    // The second poll is refused silently; its default paragraph stays in its place.
+    EXPECT_EQ(got[0]->ReadString(QStringLiteral("title")), QStringLiteral("One"));
+    EXPECT_NE(got[1]->ReadString(QStringLiteral("title")), QStringLiteral("Two"));
+    EXPECT_FALSE(imported->BrickVal_GetFieldUsed(got[1], QStringLiteral("poll"), false));
+    EXPECT_EQ(got[2]->ReadString(QStringLiteral("title")), QStringLiteral("Three"));
+    EXPECT_TRUE(main.questions.isEmpty());
+    EXPECT_EQ(site2->FXMLData->FindTag(QStringLiteral("site.iserv.polls"))
+                  ->FindTags(QStringLiteral("poll"))
+                  .size(),
+              1);
+    // A topic's tables are all responsive or none.
+    EXPECT_TRUE(got[2]->ReadBool(QStringLiteral("table.responsive"), false));
+}
+
+TEST_F(TopicArchiveTest, Import_UnnamedTopicGetsTheDefaultName)
+{
+    auto site1 = openTopics(Topic(QStringLiteral("t1"), QStringLiteral("page"), QString()));
+    const QString archive = filePath(QStringLiteral("out/nameless.qxt"));
+    ASSERT_TRUE(Export_Topic(site1.get(), site1->FTopicList->Topic(0), archive));
+    auto site2 = openSecondSite(
+        Topic(QStringLiteral("x"), QStringLiteral("page"), Name(QStringLiteral("Topic"))));
+    TQxTopic *imported = Import_Topic(site2.get(), archive);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->TopicName(), QStringLiteral("Topic 2"));
+}
+
+TEST_F(TopicArchiveTest, SetUnsetFilenames_FillsComputedNamesOnly)
+{
+    auto site = openTopics(
+        Topic(QStringLiteral("a"), QStringLiteral("page"), Name(QStringLiteral("Home"))) +
+        Topic(QStringLiteral("b"), QStringLiteral("page"),
+              Name(QStringLiteral("Named")) +
+                  QStringLiteral("<htmlfilename>named.html</htmlfilename>")) +
+        Topic(QStringLiteral("c"), QStringLiteral("page"),
+              Name(QStringLiteral("Bare")) +
+                  QStringLiteral("<title>&lt;b&gt;Our Offers&lt;/b&gt;</title>")) +
+        Topic(QStringLiteral("d"), QStringLiteral("page"), Name(QStringLiteral("Only Name"))));
+    auto fileName = [&](int i) {
+        return site->FTopicList->Topic(i)->FXMLData->ReadString(
+            QStringLiteral("general.htmlfilename"));
+    };
+    SetUnsetFilenames(site.get(), true);
+    EXPECT_EQ(fileName(0), QString());
+    EXPECT_EQ(fileName(1), QStringLiteral("named.html"));
+    EXPECT_EQ(fileName(2), QStringLiteral("our-offers.html"));
+    EXPECT_EQ(fileName(3), QStringLiteral("only-name.html"));
+    EXPECT_FALSE(site->Modified());
+    QString found;
+    EXPECT_EQ(GetUnsetFilenames(site.get(), found, true), 0);
+    SetUnsetFilenames(site.get(), false);
+    EXPECT_EQ(fileName(0), QStringLiteral("home.html"));
+}
+
 } // namespace
