@@ -27,16 +27,20 @@ static const QString PollFileName = QStringLiteral("zanvo-poll.xml");
 
 // Where a paragraph keeps its media references. Audio in OGG goes with the video markers: a
 // paragraph that plays it would otherwise lose its sound on the way.
-static const QList<std::pair<QString, QString>> MediaMarkers = {
-    {QStringLiteral("&quot;MEDIA_UID_"), QStringLiteral("&quot;")},
-    {QStringLiteral("<muid>"), QStringLiteral("</muid>")},
-    {QStringLiteral("<muid_mp3>"), QStringLiteral("</muid_mp3>")},
-    {QStringLiteral("<muid_mp4>"), QStringLiteral("</muid_mp4>")},
-    {QStringLiteral("<muid_ogv>"), QStringLiteral("</muid_ogv>")},
-    {QStringLiteral("<muid_poster>"), QStringLiteral("</muid_poster>")},
-    {QStringLiteral("<muid_webm>"), QStringLiteral("</muid_webm>")},
-    {QStringLiteral("<muid_ogg>"), QStringLiteral("</muid_ogg>")},
-};
+const QList<std::pair<QString, QString>> &ParagraphMediaMarkers()
+{
+    static const QList<std::pair<QString, QString>> markers = {
+        {QStringLiteral("&quot;MEDIA_UID_"), QStringLiteral("&quot;")},
+        {QStringLiteral("<muid>"), QStringLiteral("</muid>")},
+        {QStringLiteral("<muid_mp3>"), QStringLiteral("</muid_mp3>")},
+        {QStringLiteral("<muid_mp4>"), QStringLiteral("</muid_mp4>")},
+        {QStringLiteral("<muid_ogv>"), QStringLiteral("</muid_ogv>")},
+        {QStringLiteral("<muid_poster>"), QStringLiteral("</muid_poster>")},
+        {QStringLiteral("<muid_webm>"), QStringLiteral("</muid_webm>")},
+        {QStringLiteral("<muid_ogg>"), QStringLiteral("</muid_ogg>")},
+    };
+    return markers;
+}
 
 QString ParagraphWorkFolder(const TQxSite *ASite)
 {
@@ -193,7 +197,7 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
 
     QStringList lines;
     TQxMediaLib *lib = site->FMediaLib.get();
-    for (const auto &[opening, closing] : MediaMarkers) {
+    for (const auto &[opening, closing] : ParagraphMediaMarkers()) {
         for (int n = 1;; ++n) {
             const QString uid = CopyBetween(wrapper, opening, closing, false, n);
             if (uid.isEmpty())
@@ -274,7 +278,7 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
 static QString RenameMediaReferences(const QString &text, const QHash<QString, QString> &renames)
 {
     QString result = text;
-    for (const auto &[opening, closing] : MediaMarkers) {
+    for (const auto &[opening, closing] : ParagraphMediaMarkers()) {
         QString out;
         qsizetype from = 0;
         for (;;) {

@@ -6,7 +6,10 @@
 // ParagraphWorkFolder of the topic's site; topic archives call both without a file name (export)
 // or with the name of an extracted paragraph file (import) and manage that folder themselves.
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class TQxSite;
 class TQxTopic;
@@ -14,6 +17,8 @@ class TXMLTag;
 
 // The site's paragraph working folder: its data folder + "_temp/zanvoparag/".
 QString ParagraphWorkFolder(const TQxSite *ASite);
+// The opening and closing texts around the media references of a paragraph's XML text.
+const QList<std::pair<QString, QString>> &ParagraphMediaMarkers();
 
 // Exports the paragraph ABrickVal of ATopic. With AFilename, writes the archive under that name
 // with the extension ".qxp" and deletes the working folder; without, leaves the paragraph's files

@@ -27,23 +27,6 @@
 
 static const QString CRLF = QStringLiteral("\r\n");
 
-// Media references of a paragraph. Audio in OGG form is held in "muid_ogg": without it such
-// media would be left behind on export.
-static const QList<QPair<QString, QString>> &MediaMarkers()
-{
-    static const QList<QPair<QString, QString>> markers = {
-        {QStringLiteral("&quot;MEDIA_UID_"), QStringLiteral("&quot;")},
-        {QStringLiteral("<muid>"), QStringLiteral("</muid>")},
-        {QStringLiteral("<muid_mp3>"), QStringLiteral("</muid_mp3>")},
-        {QStringLiteral("<muid_mp4>"), QStringLiteral("</muid_mp4>")},
-        {QStringLiteral("<muid_ogv>"), QStringLiteral("</muid_ogv>")},
-        {QStringLiteral("<muid_poster>"), QStringLiteral("</muid_poster>")},
-        {QStringLiteral("<muid_webm>"), QStringLiteral("</muid_webm>")},
-        {QStringLiteral("<muid_ogg>"), QStringLiteral("</muid_ogg>")},
-    };
-    return markers;
-}
-
 static const QStringList &LanguageTable()
 {
     static const QStringList codes = {
@@ -171,7 +154,7 @@ static bool ExportParagraph(TQxSite *site, TQxTopic *topic, TXMLTag *brickVal, c
                             brickVal->GenerateXML() + CRLF + QStringLiteral("</parag>") + CRLF;
     QStringList lines;
     if (site->FMediaLib) {
-        for (const auto &[open, close] : MediaMarkers()) {
+        for (const auto &[open, close] : ParagraphMediaMarkers()) {
             qsizetype pos = 0;
             while ((pos = wrapper.indexOf(open, pos)) >= 0) {
                 pos += open.size();
