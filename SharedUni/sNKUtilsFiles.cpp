@@ -340,6 +340,12 @@ QString MakeTempFileName(const QString &folder, const QString &prefix, uint uniq
 
 static const QString ForbiddenFileNameChars = QStringLiteral("\\/:*?\"<>|");
 
+bool IsSinglePathComponent(const QString &name)
+{
+    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\');
+}
+
 bool IsValidFileName(const QString &name, bool requireNonBlank)
 {
     for (const QChar ch : ForbiddenFileNameChars) {

@@ -89,6 +89,9 @@ QString MakeTempFileName(const QString &folder, const QString &prefix, uint uniq
 
 // File names
 
+// True when a name taken from stored data names one entry of the folder it is joined to: not
+// empty, not "." or "..", and without "/" or "\".
+bool IsSinglePathComponent(const QString &name);
 // True when the name holds none of \ / : * ? " < > | and, with `requireNonBlank`, is not
 // blank once trimmed.
 bool IsValidFileName(const QString &name, bool requireNonBlank = false);

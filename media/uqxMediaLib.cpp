@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsTextFile.h"
@@ -17,14 +18,6 @@
 #include <QSet>
 
 // Names and settings
-
-// A stored file name is used only when it names an entry of its own folder: a name with a
-// folder part, or "." and "..", would reach files the library does not own.
-static bool IsPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\');
-}
 
 // The extension with its dot, in lower case; empty without one.
 static QString LowerExt(const QString &name)
@@ -120,7 +113,7 @@ QStringList TQxMediaLib::MediaFolders() const
 
 void TQxMediaLib::DeleteMediaFiles(const QString &fileName)
 {
-    if (!FParentSite || !IsPlainFileName(fileName))
+    if (!FParentSite || !IsSinglePathComponent(fileName))
         return;
     for (const QString &folder : MediaFolders()) {
         const QFileInfo file(folder + fileName);
@@ -134,8 +127,8 @@ void TQxMediaLib::RepointToWebP(const TXMLTag *root)
     for (TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
         const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
         const QString ext = LowerExt(dstfn);
-        if (!IsPlainFileName(dstfn) || !IsPictureFile(dstfn) || ext == QLatin1String(".svg") ||
-            ext == QLatin1String(".webp"))
+        if (!IsSinglePathComponent(dstfn) || !IsPictureFile(dstfn) ||
+            ext == QLatin1String(".svg") || ext == QLatin1String(".webp"))
             continue;
         const QString webp = WebPName(dstfn);
         // The originals are swept once the entry names its twins: a variant without its twin
@@ -307,7 +300,7 @@ QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName
     // A name that is only an extension (or nothing) still needs a base.
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(QStringLiteral("media"));
-    if (!IsPlainFileName(name))
+    if (!IsSinglePathComponent(name))
         return QString();
 
     QString uid = name;

@@ -2,6 +2,8 @@
 // layout.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKUtilsFiles.h"
+
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
@@ -46,8 +48,7 @@ static QString SafeRelativeFolder(QString dir)
 // A name that stays inside the folder it is joined to.
 static bool IsPlainName(const QString &name)
 {
-    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(u':');
+    return IsSinglePathComponent(name) && !name.contains(u':');
 }
 
 // What one topic's conversion needs: the site, the topic, and its old file folder F (empty when

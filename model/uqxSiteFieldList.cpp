@@ -224,11 +224,9 @@ static QString FieldOutputFolder(const TQxSite &site)
 // their folder.
 static bool IsSafePathComponent(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c.unicode() < 32 || c.unicode() == 127;
-    });
+    return IsSinglePathComponent(name) && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+               return c.unicode() < 32 || c.unicode() == 127;
+           });
 }
 
 // A field name also keys the value lists, where "=" would cut it short.

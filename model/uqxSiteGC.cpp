@@ -66,13 +66,6 @@ static QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal)
     return ABrickVal->ReadString(QStringLiteral("picture.ribbon_color"));
 }
 
-// A name taken from the document names a file of its own folder only.
-static bool IsPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\');
-}
-
 // The canonical path of an existing folder with a final "/"; empty when there is none.
 static QString CanonicalFolder(const QString &folder)
 {
@@ -223,7 +216,7 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
     const bool isDownload =
         shopinfo->ReadString(QStringLiteral("ptype"), QStringLiteral("product")) ==
         QLatin1String("file");
-    if (!IsPlainFileName(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
+    if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
         delete dlfile;
         return;
     }
