@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <optional>
 
 static constexpr std::array<RISO639Language, 96> kISO639Languages = {{
     {"af", "Afrikaans", 54},    {"am", "Amharic", 94},        {"ar", "Arabic", 1},
@@ -370,9 +371,38 @@ bool IsRightToLeftLCID(quint32 lcid)
     return locale.language() == language && locale.textDirection() == Qt::RightToLeft;
 }
 
+static std::optional<QLocale> &UserLocaleOverride()
+{
+    static std::optional<QLocale> chosen;
+    return chosen;
+}
+
+QLocale GetUserLocale()
+{
+    const std::optional<QLocale> &chosen = UserLocaleOverride();
+    return chosen ? *chosen : QLocale::system();
+}
+
+void SetUserLocale(const QLocale *locale)
+{
+    if (locale)
+        UserLocaleOverride() = *locale;
+    else
+        UserLocaleOverride().reset();
+}
+
+QString GetUserCountryCode()
+{
+    const QLocale::Territory territory = GetUserLocale().territory();
+    if (territory == QLocale::AnyTerritory)
+        return QString();
+    const QString code = QLocale::territoryToCode(territory);
+    return code.size() == 2 ? code : QString();
+}
+
 quint32 GetUserLCID()
 {
-    const quint32 lcid = QLocaleToLCID(QLocale::system());
+    const quint32 lcid = QLocaleToLCID(GetUserLocale());
     return lcid ? lcid : kEnglishUnitedStates;
 }
 

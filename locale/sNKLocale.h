@@ -34,8 +34,15 @@ QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode = QString())
 QString LCIDToCountryCode(quint32 lcid);
 // True when the language of the locale id is written right to left (Arabic, Hebrew, Persian ...).
 bool IsRightToLeftLCID(quint32 lcid);
-// The user's default locale id, derived from the system locale (LANG, LC_ALL ...); the locale
-// id of English (United States), 0x0409, when the system locale has no counterpart.
+// The user's locale: the system locale (LANG, LC_ALL ...) unless SetUserLocale chose another.
+QLocale GetUserLocale();
+// Makes the program take this locale as the user's (a user who runs the program under a locale
+// other than their own, the tests); a null pointer goes back to the system locale.
+void SetUserLocale(const QLocale *locale);
+// The user's default locale id, derived from the user's locale; the locale id of English
+// (United States), 0x0409, when that locale has no counterpart.
 quint32 GetUserLCID();
+// The two-letter country code of the user's locale; empty when it names none (the C locale).
+QString GetUserCountryCode();
 // The locale id of a Qt locale; 0 when it has no counterpart.
 quint32 QLocaleToLCID(const QLocale &locale);

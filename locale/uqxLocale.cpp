@@ -15,7 +15,7 @@ static const char *const kUILanguages[] = {"en", "es", "fr", "pt", "it", "de"};
 QString GetUILanguage()
 {
     // Until the interface translation is in place, the system language when it is one of ours.
-    const QString language = QLocale::system().name().left(2);
+    const QString language = GetUserLocale().name().left(2);
     for (const char *code : kUILanguages)
         if (language == QLatin1String(code))
             return language;

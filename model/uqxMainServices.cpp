@@ -1,9 +1,13 @@
 #include "model/uqxMainServices.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "model/uqxSite.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -55,6 +59,53 @@ void TQxMainServices::ConversionProgress(const QString &text)
 void TQxMainServices::SetMainWindowEnabled(bool enabled)
 {
     Q_UNUSED(enabled);
+}
+
+void TQxMainServices::ShowMessage(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+QString TQxMainServices::SitesDir()
+{
+    QString folder =
+        Trim(Settings().ReadString(QStringLiteral("General"), QStringLiteral("SitesDir"), QString()));
+    if (folder.isEmpty())
+        folder = GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/");
+    return IncludeTrailingBackslash(folder);
+}
+
+QString TQxMainServices::TemplatesDir()
+{
+    return DataDir() + QStringLiteral("templates/");
+}
+
+QString TQxMainServices::GetMRU()
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    TCustomIniFile &settings = Settings();
+    QStringList list;
+    const QStringList stored =
+        settings.ReadString(QStringLiteral("General"), QStringLiteral("MRU_V13"), QString())
+            .split(u'|', Qt::SkipEmptyParts);
+    for (const QString &path : stored)
+        if (QFileInfo(path).isFile())
+            list.append(path);
+
+    // Sites copied into the search folder are listed without having been opened.
+    const QString searchFolder = IncludeTrailingBackslash(settings.ReadString(
+        QStringLiteral("Sites Manager"), QStringLiteral("SearchPaths"), SitesDir()));
+    const QString siteFileName = SiteFileNameForVersion(ZANVO_VERSION_MAJOR);
+    QDir folder(searchFolder);
+    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                 QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        const QString candidate = searchFolder + entry + u'/' + siteFileName;
+        if (QFileInfo(candidate).isFile() && !list.contains(candidate))
+            list.append(candidate);
+    }
+    settings.WriteString(QStringLiteral("General"), QStringLiteral("MRU_V13"),
+                         list.join(u'|'));
+    return list.join(crlf);
 }
 
 static TQxMainServices *RegisteredServices = nullptr;

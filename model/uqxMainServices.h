@@ -48,6 +48,18 @@ public:
     virtual void ShowConversionNotice(const QString &html);
     virtual void ConversionProgress(const QString &text);
     virtual void SetMainWindowEnabled(bool enabled);
+    // Shows a plain message box; the headless stand-in shows nothing.
+    virtual void ShowMessage(const QString &text);
+
+    // The sites folder ([General] "SitesDir", else "Zanvo Sites" of the documents folder),
+    // ending with "/".
+    QString SitesDir();
+    // The program's template folder, "templates/" of the data folder.
+    QString TemplatesDir();
+    // The recently used site files, one full path of a "site13.xml" per line (CR LF), newest
+    // first: the existing files of [General] "MRU_V13", then every site of the search folder not
+    // listed yet. Writes the combined list back to "MRU_V13".
+    QString GetMRU();
 
 private:
     std::unique_ptr<TCustomIniFile> FSettings;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKZipUnzip.h"
 #include "generator/pages/uqxPageRef.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -75,6 +78,99 @@ public:
     void GCRestoreSnapshots();
     // Drops every snapshot.
     void GCClearSnapshots();
+
+    // Site backups (".wga"): zip archives of the whole site folder. Both operations work without
+    // a site object and report failure only by their result text (empty on success).
+    // Zips SiteDirRoot into ArchiveFileName, leaving out the backup, preview and publish folders,
+    // generated design pages, temporary files and archives; AdditionalExclFiles adds masks
+    // (";"-separated). The disk being full gives a message naming the drive and the archive.
+    static QString BackupSite(const QString &ArchiveFileName, const QString &ArchiveComment,
+                              const QString &SiteDirRoot, const QString &AdditionalExclFiles,
+                              const TZFOverallProgressEvent &OnTotalProgressEvent,
+                              const TZFFileProgressEvent &OnItemProgressEvent,
+                              const QString &APassword);
+    // Extracts every file of the archive into SiteDirRoot, replacing the files it holds and
+    // leaving all others. Nothing in SiteDirRoot changes unless the whole archive was extracted:
+    // the files are unpacked aside and moved into place at the end. OnPasswordReq is asked for
+    // enciphered entries (see the restore state below); a password given up on gives the
+    // translated "Incorrect password".
+    static QString RestoreSite(const QString &ArchiveFileName, const QString &SiteDirRoot,
+                               const TZFOverallProgressEvent &OnTotalProgressEvent,
+                               const TZFFileProgressEvent &OnItemProgressEvent,
+                               const TZFPasswordEvent &OnPasswordReq);
+    // Backup settings of "site.general". The recently used backup file names, newest first, at
+    // most 11; adding one marks the site modified without telling anybody.
+    QString GetLastBackupFilenameUsed() const;
+    void AddBackupFilenameToMRU(const QString &filename);
+    void FillWithBackupFilenameMRU(QStringList &sl) const;
+    // The backup folder, ending with a separator; the translated "<not defined yet>" when none
+    // is set. Setting it marks nothing.
+    QString WgaBackupFolder() const;
+    void SetWgaBackupFolder(const QString &Value);
+    // The backup password (stored protected), its masked display and the comment of new
+    // backups. A change is saved at once when the site has no other unsaved change.
+    QString ArchivePassword() const;
+    void SetArchivePassword(const QString &Value);
+    bool HideArchivePassword() const;
+    void SetHideArchivePassword(bool Value);
+    QString ArchiveComment() const;
+    void SetArchiveComment(const QString &Value);
+
+    // New sites. Makes a site folder from the default template archive (in the sites folder,
+    // named after the site, unless NewSiteDir is given), names it, reduces it to the user's
+    // language, adapts it to the user's country and saves it. Returns the new site's document.
+    static QString CreateNewSite(const QString &NewSiteName, const QString &NewSiteDir);
+    // The folder name CreateNewSite derives from a site name within the sites folder (without
+    // the sites folder and without a final separator).
+    static QString NewSiteFolderName(const QString &NewSiteName, const QString &SitesDir);
+    // The documents ("site13.xml" paths) of the user's site templates ("_TEMPLATES" of the sites
+    // folder).
+    static void GetSitesTplList(QStringList &sl);
+    // True when this program can use a gallery template ("minver(" version ")" in tplInfo);
+    // otherwise tells the user and returns false.
+    static bool CheckTemplateVer(const QString &tplInfo);
+    // Adapts a freshly made site to the user: backup and i-Services data cleared, the PayPal
+    // account emptied, currency, store country and value-added taxes of the user's country.
+    // The caller saves.
+    void UpdateTemplateData();
+
+    // Site values of the settings.
+    // The site's title in the current language; setting it marks the site modified.
+    QString Name() const;
+    void SetName(const QString &Value);
+    // "site.general.lcid"; the setter marks the site modified.
+    void SetSiteLCID(int Value);
+    // "site.multilingual.enabled"; the setter marks the site modified.
+    bool SiteIsMultilingual() const;
+    void SetSiteIsMultilingual(bool Value);
+    // The site's number and currency form ("site.general"): each follows the site's locale while
+    // it holds "<undef>". The setters store only a value that differs from what the getter
+    // gives, and then mark the cart files outdated and the site modified.
+    QString SiteDecimalSeparator() const;
+    void SetSiteDecimalSeparator(const QString &Value);
+    QString SiteCurrencyFormat() const;
+    void SetSiteCurrencyFormat(const QString &Value);
+    QString SiteCurrencyString() const;
+    void SetSiteCurrencyString(const QString &Value);
+
+    // Texts that exist once per language. One entry of the list: a key below a base element.
+    // The key's first character tells its kind: "=" an element whose text may hold the line
+    // markers of multi-line fields, "*" an attribute of the base, "#muid" a picture entry whose
+    // "muid" element names a media; anything else is the dotted path of an element.
+    struct TLocString
+    {
+        QString Key;
+        TXMLTag *Base = nullptr;
+    };
+    // Every translatable text of the site document, in a fixed order; bQuorelMode leaves out the
+    // site title, the page file names and the topics under construction.
+    void EnumLocStrings(QList<TLocString> &sl, bool bQuorelMode);
+    // The codes of the site's sub-languages, in menu order.
+    void FillLanguageList(QStringList &sl) const;
+    // Removes a sub-language with its values of the listed texts; marks the site modified.
+    void RemoveLanguage(const QString &ISO639Code);
+    // Makes the site a single-language site in that language: its values become the main ones.
+    void ConvertToMonoLang(const QString &ISO639Code);
 
     // Settings of the site document that the site object itself needs.
     // "site.general.lcid"; the user's locale id when absent or when there is no document yet.
@@ -353,6 +449,18 @@ private:
 // opening of a site.
 extern bool AddShippingToPrice;
 extern bool ShippingQuestionAsked;
+
+// State of a backup restore, shared with the caller's password handler: the prompts left, the
+// handler gave up, and the archive's comment shown as a hint. RestoreSite sets them.
+extern int RestorePasswordTries;
+extern bool RestorePasswordRefused;
+extern QString RestoreArchiveComment;
+// Asks the user for a backup password; false when the user cancelled.
+using TAskPasswordEvent =
+    std::function<bool(const QString &prompt, const QString &caption, QString &password)>;
+// The password handler of a restore: up to three prompts (with the archive's comment as a hint),
+// then every enciphered entry is skipped and the restore reports the wrong password.
+TZFPasswordEvent MakeRestorePasswordHandler(const TAskPasswordEvent &askPassword);
 
 // The raw document text as the opening reads it: the placeholder description of sample topics
 // emptied and, for documents of versions before 12.1.4.973, the class names of the older icon

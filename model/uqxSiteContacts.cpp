@@ -167,12 +167,6 @@ void TQxSite::RemoveContact(const QString &sEmail)
 
 // Language being generated
 
-// "site.multilingual.enabled"; false without a document.
-static bool SiteIsMultilingual(const TXMLParser *document)
-{
-    return document && document->ReadBool(QStringLiteral("site.multilingual.enabled"), false);
-}
-
 void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
 {
     if (lang == FML_LangISO639 && !bForceReload)
@@ -192,7 +186,7 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
     FML_LCID = quint32(SiteLCID());
     FML_IsRTL = IsRightToLeftLCID(FML_LCID);
     setAlignment();
-    FML_Enabled = SiteIsMultilingual(FXMLData.get());
+    FML_Enabled = SiteIsMultilingual();
     if (lang == QLatin1String("clear")) {
         FML_LoadLCFiles();
         return;

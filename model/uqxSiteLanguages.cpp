@@ -2,6 +2,7 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxTopic.h"
 
@@ -16,6 +17,38 @@ static QString ReadCatalogue(const QString &fileName)
     } catch (const std::runtime_error &) {
         return {};
     }
+}
+
+QString TQxSite::Name() const
+{
+    return FXMLData ? ReadLocString(FXMLData->FindTag(QStringLiteral("site.general")),
+                                    QStringLiteral("title"), QString())
+                    : QString();
+}
+
+void TQxSite::SetName(const QString &Value)
+{
+    WriteLocString(FXMLData->FindTag(QStringLiteral("site.general"), true), QStringLiteral("title"),
+                   Value);
+    SetModified(true);
+}
+
+void TQxSite::SetSiteLCID(int Value)
+{
+    FXMLData->WriteInteger(QStringLiteral("site.general.lcid"), Value);
+    SetModified(true);
+}
+
+bool TQxSite::SiteIsMultilingual() const
+{
+    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.multilingual.enabled"), false);
+}
+
+// The theme's language flags follow this switch once the theme keeps them.
+void TQxSite::SetSiteIsMultilingual(bool Value)
+{
+    FXMLData->WriteBool(QStringLiteral("site.multilingual.enabled"), Value);
+    SetModified(true);
 }
 
 void TQxSite::FML_LoadLCFiles()

@@ -24,21 +24,11 @@
 
 // Shop values
 
-// The country of the user's default locale; empty when the locale names none (the C locale).
-static QString userCountryCode()
-{
-    const QLocale::Territory territory = QLocale::system().territory();
-    if (territory == QLocale::AnyTerritory)
-        return QString();
-    const QString code = QLocale::territoryToCode(territory);
-    return code.size() == 2 ? code : QString();
-}
-
 QString TQxSite::GetSC_StoreCnt() const
 {
     QString code = FXMLData->ReadString(QStringLiteral("site.shopcart.countries.store_cnt"));
     if (code.isEmpty())
-        code = userCountryCode();
+        code = GetUserCountryCode();
     if (code.isEmpty())
         code = GetUILanguage().compare(QLatin1String("en"), Qt::CaseInsensitive) == 0
                    ? QStringLiteral("US")
@@ -180,25 +170,77 @@ static void fixedPointDigits(double value, int decimals, QString &whole, QString
     negative = units < 0 && magnitude != 0;
 }
 
-QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) const
+static const QString &undefValue()
 {
     static const QString undef = QStringLiteral("<undef>");
+    return undef;
+}
+
+QString TQxSite::SiteDecimalSeparator() const
+{
+    const QString separator =
+        FXMLData->ReadString(QStringLiteral("site.general.decimalseparator"), undefValue());
+    return separator == undefValue() ? localeCurrency(siteLocale(SiteLCID())).DecimalSeparator
+                                     : separator;
+}
+
+QString TQxSite::SiteCurrencyFormat() const
+{
+    const QString format =
+        FXMLData->ReadString(QStringLiteral("site.general.currencyformat"), undefValue());
+    if (format != undefValue())
+        return format;
+    return localeCurrency(siteLocale(SiteLCID())).SymbolBefore ? QStringLiteral("before")
+                                                               : QStringLiteral("after");
+}
+
+QString TQxSite::SiteCurrencyString() const
+{
+    const QString symbol =
+        FXMLData->ReadString(QStringLiteral("site.general.currencystring"), undefValue());
+    if (symbol != undefValue())
+        return symbol;
+    const TLocaleCurrency lc = localeCurrency(siteLocale(SiteLCID()));
+    if (!lc.Blank)
+        return lc.Symbol;
+    return lc.SymbolBefore ? lc.Symbol + u' ' : u' ' + lc.Symbol;
+}
+
+// The shop's number form is written into the generated cart files: a change makes them outdated.
+void TQxSite::SetSiteDecimalSeparator(const QString &Value)
+{
+    if (Value == SiteDecimalSeparator())
+        return;
+    FXMLData->WriteString(QStringLiteral("site.general.decimalseparator"), Value);
+    CartFilesDirty();
+    SetModified(true);
+}
+
+void TQxSite::SetSiteCurrencyFormat(const QString &Value)
+{
+    if (Value == SiteCurrencyFormat())
+        return;
+    FXMLData->WriteString(QStringLiteral("site.general.currencyformat"), Value);
+    CartFilesDirty();
+    SetModified(true);
+}
+
+void TQxSite::SetSiteCurrencyString(const QString &Value)
+{
+    if (Value == SiteCurrencyString())
+        return;
+    FXMLData->WriteString(QStringLiteral("site.general.currencystring"), Value);
+    CartFilesDirty();
+    SetModified(true);
+}
+
+QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) const
+{
     const QLocale locale = siteLocale(SiteLCID());
     const TLocaleCurrency lc = localeCurrency(locale);
-
-    QString separator =
-        FXMLData->ReadString(QStringLiteral("site.general.decimalseparator"), undef);
-    if (separator == undef)
-        separator = lc.DecimalSeparator;
-    QString format = FXMLData->ReadString(QStringLiteral("site.general.currencyformat"), undef);
-    if (format == undef)
-        format = lc.SymbolBefore ? QStringLiteral("before") : QStringLiteral("after");
-    QString symbol = FXMLData->ReadString(QStringLiteral("site.general.currencystring"), undef);
-    if (symbol == undef) {
-        symbol = lc.Symbol;
-        if (lc.Blank)
-            symbol = lc.SymbolBefore ? symbol + u' ' : u' ' + symbol;
-    }
+    const QString separator = SiteDecimalSeparator();
+    const QString format = SiteCurrencyFormat();
+    const QString symbol = SiteCurrencyString();
     int decimals = FXMLData->ReadInteger(QStringLiteral("site.general.currencydecimals"), -1);
     if (decimals < 0)
         decimals = lc.Decimals;

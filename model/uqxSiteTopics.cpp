@@ -415,15 +415,6 @@ bool TQxSite::IsLocked() const
     return TQxSiteLock::IsSiteLocked(FSiteFileName);
 }
 
-// The sites folder of the program settings, or its default in the documents folder.
-static QString SitesFolder()
-{
-    const QString folder = QxMainServices().Settings().ReadString(
-        QStringLiteral("General"), QStringLiteral("SitesDir"), QString());
-    return Trim(folder).isEmpty() ? GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/")
-                                  : Trim(folder);
-}
-
 static QString CanonicalFolder(const QString &folder)
 {
     const QString path = QFileInfo(QString(folder).replace(u'\\', u'/')).canonicalFilePath();
@@ -439,7 +430,7 @@ bool TQxSite::DeleteSite()
     const QString root = CanonicalFolder(FDirRoot);
     if (root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
         return false;
-    const QString sites = CanonicalFolder(SitesFolder());
+    const QString sites = CanonicalFolder(QxMainServices().SitesDir());
     if (sites != QLatin1String("/") && sites.startsWith(root))
         return false;
     if (IsLocked())

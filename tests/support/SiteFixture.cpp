@@ -2,10 +2,12 @@
 
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
+#include <QLocale>
 
 FakeMainServices::FakeMainServices()
 {
@@ -65,4 +67,15 @@ QStringList UidsOf(const QList<TXMLTag *> &tags)
     for (const TXMLTag *tag : tags)
         uids << tag->GetAttr(QStringLiteral("uid"));
     return uids;
+}
+
+ScopedUserLocale::ScopedUserLocale(const QString &name)
+{
+    const QLocale locale(name);
+    SetUserLocale(&locale);
+}
+
+ScopedUserLocale::~ScopedUserLocale()
+{
+    SetUserLocale(nullptr);
 }

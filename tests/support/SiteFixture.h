@@ -34,6 +34,7 @@ public:
     void ShowConversionNotice(const QString &html) override { notices.append(html); }
     void ConversionProgress(const QString &text) override { progress.append(text); }
     void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
+    void ShowMessage(const QString &text) override { messages.append(text); }
 
     int resets = 0;
     QString criticalFolder;
@@ -43,6 +44,18 @@ public:
     QStringList notices;
     QStringList progress;
     QList<bool> windowEnabled;
+    QStringList messages;
+};
+
+// Makes the program take a locale ("fr_FR", "da_DK" ...) as the user's while it lives: the user's
+// country, locale id and interface language follow it.
+class ScopedUserLocale
+{
+public:
+    explicit ScopedUserLocale(const QString &name);
+    ~ScopedUserLocale();
+    ScopedUserLocale(const ScopedUserLocale &) = delete;
+    ScopedUserLocale &operator=(const ScopedUserLocale &) = delete;
 };
 
 // A test with a site folder "site" in its scratch folder and a fake main window.
