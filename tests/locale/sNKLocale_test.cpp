@@ -1,6 +1,7 @@
 #include "support/ZanvoTest.h"
 
 #include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
 
 #include <QLocale>
 
@@ -125,4 +126,26 @@ TEST(LocaleDirectionAndCountry, RightToLeftAndCountryCodeOfLocaleIds)
     // The default locale ids stand for the user's locale.
     EXPECT_EQ(LCIDToCountryCode(0x0400), LCIDToCountryCode(GetUserLCID()));
     EXPECT_EQ(IsRightToLeftLCID(0x0800), IsRightToLeftLCID(GetUserLCID()));
+}
+
+TEST(UserLocale, ChosenLocaleDecidesCountryLocaleIdAndInterfaceLanguage)
+{
+    const QLocale denmark(QStringLiteral("da_DK"));
+    SetUserLocale(&denmark);
+    EXPECT_EQ(GetUserCountryCode(), QStringLiteral("DK"));
+    EXPECT_EQ(GetUserLCID(), 0x0406u);
+    EXPECT_EQ(GetUILanguage(), QStringLiteral("en")); // Danish is no interface language
+
+    const QLocale swiss(QStringLiteral("fr_CH"));
+    SetUserLocale(&swiss);
+    EXPECT_EQ(GetUserCountryCode(), QStringLiteral("CH"));
+    EXPECT_EQ(GetUILanguage(), QStringLiteral("fr"));
+
+    const QLocale plain = QLocale::c();
+    SetUserLocale(&plain);
+    EXPECT_EQ(GetUserCountryCode(), QString());
+    EXPECT_EQ(GetUserLCID(), 0x0409u);
+
+    SetUserLocale(nullptr);
+    EXPECT_EQ(GetUserLocale(), QLocale::system());
 }

@@ -465,3 +465,49 @@ TEST_F(SiteShopPriceTest, FormatPriceToHTML_EscapesTheFormattedAmount)
     EXPECT_EQ(site->FormatPriceToHTML(QStringLiteral("1"), false),
               QStringLiteral("<span class=\"qx-price\">1.00 &lt;R&amp;D&gt;</span>"));
 }
+
+TEST_F(SiteShopPriceTest, CurrencySetters_StoreOnlyAChange_ThenMarkTheCartFilesOutdated)
+{
+    // French locale: "," and the euro after the amount with a blank, while nothing is stored.
+    auto site = openSite(QStringLiteral("<general><lcid>1036</lcid></general>"));
+    EXPECT_EQ(site->SiteDecimalSeparator(), QStringLiteral(","));
+    EXPECT_EQ(site->SiteCurrencyFormat(), QStringLiteral("after"));
+    EXPECT_EQ(site->SiteCurrencyString(), QStringLiteral(" €"));
+
+    const QString cartFile = site->FDirOutput + QStringLiteral("_qxsc/cart.js");
+    QDir().mkpath(site->FDirOutput + QStringLiteral("_qxsc"));
+    WriteBytes(cartFile, "js");
+
+    // The values the locale already gives: nothing is written, marked or deleted.
+    site->SetSiteDecimalSeparator(QStringLiteral(","));
+    site->SetSiteCurrencyFormat(QStringLiteral("after"));
+    site->SetSiteCurrencyString(QStringLiteral(" €"));
+    EXPECT_FALSE(site->Modified());
+    EXPECT_TRUE(QFileInfo::exists(cartFile));
+    EXPECT_EQ(site->FXMLData->FindTag(QStringLiteral("site.general.decimalseparator")), nullptr);
+
+    site->SetSiteCurrencyString(QStringLiteral("$ "));
+    site->SetSiteCurrencyFormat(QStringLiteral("before"));
+    site->SetSiteDecimalSeparator(QStringLiteral("."));
+    EXPECT_TRUE(site->Modified());
+    EXPECT_FALSE(QFileInfo::exists(cartFile));
+    EXPECT_EQ(site->FormatSiteCurrency(3.5, true), QStringLiteral("$ 3.50"));
+
+    // The marker puts a value back under the locale.
+    site->SetSiteCurrencyString(QStringLiteral("<undef>"));
+    EXPECT_EQ(site->SiteCurrencyString(), QStringLiteral(" €"));
+}
+
+TEST_F(SiteShopTest, StoreCountry_WithoutStoredValue_IsTheUsersCountry)
+{
+    auto site = openSite(QString());
+    {
+        ScopedUserLocale belgium(QStringLiteral("nl_BE"));
+        EXPECT_EQ(site->GetSC_StoreCnt(), QStringLiteral("BE"));
+    }
+    {
+        // The C locale names no country: the interface language chooses.
+        ScopedUserLocale none(QStringLiteral("C"));
+        EXPECT_EQ(site->GetSC_StoreCnt(), QStringLiteral("US"));
+    }
+}
