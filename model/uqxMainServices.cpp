@@ -68,8 +68,8 @@ void TQxMainServices::ShowMessage(const QString &text)
 
 QString TQxMainServices::SitesDir()
 {
-    QString folder =
-        Trim(Settings().ReadString(QStringLiteral("General"), QStringLiteral("SitesDir"), QString()));
+    QString folder = Trim(
+        Settings().ReadString(QStringLiteral("General"), QStringLiteral("SitesDir"), QString()));
     if (folder.isEmpty())
         folder = GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/");
     return IncludeTrailingBackslash(folder);
@@ -97,14 +97,14 @@ QString TQxMainServices::GetMRU()
         QStringLiteral("Sites Manager"), QStringLiteral("SearchPaths"), SitesDir()));
     const QString siteFileName = SiteFileNameForVersion(ZANVO_VERSION_MAJOR);
     QDir folder(searchFolder);
-    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                 QDir::Hidden | QDir::System, QDir::Unsorted)) {
+    for (const QString &entry :
+         folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDir::Unsorted)) {
         const QString candidate = searchFolder + entry + u'/' + siteFileName;
         if (QFileInfo(candidate).isFile() && !list.contains(candidate))
             list.append(candidate);
     }
-    settings.WriteString(QStringLiteral("General"), QStringLiteral("MRU_V13"),
-                         list.join(u'|'));
+    settings.WriteString(QStringLiteral("General"), QStringLiteral("MRU_V13"), list.join(u'|'));
     return list.join(crlf);
 }
 
