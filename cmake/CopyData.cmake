@@ -1,6 +1,8 @@
 # Copies the program data tree beside the executable. file(COPY) skips files whose copy already
 # has the same time stamp, so an incremental build copies only what changed. EXCLUDE lists, with
-# "|" between them, the files (relative to the tree) that the build enciphers instead of copying.
+# "|" between them, the files and folders (relative to the tree) that the build makes otherwise
+# (enciphered templates, zipped template folders) instead of copying; an excluded folder is left
+# out with everything in it.
 set(exclusions)
 if(EXCLUDE)
     string(REPLACE "|" ";" excluded "${EXCLUDE}")

@@ -6,15 +6,13 @@
 
 #include <stdexcept>
 
-static constexpr int kDefaultStoredSecretSeed = 62947;
-
-quint16 StoredSecretSeed(const QString &settingKey)
+quint16 StoredSecretSeed(const QString &settingKey, quint16 defaultSeed)
 {
-    const int seed = QxMainServices().Settings().ReadInteger(QStringLiteral("General"), settingKey,
-                                                             kDefaultStoredSecretSeed);
+    const int seed =
+        QxMainServices().Settings().ReadInteger(QStringLiteral("General"), settingKey, defaultSeed);
     // The protection takes a 16-bit seed: a value outside that range is no seed at all.
     if (seed < 0 || seed > 0xFFFF)
-        return quint16(kDefaultStoredSecretSeed);
+        return defaultSeed;
     return quint16(seed);
 }
 
