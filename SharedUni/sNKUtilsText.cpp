@@ -142,6 +142,15 @@ QString IncludeTrailingBackslash(const QString &text)
     return text + u'/';
 }
 
+QString FormatText(const QString &format, const QString &value)
+{
+    QString result = format;
+    const qsizetype placeholder = result.indexOf(QLatin1String("%s"));
+    if (placeholder >= 0)
+        result.replace(placeholder, 2, value);
+    return result;
+}
+
 int ReversePos(const QString &sub, const QString &text)
 {
     if (sub.isEmpty())

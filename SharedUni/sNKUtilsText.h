@@ -49,6 +49,8 @@ QString CopyBetween(const QString &text, const QString &startMarker, const QStri
                     bool keepMarkers = false, int n = 1);
 // The text with a path separator appended unless it is empty or already ends with one.
 QString IncludeTrailingBackslash(const QString &text);
+// The text with its first "%s" replaced by value: the placeholder of translated messages.
+QString FormatText(const QString &format, const QString &value);
 
 // Searching and counting
 

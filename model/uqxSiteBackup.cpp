@@ -85,10 +85,7 @@ QString TQxSite::BackupSite(const QString &ArchiveFileName, const QString &Archi
     if (dot >= 0)
         message.replace(dot, 1,
                         QStringLiteral(" (") + FileNameOf(ArchiveFileName) + QStringLiteral(")."));
-    const qsizetype placeholder = message.indexOf(QLatin1String("%s"));
-    if (placeholder >= 0)
-        message.replace(placeholder, 2, DriveOf(ArchiveFileName));
-    return message;
+    return FormatText(message, DriveOf(ArchiveFileName));
 }
 
 // Renames a file or folder onto a free name. Unlike QFile::rename it never falls back to a copy,
@@ -196,8 +193,8 @@ private:
             if (!undone)
                 FUndoIncomplete = true;
         }
-        return _("The backup could not be restored: %s could not be replaced.")
-            .replace(QLatin1String("%s"), QDir::toNativeSeparators(failedPath));
+        return FormatText(_("The backup could not be restored: %s could not be replaced."),
+                          QDir::toNativeSeparators(failedPath));
     }
 
     QString FSource;
@@ -228,14 +225,14 @@ QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &Site
         QDir::cleanPath(QFileInfo(QString(SiteDirRoot).replace(u'\\', u'/')).absoluteFilePath());
     const QString parentDir = QFileInfo(siteDir).absolutePath();
     if (!QDir().mkpath(parentDir))
-        return _("The folder %s could not be created.")
-            .replace(QLatin1String("%s"), QDir::toNativeSeparators(parentDir));
+        return FormatText(_("The folder %s could not be created."),
+                          QDir::toNativeSeparators(parentDir));
     const QString tempPrefix = parentDir + QStringLiteral("/.") + QFileInfo(siteDir).fileName();
     QTemporaryDir unpacked(tempPrefix + QStringLiteral("-restore-XXXXXX"));
     QTemporaryDir aside(tempPrefix + QStringLiteral("-replaced-XXXXXX"));
     if (!unpacked.isValid() || !aside.isValid())
-        return _("The folder %s could not be created.")
-            .replace(QLatin1String("%s"), QDir::toNativeSeparators(parentDir));
+        return FormatText(_("The folder %s could not be created."),
+                          QDir::toNativeSeparators(parentDir));
 
     const QString error = UnzipFiles(ArchiveFileName, unpacked.path(), OnTotalProgressEvent,
                                      OnItemProgressEvent, QStringLiteral("*.*"), OnPasswordReq);
@@ -248,8 +245,8 @@ QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &Site
     if (mover.UndoIncomplete()) {
         aside.setAutoRemove(false);
         return result + QStringLiteral("\r\n") +
-               _("The replaced files are kept in %s.")
-                   .replace(QLatin1String("%s"), QDir::toNativeSeparators(aside.path()));
+               FormatText(_("The replaced files are kept in %s."),
+                          QDir::toNativeSeparators(aside.path()));
     }
     return result;
 }

@@ -7,13 +7,11 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTime>
 
 #include <stdexcept>
 
@@ -33,22 +31,6 @@ static QString FolderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash + 1);
-}
-
-// A Qt time pattern without its time zone field: the locale's long time format carries one that
-// the site lists have never shown.
-static QString WithoutTimeZone(const QString &pattern)
-{
-    QString result;
-    bool quoted = false;
-    for (const QChar c : pattern) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        result += c;
-    }
-    return result.trimmed();
 }
 
 // One part of a stored date-time; false when it is missing or no number.
@@ -74,13 +56,11 @@ static QString DisplayDate(const QString &block)
         !DatePart(block, QStringLiteral("minute"), minute) ||
         !DatePart(block, QStringLiteral("second"), second))
         return QString();
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
+    TDateTime dt = 0;
+    if (!TryEncodeDateTime(year, month, day, hour, minute, second, 0, dt))
         return QString();
-    const QLocale locale = GetUserLocale();
-    return locale.toString(date, locale.dateFormat(QLocale::ShortFormat)) + u' ' +
-           locale.toString(time, WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+    // The user's short date and long time.
+    return FormatDateTimeLCID(GetUserLCID(), QStringLiteral("ddddd tt"), dt);
 }
 
 TQxSiteMeta ReadSiteMeta(const QString &sitefile)

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
@@ -135,13 +136,10 @@ bool TQxSite::CheckTemplateVer(const QString &tplInfo)
             CompareVersions(programVersion, minVersion) >= 0)
             return true;
     }
-    QString message =
+    QxMainServices().ShowMessage(FormatText(
         _("The version %s of Zanvo you are using does not support this template.\r\n\r\nPlease "
-          "download and install the latest version of Zanvo.");
-    const qsizetype placeholder = message.indexOf(QLatin1String("%s"));
-    if (placeholder >= 0)
-        message.replace(placeholder, 2, programVersion);
-    QxMainServices().ShowMessage(message);
+          "download and install the latest version of Zanvo."),
+        programVersion));
     return false;
 }
 

@@ -169,6 +169,16 @@ TEST(UtilsTextCut, IncludeTrailingBackslash)
     }
 }
 
+TEST(UtilsTextCut, FormatText_ReplacesTheFirstPlaceholderOnly)
+{
+    EXPECT_EQ(FormatText(QStringLiteral("drive %s, %s."), QStringLiteral("/mnt/a.b")),
+              QStringLiteral("drive /mnt/a.b, %s."));
+    EXPECT_EQ(FormatText(QStringLiteral("no placeholder"), QStringLiteral("x")),
+              QStringLiteral("no placeholder"));
+    // A value holding the placeholder is not taken for one.
+    EXPECT_EQ(FormatText(QStringLiteral("%s"), QStringLiteral("%s%s")), QStringLiteral("%s%s"));
+}
+
 TEST(UtilsTextSearch, ReversePosAndCountOccurrences)
 {
     struct Case
