@@ -170,40 +170,57 @@ static void fixedPointDigits(double value, int decimals, QString &whole, QString
     negative = units < 0 && magnitude != 0;
 }
 
-static const QString &undefValue()
+// The site's number and currency form: the stored values, and the site locale's where a value
+// is left open ("<undef>", or a negative number of decimals). The locale is asked only then: its
+// currency form is the costly part of formatting a price.
+struct TSiteCurrencyForm
+{
+    QString Separator;
+    QString Format;
+    QString Symbol;
+    int Decimals = 2;
+};
+
+static TSiteCurrencyForm currencyForm(const TXMLParser &document, int lcid)
 {
     static const QString undef = QStringLiteral("<undef>");
-    return undef;
+    TSiteCurrencyForm form;
+    form.Separator = document.ReadString(QStringLiteral("site.general.decimalseparator"), undef);
+    form.Format = document.ReadString(QStringLiteral("site.general.currencyformat"), undef);
+    form.Symbol = document.ReadString(QStringLiteral("site.general.currencystring"), undef);
+    form.Decimals = document.ReadInteger(QStringLiteral("site.general.currencydecimals"), -1);
+    if (form.Separator != undef && form.Format != undef && form.Symbol != undef &&
+        form.Decimals >= 0)
+        return form;
+
+    const TLocaleCurrency lc = localeCurrency(siteLocale(lcid));
+    if (form.Separator == undef)
+        form.Separator = lc.DecimalSeparator;
+    if (form.Format == undef)
+        form.Format = lc.SymbolBefore ? QStringLiteral("before") : QStringLiteral("after");
+    if (form.Symbol == undef) {
+        form.Symbol = lc.Symbol;
+        if (lc.Blank)
+            form.Symbol = lc.SymbolBefore ? form.Symbol + u' ' : u' ' + form.Symbol;
+    }
+    if (form.Decimals < 0)
+        form.Decimals = lc.Decimals;
+    return form;
 }
 
 QString TQxSite::SiteDecimalSeparator() const
 {
-    const QString separator =
-        FXMLData->ReadString(QStringLiteral("site.general.decimalseparator"), undefValue());
-    return separator == undefValue() ? localeCurrency(siteLocale(SiteLCID())).DecimalSeparator
-                                     : separator;
+    return currencyForm(*FXMLData, SiteLCID()).Separator;
 }
 
 QString TQxSite::SiteCurrencyFormat() const
 {
-    const QString format =
-        FXMLData->ReadString(QStringLiteral("site.general.currencyformat"), undefValue());
-    if (format != undefValue())
-        return format;
-    return localeCurrency(siteLocale(SiteLCID())).SymbolBefore ? QStringLiteral("before")
-                                                               : QStringLiteral("after");
+    return currencyForm(*FXMLData, SiteLCID()).Format;
 }
 
 QString TQxSite::SiteCurrencyString() const
 {
-    const QString symbol =
-        FXMLData->ReadString(QStringLiteral("site.general.currencystring"), undefValue());
-    if (symbol != undefValue())
-        return symbol;
-    const TLocaleCurrency lc = localeCurrency(siteLocale(SiteLCID()));
-    if (!lc.Blank)
-        return lc.Symbol;
-    return lc.SymbolBefore ? lc.Symbol + u' ' : u' ' + lc.Symbol;
+    return currencyForm(*FXMLData, SiteLCID()).Symbol;
 }
 
 // The shop's number form is written into the generated cart files: a change makes them outdated.
@@ -237,13 +254,11 @@ void TQxSite::SetSiteCurrencyString(const QString &Value)
 QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) const
 {
     const QLocale locale = siteLocale(SiteLCID());
-    const TLocaleCurrency lc = localeCurrency(locale);
-    const QString separator = SiteDecimalSeparator();
-    const QString format = SiteCurrencyFormat();
-    const QString symbol = SiteCurrencyString();
-    int decimals = FXMLData->ReadInteger(QStringLiteral("site.general.currencydecimals"), -1);
-    if (decimals < 0)
-        decimals = lc.Decimals;
+    const TSiteCurrencyForm form = currencyForm(*FXMLData, SiteLCID());
+    const QString &separator = form.Separator;
+    const QString &format = form.Format;
+    const QString &symbol = form.Symbol;
+    int decimals = form.Decimals;
     decimals = std::min(decimals, 18);
 
     // An empty separator setting has no character to give: the amount keeps its "." then.
