@@ -1,8 +1,7 @@
 #include "locale/uqxLocale.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "locale/sNKLocale.h"
-#include "model/uqxMainServices.h"
-#include "model/uqxSite.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,7 +23,7 @@ QString GetUILanguage()
 
 static QString LocaleDir()
 {
-    return QxMainServices().DataDir() + QStringLiteral("locale/");
+    return ProgramServices().DataDir() + QStringLiteral("locale/");
 }
 
 static QString LanguageCode(quint32 LCID)
@@ -70,18 +69,12 @@ QString GetStatesFileName(const QString &CountryCode, quint32 LanguageID)
     return others.isEmpty() ? QString() : dir + others.first();
 }
 
-static QString SiteMessagesSiteFile(quint32 LCID)
+QString GetLCSiteMessagesFile(const QString &siteDataDir, quint32 LCID, bool bFallbackEn)
 {
-    const TQxSite *site = QxMainServices().FCurrentSite;
-    if (!site)
-        return {};
-    return site->FDirData + QStringLiteral("_locales/LCSiteMessages-") + LanguageCode(LCID) +
-           QStringLiteral(".txt");
-}
-
-QString GetLCSiteMessagesFile(quint32 LCID, bool bFallbackEn)
-{
-    const QString siteFile = SiteMessagesSiteFile(LCID);
+    const QString siteFile = siteDataDir.isEmpty()
+                                 ? QString()
+                                 : siteDataDir + QStringLiteral("_locales/LCSiteMessages-") +
+                                       LanguageCode(LCID) + QStringLiteral(".txt");
     if (!siteFile.isEmpty() && QFileInfo::exists(siteFile))
         return siteFile;
     const QString defaultFile = GetLCSiteMessagesDefaultFile(LCID, false);

@@ -14,10 +14,10 @@ QString GetCountriesFileName(quint32 LanguageID);
 // "states-" + country + "-" + language + ".txt", else the English one, else any states file of
 // the country; empty when none exists.
 QString GetStatesFileName(const QString &CountryCode, quint32 LanguageID);
-// The site's own catalogue of a language ("_locales/" of the open site's data folder), else the
-// default catalogue, else (bFallbackEn) the English default, else the site catalogue's path
-// (empty without an open site).
-QString GetLCSiteMessagesFile(quint32 LCID, bool bFallbackEn);
+// A site's own catalogue of a language ("_locales/" of the site's data folder siteDataDir), else
+// the default catalogue, else (bFallbackEn) the English default, else the site catalogue's path
+// (empty without a site data folder). The site model answers it for the open site.
+QString GetLCSiteMessagesFile(const QString &siteDataDir, quint32 LCID, bool bFallbackEn);
 // The default catalogue of a language; the English default when asked and it does not exist.
 QString GetLCSiteMessagesDefaultFile(quint32 LCID, bool bFallbackEn);
 // The value of key in the first of the four catalogue texts that holds it (a line key=value, the

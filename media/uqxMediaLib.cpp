@@ -2,12 +2,12 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
-#include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ static bool SiteFullWebP(const TQxSite *site)
     if (!SiteUseWebP(site) ||
         !site->FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
         return false;
-    TMemIniFile makerSettings(QxMainServices().DataDir() + QStringLiteral("quorel13.ini"));
+    TMemIniFile makerSettings(ProgramServices().DataDir() + QStringLiteral("quorel13.ini"));
     return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
                                     QStringLiteral("1")) == u'1';
 }

@@ -3,82 +3,14 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
+#include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <stdexcept>
-
 TQxMainServices::TQxMainServices() = default;
 TQxMainServices::~TQxMainServices() = default;
-
-void TQxMainServices::ResetSkipActivates() {}
-
-void TQxMainServices::ShowCriticalSecurityError(const QString &folder)
-{
-    throw std::runtime_error(
-        QStringLiteral("The folder \"%1\" cannot be created or used.").arg(folder).toStdString());
-}
-
-TCustomIniFile &TQxMainServices::Settings()
-{
-    if (!FSettings)
-        FSettings = std::make_unique<TMemIniFile>(QString());
-    return *FSettings;
-}
-
-QString TQxMainServices::DataDir()
-{
-    return QCoreApplication::applicationDirPath() + u'/';
-}
-
-int TQxMainServices::ShowInfoOrQuestion(const QString &text, int flags)
-{
-    Q_UNUSED(text);
-    Q_UNUSED(flags);
-    return 7;
-}
-
-void TQxMainServices::ShowGitOutput(const QStringList &lines)
-{
-    Q_UNUSED(lines);
-}
-
-void TQxMainServices::ShowConversionNotice(const QString &html)
-{
-    Q_UNUSED(html);
-}
-
-void TQxMainServices::ConversionProgress(const QString &text)
-{
-    Q_UNUSED(text);
-}
-
-void TQxMainServices::SetMainWindowEnabled(bool enabled)
-{
-    Q_UNUSED(enabled);
-}
-
-void TQxMainServices::ShowMessage(const QString &text)
-{
-    Q_UNUSED(text);
-}
-
-QString TQxMainServices::SitesDir()
-{
-    QString folder = Trim(
-        Settings().ReadString(QStringLiteral("General"), QStringLiteral("SitesDir"), QString()));
-    if (folder.isEmpty())
-        folder = GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/");
-    return IncludeTrailingBackslash(folder);
-}
-
-QString TQxMainServices::TemplatesDir()
-{
-    return DataDir() + QStringLiteral("templates/");
-}
 
 QString TQxMainServices::GetMRU()
 {
@@ -110,17 +42,28 @@ QString TQxMainServices::GetMRU()
 
 static TQxMainServices *RegisteredServices = nullptr;
 
+namespace {
+// Without a main window the model and the layers below it ask two stand-ins; a setting written
+// through one must be read back through the other.
+class THeadlessMainServices : public TQxMainServices
+{
+public:
+    TCustomIniFile &Settings() override { return HeadlessProgramServices().Settings(); }
+};
+} // namespace
+
 TQxMainServices &QxMainServices()
 {
     if (RegisteredServices)
         return *RegisteredServices;
-    static TQxMainServices headless;
+    static THeadlessMainServices headless;
     return headless;
 }
 
 void SetQxMainServices(TQxMainServices *services)
 {
     RegisteredServices = services;
+    SetProgramServices(services);
 }
 
 QString ReadSiteLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
@@ -134,4 +77,10 @@ void WriteSiteLocString(TXMLTag *tag, const QString &path, const QString &value,
 {
     if (TQxSite *site = QxMainServices().FCurrentSite)
         site->WriteLocString(tag, path, value, bIsAttr);
+}
+
+QString GetLCSiteMessagesFile(quint32 LCID, bool bFallbackEn)
+{
+    const TQxSite *site = QxMainServices().FCurrentSite;
+    return GetLCSiteMessagesFile(site ? site->FDirData : QString(), LCID, bFallbackEn);
 }

@@ -2,7 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKZipUnzip.h"
-#include "generator/pages/uqxPageRef.h"
+#include "model/uqxPageRef.h"
 
 #include <QHash>
 #include <QList>

@@ -54,9 +54,9 @@ void TQxSite::SetSiteIsMultilingual(bool Value)
 void TQxSite::FML_LoadLCFiles()
 {
     const quint32 siteLCID = quint32(SiteLCID());
-    FML_LC_CurrentUsr = ReadCatalogue(GetLCSiteMessagesFile(FML_LCID, false));
+    FML_LC_CurrentUsr = ReadCatalogue(GetLCSiteMessagesFile(FDirData, FML_LCID, false));
     FML_LC_CurrentDef = ReadCatalogue(GetLCSiteMessagesDefaultFile(FML_LCID, false));
-    FML_LC_SiteUsr = ReadCatalogue(GetLCSiteMessagesFile(siteLCID, false));
+    FML_LC_SiteUsr = ReadCatalogue(GetLCSiteMessagesFile(FDirData, siteLCID, false));
     FML_LC_SiteDef = ReadCatalogue(GetLCSiteMessagesDefaultFile(siteLCID, true));
 }
 

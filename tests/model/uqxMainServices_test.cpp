@@ -62,3 +62,21 @@ TEST_F(MainServicesTest, GetMRU_NothingAnywhere_IsEmpty)
     EXPECT_EQ(main.GetMRU(), QString());
     EXPECT_EQ(stored(), QString());
 }
+
+// The layers below the model ask the program services; they must reach the same main window,
+// and without one the same settings file as the model.
+TEST(ProgramServices, AreTheRegisteredMainServices_ElseStandInsSharingOneSettingsFile)
+{
+    {
+        FakeMainServices main;
+        EXPECT_EQ(&ProgramServices(), static_cast<TProgramServices *>(&main));
+        main.dataDir = QStringLiteral("/opt/data/");
+        EXPECT_EQ(ProgramServices().DataDir(), QStringLiteral("/opt/data/"));
+    }
+    EXPECT_EQ(&ProgramServices(), &HeadlessProgramServices());
+    QxMainServices().Settings().WriteString("General", "SitesDir", QStringLiteral("/srv/sites"));
+    EXPECT_EQ(ProgramServices().Settings().ReadString("General", "SitesDir", QString()),
+              QStringLiteral("/srv/sites"));
+    EXPECT_EQ(ProgramServices().SitesDir(), QxMainServices().SitesDir());
+    QxMainServices().Settings().DeleteKey("General", "SitesDir");
+}

@@ -1,0 +1,96 @@
+#include "SharedUni/sNKProgramServices.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsText.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+TProgramServices::TProgramServices() = default;
+TProgramServices::~TProgramServices() = default;
+
+void TProgramServices::ResetSkipActivates() {}
+
+void TProgramServices::ShowCriticalSecurityError(const QString &folder)
+{
+    throw std::runtime_error(
+        QStringLiteral("The folder \"%1\" cannot be created or used.").arg(folder).toStdString());
+}
+
+TCustomIniFile &TProgramServices::Settings()
+{
+    if (!FSettings)
+        FSettings = std::make_unique<TMemIniFile>(QString());
+    return *FSettings;
+}
+
+QString TProgramServices::DataDir()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+int TProgramServices::ShowInfoOrQuestion(const QString &text, int flags)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(flags);
+    return 7;
+}
+
+void TProgramServices::ShowGitOutput(const QStringList &lines)
+{
+    Q_UNUSED(lines);
+}
+
+void TProgramServices::ShowConversionNotice(const QString &html)
+{
+    Q_UNUSED(html);
+}
+
+void TProgramServices::ConversionProgress(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+void TProgramServices::SetMainWindowEnabled(bool enabled)
+{
+    Q_UNUSED(enabled);
+}
+
+void TProgramServices::ShowMessage(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+QString TProgramServices::SitesDir()
+{
+    QString folder = Trim(
+        Settings().ReadString(QStringLiteral("General"), QStringLiteral("SitesDir"), QString()));
+    if (folder.isEmpty())
+        folder = GetSpecialFolder(5) + QStringLiteral("Zanvo Sites/");
+    return IncludeTrailingBackslash(folder);
+}
+
+QString TProgramServices::TemplatesDir()
+{
+    return DataDir() + QStringLiteral("templates/");
+}
+
+static TProgramServices *RegisteredServices = nullptr;
+
+TProgramServices &HeadlessProgramServices()
+{
+    static TProgramServices headless;
+    return headless;
+}
+
+TProgramServices &ProgramServices()
+{
+    return RegisteredServices ? *RegisteredServices : HeadlessProgramServices();
+}
+
+void SetProgramServices(TProgramServices *services)
+{
+    RegisteredServices = services;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TCustomIniFile;
+
+// What the layers below the user interface ask of the running program: its settings file and
+// folders, questions and messages to the user, and the progress of long jobs. The main window
+// implements it and registers itself (through the site model, which adds the current site);
+// without one (tests, tools) a headless stand-in answers: it shows nothing, answers No, and its
+// critical stop throws.
+class TProgramServices
+{
+public:
+    TProgramServices();
+    virtual ~TProgramServices();
+    TProgramServices(const TProgramServices &) = delete;
+    TProgramServices &operator=(const TProgramServices &) = delete;
+
+    // Lets every step frame reload its content at its next activation.
+    virtual void ResetSkipActivates();
+    // Tells the user that a program folder cannot be created or used, then ends the program.
+    // The headless stand-in throws std::runtime_error with the message instead.
+    [[noreturn]] virtual void ShowCriticalSecurityError(const QString &folder);
+    // The program settings file "Zanvo.ini"; without a main window, an empty file in memory.
+    virtual TCustomIniFile &Settings();
+    // The program data folder (templates, locale files), ending with "/"; the headless stand-in
+    // answers the folder of the executable, where the build lays the data tree.
+    virtual QString DataDir();
+    // Asks the user an HTML question; flags 4: Yes, No and Cancel; 16: a two-button question.
+    // Returns 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless stand-in) the answer
+    // is No.
+    virtual int ShowInfoOrQuestion(const QString &text, int flags);
+    // Shows what git said while committing a save (the site home's output box); dropped when
+    // there is none.
+    virtual void ShowGitOutput(const QStringList &lines);
+    // What the conversion of an older site shows: a warning about data it could not take over
+    // (HTML), the progress of the long import of old sites, and the main window locked while
+    // that import runs. The headless stand-in shows nothing.
+    virtual void ShowConversionNotice(const QString &html);
+    virtual void ConversionProgress(const QString &text);
+    virtual void SetMainWindowEnabled(bool enabled);
+    // Shows a plain message box; the headless stand-in shows nothing.
+    virtual void ShowMessage(const QString &text);
+
+    // The sites folder ([General] "SitesDir", else "Zanvo Sites" of the documents folder),
+    // ending with "/".
+    QString SitesDir();
+    // The program's template folder, "templates/" of the data folder.
+    QString TemplatesDir();
+
+private:
+    std::unique_ptr<TCustomIniFile> FSettings;
+};
+
+// The registered program services, or the headless stand-in.
+TProgramServices &ProgramServices();
+// The headless stand-in itself, whatever is registered; a stand-in of a higher layer shares its
+// settings file with it.
+TProgramServices &HeadlessProgramServices();
+// Registers the program services (null goes back to the stand-in); the caller keeps ownership.
+// The site model registers its main services here too, so register through it where there is
+// one.
+void SetProgramServices(TProgramServices *services);
