@@ -47,7 +47,7 @@ public:
     // The mode's row of the cart's payment list.
     QString GetPayment_SC_PAYMODE(int index) const;
     // Writes the mode's icon, button image, client scripts and server scripts into the output
-    // folder of the open site's build.
+    // folder of the open site's build (a step of the site build, with its generator's options).
     void GeneratePaymentScripts();
 
     // Properties.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class TQxGenerator;
 class TQxMediaLib;
 class TQxTheme;
 class TQxTopic;
@@ -21,7 +22,7 @@ class TXMLTag;
 class TXMLParser;
 
 // The open site project: one site folder with its site document "site13.xml", the objects that
-// model the rest of the project, the modified state, and the state of the generation under way.
+// model the rest of the project, the modified state, and the generation mode and language.
 // The main window keeps the open one as its current site; other code may open one for a short
 // task and put the previous current site back afterwards.
 class TQxSite
@@ -379,12 +380,6 @@ public:
     std::unique_ptr<TQxTheme> FNewTheme;
     std::unique_ptr<TQxMediaLib> FMediaLib;
 
-    bool F_IS_GenerateCommonFiles = false;
-    QString F_AdProvider;
-    bool FMinifyJS = false;
-    bool FObfuscateSC = false;
-    QString FObfExt;
-
     std::unique_ptr<TXMLParser> FxmlContacts;
     bool FContactsModified = false;
     std::unique_ptr<TQxSiteFieldList> FUsers;
@@ -393,26 +388,21 @@ public:
     std::unique_ptr<TQxSiteFieldList> FSiteFieldTexts;
     bool FSiteFieldModified = false;
 
-    // State of the generation under way.
+    // The generation mode, set by SetMode. The model's own operations depend on it (topics
+    // under construction show in previews, design pages have names of their own).
     QString FGP_mode;
     bool FGP_Design = false;
     bool FGP_Preview = false;
     bool FGP_Publish = false;
+    // Publish mode with SSL, or a template export; the scheme of generated addresses.
     bool FGP_SSL = false;
     QString FGP_HTTP_S;
-    bool FGP_4Snapshot = false;
+    // The site is being exported as a template; set before SetMode.
     bool FGP_ExportTemplate = false;
-    QString FGP_DocCodeJs;
-    QString FGP_DocReadyJs;
-    QString FGP_DocLoadJs;
-    QString FGP_DocCss;
-    TQxTopic *FGP_PDFParent = nullptr;
-    QString FGP_PDFFilename;
-    bool FGP_PDFLandscape = false;
-    bool FGP_PDFPageBreak = false;
-    bool FGP_RibbonUsed = false;
+    // Console tracing in generated scripts (outside design mode, [DEBUG] "ConsoleLog").
     bool FGP_ConsoleLog = false;
-    int FUnzipAttempts = 0;
+    // The generation under way, with the state its generators share; null when none runs.
+    TQxGenerator *FGenerator = nullptr;
 
     // Language state of the generation.
     bool FML_Enabled = false;

@@ -532,3 +532,18 @@ QString CurrentSiteFileName(const QString &oldPath)
     }
     return oldPath;
 }
+
+QString RemoveObsoleteMacros(const QString &text)
+{
+    if (!text.contains(QLatin1StringView("%QX-")))
+        return text;
+    static const char *const macros[] = {
+        "%QX-DATE%",      "%QX-ML%",         "%QX-SEARCH%",       "%QX-SHOPCART%",
+        "%QX-CALENDAR%",  "%QX-LANGBAR%",    "%QX-FAVORITE-BTN%", "%QX-FAVORITE-LINK%",
+        "%QX-RSS-SMALL%", "%QX-RSS-NORMAL%", "%QX-RSS-LARGE%",
+    };
+    QString result = text;
+    for (const char *macro : macros)
+        result.remove(QLatin1StringView(macro));
+    return result;
+}

@@ -1,8 +1,10 @@
-// The site's message catalogues, and the topic's forwards to them.
+// The site's languages: the language being generated, its message catalogues, and the topic's
+// forwards to them.
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxTopic.h"
 
@@ -51,6 +53,12 @@ void TQxSite::SetSiteIsMultilingual(bool Value)
     SetModified(true);
 }
 
+QString TQxSite::SiteISO639Code() const
+{
+    // Design addresses need a language field whatever the stored locale id holds.
+    return LCIDToLanguageCode(quint32(SiteLCID()), QStringLiteral("en"));
+}
+
 void TQxSite::FML_LoadLCFiles()
 {
     const quint32 siteLCID = quint32(SiteLCID());
@@ -77,4 +85,67 @@ QString TQxTopic::_LC(const QString &szMsgId) const
 QString TQxTopic::FormatTopicDateTime(const QString &Format, TDateTime dt) const
 {
     return FormatDateTimeLCID(quint32(FParentSite->SiteLCID()), Format, dt);
+}
+
+// Language being generated
+
+void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
+{
+    if (lang == FML_LangISO639 && !bForceReload)
+        return;
+
+    const auto setAlignment = [this] {
+        FML_LeftAlign = FML_IsRTL ? QStringLiteral("right") : QStringLiteral("left");
+        FML_RightAlign = FML_IsRTL ? QStringLiteral("left") : QStringLiteral("right");
+    };
+
+    // Back to the main language's locale; the code of the current language stays.
+    FML_LangISO639Ext.clear();
+    FML_CountryCode.clear();
+    FML_IsSubLang = false;
+    FML_IsMainLang = true;
+    FML_EnabledSubLangCount = 0;
+    FML_LCID = quint32(SiteLCID());
+    FML_IsRTL = IsRightToLeftLCID(FML_LCID);
+    setAlignment();
+    FML_Enabled = SiteIsMultilingual();
+    if (lang == QLatin1String("clear")) {
+        FML_LoadLCFiles();
+        return;
+    }
+    // Otherwise the catalogues are loaded once the language is known.
+
+    QString chosen;
+    if (FML_Enabled) {
+        const TXMLTags languages =
+            FXMLData->FindTag(QStringLiteral("site.multilingual.languages"), true)->Children;
+        for (const TXMLTag *language : languages) {
+            if (language->ReadBool(QStringLiteral("disabled"), false))
+                continue;
+            ++FML_EnabledSubLangCount;
+            if (language->Name() == lang)
+                chosen = language->Name();
+        }
+        if (FML_EnabledSubLangCount == 0)
+            FML_Enabled = false;
+    }
+
+    if (FML_Enabled && !chosen.isEmpty()) {
+        FML_LangISO639 = chosen;
+        FML_LangISO639Ext = u'-' + chosen;
+        FML_IsSubLang = true;
+        FML_IsMainLang = false;
+        FML_LCID = LanguageCodeToLCID(chosen);
+    } else {
+        FML_LangISO639 = SiteISO639Code();
+        FML_LCID = quint32(SiteLCID());
+    }
+    FML_LoadLCFiles();
+    FML_IsRTL = IsRightToLeftLCID(FML_LCID);
+    setAlignment();
+
+    FML_CountryCode = LCIDToCountryCode(FML_LCID);
+    // Pages in Arabic of Saudi Arabia carry the country code "AR".
+    if (FML_LangISO639 == QLatin1String("ar") && FML_CountryCode == QLatin1String("SA"))
+        FML_CountryCode = QStringLiteral("AR");
 }

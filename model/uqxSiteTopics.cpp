@@ -437,3 +437,16 @@ bool TQxSite::DeleteSite()
         return false;
     return DeleteFolder(FDirRoot);
 }
+
+TQxTopic *TQxSite::GetMainTopic()
+{
+    if (!FTopicList)
+        return nullptr;
+    const QString introUID = SiteIntroPageUID();
+    for (TQxTopic *topic : FTopicList->Topics()) {
+        if (topic->GetType() != QLatin1String("external") &&
+            (introUID.isEmpty() || topic->GetTopicUID() != introUID) && !topic->UnderConstruction())
+            return topic;
+    }
+    return nullptr;
+}

@@ -1,4 +1,5 @@
-// Page file names of topics, items and special pages.
+#include "generator/pages/uqxPageNames.h"
+
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -11,12 +12,12 @@
 static const char *const SpecialPageNames[] = {"checkout", "search", "search2",
                                                "message",  "tos",    "accounts"};
 
-static QString ExternalLinkName(TQxSite *site, const TQxTopic *topic, bool design)
+static QString ExternalLinkName(const TQxSite &site, const TQxTopic *topic, bool design)
 {
     // The title holds the link's address. A raw double quote would end the href attribute the
     // name is written into; in an address it stands for "%22".
-    QString address = site->ReadLocString(topic->FXMLData->FindTag(QStringLiteral("general")),
-                                          QStringLiteral("title"), QString());
+    QString address = site.ReadLocString(topic->FXMLData->FindTag(QStringLiteral("general")),
+                                         QStringLiteral("title"), QString());
     address.replace(u'"', QStringLiteral("%22"));
     if (address.startsWith(u'.'))
         return design ? AddURLScheme(address, false) : address;
@@ -25,46 +26,42 @@ static QString ExternalLinkName(TQxSite *site, const TQxTopic *topic, bool desig
     address = AddURLScheme(address, false);
     // The caller writes the name between the quotes of an href attribute: the suffix closes
     // them and opens the link in a new tab.
-    if (site->FXMLData->ReadBool(QStringLiteral("site.general.external_links_in_new_tabs"), true))
+    if (site.FXMLData->ReadBool(QStringLiteral("site.general.external_links_in_new_tabs"), true))
         address += QStringLiteral("\" target=\"_blank");
     return address;
 }
 
-QString TQxSite::GetPageFN(const TQxPageRef &topic, TXMLTag *item)
+QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
+                     const TQxPageRef &topic, TXMLTag *item, int itemNumber)
 {
-    return GetPageFN(FGP_mode, FML_LangISO639, topic, item);
-}
-
-QString TQxSite::GetPageFN(const QString &mode, const QString &lang, const TQxPageRef &topic,
-                           TXMLTag *item, int itemNumber)
-{
+    TQxTopicList *topics = site.FTopicList.get();
     const bool design = mode == QLatin1String("design");
     TQxTopic *page = topic.Topic();
     const int special = page ? 0 : topic.SpecialPage();
 
     // A group that only gathers its articles shows the page of the topic after it.
-    if (page && FTopicList && page->GetType() == QLatin1String("group") &&
+    if (page && topics && page->GetType() == QLatin1String("group") &&
         page->GetTopicGroupType() != QLatin1String("portal")) {
-        const int at = FTopicList->GetTopicIndex(page);
-        if (at >= 0 && at + 1 < FTopicList->Count())
-            page = FTopicList->Topic(at + 1);
+        const int at = topics->GetTopicIndex(page);
+        if (at >= 0 && at + 1 < topics->Count())
+            page = topics->Topic(at + 1);
     }
 
     QString language = lang;
     if (design) {
         if (language.isEmpty())
-            language = SiteISO639Code();
-    } else if (!FML_Enabled || language == SiteISO639Code()) {
+            language = site.SiteISO639Code();
+    } else if (!site.FML_Enabled || language == site.SiteISO639Code()) {
         language.clear();
     }
 
     if (!page && special == 0)
-        page = GetMainTopic();
+        page = site.GetMainTopic();
     if (!page && (special < 1 || special > 6))
         return QString();
 
     if (page && page->GetType() == QLatin1String("external"))
-        return ExternalLinkName(this, page, design);
+        return ExternalLinkName(site, page, design);
 
     TXMLTag *itemTag = nullptr;
     int number = 0;
@@ -101,7 +98,7 @@ QString TQxSite::GetPageFN(const QString &mode, const QString &lang, const TQxPa
     if (!page) {
         const QString suffix = language.isEmpty() ? QString() : u'-' + language;
         QString extension = QStringLiteral(".html");
-        if (special == 6 && !FGP_ExportTemplate && FGP_Publish)
+        if (special == 6 && !site.FGP_ExportTemplate && site.FGP_Publish)
             extension = QStringLiteral(".php");
         return u'_' + QLatin1String(SpecialPageNames[special - 1]) + suffix + extension;
     }
@@ -110,21 +107,13 @@ QString TQxSite::GetPageFN(const QString &mode, const QString &lang, const TQxPa
     return QString();
 }
 
-TQxTopic *TQxSite::GetMainTopic()
+QString TQxSite::GetPageFN(const TQxPageRef &topic, TXMLTag *item)
 {
-    if (!FTopicList)
-        return nullptr;
-    const QString introUID = SiteIntroPageUID();
-    for (TQxTopic *topic : FTopicList->Topics()) {
-        if (topic->GetType() != QLatin1String("external") &&
-            (introUID.isEmpty() || topic->GetTopicUID() != introUID) && !topic->UnderConstruction())
-            return topic;
-    }
-    return nullptr;
+    return PageFileName(*this, FGP_mode, FML_LangISO639, topic, item, 0);
 }
 
-QString TQxSite::SiteISO639Code() const
+QString TQxSite::GetPageFN(const QString &mode, const QString &lang, const TQxPageRef &topic,
+                           TXMLTag *item, int itemNumber)
 {
-    // Design addresses need a language field whatever the stored locale id holds.
-    return LCIDToLanguageCode(quint32(SiteLCID()), QStringLiteral("en"));
+    return PageFileName(*this, mode, lang, topic, item, itemNumber);
 }

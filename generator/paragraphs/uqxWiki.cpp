@@ -1,4 +1,5 @@
-// The light wiki markup of older versions turned into HTML.
+#include "generator/paragraphs/uqxWiki.h"
+
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -302,9 +303,9 @@ static QString ButtonClass(const QString &style)
     return QStringLiteral(" class=\"btn\"");
 }
 
-QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
+QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions)
 {
-    const bool paragraphs = (wikiOptions & 1) != 0;
+    const bool paragraphs = (wikiOptions & woParagraph) != 0;
     QString R = AString;
     RemoveBlocks(R, QStringLiteral("<nowiki>"), QStringLiteral("</nowiki>"));
     RemoveBlocks(R, QStringLiteral("<html>"), QStringLiteral("</html>"));
@@ -336,7 +337,7 @@ QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
                            QLatin1String(style[2]), QLatin1String(style[3]));
     }
 
-    if (wikiOptions & 2) {
+    if (wikiOptions & woParseUri) {
         LinkAddresses(R, QStringLiteral("www."), WWWPRE, WWWEND, QStringLiteral("http://"));
         LinkAddresses(R, QStringLiteral("http://"), HTTPPRE, HTTPEND, QString());
         LinkAddresses(R, QStringLiteral("https://"), HTTPPRE, HTTPEND, QString());
@@ -344,7 +345,7 @@ QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
     }
 
     // Wiki links: [[target]], [[target|label]] and buttons [[target|label|style]].
-    const QString scheme = FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : FGP_HTTP_S;
+    const QString scheme = site.FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : site.FGP_HTTP_S;
     qsizetype p = R.indexOf(QLatin1StringView("[["));
     while (p >= 0) {
         const qsizetype e = R.indexOf(QLatin1StringView("]]"), p + 2);
@@ -371,12 +372,12 @@ QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
         T = LinkTargetText(T);
 
         TQxTopic *topic = nullptr;
-        if (FTopicList) {
+        if (TQxTopicList *topics = site.FTopicList.get()) {
             if (T.startsWith(QLatin1StringView("./")) || T.startsWith(QLatin1StringView("../"))) {
                 const QString uid = CopyBeforeChar(u'/', T.mid(T.indexOf(u'/') + 1).toLower());
-                topic = FTopicList->GetTopicByUID(uid);
+                topic = topics->GetTopicByUID(uid);
             } else {
-                topic = FTopicList->GetTopicByName(DecodeNumericHTMLEntities(UnescapeAttr(T)));
+                topic = topics->GetTopicByName(DecodeNumericHTMLEntities(UnescapeAttr(T)));
             }
         }
 
@@ -427,17 +428,7 @@ QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
     return R;
 }
 
-QString RemoveObsoleteMacros(const QString &text)
+QString TQxSite::Wiki2Html(const QString &AString, int wikiOptions) const
 {
-    if (!text.contains(QLatin1StringView("%QX-")))
-        return text;
-    static const char *const macros[] = {
-        "%QX-DATE%",      "%QX-ML%",         "%QX-SEARCH%",       "%QX-SHOPCART%",
-        "%QX-CALENDAR%",  "%QX-LANGBAR%",    "%QX-FAVORITE-BTN%", "%QX-FAVORITE-LINK%",
-        "%QX-RSS-SMALL%", "%QX-RSS-NORMAL%", "%QX-RSS-LARGE%",
-    };
-    QString result = text;
-    for (const char *macro : macros)
-        result.remove(QLatin1StringView(macro));
-    return result;
+    return WikiToHtml(*this, AString, wikiOptions);
 }

@@ -7,6 +7,8 @@
 // scripts, scrambled with a key of the site unless the user switched that off.
 #include "model/uqxPayment.h"
 
+#include "generator/uqxGenerator.h"
+
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
@@ -320,8 +322,9 @@ void TQxPayment::GeneratePaymentScripts()
         if (isJS) {
             // A template without its obfuscated form is used as it is rather than leaving the
             // mode without its script.
-            const QString obfuscated = replaceFirst(fileName, QStringLiteral(".js"),
-                                                    site->FObfExt + QStringLiteral(".js"));
+            const QString obfExt = site->FGenerator ? site->FGenerator->FObfExt : QString();
+            const QString obfuscated =
+                replaceFirst(fileName, QStringLiteral(".js"), obfExt + QStringLiteral(".js"));
             if (QFileInfo(templates + obfuscated).isFile())
                 templateName = obfuscated;
         }

@@ -1,5 +1,7 @@
 #include "model/uqxPayment.h"
 
+#include "generator/uqxGenerator.h"
+
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
@@ -634,7 +636,8 @@ TEST_F(PaymentScriptsTest, OtherFiles_AreCopied_ObfuscatedTemplateWhenThereIsOne
     const QString mode =
         Mode(Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
              Script(QStringLiteral("pm.test.css")) + Script(QStringLiteral("pm.test.js")));
-    site->FObfExt = QStringLiteral(".sec");
+    TQxGenerator build(*site, site->FGP_mode);
+    build.FObfExt = QStringLiteral(".sec");
     generate(mode);
     EXPECT_EQ(ReadBytes(shop(QStringLiteral("pm.test.css"))), QByteArray(".a{}"));
     EXPECT_EQ(Text(ReadBytes(shop(QStringLiteral("pm.test.js")))),

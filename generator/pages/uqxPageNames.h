@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class TQxPageRef;
+class TQxSite;
+class TXMLTag;
+
+// Page file names (relative addresses) of the site's pages. The site's GetPageFN answers with
+// them for its current generation mode and language.
+
+// The name of a topic's page, an item's page (item, or the itemNumber-th page of an album or
+// catalogue, 1 to 100000) or a special page, in a generation mode ("design", "preview" or
+// "publish") and a language (an ISO 639 code; empty for the main language). No page at all
+// names the main topic's page. Design names carry the language, the topic's uid and the item;
+// external links give their address. Empty when there is no such page.
+QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
+                     const TQxPageRef &topic, TXMLTag *item = nullptr, int itemNumber = 0);
