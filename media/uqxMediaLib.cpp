@@ -1,14 +1,11 @@
 #include "media/uqxMediaLib.h"
 
 #include "SharedUni/sNKDateTime.h"
-#include "SharedUni/sNKIniFiles.h"
-#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
-#include "model/uqxSite.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,28 +38,10 @@ static bool IsPictureFile(const QString &name)
     return extensions.contains(LowerExt(name));
 }
 
-// "site.general.usewebp" of the site: pictures get WebP twins.
-static bool SiteUseWebP(const TQxSite *site)
-{
-    return site && site->FXMLData &&
-           site->FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false);
-}
-
-// Pictures are served in WebP only: WebP on, "site.general.fullwebp" on, and the maker's
-// switch ("WebPActivated" of the maker's settings file, on unless it says otherwise).
-static bool SiteFullWebP(const TQxSite *site)
-{
-    if (!SiteUseWebP(site) ||
-        !site->FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
-        return false;
-    TMemIniFile makerSettings(ProgramServices().DataDir() + QStringLiteral("quorel13.ini"));
-    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
-                                    QStringLiteral("1")) == u'1';
-}
-
 // The media library
 
-TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxSite *AParentSite)
+TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir,
+                         TQxMediaLibOwner *AParentSite)
     : FFilename(mlFilename)
     , FDir(mlDir)
     , FParentSite(AParentSite)
@@ -160,11 +139,11 @@ bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
         return false;
     }
 
-    if (SiteFullWebP(FParentSite))
+    if (FParentSite->SiteFullWebP())
         RepointToWebP(root);
 
     // Stray files: names that no entry stores (nor, with WebP, the twin of one).
-    const bool useWebP = SiteUseWebP(FParentSite);
+    const bool useWebP = FParentSite->SiteUseWebP();
     QSet<QString> storedNames;
     for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
         const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
@@ -343,7 +322,7 @@ QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName
     if (!description.isEmpty())
         media->AddChild(QStringLiteral("desc"), description);
     if (!alt.isEmpty()) {
-        const QString suffix = FParentSite ? FParentSite->FML_LangISO639Ext : QString();
+        const QString suffix = FParentSite ? FParentSite->LanguageSuffix() : QString();
         media->AddChild(QStringLiteral("alt") + suffix, alt);
     }
     media->AddChild(QStringLiteral("date"))

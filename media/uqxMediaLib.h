@@ -5,9 +5,29 @@
 
 #include <memory>
 
-class TQxSite;
 class TXMLParser;
 class TXMLTag;
+
+// What a media library asks of the site that owns it; the site implements it. A library without
+// a site (a catalogue read on its own) discards no file and keeps its texts in the main language.
+class TQxMediaLibOwner
+{
+public:
+    // Moves a file of the site folder into the site's trash folder; false for a file outside
+    // the site folder or one that could not be moved.
+    virtual bool GCDiscardFile(const QString &fileName) = 0;
+    // Pictures get WebP twins.
+    virtual bool SiteUseWebP() const = 0;
+    // Pictures are served in WebP only, their originals dropped.
+    virtual bool SiteFullWebP() const = 0;
+    // The two-letter code of the site's main language.
+    virtual QString SiteISO639Code() const = 0;
+    // The suffix of the language being worked on: "-" + its code, empty for the main language.
+    virtual QString LanguageSuffix() const = 0;
+
+protected:
+    ~TQxMediaLibOwner() = default;
+};
 
 // The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
 // its design output. Files that are not pictures, and SVG pictures, lie whole in the media
@@ -16,7 +36,7 @@ class TXMLTag;
 class TQxMediaLib
 {
 public:
-    TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxSite *AParentSite);
+    TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxMediaLibOwner *AParentSite);
     ~TQxMediaLib();
     TQxMediaLib(const TQxMediaLib &) = delete;
     TQxMediaLib &operator=(const TQxMediaLib &) = delete;
@@ -49,7 +69,7 @@ public:
     bool FModified = false;
     QString FFilename;
     QString FDir;
-    TQxSite *FParentSite = nullptr;
+    TQxMediaLibOwner *FParentSite = nullptr;
     std::unique_ptr<TXMLParser> FXMLData;
 
 private:

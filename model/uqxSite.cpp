@@ -663,6 +663,20 @@ bool TQxSite::UseSSL() const
     return FXMLData && FXMLData->ReadBool(QStringLiteral("site.host.ssl_enabled"), false);
 }
 
+bool TQxSite::SiteUseWebP() const
+{
+    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false);
+}
+
+bool TQxSite::SiteFullWebP() const
+{
+    if (!SiteUseWebP() || !FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
+        return false;
+    TMemIniFile makerSettings(QxMainServices().DataDir() + QStringLiteral("quorel13.ini"));
+    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
+                                    QStringLiteral("1")) == u'1';
+}
+
 TDateTime TQxSite::LastImgOptimDate() const
 {
     return FXMLData->ReadDateTime(QStringLiteral("site.general.lastimgoptimdate"));

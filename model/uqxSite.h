@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class TQxGenerator;
-class TQxMediaLib;
 class TQxTheme;
 class TQxTopic;
 class TQxTopicList;
@@ -25,7 +25,7 @@ class TXMLParser;
 // model the rest of the project, the modified state, and the generation mode and language.
 // The main window keeps the open one as its current site; other code may open one for a short
 // task and put the previous current site back afterwards.
-class TQxSite
+class TQxSite : public TQxMediaLibOwner
 {
 public:
     // Called with the site on every call of SetModified, on the UI thread.
@@ -37,7 +37,7 @@ public:
     // Failures throw; the main window's current site is then put back as it was.
     TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent OnSiteModified = {});
     // Saves nothing. Clears the main window's current site when it is this object.
-    ~TQxSite();
+    virtual ~TQxSite();
     TQxSite(const TQxSite &) = delete;
     TQxSite &operator=(const TQxSite &) = delete;
 
@@ -178,6 +178,13 @@ public:
     int SiteLCID() const;
     // "site.host.ssl_enabled".
     bool UseSSL() const;
+    // "site.general.usewebp": pictures get WebP twins.
+    bool SiteUseWebP() const override;
+    // WebP on, "site.general.fullwebp" on, and the maker's switch ("WebPActivated" of the maker's
+    // settings file, on unless it says otherwise): pictures are served in WebP only.
+    bool SiteFullWebP() const override;
+    // FML_LangISO639Ext.
+    QString LanguageSuffix() const override { return FML_LangISO639Ext; }
     // "site.general.lastimgoptimdate"; the setter marks the site modified.
     TDateTime LastImgOptimDate() const;
     void SetLastImgOptimDate(TDateTime Value);
@@ -245,7 +252,7 @@ public:
     // The first topic that is no external link, not the intro page and not under construction.
     TQxTopic *GetMainTopic();
     // The two-letter code of the site's main language.
-    QString SiteISO639Code() const;
+    QString SiteISO639Code() const override;
 
     // Shop values and texts.
     // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
@@ -306,7 +313,7 @@ public:
     void GarbageCollect();
     // Moves a file of the site folder into the trash folder (its path below the site folder
     // kept); false for a file outside the site folder or one that could not be moved.
-    bool GCDiscardFile(const QString &fileName);
+    bool GCDiscardFile(const QString &fileName) override;
     // Empties the trash folder; a save does it once the document was written.
     void GCEmptyTrash();
 
