@@ -1,4 +1,6 @@
 // Bringing documents and files of older program versions up to date.
+#include "model/uqxSiteConvert.h"
+
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKSysInfo.h"
@@ -17,16 +19,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <functional>
-
-// Called with the number of the step about to run; lets tests break the conversion in between.
-std::function<void(int step)> SiteConvertStepHook;
-
-static void BeforeStep(int step)
-{
-    if (SiteConvertStepHook)
-        SiteConvertStepHook(step);
-}
+std::function<void(QLatin1StringView step)> SiteConvertStepHook;
 
 // The program's data folder is shared by every user and may be read-only: files a site brings
 // for the shop and font templates go into the user's own application data instead.
@@ -75,7 +68,7 @@ static bool DivsToLineBreaks(QString &text)
 
 // A topic element of a release that left a stray copy of the site's meta tags below it gets
 // them as its own.
-static void RepairTopicMetaTags(TXMLTag *topic)
+static void TakeStrayMetaTags(TXMLTag *topic)
 {
     TXMLTag *stray = topic->FindTag(QStringLiteral("site"));
     if (!stray || stray->Parent() != topic)
@@ -94,23 +87,28 @@ static void RepairTopicMetaTags(TXMLTag *topic)
     topic->DeleteTag(QStringLiteral("site"));
 }
 
-void TQxSite::Check()
+// What the steps share. The major version and the topic list are read once, at fixed points of
+// the run, and the later steps go by them even when a step rewrites the version.
+struct TConvert
 {
-    if (!FXMLData)
-        return;
-    FConversionNotice.clear();
-    TXMLParser &doc = *FXMLData;
-    const QString version = ProgramFileVersion();
+    TQxSite &site;
+    TXMLParser &doc;
+    // The running program's version, which the document is stamped with.
+    const QString version;
+    // Read by RepairTopicGroupsAndShipments, once the topic groups and shipments are checked.
+    int major;
+    // Taken by ConvertVersion6Topics, the first step that goes through the topics.
+    QList<TQxTopic *> topics;
+};
 
-    // The conversion rewrites a document of an older major version for good once the site is
-    // saved: its original stays beside it so that the user can go back.
-    if (GetSiteMajorVersion() < SiteMajorVersion(version) && QFileInfo(FSiteFileName).isFile()) {
-        const QString backup = FSiteFileName + QStringLiteral(".pre13.bak");
-        if (!QFileInfo::exists(backup))
-            QFile::copy(FSiteFileName, backup);
-    }
+static void BeforeStep(const char *name)
+{
+    if (SiteConvertStepHook)
+        SiteConvertStepHook(QLatin1StringView(name));
+}
 
-    BeforeStep(1);
+static void MoveRenamedSettings(TConvert &c)
+{
     // The administrator's login moves before the whole i-Services element does.
     static const char *const renames[][2] = {
         {"site.general.ftype", "site.general.footer.type"},
@@ -135,28 +133,33 @@ void TQxSite::Check()
         {"site.general.organizationaddr", "site.shopcart.organization.address"},
     };
     for (const auto &rename : renames)
-        doc.MoveTag(QLatin1StringView(rename[0]), QLatin1StringView(rename[1]));
+        c.doc.MoveTag(QLatin1StringView(rename[0]), QLatin1StringView(rename[1]));
+}
 
-    BeforeStep(2);
-    {
-        const QString sales = QStringLiteral("site.shopcart.payment.sales");
-        const QString conditions = sales + QStringLiteral(".conditions");
-        const QString linkname = sales + QStringLiteral(".linkname");
-        if (doc.FindTag(conditions) && !doc.ReadString(conditions).isEmpty() &&
-            doc.FindTag(linkname) && !doc.ReadString(linkname).isEmpty())
-            doc.WriteBool(QStringLiteral("site.shopcart.saleterms.used"), true);
-        doc.MoveTag(linkname, QStringLiteral("site.shopcart.saleterms.title"));
-        if (doc.FindTag(conditions)) {
-            WriteUTF8TextFile(FDirShopcart + QStringLiteral("salesterms.txt"),
-                              doc.ReadString(conditions), true);
-            doc.DeleteTag(conditions);
-        }
-        doc.MoveTag(sales + QStringLiteral(".confirmconditions"),
-                    QStringLiteral("site.shopcart.saleterms.confirm"));
-        doc.DeleteTag(sales);
+// The terms of sale leave the payment settings: their text goes into a file of the shop folder.
+static void MoveSalesTerms(TConvert &c)
+{
+    TXMLParser &doc = c.doc;
+    const QString sales = QStringLiteral("site.shopcart.payment.sales");
+    const QString conditions = sales + QStringLiteral(".conditions");
+    const QString linkname = sales + QStringLiteral(".linkname");
+    if (doc.FindTag(conditions) && !doc.ReadString(conditions).isEmpty() && doc.FindTag(linkname) &&
+        !doc.ReadString(linkname).isEmpty())
+        doc.WriteBool(QStringLiteral("site.shopcart.saleterms.used"), true);
+    doc.MoveTag(linkname, QStringLiteral("site.shopcart.saleterms.title"));
+    if (doc.FindTag(conditions)) {
+        WriteUTF8TextFile(c.site.FDirShopcart + QStringLiteral("salesterms.txt"),
+                          doc.ReadString(conditions), true);
+        doc.DeleteTag(conditions);
     }
+    doc.MoveTag(sales + QStringLiteral(".confirmconditions"),
+                QStringLiteral("site.shopcart.saleterms.confirm"));
+    doc.DeleteTag(sales);
+}
 
-    BeforeStep(3);
+static void DropObsoleteSettings(TConvert &c)
+{
+    TXMLParser &doc = c.doc;
     doc.DeleteTag(QStringLiteral("site.general.maxitemperorder"));
     if (doc.FindTag(QStringLiteral("site.general.displayshippingcolumn"))) {
         doc.WriteBool(QStringLiteral("site.shopcart.shippings.displayshippingweight"),
@@ -167,266 +170,389 @@ void TQxSite::Check()
         doc.DeleteTag(QStringLiteral("site.themedata.sharebox.google.enabled"));
         doc.DeleteTag(QStringLiteral("site.themedata.sharebox.google.account"));
     }
+}
 
-    BeforeStep(4);
-    QDir().mkpath(FDirData + QStringLiteral("_fields/"));
-    QDir().mkpath(FDirOutput + QStringLiteral("_fields/"));
+static void LoadSiteFields(TConvert &c)
+{
+    QDir().mkpath(c.site.FDirData + QStringLiteral("_fields/"));
+    QDir().mkpath(c.site.FDirOutput + QStringLiteral("_fields/"));
     // The site fields are read while older documents are brought up to date: older versions
     // kept their values inside the document.
-    LoadSiteFields();
+    c.site.LoadSiteFields();
+}
 
-    BeforeStep(5);
-    CheckAndUpdateTopicGroupErrors();
-    CheckShipments();
-    const int major = GetSiteMajorVersion();
+static void RepairTopicGroupsAndShipments(TConvert &c)
+{
+    c.site.CheckAndUpdateTopicGroupErrors();
+    c.site.CheckShipments();
+    c.major = c.site.GetSiteMajorVersion();
+}
 
-    BeforeStep(6);
-    if (major < 5) {
-        doc.MoveTag(QStringLiteral("site.shopcart.payment"), QStringLiteral("site.shopcart.order"));
-        doc.MoveTag(QStringLiteral("site.shopcart.customerinfo.billingform.used"),
-                    QStringLiteral("site.shopcart.order.form.billingform.used"));
-        doc.MoveTag(QStringLiteral("site.shopcart.customerinfo.billingform.opened"),
-                    QStringLiteral("site.shopcart.order.form.billingform.opened"));
+static void MoveOrderSettings(TConvert &c)
+{
+    if (c.major >= 5)
+        return;
+    TXMLParser &doc = c.doc;
+    doc.MoveTag(QStringLiteral("site.shopcart.payment"), QStringLiteral("site.shopcart.order"));
+    doc.MoveTag(QStringLiteral("site.shopcart.customerinfo.billingform.used"),
+                QStringLiteral("site.shopcart.order.form.billingform.used"));
+    doc.MoveTag(QStringLiteral("site.shopcart.customerinfo.billingform.opened"),
+                QStringLiteral("site.shopcart.order.form.billingform.opened"));
+}
+
+static void ConvertVersion3Shop(TConvert &c)
+{
+    if (c.major >= 4)
+        return;
+    c.site.ConvertV3ShopData();
+    if (!c.site.FConversionNotice.isEmpty())
+        QxMainServices().ShowConversionNotice(c.site.FConversionNotice);
+}
+
+static void ImportVersion4Polls(TConvert &c)
+{
+    const QString polls = c.site.FDirData + QStringLiteral("_iserv/polls.xml");
+    if (!QFileInfo(polls).isFile())
+        return;
+    const QString text = ReadTextFile(polls);
+    const qsizetype declEnd = text.indexOf(QLatin1StringView("?>"));
+    c.doc.FindTag(QStringLiteral("site.iserv.polls"), true)
+        ->ParseXML(declEnd < 0 ? QString() : text.mid(declEnd + 2));
+    QFile::remove(polls);
+}
+
+// Settings of the site, the shop, the search field and the share buttons that no longer exist.
+static void DropVersion4Settings(TConvert &c)
+{
+    TXMLParser &doc = c.doc;
+    doc.DeleteTag(QStringLiteral("site.general.sitemaxsize"));
+    doc.DeleteTag(QStringLiteral("site.parastyles"));
+    for (const char *name : {"ml_langbarpos", "ml_useflags", "ml_flagfile", "sublang"})
+        doc.DeleteTag(QStringLiteral("site.general.") + QLatin1StringView(name));
+    doc.FindTag(QStringLiteral("site.iserv.mailinglist.config"), true)
+        ->DeleteTag(QStringLiteral("formposition"));
+    if (TXMLTag *shop = doc.FindTag(QStringLiteral("site.shopcart"))) {
+        for (const char *name : {"fieldpos", "align", "padding", "resultposition"})
+            shop->DeleteTag(QLatin1StringView(name));
     }
-
-    BeforeStep(7);
-    if (major < 4) {
-        ConvertV3ShopData();
-        if (!FConversionNotice.isEmpty())
-            QxMainServices().ShowConversionNotice(FConversionNotice);
+    if (TXMLTag *search = doc.FindTag(QStringLiteral("site.general.searchengine"))) {
+        for (const char *name : {"fieldpos", "align", "padding", "resultposition", "custombutton"})
+            search->DeleteTag(QLatin1StringView(name));
     }
-
-    BeforeStep(8);
-    if (major < 5) {
-        QxMainServices().SetMainWindowEnabled(false);
-        // The window comes back also when a step of the import fails.
-        struct TEnableAgain
-        {
-            ~TEnableAgain() { QxMainServices().SetMainWindowEnabled(true); }
-        } enableAgain;
-
-        QxMainServices().ConversionProgress(_("Importing payment modes..."));
-        ImportV4PaymentModes();
-
-        QxMainServices().ConversionProgress(_("Importing polls..."));
-        const QString polls = FDirData + QStringLiteral("_iserv/polls.xml");
-        if (QFileInfo(polls).isFile()) {
-            const QString text = ReadTextFile(polls);
-            const qsizetype declEnd = text.indexOf(QLatin1StringView("?>"));
-            doc.FindTag(QStringLiteral("site.iserv.polls"), true)
-                ->ParseXML(declEnd < 0 ? QString() : text.mid(declEnd + 2));
-            QFile::remove(polls);
-        }
-
-        QxMainServices().ConversionProgress(_("Importing captcha..."));
-        if (IsFolder(FDirData + QStringLiteral("_captcha"))) {
-            DeleteFolder(FDirData + QStringLiteral("_captcha"));
-            // The picture captcha is built with the forms once its builder exists.
-        }
-
-        doc.DeleteTag(QStringLiteral("site.general.sitemaxsize"));
-        doc.DeleteTag(QStringLiteral("site.parastyles"));
-        for (const char *name : {"ml_langbarpos", "ml_useflags", "ml_flagfile", "sublang"})
-            doc.DeleteTag(QStringLiteral("site.general.") + QLatin1StringView(name));
-        doc.FindTag(QStringLiteral("site.iserv.mailinglist.config"), true)
-            ->DeleteTag(QStringLiteral("formposition"));
-        if (TXMLTag *shop = doc.FindTag(QStringLiteral("site.shopcart"))) {
-            for (const char *name : {"fieldpos", "align", "padding", "resultposition"})
-                shop->DeleteTag(QLatin1StringView(name));
-        }
-        if (TXMLTag *search = doc.FindTag(QStringLiteral("site.general.searchengine"))) {
-            for (const char *name :
-                 {"fieldpos", "align", "padding", "resultposition", "custombutton"})
-                search->DeleteTag(QLatin1StringView(name));
-        }
-        if (TXMLTag *share = doc.FindTag(QStringLiteral("site.generalsharebuttons"))) {
-            for (const char *name : {"messenger", "linkedin", "googlebuzz", "delicious"})
-                share->DeleteTag(QLatin1StringView(name));
-        }
-
-        doc.MoveTag(QStringLiteral("site.shopcart.saleterms.confirm"),
-                    QStringLiteral("site.tos.enabled"));
-        doc.WriteString(
-            QStringLiteral("site.tos.title"),
-            Wiki2Html(doc.ReadString(QStringLiteral("site.shopcart.saleterms.title")), 0));
-        doc.DeleteTag(QStringLiteral("site.shopcart.saleterms.title"));
-        const QString salesTerms = FDirShopcart + QStringLiteral("salesterms.txt");
-        doc.WriteString(QStringLiteral("site.tos.text"),
-                        Wiki2Html(ReadTextFileEnc(salesTerms, TEncoding::UTF8), 0));
-        QFile::remove(salesTerms);
-
-        QFile::remove(FDirData + QStringLiteral("favicon.ico"));
-
-        for (TXMLTag *language :
-             doc.FindTag(QStringLiteral("site.multilingual.languages"), true)->Children)
-            language->DeleteTag(QStringLiteral("flagfile"));
-
-        ImportOldTopicData();
-
-        // The import's own stages report as 800 + their number.
-        BeforeStep(809);
-        QxMainServices().ConversionProgress(_("Importing users..."));
-        ImportOldUsers();
-
-        QxMainServices().ConversionProgress(_("Updating shopcart files..."));
-        // The i-Services files are generated with the site's pages once that generator exists.
-
-        QxMainServices().ConversionProgress(_("Cleaning some files..."));
-        for (const char *folder : {"_iserv/blog/data/", "_iserv/poll/data/", "_iserv/qxsc/data/",
-                                   "_iserv/form2mail/data/"}) {
-            const QString source = FDirData + QLatin1StringView(folder);
-            if (!IsFolder(source))
-                continue;
-            const QString target = FDirOutputDesign + QLatin1StringView(folder);
-            QDir().mkpath(target);
-            CopyFindFiles(source, QStringLiteral("*.*"), target);
-        }
-        const QString contacts = FDirRoot + QStringLiteral("contacts.xml");
-        if (QFileInfo(contacts).isFile()) {
-            QFile::remove(FDirData + QStringLiteral("contacts.xml"));
-            QFile::copy(contacts, FDirData + QStringLiteral("contacts.xml"));
-            QFile::remove(contacts);
-        }
-        DeleteFolder(FDirData + QStringLiteral("_shared"));
-        if (IsFolder(FDirData + QStringLiteral("_temp")))
-            EmptyFolder(FDirData + QStringLiteral("_temp"));
-        DeleteFolder(FDirData + QStringLiteral("_themes"));
-        if (IsFolder(FDirData + QStringLiteral("_locales")))
-            EmptyFolder(FDirData + QStringLiteral("_locales"));
-        QFile::remove(FDirRoot + QStringLiteral("glossary.xml"));
-        QFile::remove(FDirRoot + QStringLiteral("spell.cfg"));
+    if (TXMLTag *share = doc.FindTag(QStringLiteral("site.generalsharebuttons"))) {
+        for (const char *name : {"messenger", "linkedin", "googlebuzz", "delicious"})
+            share->DeleteTag(QLatin1StringView(name));
     }
+}
 
-    BeforeStep(9);
-    if (major < 6)
-        ConvertPaymentScriptFiles();
+// The shop's terms of sale become the site's terms of sale, as HTML.
+static void MoveTermsOfSale(TConvert &c)
+{
+    TXMLParser &doc = c.doc;
+    doc.MoveTag(QStringLiteral("site.shopcart.saleterms.confirm"),
+                QStringLiteral("site.tos.enabled"));
+    doc.WriteString(
+        QStringLiteral("site.tos.title"),
+        c.site.Wiki2Html(doc.ReadString(QStringLiteral("site.shopcart.saleterms.title")), 0));
+    doc.DeleteTag(QStringLiteral("site.shopcart.saleterms.title"));
+    const QString salesTerms = c.site.FDirShopcart + QStringLiteral("salesterms.txt");
+    doc.WriteString(QStringLiteral("site.tos.text"),
+                    c.site.Wiki2Html(ReadTextFileEnc(salesTerms, TEncoding::UTF8), 0));
+    QFile::remove(salesTerms);
+}
 
-    BeforeStep(10);
-    if (major == 6) {
-        doc.MoveTag(QStringLiteral("site.general.showcookieconsent"),
-                    QStringLiteral("site.general.cookieconsent.show"));
-        ConvertRelatedProducts();
+// The data of the i-Services goes to the design output, the contacts into the data folder, and
+// the folders and files older versions kept for themselves go.
+static void CleanVersion4Files(TConvert &c)
+{
+    const TQxSite &site = c.site;
+    for (const char *folder : {"_iserv/blog/data/", "_iserv/poll/data/", "_iserv/qxsc/data/",
+                               "_iserv/form2mail/data/"}) {
+        const QString source = site.FDirData + QLatin1StringView(folder);
+        if (!IsFolder(source))
+            continue;
+        const QString target = site.FDirOutputDesign + QLatin1StringView(folder);
+        QDir().mkpath(target);
+        CopyFindFiles(source, QStringLiteral("*.*"), target);
     }
+    const QString contacts = site.FDirRoot + QStringLiteral("contacts.xml");
+    if (QFileInfo(contacts).isFile()) {
+        QFile::remove(site.FDirData + QStringLiteral("contacts.xml"));
+        QFile::copy(contacts, site.FDirData + QStringLiteral("contacts.xml"));
+        QFile::remove(contacts);
+    }
+    DeleteFolder(site.FDirData + QStringLiteral("_shared"));
+    if (IsFolder(site.FDirData + QStringLiteral("_temp")))
+        EmptyFolder(site.FDirData + QStringLiteral("_temp"));
+    DeleteFolder(site.FDirData + QStringLiteral("_themes"));
+    if (IsFolder(site.FDirData + QStringLiteral("_locales")))
+        EmptyFolder(site.FDirData + QStringLiteral("_locales"));
+    QFile::remove(site.FDirRoot + QStringLiteral("glossary.xml"));
+    QFile::remove(site.FDirRoot + QStringLiteral("spell.cfg"));
+}
 
-    const QList<TQxTopic *> topics = FTopicList ? FTopicList->Topics() : QList<TQxTopic *>();
+// A site of version 4 (or older) is imported with the main window locked, reporting its progress.
+static void ImportVersion4Data(TConvert &c)
+{
+    if (c.major >= 5)
+        return;
+    TQxSite &site = c.site;
+    QxMainServices().SetMainWindowEnabled(false);
+    // The window comes back also when a stage of the import fails.
+    struct TEnableAgain
+    {
+        ~TEnableAgain() { QxMainServices().SetMainWindowEnabled(true); }
+    } enableAgain;
 
-    BeforeStep(11);
-    if (major <= 6) {
-        for (TQxTopic *topic : topics) {
-            topic->FXMLData->DeleteTag(QStringLiteral("iserv.poll.brickuid"));
-            for (TXMLTag *item : topic->Item_GetAllItems()) {
-                for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
-                    if (!ParagraphStyle(brickval).isEmpty())
-                        continue;
-                    brickval->WriteString(QStringLiteral("design.cssparastyle"),
-                                          QStringLiteral("qx-parallax"));
-                    topic->SetModified(true);
-                }
+    QxMainServices().ConversionProgress(_("Importing payment modes..."));
+    site.ImportV4PaymentModes();
+
+    QxMainServices().ConversionProgress(_("Importing polls..."));
+    ImportVersion4Polls(c);
+
+    QxMainServices().ConversionProgress(_("Importing captcha..."));
+    if (IsFolder(site.FDirData + QStringLiteral("_captcha")))
+        DeleteFolder(site.FDirData + QStringLiteral("_captcha"));
+
+    DropVersion4Settings(c);
+    MoveTermsOfSale(c);
+    QFile::remove(site.FDirData + QStringLiteral("favicon.ico"));
+    for (TXMLTag *language :
+         c.doc.FindTag(QStringLiteral("site.multilingual.languages"), true)->Children)
+        language->DeleteTag(QStringLiteral("flagfile"));
+
+    site.ImportOldTopicData();
+
+    BeforeStep("ImportVersion4Users");
+    QxMainServices().ConversionProgress(_("Importing users..."));
+    site.ImportOldUsers();
+
+    QxMainServices().ConversionProgress(_("Updating shopcart files..."));
+
+    QxMainServices().ConversionProgress(_("Cleaning some files..."));
+    CleanVersion4Files(c);
+}
+
+static void ConvertPaymentScripts(TConvert &c)
+{
+    if (c.major < 6)
+        c.site.ConvertPaymentScriptFiles();
+}
+
+static void ConvertCookieConsentAndRelatedProducts(TConvert &c)
+{
+    if (c.major != 6)
+        return;
+    c.doc.MoveTag(QStringLiteral("site.general.showcookieconsent"),
+                  QStringLiteral("site.general.cookieconsent.show"));
+    c.site.ConvertRelatedProducts();
+}
+
+// The poll link of topics goes; a paragraph without a style gets the parallax style, which was
+// the look of unstyled paragraphs up to version 6.
+static void ConvertVersion6Topics(TConvert &c)
+{
+    c.topics = c.site.FTopicList ? c.site.FTopicList->Topics() : QList<TQxTopic *>();
+    if (c.major > 6)
+        return;
+    for (TQxTopic *topic : c.topics) {
+        topic->FXMLData->DeleteTag(QStringLiteral("iserv.poll.brickuid"));
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
+                if (!ParagraphStyle(brickval).isEmpty())
+                    continue;
+                brickval->WriteString(QStringLiteral("design.cssparastyle"),
+                                      QStringLiteral("qx-parallax"));
+                topic->SetModified(true);
             }
         }
     }
+}
 
-    BeforeStep(12);
-    if (major < 8) {
-        const QString captcha = FDirRoot + QStringLiteral("Design/_scripts/captcha/");
-        if (doc.ReadBool(QStringLiteral("site.general.enablecaptcha"), false) &&
-            !IsFolder(captcha)) {
-            QDir().mkpath(captcha);
-            // The picture captcha is built into it with the forms once its builder exists.
+static void ConvertCaptchaAndMediaTitles(TConvert &c)
+{
+    if (c.major >= 8)
+        return;
+    const QString captcha = c.site.FDirRoot + QStringLiteral("Design/_scripts/captcha/");
+    if (c.doc.ReadBool(QStringLiteral("site.general.enablecaptcha"), false) && !IsFolder(captcha))
+        QDir().mkpath(captcha);
+    c.doc.DeleteTag(QStringLiteral("site.themedata.gallery.thumbnails.large"));
+    if (c.site.FMediaLib)
+        c.site.FMediaLib->DeleteAllMediaTitles();
+}
+
+static void DropOrdersPerPage(TConvert &c)
+{
+    if (c.major >= 9)
+        return;
+    c.doc.DeleteTag(QStringLiteral("site.iserv.bizorders.ordersperpage"));
+    c.doc.DeleteTag(QStringLiteral("site.iserv.dlfiles.ordersperpage"));
+}
+
+static void ConvertBlogIconsAndGoTopButton(TConvert &c)
+{
+    if (c.major >= 10)
+        return;
+    TXMLParser &doc = c.doc;
+    doc.DeleteTag(QStringLiteral("site.iserv.blog.config.iconshowcom"));
+    doc.DeleteTag(QStringLiteral("site.iserv.blog.config.iconaddcom"));
+    if (doc.ReadBool(QStringLiteral("site.general.gotopbutton.rounded"), true))
+        doc.WriteString(QStringLiteral("site.general.gotopbutton.radius"), QStringLiteral("14%"));
+    doc.DeleteTag(QStringLiteral("site.general.gotopbutton.rounded"));
+}
+
+static void DropBackgroundScale(TConvert &c)
+{
+    if (c.major >= 11)
+        return;
+    for (TQxTopic *topic : c.topics) {
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            for (TXMLTag *brickval : topic->Item_GetBrickVals(item))
+                brickval->DeleteTag(QStringLiteral("design.bkg.scale"));
         }
-        doc.DeleteTag(QStringLiteral("site.themedata.gallery.thumbnails.large"));
-        if (FMediaLib)
-            FMediaLib->DeleteAllMediaTitles();
     }
+}
 
-    BeforeStep(13);
-    if (major < 9) {
-        doc.DeleteTag(QStringLiteral("site.iserv.bizorders.ordersperpage"));
-        doc.DeleteTag(QStringLiteral("site.iserv.dlfiles.ordersperpage"));
-    }
-
-    BeforeStep(14);
-    if (major < 10) {
-        doc.DeleteTag(QStringLiteral("site.iserv.blog.config.iconshowcom"));
-        doc.DeleteTag(QStringLiteral("site.iserv.blog.config.iconaddcom"));
-        if (doc.ReadBool(QStringLiteral("site.general.gotopbutton.rounded"), true))
-            doc.WriteString(QStringLiteral("site.general.gotopbutton.radius"),
-                            QStringLiteral("14%"));
-        doc.DeleteTag(QStringLiteral("site.general.gotopbutton.rounded"));
-    }
-
-    BeforeStep(15);
-    if (major < 11) {
-        for (TQxTopic *topic : topics) {
-            for (TXMLTag *item : topic->Item_GetAllItems()) {
-                for (TXMLTag *brickval : topic->Item_GetBrickVals(item))
-                    brickval->DeleteTag(QStringLiteral("design.bkg.scale"));
-            }
-        }
-    }
-
-    BeforeStep(16);
-    if (major < 13 || (major == 13 && GetSiteMinorVersion() <= 6)) {
-        if (TXMLTag *share = doc.FindTag(QStringLiteral("site.generalsharebuttons")))
+static void DropSkypeButtons(TConvert &c)
+{
+    if (c.major < 13 || (c.major == 13 && c.site.GetSiteMinorVersion() <= 6)) {
+        if (TXMLTag *share = c.doc.FindTag(QStringLiteral("site.generalsharebuttons")))
             share->DeleteTag(QStringLiteral("skype"));
-        if (TXMLTag *consent = doc.FindTag(QStringLiteral("site.general.cookieconsent")))
+        if (TXMLTag *consent = c.doc.FindTag(QStringLiteral("site.general.cookieconsent")))
             consent->DeleteTag(QStringLiteral("skype"));
     }
+}
 
-    BeforeStep(17);
-    if (major == 11 && GetSiteMinorVersion() <= 3) {
-        for (TQxTopic *topic : topics)
-            RepairTopicMetaTags(topic->FXMLData);
-        doc.WriteString(QStringLiteral("site.general.qxversion"), version);
-        SetModified(true);
-    }
+static void RepairTopicMetaTags(TConvert &c)
+{
+    if (c.major != 11 || c.site.GetSiteMinorVersion() > 3)
+        return;
+    for (TQxTopic *topic : c.topics)
+        TakeStrayMetaTags(topic->FXMLData);
+    c.doc.WriteString(QStringLiteral("site.general.qxversion"), c.version);
+    c.site.SetModified(true);
+}
 
-    BeforeStep(18);
-    ConvertPayPal1To2();
+static void ConvertPayPal1To2(TConvert &c)
+{
+    c.site.ConvertPayPal1To2();
+}
 
-    BeforeStep(19);
-    // A site of an older version that uses the picture captcha gets it rebuilt into the output
-    // folder's "_scripts/captcha" with the forms once the captcha builder exists.
+static void RebuildPictureCaptcha(TConvert &) {}
 
-    BeforeStep(20);
-    if (major >= 12 && IsFolder(FDirData + QStringLiteral("_imgcart")))
-        CopyFindFiles(FDirData + QStringLiteral("_imgcart/"), QStringLiteral("*.*"),
+static void CopyShopPictures(TConvert &c)
+{
+    if (c.major >= 12 && IsFolder(c.site.FDirData + QStringLiteral("_imgcart")))
+        CopyFindFiles(c.site.FDirData + QStringLiteral("_imgcart/"), QStringLiteral("*.*"),
                       UserTemplatesFolder(QStringLiteral("shopcart")));
+}
 
-    BeforeStep(21);
-    if (major == 12 && GetSiteBuildVersion() < 964)
-        ConvertPayPalPillButton12();
+static void ConvertPayPalPillButton(TConvert &c)
+{
+    if (c.major == 12 && c.site.GetSiteBuildVersion() < 964)
+        c.site.ConvertPayPalPillButton12();
+}
 
-    BeforeStep(22);
-    if (major < 13) {
-        doc.DeleteTag(QStringLiteral("site.iserv.mail_crlf"));
-        for (TQxTopic *topic : topics) {
-            QString title = ReadLocString(topic->FXMLData, QStringLiteral("general.title"), {});
-            if (DivsToLineBreaks(title))
-                WriteLocString(topic->FXMLData, QStringLiteral("general.title"), title);
-            for (TXMLTag *item : topic->Item_GetAllItems()) {
-                for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
-                    QString text = ReadLocString(brickval, QStringLiteral("title"), {});
-                    if (DivsToLineBreaks(text))
-                        WriteLocString(brickval, QStringLiteral("title"), text);
-                }
+// Mail line endings are no longer a setting; titles lose the "<div>" blocks of older editors.
+static void ConvertLineBreaks(TConvert &c)
+{
+    if (c.major >= 13)
+        return;
+    c.doc.DeleteTag(QStringLiteral("site.iserv.mail_crlf"));
+    for (TQxTopic *topic : c.topics) {
+        QString title = c.site.ReadLocString(topic->FXMLData, QStringLiteral("general.title"), {});
+        if (DivsToLineBreaks(title))
+            c.site.WriteLocString(topic->FXMLData, QStringLiteral("general.title"), title);
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
+                QString text = c.site.ReadLocString(brickval, QStringLiteral("title"), {});
+                if (DivsToLineBreaks(text))
+                    c.site.WriteLocString(brickval, QStringLiteral("title"), text);
             }
         }
     }
+}
 
-    BeforeStep(23);
-    if (IsFolder(FDirData + QStringLiteral("_fonts"))) {
-        const QString fonts = UserTemplatesFolder(QStringLiteral("fonts"));
-        QDir().mkpath(fonts);
-        CopyFindFiles(FDirData + QStringLiteral("_fonts/"), QStringLiteral("*.*"), fonts);
+static void CopyFonts(TConvert &c)
+{
+    if (!IsFolder(c.site.FDirData + QStringLiteral("_fonts")))
+        return;
+    const QString fonts = UserTemplatesFolder(QStringLiteral("fonts"));
+    QDir().mkpath(fonts);
+    CopyFindFiles(c.site.FDirData + QStringLiteral("_fonts/"), QStringLiteral("*.*"), fonts);
+}
+
+static void RefreshLanguageFlags(TConvert &) {}
+
+static void StampVersion(TConvert &c)
+{
+    c.doc.WriteString(QStringLiteral("site.general.qxversion"), c.version);
+    c.site.SetModified(true);
+}
+
+struct TConvertStep
+{
+    const char *name;
+    void (*run)(TConvert &);
+};
+
+// The steps in the order they run: each may depend on what the steps before it moved.
+static const TConvertStep ConvertSteps[] = {
+    {"MoveRenamedSettings", MoveRenamedSettings},
+    {"MoveSalesTerms", MoveSalesTerms},
+    {"DropObsoleteSettings", DropObsoleteSettings},
+    {"LoadSiteFields", LoadSiteFields},
+    {"RepairTopicGroupsAndShipments", RepairTopicGroupsAndShipments},
+    {"MoveOrderSettings", MoveOrderSettings},
+    {"ConvertVersion3Shop", ConvertVersion3Shop},
+    {"ImportVersion4Data", ImportVersion4Data},
+    {"ConvertPaymentScripts", ConvertPaymentScripts},
+    {"ConvertCookieConsentAndRelatedProducts", ConvertCookieConsentAndRelatedProducts},
+    {"ConvertVersion6Topics", ConvertVersion6Topics},
+    {"ConvertCaptchaAndMediaTitles", ConvertCaptchaAndMediaTitles},
+    {"DropOrdersPerPage", DropOrdersPerPage},
+    {"ConvertBlogIconsAndGoTopButton", ConvertBlogIconsAndGoTopButton},
+    {"DropBackgroundScale", DropBackgroundScale},
+    {"DropSkypeButtons", DropSkypeButtons},
+    {"RepairTopicMetaTags", RepairTopicMetaTags},
+    {"ConvertPayPal1To2", ConvertPayPal1To2},
+    {"RebuildPictureCaptcha", RebuildPictureCaptcha},
+    {"CopyShopPictures", CopyShopPictures},
+    {"ConvertPayPalPillButton", ConvertPayPalPillButton},
+    {"ConvertLineBreaks", ConvertLineBreaks},
+    {"CopyFonts", CopyFonts},
+    {"RefreshLanguageFlags", RefreshLanguageFlags},
+    {"StampVersion", StampVersion},
+};
+
+QStringList SiteConvertStepNames()
+{
+    QStringList names;
+    for (const TConvertStep &step : ConvertSteps)
+        names << QString::fromLatin1(step.name);
+    return names;
+}
+
+void TQxSite::Check()
+{
+    if (!FXMLData)
+        return;
+    FConversionNotice.clear();
+    TConvert convert{*this, *FXMLData, ProgramFileVersion(), 0, {}};
+
+    // The conversion rewrites a document of an older major version for good once the site is
+    // saved: its original stays beside it so that the user can go back.
+    if (GetSiteMajorVersion() < SiteMajorVersion(convert.version) &&
+        QFileInfo(FSiteFileName).isFile()) {
+        const QString backup = FSiteFileName + QStringLiteral(".pre13.bak");
+        if (!QFileInfo::exists(backup))
+            QFile::copy(FSiteFileName, backup);
     }
 
-    BeforeStep(24);
-    // The language flags are refreshed by the theme when it lays out the language bar.
-
-    BeforeStep(25);
-    doc.WriteString(QStringLiteral("site.general.qxversion"), version);
-    SetModified(true);
+    for (const TConvertStep &step : ConvertSteps) {
+        BeforeStep(step.name);
+        step.run(convert);
+    }
 }
 
 void TQxSite::CheckAndUpdateTopicGroupErrors()

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
+#include "model/uqxSiteConvert.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/FileBytes.h"
@@ -11,10 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-
-#include <functional>
-
-extern std::function<void(int step)> SiteConvertStepHook;
 
 namespace {
 
@@ -33,8 +30,8 @@ protected:
     // the import of old sites deletes the topic folders afterwards.
     void watch(const QString &folder)
     {
-        SiteConvertStepHook = [this, folder](int step) {
-            if (step == 809)
+        SiteConvertStepHook = [this, folder](QLatin1StringView step) {
+            if (step == QLatin1StringView("ImportVersion4Users"))
                 afterImport =
                     QDir(dataDir() + folder).entryList(QDir::Files | QDir::System, QDir::Name);
         };

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
+#include "model/uqxSiteConvert.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/FileBytes.h"
@@ -13,8 +14,6 @@
 #include <QStandardPaths>
 
 #include <functional>
-
-extern std::function<void(int step)> SiteConvertStepHook;
 
 namespace {
 
@@ -193,8 +192,8 @@ TEST_F(SiteConvertTest, VersionFourImport_LocksTheWindowAndReportsProgress)
 TEST_F(SiteConvertTest, VersionFourImport_FailureEnablesTheWindowAgain)
 {
     QStringList progressAtFailure;
-    SiteConvertStepHook = [this, &progressAtFailure](int step) {
-        if (step == 809) {
+    SiteConvertStepHook = [this, &progressAtFailure](QLatin1StringView step) {
+        if (step == QLatin1StringView("ImportVersion4Users")) {
             progressAtFailure = main.progress;
             throw std::runtime_error("broken");
         }
@@ -418,29 +417,54 @@ TEST_F(SiteConvertTest, FailingStep_LeavesDocumentAndBackupIntact)
 {
     const QString original = Doc(QStringLiteral("12.0.0.1"), QStringLiteral("<ftype>2</ftype>"),
                                  QStringLiteral("<iserv><mail_crlf>1</mail_crlf></iserv>"));
-    QList<int> steps;
-    SiteConvertStepHook = [&steps](int step) {
+    QStringList steps;
+    SiteConvertStepHook = [&steps](QLatin1StringView step) {
         steps << step;
-        if (step == 22)
+        if (step == QLatin1StringView("ConvertLineBreaks"))
             throw std::runtime_error("injected");
     };
     writeDocument(original);
     EXPECT_THROW(TQxSite(siteFile(), true), std::runtime_error);
-    EXPECT_EQ(steps.first(), 1);
-    EXPECT_EQ(steps.last(), 22);
+    EXPECT_EQ(steps.first(), QStringLiteral("MoveRenamedSettings"));
+    EXPECT_EQ(steps.last(), QStringLiteral("ConvertLineBreaks"));
     EXPECT_EQ(ReadBytes(siteFile()), original.toUtf8());
     EXPECT_EQ(ReadBytes(siteFile() + QStringLiteral(".pre13.bak")), original.toUtf8());
 }
 
 TEST_F(SiteConvertTest, Steps_RunInOrderOnce)
 {
-    QList<int> steps;
-    SiteConvertStepHook = [&steps](int step) { steps << step; };
+    QStringList steps;
+    SiteConvertStepHook = [&steps](QLatin1StringView step) { steps << step; };
     open(Doc(current(), {}));
-    QList<int> expected;
-    for (int step = 1; step <= 25; ++step)
-        expected << step;
+    const QStringList expected = {
+        "MoveRenamedSettings",
+        "MoveSalesTerms",
+        "DropObsoleteSettings",
+        "LoadSiteFields",
+        "RepairTopicGroupsAndShipments",
+        "MoveOrderSettings",
+        "ConvertVersion3Shop",
+        "ImportVersion4Data",
+        "ConvertPaymentScripts",
+        "ConvertCookieConsentAndRelatedProducts",
+        "ConvertVersion6Topics",
+        "ConvertCaptchaAndMediaTitles",
+        "DropOrdersPerPage",
+        "ConvertBlogIconsAndGoTopButton",
+        "DropBackgroundScale",
+        "DropSkypeButtons",
+        "RepairTopicMetaTags",
+        "ConvertPayPal1To2",
+        "RebuildPictureCaptcha",
+        "CopyShopPictures",
+        "ConvertPayPalPillButton",
+        "ConvertLineBreaks",
+        "CopyFonts",
+        "RefreshLanguageFlags",
+        "StampVersion",
+    };
     EXPECT_EQ(steps, expected);
+    EXPECT_EQ(SiteConvertStepNames(), expected);
 }
 
 TEST(ConvertOldText, RemovesOldMarkupAndKeepsPlainAddresses)
