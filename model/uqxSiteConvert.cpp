@@ -97,8 +97,12 @@ struct TConvert
     const QString version;
     // Read by RepairTopicGroupsAndShipments, once the topic groups and shipments are checked.
     int major;
-    // Taken by ConvertVersion6Topics, the first step that goes through the topics.
-    QList<TQxTopic *> topics;
+
+    // The topics; none on a site opened without its data.
+    QList<TQxTopic *> Topics() const
+    {
+        return site.FTopicList ? site.FTopicList->Topics() : QList<TQxTopic *>();
+    }
 };
 
 static void BeforeStep(const char *name)
@@ -352,10 +356,9 @@ static void ConvertCookieConsentAndRelatedProducts(TConvert &c)
 // the look of unstyled paragraphs up to version 6.
 static void ConvertVersion6Topics(TConvert &c)
 {
-    c.topics = c.site.FTopicList ? c.site.FTopicList->Topics() : QList<TQxTopic *>();
     if (c.major > 6)
         return;
-    for (TQxTopic *topic : c.topics) {
+    for (TQxTopic *topic : c.Topics()) {
         topic->FXMLData->DeleteTag(QStringLiteral("iserv.poll.brickuid"));
         for (TXMLTag *item : topic->Item_GetAllItems()) {
             for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
@@ -405,7 +408,7 @@ static void DropBackgroundScale(TConvert &c)
 {
     if (c.major >= 11)
         return;
-    for (TQxTopic *topic : c.topics) {
+    for (TQxTopic *topic : c.Topics()) {
         for (TXMLTag *item : topic->Item_GetAllItems()) {
             for (TXMLTag *brickval : topic->Item_GetBrickVals(item))
                 brickval->DeleteTag(QStringLiteral("design.bkg.scale"));
@@ -427,7 +430,7 @@ static void RepairTopicMetaTags(TConvert &c)
 {
     if (c.major != 11 || c.site.GetSiteMinorVersion() > 3)
         return;
-    for (TQxTopic *topic : c.topics)
+    for (TQxTopic *topic : c.Topics())
         TakeStrayMetaTags(topic->FXMLData);
     c.doc.WriteString(QStringLiteral("site.general.qxversion"), c.version);
     c.site.SetModified(true);
@@ -459,7 +462,7 @@ static void ConvertLineBreaks(TConvert &c)
     if (c.major >= 13)
         return;
     c.doc.DeleteTag(QStringLiteral("site.iserv.mail_crlf"));
-    for (TQxTopic *topic : c.topics) {
+    for (TQxTopic *topic : c.Topics()) {
         QString title = c.site.ReadLocString(topic->FXMLData, QStringLiteral("general.title"), {});
         if (DivsToLineBreaks(title))
             c.site.WriteLocString(topic->FXMLData, QStringLiteral("general.title"), title);
@@ -538,7 +541,7 @@ void TQxSite::Check()
     if (!FXMLData)
         return;
     FConversionNotice.clear();
-    TConvert convert{*this, *FXMLData, ProgramFileVersion(), 0, {}};
+    TConvert convert{*this, *FXMLData, ProgramFileVersion(), 0};
 
     // The conversion rewrites a document of an older major version for good once the site is
     // saved: its original stays beside it so that the user can go back.
