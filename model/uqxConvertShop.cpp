@@ -227,7 +227,8 @@ static QString CustomScript(const QString &oldScript, const TXMLTag &old)
 static bool ConvertV3Payment(TQxSite &site, const QString &oldFile, int n, int &customScripts)
 {
     TXMLParser parser;
-    parser.Parse(ReadTextFile(oldFile));
+    // A damaged file is converted as far as it could be read.
+    (void)parser.Parse(ReadTextFile(oldFile));
     // A file of another kind stops the conversion, as a damaged document does.
     TXMLTag *old = parser.FindTag(QStringLiteral("payment"), true);
     const QString scriptType = old->ReadString(QStringLiteral("script_type"));
@@ -413,7 +414,7 @@ static void ConvertV3Shipments(TQxSite &site)
     TXMLTag *zones = shipment->FindTag(QStringLiteral("shipping_zones"), true);
 
     TXMLParser parser;
-    parser.Parse(ReadTextFile(file));
+    (void)parser.Parse(ReadTextFile(file)); // the shipments that could be read are taken
     if (const TXMLTag *root = parser.FindTag(QStringLiteral("shipments"))) {
         for (const TXMLTag *old : root->Children) {
             if (old->Name() != QLatin1StringView("shipment"))
@@ -538,9 +539,10 @@ void TQxSite::ImportV4PaymentModes()
             }
         }
         const TXMLTag *root = payment.FindTag(QStringLiteral("payment"));
-        FXMLData->FindTag(QStringLiteral("site.shopcart.payments"), true)
-            ->AddChild(QStringLiteral("payment"))
-            ->ParseXML(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
+        TXMLTag *mode = FXMLData->FindTag(QStringLiteral("site.shopcart.payments"), true)
+                            ->AddChild(QStringLiteral("payment"));
+        // An element's own text reads back.
+        (void)mode->ParseXML(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
     }
     QStringList names;
     FindFiles(FDirPayments + QStringLiteral("payment-*.xml"), &names);
@@ -584,7 +586,8 @@ void TQxSite::ConvertPaymentScriptFiles()
             continue;
         const QString block = text.mid(start, end + 14 - start);
         scriptFiles->Clear();
-        scriptFiles->ParseXML(block);
+        // The program's own template: what it holds is taken as it is.
+        (void)scriptFiles->ParseXML(block);
     }
 }
 
@@ -785,7 +788,8 @@ void TQxSite::ConvertPayPal1To2()
 
     all.replace(from, to + endMark.size() - from, block);
     payments->Clear();
-    payments->ParseXML(all);
+    // The text was written from the payment modes, with one block of the program's own added.
+    (void)payments->ParseXML(all);
     SetModified(true);
 }
 

@@ -401,7 +401,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
         TXMLTag *polls = site->FXMLData->FindTag(QStringLiteral("site.iserv.polls"), true);
         TXMLTag *poll = polls->AddChild(QStringLiteral("poll"));
         if (!pollText.isEmpty())
-            poll->ParseXML(pollText);
+            (void)poll->ParseXML(pollText); // a damaged poll keeps what could be read
         poll->SetName(QStringLiteral("poll"));
         TQxSite *current = QxMainServices().FCurrentSite ? QxMainServices().FCurrentSite : site;
         const QString id = QString::number(ISPollNextUID(current));

@@ -87,7 +87,7 @@ void TQxSite::LoadContacts()
     const QString fileName = ContactsFileName(*this);
     if (QFileInfo::exists(fileName))
         // Whatever the reader makes of a damaged file is the list.
-        FxmlContacts->Parse(ReadTextFile(fileName));
+        (void)FxmlContacts->Parse(ReadTextFile(fileName));
 }
 
 bool TQxSite::SaveContacts()

@@ -213,8 +213,8 @@ void TQxSite::Check()
         if (QFileInfo(polls).isFile()) {
             const QString text = ReadTextFile(polls);
             const qsizetype declEnd = text.indexOf(QLatin1StringView("?>"));
-            doc.FindTag(QStringLiteral("site.iserv.polls"), true)
-                ->ParseXML(declEnd < 0 ? QString() : text.mid(declEnd + 2));
+            (void)doc.FindTag(QStringLiteral("site.iserv.polls"), true)
+                ->ParseXML(declEnd < 0 ? QString() : text.mid(declEnd + 2)); // polls as read
             QFile::remove(polls);
         }
 

@@ -271,7 +271,7 @@ TQxTopic *TQxSite::DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicNam
         return nullptr;
     TXMLTag *xmlTopic =
         FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
-    xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML());
+    (void)xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML()); // its own text reads back
     xmlTopic->SetAttr(QStringLiteral("uid"), QString());
     xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
     xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);

@@ -432,7 +432,8 @@ void TQxTopic::Load()
                          QStringLiteral("<share><enabled>0</enabled>"));
             ReplaceFirst(text, QStringLiteral("parenttopicdir"), QStringLiteral("parenttopicuid"));
             FXMLData->Clear();
-            FXMLData->ParseXML(text);
+            // The topic's own text, rewritten: what reads back is the topic.
+            (void)FXMLData->ParseXML(text);
         }
         FXMLData->DeleteTag(QStringLiteral("general.htmlindexfilename"));
         QString dir = FXMLData->GetAttr(QStringLiteral("dir"));
