@@ -384,6 +384,12 @@ TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
     return child;
 }
 
+void TXMLTag::Remove(TXMLTag *ATag)
+{
+    // The destructor leaves the parent's Children.
+    delete ATag;
+}
+
 void TXMLTag::DeleteTag(const QString &APath)
 {
     TXMLTag *tag = FindTag(APath, false);
@@ -392,7 +398,7 @@ void TXMLTag::DeleteTag(const QString &APath)
     // A free-standing element belongs to whoever created it.
     if (tag == this && !(FParent && FParent->Children.contains(this)))
         return;
-    delete tag;
+    Remove(tag);
 }
 
 bool TXMLTag::TagExists(const TXMLTag *ATag) const
@@ -468,7 +474,7 @@ TXMLTag *TXMLTag::MoveTag(const QString &APathSrc, const QString &APathDst)
     TXMLTag *destination = FindTag(APathDst, true);
     const QString text = source->GenerateXML();
     const QString name = destination->FName;
-    delete source;
+    Remove(source);
     // The text was just written from an element: reading it back fails only for a tree nested
     // deeper than the reader follows, and then keeps what was read.
     (void)destination->ParseXML(text);

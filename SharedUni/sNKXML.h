@@ -91,8 +91,8 @@ struct [[nodiscard]] TXMLParseResult
 };
 
 // One element: a name, its own text (held decoded), an ordered attribute table and ordered
-// children. Deleting an element deletes its subtree and removes it from its parent's Children,
-// which is also how a child is deleted.
+// children. An element goes with Remove (or its destructor), which frees its subtree and takes
+// it out of its parent's Children.
 class TXMLTag
 {
 public:
@@ -114,6 +114,9 @@ public:
 
     // Appends a new child with that name and text and returns it.
     TXMLTag *AddChild(const QString &Name, const QString &Text = QString());
+    // Takes the element out of its parent's Children and frees it with its subtree; nothing
+    // for none. The pointer is invalid afterwards.
+    static void Remove(TXMLTag *ATag);
     // Deletes the element at the dotted path (never creating it). With the empty path the
     // element deletes itself, when it belongs to a parent (a free-standing element belongs to
     // its creator, who deletes it).

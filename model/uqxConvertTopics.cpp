@@ -433,8 +433,8 @@ static void ConvertOldParagraph(const TOldTopicContext &ctx, TXMLTag *P, int pla
     for (const char *object : {"title", "text", "link", "list", "picture", "table", "form", "poll"})
         anyUsed = anyUsed || used(object);
     if (!anyUsed) {
-        delete P;
-        delete def;
+        TXMLTag::Remove(P);
+        TXMLTag::Remove(def);
         return;
     }
     const QString id = P->GetAttr(QStringLiteral("id"));

@@ -160,7 +160,7 @@ void TQxSite::RemoveContact(const QString &sEmail)
     TXMLTag *contact = FindContact(sEmail);
     if (!contact)
         return;
-    delete contact;
+    TXMLTag::Remove(contact);
     FContactsModified = true;
     SetModified(true);
 }

@@ -217,7 +217,7 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
         shopinfo->ReadString(QStringLiteral("ptype"), QStringLiteral("product")) ==
         QLatin1String("file");
     if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
-        delete dlfile;
+        TXMLTag::Remove(dlfile);
         return;
     }
     Downloads.removeAll(dst);

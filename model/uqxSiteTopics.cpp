@@ -55,7 +55,7 @@ static void DeleteLocValues(TXMLTag *general, const QString &name)
     const TXMLTags children = general->Children;
     for (TXMLTag *child : children) {
         if (child->Name() == name || child->Name().startsWith(languagePrefix))
-            delete child;
+            TXMLTag::Remove(child);
     }
 }
 

@@ -51,7 +51,7 @@ TQxTopic::TQxTopic(TQxSite *ParentSite, TXMLTag *topicXmlTag, bool bExternal)
 
 TQxTopic::~TQxTopic()
 {
-    delete FXMLData;
+    TXMLTag::Remove(FXMLData);
 }
 
 bool TQxTopic::IsReservedTopicUID(const QString &uid)

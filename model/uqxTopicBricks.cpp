@@ -134,7 +134,7 @@ bool TQxTopic::BrickVal_Delete(TXMLTag *ABrickVal)
     if (!ABrickVal)
         return false;
     BrickVal_BeforeDelete(ABrickVal);
-    delete ABrickVal;
+    TXMLTag::Remove(ABrickVal);
     return true;
 }
 

@@ -138,7 +138,7 @@ bool TQxTopic::Item_Delete(TXMLTag *AItem)
         for (TXMLTag *brickval : brickvals->Children)
             BrickVal_BeforeDelete(brickval);
     }
-    delete AItem;
+    TXMLTag::Remove(AItem);
     return true;
 }
 

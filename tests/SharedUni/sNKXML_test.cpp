@@ -678,6 +678,21 @@ TEST_F(XMLTreeTest, FreeingAChildRemovesItFromItsParent)
     EXPECT_EQ(site->Children, TXMLTags({first, third}));
 }
 
+TEST_F(XMLTreeTest, RemoveTakesTheElementOutAndIgnoresNone)
+{
+    TXMLTag *first = site->AddChild(u"a"_qs);
+    TXMLTag *second = site->AddChild(u"b"_qs);
+    TXMLTag *third = site->AddChild(u"c"_qs);
+    second->AddChild(u"deep"_qs)->AddChild(u"deeper"_qs);
+    TXMLTag::Remove(second);
+    EXPECT_EQ(site->Children, TXMLTags({first, third}));
+
+    TXMLTag::Remove(nullptr);
+    // An element that records a parent which does not list it leaves that parent alone.
+    TXMLTag::Remove(new TXMLTag(site));
+    EXPECT_EQ(site->Children, TXMLTags({first, third}));
+}
+
 TEST_F(XMLTreeTest, ClearKeepsOnlyTheName)
 {
     site->SetAttr(u"a"_qs, u"1"_qs);
