@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -283,18 +284,17 @@ TQxSite::TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent
 {
     TQxMainServices &main = QxMainServices();
     TQxSite *const previous = main.FCurrentSite;
-    try {
-        SetMode(QStringLiteral("design"));
-        AddShippingToPrice = true;
-        ShippingQuestionAsked = false;
-        FSiteFileName = QFileInfo(SiteFileName).absoluteFilePath();
-        Open(bReadData);
-    } catch (...) {
-        // The half-built object goes away; the main window must not keep pointing at it.
+    // A half-built object goes away; the main window must not keep pointing at it.
+    auto restoreCurrent = qScopeGuard([&] {
         if (main.FCurrentSite == this)
             main.FCurrentSite = previous;
-        throw;
-    }
+    });
+    SetMode(QStringLiteral("design"));
+    AddShippingToPrice = true;
+    ShippingQuestionAsked = false;
+    FSiteFileName = QFileInfo(SiteFileName).absoluteFilePath();
+    Open(bReadData);
+    restoreCurrent.dismiss();
 }
 
 TQxSite::~TQxSite()
