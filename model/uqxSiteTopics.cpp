@@ -2,6 +2,7 @@
 // folders, and the site folder as a whole.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsFiles.h"
@@ -313,9 +314,9 @@ void TQxSite::RemoveTopic(TQxTopic *ATopic)
 {
     if (!FTopicList || !ATopic)
         return;
+    // A topic of the site is always in its list.
     const int at = FTopicList->GetTopicIndex(ATopic);
-    if (at < 0)
-        return;
+    NK_ASSERT_RETURN(at >= 0);
     // The design pages go by the topic's own uid: a group's address names the topic after it,
     // whose pages must stay.
     const QString uid = ATopic->GetTopicUID();
@@ -334,8 +335,9 @@ void TQxSite::RemoveTopic(TQxTopic *ATopic)
 
 QString TQxSite::DeleteGroup(TQxTopic *ATopic, bool bRemoveGroup, bool bDeleteAllArticlePages)
 {
-    if (!FTopicList || !ATopic || FTopicList->GetTopicIndex(ATopic) < 0)
+    if (!FTopicList || !ATopic)
         return QString();
+    NK_ASSERT_RETURN(FTopicList->GetTopicIndex(ATopic) >= 0, QString());
     QStringList removed;
     const auto result = [&removed] {
         QString text;

@@ -1,5 +1,6 @@
 #include "model/uqxTopicList.h"
 
+#include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
@@ -49,8 +50,8 @@ void TQxTopicList::Clear()
 
 void TQxTopicList::Exchange(int Index1, int Index2)
 {
-    if (Index1 < 0 || Index2 < 0 || Index1 >= FTopics.size() || Index2 >= FTopics.size())
-        return;
+    NK_ASSERT_RETURN(Index1 >= 0 && Index2 >= 0 && Index1 < FTopics.size() &&
+                     Index2 < FTopics.size());
     FTopics.swapItemsAt(Index1, Index2);
     RebuildIndex();
 }
@@ -75,6 +76,7 @@ void TQxTopicList::Add(TQxTopic *ATopic)
 
 TQxTopic *TQxTopicList::Extract(int Index)
 {
+    NK_ASSERT_RETURN(Index >= 0 && Index < FTopics.size(), nullptr);
     return FTopics.takeAt(Index);
 }
 
