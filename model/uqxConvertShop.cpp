@@ -140,17 +140,6 @@ void TQxSite::CheckShipments()
     }
 }
 
-// Only A to Z are lowered, as the old program compared its word lists.
-static QString LowerAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return result;
-}
-
 static bool TextHasOneOfWords(const QString &text, const QStringList &words)
 {
     const QString lower = LowerAZ(text);
@@ -190,15 +179,6 @@ static QString OldReturnUrl(const QString &url)
     if (slash >= 0)
         result.replace(slash, 1, u'\\');
     return result;
-}
-
-static QString ReplaceFirst(const QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at < 0)
-        return text;
-    QString result = text;
-    return result.replace(at, what.size(), with);
 }
 
 static QString CustomScript(const QString &oldScript, const TXMLTag &old)

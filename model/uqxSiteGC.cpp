@@ -66,15 +66,6 @@ static QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal)
     return ABrickVal->ReadString(QStringLiteral("picture.ribbon_color"));
 }
 
-// The canonical path of an existing folder with a final "/"; empty when there is none.
-static QString CanonicalFolder(const QString &folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || !QFileInfo(canonical).isDir())
-        return QString();
-    return canonical.endsWith(u'/') ? canonical : canonical + u'/';
-}
-
 // The walk over the site document
 
 // What the walk collects: the media uids still referenced, the download files nobody names,

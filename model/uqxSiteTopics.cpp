@@ -23,17 +23,6 @@ static const QString TopicTypeAlbum = QStringLiteral("album");
 static const QString TopicTypeCatalogue = QStringLiteral("catalogue");
 static const QString TopicTypeExternal = QStringLiteral("external");
 
-// Letter case folded for "A" to "Z" only, as names and folders were always compared.
-static QString LowerAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &ch : result) {
-        if (ch >= u'A' && ch <= u'Z')
-            ch = QChar(ch.unicode() + (u'a' - u'A'));
-    }
-    return result;
-}
-
 static QString TopicGroupName(const TQxSite *site, const TQxTopic *topic)
 {
     return site->ReadLocString(topic->FXMLData->FindTag(QStringLiteral("general")),
@@ -417,23 +406,20 @@ bool TQxSite::IsLocked() const
     return TQxSiteLock::IsSiteLocked(FSiteFileName);
 }
 
-static QString CanonicalFolder(const QString &folder)
-{
-    const QString path = QFileInfo(QString(folder).replace(u'\\', u'/')).canonicalFilePath();
-    return path.endsWith(u'/') ? path : path + u'/';
-}
-
 bool TQxSite::DeleteSite()
 {
     // Only a site folder goes: one that holds a site document and is neither the sites folder,
     // a folder that contains it, nor one of the folders no deletion may touch.
     if (FDirRoot.isEmpty() || !QFileInfo(FDirRoot + QStringLiteral("site13.xml")).isFile())
         return false;
-    const QString root = CanonicalFolder(FDirRoot);
-    if (root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
+    // The site's folder and the sites folder may come from settings that hold "\" separators.
+    const auto canonical = [](const QString &folder) {
+        return CanonicalFolder(QString(folder).replace(u'\\', u'/'));
+    };
+    const QString root = canonical(FDirRoot);
+    if (root.isEmpty() || root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
         return false;
-    const QString sites = CanonicalFolder(QxMainServices().SitesDir());
-    if (sites != QLatin1String("/") && sites.startsWith(root))
+    if (canonical(QxMainServices().SitesDir()).startsWith(root))
         return false;
     if (IsLocked())
         return false;

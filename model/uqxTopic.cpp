@@ -3,6 +3,7 @@
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
@@ -95,13 +96,6 @@ static bool HasElementNamedLike(const TXMLTag *tag, const QString &prefix)
         return true;
     return std::any_of(tag->Children.cbegin(), tag->Children.cend(),
                        [&](const TXMLTag *child) { return HasElementNamedLike(child, prefix); });
-}
-
-static void ReplaceFirst(QString &text, const QString &from, const QString &to)
-{
-    const qsizetype at = text.indexOf(from);
-    if (at >= 0)
-        text.replace(at, from.size(), to);
 }
 
 // Old layout upgrade
@@ -424,11 +418,12 @@ void TQxTopic::Load()
             }
             text = UpgradeOldItems(text, labels);
         }
-        ReplaceFirst(text, QStringLiteral("<share>1"),
-                     QStringLiteral("<share><enabled>1</enabled>"));
-        ReplaceFirst(text, QStringLiteral("<share>0"),
-                     QStringLiteral("<share><enabled>0</enabled>"));
-        ReplaceFirst(text, QStringLiteral("parenttopicdir"), QStringLiteral("parenttopicuid"));
+        text = ReplaceFirst(text, QStringLiteral("<share>1"),
+                            QStringLiteral("<share><enabled>1</enabled>"));
+        text = ReplaceFirst(text, QStringLiteral("<share>0"),
+                            QStringLiteral("<share><enabled>0</enabled>"));
+        text =
+            ReplaceFirst(text, QStringLiteral("parenttopicdir"), QStringLiteral("parenttopicuid"));
         FXMLData->Clear();
         // The topic's own text, rewritten: what reads back is the topic.
         (void)FXMLData->ParseXML(text);
