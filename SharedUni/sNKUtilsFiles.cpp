@@ -37,7 +37,7 @@ static QString Slashed(const QString &path)
 }
 
 // A folder argument ready to have names appended.
-static QString FolderOf(const QString &folder)
+static QString SlashedFolder(const QString &folder)
 {
     return IncludeTrailingBackslash(Slashed(folder));
 }
@@ -326,7 +326,7 @@ QString GetProgramFilesFolder(bool is32Bit)
 
 QString MakeTempFileName(const QString &folder, const QString &prefix, uint unique)
 {
-    const QString dir = FolderOf(folder);
+    const QString dir = SlashedFolder(folder);
     if (unique != 0)
         return dir + prefix + QString::number(unique, 16).toUpper() + QStringLiteral(".tmp");
     QTemporaryFile file(dir + prefix + QStringLiteral("XXXXXX.tmp"));
@@ -408,6 +408,31 @@ QString ExtractParentFolderName(const QString &fileName)
     return folder.mid(folder.lastIndexOf(u'/') + 1);
 }
 
+QString ExtractFilePath(const QString &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    return slash < 0 ? QString() : fileName.left(slash + 1);
+}
+
+QString BareFileName(const QString &path, bool trimBlanks)
+{
+    QString name = Slashed(path);
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    if (trimBlanks)
+        name = name.trimmed();
+    if (name.isEmpty() || name == u'.' || name == QLatin1String("..") || name.contains(u':'))
+        return QString();
+    return name;
+}
+
+QString CanonicalFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isDir())
+        return QString();
+    return canonical.endsWith(u'/') ? canonical : canonical + u'/';
+}
+
 bool IsFileLocked(const QString &fileName)
 {
     // Only regular files: opening a FIFO for writing would wait for a reader.
@@ -459,7 +484,7 @@ qint64 GetFolderSize(const QString &folder)
     const QString path = StripSlash(Slashed(folder));
     if (path.isEmpty() || !QFileInfo(path).isDir())
         return 0;
-    return TreeSize(FolderOf(path));
+    return TreeSize(SlashedFolder(path));
 }
 
 bool IsFolderEmpty(const QString &folder)
@@ -840,13 +865,13 @@ static void CopyFindFilesImpl(const QString &sourceFolder, const QString &mask,
 void CopyFindFiles(const QString &sourceFolder, const QString &mask, const QString &targetFolder,
                    bool filesOnly)
 {
-    const QString source = FolderOf(sourceFolder);
+    const QString source = SlashedFolder(sourceFolder);
     if (!QFileInfo(StripSlash(source)).isDir()) {
         qWarning().noquote() << QStringLiteral("CopyFindFiles WARNING! SrcPath do not exists (") +
                                     source + u')';
         return;
     }
-    const QString target = FolderOf(targetFolder);
+    const QString target = SlashedFolder(targetFolder);
     TCopyGuard guard{target, QString()};
     CopyFindFilesImpl(source, mask, target, filesOnly, guard);
 }
@@ -880,12 +905,12 @@ bool CopyFiles(const QString &source, const QString &target, int flags)
     const QString targetPath = Slashed(target);
     const bool into = targetPath.endsWith(u'/') || QFileInfo(targetPath).isDir();
     const QString destination =
-        into ? FolderOf(targetPath) + sourceInfo.fileName() : StripSlash(targetPath);
+        into ? SlashedFolder(targetPath) + sourceInfo.fileName() : StripSlash(targetPath);
     if (sourceInfo.isDir()) {
         try {
             TCopyGuard guard{destination, QString()};
-            CopyFindFilesImpl(FolderOf(sourceInfo.filePath()), QStringLiteral("*.*"),
-                              FolderOf(destination), false, guard);
+            CopyFindFilesImpl(SlashedFolder(sourceInfo.filePath()), QStringLiteral("*.*"),
+                              SlashedFolder(destination), false, guard);
         } catch (const std::runtime_error &) {
             return false;
         }
@@ -897,10 +922,10 @@ bool CopyFiles(const QString &source, const QString &target, int flags)
 
 bool CopyFolderFiles(const QString &sourceFolder, const QString &targetFolder)
 {
-    const QString source = FolderOf(sourceFolder);
+    const QString source = SlashedFolder(sourceFolder);
     if (sourceFolder.isEmpty() || !QFileInfo(StripSlash(source)).isDir())
         return false;
-    const QString target = FolderOf(targetFolder);
+    const QString target = SlashedFolder(targetFolder);
     const QList<TEntry> entries = ListEntries(source);
     for (const TEntry &entry : entries) {
         if (!IsFileLike(entry))
@@ -992,8 +1017,8 @@ static void MirrorCleanPass(TMirrorContext &context, const QString &source, cons
 
 void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool mirror)
 {
-    const QString source = FolderOf(sourceFolder);
-    const QString target = FolderOf(targetFolder);
+    const QString source = SlashedFolder(sourceFolder);
+    const QString target = SlashedFolder(targetFolder);
     // A missing source (a typo, an unplugged disk) must not mirror an empty tree over the target.
     if (sourceFolder.isEmpty() || targetFolder.isEmpty() || !QFileInfo(StripSlash(source)).isDir())
         return;

@@ -2,8 +2,9 @@
 
 // Files and folders: special folders, file-name checks, sizes and dates, and deleting, finding
 // and copying files by masks. Every routine takes "/" and "\" alike as path separators, because
-// stored paths written by older versions hold "\"; a folder argument may end with a separator or
-// not. Failures are reported by the result unless a routine says that it throws.
+// stored paths written by older versions hold "\", unless it says that it takes a path of this
+// system as it is; a folder argument may end with a separator or not. Failures are reported by
+// the result unless a routine says that it throws.
 //
 // Masks follow the rules users know from file dialogs: "*" stands for any run of characters,
 // "?" for exactly one, letters compare without regard to case, and a mask ending in ".*"
@@ -107,6 +108,16 @@ QString CleanFileName(const QString &name, const QString &message = QString(),
 QString MakeUniqueFolderName(const QString &path);
 // The name of the folder that holds the file ("/a/b/c.txt" gives "b").
 QString ExtractParentFolderName(const QString &fileName);
+// The folder part of a path of this system, as it is, up to and with its last "/" ("/a/b.txt"
+// gives "/a/"); empty without one.
+QString ExtractFilePath(const QString &fileName);
+// The last part of a path written on any system; empty when that is no usable file name (empty,
+// "." or "..", or holding ":"). With `trimBlanks` the blanks around it are dropped first.
+QString BareFileName(const QString &path, bool trimBlanks = false);
+// The canonical path (links resolved) of an existing folder, taken as a path of this system as
+// it is, with a final "/"; empty when there is no such folder. Comparing canonical folders
+// tells whether a path really lies inside another.
+QString CanonicalFolder(const QString &folder);
 // True when the file does not exist or cannot be opened for writing. Linux has no mandatory
 // locks, so a file that another program has open is not locked in this sense.
 bool IsFileLocked(const QString &fileName);

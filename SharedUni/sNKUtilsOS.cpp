@@ -281,19 +281,11 @@ QString ExtractHTMLClipboardFragment(const QByteArray &data)
     return QString::fromUtf8(data.mid(start, end - start));
 }
 
-static void replaceFirst(QString &text, const QString &from, const QString &to,
-                         Qt::CaseSensitivity cs = Qt::CaseSensitive)
-{
-    const qsizetype at = text.indexOf(from, 0, cs);
-    if (at >= 0)
-        text.replace(at, from.size(), to);
-}
-
 QString HTMLToLabelMarkup(const QString &html)
 {
     QString text = html;
     const QString anchor = QStringLiteral("<a href=\"");
-    replaceFirst(text, QStringLiteral("<a href = \""), anchor);
+    text = ReplaceFirst(text, QStringLiteral("<a href = \""), anchor);
     for (qsizetype at = text.indexOf(anchor); at >= 0; at = text.indexOf(anchor)) {
         const qsizetype close = text.indexOf(QLatin1Char('"'), at + anchor.size());
         if (close < 0)
@@ -304,8 +296,9 @@ QString HTMLToLabelMarkup(const QString &html)
 
     const QString centred = QStringLiteral("<p align=\"center\">");
     if (text.contains(centred)) {
-        replaceFirst(text, centred, QStringLiteral("<C>"), Qt::CaseInsensitive);
-        replaceFirst(text, QStringLiteral("</p>"), QStringLiteral("</C>"), Qt::CaseInsensitive);
+        text = ReplaceFirst(text, centred, QStringLiteral("<C>"), Qt::CaseInsensitive);
+        text =
+            ReplaceFirst(text, QStringLiteral("</p>"), QStringLiteral("</C>"), Qt::CaseInsensitive);
     }
     text.remove(QStringLiteral("</p>"));
     for (qsizetype at = text.indexOf(QLatin1String("<p")); at >= 0;
@@ -317,8 +310,8 @@ QString HTMLToLabelMarkup(const QString &html)
     }
 
     text.replace(QStringLiteral("<ul>"), QStringLiteral("<br><ul>"), Qt::CaseInsensitive);
-    replaceFirst(text, QStringLiteral(" > "), QStringLiteral(" &gt; "));
-    replaceFirst(text, QStringLiteral(" < "), QStringLiteral(" &lt; "));
+    text = ReplaceFirst(text, QStringLiteral(" > "), QStringLiteral(" &gt; "));
+    text = ReplaceFirst(text, QStringLiteral(" < "), QStringLiteral(" &lt; "));
     text.replace(QStringLiteral("</ a>"), QStringLiteral("</a>"));
     text.replace(QStringLiteral("&&"), QStringLiteral("&"));
 

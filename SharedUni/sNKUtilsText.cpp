@@ -240,6 +240,26 @@ QString ReplaceBetween(const QString &text, const QString &startMarker, const QS
 
 // Written without a stand-in marker for the first occurrence: a substring found inside such a
 // marker would be removed from it and take the kept occurrence with it.
+QString ReplaceFirst(const QString &text, const QString &what, const QString &with,
+                     Qt::CaseSensitivity cs)
+{
+    const qsizetype at = what.isEmpty() ? -1 : text.indexOf(what, 0, cs);
+    if (at < 0)
+        return text;
+    QString result = text;
+    return result.replace(at, what.size(), with);
+}
+
+QString LowerAZ(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return result;
+}
+
 QString RemoveStringDuplicates(const QString &text, const QString &sub)
 {
     if (sub.isEmpty())

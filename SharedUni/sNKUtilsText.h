@@ -68,6 +68,13 @@ int CountOccurrences(const QString &sub, const QString &text, int maximum = 0);
 // from there into the unread text, so the routine ends whatever the new text holds.
 QString ReplaceBetween(const QString &text, const QString &startMarker, const QString &endMarker,
                        const QString &newText, bool includeMarkers = false, bool all = false);
+// The first occurrence of `what` replaced by `with` (with Qt::CaseInsensitive found without
+// regard to case); the text as it is when `what` is empty or absent.
+QString ReplaceFirst(const QString &text, const QString &what, const QString &with,
+                     Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// The letters A to Z in lower case and every other character as it is, as older versions
+// compared names and word lists.
+QString LowerAZ(const QString &text);
 // The first occurrence of `sub` stays, every later non-overlapping occurrence is removed.
 QString RemoveStringDuplicates(const QString &text, const QString &sub);
 // The trimmed text in lower case with its first character in upper case (locale-aware).

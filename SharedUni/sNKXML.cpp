@@ -384,6 +384,12 @@ TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
     return child;
 }
 
+void TXMLTag::Remove(TXMLTag *ATag)
+{
+    // The destructor leaves the parent's Children.
+    delete ATag;
+}
+
 void TXMLTag::DeleteTag(const QString &APath)
 {
     TXMLTag *tag = FindTag(APath, false);
@@ -392,7 +398,7 @@ void TXMLTag::DeleteTag(const QString &APath)
     // A free-standing element belongs to whoever created it.
     if (tag == this && !(FParent && FParent->Children.contains(this)))
         return;
-    delete tag;
+    Remove(tag);
 }
 
 bool TXMLTag::TagExists(const TXMLTag *ATag) const
@@ -468,8 +474,10 @@ TXMLTag *TXMLTag::MoveTag(const QString &APathSrc, const QString &APathDst)
     TXMLTag *destination = FindTag(APathDst, true);
     const QString text = source->GenerateXML();
     const QString name = destination->FName;
-    delete source;
-    destination->ParseXML(text);
+    Remove(source);
+    // The text was just written from an element: reading it back fails only for a tree nested
+    // deeper than the reader follows, and then keeps what was read.
+    (void)destination->ParseXML(text);
     destination->FName = name;
     return destination;
 }
@@ -801,6 +809,50 @@ QString TXMLTag::GenerateXML(const QString &ATab) const
 
 // Reading
 
+const char *TXMLParseResult::Description() const
+{
+    switch (Status) {
+    case xmlParseOk:
+        return "No error";
+    case xmlParseBadDeclaration:
+        return "Malformed XML declaration";
+    case xmlParseNoElement:
+        return "Element expected";
+    case xmlParseNoElementName:
+        return "Element name expected after \"<\"";
+    case xmlParseMarkupInStartTag:
+        return "Unexpected \"<\" inside a start tag";
+    case xmlParseMisplacedTagClose:
+        return "Unexpected \"/>\" in element content";
+    case xmlParseTooDeep:
+        return "Elements nested too deeply";
+    case xmlParseUnexpectedEnd:
+        return "Unexpected end of text inside an element";
+    }
+    return "Unknown error";
+}
+
+// A failure at `offset` of the text, with its line and column. Counting lines costs a pass over
+// the text before the error, which is paid only when there is one.
+static TXMLParseResult parseFailure(QStringView text, TXMLParseStatus status, qsizetype offset)
+{
+    TXMLParseResult result;
+    result.Status = status;
+    result.Offset = offset;
+    result.Line = 1;
+    qsizetype lineStart = 0;
+    const qsizetype end = qMin(offset, text.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
+            ++result.Line;
+            lineStart = i + 1;
+        }
+    }
+    result.Column = int(offset - lineStart) + 1;
+    return result;
+}
+
 // The lenient reader of the system's documents. Positions are 0-based here.
 class TXMLReader
 {
@@ -877,6 +929,21 @@ public:
     bool ParseElement(TXMLTag *tag);
     void ParseAttribute(THash &attributes);
 
+    // The first error met, or success.
+    TXMLParseResult Result() const
+    {
+        return FStatus == xmlParseOk ? TXMLParseResult() : parseFailure(FText, FStatus, FErrorPos);
+    }
+    // Records the first error only: the elements around a failed one fail after it.
+    bool Fail(TXMLParseStatus status, qsizetype pos)
+    {
+        if (FStatus == xmlParseOk) {
+            FStatus = status;
+            FErrorPos = pos;
+        }
+        return false;
+    }
+
 private:
     // Deeper documents are refused rather than read by a recursion without bound.
     static constexpr int kMaxDepth = 2000;
@@ -887,6 +954,8 @@ private:
     QStringView FText;
     qsizetype FPos = 0;
     int FDepth = 0;
+    TXMLParseStatus FStatus = xmlParseOk;
+    qsizetype FErrorPos = 0;
     QHash<QStringView, QString> FNames;
 };
 
@@ -964,26 +1033,28 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
         ~DepthGuard() { --Depth; }
     } guard(FDepth);
     if (FDepth > kMaxDepth)
-        return false;
+        return Fail(xmlParseTooDeep, FPos);
 
     tag->Clear();
     if (WhatNext() != xmlOpenTag)
-        return false;
+        return Fail(xmlParseNoElement, FPos);
     ++FPos;
     if (WhatNext() != xmlIdentifier)
-        return false;
+        return Fail(AtEnd() ? xmlParseUnexpectedEnd : xmlParseNoElementName, FPos);
     tag->FName = ParseString(true);
 
     bool inContent = false;
     for (;;) {
         switch (WhatNext()) {
         case xmlOpenTag:
-            if (!inContent || !ParseElement(tag->AddChild(QString())))
+            if (!inContent)
+                return Fail(xmlParseMarkupInStartTag, FPos);
+            if (!ParseElement(tag->AddChild(QString())))
                 return false;
             break;
         case xmlCloseTagShort:
             if (inContent)
-                return false;
+                return Fail(xmlParseMisplacedTagClose, FPos);
             FPos += 2;
             return true;
         case xmlCloseTag:
@@ -1001,7 +1072,7 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
             return true;
         case xmlEOF:
         case xmlunknown:
-            return false;
+            return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
                 ParseAttribute(tag->FAttributes);
@@ -1017,18 +1088,19 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
     }
 }
 
-bool TXMLTag::ParseXML(const QString &AData)
+TXMLParseResult TXMLTag::ParseXML(const QString &AData)
 {
     TXMLReader reader(AData);
-    return reader.ParseElement(this);
+    reader.ParseElement(this);
+    return reader.Result();
 }
 
-bool TXMLTag::ParseXML(const QString &AData, int &APos)
+TXMLParseResult TXMLTag::ParseXML(const QString &AData, int &APos)
 {
     TXMLReader reader(AData, qBound<qsizetype>(0, qsizetype(APos) - 1, AData.size()));
-    const bool ok = reader.ParseElement(this);
+    reader.ParseElement(this);
     APos = int(reader.Pos()) + 1;
-    return ok;
+    return reader.Result();
 }
 
 // TXMLParser
@@ -1057,14 +1129,16 @@ TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
     const QByteArray bytes = ReadFileBytes(AXMLFileName);
-    Parse(NormalizeLineBreaks(DecodeText(bytes, declaredEncoding(bytes))));
+    // A damaged file gives the document what could be read; a caller that must refuse such a
+    // file reads the text with Parse itself.
+    (void)Parse(NormalizeLineBreaks(DecodeText(bytes, declaredEncoding(bytes))));
     FSaveOnDestroy = ASaveOnDestroy;
 }
 
 TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
-    Parse(ReadTextFileEnc(AXMLFileName, Encoding));
+    (void)Parse(ReadTextFileEnc(AXMLFileName, Encoding)); // as above
     FSaveOnDestroy = ASaveOnDestroy;
 }
 
@@ -1074,7 +1148,7 @@ TXMLParser::~TXMLParser()
         DoSave();
 }
 
-bool TXMLParser::Parse(const QString &AData)
+TXMLParseResult TXMLParser::Parse(const QString &AData)
 {
     Clear();
     Header.Clear();
@@ -1088,7 +1162,7 @@ bool TXMLParser::Parse(const QString &AData)
                                     .sliced(declaration + 2)
                                     .first(qMin<qsizetype>(4, AData.size() - declaration - 2));
         if (end < 0 || xml.size() < 4 || !namesMatch(xml.first(3), u"xml") || xml[3] != u' ')
-            return false;
+            return parseFailure(AData, xmlParseBadDeclaration, declaration);
         const qsizetype first = declaration + 6;
         TXMLReader header(QStringView(AData).sliced(first, qMax<qsizetype>(0, end - first)));
         for (;;) {
@@ -1106,10 +1180,10 @@ bool TXMLParser::Parse(const QString &AData)
     for (;;) {
         switch (reader.WhatNext()) {
         case xmlEOF:
-            return true;
+            return {};
         case xmlOpenTag:
             if (!reader.ParseElement(AddChild(QString())))
-                return false;
+                return reader.Result();
             break;
         case xmlIdentifier: {
             const QString word = reader.ParseString();

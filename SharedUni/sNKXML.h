@@ -61,9 +61,38 @@ enum TXMLMarker {
     xmlunknown
 };
 
+// Why a text could not be read.
+enum TXMLParseStatus {
+    xmlParseOk,
+    xmlParseBadDeclaration,    // a "<?" that opens no complete "<?xml ...?>" declaration
+    xmlParseNoElement,         // no element where one has to begin
+    xmlParseNoElementName,     // a "<" followed by no element name
+    xmlParseMarkupInStartTag,  // a "<" inside a start tag, before its ">"
+    xmlParseMisplacedTagClose, // a "/>" in an element's content
+    xmlParseTooDeep,           // elements nested deeper than the reader follows
+    xmlParseUnexpectedEnd,     // the text ends inside an element
+};
+
+// The outcome of reading a text: true when it was read without error. Otherwise the status
+// says what was wrong and where the reader found it.
+struct [[nodiscard]] TXMLParseResult
+{
+    TXMLParseStatus Status = xmlParseOk;
+    // The position of the error in the text read, counted from 0 in UTF-16 units; the same as
+    // a line and a column counted from 1 (a line ends at LF, CR LF or a lone CR). All 0 when
+    // the text was read.
+    qsizetype Offset = 0;
+    int Line = 0;
+    int Column = 0;
+
+    explicit operator bool() const { return Status == xmlParseOk; }
+    // The status in a few English words, for logs and error messages.
+    const char *Description() const;
+};
+
 // One element: a name, its own text (held decoded), an ordered attribute table and ordered
-// children. Deleting an element deletes its subtree and removes it from its parent's Children,
-// which is also how a child is deleted.
+// children. An element goes with Remove (or its destructor), which frees its subtree and takes
+// it out of its parent's Children.
 class TXMLTag
 {
 public:
@@ -85,6 +114,9 @@ public:
 
     // Appends a new child with that name and text and returns it.
     TXMLTag *AddChild(const QString &Name, const QString &Text = QString());
+    // Takes the element out of its parent's Children and frees it with its subtree; nothing
+    // for none. The pointer is invalid afterwards.
+    static void Remove(TXMLTag *ATag);
     // Deletes the element at the dotted path (never creating it). With the empty path the
     // element deletes itself, when it belongs to a parent (a free-standing element belongs to
     // its creator, who deletes it).
@@ -182,10 +214,11 @@ public:
     // with a line break.
     QString GenerateXML(const QString &ATab = QString()) const;
     // Replaces this element's name, attributes, text and children by the first element read
-    // from the text; true when it was read without error.
-    bool ParseXML(const QString &AData);
+    // from the text; true when it was read without error. What was read before an error stays.
+    TXMLParseResult ParseXML(const QString &AData);
     // The same from position APos (counted from 1), which is left just after what was read.
-    bool ParseXML(const QString &AData, int &APos);
+    // The offset of an error still counts from the start of the text.
+    TXMLParseResult ParseXML(const QString &AData, int &APos);
 
     static QString EncodeXMLEntities(const QString &AString);
     static QString DecodeXMLEntities(const QString &AString);
@@ -225,8 +258,8 @@ public:
     THash Header;
 
     // Replaces the whole document by what is read from the text; true when the text was read
-    // completely without error.
-    bool Parse(const QString &AData);
+    // completely without error. What was read before an error stays.
+    TXMLParseResult Parse(const QString &AData);
     // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
     // elements, no line break after the last one.
     QString Generate();

@@ -173,7 +173,7 @@ bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
     }
     for (TXMLTag *media : unused) {
         const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
-        delete media;
+        TXMLTag::Remove(media);
         // Two entries may store the same file: it stays while one of them is in use.
         if (!keptNames.contains(dstfn))
             DeleteMediaFiles(dstfn);

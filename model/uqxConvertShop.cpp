@@ -140,17 +140,6 @@ void TQxSite::CheckShipments()
     }
 }
 
-// Only A to Z are lowered, as the old program compared its word lists.
-static QString LowerAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return result;
-}
-
 static bool TextHasOneOfWords(const QString &text, const QStringList &words)
 {
     const QString lower = LowerAZ(text);
@@ -192,15 +181,6 @@ static QString OldReturnUrl(const QString &url)
     return result;
 }
 
-static QString ReplaceFirst(const QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at < 0)
-        return text;
-    QString result = text;
-    return result.replace(at, what.size(), with);
-}
-
 static QString CustomScript(const QString &oldScript, const TXMLTag &old)
 {
     QString script = oldScript;
@@ -227,7 +207,8 @@ static QString CustomScript(const QString &oldScript, const TXMLTag &old)
 static bool ConvertV3Payment(TQxSite &site, const QString &oldFile, int n, int &customScripts)
 {
     TXMLParser parser;
-    parser.Parse(ReadTextFile(oldFile));
+    // A damaged file is converted as far as it could be read.
+    (void)parser.Parse(ReadTextFile(oldFile));
     // A file of another kind stops the conversion, as a damaged document does.
     TXMLTag *old = parser.FindTag(QStringLiteral("payment"), true);
     const QString scriptType = old->ReadString(QStringLiteral("script_type"));
@@ -413,7 +394,7 @@ static void ConvertV3Shipments(TQxSite &site)
     TXMLTag *zones = shipment->FindTag(QStringLiteral("shipping_zones"), true);
 
     TXMLParser parser;
-    parser.Parse(ReadTextFile(file));
+    (void)parser.Parse(ReadTextFile(file)); // the shipments that could be read are taken
     if (const TXMLTag *root = parser.FindTag(QStringLiteral("shipments"))) {
         for (const TXMLTag *old : root->Children) {
             if (old->Name() != QLatin1StringView("shipment"))
@@ -538,9 +519,10 @@ void TQxSite::ImportV4PaymentModes()
             }
         }
         const TXMLTag *root = payment.FindTag(QStringLiteral("payment"));
-        FXMLData->FindTag(QStringLiteral("site.shopcart.payments"), true)
-            ->AddChild(QStringLiteral("payment"))
-            ->ParseXML(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
+        TXMLTag *mode = FXMLData->FindTag(QStringLiteral("site.shopcart.payments"), true)
+                            ->AddChild(QStringLiteral("payment"));
+        // An element's own text reads back.
+        (void)mode->ParseXML(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
     }
     QStringList names;
     FindFiles(FDirPayments + QStringLiteral("payment-*.xml"), &names);
@@ -584,7 +566,8 @@ void TQxSite::ConvertPaymentScriptFiles()
             continue;
         const QString block = text.mid(start, end + 14 - start);
         scriptFiles->Clear();
-        scriptFiles->ParseXML(block);
+        // The program's own template: what it holds is taken as it is.
+        (void)scriptFiles->ParseXML(block);
     }
 }
 
@@ -785,7 +768,8 @@ void TQxSite::ConvertPayPal1To2()
 
     all.replace(from, to + endMark.size() - from, block);
     payments->Clear();
-    payments->ParseXML(all);
+    // The text was written from the payment modes, with one block of the program's own added.
+    (void)payments->ParseXML(all);
     SetModified(true);
 }
 

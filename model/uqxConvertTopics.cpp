@@ -22,13 +22,6 @@ static constexpr int OldTextWikiOptions = 1 | 2;
 
 // Paths read from old documents
 
-// The canonical form of an existing folder, with a final "/"; empty when it does not exist.
-static QString CanonicalFolder(const QString &folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + u'/';
-}
-
 // A folder name stored by old versions ("name\"), as a path below the data folder: refused
 // (empty) when absolute, holding a drive or "." and ".." parts, or empty.
 static QString SafeRelativeFolder(QString dir)
@@ -433,8 +426,8 @@ static void ConvertOldParagraph(const TOldTopicContext &ctx, TXMLTag *P, int pla
     for (const char *object : {"title", "text", "link", "list", "picture", "table", "form", "poll"})
         anyUsed = anyUsed || used(object);
     if (!anyUsed) {
-        delete P;
-        delete def;
+        TXMLTag::Remove(P);
+        TXMLTag::Remove(def);
         return;
     }
     const QString id = P->GetAttr(QStringLiteral("id"));

@@ -228,8 +228,7 @@ void TQxEmailAccount::Delete(const QString &AUsername)
     TQxSite *site = OpenSite();
     if (!site || !site->FXMLData)
         return;
-    // Deleting an element takes it out of its parent's children.
-    delete FindAccountTag(site, AUsername);
+    TXMLTag::Remove(FindAccountTag(site, AUsername));
     site->SetModified(true);
     if (GetDefaultUserName() == AUsername)
         SetDefaultUserName(QString());

@@ -82,18 +82,6 @@ static QString MediaText(const TQxSite *site, const TXMLTag *media, const QStrin
     return local.isEmpty() ? media->ReadString(name) : local;
 }
 
-// The last part of a path written on any system; empty when it is no plain file name.
-static QString BareFileName(const QString &path)
-{
-    QString name = path;
-    name.replace(u'\\', u'/');
-    name = name.mid(name.lastIndexOf(u'/') + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(u':'))
-        return QString();
-    return name;
-}
-
 // "photo.jpg" with 2 gives "photo-2.jpg".
 static QString NumberedName(const QString &name, int number)
 {
@@ -401,7 +389,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
         TXMLTag *polls = site->FXMLData->FindTag(QStringLiteral("site.iserv.polls"), true);
         TXMLTag *poll = polls->AddChild(QStringLiteral("poll"));
         if (!pollText.isEmpty())
-            poll->ParseXML(pollText);
+            (void)poll->ParseXML(pollText); // a damaged poll keeps what could be read
         poll->SetName(QStringLiteral("poll"));
         TQxSite *current = QxMainServices().FCurrentSite ? QxMainServices().FCurrentSite : site;
         const QString id = QString::number(ISPollNextUID(current));

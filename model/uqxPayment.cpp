@@ -81,17 +81,18 @@ static QString WikiToHtml(const QString &text)
 TQxPayment::TQxPayment(const TXMLTag *xmlPayment)
 {
     if (xmlPayment)
-        Parse(xmlPayment->GenerateXML());
+        (void)Parse(xmlPayment->GenerateXML()); // an element's own text reads back
     CollectFieldsAndScripts();
 }
 
 TQxPayment::TQxPayment(const QString &filename)
     : FFilename(filename)
 {
+    // A damaged payment mode offers the fields and scripts that could be read.
     if (!filename.isEmpty() && QFileInfo(filename).isFile())
-        Parse(ReadTextFileEnc(filename, TEncoding::UTF8));
+        (void)Parse(ReadTextFileEnc(filename, TEncoding::UTF8));
     else
-        Parse(filename);
+        (void)Parse(filename);
     CollectFieldsAndScripts();
 }
 

@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -283,18 +284,17 @@ TQxSite::TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent
 {
     TQxMainServices &main = QxMainServices();
     TQxSite *const previous = main.FCurrentSite;
-    try {
-        SetMode(QStringLiteral("design"));
-        AddShippingToPrice = true;
-        ShippingQuestionAsked = false;
-        FSiteFileName = QFileInfo(SiteFileName).absoluteFilePath();
-        Open(bReadData);
-    } catch (...) {
-        // The half-built object goes away; the main window must not keep pointing at it.
+    // A half-built object goes away; the main window must not keep pointing at it.
+    auto restoreCurrent = qScopeGuard([&] {
         if (main.FCurrentSite == this)
             main.FCurrentSite = previous;
-        throw;
-    }
+    });
+    SetMode(QStringLiteral("design"));
+    AddShippingToPrice = true;
+    ShippingQuestionAsked = false;
+    FSiteFileName = QFileInfo(SiteFileName).absoluteFilePath();
+    Open(bReadData);
+    restoreCurrent.dismiss();
 }
 
 TQxSite::~TQxSite()
@@ -365,13 +365,18 @@ void TQxSite::ReadDocument(bool bReadData)
     // A document that cannot be read whole is not opened for work: saving the part that was read
     // would replace the user's site, and collecting files against it would delete what the
     // unread part still uses. Read without its data, the part read serves for reading values.
-    if (!FXMLData->Parse(text) && !Trim(text).isEmpty()) {
+    // The place of the damage is counted in the text as read and upgraded.
+    const TXMLParseResult parsed = FXMLData->Parse(text);
+    if (!parsed && !Trim(text).isEmpty()) {
         FDocumentDamaged = true;
         if (bReadData)
             throw std::runtime_error(
-                QStringLiteral("The site document \"%1\" is damaged and cannot be opened. Its "
-                               "previous version is kept as \"%2\".")
-                    .arg(QDir::toNativeSeparators(FSiteFileName),
+                QStringLiteral("The site document \"%1\" is damaged and cannot be opened (line "
+                               "%2, column %3, offset %4: %5). Its previous version is kept as "
+                               "\"%6\".")
+                    .arg(QDir::toNativeSeparators(FSiteFileName), QString::number(parsed.Line),
+                         QString::number(parsed.Column), QString::number(parsed.Offset),
+                         QLatin1StringView(parsed.Description()),
                          QFileInfo(FSiteFileName).fileName() + QStringLiteral(".bak"))
                     .toStdString());
     }
@@ -397,9 +402,9 @@ static void MergeOldTopicDocuments(TXMLParser &document, const QString &dataFold
     }
     topics += QStringLiteral("</topics>");
     // A document without a version stamp counts as old too: without topic documents to merge,
-    // the topics it holds stay.
+    // the topics it holds stay. Damaged topic documents give the topics that could be read.
     if (found)
-        document.FindTag(QStringLiteral("site.topics"), true)->ParseXML(topics);
+        (void)document.FindTag(QStringLiteral("site.topics"), true)->ParseXML(topics);
 }
 
 void TQxSite::ReadData()

@@ -85,7 +85,7 @@ void TQxSite::LoadContacts()
     const QString fileName = ContactsFileName(*this);
     if (QFileInfo::exists(fileName))
         // Whatever the reader makes of a damaged file is the list.
-        FxmlContacts->Parse(ReadTextFile(fileName));
+        (void)FxmlContacts->Parse(ReadTextFile(fileName));
 }
 
 bool TQxSite::SaveContacts()
@@ -158,7 +158,7 @@ void TQxSite::RemoveContact(const QString &sEmail)
     TXMLTag *contact = FindContact(sEmail);
     if (!contact)
         return;
-    delete contact;
+    TXMLTag::Remove(contact);
     FContactsModified = true;
     SetModified(true);
 }

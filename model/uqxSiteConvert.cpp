@@ -220,7 +220,9 @@ static void ImportVersion4Polls(TConvert &c)
         return;
     const QString text = ReadTextFile(polls);
     const qsizetype declEnd = text.indexOf(QLatin1StringView("?>"));
-    c.doc.FindTag(QStringLiteral("site.iserv.polls"), true)
+    // The old file goes either way: polls it held beyond a damaged place are lost with it, as
+    // they always were.
+    (void)c.doc.FindTag(QStringLiteral("site.iserv.polls"), true)
         ->ParseXML(declEnd < 0 ? QString() : text.mid(declEnd + 2));
     QFile::remove(polls);
 }

@@ -66,15 +66,6 @@ static QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal)
     return ABrickVal->ReadString(QStringLiteral("picture.ribbon_color"));
 }
 
-// The canonical path of an existing folder with a final "/"; empty when there is none.
-static QString CanonicalFolder(const QString &folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || !QFileInfo(canonical).isDir())
-        return QString();
-    return canonical.endsWith(u'/') ? canonical : canonical + u'/';
-}
-
 // The walk over the site document
 
 // What the walk collects: the media uids still referenced, the download files nobody names,
@@ -217,7 +208,7 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
         shopinfo->ReadString(QStringLiteral("ptype"), QStringLiteral("product")) ==
         QLatin1String("file");
     if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
-        delete dlfile;
+        TXMLTag::Remove(dlfile);
         return;
     }
     Downloads.removeAll(dst);

@@ -26,13 +26,6 @@ static bool IsExistingFile(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// The folder of a file, ending with "/".
-static QString FolderOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 // One part of a stored date-time; false when it is missing or no number.
 static bool DatePart(const QString &block, const QString &name, int &value)
 {
@@ -84,7 +77,7 @@ TQxSiteMeta ReadSiteMeta(const QString &sitefile)
     meta.backup_password = GetTagBlock(text, QStringLiteral("backup_password"));
     meta.backup_comment = GetTagBlock(text, QStringLiteral("backup_comment"));
 
-    const QString frameDir = FolderOf(sitefile) + QStringLiteral("Data/_frame/");
+    const QString frameDir = ExtractFilePath(sitefile) + QStringLiteral("Data/_frame/");
     for (const char *picture : {"preview.jpg", "thumb.large.jpg", "thumb.jpg"}) {
         const QString candidate = frameDir + QLatin1String(picture);
         if (IsExistingFile(candidate)) {
@@ -172,7 +165,7 @@ void TQxSiteMRU::Refresh()
         if (!IsExistingFile(sitefile))
             continue;
         const bool isTemplate =
-            QFileInfo::exists(FolderOf(sitefile) + QStringLiteral("template.ini"));
+            QFileInfo::exists(ExtractFilePath(sitefile) + QStringLiteral("template.ini"));
         if (isTemplate == FTemplatesOnly)
             Add(ReadSiteMeta(sitefile));
     }

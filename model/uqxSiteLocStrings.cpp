@@ -203,7 +203,7 @@ void TQxSite::RemoveLanguage(const QString &ISO639Code)
             entry.Base->DeleteTag(ElementPath(entry.Key) + suffix);
     }
 
-    delete language;
+    TXMLTag::Remove(language);
     SetModified(true);
 }
 

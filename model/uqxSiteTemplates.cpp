@@ -214,7 +214,7 @@ static void RewriteTaxes(TXMLTag *document, const TVatRates &rates)
         if (*rate)
             RewriteTax(tax, taxName, QLatin1String(rate));
         else
-            delete tax;
+            TXMLTag::Remove(tax);
     }
 }
 

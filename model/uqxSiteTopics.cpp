@@ -2,6 +2,7 @@
 // folders, and the site folder as a whole.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsFiles.h"
@@ -21,17 +22,6 @@ static const QString TopicTypeGroup = QStringLiteral("group");
 static const QString TopicTypeAlbum = QStringLiteral("album");
 static const QString TopicTypeCatalogue = QStringLiteral("catalogue");
 static const QString TopicTypeExternal = QStringLiteral("external");
-
-// Letter case folded for "A" to "Z" only, as names and folders were always compared.
-static QString LowerAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &ch : result) {
-        if (ch >= u'A' && ch <= u'Z')
-            ch = QChar(ch.unicode() + (u'a' - u'A'));
-    }
-    return result;
-}
 
 static QString TopicGroupName(const TQxSite *site, const TQxTopic *topic)
 {
@@ -55,7 +45,7 @@ static void DeleteLocValues(TXMLTag *general, const QString &name)
     const TXMLTags children = general->Children;
     for (TXMLTag *child : children) {
         if (child->Name() == name || child->Name().startsWith(languagePrefix))
-            delete child;
+            TXMLTag::Remove(child);
     }
 }
 
@@ -271,7 +261,7 @@ TQxTopic *TQxSite::DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicNam
         return nullptr;
     TXMLTag *xmlTopic =
         FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
-    xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML());
+    (void)xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML()); // its own text reads back
     xmlTopic->SetAttr(QStringLiteral("uid"), QString());
     xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
     xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);
@@ -313,9 +303,9 @@ void TQxSite::RemoveTopic(TQxTopic *ATopic)
 {
     if (!FTopicList || !ATopic)
         return;
+    // A topic of the site is always in its list.
     const int at = FTopicList->GetTopicIndex(ATopic);
-    if (at < 0)
-        return;
+    NK_ASSERT_RETURN(at >= 0);
     // The design pages go by the topic's own uid: a group's address names the topic after it,
     // whose pages must stay.
     const QString uid = ATopic->GetTopicUID();
@@ -334,8 +324,9 @@ void TQxSite::RemoveTopic(TQxTopic *ATopic)
 
 QString TQxSite::DeleteGroup(TQxTopic *ATopic, bool bRemoveGroup, bool bDeleteAllArticlePages)
 {
-    if (!FTopicList || !ATopic || FTopicList->GetTopicIndex(ATopic) < 0)
+    if (!FTopicList || !ATopic)
         return QString();
+    NK_ASSERT_RETURN(FTopicList->GetTopicIndex(ATopic) >= 0, QString());
     QStringList removed;
     const auto result = [&removed] {
         QString text;
@@ -415,23 +406,20 @@ bool TQxSite::IsLocked() const
     return TQxSiteLock::IsSiteLocked(FSiteFileName);
 }
 
-static QString CanonicalFolder(const QString &folder)
-{
-    const QString path = QFileInfo(QString(folder).replace(u'\\', u'/')).canonicalFilePath();
-    return path.endsWith(u'/') ? path : path + u'/';
-}
-
 bool TQxSite::DeleteSite()
 {
     // Only a site folder goes: one that holds a site document and is neither the sites folder,
     // a folder that contains it, nor one of the folders no deletion may touch.
     if (FDirRoot.isEmpty() || !QFileInfo(FDirRoot + QStringLiteral("site13.xml")).isFile())
         return false;
-    const QString root = CanonicalFolder(FDirRoot);
-    if (root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
+    // The site's folder and the sites folder may come from settings that hold "\" separators.
+    const auto canonical = [](const QString &folder) {
+        return CanonicalFolder(QString(folder).replace(u'\\', u'/'));
+    };
+    const QString root = canonical(FDirRoot);
+    if (root.isEmpty() || root == QLatin1String("/") || IsProtectedFolder(FDirRoot))
         return false;
-    const QString sites = CanonicalFolder(QxMainServices().SitesDir());
-    if (sites != QLatin1String("/") && sites.startsWith(root))
+    if (canonical(QxMainServices().SitesDir()).startsWith(root))
         return false;
     if (IsLocked())
         return false;

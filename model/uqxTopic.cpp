@@ -3,6 +3,7 @@
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
@@ -11,6 +12,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -34,24 +36,21 @@ TQxTopic::TQxTopic(TQxSite *ParentSite, TXMLTag *topicXmlTag, bool bExternal)
     : FParentSite(ParentSite)
     , FXMLData(topicXmlTag)
 {
-    try {
-        Load();
-        if (FXMLData) {
-            if (FXMLData->GetAttr(QStringLiteral("uid")).isEmpty())
-                FXMLData->SetAttr(QStringLiteral("uid"), CreateNewTopicUID());
-            if (bExternal)
-                FXMLData->SetAttr(QStringLiteral("type"), QStringLiteral("external"));
-        }
-    } catch (...) {
-        // The half-made topic goes away with its element, as a destroyed topic does.
-        delete FXMLData;
-        throw;
+    // A half-made topic goes away with its element, as a destroyed topic does.
+    auto dropElement = qScopeGuard([this] { TXMLTag::Remove(FXMLData); });
+    Load();
+    if (FXMLData) {
+        if (FXMLData->GetAttr(QStringLiteral("uid")).isEmpty())
+            FXMLData->SetAttr(QStringLiteral("uid"), CreateNewTopicUID());
+        if (bExternal)
+            FXMLData->SetAttr(QStringLiteral("type"), QStringLiteral("external"));
     }
+    dropElement.dismiss();
 }
 
 TQxTopic::~TQxTopic()
 {
-    delete FXMLData;
+    TXMLTag::Remove(FXMLData);
 }
 
 bool TQxTopic::IsReservedTopicUID(const QString &uid)
@@ -97,13 +96,6 @@ static bool HasElementNamedLike(const TXMLTag *tag, const QString &prefix)
         return true;
     return std::any_of(tag->Children.cbegin(), tag->Children.cend(),
                        [&](const TXMLTag *child) { return HasElementNamedLike(child, prefix); });
-}
-
-static void ReplaceFirst(QString &text, const QString &from, const QString &to)
-{
-    const qsizetype at = text.indexOf(from);
-    if (at >= 0)
-        text.replace(at, from.size(), to);
 }
 
 // Old layout upgrade
@@ -405,50 +397,49 @@ void TQxTopic::Load()
 {
     if (!FXMLData)
         return;
-    try {
-        const QString type = GetType();
-        const bool oldLayout = type != QLatin1String("group") &&
-                               type != QLatin1String("external") &&
-                               !HasElementNamedLike(FXMLData, QStringLiteral("brickvals"));
-        // Topics of the current layout are rewritten only where older versions left names
-        // behind; a text round trip of every topic would cost each opening a second parse.
-        if (oldLayout || NeedsTextUpgrade(FXMLData)) {
-            QString text = FXMLData->GenerateXML();
-            if (oldLayout) {
-                // Labels of the option lists, in the site's language, singular.
-                QString labels[3];
-                for (int i = 0; i < 3; ++i) {
-                    QString label =
-                        FParentSite ? _LC(QLatin1String(OldOptionLists[i].labelId)) : QString();
-                    if (label.endsWith(u's'))
-                        label.chop(1);
-                    labels[i] = AsAttributeText(TXMLTag::EncodeXMLEntities(label));
-                }
-                text = UpgradeOldItems(text, labels);
+    // A topic whose upgrade fails half-way is still checked, so that it stays usable.
+    auto checkOnFailure = qScopeGuard([this] { Check(); });
+    const QString type = GetType();
+    const bool oldLayout = type != QLatin1String("group") && type != QLatin1String("external") &&
+                           !HasElementNamedLike(FXMLData, QStringLiteral("brickvals"));
+    // Topics of the current layout are rewritten only where older versions left names
+    // behind; a text round trip of every topic would cost each opening a second parse.
+    if (oldLayout || NeedsTextUpgrade(FXMLData)) {
+        QString text = FXMLData->GenerateXML();
+        if (oldLayout) {
+            // Labels of the option lists, in the site's language, singular.
+            QString labels[3];
+            for (int i = 0; i < 3; ++i) {
+                QString label =
+                    FParentSite ? _LC(QLatin1String(OldOptionLists[i].labelId)) : QString();
+                if (label.endsWith(u's'))
+                    label.chop(1);
+                labels[i] = AsAttributeText(TXMLTag::EncodeXMLEntities(label));
             }
-            ReplaceFirst(text, QStringLiteral("<share>1"),
-                         QStringLiteral("<share><enabled>1</enabled>"));
-            ReplaceFirst(text, QStringLiteral("<share>0"),
-                         QStringLiteral("<share><enabled>0</enabled>"));
-            ReplaceFirst(text, QStringLiteral("parenttopicdir"), QStringLiteral("parenttopicuid"));
-            FXMLData->Clear();
-            FXMLData->ParseXML(text);
+            text = UpgradeOldItems(text, labels);
         }
-        FXMLData->DeleteTag(QStringLiteral("general.htmlindexfilename"));
-        QString dir = FXMLData->GetAttr(QStringLiteral("dir"));
-        if (dir.endsWith(u'\\') || dir.endsWith(u'/'))
-            dir.chop(1);
-        if (!dir.isEmpty())
-            FXMLData->SetAttr(QStringLiteral("uid"), CreateNewTopicUID(dir));
-        const QString parent = ParentTopicUID();
-        if (parent.endsWith(u'\\') || parent.endsWith(u'/'))
-            FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), parent.chopped(1));
-        if (oldLayout)
-            UpgradeOldStock(FXMLData);
-    } catch (...) {
-        Check();
-        throw;
+        text = ReplaceFirst(text, QStringLiteral("<share>1"),
+                            QStringLiteral("<share><enabled>1</enabled>"));
+        text = ReplaceFirst(text, QStringLiteral("<share>0"),
+                            QStringLiteral("<share><enabled>0</enabled>"));
+        text =
+            ReplaceFirst(text, QStringLiteral("parenttopicdir"), QStringLiteral("parenttopicuid"));
+        FXMLData->Clear();
+        // The topic's own text, rewritten: what reads back is the topic.
+        (void)FXMLData->ParseXML(text);
     }
+    FXMLData->DeleteTag(QStringLiteral("general.htmlindexfilename"));
+    QString dir = FXMLData->GetAttr(QStringLiteral("dir"));
+    if (dir.endsWith(u'\\') || dir.endsWith(u'/'))
+        dir.chop(1);
+    if (!dir.isEmpty())
+        FXMLData->SetAttr(QStringLiteral("uid"), CreateNewTopicUID(dir));
+    const QString parent = ParentTopicUID();
+    if (parent.endsWith(u'\\') || parent.endsWith(u'/'))
+        FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), parent.chopped(1));
+    if (oldLayout)
+        UpgradeOldStock(FXMLData);
+    checkOnFailure.dismiss();
     Check();
 }
 

@@ -70,18 +70,6 @@ static bool IsArchiveOwnName(const QString &name)
            n.startsWith(QLatin1String("item-")) || n.startsWith(QLatin1String("qxt-"));
 }
 
-// The bare file name of a path written on any computer; empty when it is no usable file name.
-static QString BareFileName(const QString &path)
-{
-    QString name = path;
-    name.replace(u'\\', u'/');
-    name = name.mid(name.lastIndexOf(u'/') + 1).trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(u':'))
-        return QString();
-    return name;
-}
-
 static TXMLTag *FindMediaEntry(const TQxSite *site, const QString &uid)
 {
     if (!site->FMediaLib || !site->FMediaLib->FXMLData || uid.isEmpty())
@@ -100,7 +88,7 @@ static QString MediaFileToCarry(const TQxSite *site, const QString &uid)
     if (!media)
         return QString();
     const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
-    if (BareFileName(dstfn) != dstfn)
+    if (BareFileName(dstfn, true) != dstfn)
         return QString();
     const QString dir = site->FMediaLib->FDir;
     if (QFileInfo(dir + dstfn).isFile())

@@ -134,7 +134,7 @@ bool TQxTopic::BrickVal_Delete(TXMLTag *ABrickVal)
     if (!ABrickVal)
         return false;
     BrickVal_BeforeDelete(ABrickVal);
-    delete ABrickVal;
+    TXMLTag::Remove(ABrickVal);
     return true;
 }
 
@@ -191,7 +191,7 @@ TXMLTag *TQxTopic::BrickVal_Duplicate(TXMLTag *ABrickVal, const QString &APos, T
         brickvals = item->FindTag(BrickVals, true);
     }
     TXMLTag *copy = brickvals->AddChild(BrickVal);
-    copy->ParseXML(ABrickVal->GenerateXML());
+    (void)copy->ParseXML(ABrickVal->GenerateXML()); // an element's own text reads back
     if (place >= 0)
         MoveToSiblingPlace(copy, place);
 

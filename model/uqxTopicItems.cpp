@@ -138,7 +138,7 @@ bool TQxTopic::Item_Delete(TXMLTag *AItem)
         for (TXMLTag *brickval : brickvals->Children)
             BrickVal_BeforeDelete(brickval);
     }
-    delete AItem;
+    TXMLTag::Remove(AItem);
     return true;
 }
 
@@ -149,7 +149,7 @@ TXMLTag *TQxTopic::Item_Duplicate(TXMLTag *AItem, const QString &APos, TQxTopic 
         return nullptr;
     TXMLTag *items = destination->FXMLData->FindTag(DataItems, true);
     TXMLTag *copy = items->AddChild(ItemName);
-    copy->ParseXML(AItem->GenerateXML());
+    (void)copy->ParseXML(AItem->GenerateXML()); // an element's own text reads back
     copy->SetAttr(QStringLiteral("uid"), NewUniqueID());
     if (const TXMLTag *brickvals = copy->FindTag(QStringLiteral("brickvals"))) {
         const TDateTime now = Now();

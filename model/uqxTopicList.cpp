@@ -1,5 +1,6 @@
 #include "model/uqxTopicList.h"
 
+#include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
@@ -7,7 +8,9 @@
 #include "model/uqxTopic.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 TQxTopicList::TQxTopicList(TQxSite *ParentSite)
     : FParentSite(ParentSite)
@@ -17,24 +20,20 @@ TQxTopicList::TQxTopicList(TQxSite *ParentSite)
     TXMLTag *topics = FParentSite->FXMLData->FindTag(QStringLiteral("site.topics"), true);
     // The topic objects own the elements; walk a copy of the list of children.
     const TXMLTags children = topics->Children;
-    QList<std::pair<QString, TQxTopic *>> entries;
-    entries.reserve(children.size());
-    try {
-        for (TXMLTag *child : children) {
-            auto *topic = new TQxTopic(FParentSite, child);
-            entries.append({QString::asprintf("%.6d", topic->TopicIndex()), topic});
-        }
-    } catch (...) {
-        for (const auto &entry : std::as_const(entries))
-            delete entry.second;
-        throw;
+    // Until the list is complete the entries own the topics: a failure frees those made.
+    std::vector<std::pair<QString, std::unique_ptr<TQxTopic>>> entries;
+    entries.reserve(size_t(children.size()));
+    for (TXMLTag *child : children) {
+        auto topic = std::make_unique<TQxTopic>(FParentSite, child);
+        QString key = QString::asprintf("%.6d", topic->TopicIndex());
+        entries.emplace_back(std::move(key), std::move(topic));
     }
     // The menu order is the order of the indexes as six-digit texts.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    FTopics.reserve(entries.size());
-    for (const auto &entry : std::as_const(entries))
-        FTopics.append(entry.second);
+    FTopics.reserve(qsizetype(entries.size()));
+    for (auto &entry : entries)
+        FTopics.append(entry.second.release());
 }
 
 TQxTopicList::~TQxTopicList()
@@ -51,8 +50,8 @@ void TQxTopicList::Clear()
 
 void TQxTopicList::Exchange(int Index1, int Index2)
 {
-    if (Index1 < 0 || Index2 < 0 || Index1 >= FTopics.size() || Index2 >= FTopics.size())
-        return;
+    NK_ASSERT_RETURN(Index1 >= 0 && Index2 >= 0 && Index1 < FTopics.size() &&
+                     Index2 < FTopics.size());
     FTopics.swapItemsAt(Index1, Index2);
     RebuildIndex();
 }
@@ -77,6 +76,7 @@ void TQxTopicList::Add(TQxTopic *ATopic)
 
 TQxTopic *TQxTopicList::Extract(int Index)
 {
+    NK_ASSERT_RETURN(Index >= 0 && Index < FTopics.size(), nullptr);
     return FTopics.takeAt(Index);
 }
 

@@ -24,7 +24,7 @@ public:
 
     // Frees every topic (removing their elements), then empties the list.
     void Clear();
-    // Swaps two entries and renumbers.
+    // Swaps two entries and renumbers; indexes outside the list are a fault, logged.
     void Exchange(int Index1, int Index2);
     // Writes each topic's place as its index; a site whose every topic is under construction
     // gets its first topic back into the menu.
@@ -32,7 +32,8 @@ public:
 
     // Adds a topic at the end (the list takes ownership); the caller renumbers.
     void Add(TQxTopic *ATopic);
-    // Takes a topic out of the list without freeing it; the caller renumbers.
+    // Takes a topic out of the list without freeing it; the caller renumbers. Null (and logged)
+    // for an index outside the list.
     TQxTopic *Extract(int Index);
 
     // Position of the object, -1 when it is not listed.

@@ -30,7 +30,8 @@ static void BM_TopicList_Build(benchmark::State &state)
     int topics = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        site.FXMLData->Parse(benchSiteText());
+        // A generated text, which the document benchmark checks to read back.
+        (void)site.FXMLData->Parse(benchSiteText());
         state.ResumeTiming();
 
         auto list = std::make_unique<TQxTopicList>(&site);

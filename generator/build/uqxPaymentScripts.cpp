@@ -97,14 +97,6 @@ static bool isBareFlag(const QString &kind, const QString &value)
            (value == QLatin1String("0") || value == QLatin1String("1"));
 }
 
-static QString replaceFirst(const QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at < 0 || what.isEmpty())
-        return text;
-    return text.left(at) + with + text.mid(at + what.size());
-}
-
 // The extension from the last dot, with the dot; empty when there is none.
 static QString extensionOf(const QString &fileName)
 {
@@ -305,7 +297,7 @@ void TQxPayment::GeneratePaymentScripts()
         }
         if (preview && !ext.isEmpty()) {
             const QString previewName =
-                replaceFirst(fileName, ext, QStringLiteral("_preview") + ext);
+                ReplaceFirst(fileName, ext, QStringLiteral("_preview") + ext);
             if (QFileInfo(templates + previewName).isFile())
                 fileName = previewName;
         }
@@ -324,7 +316,7 @@ void TQxPayment::GeneratePaymentScripts()
             // mode without its script.
             const QString obfExt = site->FGenerator ? site->FGenerator->FObfExt : QString();
             const QString obfuscated =
-                replaceFirst(fileName, QStringLiteral(".js"), obfExt + QStringLiteral(".js"));
+                ReplaceFirst(fileName, QStringLiteral(".js"), obfExt + QStringLiteral(".js"));
             if (QFileInfo(templates + obfuscated).isFile())
                 templateName = obfuscated;
         }
@@ -334,9 +326,9 @@ void TQxPayment::GeneratePaymentScripts()
         } catch (const std::runtime_error &error) {
             qWarning("A payment script template cannot be read: %s", error.what());
         }
-        text = isPHP ? replaceFirst(text, PHPMarkerLine, php) : js + text;
+        text = isPHP ? ReplaceFirst(text, PHPMarkerLine, php) : js + text;
 
-        QString outputName = replaceFirst(fileName, ext, site->FML_LangISO639Ext + ext);
+        QString outputName = ReplaceFirst(fileName, ext, site->FML_LangISO639Ext + ext);
         if (script->FindTag(QStringLiteral("value")))
             outputName = script->ReadString(QStringLiteral("value"));
 

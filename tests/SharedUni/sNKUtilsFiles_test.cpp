@@ -238,6 +238,84 @@ TEST(UtilsFilesNames, ExtractParentFolderNameTakesTheHoldingFolder)
     EXPECT_EQ(ExtractParentFolderName("c.txt"), "");
 }
 
+TEST(UtilsFilesNames, ExtractFilePathKeepsTheFolderPartAsWritten)
+{
+    const struct
+    {
+        QString path, folder;
+    } cases[] = {
+        {"/a/b/c.txt", "/a/b/"},
+        {"/c.txt", "/"},
+        {"b/c.txt", "b/"},
+        {"/a/b/", "/a/b/"},
+        {"c.txt", ""},
+        {"", ""},
+        // A path of this system: "\" belongs to a name.
+        {"/a/b\\c.txt", "/a/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder);
+    }
+}
+
+TEST(UtilsFilesNames, BareFileNameTakesTheLastPartOfAnySystemsPath)
+{
+    const struct
+    {
+        QString path;
+        bool trimBlanks;
+        QString name;
+    } cases[] = {
+        {"C:\\pictures\\photo.jpg", false, "photo.jpg"},
+        {"/home/u/photo.jpg", false, "photo.jpg"},
+        {"mixed\\dir/photo.jpg", false, "photo.jpg"},
+        {"photo.jpg", false, "photo.jpg"},
+        {"folder/", false, ""},
+        {"a/..", false, ""},
+        {".", false, ""},
+        {"C:photo.jpg", false, ""},
+        {"", false, ""},
+        {"dir/ photo.jpg ", false, " photo.jpg "},
+        {"dir/ photo.jpg ", true, "photo.jpg"},
+        {"dir/ .. ", false, " .. "},
+        {"dir/ .. ", true, ""},
+        {"dir/ \t ", true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + (c.trimBlanks ? " trimmed" : ""));
+        EXPECT_EQ(BareFileName(c.path, c.trimBlanks), c.name);
+    }
+}
+
+TEST_F(UtilsFilesTest, CanonicalFolderResolvesExistingFoldersOnly)
+{
+    mkdir("real/sub");
+    write("real/file.txt");
+    link(path("real"), "alias");
+    const QString real = QFileInfo(path("real")).canonicalFilePath() + u'/';
+    const struct
+    {
+        QString folder, canonical;
+    } cases[] = {
+        {path("real"), real},
+        {path("real/"), real},
+        {path("alias"), real},
+        {path("alias/sub/.."), real},
+        {path("real/sub"), real + "sub/"},
+        {"/", "/"},
+        {path("real/file.txt"), ""},
+        {path("missing"), ""},
+        {QString(), ""},
+        // A path of this system: "\" belongs to a name.
+        {path("real") + "\\sub", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        EXPECT_EQ(CanonicalFolder(c.folder), c.canonical);
+    }
+}
+
 TEST_F(UtilsFilesTest, MakeUniqueFolderNameCountsPastExistingFolders)
 {
     mkdir("S/site");

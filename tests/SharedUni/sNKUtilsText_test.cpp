@@ -289,6 +289,47 @@ TEST(UtilsTextChange, ReplaceBetween_AllGivesWhatSearchingFromTheStartGives)
     }
 }
 
+TEST(UtilsTextChange, ReplaceFirst)
+{
+    struct Case
+    {
+        QString text, what, with;
+        Qt::CaseSensitivity cs;
+        QString result;
+    } cases[] = {
+        {"a.js b.js", ".js", ".min.js", Qt::CaseSensitive, "a.min.js b.js"},
+        {"<P>x</P><p>y</p>", "</p>", "</C>", Qt::CaseSensitive, "<P>x</P><p>y</C>"},
+        {"<P>x</P><p>y</p>", "</p>", "</C>", Qt::CaseInsensitive, "<P>x</C><p>y</p>"},
+        {"aaa", "aa", "b", Qt::CaseSensitive, "ba"},
+        {"abc", "x", "y", Qt::CaseSensitive, "abc"},
+        {"abc", "abc", "", Qt::CaseSensitive, ""},
+        // An empty search text is found nowhere: nothing is put in front of the text.
+        {"name", "", "_preview", Qt::CaseSensitive, "name"},
+        {"", "", "x", Qt::CaseSensitive, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString() + " in " + c.text.toStdString());
+        EXPECT_EQ(ReplaceFirst(c.text, c.what, c.with, c.cs), c.result);
+    }
+}
+
+TEST(UtilsTextChange, LowerAZ_LowersOnlyTheLettersAToZ)
+{
+    const struct
+    {
+        QString text, result;
+    } cases[] = {
+        {"Hello WORLD-09 [@]", "hello world-09 [@]"},
+        // Letters beyond A to Z keep their case, as the stored names were compared.
+        {"ÉTÉ Ärger Straße İ", "ÉtÉ Ärger straße İ"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(LowerAZ(c.text), c.result);
+    }
+}
+
 TEST(UtilsTextChange, RemoveStringDuplicates)
 {
     struct Case

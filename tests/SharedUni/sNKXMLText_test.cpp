@@ -348,7 +348,7 @@ TEST(XMLReaderTest, DeclarationMustBeCompleteAndNamedXml)
         TXMLParser doc;
         doc.AddChild(u"old"_qs);
         doc.SetHeaderAttr(u"old"_qs, u"1"_qs);
-        EXPECT_EQ(doc.Parse(c.input), c.ok);
+        EXPECT_EQ(bool(doc.Parse(c.input)), c.ok);
         EXPECT_EQ(shape(doc), c.shape);
         if (!c.ok) {
             EXPECT_TRUE(doc.Header.Empty());
@@ -451,7 +451,7 @@ TEST(XMLRobustnessTest, TruncatedDocumentsFailUntilTheRootIsClosed)
             expected = length >= lastClose + 2 || prefix.endsWith(u"</"_qs) ||
                        prefix.endsWith(u"</general"_qs) || prefix.endsWith(u"</items"_qs);
         TXMLParser doc;
-        ASSERT_EQ(doc.Parse(prefix), expected) << "length " << length;
+        ASSERT_EQ(bool(doc.Parse(prefix)), expected) << "length " << length;
     }
 }
 
@@ -465,9 +465,9 @@ TEST(XMLRobustnessTest, NestingDeeperThanTwoThousandIsRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.depth);
         TXMLParser doc;
-        EXPECT_EQ(doc.Parse(nested(c.depth)), c.ok);
+        EXPECT_EQ(bool(doc.Parse(nested(c.depth))), c.ok);
         TXMLTag tag;
-        EXPECT_EQ(tag.ParseXML(nested(c.depth)), c.ok);
+        EXPECT_EQ(bool(tag.ParseXML(nested(c.depth))), c.ok);
         const QString unclosed = QString(u"<a>"_qs).repeated(c.depth);
         EXPECT_FALSE(doc.Parse(unclosed));
     }

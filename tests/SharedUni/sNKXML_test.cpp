@@ -678,6 +678,21 @@ TEST_F(XMLTreeTest, FreeingAChildRemovesItFromItsParent)
     EXPECT_EQ(site->Children, TXMLTags({first, third}));
 }
 
+TEST_F(XMLTreeTest, RemoveTakesTheElementOutAndIgnoresNone)
+{
+    TXMLTag *first = site->AddChild(u"a"_qs);
+    TXMLTag *second = site->AddChild(u"b"_qs);
+    TXMLTag *third = site->AddChild(u"c"_qs);
+    second->AddChild(u"deep"_qs)->AddChild(u"deeper"_qs);
+    TXMLTag::Remove(second);
+    EXPECT_EQ(site->Children, TXMLTags({first, third}));
+
+    TXMLTag::Remove(nullptr);
+    // An element that records a parent which does not list it leaves that parent alone.
+    TXMLTag::Remove(new TXMLTag(site));
+    EXPECT_EQ(site->Children, TXMLTags({first, third}));
+}
+
 TEST_F(XMLTreeTest, ClearKeepsOnlyTheName)
 {
     site->SetAttr(u"a"_qs, u"1"_qs);
@@ -880,4 +895,83 @@ TEST_F(XMLTreeTest, MoveTagToAnAncestorReplacesTheAncestorsContent)
     EXPECT_EQ(a->AttrNames(), QStringList({u"k"_qs}));
     EXPECT_EQ(childNames(*a), QStringList({u"d"_qs}));
     EXPECT_EQ(a->ReadString(u"d"_qs), u"deep"_qs);
+}
+
+// Reading results
+
+TEST(XMLParseResultTest, DamagedTextsTellWhatAndWhere)
+{
+    const struct
+    {
+        QString input;
+        TXMLParseStatus status;
+        qsizetype offset;
+        int line;
+        int column;
+        const char *described; // a part of the description
+    } cases[] = {
+        {u"<?xml version=\"1.0\""_qs, xmlParseBadDeclaration, 0, 1, 1, "declaration"},
+        {u"<a/>\r\n  <?php x?>"_qs, xmlParseBadDeclaration, 8, 2, 3, "declaration"},
+        {u"<site <general/></site>"_qs, xmlParseMarkupInStartTag, 6, 1, 7, "start tag"},
+        {u"<a>\r<b x=\"1\" <c/></b></a>"_qs, xmlParseMarkupInStartTag, 13, 2, 10, "start tag"},
+        {u"<a> /></a>"_qs, xmlParseMisplacedTagClose, 4, 1, 5, "\"/>\""},
+        {u"<a>\n<>"_qs, xmlParseNoElementName, 5, 2, 2, "name"},
+        {u"<a>\r\n  <b></b>\r\n"_qs, xmlParseUnexpectedEnd, 16, 3, 1, "end"},
+        {u"<a>x</a><b>"_qs, xmlParseUnexpectedEnd, 11, 1, 12, "end"},
+        {u"<"_qs, xmlParseUnexpectedEnd, 1, 1, 2, "end"},
+        {u"<a>"_qs.repeated(2001), xmlParseTooDeep, 6000, 1, 6001, "deep"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.left(40).toStdString());
+        TXMLParser doc;
+        const TXMLParseResult result = doc.Parse(c.input);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Status, c.status);
+        EXPECT_EQ(result.Offset, c.offset);
+        EXPECT_EQ(result.Line, c.line);
+        EXPECT_EQ(result.Column, c.column);
+        EXPECT_THAT(result.Description(), ::testing::HasSubstr(c.described));
+    }
+}
+
+TEST(XMLParseResultTest, OneElementReportsFromTheStartOfTheText)
+{
+    TXMLTag tag;
+    TXMLParseResult result = tag.ParseXML(u"  junk"_qs);
+    EXPECT_EQ(result.Status, xmlParseNoElement);
+    EXPECT_EQ(result.Offset, 2);
+    EXPECT_EQ(tag.ParseXML(QString()).Status, xmlParseNoElement);
+
+    // Read from a later position, the offset still counts from the start of the text.
+    const QString data = u"<a/>\r\n<b x=\"1\""_qs;
+    int pos = 1;
+    ASSERT_TRUE(tag.ParseXML(data, pos));
+    result = tag.ParseXML(data, pos);
+    EXPECT_EQ(result.Status, xmlParseUnexpectedEnd);
+    EXPECT_EQ(result.Offset, data.size());
+    EXPECT_EQ(result.Line, 2);
+    EXPECT_EQ(result.Column, 9);
+}
+
+TEST(XMLParseResultTest, ReadTextsSucceedWithoutAPlace)
+{
+    const QString inputs[] = {
+        QString(),
+        u" \r\n "_qs,
+        u"<?xml version=\"1.0\"?>\r\n<site a=\"1\"><b/>text</site>"_qs,
+        u"junk <b/> words"_qs,
+        u"<a><b>t</a>"_qs, // the reader closes what an end tag leaves open
+    };
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        TXMLParser doc;
+        const TXMLParseResult result = doc.Parse(input);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result.Status, xmlParseOk);
+        EXPECT_EQ(result.Offset, 0);
+        EXPECT_EQ(result.Line, 0);
+        EXPECT_EQ(result.Column, 0);
+    }
+    TXMLTag tag;
+    EXPECT_TRUE(tag.ParseXML(u"<a x=\"1\"><b/></a>"_qs));
 }

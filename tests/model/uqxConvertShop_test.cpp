@@ -438,8 +438,8 @@ TEST_F(ConvertShopTest, ScriptFiles_RefreshedFromTemplateBeforeVersion6)
     const QString shop =
         QStringLiteral("<shopcart><payments>") + mode + QStringLiteral("</payments></shopcart>");
     TXMLParser expected;
-    expected.Parse(ReadTextFileEnc(ShopTemplatesFolder() + QStringLiteral("pm.paypal-en.xml"),
-                                   TEncoding::UTF8));
+    ASSERT_TRUE(expected.Parse(ReadTextFileEnc(
+        ShopTemplatesFolder() + QStringLiteral("pm.paypal-en.xml"), TEncoding::UTF8)));
     const QString templateFiles =
         expected.FindTag(QStringLiteral("payment.scriptfiles"))->GenerateXML();
     {
@@ -573,7 +573,7 @@ TEST_F(ConvertShopTest, PayPalNotVersion1_LeftUnchanged)
                              QStringLiteral("<shopcart><payments>") + mode +
                                  QStringLiteral("</payments></shopcart>")));
         TXMLTag before;
-        before.ParseXML(mode);
+        ASSERT_TRUE(before.ParseXML(mode));
         ASSERT_EQ(payments(*site).size(), 1);
         EXPECT_EQ(payments(*site).first()->GenerateXML(), before.GenerateXML());
     }

@@ -282,8 +282,9 @@ TEST_F(SiteTopicsTest, InitNewTopic_RenewsOnlyUidsThatExist)
 {
     auto site = openTopics(Topic("a", "page"));
     TXMLTag topic;
-    topic.ParseXML("<topic><data><items><item uid=\"i1\"><brickvals><brickval uid=\"b1\"/>"
-                   "<brickval/></brickvals></item><item/></items></data></topic>");
+    ASSERT_TRUE(
+        topic.ParseXML("<topic><data><items><item uid=\"i1\"><brickvals><brickval uid=\"b1\"/>"
+                       "<brickval/></brickvals></item><item/></items></data></topic>"));
 
     site->InitNewTopic(&topic);
 

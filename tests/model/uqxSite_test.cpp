@@ -445,6 +445,23 @@ TEST_F(SiteTest, DamagedDocument_RefusesToOpenAndDeletesNothing)
     EXPECT_EQ(ReadBytes(siteFile()), damaged);
 }
 
+TEST_F(SiteTest, DamagedDocument_MessageNamesThePlaceAndTheError)
+{
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\"?>\r\n<site>\r\n<general><qxversion>13.0.6.1006</qxversion>"
+        "</general>\r\n<topics <topic uid=\"a\"/></topics>\r\n</site>");
+    writeDocument(text);
+    try {
+        TQxSite site(siteFile(), true);
+        ADD_FAILURE() << "the damaged document was opened";
+    } catch (const std::runtime_error &error) {
+        const QString offset = QStringLiteral("offset %1").arg(text.indexOf(u"<topic "));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("line 4, column 9"));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(offset.toStdString()));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("Unexpected \"<\" inside a start tag"));
+    }
+}
+
 TEST_F(SiteTest, SiteOfVersion4_MergesTopicDocumentsAndDropsTopicFolders)
 {
     QDir().mkpath(siteDir() + QStringLiteral("/Data/news"));

@@ -264,7 +264,7 @@ TEST_F(TopicTest, BuildingTheListAgain_KeepsItemUids_ACopyMadeLaterGetsNewOnes)
 
     TXMLTag *element =
         second->FXMLData->FindTag(QStringLiteral("site.topics"))->AddChild(QStringLiteral("t"));
-    element->ParseXML(original->FXMLData->GenerateXML());
+    ASSERT_TRUE(element->ParseXML(original->FXMLData->GenerateXML()));
     element->SetAttr(QStringLiteral("uid"), QString());
     auto *copy = new TQxTopic(second.get(), element);
     second->FTopicList->Add(copy);
