@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 std::function<void(QLatin1StringView step)> SiteConvertStepHook;
@@ -305,10 +306,7 @@ static void ImportVersion4Data(TConvert &c)
     TQxSite &site = c.site;
     QxMainServices().SetMainWindowEnabled(false);
     // The window comes back also when a stage of the import fails.
-    struct TEnableAgain
-    {
-        ~TEnableAgain() { QxMainServices().SetMainWindowEnabled(true); }
-    } enableAgain;
+    const auto enableAgain = qScopeGuard([] { QxMainServices().SetMainWindowEnabled(true); });
 
     QxMainServices().ConversionProgress(_("Importing payment modes..."));
     site.ImportV4PaymentModes();
