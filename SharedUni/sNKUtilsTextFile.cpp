@@ -26,6 +26,28 @@ static int createTempBeside(const QByteArray &finalPath, QByteArray *tempPath)
     return -1;
 }
 
+bool IsAtomicWriteLeftover(const QString &fileName)
+{
+    const QStringView name = QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1);
+    if (!name.endsWith(u".tmp"))
+        return false;
+    const QStringView stem = name.chopped(4);
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    // The target's name comes first and is never empty.
+    if (dot < 1)
+        return false;
+    const QStringView number = stem.sliced(dot + 1);
+    if (number.size() < 10 || number.size() > 13 || number.front() == u'0')
+        return false;
+    for (const QChar c : number) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    bool fits = false;
+    (void)number.toULongLong(&fits, 36);
+    return fits;
+}
+
 QByteArray ReadFileBytes(const QString &fileName)
 {
     QFile file(fileName);

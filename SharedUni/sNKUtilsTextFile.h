@@ -61,6 +61,13 @@ private:
     QString FError;
 };
 
+// True when the file name is one TAtomicFileWriter gives its temporary files: the target's name,
+// a dot, a random 64-bit number in lower-case base 36 and ".tmp". Such a file outlives only a
+// write that was killed before its rename. Numbers of fewer than ten digits, which the writer
+// draws about once in 180,000 files, are not taken: short parts are what people call copies of
+// their own ("site13.xml.old.tmp").
+bool IsAtomicWriteLeftover(const QString &fileName);
+
 // The raw bytes of a file; empty when it does not exist; throws std::runtime_error when it
 // exists but cannot be read.
 QByteArray ReadFileBytes(const QString &fileName);

@@ -11,6 +11,7 @@
 #include "model/uqxGit.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSiteFieldList.h"
+#include "model/uqxSiteLock.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
@@ -345,6 +346,17 @@ void TQxSite::Open(bool bReadData)
           FDirOutput + QStringLiteral("_scripts/"), FDirOutputDesign})
         QDir().mkpath(folder);
 
+    // A save killed between writing and renaming leaves its temporary file for good. Only the
+    // instance holding the lock may remove such files: another instance's save under way has
+    // files of the same kind.
+    if (TQxSiteLock::HoldsSiteLock(FSiteFileName)) {
+        for (const QString &file : SaveLeftovers(FDirRoot)) {
+            if (!QFile::remove(file))
+                qWarning("The temporary file \"%s\" of an interrupted save could not be removed.",
+                         qUtf8Printable(file));
+        }
+    }
+
     GCRestoreSnapshots();
     ClearFolderAttributes(FDirData);
     FML_LCID = quint32(SiteLCID());
@@ -507,6 +519,19 @@ bool TQxSite::Save(bool bOnlySaveXML)
     if (bOnlySaveXML || !FTopicList)
         return true;
     return SaveData();
+}
+
+QStringList TQxSite::SaveLeftovers(const QString &SiteDirRoot)
+{
+    QStringList files;
+    QDirIterator it(SiteDirRoot, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (IsAtomicWriteLeftover(it.fileName()))
+            files.append(file);
+    }
+    return files;
 }
 
 // Makes `bak` a second name of the file's present content, replacing an older backup only once

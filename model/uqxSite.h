@@ -31,7 +31,8 @@ public:
     // Called with the site on every call of SetModified, on the UI thread.
     using TSiteModifiedEvent = std::function<void(TQxSite *Sender)>;
 
-    // Opens the site whose document is SiteFileName: creates the missing folders, puts back the
+    // Opens the site whose document is SiteFileName: creates the missing folders, removes the
+    // leftovers of interrupted saves when this instance holds the site's lock, puts back the
     // snapshots of an opening that ended without saving and reads the document (a missing file
     // gives an empty one). With bReadData the theme and media library are opened too.
     // Failures throw; the main window's current site is then put back as it was.
@@ -52,6 +53,9 @@ public:
     bool Save(bool bOnlySaveXML = false);
     // Why the last Save failed; empty after a successful one.
     QString SaveError() const { return FSaveError; }
+    // The temporary files that writes killed before their rename left in the site folder and
+    // its sub-folders (see IsAtomicWriteLeftover), as full paths; links are not followed.
+    static QStringList SaveLeftovers(const QString &SiteDirRoot);
 
     // True sets the site's own flag; false clears every modified flag of the site and its
     // objects. Every call is reported to OnSiteModified, also when nothing changes.

@@ -65,6 +65,27 @@ static QString DriveOf(const QString &fileName)
     return storage.isValid() ? storage.rootPath() : folder;
 }
 
+// Exclusion masks that name exactly the leftovers of interrupted saves in the site folder: a
+// backup restored later would bring them back. Characters that masks read otherwise stand as
+// "?", which takes any one character.
+static QString SaveLeftoverExclusions(const QString &siteDirRoot)
+{
+    if (siteDirRoot.isEmpty())
+        return QString();
+    const QDir root(QString(siteDirRoot).replace(u'\\', u'/'));
+    QStringList masks;
+    for (const QString &file : TQxSite::SaveLeftovers(root.path())) {
+        QString mask = root.relativeFilePath(file);
+        for (QChar &c : mask) {
+            if (c != u'/' && c != u'.' && c != u'_' && c != u'-' && !(c >= u'0' && c <= u'9') &&
+                !(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z'))
+                c = u'?';
+        }
+        masks.append(u'\\' + mask.replace(u'/', u'\\'));
+    }
+    return masks.join(u';');
+}
+
 QString TQxSite::BackupSite(const QString &ArchiveFileName, const QString &ArchiveComment,
                             const QString &SiteDirRoot, const QString &AdditionalExclFiles,
                             const TZFOverallProgressEvent &OnTotalProgressEvent,
@@ -74,6 +95,9 @@ QString TQxSite::BackupSite(const QString &ArchiveFileName, const QString &Archi
     QString exclusions = QLatin1String(kBackupExclusions);
     if (!AdditionalExclFiles.isEmpty())
         exclusions += u';' + AdditionalExclFiles;
+    const QString leftovers = SaveLeftoverExclusions(SiteDirRoot);
+    if (!leftovers.isEmpty())
+        exclusions += u';' + leftovers;
     const QString result =
         ZipFolder(ArchiveFileName, SiteDirRoot, QStringLiteral("*.*"), exclusions,
                   OnTotalProgressEvent, OnItemProgressEvent, APassword, ArchiveComment);

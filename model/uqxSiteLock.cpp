@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <QStandardPaths>
 
 // The lock folder: the user's runtime folder, or the temporary folder where the session has none.
@@ -23,9 +24,19 @@ static void SetOwnerOnlyStale(QLockFile &ALock)
     ALock.setStaleLockTime(0);
 }
 
+// The sites whose lock this instance holds, by the name the lock was taken with.
+static QSet<QString> &HeldSites()
+{
+    static QSet<QString> sites;
+    return sites;
+}
+
 TQxSiteLock::TQxSiteLock() = default;
 
-TQxSiteLock::~TQxSiteLock() = default;
+TQxSiteLock::~TQxSiteLock()
+{
+    UnlockSite();
+}
 
 bool TQxSiteLock::LockSite(const QString &SiteFN)
 {
@@ -40,11 +51,14 @@ bool TQxSiteLock::LockSite(const QString &SiteFN)
         return false;
     FLock = std::move(Lock);
     FSiteFN = SiteFN;
+    HeldSites().insert(SiteFN);
     return true;
 }
 
 void TQxSiteLock::UnlockSite()
 {
+    if (FLock)
+        HeldSites().remove(FSiteFN);
     FLock.reset();
     FSiteFN.clear();
 }
@@ -63,6 +77,11 @@ bool TQxSiteLock::IsSiteLocked(const QString &SiteFN)
         return true;
     Probe.unlock();
     return false;
+}
+
+bool TQxSiteLock::HoldsSiteLock(const QString &SiteFN)
+{
+    return HeldSites().contains(SiteFN);
 }
 
 QString TQxSiteLock::LockFileName(const QString &SiteFN)

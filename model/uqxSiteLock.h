@@ -25,6 +25,8 @@ public:
     void UnlockSite();
     // True when some instance, this one included, holds the lock of the site.
     static bool IsSiteLocked(const QString &SiteFN);
+    // True when this program instance holds the lock of the site (through any lock object).
+    static bool HoldsSiteLock(const QString &SiteFN);
 
     // The lock file of a site.
     static QString LockFileName(const QString &SiteFN);

@@ -123,3 +123,44 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks)
     EXPECT_EQ(QFile::permissions(path) & 0x7077, mode & 0x7077);
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::System).size(), 2);
 }
+
+TEST_F(TextFileTest, AtomicWriteLeftovers_AreTheWritersTemporaryNamesAndNoOthers)
+{
+    // The name the writer really gives its temporary file, caught before the rename.
+    {
+        TAtomicFileWriter writer(filePath(u"site13.xml"_qs));
+        ASSERT_TRUE(writer.Open());
+        ASSERT_TRUE(writer.Write("<site/>"));
+        const QStringList temporary = QDir(dir()).entryList(QDir::Files);
+        ASSERT_EQ(temporary.size(), 1);
+        EXPECT_TRUE(IsAtomicWriteLeftover(temporary.first())) << temporary.first().toStdString();
+        EXPECT_TRUE(IsAtomicWriteLeftover(filePath(temporary.first())));
+    }
+    const struct
+    {
+        const char *name;
+        bool leftover;
+    } cases[] = {
+        {"site13.xml.1y2p0ij32e8e7.tmp", true},
+        {"/site/Data/contacts.xml.3w5e11264sgsf.tmp", true}, // the largest 64-bit number
+        {".htaccess.abcdefghij.tmp", true},
+        {"a.b.c.9876543210.tmp", true},
+        {"site13.xml.3w5e11264sgsg.tmp", false}, // more than 64 bits
+        {"site13.xml.1y2p0ij32e8e7a.tmp", false},
+        {"site13.xml.123456789.tmp", false}, // short: a name of the user's own
+        {"site13.xml.old.tmp", false},
+        {"site13.xml.bak.tmp", false},
+        {"site13.xml.01y2p0ij32e8e.tmp", false}, // the writer writes no leading zero
+        {"site13.xml.1Y2P0IJ32E8E7.tmp", false},
+        {"site13.xml.1y2p0-j32e8e7.tmp", false},
+        {"site13.xml.1y2p0ij32e8e7.TMP", false},
+        {"site13.xml.1y2p0ij32e8e7.tmp.txt", false},
+        {"site13.xml.tmp", false},
+        {".1y2p0ij32e8e7.tmp", false},
+        {"1y2p0ij32e8e7.tmp", false},
+        {"/site/a.b/1y2p0ij32e8e7.tmp", false},
+        {"notes.tmp", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsAtomicWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;
+}

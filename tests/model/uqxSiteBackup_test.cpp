@@ -121,6 +121,30 @@ TEST_F(SiteBackupTest, Backup_LeavesOutGeneratedFilesArchivesAndTheGivenMasks)
     }
 }
 
+TEST_F(SiteBackupTest, Backup_LeavesOutLeftoversOfInterruptedSaves)
+{
+    const QStringList leftovers = {"site13.xml.1y2p0ij32e8e7.tmp",
+                                   "Data/contacts.xml.abcdefghij.tmp",
+                                   "Data/odd; *?! name/x.xml.3w5e11264sgsf.tmp"};
+    // The user's files with names alike; characters that mean something in a mask included.
+    const QStringList userFiles = {"site13.xml.old.tmp", "Data/notes.tmp", "Data/contacts.xml.tmp",
+                                   "Data/odd; *?! name/x.xml",
+                                   "Data/odd; *?! name/x.xml.3w5e11264sgsf.tmp.txt"};
+    QMap<QString, QByteArray> files;
+    for (const QString &name : leftovers + userFiles)
+        files.insert(name, "x");
+    const QString archive = backupOf(files);
+    const QString check = filePath(QStringLiteral("check"));
+    ASSERT_EQ(UnzipFiles(archive, check, {}, {}, QStringLiteral("*.*"), {}), "");
+    const QStringList tree = Tree(check);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(tree.contains(name)) << name.toStdString();
+    for (const QString &name : userFiles)
+        EXPECT_TRUE(tree.contains(name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("source/")) + leftovers.first()))
+        << "a backup removes nothing";
+}
+
 TEST_F(SiteBackupTest, Backup_OnAFullDisk_NamesTheMountPointAndTheArchive)
 {
     const QString source = filePath(QStringLiteral("source"));

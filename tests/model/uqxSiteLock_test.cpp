@@ -84,6 +84,34 @@ TEST_F(SiteLockTest, SecondObjectInThisProcess_CannotLockTheSameSite)
     EXPECT_TRUE(second.LockSite(site()));
 }
 
+TEST_F(SiteLockTest, HoldsSiteLock_OnlyWhileAnObjectOfThisInstanceHoldsIt)
+{
+    const QString other = filePath(QStringLiteral("other/site13.xml"));
+    TQxSiteLock first;
+    EXPECT_FALSE(TQxSiteLock::HoldsSiteLock(site()));
+    ASSERT_TRUE(first.LockSite(site()));
+    EXPECT_TRUE(TQxSiteLock::HoldsSiteLock(site()));
+    EXPECT_FALSE(TQxSiteLock::HoldsSiteLock(other));
+    {
+        TQxSiteLock second;
+        EXPECT_FALSE(second.LockSite(site()));
+        second.UnlockSite();
+    }
+    EXPECT_TRUE(TQxSiteLock::HoldsSiteLock(site())) << "a failed attempt gives up nothing";
+
+    ASSERT_TRUE(first.LockSite(other));
+    EXPECT_FALSE(TQxSiteLock::HoldsSiteLock(site())) << "the previous site is given up";
+    EXPECT_TRUE(TQxSiteLock::HoldsSiteLock(other));
+    {
+        TQxSiteLock scoped;
+        ASSERT_TRUE(scoped.LockSite(site()));
+        EXPECT_TRUE(TQxSiteLock::HoldsSiteLock(site()));
+    }
+    EXPECT_FALSE(TQxSiteLock::HoldsSiteLock(site())) << "the destructor gives the lock up";
+    first.UnlockSite();
+    EXPECT_FALSE(TQxSiteLock::HoldsSiteLock(other));
+}
+
 TEST_F(SiteLockTest, LockOfLiveInstance_Blocks_AndIsTakenOverOnceItIsKilled)
 {
     QProcess child;

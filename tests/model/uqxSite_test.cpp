@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSiteLock.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
@@ -418,6 +419,55 @@ TEST_F(SiteTest, SaveKilledAtAnyMoment_LeavesOldOrNewDocument)
         ++sawNew;
     }
     EXPECT_EQ(sawOld + sawNew, 20);
+}
+
+// A save killed between writing and renaming leaves its temporary file behind. The instance that
+// holds the site's lock removes such files when it opens the site; without the lock they may be
+// another instance's save under way. Files of other names are the user's.
+TEST_F(SiteTest, InterruptedSaveLeftovers_GoOnlyWhenTheSiteIsOpenedWithItsLock)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><lcid>1033</lcid>"
+                                 "<qxversion>13.0.6.1006</qxversion></general></site>"));
+    const QStringList leftovers = {"site13.xml.1y2p0ij32e8e7.tmp",
+                                   "Data/contacts.xml.abcdefghij.tmp",
+                                   "Data/_shopcart/payments/payment-1.xml.3w5e11264sgsf.tmp",
+                                   "Data/_temp/zanvoparag/zanvo-parag.xml.9876543210.tmp"};
+    const QStringList userFiles = {"site13.xml.old.tmp", "notes.tmp", "Data/contacts.xml.tmp",
+                                   "Data/x.1y2p0ij32e8e7.tmp.txt"};
+    for (const QString &name : leftovers + userFiles) {
+        QDir().mkpath(QFileInfo(siteDir() + u'/' + name).absolutePath());
+        WriteBytes(siteDir() + u'/' + name, "x");
+    }
+    const auto present = [this](const QStringList &names) {
+        QStringList found;
+        for (const QString &name : names) {
+            if (QFileInfo::exists(siteDir() + u'/' + name))
+                found << name;
+        }
+        return found;
+    };
+
+    std::make_unique<TQxSite>(siteFile(), true).reset();
+    EXPECT_EQ(present(leftovers), leftovers) << "nobody holds the lock";
+    {
+        QProcess holder;
+        holder.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), siteFile()});
+        while (!holder.canReadLine())
+            ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the child did not take the lock";
+        ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+        std::make_unique<TQxSite>(siteFile(), true).reset();
+        EXPECT_EQ(present(leftovers), leftovers) << "another instance holds the lock";
+        holder.kill();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+    }
+
+    TQxSiteLock lock;
+    ASSERT_TRUE(lock.LockSite(siteFile()));
+    TQxSite site(siteFile(), true);
+    EXPECT_EQ(present(leftovers), QStringList());
+    EXPECT_EQ(present(userFiles), userFiles);
+    EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.general.lcid")),
+              QStringLiteral("1033"));
 }
 
 // Opening and saving with the data
