@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <stdexcept>
+
 std::function<void(QLatin1StringView step)> SiteConvertStepHook;
 
 // The program's data folder is shared by every user and may be read-only: files a site brings
@@ -268,6 +270,42 @@ static void MoveTermsOfSale(TConvert &c)
     QFile::remove(salesTerms);
 }
 
+// Version 4 kept the contacts in the site folder; they move into the data folder, replacing the
+// file there. The old file goes only once the new one is complete: a copy that fails (a full
+// disk) leaves both files as they were. The rest of the conversion is not undone for that: the
+// contacts of the old file are the site's for this session, so that the next save stores them in
+// the data folder, and the user is told.
+static void MoveVersion4Contacts(TConvert &c)
+{
+    TQxSite &site = c.site;
+    const QString source = site.FDirRoot + QStringLiteral("contacts.xml");
+    if (!QFileInfo(source).isFile())
+        return;
+    const QString target = site.FDirData + QStringLiteral("contacts.xml");
+    QString notice = _("The contacts of your website could not be moved into its data folder: "
+                       "they are kept in the file contacts.xml of the website folder.");
+    try {
+        if (WriteFileAtomically(target, ReadFileBytes(source))) {
+            if (!QFile::remove(source))
+                qWarning("The old contacts file \"%s\" could not be removed.",
+                         qUtf8Printable(source));
+            return;
+        }
+        qWarning("The contacts could not be copied to \"%s\".", qUtf8Printable(target));
+        auto contacts = std::make_unique<TXMLParser>();
+        // Whatever the reader makes of a damaged file is the list, as when the contacts load.
+        (void)contacts->Parse(ReadTextFile(source));
+        site.FxmlContacts = std::move(contacts);
+        site.FContactsModified = true;
+        notice += u' ';
+        notice += _("They will be stored in the data folder the next time the website is saved.");
+    } catch (const std::runtime_error &error) {
+        // An unreadable old file: the contacts of the data folder stay the site's.
+        qWarning("The old contacts file could not be read: %s", error.what());
+    }
+    QxMainServices().ShowConversionNotice(notice);
+}
+
 // The data of the i-Services goes to the design output, the contacts into the data folder, and
 // the folders and files older versions kept for themselves go.
 static void CleanVersion4Files(TConvert &c)
@@ -282,12 +320,7 @@ static void CleanVersion4Files(TConvert &c)
         QDir().mkpath(target);
         CopyFindFiles(source, QStringLiteral("*.*"), target);
     }
-    const QString contacts = site.FDirRoot + QStringLiteral("contacts.xml");
-    if (QFileInfo(contacts).isFile()) {
-        QFile::remove(site.FDirData + QStringLiteral("contacts.xml"));
-        QFile::copy(contacts, site.FDirData + QStringLiteral("contacts.xml"));
-        QFile::remove(contacts);
-    }
+    MoveVersion4Contacts(c);
     DeleteFolder(site.FDirData + QStringLiteral("_shared"));
     if (IsFolder(site.FDirData + QStringLiteral("_temp")))
         EmptyFolder(site.FDirData + QStringLiteral("_temp"));

@@ -7,6 +7,7 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/FileBytes.h"
+#include "support/FileFaults.h"
 #include "support/SiteFixture.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -266,6 +268,74 @@ TEST_F(SiteConvertTest, SalesTermsOfVersionFour_BecomeTermsOfSale)
     EXPECT_TRUE(doc.ReadString(QStringLiteral("site.tos.text")).contains(u"Pay first"));
     EXPECT_EQ(doc.FindTag(QStringLiteral("site.shopcart.saleterms.title")), nullptr);
     EXPECT_FALSE(QFileInfo::exists(site->FDirShopcart + QStringLiteral("salesterms.txt")));
+}
+
+// Version 4 kept the contacts in the site folder; the data folder's file was an older copy.
+class VersionFourContactsTest : public SiteConvertTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteConvertTest::SetUp();
+        QDir().mkpath(dataFile(QString()));
+        WriteBytes(rootFile(), kContacts);
+        WriteBytes(dataFile(QStringLiteral("contacts.xml")), "<contacts/>");
+    }
+    QString rootFile() const { return siteDir() + QStringLiteral("/contacts.xml"); }
+    QString dataFile(const QString &name) const
+    {
+        return siteDir() + QStringLiteral("/Data/") + name;
+    }
+    static QStringList Emails(const TQxSite &site)
+    {
+        QStringList emails;
+        if (const TXMLTag *list = site.FxmlContacts->FindTag(QStringLiteral("contacts"))) {
+            for (const TXMLTag *contact : list->Children)
+                emails << contact->ReadString(QStringLiteral("email"));
+        }
+        return emails;
+    }
+
+    const QByteArray kContacts = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<contacts>"
+                                 "<contact><name>Ann</name><email>ann@example.com</email>"
+                                 "</contact></contacts>";
+};
+
+TEST_F(VersionFourContactsTest, MoveIntoTheDataFolder)
+{
+    auto site = open(Doc(QStringLiteral("4.0.0.1"), {}));
+    EXPECT_EQ(ReadBytes(dataFile(QStringLiteral("contacts.xml"))), kContacts);
+    EXPECT_FALSE(QFileInfo::exists(rootFile()));
+    EXPECT_EQ(Emails(*site), QStringList{QStringLiteral("ann@example.com")});
+    EXPECT_TRUE(main.notices.isEmpty());
+}
+
+// A copy that fails (a full disk) must not cost the contacts: both files stay as they were, the
+// rest of the conversion goes on, and the next save stores the contacts in the data folder.
+TEST_F(VersionFourContactsTest, ACopyThatFails_KeepsBothFiles_AndTheSaveStoresTheContacts)
+{
+    std::optional<ScopedFileSizeLimit> diskFull;
+    SiteConvertStepHook = [&diskFull](QLatin1StringView step) {
+        // Between these two steps only the old files are cleaned up.
+        if (step == QLatin1StringView("ImportVersion4Users"))
+            diskFull.emplace(16);
+        else if (step == QLatin1StringView("ConvertPaymentScripts"))
+            diskFull.reset();
+    };
+    auto site = open(Doc(QStringLiteral("4.0.0.1"), {}));
+    ASSERT_FALSE(diskFull.has_value());
+
+    EXPECT_EQ(ReadBytes(rootFile()), kContacts);
+    EXPECT_EQ(ReadBytes(dataFile(QStringLiteral("contacts.xml"))), "<contacts/>");
+    EXPECT_EQ(QDir(dataFile(QString())).entryList({QStringLiteral("*.tmp")}, QDir::Files),
+              QStringList());
+    EXPECT_EQ(main.notices.size(), 1);
+    EXPECT_EQ(site->FXMLData->ReadString(QStringLiteral("site.general.qxversion")), current());
+    EXPECT_EQ(Emails(*site), QStringList{QStringLiteral("ann@example.com")});
+
+    ASSERT_TRUE(site->Save()) << site->SaveError().toStdString();
+    auto reopened = std::make_unique<TQxSite>(siteFile(), true);
+    EXPECT_EQ(Emails(*reopened), QStringList{QStringLiteral("ann@example.com")});
 }
 
 TEST_F(SiteConvertTest, ObsoleteShopSettings_AreDroppedOrMoved)
