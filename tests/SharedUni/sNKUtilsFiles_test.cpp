@@ -421,9 +421,10 @@ TEST(UtilsFilesSizes, FormatByteSizeScalesAndUsesTheLocaleSeparator)
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         EXPECT_EQ(FormatByteSize(c.bytes, "B", "K", "M", "G"), c.french);
     }
-    QLocale::setDefault(saved);
     // Units are taken as they are, digits and pattern characters included.
+    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(FormatByteSize(2048, "b", "0.# KB", "m", "g"), "2.0 0.# KB");
+    QLocale::setDefault(saved);
 }
 
 TEST_F(UtilsFilesTest, SizesCountFilesOfTheWholeTree)

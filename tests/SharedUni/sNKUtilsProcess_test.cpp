@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 
 // Output splitting
 
@@ -230,7 +231,9 @@ TEST_F(RunProcessCapturedFiles, ExecFailureIsReportedWithTheCommand)
                                  &error),
               -1);
     EXPECT_EQ(processValue, 0);
-    EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("Exec format error"));
+    // The system's reason, in the language of the user's messages.
+    EXPECT_THAT(error.toStdString(),
+                ::testing::HasSubstr(QString::fromLocal8Bit(std::strerror(ENOEXEC)).toStdString()));
     EXPECT_THAT(error.toStdString(),
                 ::testing::EndsWith(("\r\n\r\n\r\n" + headless.fileName() + " x").toStdString()));
 }

@@ -59,6 +59,10 @@ QStringList FieldNames(const TXMLTag *payment)
 class ConvertShopTest : public SiteTest
 {
 protected:
+    // The payment templates come in the interface language, which follows the user's locale:
+    // the expected texts are the English ones.
+    ScopedUserLocale english{QStringLiteral("en_US")};
+
     QString data(const QString &name) const { return siteDir() + QStringLiteral("/Data/") + name; }
     void put(const QString &path, const QString &text)
     {

@@ -443,8 +443,7 @@ TEST_F(SiteGCSafetyTest, DamagedDocument_DeletesNothing)
                                  "uid=\"T1\"><general><ti"));
     // A damaged document is opened for reading values only.
     site = std::make_unique<TQxSite>(siteFile(), false);
-    if (!site->DocumentDamaged())
-        GTEST_SKIP() << "the opening does not flag a damaged document";
+    ASSERT_TRUE(site->DocumentDamaged()) << "the opening must flag a damaged document";
     touch(downloadDir() + QStringLiteral("stray.zip"));
     touch(siteDir() + QStringLiteral("/Data/_shopcart/logo.png"));
 
