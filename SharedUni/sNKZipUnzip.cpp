@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -862,6 +863,35 @@ static TUnzipOutcome ExtractEntry(TUnzipJob &job, const TUnzipEntry &entry)
     }
 }
 
+// What an extraction must leave free beyond the bytes it declares: each entry may take a block
+// more than its size, and the program must still be able to save its documents afterwards.
+static constexpr zip_uint64_t FREE_SPACE_RESERVE = zip_uint64_t(16) << 20;
+static constexpr zip_uint64_t FREE_SPACE_PER_ENTRY = 4096;
+
+std::function<qint64(const QString &folder)> UnzipFreeSpaceHook;
+
+qint64 MediaArchiveMaxUnpackedSize(const QString &archiveFileName, qint64 allowance)
+{
+    return allowance + 4 * QFileInfo(Slashed(archiveFileName)).size();
+}
+
+// The bytes free to the user on the file system that holds the folder, asked of its nearest
+// existing parent while the folder is still to be created; -1 when unknown.
+static qint64 FreeSpaceFor(const QString &folder)
+{
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            return -1;
+        existing = parent;
+    }
+    if (UnzipFreeSpaceHook)
+        return UnzipFreeSpaceHook(existing);
+    const QStorageInfo storage(existing);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
 QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
                    const TZFOverallProgressEvent &onOverallProgress,
                    const TZFFileProgressEvent &onFileProgress, const QString &fileMask,
@@ -918,7 +948,14 @@ QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
             entries.append(entry);
         }
 
+        // Entries that the disk cannot hold would fill it, and the ones finished by then would
+        // stay behind.
         const QString destination = Slashed(destFolder);
+        const qint64 available = FreeSpaceFor(destination);
+        const zip_uint64_t needed =
+            declared + FREE_SPACE_RESERVE + FREE_SPACE_PER_ENTRY * zip_uint64_t(entries.size());
+        if (available >= 0 && needed > zip_uint64_t(available))
+            return QStringLiteral("DISK_FULL");
         if (!QDir().mkpath(destination))
             return QStringLiteral("Cannot create folder \"%1\".").arg(destFolder);
         TUnzipJob job;

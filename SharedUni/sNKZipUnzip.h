@@ -59,6 +59,17 @@ public:
 // The default cap of UnzipFiles on the bytes one extraction may write.
 inline constexpr qint64 ZIP_DEFAULT_MAX_UNPACKED_SIZE = qint64(8) << 30;
 
+// A cap for UnzipFiles on an archive that carries mostly media (pictures, video, sound): stored
+// compressed already, media unpacks to little more than the archive's own size, so the archive
+// may unpack to `allowance` bytes (for its text and whatever else compresses) plus four times its
+// own size. A small archive that declares far more was built to fill the disk.
+qint64 MediaArchiveMaxUnpackedSize(const QString &archiveFileName, qint64 allowance);
+
+// When set, UnzipFiles asks it how many bytes are free to the user in a folder (the destination,
+// or its nearest existing parent) in place of the file system; a negative answer means unknown.
+// Lets tests stand for a small disk.
+extern std::function<qint64(const QString &folder)> UnzipFreeSpaceHook;
+
 // Zips the files of the base folder and its sub-folders that match the file masks into a new
 // archive, which replaces an existing one of that name. For a ".qxp" or ".qxt" archive (the
 // extension compared with case) `exclusionMasks` is the archive's comment and `comment` is not
@@ -81,9 +92,11 @@ QString ZipAddFile(const QString &archiveFileName, const QString &fileName);
 // missing), re-creating their folders and replacing existing files, read-only ones too; each file
 // replaces its previous version only once it is complete. Stops at the first entry that fails.
 // Extraction is refused before anything is written when a selected entry would leave the
-// destination or the selected entries declare more than `maxUnpackedSize` bytes, and stops when
-// they actually unpack to more. An entry that the password callback skips is left out without
-// error. Returns the empty text on success or the error message.
+// destination, when the selected entries declare more than `maxUnpackedSize` bytes, or when they
+// declare more than the destination's file system has free (less a margin, so that the disk is
+// never filled), and stops when they actually unpack to more than they declare. An entry that the
+// password callback skips is left out without error. Returns the empty text on success,
+// "DISK_FULL" when the free space does not suffice, or the error message.
 QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
                    const TZFOverallProgressEvent &onOverallProgress,
                    const TZFFileProgressEvent &onFileProgress, const QString &fileMask,

@@ -25,6 +25,11 @@ static const QString ParagFileName = QStringLiteral("zanvo-parag.xml");
 static const QString MediaListFileName = QStringLiteral("zanvo-medialib.ini");
 static const QString PollFileName = QStringLiteral("zanvo-poll.xml");
 
+// A paragraph archive carries one paragraph's text and media. Media is stored compressed already
+// and is covered by four times the archive's own size (MediaArchiveMaxUnpackedSize); this is for
+// the text and for the pictures that do compress (drawings, bitmaps) of one paragraph.
+static constexpr qint64 ParagraphArchiveAllowance = qint64(64) << 20;
+
 // Where a paragraph keeps its media references. Audio in OGG goes with the video markers: a
 // paragraph that plays it would otherwise lose its sound on the way.
 const QList<std::pair<QString, QString>> &ParagraphMediaMarkers()
@@ -425,7 +430,9 @@ bool BrickVal_Import(TQxTopic *ATopic, const QString &AFilename, TXMLTag *ABrick
     if (!QDir().mkpath(work))
         return false;
     bool result = false;
-    if (UnzipFiles(AFilename, work, {}, {}, QStringLiteral("*.*"), {}).isEmpty()) {
+    if (UnzipFiles(AFilename, work, {}, {}, QStringLiteral("*.*"), {},
+                   MediaArchiveMaxUnpackedSize(AFilename, ParagraphArchiveAllowance))
+            .isEmpty()) {
         // The paragraph file bears the archive's name part only for the ".qxp" spelling.
         const QString name = AFilename.endsWith(QLatin1String(".qxp"))
                                  ? ParagFileName

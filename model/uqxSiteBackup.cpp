@@ -258,8 +258,13 @@ QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &Site
         return FormatText(_("The folder %s could not be created."),
                           QDir::toNativeSeparators(parentDir));
 
+    // A backup is as large as the site it was made of: only the free space of the disk, and the
+    // overall cap, limit what it may unpack to.
     const QString error = UnzipFiles(ArchiveFileName, unpacked.path(), OnTotalProgressEvent,
                                      OnItemProgressEvent, QStringLiteral("*.*"), OnPasswordReq);
+    if (error == QLatin1String("DISK_FULL"))
+        return FormatText(_("ERROR : insufficient disk space on drive %s to restore the backup."),
+                          DriveOf(siteDir));
     if (!error.isEmpty())
         return error;
     if (RestorePasswordRefused)

@@ -27,6 +27,10 @@
 
 static const QString CRLF = QStringLiteral("\r\n");
 
+// A topic or group archive carries the text and media of every paragraph of its topics: more
+// room than a paragraph's for what compresses, on top of four times the archive's own size.
+static constexpr qint64 TopicArchiveAllowance = qint64(256) << 20;
+
 static const QStringList &LanguageTable()
 {
     static const QStringList codes = {
@@ -375,7 +379,9 @@ static TQxTopic *ImportArchive(TQxSite *ASite, const QString &archive, int nMaxG
     const QString work = ParagDir(ASite);
     // Files left by an interrupted run must not be imported with this archive.
     RemoveFolder(work);
-    if (!UnzipFiles(archive, work, {}, {}, QStringLiteral("*.*"), {}).isEmpty()) {
+    if (!UnzipFiles(archive, work, {}, {}, QStringLiteral("*.*"), {},
+                    MediaArchiveMaxUnpackedSize(archive, TopicArchiveAllowance))
+             .isEmpty()) {
         RemoveFolder(work);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/ZanvoTest.h"
+#include "support/ZipBomb.h"
 
 #include <zip.h>
 
@@ -573,6 +574,72 @@ TEST_F(ZipUnzipTest, UnzipFiles_CapsTheUnpackedSize)
 
     EXPECT_EQ(UnzipFiles(path(u"bomb.zip"_qs), path(u"out"_qs), {}, {}, u"*.*"_qs, {}), QString());
     EXPECT_EQ(read(u"out/zeros.bin"_qs), zeros);
+}
+
+TEST_F(ZipUnzipTest, UnzipFiles_RefusesWhatTheDiskCannotHold_BeforeWritingAnything)
+{
+    // The hand-built archives declare their true sizes: this one unpacks as it says.
+    WriteBombArchive(path(u"small.zip"_qs), {{"a/hello.txt", "hello", 0}, {"zeros.bin", {}, 2}});
+    const qint64 declared = 5 + (2 << 20);
+    const struct
+    {
+        const char *name;
+        qint64 free;
+        bool unpacked;
+    } cases[] = {
+        {"exactly the declared bytes", declared, false},
+        {"no margin to spare", declared + (1 << 20), false},
+        {"plenty", qint64(1) << 30, true},
+        {"unknown", -1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(u"out"_qs)).removeRecursively();
+        const ScopedFreeSpace disk(c.free);
+        const QString result =
+            UnzipFiles(path(u"small.zip"_qs), path(u"out/site"_qs), {}, {}, u"*.*"_qs, {});
+        if (c.unpacked) {
+            EXPECT_EQ(result, QString());
+            EXPECT_EQ(read(u"out/site/a/hello.txt"_qs), "hello");
+            EXPECT_EQ(read(u"out/site/zeros.bin"_qs), QByteArray(2 << 20, '\0'));
+        } else {
+            EXPECT_EQ(result, u"DISK_FULL"_qs);
+            EXPECT_FALSE(QFileInfo::exists(path(u"out"_qs)));
+        }
+        // The destination does not exist yet: its nearest existing parent is measured.
+        EXPECT_EQ(disk.askedFolders, QStringList{QDir::cleanPath(dir())});
+    }
+
+    // About 600 KB that unpack to 629 MB get past the overall cap, not past a smaller disk.
+    WriteBombArchive(path(u"bomb.zip"_qs), BombEntries());
+    EXPECT_LT(QFileInfo(path(u"bomb.zip"_qs)).size(), 1 << 20);
+    QDir(path(u"out"_qs)).removeRecursively();
+    const ScopedFreeSpace disk(qint64(512) << 20);
+    // Were it not refused, the extraction would stop at a size that a test may write.
+    const ScopedFileSizeLimit bounded(64 << 20);
+    EXPECT_EQ(UnzipFiles(path(u"bomb.zip"_qs), path(u"out"_qs), {}, {}, u"*.*"_qs, {}),
+              u"DISK_FULL"_qs);
+    EXPECT_FALSE(QFileInfo::exists(path(u"out"_qs)));
+}
+
+TEST_F(ZipUnzipTest, MediaArchiveMaxUnpackedSize_GrowsWithTheArchive)
+{
+    const qint64 allowance = qint64(64) << 20;
+    // Media is stored compressed already: an archive of it unpacks to about its own size, which
+    // a sparse file stands for.
+    QFile media(path(u"media.qxt"_qs));
+    ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(media.resize(qint64(300) << 20));
+    media.close();
+    EXPECT_GE(MediaArchiveMaxUnpackedSize(path(u"media.qxt"_qs), allowance),
+              allowance + (qint64(300) << 20));
+    // A small archive gets little more than the allowance, far from what a bomb declares.
+    WriteBombArchive(path(u"bomb.qxt"_qs), BombEntries());
+    EXPECT_LT(MediaArchiveMaxUnpackedSize(path(u"bomb.qxt"_qs), allowance), allowance + (8 << 20));
+    EXPECT_FALSE(UnzipFiles(path(u"bomb.qxt"_qs), path(u"out"_qs), {}, {}, u"*.*"_qs, {},
+                            MediaArchiveMaxUnpackedSize(path(u"bomb.qxt"_qs), allowance))
+                     .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(u"out"_qs)));
 }
 
 TEST_F(ZipUnzipTest, UnzipFiles_DamagedArchivesReportAnError)

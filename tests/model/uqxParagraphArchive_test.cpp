@@ -10,6 +10,7 @@
 
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+#include "support/ZipBomb.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,32 @@ TEST_F(ParagraphArchive, HostileArchive_WithClimbingEntryIsRefusedBeforeWriting)
     EXPECT_FALSE(QFileInfo::exists(site->FDirData + QStringLiteral("evil.txt")));
     EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/evil.txt")));
     EXPECT_FALSE(QFileInfo::exists(ParagraphWorkFolder(site.get())));
+}
+
+TEST_F(ParagraphArchive, HostileArchive_ThatUnpacksToHundredsOfMegabytes_IsRefusedBeforeWriting)
+{
+    auto site = openSite(SiteBody());
+    main.FCurrentSite = site.get();
+    // The archive holds a real paragraph, so that only its size stands in the way; the disk is
+    // taken as large enough.
+    const QList<TBombEntry> paragraph = {
+        {"zanvo-parag.xml", "<parag>\r\n<brickval uid=\"x\"><title>Big</title></brickval>", 0},
+        {"zanvo-medialib.ini", "", 0}};
+    const ScopedFreeSpace disk(qint64(1) << 40);
+    for (const bool bomb : {false, true}) {
+        SCOPED_TRACE(bomb);
+        const QString archive =
+            filePath(bomb ? QStringLiteral("bomb.qxp") : QStringLiteral("p.qxp"));
+        WriteBombArchive(archive, bomb ? paragraph + BombEntries() : paragraph);
+        TXMLTag *target = newParagraph(*site);
+        const QString before = target->GenerateXML();
+        EXPECT_EQ(BrickVal_Import(topicOf(*site), archive, target, false, true, false), !bomb);
+        if (bomb)
+            EXPECT_EQ(target->GenerateXML(), before);
+        else
+            EXPECT_EQ(target->ReadString(QStringLiteral("title")), "Big");
+        EXPECT_FALSE(QFileInfo::exists(ParagraphWorkFolder(site.get())));
+    }
 }
 
 TEST_F(ParagraphArchive, ExportWithoutName_UsesStoredCopyAndLeavesFilesForTheNextParagraph)

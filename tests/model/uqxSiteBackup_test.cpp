@@ -2,17 +2,20 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+#include "support/ZipBomb.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -315,6 +318,34 @@ TEST_F(SiteBackupTest, Restore_DamagedOrMissingArchive_LeavesTheSiteUntouched)
     WriteBytes(archive, damaged);
     EXPECT_NE(TQxSite::RestoreSite(archive, filePath(QStringLiteral("new")), {}, {}, {}), "");
     EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("new"))));
+}
+
+TEST_F(SiteBackupTest, Restore_MoreThanTheDiskHolds_IsRefusedBeforeWritingAnything)
+{
+    const QString target = filePath(QStringLiteral("site"));
+    writeFile(target + QStringLiteral("/site13.xml"), "<site/>");
+    writeFile(target + QStringLiteral("/Data/a.txt"), "old");
+    const auto before = Snapshot(target);
+    const QString archive = filePath(QStringLiteral("bomb.wga"));
+    WriteBombArchive(archive,
+                     QList<TBombEntry>{{"site13.xml", "<site>new</site>", 0}} + BombEntries());
+    SetUITranslator([](const QString &text) { return u'[' + text + u']'; });
+    const auto untranslated = qScopeGuard([] { SetUITranslator({}); });
+    // A backup is only held against the overall cap and the disk: here a disk smaller than it.
+    const ScopedFreeSpace disk(qint64(512) << 20);
+    QString result;
+    {
+        // Were it not refused, the extraction would stop at a size that a test may write.
+        const ScopedFileSizeLimit bounded(64 << 20);
+        result = TQxSite::RestoreSite(archive, target, {}, {}, {});
+    }
+
+    EXPECT_EQ(result,
+              QStringLiteral("[ERROR : insufficient disk space on drive %1 to restore the backup.]")
+                  .arg(QStorageInfo(dir()).rootPath()));
+    EXPECT_EQ(Snapshot(target), before);
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"bomb.wga", "site"}));
 }
 
 TEST_F(SiteBackupTest, Restore_AMoveFailingMidway_PutsBackWhatWasReplaced)

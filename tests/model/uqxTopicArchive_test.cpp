@@ -12,6 +12,7 @@
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+#include "support/ZipBomb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -207,6 +208,30 @@ TEST_F(TopicArchiveTest, HostileArchive_NeverImportsFilesFromOutsideTheArchive)
     for (TXMLTag *b : bricks)
         kept = kept || b->ReadString(QStringLiteral("img.muid")) == QLatin1String("M1");
     EXPECT_TRUE(kept);
+}
+
+TEST_F(TopicArchiveTest, HostileArchive_ThatUnpacksToHundredsOfMegabytes_IsRefusedBeforeWriting)
+{
+    auto site = openTopics(
+        Topic(QStringLiteral("a"), QStringLiteral("page"), Name(QStringLiteral("Home"))));
+    // The archive holds a real topic, so that only its size stands in the way; the disk is taken
+    // as large enough.
+    const QList<TBombEntry> topic = {
+        {"topic-big.xml",
+         Topic(QStringLiteral("t"), QStringLiteral("page"), Name(QStringLiteral("Big"))).toUtf8(),
+         0}};
+    const ScopedFreeSpace disk(qint64(1) << 40);
+    for (const bool bomb : {false, true}) {
+        SCOPED_TRACE(bomb);
+        const QString archive =
+            filePath(bomb ? QStringLiteral("bomb.qxt") : QStringLiteral("big.qxt"));
+        WriteBombArchive(archive, bomb ? topic + BombEntries() : topic);
+        const int before = site->FTopicList->Count();
+        TQxTopic *imported = Import_Topic(site.get(), archive);
+        EXPECT_EQ(imported != nullptr, !bomb);
+        EXPECT_EQ(site->FTopicList->Count(), before + (bomb ? 0 : 1));
+        EXPECT_FALSE(QFileInfo::exists(site->FDirData + QStringLiteral("_temp/zanvoparag")));
+    }
 }
 
 TEST_F(TopicArchiveTest, GroupedTopicsInQxt_ReadsTheCountFromTheComment)
