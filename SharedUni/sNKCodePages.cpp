@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes that the code page leaves undefined map to the
@@ -112,6 +113,15 @@ bool IsValidUTF8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+bool ReadsBackAsAnsi(QByteArrayView bytes)
+{
+    if (DetectByteOrderMark(bytes) != TEncoding::Auto)
+        return false;
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
+    return ascii || !IsValidUTF8(bytes);
+}
+
 static QString decodeCodePage(QByteArrayView bytes, TEncoding codePage)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -121,10 +131,12 @@ static QString decodeCodePage(QByteArrayView bytes, TEncoding codePage)
     return text;
 }
 
+// The caller has dealt with the byte-order mark; a U+FEFF still at the start is part of the text.
 static QString decodeUtf(QByteArrayView bytes, QStringConverter::Encoding encoding,
                          bool *error = nullptr)
 {
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (error)
         *error = decoder.hasError();

@@ -26,6 +26,10 @@ QByteArray ByteOrderMark(TEncoding encoding);
 
 bool IsValidUTF8(QByteArrayView bytes);
 
+// True when bytes in the ANSI code page are read back as that code page by a reader that goes by
+// byte-order mark and content: they neither start with a mark nor form UTF-8 beyond ASCII.
+bool ReadsBackAsAnsi(QByteArrayView bytes);
+
 // Decodes bytes in an encoding. A byte-order mark of that encoding at the start is skipped.
 // Auto: the byte-order mark decides, else UTF-8 when the bytes are valid UTF-8, else ANSI.
 // UTF8 on bytes that are not valid UTF-8 falls back to ANSI, so nothing is lost.

@@ -222,8 +222,9 @@ bool TCustomIniFile::SaveFile()
     if (encoding == TEncoding::ANSI) {
         encoding = WritableEncoding(text, TEncoding::ANSI);
         encoded = EncodeText(text, encoding);
-        // Code-page bytes that happen to form valid UTF-8 would read back as other characters.
-        if (encoding == TEncoding::ANSI && !IsAscii(encoded) && IsValidUTF8(encoded)) {
+        // Code-page bytes that happen to form valid UTF-8 or start like a byte-order mark would
+        // read back as other characters.
+        if (encoding == TEncoding::ANSI && !ReadsBackAsAnsi(encoded)) {
             encoding = TEncoding::UTF8;
             encoded = EncodeText(text, encoding);
         }

@@ -501,8 +501,12 @@ static qint64 versionPartNumber(const QString &part)
         negative = part[i++] == QLatin1Char('-');
     qint64 number = 0;
     constexpr qint64 ceiling = Q_INT64_C(1000000000000000000);
-    for (; i < part.size() && isAsciiDigit(part[i]); ++i)
-        number = qMin(ceiling, number * 10 + (part[i].unicode() - u'0'));
+    // The bound is checked before the next digit is added: a long run of digits (a damaged or
+    // hostile document) must stop at the ceiling, not overflow on the way to it.
+    for (; i < part.size() && isAsciiDigit(part[i]); ++i) {
+        const int digit = part[i].unicode() - u'0';
+        number = number > (ceiling - digit) / 10 ? ceiling : number * 10 + digit;
+    }
     return negative ? -number : number;
 }
 

@@ -252,11 +252,22 @@ bool WriteTextFileEnc(const QString &fileName, const QString &text, TEncoding en
                       bool byteOrderMark)
 {
     const TEncoding written = WritableEncoding(text, encoding);
+    if (written == TEncoding::ANSI) {
+        const QByteArray ansi = EncodeText(text, written);
+        if (ReadsBackAsAnsi(ansi))
+            return WriteFileAtomically(fileName, ansi);
+        // Code-page bytes that start like a byte-order mark or form valid UTF-8 would be read
+        // back as other text; declared UTF-8 gives back exactly what was written.
+        return WriteFileAtomically(fileName, ByteOrderMark(TEncoding::UTF8) +
+                                                 EncodeText(text, TEncoding::UTF8));
+    }
     QByteArray bytes;
     // A text that had to leave the ANSI code page is written without a mark: generated server
     // scripts and .htaccess files must not start with one, and every reader of ours recognises
-    // UTF-8 without it.
-    if (byteOrderMark && written == encoding)
+    // UTF-8 without it. Only a text that itself starts with U+FEFF needs the mark, or the reader
+    // would take its first character for one.
+    const bool leftAnsi = written != encoding;
+    if (leftAnsi ? text.startsWith(QChar(0xFEFF)) : byteOrderMark)
         bytes = ByteOrderMark(written);
     bytes += EncodeText(text, written);
     return WriteFileAtomically(fileName, bytes);

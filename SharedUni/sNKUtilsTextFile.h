@@ -15,8 +15,11 @@
 QString ReadTextFileEnc(const QString &fileName, TEncoding encoding = TEncoding::Auto);
 QString ReadTextFile(const QString &fileName);
 
-// Writes the text, unchanged, to the file in the encoding (Auto and ANSI: Windows-1252, or
-// UTF-8 when a character does not fit), with the encoding's byte-order mark when asked.
+// Writes the text, unchanged, to the file in the encoding, with the encoding's byte-order mark
+// when asked. Auto and ANSI write Windows-1252 (which has no mark); a text whose Windows-1252
+// bytes would read back as other text (they start like a mark or form valid UTF-8) is written as
+// UTF-8 with a mark, and one with a character outside the code page as UTF-8 without a mark
+// (unless the text starts with U+FEFF): either way ReadTextFile gives back the same text.
 // The write goes to a temporary file that replaces the file only when complete, so a failed
 // write leaves the previous file untouched. Returns false on any failure; never throws.
 bool WriteTextFileEnc(const QString &fileName, const QString &text,

@@ -833,9 +833,35 @@ static TUnzipOutcome ExtractFile(TUnzipJob &job, const TUnzipEntry &entry, const
     return {};
 }
 
+// No password makes an entry readable whose compression or encryption libzip lacks, and opening
+// an entry of an unknown encryption leaks what libzip prepared for it: such an entry is refused
+// before it is opened or a password is asked for.
+static bool EntryMethodsSupported(const TUnzipJob &job, const TUnzipEntry &entry,
+                                  TUnzipOutcome *outcome)
+{
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_stat_index(job.archive, entry.index, 0, &status) != 0) {
+        *outcome = Failure(ExtractError(entry, ArchiveError(job.archive)));
+        return false;
+    }
+    int reason = ZIP_ER_OK;
+    if ((status.valid & ZIP_STAT_COMP_METHOD) &&
+        !zip_compression_method_supported(status.comp_method, 0))
+        reason = ZIP_ER_COMPNOTSUPP;
+    else if (entry.encrypted && !zip_encryption_method_supported(status.encryption_method, 0))
+        reason = ZIP_ER_ENCRNOTSUPP;
+    if (reason == ZIP_ER_OK)
+        return true;
+    *outcome = Failure(ExtractError(entry, ZipErrorText(reason)));
+    return false;
+}
+
 static TUnzipOutcome ExtractEntry(TUnzipJob &job, const TUnzipEntry &entry)
 {
     TUnzipOutcome outcome;
+    if (!entry.isFolder && !EntryMethodsSupported(job, entry, &outcome))
+        return outcome;
     QString folder;
     const qsizetype folderCount = entry.isFolder ? entry.parts.size() : entry.parts.size() - 1;
     if (!EnsureFolder(job, entry.parts, folderCount, &folder, &outcome))

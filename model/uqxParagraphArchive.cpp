@@ -175,7 +175,9 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
     // so that a file of another medium with the same name never replaces them.
     const QString listFile = work + MediaListFileName;
     const bool listExists = QFileInfo::exists(listFile);
-    const QString oldList = listExists ? ReadTextFileEnc(listFile, TEncoding::ANSI) : QString();
+    // Read as the import reads it: a list that had to be written as UTF-8 must not come back as
+    // code-page characters, which the rewrite below would then store.
+    const QString oldList = listExists ? ReadTextFile(listFile) : QString();
     QHash<QString, QString> entryOfUid;
     QSet<QString> takenEntries;
     for (const QString &line : oldList.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 bool AddShippingToPrice = true;
@@ -53,8 +54,12 @@ int SiteMinorVersion(const QString &version)
     int minor = VersionField(version, 2).toInt();
     const int second = VersionField(version, 1).toInt();
     // Versions before 13 counted their minor releases in the second field ("12.1.4" is 14).
-    if (minor < 10 && second > 0)
-        minor += 10 * second;
+    // A second field too large for that (a damaged document) gives the largest minor version
+    // rather than overflow.
+    if (minor < 10 && second > 0) {
+        constexpr int largest = std::numeric_limits<int>::max();
+        minor = second > (largest - 9) / 10 ? largest : minor + 10 * second;
+    }
     return minor;
 }
 

@@ -461,6 +461,24 @@ TEST(UtilsOSCompareVersions, ComparesEachPartAsANumber)
     }
 }
 
+TEST(UtilsOSCompareVersions, OverlongNumbersStopAtACeilingInsteadOfOverflowing)
+{
+    const QString nines(19, u'9');
+    struct Case
+    {
+        QString a, b;
+        int result;
+    } cases[] = {
+        {nines, u"1"_qs, 1},
+        {u"1."_qs + nines, u"1."_qs + nines + u"9999"_qs, 0},
+        {u"-"_qs + nines, u"0"_qs, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.a.toStdString() + " vs " + c.b.toStdString());
+        EXPECT_EQ(CompareVersions(c.a, c.b), c.result);
+    }
+}
+
 TEST(UtilsOSNames, IncrementNameSuffix)
 {
     struct Case

@@ -78,6 +78,44 @@ TEST_F(TextFileTest, WritesTheRequestedEncodingAndMark)
     }
 }
 
+TEST_F(TextFileTest, AnsiTextsReadBackAsWritten)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    const struct
+    {
+        QString text;
+        QByteArray bytes; // what ANSI writes without a mark asked for
+    } cases[] = {
+        {QString(), {}},
+        {u"plain ASCII\r\nsecond line"_qs, "plain ASCII\r\nsecond line"},
+        {u"café été €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"_qs,
+         "caf\xE9 \xE9t\xE9 \x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
+         "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+        {u"Ã"_qs, "\xC3"}, // a lead byte alone is no UTF-8
+        // Code-page bytes that start like a byte-order mark.
+        {u"ï»¿ÿþ"_qs, mark + "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xBF\xC3\xBE"},
+        {u"ÿþ"_qs, mark + "\xC3\xBF\xC3\xBE"},
+        {u"þÿa"_qs, mark + "\xC3\xBE\xC3\xBF" + "a"},
+        // Code-page bytes that form valid UTF-8.
+        {u"cafÃ©"_qs, mark + "caf\xC3\x83\xC2\xA9"},
+        {u"5Â€ and more"_qs, mark + "5\xC3\x82\xE2\x82\xAC and more"},
+        // Characters outside the code page.
+        {u"é\u4E2D \U0001F600"_qs, "\xC3\xA9\xE4\xB8\xAD \xF0\x9F\x98\x80"},
+        {u"\uFEFFΩ"_qs, mark + "\xEF\xBB\xBF\xCE\xA9"},
+    };
+    const QString path = filePath(u"ansi.txt"_qs);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(WriteTextFileEnc(path, c.text, TEncoding::ANSI, false));
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ReadTextFile(path), c.text);
+        for (const TEncoding encoding : {TEncoding::ANSI, TEncoding::Auto}) {
+            ASSERT_TRUE(WriteTextFileEnc(path, c.text, encoding, true));
+            EXPECT_EQ(ReadTextFile(path), c.text);
+        }
+    }
+}
+
 TEST_F(TextFileTest, ShortcutsWriteAnsiAndUtf8)
 {
     const QString path = filePath(u"s.txt"_qs);

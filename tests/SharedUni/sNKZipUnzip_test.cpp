@@ -795,3 +795,51 @@ TEST_F(ZipUnzipTest, UnzipFiles_AsksForThePasswordUntilItFitsOrTheFileIsSkipped)
         UnzipFiles(path(u"locked.wga"_qs), path(u"out9"_qs), {}, {}, u"*.*"_qs, {}).isEmpty());
     EXPECT_EQ(tree(u"out9"_qs), QStringList());
 }
+
+TEST_F(ZipUnzipTest, UnzipFiles_EncipheredEntryOfAnUnknownMethodFailsWithoutAPassword)
+{
+    write(u"site/a.txt"_qs, QByteArray(1000, 'a'));
+    ASSERT_EQ(
+        ZipFolder(path(u"locked.zip"_qs), path(u"site"_qs), u"*.*"_qs, {}, {}, {}, u"right"_qs, {}),
+        QString());
+    const QByteArray good = ReadBytes(path(u"locked.zip"_qs));
+    const QList<TCentralRecord> records = CentralDirectory(good);
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_NE(records[0].flags & 1, 0); // enciphered
+    // Imploding, a method of old archivers that libzip cannot read.
+    constexpr quint16 imploded = 6;
+    ASSERT_FALSE(zip_compression_method_supported(imploded, 0));
+
+    const struct
+    {
+        const char *what;
+        qsizetype centralField, localField; // offsets in the central and the local header
+        quint16 value;
+    } cases[] = {
+        {"compression", 10, 8, imploded},
+        // The flag of the strong encryption, which libzip cannot undo.
+        {"encryption", 8, 6, quint16(records[0].flags | 0x40)},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        for (const qsizetype at :
+             {records[0].offset + c.centralField, records[0].localOffset + c.localField}) {
+            bytes[at] = char(c.value & 0xFF);
+            bytes[at + 1] = char(c.value >> 8);
+        }
+        WriteBytes(path(u"odd.zip"_qs), bytes);
+        const QString out = u"out%1"_qs.arg(++round);
+        int asked = 0;
+        const QString result = UnzipFiles(path(u"odd.zip"_qs), path(out), {}, {}, u"*.*"_qs,
+                                          [&](const QString &, QString &newPassword, bool &) {
+                                              ++asked;
+                                              newPassword = u"right"_qs;
+                                          });
+        EXPECT_TRUE(result.contains(u"not supported"_qs)) << result.toStdString();
+        // No password can make the entry readable, so none is asked for.
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(tree(out), QStringList());
+    }
+}

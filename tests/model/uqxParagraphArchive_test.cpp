@@ -304,6 +304,35 @@ TEST_F(ParagraphArchive, HostileArchive_ThatUnpacksToHundredsOfMegabytes_IsRefus
     }
 }
 
+TEST_F(ParagraphArchive, ExportTwice_KeepsMediaTextsThatAreNotPlainAnsi)
+{
+    auto site = openSite(SiteBody());
+    main.FCurrentSite = site.get();
+    TQxTopic *topic = topicOf(*site);
+    TXMLTag *para = firstParagraph(*site);
+    const QString work = ParagraphWorkFolder(site.get());
+    const QString list = work + QStringLiteral("zanvo-medialib.ini");
+    // A character outside the code page, and code-page bytes that would read as UTF-8.
+    int n = 0;
+    for (const QString &title : {QStringLiteral("Ωmega"), QStringLiteral("cafÃ©")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QString file = filePath(QStringLiteral("a/m%1.txt").arg(++n));
+        WriteFile(file, "stored");
+        const QString uid =
+            site->FMediaLib->AddMedia(file, QString(), title, QString(), QString(), 0);
+        ASSERT_TRUE(para->ParseXML(
+            QStringLiteral("<brickval uid=\"p1\"><muid_mp3>%1</muid_mp3></brickval>").arg(uid)));
+        ASSERT_TRUE(BrickVal_Export(topic, para, QString()));
+        const QString line = ReadTextFile(list);
+        EXPECT_TRUE(line.startsWith(uid + u'=') && line.endsWith(u';' + title))
+            << line.toStdString();
+        // The second export reads the list the first one wrote and keeps its line.
+        ASSERT_TRUE(BrickVal_Export(topic, para, QString()));
+        EXPECT_EQ(ReadTextFile(list), line + QStringLiteral("\r\n") + line);
+        ASSERT_TRUE(QDir(work).removeRecursively());
+    }
+}
+
 TEST_F(ParagraphArchive, ExportWithoutName_UsesStoredCopyAndLeavesFilesForTheNextParagraph)
 {
     auto site = openSite(SiteBody());

@@ -120,6 +120,8 @@ TEST_F(SiteTest, VersionParts)
         {"12.10.0.1", 12, 100, 1},
         {"12.1", 12, 10, 1},
         {"13", 0, 0, 0},
+        // A second field too large for the old counting gives the largest minor version.
+        {"12.2147483647.1.5", 12, 2147483647, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -171,6 +173,17 @@ TEST_F(SiteTest, Opening_RewritesOldIconClassesBeforeParsing)
     TQxSite site(siteFile(), false);
     EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.p")),
               QStringLiteral("<i class=\"fa fa-check\">"));
+}
+
+TEST_F(SiteTest, Opening_OverlongVersionNumberCountsAsNewerNotOlder)
+{
+    writeDocument(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><general><qxversion>"
+        "9999999999999999999.0.0.1</qxversion></general><p>&lt;i class=&quot;icon-ok&quot;&gt;"
+        "</p></site>"));
+    TQxSite site(siteFile(), false);
+    EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.p")),
+              QStringLiteral("<i class=\"icon-ok\">"));
 }
 
 TEST_F(SiteTest, SetMode)
