@@ -40,19 +40,34 @@ static QString VersionField(const QString &version, int index)
     return version.split(u'.').value(index);
 }
 
+// A field of a version text as a number; 0 when it is none. Digits too many to count (a damaged
+// stamp) give the largest number: such a site must count as newer, never as one so old that the
+// conversion of the first versions runs over it.
+static int VersionNumber(const QString &field)
+{
+    bool ok = false;
+    const int number = field.toInt(&ok);
+    if (ok)
+        return number;
+    const bool digits = !field.isEmpty() && std::all_of(field.begin(), field.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    return digits ? std::numeric_limits<int>::max() : 0;
+}
+
 int SiteMajorVersion(const QString &version)
 {
     if (!version.contains(u'.'))
         return 0;
-    return VersionField(version, 0).toInt();
+    return VersionNumber(VersionField(version, 0));
 }
 
 int SiteMinorVersion(const QString &version)
 {
     if (version.isEmpty())
         return 0;
-    int minor = VersionField(version, 2).toInt();
-    const int second = VersionField(version, 1).toInt();
+    int minor = VersionNumber(VersionField(version, 2));
+    const int second = VersionNumber(VersionField(version, 1));
     // Versions before 13 counted their minor releases in the second field ("12.1.4" is 14).
     // A second field too large for that (a damaged document) gives the largest minor version
     // rather than overflow.
@@ -68,7 +83,7 @@ int SiteBuildVersion(const QString &version)
     const int dot = version.lastIndexOf(u'.');
     if (dot < 0)
         return 0;
-    return version.mid(dot + 1).toInt();
+    return VersionNumber(version.mid(dot + 1));
 }
 
 QString ReadRawSiteVersion(const QString &text)

@@ -122,6 +122,9 @@ TEST_F(SiteTest, VersionParts)
         {"13", 0, 0, 0},
         // A second field too large for the old counting gives the largest minor version.
         {"12.2147483647.1.5", 12, 2147483647, 5},
+        // Digits too many to count: the largest number, so that a damaged stamp reads as newer.
+        {"9999999999999999999.1.99999999999.99999999999", 2147483647, 2147483647, 2147483647},
+        {"x.1.2.y", 0, 12, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
