@@ -39,6 +39,40 @@ static bool namesMatchAnyCase(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The characters of XML 1.0 names (fifth edition).
+static bool isNameStartChar(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || c == U':' ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+static bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// Only XML names are read as element and attribute names: the writer puts names out as they
+// are, so any other name would not read back as itself.
+static bool isXMLName(QStringView name)
+{
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool first = i == 0;
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && name[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+        if (!(first ? isNameStartChar(c) : isNameChar(c)))
+            return false;
+    }
+    return n > 0;
+}
+
 // THash
 
 qsizetype THash::IndexOf(const QString &Key) const
@@ -663,24 +697,67 @@ void TXMLTag::WriteDateTime(const QString &APath, TDateTime Value)
 
 // Entities
 
-// Blanks at the edges become "&#160;" and the five markup characters their references; with
-// escapeBackslash a backslash is doubled, because the reader takes a backslash in an attribute
-// value as the start of an escape.
+// The characters written as a numeric reference "&#N;": those a document cannot hold as they are
+// (control characters, halves of surrogate pairs, U+FFFE and U+FFFF) and the line breaks and
+// tabs that the reader would take for layout. The reader decodes exactly these references,
+// besides the named ones, so that every text reads back as it was written.
+static bool isReferencedCode(quint32 code)
+{
+    return code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF;
+}
+
+static void appendReference(QString &out, char16_t code)
+{
+    char16_t buffer[8]; // "&#65535;"
+    qsizetype first = 8;
+    buffer[--first] = u';';
+    unsigned value = code;
+    do {
+        buffer[--first] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    buffer[--first] = u'#';
+    buffer[--first] = u'&';
+    out.append(reinterpret_cast<const QChar *>(buffer + first), 8 - first);
+}
+
+// Blanks at the edge of a text are not left to the reader, which passes over blanks between
+// markup.
+static bool isEdgeBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+static void appendEdgeBlank(QString &out, QChar c)
+{
+    if (c == u' ')
+        out += QLatin1StringView("&#160;");
+    else
+        appendReference(out, c.unicode());
+}
+
+// Blanks at the edges become references (a space "&#160;"), the five markup characters their
+// named references, and characters a document cannot hold as they are numeric references; a
+// line break stands as it is only as CR LF. With escapeBackslash a backslash is doubled, because
+// the reader takes a backslash in an attribute value as the start of an escape.
 static void appendEncoded(QString &out, QStringView text, bool escapeBackslash)
 {
     const qsizetype n = text.size();
     qsizetype lead = 0;
-    while (lead < n && text[lead] == u' ')
+    while (lead < n && isEdgeBlank(text[lead]))
         ++lead;
     qsizetype trail = n;
-    while (trail > lead && text[trail - 1] == u' ')
+    while (trail > lead && isEdgeBlank(text[trail - 1]))
         --trail;
     for (qsizetype i = 0; i < lead; ++i)
-        out += QLatin1StringView("&#160;");
+        appendEdgeBlank(out, text[i]);
     qsizetype plain = lead; // start of the run not yet copied
     for (qsizetype i = lead; i < trail; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > u'>' && c != u'\\' && c < 0xD800)
+            continue;
         QLatin1StringView reference;
-        switch (text[i].unicode()) {
+        switch (c) {
         case u'"':
             reference = QLatin1StringView("&quot;");
             break;
@@ -702,15 +779,29 @@ static void appendEncoded(QString &out, QStringView text, bool escapeBackslash)
             reference = QLatin1StringView("\\\\");
             break;
         default:
-            continue;
+            if ((c >= 0x20 && c < 0xD800) || c == u'\t' || (c > 0xDFFF && c < 0xFFFE))
+                continue;
+            // Within the edges a CR is never the last character.
+            if (c == u'\r' && text[i + 1] == u'\n') {
+                ++i;
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i + 1 < trail && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            break;
         }
         out += text.sliced(plain, i - plain);
-        out += reference;
+        if (reference.isEmpty())
+            appendReference(out, c);
+        else
+            out += reference;
         plain = i + 1;
     }
     out += text.sliced(plain, trail - plain);
     for (qsizetype i = trail; i < n; ++i)
-        out += QLatin1StringView("&#160;");
+        appendEdgeBlank(out, text[i]);
 }
 
 QString TXMLTag::EncodeXMLEntities(const QString &AString)
@@ -739,12 +830,27 @@ static QString decodeEntities(QStringView text)
     out.reserve(text.size());
     qsizetype plain = 0;
     while (amp >= 0) {
+        const QStringView rest = text.sliced(amp);
         for (const auto &r : kReferences) {
-            if (text.sliced(amp).startsWith(r.Reference)) {
+            if (rest.startsWith(r.Reference)) {
                 out += text.sliced(plain, amp - plain);
                 out += QChar(r.Character);
                 plain = amp + r.Reference.size();
                 break;
+            }
+        }
+        if (plain <= amp && rest.size() > 3 && rest[1] == u'#') {
+            // A numeric reference as the writer makes it: up to five decimal digits, no leading
+            // zero.
+            quint32 code = 0;
+            qsizetype end = 2;
+            while (end < rest.size() && end < 7 && rest[end] >= u'0' && rest[end] <= u'9')
+                code = code * 10 + (rest[end++].unicode() - u'0');
+            const bool written = end == 3 || (end > 3 && rest[2] != u'0');
+            if (written && end < rest.size() && rest[end] == u';' && isReferencedCode(code)) {
+                out += text.sliced(plain, amp - plain);
+                out += QChar(char16_t(code));
+                plain = amp + end + 1;
             }
         }
         amp = text.indexOf(u'&', qMax(plain, amp + 1));
@@ -785,7 +891,16 @@ void TXMLTag::AppendXML(QString &out, QString &indent) const
         return;
     }
     out += u'>';
-    appendEncoded(out, FText, false);
+    const qsizetype gap = Children.isEmpty() ? -1 : FText.indexOf(QLatin1StringView("\r\n\r\n"));
+    if (gap < 0) {
+        appendEncoded(out, FText, false);
+    } else {
+        // The reader takes the first empty line in the text of an element with children for a
+        // single line break: one more line break there gives the text back.
+        QString text = FText;
+        text.insert(gap, QLatin1StringView("\r\n"));
+        appendEncoded(out, text, false);
+    }
     if (!Children.isEmpty()) {
         indent += u'\t';
         for (const TXMLTag *child : Children)
@@ -828,6 +943,8 @@ const char *TXMLParseResult::Description() const
         return "Elements nested too deeply";
     case xmlParseUnexpectedEnd:
         return "Unexpected end of text inside an element";
+    case xmlParseBadName:
+        return "Invalid element or attribute name";
     }
     return "Unknown error";
 }
@@ -897,8 +1014,8 @@ public:
     }
 
     // A token: a quoted text up to the same quote, or the next word after any blanks and
-    // delimiters; entity-decoded. Element and attribute names are shared between elements.
-    QString ParseString(bool isName = false)
+    // delimiters; entity-decoded.
+    QString ParseString()
     {
         SkipSpaces();
         if (AtEnd())
@@ -912,22 +1029,30 @@ public:
             FPos = qMin(end + 1, FText.size());
             return decodeEntities(token);
         }
-        while (FPos < FText.size() && (IsBlank(FText[FPos]) || IsDelimiter(FText[FPos])))
-            ++FPos;
-        const qsizetype start = FPos;
-        while (FPos < FText.size() && !IsBlank(FText[FPos]) && !IsDelimiter(FText[FPos]))
-            ++FPos;
-        const QStringView word = FText.sliced(start, FPos - start);
-        if (!isName || word.contains(u'&'))
-            return decodeEntities(word);
+        return decodeEntities(ParseWord());
+    }
+
+    // A name token as it stands, shared between elements; valid when it is an XML name. A
+    // quoted token is never a name.
+    QString ParseName(bool &valid)
+    {
+        valid = false;
+        SkipSpaces();
+        if (!AtEnd() && (FText[FPos] == u'"' || FText[FPos] == u'\''))
+            return ParseString();
+        const QStringView word = ParseWord();
         auto it = FNames.constFind(word);
-        if (it == FNames.constEnd())
+        if (it == FNames.constEnd()) {
+            if (!isXMLName(word))
+                return word.toString();
             it = FNames.insert(word, word.toString());
+        }
+        valid = true;
         return it.value();
     }
 
     bool ParseElement(TXMLTag *tag);
-    void ParseAttribute(THash &attributes);
+    bool ParseAttribute(THash &attributes);
 
     // The first error met, or success.
     TXMLParseResult Result() const
@@ -943,8 +1068,21 @@ public:
         }
         return false;
     }
+    TXMLParseStatus Status() const { return FStatus; }
+    qsizetype ErrorPos() const { return FErrorPos; }
 
 private:
+    // The next word after any blanks and delimiters, up to a blank or a delimiter.
+    QStringView ParseWord()
+    {
+        while (FPos < FText.size() && (IsBlank(FText[FPos]) || IsDelimiter(FText[FPos])))
+            ++FPos;
+        const qsizetype start = FPos;
+        while (FPos < FText.size() && !IsBlank(FText[FPos]) && !IsDelimiter(FText[FPos]))
+            ++FPos;
+        return FText.sliced(start, FPos - start);
+    }
+
     // Deeper documents are refused rather than read by a recursion without bound.
     static constexpr int kMaxDepth = 2000;
 
@@ -987,14 +1125,21 @@ QString TXMLReader::Unescape(const QString &value)
     return out;
 }
 
-void TXMLReader::ParseAttribute(THash &attributes)
+// A word without "=" after it is no attribute and is passed over, whatever it is.
+bool TXMLReader::ParseAttribute(THash &attributes)
 {
-    const QString name = ParseString(true);
+    SkipSpaces();
+    const qsizetype namePos = FPos;
+    bool valid = false;
+    const QString name = ParseName(valid);
     SkipSpaces();
     if (!AtEnd() && FText[FPos] == u'=') {
+        if (!valid)
+            return Fail(xmlParseBadName, namePos);
         ++FPos;
         attributes.SetValue(name, Unescape(ParseString()));
     }
+    return true;
 }
 
 // A closing tag of the element's own name (A-Z in any case) followed by ">" is passed over;
@@ -1041,7 +1186,12 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
     ++FPos;
     if (WhatNext() != xmlIdentifier)
         return Fail(AtEnd() ? xmlParseUnexpectedEnd : xmlParseNoElementName, FPos);
-    tag->FName = ParseString(true);
+    const qsizetype namePos = FPos;
+    bool valid = false;
+    QString name = ParseName(valid);
+    if (!valid)
+        return Fail(xmlParseBadName, namePos);
+    tag->FName = std::move(name);
 
     bool inContent = false;
     for (;;) {
@@ -1075,12 +1225,21 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
             return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
-                ParseAttribute(tag->FAttributes);
+                if (!ParseAttribute(tag->FAttributes))
+                    return false;
             } else {
                 qsizetype end = FText.indexOf(u'<', FPos);
                 if (end < 0)
                     end = FText.size();
-                tag->FText += decodeEntities(FText.sliced(FPos, end - FPos));
+                // Before a child the writer puts a line break and the child's indentation: that
+                // is layout, not text (a text's own blanks at its edges are written as
+                // references).
+                qsizetype textEnd = end;
+                if (end + 1 < FText.size() && FText[end + 1] != u'/') {
+                    while (textEnd > FPos && IsBlank(FText[textEnd - 1]))
+                        --textEnd;
+                }
+                tag->FText += decodeEntities(FText.sliced(FPos, textEnd - FPos));
                 FPos = end;
             }
             break;
@@ -1169,10 +1328,10 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
             const TXMLMarker next = header.WhatNext();
             if (next == xmlEOF)
                 break;
-            if (next == xmlIdentifier)
-                header.ParseAttribute(Header);
-            else
+            if (next != xmlIdentifier)
                 header.SetPos(header.Pos() + 1);
+            else if (!header.ParseAttribute(Header))
+                return parseFailure(AData, header.Status(), first + header.ErrorPos());
         }
         reader.SetPos(end + 2);
     }
@@ -1208,6 +1367,29 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
     }
 }
 
+// Text outside the root element reads back as its words joined by single blanks (see Parse),
+// entity-decoded. A text that is no such row of words is written as one quoted token, which
+// reads back whole. Encoded, a word such as "<a>" cannot turn into markup.
+static void appendStrayText(QString &out, QStringView text)
+{
+    const qsizetype n = text.size();
+    bool words = true;
+    for (qsizetype i = 0; i < n && words; ++i) {
+        const QChar c = text[i];
+        if (TXMLReader::IsBlank(c))
+            words = c == u' ' && i > 0 && i + 1 < n && text[i + 1] != u' ';
+        else // "<" and ">" are encoded
+            words = !TXMLReader::IsDelimiter(c) || c == u'<' || c == u'>';
+    }
+    if (words) {
+        appendEncoded(out, text, false);
+    } else {
+        out += u'"';
+        appendEncoded(out, text, false);
+        out += u'"';
+    }
+}
+
 QString TXMLParser::Generate()
 {
     Header.SetValue(QStringLiteral("version"), QStringLiteral("1.0"));
@@ -1218,13 +1400,12 @@ QString TXMLParser::Generate()
         out += u' ';
         out += pair.Key;
         out += QLatin1StringView("=\"");
-        out += pair.Value;
+        // The declaration ends at the first "?>": encoded, no value holds one.
+        appendEncoded(out, pair.Value, true);
         out += u'"';
     }
     out += QLatin1StringView("?>\r\n");
-    // Stray words read outside the root were entity-decoded: encoded again, a word such as
-    // "<a>" cannot turn into markup when the document is read back.
-    appendEncoded(out, FText, false);
+    appendStrayText(out, FText);
     QString indent;
     for (const TXMLTag *child : Children)
         child->AppendXML(out, indent);

@@ -71,6 +71,7 @@ enum TXMLParseStatus {
     xmlParseMisplacedTagClose, // a "/>" in an element's content
     xmlParseTooDeep,           // elements nested deeper than the reader follows
     xmlParseUnexpectedEnd,     // the text ends inside an element
+    xmlParseBadName,           // an element or attribute name that is no XML name
 };
 
 // The outcome of reading a text: true when it was read without error. Otherwise the status
@@ -208,7 +209,8 @@ public:
     TDateTime ReadDateTime(const QString &APath, TDateTime Default = 0) const;
     void WriteDateTime(const QString &APath, TDateTime Value);
 
-    // Text form
+    // Text form: names are written as they stand and read only when they are XML names; texts
+    // and values are written so that they read back as they were.
 
     // The text of the element and its subtree with the indentation ATab (TABs); it begins
     // with a line break.
@@ -220,6 +222,8 @@ public:
     // The offset of an error still counts from the start of the text.
     TXMLParseResult ParseXML(const QString &AData, int &APos);
 
+    // A text as the writer puts it in a document (the five markup characters, blanks at the
+    // edges and characters a document cannot hold as references), and back.
     static QString EncodeXMLEntities(const QString &AString);
     static QString DecodeXMLEntities(const QString &AString);
 

@@ -399,20 +399,37 @@ void TQxSite::ReadDocument(bool bReadData)
     // unread part still uses. Read without its data, the part read serves for reading values.
     // The place of the damage is counted in the text as read and upgraded.
     const TXMLParseResult parsed = FXMLData->Parse(text);
-    if (!parsed && !Trim(text).isEmpty()) {
+    // A document read whole is damaged too when it does not hold the one root element "site":
+    // a save would add a second root or lose what stands beside the site.
+    const bool blank = Trim(text).isEmpty();
+    const int roots = FXMLData->Count();
+    const bool rootsDamaged = !blank && !(roots == 1 && FXMLData->FindTag(QStringLiteral("site")));
+    if (!blank && (!parsed || rootsDamaged)) {
         FDocumentDamaged = true;
-        if (bReadData)
+        if (bReadData) {
+            QString reason;
+            if (!parsed)
+                reason = QStringLiteral("line %1, column %2, offset %3: %4")
+                             .arg(QString::number(parsed.Line), QString::number(parsed.Column),
+                                  QString::number(parsed.Offset),
+                                  QLatin1StringView(parsed.Description()));
+            else if (roots == 0)
+                reason = QStringLiteral("no element \"site\"");
+            else if (roots == 1)
+                reason = QStringLiteral("the root element is \"%1\", not \"site\"")
+                             .arg(FXMLData->Children.first()->Name());
+            else
+                reason = QStringLiteral("%1 root elements instead of one \"site\"").arg(roots);
             throw std::runtime_error(
-                QStringLiteral("The site document \"%1\" is damaged and cannot be opened (line "
-                               "%2, column %3, offset %4: %5). Its previous version is kept as "
-                               "\"%6\".")
-                    .arg(QDir::toNativeSeparators(FSiteFileName), QString::number(parsed.Line),
-                         QString::number(parsed.Column), QString::number(parsed.Offset),
-                         QLatin1StringView(parsed.Description()),
+                QStringLiteral("The site document \"%1\" is damaged and cannot be opened (%2). "
+                               "Its previous version is kept as \"%3\".")
+                    .arg(QDir::toNativeSeparators(FSiteFileName), reason,
                          QFileInfo(FSiteFileName).fileName() + QStringLiteral(".bak"))
                     .toStdString());
+        }
     }
-    if (!FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
+    // Without its site root the document takes nothing: it is never saved.
+    if (!rootsDamaged && !FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
         FXMLData->WriteDateTime(QStringLiteral("site.general.creationdate"), Now());
 }
 

@@ -38,9 +38,8 @@ QString shape(const TXMLTag &tag)
     return children.isEmpty() ? tag.Name() : tag.Name() + u'(' + children.join(u',') + u')';
 }
 
-// Whether a name or a key is written back as it was read. The writer puts them out as stored
-// while the reader decodes them (and takes a quoted token as a name), so only plain words survive
-// a save.
+// Whether a name or a key is written back as it was read. The writer puts them out as stored, so
+// only plain words survive a save (the reader takes nothing but XML names, which are).
 bool plainWord(const QString &text)
 {
     if (text.isEmpty())
@@ -70,6 +69,184 @@ bool writableAsRead(const TXMLTag &tag)
 QString nested(int depth)
 {
     return QString(u"<a>"_qs).repeated(depth) + QString(u"</a>"_qs).repeated(depth);
+}
+
+// Half of a surrogate pair, which a literal cannot hold.
+QString half(char16_t code)
+{
+    return QString(QChar(code));
+}
+
+// A text with every character outside printable ASCII spelled as its code, so that two texts
+// that differ in blanks, controls or surrogates show where.
+QString spelled(QStringView text)
+{
+    QString out;
+    for (QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F && ch != u'\\')
+            out += ch;
+        else
+            out += u"\\u{"_qs + QString::number(ch.unicode(), 16) + u'}';
+    }
+    return out;
+}
+
+// Everything an element holds, in one text: name, attributes in their order, text, children.
+void spellTree(const TXMLTag &tag, int depth, QString &out)
+{
+    out += QString(depth * 2, u' ') + spelled(tag.Name());
+    for (const THash::THashElement &pair : tag.Attributes().Arr)
+        out += u' ' + spelled(pair.Key) + u"=["_qs + spelled(pair.Value) + u']';
+    out += u" text=["_qs + spelled(tag.AsString()) + u"]\n"_qs;
+    for (const TXMLTag *child : tag.Children)
+        spellTree(*child, depth + 1, out);
+}
+
+// A whole document: its declaration's attributes, its text outside the root, its elements.
+QString spelledDocument(const TXMLParser &doc)
+{
+    QString out = u"header"_qs;
+    for (const THash::THashElement &pair : doc.Header.Arr)
+        out += u' ' + spelled(pair.Key) + u"=["_qs + spelled(pair.Value) + u']';
+    out += u" text=["_qs + spelled(doc.AsString()) + u"]\n"_qs;
+    for (const TXMLTag *root : doc.Children)
+        spellTree(*root, 1, out);
+    return out;
+}
+
+// What goes wrong when the document is written and the text written is read again: empty when
+// the second reading holds the same document and is written the same.
+QString saveProblem(TXMLParser &doc)
+{
+    const QString written = doc.Generate();
+    TXMLParser again;
+    const TXMLParseResult result = again.Parse(written);
+    if (!result)
+        return u"the written text does not read: "_qs + QString::fromLatin1(result.Description()) +
+               u" at "_qs + QString::number(result.Offset) + u"\n"_qs + spelled(written);
+    const QString before = spelledDocument(doc);
+    const QString after = spelledDocument(again);
+    if (after != before)
+        return u"read back differently\n--- before\n"_qs + before + u"--- after\n"_qs + after +
+               u"--- written\n"_qs + spelled(written);
+    const QString rewritten = again.Generate();
+    if (rewritten != written)
+        return u"written differently\n--- first\n"_qs + spelled(written) + u"\n--- second\n"_qs +
+               spelled(rewritten);
+    return QString();
+}
+
+// The same for a text read first: the document read from it stays as it is from the first save.
+QString readSaveProblem(const QString &input)
+{
+    TXMLParser doc;
+    const TXMLParseResult result = doc.Parse(input);
+    if (!result)
+        return QString(); // a damaged text is refused, never saved
+    const QString problem = saveProblem(doc);
+    return problem.isEmpty() ? problem : u"input\n"_qs + spelled(input) + u"\n"_qs + problem;
+}
+
+// Random documents: names from the characters of XML names (a few outside the Basic Multilingual
+// Plane), texts and attribute values from the whole UTF-16 range, with what a document cannot
+// hold as it is, markup characters and blanks made frequent.
+class RandomDocument
+{
+public:
+    explicit RandomDocument(quint32 seed)
+        : FRandom(seed)
+    {}
+
+    void Fill(TXMLParser &doc)
+    {
+        for (int i = Below(3); i > 0; --i)
+            doc.SetHeaderAttr(Name(), Text(8));
+        if (Below(4) == 0)
+            doc.SetAsString(Text(10));
+        const int roots = Below(8) == 0 ? 2 : 1;
+        for (int i = 0; i < roots; ++i)
+            FillElement(doc.AddChild(Name()), 0);
+    }
+
+private:
+    int Below(int n) { return int(FRandom() % quint32(n)); }
+
+    void FillElement(TXMLTag *tag, int depth)
+    {
+        for (int i = Below(7); i > 0; --i)
+            tag->SetAttr(Name(), Text(12));
+        if (Below(2) == 0)
+            tag->SetAsString(Text(24));
+        const int children = depth < 4 ? Below(4) : 0;
+        for (int i = 0; i < children; ++i)
+            FillElement(tag->AddChild(Name()), depth + 1);
+    }
+
+    QString Name()
+    {
+        static const QString start = u"abcxyzABCXYZ_:éÀøΩжк中あ"_qs;
+        static const QString more = u"-.0123456789·\u0300\u203f"_qs;
+        QString name;
+        if (Below(10) == 0)
+            name += u"\U00010400"_qs; // a letter outside the BMP
+        else
+            name += start[Below(int(start.size()))];
+        for (int i = Below(6); i > 0; --i) {
+            const int pick = Below(int(start.size() + more.size()));
+            name += pick < start.size() ? start[pick] : more[pick - start.size()];
+        }
+        return name;
+    }
+
+    QString Text(int maxLength)
+    {
+        static const QString markup = u"<>&\"'\\=?*/;# {}"_qs;
+        static const QString pieces[] = {u"&#160;"_qs,   u"&amp;"_qs,  u"&#9;"_qs,      u"\r\n"_qs,
+                                         u"\r\n\r\n"_qs, u"{CRLF}"_qs, u"</a>"_qs,      u"?>"_qs,
+                                         u"\\41"_qs,     u"\\n"_qs,    u"\U0001F600"_qs};
+        QString text;
+        for (int i = Below(maxLength + 1); i > 0; --i) {
+            switch (Below(8)) {
+            case 0:
+                text += markup[Below(int(markup.size()))];
+                break;
+            case 1:
+                text += QChar(char16_t(Below(0x21))); // controls, blanks, NUL
+                break;
+            case 2:
+                text += QChar(char16_t(Below(0x10000))); // surrogate halves, U+FFFE ...
+                break;
+            case 3:
+                text += pieces[Below(int(std::size(pieces)))];
+                break;
+            case 4:
+                text += QChar(char16_t(0xD800 + Below(0x800)));
+                break;
+            default:
+                text += QChar(char16_t(u'a' + Below(26)));
+                break;
+            }
+        }
+        return text;
+    }
+
+    std::mt19937 FRandom;
+};
+
+// Short texts of markup characters, entity pieces and odd characters: what a damaged or
+// hand-made document may hold.
+QString randomMarkup(std::mt19937 &random)
+{
+    static const QString pieces[] = {
+        u"<"_qs, u">"_qs,    u"/"_qs,    u"</"_qs,     u"/>"_qs,     u"="_qs,  u"\""_qs,
+        u"'"_qs, u"&"_qs,    u"&lt;"_qs, u"&#160;"_qs, u"&#9;"_qs,   u"?>"_qs, u"<?xml "_qs,
+        u" "_qs, u"\r\n"_qs, u"\t"_qs,   u"\n"_qs,     u"\r"_qs,     u"a"_qs,  u"b"_qs,
+        u"x"_qs, u"1"_qs,    u"é"_qs,    u"\u0090"_qs, u"\u0001"_qs, u"\\"_qs, u"*"_qs,
+        u"?"_qs, u"<a>"_qs,  u"</a>"_qs, u"<b/>"_qs,   half(0xD800), u"-"_qs,  u":"_qs};
+    QString text;
+    for (int i = 1 + int(random() % 16); i > 0; --i)
+        text += pieces[random() % std::size(pieces)];
+    return text;
 }
 
 } // namespace
@@ -129,7 +306,7 @@ TEST(XMLTextTest, WriterLaysOutABuiltTree)
     EXPECT_EQ(doc.FindTag(u"site.general"_qs)->GenerateXML(u"\t\t"_qs),
               u"\r\n\t\t<general>\r\n\t\t\t<title>Tom &amp; Jerry</title>\r\n\t\t</general>"_qs);
 
-    // Keys and declaration values are written as stored; element values are encoded.
+    // Keys are written as stored; declaration, attribute and element values are encoded.
     TXMLTag *site = doc.FindTag(u"site"_qs);
     site->Clear();
     site->SetAttr(u"Say"_qs, u"\"x\" <&>"_qs);
@@ -137,7 +314,7 @@ TEST(XMLTextTest, WriterLaysOutABuiltTree)
     doc.SetHeaderAttr(u"note"_qs, u"a&b"_qs);
     doc.SetAsString(u"stray words"_qs);
     EXPECT_EQ(doc.Generate(),
-              u"<?xml version=\"1.0\" encoding=\"UTF-8\" note=\"a&b\"?>\r\nstray words\r\n"
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\" note=\"a&amp;b\"?>\r\nstray words\r\n"
               u"<site Say = \"&quot;x&quot; &lt;&amp;&gt;\" k&y = \"1\"/>"_qs);
 }
 
@@ -519,6 +696,218 @@ TEST(XMLRobustnessTest, RandomMutationsNeverBreakTheReader)
                                           << written.toStdString();
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Round trips: a document is read and written on every opening and saving, so whatever it
+// holds after the first save stays as it is.
+
+TEST(XMLRoundTripTest, DocumentsStayAsTheyAreFromTheFirstSave)
+{
+    const QString inputs[] = {
+        // A declaration value holding "?>"
+        u"<?xml version=\"1.0\" a=\"?&gt;\"?><site><general><title>T</title></general>"
+        u"<topics><topic/></topics></site>"_qs,
+        u"<?xml version=\"1.0\" path=\"C:\\\\x\" q='\"&lt;&amp;' e=\"&#9;\"?><a/>"_qs,
+        // Texts before a child, between children, with blank lines
+        u"<site><e>x<g/></e></site>"_qs,
+        u"<a>x<b/>y<c/>z</a>"_qs,
+        u"<a>\r\n\tx\t\r\n\t<b/>\r\n</a>"_qs,
+        u"<a>p\r\n\r\nq<b/></a>"_qs,
+        u"<a>p\r\n\r\n\r\n\r\nq<b/>\r\n\r\nr</a>"_qs,
+        u"<a>&#13;&#10;&#13;&#10;x<b/></a>"_qs,
+        // Blanks, controls and lone line breaks in texts and values
+        u"<a>&#9;x&#13;&#10;<b/></a>"_qs,
+        u"<a>\u0001x\u0001</a>"_qs,
+        u"<a>x\ny\rz\r</a>"_qs,
+        u"<a v=\"\tx\r\n\u0002\\41\\\\ \"/>"_qs,
+        u"<a v=\"&#1;&#55296;&#65535;\">&#0;&#57343;</a>"_qs,
+        // Text outside the root
+        u"\"a  b\" <a/>"_qs,
+        u"'x=y' w*z <a/> 'tab\there'"_qs,
+        u"&#160;a&#160;&#160;b <a/>"_qs,
+        // Words without "=" in start tags, unmatched closing tags
+        u"<a flag \"x y\" v=\"1\" 'q'/>"_qs,
+        u"<a><b>t</c>more</a></b>"_qs,
+    };
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(spelled(input).toStdString());
+        TXMLParser doc;
+        ASSERT_TRUE(doc.Parse(input));
+        EXPECT_EQ(saveProblem(doc), QString());
+    }
+}
+
+TEST(XMLRoundTripTest, DeclarationValuesAreWrittenEncoded)
+{
+    TXMLParser doc;
+    ASSERT_TRUE(doc.Parse(u"<?xml version=\"1.0\" a=\"?&gt;\"?><site><general><title>T</title>"
+                          u"</general><topics><topic/></topics></site>"_qs));
+    const QString written = doc.Generate();
+    EXPECT_TRUE(written.startsWith(
+        u"<?xml version=\"1.0\" a=\"?&gt;\" encoding=\"UTF-8\"?>\r\n\r\n<site>"_qs));
+    TXMLParser again;
+    ASSERT_TRUE(again.Parse(written));
+    EXPECT_EQ(again.HeaderAttr(u"a"_qs), u"?>"_qs);
+    EXPECT_EQ(again.ReadString(u"site.general.title"_qs), u"T"_qs);
+    EXPECT_EQ(shape(again), u"site(general(title),topics(topic))"_qs);
+}
+
+TEST(XMLRoundTripTest, TextBeforeAChildKeepsItsValueOverManySaves)
+{
+    TXMLParser doc;
+    ASSERT_TRUE(doc.Parse(u"<site><e>x<g/></e><f>p\r\n\r\n\r\nq\r\n<g/></f></site>"_qs));
+    for (int save = 0; save < 5; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(doc.Parse(doc.Generate()));
+        EXPECT_EQ(doc.FindTag(u"site.e"_qs)->AsString(), u"x"_qs);
+        EXPECT_EQ(doc.FindTag(u"site.f"_qs)->AsString(), u"p\r\n\r\nq"_qs);
+    }
+    // The writer's layout around the child is all there is besides the text.
+    EXPECT_TRUE(doc.Generate().contains(u"<e>x\r\n\t\t<g/>\r\n\t</e>"_qs));
+}
+
+TEST(XMLRoundTripTest, TextsKeepBlanksAtTheirEdgesAndCharactersADocumentCannotHold)
+{
+    const struct
+    {
+        QString text;
+        QString written; // between the tags of an element without children
+    } cases[] = {
+        {u"\tx\r\n"_qs, u"&#9;x&#13;&#10;"_qs},
+        {u" \r\n "_qs, u"&#160;&#13;&#10;&#160;"_qs},
+        {u"a\r\nb\tc"_qs, u"a\r\nb\tc"_qs},
+        {u"a\nb\rc"_qs, u"a&#10;b&#13;c"_qs},
+        {u"a\u0000b\u001fc"_qs, u"a&#0;b&#31;c"_qs},
+        {u"\U0001F600"_qs + half(0xD83D) + u'-' + half(0xDE00) + u"\uFFFE\uFFFF\uFFFD"_qs,
+         u"\U0001F600&#55357;-&#56832;&#65534;&#65535;\uFFFD"_qs},
+        {u"&#9; &#1;"_qs, u"&amp;#9; &amp;#1;"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(spelled(c.text).toStdString());
+        TXMLParser doc;
+        doc.AddChild(u"a"_qs, c.text);
+        EXPECT_EQ(doc.Generate(), kDecl + u"\r\n\r\n<a>"_qs + c.written + u"</a>"_qs);
+        EXPECT_EQ(TXMLTag::EncodeXMLEntities(c.text), c.written);
+        EXPECT_EQ(TXMLTag::DecodeXMLEntities(c.written), c.text);
+        EXPECT_EQ(saveProblem(doc), QString());
+    }
+    // Only the references the writer makes are decoded; others stay as they are.
+    EXPECT_EQ(TXMLTag::DecodeXMLEntities(u"&#32;&#65;&#0009;&#100000;&#9"_qs),
+              u"&#32;&#65;&#0009;&#100000;&#9"_qs);
+}
+
+TEST(XMLRoundTripTest, RandomDocumentsReadBackAsWritten)
+{
+    // Change the seed to explore; a failure names the seed of its document.
+    const quint32 seed = 20240612;
+    for (quint32 i = 0; i < 400; ++i) {
+        TXMLParser doc;
+        RandomDocument(seed + i).Fill(doc);
+        const QString before = spelledDocument(doc);
+        const QString written = doc.Generate();
+        TXMLParser again;
+        ASSERT_TRUE(again.Parse(written)) << "seed " << seed + i;
+        ASSERT_EQ(spelledDocument(again), spelledDocument(doc)) << "seed " << seed + i;
+        ASSERT_EQ(again.Generate(), written) << "seed " << seed + i;
+        // Generate changes only the declaration's version and encoding.
+        ASSERT_EQ(spelledDocument(doc).section(u'\n', 1), before.section(u'\n', 1))
+            << "seed " << seed + i;
+    }
+}
+
+TEST(XMLRoundTripTest, GeneratedAndDamagedTextsStayAsTheyAreFromTheFirstSave)
+{
+    const quint32 seed = 20240613;
+    std::mt19937 random(seed);
+    int read = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QString input = randomMarkup(random);
+        const QString problem = readSaveProblem(input);
+        ASSERT_EQ(problem, QString()) << "seed " << seed << ", text " << i;
+        TXMLParser doc;
+        read += bool(doc.Parse(input));
+    }
+    EXPECT_GT(read, 2000);
+
+    // Damaged copies of a document with mixed content, blanks and a declaration.
+    const QString base =
+        fixtureText(u"layout.xml"_qs)
+            .replace(u"<empty/>"_qs, u"<mixed>one&#9;<x/>\r\n\r\ntwo<y a=\"&#1;\"/></mixed>"_qs);
+    const QString pool = u"<>/\"'&=?*\\ \r\n\tab;#é\u0001"_qs;
+    for (int i = 0; i < 3000; ++i) {
+        QString text = base;
+        for (int e = 1 + int(random() % 4); e > 0 && !text.isEmpty(); --e) {
+            const qsizetype pos = qsizetype(random() % quint32(text.size()));
+            if (random() % 2)
+                text[pos] = pool[qsizetype(random() % quint32(pool.size()))];
+            else
+                text.insert(pos, pool[qsizetype(random() % quint32(pool.size()))]);
+        }
+        ASSERT_EQ(readSaveProblem(text), QString()) << "seed " << seed << ", copy " << i;
+    }
+}
+
+TEST(XMLRoundTripTest, SavedFileReadsBackAsWritten)
+{
+    ScopedTempHome home;
+    const QString path = home.path() + u"/doc.xml"_qs;
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        TXMLParser doc;
+        RandomDocument(seed).Fill(doc);
+        doc.SetXMLFileName(path);
+        ASSERT_TRUE(doc.DoSave());
+        const TXMLParser read(path, false);
+        ASSERT_EQ(spelledDocument(read), spelledDocument(doc)) << "seed " << seed;
+    }
+}
+
+// Names
+
+TEST(XMLNameTest, NamesThatAreNoXMLNamesAreRefused)
+{
+    const struct
+    {
+        QString input;
+        qsizetype offset;
+    } cases[] = {
+        {u"<\">\"/>"_qs, 1},
+        {u"<x \"a b\"=\"1\"/>"_qs, 3},
+        {u"<site><a&lt;b/></site>"_qs, 7},
+        {u"<\u0090><&lt;</q><y</"_qs, 1},
+        {u"<a>\r\n<1a/></a>"_qs, 6},
+        {u"<a -b=\"1\"/>"_qs, 3},
+        {u"<a b&amp;c=\"1\"/>"_qs, 3},
+        {u"<a b'=\"1\"/>"_qs, 3},
+        {u"<a"_qs + half(0xD800) + u"/>"_qs, 1},
+        {u"<?xml version=\"1.0\" \"k\"=\"v\"?><a/>"_qs, 20},
+        {u"<?xml version=\"1.0\" k&amp;=\"v\"?><a/>"_qs, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(spelled(c.input).toStdString());
+        TXMLParser doc;
+        const TXMLParseResult result = doc.Parse(c.input);
+        EXPECT_EQ(result.Status, xmlParseBadName);
+        EXPECT_EQ(result.Offset, c.offset);
+        EXPECT_THAT(result.Description(), ::testing::HasSubstr("name"));
+    }
+}
+
+TEST(XMLNameTest, XMLNamesAreReadAsTheyStand)
+{
+    const QString names[] = {u"a"_qs,          u"_x"_qs,   u":a:b"_qs, u"a-b.c_d9"_qs,
+                             u"été"_qs,        u"ключ"_qs, u"中文"_qs, u"a·\u0300\u203f"_qs,
+                             u"\U00010400x"_qs};
+    for (const QString &name : names) {
+        SCOPED_TRACE(spelled(name).toStdString());
+        TXMLParser doc;
+        ASSERT_TRUE(doc.Parse(u"<?xml "_qs + name + u"=\"h\"?><"_qs + name + u" "_qs + name +
+                              u"=\"v\"><"_qs + name + u"/></"_qs + name + u">"_qs));
+        EXPECT_EQ(doc.HeaderAttr(name), u"h"_qs);
+        ASSERT_EQ(doc.Count(), 1);
+        EXPECT_EQ(doc.Children.first()->Name(), name);
+        EXPECT_EQ(doc.Children.first()->GetAttr(name), u"v"_qs);
+        EXPECT_EQ(shape(doc), name + u'(' + name + u')');
+    }
 }
 
 // Files

@@ -528,6 +528,82 @@ TEST_F(SiteTest, DamagedDocument_MessageNamesThePlaceAndTheError)
     }
 }
 
+TEST_F(SiteTest, DamagedDocument_WithoutOneSiteRootOrWithABadName)
+{
+    QDir().mkpath(siteDir());
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const struct
+    {
+        QByteArray document;
+        const char *reason; // a part of the message
+    } cases[] = {
+        {decl + "<other><general><title>T</title></general></other>", "root element is \"other\""},
+        {decl + "<site><general/></site>\r\n<extra/>", "2 root elements"},
+        {decl + "<a/><b/>", "2 root elements"},
+        {decl, "no element \"site\""},
+        {"stray words", "no element \"site\""},
+        {decl + "<site><general><title>T</title></general><a&lt;b/></site>", "name"},
+        {"<\x90><&lt;</q><y</", "name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        WriteBytes(siteFile(), c.document);
+        try {
+            TQxSite site(siteFile(), true);
+            ADD_FAILURE() << "the damaged document was opened";
+        } catch (const std::runtime_error &error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("is damaged"));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.reason));
+        }
+        EXPECT_EQ(main.FCurrentSite, nullptr);
+
+        // Read without its data, it gets no root of its own and is never saved.
+        TQxSite site(siteFile(), false);
+        EXPECT_TRUE(site.DocumentDamaged());
+        EXPECT_LE(site.FXMLData->Count(), 2);
+        EXPECT_FALSE(site.Save(true));
+        EXPECT_EQ(ReadBytes(siteFile()), c.document);
+    }
+}
+
+TEST_F(SiteTest, Save_DocumentReopensAsItWasSaved)
+{
+    // A declaration value holding "?>", text in front of a child element, an empty line in it.
+    writeDocument(
+        QStringLiteral("<?xml version=\"1.0\" a=\"?&gt;\"?><site><general><qxversion>%1"
+                       "</qxversion><title>Title</title><note>x<b/></note><gap>x\r\n\r\n\r\ny<b/>"
+                       "</gap>"
+                       "</general><topics><topic uid=\"a\" type=\"page\"/></topics></site>")
+            .arg(ProgramFileVersion()));
+    {
+        TQxSite site(siteFile(), true);
+        site.SetModified(true);
+        ASSERT_TRUE(site.Save(false));
+    }
+    const QByteArray saved = ReadBytes(siteFile());
+    for (int reopen = 0; reopen < 3; ++reopen) {
+        SCOPED_TRACE(reopen);
+        TQxSite site(siteFile(), true);
+        EXPECT_FALSE(site.DocumentDamaged());
+        EXPECT_EQ(site.FXMLData->HeaderAttr(QStringLiteral("a")), QStringLiteral("?>"));
+        EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.general.title")),
+                  QStringLiteral("Title"));
+        EXPECT_EQ(site.FXMLData->FindTag(QStringLiteral("site.general.note"))->AsString(),
+                  QStringLiteral("x"));
+        EXPECT_EQ(site.FXMLData->FindTag(QStringLiteral("site.general.gap"))->AsString(),
+                  QStringLiteral("x\r\n\r\ny"));
+        EXPECT_EQ(site.FTopicList->Count(), 1);
+        ASSERT_TRUE(site.Save(true));
+        // Only the modification date changes from one save to the next.
+        const auto withoutDate = [](const QByteArray &bytes) {
+            const qsizetype from = bytes.indexOf("<lastmodificationdate>");
+            const qsizetype to = bytes.indexOf("</lastmodificationdate>");
+            return bytes.left(from) + bytes.mid(to);
+        };
+        EXPECT_EQ(withoutDate(ReadBytes(siteFile())), withoutDate(saved));
+    }
+}
+
 TEST_F(SiteTest, SiteOfVersion4_MergesTopicDocumentsAndDropsTopicFolders)
 {
     QDir().mkpath(siteDir() + QStringLiteral("/Data/news"));
