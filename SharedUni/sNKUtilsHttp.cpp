@@ -454,6 +454,18 @@ int GetHTTPStatusCode(const QString &url, int timeoutMs)
     return response.answered() ? response.status : 0;
 }
 
+qint64 GetHTTPContentLength(const QString &url, int timeoutMs)
+{
+    THttpRequest request = getRequest(url, timeoutMs, timeoutMs);
+    request.method = THttpMethod::Head;
+    qint64 length = 0;
+    request.onHeaders = [&length](int status, qint64 contentLength) {
+        length = status >= 200 && status < 300 ? std::max<qint64>(contentLength, 0) : 0;
+    };
+    const THttpResponse response = performRequest(request);
+    return response.succeeded() ? length : 0;
+}
+
 bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeoutMs,
                         const TWorkBeginEvent &onWorkBegin, const TWorkEndEvent &onWorkEnd,
                         const TWorkEvent &onWork)

@@ -43,6 +43,10 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer = {},
 // answer arrived.
 int GetHTTPStatusCode(const QString &url, int timeoutMs);
 
+// The length that a successful (2xx) answer to a HEAD request announces in its Content-Length;
+// 0 on any failure, an error status or an answer without a length included.
+qint64 GetHTTPContentLength(const QString &url, int timeoutMs);
+
 // Saves the body of a GET into the file (created or replaced); `timeoutMs` bounds the connect.
 // The body goes into a temporary file beside the target that replaces it only after the whole
 // body arrived with a success status (2xx), so a failed download leaves the previous file as it

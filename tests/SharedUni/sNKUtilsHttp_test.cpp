@@ -209,6 +209,30 @@ TEST_F(HttpTest, Head_ReturnsStatusWithoutWaitingForTheAnnouncedBody)
     EXPECT_EQ(server.requests().at(0).method, "HEAD");
 }
 
+TEST_F(HttpTest, ContentLength_IsWhatASuccessfulHeadAnswerAnnounces_ElseZero)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        if (request.path == "/missing")
+            return TestHttpResponse::text("no such file", "text/plain", 404);
+        if (request.path == "/moved")
+            return TestHttpResponse::text("elsewhere", "text/plain", 302);
+        return TestHttpResponse::text(QByteArray(100000, 'x'));
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    EXPECT_EQ(GetHTTPContentLength(server.url(QStringLiteral("/file")), 2000), 100000);
+    EXPECT_EQ(GetHTTPContentLength(server.url(QStringLiteral("/missing")), 2000), 0);
+    EXPECT_EQ(GetHTTPContentLength(server.url(QStringLiteral("/moved")), 2000), 0);
+    for (const TestHttpRequest &request : server.requests())
+        EXPECT_EQ(request.method, "HEAD");
+
+    TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening()) << silent.errorString().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(GetHTTPContentLength(silent.url(), 300), 0);
+    EXPECT_LT(timer.elapsed(), 1500);
+}
+
 // Failures of the connection
 
 TEST_F(HttpTest, NeverAnsweringServer_EveryRequestEndsAtItsReadTimeout)
