@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsText.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -29,6 +30,11 @@ TCustomIniFile &TProgramServices::Settings()
 QString TProgramServices::DataDir()
 {
     return QCoreApplication::applicationDirPath() + u'/';
+}
+
+QString TProgramServices::WritableDataDir()
+{
+    return DataDir();
 }
 
 int TProgramServices::ShowInfoOrQuestion(const QString &text, int flags)
@@ -75,6 +81,17 @@ QString TProgramServices::SitesDir()
 QString TProgramServices::TemplatesDir()
 {
     return DataDir() + QStringLiteral("templates/");
+}
+
+QString TProgramServices::TempDir()
+{
+    return WritableDataDir() + QStringLiteral("temp/");
+}
+
+QString TProgramServices::MakerFileName(const QString &name)
+{
+    const QString downloaded = WritableDataDir() + name;
+    return QFileInfo::exists(downloaded) ? downloaded : DataDir() + name;
 }
 
 static TProgramServices *RegisteredServices = nullptr;

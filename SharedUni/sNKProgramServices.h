@@ -30,6 +30,10 @@ public:
     // The program data folder (templates, locale files), ending with "/"; the headless stand-in
     // answers the folder of the executable, where the build lays the data tree.
     virtual QString DataDir();
+    // The folder of the program's own writable files (the settings file, the log, the temporary
+    // folder, the maker files downloaded again), ending with "/": the data folder unless that
+    // cannot be written to (an installed copy).
+    virtual QString WritableDataDir();
     // Asks the user an HTML question; flags 4: Yes, No and Cancel; 16: a two-button question.
     // Returns 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless stand-in) the answer
     // is No.
@@ -46,11 +50,16 @@ public:
     // Shows a plain message box; the headless stand-in shows nothing.
     virtual void ShowMessage(const QString &text);
 
-    // The sites folder ([General] "SitesDir", else "Zanvo Sites" of the documents folder),
-    // ending with "/".
-    QString SitesDir();
+    // The sites folder, ending with "/": the one decided at start, else [General] "SitesDir",
+    // else "Zanvo Sites" of the documents folder.
+    virtual QString SitesDir();
     // The program's template folder, "templates/" of the data folder.
     QString TemplatesDir();
+    // The program's temporary folder, "temp/" of the writable data folder.
+    QString TempDir();
+    // A file that the maker provides ("quorel13.ini", "hosts13.ini"): the copy downloaded into
+    // the writable data folder when there is one, else the data folder's own.
+    QString MakerFileName(const QString &name);
 
 private:
     std::unique_ptr<TCustomIniFile> FSettings;

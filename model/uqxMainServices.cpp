@@ -4,7 +4,9 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "locale/uqxLocale.h"
+#include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopicList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,14 +14,43 @@
 TQxMainServices::TQxMainServices() = default;
 TQxMainServices::~TQxMainServices() = default;
 
+void TQxMainServices::SetProgramFolders(const TQxProgramFolders &folders)
+{
+    FFolders = std::make_unique<TQxProgramFolders>(folders);
+    FSettingsFile = std::make_unique<TIniFile>(folders.SettingsFile);
+}
+
+TCustomIniFile &TQxMainServices::Settings()
+{
+    return FSettingsFile ? *FSettingsFile : TProgramServices::Settings();
+}
+
+QString TQxMainServices::DataDir()
+{
+    return FFolders ? FFolders->DataDir : TProgramServices::DataDir();
+}
+
+QString TQxMainServices::WritableDataDir()
+{
+    return FFolders ? FFolders->WritableDir : TProgramServices::WritableDataDir();
+}
+
+QString TQxMainServices::SitesDir()
+{
+    // A changed [General] "SitesDir" takes effect at the next start.
+    return FFolders ? FFolders->SitesDir : TProgramServices::SitesDir();
+}
+
+static const QString MRUSection = QStringLiteral("General");
+static const QString MRUKey = QStringLiteral("MRU_V13");
+static const QString CRLF = QStringLiteral("\r\n");
+
 QString TQxMainServices::GetMRU()
 {
-    static const QString crlf = QStringLiteral("\r\n");
     TCustomIniFile &settings = Settings();
     QStringList list;
     const QStringList stored =
-        settings.ReadString(QStringLiteral("General"), QStringLiteral("MRU_V13"), QString())
-            .split(u'|', Qt::SkipEmptyParts);
+        settings.ReadString(MRUSection, MRUKey, QString()).split(u'|', Qt::SkipEmptyParts);
     for (const QString &path : stored)
         if (QFileInfo(path).isFile())
             list.append(path);
@@ -36,8 +67,43 @@ QString TQxMainServices::GetMRU()
         if (QFileInfo(candidate).isFile() && !list.contains(candidate))
             list.append(candidate);
     }
-    settings.WriteString(QStringLiteral("General"), QStringLiteral("MRU_V13"), list.join(u'|'));
-    return list.join(crlf);
+    settings.WriteString(MRUSection, MRUKey, list.join(u'|'));
+    return list.join(CRLF);
+}
+
+QString TQxMainServices::GetLastOpenSite()
+{
+    return GetMRU().section(CRLF, 0, 0);
+}
+
+// Entries are whole paths compared exactly: paths differing in case name different sites here,
+// and one path must never be taken out of the middle of a longer one.
+void TQxMainServices::AddToMRU(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QStringList list = GetMRU().split(CRLF, Qt::SkipEmptyParts);
+    list.removeOne(path);
+    list.prepend(path);
+    Settings().WriteString(MRUSection, MRUKey, list.join(u'|'));
+}
+
+void TQxMainServices::RemoveFromMRU(const QString &path)
+{
+    QStringList list = GetMRU().split(CRLF, Qt::SkipEmptyParts);
+    if (list.removeOne(path))
+        Settings().WriteString(MRUSection, MRUKey, list.join(u'|'));
+}
+
+bool TQxMainServices::IsSiteEmpty(const QString &SiteFileName)
+{
+    if (FNewDefaultSite)
+        return true;
+    if (SiteFileName.isEmpty())
+        return FCurrentSite && FCurrentSite->FTopicList && FCurrentSite->FTopicList->Count() == 0;
+    // Opening a site makes its data folder: a site file without one was never worked on.
+    const QFileInfo file(SiteFileName);
+    return file.isFile() && !QFileInfo(file.absolutePath() + QStringLiteral("/Data")).isDir();
 }
 
 static TQxMainServices *RegisteredServices = nullptr;

@@ -4,11 +4,16 @@
 
 #include <QString>
 
+#include <memory>
+
 class TQxSite;
+class TIniFile;
+struct TQxProgramFolders;
 
 // What the site model asks of the program's one main window beyond the program services: the
-// current site and the publication flag. The main window derives from it and registers itself
-// with SetQxMainServices; without one (tests, tools) a headless stand-in answers.
+// current site, the publication flag and the recently used sites. The main window derives from it
+// and registers itself with SetQxMainServices; without one (tests, tools) a headless stand-in
+// answers.
 class TQxMainServices : public TProgramServices
 {
 public:
@@ -19,11 +24,36 @@ public:
     TQxSite *FCurrentSite = nullptr;
     // True while a publication runs.
     bool FPublishing = false;
+    // True while the default site has just been made anew at start.
+    bool FNewDefaultSite = false;
+
+    // Takes the folders decided at start: from then on the settings file, the data, writable
+    // and sites folders are theirs.
+    void SetProgramFolders(const TQxProgramFolders &folders);
+
+    TCustomIniFile &Settings() override;
+    QString DataDir() override;
+    QString WritableDataDir() override;
+    QString SitesDir() override;
 
     // The recently used site files, one full path of a "site13.xml" per line (CR LF), newest
     // first: the existing files of [General] "MRU_V13", then every site of the search folder not
     // listed yet. Writes the combined list back to "MRU_V13".
     QString GetMRU();
+    // The first site of GetMRU; empty when there is none.
+    QString GetLastOpenSite();
+    // Puts the site file at the head of the list (taking out its entry further down).
+    void AddToMRU(const QString &path);
+    // Takes the site file's entry out of the list.
+    void RemoveFromMRU(const QString &path);
+    // Without a file name: true when the open site has no topic. With one: true when that site
+    // was never filled (no "Data" folder beside its file). Always true while the default site
+    // has just been made anew.
+    bool IsSiteEmpty(const QString &SiteFileName = QString());
+
+private:
+    std::unique_ptr<TQxProgramFolders> FFolders;
+    std::unique_ptr<TIniFile> FSettingsFile;
 };
 
 // The registered main window, or the headless stand-in.

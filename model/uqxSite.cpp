@@ -739,7 +739,7 @@ bool TQxSite::SiteFullWebP() const
 {
     if (!SiteUseWebP() || !FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
         return false;
-    TMemIniFile makerSettings(QxMainServices().DataDir() + QStringLiteral("quorel13.ini"));
+    TMemIniFile makerSettings(QxMainServices().MakerFileName(QStringLiteral("quorel13.ini")));
     return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
                                     QStringLiteral("1")) == u'1';
 }

@@ -1,12 +1,14 @@
 #include "model/uqxMainServices.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFile>
 
 class MainServicesTest : public TempHomeTest
 {
@@ -61,6 +63,84 @@ TEST_F(MainServicesTest, GetMRU_NothingAnywhere_IsEmpty)
     main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("missing")));
     EXPECT_EQ(main.GetMRU(), QString());
     EXPECT_EQ(stored(), QString());
+}
+
+TEST_F(MainServicesTest, AddToMRU_PutsTheWholeEntryFirst_PathsCompareExactly)
+{
+    main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("NoSites")));
+    QDir().mkpath(filePath(QStringLiteral("NoSites")));
+    const auto site = [this](const QString &folder) {
+        QDir().mkpath(filePath(folder));
+        const QString path = filePath(folder + QStringLiteral("/site13.xml"));
+        WriteBytes(path, "<site/>");
+        return path;
+    };
+    const QString lower = site(QStringLiteral("one"));
+    const QString upper = site(QStringLiteral("One"));
+    // A path that ends with the whole of another one must stay whole when the shorter moves.
+    const QString longer = site(QStringLiteral("nest") + lower.chopped(11));
+
+    main.AddToMRU(lower);
+    EXPECT_EQ(stored(), lower) << "an empty list takes the path alone";
+    main.AddToMRU(upper);
+    main.AddToMRU(longer);
+    EXPECT_EQ(stored(), longer + u'|' + upper + u'|' + lower);
+    main.AddToMRU(lower);
+    EXPECT_EQ(stored(), lower + u'|' + longer + u'|' + upper);
+    EXPECT_EQ(main.GetLastOpenSite(), lower);
+
+    main.RemoveFromMRU(filePath(QStringLiteral("ONE/site13.xml")));
+    EXPECT_EQ(stored(), lower + u'|' + longer + u'|' + upper);
+    main.RemoveFromMRU(lower);
+    EXPECT_EQ(stored(), longer + u'|' + upper);
+    EXPECT_EQ(main.GetLastOpenSite(), longer);
+}
+
+TEST_F(MainServicesTest, RemovedSiteOfTheSearchFolder_ComesBackLast_NoSiteGivesNoLastSite)
+{
+    main.Settings().WriteString("General", "SitesDir", sites());
+    EXPECT_EQ(main.GetLastOpenSite(), QString());
+    const QString found = addSite(QStringLiteral("found"));
+    const QString opened = filePath(QStringLiteral("opened/site13.xml"));
+    QDir().mkpath(filePath(QStringLiteral("opened")));
+    WriteBytes(opened, "<site/>");
+    main.AddToMRU(opened);
+    EXPECT_EQ(stored(), opened + u'|' + found);
+    main.AddToMRU(found);
+    main.RemoveFromMRU(found);
+    EXPECT_EQ(stored(), opened);
+    EXPECT_EQ(main.GetMRU(), opened + QStringLiteral("\r\n") + found);
+    QFile::remove(opened);
+    QFile::remove(found);
+    EXPECT_EQ(main.GetLastOpenSite(), QString());
+}
+
+TEST_F(MainServicesTest, IsSiteEmpty_ASiteFileWithoutDataOrTheNewDefaultSite)
+{
+    const QString worked = addSite(QStringLiteral("worked"));
+    QDir().mkpath(sites() + QStringLiteral("worked/Data"));
+    const QString untouched = addSite(QStringLiteral("untouched"));
+    EXPECT_FALSE(main.IsSiteEmpty(worked));
+    EXPECT_TRUE(main.IsSiteEmpty(untouched));
+    EXPECT_FALSE(main.IsSiteEmpty(sites() + QStringLiteral("missing/site13.xml")));
+    EXPECT_FALSE(main.IsSiteEmpty()) << "no site open";
+    main.FNewDefaultSite = true;
+    EXPECT_TRUE(main.IsSiteEmpty(worked));
+    EXPECT_TRUE(main.IsSiteEmpty());
+}
+
+class OpenSiteEmptinessTest : public SiteTest
+{};
+
+TEST_F(OpenSiteEmptinessTest, IsSiteEmpty_TheOpenSiteWithoutTopics)
+{
+    auto empty = openTopics(QString());
+    main.FCurrentSite = empty.get();
+    EXPECT_TRUE(main.IsSiteEmpty());
+    auto filled = openTopics(QStringLiteral("<topic uid=\"t1\" type=\"page\"/>"));
+    main.FCurrentSite = filled.get();
+    EXPECT_FALSE(main.IsSiteEmpty());
+    main.FCurrentSite = nullptr;
 }
 
 // The layers below the model ask the program services; they must reach the same main window,

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TProgramServices;
+
+// The program folders, decided once at start: where the program's data lies, where its own
+// writable files go (settings file, log, temporary folder, downloaded maker files) and where the
+// sites are. Every folder ends with "/".
+struct TQxProgramFolders
+{
+    QString ProgramDir; // the folder of the executable
+    bool Portable = false;
+    QString DataDir;     // templates, "ui/", "locale/", the maker's ini files
+    QString WritableDir; // the data folder unless that cannot be written to
+    QString SettingsFile;
+    QString LogFile;
+    QString TempDir;
+    QString UIDir;
+    QString LocaleDir;
+    QString TemplatesDir;
+    QString DocumentsDir; // the user's documents folder; empty when there is none
+    QString SitesDir;
+    // False when the sites folder could neither be found nor made (outside portable mode).
+    bool SitesDirUsable = true;
+};
+
+// What the decision looks at; ProgramFolderInputs gives the running program's.
+struct TQxFolderInputs
+{
+    QString ProgramDir;
+    QString AppDataDir;   // the XDG data home
+    QString DocumentsDir; // empty when the user has none
+    // ZANVO_DATA_DIR and ZANVO_SITES_DIR: a packager's or a test's place for the writable files
+    // and for the sites, above every rule.
+    QString WritableDirOverride;
+    QString SitesDirOverride;
+    // Only the first running instance empties the temporary folder: another one may be using
+    // its files.
+    bool CleanTempDir = false;
+    // Whether files can be made in a folder.
+    std::function<bool(const QString &folder)> IsWritable;
+};
+
+// The size of the temporary folder's files above which it is emptied at start.
+inline constexpr qint64 kTempDirCleanLimit = 10485760;
+
+TQxFolderInputs ProgramFolderInputs(bool firstInstance);
+
+// Decides the folders and makes those the program writes to: the writable data folder, its
+// temporary folder (emptied first when asked and grown above kTempDirCleanLimit) and the sites
+// folder ([General] "SitesDir" of the settings file in the writable folder). The data folder is
+// the XDG data home's "Quorel/Zanvo V13/" when it holds "templates/", else the program folder,
+// which portable mode ("Zanvo.portable" beside the executable) always takes. Registers the
+// folders that no tree deletion may remove.
+TQxProgramFolders DecideProgramFolders(const TQxFolderInputs &inputs);
+
+// The checks of the start that may end the run, asked through the services: the stop message
+// when no sites folder could be made (the run ends while [General] "CriticalSecurityMode" is
+// 1), and the questions when the documents folder is missing or moved since the last run (any
+// answer but Yes ends it). Stores the documents folder for the next run. False when the run
+// must end.
+bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &folders);
+
+// The stop message shown when the program cannot use its folders.
+QString CriticalSecurityMessage();
+
+// A new empty file with a unique name and the prefix in the temporary folder; empty when it
+// cannot be made.
+QString GetAppTempFileName(const QString &prefix);
+
+// Maker links
+
+// The key in section "General" of the maker settings file of a link number (1 to 100); empty
+// for the numbers without one.
+QString WebLinkKey(int linkNumber);
+// The maker's web site, "https://" + its host name: [General] "MakerWebSite" of the settings
+// file, without a final "/".
+QString MakerHomeAddress();
+// The address of a maker link, ready to open. A link on the maker's web site without a language
+// path ("/fr", "/en") gets the user-interface language's (or "$LC" replaced by it; "$NOP$" only
+// drops the marker). Without a value the maker's home page, or the empty text with `noDefault`;
+// an address elsewhere becomes the maker's home page unless `noDefault` is set.
+QString GetWebLinkURL(int linkNumber, bool noDefault = false);
+
+// Downloads the maker settings file "quorel13.ini" again when the maker's copy differs in size
+// from ours, unless ours is kept by hand (a non-empty "local" in [General]). The download
+// replaces ours only when it is an INI text holding [General]; `timeoutMs` bounds each request.
+// True when a new file was stored.
+bool RefreshMakerSettings(int timeoutMs);
