@@ -1,6 +1,12 @@
 #include "app/fqxMainForm.h"
 
+#include "SharedUni/sNKLog.h"
+#include "model/uqxDirectories.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -21,9 +27,83 @@ TQxMainForm::~TQxMainForm()
 
 void TQxMainForm::ShowCriticalSecurityError(const QString &folder)
 {
-    QMessageBox::critical(this, windowTitle(),
-                          tr("The folder \"%1\" cannot be created or used. Please check that it "
-                             "can be written to, then start the program again.")
-                              .arg(folder));
+    LogEvent(QStringLiteral("Folder unusable : ") + folder);
+    ShowInfoOrQuestion(CriticalSecurityMessage(), 0);
     std::exit(EXIT_FAILURE);
+}
+
+// The program's messages write a link as "<a:address>"; the standard box knows "<a href>" only.
+static QString MessageBoxMarkup(QString text)
+{
+    static const QRegularExpression link(QStringLiteral("<a:([^>]*)>"));
+    QRegularExpressionMatch match;
+    qsizetype from = 0;
+    while ((match = link.match(text, from)).hasMatch()) {
+        QString address = match.captured(1);
+        address.replace(u'"', QLatin1String("&quot;"));
+        const QString anchor = QStringLiteral("<a href=\"") + address + QStringLiteral("\">");
+        text.replace(match.capturedStart(), match.capturedLength(), anchor);
+        from = match.capturedStart() + anchor.size();
+    }
+    return text;
+}
+
+int TQxMainForm::ShowInfoOrQuestion(const QString &text, int flags)
+{
+    QMessageBox box(isVisible() ? this : nullptr);
+    box.setWindowTitle(windowTitle());
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box.setText(MessageBoxMarkup(text));
+    if (flags & 4) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else if (flags & 16) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+    } else {
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return 6;
+    case QMessageBox::No:
+        return 7;
+    case QMessageBox::Cancel:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void TQxMainForm::ListenForSecondStarts(const QString &serverName)
+{
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(serverName);
+    if (!server->listen(serverName)) {
+        LogEvent(QStringLiteral("Second starts cannot reach this window: ") +
+                 server->errorString());
+        return;
+    }
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            socket->abort();
+            socket->deleteLater();
+        }
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+}
+
+bool TQxMainForm::BringRunningInstanceForward(const QString &serverName)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    return socket.waitForConnected(2000);
 }

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 
 // The one main window of the program. For now it is the frame that later steps fill and the
-// main window that the site model reaches (its current site).
+// main window that the site model reaches (its current site, the program folders, questions).
 class TQxMainForm : public QMainWindow, public TQxMainServices
 {
     Q_OBJECT
@@ -15,4 +15,11 @@ public:
     ~TQxMainForm() override;
 
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
+    int ShowInfoOrQuestion(const QString &text, int flags) override;
+
+    // Comes to the front whenever another start of the program knocks at the local server of
+    // that name (it holds the instance lock, so a server left by a crashed run is replaced).
+    void ListenForSecondStarts(const QString &serverName);
+    // Asks the running instance listening there to come to the front; false when none answers.
+    static bool BringRunningInstanceForward(const QString &serverName);
 };
