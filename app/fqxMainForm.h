@@ -15,4 +15,11 @@ public:
     ~TQxMainForm() override;
 
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Sets every caption in the user-interface language; again at each change of language.
+    void retranslate();
 };

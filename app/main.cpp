@@ -1,4 +1,5 @@
 #include "app/fqxMainForm.h"
+#include "locale/uqxLocale.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorel"));
     QApplication::setApplicationName(QStringLiteral("Zanvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZANVO_VERSION));
+    InitUILanguage();
 
     TQxMainForm mainForm;
     mainForm.show();
