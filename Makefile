@@ -1,6 +1,7 @@
 # make run  - installs what is missing, builds, starts the program
 # make test - installs what is missing, builds, runs every test
 # make bench - builds and runs the benchmarks
+# make po   - brings the translations of po/ up to date with the texts of the sources
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -17,7 +18,7 @@ ifeq ($(shell id -u),0)
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 endif
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench po clean
 
 all: build
 
@@ -40,6 +41,9 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/bin/zanvo_bench
+
+po: configure
+	cmake --build $(BUILD_DIR) --target zanvo_po
 
 clean:
 	rm -rf $(BUILD_DIR)

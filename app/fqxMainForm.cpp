@@ -1,8 +1,10 @@
 #include "app/fqxMainForm.h"
 
 #include "SharedUni/sNKLog.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 
+#include <QEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -14,8 +16,8 @@ TQxMainForm::TQxMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("QxMainForm"));
-    setWindowTitle(QStringLiteral("Quorel Zanvo"));
     resize(1280, 800);
+    retranslate();
     SetQxMainServices(this);
 }
 
@@ -23,6 +25,19 @@ TQxMainForm::~TQxMainForm()
 {
     if (&QxMainServices() == this)
         SetQxMainServices(nullptr);
+}
+
+void TQxMainForm::retranslate()
+{
+    // The product name is the same in every language.
+    setWindowTitle(QStringLiteral("Quorel Zanvo"));
+}
+
+void TQxMainForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void TQxMainForm::ShowCriticalSecurityError(const QString &folder)

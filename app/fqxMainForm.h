@@ -22,4 +22,11 @@ public:
     void ListenForSecondStarts(const QString &serverName);
     // Asks the running instance listening there to come to the front; false when none answers.
     static bool BringRunningInstanceForward(const QString &serverName);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Sets every caption in the user-interface language; again at each change of language.
+    void retranslate();
 };

@@ -1,4 +1,5 @@
 #include "app/fqxMainForm.h"
+#include "locale/uqxLocale.h"
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
@@ -74,6 +75,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorel"));
     QApplication::setApplicationName(QStringLiteral("Zanvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZANVO_VERSION));
+    // The system's language until the settings file is known: a second start may have to speak.
+    InitUILanguage();
 
     // Only a dead owner frees the lock: the program may run for days.
     const QString instance = InstanceName();
@@ -93,6 +96,8 @@ int main(int argc, char *argv[])
 
     TQxMainForm mainForm;
     mainForm.SetProgramFolders(folders);
+    // Now the language the user chose in the settings file.
+    InitUILanguage();
     SetLogFile(folders.LogFile, mainForm.Settings().ReadInteger(QStringLiteral("General"),
                                                                 QStringLiteral("debugmode"), 0));
     ResetLog();

@@ -1,7 +1,15 @@
 #include "locale/sNKLocale.h"
 
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKUtilsText.h"
+
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
+#include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -39,176 +47,6 @@ static constexpr std::array<RISO639Language, 96> kISO639Languages = {{
     {"vi", "Vietnamese", 42},   {"wo", "Wolof", 136},         {"xh", "Xhosa", 52},
     {"yo", "Yoruba", 106},      {"zh", "Chinese", 4},         {"zu", "Zulu", 53},
 }};
-
-// A Windows locale with its language, script and territory as Qt names them. The script is
-// given only where one language and territory have a locale per script; a locale marked
-// `ReverseOnly` shares its language and territory with a preferred one (Spanish of Spain has a
-// traditional-sort locale beside the modern one) and is never chosen for a Qt locale.
-struct RWindowsLocale
-{
-    quint16 LCID;
-    const char *Language;
-    const char *Script;
-    const char *Territory;
-    bool ReverseOnly = false;
-};
-
-// The Windows locales that have a counterpart among Qt's locales, in ascending order of their
-// primary language, default sub-language first.
-// clang-format off
-static const RWindowsLocale kWindowsLocales[] = {
-    {0x0401, "ar", nullptr, "SA"},   {0x0801, "ar", nullptr, "IQ"},   {0x0C01, "ar", nullptr, "EG"},
-    {0x1001, "ar", nullptr, "LY"},   {0x1401, "ar", nullptr, "DZ"},   {0x1801, "ar", nullptr, "MA"},
-    {0x1C01, "ar", nullptr, "TN"},   {0x2001, "ar", nullptr, "OM"},   {0x2401, "ar", nullptr, "YE"},
-    {0x2801, "ar", nullptr, "SY"},   {0x2C01, "ar", nullptr, "JO"},   {0x3001, "ar", nullptr, "LB"},
-    {0x3401, "ar", nullptr, "KW"},   {0x3801, "ar", nullptr, "AE"},   {0x3C01, "ar", nullptr, "BH"},
-    {0x4001, "ar", nullptr, "QA"},
-    {0x0402, "bg", nullptr, "BG"},
-    {0x0403, "ca", nullptr, "ES"},
-    {0x0404, "zh", nullptr, "TW"},   {0x0804, "zh", nullptr, "CN"},   {0x0C04, "zh", nullptr, "HK"},
-    {0x1004, "zh", nullptr, "SG"},   {0x1404, "zh", nullptr, "MO"},
-    {0x0405, "cs", nullptr, "CZ"},
-    {0x0406, "da", nullptr, "DK"},
-    {0x0407, "de", nullptr, "DE"},   {0x0807, "de", nullptr, "CH"},   {0x0C07, "de", nullptr, "AT"},
-    {0x1007, "de", nullptr, "LU"},   {0x1407, "de", nullptr, "LI"},
-    {0x0408, "el", nullptr, "GR"},
-    {0x0409, "en", nullptr, "US"},   {0x0809, "en", nullptr, "GB"},   {0x0C09, "en", nullptr, "AU"},
-    {0x1009, "en", nullptr, "CA"},   {0x1409, "en", nullptr, "NZ"},   {0x1809, "en", nullptr, "IE"},
-    {0x1C09, "en", nullptr, "ZA"},   {0x2009, "en", nullptr, "JM"},   {0x2809, "en", nullptr, "BZ"},
-    {0x2C09, "en", nullptr, "TT"},   {0x3009, "en", nullptr, "ZW"},   {0x3409, "en", nullptr, "PH"},
-    {0x4009, "en", nullptr, "IN"},   {0x4409, "en", nullptr, "MY"},   {0x4809, "en", nullptr, "SG"},
-    {0x040A, "es", nullptr, "ES", true},
-    {0x080A, "es", nullptr, "MX"},   {0x0C0A, "es", nullptr, "ES"},
-    {0x100A, "es", nullptr, "GT"},   {0x140A, "es", nullptr, "CR"},   {0x180A, "es", nullptr, "PA"},
-    {0x1C0A, "es", nullptr, "DO"},   {0x200A, "es", nullptr, "VE"},   {0x240A, "es", nullptr, "CO"},
-    {0x280A, "es", nullptr, "PE"},   {0x2C0A, "es", nullptr, "AR"},   {0x300A, "es", nullptr, "EC"},
-    {0x340A, "es", nullptr, "CL"},   {0x380A, "es", nullptr, "UY"},   {0x3C0A, "es", nullptr, "PY"},
-    {0x400A, "es", nullptr, "BO"},   {0x440A, "es", nullptr, "SV"},   {0x480A, "es", nullptr, "HN"},
-    {0x4C0A, "es", nullptr, "NI"},   {0x500A, "es", nullptr, "PR"},   {0x540A, "es", nullptr, "US"},
-    {0x040B, "fi", nullptr, "FI"},
-    {0x040C, "fr", nullptr, "FR"},   {0x080C, "fr", nullptr, "BE"},   {0x0C0C, "fr", nullptr, "CA"},
-    {0x100C, "fr", nullptr, "CH"},   {0x140C, "fr", nullptr, "LU"},   {0x180C, "fr", nullptr, "MC"},
-    {0x200C, "fr", nullptr, "RE"},   {0x240C, "fr", nullptr, "CD"},   {0x280C, "fr", nullptr, "SN"},
-    {0x2C0C, "fr", nullptr, "CM"},   {0x300C, "fr", nullptr, "CI"},   {0x340C, "fr", nullptr, "ML"},
-    {0x380C, "fr", nullptr, "MA"},   {0x3C0C, "fr", nullptr, "HT"},
-    {0x040D, "he", nullptr, "IL"},
-    {0x040E, "hu", nullptr, "HU"},
-    {0x040F, "is", nullptr, "IS"},
-    {0x0410, "it", nullptr, "IT"},   {0x0810, "it", nullptr, "CH"},
-    {0x0411, "ja", nullptr, "JP"},
-    {0x0412, "ko", nullptr, "KR"},
-    {0x0413, "nl", nullptr, "NL"},   {0x0813, "nl", nullptr, "BE"},
-    {0x0414, "nb", nullptr, "NO"},   {0x0814, "nn", nullptr, "NO"},
-    {0x0415, "pl", nullptr, "PL"},
-    {0x0416, "pt", nullptr, "BR"},   {0x0816, "pt", nullptr, "PT"},
-    {0x0417, "rm", nullptr, "CH"},
-    {0x0418, "ro", nullptr, "RO"},   {0x0818, "ro", nullptr, "MD"},
-    {0x0419, "ru", nullptr, "RU"},   {0x0819, "ru", nullptr, "MD"},
-    {0x041A, "hr", nullptr, "HR"},   {0x101A, "hr", nullptr, "BA"},   {0x081A, "sr", "Latn", "CS"},
-    {0x0C1A, "sr", "Cyrl", "CS"},    {0x181A, "sr", "Latn", "BA"},    {0x1C1A, "sr", "Cyrl", "BA"},
-    {0x241A, "sr", "Latn", "RS"},    {0x281A, "sr", "Cyrl", "RS"},    {0x2C1A, "sr", "Latn", "ME"},
-    {0x301A, "sr", "Cyrl", "ME"},    {0x141A, "bs", "Latn", "BA"},    {0x201A, "bs", "Cyrl", "BA"},
-    {0x041B, "sk", nullptr, "SK"},
-    {0x041C, "sq", nullptr, "AL"},
-    {0x041D, "sv", nullptr, "SE"},   {0x081D, "sv", nullptr, "FI"},
-    {0x041E, "th", nullptr, "TH"},
-    {0x041F, "tr", nullptr, "TR"},
-    {0x0420, "ur", nullptr, "PK"},   {0x0820, "ur", nullptr, "IN"},
-    {0x0421, "id", nullptr, "ID"},
-    {0x0422, "uk", nullptr, "UA"},
-    {0x0423, "be", nullptr, "BY"},
-    {0x0424, "sl", nullptr, "SI"},
-    {0x0425, "et", nullptr, "EE"},
-    {0x0426, "lv", nullptr, "LV"},
-    {0x0427, "lt", nullptr, "LT"},
-    {0x0428, "tg", nullptr, "TJ"},
-    {0x0429, "fa", nullptr, "IR"},   {0x048C, "fa", nullptr, "AF"},
-    {0x042A, "vi", nullptr, "VN"},
-    {0x042B, "hy", nullptr, "AM"},
-    {0x042C, "az", "Latn", "AZ"},    {0x082C, "az", "Cyrl", "AZ"},
-    {0x042D, "eu", nullptr, "ES"},
-    {0x042E, "hsb", nullptr, "DE"},  {0x082E, "dsb", nullptr, "DE"},
-    {0x042F, "mk", nullptr, "MK"},
-    {0x0430, "st", nullptr, "ZA"},
-    {0x0431, "ts", nullptr, "ZA"},
-    {0x0432, "tn", nullptr, "ZA"},   {0x0832, "tn", nullptr, "BW"},
-    {0x0433, "ve", nullptr, "ZA"},
-    {0x0434, "xh", nullptr, "ZA"},
-    {0x0435, "zu", nullptr, "ZA"},
-    {0x0436, "af", nullptr, "ZA"},
-    {0x0437, "ka", nullptr, "GE"},
-    {0x0438, "fo", nullptr, "FO"},
-    {0x0439, "hi", nullptr, "IN"},
-    {0x043A, "mt", nullptr, "MT"},
-    {0x043B, "se", nullptr, "NO"},   {0x083B, "se", nullptr, "SE"},   {0x0C3B, "se", nullptr, "FI"},
-    {0x103B, "smj", nullptr, "NO"},  {0x143B, "smj", nullptr, "SE"},
-    {0x183B, "sma", nullptr, "NO"},  {0x1C3B, "sma", nullptr, "SE"},
-    {0x203B, "sms", nullptr, "FI"},  {0x243B, "smn", nullptr, "FI"},
-    {0x083C, "ga", nullptr, "IE"},
-    {0x043E, "ms", nullptr, "MY"},   {0x083E, "ms", nullptr, "BN"},
-    {0x043F, "kk", nullptr, "KZ"},
-    {0x0440, "ky", nullptr, "KG"},
-    {0x0441, "sw", nullptr, "KE"},
-    {0x0442, "tk", nullptr, "TM"},
-    {0x0443, "uz", "Latn", "UZ"},    {0x0843, "uz", "Cyrl", "UZ"},
-    {0x0444, "tt", nullptr, "RU"},
-    {0x0445, "bn", nullptr, "IN"},   {0x0845, "bn", nullptr, "BD"},
-    {0x0446, "pa", nullptr, "IN"},   {0x0846, "pa", nullptr, "PK"},
-    {0x0447, "gu", nullptr, "IN"},
-    {0x0448, "or", nullptr, "IN"},
-    {0x0449, "ta", nullptr, "IN"},
-    {0x044A, "te", nullptr, "IN"},
-    {0x044B, "kn", nullptr, "IN"},
-    {0x044C, "ml", nullptr, "IN"},
-    {0x044D, "as", nullptr, "IN"},
-    {0x044E, "mr", nullptr, "IN"},
-    {0x044F, "sa", nullptr, "IN"},
-    {0x0450, "mn", nullptr, "MN"},   {0x0850, "mn", nullptr, "CN"},
-    {0x0451, "bo", nullptr, "CN"},
-    {0x0452, "cy", nullptr, "GB"},
-    {0x0453, "km", nullptr, "KH"},
-    {0x0454, "lo", nullptr, "LA"},
-    {0x0455, "my", nullptr, "MM"},
-    {0x0456, "gl", nullptr, "ES"},
-    {0x0457, "kok", nullptr, "IN"},
-    {0x0859, "sd", nullptr, "PK"},
-    {0x045A, "syr", nullptr, "SY"},
-    {0x045B, "si", nullptr, "LK"},
-    {0x045D, "iu", "Cans", "CA"},    {0x085D, "iu", "Latn", "CA"},
-    {0x045E, "am", nullptr, "ET"},
-    {0x0461, "ne", nullptr, "NP"},   {0x0861, "ne", nullptr, "IN"},
-    {0x0462, "fy", nullptr, "NL"},
-    {0x0463, "ps", nullptr, "AF"},
-    {0x0464, "fil", nullptr, "PH"},
-    {0x0465, "dv", nullptr, "MV"},
-    {0x0867, "ff", nullptr, "SN"},
-    {0x0468, "ha", nullptr, "NG"},
-    {0x046A, "yo", nullptr, "NG"},
-    {0x046B, "qu", nullptr, "BO"},   {0x086B, "qu", nullptr, "EC"},   {0x0C6B, "qu", nullptr, "PE"},
-    {0x046C, "nso", nullptr, "ZA"},
-    {0x046D, "ba", nullptr, "RU"},
-    {0x046E, "lb", nullptr, "LU"},
-    {0x046F, "kl", nullptr, "GL"},
-    {0x0470, "ig", nullptr, "NG"},
-    {0x0472, "om", nullptr, "ET"},
-    {0x0473, "ti", nullptr, "ET"},   {0x0873, "ti", nullptr, "ER"},
-    {0x0475, "haw", nullptr, "US"},
-    {0x0477, "so", nullptr, "SO"},
-    {0x0478, "ii", nullptr, "CN"},
-    {0x047A, "arn", nullptr, "CL"},
-    {0x047C, "moh", nullptr, "CA"},
-    {0x047E, "br", nullptr, "FR"},
-    {0x0480, "ug", nullptr, "CN"},
-    {0x0481, "mi", nullptr, "NZ"},
-    {0x0482, "oc", nullptr, "FR"},
-    {0x0483, "co", nullptr, "FR"},
-    {0x0484, "gsw", nullptr, "FR"},
-    {0x0485, "sah", nullptr, "RU"},
-    {0x0487, "rw", nullptr, "RW"},
-    {0x0488, "wo", nullptr, "SN"},
-    {0x0491, "gd", nullptr, "GB"},
-};
-// clang-format on
 
 // The two-letter language codes by language id, for the locales the locale data does not name.
 struct RLangIDCode
@@ -256,36 +94,71 @@ static quint32 makeDefaultLCID(int primLangID)
     return (1u << 10) + static_cast<quint32>(primLangID);
 }
 
-static const RWindowsLocale *findWindowsLocale(quint32 lcid)
+// The locale database's name of the Windows locale of a locale id ("fr_CA" for 0x0C0C), its sort
+// id ignored; empty when the database does not know the id. The invariant locale (a variant of
+// English in the database) names no language, so it is no answer either.
+static QByteArray icuLocaleOf(quint32 lcid)
 {
-    for (const RWindowsLocale &row : kWindowsLocales)
-        if (row.LCID == lcid)
-            return &row;
-    return nullptr;
+    char name[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getLocaleForLCID(lcid & 0xFFFF, name, sizeof name, &status);
+    if (status != U_ZERO_ERROR || length <= 0 || length >= int32_t(sizeof name))
+        return {};
+    char part[ULOC_FULLNAME_CAPACITY];
+    status = U_ZERO_ERROR;
+    if (uloc_getLanguage(name, part, sizeof part, &status) <= 0 || U_FAILURE(status))
+        return {};
+    status = U_ZERO_ERROR;
+    if (uloc_getVariant(name, part, sizeof part, &status) > 0)
+        return {};
+    return QByteArray(name, length);
+}
+
+static QString icuPart(const QByteArray &locale,
+                       int32_t (*get)(const char *, char *, int32_t, UErrorCode *))
+{
+    char part[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = get(locale.constData(), part, sizeof part, &status);
+    if (U_FAILURE(status) || length <= 0 || length >= int32_t(sizeof part))
+        return {};
+    return QString::fromLatin1(part, length);
+}
+
+static QString icuLanguage(const QByteArray &locale)
+{
+    return icuPart(locale, uloc_getLanguage);
+}
+
+// The country of a locale: two letters, never a region such as the world ("001") or Latin
+// America ("419").
+static QString icuCountry(const QByteArray &locale)
+{
+    const QString country = icuPart(locale, uloc_getCountry);
+    if (country.size() != 2 || !country.at(0).isLetter() || !country.at(1).isLetter())
+        return {};
+    return country;
+}
+
+static QString fromUChars(const UChar *text, int32_t length)
+{
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+// The user's and the system's default locale ids stand for the user's locale.
+static quint32 resolvedLCID(quint32 lcid)
+{
+    const quint32 langID = lcid & 0xFFFF;
+    return langID == kLocaleUserDefault || langID == kLocaleSystemDefault ? GetUserLCID() : lcid;
 }
 
 // The code that the program's language table and catalogues use for a language: the table
 // knows Norwegian by its older code only, so both written forms answer "no".
-static QString siteLanguageCode(const char *language)
+static QString siteLanguageCode(const QString &language)
 {
-    const QLatin1StringView code(language);
-    if (code == QLatin1StringView("nb") || code == QLatin1StringView("nn"))
+    if (language == QLatin1StringView("nb") || language == QLatin1StringView("nn"))
         return QStringLiteral("no");
-    return code.toString();
-}
-
-// The language and country names that the locale data gives for a locale id; false when it has
-// no answer. The user's and the system's default locale ids stand for the user's locale.
-static bool localeNames(quint32 lcid, QString *language, QString *territory)
-{
-    if (lcid == kLocaleUserDefault || lcid == kLocaleSystemDefault)
-        lcid = GetUserLCID();
-    const RWindowsLocale *row = findWindowsLocale(lcid);
-    if (!row)
-        return false;
-    *language = siteLanguageCode(row->Language);
-    *territory = QString::fromLatin1(row->Territory);
-    return true;
+    return language;
 }
 
 const RISO639Language *ISO639Languages(int *count)
@@ -325,9 +198,10 @@ quint32 LanguageCodeToLCID(const QString &code)
 
 QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode)
 {
-    QString language, territory;
-    if (localeNames(lcid, &language, &territory) && language.size() == 2 && territory.size() == 2)
-        return language;
+    const QByteArray locale = icuLocaleOf(resolvedLCID(lcid));
+    const QString language = icuLanguage(locale);
+    if (language.size() == 2 && icuCountry(locale).size() == 2)
+        return siteLanguageCode(language);
     const quint16 langID = static_cast<quint16>(lcid & 0xFFFF);
     for (const RLangIDCode &row : kLangIDCodes)
         if (row.LangID == langID)
@@ -335,40 +209,167 @@ QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode)
     return defaultCode;
 }
 
-// The Windows locale row of a locale id; the user's and the system's default locale ids stand
-// for the user's locale, and the sort id is ignored.
-static const RWindowsLocale *windowsLocaleOf(quint32 lcid)
+QString LCIDToLanguageName(quint32 lcid)
 {
-    lcid &= 0xFFFF;
-    if (lcid == kLocaleUserDefault || lcid == kLocaleSystemDefault)
-        lcid = GetUserLCID();
-    return findWindowsLocale(lcid);
+    // Two locale ids carry the name of a neighbouring language.
+    if (lcid == 1050)
+        return QStringLiteral("Srpski");
+    if (lcid == 1084)
+        return QStringLiteral("Gaeilge");
+    const QByteArray locale = icuLocaleOf(resolvedLCID(lcid));
+    if (locale.isEmpty())
+        return {};
+    UChar name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayLanguage(locale.constData(), locale.constData(), name,
+                                                   int32_t(std::size(name)), &status);
+    if (U_FAILURE(status) || length <= 0 || length > int32_t(std::size(name)))
+        return {};
+    return CapitalizeWord(fromUChars(name, length));
 }
 
 QString LCIDToCountryCode(quint32 lcid)
 {
-    const RWindowsLocale *row = windowsLocaleOf(lcid);
-    return row ? QString::fromLatin1(row->Territory) : QString();
+    return icuCountry(icuLocaleOf(resolvedLCID(lcid)));
+}
+
+// The Windows ANSI code pages by script. The locale data knows no Windows code page; the code
+// page of a locale follows from the script its language is written in, and for the Latin script
+// from the region the language belongs to.
+static int ansiCodePageOfScript(const QString &script, const QString &language)
+{
+    static const char *const centralEurope[] = {"bs", "cs", "hr", "hu", "pl", "ro",
+                                                "sk", "sl", "sq", "sr", "tk"};
+    static const char *const turkic[] = {"az", "tr", "uz"};
+    static const char *const baltic[] = {"et", "lt", "lv"};
+    const auto isOneOf = [&language](const auto &codes) {
+        return std::any_of(std::begin(codes), std::end(codes), [&language](const char *code) {
+            return language == QLatin1String(code);
+        });
+    };
+    if (script == QLatin1String("Latn")) {
+        if (isOneOf(centralEurope))
+            return 1250;
+        if (isOneOf(turkic))
+            return 1254;
+        if (isOneOf(baltic))
+            return 1257;
+        if (language == QLatin1String("vi"))
+            return 1258;
+        return 1252;
+    }
+    static const struct
+    {
+        const char *Script;
+        int CodePage;
+    } byScript[] = {{"Cyrl", 1251}, {"Grek", 1253}, {"Hebr", 1255}, {"Arab", 1256}, {"Thai", 874},
+                    {"Jpan", 932},  {"Hans", 936},  {"Kore", 949},  {"Hant", 950}};
+    for (const auto &row : byScript)
+        if (script == QLatin1String(row.Script))
+            return row.CodePage;
+    // Scripts without a Windows code page: the locale is one of Unicode only.
+    return 0;
+}
+
+int LCIDToAnsiCodePage(quint32 lcid)
+{
+    const QByteArray locale = icuLocaleOf(resolvedLCID(lcid));
+    if (locale.isEmpty())
+        return 0;
+    char full[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_addLikelySubtags(locale.constData(), full, sizeof full, &status);
+    if (U_FAILURE(status) || length <= 0 || length >= int32_t(sizeof full))
+        return 0;
+    const QByteArray likely(full, length);
+    return ansiCodePageOfScript(icuPart(likely, uloc_getScript), icuLanguage(likely));
 }
 
 bool IsRightToLeftLCID(quint32 lcid)
 {
-    const RWindowsLocale *row = windowsLocaleOf(lcid);
-    // A neutral locale id (no sub-language) is written as its language's default locale.
-    if (!row && (lcid & 0xFFFF) < 0x0400 && (lcid & 0x3FF) != 0)
-        row = findWindowsLocale(makeDefaultLCID(int(lcid & 0x3FF)));
-    if (!row)
-        return false;
-    const QLocale::Language language = QLocale::codeToLanguage(QString::fromLatin1(row->Language));
-    if (language == QLocale::AnyLanguage)
-        return false;
-    const QLocale::Script script =
-        row->Script ? QLocale::codeToScript(QString::fromLatin1(row->Script)) : QLocale::AnyScript;
-    const QLocale locale(language, script,
-                         QLocale::codeToTerritory(QString::fromLatin1(row->Territory)));
-    // Qt falls back to another locale for a combination it lacks: only the language's own
-    // answer counts.
-    return locale.language() == language && locale.textDirection() == Qt::RightToLeft;
+    const QByteArray locale = icuLocaleOf(resolvedLCID(lcid));
+    return !locale.isEmpty() && uloc_isRightToLeft(locale.constData());
+}
+
+QLocale LCIDToLocale(quint32 lcid)
+{
+    const QByteArray locale = icuLocaleOf(resolvedLCID(lcid));
+    if (locale.isEmpty())
+        return QLocale::c();
+    const QString language = icuLanguage(locale);
+    const QString script = icuPart(locale, uloc_getScript);
+    const QString country = icuCountry(locale);
+    QString name = language;
+    if (!script.isEmpty())
+        name += u'_' + script;
+    if (!country.isEmpty())
+        name += u'_' + country;
+    const QLocale result(name);
+    // Qt answers a language it lacks with the C locale; a country it lacks with the language's
+    // main country.
+    return result.language() == QLocale::codeToLanguage(language) ? result : QLocale::c();
+}
+
+void FillLocaleList(QList<RLocaleListEntry> &list)
+{
+    list.clear();
+    QList<quint32> lcids;
+    for (quint32 primary = 0x01; primary <= 0x83; ++primary)
+        lcids.append(primary);
+    for (quint32 primary = 0x01; primary <= 0x83; ++primary)
+        lcids.append(makeDefaultLCID(int(primary)));
+    lcids.append(0x04FF);
+
+    // The names are in the user's own language, as the system shows them.
+    QByteArray display = GetUserLocale().name().toLatin1();
+    if (GetUserLocale().language() == QLocale::C)
+        display = "en";
+    for (const quint32 lcid : lcids) {
+        const QByteArray locale = icuLocaleOf(lcid);
+        if (locale.isEmpty())
+            continue;
+        UChar name[128];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = uloc_getDisplayName(locale.constData(), display.constData(), name,
+                                                   int32_t(std::size(name)), &status);
+        if (U_FAILURE(status) || length <= 0 || length > int32_t(std::size(name)))
+            continue;
+        list.append({fromUChars(name, length), lcid});
+    }
+}
+
+void FillLanguageCodeList(QStringList &list)
+{
+    std::vector<const RISO639Language *> rows;
+    for (const RISO639Language &row : kISO639Languages)
+        rows.push_back(&row);
+    // Names compared by their characters' codes; "iw" stands before "he", whose name it shares.
+    std::sort(rows.begin(), rows.end(), [](const RISO639Language *a, const RISO639Language *b) {
+        const int byName =
+            QString::fromUtf8(a->LanguageName).compare(QString::fromUtf8(b->LanguageName));
+        if (byName != 0)
+            return byName < 0;
+        return qstrcmp(a->ISO639Code, b->ISO639Code) > 0;
+    });
+    list.clear();
+    for (const RISO639Language *row : rows)
+        list.append(QString::fromLatin1(row->ISO639Code));
+}
+
+double GetTimeZoneBiasDays()
+{
+    // UTC = local time + bias.
+    return -QDateTime::currentDateTime().offsetFromUtc() / 86400.0;
+}
+
+TDateTime LocalToUTC(TDateTime dt)
+{
+    return dt + GetTimeZoneBiasDays();
+}
+
+TDateTime NowUTC()
+{
+    return LocalToUTC(Now());
 }
 
 static std::optional<QLocale> &UserLocaleOverride()
@@ -406,39 +407,43 @@ quint32 GetUserLCID()
     return lcid ? lcid : kEnglishUnitedStates;
 }
 
+// The locale id of a locale name when it names a country of the language; 0 otherwise.
+static quint32 countryLCID(const QString &name, const QString &language)
+{
+    const quint32 lcid = uloc_getLCID(name.toLatin1().constData());
+    if (lcid < 0x0400)
+        return 0;
+    const QByteArray locale = icuLocaleOf(lcid);
+    return icuLanguage(locale) == language && !icuCountry(locale).isEmpty() ? lcid : 0;
+}
+
 quint32 QLocaleToLCID(const QLocale &locale)
 {
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return 0;
     const QString language = QLocale::languageToCode(locale.language());
     const QString territory = QLocale::territoryToCode(locale.territory());
     const QString script = QLocale::scriptToCode(locale.script());
 
-    const RWindowsLocale *sameTerritory = nullptr;
-    const RWindowsLocale *firstOfLanguage = nullptr;
-    for (const RWindowsLocale &row : kWindowsLocales) {
-        if (row.ReverseOnly || language != QLatin1StringView(row.Language))
-            continue;
-        if (!firstOfLanguage)
-            firstOfLanguage = &row;
-        if (territory != QLatin1StringView(row.Territory))
-            continue;
-        if (!row.Script || script == QLatin1StringView(row.Script))
-            return row.LCID;
-        if (!sameTerritory)
-            sameTerritory = &row;
-    }
-    if (sameTerritory)
-        return sameTerritory->LCID;
+    // The locale database names some locales with their script (Serbian in Latin and Cyrillic
+    // letters) and most without it.
+    if (const quint32 lcid = countryLCID(language + u'_' + script + u'_' + territory, language))
+        return lcid;
+    if (const quint32 lcid = countryLCID(language + u'_' + territory, language))
+        return lcid;
 
-    // Another country of a known language: the language's default locale, as long as that
-    // locale is one of the language (Serbian shares its primary id with Croatian, whose
-    // locale is the default one).
-    if (firstOfLanguage) {
-        const quint32 byDefault = makeDefaultLCID(firstOfLanguage->LCID & 0x3FF);
-        const RWindowsLocale *row = findWindowsLocale(byDefault);
-        if (row && language == QLatin1StringView(row->Language))
-            return byDefault;
-        return firstOfLanguage->LCID;
+    // Another country of a known language: the first locale of the language by sub-language
+    // id, which is its default one unless the primary id is shared (Serbian with Croatian).
+    int primLangID = int(uloc_getLCID(language.toLatin1().constData()) & 0x3FF);
+    if (primLangID == 0)
+        primLangID = LanguageCodeToLangID(language);
+    if (primLangID == 0)
+        return 0;
+    for (quint32 subLangID = 1; subLangID < 64; ++subLangID) {
+        const quint32 lcid = (subLangID << 10) + quint32(primLangID);
+        const QByteArray candidate = icuLocaleOf(lcid);
+        if (icuLanguage(candidate) == language && !icuCountry(candidate).isEmpty())
+            return lcid;
     }
-    const int primLangID = LanguageCodeToLangID(language);
-    return primLangID ? makeDefaultLCID(primLangID) : 0;
+    return 0;
 }

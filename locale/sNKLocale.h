@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SharedUni/sNKDateTime.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +33,38 @@ QString LanguageCodeToName(const QString &code);
 quint32 LanguageCodeToLCID(const QString &code);
 // The two-letter language code of a locale id; `defaultCode` when none is known.
 QString LCIDToLanguageCode(quint32 lcid, const QString &defaultCode = QString());
+// The native name of the locale's language, capitalised ("Français", "Русский"); empty when the
+// locale data does not know the locale id.
+QString LCIDToLanguageName(quint32 lcid);
 // The ISO 3166 country code of a locale id ("SA" for 0x0401); empty when it has none.
 QString LCIDToCountryCode(quint32 lcid);
+// The Windows ANSI code page of a locale id (1252, 1250, 932 ...); 0 when it has none (a locale
+// of a script without one, or an unknown id).
+int LCIDToAnsiCodePage(quint32 lcid);
 // True when the language of the locale id is written right to left (Arabic, Hebrew, Persian ...).
 bool IsRightToLeftLCID(quint32 lcid);
+// The Qt locale of a locale id, with its language, script and country: the source of its
+// number, currency and date formats. The C locale for an id the locale data does not know.
+QLocale LCIDToLocale(quint32 lcid);
+
+// One entry of the list of the system's locales: its full name and locale id.
+struct RLocaleListEntry
+{
+    QString Name;
+    quint32 LCID = 0;
+};
+
+// The locales the system knows among every primary language id, neutral (0x01 to 0x83) then
+// with the default sub-language (0x0401 to 0x0483), then 0x04FF; each with its full name in the
+// user's language ("French (France)"). Empties the list first.
+void FillLocaleList(QList<RLocaleListEntry> &list);
+// The codes of the language table in the order of their names. Empties the list first.
+void FillLanguageCodeList(QStringList &list);
+
+// The local time-zone offset as a fraction of a day: UTC = local time + the offset.
+double GetTimeZoneBiasDays();
+TDateTime LocalToUTC(TDateTime dt);
+TDateTime NowUTC();
 // The user's locale: the system locale (LANG, LC_ALL ...) unless SetUserLocale chose another.
 QLocale GetUserLocale();
 // Makes the program take this locale as the user's (a user who runs the program under a locale

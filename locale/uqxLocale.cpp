@@ -1,7 +1,12 @@
 #include "locale/uqxLocale.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsIni.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/sNKLocale.h"
+#include "locale/uqxTranslate.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,16 +14,61 @@
 #include <QLocale>
 #include <QTime>
 
-static const char *const kUILanguages[] = {"en", "es", "fr", "pt", "it", "de"};
+#include <stdexcept>
+
+static const struct
+{
+    const char *Code;
+    const char *Name;
+} kUILanguages[] = {{"en", "English"},   {"es", "Español"},  {"fr", "Français"},
+                    {"pt", "Português"}, {"it", "Italiano"}, {"de", "Deutsch"}};
+
+bool IsSupportedUILanguage(const QString &code)
+{
+    for (const auto &language : kUILanguages)
+        if (code == QLatin1String(language.Code))
+            return true;
+    return false;
+}
+
+// The system's language when it is an interface language, else English.
+static QString SystemUILanguage()
+{
+    const QString language = GetUserLocale().name().left(2);
+    return IsSupportedUILanguage(language) ? language : QStringLiteral("en");
+}
 
 QString GetUILanguage()
 {
-    // Until the interface translation is in place, the system language when it is one of ours.
-    const QString language = GetUserLocale().name().left(2);
-    for (const char *code : kUILanguages)
-        if (language == QLatin1String(code))
-            return language;
-    return QStringLiteral("en");
+    const QString current = GetCurrentUILanguage();
+    return current.isEmpty() ? SystemUILanguage() : current.left(2);
+}
+
+quint32 GetUILanguageID()
+{
+    return LanguageCodeToLCID(GetUILanguage());
+}
+
+void AddUILanguages(QStringList &list)
+{
+    for (const auto &language : kUILanguages)
+        list.append(QString::fromUtf8(language.Name) + u'=' + QLatin1String(language.Code));
+}
+
+void InitUILanguage()
+{
+    // Any code is taken: one without a catalogue shows the English texts.
+    UseUILanguage(ProgramServices().Settings().ReadString(
+        QStringLiteral("General"), QStringLiteral("Language"), SystemUILanguage()));
+}
+
+QString FixBackupWording(const QString &text)
+{
+    if (GetUILanguage() != QLatin1String("en") || !text.contains(QLatin1String("ackuping")))
+        return text;
+    const QString fixed =
+        ReplaceFirst(text, QStringLiteral("Backuping"), QStringLiteral("Backing up"));
+    return ReplaceFirst(fixed, QStringLiteral("backuping"), QStringLiteral("backing up"));
 }
 
 static QString LocaleDir()
@@ -69,12 +119,17 @@ QString GetStatesFileName(const QString &CountryCode, quint32 LanguageID)
     return others.isEmpty() ? QString() : dir + others.first();
 }
 
+QString GetLCSiteMessagesSiteFile(const QString &siteDataDir, quint32 LCID)
+{
+    if (siteDataDir.isEmpty())
+        return {};
+    return siteDataDir + QStringLiteral("_locales/LCSiteMessages-") + LanguageCode(LCID) +
+           QStringLiteral(".txt");
+}
+
 QString GetLCSiteMessagesFile(const QString &siteDataDir, quint32 LCID, bool bFallbackEn)
 {
-    const QString siteFile = siteDataDir.isEmpty()
-                                 ? QString()
-                                 : siteDataDir + QStringLiteral("_locales/LCSiteMessages-") +
-                                       LanguageCode(LCID) + QStringLiteral(".txt");
+    const QString siteFile = GetLCSiteMessagesSiteFile(siteDataDir, LCID);
     if (!siteFile.isEmpty() && QFileInfo::exists(siteFile))
         return siteFile;
     const QString defaultFile = GetLCSiteMessagesDefaultFile(LCID, false);
@@ -92,6 +147,80 @@ QString GetLCSiteMessagesDefaultFile(quint32 LCID, bool bFallbackEn)
     if (bFallbackEn && !QFileInfo::exists(fileName))
         return LocaleDir() + QStringLiteral("LCSiteMessages-en.default.txt");
     return fileName;
+}
+
+// A catalogue that cannot be read counts as a missing one.
+static QString ReadGeneralValue(const QString &fileName, const QString &key,
+                                const QString &defaultValue)
+{
+    try {
+        return ReadIniFileValue(fileName, QStringLiteral("General"), key, defaultValue);
+    } catch (const std::runtime_error &) {
+        return defaultValue;
+    }
+}
+
+QString ReadLCMessage(const QString &fileName, const QString &key)
+{
+    return ReadGeneralValue(fileName, key, key);
+}
+
+QString GetLCSiteMessage(const QString &siteDataDir, quint32 LCID, quint32 SiteLCID,
+                         const QString &key)
+{
+    static const QString notFound = QStringLiteral("**NOTFOUND**");
+    QString message =
+        ReadGeneralValue(GetLCSiteMessagesDefaultFile(LCID, LCID == SiteLCID), key, notFound);
+    message = ReadGeneralValue(GetLCSiteMessagesFile(siteDataDir, LCID, false), key, message);
+    if (message != notFound)
+        return message;
+    message = ReadGeneralValue(GetLCSiteMessagesDefaultFile(SiteLCID, true), key, key);
+    return ReadGeneralValue(GetLCSiteMessagesFile(siteDataDir, SiteLCID, false), key, message);
+}
+
+// The lines of a list of the locale folder; none when it cannot be read.
+static QStringList ReadListLines(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return {};
+    try {
+        QString text = ReadTextFile(fileName);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return text.split(u'\n');
+    } catch (const std::runtime_error &) {
+        return {};
+    }
+}
+
+// The name after the last ";" of the first line from `first` on that begins with code + ";".
+static bool FindListName(const QStringList &lines, qsizetype first, const QString &code,
+                         QString &name)
+{
+    const QString prefix = code + u';';
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(prefix)) {
+            name = lines.at(i).mid(lines.at(i).lastIndexOf(u';') + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString GetCountryStateName(const QString &code, quint32 LCID, bool bStateFirst)
+{
+    const QString country = code.left(2);
+    const QString state = code.size() < 3 ? QString() : code.mid(2);
+    QString countryName;
+    if (!FindListName(ReadListLines(GetCountriesFileName(LCID)), 0, country, countryName))
+        return {};
+    if (state.isEmpty())
+        return countryName;
+    // The first line of a states list is its title, no state.
+    QString stateName;
+    if (!FindListName(ReadListLines(GetStatesFileName(country, LCID)), 1, state, stateName))
+        return countryName;
+    return bStateFirst ? stateName + QStringLiteral(", ") + countryName
+                       : countryName + QStringLiteral(" (") + stateName + u')';
 }
 
 // The value of the first line of text that is key "=" value (blanks before the key allowed).
@@ -195,9 +324,17 @@ static bool HasAmPmMarker(const QString &format)
     return false;
 }
 
+// The locale whose names and formats a locale id's dates take; English for an unknown id.
+static QLocale DateLocale(quint32 LCID)
+{
+    const QLocale locale = LCIDToLocale(LCID);
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : locale;
+}
+
 QString FormatDateTimeLCID(quint32 LCID, const QString &Format, TDateTime dt)
 {
-    const QLocale locale(LCIDToLanguageCode(LCID, QStringLiteral("en")));
+    const QLocale locale = DateLocale(LCID);
     const TDateTimeParts parts = DecodeDateTime(dt);
     const QDate date(parts.Year, parts.Month, parts.Day);
     const QTime time(parts.Hour, parts.Minute, parts.Second, parts.Millisecond);
@@ -305,4 +442,30 @@ QString FormatDateTimeLCID(quint32 LCID, const QString &Format, TDateTime dt)
         }
     }
     return result;
+}
+
+// Replaces the first `longer` of format, else its first `shorter`, with the placeholder.
+static void MarkDateField(QString &format, const QString &longer, const QString &shorter,
+                          const QString &placeholder)
+{
+    qsizetype at = format.indexOf(longer);
+    qsizetype length = longer.size();
+    if (at < 0) {
+        at = format.indexOf(shorter);
+        length = shorter.size();
+    }
+    if (at >= 0)
+        format.replace(at, length, placeholder);
+}
+
+QString FormatDatePlaceholders(quint32 LCID, const QString &day, const QString &month,
+                               const QString &year)
+{
+    QString format = DateLocale(LCID).dateFormat(QLocale::ShortFormat).toLower();
+    MarkDateField(format, QStringLiteral("dd"), QStringLiteral("d"), QStringLiteral("%DAY%"));
+    MarkDateField(format, QStringLiteral("mm"), QStringLiteral("m"), QStringLiteral("%MONTH%"));
+    MarkDateField(format, QStringLiteral("yyyy"), QStringLiteral("yy"), QStringLiteral("%YEAR%"));
+    return format.replace(QStringLiteral("%DAY%"), day)
+        .replace(QStringLiteral("%MONTH%"), month)
+        .replace(QStringLiteral("%YEAR%"), year);
 }

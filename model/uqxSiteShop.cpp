@@ -102,10 +102,11 @@ struct TLocaleCurrency
     int Decimals = 2;
 };
 
+// The locale of the site's locale id, with its country: French of Canada writes amounts in
+// dollars, French of France in euros.
 static QLocale siteLocale(int lcid)
 {
-    const QString code = LCIDToLanguageCode(quint32(lcid));
-    return code.isEmpty() ? QLocale::c() : QLocale(code);
+    return LCIDToLocale(quint32(lcid));
 }
 
 static TLocaleCurrency localeCurrency(const QLocale &locale)

@@ -3,7 +3,12 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 
+#include "support/SiteFixture.h"
+
+#include <QDateTime>
 #include <QLocale>
+
+#include <algorithm>
 
 TEST(LocaleLanguageTable, HoldsEveryLanguageInTableOrder)
 {
@@ -148,4 +153,136 @@ TEST(UserLocale, ChosenLocaleDecidesCountryLocaleIdAndInterfaceLanguage)
 
     SetUserLocale(nullptr);
     EXPECT_EQ(GetUserLocale(), QLocale::system());
+}
+
+TEST(LocaleIds, LocaleDataOfWindowsLocaleIds)
+{
+    const struct
+    {
+        quint32 lcid;
+        const char *code; // "??" when none
+        const char *name;
+        const char *country;
+        bool rightToLeft;
+        int ansiCodePage;
+    } cases[] = {
+        {0x040C, "fr", "Français", "FR", false, 1252},
+        {0x0C0C, "fr", "Français", "CA", false, 1252},
+        {0x0001040C, "fr", "Français", "FR", false, 1252}, // a sort id
+        {0x040B, "fi", "Suomi", "FI", false, 1252},
+        {0x0409, "en", "English", "US", false, 1252},
+        {0x0407, "de", "Deutsch", "DE", false, 1252},
+        {0x0414, "no", "Norsk bokmål", "NO", false, 1252},
+        {0x0405, "cs", "Čeština", "CZ", false, 1250},
+        {0x081A, "sr", "Srpski", "CS", false, 1250},
+        {0x0C1A, "sr", "Српски", "CS", false, 1251},
+        {0x0419, "ru", "Русский", "RU", false, 1251},
+        {0x0408, "el", "Ελληνικά", "GR", false, 1253},
+        {0x041F, "tr", "Türkçe", "TR", false, 1254},
+        {0x040D, "he", "עברית", "IL", true, 1255},
+        {0x0401, "ar", "العربية", "SA", true, 1256},
+        {0x0429, "fa", "فارسی", "IR", true, 1256},
+        {0x0426, "lv", "Latviešu", "LV", false, 1257},
+        {0x042A, "vi", "Tiếng việt", "VN", false, 1258},
+        {0x041E, "th", "ไทย", "TH", false, 874},
+        {0x0411, "ja", "日本語", "JP", false, 932},
+        {0x0804, "zh", "中文", "CN", false, 936},
+        {0x0412, "ko", "한국어", "KR", false, 949},
+        {0x0404, "zh", "中文", "TW", false, 950},
+        {0x0439, "hi", "हिन्दी", "IN", false, 0}, // a script without ANSI code page
+        {0x0465, "dv", "Divehi", "MV", true, 0}, // Thaana, written right to left
+        // Two locale ids carry the name of a neighbouring language.
+        {1050, "hr", "Srpski", "HR", false, 1250},
+        {1084, "gd", "Gaeilge", "GB", false, 1252},
+        // A three-letter language: the language id table answers, or the default.
+        {0x046C, "st", "Northern sotho", "ZA", false, 1252},
+        {0x0457, "??", "कोंकणी", "IN", false, 0},
+        // Neutral locales name a language but no country.
+        {0x0009, "??", "English", "", false, 1252},
+        {0x0001, "??", "العربية", "", true, 1256},
+        // The invariant locale and ids the locale data does not know.
+        {0x007F, "??", "", "", false, 0},
+        {0x0000, "??", "", "", false, 0},
+        {0x04FF, "??", "", "", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.lcid, 16).toStdString());
+        EXPECT_EQ(LCIDToLanguageCode(c.lcid, "??"), c.code);
+        EXPECT_EQ(LCIDToLanguageName(c.lcid), QString::fromUtf8(c.name));
+        EXPECT_EQ(LCIDToCountryCode(c.lcid), c.country);
+        EXPECT_EQ(IsRightToLeftLCID(c.lcid), c.rightToLeft);
+        EXPECT_EQ(LCIDToAnsiCodePage(c.lcid), c.ansiCodePage);
+    }
+}
+
+TEST(LocaleIds, DefaultLocaleIdsStandForTheUsersLocale)
+{
+    const ScopedUserLocale canada(QStringLiteral("fr_CA"));
+    for (const quint32 lcid : {0x0400u, 0x0800u}) {
+        EXPECT_EQ(LCIDToLanguageName(lcid), QStringLiteral("Français"));
+        EXPECT_EQ(LCIDToCountryCode(lcid), QStringLiteral("CA"));
+        EXPECT_EQ(LCIDToLocale(lcid).territory(), QLocale::Canada);
+    }
+    EXPECT_EQ(LanguageCodeToLCID(QStringLiteral("fr")), 0x0C0Cu);
+}
+
+TEST(LocaleIds, LCIDToLocale_GivesTheCountrysNumberAndCurrencyForms)
+{
+    EXPECT_EQ(LCIDToLocale(0x040C).currencySymbol(), QStringLiteral("€"));
+    EXPECT_EQ(LCIDToLocale(0x0C0C).currencySymbol(), QStringLiteral("$"));
+    EXPECT_EQ(LCIDToLocale(0x0C0C).decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(LCIDToLocale(0x0816).territory(), QLocale::Portugal);
+    EXPECT_EQ(LCIDToLocale(0x0404).script(), QLocale::TraditionalChineseScript);
+    EXPECT_EQ(LCIDToLocale(0x0C1A).script(), QLocale::CyrillicScript);
+    EXPECT_EQ(LCIDToLocale(0x04FF).language(), QLocale::C);
+}
+
+TEST(LocaleLists, FillLanguageCodeList_OrdersTheCodesByName)
+{
+    QStringList codes{QStringLiteral("stale")};
+    FillLanguageCodeList(codes);
+    ASSERT_EQ(codes.size(), 96);
+    EXPECT_EQ(codes.mid(0, 4), QStringList({"af", "sq", "am", "ar"}));
+    const auto follows = [&codes](const char *first, const char *second) {
+        return codes.indexOf(QLatin1String(second)) == codes.indexOf(QLatin1String(first)) + 1;
+    };
+    EXPECT_TRUE(follows("de", "en"));
+    EXPECT_TRUE(follows("en", "es"));
+    EXPECT_TRUE(follows("sl", "fi"));
+    EXPECT_TRUE(follows("fi", "sw"));
+    EXPECT_TRUE(follows("iw", "he"));
+}
+
+TEST(LocaleLists, FillLocaleList_NamesTheKnownLocalesInTheUsersLanguage)
+{
+    const ScopedUserLocale english(QStringLiteral("en_US"));
+    QList<RLocaleListEntry> list{{QStringLiteral("stale"), 1}};
+    FillLocaleList(list);
+    QList<quint32> lcids;
+    for (const RLocaleListEntry &entry : list)
+        lcids.append(entry.LCID);
+
+    // Neutral locales first, then those of the default sub-language, each in id order.
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_TRUE(std::is_sorted(lcids.cbegin(), lcids.cend()));
+    EXPECT_EQ(lcids.first(), 0x0001u);
+    EXPECT_LE(lcids.last(), 0x0483u);
+    EXPECT_FALSE(lcids.contains(0x04FFu));
+    EXPECT_FALSE(lcids.contains(0x0809u));
+    EXPECT_EQ(list.at(lcids.indexOf(0x000Cu)).Name, QStringLiteral("French"));
+    EXPECT_EQ(list.at(lcids.indexOf(0x040Cu)).Name, QStringLiteral("French (France)"));
+
+    const ScopedUserLocale german(QStringLiteral("de_DE"));
+    FillLocaleList(list);
+    EXPECT_THAT(list, testing::Contains(testing::Field(
+                          &RLocaleListEntry::Name, QStringLiteral("Französisch (Frankreich)"))));
+}
+
+TEST(LocaleTime, LocalToUTC_AddsTheTimeZoneOffset)
+{
+    const double bias = GetTimeZoneBiasDays();
+    EXPECT_DOUBLE_EQ(bias, -QDateTime::currentDateTime().offsetFromUtc() / 86400.0);
+    EXPECT_DOUBLE_EQ(LocalToUTC(45000.5), 45000.5 + bias);
+    const TDateTime utc = QDateTimeToDateTime(QDateTime::currentDateTimeUtc());
+    EXPECT_NEAR(NowUTC(), utc, 5.0 / 86400.0);
 }

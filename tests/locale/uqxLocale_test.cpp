@@ -178,6 +178,115 @@ TEST_F(LocaleSiteMessagesTest, LoadLCFiles_ReadsTheFourCataloguesAgainAtEachCall
     EXPECT_EQ(site->_LC(QStringLiteral("A")), QStringLiteral("site-de"));
 }
 
+// The catalogues of the localized-messages dialog's fallbacks: French and Italian for a site in
+// German, which has its own German catalogue but no German default.
+TEST_F(LocaleSiteMessagesTest, GetLCSiteMessage_FallsBackToTheMainLanguageThenToTheKey)
+{
+    const QString dataDir = site->FDirData;
+    const QString locales = dataDir + QStringLiteral("_locales/");
+    WriteBytes(locales + QStringLiteral("LCSiteMessages-fr.txt"),
+               "[general]\r\nEmpty=\r\nA=site-fr\r\n[Other]\r\nD=other section\r\n");
+    const struct
+    {
+        quint32 lcid;
+        const char *key;
+        const char *expected;
+    } cases[] = {
+        {kFrench, "A", "site-fr"},  // the site's own catalogue, its section found in any case
+        {kFrench, "Empty", ""},     // an empty message stands; the default is not asked
+        {kFrench, "C", "def-fr"},   // the language's default catalogue
+        {kFrench, "B", "défaut"},   // the site's own catalogue lacks it, the default has it
+        {kFrench, "D", "D"},        // only in another section: unknown
+        {kItalian, "A", "site-de"}, // no Italian catalogue: the main language's own one
+        {kItalian, "B", "def-en"},  // then the English default of the main language
+        {kItalian, "Unknown", "Unknown"},
+        {kGerman, "B", "def-en"}, // the main language itself falls back to English
+        {kGerman, "Empty", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + QString::number(c.lcid, 16).toStdString());
+        EXPECT_EQ(GetLCSiteMessage(dataDir, c.lcid, kGerman, QLatin1String(c.key)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(LocaleSiteMessagesTest, ReadLCMessage_GivesTheKeyWhenTheFileOrTheMessageIsMissing)
+{
+    const QString defaultFr = localeDir() + QStringLiteral("LCSiteMessages-fr.default.txt");
+    EXPECT_EQ(ReadLCMessage(defaultFr, QStringLiteral("C")), QStringLiteral("def-fr"));
+    EXPECT_EQ(ReadLCMessage(defaultFr, QStringLiteral("c")), QStringLiteral("def-fr"));
+    EXPECT_EQ(ReadLCMessage(defaultFr, QStringLiteral("Z")), QStringLiteral("Z"));
+    EXPECT_EQ(ReadLCMessage(localeDir() + QStringLiteral("missing.txt"), QStringLiteral("C")),
+              QStringLiteral("C"));
+    EXPECT_EQ(GetLCSiteMessagesSiteFile(site->FDirData, kItalian),
+              site->FDirData + QStringLiteral("_locales/LCSiteMessages-it.txt"));
+    EXPECT_EQ(GetLCSiteMessagesSiteFile(QString(), kItalian), QString());
+}
+
+TEST_F(LocaleFilesTest, CountryStateName_FindsTheCountryThenItsState)
+{
+    writeLocaleFile(QStringLiteral("countries-fr.txt"),
+                    "FR;France\r\nUS;USA;\xC3\x89tats-Unis\r\nCA;Canada\r\n");
+    writeLocaleFile(QStringLiteral("countries-en.txt"), "US;United States\r\n");
+    // The first line of a states list is its title.
+    writeLocaleFile(QStringLiteral("states-US-fr.txt"), "NY;not a state\r\nCA;Californie\r\n");
+    writeLocaleFile(QStringLiteral("states-CA-en.txt"), "Province\nQC;Quebec\n");
+    const struct
+    {
+        const char *code;
+        quint32 lcid;
+        bool stateFirst;
+        const char *expected;
+    } cases[] = {
+        {"FR", kFrench, false, "France"},
+        {"USCA", kFrench, true, "Californie, États-Unis"},
+        {"USCA", kFrench, false, "États-Unis (Californie)"},
+        {"USNY", kFrench, true, "États-Unis"},       // only on the title line: no state
+        {"CAQC", kFrench, false, "Canada (Quebec)"}, // the English states list
+        {"US", kGerman, false, "United States"},     // the English countries list
+        {"DE", kFrench, false, ""},
+        {"F", kFrench, false, ""},
+        {"fr", kFrench, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(GetCountryStateName(QLatin1String(c.code), c.lcid, c.stateFirst),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(LocaleFormat, FormatDatePlaceholders_FollowsTheShortDateFormat)
+{
+    const QString day = QStringLiteral("15"), month = QStringLiteral("1"),
+                  year = QStringLiteral("2024");
+    EXPECT_EQ(FormatDatePlaceholders(kGerman, day, month, year), QStringLiteral("15.1.2024"));
+    EXPECT_EQ(FormatDatePlaceholders(kEnglishUS, day, month, year), QStringLiteral("1/15/2024"));
+    EXPECT_EQ(FormatDatePlaceholders(kFrench, day, month, year), QStringLiteral("15/1/2024"));
+    // Year, month and day for Japanese.
+    EXPECT_EQ(FormatDatePlaceholders(0x0411, day, month, year), QStringLiteral("2024/1/15"));
+}
+
+TEST(LocaleUILanguage, SupportedLanguagesAndBackupWording)
+{
+    for (const char *code : {"en", "es", "fr", "pt", "it", "de"})
+        EXPECT_TRUE(IsSupportedUILanguage(QLatin1String(code))) << code;
+    for (const char *code : {"EN", "ja", "pt_BR", ""})
+        EXPECT_FALSE(IsSupportedUILanguage(QLatin1String(code))) << code;
+    QStringList languages{QStringLiteral("first")};
+    AddUILanguages(languages);
+    EXPECT_EQ(languages, QStringList({"first", "English=en", "Español=es", "Français=fr",
+                                      "Português=pt", "Italiano=it", "Deutsch=de"}));
+
+    const QString text = QStringLiteral("Backuping... Backuping, backuping, backuping");
+    {
+        const ScopedUserLocale english(QStringLiteral("en_GB"));
+        EXPECT_EQ(FixBackupWording(text),
+                  QStringLiteral("Backing up... Backuping, backing up, backuping"));
+    }
+    const ScopedUserLocale french(QStringLiteral("fr_FR"));
+    EXPECT_EQ(FixBackupWording(text), text);
+}
+
 TEST(LocaleFormat, FormatDateTimeLCID_UsesTheLanguagesNamesAndSeparators)
 {
     TDateTime dt = 0;

@@ -8,6 +8,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
+#include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 #include "support/ZipBomb.h"
 
@@ -329,7 +330,7 @@ TEST_F(SiteBackupTest, Restore_MoreThanTheDiskHolds_IsRefusedBeforeWritingAnythi
     const QString archive = filePath(QStringLiteral("bomb.wga"));
     WriteBombArchive(archive,
                      QList<TBombEntry>{{"site13.xml", "<site>new</site>", 0}} + BombEntries());
-    SetUITranslator([](const QString &text) { return u'[' + text + u']'; });
+    SetUITranslator(TranslatorOf([](const QString &text) { return u'[' + text + u']'; }));
     const auto untranslated = qScopeGuard([] { SetUITranslator({}); });
     // A backup is only held against the overall cap and the disk: here a disk smaller than it.
     const ScopedFreeSpace disk(qint64(512) << 20);

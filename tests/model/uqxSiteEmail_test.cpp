@@ -5,6 +5,7 @@
 #include "locale/uqxTranslate.h"
 
 #include "support/SiteFixture.h"
+#include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
 class DefaultEmailTest : public SiteTest
@@ -73,7 +74,8 @@ TEST_F(DefaultEmailTest, FromSiteURL_ProgramLoginAndAddressWhenTheSiteHasNone)
 
 TEST_F(DefaultEmailTest, UserEmail_FallsBackInOrder)
 {
-    SetUITranslator([](const QString &text) { return QStringLiteral("[") + text + u']'; });
+    SetUITranslator(
+        TranslatorOf([](const QString &text) { return QStringLiteral("[") + text + u']'; }));
     EXPECT_EQ(site->GetDefaultUserEmail(), QStringLiteral("[yourname@example.com]"));
 
     set("site.host.remote_site", "www.example.com");

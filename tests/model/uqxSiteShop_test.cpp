@@ -429,6 +429,13 @@ TEST_F(SiteShopPriceTest, FormatSiteCurrency_OpenSettingsFollowTheSiteLocale)
     EXPECT_EQ(english->FormatSiteCurrency(3.5, true), QStringLiteral("$3.50"));
 }
 
+TEST_F(SiteShopPriceTest, FormatSiteCurrency_OpenSettingsFollowTheCountryOfTheSiteLocale)
+{
+    // French of Canada (0x0C0C) writes amounts in dollars, after the amount.
+    auto canada = openSite(QStringLiteral("<general><lcid>3084</lcid></general>"));
+    EXPECT_EQ(canada->FormatSiteCurrency(3.5, true), QStringLiteral("3,50 $"));
+}
+
 TEST_F(SiteShopPriceTest, FormatPriceToHTML_Cases)
 {
     auto site =

@@ -7,6 +7,7 @@
 #include "model/uqxTopicList.h"
 
 #include "support/SiteFixture.h"
+#include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
 #include <QRegularExpression>
@@ -82,7 +83,7 @@ class ScopedTranslator
 public:
     explicit ScopedTranslator(std::function<QString(const QString &)> translator)
     {
-        SetUITranslator(std::move(translator));
+        SetUITranslator(TranslatorOf(std::move(translator)));
     }
     ~ScopedTranslator() { SetUITranslator({}); }
     ScopedTranslator(const ScopedTranslator &) = delete;

@@ -6,6 +6,7 @@
 #include "model/uqxTopicList.h"
 
 #include "support/SiteFixture.h"
+#include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
 #include <QComboBox>
@@ -74,14 +75,14 @@ TEST_F(TopicListControls, ListBox_ListsAddFirstThenTheTopicsThatAreNotLinks)
 
 TEST_F(TopicListControls, AddEntry_IsTranslated)
 {
-    SetUITranslator([](const QString &text) {
+    SetUITranslator(TranslatorOf([](const QString &text) {
         return text == QLatin1String("Add a new topic") ? QStringLiteral("Ajouter une rubrique")
                                                         : QString();
-    });
+    }));
     QComboBox combo;
 
     FillListCtrl(*site->FTopicList, &combo);
-    SetUITranslator({});
+    SetUITranslator(nullptr);
 
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Ajouter une rubrique"));
