@@ -1,12 +1,15 @@
 #include "SharedUni/sNKUtilsHttp.h"
 
 #include "SharedUni/sNKCodePages.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
 #include <curl/curl.h>
 
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
 #include <QUrl>
@@ -444,6 +447,61 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer, bool 
     if (response.succeeded())
         return decodeBody(response.body, response.contentType);
     return errorText ? response.failure() : QString();
+}
+
+THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer)
+{
+    THttpRequest request = getRequest(url, timeoutMs, timeoutMs);
+    request.userAgent = kBrowserAgent;
+    request.referer = headerValue(referer);
+    const THttpResponse response = performRequest(request);
+    THTTPAnswer answer;
+    if (!response.answered()) {
+        answer.error = response.failure();
+        return answer;
+    }
+    answer.status = response.status;
+    answer.body = decodeBody(response.body, response.contentType);
+    if (!response.succeeded())
+        answer.error = response.failure();
+    return answer;
+}
+
+// Public IP lookup
+
+static const QString kThirdparty = QStringLiteral("Thirdparty");
+static constexpr qint64 kUserIPCacheMs = 300000;
+
+// The stamp of the cached address; null when the stored text is no date-time.
+static QDateTime readUserIPStamp(TCustomIniFile &settings)
+{
+    const QString text = settings.ReadString(kThirdparty, QStringLiteral("GetIPDTStamp"), {});
+    QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return stamp.isValid() ? stamp : QDateTime();
+}
+
+QString GetUserIP(int timeoutMs)
+{
+    TCustomIniFile &settings = ProgramServices().Settings();
+    if (settings.ReadInteger(kThirdparty, QStringLiteral("SendUserIP"), 0) != 1)
+        return {};
+    const QString lastIP = settings.ReadString(kThirdparty, QStringLiteral("GetIPLastIP"), {});
+    const QDateTime stamp = readUserIPStamp(settings);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!lastIP.isEmpty() && stamp.isValid() && now <= stamp.addMSecs(kUserIPCacheMs))
+        return lastIP;
+    const QString url = settings.ReadString(kThirdparty, QStringLiteral("GetIPurl"),
+                                            QStringLiteral("https://api.ipify.org"));
+    if (url.isEmpty() || url == QLatin1String("KO"))
+        return {};
+    // An error page is no address: most are longer than an address can be.
+    const QString answer = HTTPGet(url, timeoutMs);
+    if (answer.size() < 7 || answer.size() > 39)
+        return {};
+    settings.WriteString(kThirdparty, QStringLiteral("GetIPLastIP"), answer);
+    settings.WriteString(kThirdparty, QStringLiteral("GetIPDTStamp"),
+                         now.toString(Qt::ISODateWithMs));
+    return answer;
 }
 
 int GetHTTPStatusCode(const QString &url, int timeoutMs)

@@ -39,6 +39,26 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer = {},
                 bool reserved = false, bool noMeta = false, bool errorText = false,
                 const QString &acceptLanguage = {});
 
+// The answer to a GET whatever its status: `status` is 0 when no answer arrived; `body` is the
+// decoded body of any answer (an error page included); `error` is empty for a 2xx answer and
+// otherwise the reason of the failure (the transfer's error or the status line). For web services
+// whose error answers carry meaning.
+struct THTTPAnswer
+{
+    int status = 0;
+    QString body;
+    QString error;
+
+    bool succeeded() const { return error.isEmpty(); }
+};
+THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer = {});
+
+// The public IP address of this computer as a public echo service ([Thirdparty] "GetIPurl" of
+// the settings file; "KO" or empty turns it off) tells it, kept five minutes in the settings
+// file; the empty text when none could be obtained, and always while [Thirdparty] "SendUserIP"
+// is not 1: the address goes to third parties only when the user allowed it. Never raises.
+QString GetUserIP(int timeoutMs = 10000);
+
 // The status code of the answer to a HEAD request, whatever it is (404 included); 0 when no
 // answer arrived.
 int GetHTTPStatusCode(const QString &url, int timeoutMs);

@@ -1,6 +1,10 @@
 #include "locale/sNKLocale.h"
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsText.h"
 
 #include <unicode/uloc.h>
@@ -8,10 +12,13 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
 
 static constexpr std::array<RISO639Language, 96> kISO639Languages = {{
     {"af", "Afrikaans", 54},    {"am", "Amharic", 94},        {"ar", "Arabic", 1},
@@ -446,4 +453,409 @@ quint32 QLocaleToLCID(const QLocale &locale)
             return lcid;
     }
     return 0;
+}
+
+// Machine translation
+
+QString TranslateGoogleRefusedMark()
+{
+    return QStringLiteral("²^²GG²^²");
+}
+
+QString TranslateMyMemoryRefusedMark()
+{
+    return QStringLiteral("²^²MM²^²");
+}
+
+QString TranslateBingErrorMark()
+{
+    return QStringLiteral("²^²BING²^²");
+}
+
+QString StripTextMarkup(const QString &text)
+{
+    static const char *const marks[] = {"**", "*!", "!*", "//", "[[", "]]", "{{",
+                                        "}}", "^^", "::", "//", "__", "\"", "--"};
+    QString result = text;
+    for (const char *mark : marks)
+        result.remove(QLatin1String(mark));
+    return result;
+}
+
+// The services know Chinese only by its simplified form's code.
+static QString serviceLanguage(const QString &code)
+{
+    return code == QLatin1String("zh") ? QStringLiteral("zh-CHS") : code;
+}
+
+static QString withoutFirstRegisteredSign(QString line)
+{
+    const qsizetype at = line.indexOf(QChar(0x00AE));
+    if (at >= 0)
+        line.remove(at, 1);
+    return line;
+}
+
+static QString languagePair(const QString &from, const QString &to)
+{
+    return URLEncodeUTF8(from) + u'|' + URLEncodeUTF8(to);
+}
+
+QString GoogleTranslateURL(const QString &base, const QString &line, const QString &from,
+                           const QString &to, const QString &userip)
+{
+    QString url =
+        base + QStringLiteral("/ajax/services/language/translate?v=1.0&q=") + URLEncodeForm(line);
+    if (!userip.isEmpty())
+        url += QStringLiteral("&userip=") + URLEncodeUTF8(userip);
+    return url + QStringLiteral("&langpair=") + languagePair(from, to);
+}
+
+QString BingTranslateURL(const QString &base, const QString &line, const QString &from,
+                         const QString &to, const QString &appId, bool bHTML)
+{
+    QString url = base + QStringLiteral("/V2/Http.svc/Translate?");
+    if (!appId.isEmpty())
+        url += QStringLiteral("appId=") + URLEncodeUTF8(appId);
+    url += QStringLiteral("&text=") + URLEncodeUTF8(withoutFirstRegisteredSign(line)) +
+           QStringLiteral("&from=") + URLEncodeUTF8(serviceLanguage(from)) +
+           QStringLiteral("&to=") + URLEncodeUTF8(serviceLanguage(to));
+    if (bHTML)
+        url += QStringLiteral("&contentType=text%2Fhtml");
+    return url;
+}
+
+QString MyMemoryTranslateURL(const QString &base, const QString &line, const QString &from,
+                             const QString &to, const QString &email, bool bHTML)
+{
+    QString url = base + QStringLiteral("/get?");
+    if (!email.isEmpty())
+        url += QStringLiteral("de=") + URLEncodeUTF8(email);
+    url += QStringLiteral("&q=") + URLEncodeUTF8(withoutFirstRegisteredSign(line)) +
+           QStringLiteral("&langpair=") + languagePair(serviceLanguage(from), serviceLanguage(to));
+    if (bHTML)
+        url += QStringLiteral("&contentType=text%2Fhtml");
+    return url;
+}
+
+// The JSON string that starts at `from` (just after its opening quote), its escapes undone up
+// to its closing quote; the escapes of "&", "<", ">", "=" and the zero-width space stay written
+// out for FinishTranslation, which turns them into what pages need.
+static QString readJSONString(const QString &text, qsizetype from)
+{
+    QString result;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'"')
+            break;
+        if (ch != u'\\' || i + 1 >= text.size()) {
+            result += ch;
+            continue;
+        }
+        const QChar escaped = text.at(++i);
+        switch (escaped.unicode()) {
+        case 'b':
+            result += u'\b';
+            break;
+        case 'f':
+            result += u'\f';
+            break;
+        case 'n':
+            result += u'\n';
+            break;
+        case 'r':
+            result += u'\r';
+            break;
+        case 't':
+            result += u'\t';
+            break;
+        case 'u': {
+            bool ok = false;
+            const ushort code = text.mid(i + 1, 4).toUShort(&ok, 16);
+            if (!ok || text.mid(i + 1, 4).size() != 4) {
+                result += QStringLiteral("\\u");
+                break;
+            }
+            if (code == 0x26 || code == 0x3C || code == 0x3E || code == 0x3D || code == 0x200B)
+                result += QStringLiteral("\\u") + text.mid(i + 1, 4).toLower();
+            else
+                result += QChar(code);
+            i += 4;
+            break;
+        }
+        default:
+            result += escaped; // \" \\ \/
+        }
+    }
+    return result;
+}
+
+TTranslatedLine ParseTranslateJSONAnswer(const QString &answer, int httpStatus, const QString &line)
+{
+    static const QRegularExpression statusPattern(
+        QStringLiteral(R"("responseStatus"\s*:\s*"?(\d+))"));
+    static const QRegularExpression textPattern(QStringLiteral(R"(\{\s*"translatedText"\s*:\s*")"));
+    TTranslatedLine result;
+    const QRegularExpressionMatch status = statusPattern.match(answer);
+    const QString code = status.hasMatch() ? status.captured(1) : QString();
+    if (httpStatus == 403 || code == QLatin1String("403")) {
+        result.refused = true;
+        return result;
+    }
+    const QRegularExpressionMatch text = textPattern.match(answer);
+    if (code != QLatin1String("200") || !text.hasMatch()) {
+        result.text = line;
+        return result;
+    }
+    result.text = readJSONString(answer, text.capturedEnd());
+    return result;
+}
+
+static QString decodeXMLText(const QString &text)
+{
+    static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-z]+);"));
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch &match : entity.globalMatch(text)) {
+        result += text.mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        const QString name = match.captured(1);
+        char32_t code = 0;
+        bool ok = true;
+        if (name.startsWith(QLatin1String("#x")))
+            code = name.mid(2).toUInt(&ok, 16);
+        else if (name.startsWith(u'#'))
+            code = name.mid(1).toUInt(&ok, 10);
+        else if (name == QLatin1String("amp"))
+            code = '&';
+        else if (name == QLatin1String("lt"))
+            code = '<';
+        else if (name == QLatin1String("gt"))
+            code = '>';
+        else if (name == QLatin1String("quot"))
+            code = '"';
+        else if (name == QLatin1String("apos"))
+            code = '\'';
+        else
+            ok = false;
+        if (ok && code > 0 && code <= 0x10FFFF)
+            result += QString::fromUcs4(&code, 1);
+        else
+            result += match.captured(0);
+    }
+    return result + text.mid(last);
+}
+
+QString ParseBingAnswer(const QString &answer)
+{
+    static const QRegularExpression element(
+        QStringLiteral(R"(<string(?:\s[^>]*)?(?:/>|>(.*?)</string\s*>))"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = element.match(answer);
+    return match.hasMatch() ? decodeXMLText(match.captured(1)) : QString();
+}
+
+bool TranslateProtectionOn(const QString &text, const QStringList &tokens)
+{
+    return (!tokens.isEmpty() && !tokens.first().isEmpty() && text.contains(u'{')) ||
+           text.contains(QLatin1String("%QX-"));
+}
+
+QString ProtectTranslateTokens(const QString &text, const QStringList &tokens)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (!tokens.at(i).isEmpty())
+            result.replace(tokens.at(i), QStringLiteral("[%1]").arg(i), Qt::CaseInsensitive);
+    }
+    return result;
+}
+
+// The attributes of one start tag (the text after its name) without event attributes.
+static QString withoutEventAttributes(const QString &attributes)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral(R"(\s*([^\s=/>"']+)(\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']*))?|\s*/?\s*)"));
+    QString result;
+    qsizetype at = 0;
+    while (at < attributes.size()) {
+        const QRegularExpressionMatch match =
+            attribute.match(attributes, at, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch() || match.capturedLength() == 0) {
+            result += attributes.mid(at); // a quote the tag never closes: drop nothing more
+            break;
+        }
+        if (!match.captured(1).startsWith(QLatin1String("on"), Qt::CaseInsensitive))
+            result += match.captured(0);
+        at = match.capturedEnd();
+    }
+    return result;
+}
+
+QString RemoveScriptsFromHTML(const QString &html)
+{
+    static const QRegularExpression scripts(
+        QStringLiteral(R"(<script\b[^>]*>.*?(?:</script\s*>|$)|</script\s*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(
+        QStringLiteral(R"(<([a-zA-Z][^\s/>]*)((?:[^>"']|"[^"]*"|'[^']*')*)>)"));
+    QString text = html;
+    text.remove(scripts);
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch &match : tag.globalMatch(text)) {
+        result += text.mid(last, match.capturedStart() - last);
+        result += u'<' + match.captured(1) + withoutEventAttributes(match.captured(2)) + u'>';
+        last = match.capturedEnd();
+    }
+    return result + text.mid(last);
+}
+
+QString FinishTranslation(const QString &result, const QStringList &tokens, bool protectionOn)
+{
+    static const std::pair<const char *, const char *> escapes[] = {
+        {"\\u0026quot;", "\""}, {"\\u0026#39;", "'"}, {"\\u0026amp;", "&"}, {"\\u0026lt;", "<"},
+        {"\\u0026gt;", ">"},    {"\\u0026", "&"},     {"\\u003c", "<"},     {"\\u003e", ">"},
+        {"\\u200b", ""},        {"\\u003d", "="},     {"&amp;amp;", "&"}};
+    QString text = result;
+    for (const auto &[escape, replacement] : escapes)
+        text.replace(QLatin1String(escape), QLatin1String(replacement), Qt::CaseInsensitive);
+    if (protectionOn) {
+        for (qsizetype i = 0; i < tokens.size(); ++i)
+            text.replace(QStringLiteral("[%1]").arg(i), tokens.at(i), Qt::CaseInsensitive);
+    }
+    if (text.contains(QChar(0x201C))) {
+        text.replace(QChar(0x201C), u'"');
+        text.replace(QChar(0x201D), u'"');
+    }
+    return RemoveScriptsFromHTML(text);
+}
+
+static const QString kTranslator = QStringLiteral("Translator");
+
+static QString serviceBase(const char *key, const char *defaultAddress)
+{
+    QString base = ProgramServices().Settings().ReadString(kTranslator, QLatin1String(key),
+                                                           QLatin1String(defaultAddress));
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+static int serviceTimeOut()
+{
+    const int timeOut =
+        ProgramServices().Settings().ReadInteger(kTranslator, QStringLiteral("TimeOut"), 20000);
+    return timeOut > 0 ? timeOut : 20000;
+}
+
+static QStringList textLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+// The first and third services answer alike; `url` builds the request of one line.
+static QString translateJSONService(const QString &text, const QStringList &tokens,
+                                    const QString &referer, const QString &refusedMark,
+                                    const std::function<QString(const QString &)> &url)
+{
+    const bool protectionOn = TranslateProtectionOn(text, tokens);
+    const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
+    QString result;
+    try {
+        const int timeOut = serviceTimeOut();
+        const QStringList lines = textLines(prepared);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const THTTPAnswer answer = HTTPGetAnswer(url(lines.at(i)), timeOut, referer);
+            const TTranslatedLine line =
+                ParseTranslateJSONAnswer(answer.body, answer.status, lines.at(i));
+            if (line.refused) {
+                result = refusedMark;
+                break;
+            }
+            if (i > 0)
+                result += QStringLiteral("\r\n");
+            result += line.text;
+        }
+    } catch (const std::exception &) {
+        result.clear();
+    }
+    return FinishTranslation(result, tokens, protectionOn);
+}
+
+QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
+                            const QStringList &tokens, const QString &referer,
+                            const QString &userip)
+{
+    const QString base = serviceBase("GoogleURL", "https://ajax.googleapis.com");
+    return translateJSONService(
+        text, tokens, referer, TranslateGoogleRefusedMark(),
+        [&](const QString &line) { return GoogleTranslateURL(base, line, from, to, userip); });
+}
+
+QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
+                              const QStringList &tokens, const QString &email, bool bHTML)
+{
+    const QString base = serviceBase("MyMemoryURL", "https://api.mymemory.translated.net");
+    return translateJSONService(text, tokens, QString(), TranslateMyMemoryRefusedMark(),
+                                [&](const QString &line) {
+                                    return MyMemoryTranslateURL(base, line, from, to, email, bHTML);
+                                });
+}
+
+QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
+                          const QStringList &tokens, const QString &appId, bool bHTML)
+{
+    const bool protectionOn = TranslateProtectionOn(text, tokens);
+    const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
+    const QString base = serviceBase("BingURL", "https://api.microsofttranslator.com");
+    QString result;
+    try {
+        const int timeOut = serviceTimeOut();
+        const QStringList lines = textLines(prepared);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const THTTPAnswer answer =
+                HTTPGetAnswer(BingTranslateURL(base, lines.at(i), from, to, appId, bHTML), timeOut);
+            // A failed line must not come back as an empty one: the caller would put blank
+            // lines in place of the text.
+            if (!answer.succeeded()) {
+                result = TranslateBingErrorMark() + answer.error;
+                break;
+            }
+            if (i > 0)
+                result += QStringLiteral("\r\n");
+            result += ParseBingAnswer(answer.body);
+        }
+    } catch (const std::exception &error) {
+        result = TranslateBingErrorMark() + QString::fromLocal8Bit(error.what());
+    }
+    return FinishTranslation(result, tokens, protectionOn);
+}
+
+QString TranslationService()
+{
+    TMemIniFile maker(ProgramServices().MakerFileName(QStringLiteral("quorel13.ini")));
+    return maker.ReadString(kTranslator, QStringLiteral("Service"), QStringLiteral("no")).left(200);
+}
+
+QString BingAppID()
+{
+    return ProgramServices().Settings().ReadString(
+        kTranslator, QStringLiteral("BingAppID"),
+        QStringLiteral("A9B8C7D6E5F4A3B2C1D0E9F8A7B6C5D4E3F2A1B0"));
+}
+
+QString TranslateWithService(const QString &service, const QString &text, const QString &from,
+                             const QString &to, const QStringList &tokens, const QString &referer,
+                             const QString &userip, bool bHTML)
+{
+    if (service == QLatin1String("google"))
+        return TranslateWithGoogle(text, from, to, tokens, referer, userip);
+    if (service == QLatin1String("bing"))
+        return TranslateWithBing(text, from, to, tokens, BingAppID(), bHTML);
+    if (service == QLatin1String("mymemory"))
+        return TranslateWithMyMemory(text, from, to, tokens, QString(), bHTML);
+    return QString();
 }

@@ -77,3 +77,71 @@ quint32 GetUserLCID();
 QString GetUserCountryCode();
 // The locale id of a Qt locale; 0 when it has no counterpart.
 quint32 QLocaleToLCID(const QLocale &locale);
+
+// Machine translation by three public web services. Each client sends one GET per line of the
+// text, on the calling thread, to the service's base address of the settings file ([Translator]
+// "GoogleURL", "BingURL", "MyMemoryURL"), each request bounded by [Translator] "TimeOut"
+// (milliseconds). The results go into pages: the text is sent with its HTML and addresses as
+// they are, and what comes back is freed of the services' escapes, of script elements and of
+// event attributes.
+
+// The marks that start a failed result: the refusal of the first and third services (the whole
+// result), and an error of the second (followed by its message).
+QString TranslateGoogleRefusedMark();   // "²^²GG²^²"
+QString TranslateMyMemoryRefusedMark(); // "²^²MM²^²"
+QString TranslateBingErrorMark();       // "²^²BING²^²"
+
+// Removes the site's text-formatting marks: "**", "*!", "!*", "//", "[[", "]]", "{{", "}}", "^^",
+// "::", "//", "__", the double quote and "--", in this order.
+QString StripTextMarkup(const QString &text);
+
+// The request address of one line; `base` is the service's address without a final "/".
+QString GoogleTranslateURL(const QString &base, const QString &line, const QString &from,
+                           const QString &to, const QString &userip);
+QString BingTranslateURL(const QString &base, const QString &line, const QString &from,
+                         const QString &to, const QString &appId, bool bHTML);
+QString MyMemoryTranslateURL(const QString &base, const QString &line, const QString &from,
+                             const QString &to, const QString &email, bool bHTML);
+
+// One line's answer read: refused when the service said 403; otherwise the translated text, or
+// the line itself when the answer is not a success.
+struct TTranslatedLine
+{
+    bool refused = false;
+    QString text;
+};
+// The JSON answer of the first and third services, with the answer's HTTP status (0: none).
+TTranslatedLine ParseTranslateJSONAnswer(const QString &answer, int httpStatus,
+                                         const QString &line);
+// The XML answer of the second service: the text of its first "string" element.
+QString ParseBingAnswer(const QString &answer);
+
+// Token protection: on when the tokens' first entry is not empty and the text holds "{", or
+// when the text holds "%QX-"; token i is then sent as "[i]".
+bool TranslateProtectionOn(const QString &text, const QStringList &tokens);
+QString ProtectTranslateTokens(const QString &text, const QStringList &tokens);
+// The services' escapes undone, the tokens put back (with protection on), typographic double
+// quotes made plain, and script elements and event attributes removed.
+QString FinishTranslation(const QString &result, const QStringList &tokens, bool protectionOn);
+// HTML without its script elements and without the event attributes ("onclick") of its tags.
+QString RemoveScriptsFromHTML(const QString &html);
+
+QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
+                            const QStringList &tokens, const QString &referer,
+                            const QString &userip);
+QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
+                          const QStringList &tokens, const QString &appId, bool bHTML);
+QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
+                              const QStringList &tokens, const QString &email, bool bHTML);
+
+// The translation service that the maker's settings file "quorel13.ini" names ([Translator]
+// "Service": "google", "bing", "mymemory"); "no" when none.
+QString TranslationService();
+// The application id for the second service: [Translator] "BingAppID" of the settings file.
+QString BingAppID();
+// Translates with the named service as the callers do (the second service with BingAppID, the
+// third without an e-mail address); any other service, "no" included, sends nothing and gives
+// the empty text.
+QString TranslateWithService(const QString &service, const QString &text, const QString &from,
+                             const QString &to, const QStringList &tokens, const QString &referer,
+                             const QString &userip, bool bHTML);

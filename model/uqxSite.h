@@ -268,6 +268,9 @@ public:
     // The site's public address without a final "/" and with its scheme; with bHintIfEmpty, sHint
     // or a translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
+    // The public IP address of the user's computer for the translation services (see the
+    // program-wide lookup GetUserIP); the empty text when none or when the user did not allow it.
+    QString GetUserIP() const;
     // The topic set as the cookie consent's "more" page; null when none or a special page.
     TQxTopic *GetCookieConsentMoreTopic() const;
     // A price as HTML in the site's currency form inside a "qx-price" span.

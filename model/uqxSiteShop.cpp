@@ -6,6 +6,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
@@ -64,6 +65,11 @@ QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
     if (bHintIfEmpty)
         return sHint.isEmpty() ? _("<not defined yet>") : sHint;
     return QString();
+}
+
+QString TQxSite::GetUserIP() const
+{
+    return ::GetUserIP();
 }
 
 TQxTopic *TQxSite::GetCookieConsentMoreTopic() const

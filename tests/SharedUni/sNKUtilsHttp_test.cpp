@@ -1,10 +1,13 @@
 #include "SharedUni/sNKUtilsHttp.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/HttpServer.h"
 #include "support/ZanvoTest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -553,4 +556,119 @@ TEST_F(HttpTest, IsInternetAvailable_ProbesTheConfiguredHost)
     EXPECT_FALSE(IsInternetAvailable(1000, false));
 
     SetInternetProbeHost(savedHost, savedPort);
+}
+
+// Public IP lookup
+
+class UserIPTest : public HttpTest
+{
+protected:
+    void SetUp() override
+    {
+        HttpTest::SetUp();
+        settings().EraseSection(QStringLiteral("Thirdparty"));
+    }
+    void TearDown() override
+    {
+        settings().EraseSection(QStringLiteral("Thirdparty"));
+        HttpTest::TearDown();
+    }
+    static TCustomIniFile &settings() { return ProgramServices().Settings(); }
+    static void set(const char *key, const QString &value)
+    {
+        settings().WriteString(QStringLiteral("Thirdparty"), QLatin1String(key), value);
+    }
+    static QString get(const char *key)
+    {
+        return settings().ReadString(QStringLiteral("Thirdparty"), QLatin1String(key), {});
+    }
+    static QString stampMinutesAgo(int minutes)
+    {
+        return QDateTime::currentDateTime().addSecs(-60 * minutes).toString(Qt::ISODateWithMs);
+    }
+};
+
+TEST_F(UserIPTest, NothingIsAskedUnlessTheUserAllowedIt)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &) { return TestHttpResponse::text("203.0.113.9"); });
+    set("GetIPurl", server.url("/ip"));
+    EXPECT_EQ(GetUserIP(2000), QString());
+    set("SendUserIP", QStringLiteral("0"));
+    EXPECT_EQ(GetUserIP(2000), QString());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UserIPTest, AnAddressIsKeptFiveMinutes)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &) { return TestHttpResponse::text("203.0.113.9"); });
+    set("SendUserIP", QStringLiteral("1"));
+    set("GetIPurl", server.url("/ip"));
+    EXPECT_EQ(GetUserIP(2000), "203.0.113.9");
+    EXPECT_EQ(GetUserIP(2000), "203.0.113.9");
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(get("GetIPLastIP"), "203.0.113.9");
+    EXPECT_FALSE(server.requests().at(0).hasHeader("Referer"));
+
+    set("GetIPDTStamp", stampMinutesAgo(6));
+    EXPECT_EQ(GetUserIP(2000), "203.0.113.9");
+    EXPECT_EQ(server.requests().size(), 2);
+
+    set("GetIPDTStamp", QStringLiteral("not a date"));
+    EXPECT_EQ(GetUserIP(2000), "203.0.113.9");
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(UserIPTest, ServiceTurnedOff_OnlyAFreshCacheAnswers)
+{
+    set("SendUserIP", QStringLiteral("1"));
+    set("GetIPurl", QStringLiteral("KO"));
+    EXPECT_EQ(GetUserIP(2000), QString());
+    set("GetIPLastIP", QStringLiteral("198.51.100.7"));
+    set("GetIPDTStamp", stampMinutesAgo(2));
+    EXPECT_EQ(GetUserIP(2000), "198.51.100.7");
+    set("GetIPDTStamp", stampMinutesAgo(6));
+    EXPECT_EQ(GetUserIP(2000), QString());
+    EXPECT_EQ(get("GetIPLastIP"), "198.51.100.7");
+}
+
+TEST_F(UserIPTest, OnlyAnswersOfSevenToThirtyNineCharactersAreTaken)
+{
+    struct Case
+    {
+        TestHttpResponse response;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {TestHttpResponse::text("1.2.3.4"), "1.2.3.4"},
+        {TestHttpResponse::text("1.2.3.4\n"), "1.2.3.4\n"}, // not trimmed
+        {TestHttpResponse::text("1.2.3."), ""},
+        {TestHttpResponse::text(QByteArray(40, '1')), ""},
+        {TestHttpResponse::text("Forbidden", "text/plain", 403), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.response.body.toStdString());
+        TestHttpServer server([&c](const TestHttpRequest &) { return c.response; });
+        set("SendUserIP", QStringLiteral("1"));
+        set("GetIPurl", server.url("/ip"));
+        set("GetIPLastIP", QStringLiteral("198.51.100.7"));
+        set("GetIPDTStamp", stampMinutesAgo(10));
+        EXPECT_EQ(GetUserIP(2000), c.expected);
+        // A settings file holds no line break in a value.
+        EXPECT_EQ(get("GetIPLastIP").trimmed(),
+                  c.expected.isEmpty() ? "198.51.100.7" : c.expected.trimmed());
+    }
+}
+
+TEST_F(UserIPTest, ASilentServiceEndsQuietlyAtTheTimeOut)
+{
+    TestHttpServer server({}, {.mode = TestHttpMode::NeverAnswer});
+    set("SendUserIP", QStringLiteral("1"));
+    set("GetIPurl", server.url("/ip"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(GetUserIP(300), QString());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(get("GetIPLastIP"), QString());
 }
