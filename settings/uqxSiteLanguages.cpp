@@ -21,6 +21,52 @@ static QString ReadCatalogue(const QString &fileName)
     }
 }
 
+// Per-language values
+
+QString TQxSite::ReadLocStringISO639Ext(const QString &iso639Ext, const TXMLTag *tag,
+                                        const QString &path, const QString &defValue,
+                                        bool bIsAttr) const
+{
+    if (!tag)
+        return defValue;
+    if (bIsAttr) {
+        const QString value = tag->GetAttr(path + iso639Ext);
+        return value.isEmpty() ? tag->GetAttr(path) : value;
+    }
+    // An empty value of a language stands for the main language's value.
+    const QString value = tag->ReadString(path + iso639Ext, QString());
+    return value.isEmpty() ? tag->ReadString(path, defValue) : value;
+}
+
+QString TQxSite::ReadLocString(const TXMLTag *tag, const QString &path, const QString &defValue,
+                               bool bIsAttr) const
+{
+    return ReadLocStringISO639Ext(FML_LangISO639Ext, tag, path, defValue, bIsAttr);
+}
+
+void TQxSite::WriteLocString(TXMLTag *tag, const QString &path, const QString &value, bool bIsAttr)
+{
+    if (!tag)
+        return;
+    if (bIsAttr)
+        tag->SetAttr(path + FML_LangISO639Ext, value);
+    else
+        tag->WriteString(path + FML_LangISO639Ext, value);
+}
+
+void TQxSite::DeleteLocTag(TXMLTag *tag, const QString &path)
+{
+    if (tag)
+        tag->DeleteTag(path + FML_LangISO639Ext);
+}
+
+TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString &iso639Ext) const
+{
+    if (!tag)
+        return nullptr;
+    return tag->FindTag(path + iso639Ext, false);
+}
+
 QString TQxSite::Name() const
 {
     return FXMLData ? ReadLocString(FXMLData->FindTag(QStringLiteral("site.general")),
