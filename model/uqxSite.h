@@ -158,6 +158,11 @@ public:
     QString SiteCurrencyString() const;
     void SetSiteCurrencyString(const QString &Value);
 
+    // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
+    // updates the theme's flags.
+    bool UseMLIcon() const;
+    void SetUseMLIcon(bool Value);
+
     // Texts that exist once per language. One entry of the list: a key below a base element.
     // The key's first character tells its kind: "=" an element whose text may hold the line
     // markers of multi-line fields, "*" an attribute of the base, "#muid" a picture entry whose
