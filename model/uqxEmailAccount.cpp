@@ -274,7 +274,7 @@ QString TQxEmailAccount::ExportAsArray(bool bEncryptPassword) const
         QString scrambleKey;
         if (bEncryptPassword) {
             TQxSite *site = OpenSite();
-            scrambleKey = MD5Hex(site ? site->GetCtrSalt() : QString());
+            scrambleKey = MD5Hex(site ? site->CtrSalt() : QString());
         }
         const auto secret = [&](const QString &value) {
             return bEncryptPassword ? XorToHex(value, scrambleKey) : value;

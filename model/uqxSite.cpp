@@ -719,12 +719,6 @@ int TQxSite::GetSiteBuildVersion() const
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
 }
 
-int TQxSite::SiteLCID() const
-{
-    const int user = int(GetUserLCID());
-    return FXMLData ? FXMLData->ReadInteger(QStringLiteral("site.general.lcid"), user) : user;
-}
-
 bool TQxSite::UseSSL() const
 {
     return FXMLData && FXMLData->ReadBool(QStringLiteral("site.host.ssl_enabled"), false);

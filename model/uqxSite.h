@@ -139,24 +139,94 @@ public:
     // The caller saves.
     void UpdateTemplateData();
 
-    // Site values of the settings.
-    // The site's title in the current language; setting it marks the site modified.
+    // Typed settings of the site document. Getters read the document at each call; setters
+    // write it at once and mark the site modified (shop values also mark the generated cart
+    // files outdated); no setter saves.
+
+    // Identity, language and shop switches.
+    // The site's title in the language being edited.
     QString Name() const;
     void SetName(const QString &Value);
-    // "site.general.lcid"; the setter marks the site modified.
+    // The main language as a locale id; the user's locale id when the document has none.
+    int SiteLCID() const;
     void SetSiteLCID(int Value);
-    // "site.multilingual.enabled"; the setter marks the site modified.
+    // The two-letter code of SiteLCID; the user-interface language when the id has none.
+    QString SiteISO639Code() const override;
+    // The site has sub-languages. The setter updates the theme's language flags.
     bool SiteIsMultilingual() const;
     void SetSiteIsMultilingual(bool Value);
-    // The site's number and currency form ("site.general"): each follows the site's locale while
-    // it holds "<undef>". The setters store only a value that differs from what the getter
-    // gives, and then mark the cart files outdated and the site modified.
+    // Generated pages are always UTF-8: the stored value is kept but never read.
+    QString CharSet() const;
+    void SetCharSet(const QString &Value);
+    // 'dir="rtl"' while the language being generated is written right to left, else empty.
+    QString CharSetDirection() const;
+    // The pattern of the program's date fields: the stored one, else "mm/dd/yyyy" for an
+    // English user interface and "dd/mm/yyyy" for any other.
+    QString UserDateFormat() const;
+    void SetUserDateFormat(const QString &Value);
+    // 32 lower-case hex digits that name the site, made and stored on the first read without
+    // marking the site modified.
+    QString UniqueID() const;
+    void SetUniqueID(const QString &Value);
+    // Values derived from UniqueID: the counter salt (8 hex digits), the hash that opens the
+    // i-Services back office, the name of the checksum file of published files.
+    QString CtrSalt() const;
+    QString GetISAdminHash() const;
+    QString GetCRC32Fn() const;
+    // The size of the generated site as text ("1.2 MB"), from the newer of the preview and
+    // publish outputs plus the downloads; stored so that it stays known without an output.
+    QString GetStrSiteSize();
+    bool ShopcartPayModeEnabled() const;
+    void SetShopcartPayModeEnabled(bool Value);
+    // Shipments are on and at least one shipment mode is used.
+    bool UseShipments() const;
+    void SetUseShipments(bool Value);
+    bool ThumbOnlyCatalogs() const;
+    void SetThumbOnlyCatalogs(bool Value);
+    bool DisplayCatalogReference() const;
+    void SetDisplayCatalogReference(bool Value);
+    // The home page: with an open site in the main window, the first topic that is no external
+    // link and not the intro page; while a site is being opened, the first topic. Null when
+    // there is none.
+    TQxTopic *GetHomePage() const;
+    // False (after telling the user, when asked) when the home page is an external link or
+    // the site has none.
+    bool IsHomePageValid(bool bShowMessage) const;
+    bool HasAlbum() const;
+    // The widgets of the used shipment modes joined by ","; empty while shipments are off.
+    QString GetShipmentWidgets() const;
+    // Gives every PayPal payment mode without an account this address; marks nothing.
+    void SetPayPalDefaultEmail(const QString &address);
+    // The "payment" elements of "site.shopcart.payments" (created when missing), in order.
+    QList<TXMLTag *> GetXmlPayments();
+    int GetPaymentCount();
+
+    // Number, currency and weight formats. The first four follow the site's locale while they
+    // hold "<undef>" (or a negative number of decimals). The setters store only a value that
+    // differs from what the getter gives, and mark the cart files outdated.
     QString SiteDecimalSeparator() const;
     void SetSiteDecimalSeparator(const QString &Value);
+    // "before" puts the symbol before the amount; any other text after it.
     QString SiteCurrencyFormat() const;
     void SetSiteCurrencyFormat(const QString &Value);
+    // The currency symbol with the blank that separates it from the amount, when there is one.
     QString SiteCurrencyString() const;
     void SetSiteCurrencyString(const QString &Value);
+    int SiteCurrencyDecimals() const;
+    void SetSiteCurrencyDecimals(int Value);
+    int WeightDecimals() const;
+    void SetWeightDecimals(int Value);
+    // " Lbs." for an English user interface, " kg" for any other, unless stored.
+    QString WeightUnitString() const;
+    void SetWeightUnitString(const QString &Value);
+
+    // i-Services back office: the administrator's login and password. The password is stored
+    // protected; the first read of a site without one makes a new one and marks the site
+    // modified.
+    QString ISAdminLogin() const;
+    void SetISAdminLogin(const QString &Value);
+    QString ISAdminPassword() const;
+    void SetISAdminPassword(const QString &Value);
 
     // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
     // updates the theme's flags.
@@ -183,8 +253,6 @@ public:
     void ConvertToMonoLang(const QString &ISO639Code);
 
     // Settings of the site document that the site object itself needs.
-    // "site.general.lcid"; the user's locale id when absent or when there is no document yet.
-    int SiteLCID() const;
     // "site.host.ssl_enabled".
     bool UseSSL() const;
     // "site.general.usewebp": pictures get WebP twins.
@@ -260,8 +328,6 @@ public:
                       TXMLTag *item = nullptr, int itemNumber = 0);
     // The first topic that is no external link, not the intro page and not under construction.
     TQxTopic *GetMainTopic();
-    // The two-letter code of the site's main language.
-    QString SiteISO639Code() const override;
 
     // Shop values and texts.
     // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
@@ -269,7 +335,6 @@ public:
     QString GetSC_StoreCnt() const;
     QString GetSC_StoreSta() const;
     QString GetSC_CountryList() const;
-    bool GetDisplayCatalogReference() const;
     // The site's public address without a final "/" and with its scheme; with bHintIfEmpty, sHint
     // or a translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
@@ -369,9 +434,6 @@ public:
     // The key texts; empty when the site has none.
     QString GetPublicKey() const;
     QString GetPrivateKey() const;
-    // "site.general.uniqueid", made and stored when empty; the counter salt derived from it.
-    QString GetUniqueID();
-    QString GetCtrSalt();
     // The site owner's address for server scripts; never empty.
     QString GetDefaultUserEmail() const;
     QString GetDefaultEmailFromSiteURL() const;

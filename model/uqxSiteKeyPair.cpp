@@ -174,18 +174,3 @@ QString TQxSite::GetPrivateKey() const
     return readKeyFile(FDirData + QLatin1String(PrivateKeyFileName));
 }
 
-QString TQxSite::GetUniqueID()
-{
-    static const QString path = QStringLiteral("site.general.uniqueid");
-    QString id = FXMLData->ReadString(path);
-    if (id.isEmpty()) {
-        id = NewUniqueID();
-        FXMLData->WriteString(path, id);
-    }
-    return id;
-}
-
-QString TQxSite::GetCtrSalt()
-{
-    return MD5Hex(GetUniqueID()).right(8);
-}

@@ -46,11 +46,6 @@ QString TQxSite::GetSC_CountryList() const
     return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.list"), GetSC_StoreCnt());
 }
 
-bool TQxSite::GetDisplayCatalogReference() const
-{
-    return FXMLData->ReadBool(QStringLiteral("site.shopcart.displaycatalogreference"), true);
-}
-
 QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
 {
     const QString programDefault = QxMainServices().Settings().ReadString(

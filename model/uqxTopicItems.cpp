@@ -373,7 +373,7 @@ QString TQxTopic::GeneratePriceTable(const QString &price, const QString &strike
     QString html = QStringLiteral("<table style=\"border-collapse: collapse;\" border=\"0\" "
                                   "cellspacing=\"0\" cellpadding=\"0\">") +
                    row(_LC(QStringLiteral("Product price label")), priceHtml);
-    if (FParentSite->GetDisplayCatalogReference() && !ref.isEmpty()) {
+    if (FParentSite->DisplayCatalogReference() && !ref.isEmpty()) {
         // The reference is typed by the user: it must not break the page's markup.
         QString refHtml = HTMLEscapeText(ref, QString());
         // The design page updates the reference in place through this element.

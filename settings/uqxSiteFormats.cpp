@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
+#include "settings/uqxSettings.h"
 
 #include <QLocale>
 
@@ -90,6 +91,16 @@ static void fixedPointDigits(double value, int decimals, QString &whole, QString
     negative = units < 0 && magnitude != 0;
 }
 
+// clang-format off
+//              Property              Kind    Element and key                      Default     Notes
+QX_SITE_SETTER (SiteDecimalSeparator, String, u"site.general / decimalseparator",  u"<undef>", ComparesFirst | Cart)
+QX_SITE_SETTER (SiteCurrencyFormat,   String, u"site.general / currencyformat",    u"<undef>", ComparesFirst | Cart)
+QX_SITE_SETTER (SiteCurrencyString,   String, u"site.general / currencystring",    u"<undef>", ComparesFirst | Cart)
+QX_SITE_SETTER (SiteCurrencyDecimals, Int,    u"site.general / currencydecimals",  -1,         ComparesFirst | Cart)
+QX_SITE_SETTING(WeightDecimals,       Int,    u"site.general / weightdecimals",    3,          ComparesFirst | Cart)
+QX_SITE_SETTER (WeightUnitString,     String, u"site.general / weightunitstring",  {},         ComparesFirst | Cart)
+// clang-format on
+
 // The site's number and currency form: the stored values, and the site locale's where a value
 // is left open ("<undef>", or a negative number of decimals). The locale is asked only then: its
 // currency form is the costly part of formatting a price.
@@ -101,19 +112,19 @@ struct TSiteCurrencyForm
     int Decimals = 2;
 };
 
-static TSiteCurrencyForm currencyForm(const TXMLParser &document, int lcid)
+static TSiteCurrencyForm currencyForm(const TQxSite &site)
 {
-    static const QString undef = QStringLiteral("<undef>");
+    const QString undef = QxSettings::Text(kRowSiteDecimalSeparator.Default);
     TSiteCurrencyForm form;
-    form.Separator = document.ReadString(QStringLiteral("site.general.decimalseparator"), undef);
-    form.Format = document.ReadString(QStringLiteral("site.general.currencyformat"), undef);
-    form.Symbol = document.ReadString(QStringLiteral("site.general.currencystring"), undef);
-    form.Decimals = document.ReadInteger(QStringLiteral("site.general.currencydecimals"), -1);
+    form.Separator = QxSettings::SiteGet(site, kRowSiteDecimalSeparator);
+    form.Format = QxSettings::SiteGet(site, kRowSiteCurrencyFormat);
+    form.Symbol = QxSettings::SiteGet(site, kRowSiteCurrencyString);
+    form.Decimals = QxSettings::SiteGet(site, kRowSiteCurrencyDecimals);
     if (form.Separator != undef && form.Format != undef && form.Symbol != undef &&
         form.Decimals >= 0)
         return form;
 
-    const TLocaleCurrency lc = localeCurrency(siteLocale(lcid));
+    const TLocaleCurrency lc = localeCurrency(siteLocale(site.SiteLCID()));
     if (form.Separator == undef)
         form.Separator = lc.DecimalSeparator;
     if (form.Format == undef)
@@ -130,51 +141,37 @@ static TSiteCurrencyForm currencyForm(const TXMLParser &document, int lcid)
 
 QString TQxSite::SiteDecimalSeparator() const
 {
-    return currencyForm(*FXMLData, SiteLCID()).Separator;
+    return currencyForm(*this).Separator;
 }
 
 QString TQxSite::SiteCurrencyFormat() const
 {
-    return currencyForm(*FXMLData, SiteLCID()).Format;
+    return currencyForm(*this).Format;
 }
 
 QString TQxSite::SiteCurrencyString() const
 {
-    return currencyForm(*FXMLData, SiteLCID()).Symbol;
+    return currencyForm(*this).Symbol;
 }
 
-// The shop's number form is written into the generated cart files: a change makes them outdated.
-void TQxSite::SetSiteDecimalSeparator(const QString &Value)
+int TQxSite::SiteCurrencyDecimals() const
 {
-    if (Value == SiteDecimalSeparator())
-        return;
-    FXMLData->WriteString(QStringLiteral("site.general.decimalseparator"), Value);
-    CartFilesDirty();
-    SetModified(true);
+    return currencyForm(*this).Decimals;
 }
 
-void TQxSite::SetSiteCurrencyFormat(const QString &Value)
+// Weights follow the user, not the site: the program's own language decides the unit people
+// expect to type.
+QString TQxSite::WeightUnitString() const
 {
-    if (Value == SiteCurrencyFormat())
-        return;
-    FXMLData->WriteString(QStringLiteral("site.general.currencyformat"), Value);
-    CartFilesDirty();
-    SetModified(true);
-}
-
-void TQxSite::SetSiteCurrencyString(const QString &Value)
-{
-    if (Value == SiteCurrencyString())
-        return;
-    FXMLData->WriteString(QStringLiteral("site.general.currencystring"), Value);
-    CartFilesDirty();
-    SetModified(true);
+    return QxSettings::SiteGetOr(*this, kRowWeightUnitString,
+                                 GetUILanguage() == QLatin1String("en") ? QStringLiteral(" Lbs.")
+                                                                        : QStringLiteral(" kg"));
 }
 
 QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) const
 {
     const QLocale locale = siteLocale(SiteLCID());
-    const TSiteCurrencyForm form = currencyForm(*FXMLData, SiteLCID());
+    const TSiteCurrencyForm form = currencyForm(*this);
     const QString &separator = form.Separator;
     const QString &format = form.Format;
     const QString &symbol = form.Symbol;

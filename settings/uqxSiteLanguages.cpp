@@ -67,26 +67,6 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
     return tag->FindTag(path + iso639Ext, false);
 }
 
-QString TQxSite::Name() const
-{
-    return FXMLData ? ReadLocString(FXMLData->FindTag(QStringLiteral("site.general")),
-                                    QStringLiteral("title"), QString())
-                    : QString();
-}
-
-void TQxSite::SetName(const QString &Value)
-{
-    WriteLocString(FXMLData->FindTag(QStringLiteral("site.general"), true), QStringLiteral("title"),
-                   Value);
-    SetModified(true);
-}
-
-void TQxSite::SetSiteLCID(int Value)
-{
-    FXMLData->WriteInteger(QStringLiteral("site.general.lcid"), Value);
-    SetModified(true);
-}
-
 bool TQxSite::SiteIsMultilingual() const
 {
     return FXMLData && FXMLData->ReadBool(QStringLiteral("site.multilingual.enabled"), false);
@@ -97,12 +77,6 @@ void TQxSite::SetSiteIsMultilingual(bool Value)
 {
     FXMLData->WriteBool(QStringLiteral("site.multilingual.enabled"), Value);
     SetModified(true);
-}
-
-QString TQxSite::SiteISO639Code() const
-{
-    // Design addresses need a language field whatever the stored locale id holds.
-    return LCIDToLanguageCode(quint32(SiteLCID()), QStringLiteral("en"));
 }
 
 void TQxSite::FML_LoadLCFiles()

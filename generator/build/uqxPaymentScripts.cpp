@@ -172,7 +172,7 @@ void TQxPayment::GeneratePaymentScripts()
     QString scrambleKey;
     const auto scramble = [&](const QString &text) {
         if (scrambleKey.isEmpty())
-            scrambleKey = MD5Hex(site->GetCtrSalt());
+            scrambleKey = MD5Hex(site->CtrSalt());
         return XorToHex(text, scrambleKey);
     };
 

@@ -440,7 +440,7 @@ class EmailAccountExport : public EmailAccount
 protected:
     QString scrambled(const QString &secret) const
     {
-        return XorToHex(secret, MD5Hex(site->GetCtrSalt()));
+        return XorToHex(secret, MD5Hex(site->CtrSalt()));
     }
     QString phpMail() const { return "['username'=>" + Q + site->GetDefaultUserEmail() + Q + "]"; }
 };

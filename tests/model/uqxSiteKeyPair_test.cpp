@@ -125,23 +125,23 @@ TEST_F(SiteKeysTest, WithoutOpenSSL_NoKeyAtAll)
     EXPECT_EQ(site->GetPublicKey(), QString());
 }
 
-TEST_F(SiteKeysTest, GetUniqueID_MadeOnceAndStoredWithoutMarkingTheSiteModified)
+TEST_F(SiteKeysTest, UniqueID_MadeOnceAndStoredWithoutMarkingTheSiteModified)
 {
     auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general>"));
-    const QString id = site->GetUniqueID();
+    const QString id = site->UniqueID();
 
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch())
         << id.toStdString();
     EXPECT_EQ(site->FXMLData->ReadString(QStringLiteral("site.general.uniqueid")), id);
-    EXPECT_EQ(site->GetUniqueID(), id);
+    EXPECT_EQ(site->UniqueID(), id);
     EXPECT_FALSE(site->Modified());
-    EXPECT_NE(openSite(QString())->GetUniqueID(), id);
+    EXPECT_NE(openSite(QString())->UniqueID(), id);
 }
 
-TEST_F(SiteKeysTest, GetCtrSalt_IsTheLastEightDigitsOfTheMD5OfTheUniqueID)
+TEST_F(SiteKeysTest, CtrSalt_IsTheLastEightDigitsOfTheMD5OfTheUniqueID)
 {
     auto site = openSite(QStringLiteral("<general><uniqueid>0123456789abcdef0123456789abcdef"
                                         "</uniqueid></general>"));
-    EXPECT_EQ(site->GetUniqueID(), QStringLiteral("0123456789abcdef0123456789abcdef"));
-    EXPECT_EQ(site->GetCtrSalt(), QStringLiteral("6a153530"));
+    EXPECT_EQ(site->UniqueID(), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(site->CtrSalt(), QStringLiteral("6a153530"));
 }

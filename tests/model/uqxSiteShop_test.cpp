@@ -322,10 +322,10 @@ TEST_F(SiteShopTest, StoreCountry_StoredValueElseComputed_CountryListDefaultsToI
 
 TEST_F(SiteShopTest, DisplayCatalogReference_DefaultsToTrue)
 {
-    EXPECT_TRUE(openSite(QString())->GetDisplayCatalogReference());
+    EXPECT_TRUE(openSite(QString())->DisplayCatalogReference());
     EXPECT_FALSE(
         openSite(Shopcart(QStringLiteral("<displaycatalogreference>0</displaycatalogreference>")))
-            ->GetDisplayCatalogReference());
+            ->DisplayCatalogReference());
 }
 
 TEST_F(SiteShopTest, AbsoluteURL_Cases)
