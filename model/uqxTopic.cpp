@@ -522,22 +522,6 @@ TQxTopic *TQxTopic::GetParentTopic() const
 
 // Settings
 
-int TQxTopic::TopicIndex() const
-{
-    return FXMLData->ReadInteger(QStringLiteral("general.index"), 0);
-}
-
-void TQxTopic::SetTopicIndex(int Value)
-{
-    FXMLData->WriteInteger(QStringLiteral("general.index"), Value);
-}
-
-QString TQxTopic::TopicName() const
-{
-    return FParentSite->ReadLocString(FXMLData->FindTag(QStringLiteral("general"), false),
-                                      QStringLiteral("name"), QStringLiteral("topic"));
-}
-
 bool TQxTopic::UnderConstruction() const
 {
     if (!FParentSite->FTopicList || FParentSite->FTopicList->Count() < 2)
@@ -593,33 +577,6 @@ QString TQxTopic::GetTopicGroupType() const
         topic = topic->GetParentTopic();
     }
     return QString();
-}
-
-QString TQxTopic::ParentTopicUID() const
-{
-    return FXMLData->ReadString(QStringLiteral("general.parenttopicuid"));
-}
-
-void TQxTopic::SetParentTopicUID(const QString &Value)
-{
-    FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), Value);
-    SetModified(true);
-}
-
-void TQxTopic::SetModified(bool flag)
-{
-    if (!flag)
-        return;
-    // Each topic up the group chain is marked once, also where parent links form a loop.
-    QSet<TQxTopic *> visited;
-    for (TQxTopic *topic = this; topic && !visited.contains(topic);
-         topic = topic->GetParentTopic()) {
-        visited.insert(topic);
-        topic->FParentSite->SetModified(true);
-        topic->FXMLData->WriteInteger(QStringLiteral("general.modified_tag"), -1);
-        if (topic->GetUsePrice())
-            topic->FParentSite->CartFilesDirty();
-    }
 }
 
 // Uids

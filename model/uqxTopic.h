@@ -34,10 +34,14 @@ public:
     static QString TruncateDescription(const QString &txt, bool bTruncSmall, bool bWikiLinks,
                                        bool bForSE2 = false);
 
-    // Settings of the topic.
+    // Settings of the topic. Getters read the topic element at each call; setters write it at
+    // once and mark the topic modified.
+    // The topic's place in the site's topic list; the setter marks nothing.
     int TopicIndex() const;
     void SetTopicIndex(int Value);
+    // The topic's name in menus, in the language being edited.
     QString TopicName() const;
+    void SetTopicName(const QString &Value);
     bool UnderConstruction() const;
     void SetUnderConstruction(bool Value);
     bool NoMenuButton() const;
@@ -47,7 +51,8 @@ public:
     QString GetTopicGroupType() const;
     QString ParentTopicUID() const;
     void SetParentTopicUID(const QString &Value);
-    // Marks the topic, its parent topics and the site modified (true only; false does nothing).
+    // Marks the topic, its parent topics and the site modified, and the cart files outdated for
+    // a topic with prices (true only; false does nothing). Every topic setter calls it.
     void SetModified(bool flag);
 
     // Uids of items and paragraphs, made on first use.
