@@ -17,13 +17,12 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 
 #include <QString>
 
 #include <string_view>
-
-class TQxSite;
-class TQxTopic;
 
 namespace QxSettings {
 
@@ -150,14 +149,6 @@ constexpr TPath ParsePath(std::u16string_view text)
     return path;
 }
 
-template <TKind K>
-struct TRow
-{
-    TPath Path;
-    typename TKindTraits<K>::Default Default;
-    unsigned Notes = None;
-};
-
 // A table's literal as a QString without copying it (the row's text lives as long as the
 // program).
 inline QString Text(std::u16string_view text)
@@ -166,24 +157,107 @@ inline QString Text(std::u16string_view text)
                                 qsizetype(text.size()));
 }
 
-// A row's default as its getter gives it.
+// One row of a settings table. Rows are made once, when the program starts: their texts are the
+// table's literals, so a getter hands the document its path without building a string.
 template <TKind K>
-TValue<K> DefaultOf(const TRow<K> &row)
+struct TRow
 {
-    if constexpr (std::is_same_v<TValue<K>, QString>)
-        return Text(row.Default);
-    else
-        return row.Default;
+    TRow(const TPath &path, typename TKindTraits<K>::Default def, unsigned notes)
+        : Element(Text(path.Element))
+        , Key(Text(path.Key))
+        , Split(path.Split)
+        , Attribute(path.Attribute)
+        , Notes(notes)
+    {
+        if constexpr (std::is_same_v<TValue<K>, QString>)
+            Default = Text(def);
+        else
+            Default = def;
+    }
+
+    QString Element;
+    QString Key;
+    bool Split;
+    bool Attribute;
+    TValue<K> Default{};
+    unsigned Notes;
+};
+
+namespace Detail {
+
+inline const QString &UsedAttribute()
+{
+    static const QString name = QStringLiteral("used");
+    return name;
 }
 
-// Reads the value at path below base, with the default for a missing value; the default when
-// there is no base.
+} // namespace Detail
+
+// Reads a row's value below base, with def for a missing value; def when there is no base.
 template <TKind K>
-TValue<K> Read(const TQxSite &site, TXMLTag *base, const TPath &path, const TValue<K> &def);
+TValue<K> Read(const TQxSite &site, TXMLTag *base, const TRow<K> &row, const TValue<K> &def)
+{
+    if (!base)
+        return def;
+    // A whole-path value is read from the base; else the element is found (and made) first.
+    TXMLTag *element = row.Split ? base->FindTag(row.Element, true) : base;
+    const QString &key = row.Split ? row.Key : row.Element;
+    if constexpr (K == TKind::Flag) {
+        const QString used = element->GetAttr(Detail::UsedAttribute());
+        return used.isEmpty() ? def : used == QLatin1String("yes");
+    } else if constexpr (K == TKind::Bool) {
+        return element->ReadBool(key, def);
+    } else if constexpr (K == TKind::Int) {
+        return element->ReadInteger(key, def);
+    } else if constexpr (K == TKind::String) {
+        return element->ReadString(key, def);
+    } else if constexpr (K == TKind::LocString) {
+        return site.ReadLocString(element, key, def);
+    } else if constexpr (K == TKind::LocFlag) {
+        return site.ReadLocString(element, key,
+                                  def ? QStringLiteral("1") : QStringLiteral("0")) ==
+               QLatin1String("1");
+    } else if constexpr (K == TKind::DateTime) {
+        return element->ReadDateTime(key, def);
+    } else if constexpr (K == TKind::Color) {
+        return element->ReadColor(key, def);
+    } else {
+        static_assert(K == TKind::Float);
+        return element->ReadFloat(key, def);
+    }
+}
+
 // Writes a row's value below base, creating what is missing; nothing without a base. Marks
 // nothing.
 template <TKind K>
-void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value);
+void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value)
+{
+    if (!base)
+        return;
+    TXMLTag *element = row.Split ? base->FindTag(row.Element, true) : base;
+    const QString &key = row.Split ? row.Key : row.Element;
+    if constexpr (K == TKind::Flag) {
+        element->SetAttr(Detail::UsedAttribute(),
+                         value ? QStringLiteral("yes") : QStringLiteral("no"));
+    } else if constexpr (K == TKind::Bool) {
+        element->WriteBool(key, value);
+    } else if constexpr (K == TKind::Int) {
+        element->WriteInteger(key, value);
+    } else if constexpr (K == TKind::String) {
+        element->WriteString(key, value);
+    } else if constexpr (K == TKind::LocString) {
+        site.WriteLocString(element, key, value);
+    } else if constexpr (K == TKind::LocFlag) {
+        site.WriteLocString(element, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    } else if constexpr (K == TKind::DateTime) {
+        element->WriteDateTime(key, value);
+    } else if constexpr (K == TKind::Color) {
+        element->WriteColor(key, value);
+    } else {
+        static_assert(K == TKind::Float);
+        element->WriteFloat(key, value);
+    }
+}
 
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).
@@ -191,21 +265,32 @@ void MarkSite(TQxSite &site, unsigned notes);
 void MarkTopic(TQxTopic &topic, unsigned notes);
 
 // The base elements.
-TXMLTag *SiteBase(const TQxSite &site);
-TXMLTag *TopicBase(const TQxTopic &topic);
-TQxSite &TopicSite(const TQxTopic &topic);
+inline TXMLTag *SiteBase(const TQxSite &site)
+{
+    return site.FXMLData.get();
+}
+
+inline TXMLTag *TopicBase(const TQxTopic &topic)
+{
+    return topic.FXMLData;
+}
+
+inline TQxSite &TopicSite(const TQxTopic &topic)
+{
+    return *topic.FParentSite;
+}
 
 template <TKind K>
 TValue<K> SiteGet(const TQxSite &site, const TRow<K> &row)
 {
-    return Read<K>(site, SiteBase(site), row.Path, DefaultOf(row));
+    return Read<K>(site, SiteBase(site), row, row.Default);
 }
 
 // The row's value with a default that the getter computes.
 template <TKind K>
 TValue<K> SiteGetOr(const TQxSite &site, const TRow<K> &row, const TValue<K> &def)
 {
-    return Read<K>(site, SiteBase(site), row.Path, def);
+    return Read<K>(site, SiteBase(site), row, def);
 }
 
 template <TKind K>
@@ -218,13 +303,13 @@ void SiteSet(TQxSite &site, const TRow<K> &row, TArg<K> value)
 template <TKind K>
 TValue<K> TopicGet(const TQxTopic &topic, const TRow<K> &row)
 {
-    return Read<K>(TopicSite(topic), TopicBase(topic), row.Path, DefaultOf(row));
+    return Read<K>(TopicSite(topic), TopicBase(topic), row, row.Default);
 }
 
 template <TKind K>
 TValue<K> TopicGetOr(const TQxTopic &topic, const TRow<K> &row, const TValue<K> &def)
 {
-    return Read<K>(TopicSite(topic), TopicBase(topic), row.Path, def);
+    return Read<K>(TopicSite(topic), TopicBase(topic), row, def);
 }
 
 template <TKind K>
@@ -237,7 +322,7 @@ void TopicSet(TQxTopic &topic, const TRow<K> &row, TArg<K> value)
 template <TKind K>
 TValue<K> ElementGet(const TQxTopic &topic, TXMLTag *element, const TRow<K> &row)
 {
-    return Read<K>(TopicSite(topic), element, row.Path, DefaultOf(row));
+    return Read<K>(TopicSite(topic), element, row, row.Default);
 }
 
 template <TKind K>
@@ -255,7 +340,7 @@ void ElementSet(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> v
 // the setter, GETTER only the getter (the setter has a rule of its own), SETTER only the setter
 // (the getter computes; a setter that compares first compares with it).
 #define QX_ROW(Name, Kind, Path, Default, Notes)                                                   \
-    static constexpr QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name{                         \
+    static const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name{                         \
         QxSettings::ParsePath(Path), Default, [] {                                                 \
             using namespace QxSettings;                                                            \
             return unsigned(Notes);                                                                \

@@ -114,7 +114,7 @@ struct TSiteCurrencyForm
 
 static TSiteCurrencyForm currencyForm(const TQxSite &site)
 {
-    const QString undef = QxSettings::Text(kRowSiteDecimalSeparator.Default);
+    const QString &undef = kRowSiteDecimalSeparator.Default;
     TSiteCurrencyForm form;
     form.Separator = QxSettings::SiteGet(site, kRowSiteDecimalSeparator);
     form.Format = QxSettings::SiteGet(site, kRowSiteCurrencyFormat);

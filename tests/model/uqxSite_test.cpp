@@ -265,12 +265,17 @@ TEST_F(SiteTest, SetModified_FromAnotherThreadRunsTheHandlerOnTheUIThread)
 {
     QThread *handlerThread = nullptr;
     TQxSite site(siteFile(), false, [&](TQxSite *) { handlerThread = QThread::currentThread(); });
-    std::unique_ptr<QThread> worker(QThread::create([&] { site.SetModified(true); }));
+    bool handledBeforeReturn = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        site.SetModified(true);
+        handledBeforeReturn = handlerThread != nullptr;
+    }));
     worker->start();
     // The worker waits for the UI thread, which must go on processing events meanwhile.
     while (!worker->wait(10))
         QCoreApplication::processEvents();
     EXPECT_EQ(handlerThread, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(handledBeforeReturn);
     EXPECT_TRUE(site.Modified());
 }
 

@@ -19,18 +19,18 @@ using namespace QxSettings;
 namespace {
 
 // Rows of every kind and shape, as the settings tables write them.
-constexpr TRow<TKind::Bool> kBool{ParsePath(u"site.test.flag"), true, None};
-constexpr TRow<TKind::Bool> kBoolSplit{ParsePath(u"site.box / flag"), true, None};
-constexpr TRow<TKind::Int> kInt{ParsePath(u"site.test.count"), 7, None};
-constexpr TRow<TKind::String> kString{ParsePath(u"site.test.text"), u"default", None};
-constexpr TRow<TKind::String> kStringSplit{ParsePath(u"site.box / text"), u"default", None};
-constexpr TRow<TKind::LocString> kLoc{ParsePath(u"site.box / title"), u"default", None};
-constexpr TRow<TKind::LocFlag> kLocFlag{ParsePath(u"site.box / hidden"), true, None};
-constexpr TRow<TKind::DateTime> kDate{ParsePath(u"site.test.when"), 1.5, None};
-constexpr TRow<TKind::Color> kColor{ParsePath(u"site.test.colour"), 0x123456, None};
-constexpr TRow<TKind::Float> kFloat{ParsePath(u"site.test.ratio"), 2.5, None};
-constexpr TRow<TKind::Flag> kFlagYes{ParsePath(u"site.box.link [used]"), true, None};
-constexpr TRow<TKind::Flag> kFlagNo{ParsePath(u"site.box.link [used]"), false, None};
+const TRow<TKind::Bool> kBool{ParsePath(u"site.test.flag"), true, None};
+const TRow<TKind::Bool> kBoolSplit{ParsePath(u"site.box / flag"), true, None};
+const TRow<TKind::Int> kInt{ParsePath(u"site.test.count"), 7, None};
+const TRow<TKind::String> kString{ParsePath(u"site.test.text"), u"default", None};
+const TRow<TKind::String> kStringSplit{ParsePath(u"site.box / text"), u"default", None};
+const TRow<TKind::LocString> kLoc{ParsePath(u"site.box / title"), u"default", None};
+const TRow<TKind::LocFlag> kLocFlag{ParsePath(u"site.box / hidden"), true, None};
+const TRow<TKind::DateTime> kDate{ParsePath(u"site.test.when"), 1.5, None};
+const TRow<TKind::Color> kColor{ParsePath(u"site.test.colour"), 0x123456, None};
+const TRow<TKind::Float> kFloat{ParsePath(u"site.test.ratio"), 2.5, None};
+const TRow<TKind::Flag> kFlagYes{ParsePath(u"site.box.link [used]"), true, None};
+const TRow<TKind::Flag> kFlagNo{ParsePath(u"site.box.link [used]"), false, None};
 
 static_assert(ParsePath(u"general / pdf.title").Element == u"general");
 static_assert(ParsePath(u"general / pdf.title").Key == u"pdf.title");
