@@ -214,8 +214,7 @@ TValue<K> Read(const TQxSite &site, TXMLTag *base, const TRow<K> &row, const TVa
     } else if constexpr (K == TKind::LocString) {
         return site.ReadLocString(element, key, def);
     } else if constexpr (K == TKind::LocFlag) {
-        return site.ReadLocString(element, key,
-                                  def ? QStringLiteral("1") : QStringLiteral("0")) ==
+        return site.ReadLocString(element, key, def ? QStringLiteral("1") : QStringLiteral("0")) ==
                QLatin1String("1");
     } else if constexpr (K == TKind::DateTime) {
         return element->ReadDateTime(key, def);
@@ -336,11 +335,11 @@ void ElementSet(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> v
 
 // Rows of the settings tables. Each macro is one row: the property's name, its kind (TKind),
 // its path, its default ("{}" for none: false, 0 or the empty text) and its notes (TNote,
-// joined by "|"). SETTING defines the getter and
-// the setter, GETTER only the getter (the setter has a rule of its own), SETTER only the setter
-// (the getter computes; a setter that compares first compares with it).
+// joined by "|"). SETTING defines the getter and the setter, GETTER only the getter (the setter
+// has a rule of its own), SETTER only the setter (the getter computes; a setter that compares
+// first compares with it), ROW only the row, for hand-written accessors.
 #define QX_ROW(Name, Kind, Path, Default, Notes)                                                   \
-    static const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name{                         \
+    static const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name{                             \
         QxSettings::ParsePath(Path), Default, [] {                                                 \
             using namespace QxSettings;                                                            \
             return unsigned(Notes);                                                                \

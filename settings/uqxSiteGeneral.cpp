@@ -206,10 +206,10 @@ void TQxSite::SetPayPalDefaultEmail(const QString &address)
         if (payment->ReadString(QStringLiteral("name")) != QLatin1String("PayPal"))
             continue;
         const TXMLTag *fields = payment->FindTag(QStringLiteral("fields"));
-        TXMLTag *merchant = fields ? fields->FindAttrTag(QStringLiteral("field"),
-                                                         QStringLiteral("name"),
-                                                         QStringLiteral("merchant_1"))
-                                   : nullptr;
+        TXMLTag *merchant =
+            fields ? fields->FindAttrTag(QStringLiteral("field"), QStringLiteral("name"),
+                                         QStringLiteral("merchant_1"))
+                   : nullptr;
         if (merchant && merchant->ReadString(QStringLiteral("value")).isEmpty())
             merchant->WriteString(QStringLiteral("value"), address);
     }

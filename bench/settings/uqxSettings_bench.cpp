@@ -58,8 +58,8 @@ static void BM_Settings_SiteBool_ByHand(benchmark::State &state)
 {
     TQxSite &site = benchSite();
     for (auto _ : state)
-        benchmark::DoNotOptimize(site.FXMLData->ReadBool(
-            QStringLiteral("site.shopcart.displaycatalogreference"), true));
+        benchmark::DoNotOptimize(
+            site.FXMLData->ReadBool(QStringLiteral("site.shopcart.displaycatalogreference"), true));
     state.SetLabel(kLabel);
 }
 BENCHMARK(BM_Settings_SiteBool_ByHand);

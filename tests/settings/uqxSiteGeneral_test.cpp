@@ -187,11 +187,10 @@ TEST_F(SiteTest, PayPalDefaultEmail_FillsOnlyEmptyPayPalAccounts)
     const QString mode = QStringLiteral(
         "<payment><name>%1</name><fields><field name=\"merchant_1\"><value>%2</value></field>"
         "</fields></payment>");
-    auto site = openSite(QStringLiteral("<shopcart><payments>") +
-                         mode.arg(QStringLiteral("PayPal"), QString()) +
-                         mode.arg(QStringLiteral("PayPal"), QStringLiteral("kept@shop.example")) +
-                         mode.arg(QStringLiteral("Offline"), QString()) +
-                         QStringLiteral("</payments></shopcart>"));
+    auto site = openSite(
+        QStringLiteral("<shopcart><payments>") + mode.arg(QStringLiteral("PayPal"), QString()) +
+        mode.arg(QStringLiteral("PayPal"), QStringLiteral("kept@shop.example")) +
+        mode.arg(QStringLiteral("Offline"), QString()) + QStringLiteral("</payments></shopcart>"));
     ASSERT_EQ(site->GetPaymentCount(), 3);
     site->SetPayPalDefaultEmail(QStringLiteral("owner@shop.example"));
 
