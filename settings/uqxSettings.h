@@ -279,53 +279,55 @@ inline TQxSite &TopicSite(const TQxTopic &topic)
     return *topic.FParentSite;
 }
 
+// The accessors of the rows: of the site, of a topic, and of an item or paragraph element of a
+// topic (which the topic's setters mark).
 template <TKind K>
-TValue<K> SiteGet(const TQxSite &site, const TRow<K> &row)
+TValue<K> Get(const TQxSite &site, const TRow<K> &row)
 {
     return Read<K>(site, SiteBase(site), row, row.Default);
 }
 
 // The row's value with a default that the getter computes.
 template <TKind K>
-TValue<K> SiteGetOr(const TQxSite &site, const TRow<K> &row, const TValue<K> &def)
+TValue<K> GetOr(const TQxSite &site, const TRow<K> &row, const TValue<K> &def)
 {
     return Read<K>(site, SiteBase(site), row, def);
 }
 
 template <TKind K>
-void SiteSet(TQxSite &site, const TRow<K> &row, TArg<K> value)
+void Set(TQxSite &site, const TRow<K> &row, TArg<K> value)
 {
     Write(site, SiteBase(site), row, value);
     MarkSite(site, row.Notes);
 }
 
 template <TKind K>
-TValue<K> TopicGet(const TQxTopic &topic, const TRow<K> &row)
+TValue<K> Get(const TQxTopic &topic, const TRow<K> &row)
 {
     return Read<K>(TopicSite(topic), TopicBase(topic), row, row.Default);
 }
 
 template <TKind K>
-TValue<K> TopicGetOr(const TQxTopic &topic, const TRow<K> &row, const TValue<K> &def)
+TValue<K> GetOr(const TQxTopic &topic, const TRow<K> &row, const TValue<K> &def)
 {
     return Read<K>(TopicSite(topic), TopicBase(topic), row, def);
 }
 
 template <TKind K>
-void TopicSet(TQxTopic &topic, const TRow<K> &row, TArg<K> value)
+void Set(TQxTopic &topic, const TRow<K> &row, TArg<K> value)
 {
     Write(TopicSite(topic), TopicBase(topic), row, value);
     MarkTopic(topic, row.Notes);
 }
 
 template <TKind K>
-TValue<K> ElementGet(const TQxTopic &topic, TXMLTag *element, const TRow<K> &row)
+TValue<K> Get(const TQxTopic &topic, TXMLTag *element, const TRow<K> &row)
 {
     return Read<K>(TopicSite(topic), element, row, row.Default);
 }
 
 template <TKind K>
-void ElementSet(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> value)
+void Set(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> value)
 {
     Write(TopicSite(topic), element, row, value);
     MarkTopic(topic, row.Notes);
@@ -349,51 +351,34 @@ void ElementSet(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> v
     if ((kRow##Name.Notes & QxSettings::ComparesFirst) && Getter == (Value))                       \
         return;
 
+// The accessors of a row named Name of Class (TQxSite or TQxTopic).
+#define QX_GETTER_OF(Class, Name, Kind)                                                            \
+    QxSettings::TValue<QxSettings::TKind::Kind> Class::Name() const                                \
+    {                                                                                              \
+        return QxSettings::Get(*this, kRow##Name);                                                 \
+    }
+#define QX_SETTER_OF(Class, Name, Kind)                                                            \
+    void Class::Set##Name(QxSettings::TArg<QxSettings::TKind::Kind> Value)                         \
+    {                                                                                              \
+        QX_COMPARE_FIRST(Name, Name(), Value)                                                      \
+        QxSettings::Set(*this, kRow##Name, Value);                                                 \
+    }
+
 #define QX_SITE_GETTER(Name, Kind, Path, Default, Notes)                                           \
-    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
-    QxSettings::TValue<QxSettings::TKind::Kind> TQxSite::Name() const                              \
-    {                                                                                              \
-        return QxSettings::SiteGet(*this, kRow##Name);                                             \
-    }
-
+    QX_ROW(Name, Kind, Path, Default, Notes) QX_GETTER_OF(TQxSite, Name, Kind)
 #define QX_SITE_SETTER(Name, Kind, Path, Default, Notes)                                           \
-    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
-    void TQxSite::Set##Name(QxSettings::TArg<QxSettings::TKind::Kind> Value)                       \
-    {                                                                                              \
-        QX_COMPARE_FIRST(Name, Name(), Value)                                                      \
-        QxSettings::SiteSet(*this, kRow##Name, Value);                                             \
-    }
-
+    QX_ROW(Name, Kind, Path, Default, Notes) QX_SETTER_OF(TQxSite, Name, Kind)
 #define QX_SITE_SETTING(Name, Kind, Path, Default, Notes)                                          \
-    QX_SITE_GETTER(Name, Kind, Path, Default, Notes)                                               \
-    void TQxSite::Set##Name(QxSettings::TArg<QxSettings::TKind::Kind> Value)                       \
-    {                                                                                              \
-        QX_COMPARE_FIRST(Name, Name(), Value)                                                      \
-        QxSettings::SiteSet(*this, kRow##Name, Value);                                             \
-    }
+    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
+    QX_GETTER_OF(TQxSite, Name, Kind) QX_SETTER_OF(TQxSite, Name, Kind)
 
 #define QX_TOPIC_GETTER(Name, Kind, Path, Default, Notes)                                          \
-    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
-    QxSettings::TValue<QxSettings::TKind::Kind> TQxTopic::Name() const                             \
-    {                                                                                              \
-        return QxSettings::TopicGet(*this, kRow##Name);                                            \
-    }
-
+    QX_ROW(Name, Kind, Path, Default, Notes) QX_GETTER_OF(TQxTopic, Name, Kind)
 #define QX_TOPIC_SETTER(Name, Kind, Path, Default, Notes)                                          \
-    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
-    void TQxTopic::Set##Name(QxSettings::TArg<QxSettings::TKind::Kind> Value)                      \
-    {                                                                                              \
-        QX_COMPARE_FIRST(Name, Name(), Value)                                                      \
-        QxSettings::TopicSet(*this, kRow##Name, Value);                                            \
-    }
-
+    QX_ROW(Name, Kind, Path, Default, Notes) QX_SETTER_OF(TQxTopic, Name, Kind)
 #define QX_TOPIC_SETTING(Name, Kind, Path, Default, Notes)                                         \
-    QX_TOPIC_GETTER(Name, Kind, Path, Default, Notes)                                              \
-    void TQxTopic::Set##Name(QxSettings::TArg<QxSettings::TKind::Kind> Value)                      \
-    {                                                                                              \
-        QX_COMPARE_FIRST(Name, Name(), Value)                                                      \
-        QxSettings::TopicSet(*this, kRow##Name, Value);                                            \
-    }
+    QX_ROW(Name, Kind, Path, Default, Notes)                                                       \
+    QX_GETTER_OF(TQxTopic, Name, Kind) QX_SETTER_OF(TQxTopic, Name, Kind)
 
 // An item or paragraph value: methods of TQxTopic whose first argument is the item or paragraph
 // element, with a getter and a setter name of their own.
@@ -401,10 +386,10 @@ void ElementSet(TQxTopic &topic, TXMLTag *element, const TRow<K> &row, TArg<K> v
     QX_ROW(Getter, Kind, Path, Default, Notes)                                                     \
     QxSettings::TValue<QxSettings::TKind::Kind> TQxTopic::Getter(TXMLTag *AElement) const          \
     {                                                                                              \
-        return QxSettings::ElementGet(*this, AElement, kRow##Getter);                              \
+        return QxSettings::Get(*this, AElement, kRow##Getter);                                     \
     }                                                                                              \
     void TQxTopic::Setter(TXMLTag *AElement, QxSettings::TArg<QxSettings::TKind::Kind> Value)      \
     {                                                                                              \
         QX_COMPARE_FIRST(Getter, Getter(AElement), Value)                                          \
-        QxSettings::ElementSet(*this, AElement, kRow##Getter, Value);                              \
+        QxSettings::Set(*this, AElement, kRow##Getter, Value);                                     \
     }

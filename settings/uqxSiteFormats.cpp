@@ -116,10 +116,10 @@ static TSiteCurrencyForm currencyForm(const TQxSite &site)
 {
     const QString &undef = kRowSiteDecimalSeparator.Default;
     TSiteCurrencyForm form;
-    form.Separator = QxSettings::SiteGet(site, kRowSiteDecimalSeparator);
-    form.Format = QxSettings::SiteGet(site, kRowSiteCurrencyFormat);
-    form.Symbol = QxSettings::SiteGet(site, kRowSiteCurrencyString);
-    form.Decimals = QxSettings::SiteGet(site, kRowSiteCurrencyDecimals);
+    form.Separator = QxSettings::Get(site, kRowSiteDecimalSeparator);
+    form.Format = QxSettings::Get(site, kRowSiteCurrencyFormat);
+    form.Symbol = QxSettings::Get(site, kRowSiteCurrencyString);
+    form.Decimals = QxSettings::Get(site, kRowSiteCurrencyDecimals);
     if (form.Separator != undef && form.Format != undef && form.Symbol != undef &&
         form.Decimals >= 0)
         return form;
@@ -163,7 +163,7 @@ int TQxSite::SiteCurrencyDecimals() const
 // expect to type.
 QString TQxSite::WeightUnitString() const
 {
-    return QxSettings::SiteGetOr(*this, kRowWeightUnitString,
+    return QxSettings::GetOr(*this, kRowWeightUnitString,
                                  GetUILanguage() == QLatin1String("en") ? QStringLiteral(" Lbs.")
                                                                         : QStringLiteral(" kg"));
 }

@@ -32,7 +32,7 @@ QX_SITE_SETTING(DisplayCatalogReference, Bool,      u"site.shopcart.displaycatal
 
 int TQxSite::SiteLCID() const
 {
-    return QxSettings::SiteGetOr(*this, kRowSiteLCID, int(GetUserLCID()));
+    return QxSettings::GetOr(*this, kRowSiteLCID, int(GetUserLCID()));
 }
 
 QString TQxSite::SiteISO639Code() const
@@ -52,7 +52,7 @@ QString TQxSite::CharSetDirection() const
 
 QString TQxSite::UserDateFormat() const
 {
-    const QString format = QxSettings::SiteGet(*this, kRowUserDateFormat);
+    const QString format = QxSettings::Get(*this, kRowUserDateFormat);
     if (!format.isEmpty())
         return format;
     return GetUILanguage().toLower() == QLatin1String("en") ? QStringLiteral("mm/dd/yyyy")
@@ -61,7 +61,7 @@ QString TQxSite::UserDateFormat() const
 
 QString TQxSite::UniqueID() const
 {
-    QString id = QxSettings::SiteGet(*this, kRowUniqueID);
+    QString id = QxSettings::Get(*this, kRowUniqueID);
     if (id.isEmpty() && FXMLData) {
         // A name for the site, not a change the user made: it does not count as unsaved work.
         id = NewUniqueID();
@@ -110,13 +110,13 @@ QString TQxSite::GetStrSiteSize()
     if (QFileInfo(FDirOutputPreview).isDir())
         return store(GetFolderSize(FDirOutputPreview) + downloadsSize);
 
-    const QString stored = QxSettings::SiteGet(*this, kRowStrSiteSize);
+    const QString stored = QxSettings::Get(*this, kRowStrSiteSize);
     return stored.isEmpty() ? _("<preview to update>") : stored;
 }
 
 bool TQxSite::UseShipments() const
 {
-    if (!QxSettings::SiteGet(*this, kRowUseShipments))
+    if (!QxSettings::Get(*this, kRowUseShipments))
         return false;
     const TXMLTag *shipments = FXMLData->FindTag(QStringLiteral("site.shopcart.shipments"));
     if (!shipments)

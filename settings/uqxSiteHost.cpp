@@ -23,7 +23,7 @@ QX_ROW         (ISAdminPassword, String, u"site.iserv / admin.passwd",  {},     
 
 QString TQxSite::ISAdminPassword() const
 {
-    const QString stored = QxSettings::SiteGet(*this, kRowISAdminPassword);
+    const QString stored = QxSettings::Get(*this, kRowISAdminPassword);
     if (!stored.isEmpty())
         return RevealStoredValue(stored, ISAdminPasswordSeed());
     // The back office needs a password from the start: the site gets its own, never a shared
@@ -35,6 +35,6 @@ QString TQxSite::ISAdminPassword() const
 
 void TQxSite::SetISAdminPassword(const QString &Value)
 {
-    QxSettings::SiteSet(*this, kRowISAdminPassword,
+    QxSettings::Set(*this, kRowISAdminPassword,
                         EncryptStoredValue(Value, ISAdminPasswordSeed()));
 }

@@ -58,7 +58,7 @@ QString Show(const QString &value)
 template <TKind K>
 std::function<QString(const TQxSite &)> Reader(const TRow<K> &row)
 {
-    return [&row](const TQxSite &site) { return Show(SiteGet(site, row)); };
+    return [&row](const TQxSite &site) { return Show(Get(site, row)); };
 }
 
 struct EncodingCase
@@ -149,13 +149,13 @@ TEST_F(SiteTest, SettingsRead_ElementThenKeyAddsTheElementWholePathAddsNothing)
     TXMLTag *root = site->FXMLData->FindTag(QStringLiteral("site"));
     const qsizetype before = root->Count();
 
-    SiteGet(*site, kBool);
-    SiteGet(*site, kString);
+    Get(*site, kBool);
+    Get(*site, kString);
     EXPECT_EQ(root->Count(), before);
     EXPECT_EQ(site->FXMLData->FindTag(QStringLiteral("site.test")), nullptr);
 
     // The element is part of the document from then on; the key is still not there.
-    SiteGet(*site, kStringSplit);
+    Get(*site, kStringSplit);
     const TXMLTag *box = site->FXMLData->FindTag(QStringLiteral("site.box"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Count(), 0);
@@ -179,9 +179,9 @@ TEST_F(SiteTest, SettingsWrite_StoresEachKindAsItsReadExpects)
     // Line breaks are stored as markers; a lone CR is dropped.
     EXPECT_EQ(doc->FindTag(QStringLiteral("site.test.text"))->AsString(),
               QStringLiteral("one{CRLF}two{CRLF}threefour"));
-    EXPECT_EQ(SiteGet(*site, kString), QStringLiteral("one\r\ntwo\r\nthreefour"));
+    EXPECT_EQ(Get(*site, kString), QStringLiteral("one\r\ntwo\r\nthreefour"));
     EXPECT_EQ(doc->FindTag(QStringLiteral("site.test.ratio"))->AsString(), QStringLiteral("0.1"));
-    EXPECT_EQ(SiteGet(*site, kColor), TColor(0x0000FF));
+    EXPECT_EQ(Get(*site, kColor), TColor(0x0000FF));
     EXPECT_EQ(doc->ReadInteger(QStringLiteral("site.test.when.hour")), 12);
     EXPECT_EQ(doc->FindTag(QStringLiteral("site.box.link"))->GetAttr(QStringLiteral("used")),
               QStringLiteral("no"));
@@ -199,17 +199,17 @@ TEST_F(SiteTest, SettingsPerLanguage_SubLanguageReadsItsOwnValueElseTheMainOne)
     ASSERT_EQ(site->FML_LangISO639Ext, QStringLiteral("-de"));
 
     // An empty value of the language stands for the main language's.
-    EXPECT_EQ(SiteGet(*site, kLoc), QStringLiteral("Main"));
+    EXPECT_EQ(Get(*site, kLoc), QStringLiteral("Main"));
     Write(*site, site->FXMLData.get(), kLoc, QStringLiteral("Haupt"));
-    EXPECT_EQ(SiteGet(*site, kLoc), QStringLiteral("Haupt"));
+    EXPECT_EQ(Get(*site, kLoc), QStringLiteral("Haupt"));
     Write(*site, site->FXMLData.get(), kLocFlag, false);
-    EXPECT_FALSE(SiteGet(*site, kLocFlag));
+    EXPECT_FALSE(Get(*site, kLocFlag));
     // The main language's values stay as they were.
     EXPECT_EQ(site->FXMLData->ReadString(QStringLiteral("site.box.title")), QStringLiteral("Main"));
     EXPECT_EQ(site->FXMLData->ReadString(QStringLiteral("site.box.hidden")), QStringLiteral("1"));
 
     site->SetFMLVars(site->SiteISO639Code(), false);
-    EXPECT_EQ(SiteGet(*site, kLoc), QStringLiteral("Main"));
+    EXPECT_EQ(Get(*site, kLoc), QStringLiteral("Main"));
 }
 
 // Setters: what they write and mark.
