@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <string_view>
+#include <type_traits>
 
 namespace QxSettings {
 
@@ -52,62 +53,17 @@ enum TNote : unsigned {
     NoMark = 1u << 3,
 };
 
+// The type a getter gives, and the type of a row's default (a text is the table's literal).
 template <TKind K>
-struct TKindTraits;
-template <>
-struct TKindTraits<TKind::Bool>
-{
-    using Value = bool;
-    using Default = bool;
-};
-template <>
-struct TKindTraits<TKind::Int>
-{
-    using Value = int;
-    using Default = int;
-};
-template <>
-struct TKindTraits<TKind::String>
-{
-    using Value = QString;
-    using Default = std::u16string_view;
-};
-template <>
-struct TKindTraits<TKind::LocString> : TKindTraits<TKind::String>
-{};
-template <>
-struct TKindTraits<TKind::LocFlag>
-{
-    using Value = bool;
-    using Default = bool;
-};
-template <>
-struct TKindTraits<TKind::DateTime>
-{
-    using Value = TDateTime;
-    using Default = TDateTime;
-};
-template <>
-struct TKindTraits<TKind::Color>
-{
-    using Value = TColor;
-    using Default = TColor;
-};
-template <>
-struct TKindTraits<TKind::Float>
-{
-    using Value = double;
-    using Default = double;
-};
-template <>
-struct TKindTraits<TKind::Flag>
-{
-    using Value = bool;
-    using Default = bool;
-};
-
+using TValue = std::conditional_t<
+    K == TKind::Bool || K == TKind::LocFlag || K == TKind::Flag, bool,
+    std::conditional_t<K == TKind::Int, int,
+                       std::conditional_t<K == TKind::String || K == TKind::LocString, QString,
+                                          std::conditional_t<K == TKind::Color, TColor,
+                                                             double>>>>; // date-time, float
 template <TKind K>
-using TValue = typename TKindTraits<K>::Value;
+using TDefault =
+    std::conditional_t<std::is_same_v<TValue<K>, QString>, std::u16string_view, TValue<K>>;
 // Setters take texts by reference, everything else by value.
 template <TKind K>
 using TArg = std::conditional_t<std::is_same_v<TValue<K>, QString>, const QString &, TValue<K>>;
@@ -162,7 +118,7 @@ inline QString Text(std::u16string_view text)
 template <TKind K>
 struct TRow
 {
-    TRow(const TPath &path, typename TKindTraits<K>::Default def, unsigned notes)
+    TRow(const TPath &path, TDefault<K> def, unsigned notes)
         : Element(Text(path.Element))
         , Key(Text(path.Key))
         , Split(path.Split)
