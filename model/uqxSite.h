@@ -4,6 +4,7 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
+#include "theme/uqxTheme.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class TQxGenerator;
-class TQxTheme;
 class TQxTopic;
 class TQxTopicList;
 class TQxSiteFieldList;
@@ -25,7 +25,7 @@ class TXMLParser;
 // model the rest of the project, the modified state, and the generation mode and language.
 // The main window keeps the open one as its current site; other code may open one for a short
 // task and put the previous current site back afterwards.
-class TQxSite : public TQxMediaLibOwner
+class TQxSite : public TQxMediaLibOwner, public TQxThemeOwner
 {
 public:
     // Called with the site on every call of SetModified, on the UI thread.
@@ -194,6 +194,8 @@ public:
     bool SiteFullWebP() const override;
     // FML_LangISO639Ext.
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
+    // FDirOutput.
+    QString OutputDir() const override { return FDirOutput; }
     // "site.general.lastimgoptimdate"; the setter marks the site modified.
     TDateTime LastImgOptimDate() const;
     void SetLastImgOptimDate(TDateTime Value);
