@@ -13,5 +13,6 @@ void TQxSite::SetUseMLIcon(bool Value)
     if (Value == UseMLIcon())
         return;
     FXMLData->WriteBool(QStringLiteral("site.multilingual.langicons.used"), Value);
+    TryUpdateLangFlags();
     SetModified(true);
 }

@@ -2,11 +2,17 @@
 // forwards to them.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -92,17 +98,107 @@ bool TQxSite::SiteIsMultilingual() const
     return FXMLData && FXMLData->ReadBool(QStringLiteral("site.multilingual.enabled"), false);
 }
 
-// The theme's language flags follow this switch once the theme keeps them.
 void TQxSite::SetSiteIsMultilingual(bool Value)
 {
     FXMLData->WriteBool(QStringLiteral("site.multilingual.enabled"), Value);
+    TryUpdateLangFlags();
     SetModified(true);
 }
 
 QString TQxSite::SiteISO639Code() const
 {
-    // Design addresses need a language field whatever the stored locale id holds.
-    return LCIDToLanguageCode(quint32(SiteLCID()), QStringLiteral("en"));
+    // Design addresses need a language field whatever the stored locale id holds; the
+    // interface language always has a code.
+    return LCIDToLanguageCode(quint32(SiteLCID()), GetUILanguage());
+}
+
+bool TQxSite::IsRTLUsed() const
+{
+    if (IsRightToLeftLCID(quint32(SiteLCID())))
+        return true;
+    if (!SiteIsMultilingual())
+        return false;
+    QStringList languages;
+    FillLanguageList(languages);
+    for (const QString &code : std::as_const(languages)) {
+        if (IsRightToLeftLCID(LanguageCodeToLCID(code)))
+            return true;
+    }
+    return false;
+}
+
+void TQxSite::UpdateLangFlags()
+{
+    QStringList languages;
+    FillLanguageList(languages);
+    if (languages.isEmpty() || !FNewTheme)
+        return;
+    languages.prepend(SiteISO639Code());
+    const bool shown = SiteIsMultilingual() && UseMLIcon();
+    for (const QString &code : std::as_const(languages)) {
+        if (shown)
+            FNewTheme->AddLangFlag(code);
+        else
+            FNewTheme->DeleteLangFlag(code);
+    }
+}
+
+bool TQxSite::TryUpdateLangFlags()
+{
+    try {
+        UpdateLangFlags();
+        return true;
+    } catch (const std::exception &e) {
+        LogEvent(QStringLiteral("The language flags of the site were not updated: ") +
+                 QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+// The browser engine's dictionaries of a language: one per variant for the languages that have
+// several, else the language's own when the engine ships its locale.
+static QString SpellCheckingDictionaries(const QString &code)
+{
+    if (code == QLatin1String("en"))
+        return QStringLiteral("en-US,en-GB");
+    if (code == QLatin1String("pt"))
+        return QStringLiteral("pt-BR,pt-PT");
+    if (code == QLatin1String("zh"))
+        return QStringLiteral("zh-CN,zh-TW");
+    // The code names a file of the program folder.
+    if (!IsValidLanguageCode(code))
+        return {};
+    const QString pak = ProgramServices().ProgramDir() + QStringLiteral("cef64/locales/") + code +
+                        QStringLiteral(".pak");
+    return QFileInfo(pak).isFile() ? code + u'-' + code.toUpper() : QString();
+}
+
+QString TQxSite::GetSpellCheckingLanguages() const
+{
+    QStringList codes{SiteISO639Code()};
+    if (SiteIsMultilingual()) {
+        QStringList languages;
+        FillLanguageList(languages);
+        codes += languages;
+    }
+    QStringList dictionaries;
+    for (const QString &code : std::as_const(codes)) {
+        const QString entry = SpellCheckingDictionaries(code);
+        if (!entry.isEmpty())
+            dictionaries.append(entry);
+    }
+    return dictionaries.join(u',');
+}
+
+QString TQxSite::FormatSiteDateTime(const QString &Format, TDateTime dt) const
+{
+    return FormatDateTimeLCID(quint32(SiteLCID()), Format, dt);
+}
+
+void TQxSite::CopyDatePickerLangFiles()
+{
+    CopyFindFiles(ProgramServices().TemplatesDir() + QStringLiteral("scripts/jquery/datepicker/"),
+                  QStringLiteral("*.*"), FDirOutputDesign + QStringLiteral("_scripts/jquery/"));
 }
 
 void TQxSite::FML_LoadLCFiles()
@@ -166,7 +262,10 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
         const TXMLTags languages =
             FXMLData->FindTag(QStringLiteral("site.multilingual.languages"), true)->Children;
         for (const TXMLTag *language : languages) {
-            if (language->ReadBool(QStringLiteral("disabled"), false))
+            // An element whose name is no language code is no language: its name would become
+            // the suffix of keys and file names.
+            if (!IsValidLanguageCode(language->Name()) ||
+                language->ReadBool(QStringLiteral("disabled"), false))
                 continue;
             ++FML_EnabledSubLangCount;
             if (language->Name() == lang)
