@@ -27,6 +27,11 @@ TCustomIniFile &TProgramServices::Settings()
     return *FSettings;
 }
 
+QString TProgramServices::ProgramDir()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
 QString TProgramServices::DataDir()
 {
     return QCoreApplication::applicationDirPath() + u'/';

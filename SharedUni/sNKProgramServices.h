@@ -27,6 +27,9 @@ public:
     [[noreturn]] virtual void ShowCriticalSecurityError(const QString &folder);
     // The program settings file "Zanvo.ini"; without a main window, an empty file in memory.
     virtual TCustomIniFile &Settings();
+    // The program folder (the folder of the executable, where the browser engine's files lie),
+    // ending with "/".
+    virtual QString ProgramDir();
     // The program data folder (templates, locale files), ending with "/"; the headless stand-in
     // answers the folder of the executable, where the build lays the data tree.
     virtual QString DataDir();

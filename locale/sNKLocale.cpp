@@ -195,6 +195,34 @@ QString LanguageCodeToName(const QString &code)
     return row ? QString::fromUtf8(row->LanguageName) : QString();
 }
 
+// The number of ASCII letters at code[from] onwards, lower-case ones only unless anyCase.
+static qsizetype asciiLetterRun(const QString &code, qsizetype from, bool anyCase)
+{
+    qsizetype i = from;
+    while (i < code.size()) {
+        const char16_t c = code.at(i).unicode();
+        const bool lower = c >= u'a' && c <= u'z';
+        const bool upper = c >= u'A' && c <= u'Z';
+        if (!lower && !(anyCase && upper))
+            break;
+        ++i;
+    }
+    return i - from;
+}
+
+bool IsValidLanguageCode(const QString &code)
+{
+    const qsizetype primary = asciiLetterRun(code, 0, false);
+    if (primary < 2 || primary > 3)
+        return false;
+    if (primary == code.size())
+        return true;
+    if (code.at(primary) != u'-')
+        return false;
+    const qsizetype region = asciiLetterRun(code, primary + 1, true);
+    return region >= 2 && region <= 4 && primary + 1 + region == code.size();
+}
+
 quint32 LanguageCodeToLCID(const QString &code)
 {
     const quint32 userLCID = GetUserLCID();

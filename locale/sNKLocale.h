@@ -28,6 +28,10 @@ const RISO639Language *ISO639Languages(int *count);
 int LanguageCodeToLangID(const QString &code);
 // LanguageName of that row; empty when none.
 QString LanguageCodeToName(const QString &code);
+// True for a language code that may become part of a key or a file name: two or three lower-case
+// letters a to z, optionally followed by "-" and two to four letters A to Z in either case ("de",
+// "haw", "pt-BR", "zh-Hant"). Codes read from a site document pass it before any use.
+bool IsValidLanguageCode(const QString &code);
 // The user's default locale id when its language is `code` (ignoring case), otherwise the
 // locale id of the primary language with the default sub-language (0x0400 for an unknown code).
 quint32 LanguageCodeToLCID(const QString &code);

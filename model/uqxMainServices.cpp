@@ -25,6 +25,11 @@ TCustomIniFile &TQxMainServices::Settings()
     return FSettingsFile ? *FSettingsFile : TProgramServices::Settings();
 }
 
+QString TQxMainServices::ProgramDir()
+{
+    return FFolders ? FFolders->ProgramDir : TProgramServices::ProgramDir();
+}
+
 QString TQxMainServices::DataDir()
 {
     return FFolders ? FFolders->DataDir : TProgramServices::DataDir();

@@ -32,6 +32,7 @@ public:
     void SetProgramFolders(const TQxProgramFolders &folders);
 
     TCustomIniFile &Settings() override;
+    QString ProgramDir() override;
     QString DataDir() override;
     QString WritableDataDir() override;
     QString SitesDir() override;

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
+#include "theme/uqxTheme.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class TQxGenerator;
-class TQxTheme;
 class TQxTopic;
 class TQxTopicList;
 class TQxSiteFieldList;
@@ -25,7 +25,7 @@ class TXMLParser;
 // model the rest of the project, the modified state, and the generation mode and language.
 // The main window keeps the open one as its current site; other code may open one for a short
 // task and put the previous current site back afterwards.
-class TQxSite : public TQxMediaLibOwner
+class TQxSite : public TQxMediaLibOwner, public TQxThemeOwner
 {
 public:
     // Called with the site on every call of SetModified, on the UI thread.
@@ -245,12 +245,44 @@ public:
     // Every translatable text of the site document, in a fixed order; bQuorelMode leaves out the
     // site title, the page file names and the topics under construction.
     void EnumLocStrings(QList<TLocString> &sl, bool bQuorelMode);
-    // The codes of the site's sub-languages, in menu order.
+    // The codes of the site's sub-languages, switched off or not, in menu order; an entry whose
+    // name is no valid language code (IsValidLanguageCode) is no language and is left out.
     void FillLanguageList(QStringList &sl) const;
     // Removes a sub-language with its values of the listed texts; marks the site modified.
     void RemoveLanguage(const QString &ISO639Code);
     // Makes the site a single-language site in that language: its values become the main ones.
     void ConvertToMonoLang(const QString &ISO639Code);
+    // Appends a sub-language, its code lower-cased, to the site's language menu: switched on,
+    // labelled with the language's name, with its flag picture when the menu shows flags; marks
+    // the site modified. A code that is no valid language code once lower-cased is refused:
+    // nothing changes and the answer is false. An entry of the same code is not looked for.
+    bool AddLanguage(const QString &ISO639Code);
+    // Moves the sub-language (code compared exactly) one place up or down in the menu; true when
+    // it moved. Marks the site modified in every case.
+    bool MoveLanguage(const QString &ISO639Code, bool bUp);
+    // The element of the sub-language (code compared in any letter case); null when none.
+    TXMLTag *GetLanguageTag(const QString &ISO639Code) const;
+    // The site's main language, or for a multilingual site any of its sub-languages (switched
+    // off or not), is written right to left.
+    bool IsRTLUsed() const;
+    // Gives the theme's output the flag pictures of the main language and the sub-languages
+    // while the site is multilingual and its menu shows flags, else deletes their older
+    // pictures; nothing for a site without sub-languages. Throws when a copy fails.
+    void UpdateLangFlags();
+    // UpdateLangFlags with a failure logged instead of thrown, for the setters of the switches
+    // that decide the flags: they mark the site modified whatever happened. False on failure.
+    bool TryUpdateLangFlags();
+    // The dictionaries of the browser's spell checker for the main language, then for every
+    // sub-language of a multilingual site, comma-separated ("en-US,en-GB,fr-FR"); a language
+    // without a dictionary of the browser engine adds nothing.
+    QString GetSpellCheckingLanguages() const;
+    // A date-time with a pattern (see FormatDateTimeLCID) in the locale of the main language,
+    // whatever language is being generated.
+    QString FormatSiteDateTime(const QString &Format, TDateTime dt) const;
+    // Copies the date-picker locale scripts of the program's templates, sub-folders included,
+    // into "_scripts/jquery/" of the design output. Throws when the target folder cannot be made
+    // or a copy fails.
+    void CopyDatePickerLangFiles();
 
     // Settings of the site document that the site object itself needs.
     // "site.host.ssl_enabled".
@@ -262,6 +294,8 @@ public:
     bool SiteFullWebP() const override;
     // FML_LangISO639Ext.
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
+    // FDirOutput.
+    QString OutputDir() const override { return FDirOutput; }
     // "site.general.lastimgoptimdate"; the setter marks the site modified.
     TDateTime LastImgOptimDate() const;
     void SetLastImgOptimDate(TDateTime Value);

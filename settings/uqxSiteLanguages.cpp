@@ -2,11 +2,18 @@
 // forwards to them.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
+#include "theme/uqxTheme.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -67,16 +74,107 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
     return tag->FindTag(path + iso639Ext, false);
 }
 
-bool TQxSite::SiteIsMultilingual() const
-{
-    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.multilingual.enabled"), false);
-}
+// clang-format off
+//              Property            Kind  Element and key                 Default  Notes
+QX_SITE_GETTER (SiteIsMultilingual, Bool, u"site.multilingual.enabled",  {},      None)
+// clang-format on
 
-// The theme's language flags follow this switch once the theme keeps them.
+// The language menu's flags follow the switch. A flag that could not be copied must not make
+// the switch look unsaved: the site is marked modified whatever the flags did.
 void TQxSite::SetSiteIsMultilingual(bool Value)
 {
-    FXMLData->WriteBool(QStringLiteral("site.multilingual.enabled"), Value);
+    QxSettings::Write(*this, FXMLData.get(), kRowSiteIsMultilingual, Value);
+    TryUpdateLangFlags();
     SetModified(true);
+}
+
+bool TQxSite::IsRTLUsed() const
+{
+    if (IsRightToLeftLCID(quint32(SiteLCID())))
+        return true;
+    if (!SiteIsMultilingual())
+        return false;
+    QStringList languages;
+    FillLanguageList(languages);
+    for (const QString &code : std::as_const(languages)) {
+        if (IsRightToLeftLCID(LanguageCodeToLCID(code)))
+            return true;
+    }
+    return false;
+}
+
+void TQxSite::UpdateLangFlags()
+{
+    QStringList languages;
+    FillLanguageList(languages);
+    if (languages.isEmpty() || !FNewTheme)
+        return;
+    languages.prepend(SiteISO639Code());
+    const bool shown = SiteIsMultilingual() && UseMLIcon();
+    for (const QString &code : std::as_const(languages)) {
+        if (shown)
+            FNewTheme->AddLangFlag(code);
+        else
+            FNewTheme->DeleteLangFlag(code);
+    }
+}
+
+bool TQxSite::TryUpdateLangFlags()
+{
+    try {
+        UpdateLangFlags();
+        return true;
+    } catch (const std::exception &e) {
+        LogEvent(QStringLiteral("The language flags of the site were not updated: ") +
+                 QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+// The browser engine's dictionaries of a language: one per variant for the languages that have
+// several, else the language's own when the engine ships its locale.
+static QString SpellCheckingDictionaries(const QString &code)
+{
+    if (code == QLatin1String("en"))
+        return QStringLiteral("en-US,en-GB");
+    if (code == QLatin1String("pt"))
+        return QStringLiteral("pt-BR,pt-PT");
+    if (code == QLatin1String("zh"))
+        return QStringLiteral("zh-CN,zh-TW");
+    // The code names a file of the program folder.
+    if (!IsValidLanguageCode(code))
+        return {};
+    const QString pak = ProgramServices().ProgramDir() + QStringLiteral("cef64/locales/") + code +
+                        QStringLiteral(".pak");
+    return QFileInfo(pak).isFile() ? code + u'-' + code.toUpper() : QString();
+}
+
+QString TQxSite::GetSpellCheckingLanguages() const
+{
+    QStringList codes{SiteISO639Code()};
+    if (SiteIsMultilingual()) {
+        QStringList languages;
+        FillLanguageList(languages);
+        codes += languages;
+    }
+    QStringList dictionaries;
+    for (const QString &code : std::as_const(codes)) {
+        const QString entry = SpellCheckingDictionaries(code);
+        if (!entry.isEmpty())
+            dictionaries.append(entry);
+    }
+    return dictionaries.join(u',');
+}
+
+QString TQxSite::FormatSiteDateTime(const QString &Format, TDateTime dt) const
+{
+    return FormatDateTimeLCID(quint32(SiteLCID()), Format, dt);
+}
+
+void TQxSite::CopyDatePickerLangFiles()
+{
+    CopyFindFiles(ProgramServices().TemplatesDir() + QStringLiteral("scripts/jquery/datepicker/"),
+                  QStringLiteral("*.*"), FDirOutputDesign + QStringLiteral("_scripts/jquery/"));
 }
 
 void TQxSite::FML_LoadLCFiles()
@@ -140,7 +238,10 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
         const TXMLTags languages =
             FXMLData->FindTag(QStringLiteral("site.multilingual.languages"), true)->Children;
         for (const TXMLTag *language : languages) {
-            if (language->ReadBool(QStringLiteral("disabled"), false))
+            // An element whose name is no language code is no language: its name would become
+            // the suffix of keys and file names.
+            if (!IsValidLanguageCode(language->Name()) ||
+                language->ReadBool(QStringLiteral("disabled"), false))
                 continue;
             ++FML_EnabledSubLangCount;
             if (language->Name() == lang)

@@ -1,12 +1,15 @@
 // The texts of a site that exist once per language, and the language operations built on them.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "theme/uqxTheme.h"
 
 #include <initializer_list>
+#include <stdexcept>
 #include <utility>
 
 static const QString kLanguagesPath = QStringLiteral("site.multilingual.languages");
@@ -165,18 +168,70 @@ void TQxSite::FillLanguageList(QStringList &sl) const
         FXMLData ? std::as_const(*FXMLData).FindTag(kLanguagesPath) : nullptr;
     if (!languages)
         return;
-    for (const TXMLTag *language : languages->Children)
-        sl.append(language->Name());
+    // The names become key and file-name suffixes: an element that a hand-edited or hostile
+    // document slipped in under another name is no language of the site.
+    for (const TXMLTag *language : languages->Children) {
+        if (IsValidLanguageCode(language->Name()))
+            sl.append(language->Name());
+    }
 }
 
-// The first language element whose name is code in any letter case; null when none.
+// The first language element whose name is code in any letter case; null when none. Elements
+// whose names are no language codes are never found.
 static TXMLTag *FindLanguage(const TXMLTags &languages, const QString &code)
 {
     for (TXMLTag *language : languages) {
-        if (language->Name().compare(code, Qt::CaseInsensitive) == 0)
+        if (language->Name().compare(code, Qt::CaseInsensitive) == 0 &&
+            IsValidLanguageCode(language->Name()))
             return language;
     }
     return nullptr;
+}
+
+bool TQxSite::AddLanguage(const QString &ISO639Code)
+{
+    const QString code = ISO639Code.toLower();
+    if (!FXMLData || !IsValidLanguageCode(code))
+        return false;
+    TXMLTag *language = FXMLData->FindTag(kLanguagesPath, true)->AddChild(code);
+    language->WriteBool(QStringLiteral("disabled"), false);
+    language->WriteString(QStringLiteral("linkname"), LanguageCodeToName(ISO639Code));
+    if (FNewTheme && UseMLIcon()) {
+        // The language is in the document whatever happens to its picture: the site must still
+        // be marked modified so that it is saved.
+        try {
+            FNewTheme->AddLangFlag(code);
+        } catch (const std::exception &e) {
+            LogEvent(QStringLiteral("The flag of the language \"%1\" was not added: %2")
+                         .arg(code, QString::fromStdString(e.what())));
+        }
+    }
+    SetModified(true);
+    return true;
+}
+
+bool TQxSite::MoveLanguage(const QString &ISO639Code, bool bUp)
+{
+    bool moved = false;
+    if (TXMLTag *list = FXMLData ? FXMLData->FindTag(kLanguagesPath, false) : nullptr) {
+        const TXMLTags &languages = list->Children;
+        for (qsizetype i = 0; i < languages.size(); ++i) {
+            if (languages.at(i)->Name() != ISO639Code)
+                continue;
+            const qsizetype neighbour = bUp ? i - 1 : i + 1;
+            if (neighbour >= 0 && neighbour < languages.size())
+                moved = list->ExchangeTags(languages.at(i), languages.at(neighbour));
+            break;
+        }
+    }
+    SetModified(true);
+    return moved;
+}
+
+TXMLTag *TQxSite::GetLanguageTag(const QString &ISO639Code) const
+{
+    const TXMLTag *list = FXMLData ? std::as_const(*FXMLData).FindTag(kLanguagesPath) : nullptr;
+    return list ? FindLanguage(list->Children, ISO639Code) : nullptr;
 }
 
 // The element path of an element, marked-element or picture entry.

@@ -41,6 +41,49 @@ TEST(LocaleLanguageNames, KnowsOldAndNewCodesAndNonAsciiNames)
     EXPECT_TRUE(LanguageCodeToName("xx").isEmpty());
 }
 
+TEST(IsValidLanguageCode, AcceptsOnlyCodesSafeAsKeyAndFileNameSuffixes)
+{
+    const struct
+    {
+        const char *code;
+        bool valid;
+    } cases[] = {
+        {"de", true},
+        {"haw", true},
+        {"pt-BR", true},
+        {"zh-Hant", true},
+        {"sr-latn", true},
+        {"", false},
+        {"d", false},
+        {"dddd", false},
+        {"DE", false},
+        {"De", false},
+        {"..", false},
+        {"de/../x", false},
+        {"../de", false},
+        {"de\\x", false},
+        {"de.x", false},
+        {"de-", false},
+        {"-de", false},
+        {"de-x", false},
+        {"de-abcde", false},
+        {"de-B1", false},
+        {"de_BR", false},
+        {"pt-BR-x", false},
+        {"de ", false},
+        {" de", false},
+        {"de\nfr", false},
+        {"d\xC3\xA9", false},                // a letter outside a to z
+        {"\xEF\xBD\x84\xEF\xBD\x85", false}, // full-width "de"
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(IsValidLanguageCode(QString::fromUtf8(c.code)), c.valid);
+    }
+    // A NUL cuts no check short.
+    EXPECT_FALSE(IsValidLanguageCode(QStringLiteral("de") + QChar(0) + QStringLiteral("/x")));
+}
+
 TEST(LanguageCodeToLCID, GivesDefaultSubLanguageOrTheUsersOwnLocale)
 {
     EXPECT_EQ(LanguageCodeToLCID("xx"), 0x0400u);

@@ -21,6 +21,11 @@ public:
 
     void ResetSkipActivates() override { ++resets; }
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
+    // A program folder of the test's own when set, else the build's.
+    QString ProgramDir() override
+    {
+        return programDir.isEmpty() ? TQxMainServices::ProgramDir() : programDir;
+    }
     // A data folder of the test's own when set, else the build's data tree.
     QString DataDir() override { return dataDir.isEmpty() ? TQxMainServices::DataDir() : dataDir; }
     // Records the question and gives the prepared answer.
@@ -38,6 +43,7 @@ public:
 
     int resets = 0;
     QString criticalFolder;
+    QString programDir;
     QString dataDir;
     QStringList questions;
     int answer = 7;
