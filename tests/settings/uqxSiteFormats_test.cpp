@@ -59,10 +59,12 @@ TEST_F(SiteTest, Formats_OpenValuesFollowTheSiteLocale)
         SCOPED_TRACE(c.lcid);
         auto site = openSite(QStringLiteral("<general><lcid>%1</lcid></general>").arg(c.lcid));
         EXPECT_EQ(site->SiteDecimalSeparator(), QString::fromUtf8(c.separator));
-        if (c.format)
+        if (c.format) {
             EXPECT_EQ(site->SiteCurrencyFormat(), QString::fromUtf8(c.format));
-        if (c.symbol)
+        }
+        if (c.symbol) {
             EXPECT_EQ(site->SiteCurrencyString(), QString::fromUtf8(c.symbol));
+        }
     }
 }
 
