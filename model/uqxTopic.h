@@ -51,6 +51,8 @@ public:
     QString GetTopicGroupType() const;
     QString ParentTopicUID() const;
     void SetParentTopicUID(const QString &Value);
+    // The program-wide print mode (pages printed to PDF).
+    bool GetPrintMode() const;
     // Marks the topic, its parent topics and the site modified, and the cart files outdated for
     // a topic with prices (true only; false does nothing). Every topic setter calls it.
     void SetModified(bool flag);

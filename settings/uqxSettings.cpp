@@ -1,6 +1,20 @@
 #include "settings/uqxSettings.h"
 
+#include <atomic>
+
 namespace QxSettings {
+
+static std::atomic<bool> printMode = false;
+
+bool PrintMode()
+{
+    return printMode.load();
+}
+
+void SetPrintMode(bool Value)
+{
+    printMode.store(Value);
+}
 
 void MarkSite(TQxSite &site, unsigned notes)
 {

@@ -214,6 +214,12 @@ void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value)
     }
 }
 
+// The program-wide print mode: on only while the topics step prints a topic to PDF, when pages
+// leave out what a printed copy cannot use (lazy loading, WebP, folding, the cookie consent).
+// Read from any thread.
+bool PrintMode();
+void SetPrintMode(bool Value);
+
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).
 void MarkSite(TQxSite &site, unsigned notes);

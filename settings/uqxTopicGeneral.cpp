@@ -13,6 +13,11 @@ QX_TOPIC_SETTING(TopicName,      LocString, u"general / name",          u"topic"
 QX_TOPIC_SETTING(ParentTopicUID, String,    u"general.parenttopicuid",  {},       None)
 // clang-format on
 
+bool TQxTopic::GetPrintMode() const
+{
+    return QxSettings::PrintMode();
+}
+
 void TQxTopic::SetModified(bool flag)
 {
     // Only the site's save clears the modified state.
