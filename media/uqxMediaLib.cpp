@@ -216,6 +216,56 @@ QString TQxMediaLib::GetMediaSrc(const QString &uid) const
     return media ? media->ReadString(QStringLiteral("srcfn")) : QString();
 }
 
+QString TQxMediaLib::GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
+                                      bool bStrictSize) const
+{
+    return GetTagVariantPath(mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID), szMin, bPreferSq,
+                             bStrictSize);
+}
+
+QString TQxMediaLib::GetTagVariantPath(const TXMLTag *media, int szMin, bool bPreferSq,
+                                       bool bStrictSize) const
+{
+    if (!media)
+        return QString();
+    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    // A stored name never leads out of the media folders.
+    if (!IsSinglePathComponent(dstfn))
+        return QString();
+    if (QFileInfo::exists(FDir + dstfn))
+        return FDir + dstfn;
+    const auto stored = [&](const QString &folder) { return QFileInfo::exists(folder + dstfn); };
+
+    // The smallest variant that covers the size.
+    const QList<std::pair<QString, bool>> covering = {
+        {FImgDirSQI, szMin <= 75}, {FImgDirSQT, bPreferSq && szMin <= 160},
+        {FImgDirT, szMin <= 160},  {FImgDirS, szMin <= 480},
+        {FImgDirM, szMin <= 768},  {FImgDirL, szMin <= 1024},
+        {FImgDirXL, szMin <= 1600}};
+    for (const auto &[folder, covers] : covering) {
+        if (covers && stored(folder))
+            return folder + dstfn;
+    }
+    if (bStrictSize)
+        return QString();
+
+    // Else the largest variant that the size is not below.
+    QString folder;
+    if (stored(FImgDirSQI))
+        folder = FImgDirSQI;
+    if (bPreferSq && szMin >= 160 && stored(FImgDirSQT))
+        folder = FImgDirSQT;
+    else if (szMin >= 160 && stored(FImgDirT))
+        folder = FImgDirT;
+    const QList<std::pair<QString, int>> below = {
+        {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 1600}};
+    for (const auto &[variant, size] : below) {
+        if (szMin >= size && stored(variant))
+            folder = variant;
+    }
+    return folder.isEmpty() ? QString() : folder + dstfn;
+}
+
 bool TQxMediaLib::StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
                                        bool &animated)
 {

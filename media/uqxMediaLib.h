@@ -64,6 +64,12 @@ public:
     bool MediaExists(const QString &uid) const;
     // The path the medium was imported from (lower case); empty for an unknown uid.
     QString GetMediaSrc(const QString &uid) const;
+    // The full path of the stored file that suits a display size of szMin pixels: a file kept
+    // whole whatever the size; else the smallest size variant that covers the size (the square
+    // one first when bPreferSq); else, unless bStrictSize, the largest variant below the size.
+    // Empty for an unknown uid or when nothing suits.
+    QString GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
+                             bool bStrictSize) const;
 
     // The catalogue changed since it was read or saved.
     bool FModified = false;
@@ -85,6 +91,9 @@ private:
     void RepointToWebP(const TXMLTag *root);
     // The entry with exactly that uid; null when none.
     TXMLTag *FindMedia(const QString &uid) const;
+    // GetMediaFullPath of an entry; empty without one.
+    QString GetTagVariantPath(const TXMLTag *media, int szMin, bool bPreferSq,
+                              bool bStrictSize) const;
     // Writes the size variants of a picture under dstfn; false when one could not be written.
     bool StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
                               bool &animated);

@@ -340,3 +340,46 @@ TEST_F(MediaLibAddTest, UnreadableSources_GiveNoMedia)
     EXPECT_EQ(files(), QStringList());
     EXPECT_FALSE(lib->FModified);
 }
+
+TEST_F(MediaLibGCTest, FullPath_SmallestCoveringVariantElseTheLargestBelow)
+{
+    open();
+    setCatalogue({QStringLiteral("p.jpg=p.jpg"), QStringLiteral("doc.pdf=doc.pdf"),
+                  QStringLiteral("sq.jpg=sq.jpg"), QStringLiteral("out=../doc.pdf")});
+    for (const char *folder : {"sq_icon", "thumb", "small"})
+        touch(variant(QLatin1String(folder), QStringLiteral("p.jpg")));
+    for (const char *folder : {"sq_thumb", "thumb", "xlarge"})
+        touch(variant(QLatin1String(folder), QStringLiteral("sq.jpg")));
+    touch(mediaDir() + QStringLiteral("doc.pdf"));
+    // What a stored name with a folder part would reach.
+    touch(mediaDir() + QStringLiteral("../doc.pdf"));
+
+    struct Case
+    {
+        const char *uid;
+        int size;
+        bool square;
+        bool strict;
+        QString expected;
+    };
+    const Case cases[] = {
+        // A file kept whole serves every size.
+        {"doc.pdf", 5000, false, true, mediaDir() + QStringLiteral("doc.pdf")},
+        {"p.jpg", 0, false, false, variant(QStringLiteral("sq_icon"), QStringLiteral("p.jpg"))},
+        {"p.jpg", 100, false, false, variant(QStringLiteral("thumb"), QStringLiteral("p.jpg"))},
+        {"p.jpg", 1000, false, false, variant(QStringLiteral("small"), QStringLiteral("p.jpg"))},
+        {"p.jpg", 1000, false, true, QString()},
+        {"sq.jpg", 120, true, false, variant(QStringLiteral("sq_thumb"), QStringLiteral("sq.jpg"))},
+        {"sq.jpg", 120, false, false, variant(QStringLiteral("thumb"), QStringLiteral("sq.jpg"))},
+        // A missing variant is passed over for the next larger one.
+        {"sq.jpg", 500, false, false, variant(QStringLiteral("xlarge"), QStringLiteral("sq.jpg"))},
+        {"sq.jpg", 3000, false, false, variant(QStringLiteral("xlarge"), QStringLiteral("sq.jpg"))},
+        {"unknown.jpg", 100, false, false, QString()},
+        {"out", 100, false, false, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.uid) + " " + std::to_string(c.size));
+        EXPECT_EQ(lib->GetMediaFullPath(QLatin1String(c.uid), c.size, c.square, c.strict),
+                  c.expected);
+    }
+}
