@@ -98,6 +98,9 @@ public:
     TXMLTag *ShopItem_FindSubItem(TXMLTag *AItem, const QString &attrs, bool bAutoCreate);
     TXMLTag *ShopItem_AddSubItem(TXMLTag *AItem, const QString &attrs);
     QString ShopItem_GetReferences(TXMLTag *AItem);
+    // The item's meta value of that name ("title", "description" ...) in the language being
+    // generated; defval when it is empty.
+    QString Item_GetMeta(const TXMLTag *AItem, const QString &name, const QString &defval) const;
     // The price block of an item shown when the cart is not used.
     QString GeneratePriceTable(const QString &price, const QString &strikedPrice,
                                const QString &ref, const QString &puid, bool bShowPriceOnly);
@@ -110,6 +113,8 @@ public:
     // Paragraphs ("brickval" elements under an item's "brickvals"). Positions: 0 main column,
     // 2 side panel, -1 any.
     TXMLTags Item_GetBrickVals(TXMLTag *AItem, int brickpos = -1);
+    // Every paragraph of the item, for reads that leave the item as it is.
+    static TXMLTags Item_ReadBrickVals(const TXMLTag *AItem);
     TXMLTag *Item_GetFirstBrickVal(TXMLTag *AItem);
     TXMLTag *Item_GetLastBrickVal(TXMLTag *AItem);
     static TXMLTag *Item_FromBrickVal(TXMLTag *ABrickVal);
@@ -129,6 +134,8 @@ public:
                                 TQxTopic *ATopicDst = nullptr);
     bool BrickVal_GetFieldUsed(const TXMLTag *ABrickVal, const QString &AField,
                                bool DefaultValue) const;
+    // The paragraph holds at least one picture.
+    bool BrickVal_HasPic(const TXMLTag *ABrickVal) const;
     void BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, bool value,
                                bool bApplyToAllItems);
     int BrickVal_GetLayoutType(const TXMLTag *ABrickVal) const;
@@ -150,6 +157,9 @@ private:
     void Load();
     void Check();
 };
+
+// The text begins (in any letter case) with one of the sample texts of new paragraphs.
+bool IsPlaceholderText(const QString &text);
 
 // The item uids seen by the topic check since the topic list was last built: an item whose uid
 // was seen before (a copied topic) gets a new one.

@@ -17,6 +17,22 @@ static const QString LongLoremIpsum =
     ShortLoremIpsum + QStringLiteral(" Ut enim ad minim veniam, quis nostrud exercitation "
                                      "ullamco laboris nisi ut aliquip ex ea commodo consequat.");
 
+// The openings of the sample texts that paragraph models are filled with.
+static const QString PlaceholderOpenings[] = {
+    QStringLiteral("Nunc sapien mauris,"),         QStringLiteral("Lorem ipsum dolor"),
+    QStringLiteral("Pellentesque lacinia mauris"), QStringLiteral("Sed nunc sapien,"),
+    QStringLiteral("Mauris velit leo,"),           QStringLiteral("Cras malesuada mi a mi"),
+    QStringLiteral("Donec sed orci ut ipsum")};
+
+bool IsPlaceholderText(const QString &text)
+{
+    for (const QString &opening : PlaceholderOpenings) {
+        if (text.startsWith(opening, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Listing and neighbours
 
 TXMLTags TQxTopic::Item_GetBrickVals(TXMLTag *AItem, int brickpos)
@@ -32,6 +48,12 @@ TXMLTags TQxTopic::Item_GetBrickVals(TXMLTag *AItem, int brickpos)
             result.append(brickval);
     }
     return result;
+}
+
+TXMLTags TQxTopic::Item_ReadBrickVals(const TXMLTag *AItem)
+{
+    const TXMLTag *brickvals = AItem ? AItem->FindTag(BrickVals) : nullptr;
+    return brickvals ? brickvals->Children : TXMLTags();
 }
 
 TXMLTag *TQxTopic::Item_GetFirstBrickVal(TXMLTag *AItem)
@@ -217,6 +239,11 @@ bool TQxTopic::BrickVal_GetFieldUsed(const TXMLTag *ABrickVal, const QString &AF
     if (!field)
         return DefaultValue;
     return field->GetAttr(QStringLiteral("used")) == QLatin1String("yes");
+}
+
+bool TQxTopic::BrickVal_HasPic(const TXMLTag *ABrickVal) const
+{
+    return ABrickVal && ABrickVal->FindTag(QStringLiteral("picture.piclist.pic"));
 }
 
 void TQxTopic::BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, bool value,

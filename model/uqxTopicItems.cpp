@@ -88,6 +88,14 @@ TXMLTags TQxTopic::Item_GetEnabledItems() const
     return result;
 }
 
+QString TQxTopic::Item_GetMeta(const TXMLTag *AItem, const QString &name,
+                               const QString &defval) const
+{
+    const TXMLTag *meta = AItem ? AItem->FindTag(QStringLiteral("itemmeta")) : nullptr;
+    const QString value = FParentSite->ReadLocString(meta, name, QString());
+    return value.isEmpty() ? defval : value;
+}
+
 bool TQxTopic::ItemExists(const TXMLTag *AItem) const
 {
     if (!AItem || !FXMLData)
