@@ -57,6 +57,72 @@ public:
     // a topic with prices (true only; false does nothing). Every topic setter calls it.
     void SetModified(bool flag);
 
+    // Meta data of the topic's pages and of its item pages: head, keywords, Open Graph.
+    // The meta title; the plain text of the topic's title when empty.
+    QString METATitle() const;
+    void SetMETATitle(const QString &Value);
+    QString METADescription() const;
+    void SetMETADescription(const QString &Value);
+    // Search engines are asked not to index the page: always while the site asks it, never for
+    // the page that the cookie consent links to.
+    bool METADisableRobots() const;
+    void SetMETADisableRobots(bool Value);
+    bool UseKeywords() const;
+    void SetUseKeywords(bool Value);
+    bool UseKeywordFilter() const;
+    void SetUseKeywordFilter(bool Value);
+    // One keyword per line.
+    QString Keywords() const;
+    void SetKeywords(const QString &Value);
+    // The style class of the keyword labels.
+    QString KeywordColor() const;
+    void SetKeywordColor(const QString &Value);
+    // HTML added to the head of the topic's pages.
+    QString CustomHEAD() const;
+    void SetCustomHEAD(const QString &Value);
+    // Item pages keep the site's own custom head.
+    bool UseParentCustomHead() const;
+    void SetUseParentCustomHead(bool Value);
+    // The pages carry Open Graph and Twitter-card tags.
+    bool UseOGMeta() const;
+    void SetUseOGMeta(bool Value);
+    // Unless stored: the meta title, else the topic's title, else the site's name.
+    QString OGTitle() const;
+    void SetOGTitle(const QString &Value);
+    // Unless stored: the meta description.
+    QString OGDesc() const;
+    void SetOGDesc(const QString &Value);
+    // "favicon", "firstimg" or a media uid. The setter also takes the path of a picture file,
+    // which it imports into the media library.
+    QString OGImg() const;
+    void SetOGImg(const QString &Value);
+    // The picture file of an OGImg that names a media (its variant covering 1600 pixels); empty
+    // otherwise.
+    QString OGImgPath() const;
+    // The topic is left out of the site's own search engine.
+    bool DisableLocalSearchEng() const;
+    void SetDisableLocalSearchEng(bool Value);
+    // The same values of an item page; what an item does not store follows the topic. The custom
+    // head carries "<noparentcustomhead>" when the page leaves out the site's custom head.
+    QString Item_GetCustomHEAD(TXMLTag *AItem) const;
+    void Item_SetCustomHEAD(TXMLTag *AItem, const QString &Value);
+    bool Item_GetUseOGMeta(TXMLTag *AItem) const;
+    void Item_SetUseOGMeta(TXMLTag *AItem, bool Value);
+    bool Item_GetUseKeywords(TXMLTag *AItem) const;
+    void Item_SetUseKeywords(TXMLTag *AItem, bool Value);
+    QString Item_GetKeywords(TXMLTag *AItem) const;
+    void Item_SetKeywords(TXMLTag *AItem, const QString &Value);
+    QString Item_GetOGImg(TXMLTag *AItem) const;
+    void Item_SetOGImg(TXMLTag *AItem, const QString &Value);
+    QString Item_GetOGImgPath(TXMLTag *AItem) const;
+    // What an item page (or, without an item, the topic) announces when it has no title or
+    // description of its own.
+    QString Item_GetDefaultTitle(TXMLTag *AItem) const;
+    QString Item_GetDefaultDesc(TXMLTag *AItem) const;
+    // The keywords of the topic (without an item) or of an item, comma-separated, for the head
+    // and the keyword labels; empty while keywords are not used.
+    QString GetKeywordList(TXMLTag *AItem = nullptr) const;
+
     // Uids of items and paragraphs, made on first use.
     QString Item_GetUId(TXMLTag *AItem);
     QString BrickVal_GetUId(TXMLTag *ABrickVal);
