@@ -105,33 +105,6 @@ static int ISPollNextUID(TQxSite *site)
     return value;
 }
 
-static bool UseISPoll(TQxTopic *topic)
-{
-    const TXMLTag *iserv = topic->FParentSite->FXMLData->FindTag(QStringLiteral("site.iserv"));
-    if (iserv && !iserv->ReadBool(QStringLiteral("poll.enabled"), true))
-        return false;
-    for (TXMLTag *item : topic->Item_GetAllItems()) {
-        for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
-            if (topic->BrickVal_GetFieldUsed(brickval, QStringLiteral("poll"), false))
-                return true;
-        }
-    }
-    return false;
-}
-
-static bool UseResponsiveTable(TQxTopic *topic, const TXMLTag *except)
-{
-    for (TXMLTag *item : topic->Item_GetAllItems()) {
-        for (TXMLTag *brickval : topic->Item_GetBrickVals(item)) {
-            if (brickval != except &&
-                topic->BrickVal_GetFieldUsed(brickval, QStringLiteral("table"), false) &&
-                brickval->ReadBool(QStringLiteral("table.responsive"), false))
-                return true;
-        }
-    }
-    return false;
-}
-
 // A paragraph of the topic's first enabled item other than `except` has that bookmark.
 static bool AnchorNameExists(TQxTopic *topic, const QString &name, const TXMLTag *except)
 {
@@ -325,7 +298,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
     TXMLTag probe;
     const bool pollUsed = !text.isEmpty() && probe.ParseXML(text) &&
                           ATopic->BrickVal_GetFieldUsed(&probe, QStringLiteral("poll"), false);
-    if (pollUsed && UseISPoll(ATopic)) {
+    if (pollUsed && ATopic->UseISPoll()) {
         if (!ASilent)
             QxMainServices().ShowInfoOrQuestion(_("Only one poll can be used per topic."), 0);
         return false;
@@ -405,7 +378,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
     }
 
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false) &&
-        UseResponsiveTable(ATopic, ABrickVal))
+        ATopic->UseResponsiveTable())
         ABrickVal->WriteBool(QStringLiteral("table.responsive"), true);
 
     ATopic->SetModified(true);

@@ -312,6 +312,12 @@ public:
     QString SiteIntroPageUID();
     void SetSiteIntroPageUID(const QString &Value);
 
+    // Tests over the paragraphs of every topic.
+    // The blog service is on and some topic shows blog comments.
+    bool IsISBlogUsed() const;
+    // Some form of some item (enabled or not) is sent by a custom script.
+    bool IsCustomForm2mailScriptUsed() const;
+
     // Per-language values: the value of path + the language's suffix ("-" + code; empty for the
     // main language), falling back to the bare path, then to defValue. With bIsAttr, path names
     // an attribute of tag.

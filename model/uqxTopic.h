@@ -123,6 +123,49 @@ public:
     // and the keyword labels; empty while keywords are not used.
     QString GetKeywordList(TXMLTag *AItem = nullptr) const;
 
+    // Paragraph settings, and tests over the paragraphs of the topic's items.
+    // The paragraph is listed in the page's local menu (bLocalMenu) or under the topic in the
+    // site's main menu. The setter marks nothing.
+    bool BrickVal_IsInMenu(const TXMLTag *ABrickVal, bool bLocalMenu) const;
+    void BrickVal_SetInMenu(TXMLTag *ABrickVal, bool Value, bool bLocalMenu);
+    // The paragraph's entry in the main menu, in the open site's language: the stored name, else
+    // its plain title, else for a title longer than 14 characters the topic's name + "." + the
+    // position code. The setter writes nothing without an open site and marks nothing.
+    QString BrickVal_GetMenuName(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetMenuName(TXMLTag *ABrickVal, const QString &Value);
+    // The style class; "qxps-panel" for a side-panel paragraph without one.
+    QString BrickVal_GetCSSParaStyle(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetCSSParaStyle(TXMLTag *ABrickVal, const QString &Value);
+    // The CSS class of the paragraph's background picture.
+    QString BrickVal_GetCssBkgName(TXMLTag *ABrickVal);
+    // The main-menu entries of the paragraphs of the first enabled item, its first paragraph
+    // left out: uid + "(on)" or "(off)" + menu name + ";" each; empty when no entry is on. A ";"
+    // inside a menu name is given as ",".
+    QString GetParagsInMenu() const;
+    int GetParagsInMenuMaxNameLength() const;
+    // Sets the main-menu flag of every paragraph of the first enabled item; marks nothing.
+    void ResetParagsInMenu(bool on);
+    // Takes the flags and names of a GetParagsInMenu list; marks nothing.
+    void SetParagsInMenu(const QString &AList);
+    // The side-panel paragraphs of all items: their number, and the 0-based rank of one of them
+    // (for another paragraph the rank of the last side-panel paragraph before it; -1 for none).
+    int GetPanelCount() const;
+    int GetPanelIndex(const TXMLTag *ABrickVal) const;
+    // A page whose picture paragraphs form a grid of columns (spanWidth 4 or 6) that a new
+    // picture paragraph after ABrickValAddAfter (or at the end of an item) joins; useText: every
+    // picture of the grid has a text. Other topic types answer false and leave both outputs.
+    bool IsPortfolioStyle(int &spanWidth, bool &useText, const TXMLTag *ABrickValAddAfter) const;
+    // Blog comments show on some item or paragraph.
+    bool UseISBlog() const;
+    // The site's poll service is on and some paragraph holds a poll.
+    bool UseISPoll() const;
+    // The page needs the captcha (blog comments or a form that asks for it).
+    bool UseCaptcha() const;
+    // Some paragraph holds a responsive table.
+    bool UseResponsiveTable() const;
+    // The enabled item whose first paragraph has that uid; null when none.
+    TXMLTag *GetPageIndexFromBrickId(const QString &ABrickUID) const;
+
     // Uids of items and paragraphs, made on first use.
     QString Item_GetUId(TXMLTag *AItem);
     QString BrickVal_GetUId(TXMLTag *ABrickVal);

@@ -109,25 +109,6 @@ TXMLTag *TQxTopic::BrickVal_GetNext(TXMLTag *ABrickVal)
     return nullptr;
 }
 
-int TQxTopic::BrickVal_GetPos(const TXMLTag *ABrickVal)
-{
-    if (!ABrickVal)
-        return 0;
-    return ABrickVal->ReadString(QStringLiteral("design.position")) == QLatin1String("panel") ? 2
-                                                                                              : 0;
-}
-
-void TQxTopic::BrickVal_SetPos(TXMLTag *ABrickVal, int ABrickPos)
-{
-    if (!ABrickVal)
-        return;
-    if (ABrickPos == 2)
-        ABrickVal->WriteString(QStringLiteral("design.position"), QStringLiteral("panel"));
-    else
-        ABrickVal->DeleteTag(QStringLiteral("design.position"));
-    SetModified(true);
-}
-
 // Deleting, moving, copying
 
 QString TQxTopic::BrickVal_CanDelete(TXMLTag *ABrickVal, bool bControlShiftDown)
