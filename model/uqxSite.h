@@ -397,6 +397,14 @@ public:
     // in the site's currency form, any other text as typed; empty for an empty price.
     QString FormatPriceToHTML(const QString &sPrice, bool bStrike) const;
 
+    // Page file names of topics: the extension of the topic's stored file name in the language
+    // being generated (empty when the stored name has none), ".html" without a topic or a stored
+    // name; the home page's file "index" + that extension; the same with the suffix of a
+    // sub-language being generated before the extension ("index-de.html").
+    QString GetHTMLDefExt(const TQxTopic *ATopic) const;
+    QString GetIndexFilename(const TQxTopic *ATopic) const;
+    QString Get_ML_HTMLMainFilename(const TQxTopic *ATopic) const;
+
     // Shop values and texts.
     // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
     // "FR") and state codes; the shop's ";"-separated country list.
