@@ -405,6 +405,15 @@ public:
     QString GetIndexFilename(const TQxTopic *ATopic) const;
     QString Get_ML_HTMLMainFilename(const TQxTopic *ATopic) const;
 
+    // Users of protected topics. Some topic is protected; some topic other than ATopic is open
+    // to a list of named users only.
+    bool IsProtectionUsed() const;
+    bool HasAnotherUserProtectedTopicThan(const TQxTopic *ATopic) const;
+    // Gives the added users (one name per line) access to every protected topic with a list of
+    // names, and takes the deleted ones out of every list; topics open to all users stay so.
+    // Only the topics whose list changed are written, and so marked modified.
+    void UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QString &sUsersToDelete);
+
     // Shop values and texts.
     // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
     // "FR") and state codes; the shop's ";"-separated country list.
