@@ -60,6 +60,8 @@ TEST_F(ProtectedTopicUsersTest, Update_AddsAndDeletesWholeNames)
         {"anna;bob;carl;", "", "bob", "anna;carl;"},
         {"anna;bob;carl;", "", "bo\r\nBob", "anna;bob;carl;"},
         {"anna;bob;carl;", "carl", "anna\r\nbob\r\n", "carl;"},
+        // A renamed user: the new name added, the old one deleted.
+        {"anna;bob;", "ann", "anna", "bob;ann;"},
         // A name is an entry of the list, not a part of one.
         {"annabel;", "anna", "", "annabel;anna;"},
         // A last entry without its ";" keeps apart from the added name.
