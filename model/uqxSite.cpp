@@ -719,11 +719,6 @@ int TQxSite::GetSiteBuildVersion() const
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
 }
 
-bool TQxSite::UseSSL() const
-{
-    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.host.ssl_enabled"), false);
-}
-
 bool TQxSite::SiteUseWebP() const
 {
     return FXMLData && FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false);
@@ -757,27 +752,6 @@ QString TQxSite::GetDefaultRibbonColor() const
 bool TQxSite::GetUseRSS() const
 {
     return FXMLData->ReadBool(QStringLiteral("site.general.rss.enabled"), false);
-}
-
-bool TQxSite::IsCartUsed() const
-{
-    if (!FTopicList)
-        return false;
-    const QList<TQxTopic *> &topics = FTopicList->Topics();
-    return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
-        return topic->GetUsePrice() && topic->UseCart();
-    });
-}
-
-TQxTopic *TQxSite::GetTopicFromUID(const QString &ATopicUID) const
-{
-    if (!FTopicList)
-        return nullptr;
-    for (TQxTopic *topic : FTopicList->Topics()) {
-        if (topic->GetTopicUID() == ATopicUID)
-            return topic;
-    }
-    return nullptr;
 }
 
 QString TQxSite::SiteIntroPageUID()

@@ -285,8 +285,6 @@ public:
     void CopyDatePickerLangFiles();
 
     // Settings of the site document that the site object itself needs.
-    // "site.host.ssl_enabled".
-    bool UseSSL() const;
     // "site.general.usewebp": pictures get WebP twins.
     bool SiteUseWebP() const override;
     // WebP on, "site.general.fullwebp" on, and the maker's switch ("WebPActivated" of the maker's
@@ -303,10 +301,6 @@ public:
     QString GetDefaultRibbonColor() const;
     // "site.general.rss.enabled".
     bool GetUseRSS() const;
-    // Some topic uses prices and the cart; false without a topic list.
-    bool IsCartUsed() const;
-    // The first topic whose uid is ATopicUID; null when none.
-    TQxTopic *GetTopicFromUID(const QString &ATopicUID) const;
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
     // names no topic is deleted and reads as empty. The setter does not mark the site modified.
     QString SiteIntroPageUID();
@@ -369,22 +363,74 @@ public:
     // The first topic that is no external link, not the intro page and not under construction.
     TQxTopic *GetMainTopic();
 
+    // Site address and derived shop tests. Every answer is computed from the document and the
+    // topic list when asked.
+    // The site's public address ("site.host.remote_site", else the program setting [WebHost]
+    // "RemoteSite") without a final "/" and with its scheme; with bHintIfEmpty, sHint or a
+    // translated placeholder when there is none.
+    QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
+    // "site.host.ssl_enabled".
+    bool UseSSL() const;
+    // Some topic shows prices.
+    bool IsPriceUsed() const;
+    // Some topic shows prices and has the cart.
+    bool IsCartUsed() const;
+    // The cart is used and customers log in to their accounts.
+    bool IsLoginUsed() const;
+    // The catalogues that are not under construction (with bUsePriceOnly, those showing prices);
+    // bStopIfOneFound stops at the first, so the answer is 0 or 1.
+    int GetCatalogsCount(bool bUsePriceOnly, bool bStopIfOneFound) const;
+    // The uid of the main catalogue of the shop: the stored one while it names a topic or a
+    // special page, else the first catalogue with prices and cart. A uid that names nothing is
+    // not stored; a change marks the cart files outdated.
+    QString MerchantEShopUID() const;
+    void SetMerchantEShopUID(const QString &Value);
+    // The first topic whose uid is ATopicUID (exact); null when none.
+    TQxTopic *GetTopicFromUID(const QString &ATopicUID) const;
+    // The same, where a special page may stand for a topic: without such a topic,
+    // "PFN_TOPIC_TOS" is the terms page and "PFN_TOPIC_ACCOUNTS" the customer-accounts page.
+    TQxPageRef GetPageRefFromUID(const QString &ATopicUID) const;
+    // The place of the topic among the topics that are no external links (its row in the
+    // topics step's list, after the entry that adds a topic); -1 when no topic has the uid.
+    int GetTopicIndexFromUID(const QString &ATopicUID) const;
+    // The topic may be offered the "under construction" mark: it may always leave it, and may
+    // take it unless every topic would then be under construction. Never for external links,
+    // the intro page or a site of fewer than two topics.
+    bool CanBeUnderConstruction(const TQxTopic *ATopic) const;
+    // The translated label of the terms page: of sale when prices are shown, else of use.
+    QString GetSiteTermsLabel() const;
+    // A price text as HTML inside a "qx-price" span ("qx-price striked" with bStrike): a number
+    // in the site's currency form, any other text as typed; empty for an empty price.
+    QString FormatPriceToHTML(const QString &sPrice, bool bStrike) const;
+
+    // Page file names of topics: the extension of the topic's stored file name in the language
+    // being generated (empty when the stored name has none), ".html" without a topic or a stored
+    // name; the home page's file "index" + that extension; the same with the suffix of a
+    // sub-language being generated before the extension ("index-de.html").
+    QString GetHTMLDefExt(const TQxTopic *ATopic) const;
+    QString GetIndexFilename(const TQxTopic *ATopic) const;
+    QString Get_ML_HTMLMainFilename(const TQxTopic *ATopic) const;
+
+    // Users of protected topics. Some topic is protected; some topic other than ATopic is open
+    // to a list of named users only.
+    bool IsProtectionUsed() const;
+    bool HasAnotherUserProtectedTopicThan(const TQxTopic *ATopic) const;
+    // Gives the added users (one name per line) access to every protected topic with a list of
+    // names, and takes the deleted ones out of every list; topics open to all users stay so.
+    // Only the topics whose list changed are written, and so marked modified.
+    void UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QString &sUsersToDelete);
+
     // Shop values and texts.
     // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
     // "FR") and state codes; the shop's ";"-separated country list.
     QString GetSC_StoreCnt() const;
     QString GetSC_StoreSta() const;
     QString GetSC_CountryList() const;
-    // The site's public address without a final "/" and with its scheme; with bHintIfEmpty, sHint
-    // or a translated placeholder when there is none.
-    QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
     // The public IP address of the user's computer for the translation services (see the
     // program-wide lookup GetUserIP); the empty text when none or when the user did not allow it.
     QString GetUserIP() const;
     // The topic set as the cookie consent's "more" page; null when none or a special page.
     TQxTopic *GetCookieConsentMoreTopic() const;
-    // A price as HTML in the site's currency form inside a "qx-price" span.
-    QString FormatPriceToHTML(const QString &sPrice, bool bStrike) const;
     // An amount in the site's currency form.
     QString FormatSiteCurrency(double value, bool NoThousandSeparator = false) const;
     // The cart data's country rows and a readable country list for the shop dialogs.

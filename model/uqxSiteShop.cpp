@@ -1,9 +1,8 @@
 // Shop values of the site document and the ready-made texts of the shop: countries and states,
-// taxes, coupon hashes, the terms-of-sale and privacy links, prices.
+// taxes, coupon hashes, the terms-of-sale and privacy links.
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKCypher.h"
-#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsHttp.h"
@@ -12,15 +11,12 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
-#include "locale/uqxTranslate.h"
-#include "model/uqxMainServices.h"
 #include "model/uqxTopic.h"
 
 #include <QFileInfo>
 #include <QList>
 
 #include <algorithm>
-#include <cmath>
 
 // Shop values
 
@@ -46,21 +42,6 @@ QString TQxSite::GetSC_CountryList() const
     return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.list"), GetSC_StoreCnt());
 }
 
-QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
-{
-    const QString programDefault = QxMainServices().Settings().ReadString(
-        QStringLiteral("WebHost"), QStringLiteral("RemoteSite"), QString());
-    QString url =
-        Trim(FXMLData->ReadString(QStringLiteral("site.host.remote_site"), programDefault));
-    if (url.endsWith(u'/'))
-        url.chop(1);
-    if (!url.isEmpty())
-        return AddURLScheme(url, UseSSL());
-    if (bHintIfEmpty)
-        return sHint.isEmpty() ? _("<not defined yet>") : sHint;
-    return QString();
-}
-
 QString TQxSite::GetUserIP() const
 {
     return ::GetUserIP();
@@ -72,26 +53,6 @@ TQxTopic *TQxSite::GetCookieConsentMoreTopic() const
         FXMLData->ReadString(QStringLiteral("site.general.cookieconsent.uidtopicmore"));
     return uid.isEmpty() ? nullptr : GetTopicFromUID(uid);
 }
-
-// Prices and currency
-
-QString TQxSite::FormatPriceToHTML(const QString &sPrice, bool bStrike) const
-{
-    if (sPrice.isEmpty())
-        return QString();
-    // Stored prices always use "." as their decimal point, whatever the user's locale.
-    bool ok = false;
-    double number = sPrice.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        number = -1;
-    QString text = sPrice;
-    if (number >= 0)
-        text = HTMLEscapeAttr(FormatSiteCurrency(number, true));
-    return (bStrike ? QStringLiteral("<span class=\"qx-price striked\">")
-                    : QStringLiteral("<span class=\"qx-price\">")) +
-           text + QStringLiteral("</span>");
-}
-
 
 // Countries and states
 

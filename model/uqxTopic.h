@@ -219,6 +219,16 @@ public:
     // A date-time formatted with the format settings of the site's locale.
     QString FormatTopicDateTime(const QString &Format, TDateTime dt) const;
 
+    // Page file name of the topic in the language being generated: the stored name made
+    // web-safe, else one made from its title, name or uid, with ".html"; a protected topic's
+    // page is ".php" while the site is generated for publication. The part before the extension
+    // holds at most 250 bytes of UTF-8. Setting the empty text removes the name of the language
+    // being edited, so that the main language's one applies.
+    QString TopicHTMLFilename() const;
+    void SetTopicHTMLFilename(const QString &Value);
+    // Empty when AFilename may be stored as the topic's file name, else the translated reason.
+    QString IsTopicHTMLFilenameValid(const QString &AFilename) const;
+
     // Paragraphs ("brickval" elements under an item's "brickvals"). Positions: 0 main column,
     // 2 side panel, -1 any.
     TXMLTags Item_GetBrickVals(TXMLTag *AItem, int brickpos = -1);

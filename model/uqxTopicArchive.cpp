@@ -2,10 +2,8 @@
 #include "model/uqxTopicArchive.h"
 
 #include "SharedUni/sNKCodePages.h"
-#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
-#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
@@ -543,27 +541,6 @@ int GetUnsetFilenames(TQxSite *ASite, QString &UnsetFileNamesFound, bool bExclud
     return count;
 }
 
-// The file name a topic publishes under when none is stored: its title, else its name, else its
-// uid, made web-safe in the current language.
-static QString ComputedHTMLFilename(const TQxSite *site, const TQxTopic *topic)
-{
-    const QString ext = site->FML_LangISO639Ext;
-    const QString code = ext.size() >= 2 ? ext.right(2) : QString();
-    const TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"));
-    auto webSafe = [&](const QString &text) {
-        return MakeWebSafeName(text.toLower(), code, false, false, true);
-    };
-    QString name = webSafe(
-        StripHTMLTags(site->ReadLocString(general, QStringLiteral("title"), QString()), false));
-    if (name.isEmpty())
-        name = webSafe(site->ReadLocString(general, QStringLiteral("name"), QString()));
-    if (name.isEmpty())
-        name = webSafe(topic->GetTopicUID());
-    if (name.isEmpty())
-        name = QStringLiteral("topic");
-    return name.left(260) + QStringLiteral(".html");
-}
-
 void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage)
 {
     if (!ASite || !ASite->FTopicList)
@@ -575,6 +552,6 @@ void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage)
         TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"), true);
         if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty())
             ASite->WriteLocString(general, QStringLiteral("htmlfilename"),
-                                  ComputedHTMLFilename(ASite, topic));
+                                  topic->TopicHTMLFilename());
     }
 }

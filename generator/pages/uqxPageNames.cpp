@@ -3,10 +3,15 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "model/uqxSiteFieldList.h"
+#include "model/uqxStoredSecrets.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+
+#include <QScopedValueRollback>
 
 // The special pages 1 to 6 as design addresses name them; the published names add "_".
 static const char *const SpecialPageNames[] = {"checkout", "search", "search2",
@@ -29,6 +34,137 @@ static QString ExternalLinkName(const TQxSite &site, const TQxTopic *topic, bool
     if (site.FXMLData->ReadBool(QStringLiteral("site.general.external_links_in_new_tabs"), true))
         address += QStringLiteral("\" target=\"_blank");
     return address;
+}
+
+// Only the home page's own topic, with no item or its first enabled one, is the site's index.
+static bool IsMainTopic(TQxSite &site, const TQxTopic *topic, const TXMLTag *item)
+{
+    if (!site.FTopicList)
+        return false;
+    const QString introUID = site.SiteIntroPageUID();
+    const TQxTopic *main = nullptr;
+    for (const TQxTopic *candidate : site.FTopicList->Topics()) {
+        const QString type = candidate->GetType();
+        if (type == QLatin1String("external") || candidate->UnderConstruction() ||
+            (!introUID.isEmpty() && candidate->GetTopicUID() == introUID) ||
+            (type == QLatin1String("group") &&
+             candidate->GetTopicGroupType() != QLatin1String("portal")))
+            continue;
+        main = candidate;
+        break;
+    }
+    if (!main || main != topic)
+        return false;
+    if (!item)
+        return true;
+    const QString type = topic->GetType();
+    if (type == QLatin1String("album") || type == QLatin1String("catalogue"))
+        return false;
+    const TXMLTags items = topic->Item_GetEnabledItems();
+    return !items.isEmpty() && items.first() == item;
+}
+
+// Where the extension of a file name begins; -1 when it has none.
+static qsizetype ExtensionAt(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > name.lastIndexOf(u'/') ? dot : -1;
+}
+
+static QString WithExtension(const QString &name, const QString &extension)
+{
+    const qsizetype at = ExtensionAt(name);
+    return (at < 0 ? name : name.left(at)) + extension;
+}
+
+// The home page's names ("index.html", "index-fr.html") belong to it in every language: a topic
+// named so would overwrite it.
+static bool IsHomePageName(const QString &name, const QString &language)
+{
+    const qsizetype at = ExtensionAt(name);
+    const QString stem = at < 0 ? name : name.left(at);
+    return stem == QLatin1String("index") ||
+           (!language.isEmpty() && stem == QStringLiteral("index-") + language);
+}
+
+// until the topic options table has them
+static bool TopicIsProtected(const TQxSite &site, const TQxTopic &topic)
+{
+    const TXMLTag *element = topic.FXMLData;
+    if (!element || !element->ReadBool(QStringLiteral("general.privacy.protected"), false))
+        return false;
+    if (element->ReadString(QStringLiteral("general.privacy.mode"), QStringLiteral("password")) ==
+        QLatin1String("password"))
+        // The emptiness of a protected value does not depend on the seed it was protected with.
+        return !RevealStoredValue(element->ReadString(QStringLiteral("general.privacy.password")),
+                                  kDefaultStoredSecretSeed)
+                    .isEmpty();
+    const QString users =
+        element->ReadString(QStringLiteral("general.privacy.users"), QStringLiteral("all"));
+    const bool hasAccounts = site.FUsers && site.FUsers->Count() > 0;
+    return users == QLatin1String("all") || (hasAccounts && !users.isEmpty());
+}
+
+// The published name of a topic's page (its index page number for albums and catalogues, 1 or
+// none for the first), before the extension rules of the mode. A page keeps the name it got
+// first for the rest of a generation; a name another page holds is not given twice.
+static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTopic *page,
+                                  TXMLTag *item, int number)
+{
+    if (IsMainTopic(site, page, item)) {
+        const QString extension = site.GetHTMLDefExt(page);
+        return QStringLiteral("index") + (number > 1 ? QString::number(number) : QString()) +
+               (language.isEmpty() ? QString() : u'-' + language) + extension;
+    }
+
+    const QString key = page->GetTopicUID() + u'|' + QString::number(quintptr(item)) + u'|' +
+                        QString::number(number ? number : -1) + u'|' + language;
+    const auto cached = site.FPagesFNDic.constFind(key);
+    if (cached != site.FPagesFNDic.cend())
+        return cached.value();
+
+    QString base;
+    {
+        // The topic's own name in the page's language.
+        const QScopedValueRollback<QString> suffix(
+            site.FML_LangISO639Ext, language.isEmpty() ? QString() : u'-' + language);
+        base = page->TopicHTMLFilename();
+    }
+    const qsizetype at = ExtensionAt(base);
+    const QString extension = at < 0 ? QString() : base.mid(at);
+    if (at >= 0)
+        base.truncate(at);
+    const QString type = page->GetType();
+    if (number > 1 && (type == QLatin1String("album") || type == QLatin1String("catalogue")))
+        base += QStringLiteral("-index-") + QString::number(number);
+    base.truncate(130);
+
+    const QList<QString> taken = site.FPagesFNDic.values();
+    QString name;
+    for (int attempt = 1;; ++attempt) {
+        const QString unique = attempt == 1 ? QString()
+                               : attempt == 2
+                                   ? (language.isEmpty() ? QStringLiteral("2") : u'-' + language)
+                                   : QString::number(attempt);
+        name = MakeWebSafeName(base + unique, language, false, true, true) + extension;
+        if (!taken.contains(name) && !IsHomePageName(name, language))
+            break;
+    }
+    site.FPagesFNDic.insert(key, name);
+    return name;
+}
+
+// Protected pages are served by PHP, which checks the visitor's login, once published; a
+// preview has no server to run PHP.
+static QString ExtensionForMode(const TQxSite &site, const QString &mode, const TQxTopic *page,
+                                const QString &name)
+{
+    if (mode == QLatin1String("publish") && TopicIsProtected(site, *page))
+        return WithExtension(name, QStringLiteral(".php"));
+    if (mode == QLatin1String("preview") &&
+        name.endsWith(QLatin1String(".php"), Qt::CaseInsensitive))
+        return WithExtension(name, QStringLiteral(".html"));
+    return name;
 }
 
 QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
@@ -103,8 +239,13 @@ QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
         return u'_' + QLatin1String(SpecialPageNames[special - 1]) + suffix + extension;
     }
 
-    // Published names of topic and item pages are given by the page generator.
-    return QString();
+    // Pages of single album photos and catalogue products are named after their own titles;
+    // they have no published name yet.
+    const QString type = page->GetType();
+    if (itemTag && (type == QLatin1String("album") || type == QLatin1String("catalogue")))
+        return QString();
+    return ExtensionForMode(site, mode, page,
+                            PublishedTopicName(site, language, page, itemTag, number));
 }
 
 QString TQxSite::GetPageFN(const TQxPageRef &topic, TXMLTag *item)

@@ -13,6 +13,8 @@ class TXMLTag;
 // catalogue, 1 to 100000) or a special page, in a generation mode ("design", "preview" or
 // "publish") and a language (an ISO 639 code; empty for the main language). No page at all
 // names the main topic's page. Design names carry the language, the topic's uid and the item;
-// external links give their address. Empty when there is no such page.
+// external links give their address. Published names are the topic's file name, numbered when
+// another page already holds it, and "index" for the home page; a page keeps its name until
+// the site's page name cache is emptied. Empty when there is no such page.
 QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
                      const TQxPageRef &topic, TXMLTag *item = nullptr, int itemNumber = 0);

@@ -207,3 +207,53 @@ TEST_F(PageNamesTest, ExternalLink_TitleOfTheGenerationLanguage)
     EXPECT_EQ(site->GetPageFN("preview", "", site->GetTopicFromUID("ext")),
               "http://x.de\" target=\"_blank");
 }
+
+TEST_F(PageNamesTest, PublishedNames_HomeIndexAndOneNamePerPage)
+{
+    auto site =
+        openTopics(Topic("home", "page", Title("Welcome")) + Topic("a1", "page", Title("About")) +
+                   Topic("a2", "page", Title("About!")) + Topic("idx", "page", Title("Index")) +
+                   Topic("al", "album", Title("Gallery"), Item("p1")));
+    site->FML_Enabled = true;
+    TQxTopic *first = site->GetTopicFromUID("a1");
+    TQxTopic *second = site->GetTopicFromUID("a2");
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        site->FPagesFNDic.clear();
+        EXPECT_EQ(site->GetPageFN(mode, "", site->GetTopicFromUID("home")), "index.html");
+        EXPECT_EQ(site->GetPageFN(mode, "fr", site->GetTopicFromUID("home")), "index-fr.html");
+        // Two pages of the same name: the later one is numbered, and each keeps its name.
+        EXPECT_EQ(site->GetPageFN(mode, "", first), "about.html");
+        EXPECT_EQ(site->GetPageFN(mode, "", second), "about2.html");
+        EXPECT_EQ(site->GetPageFN(mode, "", first), "about.html");
+        EXPECT_EQ(site->GetPageFN(mode, "fr", first), "about-fr.html");
+        // A page named like the home page must not overwrite it.
+        EXPECT_EQ(site->GetPageFN(mode, "", site->GetTopicFromUID("idx")), "index2.html");
+
+        TQxTopic *album = site->GetTopicFromUID("al");
+        EXPECT_EQ(site->GetPageFN(mode, "", album), "gallery.html");
+        EXPECT_EQ(site->GetPageFN(mode, "", album, nullptr, 3), "gallery-index-3.html");
+    }
+}
+
+TEST_F(PageNamesTest, PublishedNames_ProtectedPagesArePhpOnlyWhenPublished)
+{
+    const QString protectedForAll = QStringLiteral(
+        "<privacy><protected>1</protected><mode>users</mode><users>all</users></privacy>");
+    auto site = openTopics(Topic("home", "page", Title("Home") + protectedForAll) +
+                           Topic("m", "page", Title("Members") + protectedForAll) +
+                           Topic("s", "page", "<htmlfilename>shop.php</htmlfilename>"));
+    const struct
+    {
+        const char *mode, *home, *members, *shop;
+    } cases[] = {
+        {"publish", "index.php", "members.php", "shop.php"},
+        {"preview", "index.html", "members.html", "shop.html"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("home")), c.home);
+        EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("m")), c.members);
+        EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("s")), c.shop);
+    }
+}
