@@ -764,9 +764,8 @@ bool TQxSite::IsCartUsed() const
     if (!FTopicList)
         return false;
     const QList<TQxTopic *> &topics = FTopicList->Topics();
-    return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
-        return topic->GetUsePrice() && topic->UseCart();
-    });
+    return std::any_of(topics.cbegin(), topics.cend(),
+                       [](const TQxTopic *topic) { return topic->UsePrice() && topic->UseCart(); });
 }
 
 TQxTopic *TQxSite::GetTopicFromUID(const QString &ATopicUID) const

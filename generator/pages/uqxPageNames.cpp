@@ -41,7 +41,7 @@ QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
 
     // A group that only gathers its articles shows the page of the topic after it.
     if (page && topics && page->GetType() == QLatin1String("group") &&
-        page->GetTopicGroupType() != QLatin1String("portal")) {
+        page->TopicGroupType() != QLatin1String("portal")) {
         const int at = topics->GetTopicIndex(page);
         if (at >= 0 && at + 1 < topics->Count())
             page = topics->Topic(at + 1);
