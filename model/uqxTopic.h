@@ -156,6 +156,87 @@ public:
     // a topic with prices (true only; false does nothing). Every topic setter calls it.
     void SetModified(bool flag);
 
+    // Date, author, group link, protection, album index, PDF copy and sitemap options. The
+    // setters of the date's format, the author, the group link and the album index do nothing
+    // when the property already reads the value.
+    // The page shows its date: by default a group only.
+    bool UseDate() const;
+    void SetUseDate(bool Value);
+    QString Date() const;
+    void SetDate(const QString &Value);
+    QString DateFormat() const;
+    void SetDateFormat(const QString &Value);
+    // The page shows its author: by default a group; any other topic only with an author name.
+    bool UseAuthor() const;
+    void SetUseAuthor(bool Value);
+    QString AuthorName() const;
+    void SetAuthorName(const QString &Value);
+    // The media uid of the author's picture. The setter takes a media uid, a picture of the
+    // design output or a file to import into the media library; anything else removes it.
+    QString AuthorPicture() const;
+    void SetAuthorPicture(const QString &Value);
+    // "circle" unless stored.
+    QString AuthorPictureShape() const;
+    void SetAuthorPictureShape(const QString &Value);
+    bool UseReadingTime() const;
+    void SetUseReadingTime(bool Value);
+    QString ReadingMinutes() const;
+    void SetReadingMinutes(const QString &Value);
+    // How a group's summary links to each article.
+    bool UseGroupLink() const;
+    void SetUseGroupLink(bool Value);
+    // Style classes of the link button.
+    QString GroupLinkStyle() const;
+    void SetGroupLinkStyle(const QString &Value);
+    QString GroupLinkAlign() const;
+    void SetGroupLinkAlign(const QString &Value);
+    // Unless stored, the site message "Display text continuation prompt" of the language being
+    // generated, escaped for an HTML attribute.
+    QString GroupLinkText() const;
+    void SetGroupLinkText(const QString &Value);
+    QString GroupImgSize() const;
+    void SetGroupImgSize(const QString &Value);
+    QString GroupImgMaxHeight() const;
+    void SetGroupImgMaxHeight(const QString &Value);
+    bool GroupTextFade() const;
+    void SetGroupTextFade(bool Value);
+    bool GroupTextBlack() const;
+    void SetGroupTextBlack(bool Value);
+    bool GroupCentered() const;
+    void SetGroupCentered(bool Value);
+    // Protection of the page: by one password in the mode "password", by user accounts in any
+    // other mode. The page is protected only while the protection is on and the password, or
+    // the list of users, is not empty.
+    bool IsProtected() const;
+    void SetIsProtected(bool Value);
+    QString ProtectionMode() const;
+    void SetProtectionMode(const QString &Value);
+    // Stored protected, read in clear.
+    QString Password() const;
+    void SetPassword(const QString &Value);
+    // "all", or the users allowed; a list of users reads empty while the site has no accounts.
+    QString Users() const;
+    void SetUsers(const QString &Value);
+    // The album's index page is a portfolio grid.
+    bool AlbumIndexPortfolioGrid() const;
+    void SetAlbumIndexPortfolioGrid(bool Value);
+    QString AlbumIndexPortfolioSpacing() const;
+    void SetAlbumIndexPortfolioSpacing(const QString &Value);
+    QString AlbumIndexPortfolioMaxWidth() const;
+    void SetAlbumIndexPortfolioMaxWidth(const QString &Value);
+    QString AlbumIndexPortfolioMaxCols() const;
+    void SetAlbumIndexPortfolioMaxCols(const QString &Value);
+    // The title and text of the topic's PDF copy, per language.
+    QString PDFTitle() const;
+    void SetPDFTitle(const QString &Value);
+    QString PDFText() const;
+    void SetPDFText(const QString &Value);
+    // Negative: no priority chosen for the topic.
+    int SitemapPriority() const;
+    void SetSitemapPriority(int Value);
+    QString SitemapChangeFreq() const;
+    void SetSitemapChangeFreq(const QString &Value);
+
     // Uids of items and paragraphs, made on first use.
     QString Item_GetUId(TXMLTag *AItem);
     QString BrickVal_GetUId(TXMLTag *ABrickVal);
