@@ -233,6 +233,21 @@ public:
     bool UseMLIcon() const;
     void SetUseMLIcon(bool Value);
 
+    // The authors known to the site ("site.general.authors"), one line each with the author's
+    // name, the media uid of the picture and its shape. Names compare exactly, case included;
+    // the two writing operations mark nothing modified.
+    // Puts the author first, in place of an earlier line of the same name; an empty name does
+    // nothing.
+    void AddAuthor(const QString &AName, const QString &APicture, const QString &AShape);
+    // Removes the first line of the name.
+    void DeleteAuthor(const QString &AName);
+    bool AuthorExists(const QString &AName) const;
+    // The picture uid and shape of the first line of the name; false, with both left as they
+    // were, when there is none.
+    bool GetAuthorInfo(const QString &AName, QString &APicture, QString &AShape) const;
+    // The list, one author per line (CR LF); with bNamesOnly the names alone.
+    QString GetAuthorList(bool bNamesOnly) const;
+
     // Texts that exist once per language. One entry of the list: a key below a base element.
     // The key's first character tells its kind: "=" an element whose text may hold the line
     // markers of multi-line fields, "*" an attribute of the base, "#muid" a picture entry whose

@@ -23,19 +23,6 @@ static const QString TopicTypeAlbum = QStringLiteral("album");
 static const QString TopicTypeCatalogue = QStringLiteral("catalogue");
 static const QString TopicTypeExternal = QStringLiteral("external");
 
-static QString TopicGroupName(const TQxSite *site, const TQxTopic *topic)
-{
-    return site->ReadLocString(topic->FXMLData->FindTag(QStringLiteral("general")),
-                               QStringLiteral("groupname"), QString());
-}
-
-static void SetTopicGroupName(TQxSite *site, TQxTopic *topic, const QString &name)
-{
-    site->WriteLocString(topic->FXMLData->FindTag(QStringLiteral("general"), true),
-                         QStringLiteral("groupname"), name);
-    topic->SetModified(true);
-}
-
 // Removes the value and its per-language forms (name + "-" + language code).
 static void DeleteLocValues(TXMLTag *general, const QString &name)
 {
@@ -204,7 +191,7 @@ TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopic
                 kin.append(topic);
         }
         for (TQxTopic *topic : std::as_const(kin)) {
-            if (!TopicGroupName(this, topic).isEmpty()) {
+            if (!topic->TopicGroupName().isEmpty()) {
                 model = topic;
                 break;
             }
@@ -224,7 +211,7 @@ TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopic
                 return nullptr;
             if (answer == 6) {
                 for (TQxTopic *topic : std::as_const(kin))
-                    SetTopicGroupName(this, topic, groupName);
+                    topic->SetTopicGroupName(groupName);
                 model = kin.last();
             }
         }
@@ -239,7 +226,7 @@ TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopic
     if (isAlbum || isCatalogue) {
         if (model) {
             WriteLocString(xmlTopic->FindTag(QStringLiteral("general"), true),
-                           QStringLiteral("groupname"), TopicGroupName(this, model));
+                           QStringLiteral("groupname"), model->TopicGroupName());
             xmlTopic->WriteString(QStringLiteral("general.parenttopicuid"),
                                   model->ParentTopicUID());
         }

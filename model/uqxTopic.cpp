@@ -505,7 +505,7 @@ QString TQxTopic::GetTopicUID() const
 
 bool TQxTopic::IsGroupArticle() const
 {
-    return GetType() == QLatin1String("group") && GetTopicGroupType() == QLatin1String("article");
+    return GetType() == QLatin1String("group") && TopicGroupType() == QLatin1String("article");
 }
 
 TQxTopic *TQxTopic::GetParentTopic() const
@@ -518,65 +518,6 @@ TQxTopic *TQxTopic::GetParentTopic() const
             return topic;
     }
     return nullptr;
-}
-
-// Settings
-
-bool TQxTopic::UnderConstruction() const
-{
-    if (!FParentSite->FTopicList || FParentSite->FTopicList->Count() < 2)
-        return false;
-    if (FParentSite->SiteIntroPageUID() == GetTopicUID())
-        return false;
-    return FParentSite->ReadLocString(FXMLData->FindTag(QStringLiteral("general"), false),
-                                      QStringLiteral("underconstruction"),
-                                      QStringLiteral("0")) == QLatin1String("1");
-}
-
-void TQxTopic::SetUnderConstruction(bool Value)
-{
-    FParentSite->WriteLocString(FXMLData->FindTag(QStringLiteral("general"), true),
-                                QStringLiteral("underconstruction"),
-                                Value ? QStringLiteral("1") : QStringLiteral("0"));
-    SetModified(true);
-}
-
-bool TQxTopic::NoMenuButton() const
-{
-    return !FXMLData->ReadBool(QStringLiteral("general.visible"), true);
-}
-
-bool TQxTopic::GetUsePrice() const
-{
-    return FXMLData && FXMLData->ReadBool(QStringLiteral("general.useprice"), false);
-}
-
-bool TQxTopic::UseCart() const
-{
-    return GetUsePrice() && FXMLData->ReadBool(QStringLiteral("general.usecart"), false);
-}
-
-void TQxTopic::SetUseCart(bool Value)
-{
-    FXMLData->WriteBool(QStringLiteral("general.usecart"), Value);
-    SetModified(true);
-}
-
-QString TQxTopic::GetTopicGroupType() const
-{
-    // A group's type is its own; a member's is its group's. Parent links that loop give none.
-    QSet<const TQxTopic *> visited;
-    const TQxTopic *topic = this;
-    while (topic && !visited.contains(topic)) {
-        visited.insert(topic);
-        if (topic->GetType() == QLatin1String("group"))
-            return topic->FXMLData->FindTag(QStringLiteral("general"), true)
-                ->ReadString(QStringLiteral("grouptype"), QStringLiteral("portal"));
-        if (topic->ParentTopicUID().isEmpty())
-            return QString();
-        topic = topic->GetParentTopic();
-    }
-    return QString();
 }
 
 // Uids

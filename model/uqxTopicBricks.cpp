@@ -288,7 +288,7 @@ TXMLTag *TQxTopic::Item_Add(bool bCreateOnly, const QString &prodName, const QSt
         return nullptr;
     TXMLTag *item =
         FXMLData->FindTag(QStringLiteral("data.items"), true)->AddChild(QStringLiteral("item"));
-    if (GetUsePrice())
+    if (UsePrice())
         item->WriteString(QStringLiteral("shopinfo.price"), prodPrice);
     if (bCreateOnly)
         return item;
@@ -355,7 +355,7 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
         if (bFirst) {
             ABrickVal->WriteString(
                 QStringLiteral("title"),
-                HTMLEscapeText(GetUsePrice() ? _("Product Title") : _("Item Title"), {}));
+                HTMLEscapeText(UsePrice() ? _("Product Title") : _("Item Title"), {}));
             ABrickVal->WriteString(QStringLiteral("text"),
                                    QStringLiteral("<p>") + LongLoremIpsum + QStringLiteral("</p>"));
         }

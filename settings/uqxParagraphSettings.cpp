@@ -36,16 +36,6 @@ static bool SiteEnableCaptcha(const TQxSite &site)
     return site.FXMLData->ReadBool(QStringLiteral("site.general.enablecaptcha"), false);
 }
 
-// until the topic table has it
-static bool EnableISBlog(const TQxTopic &topic)
-{
-    const QString type = topic.GetType();
-    if (type == QLatin1String("group") || type == QLatin1String("external") ||
-        !SiteUseISBlog(*topic.FParentSite))
-        return false;
-    return topic.FXMLData->ReadBool(QStringLiteral("iserv.blog.enabled"), false);
-}
-
 // Calls f(paragraph) for every paragraph of every item of the topic, in order, until f answers
 // true; true when it did.
 template <typename F>
@@ -276,7 +266,7 @@ bool TQxTopic::IsPortfolioStyle(int &spanWidth, bool &useText,
 
 bool TQxTopic::UseISBlog() const
 {
-    if (!EnableISBlog(*this))
+    if (!EnableISBlog())
         return false;
     const bool perItem =
         FXMLData->ReadString(QStringLiteral("iserv.blog.mode"), QStringLiteral("allitems")) ==

@@ -65,14 +65,14 @@ bool TQxSite::IsPriceUsed() const
 {
     const QList<TQxTopic *> &topics = TopicsOf(*this);
     return std::any_of(topics.cbegin(), topics.cend(),
-                       [](const TQxTopic *topic) { return topic->GetUsePrice(); });
+                       [](const TQxTopic *topic) { return topic->UsePrice(); });
 }
 
 bool TQxSite::IsCartUsed() const
 {
     const QList<TQxTopic *> &topics = TopicsOf(*this);
     return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
-        return topic->GetUsePrice() && topic->UseCart();
+        return topic->UsePrice() && topic->UseCart();
     });
 }
 
@@ -86,7 +86,7 @@ int TQxSite::GetCatalogsCount(bool bUsePriceOnly, bool bStopIfOneFound) const
     int count = 0;
     for (const TQxTopic *topic : TopicsOf(*this)) {
         if (topic->GetType() != QLatin1String("catalogue") || topic->UnderConstruction() ||
-            (bUsePriceOnly && !topic->GetUsePrice()))
+            (bUsePriceOnly && !topic->UsePrice()))
             continue;
         ++count;
         if (bStopIfOneFound)
@@ -104,7 +104,7 @@ QString TQxSite::MerchantEShopUID() const
     // The main catalogue was deleted, or none was chosen: the first catalogue that sells stands
     // in, without being stored.
     for (const TQxTopic *topic : TopicsOf(*this)) {
-        if (topic->GetType() == QLatin1String("catalogue") && topic->GetUsePrice() &&
+        if (topic->GetType() == QLatin1String("catalogue") && topic->UsePrice() &&
             topic->UseCart())
             return topic->GetTopicUID();
     }

@@ -15,39 +15,6 @@
 // A topic's list of users: "all", or names each followed by ";".
 static const QString AllUsers = QStringLiteral("all");
 
-// until the topic options table has them
-// (the topic's IsProtected and Users, read and written as the topic settings do)
-static QString TopicUsers(const TQxTopic &topic)
-{
-    const QString users =
-        topic.FXMLData->ReadString(QStringLiteral("general.privacy.users"), AllUsers);
-    const TQxSite *site = topic.FParentSite;
-    // Names mean nothing while the site has no user accounts.
-    if (users != AllUsers && !(site && site->FUsers && site->FUsers->Count() > 0))
-        return QString();
-    return users;
-}
-
-static void SetTopicUsers(TQxTopic &topic, const QString &users)
-{
-    topic.FXMLData->WriteString(QStringLiteral("general.privacy.users"), users);
-    topic.SetModified(true);
-}
-
-static bool TopicIsProtected(const TQxTopic &topic)
-{
-    const TXMLTag *element = topic.FXMLData;
-    if (!element->ReadBool(QStringLiteral("general.privacy.protected"), false))
-        return false;
-    if (element->ReadString(QStringLiteral("general.privacy.mode"), QStringLiteral("password")) ==
-        QLatin1String("password"))
-        // The emptiness of a protected value does not depend on the seed it was protected with.
-        return !RevealStoredValue(element->ReadString(QStringLiteral("general.privacy.password")),
-                                  kDefaultStoredSecretSeed)
-                    .isEmpty();
-    return !TopicUsers(topic).isEmpty();
-}
-
 // The list without the entries named in deleted (whole names, letter case included); the other
 // entries keep their order and their text.
 static QString WithoutUsers(const QString &users, const QStringList &deleted)
@@ -71,7 +38,7 @@ bool TQxSite::IsProtectionUsed() const
         return false;
     const QList<TQxTopic *> &topics = FTopicList->Topics();
     return std::any_of(topics.cbegin(), topics.cend(),
-                       [](const TQxTopic *topic) { return TopicIsProtected(*topic); });
+                       [](const TQxTopic *topic) { return topic->IsProtected(); });
 }
 
 bool TQxSite::HasAnotherUserProtectedTopicThan(const TQxTopic *ATopic) const
@@ -80,7 +47,7 @@ bool TQxSite::HasAnotherUserProtectedTopicThan(const TQxTopic *ATopic) const
         return false;
     const QList<TQxTopic *> &topics = FTopicList->Topics();
     return std::any_of(topics.cbegin(), topics.cend(), [ATopic](const TQxTopic *topic) {
-        return topic != ATopic && TopicIsProtected(*topic) && TopicUsers(*topic) != AllUsers;
+        return topic != ATopic && topic->IsProtected() && topic->Users() != AllUsers;
     });
 }
 
@@ -95,9 +62,9 @@ void TQxSite::UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QStr
     deleted.removeAll(QString());
 
     for (TQxTopic *topic : FTopicList->Topics()) {
-        if (!TopicIsProtected(*topic))
+        if (!topic->IsProtected())
             continue;
-        const QString users = TopicUsers(*topic);
+        const QString users = topic->Users();
         if (users == AllUsers)
             continue;
         QString list = users;
@@ -112,6 +79,6 @@ void TQxSite::UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QStr
         if (!deleted.isEmpty() && !list.isEmpty())
             list = WithoutUsers(list, deleted);
         if (list != users)
-            SetTopicUsers(*topic, list);
+            topic->SetUsers(list);
     }
 }

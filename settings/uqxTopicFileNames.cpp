@@ -65,25 +65,6 @@ static QString StoredPageName(const QString &stored, const QString &languageCode
     return CutToUtf8Bytes(stem, kMaxStemBytes) + (at < 0 ? QString() : name.mid(at));
 }
 
-// until the topic options table has them
-static bool TopicIsProtected(const TQxTopic &topic)
-{
-    const TXMLTag *element = topic.FXMLData;
-    if (!element || !element->ReadBool(QStringLiteral("general.privacy.protected"), false))
-        return false;
-    if (element->ReadString(QStringLiteral("general.privacy.mode"), QStringLiteral("password")) ==
-        QLatin1String("password"))
-        // The emptiness of a protected value does not depend on the seed it was protected with.
-        return !RevealStoredValue(element->ReadString(QStringLiteral("general.privacy.password")),
-                                  kDefaultStoredSecretSeed)
-                    .isEmpty();
-    const QString users =
-        element->ReadString(QStringLiteral("general.privacy.users"), QStringLiteral("all"));
-    const TQxSite *site = topic.FParentSite;
-    const bool hasAccounts = site && site->FUsers && site->FUsers->Count() > 0;
-    return users == QLatin1String("all") || (hasAccounts && !users.isEmpty());
-}
-
 QString TQxTopic::TopicHTMLFilename() const
 {
     const TQxSite &site = *FParentSite;
@@ -108,7 +89,7 @@ QString TQxTopic::TopicHTMLFilename() const
     }
 
     // The server checks the visitor's login before it sends a protected page.
-    if (site.FGP_Publish && TopicIsProtected(*this)) {
+    if (site.FGP_Publish && IsProtected()) {
         const qsizetype at = ExtensionAt(name);
         name = (at < 0 ? name : name.left(at)) + QStringLiteral(".php");
     }

@@ -40,20 +40,6 @@ static bool SiteDisableRobots(const TQxSite &site)
     return site.FXMLData->ReadBool(QStringLiteral("site.general.disablerobots"), false);
 }
 
-// until the topic table has it
-static QString TopicTitle(const TQxTopic &topic)
-{
-    return topic.FParentSite->ReadLocString(
-        topic.FXMLData->FindTag(QStringLiteral("general"), true), QStringLiteral("title"),
-        QString());
-}
-
-// until the topic table has it
-static QString TopicTextTitle(const TQxTopic &topic)
-{
-    return HTMLToText(TopicTitle(topic));
-}
-
 // A per-language value of an element-then-key row read without adding the element: the empty
 // text or the default when the item lacks it.
 static QString ReadExisting(const TQxSite &site, const TXMLTag *item,
@@ -68,7 +54,7 @@ static QString ReadExisting(const TQxSite &site, const TXMLTag *item,
 QString TQxTopic::METATitle() const
 {
     const QString title = QxSettings::Get(*this, kRowMETATitle);
-    return title.isEmpty() ? TopicTextTitle(*this) : title;
+    return title.isEmpty() ? TopicTextTitle() : title;
 }
 
 bool TQxTopic::METADisableRobots() const
@@ -86,7 +72,7 @@ QString TQxTopic::OGTitle() const
 {
     QString fallback = METATitle();
     if (fallback.isEmpty())
-        fallback = TopicTitle(*this);
+        fallback = TopicTitle();
     if (fallback.isEmpty())
         fallback = FParentSite->Name();
     return QxSettings::GetOr(*this, kRowOGTitle, fallback);
@@ -212,7 +198,7 @@ QString TQxTopic::Item_GetOGImgPath(TXMLTag *AItem) const
 QString TQxTopic::Item_GetDefaultTitle(TXMLTag *AItem) const
 {
     if (!AItem) {
-        const QString title = TopicTitle(*this);
+        const QString title = TopicTitle();
         if (!title.isEmpty())
             return title;
     }

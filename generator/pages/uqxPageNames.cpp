@@ -48,7 +48,7 @@ static bool IsMainTopic(TQxSite &site, const TQxTopic *topic, const TXMLTag *ite
         if (type == QLatin1String("external") || candidate->UnderConstruction() ||
             (!introUID.isEmpty() && candidate->GetTopicUID() == introUID) ||
             (type == QLatin1String("group") &&
-             candidate->GetTopicGroupType() != QLatin1String("portal")))
+             candidate->TopicGroupType() != QLatin1String("portal")))
             continue;
         main = candidate;
         break;
@@ -85,24 +85,6 @@ static bool IsHomePageName(const QString &name, const QString &language)
     const QString stem = at < 0 ? name : name.left(at);
     return stem == QLatin1String("index") ||
            (!language.isEmpty() && stem == QStringLiteral("index-") + language);
-}
-
-// until the topic options table has them
-static bool TopicIsProtected(const TQxSite &site, const TQxTopic &topic)
-{
-    const TXMLTag *element = topic.FXMLData;
-    if (!element || !element->ReadBool(QStringLiteral("general.privacy.protected"), false))
-        return false;
-    if (element->ReadString(QStringLiteral("general.privacy.mode"), QStringLiteral("password")) ==
-        QLatin1String("password"))
-        // The emptiness of a protected value does not depend on the seed it was protected with.
-        return !RevealStoredValue(element->ReadString(QStringLiteral("general.privacy.password")),
-                                  kDefaultStoredSecretSeed)
-                    .isEmpty();
-    const QString users =
-        element->ReadString(QStringLiteral("general.privacy.users"), QStringLiteral("all"));
-    const bool hasAccounts = site.FUsers && site.FUsers->Count() > 0;
-    return users == QLatin1String("all") || (hasAccounts && !users.isEmpty());
 }
 
 // The published name of a topic's page (its index page number for albums and catalogues, 1 or
@@ -159,7 +141,7 @@ static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTop
 static QString ExtensionForMode(const TQxSite &site, const QString &mode, const TQxTopic *page,
                                 const QString &name)
 {
-    if (mode == QLatin1String("publish") && TopicIsProtected(site, *page))
+    if (mode == QLatin1String("publish") && page->IsProtected())
         return WithExtension(name, QStringLiteral(".php"));
     if (mode == QLatin1String("preview") &&
         name.endsWith(QLatin1String(".php"), Qt::CaseInsensitive))
@@ -177,7 +159,7 @@ QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
 
     // A group that only gathers its articles shows the page of the topic after it.
     if (page && topics && page->GetType() == QLatin1String("group") &&
-        page->GetTopicGroupType() != QLatin1String("portal")) {
+        page->TopicGroupType() != QLatin1String("portal")) {
         const int at = topics->GetTopicIndex(page);
         if (at >= 0 && at + 1 < topics->Count())
             page = topics->Topic(at + 1);

@@ -385,9 +385,7 @@ QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions)
         if (topic) {
             const QString uid = HTMLEscapeAttr(topic->GetTopicUID());
             if (topic->GetType() == QLatin1StringView("external")) {
-                const bool openNew =
-                    topic->FXMLData &&
-                    topic->FXMLData->ReadBool(QStringLiteral("general.externalopennew"), false);
+                const bool openNew = topic->ExternalOpenNew();
                 link = QStringLiteral("<a") + K + QStringLiteral(" href=\"TOPIC_UID_") + uid +
                        (openNew ? QStringLiteral("\" target=\"_new") : QString()) +
                        QStringLiteral("\">") + L + QStringLiteral("</a>");

@@ -523,7 +523,7 @@ TEST_F(SiteTopicsTest, DisableShopcart_SwitchesTheCartOffEverywhere)
 
     EXPECT_FALSE(site->GetTopicFromUID("c1")->UseCart());
     EXPECT_FALSE(site->GetTopicFromUID("c2")->UseCart());
-    EXPECT_TRUE(site->GetTopicFromUID("c2")->GetUsePrice());
+    EXPECT_TRUE(site->GetTopicFromUID("c2")->UsePrice());
     // Only catalogues sell.
     EXPECT_TRUE(site->GetTopicFromUID("p")->UseCart());
 }

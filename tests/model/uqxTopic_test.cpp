@@ -441,7 +441,7 @@ TEST_F(TopicTest, MenuAndShopFlags)
         SCOPED_TRACE(c.general);
         const TQxTopic *topic = site->FTopicList->Topic(i);
         EXPECT_EQ(topic->NoMenuButton(), c.noMenuButton);
-        EXPECT_EQ(topic->GetUsePrice(), c.usePrice);
+        EXPECT_EQ(topic->UsePrice(), c.usePrice);
         EXPECT_EQ(topic->UseCart(), c.useCart);
     }
 }
@@ -531,7 +531,7 @@ TEST_F(TopicTest, GroupTypeAndParent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.uid);
         const TQxTopic *topic = byUid(*site, QLatin1String(c.uid));
-        EXPECT_EQ(topic->GetTopicGroupType(), QLatin1String(c.groupType));
+        EXPECT_EQ(topic->TopicGroupType(), QLatin1String(c.groupType));
         EXPECT_EQ(topic->IsGroupArticle(), c.article);
         const TQxTopic *parent = topic->GetParentTopic();
         if (c.parent) {
