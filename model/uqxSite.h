@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
@@ -20,6 +21,10 @@ class TQxTopicList;
 class TQxSiteFieldList;
 class TXMLTag;
 class TXMLParser;
+
+// Whether the web host offers a capability that the i-Services need ("php": it runs PHP scripts,
+// "phpmail": PHP's mail function delivers mail).
+enum TIServCapValue { icvYes, icvNo, icvUnknown };
 
 // The open site project: one site folder with its site document "site13.xml", the objects that
 // model the rest of the project, the modified state, and the generation mode and language.
@@ -227,6 +232,105 @@ public:
     void SetISAdminLogin(const QString &Value);
     QString ISAdminPassword() const;
     void SetISAdminPassword(const QString &Value);
+
+    // Host capabilities and the i-Services: what the site knows of its web host, the switches
+    // of the server scripts and their options.
+    // The version of the host's PHP found by the PHP test ("8.2.7"); "?" when never tested.
+    QString PHPVersion() const;
+    void SetPHPVersion(const QString &Value);
+    // The capability as the program's host list ("hosts13.ini") knows it for a host preset.
+    static TIServCapValue GetHostIServCap(const QString &hostName, const QString &capName);
+    // The capability for this site: the answer of its own PHP test when there is one, else the
+    // host list's for the site's host preset. Names other than "php" and "phpmail" are unknown.
+    TIServCapValue GetIServCap(const QString &capName) const;
+    // Records the answer of the site's own PHP test; icvUnknown forgets it. Marks nothing.
+    void SetIServCap(const QString &capName, TIServCapValue capValue);
+    // The host is known to deliver PHP mail. Otherwise, with bDisplayWarning, the user is told
+    // that the feature (strFeatName, or a general wording when empty) may not work.
+    bool HasISMailCap(bool bDisplayWarning, const QString &strFeatName) const;
+    // The host's PHP is at least sMinVersion ("8" or "8.2"), compared by number; false while the
+    // version is unknown or unreadable, and for an unreadable minimum.
+    bool isPHPVersionAtLeast(const QString &sMinVersion) const;
+    // The server scripts can send mail through OAuth2 accounts (PHP 8 or newer); with
+    // bCheckHostIserv also only when a host is set up and the form to mail is on.
+    bool isOAuth2Supported(bool bCheckHostIserv) const;
+    // A web host is set up: a preset host, or a host typed by hand with its FTP server.
+    bool HostConfigured() const;
+    // Asks the user for the site's public address; the answer trimmed and without its "http://"
+    // or "https://", the empty text when cancelled. Writes nothing.
+    QString DlgChangeSiteURL() const;
+    bool UseISBlog() const;
+    void SetUseISBlog(bool Value);
+    bool UseISPoll() const;
+    void SetUseISPoll(bool Value);
+    // Hands out the next poll number of the site, from 1; marks the site modified.
+    int ISPollNextUID();
+    bool UseISPollResultLink() const;
+    void SetUseISPollResultLink(bool Value);
+    // Button classes of the poll's links ("btn", "btn btn-primary" ...).
+    QString ISPollVoteLinkStyle() const;
+    void SetISPollVoteLinkStyle(const QString &Value);
+    QString ISPollResultLinkStyle() const;
+    void SetISPollResultLinkStyle(const QString &Value);
+    TColor ISPollGraphBarColor() const;
+    void SetISPollGraphBarColor(TColor Value);
+    TColor ISPollGraphBarVotedColor() const;
+    void SetISPollGraphBarVotedColor(TColor Value);
+    bool UseISPollTotalVotes() const;
+    void SetUseISPollTotalVotes(bool Value);
+    // "slow" or "fast".
+    QString ISPollFading() const;
+    void SetISPollFading(const QString &Value);
+    bool UseISDownloadFiles() const;
+    void SetUseISDownloadFiles(bool Value);
+    // Purchased files are downloaded through the i-Services; follows UseISDownloadFiles until set.
+    bool UseISDownloadFilesOrders() const;
+    void SetUseISDownloadFilesOrders(bool Value);
+    // Limits of a download link; -1 (also read for a stored 0) is no limit.
+    int ISDownloadFiles_MaxDownloads() const;
+    void SetISDownloadFiles_MaxDownloads(int Value);
+    int ISDownloadFiles_MaxDays() const;
+    void SetISDownloadFiles_MaxDays(int Value);
+    bool ISDownloadFiles_UseZIP() const;
+    void SetISDownloadFiles_UseZIP(bool Value);
+    bool ISDownloadFiles_NotifyErrors() const;
+    void SetISDownloadFiles_NotifyErrors(bool Value);
+    // The form to mail and what it serves; each use reads false while the service it needs is
+    // off. The order values are shop values.
+    bool UseISForm2mail() const;
+    void SetUseISForm2mail(bool Value);
+    bool UseISForm2mailForTopics() const;
+    void SetUseISForm2mailForTopics(bool Value);
+    bool UseISForm2mailForOrders() const;
+    void SetUseISForm2mailForOrders(bool Value);
+    // Forms may carry files, sent by e-mail or kept on the host.
+    bool UseISFormFiles() const;
+    void SetUseISFormFiles(bool Value);
+    bool UseISFormFilesByEmail() const;
+    void SetUseISFormFilesByEmail(bool Value);
+    bool UseISFormFilesUploaded() const;
+    void SetUseISFormFilesUploaded(bool Value);
+    // The sender of a form gets a receipt.
+    bool UseISFormReceipt() const;
+    void SetUseISFormReceipt(bool Value);
+    bool UseISForm2mailSaveOrders() const;
+    void SetUseISForm2mailSaveOrders(bool Value);
+    bool UseISForm2mailRealtimeStock() const;
+    void SetUseISForm2mailRealtimeStock(bool Value);
+    // The order e-mail carries the address of the order.
+    bool OrderEmailAddURL() const;
+    void SetOrderEmailAddURL(bool Value);
+    // "activated" after a publication with real-time stock on; the empty text removes it.
+    QString LastPublishedRealtimeStockStatus() const;
+    void SetLastPublishedRealtimeStockStatus(const QString &Value);
+    // The mailing list, which the subscribe pop-up also needs unless it uses the outside
+    // e-mailing service.
+    bool UseISMailingList() const;
+    void SetUseISMailingList(bool Value);
+    // Some i-Service is used; some service keeps data on the host; the shop uses them.
+    bool UseIServices() const;
+    bool UseIServiceData() const;
+    bool UseISBiz() const;
 
     // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
     // updates the theme's flags.
