@@ -332,6 +332,74 @@ public:
     bool UseIServiceData() const;
     bool UseISBiz() const;
 
+    // Page furniture: elements of every page that belong to no topic.
+    // Links to other sites open a new tab.
+    bool OpenExternalLinksInNewTab() const;
+    void SetOpenExternalLinksInNewTab(bool Value);
+    // The background picture of the topic content, or of the whole page, on the home page only.
+    bool BkgImgHomepageOnly_TopicContent() const;
+    void SetBkgImgHomepageOnly_TopicContent(bool Value);
+    bool BkgImgHomepageOnly_Page() const;
+    void SetBkgImgHomepageOnly_Page(bool Value);
+    // Each paragraph shows a button that gives its link: "open" puts it in the address bar,
+    // "copy" copies it.
+    bool ShowParagLinkBtn() const;
+    void SetShowParagLinkBtn(bool Value);
+    QString ParagLinkButtonAction() const;
+    void SetParagLinkButtonAction(const QString &Value);
+    // The visitor's right-click menu is blocked; never on a page printed to PDF.
+    bool DisableRightClick() const;
+    void SetDisableRightClick(bool Value);
+    // Arrows on menu entries with a sub-menu: 0 everywhere, 1 nowhere, 2 in the main menu only,
+    // 3 in sub-menus only.
+    int SubmenuIndicatorDisplay() const;
+    void SetSubmenuIndicatorDisplay(int Value);
+    bool UseSmileys() const;
+    void SetUseSmileys(bool Value);
+    // The forms carry the program's own captcha picture.
+    bool EnableCaptcha() const;
+    void SetEnableCaptcha(bool Value);
+    // The outside verification services of forms and the site's keys for them; the key setters
+    // drop every double quote.
+    bool UseReCaptcha() const;
+    void SetUseReCaptcha(bool Value);
+    QString ReCaptchaPubKey() const;
+    void SetReCaptchaPubKey(const QString &Value);
+    QString ReCaptchaPrivKey() const;
+    void SetReCaptchaPrivKey(const QString &Value);
+    bool UseTurnstile() const;
+    void SetUseTurnstile(bool Value);
+    QString TurnstilePubKey() const;
+    void SetTurnstilePubKey(const QString &Value);
+    QString TurnstilePrivKey() const;
+    void SetTurnstilePrivKey(const QString &Value);
+    // The back-to-top button: shown after GoTopButtonStartPos pixels of scrolling, as an icon of
+    // the page's icon font (without "fa-") of a size class ("", "fa-2x" ... "fa-5x"), in colour
+    // texts, with a CSS corner radius ("", "14%", "50%").
+    bool UseGoTopButton() const;
+    void SetUseGoTopButton(bool Value);
+    int GoTopButtonStartPos() const;
+    void SetGoTopButtonStartPos(int Value);
+    QString GoTopButtonIcon() const;
+    void SetGoTopButtonIcon(const QString &Value);
+    QString GoTopButtonSize() const;
+    void SetGoTopButtonSize(const QString &Value);
+    QString GoTopButtonColor() const;
+    void SetGoTopButtonColor(const QString &Value);
+    QString GoTopButtonBkgColor() const;
+    void SetGoTopButtonBkgColor(const QString &Value);
+    QString GoTopButtonRadius() const;
+    void SetGoTopButtonRadius(const QString &Value);
+    // The scroll-down button's animation ("", "bounce-up-down", "zoom-in-out") and how many
+    // times it runs (-1 without end).
+    QString GoDownButtonAnim() const;
+    void SetGoDownButtonAnim(const QString &Value);
+    int GoDownButtonAnimCount() const;
+    void SetGoDownButtonAnimCount(int Value);
+    // The scroll-down button, which scrolls smoothly to the element of that id (or to its
+    // "_container" when the page has one).
+    QString GetGoDownButtonHtml(const QString &id) const;
+
     // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
     // updates the theme's flags.
     bool UseMLIcon() const;
@@ -565,6 +633,10 @@ public:
     // Light wiki markup of older versions as HTML; options: 1 paragraphs, lists, headings and
     // centred lines; 2 automatic links.
     QString Wiki2Html(const QString &AString, int wikiOptions) const;
+    // The floating editing toolbar of the design view for a page element of a kind ("tobotbtn"
+    // ...), for the HTML element ATagID or the paragraph ABrickVal; for design editing only.
+    QString GetDesignToolbar(const QString &AType, const QString &ATagID = QString(),
+                             TXMLTag *ABrickVal = nullptr) const;
     // The shop's key pair ("public_key.pem", "private_key.pem" of the data folder), made when
     // missing or when asked; an error text, empty on success. There is no built-in pair: a site
     // without one gets its own.
