@@ -754,11 +754,6 @@ QString TQxSite::GetDefaultRibbonColor() const
     return FXMLData->ReadString(QStringLiteral("site.general.ribbon.colors")).right(7);
 }
 
-bool TQxSite::GetUseRSS() const
-{
-    return FXMLData->ReadBool(QStringLiteral("site.general.rss.enabled"), false);
-}
-
 bool TQxSite::IsCartUsed() const
 {
     if (!FTopicList)

@@ -400,6 +400,45 @@ public:
     // "_container" when the page has one).
     QString GetGoDownButtonHtml(const QString &id) const;
 
+    // Optimizer thresholds, RSS and sitemaps.
+    // The optimizer's topic checks leave out topics under construction, and topics closed to
+    // search-engine robots.
+    bool OptimTopicsNotPublished() const;
+    void SetOptimTopicsNotPublished(bool AIgnore);
+    bool OptimTopicsNotSEO() const;
+    void SetOptimTopicsNotSEO(bool AIgnore);
+    // Checks that end with a warning do not count among the unmet ones.
+    bool OptimIgnoreWarnings() const;
+    void SetOptimIgnoreWarnings(bool AIgnore);
+    // "automatic", "daily", "weekly", "monthly" or "yearly".
+    QString OptimDeadLinkFrequency() const;
+    void SetOptimDeadLinkFrequency(const QString &AOptimDeadLinkFrequency);
+    // With OptimStopPublishOnErrors, publishing stops at this number of unmet checks.
+    int OptimMaxAccepted() const;
+    void SetOptimMaxAccepted(int AMaxAccepted);
+    bool OptimStopPublishOnErrors() const;
+    void SetOptimStopPublishOnErrors(bool ACanStopPublish);
+    bool UseRSS() const;
+    void SetUseRSS(bool Value);
+    bool UseSitemap() const;
+    void SetUseSitemap(bool Value);
+    bool AddProductsToSitemap() const;
+    void SetAddProductsToSitemap(bool Value);
+    // The sitemap of pictures: in a file of its own or inside the page entries, pictures at
+    // least SitemapImgMinSize pixels wide, of the topic types that the filters allow.
+    bool UseSitemapImg() const;
+    void SetUseSitemapImg(bool Value);
+    bool SitemapImgExternal() const;
+    void SetSitemapImgExternal(bool Value);
+    int SitemapImgMinSize() const;
+    void SetSitemapImgMinSize(int Value);
+    bool SitemapImgAlbum() const;
+    void SetSitemapImgAlbum(bool Value);
+    bool SitemapImgCatalog() const;
+    void SetSitemapImgCatalog(bool Value);
+    bool SitemapImgPage() const;
+    void SetSitemapImgPage(bool Value);
+
     // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
     // updates the theme's flags.
     bool UseMLIcon() const;
@@ -473,8 +512,6 @@ public:
     void SetLastImgOptimDate(TDateTime Value);
     // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
     QString GetDefaultRibbonColor() const;
-    // "site.general.rss.enabled".
-    bool GetUseRSS() const;
     // Some topic uses prices and the cart; false without a topic list.
     bool IsCartUsed() const;
     // The first topic whose uid is ATopicUID; null when none.
