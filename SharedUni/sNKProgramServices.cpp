@@ -74,6 +74,13 @@ void TProgramServices::ShowMessage(const QString &text)
     Q_UNUSED(text);
 }
 
+bool TProgramServices::InputQuery(const QString &prompt, QString &value)
+{
+    Q_UNUSED(prompt);
+    Q_UNUSED(value);
+    return false;
+}
+
 QString TProgramServices::SitesDir()
 {
     QString folder = Trim(

@@ -52,6 +52,9 @@ public:
     virtual void SetMainWindowEnabled(bool enabled);
     // Shows a plain message box; the headless stand-in shows nothing.
     virtual void ShowMessage(const QString &text);
+    // Asks the user for one line of text under the program's title, value holding the proposal
+    // and then the answer; false when the user cancelled. The headless stand-in cancels.
+    virtual bool InputQuery(const QString &prompt, QString &value);
 
     // The sites folder, ending with "/": the one decided at start, else [General] "SitesDir",
     // else "Zanvo Sites" of the documents folder.

@@ -5,6 +5,8 @@
 #include "model/uqxDirectories.h"
 
 #include <QEvent>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -92,6 +94,16 @@ int TQxMainForm::ShowInfoOrQuestion(const QString &text, int flags)
     default:
         return 1;
     }
+}
+
+bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(isVisible() ? this : nullptr, windowTitle(),
+                                                 prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
 }
 
 void TQxMainForm::ListenForSecondStarts(const QString &serverName)

@@ -16,6 +16,7 @@ public:
 
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
     int ShowInfoOrQuestion(const QString &text, int flags) override;
+    bool InputQuery(const QString &prompt, QString &value) override;
 
     // Comes to the front whenever another start of the program knocks at the local server of
     // that name (it holds the instance lock, so a server left by a crashed run is replaced).

@@ -749,11 +749,6 @@ QString TQxSite::GetDefaultRibbonColor() const
     return FXMLData->ReadString(QStringLiteral("site.general.ribbon.colors")).right(7);
 }
 
-bool TQxSite::GetUseRSS() const
-{
-    return FXMLData->ReadBool(QStringLiteral("site.general.rss.enabled"), false);
-}
-
 QString TQxSite::SiteIntroPageUID()
 {
     static const QString path = QStringLiteral("site.general.siteintropage");

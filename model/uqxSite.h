@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
@@ -20,6 +21,10 @@ class TQxTopicList;
 class TQxSiteFieldList;
 class TXMLTag;
 class TXMLParser;
+
+// Whether the web host offers a capability that the i-Services need ("php": it runs PHP scripts,
+// "phpmail": PHP's mail function delivers mail).
+enum TIServCapValue { icvYes, icvNo, icvUnknown };
 
 // The open site project: one site folder with its site document "site13.xml", the objects that
 // model the rest of the project, the modified state, and the generation mode and language.
@@ -228,6 +233,212 @@ public:
     QString ISAdminPassword() const;
     void SetISAdminPassword(const QString &Value);
 
+    // Host capabilities and the i-Services: what the site knows of its web host, the switches
+    // of the server scripts and their options.
+    // The version of the host's PHP found by the PHP test ("8.2.7"); "?" when never tested.
+    QString PHPVersion() const;
+    void SetPHPVersion(const QString &Value);
+    // The capability as the program's host list ("hosts13.ini") knows it for a host preset.
+    static TIServCapValue GetHostIServCap(const QString &hostName, const QString &capName);
+    // The capability for this site: the answer of its own PHP test when there is one, else the
+    // host list's for the site's host preset. Names other than "php" and "phpmail" are unknown.
+    TIServCapValue GetIServCap(const QString &capName) const;
+    // Records the answer of the site's own PHP test; icvUnknown forgets it. Marks nothing.
+    void SetIServCap(const QString &capName, TIServCapValue capValue);
+    // The host is known to deliver PHP mail. Otherwise, with bDisplayWarning, the user is told
+    // that the feature (strFeatName, or a general wording when empty) may not work.
+    bool HasISMailCap(bool bDisplayWarning, const QString &strFeatName) const;
+    // The host's PHP is at least sMinVersion ("8" or "8.2"), compared by number; false while the
+    // version is unknown or unreadable, and for an unreadable minimum.
+    bool isPHPVersionAtLeast(const QString &sMinVersion) const;
+    // The server scripts can send mail through OAuth2 accounts (PHP 8 or newer); with
+    // bCheckHostIserv also only when a host is set up and the form to mail is on.
+    bool isOAuth2Supported(bool bCheckHostIserv) const;
+    // A web host is set up: a preset host, or a host typed by hand with its FTP server.
+    bool HostConfigured() const;
+    // Asks the user for the site's public address; the answer trimmed and without its "http://"
+    // or "https://", the empty text when cancelled. Writes nothing.
+    QString DlgChangeSiteURL() const;
+    bool UseISBlog() const;
+    void SetUseISBlog(bool Value);
+    bool UseISPoll() const;
+    void SetUseISPoll(bool Value);
+    // Hands out the next poll number of the site, from 1; marks the site modified.
+    int ISPollNextUID();
+    bool UseISPollResultLink() const;
+    void SetUseISPollResultLink(bool Value);
+    // Button classes of the poll's links ("btn", "btn btn-primary" ...).
+    QString ISPollVoteLinkStyle() const;
+    void SetISPollVoteLinkStyle(const QString &Value);
+    QString ISPollResultLinkStyle() const;
+    void SetISPollResultLinkStyle(const QString &Value);
+    TColor ISPollGraphBarColor() const;
+    void SetISPollGraphBarColor(TColor Value);
+    TColor ISPollGraphBarVotedColor() const;
+    void SetISPollGraphBarVotedColor(TColor Value);
+    bool UseISPollTotalVotes() const;
+    void SetUseISPollTotalVotes(bool Value);
+    // "slow" or "fast".
+    QString ISPollFading() const;
+    void SetISPollFading(const QString &Value);
+    bool UseISDownloadFiles() const;
+    void SetUseISDownloadFiles(bool Value);
+    // Purchased files are downloaded through the i-Services; follows UseISDownloadFiles until set.
+    bool UseISDownloadFilesOrders() const;
+    void SetUseISDownloadFilesOrders(bool Value);
+    // Limits of a download link; -1 (also read for a stored 0) is no limit.
+    int ISDownloadFiles_MaxDownloads() const;
+    void SetISDownloadFiles_MaxDownloads(int Value);
+    int ISDownloadFiles_MaxDays() const;
+    void SetISDownloadFiles_MaxDays(int Value);
+    bool ISDownloadFiles_UseZIP() const;
+    void SetISDownloadFiles_UseZIP(bool Value);
+    bool ISDownloadFiles_NotifyErrors() const;
+    void SetISDownloadFiles_NotifyErrors(bool Value);
+    // The form to mail and what it serves; each use reads false while the service it needs is
+    // off. The order values are shop values.
+    bool UseISForm2mail() const;
+    void SetUseISForm2mail(bool Value);
+    bool UseISForm2mailForTopics() const;
+    void SetUseISForm2mailForTopics(bool Value);
+    bool UseISForm2mailForOrders() const;
+    void SetUseISForm2mailForOrders(bool Value);
+    // Forms may carry files, sent by e-mail or kept on the host.
+    bool UseISFormFiles() const;
+    void SetUseISFormFiles(bool Value);
+    bool UseISFormFilesByEmail() const;
+    void SetUseISFormFilesByEmail(bool Value);
+    bool UseISFormFilesUploaded() const;
+    void SetUseISFormFilesUploaded(bool Value);
+    // The sender of a form gets a receipt.
+    bool UseISFormReceipt() const;
+    void SetUseISFormReceipt(bool Value);
+    bool UseISForm2mailSaveOrders() const;
+    void SetUseISForm2mailSaveOrders(bool Value);
+    bool UseISForm2mailRealtimeStock() const;
+    void SetUseISForm2mailRealtimeStock(bool Value);
+    // The order e-mail carries the address of the order.
+    bool OrderEmailAddURL() const;
+    void SetOrderEmailAddURL(bool Value);
+    // "activated" after a publication with real-time stock on; the empty text removes it.
+    QString LastPublishedRealtimeStockStatus() const;
+    void SetLastPublishedRealtimeStockStatus(const QString &Value);
+    // The mailing list, which the subscribe pop-up also needs unless it uses the outside
+    // e-mailing service.
+    bool UseISMailingList() const;
+    void SetUseISMailingList(bool Value);
+    // Some i-Service is used; some service keeps data on the host; the shop uses them.
+    bool UseIServices() const;
+    bool UseIServiceData() const;
+    bool UseISBiz() const;
+
+    // Page furniture: elements of every page that belong to no topic.
+    // Links to other sites open a new tab.
+    bool OpenExternalLinksInNewTab() const;
+    void SetOpenExternalLinksInNewTab(bool Value);
+    // The background picture of the topic content, or of the whole page, on the home page only.
+    bool BkgImgHomepageOnly_TopicContent() const;
+    void SetBkgImgHomepageOnly_TopicContent(bool Value);
+    bool BkgImgHomepageOnly_Page() const;
+    void SetBkgImgHomepageOnly_Page(bool Value);
+    // Each paragraph shows a button that gives its link: "open" puts it in the address bar,
+    // "copy" copies it.
+    bool ShowParagLinkBtn() const;
+    void SetShowParagLinkBtn(bool Value);
+    QString ParagLinkButtonAction() const;
+    void SetParagLinkButtonAction(const QString &Value);
+    // The visitor's right-click menu is blocked; never on a page printed to PDF.
+    bool DisableRightClick() const;
+    void SetDisableRightClick(bool Value);
+    // Arrows on menu entries with a sub-menu: 0 everywhere, 1 nowhere, 2 in the main menu only,
+    // 3 in sub-menus only.
+    int SubmenuIndicatorDisplay() const;
+    void SetSubmenuIndicatorDisplay(int Value);
+    bool UseSmileys() const;
+    void SetUseSmileys(bool Value);
+    // The forms carry the program's own captcha picture.
+    bool EnableCaptcha() const;
+    void SetEnableCaptcha(bool Value);
+    // The outside verification services of forms and the site's keys for them; the key setters
+    // drop every double quote.
+    bool UseReCaptcha() const;
+    void SetUseReCaptcha(bool Value);
+    QString ReCaptchaPubKey() const;
+    void SetReCaptchaPubKey(const QString &Value);
+    QString ReCaptchaPrivKey() const;
+    void SetReCaptchaPrivKey(const QString &Value);
+    bool UseTurnstile() const;
+    void SetUseTurnstile(bool Value);
+    QString TurnstilePubKey() const;
+    void SetTurnstilePubKey(const QString &Value);
+    QString TurnstilePrivKey() const;
+    void SetTurnstilePrivKey(const QString &Value);
+    // The back-to-top button: shown after GoTopButtonStartPos pixels of scrolling, as an icon of
+    // the page's icon font (without "fa-") of a size class ("", "fa-2x" ... "fa-5x"), in colour
+    // texts, with a CSS corner radius ("", "14%", "50%").
+    bool UseGoTopButton() const;
+    void SetUseGoTopButton(bool Value);
+    int GoTopButtonStartPos() const;
+    void SetGoTopButtonStartPos(int Value);
+    QString GoTopButtonIcon() const;
+    void SetGoTopButtonIcon(const QString &Value);
+    QString GoTopButtonSize() const;
+    void SetGoTopButtonSize(const QString &Value);
+    QString GoTopButtonColor() const;
+    void SetGoTopButtonColor(const QString &Value);
+    QString GoTopButtonBkgColor() const;
+    void SetGoTopButtonBkgColor(const QString &Value);
+    QString GoTopButtonRadius() const;
+    void SetGoTopButtonRadius(const QString &Value);
+    // The scroll-down button's animation ("", "bounce-up-down", "zoom-in-out") and how many
+    // times it runs (-1 without end).
+    QString GoDownButtonAnim() const;
+    void SetGoDownButtonAnim(const QString &Value);
+    int GoDownButtonAnimCount() const;
+    void SetGoDownButtonAnimCount(int Value);
+    // The scroll-down button, which scrolls smoothly to the element of that id (or to its
+    // "_container" when the page has one).
+    QString GetGoDownButtonHtml(const QString &id) const;
+
+    // Optimizer thresholds, RSS and sitemaps.
+    // The optimizer's topic checks leave out topics under construction, and topics closed to
+    // search-engine robots.
+    bool OptimTopicsNotPublished() const;
+    void SetOptimTopicsNotPublished(bool AIgnore);
+    bool OptimTopicsNotSEO() const;
+    void SetOptimTopicsNotSEO(bool AIgnore);
+    // Checks that end with a warning do not count among the unmet ones.
+    bool OptimIgnoreWarnings() const;
+    void SetOptimIgnoreWarnings(bool AIgnore);
+    // "automatic", "daily", "weekly", "monthly" or "yearly".
+    QString OptimDeadLinkFrequency() const;
+    void SetOptimDeadLinkFrequency(const QString &AOptimDeadLinkFrequency);
+    // With OptimStopPublishOnErrors, publishing stops at this number of unmet checks.
+    int OptimMaxAccepted() const;
+    void SetOptimMaxAccepted(int AMaxAccepted);
+    bool OptimStopPublishOnErrors() const;
+    void SetOptimStopPublishOnErrors(bool ACanStopPublish);
+    bool UseRSS() const;
+    void SetUseRSS(bool Value);
+    bool UseSitemap() const;
+    void SetUseSitemap(bool Value);
+    bool AddProductsToSitemap() const;
+    void SetAddProductsToSitemap(bool Value);
+    // The sitemap of pictures: in a file of its own or inside the page entries, pictures at
+    // least SitemapImgMinSize pixels wide, of the topic types that the filters allow.
+    bool UseSitemapImg() const;
+    void SetUseSitemapImg(bool Value);
+    bool SitemapImgExternal() const;
+    void SetSitemapImgExternal(bool Value);
+    int SitemapImgMinSize() const;
+    void SetSitemapImgMinSize(int Value);
+    bool SitemapImgAlbum() const;
+    void SetSitemapImgAlbum(bool Value);
+    bool SitemapImgCatalog() const;
+    void SetSitemapImgCatalog(bool Value);
+    bool SitemapImgPage() const;
+    void SetSitemapImgPage(bool Value);
+
     // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
     // updates the theme's flags.
     bool UseMLIcon() const;
@@ -314,8 +525,6 @@ public:
     void SetLastImgOptimDate(TDateTime Value);
     // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
     QString GetDefaultRibbonColor() const;
-    // "site.general.rss.enabled".
-    bool GetUseRSS() const;
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
     // names no topic is deleted and reads as empty. The setter does not mark the site modified.
     QString SiteIntroPageUID();
@@ -528,6 +737,10 @@ public:
     // Light wiki markup of older versions as HTML; options: 1 paragraphs, lists, headings and
     // centred lines; 2 automatic links.
     QString Wiki2Html(const QString &AString, int wikiOptions) const;
+    // The floating editing toolbar of the design view for a page element of a kind ("tobotbtn"
+    // ...), for the HTML element ATagID or the paragraph ABrickVal; for design editing only.
+    QString GetDesignToolbar(const QString &AType, const QString &ATagID = QString(),
+                             TXMLTag *ABrickVal = nullptr) const;
     // The shop's key pair ("public_key.pem", "private_key.pem" of the data folder), made when
     // missing or when asked; an error text, empty on success. There is no built-in pair: a site
     // without one gets its own.

@@ -365,7 +365,7 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
         ABrickVal->WriteString(QStringLiteral("title"),
                                InitFromBrickVal->ReadString(QStringLiteral("title")));
 
-    if (FXMLData && FParentSite->GetUseRSS() &&
+    if (FXMLData && FParentSite->UseRSS() &&
         FXMLData->ReadString(QStringLiteral("general.rss.publishmode"), QStringLiteral("none")) ==
             QLatin1String("manual") &&
         FXMLData->ReadBool(QStringLiteral("general.rss.autoaddnewitems"), false) &&

@@ -16,6 +16,18 @@ void SetPrintMode(bool Value)
     printMode.store(Value);
 }
 
+static std::atomic<bool> designEditing = true;
+
+bool DesignEditing()
+{
+    return designEditing.load();
+}
+
+void SetDesignEditing(bool Value)
+{
+    designEditing.store(Value);
+}
+
 void MarkSite(TQxSite &site, unsigned notes)
 {
     if (notes & NoMark)

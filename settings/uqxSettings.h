@@ -220,6 +220,12 @@ void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value)
 bool PrintMode();
 void SetPrintMode(bool Value);
 
+// The program-wide design-editing switch: on unless the topics step shows its full-screen
+// preview or edits the theme. Design pages carry their editing markup (ids and toolbars) only
+// while it is on. Read from any thread.
+bool DesignEditing();
+void SetDesignEditing(bool Value);
+
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).
 void MarkSite(TQxSite &site, unsigned notes);

@@ -1,10 +1,21 @@
-// Host capabilities and the i-Services back office of the site.
+// Host capabilities, the i-Services switches and options, and the i-Services back office of the
+// site.
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxStoredSecrets.h"
 #include "settings/uqxSettings.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 // The seed earlier versions protected the back-office password with; a program setting may
 // choose another one.
@@ -16,9 +27,41 @@ static quint16 ISAdminPasswordSeed()
 }
 
 // clang-format off
-//              Property         Kind    Element and key                Default    Notes
-QX_SITE_SETTING(ISAdminLogin,    String, u"site.iserv / admin.login",   u"admin",  None)
-QX_ROW         (ISAdminPassword, String, u"site.iserv / admin.passwd",  {},        None)
+//              Property                          Kind    Element and key                                 Default             Notes
+QX_SITE_SETTING(ISAdminLogin,                     String, u"site.iserv / admin.login",                    u"admin",           None)
+QX_ROW         (ISAdminPassword,                  String, u"site.iserv / admin.passwd",                   {},                 None)
+QX_SITE_SETTING(PHPVersion,                       String, u"site.general / phpversion",                   u"?",               None)
+QX_SITE_SETTING(UseISBlog,                        Bool,   u"site.iserv / blog.enabled",                   true,               None)
+QX_SITE_SETTING(UseISPoll,                        Bool,   u"site.iserv / poll.enabled",                   true,               None)
+QX_ROW         (ISPollNextUID,                    Int,    u"site.iserv / poll.nextuid",                   1,                  None)
+QX_SITE_SETTING(UseISPollResultLink,              Bool,   u"site.iserv / poll.resultlink",                true,               None)
+QX_SITE_SETTING(ISPollVoteLinkStyle,              String, u"site.iserv / poll.votelinkstyle",             u"btn btn-primary", None)
+QX_SITE_SETTING(ISPollResultLinkStyle,            String, u"site.iserv / poll.resultlinkstyle",           u"btn",             None)
+QX_SITE_SETTING(ISPollGraphBarColor,              Color,  u"site.iserv / poll.graphcolor",                0xFF9933,           None) // #3399FF
+QX_SITE_SETTING(ISPollGraphBarVotedColor,         Color,  u"site.iserv / poll.graphvotedcolor",           0x0099FF,           None) // #FF9900
+QX_SITE_SETTING(UseISPollTotalVotes,              Bool,   u"site.iserv / poll.totalvotes",                true,               None)
+QX_SITE_SETTING(ISPollFading,                     String, u"site.iserv / poll.fadding",                   u"slow",            None)
+QX_SITE_SETTING(UseISDownloadFiles,               Bool,   u"site.iserv / dlfiles.enabled",                true,               None)
+QX_SITE_SETTER (UseISDownloadFilesOrders,         Bool,   u"site.iserv / bizdlfiles.enabled",             {},                 None)
+QX_SITE_SETTER (ISDownloadFiles_MaxDownloads,     Int,    u"site.iserv / dlfiles.maxdownloads",           -1,                 None)
+QX_SITE_SETTER (ISDownloadFiles_MaxDays,          Int,    u"site.iserv / dlfiles.maxdays",                -1,                 None)
+QX_SITE_SETTING(ISDownloadFiles_UseZIP,           Bool,   u"site.iserv / dlfiles.usezip",                 {},                 None)
+QX_SITE_SETTING(ISDownloadFiles_NotifyErrors,     Bool,   u"site.iserv / dlfiles.notifyerrors",           true,               None)
+QX_SITE_SETTING(UseISForm2mail,                   Bool,   u"site.iserv / form2mail.enabled",              true,               None)
+QX_SITE_SETTER (UseISForm2mailForTopics,          Bool,   u"site.iserv / form2mail.topics_used",          true,               None)
+QX_SITE_SETTER (UseISForm2mailForOrders,          Bool,   u"site.iserv / form2mail.orders_used",          true,               ComparesFirst | Cart)
+QX_SITE_SETTER (UseISFormFiles,                   Bool,   u"site.iserv / form2mail.formfiles_used",       {},                 ComparesFirst)
+QX_SITE_SETTER (UseISFormFilesByEmail,            Bool,   u"site.iserv / form2mail.formfilesbyemail",     {},                 ComparesFirst)
+QX_SITE_SETTER (UseISFormFilesUploaded,           Bool,   u"site.iserv / form2mail.formfilesuploaded",    {},                 ComparesFirst)
+QX_SITE_SETTING(UseISFormReceipt,                 Bool,   u"site.iserv / form2mail.emailreceipt",         {},                 ComparesFirst)
+QX_SITE_SETTER (UseISForm2mailSaveOrders,         Bool,   u"site.iserv / form2mail.orders_saved",         true,               ComparesFirst | Cart)
+QX_SITE_SETTER (UseISForm2mailRealtimeStock,      Bool,   u"site.iserv / form2mail.realtime_stock",       {},                 ComparesFirst | Cart)
+QX_SITE_SETTER (OrderEmailAddURL,                 Bool,   u"site.iserv / form2mail.email_order_url",      {},                 ComparesFirst | Cart)
+QX_SITE_GETTER (LastPublishedRealtimeStockStatus, String, u"site.general / last_online_rts_status",       {},                 ComparesFirst)
+QX_SITE_SETTER (UseISMailingList,                 Bool,   u"site.iserv / mailinglist.enabled",            true,               None)
+// until the subscribe pop-up table has them
+QX_ROW         (SubscribePopupUsed,               Bool,   u"site.iserv / mailinglist.popup.enabled",      {},                 None)
+QX_ROW         (SubscribePopupLetrixUsed,         Bool,   u"site.iserv / mailinglist.config.letrix.used", {},                 None)
 // clang-format on
 
 QString TQxSite::ISAdminPassword() const
@@ -35,6 +78,283 @@ QString TQxSite::ISAdminPassword() const
 
 void TQxSite::SetISAdminPassword(const QString &Value)
 {
-    QxSettings::Set(*this, kRowISAdminPassword,
-                        EncryptStoredValue(Value, ISAdminPasswordSeed()));
+    QxSettings::Set(*this, kRowISAdminPassword, EncryptStoredValue(Value, ISAdminPasswordSeed()));
+}
+
+// Host capabilities
+
+static bool IsIServCapName(const QString &capName)
+{
+    return capName == QLatin1String("php") || capName == QLatin1String("phpmail");
+}
+
+static QString IServCapPath(const QString &capName)
+{
+    return QStringLiteral("site.iserv.capabilities.") + capName;
+}
+
+TIServCapValue TQxSite::GetHostIServCap(const QString &hostName, const QString &capName)
+{
+    if (!IsIServCapName(capName))
+        return icvUnknown;
+    TMemIniFile hosts(ProgramServices().MakerFileName(QStringLiteral("hosts13.ini")));
+    const QString caps = hosts.ReadString(hostName, QStringLiteral("ISERVCAP"), QString());
+    // "php" must not answer for "phpmail": the mark has to follow the name at once.
+    if (caps.contains(capName + u'+'))
+        return icvYes;
+    if (caps.contains(capName + u'-'))
+        return icvNo;
+    return icvUnknown;
+}
+
+TIServCapValue TQxSite::GetIServCap(const QString &capName) const
+{
+    if (!IsIServCapName(capName) || !FXMLData)
+        return icvUnknown;
+    // The site's own PHP test outranks the host list.
+    if (const TXMLTag *tag = std::as_const(*FXMLData).FindTag(IServCapPath(capName))) {
+        if (tag->AsString() == QLatin1String("yes"))
+            return icvYes;
+        if (tag->AsString() == QLatin1String("no"))
+            return icvNo;
+        return icvUnknown;
+    }
+    const QString hostName =
+        FXMLData->ReadString(QStringLiteral("site.host.host_name"),
+                             QxMainServices().Settings().ReadString(
+                                 QStringLiteral("WebHost"), QStringLiteral("HostName"), QString()));
+    return GetHostIServCap(hostName, capName);
+}
+
+void TQxSite::SetIServCap(const QString &capName, TIServCapValue capValue)
+{
+    if (!IsIServCapName(capName) || !FXMLData)
+        return;
+    const QString path = IServCapPath(capName);
+    if (capValue == icvUnknown)
+        FXMLData->DeleteTag(path);
+    else
+        FXMLData->FindTag(path, true)
+            ->SetAsString(capValue == icvYes ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+bool TQxSite::HasISMailCap(bool bDisplayWarning, const QString &strFeatName) const
+{
+    const bool result = GetIServCap(QStringLiteral("phpmail")) == icvYes;
+    if (!result && bDisplayWarning) {
+        const QString feature = strFeatName.isEmpty() ? _(" this feature") : strFeatName;
+        QString text = _("<b>Sorry, %s is not compatible with your host server</b><br><br>It "
+                         "seems that your host provider doesn't support the PHP <i>mail</i> "
+                         "function required by %s.<br><br>To verify your host provider "
+                         "capabilities, please go to the <b>Settings > i-Services</b> step and "
+                         "run the PHP support test.<br><br>Without the mail support, %s may not "
+                         "work properly or not work at all.");
+        text.replace(QLatin1String("%s"), feature);
+        ProgramServices().ShowMessage(text);
+    }
+    return result;
+}
+
+// A whole number written with digits alone; none for anything else, or one too large.
+static std::optional<int> VersionNumber(QStringView text)
+{
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+struct TVersion
+{
+    int Major = 0;
+    int Minor = 0;
+};
+
+// The major and minor numbers of "major.minor[.more]": the minor number is the whole number
+// after the first ".", so that 8.10 comes after 8.9; builds that add letters after it ("8.2RC1",
+// "7.4.33-nmm1") keep their leading digits. None when either number cannot be read.
+static std::optional<TVersion> ReadVersion(const QString &text)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot < 1)
+        return std::nullopt;
+    const std::optional<int> major = VersionNumber(QStringView(text).left(dot));
+    QStringView rest = QStringView(text).mid(dot + 1);
+    qsizetype digits = 0;
+    while (digits < rest.size() && rest[digits].isDigit())
+        ++digits;
+    const std::optional<int> minor = VersionNumber(rest.left(digits));
+    if (!major || !minor)
+        return std::nullopt;
+    return TVersion{*major, *minor};
+}
+
+bool TQxSite::isPHPVersionAtLeast(const QString &sMinVersion) const
+{
+    // A version that cannot be read is no error: the host is then not known to have it.
+    const QString version = Trim(PHPVersion());
+    if (version.isEmpty() || version == QLatin1String("?"))
+        return false;
+    const std::optional<TVersion> host = ReadVersion(version);
+    const QString minText = Trim(sMinVersion);
+    std::optional<TVersion> minimum;
+    if (minText.contains(u'.')) {
+        minimum = ReadVersion(minText);
+    } else if (const std::optional<int> major = VersionNumber(minText)) {
+        minimum = TVersion{*major, 0};
+    }
+    if (!host || !minimum)
+        return false;
+    return host->Major > minimum->Major ||
+           (host->Major == minimum->Major && host->Minor >= minimum->Minor);
+}
+
+bool TQxSite::isOAuth2Supported(bool bCheckHostIserv) const
+{
+    if (bCheckHostIserv && (!HostConfigured() || !UseISForm2mail()))
+        return false;
+    return isPHPVersionAtLeast(QStringLiteral("8"));
+}
+
+bool TQxSite::HostConfigured() const
+{
+    if (!FXMLData)
+        return false;
+    const TXMLTag *hostName =
+        std::as_const(*FXMLData).FindTag(QStringLiteral("site.host.host_name"));
+    if (!hostName)
+        return false;
+    const QString name = FXMLData->ReadString(QStringLiteral("site.host.host_name"));
+    // A host typed by hand is set up once it has an FTP server.
+    if (name == _("<Customize>"))
+        return !FXMLData
+                    ->ReadString(QStringLiteral("site.host.ftp_server"),
+                                 QxMainServices().Settings().ReadString(
+                                     QStringLiteral("WebHost"), QStringLiteral("Host"), QString()))
+                    .isEmpty();
+    return !name.isEmpty();
+}
+
+QString TQxSite::DlgChangeSiteURL() const
+{
+    QString url = FXMLData ? FXMLData->ReadString(QStringLiteral("site.host.remote_site"),
+                                                  QxMainServices().Settings().ReadString(
+                                                      QStringLiteral("WebHost"),
+                                                      QStringLiteral("RemoteSite"), QString()))
+                           : QString();
+    if (!ProgramServices().InputQuery(_("Enter the main URL of your website"), url))
+        return QString();
+    url = Trim(url);
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        url.remove(0, 7);
+    else if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        url.remove(0, 8);
+    return url;
+}
+
+// i-Services
+
+int TQxSite::ISPollNextUID()
+{
+    const int uid = QxSettings::Get(*this, kRowISPollNextUID);
+    // A number at the top of the range starts again rather than overflow.
+    QxSettings::Set(*this, kRowISPollNextUID, uid < std::numeric_limits<int>::max() ? uid + 1 : 1);
+    return uid;
+}
+
+bool TQxSite::UseISDownloadFilesOrders() const
+{
+    return QxSettings::GetOr(*this, kRowUseISDownloadFilesOrders, UseISDownloadFiles());
+}
+
+// A limit of 0 would make every link useless at once: it stands for no limit.
+static int DownloadLimit(int stored)
+{
+    return stored == 0 ? -1 : stored;
+}
+
+int TQxSite::ISDownloadFiles_MaxDownloads() const
+{
+    return DownloadLimit(QxSettings::Get(*this, kRowISDownloadFiles_MaxDownloads));
+}
+
+int TQxSite::ISDownloadFiles_MaxDays() const
+{
+    return DownloadLimit(QxSettings::Get(*this, kRowISDownloadFiles_MaxDays));
+}
+
+bool TQxSite::UseISForm2mailForTopics() const
+{
+    return UseISForm2mail() && QxSettings::Get(*this, kRowUseISForm2mailForTopics);
+}
+
+bool TQxSite::UseISForm2mailForOrders() const
+{
+    return UseISForm2mail() && QxSettings::Get(*this, kRowUseISForm2mailForOrders);
+}
+
+bool TQxSite::UseISFormFiles() const
+{
+    return UseISForm2mail() && QxSettings::Get(*this, kRowUseISFormFiles);
+}
+
+bool TQxSite::UseISFormFilesByEmail() const
+{
+    return UseISFormFiles() && QxSettings::Get(*this, kRowUseISFormFilesByEmail);
+}
+
+bool TQxSite::UseISFormFilesUploaded() const
+{
+    return UseISFormFiles() && QxSettings::Get(*this, kRowUseISFormFilesUploaded);
+}
+
+bool TQxSite::UseISForm2mailSaveOrders() const
+{
+    return UseISForm2mailForOrders() && QxSettings::Get(*this, kRowUseISForm2mailSaveOrders);
+}
+
+bool TQxSite::UseISForm2mailRealtimeStock() const
+{
+    return UseISForm2mailForOrders() && QxSettings::Get(*this, kRowUseISForm2mailRealtimeStock);
+}
+
+bool TQxSite::OrderEmailAddURL() const
+{
+    return UseISForm2mailForOrders() && QxSettings::Get(*this, kRowOrderEmailAddURL);
+}
+
+void TQxSite::SetLastPublishedRealtimeStockStatus(const QString &Value)
+{
+    QX_COMPARE_FIRST(LastPublishedRealtimeStockStatus, LastPublishedRealtimeStockStatus(), Value)
+    if (Value.isEmpty())
+        FXMLData->DeleteTag(QStringLiteral("site.general.last_online_rts_status"));
+    else
+        QxSettings::Write(*this, FXMLData.get(), kRowLastPublishedRealtimeStockStatus, Value);
+    SetModified(true);
+}
+
+bool TQxSite::UseISMailingList() const
+{
+    if (QxSettings::Get(*this, kRowUseISMailingList))
+        return true;
+    // A subscribe pop-up that fills the site's own list needs the list's script.
+    return QxSettings::Get(*this, kRowSubscribePopupUsed) &&
+           !QxSettings::Get(*this, kRowSubscribePopupLetrixUsed);
+}
+
+bool TQxSite::UseIServices() const
+{
+    return UseISBlog() || UseISForm2mail() || UseISMailingList() || UseISPoll();
+}
+
+bool TQxSite::UseIServiceData() const
+{
+    return UseISBlog() || UseISMailingList();
+}
+
+bool TQxSite::UseISBiz() const
+{
+    return UseISForm2mailForOrders();
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class TQxSite;
@@ -40,6 +41,16 @@ public:
     void ConversionProgress(const QString &text) override { progress.append(text); }
     void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
     void ShowMessage(const QString &text) override { messages.append(text); }
+    // Records the prompt and its proposal; gives inputAnswer, or cancels without one.
+    bool InputQuery(const QString &prompt, QString &value) override
+    {
+        inputPrompts.append(prompt);
+        inputProposals.append(value);
+        if (!inputAnswer)
+            return false;
+        value = *inputAnswer;
+        return true;
+    }
 
     int resets = 0;
     QString criticalFolder;
@@ -51,6 +62,9 @@ public:
     QStringList progress;
     QList<bool> windowEnabled;
     QStringList messages;
+    QStringList inputPrompts;
+    QStringList inputProposals;
+    std::optional<QString> inputAnswer;
 };
 
 // Makes the program take a locale ("fr_FR", "da_DK" ...) as the user's while it lives: the user's
