@@ -18,24 +18,6 @@ QX_ROW(BrickVal_GetPos,          String,    u"design.position",      {},      No
 QX_ROW(BrickVal_GetCSSParaStyle, String,    u"design.cssparastyle",  {},      None)
 // clang-format on
 
-// until the site table has it
-static bool SiteUseISPoll(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.iserv.poll.enabled"), true);
-}
-
-// until the site table has it
-static bool SiteUseISBlog(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.iserv.blog.enabled"), true);
-}
-
-// until the site table has it
-static bool SiteEnableCaptcha(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.general.enablecaptcha"), false);
-}
-
 // Calls f(paragraph) for every paragraph of every item of the topic, in order, until f answers
 // true; true when it did.
 template <typename F>
@@ -288,14 +270,14 @@ bool TQxTopic::UseISBlog() const
 
 bool TQxTopic::UseISPoll() const
 {
-    return SiteUseISPoll(*FParentSite) && AnyParagraph(*this, [this](const TXMLTag *brickval) {
+    return FParentSite->UseISPoll() && AnyParagraph(*this, [this](const TXMLTag *brickval) {
                return BrickVal_GetFieldUsed(brickval, QStringLiteral("poll"), false);
            });
 }
 
 bool TQxTopic::UseCaptcha() const
 {
-    if (!SiteEnableCaptcha(*FParentSite))
+    if (!FParentSite->EnableCaptcha())
         return false;
     if (UseISBlog() &&
         !FParentSite->FXMLData->ReadBool(QStringLiteral("site.iserv.blog.config.nocaptcha"), false))
@@ -334,7 +316,7 @@ TXMLTag *TQxTopic::GetPageIndexFromBrickId(const QString &ABrickUID) const
 
 bool TQxSite::IsISBlogUsed() const
 {
-    if (!SiteUseISBlog(*this) || !FTopicList)
+    if (!UseISBlog() || !FTopicList)
         return false;
     for (const TQxTopic *topic : FTopicList->Topics()) {
         if (topic->UseISBlog())

@@ -60,18 +60,6 @@ QX_ROW          (EnableISBlog,           Bool,      u"iserv.blog.enabled",      
 
 static const QString TypeGroup = QStringLiteral("group");
 
-// until the site table has it
-static bool SiteShowParagLinkBtn(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.general.showparaglinkbtn.used"), false);
-}
-
-// until the site table has it
-static bool SiteUseISBlog(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.iserv.blog.enabled"), true);
-}
-
 // Names and place
 
 TQxMediaLib *TQxTopic::MediaLib() const
@@ -140,7 +128,7 @@ bool TQxTopic::ShowParagLinkBtn() const
     const QString type = GetType();
     if (type == QLatin1String("album") || type == QLatin1String("catalogue"))
         return false;
-    return SiteShowParagLinkBtn(*FParentSite) && QxSettings::Get(*this, kRowShowParagLinkBtn);
+    return FParentSite->ShowParagLinkBtn() && QxSettings::Get(*this, kRowShowParagLinkBtn);
 }
 
 bool TQxTopic::GetToggleParags() const
@@ -276,7 +264,7 @@ bool TQxTopic::EnableISBlog() const
     const QString type = GetType();
     if (type == TypeGroup || type == QLatin1String("external"))
         return false;
-    return SiteUseISBlog(*FParentSite) && QxSettings::Get(*this, kRowEnableISBlog);
+    return FParentSite->UseISBlog() && QxSettings::Get(*this, kRowEnableISBlog);
 }
 
 // Marks
