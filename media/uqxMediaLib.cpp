@@ -216,6 +216,74 @@ QString TQxMediaLib::GetMediaSrc(const QString &uid) const
     return media ? media->ReadString(QStringLiteral("srcfn")) : QString();
 }
 
+QString TQxMediaLib::GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
+                                      bool bStrictSize) const
+{
+    const TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
+    if (!media)
+        return QString();
+    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    if (dstfn.isEmpty() || !IsSinglePathComponent(dstfn))
+        return QString();
+    const auto stored = [&dstfn](const QString &folder) {
+        return QFileInfo::exists(folder + dstfn);
+    };
+    if (stored(FDir))
+        return FDir + dstfn;
+
+    // The smallest variant that covers the size; a missing one passes the turn to the next.
+    const std::pair<const QString &, bool> covering[] = {
+        {FImgDirSQI, szMin <= 75},  {FImgDirSQT, bPreferSq && szMin <= 160},
+        {FImgDirT, szMin <= 160},   {FImgDirS, szMin <= 480},
+        {FImgDirM, szMin <= 768},   {FImgDirL, szMin <= 1024},
+        {FImgDirXL, szMin <= 1600},
+    };
+    for (const auto &[folder, covers] : covering) {
+        if (covers && stored(folder))
+            return folder + dstfn;
+    }
+    if (bStrictSize)
+        return QString();
+
+    // Else the largest variant the size still fills.
+    QString result;
+    if (stored(FImgDirSQI))
+        result = FImgDirSQI;
+    if (bPreferSq && szMin >= 160 && stored(FImgDirSQT))
+        result = FImgDirSQT;
+    else if (szMin >= 160 && stored(FImgDirT))
+        result = FImgDirT;
+    const std::pair<const QString &, int> larger[] = {
+        {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 1600}};
+    for (const auto &[folder, size] : larger) {
+        if (szMin >= size && stored(folder))
+            result = folder;
+    }
+    return result.isEmpty() ? QString() : result + dstfn;
+}
+
+QString TQxMediaLib::GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const
+{
+    const QString path = GetMediaFullPath(mediaUID, szMin, bPreferSq, false);
+    if (path.isEmpty())
+        return QString();
+    // The media folder keeps its own name in the site's output ("_media").
+    return QFileInfo(FDir.chopped(1)).fileName() + u'/' + path.mid(FDir.size());
+}
+
+QStringList TQxMediaLib::WebPConversionFiles() const
+{
+    QStringList files;
+    for (const QString &folder : MediaFolders()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (IsVariantPicture(name))
+                files.append(folder + name);
+        }
+    }
+    return files;
+}
+
 bool TQxMediaLib::StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
                                        bool &animated)
 {

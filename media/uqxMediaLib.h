@@ -65,6 +65,19 @@ public:
     // The path the medium was imported from (lower case); empty for an unknown uid.
     QString GetMediaSrc(const QString &uid) const;
 
+    // The stored file of a medium for a display size of szMin pixels: the file itself when it is
+    // kept whole, else the smallest size variant that covers the size (the square one first with
+    // bPreferSq), else, unless bStrictSize, the largest variant below the size. Empty for an
+    // unknown uid or when no such file exists.
+    QString GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
+                             bool bStrictSize) const;
+    // The same file (never strict) as an address relative to the site's root:
+    // "_media/img/small/photo.jpg".
+    QString GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const;
+    // The pictures that get WebP twins: every JPEG, PNG and GIF file of the media folder and of
+    // the size-variant folders, as full paths, folder by folder.
+    QStringList WebPConversionFiles() const;
+
     // The catalogue changed since it was read or saved.
     bool FModified = false;
     QString FFilename;
