@@ -74,6 +74,16 @@ void TProgramServices::ShowMessage(const QString &text)
     Q_UNUSED(text);
 }
 
+void TProgramServices::ShowWebPProgressAnimation(bool bOn)
+{
+    Q_UNUSED(bOn);
+}
+
+void TProgramServices::WebPProgress(const QString &hint)
+{
+    Q_UNUSED(hint);
+}
+
 QString TProgramServices::SitesDir()
 {
     QString folder = Trim(

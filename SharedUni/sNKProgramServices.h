@@ -52,6 +52,11 @@ public:
     virtual void SetMainWindowEnabled(bool enabled);
     // Shows a plain message box; the headless stand-in shows nothing.
     virtual void ShowMessage(const QString &text);
+    // The conversion of a site's pictures to WebP, which runs in the background: shows or hides
+    // its progress animation, and gives the progress text the animation carries ("WebP (42%)").
+    // The headless stand-in shows nothing.
+    virtual void ShowWebPProgressAnimation(bool bOn);
+    virtual void WebPProgress(const QString &hint);
 
     // The sites folder, ending with "/": the one decided at start, else [General] "SitesDir",
     // else "Zanvo Sites" of the documents folder.

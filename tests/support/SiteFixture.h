@@ -40,6 +40,8 @@ public:
     void ConversionProgress(const QString &text) override { progress.append(text); }
     void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
     void ShowMessage(const QString &text) override { messages.append(text); }
+    void ShowWebPProgressAnimation(bool bOn) override { webpAnimation.append(bOn); }
+    void WebPProgress(const QString &hint) override { webpProgress.append(hint); }
 
     int resets = 0;
     QString criticalFolder;
@@ -51,6 +53,8 @@ public:
     QStringList progress;
     QList<bool> windowEnabled;
     QStringList messages;
+    QList<bool> webpAnimation;
+    QStringList webpProgress;
 };
 
 // Makes the program take a locale ("fr_FR", "da_DK" ...) as the user's while it lives: the user's
