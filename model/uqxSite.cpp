@@ -738,17 +738,6 @@ bool TQxSite::SiteFullWebP() const
                                     QStringLiteral("1")) == u'1';
 }
 
-TDateTime TQxSite::LastImgOptimDate() const
-{
-    return FXMLData->ReadDateTime(QStringLiteral("site.general.lastimgoptimdate"));
-}
-
-void TQxSite::SetLastImgOptimDate(TDateTime Value)
-{
-    FXMLData->WriteDateTime(QStringLiteral("site.general.lastimgoptimdate"), Value);
-    SetModified(true);
-}
-
 QString TQxSite::GetDefaultRibbonColor() const
 {
     return FXMLData->ReadString(QStringLiteral("site.general.ribbon.colors")).right(7);

@@ -292,6 +292,85 @@ public:
     // (letter case ignored); topics without one add nothing.
     void GetMenuGroupList(QStringList &list) const;
 
+    // Maintenance records.
+    // The file name of the last ".wga" backup. Without other unsaved changes the setter saves the
+    // site document at once instead of marking the site modified; should that save fail, the
+    // site is marked modified so that the next save stores the name.
+    QString LastArchiveName() const;
+    void SetLastArchiveName(const QString &Value);
+    // The last optimisation of the pictures; 0 for never. A save that writes a changed media
+    // library sets it to 0.
+    TDateTime LastImgOptimDate() const;
+    void SetLastImgOptimDate(TDateTime Value);
+    // How many days before the certificate's expiry the optimizer warns (14).
+    int OptimSSLExpWarningDays() const;
+    void SetOptimSSLExpWarningDays(int Value);
+    // The expiry date of the host's certificate; unknown reads as now, so that it reads as
+    // expiring. Writing 0 removes it.
+    TDateTime SSLExpDate() const;
+    void SetSSLExpDate(TDateTime Value);
+    // When the links were last verified and with which result, as one line of label markup.
+    QString GetOptLastVerification() const;
+
+    // Head, browser and publishing settings.
+    // HTML added to the head of every page, in the language being edited.
+    QString CustomHEAD() const;
+    void SetCustomHEAD(const QString &Value);
+    // Design pages get the custom head too.
+    bool UseCustomHeadInDesign() const;
+    void SetUseCustomHeadInDesign(bool Value);
+    // The small icon and the large (touch) icon of the site: the stored variant of the picture
+    // that covers 1600 pixels, as an address relative to the site with bRel, else as a full path;
+    // empty without an icon. The setters import the file into the media library (shrunk to 32
+    // and 144 pixels), or remove the icon when no such file exists; both mark the site modified.
+    QString GetFaviconPath(bool bRel) const;
+    void SetFavicon(const QString &iconFilename);
+    QString GetFaviconExPath(bool bRel) const;
+    void SetFaviconEx(const QString &iconFilename);
+    // The colour of the browser bar on phones; 65536 (#000001) for none.
+    int BrowserNavbarColor() const;
+    void SetBrowserNavbarColor(int Value);
+    // Phones do not turn numbers into telephone links.
+    bool NoPhoneDetection() const;
+    void SetNoPhoneDetection(bool Value);
+    // The status bar of web apps saved on an Apple phone: empty, "black" or "black-translucent".
+    QString SafariNavbarColor() const;
+    void SetSafariNavbarColor(const QString &Value);
+    // The step of the item navigation; 10 unless a positive number is stored. The setter stores
+    // 10 for a value below 1 and marks nothing.
+    int ItemNavStep() const;
+    void SetItemNavStep(int Value);
+    QString AuthorName() const;
+    void SetAuthorName(const QString &Value);
+    // The site follows the personal-data rules (consent notices on forms, the cookie side menu).
+    bool ComplyToGDPR() const;
+    void SetComplyToGDPR(bool Value);
+    bool PlaySoundAfterPublish() const;
+    void SetPlaySoundAfterPublish(bool Value);
+    // "Zanvo version" (the default) gives published pages a generator meta tag; "None" does not.
+    QString MetaGenerator() const;
+    void SetMetaGenerator(const QString &Value);
+    // "noimageindex" and "notranslate" in the crawler meta tag.
+    bool UseGoogleNoImageIndex() const;
+    void SetUseGoogleNoImageIndex(bool Value);
+    bool UseGoogleNoTranslate() const;
+    void SetUseGoogleNoTranslate(bool Value);
+    // The content of the rating meta tag; no tag when blank.
+    QString Rating() const;
+    void SetRating(const QString &Value);
+    // Pages start a PHP session.
+    bool UsePhpSessionStart() const;
+    void SetUsePhpSessionStart(bool Value);
+    // Search engines are asked not to index the site.
+    bool DisableRobots() const;
+    void SetDisableRobots(bool Value);
+    // E-mail addresses in pages are obfuscated.
+    bool EncryptEmails() const;
+    void SetEncryptEmails(bool Value);
+    // Fills the list with the menu group names of the topics in topic order, trimmed, each once
+    // (letter case ignored); topics without one add nothing.
+    void GetMenuGroupList(QStringList &list) const;
+
     // Texts that exist once per language. One entry of the list: a key below a base element.
     // The key's first character tells its kind: "=" an element whose text may hold the line
     // markers of multi-line fields, "*" an attribute of the base, "#muid" a picture entry whose
@@ -355,9 +434,6 @@ public:
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
-    // "site.general.lastimgoptimdate"; the setter marks the site modified.
-    TDateTime LastImgOptimDate() const;
-    void SetLastImgOptimDate(TDateTime Value);
     // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
     QString GetDefaultRibbonColor() const;
     // "site.general.rss.enabled".
