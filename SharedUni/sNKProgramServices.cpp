@@ -81,6 +81,16 @@ bool TProgramServices::InputQuery(const QString &prompt, QString &value)
     return false;
 }
 
+void TProgramServices::ShowWebPProgressAnimation(bool bOn)
+{
+    Q_UNUSED(bOn);
+}
+
+void TProgramServices::WebPProgress(const QString &hint)
+{
+    Q_UNUSED(hint);
+}
+
 QString TProgramServices::SitesDir()
 {
     QString folder = Trim(

@@ -55,6 +55,11 @@ public:
     // Asks the user for one line of text under the program's title, value holding the proposal
     // and then the answer; false when the user cancelled. The headless stand-in cancels.
     virtual bool InputQuery(const QString &prompt, QString &value);
+    // The conversion of a site's pictures to WebP, which runs in the background: shows or hides
+    // its progress animation, and gives the progress text the animation carries ("WebP (42%)").
+    // The headless stand-in shows nothing.
+    virtual void ShowWebPProgressAnimation(bool bOn);
+    virtual void WebPProgress(const QString &hint);
 
     // The sites folder, ending with "/": the one decided at start, else [General] "SitesDir",
     // else "Zanvo Sites" of the documents folder.

@@ -266,6 +266,28 @@ QString TQxMediaLib::GetTagVariantPath(const TXMLTag *media, int szMin, bool bPr
     return folder.isEmpty() ? QString() : folder + dstfn;
 }
 
+QString TQxMediaLib::GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const
+{
+    const QString path = GetMediaFullPath(mediaUID, szMin, bPreferSq, false);
+    if (path.isEmpty())
+        return QString();
+    // The media folder keeps its own name in the site's output ("_media").
+    return QFileInfo(FDir.chopped(1)).fileName() + u'/' + path.mid(FDir.size());
+}
+
+QStringList TQxMediaLib::WebPConversionFiles() const
+{
+    QStringList files;
+    for (const QString &folder : MediaFolders()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (IsVariantPicture(name))
+                files.append(folder + name);
+        }
+    }
+    return files;
+}
+
 bool TQxMediaLib::StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
                                        bool &animated)
 {

@@ -70,6 +70,12 @@ public:
     // Empty for an unknown uid or when nothing suits.
     QString GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
                              bool bStrictSize) const;
+    // The same file (never strict) as an address relative to the site's root:
+    // "_media/img/small/photo.jpg".
+    QString GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const;
+    // The pictures that get WebP twins: every JPEG, PNG and GIF file of the media folder and of
+    // the size-variant folders, as full paths, folder by folder.
+    QStringList WebPConversionFiles() const;
 
     // The catalogue changed since it was read or saved.
     bool FModified = false;

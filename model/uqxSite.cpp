@@ -8,6 +8,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "media/uqxMediaLib.h"
+#include "media/uqxWebPConversion.h"
 #include "model/uqxGit.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSiteFieldList.h"
@@ -320,6 +321,9 @@ TQxSite::TQxSite(const QString &SiteFileName, bool bReadData, TSiteModifiedEvent
 
 TQxSite::~TQxSite()
 {
+    // A WebP conversion may still be writing the pictures of this site: it stops, and its worker
+    // is waited for, before anything of the site goes.
+    FWebPConversion.reset();
     FNewTheme.reset();
     FMediaLib.reset();
     // Topics own their elements inside the document: they go first.
@@ -717,31 +721,6 @@ int TQxSite::GetSiteMinorVersion() const
 int TQxSite::GetSiteBuildVersion() const
 {
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
-}
-
-bool TQxSite::SiteUseWebP() const
-{
-    return FXMLData && FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false);
-}
-
-bool TQxSite::SiteFullWebP() const
-{
-    if (!SiteUseWebP() || !FXMLData->ReadBool(QStringLiteral("site.general.fullwebp"), false))
-        return false;
-    TMemIniFile makerSettings(QxMainServices().MakerFileName(QStringLiteral("quorel13.ini")));
-    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
-                                    QStringLiteral("1")) == u'1';
-}
-
-TDateTime TQxSite::LastImgOptimDate() const
-{
-    return FXMLData->ReadDateTime(QStringLiteral("site.general.lastimgoptimdate"));
-}
-
-void TQxSite::SetLastImgOptimDate(TDateTime Value)
-{
-    FXMLData->WriteDateTime(QStringLiteral("site.general.lastimgoptimdate"), Value);
-    SetModified(true);
 }
 
 QString TQxSite::GetDefaultRibbonColor() const

@@ -16,6 +16,7 @@
 #include <memory>
 
 class TQxGenerator;
+class TQxWebPConversion;
 class TQxTopic;
 class TQxTopicList;
 class TQxSiteFieldList;
@@ -458,6 +459,127 @@ public:
     bool GetAuthorInfo(const QString &AName, QString &APicture, QString &AShape) const;
     // The list, one author per line (CR LF); with bNamesOnly the names alone.
     QString GetAuthorList(bool bNamesOnly) const;
+    // Head, browser and publishing settings.
+    // HTML added to the head of every page, in the language being edited.
+    QString CustomHEAD() const;
+    void SetCustomHEAD(const QString &Value);
+    // Design pages get the custom head too.
+    bool UseCustomHeadInDesign() const;
+    void SetUseCustomHeadInDesign(bool Value);
+    // The small icon and the large (touch) icon of the site: the stored variant of the picture
+    // that covers 1600 pixels, as an address relative to the site with bRel, else as a full path;
+    // empty without an icon. The setters import the file into the media library (shrunk to 32
+    // and 144 pixels), or remove the icon when no such file exists; both mark the site modified.
+    QString GetFaviconPath(bool bRel) const;
+    void SetFavicon(const QString &iconFilename);
+    QString GetFaviconExPath(bool bRel) const;
+    void SetFaviconEx(const QString &iconFilename);
+    // The colour of the browser bar on phones; 65536 (#000001) for none.
+    int BrowserNavbarColor() const;
+    void SetBrowserNavbarColor(int Value);
+    // Phones do not turn numbers into telephone links.
+    bool NoPhoneDetection() const;
+    void SetNoPhoneDetection(bool Value);
+    // The status bar of web apps saved on an Apple phone: empty, "black" or "black-translucent".
+    QString SafariNavbarColor() const;
+    void SetSafariNavbarColor(const QString &Value);
+    // The step of the item navigation; 10 unless a positive number is stored. The setter stores
+    // 10 for a value below 1 and marks nothing.
+    int ItemNavStep() const;
+    void SetItemNavStep(int Value);
+    QString AuthorName() const;
+    void SetAuthorName(const QString &Value);
+    // The site follows the personal-data rules (consent notices on forms, the cookie side menu).
+    bool ComplyToGDPR() const;
+    void SetComplyToGDPR(bool Value);
+    bool PlaySoundAfterPublish() const;
+    void SetPlaySoundAfterPublish(bool Value);
+    // "Zanvo version" (the default) gives published pages a generator meta tag; "None" does not.
+    QString MetaGenerator() const;
+    void SetMetaGenerator(const QString &Value);
+    // "noimageindex" and "notranslate" in the crawler meta tag.
+    bool UseGoogleNoImageIndex() const;
+    void SetUseGoogleNoImageIndex(bool Value);
+    bool UseGoogleNoTranslate() const;
+    void SetUseGoogleNoTranslate(bool Value);
+    // The content of the rating meta tag; no tag when blank.
+    QString Rating() const;
+    void SetRating(const QString &Value);
+    // Pages start a PHP session.
+    bool UsePhpSessionStart() const;
+    void SetUsePhpSessionStart(bool Value);
+    // Search engines are asked not to index the site.
+    bool DisableRobots() const;
+    void SetDisableRobots(bool Value);
+    // E-mail addresses in pages are obfuscated.
+    bool EncryptEmails() const;
+    void SetEncryptEmails(bool Value);
+    // Fills the list with the menu group names of the topics in topic order, trimmed, each once
+    // (letter case ignored); topics without one add nothing.
+    void GetMenuGroupList(QStringList &list) const;
+
+    // Image and loading performance. While the program-wide print mode is on, LazyLoad reads 0
+    // and UseWebP, FullWebP and UseProgressiveJPEG read false; the stored values stay.
+    bool UsePreload() const;
+    void SetUsePreload(bool Value);
+    // Web fonts load with the text kept visible.
+    bool UseDisplaySwap() const;
+    void SetUseDisplaySwap(bool Value);
+    // 0 none, 1 native lazy loading of pictures (the default), 2 lazy loading by script.
+    int LazyLoad() const;
+    void SetLazyLoad(int Value);
+    // Published JPEG pictures are progressive; never while pictures are served in WebP only.
+    bool UseProgressiveJPEG() const;
+    void SetUseProgressiveJPEG(bool Value);
+    // The quality of published JPEG pictures in per cent; 90 unless 1 to 100 is stored.
+    int JPEGQuality() const;
+    void SetJPEGQuality(int Value);
+    // Pictures get WebP twins and pages offer them. Switching it on starts the conversion of the
+    // media library's pictures in the background; switching it off switches FullWebP off too and
+    // cancels a conversion under way. Callers ask the user first.
+    bool UseWebP() const;
+    void SetUseWebP(bool Value);
+    // WebP on, stored on, and the maker's switch on ("WebPActivated" of "quorel13.ini", on unless
+    // it says otherwise): pictures are served in WebP only. The setter converts nothing.
+    bool FullWebP() const;
+    void SetFullWebP(bool Value);
+    // The switches as the media library sees them, for the files the site keeps: as UseWebP and
+    // FullWebP but whatever the print mode, so that a garbage collection while a page is printed
+    // keeps the WebP twins.
+    bool SiteUseWebP() const override;
+    bool SiteFullWebP() const override;
+    // The conversion started by SetUseWebP runs on a worker that only converts files; its
+    // progress and its end are handled on the UI thread. The file "webp-in-process.txt" of the
+    // site folder marks it: written at its start unless the user's confirmation wrote it, deleted
+    // when it completes; a cancelled or failed conversion leaves it, so that the next opening
+    // switches WebP off. Closing the site cancels the conversion and waits for its worker.
+    bool IsWebPConversionRunning() const;
+    // The worker stops before its next file.
+    void CancelWebPConversion();
+    // Waits for the worker to end and handles the end at once.
+    void WaitForWebPConversion();
+    // The last conversion started; null before the first.
+    std::unique_ptr<TQxWebPConversion> FWebPConversion;
+
+    // Maintenance records.
+    // The file name of the last ".wga" backup. Without other unsaved changes the setter saves the
+    // site document at once instead of marking the site modified; should that save fail, the
+    // site is marked modified so that the next save stores the name.
+    QString LastArchiveName() const;
+    void SetLastArchiveName(const QString &Value);
+    // The last optimisation of the pictures; 0 for never. A save that writes a changed media
+    // library sets it to 0.
+    TDateTime LastImgOptimDate() const;
+    void SetLastImgOptimDate(TDateTime Value);
+    // How many days before the certificate's expiry the optimizer warns (14).
+    int OptimSSLExpWarningDays() const;
+    void SetOptimSSLExpWarningDays(int Value);
+    // The expiry date of the host's certificate; unknown reads as now, so that it reads as
+    // expiring. Writing 0 removes it.
+    TDateTime SSLExpDate() const;
+    void SetSSLExpDate(TDateTime Value);
+    // When the links were last verified and with which result, as one line of label markup.
+    QString GetOptLastVerification() const;
 
     // Texts that exist once per language. One entry of the list: a key below a base element.
     // The key's first character tells its kind: "=" an element whose text may hold the line
@@ -511,18 +633,10 @@ public:
     void CopyDatePickerLangFiles();
 
     // Settings of the site document that the site object itself needs.
-    // "site.general.usewebp": pictures get WebP twins.
-    bool SiteUseWebP() const override;
-    // WebP on, "site.general.fullwebp" on, and the maker's switch ("WebPActivated" of the maker's
-    // settings file, on unless it says otherwise): pictures are served in WebP only.
-    bool SiteFullWebP() const override;
     // FML_LangISO639Ext.
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
-    // "site.general.lastimgoptimdate"; the setter marks the site modified.
-    TDateTime LastImgOptimDate() const;
-    void SetLastImgOptimDate(TDateTime Value);
     // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
     QString GetDefaultRibbonColor() const;
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that

@@ -385,7 +385,10 @@ void TQxSite::GarbageCollect()
                 GCDiscardFile(FDirShopcart + name);
         }
     }
-    FMediaLib->GarbageCollect(walk.Keep);
+    // The media folders are left alone while the WebP worker reads and writes pictures there; the
+    // next save or opening collects them.
+    if (!IsWebPConversionRunning())
+        FMediaLib->GarbageCollect(walk.Keep);
     if (FSiteFieldScripts)
         FSiteFieldScripts->GarbageCollect();
     for (const QString &name : std::as_const(walk.Downloads))

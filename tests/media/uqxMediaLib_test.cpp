@@ -383,3 +383,49 @@ TEST_F(MediaLibGCTest, FullPath_SmallestCoveringVariantElseTheLargestBelow)
                   c.expected);
     }
 }
+
+TEST_F(MediaLibGCTest, MediaPath_TheSmallestVariantThatCoversTheSizeElseTheLargestBelowIt)
+{
+    open();
+    setCatalogue({"doc.pdf=doc.pdf", "photo.jpg=photo.jpg", "square.jpg=square.jpg",
+                  "../evil=../secret.jpg"});
+    touch(mediaDir() + QStringLiteral("doc.pdf"));
+    for (const char *folder : {"sq_icon", "thumb", "small"})
+        touch(variant(QLatin1String(folder), QStringLiteral("photo.jpg")));
+    for (const char *folder : {"sq_icon", "sq_thumb", "thumb"})
+        touch(variant(QLatin1String(folder), QStringLiteral("square.jpg")));
+    touch(siteDir() + QStringLiteral("/Design/secret.jpg"));
+
+    struct Case
+    {
+        const char *uid;
+        int size;
+        bool preferSquare;
+        bool strict;
+        const char *expected; // below the media folder
+    };
+    const Case cases[] = {
+        {"doc.pdf", 5000, false, true, "doc.pdf"},
+        {"photo.jpg", 0, false, false, "img/sq_icon/photo.jpg"},
+        {"photo.jpg", 120, true, false, "img/thumb/photo.jpg"},
+        {"photo.jpg", 400, false, false, "img/small/photo.jpg"},
+        {"photo.jpg", 1000, false, false, "img/small/photo.jpg"},
+        {"photo.jpg", 1000, false, true, ""},
+        {"square.jpg", 120, true, false, "img/sq_thumb/square.jpg"},
+        {"square.jpg", 120, false, false, "img/thumb/square.jpg"},
+        {"square.jpg", 1600, true, false, "img/sq_thumb/square.jpg"},
+        {"square.jpg", 1600, false, false, "img/thumb/square.jpg"},
+        {"unknown.jpg", 100, false, false, ""},
+        {"../evil", 100, false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.uid) + ' ' + std::to_string(c.size));
+        const QString expected = QLatin1String(c.expected);
+        EXPECT_EQ(lib->GetMediaFullPath(QLatin1String(c.uid), c.size, c.preferSquare, c.strict),
+                  expected.isEmpty() ? QString() : mediaDir() + expected);
+        if (!c.strict) {
+            EXPECT_EQ(lib->GetMediaRelPath(QLatin1String(c.uid), c.size, c.preferSquare),
+                      expected.isEmpty() ? QString() : QStringLiteral("_media/") + expected);
+        }
+    }
+}

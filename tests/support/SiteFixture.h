@@ -51,6 +51,8 @@ public:
         value = *inputAnswer;
         return true;
     }
+    void ShowWebPProgressAnimation(bool bOn) override { webpAnimation.append(bOn); }
+    void WebPProgress(const QString &hint) override { webpProgress.append(hint); }
 
     int resets = 0;
     QString criticalFolder;
@@ -65,6 +67,8 @@ public:
     QStringList inputPrompts;
     QStringList inputProposals;
     std::optional<QString> inputAnswer;
+    QList<bool> webpAnimation;
+    QStringList webpProgress;
 };
 
 // Makes the program take a locale ("fr_FR", "da_DK" ...) as the user's while it lives: the user's

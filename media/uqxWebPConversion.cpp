@@ -1,0 +1,177 @@
+#include "media/uqxWebPConversion.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+static std::mutex ConverterLock;
+static TQxWebPConverter InstalledConverter;
+
+void SetWebPConverter(TQxWebPConverter converter)
+{
+    const std::lock_guard<std::mutex> lock(ConverterLock);
+    InstalledConverter = std::move(converter);
+}
+
+TQxWebPConverter WebPConverter()
+{
+    const std::lock_guard<std::mutex> lock(ConverterLock);
+    return InstalledConverter;
+}
+
+struct TQxWebPConversion::TState
+{
+    QStringList Files;
+    TQxWebPConverter Converter;
+    TProgressEvent OnProgress;
+    TFinishedEvent OnFinished;
+    QElapsedTimer Timer;
+
+    std::atomic<bool> CancelRequested = false;
+    std::atomic<int> Done = 0;
+    // Set by the worker last, after Error, Interrupted and Elapsed.
+    std::atomic<bool> Ended = false;
+    bool Interrupted = false;
+    QString Error;
+    qint64 Elapsed = 0;
+
+    // UI thread only: the end was handed to OnFinished.
+    bool FinishDelivered = false;
+    std::thread Worker;
+};
+
+// The end of the run, handed over once.
+void TQxWebPConversion::DeliverFinished(TState &state)
+{
+    if (state.FinishDelivered || !state.Ended.load())
+        return;
+    state.FinishDelivered = true;
+    if (state.OnFinished)
+        state.OnFinished();
+}
+
+// Hands work to the UI thread's event loop; the state may be gone by the time it runs, and then
+// nothing happens. Without an application there is no loop: WaitFor delivers the end.
+void TQxWebPConversion::Post(const std::weak_ptr<TState> &state, std::function<void(TState &)> work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [state, work = std::move(work)] {
+            // Kept alive while the event runs, even when the handler destroys its owner.
+            if (const std::shared_ptr<TState> alive = state.lock())
+                work(*alive);
+        },
+        Qt::QueuedConnection);
+}
+
+void TQxWebPConversion::RunWorker(const std::shared_ptr<TState> &state)
+{
+    const std::weak_ptr<TState> weak = state;
+    const int total = int(state->Files.size());
+    int lastPercent = -1;
+    for (const QString &file : std::as_const(state->Files)) {
+        if (state->CancelRequested.load()) {
+            state->Interrupted = true;
+            break;
+        }
+        try {
+            if (!state->Converter)
+                throw std::runtime_error("no WebP converter is installed");
+            state->Converter(file);
+        } catch (const std::exception &e) {
+            state->Error = QString::fromUtf8(e.what()) + QStringLiteral(" (") + file + u')';
+            break;
+        } catch (...) {
+            state->Error = QStringLiteral("unknown error (") + file + u')';
+            break;
+        }
+        const int done = state->Done.fetch_add(1) + 1;
+        // One event per percent is enough for a progress text.
+        const int percent = done * 100 / total;
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            Post(weak, [done, total](TState &s) {
+                if (s.OnProgress)
+                    s.OnProgress(done, total);
+            });
+        }
+    }
+    state->Elapsed = state->Timer.elapsed();
+    state->Ended.store(true);
+    Post(weak, &DeliverFinished);
+}
+
+TQxWebPConversion::TQxWebPConversion(const QStringList &files, TQxWebPConverter converter,
+                                     TProgressEvent OnProgress, TFinishedEvent OnFinished)
+    : FState(std::make_shared<TState>())
+{
+    FState->Files = files;
+    FState->Converter = std::move(converter);
+    FState->OnProgress = std::move(OnProgress);
+    FState->OnFinished = std::move(OnFinished);
+    FState->Timer.start();
+    FState->Worker = std::thread(RunWorker, FState);
+}
+
+TQxWebPConversion::~TQxWebPConversion()
+{
+    Cancel();
+    if (FState->Worker.joinable())
+        FState->Worker.join();
+}
+
+void TQxWebPConversion::Cancel()
+{
+    FState->CancelRequested.store(true);
+}
+
+void TQxWebPConversion::WaitFor()
+{
+    if (FState->Worker.joinable())
+        FState->Worker.join();
+    DeliverFinished(*FState);
+}
+
+bool TQxWebPConversion::Running() const
+{
+    return !FState->Ended.load();
+}
+
+bool TQxWebPConversion::Cancelled() const
+{
+    return FState->Ended.load() && FState->Interrupted;
+}
+
+bool TQxWebPConversion::Completed() const
+{
+    return FState->Ended.load() && !FState->Interrupted && FState->Error.isEmpty();
+}
+
+QString TQxWebPConversion::Error() const
+{
+    return FState->Ended.load() ? FState->Error : QString();
+}
+
+int TQxWebPConversion::Done() const
+{
+    return FState->Done.load();
+}
+
+int TQxWebPConversion::Total() const
+{
+    return int(FState->Files.size());
+}
+
+qint64 TQxWebPConversion::ElapsedMs() const
+{
+    return FState->Ended.load() ? FState->Elapsed : FState->Timer.elapsed();
+}

@@ -1,0 +1,160 @@
+// How the site's pictures and web fonts load: lazy loading, JPEG, WebP, preload hints; and the
+// background conversion of the pictures when WebP is switched on.
+#include "model/uqxSite.h"
+
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
+#include "media/uqxMediaLib.h"
+#include "media/uqxWebPConversion.h"
+#include "model/uqxMainServices.h"
+#include "settings/uqxSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+// clang-format off
+//              Property            Kind  Element and key                         Default  Notes
+QX_SITE_SETTING(UsePreload,         Bool, u"site.general / usepreload",           {},      None)
+QX_SITE_SETTING(UseDisplaySwap,     Bool, u"site.general / displayswap",          {},      None)
+QX_SITE_SETTER (LazyLoad,           Int,  u"site.general / lazyload",             1,       None)
+QX_SITE_SETTER (UseProgressiveJPEG, Bool, u"site.general / jpeg.progressive",     {},      None)
+QX_SITE_SETTER (JPEGQuality,        Int,  u"site.general / jpeg.quality",         90,      None)
+QX_ROW         (UseWebP,            Bool, u"site.general / usewebp",              {},      None)
+QX_SITE_SETTER (FullWebP,           Bool, u"site.general / fullwebp",             {},      None)
+// clang-format on
+
+// The maker can withdraw the WebP-only mode from every site at once.
+static bool WebPActivated()
+{
+    TMemIniFile makerSettings(QxMainServices().MakerFileName(QStringLiteral("quorel13.ini")));
+    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
+                                    QStringLiteral("1")) == QLatin1String("1");
+}
+
+bool TQxSite::SiteUseWebP() const
+{
+    return QxSettings::Get(*this, kRowUseWebP);
+}
+
+bool TQxSite::SiteFullWebP() const
+{
+    return SiteUseWebP() && QxSettings::Get(*this, kRowFullWebP) && WebPActivated();
+}
+
+int TQxSite::LazyLoad() const
+{
+    return QxSettings::PrintMode() ? 0 : QxSettings::Get(*this, kRowLazyLoad);
+}
+
+bool TQxSite::UseProgressiveJPEG() const
+{
+    if (QxSettings::PrintMode() || !QxSettings::Get(*this, kRowUseProgressiveJPEG))
+        return false;
+    return !FullWebP();
+}
+
+// The quality goes to the JPEG encoder: a stored text that is no percentage (a word reads 0)
+// would give unusable pictures, so it reads as the default.
+int TQxSite::JPEGQuality() const
+{
+    const int quality = QxSettings::Get(*this, kRowJPEGQuality);
+    return quality >= 1 && quality <= 100 ? quality : kRowJPEGQuality.Default;
+}
+
+bool TQxSite::UseWebP() const
+{
+    return !QxSettings::PrintMode() && SiteUseWebP();
+}
+
+bool TQxSite::FullWebP() const
+{
+    return !QxSettings::PrintMode() && SiteFullWebP();
+}
+
+// The WebP conversion
+
+static QString webpMarker(const TQxSite &site)
+{
+    return site.FDirRoot + QStringLiteral("webp-in-process.txt");
+}
+
+// What the user's confirmation writes; written here for a conversion started without one, so
+// that a conversion the program does not live to finish is always found at the next opening.
+static void writeWebPMarker(const TQxSite &site, qsizetype files)
+{
+    const QString marker = webpMarker(site);
+    if (QFileInfo::exists(marker))
+        return;
+    const QString text =
+        QStringLiteral("StartTime=") +
+        FormatDateTimeLCID(GetUserLCID(), QStringLiteral("ddddd tt"), Now()) +
+        QStringLiteral("\r\nDuration=") + QString::number(std::lround(double(files) / 10)) +
+        QStringLiteral("\r\nFiles=") + QString::number(files) + QStringLiteral("\r\n");
+    if (!WriteTextFile(marker, text))
+        LogEvent(QStringLiteral("The WebP conversion could not write its marker ") + marker);
+}
+
+void TQxSite::SetUseWebP(bool Value)
+{
+    QxSettings::Write(*this, FXMLData.get(), kRowUseWebP, Value);
+    if (!Value) {
+        SetFullWebP(false);
+        // The copies are of no use any more; the marker stays, as for any conversion that did
+        // not complete.
+        CancelWebPConversion();
+    }
+    SetModified(true);
+    if (!Value)
+        return;
+    // A conversion already under way converts every picture: another one adds nothing.
+    if (FWebPConversion && FWebPConversion->Running() && !FWebPConversion->Cancelled())
+        return;
+    // A cancelled one stops before its next file: it is waited for, so that two workers never
+    // write the same pictures.
+    FWebPConversion.reset();
+
+    const QStringList files = FMediaLib ? FMediaLib->WebPConversionFiles() : QStringList();
+    writeWebPMarker(*this, files.size());
+    ProgramServices().ShowWebPProgressAnimation(true);
+    FWebPConversion = std::make_unique<TQxWebPConversion>(
+        files, WebPConverter(),
+        [](int done, int total) {
+            // Whole per cents; 100 only once the conversion has ended.
+            const int percent = std::min(int(std::lround(done * 100.0 / total)), 99);
+            ProgramServices().WebPProgress(QStringLiteral("WebP (%1%)").arg(percent));
+        },
+        [this] {
+            TQxWebPConversion &conversion = *FWebPConversion;
+            ProgramServices().ShowWebPProgressAnimation(false);
+            LogEvent(QStringLiteral("ConvertAllMedia2WebP() finished in %1 ms")
+                         .arg(conversion.ElapsedMs()));
+            if (!conversion.Error().isEmpty())
+                LogEvent(QStringLiteral("[EX] ConvertAllMedia2WebP: ") + conversion.Error());
+            if (conversion.Completed())
+                QFile::remove(webpMarker(*this));
+        });
+}
+
+bool TQxSite::IsWebPConversionRunning() const
+{
+    return FWebPConversion && FWebPConversion->Running();
+}
+
+void TQxSite::CancelWebPConversion()
+{
+    if (FWebPConversion)
+        FWebPConversion->Cancel();
+}
+
+void TQxSite::WaitForWebPConversion()
+{
+    if (FWebPConversion)
+        FWebPConversion->WaitFor();
+}
