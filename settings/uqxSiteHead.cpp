@@ -30,8 +30,6 @@ QX_SITE_SETTING(Rating,                String,    u"site.general / rating",     
 QX_SITE_SETTING(UsePhpSessionStart,    Bool,      u"site.general / use_php_startsession",         {},               None)
 QX_SITE_SETTING(DisableRobots,         Bool,      u"site.general / disablerobots",                {},               None)
 QX_SITE_SETTING(EncryptEmails,         Bool,      u"site.general / encryptemail",                 true,             None)
-// until the topic table has it
-QX_ROW         (TopicGroupName,        LocString, u"general / groupname",                         {},               None)
 // clang-format on
 
 // The stored picture of an icon that covers 1600 pixels; empty without one.
@@ -100,7 +98,7 @@ void TQxSite::GetMenuGroupList(QStringList &list) const
     if (!FTopicList)
         return;
     for (const TQxTopic *topic : FTopicList->Topics()) {
-        const QString name = QxSettings::Get(*topic, kRowTopicGroupName).trimmed();
+        const QString name = topic->TopicGroupName().trimmed();
         if (!name.isEmpty() && !list.contains(name, Qt::CaseInsensitive))
             list.append(name);
     }

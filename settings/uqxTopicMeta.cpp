@@ -34,12 +34,6 @@ QX_ROW(Item_GetKeywords,    LocString, u"itemmeta.keywords.list",   {},         
 QX_ROW(Item_GetOGImg,       LocString, u"itemmeta.og / img",        u"firstimg",   None)
 // clang-format on
 
-// until the site table has it
-static bool SiteDisableRobots(const TQxSite &site)
-{
-    return site.FXMLData->ReadBool(QStringLiteral("site.general.disablerobots"), false);
-}
-
 // A per-language value of an element-then-key row read without adding the element: the empty
 // text or the default when the item lacks it.
 static QString ReadExisting(const TQxSite &site, const TXMLTag *item,
@@ -63,7 +57,7 @@ bool TQxTopic::METADisableRobots() const
     const TQxTopic *more = FParentSite->GetCookieConsentMoreTopic();
     if (more && more->FXMLData == FXMLData)
         return false;
-    if (SiteDisableRobots(*FParentSite))
+    if (FParentSite->DisableRobots())
         return true;
     return QxSettings::Get(*this, kRowMETADisableRobots);
 }
