@@ -519,10 +519,8 @@ void TQxSite::ImportV4PaymentModes()
             }
         }
         const TXMLTag *root = payment.FindTag(QStringLiteral("payment"));
-        TXMLTag *mode = FXMLData->FindTag(QStringLiteral("site.shopcart.payments"), true)
-                            ->AddChild(QStringLiteral("payment"));
         // An element's own text reads back.
-        (void)mode->ParseXML(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
+        (void)AddXmlPayment(root ? root->GenerateXML() : QStringLiteral("<payment/>"));
     }
     QStringList names;
     FindFiles(FDirPayments + QStringLiteral("payment-*.xml"), &names);

@@ -207,6 +207,184 @@ public:
     QList<TXMLTag *> GetXmlPayments();
     int GetPaymentCount();
 
+    // Order form: the standard fields it asks (Required: the form shows the field; Mandatory:
+    // the buyer must fill it, for a shown field only), where orders go, the order e-mail and its
+    // blacklists, and the printable order page. Every setter but the logo's is a shop setter.
+    bool OrderFormPersonTitleRequired() const;
+    void SetOrderFormPersonTitleRequired(bool Value);
+    bool OrderFormPersonTitleMandatory() const;
+    void SetOrderFormPersonTitleMandatory(bool Value);
+    bool OrderFormLastnameRequired() const;
+    void SetOrderFormLastnameRequired(bool Value);
+    bool OrderFormLastnameMandatory() const;
+    void SetOrderFormLastnameMandatory(bool Value);
+    bool OrderFormFirstnameRequired() const;
+    void SetOrderFormFirstnameRequired(bool Value);
+    bool OrderFormFirstnameMandatory() const;
+    void SetOrderFormFirstnameMandatory(bool Value);
+    bool OrderFormCompanyRequired() const;
+    void SetOrderFormCompanyRequired(bool Value);
+    bool OrderFormCompanyMandatory() const;
+    void SetOrderFormCompanyMandatory(bool Value);
+    bool OrderFormPhoneRequired() const;
+    void SetOrderFormPhoneRequired(bool Value);
+    bool OrderFormPhoneMandatory() const;
+    void SetOrderFormPhoneMandatory(bool Value);
+    bool OrderFormFaxRequired() const;
+    void SetOrderFormFaxRequired(bool Value);
+    bool OrderFormFaxMandatory() const;
+    void SetOrderFormFaxMandatory(bool Value);
+    // The e-mail address is always asked and mandatory, and never asked twice; the setters
+    // store only a value that differs from that.
+    bool OrderFormEmailRequired() const;
+    void SetOrderFormEmailRequired(bool Value);
+    bool OrderFormEmailMandatory() const;
+    void SetOrderFormEmailMandatory(bool Value);
+    bool OrderFormEmailConfirmed() const;
+    void SetOrderFormEmailConfirmed(bool Value);
+    bool OrderFormAddressRequired() const;
+    void SetOrderFormAddressRequired(bool Value);
+    bool OrderFormAddressMandatory() const;
+    void SetOrderFormAddressMandatory(bool Value);
+    bool OrderFormCityRequired() const;
+    void SetOrderFormCityRequired(bool Value);
+    bool OrderFormCityMandatory() const;
+    void SetOrderFormCityMandatory(bool Value);
+    bool OrderFormPostalCodeRequired() const;
+    void SetOrderFormPostalCodeRequired(bool Value);
+    bool OrderFormPostalCodeMandatory() const;
+    void SetOrderFormPostalCodeMandatory(bool Value);
+    bool OrderFormCountryRequired() const;
+    void SetOrderFormCountryRequired(bool Value);
+    bool OrderFormCountryMandatory() const;
+    void SetOrderFormCountryMandatory(bool Value);
+    // The buyer may add a free comment.
+    bool OrderFormNotes() const;
+    void SetOrderFormNotes(bool Value);
+    bool OrderFormNotesMandatory() const;
+    void SetOrderFormNotesMandatory(bool Value);
+    bool OrderFormUseMandatoryMarker() const;
+    void SetOrderFormUseMandatoryMarker(bool Value);
+    // Billing details that differ from the shipping ones, and whether their fields start open.
+    bool OrderFormBillingUsed() const;
+    void SetOrderFormBillingUsed(bool Value);
+    bool OrderFormBillingOpened() const;
+    void SetOrderFormBillingOpened(bool Value);
+    // "order2mail" (the i-Services' order script; also for an empty value) or "script" (the
+    // merchant's own script at OrderFormSubmitScript).
+    QString OrderFormSubmitAction() const;
+    void SetOrderFormSubmitAction(const QString &Value);
+    QString OrderFormSubmitScript() const;
+    void SetOrderFormSubmitScript(const QString &Value);
+    // Always ".html"; the setter stores only another value.
+    QString OrderFormScriptExtension() const;
+    void SetOrderFormScriptExtension(const QString &Value);
+    // The address that receives the orders, and the sender buyers see (empty: OrderFormEmail).
+    QString OrderFormEmail() const;
+    void SetOrderFormEmail(const QString &Value);
+    QString MerchantEmailFrom() const;
+    void SetMerchantEmailFrom(const QString &Value);
+    // The merchant also receives a blind copy of the mail sent to the buyer.
+    bool MerchantEmailBcc() const;
+    void SetMerchantEmailBcc(bool Value);
+    // Addresses the order script refuses; the IP list reads empty while no i-Service is used.
+    QString OrderFormIPBlacklist() const;
+    void SetOrderFormIPBlacklist(const QString &Value);
+    QString OrderFormEmailBlacklist() const;
+    void SetOrderFormEmailBlacklist(const QString &Value);
+    // The checkout's introduction, in the language being edited.
+    QString OrderFormIntro() const;
+    void SetOrderFormIntro(const QString &Value);
+    // The printable order: the site messages it shows, its introduction (0 none; 1, 2, 3 the
+    // title, header or footer message; 4 OrderIntroCustom, which defaults to the footer message
+    // with its "{br}" as line breaks) and the introduction's alignment.
+    bool OrderDisplayTitle() const;
+    void SetOrderDisplayTitle(bool Value);
+    bool OrderDisplayHeader() const;
+    void SetOrderDisplayHeader(bool Value);
+    bool OrderDisplayFooter() const;
+    void SetOrderDisplayFooter(bool Value);
+    int OrderIntroType() const;
+    void SetOrderIntroType(int Value);
+    QString OrderIntroCustom() const;
+    void SetOrderIntroCustom(const QString &Value);
+    QString OrderDisplayIntroAlign() const;
+    void SetOrderDisplayIntroAlign(const QString &Value);
+    // The file name of the printable order's logo in the shop data folder. The setter copies
+    // the picture SrcLogoFilename there as "logo" + its extension, shrunk to 200 pixels high;
+    // no such file, or one that could not be copied, stores the empty name.
+    QString GetOrderLogoFilename() const;
+    void SetOrderLogoFilename(const QString &SrcLogoFilename);
+    // The order form asks for everything a PayPal payment needs of the customer.
+    bool ValidPayPalCIFields() const;
+
+    // Shop display, stock, rebates and payment list.
+    // When the buyer is told an item went into the cart (0 never, 1 for a new item only, 2
+    // always) and how (0 a notification with the way to the checkout, 1 a brief one that
+    // disappears after UseCartAnimationDuration milliseconds, 2 the picture flying to the cart).
+    int UseCartNotification() const;
+    void SetUseCartNotification(int Value);
+    int UseCartAnimation() const;
+    void SetUseCartAnimation(int Value);
+    int UseCartAnimationDuration() const;
+    void SetUseCartAnimationDuration(int Value);
+    // Colour text; the empty text gives the default back.
+    QString UseCartAnimationBkgColor() const;
+    void SetUseCartAnimationBkgColor(const QString &Value);
+    bool UseCartAnimationDarkText() const;
+    void SetUseCartAnimationDarkText(bool Value);
+    bool UseCartNotificationAndCheckout() const;
+    void SetUseCartNotificationAndCheckout(bool Value);
+    // Buyers may type quantities; the checkout links its lines to the items (never while
+    // catalogues show thumbnails only). Only switching them off marks the cart files outdated.
+    bool UseItemCartQuantity() const;
+    void SetUseItemCartQuantity(bool Value);
+    bool UseItemCartLinks() const;
+    void SetUseItemCartLinks(bool Value);
+    bool CanOrderMoreThanInStock() const;
+    void SetCanOrderMoreThanInStock(bool Value);
+    bool ShowStockQty() const;
+    void SetShowStockQty(bool Value);
+    // A whole number: below it a product shows the limited-stock status.
+    QString LimitedStockStatusMaxValue() const;
+    void SetLimitedStockStatusMaxValue(const QString &Value);
+    // The back office's real-time stock leaves sub-products out.
+    bool ISBOStock_SkipSubProducts() const;
+    void SetISBOStock_SkipSubProducts(bool Value);
+    // Rebates as a whole; the automatic and the coupon rebates read false while it is off.
+    bool SC_RebatesEnabled() const;
+    void SetSC_RebatesEnabled(bool Value);
+    bool RebateGlobalEnabled() const;
+    void SetRebateGlobalEnabled(bool Value);
+    bool RebateCouponEnabled() const;
+    void SetRebateCouponEnabled(bool Value);
+    // Coupon codes compare with case.
+    bool RebateSensitive() const;
+    void SetRebateSensitive(bool Value);
+    // The coupon code shows in the order summary.
+    bool DisplayOrderRebate() const;
+    void SetDisplayOrderRebate(bool Value);
+    // The merchant's organization on orders, in the language being edited; unset values read
+    // samples in the user-interface language.
+    QString OrganizationName() const;
+    void SetOrganizationName(const QString &Value);
+    QString OrganizationAddress() const;
+    void SetOrganizationAddress(const QString &Value);
+    QString OrganizationContact() const;
+    void SetOrganizationContact(const QString &Value);
+    // Labels of the parcel-point shipping service; the setters mark nothing.
+    QString MondialRelayLabelPR() const;
+    void SetMondialRelayLabelPR(const QString &Value);
+    QString MondialRelayNoPR() const;
+    void SetMondialRelayNoPR(const QString &Value);
+    // Appends a payment mode parsed from its XML text; false when the text could not be read
+    // (the new element stays). Marks nothing.
+    bool AddXmlPayment(const QString &XmlPayment);
+    // A payment mode of that internal name (any letter case) is configured.
+    bool IsPaymentUsed(const QString &APaymentName);
+    // Removes every payment mode; marks nothing.
+    void DeleteXmlPayments();
+
     // Number, currency and weight formats. The first four follow the site's locale while they
     // hold "<undef>" (or a negative number of decimals). The setters store only a value that
     // differs from what the getter gives, and mark the cart files outdated.
@@ -865,8 +1043,6 @@ public:
     // The site owner's address for server scripts; never empty.
     QString GetDefaultUserEmail() const;
     QString GetDefaultEmailFromSiteURL() const;
-    // The order form asks for everything a PayPal payment needs of the customer.
-    bool ValidPayPalCIFields() const;
 
     // Folders, each ending with "/".
     QString FSiteFileName;

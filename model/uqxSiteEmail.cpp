@@ -12,7 +12,7 @@ QString TQxSite::GetDefaultUserEmail() const
     QString email = Trim(QxMainServices().Settings().ReadString(
         QStringLiteral("DlgIServCap"), QStringLiteral("EMail"), QString()));
     if (email.isEmpty())
-        email = Trim(FXMLData->ReadString(QStringLiteral("site.shopcart.order.email")));
+        email = Trim(OrderFormEmail());
     if (email.isEmpty())
         email = GetDefaultEmailFromSiteURL();
     if (email.isEmpty())

@@ -44,11 +44,6 @@ static void AddRibbonColor(TQxSite *site, const QString &ARibbonColor)
     site->SetModified(true);
 }
 
-static QString GetOrderLogoFilename(const TQxSite *site)
-{
-    return site->FXMLData->ReadString(QStringLiteral("site.shopcart.order.logo_filename"));
-}
-
 static QString SubscribePopupImage(const TQxSite *site)
 {
     return site->FXMLData->ReadString(QStringLiteral("site.iserv.mailinglist.popup.img.muid"));
@@ -378,7 +373,7 @@ void TQxSite::GarbageCollect()
     for (const QString &color : std::as_const(walk.RibbonColors))
         AddRibbonColor(this, color);
 
-    if (GetOrderLogoFilename(this).isEmpty() && QFileInfo(FDirShopcart).isDir()) {
+    if (GetOrderLogoFilename().isEmpty() && QFileInfo(FDirShopcart).isDir()) {
         const QStringList names = QDir(FDirShopcart).entryList(QDir::Files, QDir::Name);
         for (const QString &name : names) {
             if (MatchesMask(name, QStringLiteral("logo.*")))

@@ -316,27 +316,3 @@ QString TQxSite::GetPrivacyPolicyLink(bool bLink)
         url += u'/';
     return label + QStringLiteral(" ( ") + url + page + QStringLiteral(" )");
 }
-
-bool TQxSite::ValidPayPalCIFields() const
-{
-    // The country must be asked for, but the buyer may leave it empty.
-    static const char *const used[] = {"firstname", "lastname",   "address",
-                                       "city",      "postalcode", "country"};
-    static const char *const mandatory[] = {"firstname", "lastname", "address", "city",
-                                            "postalcode"};
-    const auto flag = [this](const char *name, const char *suffix) {
-        return !FXMLData ||
-               FXMLData->ReadBool(QStringLiteral("site.shopcart.order.form.") +
-                                      QLatin1StringView(name) + QLatin1StringView(suffix),
-                                  true);
-    };
-    for (const char *name : used) {
-        if (!flag(name, "_required"))
-            return false;
-    }
-    for (const char *name : mandatory) {
-        if (!flag(name, "_mandatory"))
-            return false;
-    }
-    return true;
-}
