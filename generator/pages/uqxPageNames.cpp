@@ -138,8 +138,8 @@ static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTop
 
 // Protected pages are served by PHP, which checks the visitor's login, once published; a
 // preview has no server to run PHP.
-static QString ExtensionForMode(const TQxSite &site, const QString &mode, const TQxTopic *page,
-                                const QString &name)
+static QString ExtensionForMode([[maybe_unused]] const TQxSite &site, const QString &mode,
+                                const TQxTopic *page, const QString &name)
 {
     if (mode == QLatin1String("publish") && page->IsProtected())
         return WithExtension(name, QStringLiteral(".php"));
