@@ -20,6 +20,7 @@ class TQxWebPConversion;
 class TQxTopic;
 class TQxTopicList;
 class TQxSiteFieldList;
+class TMemIniFile;
 class TXMLTag;
 class TXMLParser;
 
@@ -759,6 +760,206 @@ public:
     // When the links were last verified and with which result, as one line of label markup.
     QString GetOptLastVerification() const;
 
+    // Optimizer advice messages: the explanation number AdMsgCode (0 to 17; any other gives the
+    // empty text) in the user-interface language. bMoreButton appends the link to the maker's
+    // help page where the message has one, and escapes the markup of the privacy agreement (14,
+    // the site message in the language being generated); bHTMLControl gives the markup of the
+    // HTML label control. Links other than web and mail addresses are left out.
+    QString GetAdviceMsg(int AdMsgCode, bool bMoreButton, bool bHTMLControl) const;
+
+    // Cookie consent default texts: "gdpr-" + code + ".txt" of the data folder's "locale/", per
+    // language, and its ".custom.txt" twin that the user may write. An empty code is the language
+    // being generated; a code that is no language code reads the English file.
+    // A reader on the twin, else the language's file, else "gdpr-en.txt" (which may be missing:
+    // every key then reads its default).
+    std::unique_ptr<TMemIniFile> OpenGDPRTextFile(const QString &lang) const;
+    // The factory text of a key of [CookieBox], the twin left out; the empty text when neither
+    // the language's file nor the English one exists.
+    QString GetGDPRDefautText(const QString &cookie_entry, const QString &lang) const;
+
+    // Cookie consent banner and side menu. The stored colours, sizes, classes and positions
+    // read as their defaults when they are not fit for the pages' style rules and markup.
+    // Visitors are asked for their consent; never on a page printed to PDF.
+    bool ShowCookieConsent() const;
+    void SetShowCookieConsent(bool Value);
+    // The banner opens the cookie box, with one switch per service.
+    bool UseCustomCookieConsent() const;
+    void SetUseCustomCookieConsent(bool Value);
+    // An overlay makes the visitor answer before visiting the site.
+    bool ForceCookieConsent() const;
+    void SetForceCookieConsent(bool Value);
+    // Fonts and script libraries load from outside servers, subject to the consent.
+    bool UseExternalFontLibrairies() const;
+    void SetUseExternalFontLibrairies(bool Value);
+    // The lifetime of the consent cookies in days.
+    QString CookieExpires() const;
+    void SetCookieExpires(const QString &Value);
+    // Icon classes of the banner.
+    QString CookieBannerIcon() const;
+    void SetCookieBannerIcon(const QString &Value);
+    QString CookieBannerBkgColor() const;
+    void SetCookieBannerBkgColor(const QString &Value);
+    QString CookieBannerTxtColor() const;
+    void SetCookieBannerTxtColor(const QString &Value);
+    QString CookieBannerLinkColor() const;
+    void SetCookieBannerLinkColor(const QString &Value);
+    QString CookieConsentFontSize() const;
+    void SetCookieConsentFontSize(const QString &Value);
+    // "top" or "bottom"; always "bottom" under a fixed header.
+    QString CookieConsentPosition() const;
+    void SetCookieConsentPosition(const QString &Value);
+    // The banner's buttons have the default style rather than the theme's.
+    bool CompactCookieBtn() const;
+    void SetCompactCookieBtn(bool Value);
+    // The banner's button labels in the language being edited; the default-text file's labels
+    // of that language when it has none of its own.
+    QString AcceptCookieBtnLbl() const;
+    void SetAcceptCookieBtnLbl(const QString &Value);
+    QString CustomCookieBtnLbl() const;
+    void SetCustomCookieBtnLbl(const QString &Value);
+    // The "Continue without accepting" link: 0 none, 1 in the banner, 2 in the cookie box, 3 in
+    // both.
+    int DisplaySkipCookies() const;
+    void SetDisplaySkipCookies(int Value);
+    // The banner links to the privacy-policy topic.
+    bool UseCookieConsentMoreBtn() const;
+    void SetUseCookieConsentMoreBtn(bool Value);
+    // The privacy-policy topic; null when none is set or its topic is gone. A special page is
+    // stored as none.
+    TQxTopic *CookieConsentMoreTopic() const;
+    void SetCookieConsentMoreTopic(const TQxPageRef &Value);
+    // The side button that reopens the cookie box; only with the personal-data rules followed,
+    // the consent shown and customised.
+    bool UseCookieSideBar() const;
+    void SetUseCookieSideBar(bool Value);
+    // On the right edge rather than the left; "top", "mid" or "btm" of it.
+    bool CookieSidebarRight() const;
+    void SetCookieSidebarRight(bool Value);
+    QString CookieSidebarPos() const;
+    void SetCookieSidebarPos(const QString &Value);
+    // Pixels, stored without "px".
+    QString CookieSidebarWidth() const;
+    void SetCookieSidebarWidth(const QString &Value);
+    QString CookieSidebarPadding() const;
+    void SetCookieSidebarPadding(const QString &Value);
+    QString CookieSidebarBkgColor() const;
+    void SetCookieSidebarBkgColor(const QString &Value);
+    QString CookieSidebarTxtColor() const;
+    void SetCookieSidebarTxtColor(const QString &Value);
+
+    // Cookie box settings per service: the values of the language being edited, never another
+    // language's; texts default to the default-text file of that language. "#000001" is a colour
+    // that is not set.
+    QString CookieBoxTitle() const;
+    void SetCookieBoxTitle(const QString &Value);
+    QString CookieBoxTitleBkgColor() const;
+    void SetCookieBoxTitleBkgColor(const QString &Value);
+    QString CookieBoxTitleColor() const;
+    void SetCookieBoxTitleColor(const QString &Value);
+    QString CookieBoxIntro() const;
+    void SetCookieBoxIntro(const QString &Value);
+    QString CookieBoxEndText() const;
+    void SetCookieBoxEndText(const QString &Value);
+    QString CookieBoxSwitchOnColor() const;
+    void SetCookieBoxSwitchOnColor(const QString &Value);
+    QString CookieBoxSwitchOffColor() const;
+    void SetCookieBoxSwitchOffColor(const QString &Value);
+    // The labels and button classes of the select-all, unselect-all and accept buttons.
+    QString CookieBoxSelectAllBtn() const;
+    void SetCookieBoxSelectAllBtn(const QString &Value);
+    QString CookieBoxUnselectAllBtn() const;
+    void SetCookieBoxUnselectAllBtn(const QString &Value);
+    QString CookieBoxAcceptBtn() const;
+    void SetCookieBoxAcceptBtn(const QString &Value);
+    QString CookieBoxSelectAllStyle() const;
+    void SetCookieBoxSelectAllStyle(const QString &Value);
+    QString CookieBoxUnselectAllStyle() const;
+    void SetCookieBoxUnselectAllStyle(const QString &Value);
+    QString CookieBoxAcceptStyle() const;
+    void SetCookieBoxAcceptStyle(const QString &Value);
+    // Pixels.
+    QString CookieBoxMaxWidth() const;
+    void SetCookieBoxMaxWidth(const QString &Value);
+    QString CookieBoxMaxHeight() const;
+    void SetCookieBoxMaxHeight(const QString &Value);
+    // Per service: its title and explanation; whether its switch starts off until the visitor
+    // turns it on (Disable...); whether the site uses it and the box lists it (UseCustomCookie...).
+    QString CookieCoogleAnalyticsTitle() const;
+    void SetCookieCoogleAnalyticsTitle(const QString &Value);
+    QString CookieCoogleAnalyticsText() const;
+    void SetCookieCoogleAnalyticsText(const QString &Value);
+    bool DisableGoogleAnalytics() const;
+    void SetDisableGoogleAnalytics(bool Value);
+    bool UseCustomCookieGoogleAnalytics() const;
+    void SetUseCustomCookieGoogleAnalytics(bool Value);
+    QString CookieFacebookPixelTitle() const;
+    void SetCookieFacebookPixelTitle(const QString &Value);
+    QString CookieFacebookPixelText() const;
+    void SetCookieFacebookPixelText(const QString &Value);
+    bool DisableFacebookPixel() const;
+    void SetDisableFacebookPixel(bool Value);
+    bool UseCustomCookieFacebookPixel() const;
+    void SetUseCustomCookieFacebookPixel(bool Value);
+    QString CookieFacebookTitle() const;
+    void SetCookieFacebookTitle(const QString &Value);
+    QString CookieFacebookText() const;
+    void SetCookieFacebookText(const QString &Value);
+    bool DisableFacebook() const;
+    void SetDisableFacebook(bool Value);
+    bool UseCustomCookieFacebook() const;
+    void SetUseCustomCookieFacebook(bool Value);
+    QString CookieTwitterTitle() const;
+    void SetCookieTwitterTitle(const QString &Value);
+    QString CookieTwitterText() const;
+    void SetCookieTwitterText(const QString &Value);
+    bool DisableTwitter() const;
+    void SetDisableTwitter(bool Value);
+    bool UseCustomCookieTwitter() const;
+    void SetUseCustomCookieTwitter(bool Value);
+    QString CookieGoogleAdTitle() const;
+    void SetCookieGoogleAdTitle(const QString &Value);
+    QString CookieGoogleAdText() const;
+    void SetCookieGoogleAdText(const QString &Value);
+    bool DisableGoogleAd() const;
+    void SetDisableGoogleAd(bool Value);
+    bool UseCustomCookieGoogleAd() const;
+    void SetUseCustomCookieGoogleAd(bool Value);
+    QString CookieYouTubeTitle() const;
+    void SetCookieYouTubeTitle(const QString &Value);
+    QString CookieYouTubeText() const;
+    void SetCookieYouTubeText(const QString &Value);
+    bool DisableYouTube() const;
+    void SetDisableYouTube(bool Value);
+    bool UseCustomCookieYouTube() const;
+    void SetUseCustomCookieYouTube(bool Value);
+    QString CookieVimeoTitle() const;
+    void SetCookieVimeoTitle(const QString &Value);
+    QString CookieVimeoText() const;
+    void SetCookieVimeoText(const QString &Value);
+    bool DisableVimeo() const;
+    void SetDisableVimeo(bool Value);
+    bool UseCustomCookieVimeo() const;
+    void SetUseCustomCookieVimeo(bool Value);
+    QString CookiePInterestTitle() const;
+    void SetCookiePInterestTitle(const QString &Value);
+    QString CookiePInterestText() const;
+    void SetCookiePInterestText(const QString &Value);
+    bool DisablePInterest() const;
+    void SetDisablePInterest(bool Value);
+    bool UseCustomCookiePInterest() const;
+    void SetUseCustomCookiePInterest(bool Value);
+    QString CookieReCaptchaTitle() const;
+    void SetCookieReCaptchaTitle(const QString &Value);
+    QString CookieReCaptchaText() const;
+    void SetCookieReCaptchaText(const QString &Value);
+    // Without a stored value, the switch starts off exactly when the site uses reCAPTCHA.
+    bool DisableReCaptcha() const;
+    void SetDisableReCaptcha(bool Value);
+    bool UseCustomCookieReCaptcha() const;
+    void SetUseCustomCookieReCaptcha(bool Value);
+    // The site has an advertising publisher id.
+    bool HasAdSensePubId() const;
+
     // Texts that exist once per language. One entry of the list: a key below a base element.
     // The key's first character tells its kind: "=" an element whose text may hold the line
     // markers of multi-line fields, "*" an attribute of the base, "#muid" a picture entry whose
@@ -945,8 +1146,6 @@ public:
     // The public IP address of the user's computer for the translation services (see the
     // program-wide lookup GetUserIP); the empty text when none or when the user did not allow it.
     QString GetUserIP() const;
-    // The topic set as the cookie consent's "more" page; null when none or a special page.
-    TQxTopic *GetCookieConsentMoreTopic() const;
     // An amount in the site's currency form.
     QString FormatSiteCurrency(double value, bool NoThousandSeparator = false) const;
     // The cart data's country rows and a readable country list for the shop dialogs.

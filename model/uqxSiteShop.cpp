@@ -47,13 +47,6 @@ QString TQxSite::GetUserIP() const
     return ::GetUserIP();
 }
 
-TQxTopic *TQxSite::GetCookieConsentMoreTopic() const
-{
-    const QString uid =
-        FXMLData->ReadString(QStringLiteral("site.general.cookieconsent.uidtopicmore"));
-    return uid.isEmpty() ? nullptr : GetTopicFromUID(uid);
-}
-
 // Countries and states
 
 // One state file, read once per walk.
@@ -298,7 +291,7 @@ QString TQxSite::GetPrivacyPolicyLink(bool bLink)
 {
     QString label = _LC(QStringLiteral("Privacy policy (%QX-PRIVACY%)"));
     label.replace(u'"', QStringLiteral("\\\""));
-    TQxTopic *more = GetCookieConsentMoreTopic();
+    TQxTopic *more = CookieConsentMoreTopic();
     const QString page = GetPageFN(more ? TQxPageRef(more) : TQxPageRef::Special(5));
     if (bLink) {
         const QString target = FGP_Design ? QString()

@@ -54,7 +54,7 @@ QString TQxTopic::METATitle() const
 bool TQxTopic::METADisableRobots() const
 {
     // The privacy page that the cookie consent links to must stay reachable by search engines.
-    const TQxTopic *more = FParentSite->GetCookieConsentMoreTopic();
+    const TQxTopic *more = FParentSite->CookieConsentMoreTopic();
     if (more && more->FXMLData == FXMLData)
         return false;
     if (FParentSite->DisableRobots())

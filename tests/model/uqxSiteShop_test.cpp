@@ -268,7 +268,7 @@ TEST_F(SiteShopTest, PrivacyPolicyLink_TargetsTheCookieConsentTopic)
         QStringLiteral("<general><cookieconsent><uidtopicmore>priv</uidtopicmore></cookieconsent>"
                        "</general><topics><topic uid=\"priv\" type=\"page\"><general/></topic>"
                        "</topics>"));
-    TQxTopic *topic = site->GetCookieConsentMoreTopic();
+    TQxTopic *topic = site->CookieConsentMoreTopic();
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(topic, site->GetTopicFromUID(QStringLiteral("priv")));
     site->SetMode(QStringLiteral("design"));
@@ -287,7 +287,7 @@ TEST_F(SiteShopTest, CookieConsentMoreTopic_NoneForEmptyUnknownOrSpecialPageUid)
         auto site = openSite(QStringLiteral("<general><cookieconsent><uidtopicmore>%1"
                                             "</uidtopicmore></cookieconsent></general>")
                                  .arg(QLatin1String(uid)));
-        EXPECT_EQ(site->GetCookieConsentMoreTopic(), nullptr);
+        EXPECT_EQ(site->CookieConsentMoreTopic(), nullptr);
     }
 }
 
