@@ -723,11 +723,6 @@ int TQxSite::GetSiteBuildVersion() const
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
 }
 
-QString TQxSite::GetDefaultRibbonColor() const
-{
-    return FXMLData->ReadString(QStringLiteral("site.general.ribbon.colors")).right(7);
-}
-
 QString TQxSite::SiteIntroPageUID()
 {
     static const QString path = QStringLiteral("site.general.siteintropage");

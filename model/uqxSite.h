@@ -619,10 +619,197 @@ public:
     bool SitemapImgPage() const;
     void SetSitemapImgPage(bool Value);
 
-    // "site.multilingual.langicons.used": the language menu shows flag pictures. The setter
-    // updates the theme's flags.
+    // Trackers, site verification and site files.
+    // The measurement id of the current analytics version, and the tracking id of the older one.
+    QString GoogleAnalyticsCode() const;
+    void SetGoogleAnalyticsCode(const QString &Value);
+    QString GoogleUACode() const;
+    void SetGoogleUACode(const QString &Value);
+    bool UseGoogleUniversalAnalytics() const;
+    void SetUseGoogleUniversalAnalytics(bool Value);
+    bool GoogleAnalyticsIPAnomization() const;
+    void SetGoogleAnalyticsIPAnomization(bool Value);
+    // The search page (SE) and the shop (BIZ) send their events to analytics and to the pixel;
+    // each reads false while its service has no code or id.
+    bool UseGoogleAnalytics_SE_Events() const;
+    void SetUseGoogleAnalytics_SE_Events(bool Value);
+    bool UseGoogleAnalytics_BIZ_Events() const;
+    void SetUseGoogleAnalytics_BIZ_Events(bool Value);
+    // The advertising pixel; stored without blanks and control characters at both ends.
+    QString FacebookPixelId() const;
+    void SetFacebookPixelId(const QString &Value);
+    bool UseFacebookPixel_SE_Events() const;
+    void SetUseFacebookPixel_SE_Events(bool Value);
+    bool UseFacebookPixel_BIZ_Events() const;
+    void SetUseFacebookPixel_BIZ_Events(bool Value);
+    // The key of the web map service; maps without one use the open map library.
+    QString GoogleApiKey() const;
+    void SetGoogleApiKey(const QString &Value);
+    // Site verification: 0 none, 1 the meta tag (a whole meta element) in every page, 2 the file
+    // at the root of the published site. The file name reads empty unless it has the form
+    // "google" + lower-case hex digits + ".html".
+    int GoogleDiagMethod() const;
+    void SetGoogleDiagMethod(int Value);
+    QString GoogleDiagMetaTag() const;
+    void SetGoogleDiagMetaTag(const QString &Value);
+    QString GoogleDiagFilename() const;
+    void SetGoogleDiagFilename(const QString &Value);
+    // The site build adds its own rules to "robots.txt", and installs its own error pages.
+    bool RobotsAuto() const;
+    void SetRobotsAuto(bool Value);
+    bool UseErrorPages() const;
+    void SetUseErrorPages(bool Value);
+
+    // Display, banner and mobile settings.
+    // The top banner: a strip of text above the header that visitors may close. Its text is per
+    // language (the site message "Customer comment label" by default), its size one for all
+    // languages; the style is an alert class ("alert-info" ...). The cookie name under which a
+    // visitor's browser remembers the closed banner is the MD5 of the text unless stored.
+    bool UseTopBanner() const;
+    void SetUseTopBanner(bool Value);
+    QString TopBannerText() const;
+    void SetTopBannerText(const QString &Value);
+    QString TopBannerTextSize() const;
+    void SetTopBannerTextSize(const QString &Value);
+    QString TopBannerStyle() const;
+    void SetTopBannerStyle(const QString &Value);
+    bool TopBannerShadow() const;
+    void SetTopBannerShadow(bool Value);
+    bool TopBannerCanClose() const;
+    void SetTopBannerCanClose(bool Value);
+    QString TopBannerCookieName() const;
+    void SetTopBannerCookieName(const QString &Value);
+    // The fixed header while the page scrolls: effect empty, "hide" or "zoomout"; a CSS colour
+    // (an empty one reads the default); the zoom as a CSS percentage.
+    QString FixedHeaderEffect() const;
+    void SetFixedHeaderEffect(const QString &Value);
+    QString FixedHeaderBkgColor() const;
+    void SetFixedHeaderBkgColor(const QString &Value);
+    QString FixedHeaderZoomOut() const;
+    void SetFixedHeaderZoomOut(const QString &Value);
+    // The site's own scrollbars: CSS colours of track and thumb, and the width, empty (the
+    // browser's, stored as no element) or "thin".
+    bool UseCustomScrollbars() const;
+    void SetUseCustomScrollbars(bool Value);
+    QString ScrollbarsBkgColor() const;
+    void SetScrollbarsBkgColor(const QString &Value);
+    QString ScrollbarsThumbColor() const;
+    void SetScrollbarsThumbColor(const QString &Value);
+    QString ScrollbarsWidth() const;
+    void SetScrollbarsWidth(const QString &Value);
+    bool UseProtectedImage() const;
+    void SetUseProtectedImage(bool Value);
+    // Smartphones and small screens; the widths are pixels as text. Below LowResMobile the
+    // visitor is asked to turn the phone; below the other widths parallax, full-height effects
+    // and floating objects are off (when their switch is on).
+    bool UseLowResMobileAnim() const;
+    void SetUseLowResMobileAnim(bool Value);
+    QString LowResMobile() const;
+    void SetLowResMobile(const QString &Value);
+    bool NoMobileParallax() const;
+    void SetNoMobileParallax(bool Value);
+    QString MinWidthParallax() const;
+    void SetMinWidthParallax(const QString &Value);
+    bool NoMobileFullVH() const;
+    void SetNoMobileFullVH(bool Value);
+    QString MinWidthFullVH() const;
+    void SetMinWidthFullVH(const QString &Value);
+    bool NoMobileFloatObject() const;
+    void SetNoMobileFloatObject(bool Value);
+    QString NoMobileFloatWidth() const;
+    void SetNoMobileFloatWidth(const QString &Value);
+    bool NoMobileParagEffect() const;
+    void SetNoMobileParagEffect(bool Value);
+    bool DisplayBkgVideoOnSmartphones() const;
+    void SetDisplayBkgVideoOnSmartphones(bool Value);
+    // The language menu shows flag pictures; the setter updates the theme's flags. Their shape:
+    // neither square nor rounded a rectangle, both a circle.
     bool UseMLIcon() const;
     void SetUseMLIcon(bool Value);
+    bool MLIconBorder() const;
+    void SetMLIconBorder(bool Value);
+    bool MLIconSquare() const;
+    void SetMLIconSquare(bool Value);
+    bool MLIconRounded() const;
+    void SetMLIconRounded(bool Value);
+    // In pixels.
+    int MLIconSize() const;
+    void SetMLIconSize(int Value);
+    // The language's name beside its flag.
+    bool MLIconLabel() const;
+    void SetMLIconLabel(bool Value);
+    // The texts of the older small footer (HTML), default texts of the theme's footer sections;
+    // without the obsolete page macros. Without a stored left text: the copyright line of the
+    // current year; without a right one: the link to the terms page. A computed text, or a
+    // non-empty centre text, is put in a paragraph aligned by AAlign (a CSS text-align value)
+    // when that is not empty.
+    QString GetOldLFooterText(const QString &AAlign) const;
+    QString GetOldCFooterText(const QString &AAlign) const;
+    QString GetOldRFooterText(const QString &AAlign);
+
+    // Search engine and ribbons.
+    // "none", "basic" or "catalog"; a stored "catalog" reads "basic" while no topic shows prices.
+    QString SE_Type() const;
+    void SetSE_Type(const QString &Value);
+    // Basic search: an information line under each result.
+    bool SE_DisplayInfoLine() const;
+    void SetSE_DisplayInfoLine(bool Value);
+    bool SE_BoldLinks() const;
+    void SetSE_BoldLinks(bool Value);
+    bool SE_AllWordsOnly() const;
+    void SetSE_AllWordsOnly(bool Value);
+    // Basic search: quick, without sub-results.
+    bool SE_UseFastSearch() const;
+    void SetSE_UseFastSearch(bool Value);
+    // -1 for no limit.
+    int SE_MaxResults() const;
+    void SetSE_MaxResults(int Value);
+    // A whole number as text; "2" for anything else.
+    QString SE_MinWordLen() const;
+    void SetSE_MinWordLen(const QString &Value);
+    // Catalogue search only (false otherwise): products shown as in the catalogue index pages,
+    // with the add-to-cart button.
+    bool SE_UseCatalogDisplay() const;
+    void SetSE_UseCatalogDisplay(bool Value);
+    bool SE_UseCart() const;
+    void SetSE_UseCart(bool Value);
+    // The catalogue search's filter form: beside the results (else after them), with its fields.
+    bool SE2_IsAside() const;
+    void SetSE2_IsAside(bool Value);
+    bool SE2_UseCatalogFilter() const;
+    void SetSE2_UseCatalogFilter(bool Value);
+    bool SE2_OrderByPrice() const;
+    void SetSE2_OrderByPrice(bool Value);
+    // "price_inc", "price_dec" or "catalog_order".
+    QString SE2_DefaultOrder() const;
+    void SetSE2_DefaultOrder(const QString &Value);
+    bool SE2_ShowReferences() const;
+    void SetSE2_ShowReferences(bool Value);
+    bool SE2_UseMinPriceFilter() const;
+    void SetSE2_UseMinPriceFilter(bool Value);
+    bool SE2_UseMaxPriceFilter() const;
+    void SetSE2_UseMaxPriceFilter(bool Value);
+    // Small pictures in the results, else large ones.
+    bool SE2_UseSmallImages() const;
+    void SetSE2_UseSmallImages(bool Value);
+    // The theme's search button, and its search box in a modal window.
+    bool UseSEButton() const;
+    void SetUseSEButton(bool Value);
+    bool UseSEBox() const;
+    void SetUseSEBox(bool Value);
+    // The ribbon colours in use ("#RRGGBB" joined by ";"); "#AFEE5B" when none.
+    QString RibbonColors() const;
+    void SetRibbonColors(const QString &Value);
+    // The last colour of the list, for a ribbon without a colour of its own; "#AFEE5B" when it is
+    // no "#RRGGBB" colour.
+    QString GetDefaultRibbonColor() const;
+    // Empties the list; marks nothing.
+    void ResetRibbonColors();
+    // Appends a colour that the list does not hold yet; texts of 6 characters or fewer are
+    // ignored, other texts that are no "#RRGGBB" colour add the default.
+    void AddRibbonColor(const QString &ARibbonColor);
+    // The style sheet of the ribbons: the common rules, then one rule set per colour of the list.
+    QString GenerateRibbonCss() const;
 
     // The authors known to the site ("site.general.authors"), one line each with the author's
     // name, the media uid of the picture and its shape. Names compare exactly, case included;
@@ -1016,8 +1203,6 @@ public:
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
-    // The last 7 characters of the site's ribbon colour list "site.general.ribbon.colors".
-    QString GetDefaultRibbonColor() const;
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
     // names no topic is deleted and reads as empty. The setter does not mark the site modified.
     QString SiteIntroPageUID();

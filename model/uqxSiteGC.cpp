@@ -22,27 +22,7 @@
 // Called for every paragraph the walk visits; tests use it to make the walk fail part way.
 std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
 
-static const QString RibbonColorsPath = QStringLiteral("site.general.ribbon.colors");
-
 // Site values the collection reads and writes
-
-static void ResetRibbonColors(TQxSite *site)
-{
-    site->FXMLData->WriteString(RibbonColorsPath, QString());
-}
-
-static void AddRibbonColor(TQxSite *site, const QString &ARibbonColor)
-{
-    if (ARibbonColor.size() <= 6)
-        return;
-    QString colors = site->FXMLData->ReadString(RibbonColorsPath);
-    if (colors.contains(ARibbonColor))
-        return;
-    if (!colors.isEmpty())
-        colors += u';';
-    site->FXMLData->WriteString(RibbonColorsPath, colors + ARibbonColor);
-    site->SetModified(true);
-}
 
 static QString SubscribePopupImage(const TQxSite *site)
 {
@@ -369,9 +349,9 @@ void TQxSite::GarbageCollect()
     TQxSiteGCWalk walk(this);
     walk.Run();
 
-    ResetRibbonColors(this);
+    ResetRibbonColors();
     for (const QString &color : std::as_const(walk.RibbonColors))
-        AddRibbonColor(this, color);
+        AddRibbonColor(color);
 
     if (GetOrderLogoFilename().isEmpty() && QFileInfo(FDirShopcart).isDir()) {
         const QStringList names = QDir(FDirShopcart).entryList(QDir::Files, QDir::Name);
