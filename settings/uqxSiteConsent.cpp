@@ -196,8 +196,6 @@ QX_ROW         (CookieSidebarWidth,        String, u"site.general / cookieconsen
 QX_ROW         (CookieSidebarPadding,      String, u"site.general / cookieconsent.sidebar.padding",      u"20",                     ComparesFirst)
 QX_SITE_SETTER (CookieSidebarBkgColor,     String, u"site.general / cookieconsent.sidebar.bkgcolor",     u"hsla(0,0%,0%,0.8)",      ComparesFirst)
 QX_SITE_SETTER (CookieSidebarTxtColor,     String, u"site.general / cookieconsent.sidebar.txtcolor",     u"#FFFFFF",                ComparesFirst)
-// The site's fixed-header effect: a header that stays at the top leaves only the bottom free.
-QX_ROW         (HeaderEffect,              String, u"site.general / header.effect",                      {},                        None)
 
 //              Property            Element and key                                 Section      File key         Fallback
 QX_CONSENT_TEXT(AcceptCookieBtnLbl, u"site.general / cookieconsent.accept_btn_lbl", u"General",  u"ACCEPTBTN",    u"OK")
@@ -224,7 +222,8 @@ bool TQxSite::ShowCookieConsent() const
 
 QString TQxSite::CookieConsentPosition() const
 {
-    if (!QxSettings::Get(*this, kRowHeaderEffect).isEmpty())
+    // A header that stays at the top leaves only the bottom free.
+    if (!FixedHeaderEffect().isEmpty())
         return QStringLiteral("bottom");
     return Checked(QxSettings::Get(*this, kRowCookieConsentPosition), IsBannerPosition,
                    kRowCookieConsentPosition.Default);
