@@ -333,6 +333,52 @@ public:
     bool UseIServiceData() const;
     bool UseISBiz() const;
 
+    // Subscribe pop-up: the window that invites visitors to join the mailing list, shown after
+    // scrolling or a delay, on every visit or once every so many days, until an optional date.
+    bool UseSubscribePopup() const;
+    void SetUseSubscribePopup(bool Value);
+    // The pop-up's form goes to the Letrix e-mailing service instead of the site's own list.
+    // The setter marks nothing.
+    bool IsLetrixUsed() const;
+    void SetIsLetrixUsed(bool Value);
+    // Per language; by default an offer of the shop when some topic shows prices, else an
+    // invitation to the newsletter, in the user interface's language.
+    QString SubscribePopupTitle() const;
+    void SetSubscribePopupTitle(const QString &Value);
+    QString SubscribePopupMessage() const;
+    void SetSubscribePopupMessage(const QString &Value);
+    // The media uid of the picture; empty for none.
+    QString SubscribePopupImage() const;
+    void SetSubscribePopupImage(const QString &Value);
+    // 0 above the text, 1 left, 2 right, 3 as the background.
+    int SubscribePopupImagePos() const;
+    void SetSubscribePopupImagePos(int Value);
+    // Widths in pixels ("600px"). The setters take a number with or without "px" (any case);
+    // any other text stores the current value again.
+    QString SubscribePopupWidth() const;
+    void SetSubscribePopupWidth(const QString &Value);
+    QString SubscribeImgWidth() const;
+    void SetSubscribeImgWidth(const QString &Value);
+    // Empty: shown once the visitor scrolled down; "delay": after SubscribeTriggerSeconds.
+    QString SubscribeTriggerMode() const;
+    void SetSubscribeTriggerMode(const QString &Value);
+    // Whole numbers as text; the setters store a number in decimal, any other text stores the
+    // current value again.
+    QString SubscribeTriggerSeconds() const;
+    void SetSubscribeTriggerSeconds(const QString &Value);
+    // Empty: shown at every visit; "days": once every SubscribeFrequencyDays.
+    QString SubscribeFrequencyMode() const;
+    void SetSubscribeFrequencyMode(const QString &Value);
+    QString SubscribeFrequencyDays() const;
+    void SetSubscribeFrequencyDays(const QString &Value);
+    bool SubscribePopupDarkMode() const;
+    void SetSubscribePopupDarkMode(bool Value);
+    // The pop-up stops at SubscribeEndDate, which reads a day from now until one is stored.
+    bool SubscribeUseEndDate() const;
+    void SetSubscribeUseEndDate(bool Value);
+    TDateTime SubscribeEndDate() const;
+    void SetSubscribeEndDate(TDateTime Value);
+
     // Cart, customer-account and delivery e-mail settings. The cart values also mark the
     // generated cart files outdated.
     // The store's country: the stored code, else the user's country, else "US" for an English
