@@ -138,8 +138,7 @@ static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTop
 
 // Protected pages are served by PHP, which checks the visitor's login, once published; a
 // preview has no server to run PHP.
-static QString ExtensionForMode(const TQxSite &site, const QString &mode, const TQxTopic *page,
-                                const QString &name)
+static QString ExtensionForMode(const QString &mode, const TQxTopic *page, const QString &name)
 {
     if (mode == QLatin1String("publish") && page->IsProtected())
         return WithExtension(name, QStringLiteral(".php"));
@@ -226,8 +225,7 @@ QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
     const QString type = page->GetType();
     if (itemTag && (type == QLatin1String("album") || type == QLatin1String("catalogue")))
         return QString();
-    return ExtensionForMode(site, mode, page,
-                            PublishedTopicName(site, language, page, itemTag, number));
+    return ExtensionForMode(mode, page, PublishedTopicName(site, language, page, itemTag, number));
 }
 
 QString TQxSite::GetPageFN(const TQxPageRef &topic, TXMLTag *item)
