@@ -308,7 +308,7 @@ static void AddVatTax(TQxSite &site)
     tax->WriteBool(QStringLiteral("showbyline"), false);
     static const QString eu = QStringLiteral(
         "CZ;EL;MT;GB;FR;SE;LV;LT;FI;IV;HU;BE;IE;RO;ES;BG;DE;DK;NL;SK;IT;PT;CY;PL;EE;LU;SI;AT");
-    const QString store = site.GetSC_StoreCnt();
+    const QString store = site.SC_StoreCnt();
     const QString rate =
         doc.ReadString(QStringLiteral("site.general.vat.defaultrate"), QStringLiteral("0"));
     const bool inEu = (u';' + eu + u';').contains(u';' + store + u';');
@@ -409,7 +409,7 @@ static void ConvertV3Shipments(TQxSite &site)
                 old->ReadString(QStringLiteral("countries"), QStringLiteral("ALL"));
             zone->WriteString(QStringLiteral("zones"),
                               countries == QLatin1StringView("ALL")
-                                  ? site.GetSC_CountryList()
+                                  ? site.SC_CountryList()
                                   : QString(countries).replace(u' ', u';'));
             zone->AddChild(QStringLiteral("taxes"));
             const QString ratesA = OldRates(old->FindTag(QStringLiteral("price_limits")));

@@ -512,6 +512,142 @@ public:
     bool UseIServiceData() const;
     bool UseISBiz() const;
 
+    // Subscribe pop-up: the window that invites visitors to join the mailing list, shown after
+    // scrolling or a delay, on every visit or once every so many days, until an optional date.
+    bool UseSubscribePopup() const;
+    void SetUseSubscribePopup(bool Value);
+    // The pop-up's form goes to the Letrix e-mailing service instead of the site's own list.
+    // The setter marks nothing.
+    bool IsLetrixUsed() const;
+    void SetIsLetrixUsed(bool Value);
+    // Per language; by default an offer of the shop when some topic shows prices, else an
+    // invitation to the newsletter, in the user interface's language.
+    QString SubscribePopupTitle() const;
+    void SetSubscribePopupTitle(const QString &Value);
+    QString SubscribePopupMessage() const;
+    void SetSubscribePopupMessage(const QString &Value);
+    // The media uid of the picture; empty for none.
+    QString SubscribePopupImage() const;
+    void SetSubscribePopupImage(const QString &Value);
+    // 0 above the text, 1 left, 2 right, 3 as the background.
+    int SubscribePopupImagePos() const;
+    void SetSubscribePopupImagePos(int Value);
+    // Widths in pixels ("600px"). The setters take a number with or without "px" (any case);
+    // any other text stores the current value again.
+    QString SubscribePopupWidth() const;
+    void SetSubscribePopupWidth(const QString &Value);
+    QString SubscribeImgWidth() const;
+    void SetSubscribeImgWidth(const QString &Value);
+    // Empty: shown once the visitor scrolled down; "delay": after SubscribeTriggerSeconds.
+    QString SubscribeTriggerMode() const;
+    void SetSubscribeTriggerMode(const QString &Value);
+    // Whole numbers as text; the setters store a number in decimal, any other text stores the
+    // current value again.
+    QString SubscribeTriggerSeconds() const;
+    void SetSubscribeTriggerSeconds(const QString &Value);
+    // Empty: shown at every visit; "days": once every SubscribeFrequencyDays.
+    QString SubscribeFrequencyMode() const;
+    void SetSubscribeFrequencyMode(const QString &Value);
+    QString SubscribeFrequencyDays() const;
+    void SetSubscribeFrequencyDays(const QString &Value);
+    bool SubscribePopupDarkMode() const;
+    void SetSubscribePopupDarkMode(bool Value);
+    // The pop-up stops at SubscribeEndDate, which reads a day from now until one is stored.
+    bool SubscribeUseEndDate() const;
+    void SetSubscribeUseEndDate(bool Value);
+    TDateTime SubscribeEndDate() const;
+    void SetSubscribeEndDate(TDateTime Value);
+
+    // Cart, customer-account and delivery e-mail settings. The cart values also mark the
+    // generated cart files outdated.
+    // The store's country: the stored code, else the user's country, else "US" for an English
+    // user interface and "FR" for any other.
+    QString SC_StoreCnt() const;
+    void SetSC_StoreCnt(const QString &Value);
+    QString SC_StoreSta() const;
+    void SetSC_StoreSta(const QString &Value);
+    // The countries the shop sells to, as the countries dialog writes them; the store's country
+    // until a list is stored.
+    QString SC_CountryList() const;
+    void SetSC_CountryList(const QString &Value);
+    // Always true; the setter stores only false.
+    bool SC_UseCountries() const;
+    void SetSC_UseCountries(bool Value);
+    // The cart shows its errors and warnings.
+    bool SC_DisplayErrors() const;
+    void SetSC_DisplayErrors(bool Value);
+    // Prices shown by the quantity bought.
+    bool SC_DisplayPriceVolume() const;
+    void SetSC_DisplayPriceVolume(bool Value);
+    bool OrderFormShowCustomFields() const;
+    void SetOrderFormShowCustomFields(bool Value);
+    // Prices include the taxes.
+    bool VATIncluded() const;
+    void SetVATIncluded(bool Value);
+    // Limits of an order's amount and weight as stored ("0.00": none).
+    QString SC_MinOrder() const;
+    void SetSC_MinOrder(const QString &Value);
+    QString SC_MaxOrder() const;
+    void SetSC_MaxOrder(const QString &Value);
+    QString SC_MinWeight() const;
+    void SetSC_MinWeight(const QString &Value);
+    QString SC_MaxWeight() const;
+    void SetSC_MaxWeight(const QString &Value);
+    // CSS colours of the upcoming and the completed checkout steps.
+    QString SC_InactiveStepColor() const;
+    void SetSC_InactiveStepColor(const QString &Value);
+    QString SC_CompletedStepColor() const;
+    void SetSC_CompletedStepColor(const QString &Value);
+    // The most items an order may hold; 50 unless a number of 0 or more is stored. Stored with
+    // each digit d as the letter of code 77 - d ("HM" for 50).
+    int SC_MaxItemPerOrder() const;
+    void SetSC_MaxItemPerOrder(int Value);
+    bool DisplayShippingWeight() const;
+    void SetDisplayShippingWeight(bool Value);
+    // Price and sub-product choices centred in the catalogues' index pages.
+    bool CenterCatalogIndexProdInfo() const;
+    void SetCenterCatalogIndexProdInfo(bool Value);
+    // Availability icons and labels of catalogue items.
+    bool DisplayStockAvailability() const;
+    void SetDisplayStockAvailability(bool Value);
+    // Sub-product choices as buttons instead of a drop-down list.
+    bool DisplayRadioSubProducts() const;
+    void SetDisplayRadioSubProducts(bool Value);
+    // The visitor buys one product at a time and goes straight to payment. The setter always
+    // marks the site modified and leaves the cart files alone.
+    bool SingleProductCartMode() const;
+    void SetSingleProductCartMode(bool Value);
+    // Customer accounts; these setters mark the site, not the cart files.
+    bool UseAccounts() const;
+    void SetUseAccounts(bool Value);
+    // Visitors cannot create new accounts.
+    bool NewAccountDisabled() const;
+    void SetNewAccountDisabled(bool Value);
+    // The shop owner is told by e-mail when a customer confirms the receipt of an order.
+    bool UseAccountOrdersNotification() const;
+    void SetUseAccountOrdersNotification(bool Value);
+    // Coupons per customer; follows the rebates switch until stored.
+    bool UseAccountCoupons() const;
+    void SetUseAccountCoupons(bool Value);
+    // The icon-font class of the link to the customer-accounts page; empty shows no link.
+    QString AccountsIcon() const;
+    void SetAccountsIcon(const QString &Value);
+    // The fewest characters of a customer's password, as text.
+    QString AccountMinPwdLength() const;
+    void SetAccountMinPwdLength(const QString &Value);
+    // The e-mail that delivers downloadable products, in the language ALang (a two-letter code;
+    // empty for the language being edited): the site's text, else the program's default text of
+    // the language, else the English one. With bGenerateString, the text is escaped for the
+    // inside of a double-quoted script string; without it, escapes of older sites' stored texts
+    // are turned back into line breaks and quotes. The setters write the language being edited.
+    QString GetDeliveryEmailTitle(const QString &ALang, bool bGenerateString) const;
+    void SetDeliveryEmailTitle(const QString &ATitle);
+    QString GetDeliveryEmailMsg(const QString &ALang, bool bGenerateString) const;
+    void SetDeliveryEmailMsg(const QString &AMsg);
+    // The custom payment-button picture ("custppbtn.*" of the payments folder), with the folder
+    // when fullpath; empty when there is none.
+    QString GetCustPaypalImageName(bool fullpath) const;
+
     // Page furniture: elements of every page that belong to no topic.
     // Links to other sites open a new tab.
     bool OpenExternalLinksInNewTab() const;
@@ -1323,11 +1459,6 @@ public:
     void UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QString &sUsersToDelete);
 
     // Shop values and texts.
-    // The store's country ("site.shopcart.countries.store_cnt", else the user's, else "US" or
-    // "FR") and state codes; the shop's ";"-separated country list.
-    QString GetSC_StoreCnt() const;
-    QString GetSC_StoreSta() const;
-    QString GetSC_CountryList() const;
     // The public IP address of the user's computer for the translation services (see the
     // program-wide lookup GetUserIP); the empty text when none or when the user did not allow it.
     QString GetUserIP() const;

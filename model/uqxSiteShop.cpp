@@ -9,7 +9,6 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
-#include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxTopic.h"
 
@@ -19,28 +18,6 @@
 #include <algorithm>
 
 // Shop values
-
-QString TQxSite::GetSC_StoreCnt() const
-{
-    QString code = FXMLData->ReadString(QStringLiteral("site.shopcart.countries.store_cnt"));
-    if (code.isEmpty())
-        code = GetUserCountryCode();
-    if (code.isEmpty())
-        code = GetUILanguage().compare(QLatin1String("en"), Qt::CaseInsensitive) == 0
-                   ? QStringLiteral("US")
-                   : QStringLiteral("FR");
-    return code;
-}
-
-QString TQxSite::GetSC_StoreSta() const
-{
-    return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.store_sta"));
-}
-
-QString TQxSite::GetSC_CountryList() const
-{
-    return FXMLData->ReadString(QStringLiteral("site.shopcart.countries.list"), GetSC_StoreCnt());
-}
 
 QString TQxSite::GetUserIP() const
 {
@@ -245,8 +222,8 @@ QString TQxSite::GetSC_TaxesList(const QString &ASepChar) const
     const TXMLTag *taxes = FXMLData->FindTag(QStringLiteral("site.shopcart.taxes"));
     if (!taxes)
         return QString();
-    const QString country = GetSC_StoreCnt();
-    const QString state = GetSC_StoreSta();
+    const QString country = SC_StoreCnt();
+    const QString state = SC_StoreSta();
     QString result;
     for (const TXMLTag *tax : taxes->FindTags(QStringLiteral("tax"))) {
         const QString autoApply = tax->ReadBool(QStringLiteral("autoapply"), false)

@@ -19,8 +19,6 @@
 QX_ROW         (RemoteSite,       String, u"site.host.remote_site",           {},      None)
 QX_SITE_GETTER (UseSSL,           Bool,   u"site.host.ssl_enabled",           {},      None)
 QX_ROW         (MerchantEShopUID, String, u"site.shopcart.main_eshop_uid",    {},      ComparesFirst | Cart)
-// until the customer-account settings table has it
-QX_ROW         (UseAccounts,      Bool,   u"site.general.accounts / used",    {},      None)
 // clang-format on
 
 // The uids that name a special page where no topic has them.
@@ -78,7 +76,7 @@ bool TQxSite::IsCartUsed() const
 
 bool TQxSite::IsLoginUsed() const
 {
-    return IsCartUsed() && QxSettings::Get(*this, kRowUseAccounts);
+    return IsCartUsed() && UseAccounts();
 }
 
 int TQxSite::GetCatalogsCount(bool bUsePriceOnly, bool bStopIfOneFound) const

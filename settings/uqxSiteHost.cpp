@@ -59,9 +59,6 @@ QX_SITE_SETTER (UseISForm2mailRealtimeStock,      Bool,   u"site.iserv / form2ma
 QX_SITE_SETTER (OrderEmailAddURL,                 Bool,   u"site.iserv / form2mail.email_order_url",      {},                 ComparesFirst | Cart)
 QX_SITE_GETTER (LastPublishedRealtimeStockStatus, String, u"site.general / last_online_rts_status",       {},                 ComparesFirst)
 QX_SITE_SETTER (UseISMailingList,                 Bool,   u"site.iserv / mailinglist.enabled",            true,               None)
-// until the subscribe pop-up table has them
-QX_ROW         (SubscribePopupUsed,               Bool,   u"site.iserv / mailinglist.popup.enabled",      {},                 None)
-QX_ROW         (SubscribePopupLetrixUsed,         Bool,   u"site.iserv / mailinglist.config.letrix.used", {},                 None)
 // clang-format on
 
 QString TQxSite::ISAdminPassword() const
@@ -340,8 +337,7 @@ bool TQxSite::UseISMailingList() const
     if (QxSettings::Get(*this, kRowUseISMailingList))
         return true;
     // A subscribe pop-up that fills the site's own list needs the list's script.
-    return QxSettings::Get(*this, kRowSubscribePopupUsed) &&
-           !QxSettings::Get(*this, kRowSubscribePopupLetrixUsed);
+    return UseSubscribePopup() && !IsLetrixUsed();
 }
 
 bool TQxSite::UseIServices() const

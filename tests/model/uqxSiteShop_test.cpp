@@ -297,27 +297,27 @@ TEST_F(SiteShopTest, StoreCountry_StoredValueElseComputed_CountryListDefaultsToI
 {
     auto stored = openSite(Shopcart(QStringLiteral(
         "<countries><store_cnt>BE</store_cnt><store_sta>VL</store_sta></countries>")));
-    EXPECT_EQ(stored->GetSC_StoreCnt(), QStringLiteral("BE"));
-    EXPECT_EQ(stored->GetSC_StoreSta(), QStringLiteral("VL"));
-    EXPECT_EQ(stored->GetSC_CountryList(), QStringLiteral("BE"));
+    EXPECT_EQ(stored->SC_StoreCnt(), QStringLiteral("BE"));
+    EXPECT_EQ(stored->SC_StoreSta(), QStringLiteral("VL"));
+    EXPECT_EQ(stored->SC_CountryList(), QStringLiteral("BE"));
 
     // Without a stored country: the user's, else one chosen by the interface language.
     auto absent = openSite(QString());
-    const QString computed = absent->GetSC_StoreCnt();
+    const QString computed = absent->SC_StoreCnt();
     EXPECT_EQ(computed.size(), 2);
     const QLocale::Territory territory = QLocale::system().territory();
     if (territory != QLocale::AnyTerritory)
         EXPECT_EQ(computed, QLocale::territoryToCode(territory));
     else
         EXPECT_EQ(computed, QStringLiteral("US")); // the interface runs in English here
-    EXPECT_EQ(absent->GetSC_StoreSta(), QString());
-    EXPECT_EQ(absent->GetSC_CountryList(), computed);
+    EXPECT_EQ(absent->SC_StoreSta(), QString());
+    EXPECT_EQ(absent->SC_CountryList(), computed);
 
     // An empty stored country is computed too; an empty stored list stays empty.
     auto empty = openSite(
         Shopcart(QStringLiteral("<countries><store_cnt></store_cnt><list></list></countries>")));
-    EXPECT_EQ(empty->GetSC_StoreCnt(), computed);
-    EXPECT_EQ(empty->GetSC_CountryList(), QString());
+    EXPECT_EQ(empty->SC_StoreCnt(), computed);
+    EXPECT_EQ(empty->SC_CountryList(), QString());
 }
 
 TEST_F(SiteShopTest, DisplayCatalogReference_DefaultsToTrue)
@@ -510,11 +510,11 @@ TEST_F(SiteShopTest, StoreCountry_WithoutStoredValue_IsTheUsersCountry)
     auto site = openSite(QString());
     {
         ScopedUserLocale belgium(QStringLiteral("nl_BE"));
-        EXPECT_EQ(site->GetSC_StoreCnt(), QStringLiteral("BE"));
+        EXPECT_EQ(site->SC_StoreCnt(), QStringLiteral("BE"));
     }
     {
         // The C locale names no country: the interface language chooses.
         ScopedUserLocale none(QStringLiteral("C"));
-        EXPECT_EQ(site->GetSC_StoreCnt(), QStringLiteral("US"));
+        EXPECT_EQ(site->SC_StoreCnt(), QStringLiteral("US"));
     }
 }
