@@ -169,7 +169,8 @@ static void DropObsoleteSettings(TConvert &c)
     TXMLParser &doc = c.doc;
     doc.DeleteTag(QStringLiteral("site.general.maxitemperorder"));
     if (doc.FindTag(QStringLiteral("site.general.displayshippingcolumn"))) {
-        doc.WriteBool(QStringLiteral("site.shopcart.shippings.displayshippingweight"),
+        // Moved to where the shop's setting reads it, so that the user's choice survives.
+        doc.WriteBool(QStringLiteral("site.shopcart.displayshippingweight"),
                       doc.ReadBool(QStringLiteral("site.general.displayshippingcolumn")));
         doc.DeleteTag(QStringLiteral("site.general.displayshippingcolumn"));
     }

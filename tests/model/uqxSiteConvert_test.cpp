@@ -342,11 +342,12 @@ TEST_F(SiteConvertTest, ObsoleteShopSettings_AreDroppedOrMoved)
 {
     auto site =
         open(Doc(current(), QStringLiteral("<maxitemperorder>3</maxitemperorder>"
-                                           "<displayshippingcolumn>1</displayshippingcolumn>")));
+                                           "<displayshippingcolumn>0</displayshippingcolumn>")));
     TXMLParser &doc = *site->FXMLData;
     EXPECT_EQ(doc.FindTag(QStringLiteral("site.general.maxitemperorder")), nullptr);
     EXPECT_EQ(doc.FindTag(QStringLiteral("site.general.displayshippingcolumn")), nullptr);
-    EXPECT_TRUE(doc.ReadBool(QStringLiteral("site.shopcart.shippings.displayshippingweight")));
+    // The old choice reaches the setting that reads it (shown by default).
+    EXPECT_FALSE(site->DisplayShippingWeight());
 }
 
 TEST_F(SiteConvertTest, TopicGroupErrors_PointAtTheNearestGroupBefore)
