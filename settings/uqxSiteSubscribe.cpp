@@ -29,10 +29,12 @@ QX_SITE_SETTER (SubscribeEndDate,        DateTime,  u"site.iserv / mailinglist.p
 
 // Texts
 
-// A shop invites with an offer; any other site with its newsletter.
+// A shop invites with an offer; any other site with its newsletter. The percent sign of the offer
+// is plain text, not a format directive, so that each language may write the figure its own way.
 QString TQxSite::SubscribePopupTitle() const
 {
     const QString def =
+        // xgettext:no-c-format
         IsPriceUsed() ? _("Don't leave without getting 15% off") : _("Subscribe to our newsletter");
     return QxSettings::GetOr(*this, kRowSubscribePopupTitle, def);
 }
@@ -40,6 +42,7 @@ QString TQxSite::SubscribePopupTitle() const
 QString TQxSite::SubscribePopupMessage() const
 {
     const QString def = IsPriceUsed()
+                            // xgettext:no-c-format
                             ? _("Join our club to get 15% off your purchase. Offer valid until "
                                 "12/31")
                             : _("Leave us your email address to be informed each month of our "
