@@ -210,6 +210,26 @@ bool TQxMediaLib::MediaExists(const QString &uid) const
     return !uid.isEmpty() && FindMedia(uid) != nullptr;
 }
 
+QString TQxMediaLib::GetMediaAlt(const QString &mediaUID) const
+{
+    const TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
+    if (!media)
+        return QString();
+    const QString key =
+        QStringLiteral("alt") + (FParentSite ? FParentSite->LanguageSuffix() : QString());
+    return media->FindTag(key) ? media->ReadString(key) : media->ReadString(QStringLiteral("alt"));
+}
+
+void TQxMediaLib::SetMediaAlt(const QString &mediaUID, const QString &alt)
+{
+    TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
+    if (!media)
+        return;
+    media->WriteString(
+        QStringLiteral("alt") + (FParentSite ? FParentSite->LanguageSuffix() : QString()), alt);
+    FModified = true;
+}
+
 QString TQxMediaLib::GetMediaSrc(const QString &uid) const
 {
     const TXMLTag *media = uid.isEmpty() ? nullptr : FindMedia(uid);

@@ -62,6 +62,13 @@ public:
                      const QString &description, const QString &alt, int maxExtent);
     // A "media" entry with exactly that uid exists.
     bool MediaExists(const QString &uid) const;
+    // The alternative text of a medium in the language being edited or generated ("alt" + the
+    // site's language suffix), the main language's when that language has none; empty for an
+    // unknown uid.
+    QString GetMediaAlt(const QString &mediaUID) const;
+    // Writes the alternative text of the current language and marks the catalogue modified;
+    // nothing for an unknown uid.
+    void SetMediaAlt(const QString &mediaUID, const QString &alt);
     // The path the medium was imported from (lower case); empty for an unknown uid.
     QString GetMediaSrc(const QString &uid) const;
     // The full path of the stored file that suits a display size of szMin pixels: a file kept

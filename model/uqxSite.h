@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "locale/sNKPOFile.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxPageRef.h"
 #include "theme/uqxTheme.h"
@@ -1295,6 +1296,12 @@ public:
     // Every translatable text of the site document, in a fixed order; bQuorelMode leaves out the
     // site title, the page file names and the topics under construction.
     void EnumLocStrings(QList<TLocString> &sl, bool bQuorelMode);
+    // bWrite false writes the site's published texts as a PO file for translators, one entry
+    // per distinct text with the pages it shows on; bWrite true reads such a file and replaces
+    // each text by its translation (pictures' alternative texts in the current language).
+    void RW2POFile(const QString &POFilename, bool bWrite);
+    // An HTML page listing every text in a two-column table for a translator.
+    QString EnumLocStringsAsHTML(bool bQuorelMode);
     // The codes of the site's sub-languages, switched off or not, in menu order; an entry whose
     // name is no valid language code (IsValidLanguageCode) is no language and is left out.
     void FillLanguageList(QStringList &sl) const;
@@ -1620,6 +1627,9 @@ public:
     QString FML_LC_CurrentDef;
     QString FML_LC_SiteUsr;
     QString FML_LC_SiteDef;
+    // The site's PO catalogue of the current language, sorted: "_locales/" + code + ".po" of
+    // the data folder; empty when the site has none.
+    TPOFile FML_POFile;
 
 private:
     void Open(bool bReadData);

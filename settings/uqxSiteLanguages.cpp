@@ -184,6 +184,12 @@ void TQxSite::FML_LoadLCFiles()
     FML_LC_CurrentDef = ReadCatalogue(GetLCSiteMessagesDefaultFile(FML_LCID, false));
     FML_LC_SiteUsr = ReadCatalogue(GetLCSiteMessagesFile(FDirData, siteLCID, false));
     FML_LC_SiteDef = ReadCatalogue(GetLCSiteMessagesDefaultFile(siteLCID, true));
+    // The code becomes part of a file name: one that a document slipped in is not used.
+    if (!FDirData.isEmpty() && IsValidLanguageCode(FML_LangISO639))
+        ReadPOFile(FDirData + QStringLiteral("_locales/") + FML_LangISO639 + QStringLiteral(".po"),
+                   FML_POFile, true);
+    else
+        FML_POFile.clear();
 }
 
 QString TQxSite::_LC(const QString &szMsgId) const

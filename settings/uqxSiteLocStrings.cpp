@@ -2,11 +2,18 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "locale/sNKPOFile.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
+
+#include <QHash>
 
 #include <initializer_list>
 #include <stdexcept>
@@ -300,4 +307,179 @@ void TQxSite::ConvertToMonoLang(const QString &ISO639Code)
     // later edits would go to values that no longer exist.
     SetFMLVars(ISO639Code, true);
     SetSiteIsMultilingual(false);
+}
+
+// Exports of the texts for translators
+
+static const QString kCRLF = QStringLiteral("\r\n");
+
+// Texts that read the same in every language: nothing for a translator.
+static bool IsReservedWord(const QString &value)
+{
+    static const QStringList words = {QStringLiteral("&nbsp;"),   QStringLiteral("<br>"),
+                                      QStringLiteral("<br/>"),    QStringLiteral("<br />"),
+                                      QStringLiteral("<p></p>"),  QStringLiteral("<p>&nbsp;</p>"),
+                                      QStringLiteral("-"),        QStringLiteral("http://"),
+                                      QStringLiteral("https://"), QStringLiteral("mailto:")};
+    return words.contains(value.trimmed(), Qt::CaseInsensitive);
+}
+
+// Blank texts, placeholders such as %QX-PRIVACY% that the pages replace, and reserved words.
+static bool SkipForTranslators(const QString &value)
+{
+    if (value.trimmed().isEmpty() || IsReservedWord(value))
+        return true;
+    const QString plain = HTMLToText(value).trimmed();
+    return plain.startsWith(u'%') && plain.endsWith(u'%');
+}
+
+// The text of an element, marked-element or attribute entry as the pages show it.
+static QString ReadEntryText(const TQxSite::TLocString &entry)
+{
+    if (entry.Key.startsWith(u'*'))
+        return entry.Base->GetAttr(entry.Key.mid(1));
+    if (entry.Key.startsWith(u'='))
+        return RemoveTextMarkers(entry.Base->ReadString(entry.Key.mid(1)));
+    return entry.Base->ReadString(entry.Key);
+}
+
+namespace {
+
+// The site in publish mode, so that page names are those of the published site, and the wait
+// cursor, both for as long as the export runs, whatever passes.
+class TPublishNamesScope
+{
+public:
+    explicit TPublishNamesScope(TQxSite &site)
+        : FSite(site)
+    {
+        FSite.SetMode(QStringLiteral("publish"));
+    }
+    ~TPublishNamesScope() { FSite.SetMode(QStringLiteral("design")); }
+    TPublishNamesScope(const TPublishNamesScope &) = delete;
+    TPublishNamesScope &operator=(const TPublishNamesScope &) = delete;
+
+private:
+    TQxSite &FSite;
+    TNKWaitCursor FWaitCursor;
+};
+
+} // namespace
+
+void TQxSite::RW2POFile(const QString &POFilename, bool bWrite)
+{
+    TPOFile catalogue;
+    if (bWrite)
+        ReadPOFile(POFilename, catalogue, true);
+
+    const TPublishNamesScope scope(*this);
+    const QString absoluteURL = GetAbsoluteURL();
+    const QString pagesBase =
+        (absoluteURL.isEmpty() ? QString() : absoluteURL + u'/') + SiteISO639Code() + u'/';
+    // The address of the page that shows a text of a topic; empty for the site's own texts.
+    const auto pageAddress = [this, &pagesBase](TXMLTag *base) {
+        TXMLTag *item = nullptr;
+        for (TXMLTag *tag = base; tag; tag = tag->Parent()) {
+            if (!item && tag->Name().compare(QLatin1String("item"), Qt::CaseInsensitive) == 0)
+                item = tag;
+            if (tag->Name().compare(QLatin1String("topic"), Qt::CaseInsensitive) != 0)
+                continue;
+            TQxTopic *topic = FTopicList
+                                  ? FTopicList->GetTopicByUID(tag->GetAttr(QStringLiteral("uid")))
+                                  : nullptr;
+            return topic ? pagesBase + GetPageFN(TQxPageRef(topic), item) : QString();
+        }
+        return QString();
+    };
+
+    QHash<QString, qsizetype> known;
+    const auto add = [&catalogue, &known](const QString &text, const QString &comment,
+                                          const QString &reference) {
+        if (const auto found = known.constFind(text); found != known.constEnd()) {
+            POEntry &entry = catalogue[*found];
+            if (!comment.isEmpty() && !entry.extracted_comments.split(kCRLF).contains(comment))
+                entry.extracted_comments +=
+                    (entry.extracted_comments.isEmpty() ? QString() : kCRLF) + comment;
+            return;
+        }
+        POEntry entry;
+        entry.untranslated_string = text;
+        const QString plain = HTMLToText(text);
+        if (plain != text)
+            entry.translator_comments = plain;
+        entry.extracted_comments = comment;
+        entry.references = reference;
+        known.insert(text, catalogue.size());
+        catalogue.append(entry);
+    };
+
+    QList<TLocString> sl;
+    EnumLocStrings(sl, true);
+    for (const TLocString &entry : std::as_const(sl)) {
+        if (entry.Key.startsWith(u'#')) {
+            if (!FMediaLib)
+                continue;
+            const QString muid = entry.Base->ReadString(QStringLiteral("muid"));
+            const QString alt = FMediaLib->GetMediaAlt(muid);
+            if (bWrite) {
+                const QString translation = POTranslate(catalogue, alt);
+                if (translation != alt)
+                    FMediaLib->SetMediaAlt(muid, translation);
+            } else if (!alt.isEmpty()) {
+                // An empty source text would clash with the header entry of the file.
+                add(alt, QStringLiteral("picture alt"), QStringLiteral("muid=") + muid);
+            }
+            continue;
+        }
+
+        const QString value = ReadEntryText(entry);
+        if (bWrite) {
+            // Only a translated text is written: writing every value back would turn missing
+            // elements, which read as their settings' defaults, into empty ones.
+            const QString translation = POTranslate(catalogue, value);
+            if (translation == value)
+                continue;
+            if (entry.Key.startsWith(u'*'))
+                entry.Base->SetAttr(entry.Key.mid(1), translation);
+            else
+                entry.Base->WriteString(ElementPath(entry.Key), translation);
+        } else if (!SkipForTranslators(value)) {
+            add(value, pageAddress(entry.Base), QString());
+        }
+    }
+
+    if (bWrite) {
+        SetModified(true);
+    } else if (!WritePOFile(POFilename, catalogue, false)) {
+        LogEvent(QStringLiteral("The PO file \"%1\" could not be written").arg(POFilename));
+    }
+}
+
+QString TQxSite::EnumLocStringsAsHTML(bool bQuorelMode)
+{
+    const TPublishNamesScope scope(*this);
+    QString result = QStringLiteral("<!DOCTYPE html><head><meta charset=\"utf-8\"><style>"
+                                    "td{width:50%}</style></head><html><body><table>\r\n");
+    QList<TLocString> sl;
+    EnumLocStrings(sl, bQuorelMode);
+    int number = 0;
+    for (const TLocString &entry : std::as_const(sl)) {
+        QString text;
+        if (entry.Key.startsWith(u'#')) {
+            if (FMediaLib)
+                text = FMediaLib->GetMediaAlt(entry.Base->ReadString(QStringLiteral("muid")));
+        } else {
+            text = ReadEntryText(entry);
+            if (SkipForTranslators(text))
+                continue;
+        }
+        ++number;
+        const QString n = QString::number(number);
+        result +=
+            QStringLiteral("<tr") +
+            (number % 2 == 0 ? QStringLiteral(" style=\"background-color:#E0E0E0\"") : QString()) +
+            QStringLiteral("><td><!--EN-") + n + QStringLiteral("-->") + text +
+            QStringLiteral("<!--------------></td><td>TODO_") + n + QStringLiteral("</td></tr>");
+    }
+    return result + QStringLiteral("</table></body></html>");
 }

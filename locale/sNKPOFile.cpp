@@ -1,0 +1,300 @@
+#include "locale/sNKPOFile.h"
+
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "locale/sNKLocale.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <exception>
+
+static const QString kCRLF = QStringLiteral("\r\n");
+static const QString kFirstLine = QStringLiteral("# PO FILE MADE WITH ZANVO");
+// Files of older versions wrote backslashes as they were and read every backslash-n as a line
+// break. This header field tells the escaped form apart; translators' tools keep it.
+static const QString kEscapesField = QStringLiteral("X-Zanvo-Escapes:");
+
+QString POQuote(const QString &text)
+{
+    QString body;
+    body.reserve(text.size() + 8);
+    bool multiline = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'\\':
+            body += QLatin1String("\\\\");
+            break;
+        case u'"':
+            body += QLatin1String("\\\"");
+            break;
+        case u'\t':
+            body += QLatin1String("\\t");
+            break;
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n') {
+                body += QLatin1String("\\n\"\r\n\"");
+                multiline = true;
+                ++i;
+            } else {
+                body += QLatin1String("\\r");
+            }
+            break;
+        default:
+            // A lone LF is no line break of these texts: octal keeps it apart from CR LF, so
+            // the text reads back exactly.
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                body += QStringLiteral("\\%1").arg(int(c.unicode()), 3, 8, QLatin1Char('0'));
+            else
+                body += c;
+        }
+    }
+    return multiline ? QStringLiteral("\"\"\r\n\"") + body + u'"' : u'"' + body + u'"';
+}
+
+// Every line of a comment field carries the prefix, whatever line break ended the one before:
+// a bare line would be read as a line of the entry itself.
+static void AppendComment(QString &out, const QString &prefix, const QString &field)
+{
+    if (field.isEmpty())
+        return;
+    QString normalized = field;
+    normalized.replace(kCRLF, QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (const QString &line : normalized.split(u'\n'))
+        out += prefix + line + kCRLF;
+}
+
+QString GeneratePOText(const TPOFile &catalogue)
+{
+    const QLocale locale = GetUserLocale();
+    const QDateTime now = QDateTime::currentDateTime();
+    QString out = kFirstLine + kCRLF;
+    out += QStringLiteral("# DATE : ") + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+           now.time().toString(QStringLiteral("HH:mm:ss")) + kCRLF;
+    out += QStringLiteral("# \r\nmsgid \"\"\r\nmsgstr \"\"\r\n");
+    out += QStringLiteral("\"MIME-Version: 1.0\\n\"\r\n");
+    out += QStringLiteral("\"Content-Type: text/plain; charset=utf-8\\n\"\r\n");
+    out += QStringLiteral("\"Content-Transfer-Encoding: 8bit\\n\"\r\n");
+    out += u'"' + kEscapesField + QStringLiteral(" standard\\n\"\r\n");
+    for (const POEntry &entry : catalogue) {
+        out += kCRLF;
+        AppendComment(out, QStringLiteral("# "), entry.translator_comments);
+        AppendComment(out, QStringLiteral("#. "), entry.extracted_comments);
+        AppendComment(out, QStringLiteral("#, "), entry.flags);
+        AppendComment(out, QStringLiteral("#: "), entry.references);
+        out += QStringLiteral("msgid ") + POQuote(entry.untranslated_string) + kCRLF;
+        out += QStringLiteral("msgstr ") + POQuote(entry.translated_string) + kCRLF;
+    }
+    return out;
+}
+
+bool WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
+{
+    if (bSort)
+        SortPOFile(catalogue);
+    // No byte-order mark: gettext's own tools refuse a file that starts with one.
+    return WriteUTF8TextFile(fileName, GeneratePOText(catalogue), false);
+}
+
+static int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+static QString Unescape(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c != u'\\' || i + 1 >= s.size()) {
+            out += c;
+            continue;
+        }
+        const char16_t n = s.at(++i).unicode();
+        switch (n) {
+        case u'n':
+            out += kCRLF;
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'a':
+            out += QChar(7);
+            break;
+        case u'b':
+            out += QChar(8);
+            break;
+        case u'f':
+            out += QChar(12);
+            break;
+        case u'v':
+            out += QChar(11);
+            break;
+        case u'\\':
+        case u'"':
+        case u'\'':
+        case u'?':
+            out += QChar(n);
+            break;
+        default:
+            if (n >= u'0' && n <= u'7') {
+                int value = n - u'0';
+                for (int digits = 1; digits < 3 && i + 1 < s.size(); ++digits) {
+                    const char16_t d = s.at(i + 1).unicode();
+                    if (d < u'0' || d > u'7')
+                        break;
+                    value = value * 8 + (d - u'0');
+                    ++i;
+                }
+                out += QChar(char16_t(value));
+            } else if (n == u'x' && i + 1 < s.size() && HexDigit(s.at(i + 1)) >= 0) {
+                int value = 0;
+                for (int digits = 0; digits < 4 && i + 1 < s.size() && HexDigit(s.at(i + 1)) >= 0;
+                     ++digits)
+                    value = value * 16 + HexDigit(s.at(++i));
+                out += QChar(char16_t(value));
+            } else {
+                // Not an escape of the format: kept as written.
+                out += u'\\';
+                out += QChar(n);
+            }
+        }
+    }
+    return out;
+}
+
+static QString UnescapeOlderForm(QString s)
+{
+    return s.replace(QLatin1String("\\n"), kCRLF)
+        .replace(QLatin1String("\\\""), QStringLiteral("\""));
+}
+
+// The text between the quotes of a quoted line piece; a line without its closing quote loses
+// nothing but the quote it lacks.
+static QString Unquoted(QString piece)
+{
+    while (!piece.isEmpty() && piece.back().isSpace())
+        piece.chop(1);
+    if (piece.endsWith(u'"'))
+        piece.chop(1);
+    return piece;
+}
+
+void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
+{
+    catalogue.clear();
+    QString text;
+    try {
+        text = ReadTextFileEnc(fileName, TEncoding::UTF8);
+    } catch (const std::exception &) {
+        return;
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(kCRLF);
+
+    qsizetype headerEnd = 0;
+    while (headerEnd < lines.size() && !lines.at(headerEnd).trimmed().isEmpty())
+        ++headerEnd;
+    bool olderForm = !lines.isEmpty() && lines.first() == kFirstLine;
+    for (qsizetype i = 0; olderForm && i < headerEnd; ++i) {
+        if (lines.at(i).contains(kEscapesField, Qt::CaseInsensitive))
+            olderForm = false;
+    }
+
+    static const QStringList headerValues = {QStringLiteral("\"MIME-Version:"),
+                                             QStringLiteral("\"Content-Type:"),
+                                             QStringLiteral("\"Content-Transfer-Encoding:")};
+    lines.removeIf([](const QString &line) {
+        return std::any_of(headerValues.begin(), headerValues.end(), [&line](const QString &v) {
+            return line.startsWith(v, Qt::CaseInsensitive);
+        });
+    });
+
+    qsizetype i = 0;
+    while (i < lines.size() && !lines.at(i).trimmed().isEmpty())
+        ++i;
+
+    const auto readText = [&lines, &i, olderForm](qsizetype keywordLength) {
+        QString value = Unquoted(lines.at(i).mid(keywordLength));
+        while (i + 1 < lines.size() && lines.at(i + 1).startsWith(u'"')) {
+            ++i;
+            value += Unquoted(lines.at(i).mid(1));
+        }
+        return olderForm ? UnescapeOlderForm(value) : Unescape(value);
+    };
+    const auto appendLine = [](QString &field, const QString &line) {
+        if (!field.isEmpty())
+            field += kCRLF;
+        field += line;
+    };
+
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().isEmpty()) {
+            // Several blank lines in a row start one entry, not a run of empty ones.
+            if (i + 1 < lines.size() && (catalogue.isEmpty() || catalogue.last() != POEntry()))
+                catalogue.append(POEntry());
+            continue;
+        }
+        if (catalogue.isEmpty())
+            continue;
+        POEntry &entry = catalogue.last();
+        if (line.startsWith(QLatin1String("# ")))
+            appendLine(entry.translator_comments, line.mid(2));
+        else if (line.startsWith(QLatin1String("#. ")))
+            appendLine(entry.extracted_comments, line.mid(3));
+        else if (line.startsWith(QLatin1String("#, ")))
+            appendLine(entry.flags, line.mid(3));
+        else if (line.startsWith(QLatin1String("#: ")))
+            appendLine(entry.references, line.mid(3));
+        else if (line.startsWith(QLatin1String("msgid \"")))
+            entry.untranslated_string = readText(7);
+        else if (line.startsWith(QLatin1String("msgstr \"")))
+            entry.translated_string = readText(8);
+    }
+    // A trailing blank line of a file that another tool ended with two line breaks.
+    if (!catalogue.isEmpty() && catalogue.last() == POEntry())
+        catalogue.removeLast();
+
+    if (bSort)
+        SortPOFile(catalogue);
+}
+
+void SortPOFile(TPOFile &catalogue)
+{
+    std::stable_sort(catalogue.begin(), catalogue.end(), [](const POEntry &a, const POEntry &b) {
+        return a.untranslated_string < b.untranslated_string;
+    });
+}
+
+QString POTranslate(const TPOFile &catalogue, const QString &text)
+{
+    qsizetype low = 0;
+    qsizetype high = catalogue.size() - 1;
+    while (low <= high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int order = text.compare(catalogue.at(middle).untranslated_string);
+        if (order == 0) {
+            const QString &translation = catalogue.at(middle).translated_string;
+            return translation.isEmpty() ? text : translation;
+        }
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return text;
+}
