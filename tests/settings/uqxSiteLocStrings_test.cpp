@@ -2,9 +2,14 @@
 
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "locale/sNKPOFile.h"
+#include "model/uqxTopicList.h"
 
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -384,4 +389,116 @@ TEST_F(SiteLocStringsTest, ConvertToMonoLang_MainLanguageKeepsMainTextsAndDropsO
     EXPECT_TRUE(languages.isEmpty());
     EXPECT_EQ(site->SiteLCID(), int(LanguageCodeToLCID(QStringLiteral("en"))));
     EXPECT_FALSE(site->SiteIsMultilingual());
+}
+
+// Texts for translators
+
+TEST_F(SiteLocStringsTest, RW2POFile_ExportsEachTextOnceWithItsPages)
+{
+    QDir().mkpath(siteDir());
+    QFile media(siteDir() + QStringLiteral("/medialib.xml"));
+    ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+    media.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><medialib>"
+                "<media uid=\"m1\"><dstfn>a.jpg</dstfn><alt>A dog</alt></media>"
+                "<media uid=\"m2\"><dstfn>b.jpg</dstfn></media></medialib>");
+    media.close();
+    const auto pictures = QStringLiteral("<picture used=\"yes\"><piclist><pic><muid>m1</muid></pic>"
+                                         "<pic><muid>m2</muid></pic></piclist></picture>");
+    auto site =
+        openSite(QStringLiteral("<general><lcid>1033</lcid><title>Site</title></general>"
+                                "<host><remote_site>https://example.com</remote_site></host>"
+                                "<tos><title>  </title><text>%QX-PRIVACY%</text></tos><topics>") +
+                 Topic(QStringLiteral("t1"), QStringLiteral("<name>Home</name>"),
+                       QStringLiteral("<brickval uid=\"p1\"><title>Shared</title>"
+                                      "<text>&lt;p&gt;Hello&lt;/p&gt;</text>") +
+                           pictures + QStringLiteral("</brickval>")) +
+                 Topic(QStringLiteral("t2"), QStringLiteral("<name>Article</name>"),
+                       QStringLiteral("<brickval uid=\"p2\"><title>Shared</title>"
+                                      "<text>&lt;b&gt;%QX-X%&lt;/b&gt;</text><table><cols>1</cols>"
+                                      "<rows>1</rows><cells><c0r0>&amp;nbsp;</c0r0></cells></table>"
+                                      "</brickval>")) +
+                 QStringLiteral("</topics>"));
+
+    site->SetMode(QStringLiteral("publish"));
+    const QString home = QStringLiteral("https://example.com/en/") +
+                         site->GetPageFN(site->FTopicList->GetTopicByUID(QStringLiteral("t1")));
+    const QString article = QStringLiteral("https://example.com/en/") +
+                            site->GetPageFN(site->FTopicList->GetTopicByUID(QStringLiteral("t2")));
+    site->SetMode(QStringLiteral("design"));
+
+    const QString fileName = filePath(QStringLiteral("texts.po"));
+    site->RW2POFile(fileName, false);
+    EXPECT_TRUE(site->FGP_Design);
+
+    TPOFile read;
+    ReadPOFile(fileName, read, false);
+    QStringList msgids;
+    for (const POEntry &entry : read)
+        msgids << entry.untranslated_string;
+    // The site title, blank texts, placeholders, reserved words and empty alt texts are left out.
+    EXPECT_EQ(msgids, QStringList({"Home", "Shared", "<p>Hello</p>", "A dog", "Article"}));
+    ASSERT_EQ(read.size(), 5);
+    EXPECT_EQ(read.at(0).extracted_comments, home);
+    EXPECT_EQ(read.at(1).extracted_comments, home + QStringLiteral("\r\n") + article);
+    EXPECT_EQ(read.at(1).translator_comments, QString());
+    EXPECT_EQ(read.at(2).translator_comments.trimmed(), u"Hello");
+    EXPECT_EQ(read.at(3).extracted_comments, u"picture alt");
+    EXPECT_EQ(read.at(3).references, u"muid=m1");
+}
+
+TEST_F(SiteLocStringsTest, RW2POFile_ImportReplacesTranslatedTextsOnly)
+{
+    auto site = openSite(
+        QStringLiteral("<general><lcid>1033</lcid></general><themedata><logo><slogan>Slogan"
+                       "</slogan></logo></themedata><topics>") +
+        Topic(QStringLiteral("t1"), QStringLiteral("<name>Home</name>"),
+              QStringLiteral("<brickval uid=\"p1\"><text>Untranslated</text><planprice>"
+                             "<planprices><planprice><label>a¤¤CR¤¤b</label></planprice>"
+                             "</planprices></planprice></brickval>"),
+              QStringLiteral("<shopinfo><subitems_defs><subitem_def name=\"Size\"/>"
+                             "</subitems_defs></shopinfo>")) +
+        QStringLiteral("</topics>"));
+    TPOFile catalogue = {{{}, {}, {}, {}, QStringLiteral("Slogan"), QStringLiteral("Devise")},
+                         {{}, {}, {}, {}, QStringLiteral("Home"), QStringLiteral("Accueil")},
+                         {{}, {}, {}, {}, QStringLiteral("a\r\nb"), QStringLiteral("x\r\ny")},
+                         {{}, {}, {}, {}, QStringLiteral("Size"), QStringLiteral("Taille")},
+                         {{}, {}, {}, {}, QStringLiteral("Untranslated"), QString()}};
+    const QString fileName = filePath(QStringLiteral("texts.po"));
+    ASSERT_TRUE(WritePOFile(fileName, catalogue, false));
+
+    site->RW2POFile(fileName, true);
+    EXPECT_TRUE(site->Modified());
+    EXPECT_TRUE(site->FGP_Design);
+    EXPECT_EQ(Read(*site, QStringLiteral("site.themedata.logo.slogan")), u"Devise");
+    EXPECT_EQ(Read(*site, QStringLiteral("site.topics.topic.general.name")), u"Accueil");
+    const QString para = QStringLiteral("site.topics.topic.data.items.item.brickvals.brickval.");
+    EXPECT_EQ(Read(*site, para + QStringLiteral("text")), u"Untranslated");
+    EXPECT_EQ(Read(*site, para + QStringLiteral("planprice.planprices.planprice.label")),
+              QStringLiteral("x\r\ny"));
+    const TXMLTag *def =
+        std::as_const(*site->FXMLData)
+            .FindTag(QStringLiteral("site.topics.topic.data.items.item.shopinfo.subitems_defs."
+                                    "subitem_def"));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->GetAttr(QStringLiteral("name")), u"Taille");
+    // Texts the document lacks keep reading as their settings' defaults.
+    EXPECT_FALSE(Exists(*site, QStringLiteral("site.themedata.searchbox.placeholder")));
+    EXPECT_FALSE(Exists(*site, para + QStringLiteral("title")));
+}
+
+TEST_F(SiteLocStringsTest, EnumLocStringsAsHTML_NumbersAndShadesRows)
+{
+    auto site = openSite(QStringLiteral("<general><lcid>1033</lcid><title>One</title></general>"
+                                        "<tos><title>&lt;b&gt;Two&lt;/b&gt;</title><text>Three"
+                                        "</text></tos><topics/>"));
+    EXPECT_EQ(
+        site->EnumLocStringsAsHTML(false),
+        QStringLiteral("<!DOCTYPE html><head><meta charset=\"utf-8\"><style>td{width:50%}</style>"
+                       "</head><html><body><table>\r\n"
+                       "<tr><td><!--EN-1-->One<!--------------></td><td>TODO_1</td></tr>"
+                       "<tr style=\"background-color:#E0E0E0\"><td><!--EN-2--><b>Two</b>"
+                       "<!--------------></td><td>TODO_2</td></tr>"
+                       "<tr><td><!--EN-3-->Three<!--------------></td><td>TODO_3</td></tr>"
+                       "</table></body></html>"));
+    EXPECT_FALSE(site->EnumLocStringsAsHTML(true).contains(u"One"));
 }
