@@ -502,3 +502,18 @@ TEST_F(SiteLocStringsTest, EnumLocStringsAsHTML_NumbersAndShadesRows)
                        "</table></body></html>"));
     EXPECT_FALSE(site->EnumLocStringsAsHTML(true).contains(u"One"));
 }
+
+TEST_F(SiteLocStringsTest, LanguageStateLoadsThePOCatalogueOfItsLanguage)
+{
+    auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general>") + Multilingual);
+    const QString folder = site->FDirData + QStringLiteral("_locales/");
+    QDir().mkpath(folder);
+    TPOFile de = {{{}, {}, {}, {}, QStringLiteral("b"), QStringLiteral("B")},
+                  {{}, {}, {}, {}, QStringLiteral("a"), QStringLiteral("A")}};
+    ASSERT_TRUE(WritePOFile(folder + QStringLiteral("de.po"), de, false));
+
+    site->SetFMLVars(QStringLiteral("de"), true);
+    EXPECT_EQ(POTranslate(site->FML_POFile, QStringLiteral("a")), u"A") << "sorted when loaded";
+    site->SetFMLVars(QStringLiteral("fr"), true);
+    EXPECT_TRUE(site->FML_POFile.isEmpty());
+}
