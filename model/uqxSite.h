@@ -1341,6 +1341,39 @@ public:
     // or a copy fails.
     void CopyDatePickerLangFiles();
 
+    // The calendar vocabulary of a language from the date-picker locale scripts of the program's
+    // templates. sLang is a two-letter language code; empty (or the main language) stands for the
+    // language being generated. Every call reads the script anew; a missing script or entry
+    // gives empty texts (false, 1) and nothing is reported.
+    // The script of the language: the main language takes the country variant of SiteLCID when
+    // one exists; a language without a script takes the en-GB one.
+    QString GetLocDateFile(const QString &sLang) const;
+    // The suffix of the script that the generated pages load ("fr", "pt-BR"), or empty.
+    QString DatePickerLangExt() const;
+    // Day names, Sunday first, as JavaScript array content: nShortName 1 short, 2 shortest, any
+    // other value long. nWeekDay counts from 1 (Sunday); empty beyond the list.
+    QString ReadLocWeekDays(quint8 nShortName, const QString &sLang) const;
+    QString ReadLocWeekDayName(int nWeekDay, quint8 nShortName, const QString &sLang) const;
+    // Month names as JavaScript array content; nMonth counts from 1.
+    QString ReadLocMonths(bool bShortName, const QString &sLang) const;
+    QString ReadLocMonthName(int nMonth, bool bShortName, const QString &sLang) const;
+    // The column title of week numbers (bShortName has no effect).
+    QString ReadLocWeekHeaderName(bool bShortName, const QString &sLang) const;
+    // The date format in jQuery UI notation; for "en" the site's UserDateFormat translated to it.
+    QString ReadLocDateFormat(const QString &sLang) const;
+    // The first day of the week, 1 for Sunday.
+    int ReadLocFirstWeekDay(const QString &sLang) const;
+    QString ReadLocTextClose(const QString &sLang) const;
+    QString ReadLocTextPrevious(const QString &sLang) const;
+    QString ReadLocTextNext(const QString &sLang) const;
+    QString ReadLocTextToday(const QString &sLang) const;
+    bool ReadLocShowMonthAfterYear(const QString &sLang) const;
+    // sDate ("yyyy-mm-dd") by the language's date format (sFmt "d": two-digit year, "D":
+    // four-digit year) or in words (see DatePickerDateInWords); only sFmt's first character
+    // counts. Empty for an empty date or form, or without a script. Throws std::runtime_error
+    // for a date that does not exist.
+    QString FormatLocDate(const QString &sDate, const QString &sFmt, const QString &sLang) const;
+
     // Settings of the site document that the site object itself needs.
     // FML_LangISO639Ext.
     QString LanguageSuffix() const override { return FML_LangISO639Ext; }
