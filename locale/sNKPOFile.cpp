@@ -1,5 +1,6 @@
 #include "locale/sNKPOFile.h"
 
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/sNKLocale.h"
 
@@ -97,18 +98,6 @@ bool WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
     return WriteUTF8TextFile(fileName, GeneratePOText(catalogue), false);
 }
 
-static int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 static QString Unescape(const QString &s)
 {
     QString out;
@@ -159,11 +148,11 @@ static QString Unescape(const QString &s)
                     ++i;
                 }
                 out += QChar(char16_t(value));
-            } else if (n == u'x' && i + 1 < s.size() && HexDigit(s.at(i + 1)) >= 0) {
+            } else if (n == u'x' && i + 1 < s.size() && HexDigitValue(s.at(i + 1)) >= 0) {
                 int value = 0;
-                for (int digits = 0; digits < 4 && i + 1 < s.size() && HexDigit(s.at(i + 1)) >= 0;
+                for (int digits = 0; digits < 4 && i + 1 < s.size() && HexDigitValue(s.at(i + 1)) >= 0;
                      ++digits)
-                    value = value * 16 + HexDigit(s.at(++i));
+                    value = value * 16 + HexDigitValue(s.at(++i));
                 out += QChar(char16_t(value));
             } else {
                 // Not an escape of the format: kept as written.
