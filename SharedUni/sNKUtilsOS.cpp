@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QPalette>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -187,6 +189,20 @@ static std::optional<bool> portalColorScheme()
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return ColorSchemeIsDark(reply.arguments().constFirst());
+}
+
+bool ShellOpenURL(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                     !url.host().isEmpty();
+    const bool mail = scheme == QLatin1String("mailto") && !url.path().isEmpty();
+    if (!url.isValid() || (!web && !mail)) {
+        qWarning().noquote() << "Refused to open the address" << address.left(200);
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 bool IsWindowsDarkMode()

@@ -58,6 +58,12 @@ bool IsWindowsDarkMode();
 // for no preference or an unreadable reply.
 std::optional<bool> ColorSchemeIsDark(const QVariant &portalValue);
 
+// Opens a web or mail address ("http:", "https:", "mailto:") with the desktop's program for it.
+// Any other address (a local file, a script, a program's own scheme) is refused: the texts that
+// carry links come from documents and downloads as well as from the program. False when refused
+// or when the desktop could not open it.
+bool ShellOpenURL(const QString &address);
+
 // The file system's id of the volume that holds the path, as two groups of four upper-case hex
 // digits joined by " - ", high 16 bits first ("1A2B - 3C4D"). The empty text when the volume
 // cannot be read.

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsIni.h"
+#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/uqxLocale.h"
@@ -398,4 +399,54 @@ bool RefreshMakerSettings(int timeoutMs)
         return false;
     }
     return WriteTextFile(target, text);
+}
+
+// Colour scheme
+
+static bool GDarkColorScheme = false;
+
+static QString AppColorSchemeSetting()
+{
+    return ProgramServices().Settings().ReadString(QStringLiteral("General"),
+                                                   QStringLiteral("AppColorScheme"),
+                                                   QStringLiteral("auto"));
+}
+
+bool IsDarkColorScheme()
+{
+    const QString scheme = AppColorSchemeSetting();
+    return (scheme == QLatin1String("auto") && IsWindowsDarkMode()) ||
+           scheme == QLatin1String("dark");
+}
+
+bool DarkColorScheme()
+{
+    return GDarkColorScheme;
+}
+
+void SetDarkColorScheme(bool dark)
+{
+    GDarkColorScheme = dark;
+}
+
+static bool DecideColorSchemeAgain()
+{
+    const bool dark = IsDarkColorScheme();
+    const bool changed = dark != GDarkColorScheme;
+    GDarkColorScheme = dark;
+    return changed;
+}
+
+bool SetAppColorScheme(const QString &value)
+{
+    ProgramServices().Settings().WriteString(QStringLiteral("General"),
+                                             QStringLiteral("AppColorScheme"), value);
+    return DecideColorSchemeAgain();
+}
+
+bool RefreshAutoColorScheme()
+{
+    if (AppColorSchemeSetting() != QLatin1String("auto"))
+        return false;
+    return DecideColorSchemeAgain();
 }

@@ -90,3 +90,17 @@ QString GetWebLinkURL(int linkNumber, bool noDefault = false);
 // replaces ours only when it is an INI text holding [General]; `timeoutMs` bounds each request.
 // True when a new file was stored.
 bool RefreshMakerSettings(int timeoutMs);
+
+// Colour scheme
+
+// Decides the dark colour scheme from [General] "AppColorScheme" of the settings file: "auto"
+// (the default) follows the desktop's preference, exactly "dark" is dark, anything else light.
+bool IsDarkColorScheme();
+// The program-wide colour scheme every form colours itself by; light until decided.
+bool DarkColorScheme();
+void SetDarkColorScheme(bool dark);
+// Stores the user's choice, decides the scheme again; true when it changed.
+bool SetAppColorScheme(const QString &value);
+// With "auto", decides the scheme again after the desktop changed its settings; true when it
+// changed.
+bool RefreshAutoColorScheme();

@@ -28,6 +28,18 @@ void SetDesignEditing(bool Value)
     designEditing.store(Value);
 }
 
+static std::atomic<bool> themeEditing = false;
+
+bool ThemeEditing()
+{
+    return themeEditing.load();
+}
+
+void SetThemeEditing(bool Value)
+{
+    themeEditing.store(Value);
+}
+
 void MarkSite(TQxSite &site, unsigned notes)
 {
     if (notes & NoMark)

@@ -226,6 +226,11 @@ void SetPrintMode(bool Value);
 bool DesignEditing();
 void SetDesignEditing(bool Value);
 
+// The program-wide theme-editing switch: on while the design view serves the theme editor; every
+// step frame turns it off when it is activated or left.
+bool ThemeEditing();
+void SetThemeEditing(bool Value);
+
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).
 void MarkSite(TQxSite &site, unsigned notes);
