@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifdef ZANVO_TEST_WIDGETS
+#include "SharedUni/widgets/sNKModal.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -18,5 +20,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ScopedTempHome processHome;
     TestApplication app(argc, argv);
+#ifdef ZANVO_TEST_WIDGETS
+    // No user answers a box in a test: one that nobody expected fails the test at once.
+    SetModalAnswersRequired(true);
+#endif
     return RUN_ALL_TESTS();
 }
