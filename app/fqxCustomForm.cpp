@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 TQxCustomForm::TQxCustomForm(QWidget *form)
     : FForm(form)
@@ -68,8 +69,7 @@ void TQxCustomForm::TranslateTextHints(bool again)
     const QList<QLineEdit *> edits = FForm->findChildren<QLineEdit *>();
     for (QLineEdit *edit : edits) {
         // Only the plain edit field: the derived ones hold hints of their own making.
-        if (std::strcmp(edit->metaObject()->className(), "QLineEdit") != 0 ||
-            edit->placeholderText().isEmpty())
+        if (typeid(*edit) != typeid(QLineEdit) || edit->placeholderText().isEmpty())
             continue;
         TranslateControlText(
             edit, "hint", edit->placeholderText(),

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsIni.h"
+#include "SharedUni/sNKUtilsOS.h"
 
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
@@ -577,4 +578,38 @@ TEST_F(MakerRefreshTest, AnInstalledCopy_StoresTheDownloadInItsWritableFolder)
     EXPECT_EQ(GetWebLinkURL(6, true), QStringLiteral("https://www.quorel.com/new-help.html"));
     // The settings file of the decided folders took the maker's address.
     EXPECT_TRUE(ReadBytes(folders.SettingsFile).contains("MakerWebSite"));
+}
+
+TEST(ColorScheme, OnlyTheExactWordDarkOrAutoOnADarkDesktopIsDark)
+{
+    FakeMainServices main;
+    const auto scheme = [&main](const QString &value) {
+        main.Settings().WriteString(QStringLiteral("General"), QStringLiteral("AppColorScheme"),
+                                    value);
+        return IsDarkColorScheme();
+    };
+    EXPECT_TRUE(scheme(QStringLiteral("dark")));
+    EXPECT_FALSE(scheme(QStringLiteral("Dark")));
+    EXPECT_FALSE(scheme(QStringLiteral("light")));
+    EXPECT_FALSE(scheme(QString()));
+    // Offscreen there is no portal and the palette is light.
+    EXPECT_EQ(scheme(QStringLiteral("auto")), IsWindowsDarkMode());
+}
+
+TEST(ColorScheme, AChoiceReportsAChangeOnceAndOnlyAutoFollowsTheDesktop)
+{
+    FakeMainServices main;
+    SetDarkColorScheme(false);
+    EXPECT_TRUE(SetAppColorScheme(QStringLiteral("dark")));
+    EXPECT_TRUE(DarkColorScheme());
+    EXPECT_EQ(main.Settings().ReadString(QStringLiteral("General"),
+                                         QStringLiteral("AppColorScheme"), QString()),
+              QStringLiteral("dark"));
+    EXPECT_FALSE(SetAppColorScheme(QStringLiteral("dark")));
+    // A fixed choice ignores the desktop's settings messages.
+    EXPECT_FALSE(RefreshAutoColorScheme());
+    EXPECT_TRUE(DarkColorScheme());
+    EXPECT_TRUE(SetAppColorScheme(QStringLiteral("auto")) != IsWindowsDarkMode());
+    EXPECT_FALSE(RefreshAutoColorScheme());
+    SetDarkColorScheme(false);
 }
