@@ -1,46 +1,587 @@
 #include "app/fqxMainForm.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/widgets/sNKControls.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
+#include "SharedUni/widgets/sNKShape.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+#include "model/uqxSiteList.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMap>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cstdlib>
+#include <exception>
+
+// Step frames
+
+const QList<TQxStepFrameInfo> &StepFrames()
+{
+    static const QList<TQxStepFrameInfo> frames = {
+        {10, "TQxMainFrameStart", "Sites", N_("Sites"),
+         N_("Create, delete and manage your sites in this step"), false, false, false},
+        {20, "TQxMainFrameSiteProps", "Start", N_("Start"),
+         N_("Enter site title, description and author informations in this step"), false, true,
+         true},
+        {30, "TQxMainFrameBiz", "Shop", N_("Shop"), N_("Shop configuration"), true, true, true},
+        {40, "TQxMainFrameTopics", "Topics", N_("Topics"),
+         N_("Create and manage the topics of your site in this step"), true, true, true},
+        {45, "TQxMainFrameSettings", "Settings", N_("Settings"),
+         N_("Customize advanced settings of your website in this step"), true, true, true},
+        {50, "TQxMainFrameEnd", "Publish", N_("Publish"),
+         N_("Publish and backup your site in this step"), true, false, true},
+    };
+    return frames;
+}
+
+namespace {
+struct TStepRegistry
+{
+    QMap<int, TQxStepFrameFactory> Factories;
+    std::function<bool(TQxCustomMainForm &)> ShowsThemePage;
+};
+
+TStepRegistry &Registry()
+{
+    static TStepRegistry registry;
+    return registry;
+}
+
+// The page of a step whose subsystem has not registered its frame: its title and comment.
+class TQxStepPlaceholder : public TQxCustomMainForm
+{
+public:
+    explicit TQxStepPlaceholder(QWidget *owner)
+        : TQxCustomMainForm(owner)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(32, 32, 32, 32);
+        FTitle = new QLabel(this);
+        QFont font = FTitle->font();
+        font.setPointSizeF(font.pointSizeF() * 2);
+        font.setBold(true);
+        FTitle->setFont(font);
+        FComment = new QLabel(this);
+        FComment->setWordWrap(true);
+        ExcludeFromTranslation(FTitle);
+        ExcludeFromTranslation(FComment);
+        layout->addWidget(FTitle);
+        layout->addWidget(FComment);
+        layout->addStretch();
+        AfterConstruction();
+    }
+
+    void OnActivate(bool bActivate, int Tag) override
+    {
+        TQxCustomMainForm::OnActivate(bActivate, Tag);
+        FTitle->setText(FUITitle);
+        FComment->setText(FUIComment);
+    }
+
+private:
+    QLabel *FTitle;
+    QLabel *FComment;
+};
+} // namespace
+
+void RegisterStepFrame(int FrameID, TQxStepFrameFactory factory)
+{
+    Registry().Factories.insert(FrameID, std::move(factory));
+}
+
+void RegisterThemePageTest(std::function<bool(TQxCustomMainForm &frame)> test)
+{
+    Registry().ShowsThemePage = std::move(test);
+}
+
+// The window
 
 TQxMainForm::TQxMainForm(QWidget *parent)
-    : QMainWindow(parent)
+    : TQxForm<QMainWindow>(parent)
 {
     setObjectName(QStringLiteral("QxMainForm"));
+    UpdateCaption();
     resize(1280, 800);
-    retranslate();
+
+    auto *central = new QWidget(this);
+    auto *columns = new QHBoxLayout(central);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    BuildToolbar();
+    columns->addWidget(pnlToolbar);
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    MainProgressBar = new QProgressBar(central);
+    MainProgressBar->setObjectName(QStringLiteral("MainProgressBar"));
+    MainProgressBar->setRange(0, 10);
+    MainProgressBar->setTextVisible(false);
+    MainProgressBar->setFixedHeight(4);
+    right->addWidget(MainProgressBar);
+    PageControlMain = new QStackedWidget(central);
+    PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+    right->addWidget(PageControlMain, 1);
+    columns->addLayout(right, 1);
+
+    cbxLangs = new QComboBox(central);
+    cbxLangs->setObjectName(QStringLiteral("cbxLangs"));
+    cbxLangs->setVisible(false);
+    cbxLangs->setEnabled(false);
+    ExcludeFromTranslation(cbxLangs);
+    connect(cbxLangs, &QComboBox::activated, this, [this] { cbxLangsChange(); });
+    setCentralWidget(central);
+
+    BuildWelcomePanel();
     SetQxMainServices(this);
+    AfterConstruction();
 }
 
 TQxMainForm::~TQxMainForm()
 {
+    FSiteList.reset();
+    FSiteMRU.reset();
     if (&QxMainServices() == this)
         SetQxMainServices(nullptr);
 }
 
-void TQxMainForm::retranslate()
+static QToolButton *NewToolButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QString::fromUtf8(caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(32, 32));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setMinimumHeight(64);
+    return button;
+}
+
+void TQxMainForm::BuildToolbar()
+{
+    pnlToolbar = new QFrame(this);
+    pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
+    pnlToolbar->setFixedWidth(104);
+    // The toolbar is white in either colour scheme, as the maker's icons expect.
+    QPalette white = pnlToolbar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
+    white.setColor(QPalette::ButtonText, QColor(0x33, 0x33, 0x33));
+    pnlToolbar->setPalette(white);
+    pnlToolbar->setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(pnlToolbar);
+    layout->setContentsMargins(4, 8, 8, 8);
+    layout->setSpacing(2);
+    const struct
+    {
+        QToolButton *TQxMainForm::*field;
+        const char *name;
+        const char *caption;
+        int tag;
+    } steps[] = {
+        {&TQxMainForm::pnlStep20, "pnlStep20", N_("File"), 20},
+        {&TQxMainForm::pnlStep35, "pnlStep35", N_("Theme"), 35},
+        {&TQxMainForm::pnlStep40, "pnlStep40", N_("Topics"), 40},
+        {&TQxMainForm::pnlStep30, "pnlStep30", N_("e-Commerce"), 30},
+        {&TQxMainForm::pnlStep45, "pnlStep45", N_("Options"), 45},
+        {&TQxMainForm::pnlStep50, "pnlStep50", N_("Publish"), 50},
+    };
+    for (const auto &step : steps) {
+        QToolButton *button = NewToolButton(pnlToolbar, step.name, step.caption);
+        button->setProperty("Tag", step.tag);
+        connect(button, &QToolButton::clicked, this,
+                [this, tag = step.tag] { StepButtonClick(tag); });
+        layout->addWidget(button);
+        this->*step.field = button;
+    }
+    layout->addStretch(1);
+
+    pnlPubstatus = new QFrame(pnlToolbar);
+    pnlPubstatus->setObjectName(QStringLiteral("pnlPubstatus"));
+    pnlPubstatus->setVisible(false);
+    layout->addWidget(pnlPubstatus);
+    imgWebPConvert = new QLabel(pnlToolbar);
+    imgWebPConvert->setObjectName(QStringLiteral("imgWebPConvert"));
+    imgWebPConvert->setAlignment(Qt::AlignCenter);
+    imgWebPConvert->setVisible(false);
+    ExcludeFromTranslation(imgWebPConvert);
+    layout->addWidget(imgWebPConvert);
+    imgPdfExport = new QLabel(pnlToolbar);
+    imgPdfExport->setObjectName(QStringLiteral("imgPdfExport"));
+    imgPdfExport->setVisible(false);
+    layout->addWidget(imgPdfExport);
+
+    const struct
+    {
+        QToolButton *TQxMainForm::*field;
+        const char *name;
+        const char *caption;
+        const char *hint;
+    } tools[] = {
+        {&TQxMainForm::btnBuild, "btnBuild", N_("Preview"), N_("Preview the site in your browser")},
+        {&TQxMainForm::btnSave, "btnSave", N_("Save"), N_("Save the site")},
+        {&TQxMainForm::btnUndo, "btnUndo", N_("Undo"), N_("Undo the changes since the last save")},
+        {&TQxMainForm::btnGit, "btnGit", N_("Versions"), N_("Versions of the site")},
+        {&TQxMainForm::btnSupport, "btnSupport", N_("Help"), N_("Help and support")},
+        {&TQxMainForm::btnAbout, "btnAbout", N_("About"), N_("About Zanvo")},
+    };
+    for (const auto &tool : tools) {
+        QToolButton *button = NewToolButton(pnlToolbar, tool.name, tool.caption);
+        button->setToolTip(QString::fromUtf8(tool.hint));
+        layout->addWidget(button);
+        this->*tool.field = button;
+    }
+    // Shown by the site's modified state.
+    btnSave->setVisible(false);
+    btnUndo->setVisible(false);
+    connect(btnAbout, &QToolButton::clicked, this, [this] {
+        PlaceWelcomePanel();
+        pnlWelcome->setVisible(true);
+        pnlWelcome->raise();
+    });
+
+    shpSelStep = new TShape(pnlToolbar);
+    shpSelStep->setObjectName(QStringLiteral("shpSelStep"));
+    shpSelStep->SetBrushColor(QColor(0x1e, 0x88, 0xe5));
+    shpSelStep->setVisible(false);
+}
+
+void TQxMainForm::BuildWelcomePanel()
+{
+    pnlWelcome = new QFrame(this);
+    pnlWelcome->setObjectName(QStringLiteral("pnlWelcome"));
+    pnlWelcome->setAutoFillBackground(true);
+    pnlWelcome->setVisible(false);
+    auto *layout = new QVBoxLayout(pnlWelcome);
+    layout->setContentsMargins(48, 32, 48, 32);
+    auto *top = new QHBoxLayout;
+    htmVer = new TDzHTMLText(pnlWelcome);
+    htmVer->setObjectName(QStringLiteral("htmVer"));
+    htmVer->SetText(QStringLiteral("<b>Quorel Zanvo</b><br>") + _("Version") + u' ' +
+                    QCoreApplication::applicationVersion());
+    ExcludeFromTranslation(htmVer);
+    top->addWidget(htmVer, 1);
+    btnHlp = new QPushButton(N_("Start"), pnlWelcome);
+    btnHlp->setObjectName(QStringLiteral("btnHlp"));
+    connect(btnHlp, &QPushButton::clicked, this, [this] { pnlWelcome->setVisible(false); });
+    top->addWidget(btnHlp, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    tabWelcome = new QTabWidget(pnlWelcome);
+    tabWelcome->setObjectName(QStringLiteral("tabWelcome"));
+    auto *tabEULA = new QWidget(tabWelcome);
+    tabEULA->setObjectName(QStringLiteral("tabEULA"));
+    auto *eula = new QVBoxLayout(tabEULA);
+    mmoEULA = new QPlainTextEdit(tabEULA);
+    mmoEULA->setObjectName(QStringLiteral("mmoEULA"));
+    mmoEULA->setReadOnly(true);
+    eula->addWidget(mmoEULA);
+    btnPrint = new QPushButton(N_("&Print"), tabEULA);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    eula->addWidget(btnPrint, 0, Qt::AlignRight);
+    tabWelcome->addTab(tabEULA, QString::fromUtf8(N_("License agreement")));
+    layout->addWidget(tabWelcome, 1);
+}
+
+void TQxMainForm::PlaceWelcomePanel()
+{
+    if (pnlWelcome)
+        pnlWelcome->setGeometry(centralWidget() ? centralWidget()->geometry() : rect());
+}
+
+void TQxMainForm::resizeEvent(QResizeEvent *event)
+{
+    TQxForm<QMainWindow>::resizeEvent(event);
+    PlaceWelcomePanel();
+    UpdateStepMarker();
+}
+
+void TQxMainForm::CreateSteps()
+{
+    if (FStepsCreated)
+        return;
+    FStepsCreated = true;
+    TCustomIniFile &settings = Settings();
+    const QString general = QStringLiteral("General");
+    FPublishing = false;
+    settings.WriteInteger(general, QStringLiteral("RunCount"),
+                          settings.ReadInteger(general, QStringLiteral("RunCount"), 0) + 1);
+    LoadFormPlacement(this, &settings, general);
+    StepProgressBar(MainProgressBar);
+    FSiteList = std::make_unique<TQxSiteList>(QString(), true);
+    FSiteMRU = std::make_unique<TQxSiteMRU>();
+    FNoSound = settings.ReadBool(general, QStringLiteral("NoSound"), false);
+    StepProgressBar(MainProgressBar);
+    CreateFrames();
+    StepProgressBar(MainProgressBar);
+    QCoreApplication::processEvents();
+    GotoFrame(20, FNewDefaultSite ? 4 : 0);
+    UpdateStepMarker();
+    // The start is over: the bar only comes back for long jobs.
+    MainProgressBar->setValue(MainProgressBar->maximum());
+    MainProgressBar->setVisible(false);
+}
+
+void TQxMainForm::CreateFrames()
+{
+    for (const TQxStepFrameInfo &info : StepFrames()) {
+        StepProgressBar(MainProgressBar);
+        LogEvent(QStringLiteral("Create %1 Step").arg(QString::fromLatin1(info.LogName)));
+        // A step that cannot be made is left out; the others still work.
+        try {
+            const TQxStepFrameFactory factory = Registry().Factories.value(info.FrameID);
+            TQxCustomMainForm *frame =
+                factory ? factory(PageControlMain) : new TQxStepPlaceholder(PageControlMain);
+            if (!frame)
+                continue;
+            frame->setObjectName(QString::fromLatin1(info.ClassName));
+            frame->FFrameID = info.FrameID;
+            frame->FUITitle = _(info.Title);
+            frame->FUIComment = _(info.Comment);
+            frame->FUIAllowPrev = info.AllowPrev;
+            frame->FUIAllowNext = info.AllowNext;
+            frame->FUIShowToolbar = info.ShowToolbar;
+            frame->FSkipOnActivate = false;
+            frame->setWindowFlags(Qt::Widget);
+            PageControlMain->addWidget(frame);
+        } catch (const std::exception &error) {
+            LogEvent(QStringLiteral("[EX] %1 (%2)")
+                         .arg(QString::fromUtf8(error.what()), QString::fromLatin1(info.LogName)));
+        }
+    }
+}
+
+void TQxMainForm::UpdateCaption()
 {
     // The product name is the same in every language.
     setWindowTitle(QStringLiteral("Quorel Zanvo"));
 }
 
+void TQxMainForm::RetranslateFrames()
+{
+    for (const TQxStepFrameInfo &info : StepFrames())
+        if (TQxCustomMainForm *frame = FramePtrFromFrameID(info.FrameID)) {
+            frame->FUITitle = _(info.Title);
+            frame->FUIComment = _(info.Comment);
+        }
+}
+
 void TQxMainForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateFrames();
+        UpdateCaption();
+    }
+    TQxForm<QMainWindow>::changeEvent(event);
 }
+
+TQxCustomMainForm *TQxMainForm::GetActiveFrame() const
+{
+    return PageControlMain->currentIndex() < 0
+               ? nullptr
+               : static_cast<TQxCustomMainForm *>(PageControlMain->currentWidget());
+}
+
+int TQxMainForm::TabIndexFromFrameID(int FrameID) const
+{
+    for (int i = 0; i < PageControlMain->count(); ++i)
+        if (static_cast<TQxCustomMainForm *>(PageControlMain->widget(i))->FFrameID == FrameID)
+            return i;
+    return -1;
+}
+
+TQxCustomMainForm *TQxMainForm::FramePtrFromFrameID(int FrameID) const
+{
+    const int index = TabIndexFromFrameID(FrameID);
+    return index < 0 ? nullptr : static_cast<TQxCustomMainForm *>(PageControlMain->widget(index));
+}
+
+void TQxMainForm::GotoFrame(int FrameID, int Tag)
+{
+    if (Settings().ReadInteger(QStringLiteral("General"), QStringLiteral("debugmode"), 0) > 0)
+        LogEvent(QStringLiteral("GotoFrame(%1)").arg(FrameID));
+    const int index = TabIndexFromFrameID(FrameID);
+    if (index < 0)
+        return;
+    {
+        TNKWaitCursor wait;
+        if (TQxCustomMainForm *active = GetActiveFrame())
+            active->OnActivate(false, 0);
+        PageControlMain->setCurrentIndex(index);
+        GetActiveFrame()->OnActivate(true, Tag);
+    }
+    UpdateStepMarker();
+}
+
+static void GotoNeighbour(TQxMainForm &form, int step)
+{
+    const int index = form.PageControlMain->currentIndex() + step;
+    if (form.PageControlMain->currentIndex() < 0 || index < 0 ||
+        index >= form.PageControlMain->count())
+        return;
+    auto *frame = static_cast<TQxCustomMainForm *>(form.PageControlMain->widget(index));
+    if (!frame->IsSidePanelVisible())
+        frame->ShowSidePanel(true);
+    form.GotoFrame(frame->FFrameID, 0);
+}
+
+void TQxMainForm::NextStep()
+{
+    GotoNeighbour(*this, 1);
+}
+
+void TQxMainForm::PrevStep()
+{
+    GotoNeighbour(*this, -1);
+}
+
+void TQxMainForm::UpdateStepMarker()
+{
+    TQxCustomMainForm *frame = GetActiveFrame();
+    if (!frame)
+        return;
+    int id = frame->FFrameID;
+    if (id == 40 && Registry().ShowsThemePage && Registry().ShowsThemePage(*frame))
+        id = 35;
+    auto *button = pnlToolbar->findChild<QToolButton *>(QStringLiteral("pnlStep%1").arg(id));
+    if (!button)
+        return;
+    pnlToolbar->layout()->activate();
+    const int width = 4;
+    shpSelStep->setGeometry(pnlToolbar->width() - width, button->y(), width, button->height());
+    shpSelStep->setVisible(true);
+    shpSelStep->raise();
+}
+
+void TQxMainForm::StepButtonClick(int Tag)
+{
+    // The Theme button opens the topics step on its theme editor.
+    if (Tag == 35)
+        GotoFrame(40, 1);
+    else
+        GotoFrame(Tag, 0);
+}
+
+void TQxMainForm::EnabledStepButtons(bool bStart, bool bTheme, bool bTopics, bool bSettings,
+                                     bool bEnd)
+{
+    pnlStep20->setEnabled(bStart);
+    pnlStep35->setEnabled(bTheme);
+    pnlStep40->setEnabled(bTopics);
+    pnlStep30->setEnabled(bTopics);
+    pnlStep45->setEnabled(bSettings);
+    pnlStep50->setEnabled(bEnd);
+}
+
+void TQxMainForm::EnableBuildButtons(bool bBuild, bool, bool bHelp)
+{
+    btnBuild->setEnabled(bBuild);
+    btnSupport->setEnabled(bHelp);
+}
+
+void TQxMainForm::ResetSkipActivates()
+{
+    for (int i = 0; i < PageControlMain->count(); ++i)
+        static_cast<TQxCustomMainForm *>(PageControlMain->widget(i))->FSkipOnActivate = false;
+}
+
+void TQxMainForm::SetLanguage(const QString &langCode, bool bRealTime)
+{
+    Settings().WriteString(QStringLiteral("General"), QStringLiteral("Language"), langCode);
+    // Every form retranslates itself on the change event the translator posts.
+    if (bRealTime)
+        UseUILanguage(langCode);
+}
+
+// The open site's languages
+
+static QString CodeOfLangItem(const QString &item)
+{
+    return item.mid(item.lastIndexOf(u'=') + 1);
+}
+
+void TQxMainForm::FillLangList()
+{
+    QString remembered;
+    if (cbxLangs->isEnabled() && cbxLangs->currentIndex() >= 0)
+        remembered = CodeOfLangItem(cbxLangs->currentText());
+    cbxLangs->clear();
+    const TQxSite *site = FCurrentSite;
+    const bool multilingual = site && site->SiteIsMultilingual();
+    cbxLangs->setEnabled(multilingual);
+    if (!multilingual)
+        return;
+    QStringList codes;
+    site->FillLanguageList(codes);
+    codes.prepend(site->SiteISO639Code());
+    for (const QString &code : std::as_const(codes))
+        cbxLangs->addItem(LanguageCodeToName(code) + u'=' + code);
+    int selected = -1;
+    if (!remembered.isEmpty()) {
+        for (int i = 0; i < cbxLangs->count() && selected < 0; ++i)
+            if (cbxLangs->itemText(i).endsWith(u'=' + remembered))
+                selected = i;
+        if (selected < 0)
+            selected = cbxLangs->findText(remembered, Qt::MatchExactly);
+    }
+    cbxLangs->setCurrentIndex(selected < 0 ? 0 : selected);
+}
+
+void TQxMainForm::cbxLangsChange()
+{
+    if (!FCurrentSite || cbxLangs->currentIndex() < 0)
+        return;
+    FCurrentSite->SetFMLVars(CodeOfLangItem(cbxLangs->currentText()), false);
+    ResetSkipActivates();
+    // The active step shows the site in the language now being edited.
+    if (TQxCustomMainForm *frame = GetActiveFrame())
+        frame->OnActivate(true, 0);
+}
+
+// Closing
+
+void TQxMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FPublishing) {
+        event->ignore();
+        return;
+    }
+    if (TQxCustomMainForm *frame = GetActiveFrame())
+        frame->OnActivate(false, 0);
+    SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
+    TQxForm<QMainWindow>::closeEvent(event);
+}
+
+// Program services
 
 void TQxMainForm::ShowCriticalSecurityError(const QString &folder)
 {
@@ -96,6 +637,11 @@ int TQxMainForm::ShowInfoOrQuestion(const QString &text, int flags)
     }
 }
 
+void TQxMainForm::ShowMessage(const QString &text)
+{
+    ShowInfoOrQuestion(text, 0);
+}
+
 bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
 {
     bool ok = false;
@@ -105,6 +651,49 @@ bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
         value = answer;
     return ok;
 }
+
+void TQxMainForm::ShowGitOutput(const QStringList &lines)
+{
+    // The site home step shows them in its output box once it exists; the log keeps them.
+    for (const QString &line : lines)
+        LogEvent(QStringLiteral("git: ") + line);
+}
+
+void TQxMainForm::ShowConversionNotice(const QString &html)
+{
+    ShowInfoOrQuestion(html, 0);
+}
+
+void TQxMainForm::ConversionProgress(const QString &text)
+{
+    MainProgressBar->setToolTip(text);
+    MainProgressBar->setVisible(true);
+    if (MainProgressBar->value() >= MainProgressBar->maximum())
+        MainProgressBar->setValue(0);
+    StepProgressBar(MainProgressBar);
+    // The import of old sites is long: the window keeps painting meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TQxMainForm::SetMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TQxMainForm::ShowWebPProgressAnimation(bool bOn)
+{
+    imgWebPConvert->setVisible(bOn);
+    if (!bOn)
+        imgWebPConvert->clear();
+}
+
+void TQxMainForm::WebPProgress(const QString &hint)
+{
+    imgWebPConvert->setText(hint);
+    imgWebPConvert->setToolTip(hint);
+}
+
+// Second starts
 
 void TQxMainForm::ListenForSecondStarts(const QString &serverName)
 {
@@ -133,4 +722,32 @@ bool TQxMainForm::BringRunningInstanceForward(const QString &serverName)
     QLocalSocket socket;
     socket.connectToServer(serverName);
     return socket.waitForConnected(2000);
+}
+
+// Country lists
+
+void FillCountryCombo(QComboBox *combo)
+{
+    QString country = GetUserCountryCode();
+    if (country.isEmpty())
+        country =
+            GetUILanguage() == QLatin1String("en") ? QStringLiteral("US") : QStringLiteral("FR");
+    QFile file(GetCountriesFileName(GetUILanguageID()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    combo->clear();
+    int selected = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype semicolon = line.indexOf(u';');
+        if (line.startsWith(country + u';'))
+            selected = combo->count();
+        combo->addItem(semicolon < 0 ? line
+                                     : line.mid(semicolon + 1) + u'=' + line.left(semicolon));
+    }
+    if (combo->count() > 0)
+        combo->setCurrentIndex(selected);
 }

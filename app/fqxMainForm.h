@@ -1,12 +1,54 @@
 #pragma once
 
+#include "app/fqxCustomForm.h"
 #include "model/uqxMainServices.h"
 
+#include <QList>
 #include <QMainWindow>
 
-// The one main window of the program. For now it is the frame that later steps fill and the
-// main window that the site model reaches (its current site, the program folders, questions).
-class TQxMainForm : public QMainWindow, public TQxMainServices
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QPlainTextEdit;
+class QToolButton;
+class TDzHTMLText;
+class TQxSiteList;
+class TQxSiteMRU;
+class TShape;
+
+// The step frames the main window hosts, by id, in the order they are created.
+struct TQxStepFrameInfo
+{
+    int FrameID;
+    const char *ClassName;
+    const char *LogName; // "Create " + LogName + " Step"
+    const char *Title;   // English; shown translated
+    const char *Comment;
+    bool AllowPrev;
+    bool AllowNext;
+    bool ShowToolbar;
+};
+const QList<TQxStepFrameInfo> &StepFrames();
+
+// Makes the frame of a step; the steps' subsystems register theirs at start. A step without one
+// shows a page with its title and comment.
+using TQxStepFrameFactory = std::function<TQxCustomMainForm *(QWidget *owner)>;
+void RegisterStepFrame(int FrameID, TQxStepFrameFactory factory);
+// Whether the topics step shows one of its theme pages (the step marker then sits beside the
+// Theme button); registered by the topics step.
+void RegisterThemePageTest(std::function<bool(TQxCustomMainForm &frame)> test);
+
+// The one main window of the program: the toolbar of step buttons on the left, the step frames
+// in a stack on the right, the start-up progress bar along the top and the About panel over it
+// all. It owns the open site and answers what the site model asks of the program.
+class TQxMainForm : public TQxForm<QMainWindow>, public TQxMainServices
 {
     Q_OBJECT
 
@@ -14,9 +56,44 @@ public:
     explicit TQxMainForm(QWidget *parent = nullptr);
     ~TQxMainForm() override;
 
+    // Everything of the window's creation that needs the program folders: the settings file's
+    // values, the window placement, the step frames and the first step. Called once, after
+    // SetProgramFolders.
+    void CreateSteps();
+
+    // Steps
+    void GotoFrame(int FrameID, int Tag);
+    void NextStep();
+    void PrevStep();
+    TQxCustomMainForm *GetActiveFrame() const;
+    TQxCustomMainForm *FramePtrFromFrameID(int FrameID) const;
+    int TabIndexFromFrameID(int FrameID) const;
+    void EnabledStepButtons(bool bStart, bool bTheme, bool bTopics, bool bSettings, bool bEnd);
+    void EnableBuildButtons(bool bBuild, bool bSettings, bool bHelp);
+    // Stores the user-interface language; with bRealTime every window speaks it at once,
+    // otherwise from the next start.
+    void SetLanguage(const QString &langCode, bool bRealTime);
+
+    // The open site's languages
+    void FillLangList();
+    void cbxLangsChange();
+
+    bool NoSound() const { return FNoSound; }
+    TQxSiteList *SiteList() const { return FSiteList.get(); }
+    TQxSiteMRU *SiteMRU() const { return FSiteMRU.get(); }
+
+    // Program services
+    void ResetSkipActivates() override;
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
     int ShowInfoOrQuestion(const QString &text, int flags) override;
+    void ShowMessage(const QString &text) override;
     bool InputQuery(const QString &prompt, QString &value) override;
+    void ShowGitOutput(const QStringList &lines) override;
+    void ShowConversionNotice(const QString &html) override;
+    void ConversionProgress(const QString &text) override;
+    void SetMainWindowEnabled(bool enabled) override;
+    void ShowWebPProgressAnimation(bool bOn) override;
+    void WebPProgress(const QString &hint) override;
 
     // Comes to the front whenever another start of the program knocks at the local server of
     // that name (it holds the instance lock, so a server left by a crashed run is replaced).
@@ -24,10 +101,57 @@ public:
     // Asks the running instance listening there to come to the front; false when none answers.
     static bool BringRunningInstanceForward(const QString &serverName);
 
+    // Components
+    QFrame *pnlToolbar = nullptr;
+    QToolButton *pnlStep20 = nullptr;
+    QToolButton *pnlStep35 = nullptr;
+    QToolButton *pnlStep40 = nullptr;
+    QToolButton *pnlStep30 = nullptr;
+    QToolButton *pnlStep45 = nullptr;
+    QToolButton *pnlStep50 = nullptr;
+    TShape *shpSelStep = nullptr;
+    QToolButton *btnBuild = nullptr;
+    QToolButton *btnSupport = nullptr;
+    QToolButton *btnSave = nullptr;
+    QToolButton *btnUndo = nullptr;
+    QToolButton *btnGit = nullptr;
+    QToolButton *btnAbout = nullptr;
+    QFrame *pnlPubstatus = nullptr;
+    QLabel *imgWebPConvert = nullptr;
+    QLabel *imgPdfExport = nullptr;
+    QComboBox *cbxLangs = nullptr;
+    QStackedWidget *PageControlMain = nullptr;
+    QProgressBar *MainProgressBar = nullptr;
+    QFrame *pnlWelcome = nullptr;
+    TDzHTMLText *htmVer = nullptr;
+    QPushButton *btnHlp = nullptr;
+    QTabWidget *tabWelcome = nullptr;
+    QPlainTextEdit *mmoEULA = nullptr;
+    QPushButton *btnPrint = nullptr;
+
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Sets every caption in the user-interface language; again at each change of language.
-    void retranslate();
+    void BuildToolbar();
+    void BuildWelcomePanel();
+    void CreateFrames();
+    void UpdateStepMarker();
+    void StepButtonClick(int Tag);
+    void PlaceWelcomePanel();
+    void RetranslateFrames();
+    // The window's caption, from the state it shows.
+    void UpdateCaption();
+
+    bool FNoSound = false;
+    bool FStepsCreated = false;
+    std::unique_ptr<TQxSiteList> FSiteList;
+    std::unique_ptr<TQxSiteMRU> FSiteMRU;
 };
+
+// Fills a country combo of the user-interface language with "name=code" items and selects the
+// user's country ("US" for an English interface and "FR" for any other when the system has
+// none).
+void FillCountryCombo(QComboBox *combo);

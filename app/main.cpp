@@ -108,6 +108,7 @@ int main(int argc, char *argv[])
     }
     mainForm.ListenForSecondStarts(instance);
     RefreshMakerSettings(10000);
+    mainForm.CreateSteps();
 
     mainForm.show();
     LogEvent(QStringLiteral("Run"));
