@@ -406,7 +406,8 @@ void TQxMainForm::changeEvent(QEvent *event)
 
 TQxCustomMainForm *TQxMainForm::GetActiveFrame() const
 {
-    return PageControlMain->currentIndex() < 0
+    // The stack shows its first page from the start; no step is active before the first switch.
+    return !FHasActivePage || PageControlMain->currentIndex() < 0
                ? nullptr
                : static_cast<TQxCustomMainForm *>(PageControlMain->currentWidget());
 }
@@ -437,6 +438,7 @@ void TQxMainForm::GotoFrame(int FrameID, int Tag)
         if (TQxCustomMainForm *active = GetActiveFrame())
             active->OnActivate(false, 0);
         PageControlMain->setCurrentIndex(index);
+        FHasActivePage = true;
         GetActiveFrame()->OnActivate(true, Tag);
     }
     UpdateStepMarker();
@@ -445,8 +447,7 @@ void TQxMainForm::GotoFrame(int FrameID, int Tag)
 static void GotoNeighbour(TQxMainForm &form, int step)
 {
     const int index = form.PageControlMain->currentIndex() + step;
-    if (form.PageControlMain->currentIndex() < 0 || index < 0 ||
-        index >= form.PageControlMain->count())
+    if (!form.GetActiveFrame() || index < 0 || index >= form.PageControlMain->count())
         return;
     auto *frame = static_cast<TQxCustomMainForm *>(form.PageControlMain->widget(index));
     if (!frame->IsSidePanelVisible())

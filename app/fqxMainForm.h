@@ -147,6 +147,7 @@ private:
 
     bool FNoSound = false;
     bool FStepsCreated = false;
+    bool FHasActivePage = false;
     std::unique_ptr<TQxSiteList> FSiteList;
     std::unique_ptr<TQxSiteMRU> FSiteMRU;
 };
