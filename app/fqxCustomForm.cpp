@@ -21,6 +21,11 @@
 #include <cstring>
 #include <exception>
 
+QString ApplicationTitle()
+{
+    return QStringLiteral("Quorel Zanvo");
+}
+
 TQxCustomForm::TQxCustomForm(QWidget *form)
     : FForm(form)
 {}
