@@ -16,6 +16,7 @@ public:
 
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
     int ShowInfoOrQuestion(const QString &text, int flags) override;
+    void ShowMessage(const QString &text) override;
     bool InputQuery(const QString &prompt, QString &value) override;
 
     // Comes to the front whenever another start of the program knocks at the local server of
