@@ -37,9 +37,9 @@ public:
     // folder, the maker files downloaded again), ending with "/": the data folder unless that
     // cannot be written to (an installed copy).
     virtual QString WritableDataDir();
-    // Asks the user an HTML question; flags 4: Yes, No and Cancel; 16: a two-button question.
-    // Returns 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless stand-in) the answer
-    // is No.
+    // Shows an HTML message or asks an HTML question; flags 4: Yes, No and Cancel; 16: OK and
+    // Cancel. Returns 1 (OK), 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless
+    // stand-in) the answer is No.
     virtual int ShowInfoOrQuestion(const QString &text, int flags);
     // Shows what git said while committing a save (the site home's output box); dropped when
     // there is none.

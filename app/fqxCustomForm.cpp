@@ -22,6 +22,11 @@
 #include <exception>
 #include <typeinfo>
 
+QString ApplicationTitle()
+{
+    return QStringLiteral("Quorel Zanvo");
+}
+
 TQxCustomForm::TQxCustomForm(QWidget *form)
     : FForm(form)
 {}

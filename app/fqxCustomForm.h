@@ -6,6 +6,10 @@
 
 class QEvent;
 
+// The application's title, the same in every language: the main window's caption and the title
+// of the boxes that have none of their own.
+QString ApplicationTitle();
+
 // What every form, dialog and step frame of the program shares: it comes out of its construction
 // translated into the user-interface language and coloured for the light or dark scheme, and it
 // is translated again when the user switches language.

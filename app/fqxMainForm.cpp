@@ -7,6 +7,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
+#include "app/fqxDialogSME.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -27,7 +28,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMap>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -383,7 +383,7 @@ void TQxMainForm::CreateFrames()
 void TQxMainForm::UpdateCaption()
 {
     // The product name is the same in every language.
-    setWindowTitle(QStringLiteral("Quorel Zanvo"));
+    setWindowTitle(ApplicationTitle());
 }
 
 void TQxMainForm::RetranslateFrames()
@@ -591,56 +591,14 @@ void TQxMainForm::ShowCriticalSecurityError(const QString &folder)
     std::exit(EXIT_FAILURE);
 }
 
-// The program's messages write a link as "<a:address>"; the standard box knows "<a href>" only.
-static QString MessageBoxMarkup(QString text)
-{
-    static const QRegularExpression link(QStringLiteral("<a:([^>]*)>"));
-    QRegularExpressionMatch match;
-    qsizetype from = 0;
-    while ((match = link.match(text, from)).hasMatch()) {
-        QString address = match.captured(1);
-        address.replace(u'"', QLatin1String("&quot;"));
-        const QString anchor = QStringLiteral("<a href=\"") + address + QStringLiteral("\">");
-        text.replace(match.capturedStart(), match.capturedLength(), anchor);
-        from = match.capturedStart() + anchor.size();
-    }
-    return text;
-}
-
 int TQxMainForm::ShowInfoOrQuestion(const QString &text, int flags)
 {
-    QMessageBox box(isVisible() ? this : nullptr);
-    box.setWindowTitle(windowTitle());
-    box.setTextFormat(Qt::RichText);
-    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
-    box.setText(MessageBoxMarkup(text));
-    if (flags & 4) {
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-    } else if (flags & 16) {
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-    } else {
-        box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return 6;
-    case QMessageBox::No:
-        return 7;
-    case QMessageBox::Cancel:
-        return 2;
-    default:
-        return 1;
-    }
+    return ::ShowInfoOrQuestion(text, flags, QString(), QString());
 }
 
 void TQxMainForm::ShowMessage(const QString &text)
 {
-    ShowInfoOrQuestion(text, 0);
+    qxMessageDlg(text, mtCustom, TQxMsgDlgButtons::OK);
 }
 
 bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
@@ -662,7 +620,7 @@ void TQxMainForm::ShowGitOutput(const QStringList &lines)
 
 void TQxMainForm::ShowConversionNotice(const QString &html)
 {
-    ShowInfoOrQuestion(html, 0);
+    ShowMessageEx(mtWarning, html, 0, QString(), QString());
 }
 
 void TQxMainForm::ConversionProgress(const QString &text)

@@ -1,7 +1,10 @@
 #include "app/fqxMainForm.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKShape.h"
+#include "app/fqxDialogSME.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 
@@ -17,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 
 TEST(MainForm, StartsWithTheProductTitle)
@@ -290,4 +295,28 @@ TEST(MainForm, CountryComboSelectsTheUsersCountry)
         EXPECT_TRUE(combo.currentText().endsWith(QStringLiteral("=FR")));
         EXPECT_EQ(combo.currentText().section(u'=', 0, 0), QStringLiteral("Frankreich"));
     }
+}
+
+TEST(MainForm, AnswersTheQuestionsAndMessagesOfTheLowerLayers)
+{
+    TQxMainForm form;
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &box = dynamic_cast<TQxDialogSME &>(dialog);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Confirm"));
+        // The program's own link markup reaches the label as a link.
+        EXPECT_TRUE(box.htmlLabel->text().contains(QLatin1String("href=\"https://example.com/\"")));
+        box.btnNo->click();
+    });
+    EXPECT_EQ(QxMainServices().ShowInfoOrQuestion(
+                  QStringLiteral("<b>Go?</b><br><a:https://example.com/>advice</a>"), 4),
+              7);
+
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Quorel Zanvo"));
+        EXPECT_EQ(box.text(), QStringLiteral("Done."));
+        box.button(QMessageBox::Ok)->click();
+    });
+    QxMainServices().ShowMessage(QStringLiteral("Done."));
+    EXPECT_EQ(PendingModalAnswers(), 0);
 }
