@@ -74,6 +74,16 @@ void TProgramServices::ShowMessage(const QString &text)
     Q_UNUSED(text);
 }
 
+int TProgramServices::ShowMessageEx(int kind, const QString &text, int flags, const QString &id)
+{
+    Q_UNUSED(kind);
+    Q_UNUSED(text);
+    Q_UNUSED(id);
+    if (flags & 4)
+        return 7;
+    return flags & 16 ? 2 : 1;
+}
+
 bool TProgramServices::InputQuery(const QString &prompt, QString &value)
 {
     Q_UNUSED(prompt);

@@ -52,6 +52,12 @@ public:
     virtual void SetMainWindowEnabled(bool enabled);
     // Shows a plain message box; the headless stand-in shows nothing.
     virtual void ShowMessage(const QString &text);
+    // The program's HTML message box: kind 0 warning, 1 error, 2 information, 3 confirmation;
+    // flags and memory id as the main window's message box takes them (1 show once, 2 "do not
+    // show again", 4 Yes/No/Cancel, 16 OK/Cancel, 32 silent). Returns 1 (OK), 2 (Cancel),
+    // 6 (Yes) or 7 (No). The headless stand-in shows nothing and answers No to a question,
+    // Cancel to OK/Cancel and OK otherwise.
+    virtual int ShowMessageEx(int kind, const QString &text, int flags, const QString &id);
     // Asks the user for one line of text under the program's title, value holding the proposal
     // and then the answer; false when the user cancelled. The headless stand-in cancels.
     virtual bool InputQuery(const QString &prompt, QString &value);

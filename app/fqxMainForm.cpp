@@ -601,6 +601,11 @@ void TQxMainForm::ShowMessage(const QString &text)
     qxMessageDlg(text, mtCustom, TQxMsgDlgButtons::OK);
 }
 
+int TQxMainForm::ShowMessageEx(int kind, const QString &text, int flags, const QString &id)
+{
+    return ::ShowMessageEx(kind, text, flags, id, QString());
+}
+
 bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
 {
     bool ok = false;
@@ -620,7 +625,7 @@ void TQxMainForm::ShowGitOutput(const QStringList &lines)
 
 void TQxMainForm::ShowConversionNotice(const QString &html)
 {
-    ShowMessageEx(mtWarning, html, 0, QString(), QString());
+    ::ShowMessageEx(mtWarning, html, 0, QString(), QString());
 }
 
 void TQxMainForm::ConversionProgress(const QString &text)

@@ -87,6 +87,7 @@ public:
     [[noreturn]] void ShowCriticalSecurityError(const QString &folder) override;
     int ShowInfoOrQuestion(const QString &text, int flags) override;
     void ShowMessage(const QString &text) override;
+    int ShowMessageEx(int kind, const QString &text, int flags, const QString &id) override;
     bool InputQuery(const QString &prompt, QString &value) override;
     void ShowGitOutput(const QStringList &lines) override;
     void ShowConversionNotice(const QString &html) override;

@@ -147,7 +147,7 @@ bool TQxSite::HasISMailCap(bool bDisplayWarning, const QString &strFeatName) con
                          "run the PHP support test.<br><br>Without the mail support, %s may not "
                          "work properly or not work at all.");
         text.replace(QLatin1String("%s"), feature);
-        ProgramServices().ShowMessage(text);
+        ProgramServices().ShowMessageEx(0, text, 0, QString());
     }
     return result;
 }

@@ -130,6 +130,7 @@ TEST_F(SiteHostTest, HasISMailCap_WarnsOnlyWhenAskedAndNamesTheFeature)
     EXPECT_EQ(main.messages[0].count(QStringLiteral("the order form")), 3);
     EXPECT_FALSE(main.messages[0].contains(QStringLiteral("%s")));
     EXPECT_TRUE(main.messages[0].startsWith(QStringLiteral("<b>Sorry, the order form is not")));
+    EXPECT_EQ(main.messageKinds, QList<int>{0}) << "an HTML warning";
 
     // Unknown is not enough either; an unnamed feature gets the general wording.
     site->SetIServCap(QStringLiteral("phpmail"), icvYes);

@@ -41,6 +41,12 @@ public:
     void ConversionProgress(const QString &text) override { progress.append(text); }
     void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
     void ShowMessage(const QString &text) override { messages.append(text); }
+    int ShowMessageEx(int kind, const QString &text, int flags, const QString &id) override
+    {
+        messageKinds.append(kind);
+        messages.append(text);
+        return TQxMainServices::ShowMessageEx(kind, text, flags, id);
+    }
     // Records the prompt and its proposal; gives inputAnswer, or cancels without one.
     bool InputQuery(const QString &prompt, QString &value) override
     {
@@ -64,6 +70,7 @@ public:
     QStringList progress;
     QList<bool> windowEnabled;
     QStringList messages;
+    QList<int> messageKinds;
     QStringList inputPrompts;
     QStringList inputProposals;
     std::optional<QString> inputAnswer;
