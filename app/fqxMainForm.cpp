@@ -1,12 +1,11 @@
 #include "app/fqxMainForm.h"
 
 #include "SharedUni/sNKLog.h"
+#include "app/uqxInputQuery.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 
 #include <QEvent>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -98,12 +97,7 @@ int TQxMainForm::ShowInfoOrQuestion(const QString &text, int flags)
 
 bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(isVisible() ? this : nullptr, windowTitle(),
-                                                 prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
+    return qxInputQuery(windowTitle(), prompt, value);
 }
 
 void TQxMainForm::ListenForSecondStarts(const QString &serverName)

@@ -1,12 +1,16 @@
 #include "app/fqxMainForm.h"
 
+#include "SharedUni/widgets/sNKModal.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QScopeGuard>
+#include <QTest>
 
 TEST(MainForm, StartsWithTheProductTitle)
 {
@@ -35,4 +39,21 @@ TEST(MainForm, RetranslatesItsCaptionsWhenTheLanguageChanges)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorel Zanvo"));
     EXPECT_EQ(_("Error"), QStringLiteral("Fehler"));
+}
+
+TEST(MainForm, InputQuery_AsksWithTheInputBoxUnderTheProgramTitle)
+{
+    TQxMainForm form;
+    QString seen;
+    QueueModalAnswer([&seen](QDialog &dialog) {
+        seen = dialog.windowTitle();
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edtValue"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("https://q.example"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QString value = QStringLiteral("old");
+    EXPECT_TRUE(ProgramServices().InputQuery(QStringLiteral("Address"), value));
+    EXPECT_EQ(value, QStringLiteral("https://q.example"));
+    EXPECT_EQ(seen, QStringLiteral("Quorel Zanvo"));
 }
