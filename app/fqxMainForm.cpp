@@ -8,6 +8,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxInputQuery.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -22,9 +23,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMap>
@@ -608,12 +607,7 @@ int TQxMainForm::ShowMessageEx(int kind, const QString &text, int flags, const Q
 
 bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(isVisible() ? this : nullptr, windowTitle(),
-                                                 prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
+    return qxInputQuery(windowTitle(), prompt, value);
 }
 
 void TQxMainForm::ShowGitOutput(const QStringList &lines)

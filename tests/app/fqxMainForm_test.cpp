@@ -19,10 +19,13 @@
 #include <stdexcept>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 
 TEST(MainForm, StartsWithTheProductTitle)
 {
@@ -319,4 +322,21 @@ TEST(MainForm, AnswersTheQuestionsAndMessagesOfTheLowerLayers)
     });
     QxMainServices().ShowMessage(QStringLiteral("Done."));
     EXPECT_EQ(PendingModalAnswers(), 0);
+}
+
+TEST(MainForm, InputQuery_AsksWithTheInputBoxUnderTheProgramTitle)
+{
+    TQxMainForm form;
+    QString seen;
+    QueueModalAnswer([&seen](QDialog &dialog) {
+        seen = dialog.windowTitle();
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edtValue"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("https://q.example"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QString value = QStringLiteral("old");
+    EXPECT_TRUE(ProgramServices().InputQuery(QStringLiteral("Address"), value));
+    EXPECT_EQ(value, QStringLiteral("https://q.example"));
+    EXPECT_EQ(seen, QStringLiteral("Quorel Zanvo"));
 }

@@ -1,0 +1,93 @@
+#include "app/uqxDirectoriesDialogs.h"
+
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/widgets/sNKModal.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QSplitter>
+
+// The picture files the program takes in; the file type's name is the same in every language.
+static const char *const kPictureFilter = "Pictures (*.jpg *.jpeg *.png *.webp *.gif *.svg)";
+
+// The side of the square the preview fits the picture into.
+static constexpr int kPreviewSide = 200;
+
+TQxSysDialogBrowsePicture::TQxSysDialogBrowsePicture(QWidget *AOwner, const QString &PicSrcFileName)
+    : QFileDialog(AOwner)
+{
+    setObjectName(QStringLiteral("SysDialogBrowsePicture"));
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    setSizeGripEnabled(true);
+    setNameFilter(QString::fromLatin1(kPictureFilter));
+    const QString folder = ExtractFilePath(PicSrcFileName);
+    if (!folder.isEmpty())
+        setDirectory(folder);
+
+    // The preview takes the right of the splitter that holds the side bar and the file list.
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"))) {
+        imgPreview = new QLabel(splitter);
+        imgPreview->setObjectName(QStringLiteral("imgPreview"));
+        imgPreview->setAlignment(Qt::AlignCenter);
+        imgPreview->setMinimumSize(kPreviewSide, kPreviewSide);
+        splitter->addWidget(imgPreview);
+        splitter->setStretchFactor(splitter->indexOf(imgPreview), 0);
+        connect(this, &QFileDialog::currentChanged, this,
+                &TQxSysDialogBrowsePicture::UpdatePreview);
+    }
+}
+
+bool TQxSysDialogBrowsePicture::MultiSel() const
+{
+    return fileMode() == QFileDialog::ExistingFiles;
+}
+
+void TQxSysDialogBrowsePicture::SetMultiSel(bool Value)
+{
+    setFileMode(Value ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+}
+
+QStringList TQxSysDialogBrowsePicture::SelectedPics() const
+{
+    return selectedFiles();
+}
+
+bool TQxSysDialogBrowsePicture::Execute()
+{
+    return ExecModal(*this) == QDialog::Accepted;
+}
+
+void TQxSysDialogBrowsePicture::accept()
+{
+    // One picture was asked for: the caller takes the first name and would silently drop the
+    // others the user typed.
+    if (!MultiSel() && selectedFiles().size() > 1) {
+        QApplication::beep();
+        return;
+    }
+    QFileDialog::accept();
+}
+
+void TQxSysDialogBrowsePicture::UpdatePreview(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // Large pictures are decoded at the preview's size where the format allows it.
+    const QSize size = reader.size();
+    const QSize box(kPreviewSide, kPreviewSide);
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        imgPreview->clear();
+        return;
+    }
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgPreview->setPixmap(QPixmap::fromImage(image));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+// The dialog that opens pictures: existing picture files only, one or (with MultiSel) several,
+// with a preview of the current file beside the list. It is Qt's own dialog rather than the
+// desktop's, so that it looks and behaves the same everywhere.
+class TQxSysDialogBrowsePicture : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    // Starts in the folder of PicSrcFileName, the current picture; where it has none, the start
+    // folder is the one the dialog would choose itself.
+    TQxSysDialogBrowsePicture(QWidget *AOwner, const QString &PicSrcFileName);
+
+    bool MultiSel() const;
+    void SetMultiSel(bool Value);
+    // The chosen files, full paths.
+    QStringList SelectedPics() const;
+
+    // Shows the dialog modally; true when the user chose.
+    bool Execute();
+
+public slots:
+    // With single selection, a list of names typed into the name field is refused.
+    void accept() override;
+
+private:
+    void UpdatePreview(const QString &path);
+
+    QLabel *imgPreview = nullptr;
+};
