@@ -60,7 +60,6 @@ public:
         Q_UNUSED(state);
         if (size.isEmpty())
             return QPixmap();
-        const QString text = GetSVGIconAsColoredText(FName);
         const QString key = QStringLiteral("zanvo-icon:%1:%2:%3x%4:%5")
                                 .arg(FName, IconsFixedColor().name(QColor::HexArgb))
                                 .arg(size.width())
@@ -70,7 +69,7 @@ public:
         if (QPixmapCache::find(key, &result))
             return result;
         // The icon is square; centred in a size that is not.
-        QPixmap drawn = RenderSVGText(text, size);
+        const QPixmap drawn = RenderSVGText(GetSVGIconAsColoredText(FName), size);
         result = QPixmap(size);
         result.fill(Qt::transparent);
         {
