@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QIcon>
+#include <QObject>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+// The program's icons and pictures for the forms: the interface icons drawn in the collection's
+// fixed colour (model/uqxIcons.h holds their texts, which the page generators read too) and the
+// pictures of the product and its sister services. One exists for the run, made once after the
+// main window and owned by the application.
+class TDataModule1 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDataModule1(QObject *parent = nullptr);
+    ~TDataModule1() override;
+
+    // Sets the icons' fixed colour for the colour scheme: white in dark mode, #333333 in light.
+    void DataModuleCreate();
+
+    // The icon of that name of the collection, drawn at any size in the fixed colour of the
+    // moment (a switch of colour scheme shows at the next repaint); a null icon for a name the
+    // collection does not have.
+    QIcon Icon(const QString &name) const;
+    // The picture of that name fitted into the size, its proportions kept; a null pixmap for an
+    // unknown name.
+    QPixmap Picture(const QString &name, const QSize &size) const;
+};
+
+// The program's data module; null before CreateDataModule1.
+TDataModule1 *DataModule1();
+// Makes the program's data module, owned by the application, unless it exists.
+TDataModule1 *CreateDataModule1();
+
+// An SVG text drawn fitted into the size (logical pixels, proportions kept) at the device pixel
+// ratio; a null pixmap when the text is no picture.
+QPixmap RenderSVGText(const QString &svg, const QSize &size, qreal devicePixelRatio = 1.0);
+
+// The last day on which new features are marked, as "yyyyMMdd".
+inline constexpr const char *kNewFeatureLastDay = "20251201";
+
+// Marks a label as a new feature until kNewFeatureLastDay and hides it after that day. With a
+// link number above 0 a click on the label opens that maker link. An arrow is added unless the
+// text has one: position code above 0 puts "← " before the text and moves the label's left edge
+// to that value, 0 puts "← " before, -1 " →" after, -2 "↓ " before, -3 "↑ " before.
+void MarkNewFeatureLabel(QLabel *label, int positionCode, int linkNumber,
+                         const QDate &today = QDate::currentDate());
