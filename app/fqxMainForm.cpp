@@ -8,6 +8,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxDataModule.h"
 #include "app/uqxInputQuery.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
@@ -274,6 +275,41 @@ void TQxMainForm::BuildToolbar()
     shpSelStep->setVisible(false);
 }
 
+void TQxMainForm::LoadToolbarIcons()
+{
+    const TDataModule1 *icons = DataModule1();
+    if (!icons)
+        return;
+    const struct
+    {
+        QToolButton *button;
+        const char *icon;
+    } buttons[] = {
+        {pnlStep20, "folder-outline"},
+        {pnlStep35, "palette-outline"},
+        {pnlStep40, "pencil-outline"},
+        {pnlStep30, "cart-outline"},
+        {pnlStep45, "cog-outline"},
+        {pnlStep50, "cloud-upload-outline"},
+        {btnBuild, "play-circle-outline"},
+        {btnSave, "content-save"},
+        {btnUndo, "history"},
+        {btnGit, "source-branch"},
+        {btnSupport, "help-circle-outline"},
+        {btnAbout, "information-outline"},
+    };
+    for (const auto &entry : buttons)
+        entry.button->setIcon(icons->Icon(QString::fromLatin1(entry.icon)));
+}
+
+void TQxMainForm::UpdateDarkColorMode()
+{
+    if (TDataModule1 *icons = DataModule1())
+        icons->DataModuleCreate();
+    ApplySkin(this, false);
+    update();
+}
+
 void TQxMainForm::BuildWelcomePanel()
 {
     pnlWelcome = new QFrame(this);
@@ -339,6 +375,7 @@ void TQxMainForm::CreateSteps()
     FSiteList = std::make_unique<TQxSiteList>(QString(), true);
     FSiteMRU = std::make_unique<TQxSiteMRU>();
     FNoSound = settings.ReadBool(general, QStringLiteral("NoSound"), false);
+    LoadToolbarIcons();
     StepProgressBar(MainProgressBar);
     CreateFrames();
     StepProgressBar(MainProgressBar);

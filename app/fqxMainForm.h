@@ -74,6 +74,10 @@ public:
     // otherwise from the next start.
     void SetLanguage(const QString &langCode, bool bRealTime);
 
+    // Shows the program in the current colour scheme: palette, icons and the colours of the
+    // controls.
+    void UpdateDarkColorMode();
+
     // The open site's languages
     void FillLangList();
     void cbxLangsChange();
@@ -138,6 +142,7 @@ protected:
 private:
     void BuildToolbar();
     void BuildWelcomePanel();
+    void LoadToolbarIcons();
     void CreateFrames();
     void UpdateStepMarker();
     void StepButtonClick(int Tag);

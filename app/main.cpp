@@ -1,4 +1,5 @@
 #include "app/fqxMainForm.h"
+#include "app/uqxDataModule.h"
 #include "locale/uqxLocale.h"
 
 #include "SharedUni/sNKIniFiles.h"
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
     }
     mainForm.ListenForSecondStarts(instance);
     RefreshMakerSettings(10000);
+    CreateDataModule1();
     mainForm.CreateSteps();
 
     mainForm.show();
