@@ -7,8 +7,6 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -104,33 +102,4 @@ bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
     if (ok)
         value = answer;
     return ok;
-}
-
-void TQxMainForm::ListenForSecondStarts(const QString &serverName)
-{
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName);
-    if (!server->listen(serverName)) {
-        LogEvent(QStringLiteral("Second starts cannot reach this window: ") +
-                 server->errorString());
-        return;
-    }
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        if (isMinimized())
-            showNormal();
-        raise();
-        activateWindow();
-    });
-}
-
-bool TQxMainForm::BringRunningInstanceForward(const QString &serverName)
-{
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    return socket.waitForConnected(2000);
 }

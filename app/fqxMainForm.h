@@ -18,12 +18,6 @@ public:
     int ShowInfoOrQuestion(const QString &text, int flags) override;
     bool InputQuery(const QString &prompt, QString &value) override;
 
-    // Comes to the front whenever another start of the program knocks at the local server of
-    // that name (it holds the instance lock, so a server left by a crashed run is replaced).
-    void ListenForSecondStarts(const QString &serverName);
-    // Asks the running instance listening there to come to the front; false when none answers.
-    static bool BringRunningInstanceForward(const QString &serverName);
-
 protected:
     void changeEvent(QEvent *event) override;
 
