@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKIniFiles.h"
 
+#include "support/HttpServer.h"
 #include "support/ZanvoTest.h"
 
 #include <QDesktopServices>
@@ -181,6 +182,22 @@ TEST(WebPage, LinksAndWindowsToTheWebOpenOutsideAndThePageStays)
     // A refused navigation ends as a failed load of the page that stays.
     for (const QList<QVariant> &load : std::as_const(loaded))
         EXPECT_FALSE(load.at(0).toBool()) << "the page loaded another one";
+}
+
+TEST(WebPage, AWebPageWhoseCertificateFailsIsRefused)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &) {
+            return TestHttpResponse::text("<p>served</p>", "text/html; charset=utf-8");
+        },
+        TestHttpOptions{.tls = TestTls::On});
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    TQxWebPage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl(server.url(QStringLiteral("/page"))));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
+    EXPECT_TRUE(server.requests().isEmpty()) << "no request went over the refused connection";
 }
 
 #include "uqxWebEngine_test.moc"
