@@ -205,12 +205,25 @@ bool ShellOpenURL(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
+static std::optional<QColor> &DesktopWindowColor()
+{
+    static std::optional<QColor> color;
+    return color;
+}
+
+void SetDesktopPalette(const QPalette &palette)
+{
+    DesktopWindowColor() = palette.color(QPalette::Window);
+}
+
 bool IsWindowsDarkMode()
 {
     if (!QCoreApplication::instance())
         return false;
     if (const std::optional<bool> dark = portalColorScheme())
         return *dark;
+    if (const std::optional<QColor> &desktop = DesktopWindowColor())
+        return desktop->lightness() < 128;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     return false;

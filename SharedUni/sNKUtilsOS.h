@@ -3,7 +3,8 @@
 // Small services of the operating system and the desktop (shutting down, waiting while the
 // interface stays alive, the colour scheme, volume serials, log lines, UTC time stamps, the
 // clipboard's HTML), the markup of the HTML label control, the scrambler for secrets written into
-// server scripts, and text routines used across the program. No routine keeps state.
+// server scripts, and text routines used across the program. No routine keeps state but the
+// desktop's palette recorded for IsWindowsDarkMode.
 
 #include "SharedUni/sNKDateTime.h"
 
@@ -14,6 +15,8 @@
 #include <QVariantList>
 
 #include <optional>
+
+class QPalette;
 
 // Operating system
 
@@ -51,8 +54,12 @@ bool ShutdownWindows(unsigned exitFlags);
 qint64 DelayWithMessages(qint64 milliseconds);
 
 // Whether the desktop uses a dark colour scheme: the desktop portal's setting when it states a
-// preference, otherwise the application palette's window colour; false without either.
+// preference, otherwise the window colour of the desktop's palette (see SetDesktopPalette, else
+// the application's palette); false without either.
 bool IsWindowsDarkMode();
+// Records the desktop's own palette before the program gives the application a palette of its
+// own, which would otherwise answer for the desktop. UI thread only.
+void SetDesktopPalette(const QPalette &palette);
 // The preference in the portal's reply to reading "org.freedesktop.appearance" "color-scheme"
 // (the value, possibly wrapped in D-Bus variants): true for dark (1), false for light (2), none
 // for no preference or an unreadable reply.

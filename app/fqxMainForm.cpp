@@ -8,6 +8,8 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxDialogSME.h"
+#include "app/fqxDialogSplash.h"
+#include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxInputQuery.h"
 #include "locale/sNKLocale.h"
@@ -25,8 +27,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -304,6 +304,7 @@ void TQxMainForm::LoadToolbarIcons()
 
 void TQxMainForm::UpdateDarkColorMode()
 {
+    ApplyColorScheme(DarkColorScheme());
     if (TDataModule1 *icons = DataModule1())
         icons->DataModuleCreate();
     ApplySkin(this, false);
@@ -391,6 +392,7 @@ void TQxMainForm::CreateFrames()
 {
     for (const TQxStepFrameInfo &info : StepFrames()) {
         StepProgressBar(MainProgressBar);
+        StepSplashProgress();
         LogEvent(QStringLiteral("Create %1 Step").arg(QString::fromLatin1(info.LogName)));
         // A step that cannot be made is left out; the others still work.
         try {
@@ -686,37 +688,6 @@ void TQxMainForm::WebPProgress(const QString &hint)
 {
     imgWebPConvert->setText(hint);
     imgWebPConvert->setToolTip(hint);
-}
-
-// Second starts
-
-void TQxMainForm::ListenForSecondStarts(const QString &serverName)
-{
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName);
-    if (!server->listen(serverName)) {
-        LogEvent(QStringLiteral("Second starts cannot reach this window: ") +
-                 server->errorString());
-        return;
-    }
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket *socket = server->nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        if (isMinimized())
-            showNormal();
-        raise();
-        activateWindow();
-    });
-}
-
-bool TQxMainForm::BringRunningInstanceForward(const QString &serverName)
-{
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    return socket.waitForConnected(2000);
 }
 
 // Country lists

@@ -100,12 +100,6 @@ public:
     void ShowWebPProgressAnimation(bool bOn) override;
     void WebPProgress(const QString &hint) override;
 
-    // Comes to the front whenever another start of the program knocks at the local server of
-    // that name (it holds the instance lock, so a server left by a crashed run is replaced).
-    void ListenForSecondStarts(const QString &serverName);
-    // Asks the running instance listening there to come to the front; false when none answers.
-    static bool BringRunningInstanceForward(const QString &serverName);
-
     // Components
     QFrame *pnlToolbar = nullptr;
     QToolButton *pnlStep20 = nullptr;

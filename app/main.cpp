@@ -1,19 +1,29 @@
+#include "app/fqxCustomForm.h"
+#include "app/fqxDialogSME.h"
+#include "app/fqxDialogSplash.h"
 #include "app/fqxMainForm.h"
+#include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxInstance.h"
+#include "app/uqxWebEngine.h"
 #include "locale/uqxLocale.h"
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHttp.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSiteLock.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
-#include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <exception>
 #include <malloc.h>
@@ -40,20 +50,19 @@ public:
 };
 } // namespace
 
-// The one running instance of the session: its lock file and the local server through which
-// later starts reach it, in the user's runtime folder.
-static QString InstanceName()
+// The program's arguments as the application object will give them, before it exists.
+static QStringList ProgramArguments(int argc, char *argv[])
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/Zanvo InstanceMutex");
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
-static void LogStart(const TQxProgramFolders &folders)
+static void LogStart(const TQxProgramFolders &folders, const TQxWebEngineSettings &engine)
 {
     LogEvent(QStringLiteral("Starting Zanvo " ZANVO_VERSION ".x64 / ") + GetOSDescription() +
-             QStringLiteral(" / Qt ") + QString::fromLatin1(qVersion()));
+             QStringLiteral(" / QtWebEngine ") + QString::fromLatin1(qWebEngineVersion()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         LogEvent(QStringLiteral("Screen.PixelsPerInch = ") +
                  QString::number(qRound(screen->logicalDotsPerInch())));
@@ -61,6 +70,29 @@ static void LogStart(const TQxProgramFolders &folders)
     LogEvent(QStringLiteral("Data folder : ") + folders.DataDir);
     if (folders.WritableDir != folders.DataDir)
         LogEvent(QStringLiteral("Settings folder : ") + folders.WritableDir);
+    if (engine.SingleProcess)
+        LogEvent(QStringLiteral("CEF: SingleProcessMode activated!"));
+    if (engine.EnableGPU)
+        LogEvent(QStringLiteral("CEF: EnableGPU activated!"));
+}
+
+// What the shared library asks of the running program.
+static void RegisterProgramHooks()
+{
+    SetFileNameMessageHandler(
+        [](const QString &message) { ProgramServices().ShowMessage(message); });
+    // The maker's own web site tells whether the Internet can be reached.
+    const QUrl maker(MakerHomeAddress());
+    if (!maker.host().isEmpty())
+        SetInternetProbeHost(maker.host(), quint16(maker.port(443)));
+}
+
+static void BringForward(QWidget &window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
 }
 
 int main(int argc, char *argv[])
@@ -72,6 +104,19 @@ int main(int argc, char *argv[])
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 
+    // The browser engine takes its switches from the settings file before the application object
+    // exists, so the instance and the folders are decided first: only the first instance may
+    // empty the temporary folder. A second instance goes on only with a site handed to it.
+    TQxInstance instance;
+    const bool firstInstance = instance.TryLock();
+    const bool goesOn = firstInstance || CheckParamStr(ProgramArguments(argc, argv));
+    const TQxProgramFolders folders = DecideProgramFolders(ProgramFolderInputs(firstInstance));
+    // A start that only knocks at the running instance shows no page, and leaves the engine's
+    // log file to the running instance.
+    TQxWebEngineSettings engine;
+    if (goesOn)
+        engine = SetUpWebEngine(folders);
+
     TQxApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorel"));
     QApplication::setApplicationName(QStringLiteral("Zanvo"));
@@ -79,21 +124,15 @@ int main(int argc, char *argv[])
     // The system's language until the settings file is known: a second start may have to speak.
     InitUILanguage();
 
-    // Only a dead owner frees the lock: the program may run for days.
-    const QString instance = InstanceName();
-    QLockFile instanceLock(instance + QStringLiteral(".lock"));
-    instanceLock.setStaleLockTime(0);
-    const bool firstInstance = instanceLock.tryLock(0);
-    const TQxProgramFolders folders = DecideProgramFolders(ProgramFolderInputs(firstInstance));
-    if (!firstInstance) {
+    if (!goesOn) {
         // The log and the temporary folder belong to the running instance: this one leaves them.
         if (folders.Portable)
-            QMessageBox::information(
-                nullptr, QStringLiteral("Quorel Zanvo"),
-                _("Please close Zanvo before opening it from your portable folder."));
-        TQxMainForm::BringRunningInstanceForward(instance);
+            ShowInfoOrQuestion(_("Please close Zanvo before opening it from your portable folder."),
+                               0, QString(), QString());
+        TQxInstance::BringRunningInstanceForward(instance.Name());
         return 0;
     }
+    StartWebEngine(QWebEngineProfile::defaultProfile());
 
     TQxMainForm mainForm;
     mainForm.SetProgramFolders(folders);
@@ -101,22 +140,48 @@ int main(int argc, char *argv[])
     InitUILanguage();
     SetLogFile(folders.LogFile, mainForm.Settings().ReadInteger(QStringLiteral("General"),
                                                                 QStringLiteral("debugmode"), 0));
-    ResetLog();
-    LogStart(folders);
+    // A second instance with a site of its own writes into the running instance's log.
+    if (firstInstance)
+        ResetLog();
+    LogStart(folders, engine);
+    RegisterProgramHooks();
     if (!ConfirmProgramFolders(mainForm, folders)) {
         LogEvent(QStringLiteral("Close"));
         return 0;
     }
-    mainForm.ListenForSecondStarts(instance);
+    ToggleStartMarker(folders.SitesDir);
+    if (firstInstance)
+        instance.Listen([&mainForm] { BringForward(mainForm); });
     RefreshMakerSettings(10000);
-    CreateDataModule1();
-    mainForm.CreateSteps();
 
-    mainForm.show();
+    SetDarkColorScheme(IsDarkColorScheme());
+    // The desktop's switch of its colour scheme, followed while the setting is "auto".
+    const TQxColorSchemeWatcher colorSchemeWatcher([&mainForm] {
+        if (RefreshAutoColorScheme())
+            mainForm.UpdateDarkColorMode();
+    });
+    {
+        // The splash stands while the steps are made; a failure there still leaves a window.
+        TQxDialogSplash splash(folders.Portable);
+        splash.show();
+        QCoreApplication::processEvents();
+        try {
+            ApplyColorScheme(DarkColorScheme());
+            CreateDataModule1();
+            mainForm.UpdateDarkColorMode();
+            mainForm.CreateSteps();
+        } catch (const std::exception &error) {
+            LogEvent(QStringLiteral("[EX] ") + QString::fromUtf8(error.what()) +
+                     QStringLiteral(" (Startup)"));
+        }
+        mainForm.show();
+    }
+    DeleteStartMarker(folders.SitesDir);
+
     LogEvent(QStringLiteral("Run"));
     const int result = app.exec();
     LogEvent(QStringLiteral("Exit"));
-    instanceLock.unlock();
+    instance.Unlock();
     LogEvent(QStringLiteral("Close"));
     return result;
 }

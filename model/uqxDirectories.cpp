@@ -45,10 +45,19 @@ static bool CanWriteInFolder(const QString &folder)
     return probe.open();
 }
 
+// The folder of the executable, also before the application object exists (which is where Qt
+// takes it from too).
+static QString ExecutableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
 TQxFolderInputs ProgramFolderInputs(bool firstInstance)
 {
     TQxFolderInputs inputs;
-    inputs.ProgramDir = Slashed(QCoreApplication::applicationDirPath());
+    inputs.ProgramDir = Slashed(ExecutableFolder());
     inputs.AppDataDir = GetCommonAppDataFolder();
     inputs.DocumentsDir = GetSpecialFolder(5);
     inputs.WritableDirOverride = qEnvironmentVariable("ZANVO_DATA_DIR");
@@ -197,6 +206,32 @@ bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &
     settings.WriteString(QStringLiteral("General"), QStringLiteral("LastPersonalFolderPath"),
                          current);
     return true;
+}
+
+static QString StartMarkerFile(const QString &sitesDir)
+{
+    return Slashed(sitesDir) + QStringLiteral("qxstart");
+}
+
+void ToggleStartMarker(const QString &sitesDir)
+{
+    if (sitesDir.isEmpty())
+        return;
+    const QString marker = StartMarkerFile(sitesDir);
+    if (QFileInfo::exists(marker)) {
+        QFile::remove(marker);
+        return;
+    }
+    // A sites folder that cannot be written to is reported by the checks of the start.
+    QFile file(marker);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+void DeleteStartMarker(const QString &sitesDir)
+{
+    if (!sitesDir.isEmpty())
+        QFile::remove(StartMarkerFile(sitesDir));
 }
 
 QString GetAppTempFileName(const QString &prefix)
@@ -407,16 +442,21 @@ static bool GDarkColorScheme = false;
 
 static QString AppColorSchemeSetting()
 {
-    return ProgramServices().Settings().ReadString(QStringLiteral("General"),
-                                                   QStringLiteral("AppColorScheme"),
-                                                   QStringLiteral("auto"));
+    return ProgramServices().Settings().ReadString(
+        QStringLiteral("General"), QStringLiteral("AppColorScheme"), QStringLiteral("auto"));
+}
+
+bool IsDarkColorSchemeFor(const QString &appColorScheme, bool desktopDark)
+{
+    return (appColorScheme == QLatin1String("auto") && desktopDark) ||
+           appColorScheme == QLatin1String("dark");
 }
 
 bool IsDarkColorScheme()
 {
     const QString scheme = AppColorSchemeSetting();
-    return (scheme == QLatin1String("auto") && IsWindowsDarkMode()) ||
-           scheme == QLatin1String("dark");
+    // The desktop is asked only when its answer counts: asking may wait on its settings service.
+    return IsDarkColorSchemeFor(scheme, scheme == QLatin1String("auto") && IsWindowsDarkMode());
 }
 
 bool DarkColorScheme()

@@ -47,6 +47,8 @@ struct TQxFolderInputs
 // The size of the temporary folder's files above which it is emptied at start.
 inline constexpr qint64 kTempDirCleanLimit = 10485760;
 
+// Also before the application object exists (the browser engine is set up from the settings
+// file before it).
 TQxFolderInputs ProgramFolderInputs(bool firstInstance);
 
 // Decides the folders and makes those the program writes to: the writable data folder, its
@@ -66,6 +68,12 @@ bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &
 
 // The stop message shown when the program cannot use its folders.
 QString CriticalSecurityMessage();
+
+// The start marker "qxstart" of the sites folder, which lives from early in the start until the
+// main window exists. A start deletes the marker a failed start left behind, and otherwise makes
+// one; the main window deletes it once it exists. Failures are ignored.
+void ToggleStartMarker(const QString &sitesDir);
+void DeleteStartMarker(const QString &sitesDir);
 
 // A new empty file with a unique name and the prefix in the temporary folder; empty when it
 // cannot be made.
@@ -96,6 +104,8 @@ bool RefreshMakerSettings(int timeoutMs);
 // Decides the dark colour scheme from [General] "AppColorScheme" of the settings file: "auto"
 // (the default) follows the desktop's preference, exactly "dark" is dark, anything else light.
 bool IsDarkColorScheme();
+// The same decision from the setting's value and the desktop's preference.
+bool IsDarkColorSchemeFor(const QString &appColorScheme, bool desktopDark);
 // The program-wide colour scheme every form colours itself by; light until decided.
 bool DarkColorScheme();
 void SetDarkColorScheme(bool dark);

@@ -1,6 +1,7 @@
 #include "model/uqxSiteLock.h"
 
 #include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKUtilsNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,4 +89,23 @@ QString TQxSiteLock::LockFileName(const QString &SiteFN)
 {
     return LockFolder() + QStringLiteral("/Zanvo_Site_") + MD5HexUTF8(SiteFN) +
            QStringLiteral(".lock");
+}
+
+static QString SiteParamToken(const QString &SiteFN)
+{
+    return MD5Hex(SiteFN + MakePronounceableCode(8, SiteFN, true, false));
+}
+
+QString BuildParamStr(const QString &SiteFN)
+{
+    return u'"' + SiteFN + QStringLiteral("\" ") + SiteParamToken(SiteFN);
+}
+
+bool CheckParamStr(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return false;
+    const QString &SiteFN = arguments.at(0);
+    return SiteFN.endsWith(QLatin1String("site13.xml")) && QFileInfo(SiteFN).isFile() &&
+           arguments.at(1) == SiteParamToken(SiteFN);
 }

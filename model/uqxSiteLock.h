@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,3 +36,11 @@ private:
     std::unique_ptr<QLockFile> FLock;
     QString FSiteFN;
 };
+
+// The command line by which the sites step hands a site to a second program instance: the site
+// file in double quotes, a blank and its check token (the MD5 of the path followed by the path's
+// 8-letter code word). A second instance runs beside the first only with such a command line.
+QString BuildParamStr(const QString &SiteFN);
+// True when the program's arguments (the program itself left out) are exactly a site file that
+// ends with "site13.xml" and exists, and its check token.
+bool CheckParamStr(const QStringList &arguments);

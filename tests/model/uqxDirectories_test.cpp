@@ -613,3 +613,46 @@ TEST(ColorScheme, AChoiceReportsAChangeOnceAndOnlyAutoFollowsTheDesktop)
     EXPECT_FALSE(RefreshAutoColorScheme());
     SetDarkColorScheme(false);
 }
+
+TEST(ColorScheme, DecisionFromTheSettingAndTheDesktop)
+{
+    const struct
+    {
+        const char *setting;
+        bool desktopDark;
+        bool dark;
+    } cases[] = {
+        {"auto", true, true},   {"auto", false, false}, {"dark", false, true}, {"dark", true, true},
+        {"light", true, false}, {"Dark", true, false},  {"Auto", true, false}, {"", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + (c.desktopDark ? " on a dark desktop" : ""));
+        EXPECT_EQ(IsDarkColorSchemeFor(QString::fromLatin1(c.setting), c.desktopDark), c.dark);
+    }
+}
+
+TEST_F(DirectoriesTest, StartMarker_MadeByAStart_RemovedByTheNextAfterAFailedOne)
+{
+    const QString sites = dir() + QStringLiteral("/sites/");
+    QDir().mkpath(sites);
+    const QString marker = sites + QStringLiteral("qxstart");
+
+    ToggleStartMarker(sites);
+    ASSERT_TRUE(QFileInfo::exists(marker));
+    EXPECT_EQ(QFileInfo(marker).size(), 0);
+    DeleteStartMarker(sites);
+    EXPECT_FALSE(QFileInfo::exists(marker)) << "the main window exists: the start went well";
+
+    ToggleStartMarker(sites);
+    // That start failed before its main window existed; the next one only removes its marker.
+    ToggleStartMarker(sites);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    DeleteStartMarker(sites);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    // Without a usable sites folder nothing is made, and nothing fails.
+    ToggleStartMarker(dir() + QStringLiteral("/missing/"));
+    EXPECT_FALSE(QFileInfo::exists(dir() + QStringLiteral("/missing/qxstart")));
+    ToggleStartMarker(QString());
+    DeleteStartMarker(QString());
+}

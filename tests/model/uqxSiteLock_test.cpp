@@ -2,7 +2,11 @@
 
 #include "model/uqxSiteLock.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKUtilsNames.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -142,4 +146,45 @@ TEST_F(SiteLockTest, IsSiteLocked_LockOfKilledInstance_IsFalseAndLeavesNoLock)
     EXPECT_FALSE(QFileInfo::exists(TQxSiteLock::LockFileName(site())));
     TQxSiteLock lock;
     EXPECT_TRUE(lock.LockSite(site()));
+}
+
+TEST_F(SiteLockTest, CheckParamStr_AcceptsOnlyAnExistingSiteFileWithItsToken)
+{
+    const QString siteFile = filePath(QStringLiteral("My Site/site13.xml"));
+    const QString oldSite = filePath(QStringLiteral("Old/site12.xml"));
+    for (const QString &file : {siteFile, oldSite}) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile created(file);
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    }
+    const auto token = [](const QString &path) {
+        return MD5Hex(path + MakePronounceableCode(8, path, true, false));
+    };
+    const QString missing = filePath(QStringLiteral("Gone/site13.xml"));
+    const QString folder = filePath(QStringLiteral("Folder/site13.xml"));
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        bool accepted;
+    } cases[] = {
+        {"site file and token", {siteFile, token(siteFile)}, true},
+        {"token in upper-case hex", {siteFile, token(siteFile).toUpper()}, false},
+        {"token of another path", {siteFile, token(oldSite)}, false},
+        {"site file alone", {siteFile}, false},
+        {"a third argument", {siteFile, token(siteFile), QStringLiteral("x")}, false},
+        {"no arguments", {}, false},
+        {"older site file", {oldSite, token(oldSite)}, false},
+        {"missing file", {missing, token(missing)}, false},
+        {"a folder of that name", {folder, token(folder)}, false},
+        {"name in other case", {siteFile.toUpper(), token(siteFile.toUpper())}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckParamStr(c.arguments), c.accepted);
+    }
+    // The command line the sites step starts the second instance with passes the check.
+    EXPECT_EQ(BuildParamStr(siteFile), u'"' + siteFile + QStringLiteral("\" ") + token(siteFile));
+    EXPECT_TRUE(CheckParamStr(QProcess::splitCommand(BuildParamStr(siteFile))));
 }

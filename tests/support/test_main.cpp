@@ -4,8 +4,11 @@
 
 #ifdef ZANVO_TEST_WIDGETS
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/uqxWebEngine.h"
 
 #include <QApplication>
+
+#include <unistd.h>
 using TestApplication = QApplication;
 #else
 #include <QGuiApplication>
@@ -19,6 +22,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ScopedTempHome processHome;
+#ifdef ZANVO_TEST_WIDGETS
+    // The browser engine refuses to start as the super-user (as CI runs) inside its sandbox.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As the program does before its application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterLocalScheme();
+#endif
     TestApplication app(argc, argv);
 #ifdef ZANVO_TEST_WIDGETS
     // No user answers a box in a test: one that nobody expected fails the test at once.

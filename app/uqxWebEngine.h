@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+class QWebEngineProfile;
+struct TQxProgramFolders;
+
+// The browser engine of the program, set up once at start, and the page every browser of the
+// program shows its pages in.
+
+// The custom scheme under which the design pages and the files they ask for are loaded.
+inline constexpr char kLocalScheme[] = "local";
+
+// The engine's switches of the settings file, [General].
+struct TQxWebEngineSettings
+{
+    bool EnableGPU = false;     // "CefEnableGPU"
+    bool SingleProcess = false; // "CefSingleProcess"
+    QString LogFile;            // with "CefLogFile": the engine's own log file, else empty
+};
+
+// Reads the switches from the settings file; the engine's log file would lie in logFolder.
+TQxWebEngineSettings ReadWebEngineSettings(const QString &settingsFile, const QString &logFolder);
+
+// The engine's command-line flags: those the user set in QTWEBENGINE_CHROMIUM_FLAGS first, then
+// the switches' own (a flag the user set already is not repeated).
+QByteArray WebEngineChromiumFlags(const QByteArray &userFlags,
+                                  const TQxWebEngineSettings &settings);
+
+// Registers the scheme "local"; only before the application object exists, and once.
+void RegisterLocalScheme();
+
+// Everything the engine needs before the application object exists: the switches of the
+// settings file of the decided folders turned into flags, the scheme, the engine's log file
+// (emptied; the engine writes to the standard error, which goes there from now on). Returns the
+// switches, for the start's log lines.
+TQxWebEngineSettings SetUpWebEngine(const TQxProgramFolders &folders);
+
+// Once the application object exists: the profile's safe settings and its HTTP cache emptied.
+void StartWebEngine(QWebEngineProfile *profile);
+
+// Where a page's navigation goes: into the page, out to the desktop's browser (and not into the
+// page), or nowhere.
+enum class TQxNavigation { Load, OpenOutside, Refuse };
+
+// The decision for a navigation of a page now showing `current`. The program's own loads, reloads,
+// history steps, redirects and frames inside a page load; a link, a form or a script that leads
+// the whole page elsewhere than to the program's own addresses ("local", "about:blank", "data:")
+// or the origin of the web page shown opens outside when it is a web or mail address, and
+// nowhere otherwise.
+TQxNavigation DecideNavigation(const QUrl &target, QWebEnginePage::NavigationType type,
+                               bool isMainFrame, const QUrl &current);
+
+// The page of every browser of the program: it refuses pages whose certificate fails, and sends
+// the links and windows that lead away from its pages to the desktop's browser.
+class TQxWebPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    explicit TQxWebPage(QObject *parent = nullptr);
+    explicit TQxWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // No window of its own: a window the page asks for opens outside (see newWindowRequested).
+    QWebEnginePage *createWindow(WebWindowType type) override;
+
+private:
+    void Initialize();
+};

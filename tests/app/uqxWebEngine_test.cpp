@@ -1,0 +1,203 @@
+#include "app/uqxWebEngine.h"
+
+#include "SharedUni/sNKIniFiles.h"
+
+#include "support/HttpServer.h"
+#include "support/ZanvoTest.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineUrlScheme>
+
+namespace {
+// Records what the desktop was asked to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url.toString(); }
+
+private:
+    static constexpr const char *kSchemes[] = {"http", "https", "mailto", "file"};
+};
+
+class WebEngineTest : public TempHomeTest
+{};
+} // namespace
+
+TEST(WebEngine, LocalSchemeIsRegisteredBeforeTheApplicationAsALocalSchemeWithAHost)
+{
+    const QWebEngineUrlScheme scheme = QWebEngineUrlScheme::schemeByName("local");
+    ASSERT_EQ(scheme.name(), QByteArray("local"));
+    EXPECT_EQ(scheme.syntax(), QWebEngineUrlScheme::Syntax::Host);
+    EXPECT_TRUE(scheme.flags().testFlag(QWebEngineUrlScheme::LocalScheme));
+    EXPECT_TRUE(scheme.flags().testFlag(QWebEngineUrlScheme::LocalAccessAllowed));
+    RegisterLocalScheme(); // once only: a second call after the start changes nothing
+    EXPECT_EQ(QWebEngineUrlScheme::schemeByName("local").flags(), scheme.flags());
+}
+
+TEST(WebEngine, FlagsKeepTheUsersOwnAndAddTheSwitchesNotSetYet)
+{
+    const auto switches = [](bool gpu, bool singleProcess, bool log) {
+        TQxWebEngineSettings settings;
+        settings.EnableGPU = gpu;
+        settings.SingleProcess = singleProcess;
+        if (log)
+            settings.LogFile = QStringLiteral("/data/webengine.log");
+        return settings;
+    };
+    const struct
+    {
+        const char *user;
+        TQxWebEngineSettings settings;
+        const char *flags;
+    } cases[] = {
+        {"", switches(false, false, false), "--disable-gpu"},
+        {"", switches(true, false, false), ""},
+        {"", switches(true, true, false), "--single-process"},
+        {"--lang=fr", switches(false, false, false), "--lang=fr --disable-gpu"},
+        {" --disable-gpu ", switches(false, false, false), "--disable-gpu"},
+        {"", switches(true, false, true), "--enable-logging --log-level=0 --v=1"},
+        {"--log-level=2", switches(false, false, true),
+         "--log-level=2 --disable-gpu --enable-logging --v=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("user flags \"") + c.user + '"');
+        EXPECT_EQ(WebEngineChromiumFlags(c.user, c.settings), QByteArray(c.flags));
+    }
+}
+
+TEST_F(WebEngineTest, SwitchesComeFromTheGeneralSectionOfTheSettingsFile)
+{
+    const QString settingsFile = filePath(QStringLiteral("Zanvo.ini"));
+    TQxWebEngineSettings defaults = ReadWebEngineSettings(settingsFile, dir());
+    EXPECT_FALSE(defaults.EnableGPU);
+    EXPECT_FALSE(defaults.SingleProcess);
+    EXPECT_TRUE(defaults.LogFile.isEmpty());
+
+    {
+        TIniFile ini(settingsFile);
+        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CefEnableGPU"), 1);
+        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CefSingleProcess"), 1);
+        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CefLogFile"), 1);
+    }
+    const TQxWebEngineSettings set = ReadWebEngineSettings(settingsFile, dir());
+    EXPECT_TRUE(set.EnableGPU);
+    EXPECT_TRUE(set.SingleProcess);
+    EXPECT_EQ(set.LogFile, dir() + QStringLiteral("/webengine.log"));
+}
+
+TEST(WebEngine, NavigationsLeavingTheProgramsPagesOpenOutsideOrNowhere)
+{
+    using P = QWebEnginePage;
+    const QUrl design(QStringLiteral("local://design/_design=en=1=noitem.html"));
+    const QUrl gallery(QStringLiteral("https://www.quorel.com/templates/"));
+    const struct
+    {
+        const char *name;
+        const char *target;
+        P::NavigationType type;
+        bool mainFrame;
+        QUrl current;
+        TQxNavigation decision;
+    } cases[] = {
+        {"design page link", "local://design/other.html", P::NavigationTypeLinkClicked, true,
+         design, TQxNavigation::Load},
+        {"blank page", "about:blank", P::NavigationTypeOther, true, design, TQxNavigation::Load},
+        {"data page", "data:text/html,x", P::NavigationTypeOther, true, design,
+         TQxNavigation::Load},
+        {"web link clicked", "https://example.com/", P::NavigationTypeLinkClicked, true, design,
+         TQxNavigation::OpenOutside},
+        {"script leads away", "http://example.com/", P::NavigationTypeOther, true, design,
+         TQxNavigation::OpenOutside},
+        {"form sent away", "https://example.com/f", P::NavigationTypeFormSubmitted, true, design,
+         TQxNavigation::OpenOutside},
+        {"mail link", "mailto:a@example.com", P::NavigationTypeLinkClicked, true, design,
+         TQxNavigation::OpenOutside},
+        {"script address", "javascript:alert(1)", P::NavigationTypeLinkClicked, true, design,
+         TQxNavigation::Refuse},
+        {"local file", "file:///etc/passwd", P::NavigationTypeLinkClicked, true, design,
+         TQxNavigation::Refuse},
+        {"other about page", "about:version", P::NavigationTypeLinkClicked, true, design,
+         TQxNavigation::Refuse},
+        {"video frame inside the page", "https://www.youtube.com/embed/x", P::NavigationTypeOther,
+         false, design, TQxNavigation::Load},
+        {"the program's own load", "https://www.quorel.com/", P::NavigationTypeTyped, true, design,
+         TQxNavigation::Load},
+        {"reload", "https://example.com/", P::NavigationTypeReload, true, design,
+         TQxNavigation::Load},
+        {"redirect", "file:///tmp/x.html", P::NavigationTypeRedirect, true, design,
+         TQxNavigation::Load},
+        {"same web site", "https://www.quorel.com/templates/2", P::NavigationTypeLinkClicked, true,
+         gallery, TQxNavigation::Load},
+        {"other web site", "https://example.com/", P::NavigationTypeLinkClicked, true, gallery,
+         TQxNavigation::OpenOutside},
+        {"same host, plain http", "http://www.quorel.com/", P::NavigationTypeLinkClicked, true,
+         gallery, TQxNavigation::OpenOutside},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            DecideNavigation(QUrl(QString::fromLatin1(c.target)), c.type, c.mainFrame, c.current),
+            c.decision);
+    }
+}
+
+TEST(WebPage, LinksAndWindowsToTheWebOpenOutsideAndThePageStays)
+{
+    OpenedUrls opened;
+    TQxWebPage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(QStringLiteral("<a id='out' href='https://example.com/out'>out</a>"
+                                "<a id='file' href='file:///etc/hostname'>file</a>"));
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(loaded.takeFirst().at(0).toBool());
+    const QUrl shown = page.url();
+
+    page.runJavaScript(QStringLiteral("document.getElementById('file').click();"
+                                      "document.getElementById('out').click();"));
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.urls.isEmpty(); }, 10000));
+    page.runJavaScript(QStringLiteral("window.open('https://example.com/window');"));
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return opened.urls.size() >= 2; }, 10000));
+
+    EXPECT_EQ(opened.urls, QStringList({QStringLiteral("https://example.com/out"),
+                                        QStringLiteral("https://example.com/window")}));
+    QTest::qWait(200);
+    EXPECT_EQ(page.url(), shown);
+    // A refused navigation ends as a failed load of the page that stays.
+    for (const QList<QVariant> &load : std::as_const(loaded))
+        EXPECT_FALSE(load.at(0).toBool()) << "the page loaded another one";
+}
+
+TEST(WebPage, AWebPageWhoseCertificateFailsIsRefused)
+{
+    TestHttpServer server(
+        [](const TestHttpRequest &) {
+            return TestHttpResponse::text("<p>served</p>", "text/html; charset=utf-8");
+        },
+        TestHttpOptions{.tls = TestTls::On});
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    TQxWebPage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl(server.url(QStringLiteral("/page"))));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
+    EXPECT_TRUE(server.requests().isEmpty()) << "no request went over the refused connection";
+}
+
+#include "uqxWebEngine_test.moc"
