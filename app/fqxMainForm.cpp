@@ -3,7 +3,9 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKZipUnzip.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
@@ -19,12 +21,17 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteList.h"
+#include "model/uqxSiteLock.h"
+#include "model/uqxTopicList.h"
+#include "theme/uqxTheme.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -32,6 +39,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -127,7 +135,6 @@ TQxMainForm::TQxMainForm(QWidget *parent)
     : TQxForm<QMainWindow>(parent)
 {
     setObjectName(QStringLiteral("QxMainForm"));
-    UpdateCaption();
     resize(1280, 800);
 
     auto *central = new QWidget(this);
@@ -160,6 +167,7 @@ TQxMainForm::TQxMainForm(QWidget *parent)
     setCentralWidget(central);
 
     BuildWelcomePanel();
+    UpdateCaption();
     SetQxMainServices(this);
     AfterConstruction();
 }
@@ -168,6 +176,10 @@ TQxMainForm::~TQxMainForm()
 {
     FSiteList.reset();
     FSiteMRU.reset();
+    // Closing the window asked about the changes already.
+    FSite.reset();
+    FCurrentSite = nullptr;
+    UnlockSite();
     if (&QxMainServices() == this)
         SetQxMainServices(nullptr);
 }
@@ -228,6 +240,17 @@ void TQxMainForm::BuildToolbar()
     pnlPubstatus = new QFrame(pnlToolbar);
     pnlPubstatus->setObjectName(QStringLiteral("pnlPubstatus"));
     pnlPubstatus->setVisible(false);
+    auto *status = new QVBoxLayout(pnlPubstatus);
+    status->setContentsMargins(0, 0, 0, 0);
+    for (QLabel **image : {&imgPubstatusRunning, &imgPubstatusSuccess, &imgPubstatusError}) {
+        *image = new QLabel(pnlPubstatus);
+        (*image)->setAlignment(Qt::AlignCenter);
+        (*image)->setVisible(false);
+        status->addWidget(*image);
+    }
+    imgPubstatusRunning->setObjectName(QStringLiteral("imgPubstatusRunning"));
+    imgPubstatusSuccess->setObjectName(QStringLiteral("imgPubstatusSuccess"));
+    imgPubstatusError->setObjectName(QStringLiteral("imgPubstatusError"));
     layout->addWidget(pnlPubstatus);
     imgWebPConvert = new QLabel(pnlToolbar);
     imgWebPConvert->setObjectName(QStringLiteral("imgWebPConvert"));
@@ -247,10 +270,10 @@ void TQxMainForm::BuildToolbar()
         const char *caption;
         const char *hint;
     } tools[] = {
-        {&TQxMainForm::btnBuild, "btnBuild", N_("Preview"), N_("Preview the site in your browser")},
+        {&TQxMainForm::btnGit, "btnGit", N_("Versions"), N_("Versions of the site")},
         {&TQxMainForm::btnSave, "btnSave", N_("Save"), N_("Save the site")},
         {&TQxMainForm::btnUndo, "btnUndo", N_("Undo"), N_("Undo the changes since the last save")},
-        {&TQxMainForm::btnGit, "btnGit", N_("Versions"), N_("Versions of the site")},
+        {&TQxMainForm::btnBuild, "btnBuild", N_("Preview"), N_("Preview the site in your browser")},
         {&TQxMainForm::btnSupport, "btnSupport", N_("Help"), N_("Help and support")},
         {&TQxMainForm::btnAbout, "btnAbout", N_("About"), N_("About Zanvo")},
     };
@@ -260,9 +283,15 @@ void TQxMainForm::BuildToolbar()
         layout->addWidget(button);
         this->*tool.field = button;
     }
-    // Shown by the site's modified state.
+    // Shown by the site's modified state, and while a site is open.
     btnSave->setVisible(false);
     btnUndo->setVisible(false);
+    btnGit->setVisible(false);
+    connect(btnSave, &QToolButton::clicked, this, [this] { SaveSite(false); });
+    connect(btnUndo, &QToolButton::clicked, this, [this] {
+        if (FSite)
+            OpenSite(FSite->FSiteFileName, false, false, true);
+    });
     connect(btnAbout, &QToolButton::clicked, this, [this] {
         PlaceWelcomePanel();
         pnlWelcome->setVisible(true);
@@ -416,12 +445,6 @@ void TQxMainForm::CreateFrames()
                          .arg(QString::fromUtf8(error.what()), QString::fromLatin1(info.LogName)));
         }
     }
-}
-
-void TQxMainForm::UpdateCaption()
-{
-    // The product name is the same in every language.
-    setWindowTitle(ApplicationTitle());
 }
 
 void TQxMainForm::RetranslateFrames()
@@ -614,9 +637,13 @@ void TQxMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (!CloseSite(false)) {
+        event->ignore();
+        return;
+    }
+    SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
     if (TQxCustomMainForm *frame = GetActiveFrame())
         frame->OnActivate(false, 0);
-    SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
     TQxForm<QMainWindow>::closeEvent(event);
 }
 
@@ -688,6 +715,254 @@ void TQxMainForm::WebPProgress(const QString &hint)
 {
     imgWebPConvert->setText(hint);
     imgWebPConvert->setToolTip(hint);
+}
+
+// The open site
+
+// A save lets the window repaint; a second save started meanwhile must not run.
+static bool GSaving = false;
+
+bool TQxMainForm::LockSite(const QString &SiteFN)
+{
+    if (!FCurrentSiteMutex)
+        FCurrentSiteMutex = std::make_unique<TQxSiteLock>();
+    return FCurrentSiteMutex->LockSite(SiteFN);
+}
+
+void TQxMainForm::UnlockSite()
+{
+    if (FCurrentSiteMutex)
+        FCurrentSiteMutex->UnlockSite();
+}
+
+bool TQxMainForm::IsSiteLocked(const QString &SiteFN)
+{
+    return TQxSiteLock::IsSiteLocked(SiteFN);
+}
+
+QString TQxMainForm::BuildParamStr(const QString &SiteFN)
+{
+    return ::BuildParamStr(SiteFN);
+}
+
+bool TQxMainForm::CheckParamStr()
+{
+    return ::CheckParamStr(QCoreApplication::arguments().mid(1));
+}
+
+void TQxMainForm::OnSiteModified(TQxSite *Sender)
+{
+    const bool modified = Sender && Sender->Modified();
+    QString caption = windowTitle();
+    if (modified && !caption.startsWith(u'*'))
+        setWindowTitle(u'*' + caption);
+    else if (!modified && caption.startsWith(u'*'))
+        setWindowTitle(caption.mid(1));
+    btnSave->setVisible(modified);
+    btnUndo->setVisible(btnSave->isVisibleTo(pnlToolbar));
+    emit SiteModifiedChanged(modified);
+}
+
+void TQxMainForm::UpdateCaption()
+{
+    // The product name is the same in every language.
+    const QString program =
+        Portable() ? ApplicationTitle() + QStringLiteral(" Portable") : ApplicationTitle();
+    btnGit->setVisible(FSite != nullptr);
+    if (!FSite) {
+        setWindowTitle(program);
+        return;
+    }
+    QString folder = FSite->FDirRoot;
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    // The end of a long path says which site it is.
+    const qsizetype cut = folder.indexOf(u'/', 9);
+    if (cut >= 0)
+        folder = folder.mid(cut);
+    setWindowTitle((FSite->Modified() ? QStringLiteral("*") : QString()) + FSite->Name() +
+                   QStringLiteral(" [ ") + folder + QStringLiteral(" ]") + QStringLiteral(" - ") +
+                   program);
+}
+
+bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
+                           bool bOpenAfterRestore, bool bIsUndo)
+{
+    Q_UNUSED(bOpenAfterRestore);
+    FShowPublishResults = false;
+    ShowPubStatus(0, QString());
+    QString path = SiteFileName;
+    if (CreateIfNotExists && !QFileInfo::exists(path))
+        TQxSite::CreateNewSite(_("My Web Site"), QFileInfo(path).absolutePath());
+    if (!QFileInfo(path).isFile())
+        return false;
+    // Another instance working on the same site would overwrite this one's changes.
+    const bool reopening = FSite && FSite->FSiteFileName == path;
+    if (!reopening && IsSiteLocked(path) && !TQxSiteLock::HoldsSiteLock(path)) {
+        ::ShowMessageEx(mtWarning,
+                        FormatText(_("The project %s is already opened in another Zanvo window."),
+                                   QFileInfo(path).absolutePath().toHtmlEscaped()),
+                        0, QString(), QString());
+        return false;
+    }
+    if (!CloseSite(bIsUndo))
+        return false;
+    {
+        TNKWaitCursor wait;
+        LockSite(path);
+        btnUndo->setProperty("HelpKeyword", path);
+        FSite = std::make_unique<TQxSite>(path, true, [this](TQxSite *site) {
+            // The site may report from a worker: the window hears it on its own thread.
+            QMetaObject::invokeMethod(
+                this,
+                [this, site] {
+                    if (site == FSite.get())
+                        OnSiteModified(site);
+                },
+                Qt::AutoConnection);
+        });
+        FCurrentSite = FSite.get();
+        if (FSite->Modified() && !FSite->Save())
+            LogEvent(QStringLiteral("Saving the opened site failed: ") + FSite->SaveError());
+    }
+    AddToMRU(path);
+    Settings().WriteString(QStringLiteral("General"), QStringLiteral("LastSiteOpened"), path);
+    UpdateCaption();
+    OnSiteModified(FSite.get());
+    FillLangList();
+    ResetSkipActivates();
+    GotoFrame(20, 0);
+    return true;
+}
+
+bool TQxMainForm::CloseSite(bool bIsUndo)
+{
+    if (!FSite)
+        return true;
+    if (imgWebPConvert->isVisible()) {
+        const QString hint = imgWebPConvert->toolTip();
+        const qsizetype open = hint.indexOf(u'(');
+        const qsizetype close = hint.indexOf(u')', open + 1);
+        const QString done =
+            open >= 0 && close > open ? hint.mid(open + 1, close - open - 1) : QString();
+        const QString question =
+            FormatText(_("All the WebP files of your site are not created yet (only %s done)."),
+                       done) +
+            u'\n' + _("Do you want to cancel the creation of the WebP files ?");
+        if (qxMessageDlg(question, mtCustom, TQxMsgDlgButtons::YesNo) != mrYes)
+            return false;
+        ShowWebPProgressAnimation(false);
+        FSite->CancelWebPConversion();
+        if (FSite->UseWebP())
+            FSite->SetUseWebP(false);
+    }
+    if (FSite->Modified() && !bIsUndo) {
+        QApplication::beep();
+        const int answer =
+            qxMessageDlg(FormatText(_("Do you want to save changes made to %s ?"), FSite->Name()),
+                         mtCustom, TQxMsgDlgButtons::YesNoCancel);
+        if (answer != mrYes && answer != mrNo)
+            return false;
+        // The changes are not given up for a save that failed: the site stays open.
+        if (answer == mrYes && !SaveSite(false))
+            return false;
+    }
+    FCurrentSite = nullptr;
+    FSite.reset();
+    UnlockSite();
+    btnSave->setVisible(false);
+    btnUndo->setVisible(false);
+    UpdateCaption();
+    return true;
+}
+
+bool TQxMainForm::SaveSite(bool bSkipSnapshot)
+{
+    Q_UNUSED(bSkipSnapshot);
+    if (GSaving || !FSite)
+        return false;
+    GSaving = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pnlToolbar->setEnabled(false);
+    PageControlMain->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        GSaving = false;
+        pnlToolbar->setEnabled(true);
+        PageControlMain->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    });
+    const bool ok = FSite->Save();
+    btnSave->setVisible(FSite->Modified());
+    btnUndo->setVisible(FSite->Modified());
+    if (!ok) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ::ShowMessageEx(mtError,
+                        _("Your site could not be saved.") + QStringLiteral("<br><br>") +
+                            FSite->SaveError().toHtmlEscaped(),
+                        0, QString(), QString());
+    }
+    emit SiteSaved(ok);
+    return ok;
+}
+
+bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
+{
+    // The theme gallery comes with the theme editor; until then the default theme is given.
+    Q_UNUSED(AskUserToSelectNewTheme);
+    if (!FSite)
+        return false;
+    const QString archive = TemplatesDir() + QStringLiteral("themes/defaultV13.wga");
+    const QString error =
+        UnzipFiles(archive, FSite->FDirRoot, {}, {}, QStringLiteral("Data/_frame/*.*"), {});
+    if (!error.isEmpty()) {
+        LogEvent(QStringLiteral("Default theme not unzipped: ") + error);
+        return false;
+    }
+    if (!FSite->FNewTheme)
+        return false;
+    // The theme reads what it holds from the site's folders.
+    FSite->FNewTheme->Open(FSite.get());
+    return true;
+}
+
+void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)
+{
+    for (QLabel *image : {imgPubstatusRunning, imgPubstatusSuccess, imgPubstatusError})
+        image->setVisible(false);
+    QLabel *shown = nullptr;
+    QString text = AMsg;
+    switch (AAlert) {
+    case 1:
+        shown = imgPubstatusRunning;
+        if (text.isEmpty()) {
+            QString running = _("Publication in progress.\r\n\r\nWait please...");
+            running =
+                running.left(running.indexOf(u'\r') < 0 ? running.size() : running.indexOf(u'\r'));
+            running.remove(running.indexOf(u'.'), running.contains(u'.') ? 1 : 0);
+            running.remove(running.indexOf(u','), running.contains(u',') ? 1 : 0);
+            text = running + u' ' + _(" but you can continue to use Zanvo").trimmed();
+        }
+        break;
+    case 2:
+        shown = imgPubstatusSuccess;
+        if (text.isEmpty())
+            text = ReplaceFirst(_("Congratulations\r\nYour site has been successfully published"),
+                                QStringLiteral("\r\n"), QStringLiteral("! "));
+        break;
+    case 3:
+        shown = imgPubstatusError;
+        if (text.isEmpty())
+            text = _("Publishing aborted on errors");
+        break;
+    default:
+        break;
+    }
+    pnlPubstatus->setVisible(shown != nullptr);
+    if (shown) {
+        shown->setToolTip(text);
+        shown->setVisible(true);
+    }
 }
 
 // Country lists

@@ -22,6 +22,8 @@ class TDzHTMLText;
 class TQxSiteList;
 class TQxSiteMRU;
 class TShape;
+class TQxSite;
+class TQxSiteLock;
 
 // The step frames the main window hosts, by id, in the order they are created.
 struct TQxStepFrameInfo
@@ -74,6 +76,32 @@ public:
     // otherwise from the next start.
     void SetLanguage(const QString &langCode, bool bRealTime);
 
+    // The open site
+    // Opens a site document, closing the open site first (false when the user keeps it, or
+    // when the document is missing or held by another instance).
+    bool OpenSite(const QString &SiteFileName, bool CreateIfNotExists, bool bOpenAfterRestore,
+                  bool bIsUndo);
+    // Closes the open site, asking to save its changes unless bIsUndo; false when the user
+    // cancelled or the save failed (the site then stays open).
+    bool CloseSite(bool bIsUndo);
+    // Saves the open site; does nothing while a save runs. False when nothing was saved.
+    bool SaveSite(bool bSkipSnapshot);
+    void OnSiteModified(TQxSite *Sender);
+    bool LockSite(const QString &SiteFN);
+    void UnlockSite();
+    static bool IsSiteLocked(const QString &SiteFN);
+    static QString BuildParamStr(const QString &SiteFN);
+    static bool CheckParamStr();
+    // Gives the open site the default theme when it has none; true when a theme was loaded.
+    bool GetDefaultSiteTheme(bool AskUserToSelectNewTheme);
+    // The publication status in the toolbar: 0 none, 1 running, 2 succeeded, 3 failed; an
+    // empty message takes the status's own text.
+    void ShowPubStatus(int AAlert, const QString &AMsg);
+
+    QString FNewSiteRootPath;
+    QString FNewSiteName;
+    bool FShowPublishResults = false;
+
     // Shows the program in the current colour scheme: palette, icons and the colours of the
     // controls.
     void UpdateDarkColorMode();
@@ -116,6 +144,9 @@ public:
     QToolButton *btnGit = nullptr;
     QToolButton *btnAbout = nullptr;
     QFrame *pnlPubstatus = nullptr;
+    QLabel *imgPubstatusRunning = nullptr;
+    QLabel *imgPubstatusSuccess = nullptr;
+    QLabel *imgPubstatusError = nullptr;
     QLabel *imgWebPConvert = nullptr;
     QLabel *imgPdfExport = nullptr;
     QComboBox *cbxLangs = nullptr;
@@ -127,6 +158,12 @@ public:
     QTabWidget *tabWelcome = nullptr;
     QPlainTextEdit *mmoEULA = nullptr;
     QPushButton *btnPrint = nullptr;
+
+signals:
+    // After each save of the open site, with its outcome.
+    void SiteSaved(bool ok);
+    // Whenever the open site reports its modified state.
+    void SiteModifiedChanged(bool modified);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -142,14 +179,19 @@ private:
     void StepButtonClick(int Tag);
     void PlaceWelcomePanel();
     void RetranslateFrames();
-    // The window's caption, from the state it shows.
+
+public:
+    // The window's caption, from the open site and its modified state.
     void UpdateCaption();
 
+private:
     bool FNoSound = false;
     bool FStepsCreated = false;
     bool FHasActivePage = false;
     std::unique_ptr<TQxSiteList> FSiteList;
     std::unique_ptr<TQxSiteMRU> FSiteMRU;
+    std::unique_ptr<TQxSite> FSite;
+    std::unique_ptr<TQxSiteLock> FCurrentSiteMutex;
 };
 
 // Fills a country combo of the user-interface language with "name=code" items and selects the

@@ -20,6 +20,11 @@ void TQxMainServices::SetProgramFolders(const TQxProgramFolders &folders)
     FSettingsFile = std::make_unique<TIniFile>(folders.SettingsFile);
 }
 
+bool TQxMainServices::Portable() const
+{
+    return FFolders && FFolders->Portable;
+}
+
 TCustomIniFile &TQxMainServices::Settings()
 {
     return FSettingsFile ? *FSettingsFile : TProgramServices::Settings();

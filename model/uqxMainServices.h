@@ -31,6 +31,9 @@ public:
     // and sites folders are theirs.
     void SetProgramFolders(const TQxProgramFolders &folders);
 
+    // True in portable mode (the program and its data in one folder).
+    bool Portable() const;
+
     TCustomIniFile &Settings() override;
     QString ProgramDir() override;
     QString DataDir() override;

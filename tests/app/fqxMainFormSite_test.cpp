@@ -1,0 +1,217 @@
+#include "app/fqxMainForm.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
+#include "model/uqxSite.h"
+#include "model/uqxSiteLock.h"
+
+#include "support/FileFaults.h"
+#include "support/SiteFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+// Answers the next standard box with that button, and records its text.
+void Answer(QMessageBox::StandardButton button, QStringList *texts = nullptr)
+{
+    QueueModalAnswer([button, texts](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        if (texts)
+            *texts << box.text();
+        ASSERT_NE(box.button(button), nullptr);
+        box.button(button)->click();
+    });
+}
+} // namespace
+
+// The main window with a site of the test's folder.
+class MainFormSiteTest : public SiteTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        openTopics(QStringLiteral("<topic uid=\"a\"><title>Home</title></topic>"));
+        // The fixture's own site is closed: the window opens the document itself.
+    }
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        SiteTest::TearDown();
+    }
+    // Changes the open site the way an editor does.
+    static void modify(TQxMainForm &form)
+    {
+        form.FCurrentSite->SetName(QStringLiteral("Changed"));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MainFormSiteTest, CaptionShowsTheSiteAndItsModifiedMarkOnceEachWay)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    const QString title = form.windowTitle();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" ]") + QStringLiteral(" - Quorel Zanvo")))
+        << title.toStdString();
+    EXPECT_TRUE(title.contains(QStringLiteral("[ /")));
+    EXPECT_FALSE(title.startsWith(u'*'));
+    EXPECT_FALSE(form.btnSave->isVisibleTo(form.pnlToolbar));
+    EXPECT_TRUE(form.btnGit->isVisibleTo(form.pnlToolbar));
+
+    modify(form);
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("*")));
+    EXPECT_FALSE(form.windowTitle().startsWith(QStringLiteral("**")));
+    modify(form);
+    EXPECT_FALSE(form.windowTitle().startsWith(QStringLiteral("**")));
+    EXPECT_TRUE(form.btnSave->isVisibleTo(form.pnlToolbar));
+    EXPECT_TRUE(form.btnUndo->isVisibleTo(form.pnlToolbar));
+
+    ASSERT_TRUE(form.SaveSite(false));
+    EXPECT_FALSE(form.windowTitle().startsWith(u'*'));
+    form.UpdateCaption();
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Changed [ ")));
+    EXPECT_FALSE(form.btnSave->isVisibleTo(form.pnlToolbar));
+
+    ASSERT_TRUE(form.CloseSite(false));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorel Zanvo"));
+    EXPECT_FALSE(form.btnGit->isVisibleTo(form.pnlToolbar));
+}
+
+TEST_F(MainFormSiteTest, ASaveStartedDuringASaveDoesNothing)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    modify(form);
+    QList<bool> nested;
+    int saves = 0;
+    QObject::connect(&form, &TQxMainForm::SiteSaved, [&saves] { ++saves; });
+    // The site reports its new state while it saves: a save asked for then must not run.
+    QObject::connect(&form, &TQxMainForm::SiteModifiedChanged, [&form, &nested](bool modified) {
+        if (!modified)
+            nested << form.SaveSite(false);
+    });
+    EXPECT_TRUE(form.SaveSite(false));
+    EXPECT_EQ(nested, QList<bool>{false});
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(form.pnlToolbar->isEnabled());
+    EXPECT_TRUE(form.PageControlMain->isEnabled());
+}
+
+TEST_F(MainFormSiteTest, CloseAsksAboutChangesAndCancelKeepsTheSite)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    modify(form);
+    QStringList asked;
+    Answer(QMessageBox::Cancel, &asked);
+    EXPECT_FALSE(form.OpenSite(siteFile(), false, false, false));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("Do you want to save changes made to Changed ?"));
+    EXPECT_NE(form.FCurrentSite, nullptr);
+    EXPECT_TRUE(form.FCurrentSite->Modified());
+
+    // Undo gives the changes up without a question.
+    EXPECT_TRUE(form.OpenSite(siteFile(), false, false, true));
+    EXPECT_FALSE(form.FCurrentSite->Modified());
+    EXPECT_NE(form.FCurrentSite->Name(), QStringLiteral("Changed"));
+
+    modify(form);
+    Answer(QMessageBox::No);
+    EXPECT_TRUE(form.CloseSite(false));
+    EXPECT_EQ(form.FCurrentSite, nullptr);
+}
+
+TEST_F(MainFormSiteTest, AFailedSaveAtCloseKeepsTheSiteOpenAndModified)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    modify(form);
+    // A document too big for the disk.
+    form.FCurrentSite->FXMLData->WriteString(QStringLiteral("site.general.payload"),
+                                             QString(100000, u'x'));
+    ScopedFileSizeLimit full(4096);
+    Answer(QMessageBox::Yes);
+    QString shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto &box = dynamic_cast<TQxDialogSME &>(dialog);
+        shown = box.windowTitle();
+        box.btnOK->click();
+    });
+    EXPECT_FALSE(form.CloseSite(false));
+    EXPECT_EQ(shown, QStringLiteral("Error"));
+    ASSERT_NE(form.FCurrentSite, nullptr);
+    EXPECT_TRUE(form.FCurrentSite->Modified());
+    EXPECT_TRUE(form.windowTitle().startsWith(u'*'));
+}
+
+TEST_F(MainFormSiteTest, AMissingFileLeavesTheOpenSiteAlone)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    TQxSite *open = form.FCurrentSite;
+    EXPECT_FALSE(form.OpenSite(filePath(QStringLiteral("none/site13.xml")), false, false, false));
+    EXPECT_EQ(form.FCurrentSite, open);
+    EXPECT_EQ(form.Settings().ReadString(QStringLiteral("General"),
+                                         QStringLiteral("LastSiteOpened"), QString()),
+              siteFile());
+    EXPECT_TRUE(TQxSiteLock::HoldsSiteLock(siteFile()));
+    ASSERT_TRUE(form.CloseSite(false));
+    EXPECT_FALSE(TQxSiteLock::IsSiteLocked(siteFile()));
+}
+
+TEST_F(MainFormSiteTest, ASiteOpenInAnotherInstanceIsRefused)
+{
+    QProcess other;
+    other.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), siteFile()});
+    while (!other.canReadLine())
+        ASSERT_TRUE(other.waitForReadyRead(10000)) << "the other instance did not take the lock";
+    TQxMainForm form;
+    QString shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto &box = dynamic_cast<TQxDialogSME &>(dialog);
+        shown = box.htmlLabel->Text();
+        box.btnOK->click();
+    });
+    EXPECT_FALSE(form.OpenSite(siteFile(), false, false, false));
+    EXPECT_TRUE(shown.contains(QStringLiteral("already opened in another Zanvo window")));
+    EXPECT_EQ(form.FCurrentSite, nullptr);
+    other.kill();
+    other.waitForFinished(10000);
+    EXPECT_TRUE(form.OpenSite(siteFile(), false, false, false));
+}
+
+TEST_F(MainFormSiteTest, PublicationStatus)
+{
+    TQxMainForm form;
+    form.ShowPubStatus(1, QString());
+    EXPECT_TRUE(form.pnlPubstatus->isVisibleTo(form.pnlToolbar));
+    EXPECT_EQ(form.imgPubstatusRunning->toolTip(),
+              QStringLiteral("Publication in progress but you can continue to use Zanvo"));
+    form.ShowPubStatus(2, QString());
+    EXPECT_FALSE(form.imgPubstatusRunning->isVisibleTo(form.pnlPubstatus));
+    EXPECT_TRUE(form.imgPubstatusSuccess->isVisibleTo(form.pnlPubstatus));
+    EXPECT_EQ(form.imgPubstatusSuccess->toolTip(),
+              QStringLiteral("Congratulations! Your site has been successfully published"));
+    form.ShowPubStatus(0, QString());
+    EXPECT_FALSE(form.pnlPubstatus->isVisibleTo(form.pnlToolbar));
+    EXPECT_FALSE(form.imgPubstatusSuccess->isVisibleTo(form.pnlPubstatus));
+    form.ShowPubStatus(3, QStringLiteral("Host refused the login"));
+    EXPECT_EQ(form.imgPubstatusError->toolTip(), QStringLiteral("Host refused the login"));
+    form.ShowPubStatus(3, QString());
+    EXPECT_EQ(form.imgPubstatusError->toolTip(), QStringLiteral("Publishing aborted on errors"));
+}
