@@ -14,6 +14,7 @@
 #include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxInputQuery.h"
+#include "app/uqxSitePreview.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -288,6 +289,7 @@ void TQxMainForm::BuildToolbar()
     btnUndo->setVisible(false);
     btnGit->setVisible(false);
     connect(btnSave, &QToolButton::clicked, this, [this] { SaveSite(false); });
+    connect(btnBuild, &QToolButton::clicked, this, [this] { PreviewSite(true); });
     connect(btnUndo, &QToolButton::clicked, this, [this] {
         if (FSite)
             OpenSite(FSite->FSiteFileName, false, false, true);
@@ -924,6 +926,11 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
     // The theme reads what it holds from the site's folders.
     FSite->FNewTheme->Open(FSite.get());
     return true;
+}
+
+bool TQxMainForm::PreviewSite(bool bOpenInBrowser)
+{
+    return FSite && ::PreviewSite(*FSite, this, bOpenInBrowser);
 }
 
 void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)

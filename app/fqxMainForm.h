@@ -94,6 +94,9 @@ public:
     static bool CheckParamStr();
     // Gives the open site the default theme when it has none; true when a theme was loaded.
     bool GetDefaultSiteTheme(bool AskUserToSelectNewTheme);
+    // Builds the preview of the open site, and opens it in the user's browser when asked; true
+    // when the site was built.
+    bool PreviewSite(bool bOpenInBrowser);
     // The publication status in the toolbar: 0 none, 1 running, 2 succeeded, 3 failed; an
     // empty message takes the status's own text.
     void ShowPubStatus(int AAlert, const QString &AMsg);

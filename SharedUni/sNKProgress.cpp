@@ -1,0 +1,3 @@
+#include "SharedUni/sNKProgress.h"
+
+TNKProgress::~TNKProgress() = default;

@@ -1,0 +1,304 @@
+#include "app/uqxSitePreview.h"
+
+#include "SharedUni/sNKProgress.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogBuildProgress.h"
+#include "app/uqxPreviewServer.h"
+#include "model/uqxSite.h"
+
+#include "support/FileBytes.h"
+#include "support/SiteFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace {
+// Takes the web addresses the desktop would open.
+class TUrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    TUrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open"); }
+    ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+
+    QStringList Opened;
+
+public slots:
+    void Open(const QUrl &url) { Opened.append(url.toString()); }
+};
+
+QString Topic(const char *uid, const char *type, const QString &general = QString())
+{
+    return QStringLiteral("<topic uid=\"%1\" type=\"%2\"><general>%3</general></topic>")
+        .arg(QLatin1String(uid), QLatin1String(type), general);
+}
+
+const QString PricesAndCart = QStringLiteral("<useprice>1</useprice><usecart>1</usecart>");
+
+// What the site build saw of the preview while it ran.
+struct TBuildCall
+{
+    QString Mode;
+    QString TargetDir;
+    bool WindowEnabled = true;
+    bool ShowsProgressDialog = false;
+    bool ShowsExportPicture = false;
+};
+
+const QString Head = QStringLiteral("<!doctype html><html><head><title>preview</title>"
+                                    "<script src=\"_scripts/jquery/jquery.min.js\"></script>");
+const QString ShopScripts =
+    QStringLiteral("<script src=\"_qxsc/qxsc.common.js\" charset=\"utf-8\"></script>"
+                   "<script src=\"_qxsc/qxsc.checkout.js\" charset=\"utf-8\"></script>"
+                   "<script src=\"_qxsc/qxsc.data.js\" charset=\"utf-8\"></script>"
+                   "<script src=\"_iserv/qxsc/data/realtime.stock.js\" charset=\"utf-8\"></script>"
+                   "<script src=\"_qxsc/qxsc.shopcart.js\" charset=\"utf-8\"></script>"
+                   "<script src=\"_qxsc/shop.js\" charset=\"utf-8\"></script>");
+const QString Body =
+    QStringLiteral("<script src=\"_scripts/cookie/jquery.ckie.min.js\"></script></head><body>"
+                   "<script type=\"text/javascript\">");
+const QString End = QStringLiteral("</script></body></html>");
+} // namespace
+
+class SitePreviewTest : public SiteTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        window.show();
+        SetSiteGenerator([this](TQxSite &generated, const QString &mode, TNKProgress &progress,
+                                const QString &targetDir) {
+            TBuildCall call;
+            call.Mode = mode;
+            call.TargetDir = targetDir;
+            call.WindowEnabled = window.isEnabled();
+            if (auto *dialog = dynamic_cast<TQxDialogBuildProgress *>(&progress)) {
+                call.ShowsProgressDialog = dialog->isVisible();
+                call.ShowsExportPicture = dialog->imgStepExport->isVisible();
+            }
+            calls.append(call);
+            if (buildThrows)
+                throw std::runtime_error("build failed");
+            QDir().mkpath(generated.FDirOutputPreview);
+            WriteBytes(generated.FDirOutputPreview + "index.html", "home");
+            return buildResult;
+        });
+    }
+    void TearDown() override
+    {
+        SetSiteGenerator({});
+        SetPreviewPageHook({});
+        ClearModalAnswers();
+        site.reset();
+    }
+
+    // Opens the site as the main window's open site.
+    void open(const QString &topics)
+    {
+        site = openTopics(topics);
+        main.FCurrentSite = site.get();
+    }
+    QString preview(const QString &page) const
+    {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(PreviewServer().Port()) +
+               u'/' + page;
+    }
+    QString redirectFile() const { return site->FDirOutputPreview + "_preview.html"; }
+    QList<TQxDialogBuildProgress *> dialogs() const
+    {
+        return window.findChildren<TQxDialogBuildProgress *>();
+    }
+
+    QWidget window;
+    TUrlRecorder urls;
+    QList<TBuildCall> calls;
+    bool buildResult = true;
+    bool buildThrows = false;
+    std::unique_ptr<TQxSite> site;
+};
+
+TEST(SitePreview, RedirectPageWithAndWithoutCart)
+{
+    EXPECT_EQ(PreviewRedirectPage(false, QStringLiteral("index.html")),
+              Head + Body + "document.location.href=\"index.html\";" + End);
+    EXPECT_EQ(PreviewRedirectPage(true, QStringLiteral("about-us.html")),
+              Head + ShopScripts + Body + "dosc(\"ec\");document.location.href=\"about-us.html\";" +
+                  End);
+}
+
+TEST(SitePreview, AHostilePageNameStaysInsideItsString)
+{
+    for (const char *name : {"x\";alert(1);//.html", "</script><script>alert(1)</script>.html",
+                             "a\\\";b\n.html", "#top?.html"}) {
+        SCOPED_TRACE(name);
+        const QString page = PreviewRedirectPage(false, QString::fromUtf8(name));
+        const QString start = Head + Body + "document.location.href=\"";
+        ASSERT_TRUE(page.startsWith(start));
+        ASSERT_TRUE(page.endsWith("\";" + End));
+        const QString address = page.mid(start.size(), page.size() - start.size() - End.size() - 2);
+        EXPECT_FALSE(address.contains(u'"'));
+        EXPECT_FALSE(address.contains(u'<'));
+        EXPECT_FALSE(address.contains(u'\\'));
+        // The address names the file itself, not a fragment or a query of another.
+        EXPECT_EQ(QUrl::fromPercentEncoding(address.toUtf8()), QString::fromUtf8(name));
+    }
+}
+
+TEST_F(SitePreviewTest, EmptySite_TellsTheUserAndBuildsNothing)
+{
+    open(QString());
+    QString shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        shown = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_FALSE(PreviewSite(*site, &window, true));
+    EXPECT_EQ(shown, QStringLiteral("Your site is empty. You need to add some topics."));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(urls.Opened.isEmpty());
+}
+
+TEST_F(SitePreviewTest, ExternalHomePage_TellsTheUserAndBuildsNothing)
+{
+    open(Topic("ext", "external"));
+    EXPECT_FALSE(PreviewSite(*site, &window, true));
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].startsWith("Your home page"));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(urls.Opened.isEmpty());
+}
+
+TEST_F(SitePreviewTest, CartSite_OpensTheRedirectPageThroughTheServer)
+{
+    open(Topic("shop", "catalogue", PricesAndCart));
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].Mode, "preview");
+    EXPECT_EQ(calls[0].TargetDir, QString());
+    EXPECT_FALSE(calls[0].WindowEnabled);
+    EXPECT_TRUE(calls[0].ShowsProgressDialog);
+    EXPECT_FALSE(calls[0].ShowsExportPicture);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(dialogs().isEmpty());
+
+    EXPECT_EQ(urls.Opened, QStringList{preview("_preview.html")});
+    EXPECT_EQ(ReadBytes(redirectFile()), PreviewRedirectPage(true, "index.html").toLatin1());
+    EXPECT_EQ(PreviewServer().RootDir(), site->FDirOutputPreview);
+}
+
+TEST_F(SitePreviewTest, PlainSite_OpensTheHomePageDirectly)
+{
+    // A home page published as a server script has its ".html" twin in the preview.
+    for (const QString &stored :
+         {QString(), QStringLiteral("<htmlfilename>start.php</htmlfilename>")}) {
+        SCOPED_TRACE(stored.toStdString());
+        open(Topic("home", "page", stored) + Topic("about", "page"));
+        urls.Opened.clear();
+        EXPECT_TRUE(PreviewSite(*site, &window, true));
+        EXPECT_EQ(urls.Opened, QStringList{preview("index.html")});
+        EXPECT_FALSE(QFile::exists(redirectFile()));
+    }
+}
+
+TEST_F(SitePreviewTest, RedirectPageNotWritten_TellsTheUserAndOpensNothing)
+{
+    open(Topic("shop", "catalogue", PricesAndCart));
+    QDir().mkpath(redirectFile() + "/taken");
+    QString shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        shown = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+    EXPECT_TRUE(shown.startsWith("The preview cannot be opened in your browser: "));
+    EXPECT_TRUE(shown.endsWith("_preview.html"));
+    EXPECT_TRUE(urls.Opened.isEmpty());
+}
+
+TEST_F(SitePreviewTest, PageOfTheTopicsStep_NoHtmlPageGoesThroughTheRedirectPage)
+{
+    open(Topic("home", "page") + Topic("about", "page"));
+    SetPreviewPageHook([] { return QStringLiteral("about.php"); });
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+    EXPECT_EQ(urls.Opened, QStringList{preview("_preview.html")});
+    EXPECT_EQ(ReadBytes(redirectFile()), PreviewRedirectPage(false, "about.php").toLatin1());
+}
+
+TEST_F(SitePreviewTest, ShiftHeld_OpensThePageItselfEvenWithTheCart)
+{
+    open(Topic("shop", "catalogue", PricesAndCart));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyPress(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    const auto release = qScopeGuard(
+        [this] { QTest::keyRelease(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier); });
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+    EXPECT_EQ(urls.Opened, QStringList{preview("index.html")});
+    EXPECT_FALSE(QFile::exists(redirectFile()));
+}
+
+TEST_F(SitePreviewTest, BuildForExport_ShowsTheExportPictureAndOpensNothing)
+{
+    open(Topic("home", "page"));
+    EXPECT_TRUE(PreviewSite(*site, &window, false));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls[0].ShowsExportPicture);
+    EXPECT_TRUE(urls.Opened.isEmpty());
+
+    buildResult = false;
+    EXPECT_FALSE(PreviewSite(*site, &window, true));
+    EXPECT_TRUE(urls.Opened.isEmpty());
+
+    // Without a site build nothing can be previewed.
+    SetSiteGenerator({});
+    EXPECT_FALSE(PreviewSite(*site, &window, true));
+    EXPECT_TRUE(urls.Opened.isEmpty());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(SitePreviewTest, ABuildThatThrows_LeavesTheWindowEnabled)
+{
+    open(Topic("home", "page"));
+    buildThrows = true;
+    EXPECT_THROW(PreviewSite(*site, &window, true), std::runtime_error);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(urls.Opened.isEmpty());
+
+    // The next preview runs as usual.
+    buildThrows = false;
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+}
+
+TEST_F(SitePreviewTest, CancelReachesTheRunningBuild)
+{
+    open(Topic("home", "page"));
+    bool cancelled = false;
+    SetSiteGenerator(
+        [&cancelled](TQxSite &, const QString &, TNKProgress &progress, const QString &) {
+            auto &dialog = dynamic_cast<TQxDialogBuildProgress &>(progress);
+            // The window is disabled, its progress dialog is not.
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            cancelled = progress.HasCancelled() && dialog.isVisible();
+            return false;
+        });
+    EXPECT_FALSE(PreviewSite(*site, &window, true));
+    EXPECT_TRUE(cancelled);
+}
+
+#include "uqxSitePreview_test.moc"
