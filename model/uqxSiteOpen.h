@@ -60,7 +60,8 @@ struct TOldSiteCopyResult
 // Copies an older site folder into the target folder: "Data" with all it holds, the files of
 // the site folder, and for a middle version the data folders of the server services that those
 // versions kept in "Design/" (each only while the one before succeeded); other versions lose
-// their "Data/_themes/saved". Then the copied site file gets its new name (RenameSiteFileInPlace).
+// their "Data/_themes/saved". Then the copied site file gets its new name (RenameSiteFileInPlace),
+// taking the place of a current site file that came along from the source folder.
 // A target that is the source folder is only renamed in place; any other target must be new or
 // empty. On failure the target is deleted (or emptied, when it existed) again, never when it is
 // the source folder or holds it.
