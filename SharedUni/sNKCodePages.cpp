@@ -1,11 +1,14 @@
 #include "SharedUni/sNKCodePages.h"
 
+#include <unicode/ucnv.h>
+
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes that the code page leaves undefined map to the
 // C1 control of the same number, as the original platform's conversion does, so every byte
@@ -171,6 +174,31 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding)
         break;
     }
     return decodeCodePage(bytes, TEncoding::ANSI);
+}
+
+bool DecodeWindowsCodePage(QByteArrayView bytes, int codePage, QString *text)
+{
+    if (codePage <= 0 || !text || bytes.size() >= std::numeric_limits<int32_t>::max() / 2)
+        return false;
+    UErrorCode error = U_ZERO_ERROR;
+    const QByteArray name = "windows-" + QByteArray::number(codePage);
+    UConverter *converter = ucnv_open(name.constData(), &error);
+    if (U_FAILURE(error) || !converter)
+        return false;
+    // A byte sequence the code page does not define stops the conversion rather than becoming a
+    // replacement character: a text must not lose characters on its way.
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    // Every byte gives at most one UTF-16 unit in the Windows code pages, a pair at most in any.
+    QString decoded(bytes.size() * 2 + 1, Qt::Uninitialized);
+    const int32_t length =
+        ucnv_toUChars(converter, reinterpret_cast<UChar *>(decoded.data()), int32_t(decoded.size()),
+                      bytes.data(), int32_t(bytes.size()), &error);
+    ucnv_close(converter);
+    if (U_FAILURE(error))
+        return false;
+    decoded.truncate(length);
+    *text = decoded;
+    return true;
 }
 
 QByteArray EncodeText(QStringView text, TEncoding encoding, bool *allFit)

@@ -35,6 +35,11 @@ bool ReadsBackAsAnsi(QByteArrayView bytes);
 // UTF8 on bytes that are not valid UTF-8 falls back to ANSI, so nothing is lost.
 QString DecodeText(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
 
+// Decodes bytes written in a Windows ANSI code page given by its number (1251, 1253, 932 ...),
+// as older versions stored text in the code page of the site's locale. False, and `text` left
+// alone, when the code page is unknown or the bytes are not valid in it: nothing is guessed.
+bool DecodeWindowsCodePage(QByteArrayView bytes, int codePage, QString *text);
+
 // Encodes a text without byte-order mark. For the 8-bit code pages a character that does not
 // fit is written as "?"; `allFit` tells whether every character fitted.
 QByteArray EncodeText(QStringView text, TEncoding encoding, bool *allFit = nullptr);

@@ -99,3 +99,33 @@ TEST(CodePages, Utf8ValidityIsChecked)
     EXPECT_FALSE(IsValidUTF8("caf\xE9"));
     EXPECT_FALSE(IsValidUTF8("\xC3")); // cut in the middle of a character
 }
+
+TEST(CodePages, WindowsCodePagesByNumber)
+{
+    const struct
+    {
+        int codePage;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xB8", u"Привет ё"_qs},
+        {1253, "\xE1\xE2\xE3", u"αβγ"_qs},
+        {1250, "\x8A\xE8", u"Šč"_qs},
+        {932, "\x93\xFA\x96\x7B", u"日本"_qs}, // two bytes a character
+        {1252, "caf\xE9 \x80", u"café €"_qs},
+        {1251, "", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        QString text;
+        ASSERT_TRUE(DecodeWindowsCodePage(c.bytes, c.codePage, &text));
+        EXPECT_EQ(text, c.text);
+    }
+
+    // Unknown code pages and bytes the code page does not define leave the text alone.
+    QString text = u"kept"_qs;
+    EXPECT_FALSE(DecodeWindowsCodePage("abc", 0, &text));
+    EXPECT_FALSE(DecodeWindowsCodePage("abc", 12345, &text));
+    EXPECT_FALSE(DecodeWindowsCodePage("\x93", 932, &text)); // a lead byte cut off
+    EXPECT_EQ(text, u"kept"_qs);
+}
