@@ -3,8 +3,10 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
@@ -23,6 +25,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxSiteList.h"
 #include "model/uqxSiteLock.h"
+#include "model/uqxSiteOpen.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
@@ -30,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -787,10 +791,93 @@ void TQxMainForm::UpdateCaption()
                    program);
 }
 
+// The site file of an older version, converted into a site of this version: in place, or
+// copied into a folder of its own. Empty when the user cancelled or the conversion failed (the
+// failure then shown). `pendingName` receives the title a new folder gives the site.
+QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
+                                    QString &pendingName)
+{
+    const QFileInfo file(path);
+    const QString source = file.absolutePath();
+    const bool middle = IsMiddleVersionSiteFile(path);
+    QString target;
+    if (bOpenAfterRestore) {
+        if (!CloseSite(false))
+            return QString();
+        target = source;
+    } else {
+        QString proposed;
+        try {
+            TXMLParser old(path, false);
+            proposed = old.ReadString(QStringLiteral("site.general.title"), QString());
+        } catch (const std::exception &error) {
+            LogEvent(QStringLiteral("Old site not read: ") + QString::fromUtf8(error.what()));
+        }
+        // Only the untouched default site made at start may give its folder to the old site.
+        if (FSite && IsSiteEmpty(QString()) &&
+            IsDisposableNewDefaultSite(FSite->FDirRoot, SitesDir())) {
+            target = QDir::cleanPath(FSite->FDirRoot);
+            if (!CloseSite(false))
+                return QString();
+            DeleteFolder(target);
+        } else {
+            const QString parent = FNewSiteRootPath.isEmpty() ? SitesDir() : FNewSiteRootPath;
+            QString name = MakeWebSafeName(proposed, QString(), false, false, true);
+            if (name.isEmpty())
+                name = QStringLiteral("site");
+            const auto freeName = [&parent](const QString &text) {
+                return IsValidFileName(text.trimmed(), true) &&
+                       IsSinglePathComponent(text.trimmed()) &&
+                       !QFileInfo::exists(QDir(parent).filePath(text.trimmed()));
+            };
+            if (!qxInputQuery(_("Import") + QStringLiteral(" ..."),
+                              _("Name of the folder that receives the imported site:"), name,
+                              freeName))
+                return QString();
+            name = name.trimmed();
+            target = QDir(parent).filePath(name);
+            pendingName = name;
+            FNewSiteName = name;
+            if (!CloseSite(false))
+                return QString();
+        }
+    }
+
+    const QString converting =
+        _("An error occurred while converting your website. Your drive may run out of space or "
+          "some files may be locked up by other applications, please check these points and "
+          "restart your computer before to retry.");
+    const TOldSiteCopyResult copy =
+        target == source
+            ? TOldSiteCopyResult{TOldSiteCopyResult::cfNone, QString(), RenameSiteFileInPlace(path)}
+            : CopyOldSiteFolder(source, target, file.fileName(), middle);
+    if (copy && !copy.SiteFile.isEmpty())
+        return copy.SiteFile;
+    switch (copy.Failure) {
+    case TOldSiteCopyResult::cfFolder:
+        qxMessageDlg(converting + u'(' + copy.FailedFolder + u')', mtError, TQxMsgDlgButtons::OK);
+        break;
+    case TOldSiteCopyResult::cfFiles:
+    case TOldSiteCopyResult::cfTargetNotEmpty:
+        qxMessageDlg(converting, mtError, TQxMsgDlgButtons::OK);
+        break;
+    default:
+        // The site file could not take its new name: the program cannot go on with it.
+        QApplication::beep();
+        qxMessageDlg(_("An error occurred while converting your website. Some files may be "
+                       "locked by other applications, please restart your computer and "
+                       "retry.\r\n\r\nZanvo will close."),
+                     mtError, TQxMsgDlgButtons::OK);
+        QCoreApplication::quit();
+        break;
+    }
+    return QString();
+}
+
 bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
                            bool bOpenAfterRestore, bool bIsUndo)
 {
-    Q_UNUSED(bOpenAfterRestore);
+    WithdrawPaymentModes(TemplatesDir() + QStringLiteral("shopcart/"));
     FShowPublishResults = false;
     ShowPubStatus(0, QString());
     QString path = SiteFileName;
@@ -798,17 +885,29 @@ bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
         TQxSite::CreateNewSite(_("My Web Site"), QFileInfo(path).absolutePath());
     if (!QFileInfo(path).isFile())
         return false;
-    // Another instance working on the same site would overwrite this one's changes.
-    const bool reopening = FSite && FSite->FSiteFileName == path;
-    if (!reopening && IsSiteLocked(path) && !TQxSiteLock::HoldsSiteLock(path)) {
-        ::ShowMessageEx(mtWarning,
-                        FormatText(_("The project %s is already opened in another Zanvo window."),
-                                   QFileInfo(path).absolutePath().toHtmlEscaped()),
-                        0, QString(), QString());
-        return false;
+
+    const bool old = IsOldSiteFile(path);
+    const int oldRow = old ? OldSiteFileRow(path) : 0;
+    const bool middle = old && IsMiddleVersionSiteFile(path);
+    QString pendingName;
+    if (old) {
+        path = ConvertOldSite(path, bOpenAfterRestore, pendingName);
+        if (path.isEmpty())
+            return false;
+    } else {
+        // Another instance working on the same site would overwrite this one's changes.
+        const bool reopening = FSite && FSite->FSiteFileName == path;
+        if (!reopening && IsSiteLocked(path) && !TQxSiteLock::HoldsSiteLock(path)) {
+            ::ShowMessageEx(
+                mtWarning,
+                FormatText(_("The project %s is already opened in another Zanvo window."),
+                           QFileInfo(path).absolutePath().toHtmlEscaped()),
+                0, QString(), QString());
+            return false;
+        }
+        if (!CloseSite(bIsUndo))
+            return false;
     }
-    if (!CloseSite(bIsUndo))
-        return false;
     {
         TNKWaitCursor wait;
         LockSite(path);
@@ -824,7 +923,19 @@ bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
                 Qt::AutoConnection);
         });
         FCurrentSite = FSite.get();
-        if (FSite->Modified() && !FSite->Save())
+        if (old) {
+            if (oldRow >= 1 && oldRow <= 4) {
+                GetDefaultSiteTheme(true);
+                if (!pendingName.isEmpty())
+                    FSite->SetName(pendingName);
+            } else if (middle && !FNewSiteName.isEmpty()) {
+                FSite->SetName(FNewSiteName);
+                FNewSiteName.clear();
+            }
+            // The next publication of a converted site sends every page.
+            FSite->FXMLData->DeleteTag(QStringLiteral("site.general.lastpublicationdate"));
+        }
+        if ((old || FSite->Modified()) && !FSite->Save())
             LogEvent(QStringLiteral("Saving the opened site failed: ") + FSite->SaveError());
     }
     AddToMRU(path);
@@ -835,6 +946,21 @@ bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
     ResetSkipActivates();
     GotoFrame(20, 0);
     return true;
+}
+
+void TQxMainForm::OpenStartSite()
+{
+    const QString commandLineSite =
+        CheckParamStr() ? QCoreApplication::arguments().value(1) : QString();
+    const TStartSite start =
+        ChooseStartSite(commandLineSite, GetLastOpenSite(),
+                        Settings().ReadString(QStringLiteral("General"),
+                                              QStringLiteral("LastSiteOpened"), QString()),
+                        SitesDir());
+    FNewDefaultSite = start.NewDefaultSite;
+    FNewSiteRootPath = SitesDir();
+    FNewSiteName.clear();
+    OpenSite(start.SiteFile, true, false, false);
 }
 
 bool TQxMainForm::CloseSite(bool bIsUndo)

@@ -81,6 +81,9 @@ public:
     // when the document is missing or held by another instance).
     bool OpenSite(const QString &SiteFileName, bool CreateIfNotExists, bool bOpenAfterRestore,
                   bool bIsUndo);
+    // Opens the site of the command line, else the last one used, else the default site (made
+    // when it does not exist yet: FNewDefaultSite).
+    void OpenStartSite();
     // Closes the open site, asking to save its changes unless bIsUndo; false when the user
     // cancelled or the save failed (the site then stays open).
     bool CloseSite(bool bIsUndo);
@@ -177,6 +180,7 @@ private:
     void BuildToolbar();
     void BuildWelcomePanel();
     void LoadToolbarIcons();
+    QString ConvertOldSite(const QString &path, bool bOpenAfterRestore, QString &pendingName);
     void CreateFrames();
     void UpdateStepMarker();
     void StepButtonClick(int Tag);

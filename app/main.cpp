@@ -169,6 +169,7 @@ int main(int argc, char *argv[])
             ApplyColorScheme(DarkColorScheme());
             CreateDataModule1();
             mainForm.UpdateDarkColorMode();
+            mainForm.OpenStartSite();
             mainForm.CreateSteps();
         } catch (const std::exception &error) {
             LogEvent(QStringLiteral("[EX] ") + QString::fromUtf8(error.what()) +

@@ -8,6 +8,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxSiteLock.h"
 
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -17,12 +18,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 // Answers the next standard box with that button, and records its text.
@@ -214,4 +219,102 @@ TEST_F(MainFormSiteTest, PublicationStatus)
     EXPECT_EQ(form.imgPubstatusError->toolTip(), QStringLiteral("Host refused the login"));
     form.ShowPubStatus(3, QString());
     EXPECT_EQ(form.imgPubstatusError->toolTip(), QStringLiteral("Publishing aborted on errors"));
+}
+
+// Old sites are opened from a sites folder of the test's own.
+class MainFormOldSiteTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        sitesDir = filePath(QStringLiteral("sites"));
+        QDir().mkpath(sitesDir);
+        form = std::make_unique<TQxMainForm>();
+        form->Settings().WriteString(QStringLiteral("General"), QStringLiteral("SitesDir"),
+                                     sitesDir);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ClearModalAnswers();
+    }
+    // An older site's folder with its document (bytes as given) and some data.
+    QString oldSite(const QString &folder, const QString &fileName, const QByteArray &document)
+    {
+        const QString dir = filePath(folder);
+        QDir().mkpath(dir + QStringLiteral("/Data/topic1"));
+        QDir().mkpath(dir + QStringLiteral("/Design/_media"));
+        WriteBytes(dir + u'/' + fileName, document);
+        WriteBytes(dir + QStringLiteral("/Design/_media/photo.jpg"), "jpeg");
+        QDir().mkpath(dir + QStringLiteral("/Design/_iserv/blog/data"));
+        WriteBytes(dir + QStringLiteral("/Design/_iserv/blog/data/posts.txt"), "posts");
+        return dir + u'/' + fileName;
+    }
+
+    QString sitesDir;
+    std::unique_ptr<TQxMainForm> form;
+};
+
+TEST_F(MainFormOldSiteTest, AVersion12SiteTakesTheFolderOfTheNewDefaultSite)
+{
+    form->OpenStartSite();
+    ASSERT_TRUE(form->FNewDefaultSite);
+    const QString defaultSite = sitesDir + QStringLiteral("/defaultV13/site13.xml");
+    ASSERT_NE(form->FCurrentSite, nullptr);
+    EXPECT_EQ(form->FCurrentSite->FSiteFileName, defaultSite);
+
+    const QString old = oldSite(
+        QStringLiteral("old12"), QStringLiteral("site12.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><general><qxversion>12.0.4.1</qxversion>"
+        "<title>Old one</title>"
+        "<lastpublicationdate><year>2020</year></lastpublicationdate></general></site>");
+    form->FNewSiteName = QStringLiteral("Imported");
+    ASSERT_TRUE(form->OpenSite(old, false, false, false));
+    ASSERT_NE(form->FCurrentSite, nullptr);
+    EXPECT_EQ(form->FCurrentSite->FSiteFileName, defaultSite);
+    EXPECT_EQ(form->FCurrentSite->Name(), QStringLiteral("Imported"));
+    EXPECT_TRUE(form->FNewSiteName.isEmpty());
+    EXPECT_EQ(
+        form->FCurrentSite->FXMLData->FindTag(QStringLiteral("site.general.lastpublicationdate")),
+        nullptr);
+    EXPECT_EQ(ReadBytes(sitesDir + QStringLiteral("/defaultV13/Design/_iserv/blog/data/posts.txt")),
+              "posts");
+    EXPECT_FALSE(QFileInfo::exists(sitesDir + QStringLiteral("/defaultV13/site12.xml")));
+    // The old site stays as it was.
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
+TEST_F(MainFormOldSiteTest, AVersion3SiteIsCopiedIntoAFolderTheUserNamesAndConvertedToUnicode)
+{
+    // A Russian site of version 3: its texts in code page 1251.
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><site><general>"
+                          "<lcid>1049</lcid><author>";
+    document += QByteArray::fromHex("cff0e8e2e5f2"); // "Привет" in cp1251
+    document += "</author></general></site>";
+    const QString old = oldSite(QStringLiteral("old3"), QStringLiteral("site.xml"), document);
+    QueueModalAnswer([](QDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("russian"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ASSERT_TRUE(form->OpenSite(old, false, false, false));
+    const QString converted = sitesDir + QStringLiteral("/russian/site13.xml");
+    ASSERT_NE(form->FCurrentSite, nullptr);
+    EXPECT_EQ(form->FCurrentSite->FSiteFileName, converted);
+    EXPECT_EQ(form->FCurrentSite->Name(), QStringLiteral("russian"));
+    const QByteArray bytes = ReadBytes(converted);
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Привет").toUtf8())) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("ISO-8859-1"));
+}
+
+TEST_F(MainFormOldSiteTest, CancellingTheFolderQuestionOpensNothing)
+{
+    const QString old = oldSite(QStringLiteral("old8"), QStringLiteral("site8.xml"),
+                                "<?xml version=\"1.0\"?><site><general/></site>");
+    QueueModalAnswer(2);
+    EXPECT_FALSE(form->OpenSite(old, false, false, false));
+    EXPECT_EQ(form->FCurrentSite, nullptr);
+    EXPECT_EQ(QDir(sitesDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
