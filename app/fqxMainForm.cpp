@@ -30,6 +30,7 @@
 #include "theme/uqxTheme.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,6 +48,7 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,6 +175,17 @@ TQxMainForm::TQxMainForm(QWidget *parent)
 
     BuildWelcomePanel();
     UpdateCaption();
+    btnPublishTimer = new QTimer(this);
+    btnPublishTimer->setInterval(60000);
+    connect(btnPublishTimer, &QTimer::timeout, this, [this] { btnPublishTimerTimer(); });
+    for (QLabel *image : {imgPubstatusRunning, imgPubstatusSuccess, imgPubstatusError}) {
+        image->installEventFilter(this);
+        image->setCursor(Qt::PointingHandCursor);
+    }
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &TQxMainForm::ClipboardChanged);
+    // Shortcuts act wherever the focus is in the window.
+    qApp->installEventFilter(this);
     SetQxMainServices(this);
     AfterConstruction();
 }
@@ -235,8 +248,7 @@ void TQxMainForm::BuildToolbar()
     for (const auto &step : steps) {
         QToolButton *button = NewToolButton(pnlToolbar, step.name, step.caption);
         button->setProperty("Tag", step.tag);
-        connect(button, &QToolButton::clicked, this,
-                [this, tag = step.tag] { StepButtonClick(tag); });
+        connect(button, &QToolButton::clicked, this, [this, button] { btnStepClick(button); });
         layout->addWidget(button);
         this->*step.field = button;
     }
@@ -294,15 +306,9 @@ void TQxMainForm::BuildToolbar()
     btnGit->setVisible(false);
     connect(btnSave, &QToolButton::clicked, this, [this] { SaveSite(false); });
     connect(btnBuild, &QToolButton::clicked, this, [this] { PreviewSite(true); });
-    connect(btnUndo, &QToolButton::clicked, this, [this] {
-        if (FSite)
-            OpenSite(FSite->FSiteFileName, false, false, true);
-    });
-    connect(btnAbout, &QToolButton::clicked, this, [this] {
-        PlaceWelcomePanel();
-        pnlWelcome->setVisible(true);
-        pnlWelcome->raise();
-    });
+    connect(btnUndo, &QToolButton::clicked, this, [this] { btnUndoClick(); });
+    connect(btnSupport, &QToolButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnAbout, &QToolButton::clicked, this, [this] { pbxStep0Click(); });
 
     shpSelStep = new TShape(pnlToolbar);
     shpSelStep->setObjectName(QStringLiteral("shpSelStep"));
@@ -392,6 +398,8 @@ void TQxMainForm::PlaceWelcomePanel()
 void TQxMainForm::resizeEvent(QResizeEvent *event)
 {
     TQxForm<QMainWindow>::resizeEvent(event);
+    if (GetActiveFrame())
+        FormResize();
     PlaceWelcomePanel();
     UpdateStepMarker();
 }
@@ -532,14 +540,19 @@ void TQxMainForm::PrevStep()
     GotoNeighbour(*this, -1);
 }
 
+bool TQxMainForm::ActiveShowsThemePage() const
+{
+    TQxCustomMainForm *frame = GetActiveFrame();
+    return frame && frame->FFrameID == 40 && Registry().ShowsThemePage &&
+           Registry().ShowsThemePage(*frame);
+}
+
 void TQxMainForm::UpdateStepMarker()
 {
     TQxCustomMainForm *frame = GetActiveFrame();
     if (!frame)
         return;
-    int id = frame->FFrameID;
-    if (id == 40 && Registry().ShowsThemePage && Registry().ShowsThemePage(*frame))
-        id = 35;
+    const int id = ActiveShowsThemePage() ? 35 : frame->FFrameID;
     auto *button = pnlToolbar->findChild<QToolButton *>(QStringLiteral("pnlStep%1").arg(id));
     if (!button)
         return;
@@ -640,6 +653,10 @@ void TQxMainForm::cbxLangsChange()
 void TQxMainForm::closeEvent(QCloseEvent *event)
 {
     if (FPublishing) {
+        QApplication::beep();
+        qxMessageDlg(_("Zanvo is publishing your website, please wait for the end of the "
+                       "publication or abort it before closing"),
+                     mtInformation, TQxMsgDlgButtons::OK);
         event->ignore();
         return;
     }
@@ -945,6 +962,8 @@ bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
     FillLangList();
     ResetSkipActivates();
     GotoFrame(20, 0);
+    QMetaObject::invokeMethod(this, "WMAfterSiteOpened", Qt::QueuedConnection,
+                              Q_ARG(int, bIsUndo ? 1 : 0));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/fqxCustomForm.h"
 #include "model/uqxMainServices.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 
@@ -16,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QPlainTextEdit;
 class QToolButton;
 class TDzHTMLText;
@@ -165,13 +167,42 @@ public:
     QPlainTextEdit *mmoEULA = nullptr;
     QPushButton *btnPrint = nullptr;
 
+    // Keyboard shortcuts and the window's events
+    // Runs the shortcut table for a key; true when the key is used up (only Ctrl+S is).
+    bool ApplicationEventsShortCut(int key, Qt::KeyboardModifiers modifiers);
+    // A key pressed inside one of the steps' browsers.
+    Q_INVOKABLE void WMBrowserKey(int key);
+    // After a site was opened (undo 1 after an undo, else 0).
+    Q_INVOKABLE void WMAfterSiteOpened(int undo);
+    void btnHelpClick();
+    void btnSupportClick();
+    void pbxStep0Click();
+    void btnStepClick(QToolButton *button);
+    void btnUndoClick();
+    void btnPublishTimerTimer();
+    // The scheduled publication: the timer runs while the publish step's box is ticked.
+    QTimer *btnPublishTimer = nullptr;
+    // Whether the toolbar shows its compact form (small windows).
+    bool CompactToolbar() const { return FCompact; }
+    // The clock of the scheduled publication; tests set their own.
+    std::function<QDateTime()> FClock;
+
 signals:
     // After each save of the open site, with its outcome.
     void SiteSaved(bool ok);
     // Whenever the open site reports its modified state.
     void SiteModifiedChanged(bool modified);
+    // After a site was opened; the steps refresh what depends on it.
+    void AfterSiteOpened(bool undo);
+    // The clipboard's content changed (the paragraph editor enables its paste buttons).
+    void ClipboardChanged();
+    // The scheduled publication is due while the publish step shows.
+    void ScheduledPublicationDue();
+    // Shortcut actions that belong to the steps (support request, publish variants, ...).
+    void StepShortcut(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -195,6 +226,14 @@ private:
     bool FNoSound = false;
     bool FStepsCreated = false;
     bool FHasActivePage = false;
+    bool FCompact = false;
+    int FLastHeight = -1;
+    int FLastWidth = -1;
+    void FormResize();
+    void ApplyToolbarLayout(bool compact);
+    void CloseWelcomePanel();
+    // The topics step is active and shows one of its theme pages.
+    bool ActiveShowsThemePage() const;
     std::unique_ptr<TQxSiteList> FSiteList;
     std::unique_ptr<TQxSiteMRU> FSiteMRU;
     std::unique_ptr<TQxSite> FSite;

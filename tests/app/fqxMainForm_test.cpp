@@ -142,7 +142,8 @@ TEST(MainForm, StepSwitchActivatesLeavesAndReactivatesFrames)
         {[&] { form.GotoFrame(99, 3); }, {}},
         {[&] { form.GotoFrame(50, 2); }, {"40 off 0", "50 on 2"}},
         {[&] { form.NextStep(); }, {}},
-        {[&] { form.pnlStep35->click(); }, {"50 off 0", "40 on 1"}},
+        // A step button first shows the side panel of the step being left.
+        {[&] { form.pnlStep35->click(); }, {"50 panel", "50 off 0", "40 on 1"}},
     };
     for (const auto &c : cases) {
         c.act();
@@ -226,7 +227,14 @@ TEST(MainForm, ClosingIsRefusedWhilePublishing)
     TQxMainForm form;
     form.show();
     form.FPublishing = true;
+    QString told;
+    QueueModalAnswer([&told](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        told = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
     EXPECT_FALSE(form.close());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Zanvo is publishing your website")));
     EXPECT_TRUE(form.isVisible());
     form.FPublishing = false;
     EXPECT_TRUE(form.close());

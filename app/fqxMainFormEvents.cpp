@@ -1,0 +1,264 @@
+// The main window's keyboard shortcuts and window events.
+#include "app/fqxMainForm.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "app/fqxDialogSME.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+// Shortcuts
+
+bool TQxMainForm::ApplicationEventsShortCut(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool siteOpen = FCurrentSite != nullptr;
+    const auto enabled = [](const QToolButton *button) { return button->isEnabled(); };
+    const auto go = [this](int frame, int tag) {
+        CloseWelcomePanel();
+        GotoFrame(frame, tag);
+    };
+    const TQxCustomMainForm *active = GetActiveFrame();
+    const int activeId = active ? active->FFrameID : 0;
+
+    if (ctrl && key == Qt::Key_Q) {
+        go(30, 0);
+    } else if (key == Qt::Key_F10) {
+        pnlToolbar->setVisible(!pnlToolbar->isVisible());
+    } else if (ctrl && key == Qt::Key_F11 && activeId == 50) {
+        // The publish step may offer its own support link on its last card.
+        emit StepShortcut(key, modifiers);
+        if (enabled(btnSupport))
+            btnSupportClick();
+    } else if (ctrl && key == Qt::Key_F11 && enabled(btnSupport)) {
+        btnSupportClick();
+    } else if (key == Qt::Key_F11) {
+        btnHelpClick();
+    } else if (ctrl && key == Qt::Key_F3) {
+        if (activeId == 40)
+            emit StepShortcut(key, modifiers);
+    } else if (ctrl && key == Qt::Key_T) {
+        QSize size(1024, 768);
+        if (height() == 960)
+            size = QSize(1665, 920);
+        else if (height() == 768)
+            size = QSize(1280, 960);
+        resize(size);
+        if (const QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            QRect frame(QPoint(), size);
+            frame.moveCenter(area.center());
+            if (frame.bottom() > area.bottom())
+                frame.moveBottom(area.bottom());
+            if (size.height() == 920)
+                frame.moveTop(10);
+            if (frame.right() > area.right())
+                frame.moveRight(area.right());
+            move(frame.topLeft());
+        }
+    } else if (ctrl && key == Qt::Key_O && siteOpen) {
+        CloseWelcomePanel();
+        btnStepClick(pnlStep20);
+        GotoFrame(10, 99);
+    } else if (ctrl && key == Qt::Key_L && siteOpen) {
+        pbxStep0Click();
+    } else if (ctrl && key == Qt::Key_S && siteOpen) {
+        SaveSite(false);
+        return true;
+    } else if (key == Qt::Key_F5 && enabled(pnlStep20)) {
+        go(20, 0);
+    } else if (key == Qt::Key_F6 && enabled(pnlStep40)) {
+        go(40, 1);
+    } else if (key == Qt::Key_F7 && enabled(pnlStep40)) {
+        go(40, 0);
+    } else if (key == Qt::Key_F8 && enabled(pnlStep50)) {
+        go(50, 0);
+        // Alt publishes the changes, Shift the whole site, Ctrl opens the host settings.
+        if (modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier))
+            emit StepShortcut(key, modifiers);
+    } else if (key == Qt::Key_F9 && enabled(pnlStep45)) {
+        go(45, 0);
+    } else if (ctrl && key == Qt::Key_F1 && enabled(btnSupport)) {
+        btnSupportClick();
+    } else if (ctrl && key == Qt::Key_W && siteOpen) {
+        go(20, 2);
+    } else if (ctrl && key == Qt::Key_R && siteOpen) {
+        go(20, 6);
+    } else if (ctrl && key == Qt::Key_N && siteOpen) {
+        go(20, 3);
+        emit StepShortcut(key, modifiers);
+    } else if (ctrl && key == Qt::Key_H && siteOpen) {
+        go(45, 9);
+    } else if (key == Qt::Key_F4 && siteOpen && enabled(pnlStep30)) {
+        go(30, 0);
+    } else if (ctrl && key == Qt::Key_G && siteOpen) {
+        go(20, 7);
+    } else if (key == Qt::Key_F12 && btnBuild->isVisibleTo(pnlToolbar) && enabled(btnBuild)) {
+        PreviewSite(true);
+    }
+    return false;
+}
+
+void TQxMainForm::WMBrowserKey(int key)
+{
+    ApplicationEventsShortCut(key, QGuiApplication::queryKeyboardModifiers());
+}
+
+bool TQxMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // A key press travels up through the focus widget's parents: the table runs once, when
+        // the key reaches the widget it was pressed in.
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = this;
+        if (watched == target && QApplication::activeWindow() == this) {
+            if (ApplicationEventsShortCut(keyEvent->key(), keyEvent->modifiers())) {
+                keyEvent->accept();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == imgPubstatusRunning || watched == imgPubstatusSuccess ||
+                watched == imgPubstatusError)) {
+        GotoFrame(50, 2);
+        if (watched != imgPubstatusRunning)
+            ShowPubStatus(0, QString());
+        return true;
+    }
+    return TQxForm<QMainWindow>::eventFilter(watched, event);
+}
+
+// Buttons
+
+void TQxMainForm::CloseWelcomePanel()
+{
+    pnlWelcome->setVisible(false);
+}
+
+void TQxMainForm::btnHelpClick()
+{
+    int link = 6;
+    if (pnlWelcome->isVisible())
+        link = 14;
+    else if (TQxCustomMainForm *frame = GetActiveFrame(); frame && frame->OnContextHelp() > 0)
+        link = frame->OnContextHelp();
+    ShellOpenURL(GetWebLinkURL(link));
+}
+
+void TQxMainForm::btnSupportClick()
+{
+    // The support request wizard belongs to the contacts step; until a step takes it, the
+    // maker's support page.
+    emit StepShortcut(Qt::Key_F1, Qt::ControlModifier);
+    ShellOpenURL(GetWebLinkURL(5));
+}
+
+void TQxMainForm::pbxStep0Click()
+{
+    GotoFrame(20, 0);
+    PlaceWelcomePanel();
+    pnlWelcome->setVisible(true);
+    pnlWelcome->raise();
+}
+
+void TQxMainForm::btnStepClick(QToolButton *button)
+{
+    TQxCustomMainForm *active = GetActiveFrame();
+    int activeId = active ? active->FFrameID : 0;
+    if (ActiveShowsThemePage())
+        activeId = 35;
+    const int tag = button->property("Tag").toInt();
+    if (tag != activeId) {
+        if (active && !active->IsSidePanelVisible())
+            active->ShowSidePanel(true);
+        StepButtonClick(tag);
+    } else if (active && Settings().ReadBool(QStringLiteral("General"),
+                                             QStringLiteral("HideSidebar"), false)) {
+        active->ShowSidePanel(!active->IsSidePanelVisible());
+    }
+    pnlToolbar->update();
+}
+
+void TQxMainForm::btnUndoClick()
+{
+    const QString path = btnUndo->property("HelpKeyword").toString();
+    if (path.isEmpty())
+        return;
+    const int answer = qxMessageDlg(
+        _("Do you want to undo all the changes you made since you last saved this website ?") +
+            QStringLiteral("\n\n") + _("All changes will be lost if you click Yes!"),
+        mtWarning, TQxMsgDlgButtons::YesCancel);
+    if (answer == mrYes)
+        OpenSite(path, false, false, true);
+}
+
+void TQxMainForm::WMAfterSiteOpened(int undo)
+{
+    emit AfterSiteOpened(undo != 0);
+}
+
+// Scheduled publication
+
+void TQxMainForm::btnPublishTimerTimer()
+{
+    const QDateTime now = FClock ? FClock() : QDateTime::currentDateTime();
+    const int hour =
+        Settings().ReadInteger(QStringLiteral("General"), QStringLiteral("BackupHour"), 23);
+    if (now.time().hour() != hour)
+        return;
+    // A save or a publication under way: the next tick within the hour tries again.
+    if (FPublishing || !isEnabled() || !pnlToolbar->isEnabled())
+        return;
+    GotoFrame(50, 0);
+    const TQxCustomMainForm *active = GetActiveFrame();
+    if (active && active->FFrameID == 50) {
+        btnPublishTimer->stop();
+        emit ScheduledPublicationDue();
+    }
+}
+
+// Resizing
+
+void TQxMainForm::ApplyToolbarLayout(bool compact)
+{
+    FCompact = compact;
+    pnlToolbar->setFixedWidth(compact ? 64 : 104);
+    for (QToolButton *button : pnlToolbar->findChildren<QToolButton *>()) {
+        if (button->toolTip().isEmpty() || button->property("CaptionHint").toBool()) {
+            button->setToolTip(compact ? button->text() : QString());
+            button->setProperty("CaptionHint", compact);
+        }
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        button->setMinimumHeight(compact ? 40 : 64);
+    }
+    pnlToolbar->layout()->activate();
+}
+
+void TQxMainForm::FormResize()
+{
+    const int h = height();
+    const int w = width();
+    const bool noneRemembered = FLastHeight < 0;
+    const bool toCompact = (h < 874 && (noneRemembered || FLastHeight >= 874)) ||
+                           (w < 1400 && (noneRemembered || FLastWidth >= 1400));
+    const bool toFull = (h >= 874 && (noneRemembered || FLastHeight < 874)) ||
+                        (w >= 1400 && (noneRemembered || FLastWidth < 1400));
+    if (toCompact)
+        ApplyToolbarLayout(true);
+    else if (toFull)
+        ApplyToolbarLayout(false);
+    FLastHeight = h;
+    FLastWidth = w;
+}
