@@ -352,43 +352,6 @@ void TQxMainForm::UpdateDarkColorMode()
     update();
 }
 
-void TQxMainForm::BuildWelcomePanel()
-{
-    pnlWelcome = new QFrame(this);
-    pnlWelcome->setObjectName(QStringLiteral("pnlWelcome"));
-    pnlWelcome->setAutoFillBackground(true);
-    pnlWelcome->setVisible(false);
-    auto *layout = new QVBoxLayout(pnlWelcome);
-    layout->setContentsMargins(48, 32, 48, 32);
-    auto *top = new QHBoxLayout;
-    htmVer = new TDzHTMLText(pnlWelcome);
-    htmVer->setObjectName(QStringLiteral("htmVer"));
-    htmVer->SetText(QStringLiteral("<b>Quorel Zanvo</b><br>") + _("Version") + u' ' +
-                    QCoreApplication::applicationVersion());
-    ExcludeFromTranslation(htmVer);
-    top->addWidget(htmVer, 1);
-    btnHlp = new QPushButton(N_("Start"), pnlWelcome);
-    btnHlp->setObjectName(QStringLiteral("btnHlp"));
-    connect(btnHlp, &QPushButton::clicked, this, [this] { pnlWelcome->setVisible(false); });
-    top->addWidget(btnHlp, 0, Qt::AlignTop);
-    layout->addLayout(top);
-
-    tabWelcome = new QTabWidget(pnlWelcome);
-    tabWelcome->setObjectName(QStringLiteral("tabWelcome"));
-    auto *tabEULA = new QWidget(tabWelcome);
-    tabEULA->setObjectName(QStringLiteral("tabEULA"));
-    auto *eula = new QVBoxLayout(tabEULA);
-    mmoEULA = new QPlainTextEdit(tabEULA);
-    mmoEULA->setObjectName(QStringLiteral("mmoEULA"));
-    mmoEULA->setReadOnly(true);
-    eula->addWidget(mmoEULA);
-    btnPrint = new QPushButton(N_("&Print"), tabEULA);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    eula->addWidget(btnPrint, 0, Qt::AlignRight);
-    tabWelcome->addTab(tabEULA, QString::fromUtf8(N_("License agreement")));
-    layout->addWidget(tabWelcome, 1);
-}
-
 void TQxMainForm::PlaceWelcomePanel()
 {
     if (pnlWelcome)

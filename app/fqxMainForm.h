@@ -13,6 +13,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QPagedPaintDevice;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -166,6 +167,18 @@ public:
     QTabWidget *tabWelcome = nullptr;
     QPlainTextEdit *mmoEULA = nullptr;
     QPushButton *btnPrint = nullptr;
+    QWidget *tabUpdate = nullptr;
+    QLabel *lylLastestUpdatesZanvo = nullptr;
+    QPushButton *btnDownloadUpdate = nullptr;
+    QWidget *pnlZanvoVersionInfo = nullptr;
+    QWidget *pnlAffiliate = nullptr;
+    QLabel *lylAffiliateHelp = nullptr;
+
+    // The About panel's texts for the interface language and the version the maker publishes
+    // (empty when unknown).
+    void PrepareWelcomePanel(const QString &publishedVersion);
+    // Prints the licence agreement, one printed line per line.
+    void btnPrintClick(QPagedPaintDevice &printer);
 
     // Keyboard shortcuts and the window's events
     // Runs the shortcut table for a key; true when the key is used up (only Ctrl+S is).

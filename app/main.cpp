@@ -171,6 +171,7 @@ int main(int argc, char *argv[])
             mainForm.UpdateDarkColorMode();
             mainForm.OpenStartSite();
             mainForm.CreateSteps();
+            mainForm.PrepareWelcomePanel(QString());
         } catch (const std::exception &error) {
             LogEvent(QStringLiteral("[EX] ") + QString::fromUtf8(error.what()) +
                      QStringLiteral(" (Startup)"));
