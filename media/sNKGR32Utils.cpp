@@ -38,23 +38,42 @@ QSize ResizePictureFile(const QString &SrcFileName, const QString &DstFileName, 
         return !bytes.isEmpty() && WriteFileAtomically(DstFileName, bytes) ? former : QSize();
     }
 
+    ResizeBitmapToFit(picture, MaxWidth, MaxHeight, ResamplerName);
+    return SavePictureFile(picture, DstFileName) ? former : QSize();
+}
+
+void ResizeBitmapToFit(QImage &Bitmap, int MaxWidth, int MaxHeight, const QString &ResamplerName)
+{
+    if (Bitmap.isNull())
+        return;
     double scale = 1.0;
     if (MaxWidth > 0)
-        scale = std::min(scale, double(MaxWidth) / former.width());
+        scale = std::min(scale, double(MaxWidth) / Bitmap.width());
     if (MaxHeight > 0)
-        scale = std::min(scale, double(MaxHeight) / former.height());
+        scale = std::min(scale, double(MaxHeight) / Bitmap.height());
     if (scale < 1.0) {
-        const int width = std::max(1, int(std::lround(former.width() * scale)));
-        const int height = std::max(1, int(std::lround(former.height() * scale)));
-        picture =
-            picture.scaled(width, height, Qt::IgnoreAspectRatio, transformationOf(ResamplerName));
+        const int width = std::max(1, int(std::lround(Bitmap.width() * scale)));
+        const int height = std::max(1, int(std::lround(Bitmap.height() * scale)));
+        Bitmap =
+            Bitmap.scaled(width, height, Qt::IgnoreAspectRatio, transformationOf(ResamplerName));
     }
+}
 
+void CropBitmapToRect(QImage &Bitmap, const QRect &Rect)
+{
+    Bitmap = Bitmap.copy(Rect.intersected(Bitmap.rect()));
+}
+
+bool SavePictureFile(const QImage &Bitmap, const QString &FileName)
+{
+    if (Bitmap.isNull())
+        return false;
+    const QByteArray format = QFileInfo(FileName).suffix().toLower().toLatin1();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const bool jpeg = format == "jpg" || format == "jpeg";
-    if (!picture.save(&buffer, format.isEmpty() ? nullptr : format.constData(), jpeg ? 90 : -1))
-        return QSize();
-    return WriteFileAtomically(DstFileName, bytes) ? former : QSize();
+    if (!Bitmap.save(&buffer, format.isEmpty() ? nullptr : format.constData(), jpeg ? 90 : -1))
+        return false;
+    return WriteFileAtomically(FileName, bytes);
 }

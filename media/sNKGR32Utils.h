@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+class QImage;
 
 // Picture operations on files and bitmaps.
 
@@ -12,3 +15,14 @@
 // or the target could not be written.
 QSize ResizePictureFile(const QString &SrcFileName, const QString &DstFileName, int MaxWidth,
                         int MaxHeight, const QString &ResamplerName);
+
+// Shrinks Bitmap with its proportions kept to fit MaxWidth x MaxHeight (a limit of 0 or less is
+// no limit; nothing is enlarged) with the named resampler.
+void ResizeBitmapToFit(QImage &Bitmap, int MaxWidth, int MaxHeight, const QString &ResamplerName);
+
+// Crops Bitmap in place to Rect clamped to its bounds.
+void CropBitmapToRect(QImage &Bitmap, const QRect &Rect);
+
+// Writes Bitmap to FileName in the format its extension names (JPEG at quality 90), through a
+// temporary file. False when the format cannot be written or the file not replaced.
+bool SavePictureFile(const QImage &Bitmap, const QString &FileName);

@@ -132,7 +132,7 @@ bool TQxSite::TryUpdateLangFlags()
 }
 
 // The browser engine's dictionaries of a language: one per variant for the languages that have
-// several, else the language's own when the engine ships its locale.
+// several, else the language's own when the build laid its dictionary beside the program.
 static QString SpellCheckingDictionaries(const QString &code)
 {
     if (code == QLatin1String("en"))
@@ -144,9 +144,11 @@ static QString SpellCheckingDictionaries(const QString &code)
     // The code names a file of the program folder.
     if (!IsValidLanguageCode(code))
         return {};
-    const QString pak = ProgramServices().ProgramDir() + QStringLiteral("cef64/locales/") + code +
-                        QStringLiteral(".pak");
-    return QFileInfo(pak).isFile() ? code + u'-' + code.toUpper() : QString();
+    const QString dictionary = code + u'-' + code.toUpper();
+    const QString file = ProgramServices().ProgramDir() +
+                         QStringLiteral("qtwebengine_dictionaries/") + dictionary +
+                         QStringLiteral(".bdic");
+    return QFileInfo(file).isFile() ? dictionary : QString();
 }
 
 QString TQxSite::GetSpellCheckingLanguages() const

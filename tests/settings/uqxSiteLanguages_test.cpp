@@ -189,9 +189,9 @@ TEST_F(SiteLanguagesTest, HostileLanguageNames_AreNoLanguagesOfTheSite)
     // folders "de").
     putFlag(QStringLiteral("x"));
     put(main.dataDir + QStringLiteral("templates/images/flags/de/keep"), "");
-    const QString locales = main.programDir + QStringLiteral("cef64/locales/");
-    for (const char *pak : {"de", "x", "DE", "de/keep"})
-        put(locales + QLatin1String(pak) + QStringLiteral(".pak"), "pak");
+    const QString dictionaries = main.programDir + QStringLiteral("qtwebengine_dictionaries/");
+    for (const char *dictionary : {"de-DE", "x-X", "DE-DE", "de/keep-DE/KEEP"})
+        put(dictionaries + QLatin1String(dictionary) + QStringLiteral(".bdic"), "bdic");
 
     auto site = open(QStringLiteral("<de/>"), true, kIconsOn);
     TXMLTag *list = site->FXMLData->FindTag(QStringLiteral("site.multilingual.languages"));
@@ -321,10 +321,10 @@ TEST_F(SiteLanguagesTest, IsRTLUsed_MainLanguageOrAnySubLanguageOfAMultilingualS
 
 TEST_F(SiteLanguagesTest, GetSpellCheckingLanguages_ListsTheDictionariesTheEngineHas)
 {
-    for (const char *pak : {"de", "fr"})
-        put(main.programDir + QStringLiteral("cef64/locales/") + QLatin1String(pak) +
-                QStringLiteral(".pak"),
-            "pak");
+    for (const char *dictionary : {"de-DE", "fr-FR"})
+        put(main.programDir + QStringLiteral("qtwebengine_dictionaries/") +
+                QLatin1String(dictionary) + QStringLiteral(".bdic"),
+            "bdic");
     const struct
     {
         int lcid;
