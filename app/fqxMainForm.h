@@ -25,6 +25,7 @@ class TDzHTMLText;
 class TQxSiteList;
 class TQxSiteMRU;
 class TShape;
+class TQxOffscreenBrowser;
 class TQxSite;
 class TQxSiteLock;
 
@@ -103,6 +104,16 @@ public:
     // Builds the preview of the open site, and opens it in the user's browser when asked; true
     // when the site was built.
     bool PreviewSite(bool bOpenInBrowser);
+    // The offscreen browser: snapshots of pages and PDF prints.
+    // Prints the page to the PDF file in the background; the end comes to WMPdfPrintFinished.
+    void PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape = false);
+    Q_INVOKABLE void WMPdfPrintFinished(bool ok);
+    // Takes the picture of the page (the open site's home page when empty) into the files.
+    bool GetUrlSnapshot(const QString &AUrl, const QString &ALargeThumbFN,
+                        const QString &ASmallThumbFN, bool bRetinaSupport, int vpW);
+    void ShowPdfProgressAnimation(bool bOn, const QString &AHint);
+    TQxOffscreenBrowser *chrmosr();
+
     // The publication status in the toolbar: 0 none, 1 running, 2 succeeded, 3 failed; an
     // empty message takes the status's own text.
     void ShowPubStatus(int AAlert, const QString &AMsg);
@@ -251,6 +262,9 @@ private:
     std::unique_ptr<TQxSiteMRU> FSiteMRU;
     std::unique_ptr<TQxSite> FSite;
     std::unique_ptr<TQxSiteLock> FCurrentSiteMutex;
+    TQxOffscreenBrowser *FOffscreenBrowser = nullptr;
+    QString FPDFFilename;
+    QString FPrintURLSrc;
 };
 
 // Fills a country combo of the user-interface language with "name=code" items and selects the

@@ -2,13 +2,19 @@
 #include "app/fqxMainForm.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxOffscreenBrowser.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 // Shortcuts
 
@@ -261,4 +268,70 @@ void TQxMainForm::FormResize()
         ApplyToolbarLayout(false);
     FLastHeight = h;
     FLastWidth = w;
+}
+
+// The offscreen browser
+
+TQxOffscreenBrowser *TQxMainForm::chrmosr()
+{
+    // Made at first use: a browser costs a process of the engine.
+    if (!FOffscreenBrowser) {
+        FOffscreenBrowser = new TQxOffscreenBrowser(this);
+        connect(FOffscreenBrowser, &TQxOffscreenBrowser::PdfPrintFinished, this,
+                [this](bool ok) { WMPdfPrintFinished(ok); });
+    }
+    return FOffscreenBrowser;
+}
+
+void TQxMainForm::ShowPdfProgressAnimation(bool bOn, const QString &AHint)
+{
+    imgPdfExport->setToolTip(AHint);
+    imgPdfExport->setText(AHint);
+    imgPdfExport->setVisible(bOn);
+}
+
+void TQxMainForm::PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape)
+{
+    FPDFFilename = PDFFilename;
+    FPrintURLSrc = URLFilename;
+    const QUrl url = QUrl::fromUserInput(URLFilename, QString(), QUrl::AssumeLocalFile);
+    chrmosr()->PrintToPDF(PDFFilename, url, landscape);
+}
+
+void TQxMainForm::WMPdfPrintFinished(bool ok)
+{
+    ShowPdfProgressAnimation(false, QString());
+    const QFileInfo pdf(FPDFFilename);
+    if (!ok || !pdf.isFile())
+        return;
+    const QString text =
+        FormatText(_("File %s successfully created in your directory:"),
+                   QStringLiteral("<b>") + pdf.fileName().toHtmlEscaped() +
+                       QStringLiteral("</b>")) +
+        QStringLiteral("<br><b>") + pdf.absolutePath().toHtmlEscaped() +
+        QStringLiteral("</b><br><br>") +
+        FormatText(FormatText(_("Click \"%s\" to open the file, otherwise \"%s\""), _("OK")),
+                   _("Cancel"));
+    // The file the program just wrote is opened by the desktop's program for PDF files.
+    if (ShowInfoOrQuestion(text, 16) == 1)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(pdf.absoluteFilePath()));
+}
+
+bool TQxMainForm::GetUrlSnapshot(const QString &AUrl, const QString &ALargeThumbFN,
+                                 const QString &ASmallThumbFN, bool bRetinaSupport, int vpW)
+{
+    if (!FSite)
+        return false;
+    // The home page is generated for its picture once the page generator exists.
+    if (AUrl.isEmpty()) {
+        LogEvent(QStringLiteral("Snapshot of the home page skipped: no page generator"));
+        return false;
+    }
+    TNKWaitCursor wait;
+    const QUrl url = QUrl::fromUserInput(AUrl, QString(), QUrl::AssumeLocalFile);
+    const QImage picture = chrmosr()->Snapshot(url, vpW);
+    if (picture.isNull())
+        return false;
+    return TQxOffscreenBrowser::SaveSnapshotFiles(picture, ALargeThumbFN, ASmallThumbFN,
+                                                  bRetinaSupport, vpW);
 }

@@ -318,3 +318,46 @@ TEST_F(MainFormOldSiteTest, CancellingTheFolderQuestionOpensNothing)
     EXPECT_EQ(form->FCurrentSite, nullptr);
     EXPECT_EQ(QDir(sitesDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
+
+TEST_F(MainFormSiteTest, SnapshotOfAPageWritesItsThumbnails)
+{
+    TQxMainForm form;
+    EXPECT_FALSE(
+        form.GetUrlSnapshot(QStringLiteral("about:blank"), filePath("a.jpg"), QString(), false, 0))
+        << "no site open";
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    const QString page = filePath(QStringLiteral("page.html"));
+    WriteBytes(page, "<html><body style=\"margin:0;background:#00ff00\">x</body></html>");
+    const QString large = filePath(QStringLiteral("thumb.large.jpg"));
+    const QString small = filePath(QStringLiteral("thumb.jpg"));
+    ASSERT_TRUE(form.GetUrlSnapshot(page, large, small, false, 0));
+    const QImage largePicture(large);
+    const QImage smallPicture(small);
+    EXPECT_EQ(largePicture.size(), QSize(512, 384));
+    EXPECT_EQ(smallPicture.size(), QSize(256, 192));
+    EXPECT_GT(qGreen(largePicture.pixel(100, 300)), 200);
+}
+
+TEST_F(MainFormSiteTest, AFinishedPdfOffersToOpenIt)
+{
+    TQxMainForm form;
+    const QString page = filePath(QStringLiteral("page.html"));
+    WriteBytes(page, "<html><body>A topic</body></html>");
+    const QString pdf = filePath(QStringLiteral("topic <1>.pdf"));
+    QString text;
+    QueueModalAnswer([&text](QDialog &dialog) {
+        auto &box = dynamic_cast<TQxDialogSME &>(dialog);
+        text = box.htmlLabel->Text();
+        EXPECT_TRUE(box.btnOK2->isVisibleTo(&box));
+        box.btnCancel->click();
+    });
+    form.PrintToPDF(pdf, page);
+    ASSERT_TRUE(QTest::qWaitFor([] { return PendingModalAnswers() == 0; }, 60000));
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>topic &lt;1&gt;.pdf</b>"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Click \"OK\" to open the file, otherwise \"Cancel\"")));
+    // A failed print shows nothing.
+    form.WMPdfPrintFinished(false);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+}
