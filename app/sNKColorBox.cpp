@@ -72,10 +72,10 @@ void TNKColorBox::SetSelected(TColor Value)
     emit OnChange();
 }
 
-void TNKColorBox::SetSelectedA(quint32 Value)
+void TNKColorBox::SetSelectedA(TAlphaColor Value)
 {
     FAlpha = FShowAlpha ? int(Value >> 24) : 255;
-    SetSelected(TColor(Value & 0xFFFFFF));
+    SetSelected(TColor(((Value >> 16) & 0xFF) | (Value & 0xFF00) | ((Value & 0xFF) << 16)));
 }
 
 bool TNKColorBox::ContrastWarning() const

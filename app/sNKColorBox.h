@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKWinCompat.h"
 
 #include <QComboBox>
@@ -35,9 +36,9 @@ public:
     void SetShowAlpha(bool Value) { FShowAlpha = Value; }
     TColor Selected() const { return FSelected; }
     void SetSelected(TColor Value);
-    // A colour with its alpha in the top byte, red in the lowest; the alpha is kept only with
-    // ShowAlpha.
-    void SetSelectedA(quint32 Value);
+    // A colour of the picture layer (alpha, red, green, blue from the top byte down); the alpha is
+    // kept only with ShowAlpha.
+    void SetSelectedA(TAlphaColor Value);
     int Alpha() const { return FAlpha; }
 
     QString SelectedHTML() const { return FSelectedHTML; }

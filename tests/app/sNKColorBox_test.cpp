@@ -19,9 +19,11 @@ constexpr TColor Rgb(int r, int g, int b)
     return TColor(r | (g << 8) | (b << 16));
 }
 
-constexpr quint32 WithAlpha(TColor color, int alpha)
+// A colour of the picture layer: alpha, red, green, blue from the top byte down.
+constexpr TAlphaColor WithAlpha(TColor color, int alpha)
 {
-    return quint32(color) | (quint32(alpha) << 24);
+    return TAlphaColor(alpha) << 24 | TAlphaColor(color & 0xFF) << 16 | (color & 0xFF00) |
+           TAlphaColor(color >> 16 & 0xFF);
 }
 } // namespace
 
@@ -33,7 +35,7 @@ TEST(NKColorBox, ColourTextsUnderACommaLocale)
     {
         const char *name;
         bool showAlpha;
-        quint32 colorA;
+        TAlphaColor colorA;
         const char *html, *rgb, *hsl;
     };
     const Case cases[] = {
