@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 static constexpr int red(TColor color)
@@ -115,6 +117,152 @@ QString ShadeByContrast(const QString &text, int percent)
 {
     percent = qBound(-100, percent, 100);
     return ShadeHTMLColor(text, IsLightColor(text) ? percent : -percent);
+}
+
+QString ColorToHTMLText(TColor color, bool withHash)
+{
+    return color == clNone ? ColorToHTML(color) : ColorToHTML(color, withHash).toLower();
+}
+
+// Alpha of a colour text: two significant digits, always with "." (CSS knows no other).
+static QString alphaText(int alpha)
+{
+    return QString::number(double(alpha) / 255.0, 'g', 2);
+}
+
+QString ColorToRGBText(TColor color, int alpha)
+{
+    if (color == clNone)
+        return QStringLiteral("transparent");
+    const TColor value = ColorToRGB(color);
+    const QString channels =
+        QStringLiteral("%1,%2,%3").arg(red(value)).arg(green(value)).arg(blue(value));
+    if (alpha == 255)
+        return QStringLiteral("rgb(") + channels + u')';
+    return QStringLiteral("rgba(") + channels + u',' + alphaText(alpha) + u')';
+}
+
+void ColorToHSL(TColor color, double &hue, double &saturation, double &lightness)
+{
+    const TColor value = ColorToRGB(color);
+    const double r = red(value) / 255.0, g = green(value) / 255.0, b = blue(value) / 255.0;
+    const double maxC = std::max({r, g, b}), minC = std::min({r, g, b});
+    lightness = (maxC + minC) / 2;
+    hue = 0;
+    saturation = 0;
+    const double delta = maxC - minC;
+    if (delta <= 0)
+        return;
+    saturation = lightness <= 0.5 ? delta / (maxC + minC) : delta / (2 - maxC - minC);
+    if (maxC == r)
+        hue = (g - b) / delta + (g < b ? 6 : 0);
+    else if (maxC == g)
+        hue = (b - r) / delta + 2;
+    else
+        hue = (r - g) / delta + 4;
+    hue /= 6;
+}
+
+static double hueChannel(double m1, double m2, double h)
+{
+    if (h < 0)
+        h += 1;
+    if (h > 1)
+        h -= 1;
+    if (6 * h < 1)
+        return m1 + (m2 - m1) * h * 6;
+    if (2 * h < 1)
+        return m2;
+    if (3 * h < 2)
+        return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6;
+    return m1;
+}
+
+static int channelOf(double value)
+{
+    return std::clamp(int(std::lround(value * 255)), 0, 255);
+}
+
+TColor HSLToColor(double hue, double saturation, double lightness)
+{
+    const double m2 = lightness <= 0.5 ? lightness * (1 + saturation)
+                                       : lightness + saturation - lightness * saturation;
+    const double m1 = 2 * lightness - m2;
+    return rgb(channelOf(hueChannel(m1, m2, hue + 1.0 / 3)), channelOf(hueChannel(m1, m2, hue)),
+               channelOf(hueChannel(m1, m2, hue - 1.0 / 3)));
+}
+
+QString ColorToHSLText(TColor color, int alpha)
+{
+    if (color == clNone)
+        return QStringLiteral("transparent");
+    double h = 0, s = 0, l = 0;
+    ColorToHSL(color, h, s, l);
+    const QString values = QStringLiteral("%1,%2%,%3%")
+                               .arg(std::lround(h * 359))
+                               .arg(std::lround(s * 100))
+                               .arg(std::lround(l * 100));
+    if (alpha == 255)
+        return QStringLiteral("hsl(") + values + u')';
+    return QStringLiteral("hsla(") + values + u',' + alphaText(alpha) + u')';
+}
+
+TColor HSVToColor(double hue, double saturation, double value)
+{
+    if (saturation <= 0)
+        return rgb(channelOf(value), channelOf(value), channelOf(value));
+    while (hue >= 360)
+        hue -= 360;
+    while (hue < 0)
+        hue += 360;
+    const double sector = hue / 60;
+    const int i = std::min(int(sector), 5);
+    const double f = sector - i;
+    const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                 t = value * (1 - saturation * (1 - f));
+    double r = value, g = t, b = p;
+    switch (i) {
+    case 1:
+        r = q, g = value, b = p;
+        break;
+    case 2:
+        r = p, g = value, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = value;
+        break;
+    case 4:
+        r = t, g = p, b = value;
+        break;
+    case 5:
+        r = value, g = p, b = q;
+        break;
+    default:
+        break;
+    }
+    return rgb(channelOf(r), channelOf(g), channelOf(b));
+}
+
+void ColorToHSV(TColor color, double &hue, double &saturation, double &value)
+{
+    const TColor c = ColorToRGB(color);
+    const double r = red(c) / 255.0, g = green(c) / 255.0, b = blue(c) / 255.0;
+    const double maxC = std::max({r, g, b}), minC = std::min({r, g, b});
+    const double delta = maxC - minC;
+    value = maxC;
+    saturation = maxC > 0 ? delta / maxC : 0;
+    hue = 0;
+    if (saturation <= 0)
+        return;
+    if (maxC == r)
+        hue = (g - b) / delta;
+    else if (maxC == g)
+        hue = 2 + (b - r) / delta;
+    else
+        hue = 4 + (r - g) / delta;
+    hue *= 60;
+    if (hue < 0)
+        hue += 360;
 }
 
 // HTML and URL helpers

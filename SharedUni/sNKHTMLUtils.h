@@ -35,6 +35,24 @@ QString ContrastColorInverse(const QString &text);
 // A light colour darkened by `percent`, a dark one lightened by it.
 QString ShadeByContrast(const QString &text, int percent);
 
+// The colour texts of the colour boxes: "transparent" for clNone, otherwise "#rrggbb" (without
+// `withHash` "rrggbb") in lower-case hex, a system colour resolved first.
+QString ColorToHTMLText(TColor color, bool withHash);
+// "rgb(r,g,b)", or "rgba(r,g,b,a)" when `alpha` is below 255, with alpha / 255 to two significant
+// digits and "." as separator whatever the user's locale; "transparent" for clNone.
+QString ColorToRGBText(TColor color, int alpha = 255);
+// "hsl(h,s%,l%)" or "hsla(h,s%,l%,a)": hue 0 to 359, saturation and lightness 0 to 100, each
+// rounded; alpha as in ColorToRGBText; "transparent" for clNone.
+QString ColorToHSLText(TColor color, int alpha = 255);
+// Hue, saturation and lightness of the colour, each 0 to 1 (hue 0 and saturation 0 for a grey).
+void ColorToHSL(TColor color, double &hue, double &saturation, double &lightness);
+// The colour of a hue, saturation and lightness, each 0 to 1.
+TColor HSLToColor(double hue, double saturation, double lightness);
+// The colour of a hue in degrees (any value, reduced below 360), saturation and value 0 to 1.
+TColor HSVToColor(double hue, double saturation, double value);
+// Hue in degrees 0 to 360, saturation and value 0 to 1 (saturation 0 for black, hue 0 for grey).
+void ColorToHSV(TColor color, double &hue, double &saturation, double &value);
+
 // HTML and URL helpers
 
 // The one encoder for stored text written into an attribute value of generated markup: double

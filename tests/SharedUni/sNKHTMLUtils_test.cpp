@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <tuple>
 
 static constexpr TColor rgb(int r, int g, int b)
 {
@@ -608,5 +609,38 @@ TEST(HTMLURL, URLDecodeUTF8_RaisesForAMalformedEscape)
     for (const char *text : {"%G1", "%4", "%", "a%", "%4G", "ok%2"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(URLDecodeUTF8(text), std::runtime_error);
+    }
+}
+
+TEST(HTMLColors, HSVAndHSLConversions)
+{
+    struct Case
+    {
+        double hue, saturation, value;
+        TColor color;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0x0000FF},     {120, 1, 1, 0x00FF00}, {480, 1, 1, 0x00FF00},
+        {300, 1, 1, 0xFF00FF},   {0, 0, 0.5, 0x808080}, {30, 1, 1, 0x0080FF},
+        {359.9, 1, 1, 0x0000FF},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hue);
+        EXPECT_EQ(HSVToColor(c.hue, c.saturation, c.value), c.color);
+    }
+
+    double h = -1, s = -1, v = -1;
+    ColorToHSV(0x000000, h, s, v);
+    EXPECT_EQ(std::make_tuple(h, s, v), std::make_tuple(0.0, 0.0, 0.0));
+    ColorToHSV(0xFF0080, h, s, v); // #8000FF
+    EXPECT_NEAR(h, 270.1, 0.1);
+    EXPECT_EQ(s, 1.0);
+    EXPECT_EQ(v, 1.0);
+
+    for (const TColor color : {0x0080FF, 0x563412, 0xFFFFFF, 0x000000, 0x7F7F7F, 0xAA00FF}) {
+        SCOPED_TRACE(color);
+        double hue = 0, saturation = 0, lightness = 0;
+        ColorToHSL(color, hue, saturation, lightness);
+        EXPECT_EQ(HSLToColor(hue, saturation, lightness), color);
     }
 }

@@ -1,5 +1,7 @@
 #include "app/fqxCustomForm.h"
 
+#include "app/sNKLabel.h"
+
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKShape.h"
@@ -20,17 +22,6 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
-
-// The hyperlink label of the controls library, as the skin recognises it: by its class name.
-class TNKLabel : public QLabel
-{
-    Q_OBJECT
-    Q_PROPERTY(bool HyperLink MEMBER HyperLink)
-
-public:
-    using QLabel::QLabel;
-    bool HyperLink = false;
-};
 
 namespace {
 class DerivedEdit : public QLineEdit
@@ -61,7 +52,7 @@ public:
         shpOther->setObjectName(QStringLiteral("shpOther"));
         shpOther->SetBrushColor(Qt::red);
         nklLink = new TNKLabel(QStringLiteral("a link"), this);
-        nklLink->HyperLink = true;
+        nklLink->SetHyperLink(true);
         nklPlain = new TNKLabel(QStringLiteral("no link"), this);
         htmlLabel = new TDzHTMLText(this);
         htmlLabel->SetText(QStringLiteral("<p align=\"center\">Error</p>"));
@@ -231,5 +222,3 @@ TEST(CustomForm, EscapeAndTheCloseButtonAnswerCancel)
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_THROW(ExecModal(form), std::logic_error);
 }
-
-#include "fqxCustomForm_test.moc"
