@@ -1,12 +1,14 @@
 #include "app/fqxCustomForm.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxDialogSplash.h"
+#include "app/fqxDialogUpdateZanvo.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxInstance.h"
 #include "app/uqxWebEngine.h"
 #include "locale/uqxLocale.h"
+#include "model/uqxUpdateCheck.h"
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
@@ -150,6 +152,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     ToggleStartMarker(folders.SitesDir);
+    // Choosing to download a newer version ends this run before any window exists.
+    if (RunUpdateCheck()) {
+        instance.Unlock();
+        LogEvent(QStringLiteral("Close"));
+        return 0;
+    }
     if (firstInstance)
         instance.Listen([&mainForm] { BringForward(mainForm); });
     RefreshMakerSettings(10000);
@@ -171,7 +179,7 @@ int main(int argc, char *argv[])
             mainForm.UpdateDarkColorMode();
             mainForm.OpenStartSite();
             mainForm.CreateSteps();
-            mainForm.PrepareWelcomePanel(QString());
+            mainForm.PrepareWelcomePanel(PublishedVersion());
         } catch (const std::exception &error) {
             LogEvent(QStringLiteral("[EX] ") + QString::fromUtf8(error.what()) +
                      QStringLiteral(" (Startup)"));

@@ -1,0 +1,55 @@
+#pragma once
+
+// Small services of the main window that the steps and dialogs share: the index of a language
+// in the site's language list, and the code editor that takes the place of a plain memo field
+// for HTML and script texts, with its edit menu.
+
+#include <QString>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+
+// The index of the first item of the list whose last two characters are the language code
+// (compared with case); -1 when none.
+int GetLangIndex(const QComboBox *cbxLangs, const QString &lang);
+
+// The colours of HTML in the code editors: tags, attribute names, attribute values, comments
+// and character entities.
+class TQxHTMLHighlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+
+public:
+    explicit TQxHTMLHighlighter(QTextDocument *document);
+
+    QTextCharFormat FTagFormat;
+    QTextCharFormat FAttributeFormat;
+    QTextCharFormat FValueFormat;
+    QTextCharFormat FCommentFormat;
+    QTextCharFormat FEntityFormat;
+
+protected:
+    void highlightBlock(const QString &text) override;
+};
+
+// Puts a code editor in the memo's place: in its layout, or at its geometry without one, with
+// its parent, visibility, size policy, text, tab order, context menu policy and the memo's font
+// size in a fixed-pitch font; the memo is hidden. Every change of the editor's text is copied into
+// the memo and announced by the memo's textChanged, so that the memo's handlers keep working.
+// A memo without a parent gives the editor `AOwner` as parent. The editor gets the edit menu
+// popSynEdit.
+QPlainTextEdit *replaceMemoBySynEdit(QWidget *AOwner, QPlainTextEdit *memo);
+
+// The edit menu of a code editor ("popSynEdit", its items MNU_CANCEL, MNU_CUT, MNU_COPY,
+// MNU_PASTE, MNU_DELETE and MNU_SELECTALL); it opens on the editor's context-menu request.
+QMenu *CreatePopSynEdit(QPlainTextEdit *editor);
+// Enables the items for the editor's state: Cancel when it can undo, Cut, Copy and Delete with a
+// selection, Paste with text on the clipboard; Select all always.
+void popSynEditPopup(QMenu *menu, QPlainTextEdit *editor);
+// Carries out the item, told apart by its object name, on the editor.
+void popSynMemoClick(const QAction *item, QPlainTextEdit *editor);
