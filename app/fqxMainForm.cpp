@@ -307,6 +307,7 @@ void TQxMainForm::BuildToolbar()
     connect(btnSave, &QToolButton::clicked, this, [this] { SaveSite(false); });
     connect(btnBuild, &QToolButton::clicked, this, [this] { PreviewSite(true); });
     connect(btnUndo, &QToolButton::clicked, this, [this] { btnUndoClick(); });
+    connect(btnGit, &QToolButton::clicked, this, [this] { btnGitClick(); });
     connect(btnSupport, &QToolButton::clicked, this, [this] { btnHelpClick(); });
     connect(btnAbout, &QToolButton::clicked, this, [this] { pbxStep0Click(); });
 

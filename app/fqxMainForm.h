@@ -104,6 +104,17 @@ public:
     // Builds the preview of the open site, and opens it in the user's browser when asked; true
     // when the site was built.
     bool PreviewSite(bool bOpenInBrowser);
+    // Shortcuts into the shop step's settings pages.
+    void SettingsBizCartConfig() { GotoFrame(30, 2); }
+    void SettingsBizOrderForm() { GotoFrame(30, 4); }
+    void SettingsBizPayments() { GotoFrame(30, 5); }
+    void SettingsBizOrderConfig() { GotoFrame(30, 7); }
+    void SettingsBizShipments() { GotoFrame(30, 8); }
+    void SettingsBizTaxes() { GotoFrame(30, 10); }
+    void SettingsBizRebates() { GotoFrame(30, 12); }
+    // The versioning button: the site home's versioning page.
+    void btnGitClick() { GotoFrame(20, 7); }
+
     // The offscreen browser: snapshots of pages and PDF prints.
     // Prints the page to the PDF file in the background; the end comes to WMPdfPrintFinished.
     void PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape = false);
