@@ -10,6 +10,7 @@
 
 #include "support/HttpServer.h"
 #include "support/SiteFixture.h"
+#include "support/UrlRecorder.h"
 #include "support/ZanvoTest.h"
 
 #include <QDesktopServices>
@@ -20,28 +21,6 @@
 #include <QUrl>
 
 namespace {
-// Records what the desktop was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
-
 class UpdateDialogTest : public TempHomeTest
 {
 protected:
@@ -171,5 +150,3 @@ TEST_F(UpdateDialogTest, SameVersionPublished_NoBoxAndNoVersionKept)
     EXPECT_FALSE(RunUpdateCheck());
     EXPECT_EQ(PublishedVersion(), QString());
 }
-
-#include "fqxDialogUpdateZanvo_test.moc"

@@ -3,6 +3,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxIcons.h"
 
+#include "support/UrlRecorder.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -17,28 +18,6 @@
 #include <memory>
 
 namespace {
-// Records what the desktop was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
-
 // The colour that most opaque pixels of the picture have, and how many pixels are opaque.
 struct TInk
 {
@@ -207,5 +186,3 @@ TEST(MarkNewFeatureLabel, WithALinkNumber_AClickOpensThatMakerLinkOnce)
     QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(recorder.opened.size(), 1);
 }
-
-#include "uqxDataModule_test.moc"

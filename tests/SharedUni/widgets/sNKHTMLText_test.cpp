@@ -2,35 +2,12 @@
 
 #include "SharedUni/sNKUtilsOS.h"
 
+#include "support/UrlRecorder.h"
 #include "support/ZanvoTest.h"
 
 #include <QDesktopServices>
 #include <QScopeGuard>
 #include <QUrl>
-
-namespace {
-// Records what the desktop was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        for (const char *scheme : {"http", "https", "mailto", "javascript", "file", "ftp"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char *scheme : {"http", "https", "mailto", "javascript", "file", "ftp"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
-} // namespace
 
 TEST(HTMLLabel, MarkupBecomesRichTextAndStrayTextStaysText)
 {
@@ -96,5 +73,3 @@ TEST(HTMLLabel, OpensOnlyWebAndMailAddresses)
     EXPECT_FALSE(ShellOpenURL(QStringLiteral(" JavaScript:alert(1)")));
     EXPECT_TRUE(ShellOpenURL(QStringLiteral(" HTTPS://example.com ")));
 }
-
-#include "sNKHTMLText_test.moc"
