@@ -29,8 +29,9 @@ TEST(MainFormAbout, DownloadButtonOffersThePublishedVersion)
         TQxMainForm form;
         form.PrepareWelcomePanel(QString::fromLatin1(c.published));
         EXPECT_EQ(form.btnDownloadUpdate->isVisibleTo(form.tabUpdate), c.button) << c.published;
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(form.btnDownloadUpdate->text(), QString::fromLatin1(c.caption));
+        }
         EXPECT_EQ(form.lylLastestUpdatesZanvo->isVisibleTo(form.tabUpdate), c.latestLink)
             << c.published;
         EXPECT_EQ(form.lylLastestUpdatesZanvo->text(),
