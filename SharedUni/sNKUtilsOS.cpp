@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <climits>
+#include <exception>
 #include <stdexcept>
 
 // Operating system
@@ -144,6 +145,31 @@ qint64 DelayWithMessages(qint64 milliseconds)
             break;
     }
     return clock.elapsed();
+}
+
+void RunWithMessages(const std::function<void()> &job)
+{
+    if (!QCoreApplication::instance()) {
+        job();
+        return;
+    }
+    std::exception_ptr failure;
+    QThread *worker = QThread::create([&] {
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    // A quit of the application ends the loop early; the job holds references to this frame.
+    worker->wait();
+    delete worker;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::optional<bool> ColorSchemeIsDark(const QVariant &portalValue)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Small services of the operating system and the desktop (shutting down, waiting while the
 // interface stays alive, the colour scheme, volume serials, log lines, UTC time stamps, the
 // clipboard's HTML), the markup of the HTML label control, the scrambler for secrets written into
@@ -52,6 +54,12 @@ bool ShutdownWindows(unsigned exitFlags);
 // sleeps between events; returns the milliseconds that passed (at least the time asked for, unless
 // the application quits meanwhile). Without an application object it only sleeps.
 qint64 DelayWithMessages(qint64 milliseconds);
+
+// Runs the job on a thread of its own while the calling thread keeps handling its events (user
+// input included), and returns when the job has ended; an exception of the job is thrown again
+// here. For a blocking request the interface must survive: the job must not touch objects of the
+// calling thread, nor the settings file. Without an application object the job runs in place.
+void RunWithMessages(const std::function<void()> &job);
 
 // Whether the desktop uses a dark colour scheme: the desktop portal's setting when it states a
 // preference, otherwise the window colour of the desktop's palette (see SetDesktopPalette, else

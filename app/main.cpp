@@ -1,10 +1,12 @@
 #include "app/fqxCustomForm.h"
+#include "app/fqxDialogLocaleSettings.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxDialogSplash.h"
 #include "app/fqxDialogUpdateZanvo.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxInputQuery.h"
 #include "app/uqxInstance.h"
 #include "app/uqxWebEngine.h"
 #include "locale/uqxLocale.h"
@@ -162,6 +164,10 @@ int main(int argc, char *argv[])
         instance.Listen([&mainForm] { BringForward(mainForm); });
     RefreshMakerSettings(10000);
 
+    // The question about a predefined text opens the message editor on the page it names.
+    SetLocaleSettingsDialogOpener([](QWidget *owner, quint32 lcid, int, int tabIndex) {
+        return ExecLocaleSettingsDialog(owner, lcid, tabIndex);
+    });
     SetDarkColorScheme(IsDarkColorScheme());
     // The desktop's switch of its colour scheme, followed while the setting is "auto".
     const TQxColorSchemeWatcher colorSchemeWatcher([&mainForm] {

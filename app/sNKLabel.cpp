@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QMouseEvent>
 
 TNKLabel::TNKLabel(QWidget *parent)
     : QLabel(parent)
@@ -41,6 +42,22 @@ void TNKLabel::changeEvent(QEvent *event)
     // A link disabled under the mouse must not keep the look of an active one.
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         SetUnderline(false);
+}
+
+void TNKLabel::mousePressEvent(QMouseEvent *event)
+{
+    FPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TNKLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = FPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    FPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click && isEnabled())
+        emit Clicked();
 }
 
 void TNKLabel::SetUnderline(bool on)

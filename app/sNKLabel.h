@@ -16,13 +16,20 @@ public:
     bool HyperLink() const { return FHyperLink; }
     void SetHyperLink(bool Value);
 
+signals:
+    // A click of the left button, pressed and released over the enabled label.
+    void Clicked();
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void SetUnderline(bool on);
 
     bool FHyperLink = false;
+    bool FPressed = false;
 };

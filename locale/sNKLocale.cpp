@@ -771,11 +771,17 @@ static QString serviceBase(const char *key, const char *defaultAddress)
     return base;
 }
 
-static int serviceTimeOut()
+TTranslateSettings ReadTranslateSettings()
 {
+    TTranslateSettings settings;
+    settings.GoogleURL = serviceBase("GoogleURL", "https://ajax.googleapis.com");
+    settings.BingURL = serviceBase("BingURL", "https://api.microsofttranslator.com");
+    settings.MyMemoryURL = serviceBase("MyMemoryURL", "https://api.mymemory.translated.net");
     const int timeOut =
         ProgramServices().Settings().ReadInteger(kTranslator, QStringLiteral("TimeOut"), 20000);
-    return timeOut > 0 ? timeOut : 20000;
+    settings.TimeOut = timeOut > 0 ? timeOut : 20000;
+    settings.BingAppID = BingAppID();
+    return settings;
 }
 
 static QStringList textLines(const QString &text)
@@ -786,14 +792,13 @@ static QStringList textLines(const QString &text)
 
 // The first and third services answer alike; `url` builds the request of one line.
 static QString translateJSONService(const QString &text, const QStringList &tokens,
-                                    const QString &referer, const QString &refusedMark,
+                                    const QString &referer, const QString &refusedMark, int timeOut,
                                     const std::function<QString(const QString &)> &url)
 {
     const bool protectionOn = TranslateProtectionOn(text, tokens);
     const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
     QString result;
     try {
-        const int timeOut = serviceTimeOut();
         const QStringList lines = textLines(prepared);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const THTTPAnswer answer = HTTPGetAnswer(url(lines.at(i)), timeOut, referer);
@@ -813,39 +818,42 @@ static QString translateJSONService(const QString &text, const QStringList &toke
     return FinishTranslation(result, tokens, protectionOn);
 }
 
-QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
-                            const QStringList &tokens, const QString &referer,
-                            const QString &userip)
+static QString translateWithGoogle(const TTranslateSettings &settings, const QString &text,
+                                   const QString &from, const QString &to,
+                                   const QStringList &tokens, const QString &referer,
+                                   const QString &userip)
 {
-    const QString base = serviceBase("GoogleURL", "https://ajax.googleapis.com");
-    return translateJSONService(
-        text, tokens, referer, TranslateGoogleRefusedMark(),
-        [&](const QString &line) { return GoogleTranslateURL(base, line, from, to, userip); });
-}
-
-QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
-                              const QStringList &tokens, const QString &email, bool bHTML)
-{
-    const QString base = serviceBase("MyMemoryURL", "https://api.mymemory.translated.net");
-    return translateJSONService(text, tokens, QString(), TranslateMyMemoryRefusedMark(),
-                                [&](const QString &line) {
-                                    return MyMemoryTranslateURL(base, line, from, to, email, bHTML);
+    return translateJSONService(text, tokens, referer, TranslateGoogleRefusedMark(),
+                                settings.TimeOut, [&](const QString &line) {
+                                    return GoogleTranslateURL(settings.GoogleURL, line, from, to,
+                                                              userip);
                                 });
 }
 
-QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
-                          const QStringList &tokens, const QString &appId, bool bHTML)
+static QString translateWithMyMemory(const TTranslateSettings &settings, const QString &text,
+                                     const QString &from, const QString &to,
+                                     const QStringList &tokens, const QString &email, bool bHTML)
+{
+    return translateJSONService(text, tokens, QString(), TranslateMyMemoryRefusedMark(),
+                                settings.TimeOut, [&](const QString &line) {
+                                    return MyMemoryTranslateURL(settings.MyMemoryURL, line, from,
+                                                                to, email, bHTML);
+                                });
+}
+
+static QString translateWithBing(const TTranslateSettings &settings, const QString &text,
+                                 const QString &from, const QString &to, const QStringList &tokens,
+                                 const QString &appId, bool bHTML)
 {
     const bool protectionOn = TranslateProtectionOn(text, tokens);
     const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
-    const QString base = serviceBase("BingURL", "https://api.microsofttranslator.com");
     QString result;
     try {
-        const int timeOut = serviceTimeOut();
         const QStringList lines = textLines(prepared);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const THTTPAnswer answer =
-                HTTPGetAnswer(BingTranslateURL(base, lines.at(i), from, to, appId, bHTML), timeOut);
+            const THTTPAnswer answer = HTTPGetAnswer(
+                BingTranslateURL(settings.BingURL, lines.at(i), from, to, appId, bHTML),
+                settings.TimeOut);
             // A failed line must not come back as an empty one: the caller would put blank
             // lines in place of the text.
             if (!answer.succeeded()) {
@@ -860,6 +868,25 @@ QString TranslateWithBing(const QString &text, const QString &from, const QStrin
         result = TranslateBingErrorMark() + QString::fromLocal8Bit(error.what());
     }
     return FinishTranslation(result, tokens, protectionOn);
+}
+
+QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
+                            const QStringList &tokens, const QString &referer,
+                            const QString &userip)
+{
+    return translateWithGoogle(ReadTranslateSettings(), text, from, to, tokens, referer, userip);
+}
+
+QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
+                              const QStringList &tokens, const QString &email, bool bHTML)
+{
+    return translateWithMyMemory(ReadTranslateSettings(), text, from, to, tokens, email, bHTML);
+}
+
+QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
+                          const QStringList &tokens, const QString &appId, bool bHTML)
+{
+    return translateWithBing(ReadTranslateSettings(), text, from, to, tokens, appId, bHTML);
 }
 
 QString TranslationService()
@@ -879,11 +906,20 @@ QString TranslateWithService(const QString &service, const QString &text, const 
                              const QString &to, const QStringList &tokens, const QString &referer,
                              const QString &userip, bool bHTML)
 {
+    return TranslateWithService(ReadTranslateSettings(), service, text, from, to, tokens, referer,
+                                userip, bHTML);
+}
+
+QString TranslateWithService(const TTranslateSettings &settings, const QString &service,
+                             const QString &text, const QString &from, const QString &to,
+                             const QStringList &tokens, const QString &referer,
+                             const QString &userip, bool bHTML)
+{
     if (service == QLatin1String("google"))
-        return TranslateWithGoogle(text, from, to, tokens, referer, userip);
+        return translateWithGoogle(settings, text, from, to, tokens, referer, userip);
     if (service == QLatin1String("bing"))
-        return TranslateWithBing(text, from, to, tokens, BingAppID(), bHTML);
+        return translateWithBing(settings, text, from, to, tokens, settings.BingAppID, bHTML);
     if (service == QLatin1String("mymemory"))
-        return TranslateWithMyMemory(text, from, to, tokens, QString(), bHTML);
+        return translateWithMyMemory(settings, text, from, to, tokens, QString(), bHTML);
     return QString();
 }

@@ -149,3 +149,22 @@ QString BingAppID();
 QString TranslateWithService(const QString &service, const QString &text, const QString &from,
                              const QString &to, const QStringList &tokens, const QString &referer,
                              const QString &userip, bool bHTML);
+
+// What the translation clients read of the settings file: the services' addresses ([Translator]
+// "GoogleURL", "BingURL", "MyMemoryURL"), the time-out of one request ("TimeOut", 20 seconds by
+// default) and BingAppID. Read on the thread that owns the settings, it lets a translation run on
+// another thread, which must not touch the settings file.
+struct TTranslateSettings
+{
+    QString GoogleURL;
+    QString BingURL;
+    QString MyMemoryURL;
+    int TimeOut = 20000;
+    QString BingAppID;
+};
+TTranslateSettings ReadTranslateSettings();
+// TranslateWithService with the settings given, reading nothing of the settings file.
+QString TranslateWithService(const TTranslateSettings &settings, const QString &service,
+                             const QString &text, const QString &from, const QString &to,
+                             const QStringList &tokens, const QString &referer,
+                             const QString &userip, bool bHTML);

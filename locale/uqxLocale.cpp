@@ -11,7 +11,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <stdexcept>
@@ -165,17 +167,101 @@ QString ReadLCMessage(const QString &fileName, const QString &key)
     return ReadGeneralValue(fileName, key, key);
 }
 
+// The values of section "General" of a catalogue by case-folded key, the first line of a key
+// winning as it does for ReadIniFileValue; none when the catalogue is missing or unreadable.
+static QHash<QString, QString> ReadGeneralSection(const QString &fileName)
+{
+    QHash<QString, QString> values;
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return values;
+    QStringList lines;
+    try {
+        lines = ReadTextFile(fileName).split(QStringLiteral("\r\n"));
+    } catch (const std::runtime_error &) {
+        return values;
+    }
+    const QString header = QStringLiteral("[General]");
+    qsizetype i = 0;
+    while (i < lines.size() && lines.at(i).compare(header, Qt::CaseInsensitive) != 0)
+        ++i;
+    for (++i; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(u'['))
+            break;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).toCaseFolded();
+        if (!values.contains(key))
+            values.insert(key, line.sliced(equals + 1));
+    }
+    return values;
+}
+
+QStringList ReadLCMessages(const QString &fileName, const QStringList &keys)
+{
+    const QHash<QString, QString> values = ReadGeneralSection(fileName);
+    QStringList messages;
+    messages.reserve(keys.size());
+    for (const QString &key : keys)
+        messages.append(values.value(key.toCaseFolded(), key));
+    return messages;
+}
+
+QStringList GetLCSiteMessages(const QString &siteDataDir, quint32 LCID, quint32 SiteLCID,
+                              const QStringList &keys)
+{
+    // Each catalogue is read once for all the keys: the dialog asks for every message at once.
+    const QHash<QString, QString> ownDefault =
+        ReadGeneralSection(GetLCSiteMessagesDefaultFile(LCID, LCID == SiteLCID));
+    const QHash<QString, QString> own =
+        ReadGeneralSection(GetLCSiteMessagesFile(siteDataDir, LCID, false));
+    QHash<QString, QString> mainDefault;
+    QHash<QString, QString> main;
+    bool mainRead = false;
+    QStringList messages;
+    messages.reserve(keys.size());
+    for (const QString &key : keys) {
+        const QString folded = key.toCaseFolded();
+        if (own.contains(folded)) {
+            messages.append(own.value(folded));
+            continue;
+        }
+        if (ownDefault.contains(folded)) {
+            messages.append(ownDefault.value(folded));
+            continue;
+        }
+        if (!mainRead) {
+            mainDefault = ReadGeneralSection(GetLCSiteMessagesDefaultFile(SiteLCID, true));
+            main = ReadGeneralSection(GetLCSiteMessagesFile(siteDataDir, SiteLCID, false));
+            mainRead = true;
+        }
+        messages.append(main.value(folded, mainDefault.value(folded, key)));
+    }
+    return messages;
+}
+
 QString GetLCSiteMessage(const QString &siteDataDir, quint32 LCID, quint32 SiteLCID,
                          const QString &key)
 {
-    static const QString notFound = QStringLiteral("**NOTFOUND**");
-    QString message =
-        ReadGeneralValue(GetLCSiteMessagesDefaultFile(LCID, LCID == SiteLCID), key, notFound);
-    message = ReadGeneralValue(GetLCSiteMessagesFile(siteDataDir, LCID, false), key, message);
-    if (message != notFound)
-        return message;
-    message = ReadGeneralValue(GetLCSiteMessagesDefaultFile(SiteLCID, true), key, key);
-    return ReadGeneralValue(GetLCSiteMessagesFile(siteDataDir, SiteLCID, false), key, message);
+    return GetLCSiteMessages(siteDataDir, LCID, SiteLCID, {key}).constFirst();
+}
+
+bool WriteLCSiteMessagesFile(const QString &fileName, const QStringList &keys,
+                             const QStringList &messages)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral(R"([\r\n\x{2028}\x{2029}]+)"));
+    QString text = QStringLiteral("[General]\r\n");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        // A line break inside a message would end its line and start a key of its own.
+        QString message = i < messages.size() ? messages.at(i) : QString();
+        message.replace(lineBreaks, QStringLiteral(" "));
+        text += keys.at(i) + u'=' + message + QStringLiteral("\r\n");
+    }
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    return WriteUTF8TextFile(fileName, text, true);
 }
 
 // The lines of a list of the locale folder; none when it cannot be read.

@@ -44,6 +44,17 @@ QString ReadLCMessage(const QString &fileName, const QString &key);
 // SiteLCID), then the same for the main language, then the key itself.
 QString GetLCSiteMessage(const QString &siteDataDir, quint32 LCID, quint32 SiteLCID,
                          const QString &key);
+// The same for every key at once, each catalogue read once.
+QStringList GetLCSiteMessages(const QString &siteDataDir, quint32 LCID, quint32 SiteLCID,
+                              const QStringList &keys);
+// The values of the keys in section "General" of a catalogue, each key itself when absent.
+QStringList ReadLCMessages(const QString &fileName, const QStringList &keys);
+// Writes a catalogue: "[General]", then one line key=message per key in the keys' order, UTF-8
+// with a byte-order mark and CR LF line ends, through a temporary file that replaces the
+// catalogue only when complete; the folder is made when missing. Line breaks inside a message
+// become blanks. False when the catalogue could not be written.
+bool WriteLCSiteMessagesFile(const QString &fileName, const QStringList &keys,
+                             const QStringList &messages);
 // The value of key in the first of the four catalogue texts that holds it (a line key=value, the
 // key matched whole and with case), even an empty one; empty when none does.
 QString GetValueFromTexts(const QString &text1, const QString &text2, const QString &text3,

@@ -11,10 +11,12 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusVariant>
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -71,6 +73,23 @@ TEST(UtilsOSDelay, ZeroTime_StillLetsQueuedEventsRun)
         QCoreApplication::instance(), [&queuedRan] { queuedRan = true; }, Qt::QueuedConnection);
     EXPECT_GE(DelayWithMessages(0), 0);
     EXPECT_TRUE(queuedRan);
+}
+
+TEST(UtilsOSRunWithMessages, EventsRunWhileTheJobWorksAndItsFailureComesBack)
+{
+    // The job waits for an event of this thread: it only ends when events run meanwhile.
+    std::atomic<bool> eventRan = false;
+    QTimer::singleShot(5, QCoreApplication::instance(), [&eventRan] { eventRan = true; });
+    Qt::HANDLE jobThread = nullptr;
+    RunWithMessages([&] {
+        jobThread = QThread::currentThreadId();
+        while (!eventRan)
+            QThread::msleep(1);
+    });
+    EXPECT_TRUE(eventRan);
+    EXPECT_NE(jobThread, QThread::currentThreadId());
+
+    EXPECT_THROW(RunWithMessages([] { throw std::runtime_error("refused"); }), std::runtime_error);
 }
 
 TEST(UtilsOSDarkMode, PortalReply_OnlyAStatedPreferenceCounts)

@@ -208,6 +208,37 @@ TEST_F(LocaleSiteMessagesTest, GetLCSiteMessage_FallsBackToTheMainLanguageThenTo
         EXPECT_EQ(GetLCSiteMessage(dataDir, c.lcid, kGerman, QLatin1String(c.key)),
                   QString::fromUtf8(c.expected));
     }
+    // All the keys at once give the same, in the keys' order.
+    for (const quint32 lcid : {kFrench, kItalian, kGerman}) {
+        QStringList keys;
+        QStringList expected;
+        for (const auto &c : cases) {
+            if (c.lcid == lcid) {
+                keys.append(QLatin1String(c.key));
+                expected.append(QString::fromUtf8(c.expected));
+            }
+        }
+        keys.append(QStringLiteral("a")); // keys match in any case
+        expected.append(lcid == kFrench ? QStringLiteral("site-fr") : QStringLiteral("site-de"));
+        EXPECT_EQ(GetLCSiteMessages(dataDir, lcid, kGerman, keys), expected) << lcid;
+    }
+}
+
+TEST_F(LocaleSiteMessagesTest, WriteLCSiteMessagesFile_OneLinePerKeyReadBackAlike)
+{
+    const QString fileName = site->FDirData + QStringLiteral("new/LCSiteMessages-it.txt");
+    const QStringList keys = {"A", "Empty", "Multi", "Tricky"};
+    const QStringList messages = {"été", "", "one\r\ntwo\nthree\u2028four", "x=y [z]"};
+    ASSERT_TRUE(WriteLCSiteMessagesFile(fileName, keys, messages));
+    EXPECT_EQ(ReadBytes(fileName), "\xEF\xBB\xBF[General]\r\nA=\xC3\xA9t\xC3\xA9\r\nEmpty=\r\n"
+                                   "Multi=one two three four\r\nTricky=x=y [z]\r\n");
+    EXPECT_EQ(ReadLCMessages(fileName, {"tricky", "Multi", "Missing"}),
+              (QStringList{"x=y [z]", "one two three four", "Missing"}));
+
+    // A catalogue that cannot be written says so and leaves the old one.
+    const QString blocked = site->FDirData + QStringLiteral("blocked");
+    WriteBytes(blocked, "a file, not a folder");
+    EXPECT_FALSE(WriteLCSiteMessagesFile(blocked + QStringLiteral("/x.txt"), keys, messages));
 }
 
 TEST_F(LocaleSiteMessagesTest, ReadLCMessage_GivesTheKeyWhenTheFileOrTheMessageIsMissing)
