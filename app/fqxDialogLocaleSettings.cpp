@@ -41,6 +41,8 @@
 #include <QTableWidget>
 
 static const QString kSection = QStringLiteral("DlgLocalize");
+// The description column's width until the user sets one (logical pixels).
+static constexpr int kDescriptionWidth = 260;
 
 namespace {
 // One page of the dialog: its tab, its editor and the settings key of its column width.
@@ -125,6 +127,9 @@ static QTableWidget *NewEditor(QWidget *page, const char *name)
     editor->setObjectName(QLatin1String(name));
     editor->setHorizontalHeaderLabels({_("Message description"), _("Message translation")});
     editor->verticalHeader()->hide();
+    // One line of text a row, as a list of settings shows it.
+    editor->verticalHeader()->setDefaultSectionSize(editor->fontMetrics().height() + 8);
+    editor->horizontalHeader()->setDefaultSectionSize(kDescriptionWidth);
     editor->horizontalHeader()->setStretchLastSection(true);
     editor->setSelectionMode(QAbstractItemView::SingleSelection);
     editor->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -212,7 +217,7 @@ TQxDialogLocaleSettings::TQxDialogLocaleSettings(QWidget *AOwner, quint32 Locale
     layout->addWidget(tabSections, 1);
     layout->addLayout(links);
     layout->addLayout(buttons);
-    resize(600, 480);
+    resize(760, 540);
 
     connect(btnOK, &QPushButton::clicked, this, &TQxDialogLocaleSettings::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -15,7 +15,7 @@
 #include <QRadioButton>
 
 // Sizes in logical pixels (two thirds of the design at 144 pixels per inch).
-static constexpr int kClientWidth = 460;
+static constexpr int kClientWidth = 520;
 static constexpr int kMarkSize = 20;
 
 namespace {
@@ -123,7 +123,9 @@ TQxDialogTranslateMode::TQxDialogTranslateMode(QWidget *AOwner)
     layout->addWidget(rbtAllTexts);
     layout->addStretch();
     layout->addLayout(bottom);
-    setFixedWidth(kClientWidth);
+    // The choices keep their one line each; the introduction wraps at the dialog's width.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    HTMLabelIntro->setFixedWidth(kClientWidth);
 
     AfterConstruction();
 
