@@ -20,7 +20,8 @@ int LoadPictureFileEx(TBitmap32 &Bitmap, const QString &FileName, TColor32 &GifT
                       int MaxSize = -1);
 void LoadPictureFile(TBitmap32 &Bitmap, const QString &FileName);
 // Writes by extension: JPEG at quality 90, PNG, WebP at quality 100, GIF (transparent when
-// GifTransparent is non-zero), BMP and ICO. False, and nothing written, for any other extension.
+// GifTransparent is non-zero), BMP and ICO (shrunk to fit 256 x 256, the largest icon the format
+// holds). False, and nothing written, for any other extension.
 bool SavePictureFile(const TBitmap32 &Bitmap, const QString &FileName, int GifTransparent = 0,
                      TColor32 GifTransparentColor = 0);
 // The same writer for a QImage; false instead of an exception when nothing could be written.
