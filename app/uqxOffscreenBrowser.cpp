@@ -1,10 +1,10 @@
 #include "app/uqxOffscreenBrowser.h"
 
+#include "SharedUni/sNKGR32Utils.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "app/uqxWebEngine.h"
-#include "media/sNKGR32Utils.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>

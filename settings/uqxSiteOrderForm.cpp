@@ -2,8 +2,8 @@
 // blacklists, and the printable order page.
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKGR32Utils.h"
 #include "SharedUni/sNKXML.h"
-#include "media/sNKGR32Utils.h"
 #include "settings/uqxSettings.h"
 
 #include <QDir>

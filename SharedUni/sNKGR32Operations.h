@@ -6,13 +6,13 @@
 
 class QImage;
 
-// Picture operations on files and bitmaps.
+// Operations on pictures in memory and on picture files.
 
 // Loads the picture SrcFileName, shrinks it with its proportions kept to fit MaxWidth x
 // MaxHeight (a limit of 0 or less is no limit; nothing is enlarged) with the named resampler
 // ("TLinearResampler", "TDraftResampler" ...) and writes it to DstFileName in the format its
-// extension names. Returns the picture's former size; an invalid size when it could not be read
-// or the target could not be written.
+// extension names, with the GIF transparency of the source. Returns the picture's former size;
+// an invalid size when it could not be read or the target could not be written.
 QSize ResizePictureFile(const QString &SrcFileName, const QString &DstFileName, int MaxWidth,
                         int MaxHeight, const QString &ResamplerName);
 
@@ -22,7 +22,3 @@ void ResizeBitmapToFit(QImage &Bitmap, int MaxWidth, int MaxHeight, const QStrin
 
 // Crops Bitmap in place to Rect clamped to its bounds.
 void CropBitmapToRect(QImage &Bitmap, const QRect &Rect);
-
-// Writes Bitmap to FileName in the format its extension names (JPEG at quality 90), through a
-// temporary file. False when the format cannot be written or the file not replaced.
-bool SavePictureFile(const QImage &Bitmap, const QString &FileName);

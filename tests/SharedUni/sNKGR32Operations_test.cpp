@@ -1,4 +1,4 @@
-#include "media/sNKGR32Utils.h"
+#include "SharedUni/sNKGR32Utils.h"
 
 #include "support/ZanvoTest.h"
 

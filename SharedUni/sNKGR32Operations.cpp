@@ -1,16 +1,16 @@
-#include "media/sNKGR32Utils.h"
+#include "SharedUni/sNKGR32Operations.h"
 
+#include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 // The nearest-neighbour resampler keeps hard pixel edges; every other one smooths.
 static Qt::TransformationMode transformationOf(const QString &ResamplerName)
@@ -22,15 +22,21 @@ static Qt::TransformationMode transformationOf(const QString &ResamplerName)
 QSize ResizePictureFile(const QString &SrcFileName, const QString &DstFileName, int MaxWidth,
                         int MaxHeight, const QString &ResamplerName)
 {
-    QImageReader reader(SrcFileName);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    TBitmap32 bitmap;
+    TColor32 transparentColor = 0;
+    int transparent = 0;
+    try {
+        transparent = LoadPictureFileEx(bitmap, SrcFileName, transparentColor);
+    } catch (const std::runtime_error &) {
         return QSize();
-    const QSize former = picture.size();
+    }
+    if (bitmap.Empty())
+        return QSize();
+    const QSize former(bitmap.Width(), bitmap.Height());
 
-    const QByteArray format = QFileInfo(DstFileName).suffix().toLower().toLatin1();
-    // Nothing here writes GIF files: a GIF keeps its own bytes (and frames).
-    if (format == "gif") {
+    // A GIF keeps its own bytes, and so its frames.
+    if (QFileInfo(DstFileName).suffix().toLower() == QLatin1String("gif") &&
+        QFileInfo(SrcFileName).suffix().toLower() == QLatin1String("gif")) {
         const QByteArray bytes = [&] {
             QFile source(SrcFileName);
             return source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
@@ -38,8 +44,15 @@ QSize ResizePictureFile(const QString &SrcFileName, const QString &DstFileName, 
         return !bytes.isEmpty() && WriteFileAtomically(DstFileName, bytes) ? former : QSize();
     }
 
+    QImage picture = bitmap.ToImage();
     ResizeBitmapToFit(picture, MaxWidth, MaxHeight, ResamplerName);
-    return SavePictureFile(picture, DstFileName) ? former : QSize();
+    bitmap.Assign(picture);
+    try {
+        return SavePictureFile(bitmap, DstFileName, transparent, transparentColor) ? former
+                                                                                   : QSize();
+    } catch (const std::runtime_error &) {
+        return QSize();
+    }
 }
 
 void ResizeBitmapToFit(QImage &Bitmap, int MaxWidth, int MaxHeight, const QString &ResamplerName)
@@ -62,18 +75,4 @@ void ResizeBitmapToFit(QImage &Bitmap, int MaxWidth, int MaxHeight, const QStrin
 void CropBitmapToRect(QImage &Bitmap, const QRect &Rect)
 {
     Bitmap = Bitmap.copy(Rect.intersected(Bitmap.rect()));
-}
-
-bool SavePictureFile(const QImage &Bitmap, const QString &FileName)
-{
-    if (Bitmap.isNull())
-        return false;
-    const QByteArray format = QFileInfo(FileName).suffix().toLower().toLatin1();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const bool jpeg = format == "jpg" || format == "jpeg";
-    if (!Bitmap.save(&buffer, format.isEmpty() ? nullptr : format.constData(), jpeg ? 90 : -1))
-        return false;
-    return WriteFileAtomically(FileName, bytes);
 }
