@@ -214,6 +214,23 @@ static QImage stretchDraw(const TBitmap32 &Src, int DstWidth, int DstHeight)
     const TFilterKind kind = filterKindOf(Src.ResamplerName());
     const TAxisTaps xTaps = axisTaps(srcWidth, DstWidth, kind);
     const TAxisTaps yTaps = axisTaps(srcHeight, DstHeight, kind);
+    const bool blend = Src.DrawMode() == TDrawMode::dmBlend;
+    const int masterAlpha = blend ? Src.MasterAlpha() : 255;
+
+    if (kind == TFilterKind::Nearest) {
+        // One source pixel per target pixel: nothing to mix, so the pixels are copied.
+        for (int j = 0; j < DstHeight; ++j) {
+            const TColor32 *from = Src.ScanLine(yTaps.First[j]);
+            auto *line = reinterpret_cast<TColor32 *>(target.scanLine(j));
+            for (int i = 0; i < DstWidth; ++i) {
+                const TColor32 c = from[xTaps.First[i]];
+                line[i] = masterAlpha == 255
+                              ? c
+                              : SetAlpha(c, MulDiv(AlphaComponent(c), masterAlpha, 255));
+            }
+        }
+        return target;
+    }
 
     // Rows of Src that no target row reads are skipped.
     std::vector<char> rowUsed(srcHeight, 0);
@@ -252,8 +269,7 @@ static QImage stretchDraw(const TBitmap32 &Src, int DstWidth, int DstHeight)
         }
     }
 
-    const bool blend = Src.DrawMode() == TDrawMode::dmBlend;
-    const float master = blend ? float(Src.MasterAlpha()) / 255.0f : 1.0f;
+    const float master = float(masterAlpha) / 255.0f;
     std::vector<float> acc(std::size_t(DstWidth) * 4);
     for (int j = 0; j < DstHeight; ++j) {
         std::fill(acc.begin(), acc.end(), 0.0f);
