@@ -179,15 +179,18 @@ TEST(GR32Utils, Resampling_TransparentPixelsLendNoColour)
 
 TEST(GR32Utils, Resampling_BlendModeFadesByTheMasterAlpha)
 {
-    TBitmap32 bitmap(8, 8);
-    bitmap.Clear(Color32(10, 20, 30));
-    bitmap.SetMasterAlpha(128);
-    ResizeBitmapTo(bitmap, 4, 4, QStringLiteral("TLinearResampler"), false);
-    EXPECT_EQ(bitmap.Pixel(1, 1), Color32(10, 20, 30));
+    for (const char *name : {"TLinearResampler", "TNearestResampler"}) {
+        SCOPED_TRACE(name);
+        TBitmap32 bitmap(8, 8);
+        bitmap.Clear(Color32(10, 20, 30));
+        bitmap.SetMasterAlpha(128);
+        ResizeBitmapTo(bitmap, 4, 4, QLatin1String(name), false);
+        EXPECT_EQ(bitmap.Pixel(1, 1), Color32(10, 20, 30));
 
-    bitmap.SetDrawMode(TDrawMode::dmBlend);
-    ResizeBitmapToFit(bitmap, 2, 2, QStringLiteral("TLinearResampler"));
-    EXPECT_EQ(bitmap.Pixel(1, 1), Color32(10, 20, 30, 128));
+        bitmap.SetDrawMode(TDrawMode::dmBlend);
+        ResizeBitmapToFit(bitmap, 2, 2, QLatin1String(name));
+        EXPECT_EQ(bitmap.Pixel(1, 1), Color32(10, 20, 30, 128));
+    }
 }
 
 TEST(GR32Utils, CropBitmapToRect_EmptyRectangleEmptiesTheBitmap)
