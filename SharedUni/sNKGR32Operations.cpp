@@ -707,6 +707,8 @@ void SharpenBitmap(TBitmap32 &Bitmap, int Amount)
 {
     if (Amount == 0 || Bitmap.Empty())
         return;
+    // Beyond the strongest settings the kernel divides by zero.
+    Amount = ClampInt(-5, 5, Amount);
     int corner, edge, centre;
     if (Amount < 0) {
         const double d = Amount + 6, f = 1.0 / ((d + 2) * (d + 2));

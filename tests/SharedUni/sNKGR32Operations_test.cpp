@@ -398,6 +398,8 @@ TEST(GR32Utils, SharpenBitmap_KernelsOfTheStrongestSettings)
         {-5, (100 * 252 - 28 * 100 + 128) >> 8, (100 * 252 - 28 * 100 + 128) >> 8,
          (100 * 252 + 128) >> 8},
         {0, 0, 100, 100},
+        // beyond the range the strongest setting: corners and edges -64, centre 768
+        {9, 0, (100 * 256 + 64 * 100 + 128) >> 8, 100},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
