@@ -159,20 +159,21 @@ bool TQxOffscreenBrowser::SaveSnapshotFiles(const QImage &picture, const QString
     static const QString kResampler = QStringLiteral("TDraftResampler");
     if (picture.isNull())
         return false;
-    QImage bitmap = picture;
+    TBitmap32 bitmap = TBitmap32::FromImage(picture);
     bool ok = true;
-    // The small file is made from the picture as the large one left it.
+    // The small file is made from the picture as the large one left it. The QImage writer reports
+    // a failed write by its result, which the caller expects, rather than by an exception.
     const auto save = [&](const QString &fileName, int retinaWidth, int width) {
         if (fileName.isEmpty())
             return;
         if (vpW == 0) {
             if (bRetinaSupport) {
                 ResizeBitmapToFit(bitmap, retinaWidth, 0, kResampler);
-                ok = SavePictureFile(bitmap, RetinaFileName(fileName)) && ok;
+                ok = SavePictureFile(bitmap.ToImage(), RetinaFileName(fileName)) && ok;
             }
             ResizeBitmapToFit(bitmap, width, 0, kResampler);
         }
-        ok = SavePictureFile(bitmap, fileName) && ok;
+        ok = SavePictureFile(bitmap.ToImage(), fileName) && ok;
     };
     save(largeFile, 1024, 512);
     save(smallFile, 512, 256);
@@ -299,8 +300,9 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
         QPainter painter(&picture);
         painter.drawImage(0, 0, rendered);
     }
-    CropBitmapToRect(picture, QRect(0, 0, width, cropHeight));
-    return picture;
+    TBitmap32 bitmap = TBitmap32::FromImage(picture);
+    CropBitmapToRect(bitmap, QRect(0, 0, width, cropHeight));
+    return bitmap.ToImage();
 }
 
 void TQxOffscreenBrowser::PrintToPDF(const QString &pdfFile, const QUrl &url, bool landscape)

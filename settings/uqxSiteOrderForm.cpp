@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 // clang-format off
 //              Property                       Kind       Element and key                                         Default          Notes
 QX_SITE_SETTING(OrderFormPersonTitleRequired,  Bool,      u"site.shopcart.order / form.persontitle_required",     false,           ComparesFirst | Cart)
@@ -140,11 +142,12 @@ void TQxSite::SetOrderLogoFilename(const QString &SrcLogoFilename)
         const QString suffix = source.suffix().toLower();
         name = suffix.isEmpty() ? QStringLiteral("logo") : QStringLiteral("logo.") + suffix;
         // A logo that could not be written is no logo: the order page must not show a broken
-        // picture.
-        if (!QDir().mkpath(FDirShopcart) ||
-            !ResizePictureFile(SrcLogoFilename, FDirShopcart + name, 0, 200,
-                               QStringLiteral("TLinearResampler"))
-                 .isValid())
+        // picture. The width is not limited, and a logo up to 200 pixels high keeps its size (a
+        // width limit of 0 would scale a small logo up).
+        if (!QDir().mkpath(FDirShopcart) || !ResizePictureFile(SrcLogoFilename, FDirShopcart + name,
+                                                               std::numeric_limits<int>::max(), 200,
+                                                               QStringLiteral("TLinearResampler"))
+                                                 .isValid())
             name.clear();
     }
     QxSettings::Set(*this, kRowOrderLogoFilename, name);
