@@ -143,3 +143,13 @@ void SetProgramServices(TProgramServices *services)
 {
     RegisteredServices = services;
 }
+
+bool IsWebPActivated()
+{
+    TMemIniFile makerSettings(ProgramServices().MakerFileName(QStringLiteral("quorel13.ini")));
+    // The maker's reader takes 200 characters of the value at most.
+    return makerSettings
+               .ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
+                           QStringLiteral("1"))
+               .left(200) == QLatin1String("1");
+}

@@ -82,6 +82,10 @@ private:
     std::unique_ptr<TCustomIniFile> FSettings;
 };
 
+// The maker's switch of the WebP pictures ("WebPActivated" of "quorel13.ini"), on unless it
+// reads other than "1".
+bool IsWebPActivated();
+
 // The registered program services, or the headless stand-in.
 TProgramServices &ProgramServices();
 // The headless stand-in itself, whatever is registered; a stand-in of a higher layer shares its

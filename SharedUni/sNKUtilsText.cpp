@@ -440,3 +440,17 @@ QStringList SplitTextLines(const QString &text)
         lines.append(text.mid(start));
     return lines;
 }
+
+bool IsPlaceholderText(const QString &text)
+{
+    // The openings of the sample texts that paragraph models are filled with.
+    static const char *const openings[] = {"Nunc sapien mauris,",         "Lorem ipsum dolor",
+                                           "Pellentesque lacinia mauris", "Sed nunc sapien,",
+                                           "Mauris velit leo,",           "Cras malesuada mi a mi",
+                                           "Donec sed orci ut ipsum"};
+    for (const char *opening : openings) {
+        if (text.startsWith(QLatin1StringView(opening), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}

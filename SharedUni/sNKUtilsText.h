@@ -88,6 +88,8 @@ QString TrimChar(const QString &text, QChar ch);
 // Trailing CR LF pairs removed (a lone CR or LF stops the removal); then Trim with `alsoTrim`.
 QString TrimTrailingCRLF(const QString &text, bool alsoTrim = false);
 QString RemoveZeroWidthSpaces(const QString &text);
+// The text begins (in any letter case) with one of the sample texts of new paragraphs.
+bool IsPlaceholderText(const QString &text);
 // Wraps a multi-line text, blanks at its edges included, so that it travels through a one-line
 // setting: "¤¤START¤¤" + text + "¤¤END¤¤" with every CR LF written as "¤¤CR¤¤".
 QString AddTextMarkers(const QString &text);

@@ -161,12 +161,19 @@ protected:
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton &&
                 label->rect().contains(mouse->position().toPoint()))
-                ShellOpenURL(GetWebLinkURL(label->property("Tag").toInt()));
+                NewFeatureLabelClick(label);
         }
         return QObject::eventFilter(watched, event);
     }
 };
 } // namespace
+
+void NewFeatureLabelClick(QLabel *label)
+{
+    const int linkNumber = label ? label->property("Tag").toInt() : 0;
+    if (linkNumber > 0)
+        ShellOpenURL(GetWebLinkURL(linkNumber));
+}
 
 void MarkNewFeatureLabel(QLabel *label, int positionCode, int linkNumber, const QDate &today)
 {

@@ -51,3 +51,6 @@ inline constexpr const char *kNewFeatureLastDay = "20251201";
 // to that value, 0 puts "← " before, -1 " →" after, -2 "↓ " before, -3 "↑ " before.
 void MarkNewFeatureLabel(QLabel *label, int positionCode, int linkNumber,
                          const QDate &today = QDate::currentDate());
+// The click on a marked label: opens the maker link numbered by the label's "Tag" when that is
+// above 0.
+void NewFeatureLabelClick(QLabel *label);

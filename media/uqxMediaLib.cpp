@@ -1,6 +1,7 @@
 #include "media/uqxMediaLib.h"
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
@@ -13,6 +14,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
+
+#include <stdexcept>
 
 // Names and settings
 
@@ -293,6 +296,44 @@ QString TQxMediaLib::GetMediaRelPath(const QString &mediaUID, int szMin, bool bP
         return QString();
     // The media folder keeps its own name in the site's output ("_media").
     return QFileInfo(FDir.chopped(1)).fileName() + u'/' + path.mid(FDir.size());
+}
+
+QString TQxMediaLib::GetMediaFileName(const QString &mediaUID) const
+{
+    const TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
+    const QString dstfn = media ? media->ReadString(QStringLiteral("dstfn")) : QString();
+    return IsSinglePathComponent(dstfn) ? dstfn : QString();
+}
+
+QString TQxMediaLib::MaxVariantFolder(const QString &mediaUID) const
+{
+    const QString dstfn = GetMediaFileName(mediaUID);
+    if (dstfn.isEmpty())
+        return QString();
+    for (const QString &folder :
+         {FImgDirXL, FImgDirL, FImgDirM, FImgDirS, FImgDirT, FImgDirSQT, FImgDirSQI}) {
+        if (QFileInfo::exists(folder + dstfn))
+            return folder;
+    }
+    return QString();
+}
+
+QString TQxMediaLib::GetMediaImgMaxDir(const QString &mediaUID) const
+{
+    const QString folder = MaxVariantFolder(mediaUID);
+    return folder.isEmpty() ? QString() : QFileInfo(folder.chopped(1)).fileName();
+}
+
+int TQxMediaLib::GetMediaImgMaxWidth(const QString &mediaUID) const
+{
+    const QString folder = MaxVariantFolder(mediaUID);
+    if (folder.isEmpty())
+        return 0;
+    try {
+        return GetPictureDimensions(folder + GetMediaFileName(mediaUID)).width();
+    } catch (const std::runtime_error &) {
+        return -1;
+    }
 }
 
 QStringList TQxMediaLib::WebPConversionFiles() const

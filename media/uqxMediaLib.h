@@ -80,6 +80,14 @@ public:
     // The same file (never strict) as an address relative to the site's root:
     // "_media/img/small/photo.jpg".
     QString GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const;
+    // The largest size variant that holds the medium's stored file, from "xlarge" down to
+    // "sq_icon": its folder name, and the pixel width its header gives (-1 when unreadable).
+    // Empty and 0 when no variant holds it.
+    QString GetMediaImgMaxDir(const QString &mediaUID) const;
+    int GetMediaImgMaxWidth(const QString &mediaUID) const;
+    // The name the medium is stored under ("photo.jpg-2" may be stored as "photo-2.jpg"); empty
+    // for an unknown uid or a name that would leave the media folders.
+    QString GetMediaFileName(const QString &mediaUID) const;
     // The pictures that get WebP twins: every JPEG, PNG and GIF file of the media folder and of
     // the size-variant folders, as full paths, folder by folder.
     QStringList WebPConversionFiles() const;
@@ -107,6 +115,8 @@ private:
     // GetMediaFullPath of an entry; empty without one.
     QString GetTagVariantPath(const TXMLTag *media, int szMin, bool bPreferSq,
                               bool bStrictSize) const;
+    // The largest variant folder (full path) holding the entry's stored file; empty when none.
+    QString MaxVariantFolder(const QString &mediaUID) const;
     // Writes the size variants of a picture under dstfn; false when one could not be written.
     bool StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
                               bool &animated);

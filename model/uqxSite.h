@@ -1584,6 +1584,12 @@ public:
     // Light wiki markup of older versions as HTML; options: 1 paragraphs, lists, headings and
     // centred lines; 2 automatic links.
     QString Wiki2Html(const QString &AString, int wikiOptions) const;
+    // A stored text as page HTML outside design mode (references, markers, fields, macros).
+    void Html2PPHtml(QString &html);
+    // A page address without its index page name in publish mode.
+    QString RemoveIndexFilename(const QString &sURL) const;
+    // Removes the "%" + name + "%" placeholders of the site's fields.
+    void RemoveScriptFields(QString &text) const;
     // The floating editing toolbar of the design view for a page element of a kind ("tobotbtn"
     // ...), for the HTML element ATagID or the paragraph ABrickVal; for design editing only.
     QString GetDesignToolbar(const QString &AType, const QString &ATagID = QString(),

@@ -387,8 +387,11 @@ public:
     TXMLTag *ShopItem_AddSubItem(TXMLTag *AItem, const QString &attrs);
     QString ShopItem_GetReferences(TXMLTag *AItem);
     // The item's meta value of that name ("title", "description" ...) in the language being
-    // generated; defval when it is empty.
+    // generated; defval when it is empty. A sub-language's "filename" without a value of its own
+    // is the main file name with the language suffix before its extension.
     QString Item_GetMeta(const TXMLTag *AItem, const QString &name, const QString &defval) const;
+    // Writes the meta value of the language being edited.
+    void Item_SetMeta(TXMLTag *AItem, const QString &name, const QString &value);
     // The price block of an item shown when the cart is not used.
     QString GeneratePriceTable(const QString &price, const QString &strikedPrice,
                                const QString &ref, const QString &puid, bool bShowPriceOnly);
@@ -434,6 +437,8 @@ public:
                                bool DefaultValue) const;
     // The paragraph holds at least one picture.
     bool BrickVal_HasPic(const TXMLTag *ABrickVal) const;
+    // The media uid of picture picNum (from 0) in the language being edited; empty out of range.
+    QString BrickVal_GetPicUID(const TXMLTag *ABrickVal, int picNum) const;
     void BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, bool value,
                                bool bApplyToAllItems);
     int BrickVal_GetLayoutType(const TXMLTag *ABrickVal) const;
@@ -447,6 +452,49 @@ public:
     void BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal = nullptr,
                        bool bFirst = false);
 
+    // Flags, anchors and feeds of paragraphs and items. Setters write the language being edited
+    // and mark the topic modified.
+    // Neither hidden nor left out of the page.
+    bool BrickVal_IsVisible(const TXMLTag *ABrickVal) const;
+    // Printed in the topic's PDF copy: by default when visible.
+    bool BrickVal_IsVisibleInPDF(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetVisibleInPDF(TXMLTag *ABrickVal, bool bVisible);
+    // The title opens and folds the paragraph: only while the topic folds its paragraphs, for a
+    // title with text and no date badge; a side-panel paragraph only when set explicitly.
+    bool BrickVal_IsToggleTitle(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetToggleTitle(TXMLTag *ABrickVal, bool bToggleON);
+    // The title in the table of contents: a title with "##" after its first three characters
+    // gives the text after it; site fields removed.
+    QString BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIndented) const;
+    // The title shared by the share buttons: stored, else the topic's title, else its meta title.
+    QString getShareButtonTitle() const;
+    void SetShareButtonTitle(const QString &ATitle);
+    bool BrickVal_IsFirst(const TXMLTag *ABrickVal) const;
+    // The anchor of a paragraph: a hidden one always answers its uid; otherwise the stored anchor,
+    // else (with bUseUIDasDefault) the uid. Never makes a uid.
+    QString BrickVal_GetAnchorName(const TXMLTag *ABrickVal, bool bUseUIDasDefault) const;
+    // The name is reserved for the page or an anchor of the first enabled item.
+    bool BrickVal_AnchorNameExists(const QString &ABookmarkName) const;
+    // Sets (or with an empty name removes) the anchor; false when the name is reserved or taken.
+    bool BrickVal_SetAnchorName(TXMLTag *ABrickVal, const QString &ABookmarkName);
+    // The paragraph's page on the public site, optionally with its anchor; empty without an
+    // address of the site.
+    QString BrickVal_GetAbsoluteURL(TXMLTag *ABrickVal, bool bAddBookmark);
+    // Blog comments and share buttons of an item or a paragraph, and the mailing-list form.
+    bool Item_GetUseISBlog(const TXMLTag *AItem) const;
+    bool BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const;
+    bool Item_GetShowShareButtons(const TXMLTag *AItem) const;
+    bool BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const;
+    bool BrickVal_GetUseISMailingList(const TXMLTag *ABrickVal) const;
+    // A visible paragraph with a title and a text makes an RSS item.
+    bool BrickVal_IsRSSAble(const TXMLTag *ABrickVal) const;
+    QString BrickVal_ToRSSItem(TXMLTag *ABrickVal);
+    // The "image:image" entries of the topic's pictures for the sitemap of a language ("" main,
+    // else "-" + code).
+    QString GetSitemapImages(const QString &ASiteURL, const QString &ALang);
+    // The HTML with every picture source given as a media reference pointing at the file.
+    QString ReplaceMediaUIDs(const QString &html) const;
+
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;
     int FItemIndex = 0;
@@ -456,8 +504,8 @@ private:
     void Check();
 };
 
-// The text begins (in any letter case) with one of the sample texts of new paragraphs.
-bool IsPlaceholderText(const QString &text);
+// An element id of the page skeleton or of the page scripts, which no anchor may take (exact).
+bool IsReservedAnchorName(const QString &name);
 
 // The item uids seen by the topic check since the topic list was last built: an item whose uid
 // was seen before (a copied topic) gets a new one.

@@ -17,22 +17,6 @@ static const QString LongLoremIpsum =
     ShortLoremIpsum + QStringLiteral(" Ut enim ad minim veniam, quis nostrud exercitation "
                                      "ullamco laboris nisi ut aliquip ex ea commodo consequat.");
 
-// The openings of the sample texts that paragraph models are filled with.
-static const QString PlaceholderOpenings[] = {
-    QStringLiteral("Nunc sapien mauris,"),         QStringLiteral("Lorem ipsum dolor"),
-    QStringLiteral("Pellentesque lacinia mauris"), QStringLiteral("Sed nunc sapien,"),
-    QStringLiteral("Mauris velit leo,"),           QStringLiteral("Cras malesuada mi a mi"),
-    QStringLiteral("Donec sed orci ut ipsum")};
-
-bool IsPlaceholderText(const QString &text)
-{
-    for (const QString &opening : PlaceholderOpenings) {
-        if (text.startsWith(opening, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 // Listing and neighbours
 
 TXMLTags TQxTopic::Item_GetBrickVals(TXMLTag *AItem, int brickpos)
@@ -225,6 +209,22 @@ bool TQxTopic::BrickVal_GetFieldUsed(const TXMLTag *ABrickVal, const QString &AF
 bool TQxTopic::BrickVal_HasPic(const TXMLTag *ABrickVal) const
 {
     return ABrickVal && ABrickVal->FindTag(QStringLiteral("picture.piclist.pic"));
+}
+
+QString TQxTopic::BrickVal_GetPicUID(const TXMLTag *ABrickVal, int picNum) const
+{
+    const TXMLTag *piclist =
+        ABrickVal ? ABrickVal->FindTag(QStringLiteral("picture.piclist")) : nullptr;
+    if (!piclist || !FParentSite || picNum < 0)
+        return QString();
+    int index = 0;
+    for (const TXMLTag *pic : piclist->Children) {
+        if (pic->Name() != QLatin1String("pic"))
+            continue;
+        if (index++ == picNum)
+            return FParentSite->ReadLocString(pic, QStringLiteral("muid"), QString());
+    }
+    return QString();
 }
 
 void TQxTopic::BrickVal_SetFieldUsed(TXMLTag *ABrickVal, const QString &AField, bool value,

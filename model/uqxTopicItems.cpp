@@ -91,9 +91,29 @@ TXMLTags TQxTopic::Item_GetEnabledItems() const
 QString TQxTopic::Item_GetMeta(const TXMLTag *AItem, const QString &name,
                                const QString &defval) const
 {
-    const TXMLTag *meta = AItem ? AItem->FindTag(QStringLiteral("itemmeta")) : nullptr;
-    const QString value = FParentSite->ReadLocString(meta, name, QString());
+    if (!AItem)
+        return defval;
+    const TXMLTag *meta = AItem->FindTag(QStringLiteral("itemmeta"));
+    const QString plain = meta ? meta->ReadString(name) : QString();
+    QString value = FParentSite->ReadLocString(meta, name, plain);
+    const QString ext = FParentSite->FML_LangISO639Ext;
+    if (name == QLatin1String("filename") && !ext.isEmpty() && !plain.isEmpty()) {
+        // Two languages must not share a page file, so a language never takes the main one's.
+        value = meta->ReadString(name + ext);
+        if (value.isEmpty()) {
+            const qsizetype dot = plain.lastIndexOf(u'.');
+            value = dot < 0 ? plain + ext : plain.left(dot) + ext + plain.mid(dot);
+        }
+    }
     return value.isEmpty() ? defval : value;
+}
+
+void TQxTopic::Item_SetMeta(TXMLTag *AItem, const QString &name, const QString &value)
+{
+    if (!AItem)
+        return;
+    FParentSite->WriteLocString(AItem->FindTag(QStringLiteral("itemmeta"), true), name, value);
+    SetModified(true);
 }
 
 bool TQxTopic::ItemExists(const TXMLTag *AItem) const

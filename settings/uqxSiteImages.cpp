@@ -5,6 +5,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
@@ -30,14 +31,6 @@ QX_ROW         (UseWebP,            Bool, u"site.general / usewebp",            
 QX_SITE_SETTER (FullWebP,           Bool, u"site.general / fullwebp",             {},      None)
 // clang-format on
 
-// The maker can withdraw the WebP-only mode from every site at once.
-static bool WebPActivated()
-{
-    TMemIniFile makerSettings(QxMainServices().MakerFileName(QStringLiteral("quorel13.ini")));
-    return makerSettings.ReadString(QStringLiteral("General"), QStringLiteral("WebPActivated"),
-                                    QStringLiteral("1")) == QLatin1String("1");
-}
-
 bool TQxSite::SiteUseWebP() const
 {
     return QxSettings::Get(*this, kRowUseWebP);
@@ -45,7 +38,7 @@ bool TQxSite::SiteUseWebP() const
 
 bool TQxSite::SiteFullWebP() const
 {
-    return SiteUseWebP() && QxSettings::Get(*this, kRowFullWebP) && WebPActivated();
+    return SiteUseWebP() && QxSettings::Get(*this, kRowFullWebP) && IsWebPActivated();
 }
 
 int TQxSite::LazyLoad() const

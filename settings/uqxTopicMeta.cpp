@@ -3,6 +3,7 @@
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "settings/uqxSettings.h"

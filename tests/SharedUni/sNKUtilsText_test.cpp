@@ -496,3 +496,14 @@ TEST(UtilsTextNotifyEvent, WithoutOwnerLivesAsLongAsTheEvent)
     EXPECT_EQ(captured.use_count(), 1);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(UtilsTextPlaceholder, SampleOpeningsInAnyLetterCase)
+{
+    EXPECT_TRUE(IsPlaceholderText(QStringLiteral("lorem ipsum dolor sit amet")));
+    EXPECT_TRUE(IsPlaceholderText(QStringLiteral("DONEC SED ORCI UT IPSUM, more")));
+    EXPECT_TRUE(IsPlaceholderText(QStringLiteral("Nunc sapien mauris, x")));
+    EXPECT_FALSE(IsPlaceholderText(QStringLiteral("Nunc sapien mauris")));
+    EXPECT_FALSE(IsPlaceholderText(QStringLiteral("Ipsum")));
+    EXPECT_FALSE(IsPlaceholderText(QStringLiteral(" Lorem ipsum dolor")));
+    EXPECT_FALSE(IsPlaceholderText(QString()));
+}

@@ -186,3 +186,19 @@ TEST(MarkNewFeatureLabel, WithALinkNumber_AClickOpensThatMakerLinkOnce)
     QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(recorder.opened.size(), 1);
 }
+
+TEST(NewFeatureLabelClick, OpensOnlyALinkNumberAboveZero)
+{
+    UrlRecorder recorder;
+    QLabel label(QStringLiteral("New"));
+    NewFeatureLabelClick(&label);
+    for (const int tag : {0, -3}) {
+        label.setProperty("Tag", tag);
+        NewFeatureLabelClick(&label);
+    }
+    NewFeatureLabelClick(nullptr);
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    label.setProperty("Tag", 6);
+    NewFeatureLabelClick(&label);
+    EXPECT_EQ(recorder.opened, QStringList({QUrl(GetWebLinkURL(6)).toString()}));
+}

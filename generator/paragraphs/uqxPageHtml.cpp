@@ -1,0 +1,434 @@
+#include "generator/paragraphs/uqxPageHtml.h"
+
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxSiteFieldList.h"
+#include "model/uqxTopic.h"
+
+#include <QDate>
+
+// Every pass below copies the text once into a new one, so that texts full of markers still
+// take time in proportion to their length.
+
+static const QLatin1StringView TopicToken("TOPIC_UID_");
+static const QLatin1StringView MediaToken("MEDIA_UID_");
+
+// Removes every `start` + value + `"` (an attribute with its value); a start without its closing
+// quote stays.
+static void RemoveAttributes(QString &html, QLatin1StringView start)
+{
+    qsizetype p = html.indexOf(start);
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype q = html.indexOf(u'"', p + start.size());
+        if (q < 0)
+            break;
+        out += QStringView(html).sliced(from, p - from);
+        from = q + 1;
+        p = html.indexOf(start, from);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+}
+
+// The page address of a topic reference's target (uid, then optionally "#" item uid or anchor,
+// then optionally "?" query). `keepsTail` tells whether the "#" part stays in the text after the
+// address (an anchor of the page) or is part of what the address replaces (an item).
+static QString TopicReferenceAddress(TQxSite &site, QString R, bool &keepsTail)
+{
+    QString Y;
+    const qsizetype question = R.indexOf(u'?');
+    if (question >= 0) {
+        Y = R.mid(question);
+        R.truncate(question);
+    }
+    QString I;
+    QString uid = R;
+    const qsizetype hash = R.indexOf(u'#');
+    keepsTail = hash >= 0;
+    if (hash >= 0) {
+        I = R.mid(hash + 1);
+        uid = R.left(hash);
+    }
+    const TQxPageRef page = site.GetPageRefFromUID(uid);
+    TXMLTag *item = nullptr;
+    if (!I.isEmpty() && !page.IsPfn()) {
+        const QString type = page.Topic()->GetType();
+        if (type == QLatin1String("album") || type == QLatin1String("catalogue")) {
+            const TXMLTag *items = page.Topic()->FXMLData->FindTag(QStringLiteral("data.items"));
+            if (items) {
+                for (TXMLTag *child : items->Children) {
+                    if (child->Name() == QLatin1String("item") &&
+                        child->GetAttr(QStringLiteral("uid")) == I) {
+                        item = child;
+                        break;
+                    }
+                }
+            }
+            // An item link ends with the item page's address, whether the item is found or not.
+            keepsTail = false;
+        }
+    }
+    if (item)
+        return RemoveIndexFilename(site, site.GetPageFN(page, item));
+    // With an anchor kept in the text, the query after it stays there too: it is not copied
+    // before the anchor a second time.
+    return RemoveIndexFilename(site, site.GetPageFN(page)) + (keepsTail ? QString() : Y);
+}
+
+static void ResolveTopicReferences(TQxSite &site, QString &html)
+{
+    qsizetype p = html.indexOf(TopicToken);
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype q = html.indexOf(u'"', p + TopicToken.size());
+        // Without a closing quote the remaining references stay as they are.
+        if (q < 0)
+            break;
+        const QString R = html.mid(p + TopicToken.size(), q - p - TopicToken.size());
+        bool keepsTail = false;
+        const QString address = TopicReferenceAddress(site, R, keepsTail);
+        qsizetype end = q;
+        if (keepsTail)
+            end = p + TopicToken.size() + R.indexOf(u'#');
+        out += QStringView(html).sliced(from, p - from);
+        out += address;
+        from = end;
+        p = html.indexOf(TopicToken, end);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+}
+
+static void ResolveMediaReferences(TQxSite &site, QString &html)
+{
+    qsizetype p = html.indexOf(MediaToken);
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype q = html.indexOf(u'"', p + MediaToken.size());
+        if (q < 0)
+            break;
+        const QString uid = html.mid(p + MediaToken.size(), q - p - MediaToken.size());
+        out += QStringView(html).sliced(from, p - from);
+        if (site.FMediaLib)
+            out += site.FMediaLib->GetMediaRelPath(uid, 1600, false);
+        from = q;
+        p = html.indexOf(MediaToken, q);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+}
+
+// The editor stores a javascript link's code inside its address with the quote and backslash
+// written as escape sequences; the page gets the code as the link's click handler.
+static void ConvertJavascriptLinks(QString &html)
+{
+    static const QLatin1StringView start(" href=\"javascript:");
+    static const QLatin1StringView close("\">");
+    qsizetype p = html.indexOf(start);
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype e = html.indexOf(close, p + start.size());
+        // A link that never closes ends the conversion instead of being looked at forever.
+        if (e < 0)
+            break;
+        QString J = html.mid(p + start.size(), e - p - start.size());
+        J.replace(QStringLiteral(u"\u00B2\u00A8\u00B2"), QStringLiteral("'"));
+        J.replace(QStringLiteral(u"\u00B0\u00B2\u00B0"), QStringLiteral("\\"));
+        J.replace(QStringLiteral(u"\u00B2^\u00B2"), QStringLiteral("'"));
+        if (!J.endsWith(u';'))
+            J += u';';
+        out += QStringView(html).sliced(from, p - from);
+        out += QLatin1StringView(" onclick=\"") + J + QLatin1StringView("return(false);\">");
+        from = e + close.size();
+        p = html.indexOf(start, from);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+    html.replace(QLatin1StringView(" href=\"#\" onclick="), QLatin1StringView(" onclick="));
+}
+
+static void ReplaceSiteFields(const TQxSite &site, QString &html)
+{
+    const TQxSiteFieldList *scripts = site.FSiteFieldScripts.get();
+    const TQxSiteFieldList *texts = site.FSiteFieldTexts.get();
+    qsizetype p = html.indexOf(u'%');
+    if (p < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype e = html.indexOf(u'%', p + 1);
+        if (e < 0)
+            break;
+        const QString name = html.mid(p + 1, e - p - 1);
+        const TQxSiteFieldList *list = nullptr;
+        if (scripts && scripts->IndexOfName(name) >= 0)
+            list = scripts;
+        else if (texts && texts->IndexOfName(name) >= 0)
+            list = texts;
+        if (!list) {
+            // The closing sign may open the next name ("50% off 20%").
+            p = e;
+            continue;
+        }
+        out += QStringView(html).sliced(from, p - from);
+        out += list->GetSiteFieldValue(name);
+        from = e + 1;
+        p = html.indexOf(u'%', from);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+}
+
+static QString CookieLink(const TQxSite &site, QLatin1StringView opening)
+{
+    if (!(site.ComplyToGDPR() && site.ShowCookieConsent() && site.UseCustomCookieConsent()))
+        return QString();
+    return opening + site.CookieBoxTitle() + QLatin1StringView("</a>");
+}
+
+// "[[" keys "]]" become keyboard keys, each "+" of a combination between two of them. The first
+// "[[" left always comes next: an empty or unclosed one stops the conversion there.
+static void ConvertKeyboardKeys(QString &html)
+{
+    static const QLatin1StringView open("[[");
+    static const QLatin1StringView close("]]");
+    qsizetype first = html.indexOf(open);
+    if (first < 0)
+        return;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    // Every converted key leaves at least "<kbd>" before the next "[[", so the next one always
+    // lies beyond the point where a search advancing one character per key would stand.
+    while (first >= 0) {
+        const qsizetype e = html.indexOf(close, first + open.size());
+        if (e < 0 || e == first + open.size())
+            break;
+        QString K = html.mid(first + open.size(), e - first - open.size());
+        if (K != QLatin1StringView("+") && K.contains(u'+'))
+            K.replace(u'+', QStringLiteral("</kbd> + <kbd>"));
+        const QString key = QLatin1StringView("<kbd>") + K + QLatin1StringView("</kbd>");
+        if (K.contains(open)) {
+            // The key holds a "[[" of its own, which comes next: go on over the new text.
+            const qsizetype keyStart = out.size() + (first - from);
+            out += QStringView(html).sliced(from, first - from);
+            out += key;
+            out += QStringView(html).sliced(e + close.size());
+            html.swap(out);
+            out.clear();
+            from = 0;
+            first = html.indexOf(open, keyStart + 5);
+            continue;
+        }
+        out += QStringView(html).sliced(from, first - from);
+        out += key;
+        from = e + close.size();
+        first = html.indexOf(open, from);
+    }
+    out += QStringView(html).sliced(from);
+    html = out;
+}
+
+static QString TodayText(const TQxSite &site, const QString &longOrShort)
+{
+    const QString lang = site.FML_LangISO639;
+    if (longOrShort == QLatin1String("ddddd") && lang == QLatin1String("en") &&
+        site.UserDateFormat() == QLatin1String("dd/mm/yyyy"))
+        return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return FormatDateTimeLCID(LanguageCodeToLCID(lang), longOrShort, Now());
+}
+
+void HtmlToPageHtml(TQxSite &site, QString &html)
+{
+    // The design page resolves the references itself and its editor needs its attributes back.
+    if (site.FGP_Design)
+        return;
+    html = RemoveZeroWidthSpaces(html);
+    html.remove(QLatin1StringView(" rel=\"\""));
+    html.remove(QLatin1StringView(" target=\"\""));
+    html.remove(QLatin1StringView(" class=\"\""));
+    RemoveAttributes(html, QLatin1StringView(" data-linkurl=\""));
+
+    ResolveTopicReferences(site, html);
+    ResolveMediaReferences(site, html);
+
+    if (site.FGP_Publish && site.UseISDownloadFiles() &&
+        ProgramServices().Settings().ReadBool(QStringLiteral("General"),
+                                              QStringLiteral("LinkScript"), true))
+        html.replace(QLatin1StringView("href=\"_media/"),
+                     QLatin1StringView("href=\"_iserv/dlfiles/dl.php?ddl="));
+
+    static const char *const markers[][2] = {
+        {"design{tos cboxElement}", "tos cboxElement"},
+        {"design{visible-phone}", "visible-phone"},
+        {"design{hidden-phone}", "hidden-phone"},
+        {"[-phone]", "<span class=\"hidden-phone\">"},
+        {"[+phone]", "<span class=\"visible-phone\">"},
+        {"[/phone]", "</span>"},
+    };
+    for (const auto &marker : markers)
+        html.replace(QLatin1StringView(marker[0]), QLatin1StringView(marker[1]));
+
+    if (html.contains(QLatin1StringView(" data-cke-pa-on"))) {
+        html.remove(
+            QLatin1StringView(" data-cke-pa-onclick=\"javascript:return doOpenLink(this.id);\""));
+        html.remove(QLatin1StringView(
+            " data-cke-pa-ondblclick=\"javascript:return doEditLink(this.id);\""));
+    }
+    // The saved copy of an address goes; the address itself stays.
+    {
+        static const QLatin1StringView saved(" data-cke-saved-href=\"");
+        static const QLatin1StringView real("\" href=\"");
+        qsizetype p = html.indexOf(saved);
+        if (p >= 0) {
+            QString out;
+            out.reserve(html.size());
+            qsizetype from = 0;
+            while (p >= 0) {
+                const qsizetype q = html.indexOf(real, p + saved.size());
+                if (q < 0)
+                    break;
+                out += QStringView(html).sliced(from, p - from);
+                out += QLatin1StringView(" href=\"");
+                from = q + real.size();
+                p = html.indexOf(saved, from);
+            }
+            out += QStringView(html).sliced(from);
+            html = out;
+        }
+    }
+
+    if (html.contains(QLatin1StringView("href=\"javascript:")))
+        ConvertJavascriptLinks(html);
+
+    // A snapshot picture shows the names, as the design page does.
+    const bool hasFields = (site.FSiteFieldScripts && site.FSiteFieldScripts->Count() > 0) ||
+                           (site.FSiteFieldTexts && site.FSiteFieldTexts->Count() > 0);
+    const bool snapshot = site.FGenerator && site.FGenerator->FGP_4Snapshot;
+    if (!snapshot && hasFields) {
+        ReplaceSiteFields(site, html);
+        html.replace(QLatin1StringView("%QX-PAGELANG%"), site.FML_LangISO639);
+    }
+
+    if (html.contains(QLatin1StringView("%QX-"))) {
+        html.replace(
+            QLatin1StringView("%QX-COOKIE-BTN%"),
+            CookieLink(
+                site, QLatin1StringView("<a class=\"btn\" style=\"margin-left:8px;margin-right:"
+                                        "8px\" onclick=\"return(openDlgCookies())\" href=\"#\">")));
+        html.replace(QLatin1StringView("%QX-COOKIE-LINK%"),
+                     CookieLink(site, QLatin1StringView(
+                                          "<a onclick=\"return(openDlgCookies())\" style=\"margin-"
+                                          "left:8px;margin-right:8px\"  href=\"#\">")));
+        html.replace(QLatin1StringView("%QX-YEAR%"),
+                     QString::number(QDate::currentDate().year()).rightJustified(4, u'0'));
+        if (html.contains(QLatin1StringView("%QX-DATE%")))
+            html.replace(QLatin1StringView("%QX-DATE%"), TodayText(site, QStringLiteral("ddddd")));
+        if (html.contains(QLatin1StringView("%QX-DATEFULL%")))
+            html.replace(QLatin1StringView("%QX-DATEFULL%"),
+                         TodayText(site, QStringLiteral("dddddd")));
+    }
+
+    ConvertKeyboardKeys(html);
+}
+
+QString RemoveIndexFilename(const TQxSite &site, const QString &sURL)
+{
+    if (!site.FGP_Publish)
+        return sURL;
+    QString url = sURL;
+    if (url.contains(QLatin1StringView("/index.html")))
+        return ReplaceFirst(url, QStringLiteral("/index.html"), QStringLiteral("/"));
+    if (url.contains(QLatin1StringView("/index.php")))
+        return ReplaceFirst(url, QStringLiteral("/index.php"), QStringLiteral("/"));
+    if (url.startsWith(QLatin1StringView("index.html")))
+        return url.replace(0, 10, QStringLiteral("./"));
+    if (url.startsWith(QLatin1StringView("index.php")))
+        return url.replace(0, 9, QStringLiteral("./"));
+    return url;
+}
+
+QString MakeCssClassName(const QString &name, const QString &prefix)
+{
+    QString lower = name.toLower();
+    lower.remove(u'.');
+    lower.remove(u' ');
+    return prefix + lower;
+}
+
+void TQxSite::Html2PPHtml(QString &html)
+{
+    HtmlToPageHtml(*this, html);
+}
+
+QString TQxSite::RemoveIndexFilename(const QString &sURL) const
+{
+    return ::RemoveIndexFilename(*this, sURL);
+}
+
+void TQxSite::RemoveScriptFields(QString &text) const
+{
+    const TXMLTag *fields = FXMLData ? FXMLData->FindTag(QStringLiteral("site.fields")) : nullptr;
+    if (!fields)
+        return;
+    for (const TXMLTag *field : fields->Children) {
+        if (!text.contains(u'%'))
+            return;
+        if (field->Name() != QLatin1String("field"))
+            continue;
+        const QString name = field->ReadString(QStringLiteral("name"));
+        text.remove(u'%' + name + u'%');
+    }
+}
+
+QString TQxTopic::ReplaceMediaUIDs(const QString &html) const
+{
+    static const QLatin1StringView marker(" src=\"MEDIA_UID_");
+    const TQxMediaLib *media = MediaLib();
+    qsizetype p = html.indexOf(marker);
+    if (p < 0)
+        return html;
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        const qsizetype q = html.indexOf(u'"', p + marker.size());
+        if (q < 0)
+            break;
+        const QString uid = html.mid(p + marker.size(), q - p - marker.size());
+        out += QStringView(html).sliced(from, p - from);
+        out += QLatin1StringView(" src=\"") +
+               (media ? media->GetMediaRelPath(uid, 1600, false) : QString()) + u'"';
+        from = q + 1;
+        p = html.indexOf(marker, from);
+    }
+    out += QStringView(html).sliced(from);
+    return out;
+}

@@ -1,0 +1,358 @@
+// Flags, anchors, feed items and sitemap pictures of a topic's paragraphs and items.
+#include "model/uqxTopic.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+
+#include <QScopedValueRollback>
+#include <QSet>
+
+static const QLatin1StringView CRLF("\r\n");
+
+bool IsReservedAnchorName(const QString &name)
+{
+    static const QSet<QString> reserved = {
+        "site",         "page",          "content",       "topic",
+        "topic-inner",  "top-content",   "menu-toggle",   "menu",
+        "mainmenu",     "logo",          "logo-sl",       "logo-rt",
+        "logo-lt",      "mpnav-top",     "mpnav-bottom",  "toolbar1",
+        "toolbar1_l",   "toolbar1_r",    "toolbar2",      "toolbar2_l",
+        "toolbar2_r",   "toolbar3",      "toolbar3_l",    "toolbar3_r",
+        "footerfat_s1", "footerfat_s2",  "footerfat_s3",  "footerfat_s4",
+        "footerfat_s5", "footerfat_s6",  "footer",        "footersmall",
+        "footerfat",    "foot-lt",       "foot-rt",       "foot-sec1",
+        "foot-sec2",    "foot-sec3",     "foot-sec4",     "foot-sec5",
+        "foot-sec6",    "main-carousel", "sharebox",      "poll-container",
+        "poll",         "f2mcf",         "totop-btn",     "cke_pastebin",
+        "slideshow",    "tab",           "sc_pcount",     "button-cart",
+        "searcbox",     "searcbox-req",  "langselect",    "siteagreement",
+        "modtoolbar",   "div_se",        "div_se2",       "top-sb",
+        "divse2form",   "div_co",        "div_sc_cookie", "calendar",
+        "modalEv",      "qxclosepage",   "mlconfsubject", "mlconftext",
+        "ml",           "mlrmail"};
+    return reserved.contains(name);
+}
+
+static QString Uid(const TXMLTag *ABrickVal)
+{
+    return ABrickVal->GetAttr(QStringLiteral("uid"));
+}
+
+// Visibility
+
+bool TQxTopic::BrickVal_IsVisible(const TXMLTag *ABrickVal) const
+{
+    const QString mode = FParentSite->ReadLocString(ABrickVal, QStringLiteral("generatedmode"),
+                                                    QStringLiteral("visible"));
+    return mode != QLatin1String("hidden") && mode != QLatin1String("notgenerated");
+}
+
+bool TQxTopic::BrickVal_IsVisibleInPDF(const TXMLTag *ABrickVal) const
+{
+    const QString defval =
+        BrickVal_IsVisible(ABrickVal) ? QStringLiteral("1") : QStringLiteral("0");
+    return FParentSite->ReadLocString(ABrickVal, QStringLiteral("pdf.visible"), defval) !=
+           QLatin1String("0");
+}
+
+void TQxTopic::BrickVal_SetVisibleInPDF(TXMLTag *ABrickVal, bool bVisible)
+{
+    if (!ABrickVal)
+        return;
+    FParentSite->WriteLocString(ABrickVal, QStringLiteral("pdf.visible"),
+                                bVisible ? QStringLiteral("1") : QStringLiteral("0"));
+    SetModified(true);
+}
+
+// Titles
+
+bool TQxTopic::BrickVal_IsToggleTitle(const TXMLTag *ABrickVal) const
+{
+    if (!ABrickVal || !GetToggleParags())
+        return false;
+    const QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    if (HTMLToText(title).trimmed().isEmpty())
+        return false;
+    if (BrickVal_GetPos(ABrickVal) == 2 && !ABrickVal->FindTag(QStringLiteral("toggletitle")))
+        return false;
+    if (ABrickVal->ReadBool(QStringLiteral("showhdate"), false))
+        return false;
+    return ABrickVal->ReadBool(QStringLiteral("toggletitle"), true);
+}
+
+void TQxTopic::BrickVal_SetToggleTitle(TXMLTag *ABrickVal, bool bToggleON)
+{
+    if (!ABrickVal)
+        return;
+    ABrickVal->WriteBool(QStringLiteral("toggletitle"), bToggleON);
+    SetModified(true);
+}
+
+QString TQxTopic::BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIndented) const
+{
+    Q_UNUSED(bEmptyIfIndented);
+    QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    if (title.isEmpty())
+        return title;
+    // "##" after a short prefix ("1. ##Title") hides the prefix from the table of contents.
+    const qsizetype p = title.indexOf(QLatin1StringView("##"), 2);
+    if (p >= 3)
+        title = title.mid(p + 2);
+    FParentSite->RemoveScriptFields(title);
+    return title;
+}
+
+QString TQxTopic::getShareButtonTitle() const
+{
+    QString title = FXMLData->ReadString(QStringLiteral("general.share.title"));
+    if (title.isEmpty())
+        title = FParentSite->ReadLocString(FXMLData, QStringLiteral("general.title"), QString());
+    if (title.isEmpty())
+        title =
+            FParentSite->ReadLocString(FXMLData, QStringLiteral("general.meta.title"), QString());
+    return title;
+}
+
+void TQxTopic::SetShareButtonTitle(const QString &ATitle)
+{
+    FXMLData->WriteString(QStringLiteral("general.share.title"), ATitle);
+    SetModified(true);
+}
+
+bool TQxTopic::BrickVal_IsFirst(const TXMLTag *ABrickVal) const
+{
+    const TXMLTag *item = ABrickVal ? Item_FromBrickVal(const_cast<TXMLTag *>(ABrickVal)) : nullptr;
+    const TXMLTags brickvals = item ? Item_ReadBrickVals(item) : TXMLTags();
+    return !brickvals.isEmpty() && brickvals.first() == ABrickVal;
+}
+
+// Anchors
+
+QString TQxTopic::BrickVal_GetAnchorName(const TXMLTag *ABrickVal, bool bUseUIDasDefault) const
+{
+    if (!ABrickVal)
+        return QString();
+    const QString uid = Uid(ABrickVal);
+    if (FParentSite->ReadLocString(ABrickVal, QStringLiteral("generatedmode"),
+                                   QStringLiteral("visible")) == QLatin1String("hidden"))
+        return uid;
+    return FParentSite->ReadLocString(ABrickVal, QStringLiteral("anchor"),
+                                      bUseUIDasDefault ? uid : QString());
+}
+
+bool TQxTopic::BrickVal_AnchorNameExists(const QString &ABookmarkName) const
+{
+    if (IsReservedAnchorName(ABookmarkName))
+        return true;
+    const TXMLTags items = Item_GetEnabledItems();
+    if (items.isEmpty())
+        return false;
+    for (const TXMLTag *brickval : Item_ReadBrickVals(items.first())) {
+        if (BrickVal_GetAnchorName(brickval, true) == ABookmarkName)
+            return true;
+    }
+    return false;
+}
+
+bool TQxTopic::BrickVal_SetAnchorName(TXMLTag *ABrickVal, const QString &ABookmarkName)
+{
+    if (!ABrickVal)
+        return false;
+    QString name = ABookmarkName.trimmed();
+    name.remove(u'"');
+    name.remove(u'\\');
+    if (name.isEmpty()) {
+        FParentSite->DeleteLocTag(ABrickVal, QStringLiteral("anchor"));
+        SetModified(true);
+        return true;
+    }
+    if (IsReservedAnchorName(name))
+        return false;
+    if (BrickVal_GetAnchorName(ABrickVal, true) == name)
+        return true;
+    if (BrickVal_AnchorNameExists(name))
+        return false;
+    FParentSite->WriteLocString(ABrickVal, QStringLiteral("anchor"), name);
+    SetModified(true);
+    return true;
+}
+
+QString TQxTopic::BrickVal_GetAbsoluteURL(TXMLTag *ABrickVal, bool bAddBookmark)
+{
+    QString url = FParentSite->GetAbsoluteURL();
+    if (url.isEmpty())
+        return url;
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    const QString type = GetType();
+    if (type != QLatin1String("album") && type != QLatin1String("catalogue")) {
+        url += FParentSite->GetPageFN(this);
+    } else if (Item_GetAllItems().size() > 1) {
+        TXMLTag *item = ABrickVal ? GetPageIndexFromBrickId(Uid(ABrickVal)) : nullptr;
+        url += FParentSite->GetPageFN(this, item);
+        bAddBookmark = bAddBookmark && item;
+    } else {
+        url += FParentSite->GetPageFN(this);
+    }
+    if (bAddBookmark && ABrickVal)
+        url += u'#' + BrickVal_GetAnchorName(ABrickVal, true);
+    return url;
+}
+
+// Comments, share buttons, mailing list
+
+static bool ModeIs(const TXMLTag *topic, const QString &path, const char *mode)
+{
+    return topic->ReadString(path, QStringLiteral("allitems")) == QLatin1String(mode);
+}
+
+bool TQxTopic::Item_GetUseISBlog(const TXMLTag *AItem) const
+{
+    return AItem && EnableISBlog() &&
+           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allitems") &&
+           !AItem->ReadBool(QStringLiteral("iserv.blog.disabled"), false);
+}
+
+bool TQxTopic::BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const
+{
+    return ABrickVal && EnableISBlog() && GetType() == QLatin1String("page") &&
+           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allparas") &&
+           BrickVal_GetPos(ABrickVal) != 2 &&
+           !ABrickVal->ReadBool(QStringLiteral("iserv.blog.disabled"), false);
+}
+
+bool TQxTopic::Item_GetShowShareButtons(const TXMLTag *AItem) const
+{
+    return AItem && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
+           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allitems") &&
+           !AItem->ReadBool(QStringLiteral("share.disabled"), false);
+}
+
+bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
+{
+    return ABrickVal && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
+           GetType() == QLatin1String("page") &&
+           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allparas") &&
+           BrickVal_GetPos(ABrickVal) != 2 &&
+           !ABrickVal->ReadBool(QStringLiteral("share.disabled"), false);
+}
+
+bool TQxTopic::BrickVal_GetUseISMailingList(const TXMLTag *ABrickVal) const
+{
+    const bool siteOn =
+        !FParentSite->FXMLData ||
+        FParentSite->FXMLData->ReadBool(QStringLiteral("site.iserv.mailinglist.enabled"), true);
+    return ABrickVal && siteOn &&
+           ABrickVal->ReadBool(QStringLiteral("iserv.mailinglist.enabled"), false);
+}
+
+// RSS items
+
+bool TQxTopic::BrickVal_IsRSSAble(const TXMLTag *ABrickVal) const
+{
+    if (!ABrickVal)
+        return false;
+    const QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    const QString text = FParentSite->ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    return !title.trimmed().isEmpty() && !text.trimmed().isEmpty() && BrickVal_IsVisible(ABrickVal);
+}
+
+QString TQxTopic::BrickVal_ToRSSItem(TXMLTag *ABrickVal)
+{
+    if (!BrickVal_IsRSSAble(ABrickVal))
+        return QString();
+    QString title = HTMLEscapeAttr(
+        HTMLToText(FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString())));
+    if (title.contains(u'%'))
+        FParentSite->RemoveScriptFields(title);
+    QString text = FParentSite->ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    text.replace(QLatin1StringView("<li>"), QLatin1StringView("- "));
+    text.replace(QLatin1StringView("</li>"), QLatin1StringView("<br>"));
+    QString description = HTMLEscapeAttr(StripHTMLTags(text, true));
+    if (description.contains(u'%'))
+        FParentSite->RemoveScriptFields(description);
+    // An anchor may hold "&" or "<", which must not break the feed's markup.
+    const QString address = HTMLEscapeAttr(BrickVal_GetAbsoluteURL(ABrickVal, true));
+    const QString category = HTMLEscapeAttr(
+        FParentSite->ReadLocString(FXMLData, QStringLiteral("general.title"), QString()));
+    return QLatin1StringView("<item>") + CRLF + QLatin1StringView("  <title>") + title +
+           QLatin1StringView("</title>") + CRLF + QLatin1StringView("  <description>") +
+           description + QLatin1StringView("</description>") + CRLF +
+           QLatin1StringView("  <link>") + address + QLatin1StringView("</link>") + CRLF +
+           QLatin1StringView("  <guid isPermaLink=\"true\">") + address +
+           QLatin1StringView("</guid>") + CRLF + QLatin1StringView("  <category>") + category +
+           QLatin1StringView("</category>") + CRLF + QLatin1StringView("</item>") + CRLF;
+}
+
+// Sitemap pictures
+
+// Each of < > & " ' as its entity, in one pass so that no entity is escaped again.
+static QString SitemapEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            out += QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            out += QLatin1StringView("&gt;");
+            break;
+        case u'&':
+            out += QLatin1StringView("&amp;");
+            break;
+        case u'"':
+            out += QLatin1StringView("&quot;");
+            break;
+        case u'\'':
+            out += QLatin1StringView("&apos;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString TQxTopic::GetSitemapImages(const QString &ASiteURL, const QString &ALang)
+{
+    const QString type = GetType();
+    const bool wanted = (type == QLatin1String("catalogue") && FParentSite->SitemapImgCatalog()) ||
+                        (type == QLatin1String("album") && FParentSite->SitemapImgAlbum()) ||
+                        (type == QLatin1String("page") && FParentSite->SitemapImgPage());
+    const TQxMediaLib *media = MediaLib();
+    if (!wanted || !media)
+        return QString();
+    // The media library reads its texts in the site's language.
+    const QScopedValueRollback<QString> language(FParentSite->FML_LangISO639Ext, ALang);
+    const int minSize = FParentSite->SitemapImgMinSize();
+    QString result;
+    for (TXMLTag *item : Item_GetAllItems()) {
+        for (const TXMLTag *brickval : Item_ReadBrickVals(item)) {
+            const TXMLTag *piclist = brickval->FindTag(QStringLiteral("picture.piclist"));
+            if (!piclist || !BrickVal_GetFieldUsed(brickval, QStringLiteral("picture"), false))
+                continue;
+            const int count = int(piclist->FindTags(QStringLiteral("pic")).size());
+            for (int i = 0; i < count; ++i) {
+                const QString uid = BrickVal_GetPicUID(brickval, i);
+                if (media->GetMediaImgMaxWidth(uid) < minSize)
+                    continue;
+                // The address names the stored file: the uid ("photo.jpg-2") may name none.
+                result += QLatin1StringView("    <image:image>") + CRLF +
+                          QLatin1StringView("      <image:loc>") + ASiteURL +
+                          QLatin1StringView("_media/img/") + media->GetMediaImgMaxDir(uid) + u'/' +
+                          media->GetMediaFileName(uid) + QLatin1StringView("</image:loc>") + CRLF;
+                const QString alt = media->GetMediaAlt(uid);
+                if (!alt.isEmpty())
+                    result += QLatin1StringView("      <image:title>") + SitemapEscape(alt) +
+                              QLatin1StringView("</image:title>") + CRLF;
+                result += QLatin1StringView("    </image:image>") + CRLF;
+            }
+        }
+    }
+    return result;
+}
