@@ -599,6 +599,7 @@ QString TQxMediaLib::Convert2WebP(const QString &picFN) const
 
 void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!SavePictureFile(bitmap, path))
         throw std::runtime_error(("cannot write " + path).toStdString());
     Convert2WebP(path);
@@ -661,7 +662,7 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
                                : side > 75  ? FImgDirT
                                             : FImgDirSQI;
         makeSquares = folder != FImgDirSQI;
-        if (!CopyOver(fileName, folder + dstfn))
+        if (!QDir().mkpath(folder) || !CopyOver(fileName, folder + dstfn))
             return false;
         if (aniGif)
             Convert2WebP(folder + dstfn);
