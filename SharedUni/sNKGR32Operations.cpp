@@ -500,6 +500,15 @@ static void turnExactly(TBitmap32 &Bitmap, int Turns)
     }
 }
 
+void FlipHorz(TBitmap32 &Bitmap)
+{
+    const int width = Bitmap.Width();
+    for (int y = 0; y < Bitmap.Height(); ++y) {
+        TColor32 *row = Bitmap.ScanLine(y);
+        std::reverse(row, row + width);
+    }
+}
+
 void RotateBitmap(TBitmap32 &Dst, const TBitmap32 *Src, float Angle, bool Fit)
 {
     const TBitmap32 &source = Src ? *Src : Dst;

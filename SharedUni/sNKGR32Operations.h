@@ -62,6 +62,8 @@ void AutoCropTransparent(TBitmap32 &Bitmap);
 // Turns Src (Dst when null) counter-clockwise by Angle degrees into Dst. With Fit the destination
 // keeps its size and the turned picture shrinks into it; without, it grows to hold it.
 void RotateBitmap(TBitmap32 &Dst, const TBitmap32 *Src, float Angle, bool Fit);
+// Mirrors the picture left to right (the EXIF orientations 2, 4, 5 and 7 need it).
+void FlipHorz(TBitmap32 &Bitmap);
 
 using TColorLUT = std::array<std::uint8_t, 256>;
 

@@ -10,8 +10,10 @@
 #include "app/uqxInstance.h"
 #include "app/uqxWebEngine.h"
 #include "locale/uqxLocale.h"
+#include "media/uqxWebPConversion.h"
 #include "model/uqxUpdateCheck.h"
 
+#include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
@@ -89,6 +91,8 @@ static void RegisterProgramHooks()
     const QUrl maker(MakerHomeAddress());
     if (!maker.host().isEmpty())
         SetInternetProbeHost(maker.host(), quint16(maker.port(443)));
+    // The background WebP conversion of a site's pictures writes the same twins as an import.
+    SetWebPConverter(&CreateWebPCopy);
 }
 
 static void BringForward(QWidget &window)

@@ -2,20 +2,35 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKGR32Files.h"
+#include "SharedUni/sNKGR32Operations.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsProcess.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
 
+#include <libexif/exif-data.h>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
-#include <stdexcept>
+#include <cmath>
+#include <mutex>
 
 // Names and settings
 
@@ -32,13 +47,27 @@ static QString WebPName(const QString &name)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".webp");
 }
 
-static bool IsPictureFile(const QString &name)
+bool TQxMediaLib::IsPictureFile(const QString &name)
 {
     static const QStringList extensions = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
                                            QStringLiteral(".png"),  QStringLiteral(".gif"),
                                            QStringLiteral(".webp"), QStringLiteral(".bmp"),
                                            QStringLiteral(".svg")};
     return extensions.contains(LowerExt(name));
+}
+
+bool TQxMediaLib::IsSvgFile(const QString &name)
+{
+    return name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+static std::mutex ImageEditorLock;
+static TQxImageEditorHook ImageEditor;
+
+void SetImageEditorHook(TQxImageEditorHook hook)
+{
+    const std::lock_guard<std::mutex> lock(ImageEditorLock);
+    ImageEditor = std::move(hook);
 }
 
 // The media library
@@ -60,6 +89,17 @@ TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir,
     FImgDirM = FImgDir + QStringLiteral("medium/");
     FImgDirL = FImgDir + QStringLiteral("large/");
     FImgDirXL = FImgDir + QStringLiteral("xlarge/");
+    FImgTemp = QFileInfo(mlFilename).absolutePath() + QStringLiteral("/Data/_temp/");
+    // Every lookup starts at the root, which a new catalogue gets at once.
+    try {
+        FXMLData->FindTag(QStringLiteral("medialib"), true);
+    } catch (const std::exception &e) {
+        LogEvent(QStringLiteral("[EX] %1: %2").arg(mlFilename, QString::fromUtf8(e.what())));
+    }
+    for (const QString &folder : MediaFolders())
+        QDir().mkpath(folder);
+    if (FParentSite)
+        QDir().mkpath(FImgTemp);
 }
 
 TQxMediaLib::~TQxMediaLib() = default;
@@ -109,7 +149,7 @@ void TQxMediaLib::RepointToWebP(const TXMLTag *root)
     for (TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
         const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
         const QString ext = LowerExt(dstfn);
-        if (!IsSinglePathComponent(dstfn) || !IsPictureFile(dstfn) ||
+        if (!IsSinglePathComponent(dstfn) || !TQxMediaLib::IsPictureFile(dstfn) ||
             ext == QLatin1String(".svg") || ext == QLatin1String(".webp"))
             continue;
         const QString webp = WebPName(dstfn);
@@ -184,15 +224,7 @@ bool TQxMediaLib::GarbageCollect(const QStringList &slUsedMediaUids)
     return Save();
 }
 
-// Import
-
-// Pictures stored as size variants; everything else lies whole in the media folder.
-static bool IsVariantPicture(const QString &name)
-{
-    const QString ext = LowerExt(name);
-    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") ||
-           ext == QLatin1String(".png") || ext == QLatin1String(".gif");
-}
+// Queries
 
 // name-2.ext, name-3.ext ...
 static QString NumberedFileName(const QString &name, int number)
@@ -202,48 +234,153 @@ static QString NumberedFileName(const QString &name, int number)
     return dot <= 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
 }
 
+// The name with another extension (its dot included).
+static QString ChangeExt(const QString &name, const QString &ext)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype slash = name.lastIndexOf(u'/');
+    return (dot > slash ? name.left(dot) : name) + ext;
+}
+
 TXMLTag *TQxMediaLib::FindMedia(const QString &uid) const
 {
     const TXMLTag *root = MediaRoot();
-    return root ? root->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"), uid) : nullptr;
+    return root && !uid.isEmpty()
+               ? root->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"), uid)
+               : nullptr;
 }
 
 bool TQxMediaLib::MediaExists(const QString &uid) const
 {
-    return !uid.isEmpty() && FindMedia(uid) != nullptr;
+    return FindMedia(uid) != nullptr;
+}
+
+bool TQxMediaLib::MediaIsPic(const QString &mediaUID) const
+{
+    const TXMLTag *media = FindMedia(mediaUID);
+    return media && IsPictureFile(media->ReadString(QStringLiteral("srcfn")));
+}
+
+bool TQxMediaLib::DelMedia(const QString &mediaUID)
+{
+    TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return false;
+    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    TXMLTag::Remove(media);
+    // Another entry may store the same file.
+    if (GetMediaUID(dstfn).isEmpty())
+        DeleteMediaFiles(dstfn);
+    return true;
+}
+
+// A text of the current language: key + suffix, else the main language's key when wanted.
+static QString LocalText(const TXMLTag *media, const QString &key, const QString &suffix,
+                         bool fallBack)
+{
+    if (!media)
+        return QString();
+    const QString local = key + suffix;
+    if (suffix.isEmpty() || media->FindTag(local) || !fallBack)
+        return media->ReadString(local);
+    return media->ReadString(key);
 }
 
 QString TQxMediaLib::GetMediaAlt(const QString &mediaUID) const
 {
-    const TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
-    if (!media)
-        return QString();
-    const QString key =
-        QStringLiteral("alt") + (FParentSite ? FParentSite->LanguageSuffix() : QString());
-    return media->FindTag(key) ? media->ReadString(key) : media->ReadString(QStringLiteral("alt"));
+    return LocalText(FindMedia(mediaUID), QStringLiteral("alt"), FLangISO639Ext, true);
 }
 
 void TQxMediaLib::SetMediaAlt(const QString &mediaUID, const QString &alt)
 {
-    TXMLTag *media = mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID);
+    TXMLTag *media = FindMedia(mediaUID);
     if (!media)
         return;
-    media->WriteString(
-        QStringLiteral("alt") + (FParentSite ? FParentSite->LanguageSuffix() : QString()), alt);
+    media->WriteString(QStringLiteral("alt") + FLangISO639Ext, alt);
     FModified = true;
+}
+
+QString TQxMediaLib::GetMediaTitle(const QString &mediaUID) const
+{
+    return LocalText(FindMedia(mediaUID), QStringLiteral("title"), FLangISO639Ext, true);
+}
+
+void TQxMediaLib::SetMediaTitle(const QString &mediaUID, const QString &alt)
+{
+    TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return;
+    media->WriteString(QStringLiteral("title") + FLangISO639Ext, alt);
+    FModified = true;
+}
+
+void TQxMediaLib::ClearSrcBeforeExport()
+{
+    TXMLTag *root = MediaRoot();
+    if (!root)
+        return;
+    for (TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        const TXMLTag *srcfn = media->FindTag(QStringLiteral("srcfn"));
+        const QString bare = srcfn ? BareFileName(srcfn->AsString()) : RandomString(8);
+        media->WriteString(QStringLiteral("srcfn"), bare);
+        // The path as given names the maker's own folders just as well.
+        media->DeleteTag(QStringLiteral("srcpath"));
+    }
 }
 
 QString TQxMediaLib::GetMediaSrc(const QString &uid) const
 {
-    const TXMLTag *media = uid.isEmpty() ? nullptr : FindMedia(uid);
+    const TXMLTag *media = FindMedia(uid);
     return media ? media->ReadString(QStringLiteral("srcfn")) : QString();
+}
+
+QString TQxMediaLib::GetMediaSrcPath(const QString &uid) const
+{
+    const TXMLTag *media = FindMedia(uid);
+    if (!media)
+        return QString();
+    const QString given = media->ReadString(QStringLiteral("srcpath"));
+    return given.isEmpty() ? media->ReadString(QStringLiteral("srcfn")) : given;
+}
+
+QString TQxMediaLib::GetMediaMimeType(const QString &mediaUID) const
+{
+    const TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return QString();
+    const QString ext = LowerExt(media->ReadString(QStringLiteral("srcfn")));
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        return QStringLiteral("image/jpeg");
+    if (ext == QLatin1String(".gif"))
+        return QStringLiteral("image/gif");
+    if (ext == QLatin1String(".png"))
+        return QStringLiteral("image/png");
+    if (ext == QLatin1String(".ico"))
+        return QStringLiteral("image/x-icon");
+    if (ext == QLatin1String(".webp"))
+        return QStringLiteral("image/webp");
+    if (ext == QLatin1String(".svg"))
+        return QStringLiteral("image/svg+xml");
+    return QString();
+}
+
+QString TQxMediaLib::GetMediaUID(const QString &filename) const
+{
+    const TXMLTag *root = MediaRoot();
+    if (!root)
+        return QString();
+    QStringList uids;
+    for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        if (media->ReadString(QStringLiteral("dstfn")) == filename)
+            uids << media->GetAttr(QStringLiteral("uid"));
+    }
+    return uids.join(u' ').trimmed();
 }
 
 QString TQxMediaLib::GetMediaFullPath(const QString &mediaUID, int szMin, bool bPreferSq,
                                       bool bStrictSize) const
 {
-    return GetTagVariantPath(mediaUID.isEmpty() ? nullptr : FindMedia(mediaUID), szMin, bPreferSq,
-                             bStrictSize);
+    return GetTagVariantPath(FindMedia(mediaUID), szMin, bPreferSq, bStrictSize);
 }
 
 QString TQxMediaLib::GetTagVariantPath(const TXMLTag *media, int szMin, bool bPreferSq,
@@ -289,13 +426,30 @@ QString TQxMediaLib::GetTagVariantPath(const TXMLTag *media, int szMin, bool bPr
     return folder.isEmpty() ? QString() : folder + dstfn;
 }
 
+QString TQxMediaLib::GetMediaRelPathFromFP(const QString &fullPath) const
+{
+    if (fullPath.isEmpty())
+        return QString();
+    QString path = fullPath;
+    path.replace(u'\\', u'/');
+    // The media folder keeps its own name in the site's output ("_media").
+    const QString mediaName = QFileInfo(FDir.chopped(1)).fileName();
+    if (path.startsWith(FDir))
+        return mediaName + u'/' + path.mid(FDir.size());
+    const QString marker = u'/' + mediaName + u'/';
+    const qsizetype at = path.indexOf(marker);
+    // A path outside the media folders has no address: a local path must never reach a page.
+    return at < 0 ? QString() : path.mid(at + 1);
+}
+
+QString TQxMediaLib::GetTagRelPath(const TXMLTag *media, int szMin, bool bPreferSq) const
+{
+    return GetMediaRelPathFromFP(GetTagVariantPath(media, szMin, bPreferSq, false));
+}
+
 QString TQxMediaLib::GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const
 {
-    const QString path = GetMediaFullPath(mediaUID, szMin, bPreferSq, false);
-    if (path.isEmpty())
-        return QString();
-    // The media folder keeps its own name in the site's output ("_media").
-    return QFileInfo(FDir.chopped(1)).fileName() + u'/' + path.mid(FDir.size());
+    return GetTagRelPath(FindMedia(mediaUID), szMin, bPreferSq);
 }
 
 QString TQxMediaLib::GetMediaFileName(const QString &mediaUID) const
@@ -305,10 +459,12 @@ QString TQxMediaLib::GetMediaFileName(const QString &mediaUID) const
     return IsSinglePathComponent(dstfn) ? dstfn : QString();
 }
 
-QString TQxMediaLib::MaxVariantFolder(const QString &mediaUID) const
+QString TQxMediaLib::MaxVariantPath(const TXMLTag *media) const
 {
-    const QString dstfn = GetMediaFileName(mediaUID);
-    if (dstfn.isEmpty())
+    if (!media)
+        return QString();
+    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    if (!IsSinglePathComponent(dstfn))
         return QString();
     for (const QString &folder :
          {FImgDirXL, FImgDirL, FImgDirM, FImgDirS, FImgDirT, FImgDirSQT, FImgDirSQI}) {
@@ -320,95 +476,338 @@ QString TQxMediaLib::MaxVariantFolder(const QString &mediaUID) const
 
 QString TQxMediaLib::GetMediaImgMaxDir(const QString &mediaUID) const
 {
-    const QString folder = MaxVariantFolder(mediaUID);
+    const QString folder = MaxVariantPath(FindMedia(mediaUID));
     return folder.isEmpty() ? QString() : QFileInfo(folder.chopped(1)).fileName();
 }
 
 int TQxMediaLib::GetMediaImgMaxWidth(const QString &mediaUID) const
 {
-    const QString folder = MaxVariantFolder(mediaUID);
+    const TXMLTag *media = FindMedia(mediaUID);
+    const QString folder = MaxVariantPath(media);
     if (folder.isEmpty())
         return 0;
     try {
-        return GetPictureDimensions(folder + GetMediaFileName(mediaUID)).width();
-    } catch (const std::runtime_error &) {
+        return GetPictureDimensions(folder + media->ReadString(QStringLiteral("dstfn"))).width();
+    } catch (const std::exception &) {
         return -1;
     }
 }
 
-QStringList TQxMediaLib::WebPConversionFiles() const
+bool TQxMediaLib::IsMediaImgRetina(const QString &mediaUID, int width) const
 {
-    QStringList files;
-    for (const QString &folder : MediaFolders()) {
-        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
-        for (const QString &name : names) {
-            if (IsVariantPicture(name))
-                files.append(folder + name);
-        }
-    }
-    return files;
+    return GetMediaImgMaxWidth(mediaUID) >= width * 2;
 }
 
-bool TQxMediaLib::StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
-                                       bool &animated)
+// JPEG and PNG pictures carry a watermark.
+static bool CanCarryWatermark(const QString &path)
 {
-    QImageReader reader(fileName);
-    animated = reader.imageCount() > 1;
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return false;
-    if (maxExtent > 0 && (picture.width() > maxExtent || picture.height() > maxExtent))
-        picture =
-            picture.scaled(maxExtent, maxExtent, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const int extent = std::max(picture.width(), picture.height());
-    const QList<std::pair<QString, int>> boxes = {
-        {FImgDirT, 160}, {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 1600}};
+    const QString ext = LowerExt(path);
+    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") ||
+           ext == QLatin1String(".png");
+}
 
-    // Nothing here writes GIF files: a GIF keeps its own bytes (and frames) in the variant of
-    // the smallest box that holds it.
-    if (LowerExt(dstfn) == QLatin1String(".gif")) {
-        QString folder = boxes.last().first;
-        for (const auto &[boxFolder, box] : boxes) {
-            if (extent <= box) {
-                folder = boxFolder;
+void TQxMediaLib::EnumUnWatermarkedMedia(QStringList &res, int szMin) const
+{
+    res.clear();
+    const TXMLTag *root = MediaRoot();
+    if (!root)
+        return;
+    for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
+        if (media->ReadString(QStringLiteral("watermarked")) != QLatin1String("1") &&
+            CanCarryWatermark(GetTagVariantPath(media, szMin, false, true)))
+            res << media->GetAttr(QStringLiteral("uid"));
+    }
+}
+
+bool TQxMediaLib::IsMediaWatermarked(const QString &mediaUID, int szMin) const
+{
+    const TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return false;
+    if (media->ReadString(QStringLiteral("watermarked")) == QLatin1String("1"))
+        return true;
+    return !CanCarryWatermark(GetTagVariantPath(media, szMin, false, true));
+}
+
+void TQxMediaLib::MarkMediaAsWM(const QString &mediaUID)
+{
+    TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return;
+    media->WriteString(QStringLiteral("watermarked"), QStringLiteral("1"));
+    FModified = true;
+}
+
+int TQxMediaLib::GetExifOrientation(const QString &filename)
+{
+    if (!QFileInfo(filename).isFile())
+        return 1;
+    ExifData *data = exif_data_new_from_file(QFile::encodeName(filename).constData());
+    if (!data)
+        return 1;
+    int orientation = 1;
+    if (ExifEntry *entry = exif_data_get_entry(data, EXIF_TAG_ORIENTATION)) {
+        if (entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data)
+            orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+    }
+    exif_data_unref(data);
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+QString TQxMediaLib::EditImage(const QString &mediaUID)
+{
+    const TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return QString();
+    if (media->ReadString(QStringLiteral("isanigif")) == QLatin1String("1") ||
+        media->ReadString(QStringLiteral("isaniwebp")) == QLatin1String("1")) {
+        ProgramServices().ShowMessageEx(2,
+                                        _("You can't edit and modify this picture with Zanvo "
+                                          "because it's an animation containing several pictures"),
+                                        0, QString());
+        return QString();
+    }
+    if (IsSvgFile(media->ReadString(QStringLiteral("srcfn")))) {
+        ProgramServices().ShowMessageEx(
+            2,
+            _("You can't edit and modify this picture with Zanvo because it's a vector (SVG) "
+              "image"),
+            0, QString());
+        return QString();
+    }
+    TQxImageEditorHook editor;
+    {
+        const std::lock_guard<std::mutex> lock(ImageEditorLock);
+        editor = ImageEditor;
+    }
+    if (!editor)
+        return QString();
+    const QString editable = GetTagVariantPath(media, 1600, false, false);
+    if (editable.isEmpty())
+        return QString();
+    // A folder of our own: a name in a shared folder could be taken over by another user.
+    QDir().mkpath(ProgramServices().TempDir());
+    QTemporaryDir temp(ProgramServices().TempDir() + QStringLiteral("_nkXXXXXX"));
+    if (!temp.isValid())
+        return QString();
+    const QString target =
+        temp.filePath(QStringLiteral("_nk") + RandomString(8) + LowerExt(editable));
+    if (!editor(editable, GetMediaSrcPath(mediaUID), target) || !QFileInfo(target).isFile())
+        return QString();
+    return ReimportMedia(target, media);
+}
+
+// Import
+
+QString TQxMediaLib::Convert2WebP(const QString &picFN) const
+{
+    return FParentSite && FParentSite->SiteUseWebP() ? CreateWebPCopy(picFN) : picFN;
+}
+
+void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!SavePictureFile(bitmap, path))
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    Convert2WebP(path);
+}
+
+// Copies a file over an older one of that name.
+static bool CopyOver(const QString &source, const QString &target)
+{
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
+
+// Turns a picture as its EXIF orientation says, the mirrored ones included, so that it stands
+// upright.
+static void TurnUpright(TBitmap32 &bitmap, int orientation)
+{
+    if (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7)
+        FlipHorz(bitmap);
+    float angle = 0;
+    switch (orientation) {
+    case 3:
+    case 4:
+        angle = 180;
+        break;
+    case 5:
+    case 8:
+        angle = 90;
+        break;
+    case 6:
+    case 7:
+        angle = 270;
+        break;
+    default:
+        break;
+    }
+    if (angle != 0)
+        RotateBitmap(bitmap, nullptr, angle, false);
+}
+
+bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const QString &dstfn,
+                                  int maxExtent)
+{
+    if (!IsPictureFile(dstfn) || IsSvgFile(dstfn))
+        return QDir().mkpath(FDir) && CopyOver(fileName, FDir + dstfn);
+
+    const QString ext = LowerExt(dstfn);
+    const bool aniGif = ext == QLatin1String(".gif") && IsAnimatedGif(fileName);
+    const bool aniWebP = ext == QLatin1String(".webp") && IsAnimatedWebP(fileName);
+    TBitmap32 bitmap;
+    bool makeSquares = true;
+    TBitmap32 squareSource;
+    if (aniGif || aniWebP) {
+        media->WriteString(aniGif ? QStringLiteral("isanigif") : QStringLiteral("isaniwebp"),
+                           QStringLiteral("1"));
+        const QSize size = GetPictureDimensions(fileName);
+        const int side = std::max(size.width(), size.height());
+        const QString folder = side > 768   ? FImgDirL
+                               : side > 480 ? FImgDirM
+                               : side > 160 ? FImgDirS
+                               : side > 75  ? FImgDirT
+                                            : FImgDirSQI;
+        makeSquares = folder != FImgDirSQI;
+        if (!QDir().mkpath(folder) || !CopyOver(fileName, folder + dstfn))
+            return false;
+        if (aniGif)
+            Convert2WebP(folder + dstfn);
+        // The squares show the first frame.
+        if (makeSquares) {
+            try {
+                LoadPictureFile(squareSource, fileName);
+            } catch (const std::exception &) {
+                makeSquares = false;
+            }
+        }
+    } else {
+        try {
+            LoadPictureFile(bitmap, fileName);
+        } catch (const std::exception &) {
+            return false;
+        }
+        if (bitmap.Empty())
+            return false;
+        if (maxExtent > 0)
+            ResizeBitmapToFit(bitmap, maxExtent, maxExtent, QStringLiteral("TLinearResampler"));
+        // A picture shrunk to fit maxExtent is sized by what is left of it: variants larger
+        // than the picture would only repeat it.
+        const int side = std::max(bitmap.Width(), bitmap.Height());
+        TurnUpright(bitmap, GetExifOrientation(fileName));
+        squareSource = bitmap;
+
+        const QList<std::pair<int, QString>> boxes = {
+            {1600, FImgDirXL}, {1024, FImgDirL}, {768, FImgDirM}, {480, FImgDirS}, {160, FImgDirT}};
+        qsizetype first = boxes.size();
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (side > boxes[i].first) {
+                first = i;
                 break;
             }
         }
-        return QDir().mkpath(folder) && QFile::copy(fileName, folder + dstfn);
+        if (first == boxes.size()) {
+            // At most 160: kept at its own size; a picture of an icon's size has no squares.
+            makeSquares = side > 75;
+            SaveVariant(bitmap, (makeSquares ? FImgDirT : FImgDirSQI) + dstfn);
+            // Tiny pictures also answer for the thumbnail size.
+            if (!makeSquares)
+                SaveVariant(bitmap, FImgDirT + dstfn);
+        } else {
+            // The picture at its own size goes to the box above the first one it exceeds.
+            if (first > 0)
+                SaveVariant(bitmap, boxes[first - 1].second + dstfn);
+            for (qsizetype i = first; i < boxes.size(); ++i) {
+                const auto &[box, folder] = boxes[i];
+                ResizeBitmapToFit(bitmap, box, box, QStringLiteral("TLinearResampler"));
+                SaveVariant(bitmap, folder + dstfn);
+                if (box > 160)
+                    squareSource = bitmap;
+            }
+        }
     }
 
-    for (const auto &[folder, box] : boxes) {
-        const QImage variant =
-            extent <= box ? picture
-                          : picture.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!QDir().mkpath(folder) || !variant.save(folder + dstfn))
-            return false;
-        if (extent <= box)
-            break;
+    if (makeSquares && !squareSource.Empty()) {
+        TBitmap32 square = squareSource;
+        if (maxExtent > 0 && maxExtent < 160)
+            ResizeBitmapToFit(square, maxExtent, maxExtent, QStringLiteral("TLinearResampler"));
+        const int side = std::min(square.Width(), square.Height());
+        CropBitmapToRect(
+            square, QRect((square.Width() - side) / 2, (square.Height() - side) / 2, side, side));
+        ResizeBitmapToFit(square, 160, 160, QStringLiteral("TDraftResampler"));
+        SharpenBitmap(square, 1);
+        AdjustSaturation(square, 20);
+        SaveVariant(square, FImgDirSQT + dstfn);
+        ResizeBitmapToFit(square, 75, 75, QStringLiteral("TDraftResampler"));
+        SaveVariant(square, FImgDirSQI + dstfn);
     }
-    const int side = std::min(picture.width(), picture.height());
-    const QImage square =
-        picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side)
-            .scaled(75, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return QDir().mkpath(FImgDirSQI) && square.save(FImgDirSQI + dstfn);
+    return true;
 }
 
-QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName,
-                              const QString &title, const QString &description, const QString &alt,
-                              int maxExtent)
+// The source can be stored: a file, and a picture that can be decoded.
+static bool CanImport(const QFileInfo &source)
 {
-    const QFileInfo source(fileName);
     if (!source.isFile())
+        return false;
+    const QString name = source.fileName();
+    if (!TQxMediaLib::IsPictureFile(name) || TQxMediaLib::IsSvgFile(name))
+        return true;
+    const QString path = source.absoluteFilePath();
+    if (IsAnimatedGif(path) || IsAnimatedWebP(path))
+        return true;
+    try {
+        TBitmap32 probe;
+        LoadPictureFile(probe, path);
+        return !probe.Empty();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const QString &dstfn,
+                                 const QString &title, const QString &desc, const QString &alt,
+                                 int maxExtent)
+{
+    media = nullptr;
+    const QFileInfo source(filename);
+    if (!CanImport(source))
         return QString();
-    const QString srcfn = source.absoluteFilePath().toLower();
+    const QString path = source.absoluteFilePath();
+    const QString srcfn = path.toLower();
+    const qint32 srcsz = qint32(source.size());
+    const TDateTime date = QDateTimeToDateTime(source.lastModified());
     TXMLTag *root = FXMLData->FindTag(QStringLiteral("medialib"), true);
-    for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
-        if (media->ReadString(QStringLiteral("srcfn")) == srcfn)
-            return media->GetAttr(QStringLiteral("uid"));
+
+    // The same file again: same path, size and date. An edited file of the same size is new.
+    for (TXMLTag *known : root->FindTags(QStringLiteral("media"))) {
+        if (known->ReadString(QStringLiteral("srcfn")) != srcfn ||
+            known->ReadInteger(QStringLiteral("srcsz"), -1) != srcsz)
+            continue;
+        if (known->FindTag(QStringLiteral("date")) &&
+            std::fabs(known->ReadDateTime(QStringLiteral("date")) - date) > 1.0 / 86400)
+            continue;
+        const QString uid = known->GetAttr(QStringLiteral("uid"));
+        // Only a picture the watermark tool marked has variants to restore: one that merely
+        // cannot carry a mark (small, or a GIF) would be rewritten at every import.
+        if (!IsPictureFile(path) || IsSvgFile(path) ||
+            known->ReadString(QStringLiteral("watermarked")) != QLatin1String("1"))
+            return uid;
+        // A watermarked picture gets clean variants again.
+        const QString stored = known->ReadString(QStringLiteral("dstfn"));
+        if (stored.isEmpty() || !IsSinglePathComponent(stored))
+            return uid;
+        known->WriteDateTime(QStringLiteral("date"), date);
+        known->WriteInteger(QStringLiteral("srcsz"), srcsz);
+        known->DeleteTag(QStringLiteral("watermarked"));
+        FModified = true;
+        media = known;
+        StoreMediaFiles(path, known, stored, maxExtent);
+        return uid;
     }
 
     const QString language = FParentSite ? FParentSite->SiteISO639Code() : QString();
-    QString name = MakeWebSafeName(targetName.isEmpty() ? source.fileName() : targetName, language);
+    const QString wanted = dstfn.isEmpty() ? source.fileName() : BareFileName(dstfn);
+    QString name = MakeWebSafeName(wanted, language);
     // A name that is only an extension (or nothing) still needs a base.
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(QStringLiteral("media"));
@@ -419,9 +818,10 @@ QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName
     for (int number = 2; FindMedia(uid); ++number)
         uid = name + u'-' + QString::number(number);
 
+    // Never over another file: neither one on disk nor one that an entry names.
     QSet<QString> storedNames;
-    for (const TXMLTag *media : root->FindTags(QStringLiteral("media")))
-        storedNames.insert(media->ReadString(QStringLiteral("dstfn")).toCaseFolded());
+    for (const TXMLTag *known : root->FindTags(QStringLiteral("media")))
+        storedNames.insert(known->ReadString(QStringLiteral("dstfn")).toCaseFolded());
     const auto taken = [&](const QString &candidate) {
         if (storedNames.contains(candidate.toCaseFolded()))
             return true;
@@ -431,38 +831,484 @@ QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName
         }
         return false;
     };
-    QString dstfn = name;
-    for (int number = 2; taken(dstfn); ++number)
-        dstfn = NumberedFileName(name, number);
+    QString stored = name;
+    for (int number = 2; taken(stored); ++number)
+        stored = NumberedFileName(name, number);
 
-    bool animated = false;
-    if (IsVariantPicture(dstfn)) {
-        if (!StorePictureVariants(source.absoluteFilePath(), dstfn, maxExtent, animated)) {
-            for (const QString &folder : MediaFolders())
-                QFile::remove(folder + dstfn);
-            return QString();
-        }
-    } else if (!QDir().mkpath(FDir) || !QFile::copy(source.absoluteFilePath(), FDir + dstfn)) {
-        return QString();
-    }
-
-    TXMLTag *media = root->AddChild(QStringLiteral("media"));
+    media = root->AddChild(QStringLiteral("media"));
     media->SetAttr(QStringLiteral("uid"), uid);
     media->AddChild(QStringLiteral("srcfn"), srcfn);
-    media->AddChild(QStringLiteral("dstfn"), dstfn);
+    // The lower-case path seldom names the file on this system: the path as given is kept too.
+    media->AddChild(QStringLiteral("srcpath"), path);
+    media->AddChild(QStringLiteral("dstfn"), stored);
     if (!title.isEmpty())
         media->AddChild(QStringLiteral("title"), title);
-    if (!description.isEmpty())
-        media->AddChild(QStringLiteral("desc"), description);
-    if (!alt.isEmpty()) {
-        const QString suffix = FParentSite ? FParentSite->LanguageSuffix() : QString();
-        media->AddChild(QStringLiteral("alt") + suffix, alt);
-    }
-    media->AddChild(QStringLiteral("date"))
-        ->SetAsDateTime(QDateTimeToDateTime(source.lastModified()));
-    media->AddChild(QStringLiteral("srcsz"), QString::number(qint32(source.size())));
-    if (animated && LowerExt(dstfn) == QLatin1String(".gif"))
-        media->AddChild(QStringLiteral("isanigif"), QStringLiteral("1"));
+    if (!desc.isEmpty())
+        media->AddChild(QStringLiteral("desc"), desc);
+    if (!alt.isEmpty())
+        media->AddChild(QStringLiteral("alt") + FLangISO639Ext, alt);
+    media->AddChild(QStringLiteral("date"))->SetAsDateTime(date);
+    media->AddChild(QStringLiteral("srcsz"), QString::number(srcsz));
     FModified = true;
+    if (!StoreMediaFiles(path, media, stored, maxExtent)) {
+        for (const QString &folder : MediaFolders())
+            QFile::remove(folder + stored);
+        TXMLTag::Remove(media);
+        media = nullptr;
+        return QString();
+    }
     return uid;
+}
+
+QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName,
+                              const QString &title, const QString &description, const QString &alt,
+                              int maxExtent)
+{
+    TXMLTag *media = nullptr;
+    return ImportMedia(fileName, media, targetName, title, description, alt, maxExtent);
+}
+
+QString TQxMediaLib::ReimportMedia(const QString &filename, const TXMLTag *media)
+{
+    const QString srcfn = media->ReadString(QStringLiteral("srcfn"));
+    const QString srcpath = media->ReadString(QStringLiteral("srcpath"));
+    TXMLTag *fresh = nullptr;
+    const QString uid = ImportMedia(filename, fresh, media->ReadString(QStringLiteral("dstfn")),
+                                    media->ReadString(QStringLiteral("title")),
+                                    media->ReadString(QStringLiteral("desc")),
+                                    media->ReadString(QStringLiteral("alt") + FLangISO639Ext), 0);
+    if (fresh) {
+        // The new entry still names the photo the user first imported.
+        fresh->WriteString(QStringLiteral("srcfn"), srcfn);
+        if (srcpath.isEmpty())
+            fresh->DeleteTag(QStringLiteral("srcpath"));
+        else
+            fresh->WriteString(QStringLiteral("srcpath"), srcpath);
+    }
+    return uid;
+}
+
+QStringList TQxMediaLib::WebPConversionFiles() const
+{
+    static const QStringList converted = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                          QStringLiteral(".png"), QStringLiteral(".gif")};
+    QStringList files;
+    for (const QString &folder : MediaFolders()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (converted.contains(LowerExt(name)))
+                files.append(folder + name);
+        }
+    }
+    return files;
+}
+
+// Picture markup
+
+// An attribute value between double quotes.
+static QString QuoteValue(const QString &text)
+{
+    QString value = text;
+    return value.replace(u'"', QLatin1String("&quot;"));
+}
+
+static QString Attr(const QString &name, const QString &value)
+{
+    return name + QStringLiteral("=\"") + QuoteValue(value) + u'"';
+}
+
+static int PictureWidth(const QString &path)
+{
+    try {
+        return GetPictureDimensions(path).width();
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+QString TQxMediaLib::GetMediaImgHtml(const QString &mediaUID, QString &jsScript, int width,
+                                     int height, bool bZoomOnClick, bool bPreferSq,
+                                     bool bZoomOnHover) const
+{
+    const TXMLTag *media = FindMedia(mediaUID);
+    if (!media)
+        return QString();
+    QString src = GetTagRelPath(media, width, bPreferSq);
+    if (src.isEmpty())
+        return QString();
+
+    const bool design = FParentSite && FParentSite->GeneratingDesignPage();
+    const int lazyLoad = design || !FParentSite ? 0 : FParentSite->PageLazyLoad();
+    const QString srcName = lazyLoad == 2 ? QStringLiteral("data-src") : QStringLiteral("src");
+    const QString setName =
+        lazyLoad == 2 ? QStringLiteral("data-srcset") : QStringLiteral("srcset");
+    const QString placeholder =
+        lazyLoad == 2
+            ? Attr(QStringLiteral("src"), QStringLiteral("data:image/png;base64,R0lGODlhAQABAAD/"
+                                                         "ACwAAAAAAQABAAACADs=")) +
+                  u' '
+            : QString();
+    const QString lazy = lazyLoad == 1 || lazyLoad == 2
+                             ? u' ' + Attr(QStringLiteral("loading"), QStringLiteral("lazy"))
+                             : QString();
+
+    // The natural size of the file for the width.
+    const QString natural = GetTagVariantPath(media, width, false, false);
+    QSize size(-1, -1);
+    try {
+        size = GetPictureDimensions(natural);
+    } catch (const std::exception &) {
+    }
+    const int w = size.width();
+    const int h = size.height();
+    if (w > 0)
+        width = std::min(width, w);
+    if (h > 0)
+        height = std::min(height, h);
+    if (height > 0)
+        width = h > 0 ? int(std::lround(double(height) * w / h)) : -1;
+
+    const QString altText = media->ReadString(QStringLiteral("alt") + FLangISO639Ext);
+    const QString titleText = LocalText(media, QStringLiteral("title"), FLangISO639Ext, true);
+    const QString alt = u' ' + Attr(QStringLiteral("alt"), altText);
+    const QString title =
+        titleText.isEmpty() ? QString() : u' ' + Attr(QStringLiteral("title"), titleText);
+
+    // The set of larger variants, with their nominal widths and the largest one's own.
+    QString srcSet;
+    if (w > 0) {
+        const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+        const auto address = [&](const QString &folder) {
+            return GetMediaRelPathFromFP(folder + dstfn);
+        };
+        QStringList entries;
+        if (src.contains(QLatin1String("/sq_icon/"))) {
+            entries << address(FImgDirSQT) + QStringLiteral(" 160w");
+        } else {
+            const QList<std::pair<QString, int>> nominal = {
+                {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 0}};
+            qsizetype largest = -1;
+            for (qsizetype i = nominal.size() - 1; i >= 0 && largest < 0; --i) {
+                if (QFileInfo::exists(nominal[i].first + dstfn))
+                    largest = i;
+            }
+            if (largest >= 0) {
+                entries << address(bPreferSq ? FImgDirSQT : FImgDirT) + QStringLiteral(" 160w");
+                for (qsizetype i = 0; i < largest; ++i)
+                    entries << address(nominal[i].first) + u' ' +
+                                   QString::number(nominal[i].second) + u'w';
+                const QString last = nominal[largest].first + dstfn;
+                entries << address(nominal[largest].first) + u' ' +
+                               QString::number(PictureWidth(last)) + u'w';
+            }
+        }
+        if (!entries.isEmpty())
+            srcSet = Attr(setName, entries.join(u','));
+    }
+
+    const QString zoom = bZoomOnHover ? u' ' + Attr(QStringLiteral("data-zoom-image"),
+                                                    GetTagRelPath(media, 1600, false))
+                                      : QString();
+
+    QString opening;
+    QString closing;
+    const QString naturalExt = LowerExt(natural);
+    if (FParentSite && FParentSite->PageFullWebP() &&
+        QFileInfo::exists(ChangeExt(natural, QStringLiteral(".webp")))) {
+        src = ChangeExt(src, QStringLiteral(".webp"));
+        if (!naturalExt.isEmpty())
+            srcSet.replace(naturalExt, QLatin1String(".webp"));
+    } else if (FParentSite && FParentSite->PageUseWebP() && naturalExt != QLatin1String(".webp") &&
+               QFileInfo::exists(ChangeExt(natural, QStringLiteral(".webp")))) {
+        const QString set = srcSet.isEmpty() ? Attr(QStringLiteral("srcset"), src) : srcSet;
+        QString webpSet = set;
+        const QString srcExt = LowerExt(src);
+        if (!srcExt.isEmpty())
+            webpSet.replace(srcExt, QLatin1String(".webp"));
+        opening = QStringLiteral("<picture><source ") +
+                  Attr(QStringLiteral("type"), QStringLiteral("image/webp")) + u' ' + webpSet +
+                  QStringLiteral("><source ") +
+                  Attr(QStringLiteral("type"), GetMediaMimeType(mediaUID)) + u' ' + set + u'>';
+        closing = QStringLiteral("</picture>");
+        srcSet.clear();
+    }
+
+    const QString widthStyle = width < 1 ? QStringLiteral("max-width:100%;")
+                                         : QStringLiteral("max-width:100%;width:") +
+                                               QString::number(width) + QStringLiteral("px;");
+    const QString heightStyle = height < 1 ? QString()
+                                           : QStringLiteral("max-height:") +
+                                                 QString::number(height) + QStringLiteral("px;");
+    if (lazyLoad == 2) {
+        closing.prepend(QStringLiteral("<noscript><img ") + Attr(QStringLiteral("src"), src) +
+                        u' ' + Attr(QStringLiteral("style"), widthStyle + heightStyle) +
+                        QStringLiteral("></noscript>"));
+    }
+    const QString img = QStringLiteral("<img ") + placeholder + Attr(srcName, src) + u' ' + srcSet +
+                        u' ' + Attr(QStringLiteral("style"), widthStyle + heightStyle) + alt +
+                        title + zoom + lazy + u'>';
+    if (!bZoomOnClick)
+        return opening + img + closing;
+
+    const QString group = MakeAlphaCode(4, mediaUID);
+    jsScript +=
+        QStringLiteral("$(\"a[rel='") + group +
+        QStringLiteral("']\").colorbox({maxWidth:'90%',maxHeight:'90%',transition:'none'});");
+    return QStringLiteral("<a ") + Attr(QStringLiteral("href"), GetTagRelPath(media, 1600, false)) +
+           u' ' + Attr(QStringLiteral("rel"), group) + u'>' + opening + img + closing +
+           QStringLiteral("</a>");
+}
+
+// Optimisation
+
+// The files of a folder whose extension is one of these (any case), as full paths; links are
+// left out, so an optimiser never writes outside the media folders.
+static QStringList FilesWithExt(const QString &folder, const QStringList &exts)
+{
+    QStringList files;
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (exts.contains(LowerExt(name)))
+            files << QDir(folder).filePath(name);
+    }
+    return files;
+}
+
+// Runs one optimiser over the files; false when it is missing or fails.
+static bool RunOptimizer(const QString &tool, QStringList arguments, const QStringList &files,
+                         const QList<int> &fineCodes, QStringList &slLog)
+{
+    if (files.isEmpty())
+        return true;
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        slLog << tool + QStringLiteral(": ") + _("program not found");
+        return false;
+    }
+    // Names that begin with "-" are still files.
+    arguments << QStringLiteral("--") << files;
+    QString errorText;
+    const int code =
+        RunProcessCaptured(program, arguments, &slLog, QString(), nullptr, {}, &errorText);
+    if (code == 0 || fineCodes.contains(code))
+        return true;
+    slLog << QStringLiteral("%1: exit code %2").arg(tool).arg(code);
+    if (!errorText.isEmpty())
+        slLog << errorText;
+    return false;
+}
+
+bool TQxMediaLib::OptimizeFolder(const QString &folder, QStringList &slLog) const
+{
+    const QStringList jpegs =
+        FilesWithExt(folder, {QStringLiteral(".jpg"), QStringLiteral(".jpeg")});
+    const QStringList pngs = FilesWithExt(folder, {QStringLiteral(".png")});
+    bool ok =
+        RunOptimizer(QStringLiteral("jpegoptim"),
+                     {QStringLiteral("-p"), QStringLiteral("-t"), QStringLiteral("--strip-all")},
+                     jpegs, {}, slLog);
+    // 98 and 99: a file left as it was because quantising would not make it smaller or good
+    // enough.
+    ok = RunOptimizer(QStringLiteral("pngquant"),
+                      {QStringLiteral("--force"), QStringLiteral("--ext"), QStringLiteral(".png"),
+                       QStringLiteral("--speed"), QStringLiteral("3"),
+                       QStringLiteral("--skip-if-larger"), QStringLiteral("256")},
+                      pngs, {98, 99}, slLog) &&
+         ok;
+    return ok;
+}
+
+bool TQxMediaLib::OptimizeImgSize(QStringList *slLog) const
+{
+    const qint64 before = GetFolderSize(FDir);
+    QStringList log;
+    bool ok = true;
+    for (const QString &folder : MediaFolders())
+        ok = OptimizeFolder(folder, log) && ok;
+    const qint64 after = GetFolderSize(FDir);
+    if (slLog) {
+        *slLog << log;
+        // An empty library saved nothing.
+        const double percent = before > 0 ? 100.0 - double(after) * 100.0 / double(before) : 0.0;
+        const auto bytes = [](qint64 size) {
+            return FormatByteSize(size, _("bytes"), _("KB"), _("MB"), _("GB"));
+        };
+        *slLog << _("Optimization of images terminated. Size reduced of") + u' ' +
+                      QLocale::system().toString(percent, 'f', 2) + QStringLiteral("% (") +
+                      bytes(before) + QStringLiteral(" --> ") + bytes(after) + u')';
+    }
+    return ok;
+}
+
+// WebP conversion
+
+QString TQxMediaLib::WebPMarkerFile() const
+{
+    return QFileInfo(FFilename).absolutePath() + QStringLiteral("/webp-in-process.txt");
+}
+
+static QString StartTimeText(TDateTime when)
+{
+    return FormatDateTimeLCID(GetUserLCID(), QStringLiteral("ddddd tt"), when);
+}
+
+bool TQxMediaLib::ConfirmConvertAllMedia2WebP(int slideCount)
+{
+    const int count = slideCount + int(WebPConversionFiles().size());
+    FWebPTotal = count;
+    const long minutes = std::lround(count / 10.0);
+    if (count >= 1) {
+        const QString text =
+            _("%d image files are about to be converted to WebP format which may takes time "
+              "depending on your computer performances.")
+                .replace(QLatin1String("%d"), QString::number(count)) +
+            QStringLiteral("\r\n") +
+            _("The creation of all necessary WebP files will be processed as a background task "
+              "so you can continue using Zanvo meanwhile.") +
+            QStringLiteral("\r\n") +
+            _("An animation will be displayed near the Zanvo logo with a tooltip showing the "
+              "percentage of progress.") +
+            QStringLiteral("\r\n") + (FParentSite ? FParentSite->WebPAdviceText() : QString());
+        if (ProgramServices().ShowMessageEx(3, text, 4, QString()) != 6)
+            return false;
+    }
+    const TDateTime now = FNow ? FNow() : Now();
+    const QString marker = QStringLiteral("StartTime=") + StartTimeText(now) +
+                           QStringLiteral("\r\nDuration=") + QString::number(minutes) +
+                           QStringLiteral("\r\nFiles=") + QString::number(count) +
+                           QStringLiteral("\r\n");
+    if (!WriteTextFile(WebPMarkerFile(), marker))
+        LogEvent(QStringLiteral("The WebP conversion could not write its marker ") +
+                 WebPMarkerFile());
+    return true;
+}
+
+bool TQxMediaLib::ConfirmConvertToFullWebP() const
+{
+    int count = 0;
+    qint64 bytes = 0;
+    for (const QString &folder : MediaFolders()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            const QString ext = LowerExt(name);
+            if (!IsPictureFile(name) || ext == QLatin1String(".svg") ||
+                ext == QLatin1String(".webp") || !QFileInfo::exists(folder + WebPName(name)))
+                continue;
+            ++count;
+            bytes += QFileInfo(folder + name).size();
+        }
+    }
+    if (count == 0)
+        return true;
+    const QString text =
+        _("%d jpg, gif or png image files will be removed to keep only their WebP version, "
+          "freeing up %s of space on your website!")
+            .replace(QLatin1String("%d"), QString::number(count))
+            .replace(QLatin1String("%s"),
+                     FormatByteSize(bytes, QStringLiteral("bytes"), QStringLiteral("KB"),
+                                    QStringLiteral("MB"), QStringLiteral("GB"))) +
+        QStringLiteral("\r\n\r\n") + _("Do you confirm this action ?");
+    return ProgramServices().ShowMessageEx(3, text, 4, QString()) == 6;
+}
+
+// The date-time the marker's start was written as, read by the order in which the user's format
+// writes a known date; invalid when the text does not follow it.
+static TDateTime ParseStartTime(const QString &text, bool &ok)
+{
+    ok = false;
+    // 2001-02-03 04:05:06 shows where day, month, year and the hours stand.
+    TDateTime sample = 0;
+    TryEncodeDate(2001, 2, 3, sample);
+    TDateTime sampleTime = 0;
+    TryEncodeTime(16, 5, 6, 0, sampleTime);
+    const QString known = StartTimeText(sample + sampleTime);
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QList<int> order;
+    for (auto it = number.globalMatch(known); it.hasNext();)
+        order << it.next().captured().toInt();
+    QList<int> values;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        values << it.next().captured().toInt();
+    if (order.size() < 5 || values.size() != order.size())
+        return 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        switch (order[i]) {
+        case 2001:
+        case 1:
+            year = order[i] == 1 && values[i] < 100 ? 2000 + values[i] : values[i];
+            break;
+        case 2:
+            month = values[i];
+            break;
+        case 3:
+            day = values[i];
+            break;
+        case 16:
+        case 4:
+            hour = values[i];
+            break;
+        case 5:
+            minute = values[i];
+            break;
+        case 6:
+            second = values[i];
+            break;
+        default:
+            break;
+        }
+    }
+    // A twelve-hour clock writes the sample's hour as 4.
+    if (order.contains(4) && !order.contains(16)) {
+        const bool pm = text.contains(QLatin1String("PM"), Qt::CaseInsensitive) ||
+                        text.contains(QLatin1String("P.M."), Qt::CaseInsensitive);
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, 0, time))
+        return 0;
+    ok = true;
+    return date + time;
+}
+
+// The text after key up to the line's end.
+static QString MarkerValue(const QString &text, const QString &key)
+{
+    const qsizetype at = text.indexOf(key);
+    if (at < 0)
+        return QString();
+    const qsizetype start = at + key.size();
+    const qsizetype end = text.indexOf(QLatin1String("\r\n"), start);
+    return text.mid(start, end < 0 ? -1 : end - start).trimmed();
+}
+
+int TQxMediaLib::GetWebPDurationInMinutes() const
+{
+    const QString markerFile = WebPMarkerFile();
+    if (!QFileInfo(markerFile).isFile())
+        return -1;
+    const QString text = ReadTextFile(markerFile);
+    const QString durationText = MarkerValue(text, QStringLiteral("Duration="));
+    const QString startText = MarkerValue(text, QStringLiteral("StartTime="));
+    if (durationText.isEmpty() || startText.isEmpty())
+        return -1;
+    bool isNumber = false;
+    int duration = durationText.toInt(&isNumber);
+    if (!isNumber)
+        duration = 1;
+    bool parsed = false;
+    TDateTime start = ParseStartTime(startText, parsed);
+    // A start in a format no longer the user's: the marker was written when the run began.
+    if (!parsed)
+        start = QDateTimeToDateTime(QFileInfo(markerFile).lastModified());
+    const TDateTime elapsedDays = (FNow ? FNow() : Now()) - start;
+    const double minutes = elapsedDays * 1440;
+    const double fraction = elapsedDays - std::floor(elapsedDays);
+    // A whole minute computed from days may fall a hair short of itself.
+    const int elapsed =
+        int(fraction > 0.999999 ? std::lround(minutes) : std::floor(minutes + 1e-6));
+    const int left = duration - elapsed;
+    return left < 0 ? 1 : left;
 }

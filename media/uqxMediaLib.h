@@ -1,10 +1,14 @@
 #pragma once
 
+#include "SharedUni/sNKDateTime.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class TBitmap32;
 class TXMLParser;
 class TXMLTag;
 
@@ -22,12 +26,25 @@ public:
     virtual bool SiteFullWebP() const = 0;
     // The two-letter code of the site's main language.
     virtual QString SiteISO639Code() const = 0;
-    // The suffix of the language being worked on: "-" + its code, empty for the main language.
-    virtual QString LanguageSuffix() const = 0;
+    // What the page being generated asks of picture markup: a design page (never lazy), the
+    // lazy-loading mode (0 none, 1 native, 2 by script) and the WebP switches as pages use them.
+    virtual bool GeneratingDesignPage() const = 0;
+    virtual int PageLazyLoad() const = 0;
+    virtual bool PageUseWebP() const = 0;
+    virtual bool PageFullWebP() const = 0;
+    // The site's advice text that goes with the question before a WebP conversion.
+    virtual QString WebPAdviceText() const = 0;
 
 protected:
     ~TQxMediaLibOwner() = default;
 };
+
+// Opens the image editor on a picture: source is the file to edit, restoreFrom the picture the
+// user first imported, target the file the edited picture is saved to. True when the user saved.
+using TQxImageEditorHook =
+    std::function<bool(const QString &source, const QString &restoreFrom, const QString &target)>;
+// The image editor installs itself here; without one, editing a picture answers nothing.
+void SetImageEditorHook(TQxImageEditorHook hook);
 
 // The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
 // its design output. Files that are not pictures, and SVG pictures, lie whole in the media
@@ -36,6 +53,8 @@ protected:
 class TQxMediaLib
 {
 public:
+    // Creates the media folder, its variant folders and the data folder's "_temp/" when missing,
+    // then reads the catalogue (empty when the file does not exist).
     TQxMediaLib(const QString &mlFilename, const QString &mlDir, TQxMediaLibOwner *AParentSite);
     ~TQxMediaLib();
     TQxMediaLib(const TQxMediaLib &) = delete;
@@ -52,25 +71,42 @@ public:
     // Removes the main-language "title" of every media entry (the per-language titles stay) and
     // marks the catalogue modified.
     void DeleteAllMediaTitles();
+    // Before the catalogue leaves the site: every "srcfn" keeps only its file name (a random one
+    // when it has none) and the "srcpath" of every entry goes.
+    void ClearSrcBeforeExport();
 
-    // Copies a file into the library under the web-safe form of targetName (the file's own name
-    // when empty) and records it with its texts; returns the new medium's uid, or the uid of the
-    // entry already imported from the same source. JPEG, PNG and GIF pictures are stored as size
-    // variants (shrunk first to fit maxExtent when it is above 0), other files whole. Empty when
-    // the file cannot be read or stored.
+    // Imports a file and returns its uid: a picture as size variants (shrunk first to fit
+    // maxExtent when it is above 0) with their WebP twins when the site uses WebP, other files
+    // and SVG pictures whole. A file imported before from the same path with the same size and
+    // date gives that entry's uid (its variants rewritten clean when it was watermarked). Empty
+    // when the file cannot be read or its picture cannot be decoded; throws std::runtime_error
+    // when a variant cannot be written.
     QString AddMedia(const QString &fileName, const QString &targetName, const QString &title,
                      const QString &description, const QString &alt, int maxExtent);
+    // The entry and its stored files (to the site's trash); false for an unknown uid.
+    bool DelMedia(const QString &mediaUID);
     // A "media" entry with exactly that uid exists.
     bool MediaExists(const QString &uid) const;
-    // The alternative text of a medium in the language being edited or generated ("alt" + the
-    // site's language suffix), the main language's when that language has none; empty for an
-    // unknown uid.
+    // The medium was imported from a picture file.
+    bool MediaIsPic(const QString &mediaUID) const;
+    // The alternative text of a medium in the current language, the main language's when that
+    // language has none; empty for an unknown uid.
     QString GetMediaAlt(const QString &mediaUID) const;
     // Writes the alternative text of the current language and marks the catalogue modified;
     // nothing for an unknown uid.
     void SetMediaAlt(const QString &mediaUID, const QString &alt);
+    // The same for the title.
+    QString GetMediaTitle(const QString &mediaUID) const;
+    void SetMediaTitle(const QString &mediaUID, const QString &alt);
     // The path the medium was imported from (lower case); empty for an unknown uid.
     QString GetMediaSrc(const QString &uid) const;
+    // The path the medium was imported from as it was given (file names on Linux have case),
+    // else the lower-case one; empty for an unknown uid.
+    QString GetMediaSrcPath(const QString &uid) const;
+    // By the extension of the imported file: "image/jpeg", "image/png" ...; empty otherwise.
+    QString GetMediaMimeType(const QString &mediaUID) const;
+    // The uids of every entry storing exactly that file name, joined by blanks.
+    QString GetMediaUID(const QString &filename) const;
     // The full path of the stored file that suits a display size of szMin pixels: a file kept
     // whole whatever the size; else the smallest size variant that covers the size (the square
     // one first when bPreferSq); else, unless bStrictSize, the largest variant below the size.
@@ -80,17 +116,58 @@ public:
     // The same file (never strict) as an address relative to the site's root:
     // "_media/img/small/photo.jpg".
     QString GetMediaRelPath(const QString &mediaUID, int szMin, bool bPreferSq) const;
-    // The largest size variant that holds the medium's stored file, from "xlarge" down to
-    // "sq_icon": its folder name, and the pixel width its header gives (-1 when unreadable).
-    // Empty and 0 when no variant holds it.
+    // A full path inside a media folder as an address relative to the site's root; empty for a
+    // path outside every media folder.
+    QString GetMediaRelPathFromFP(const QString &fullPath) const;
+    // The largest variant folder holding the picture ("xlarge" ... "sq_icon"); empty for none.
     QString GetMediaImgMaxDir(const QString &mediaUID) const;
+    // The pixel width of that variant; 0 without one, -1 when its header cannot be read.
     int GetMediaImgMaxWidth(const QString &mediaUID) const;
     // The name the medium is stored under ("photo.jpg-2" may be stored as "photo-2.jpg"); empty
     // for an unknown uid or a name that would leave the media folders.
     QString GetMediaFileName(const QString &mediaUID) const;
+    // The largest variant is at least twice as wide as the display width.
+    bool IsMediaImgRetina(const QString &mediaUID, int width) const;
+    // The uids of the pictures the watermark tool may still mark at that size.
+    void EnumUnWatermarkedMedia(QStringList &res, int szMin) const;
+    // Marked, or unable to carry a watermark at that size; false for an unknown uid.
+    bool IsMediaWatermarked(const QString &mediaUID, int szMin) const;
+    void MarkMediaAsWM(const QString &mediaUID);
+    // The picture markup of a medium for a display size (0 or less: no limit); with
+    // bZoomOnClick a link to the large picture whose lightbox statement is added to jsScript.
+    // Empty for an unknown uid or when no stored file suits.
+    QString GetMediaImgHtml(const QString &mediaUID, QString &jsScript, int width, int height,
+                            bool bZoomOnClick, bool bPreferSq, bool bZoomOnHover) const;
+    // Opens the image editor on the picture and imports the edited copy; its uid, or empty when
+    // the picture cannot be edited, the user cancelled or no editor is installed.
+    QString EditImage(const QString &mediaUID);
+
+    // The WebP twin of a picture file when the site uses WebP (its name), else picFN.
+    QString Convert2WebP(const QString &picFN) const;
     // The pictures that get WebP twins: every JPEG, PNG and GIF file of the media folder and of
     // the size-variant folders, as full paths, folder by folder.
     QStringList WebPConversionFiles() const;
+    // Runs the JPEG and PNG optimisers over the pictures of one folder, their output into slLog.
+    // False when an optimiser could not run or failed.
+    bool OptimizeFolder(const QString &folder, QStringList &slLog) const;
+    // Optimises the media folder and the variant folders and adds the summary line to slLog.
+    bool OptimizeImgSize(QStringList *slLog) const;
+    // Counts the pictures to convert, asks the user and writes the marker file on consent; true
+    // without a question when there is nothing to convert. slideCount: the theme's slides.
+    bool ConfirmConvertAllMedia2WebP(int slideCount = 0);
+    // Counts the pictures full-WebP mode drops, asks the user; true when there are none.
+    bool ConfirmConvertToFullWebP() const;
+    // Minutes left of a pending conversion by the marker file; -1 without one.
+    int GetWebPDurationInMinutes() const;
+    // The clock of the conversion estimates; tests set their own.
+    std::function<TDateTime()> FNow;
+    // The count of the last confirmation: the total of the conversion's progress.
+    int FWebPTotal = 0;
+
+    static bool IsPictureFile(const QString &name);
+    static bool IsSvgFile(const QString &name);
+    // The EXIF orientation of a picture file (1 to 8); 1 when it has none or does not exist.
+    static int GetExifOrientation(const QString &filename);
 
     // The catalogue changed since it was read or saved.
     bool FModified = false;
@@ -98,6 +175,9 @@ public:
     QString FDir;
     TQxMediaLibOwner *FParentSite = nullptr;
     std::unique_ptr<TXMLParser> FXMLData;
+    // The suffix of per-language texts: "-" + the language's code, empty for the main language.
+    // The site sets it with the language being edited or generated.
+    QString FLangISO639Ext;
 
 private:
     // The "medialib" root element; null when the document has none.
@@ -115,11 +195,22 @@ private:
     // GetMediaFullPath of an entry; empty without one.
     QString GetTagVariantPath(const TXMLTag *media, int szMin, bool bPreferSq,
                               bool bStrictSize) const;
-    // The largest variant folder (full path) holding the entry's stored file; empty when none.
-    QString MaxVariantFolder(const QString &mediaUID) const;
-    // Writes the size variants of a picture under dstfn; false when one could not be written.
-    bool StorePictureVariants(const QString &fileName, const QString &dstfn, int maxExtent,
-                              bool &animated);
+    QString GetTagRelPath(const TXMLTag *media, int szMin, bool bPreferSq) const;
+    // The variant folder of the picture's largest stored file; empty for none.
+    QString MaxVariantPath(const TXMLTag *media) const;
+    // The import proper: the uid, and the new or refreshed entry (null when one was reused).
+    QString ImportMedia(const QString &filename, TXMLTag *&media, const QString &dstfn,
+                        const QString &title, const QString &desc, const QString &alt,
+                        int maxExtent);
+    // A new entry from an edited copy of the picture of an existing one.
+    QString ReimportMedia(const QString &filename, const TXMLTag *media);
+    // Writes the stored files of a source under dstfn; false when the source cannot be decoded.
+    bool StoreMediaFiles(const QString &fileName, TXMLTag *media, const QString &dstfn,
+                         int maxExtent);
+    // Saves a variant and its twin.
+    void SaveVariant(const TBitmap32 &bitmap, const QString &path) const;
+    // The marker file of a pending WebP conversion.
+    QString WebPMarkerFile() const;
 
     QString FImgDir;
     QString FImgDirSQI;
@@ -129,4 +220,5 @@ private:
     QString FImgDirM;
     QString FImgDirL;
     QString FImgDirXL;
+    QString FImgTemp;
 };

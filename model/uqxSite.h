@@ -1375,8 +1375,13 @@ public:
     QString FormatLocDate(const QString &sDate, const QString &sFmt, const QString &sLang) const;
 
     // Settings of the site document that the site object itself needs.
-    // FML_LangISO639Ext.
-    QString LanguageSuffix() const override { return FML_LangISO639Ext; }
+    // What picture markup asks of the page being generated: FGP_Design, LazyLoad, UseWebP and
+    // FullWebP; and the advice text of the WebP conversion.
+    bool GeneratingDesignPage() const override { return FGP_Design; }
+    int PageLazyLoad() const override { return LazyLoad(); }
+    bool PageUseWebP() const override { return UseWebP(); }
+    bool PageFullWebP() const override { return FullWebP(); }
+    QString WebPAdviceText() const override { return GetAdviceMsg(16, false, false); }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that

@@ -317,6 +317,16 @@ static const QSet<QString> &NewSiteEntries()
         QStringLiteral("Data/_temp/"),
         QStringLiteral("Design/"),
         QStringLiteral("Design/_fields/"),
+        // The media library makes its folders when the site opens.
+        QStringLiteral("Design/_media/"),
+        QStringLiteral("Design/_media/img/"),
+        QStringLiteral("Design/_media/img/sq_icon/"),
+        QStringLiteral("Design/_media/img/sq_thumb/"),
+        QStringLiteral("Design/_media/img/thumb/"),
+        QStringLiteral("Design/_media/img/small/"),
+        QStringLiteral("Design/_media/img/medium/"),
+        QStringLiteral("Design/_media/img/large/"),
+        QStringLiteral("Design/_media/img/xlarge/"),
         QStringLiteral("Design/_scripts/"),
         QStringLiteral("Design/_scripts/jquery/"),
     };

@@ -83,7 +83,7 @@ static TXMLTag *FindMediaEntry(const TQxSite *site, const QString &uid)
 // The file to carry for a medium: the file it was imported from, else the largest stored copy.
 static QString MediaFileToCarry(const TQxSite *site, const QString &uid)
 {
-    const QString src = site->FMediaLib->GetMediaSrc(uid);
+    const QString src = site->FMediaLib->GetMediaSrcPath(uid);
     if (!src.isEmpty() && QFileInfo(src).isFile())
         return src;
     const TXMLTag *media = FindMediaEntry(site, uid);

@@ -9,6 +9,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
@@ -235,6 +236,8 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
     FML_IsRTL = IsRightToLeftLCID(FML_LCID);
     setAlignment();
     FML_Enabled = SiteIsMultilingual();
+    if (FMediaLib)
+        FMediaLib->FLangISO639Ext.clear();
     if (lang == QLatin1String("clear")) {
         FML_LoadLCFiles();
         return;
@@ -272,6 +275,8 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
     FML_LoadLCFiles();
     FML_IsRTL = IsRightToLeftLCID(FML_LCID);
     setAlignment();
+    if (FMediaLib)
+        FMediaLib->FLangISO639Ext = FML_LangISO639Ext;
 
     FML_CountryCode = LCIDToCountryCode(FML_LCID);
     // Pages in Arabic of Saudi Arabia carry the country code "AR".

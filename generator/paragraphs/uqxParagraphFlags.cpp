@@ -324,11 +324,12 @@ QString TQxTopic::GetSitemapImages(const QString &ASiteURL, const QString &ALang
     const bool wanted = (type == QLatin1String("catalogue") && FParentSite->SitemapImgCatalog()) ||
                         (type == QLatin1String("album") && FParentSite->SitemapImgAlbum()) ||
                         (type == QLatin1String("page") && FParentSite->SitemapImgPage());
-    const TQxMediaLib *media = MediaLib();
+    TQxMediaLib *media = MediaLib();
     if (!wanted || !media)
         return QString();
-    // The media library reads its texts in the site's language.
+    // The site and its media library read their texts in the sitemap's language.
     const QScopedValueRollback<QString> language(FParentSite->FML_LangISO639Ext, ALang);
+    const QScopedValueRollback<QString> mediaLanguage(media->FLangISO639Ext, ALang);
     const int minSize = FParentSite->SitemapImgMinSize();
     QString result;
     for (TXMLTag *item : Item_GetAllItems()) {

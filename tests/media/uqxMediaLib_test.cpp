@@ -1,15 +1,28 @@
 #include "media/uqxMediaLib.h"
 
+#include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
+#include "settings/uqxSettings.h"
 
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <gif_lib.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 static const QStringList VariantFolders = {"sq_icon", "sq_thumb", "thumb", "small",
                                            "medium",  "large",    "xlarge"};
@@ -428,4 +441,812 @@ TEST_F(MediaLibGCTest, MediaPath_TheSmallestVariantThatCoversTheSizeElseTheLarge
                       expected.isEmpty() ? QString() : QStringLiteral("_media/") + expected);
         }
     }
+}
+
+// Queries and edits of the catalogue
+
+class MediaLibQueryTest : public MediaLibAddTest
+{
+protected:
+    void setXml(const QString &media)
+    {
+        ASSERT_TRUE(lib->FXMLData->Parse(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><medialib>") + media +
+            QStringLiteral("</medialib>")));
+    }
+};
+
+TEST_F(MediaLibQueryTest, TextsMimeTypesAndUids)
+{
+    open();
+    setXml(QStringLiteral(
+        "<media uid=\"a.jpg\"><srcfn>/in/a.JPG</srcfn><dstfn>a.webp</dstfn><alt>Main</alt>"
+        "<title>T</title><title-fr>T fr</title-fr></media>"
+        "<media uid=\"b.svg\"><srcfn>/in/b.svg</srcfn><dstfn>a.webp</dstfn></media>"
+        "<media uid=\"c.ico\"><srcfn>c.ico</srcfn><dstfn>c.ico</dstfn></media>"
+        "<media uid=\"d.pdf\"><srcfn>d.pdf</srcfn><dstfn>d.pdf</dstfn></media>"));
+
+    // A JPEG whose stored file became WebP still reports its source's type.
+    const struct
+    {
+        const char *uid;
+        const char *mime;
+        bool picture;
+    } types[] = {{"a.jpg", "image/jpeg", true},
+                 {"b.svg", "image/svg+xml", true},
+                 {"c.ico", "image/x-icon", false},
+                 {"d.pdf", "", false},
+                 {"none", "", false}};
+    for (const auto &t : types) {
+        SCOPED_TRACE(t.uid);
+        EXPECT_EQ(lib->GetMediaMimeType(QLatin1String(t.uid)), QLatin1String(t.mime));
+        EXPECT_EQ(lib->MediaIsPic(QLatin1String(t.uid)), t.picture);
+    }
+    EXPECT_EQ(lib->GetMediaUID(QStringLiteral("a.webp")), QStringLiteral("a.jpg b.svg"));
+    EXPECT_EQ(lib->GetMediaUID(QStringLiteral("A.webp")), QString());
+
+    // A sub-language falls back to the main language's texts; its setter leaves them alone.
+    lib->FLangISO639Ext = QStringLiteral("-fr");
+    EXPECT_EQ(lib->GetMediaAlt(QStringLiteral("a.jpg")), QStringLiteral("Main"));
+    EXPECT_EQ(lib->GetMediaTitle(QStringLiteral("a.jpg")), QStringLiteral("T fr"));
+    lib->SetMediaAlt(QStringLiteral("a.jpg"), QStringLiteral("Alt fr"));
+    lib->SetMediaTitle(QStringLiteral("nothing"), QStringLiteral("x"));
+    EXPECT_EQ(lib->GetMediaAlt(QStringLiteral("a.jpg")), QStringLiteral("Alt fr"));
+    EXPECT_TRUE(lib->FModified);
+    lib->FLangISO639Ext.clear();
+    EXPECT_EQ(lib->GetMediaAlt(QStringLiteral("a.jpg")), QStringLiteral("Main"));
+    EXPECT_EQ(lib->GetMediaTitle(QStringLiteral("a.jpg")), QStringLiteral("T"));
+    EXPECT_EQ(lib->GetMediaTitle(QStringLiteral("nothing")), QString());
+}
+
+TEST_F(MediaLibQueryTest, TheSiteHandsItsLanguageSuffixToTheLibrary)
+{
+    main.dataDir = filePath(QStringLiteral("program/"));
+    QDir().mkpath(main.dataDir);
+    site = openSite(QStringLiteral("<general><lcid>1033</lcid></general><multilingual><enabled>1"
+                                   "</enabled><languages><fr/></languages></multilingual>"));
+    lib = site->FMediaLib.get();
+    site->SetFMLVars(QStringLiteral("fr"), true);
+    EXPECT_EQ(lib->FLangISO639Ext, site->FML_LangISO639Ext);
+    site->SetFMLVars(QStringLiteral("clear"), true);
+    EXPECT_EQ(lib->FLangISO639Ext, QString());
+}
+
+TEST_F(MediaLibQueryTest, LargestVariantWatermarksAndDeletion)
+{
+    open();
+    setXml(QStringLiteral("<media uid=\"p\"><srcfn>p.jpg</srcfn><dstfn>p.jpg</dstfn></media>"
+                          "<media uid=\"g\"><srcfn>g.gif</srcfn><dstfn>g.gif</dstfn></media>"
+                          "<media uid=\"w\"><srcfn>w.png</srcfn><dstfn>w.png</dstfn>"
+                          "<watermarked>1</watermarked></media>"
+                          "<media uid=\"none\"><dstfn>none.jpg</dstfn></media>"));
+    QImage(700, 10, QImage::Format_RGB32).save(variant(QStringLiteral("medium"), "p.jpg"));
+    touch(variant(QStringLiteral("small"), QStringLiteral("p.jpg")));
+    touch(variant(QStringLiteral("small"), QStringLiteral("p.webp")));
+    touch(variant(QStringLiteral("large"), QStringLiteral("g.gif")));
+    touch(variant(QStringLiteral("large"), QStringLiteral("w.png")));
+
+    EXPECT_EQ(lib->GetMediaImgMaxDir(QStringLiteral("p")), QStringLiteral("medium"));
+    EXPECT_EQ(lib->GetMediaImgMaxWidth(QStringLiteral("p")), 700);
+    EXPECT_TRUE(lib->IsMediaImgRetina(QStringLiteral("p"), 350));
+    EXPECT_FALSE(lib->IsMediaImgRetina(QStringLiteral("p"), 351));
+    EXPECT_EQ(lib->GetMediaImgMaxDir(QStringLiteral("none")), QString());
+    EXPECT_EQ(lib->GetMediaImgMaxWidth(QStringLiteral("none")), 0);
+
+    // A GIF cannot carry a watermark, so it counts as marked; nothing at the strict size neither.
+    QStringList unmarked{QStringLiteral("stale")};
+    lib->EnumUnWatermarkedMedia(unmarked, 1024);
+    EXPECT_EQ(unmarked, QStringList());
+    lib->EnumUnWatermarkedMedia(unmarked, 700);
+    EXPECT_EQ(unmarked, QStringList({"p"}));
+    EXPECT_TRUE(lib->IsMediaWatermarked(QStringLiteral("g"), 1024));
+    EXPECT_TRUE(lib->IsMediaWatermarked(QStringLiteral("w"), 1024));
+    EXPECT_FALSE(lib->IsMediaWatermarked(QStringLiteral("p"), 700));
+    EXPECT_FALSE(lib->IsMediaWatermarked(QStringLiteral("unknown"), 700));
+    lib->FModified = false;
+    lib->MarkMediaAsWM(QStringLiteral("p"));
+    EXPECT_TRUE(lib->IsMediaWatermarked(QStringLiteral("p"), 700));
+    EXPECT_TRUE(lib->FModified);
+
+    // Deleting keeps the WebP twins until the next sweep.
+    EXPECT_TRUE(lib->DelMedia(QStringLiteral("p")));
+    EXPECT_FALSE(lib->DelMedia(QStringLiteral("p")));
+    EXPECT_FALSE(lib->MediaExists(QStringLiteral("p")));
+    EXPECT_FALSE(QFileInfo::exists(variant(QStringLiteral("medium"), QStringLiteral("p.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("p.webp"))));
+}
+
+TEST_F(MediaLibQueryTest, AddressesAndExport)
+{
+    open();
+    setXml(QStringLiteral("<media uid=\"a\"><srcfn>/home/me/pics/a.jpg</srcfn>"
+                          "<srcpath>/home/me/Pics/A.jpg</srcpath><dstfn>a.jpg</dstfn></media>"
+                          "<media uid=\"b\"><dstfn>b.pdf</dstfn></media>"));
+    EXPECT_EQ(lib->GetMediaSrcPath(QStringLiteral("a")), QStringLiteral("/home/me/Pics/A.jpg"));
+    EXPECT_EQ(lib->GetMediaRelPathFromFP(variant(QStringLiteral("small"), QStringLiteral("a.jpg"))),
+              QStringLiteral("_media/img/small/a.jpg"));
+    EXPECT_EQ(lib->GetMediaRelPathFromFP(QStringLiteral("C:\\site\\Design\\_media\\img\\a.jpg")),
+              QStringLiteral("_media/img/a.jpg"));
+    EXPECT_EQ(lib->GetMediaRelPathFromFP(QStringLiteral("/etc/passwd")), QString());
+    EXPECT_EQ(lib->GetMediaRelPathFromFP(QString()), QString());
+
+    lib->ClearSrcBeforeExport();
+
+    EXPECT_EQ(lib->GetMediaSrc(QStringLiteral("a")), QStringLiteral("a.jpg"));
+    EXPECT_EQ(lib->GetMediaSrcPath(QStringLiteral("a")), QStringLiteral("a.jpg"));
+    const QString random = lib->GetMediaSrc(QStringLiteral("b"));
+    EXPECT_EQ(random.size(), 8);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{8}$")).match(random).hasMatch());
+}
+
+TEST_F(MediaLibQueryTest, CreateMakesTheFoldersAndSavesAnEmptyCatalogue)
+{
+    const QString catalogue = filePath(QStringLiteral("s/medialib.xml"));
+    TQxMediaLib alone(catalogue, filePath(QStringLiteral("s/Design/_media")), nullptr);
+    for (const QString &folder : VariantFolders)
+        EXPECT_TRUE(QFileInfo(filePath(QStringLiteral("s/Design/_media/img/") + folder)).isDir());
+    EXPECT_TRUE(alone.Save());
+    const QByteArray saved = ReadBytes(catalogue);
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(saved.contains("<medialib"));
+    EXPECT_FALSE(saved.contains("<media "));
+}
+
+// Import
+
+// An EXIF block (big-endian) holding only the orientation.
+static QByteArray ExifSegment(int orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0');
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(payload.size()) + 2;
+    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// The left half red, the right half blue: shows which way a picture was turned.
+static QImage Halves(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
+    return image;
+}
+
+static bool Reddish(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qBlue(pixel) < 100;
+}
+
+// Two frames of 4 colours.
+static void WriteTwoFrameGif(const QString &fileName, int width, int height)
+{
+    const GifColorType palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    ColorMapObject *map = GifMakeMapObject(4, palette);
+    EGifSetGifVersion(gif, true);
+    ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 2, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
+        std::vector<GifByteType> line(static_cast<size_t>(width), GifByteType(frame));
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
+    }
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+static void WriteAnimatedWebP(const QString &fileName, int width, int height)
+{
+    WebPAnimEncoderOptions options;
+    ASSERT_TRUE(WebPAnimEncoderOptionsInit(&options));
+    WebPAnimEncoder *encoder = WebPAnimEncoderNew(width, height, &options);
+    ASSERT_NE(encoder, nullptr);
+    WebPConfig config;
+    WebPConfigInit(&config);
+    for (int frame = 0; frame < 2; ++frame) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(frame ? Qt::green : Qt::red);
+        WebPPicture picture;
+        WebPPictureInit(&picture);
+        picture.width = width;
+        picture.height = height;
+        picture.use_argb = 1;
+        WebPPictureImportBGRA(&picture, image.constBits(), int(image.bytesPerLine()));
+        WebPAnimEncoderAdd(encoder, &picture, frame * 100, &config);
+        WebPPictureFree(&picture);
+    }
+    WebPAnimEncoderAdd(encoder, nullptr, 200, nullptr);
+    WebPData data;
+    WebPDataInit(&data);
+    ASSERT_TRUE(WebPAnimEncoderAssemble(encoder, &data));
+    WriteBytes(fileName, QByteArray(reinterpret_cast<const char *>(data.bytes), int(data.size)));
+    WebPDataClear(&data);
+    WebPAnimEncoderDelete(encoder);
+}
+
+class MediaLibImportTest : public MediaLibQueryTest
+{
+protected:
+    QString jpeg(const QString &name, const QImage &image, int orientation = 0) const
+    {
+        const QString path = filePath(QStringLiteral("in/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            EXPECT_TRUE(image.save(&buffer, "JPEG", 90));
+        }
+        if (orientation > 0)
+            bytes.insert(2, ExifSegment(orientation));
+        WriteBytes(path, bytes);
+        return path;
+    }
+    QString jpeg(const QString &name, int width, int height, int orientation = 0) const
+    {
+        return jpeg(name, Halves(width, height), orientation);
+    }
+    // Every stored file as folder/name=WxH (by its header), the media folder's own as name.
+    QStringList stored() const
+    {
+        QStringList result;
+        for (const QString &file : files()) {
+            const QString path = file.contains(u'/') ? mediaDir() + QStringLiteral("img/") + file
+                                                     : mediaDir() + file;
+            const QSize size = TQxMediaLib::IsPictureFile(file) && !file.endsWith(".svg")
+                                   ? GetPictureDimensions(path)
+                                   : QSize();
+            result << (size.isValid() ? file + u'=' + QString::number(size.width()) + u'x' +
+                                            QString::number(size.height())
+                                      : file);
+        }
+        return result;
+    }
+};
+
+TEST_F(MediaLibImportTest, Pictures_VariantsBySize)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> make;
+        int maxExtent;
+        QStringList expected;
+        const char *flag;
+    };
+    const Case cases[] = {
+        {"3000 x 2000",
+         [&] { return jpeg(QStringLiteral("big.jpg"), 3000, 2000); },
+         0,
+         {"sq_icon/big.jpg=75x75", "sq_thumb/big.jpg=160x160", "thumb/big.jpg=160x107",
+          "small/big.jpg=480x320", "medium/big.jpg=768x512", "large/big.jpg=1024x683",
+          "xlarge/big.jpg=1600x1067"},
+         nullptr},
+        {"1200 x 900 kept as xlarge",
+         [&] { return picture(QStringLiteral("mid.png"), 1200, 900); },
+         0,
+         {"sq_icon/mid.png=75x75", "sq_thumb/mid.png=160x160", "thumb/mid.png=160x120",
+          "small/mid.png=480x360", "medium/mid.png=768x576", "large/mid.png=1024x768",
+          "xlarge/mid.png=1200x900"},
+         nullptr},
+        {"60 x 40 has no squares",
+         [&] { return picture(QStringLiteral("tiny.png"), 60, 40); },
+         0,
+         {"sq_icon/tiny.png=60x40", "thumb/tiny.png=60x40"},
+         nullptr},
+        {"EXIF 6 stands upright",
+         [&] { return jpeg(QStringLiteral("turned.jpg"), 3000, 2000, 6); },
+         0,
+         {"sq_icon/turned.jpg=75x75", "sq_thumb/turned.jpg=160x160", "thumb/turned.jpg=107x160",
+          "small/turned.jpg=320x480", "medium/turned.jpg=512x768", "large/turned.jpg=683x1024",
+          "xlarge/turned.jpg=1067x1600"},
+         nullptr},
+        {"small EXIF 6",
+         [&] { return jpeg(QStringLiteral("small6.jpg"), 150, 100, 6); },
+         0,
+         {"sq_icon/small6.jpg=75x75", "sq_thumb/small6.jpg=100x100", "thumb/small6.jpg=100x150"},
+         nullptr},
+        {"favicon shrunk first",
+         [&] { return picture(QStringLiteral("fav.png"), 256, 256); },
+         32,
+         {"sq_icon/fav.png=32x32", "thumb/fav.png=32x32"},
+         nullptr},
+        {"two-frame GIF kept whole",
+         [&] {
+             const QString path = filePath(QStringLiteral("in/anim.gif"));
+             WriteTwoFrameGif(path, 500, 300);
+             return path;
+         },
+         0,
+         {"sq_icon/anim.gif=75x75", "sq_thumb/anim.gif=160x160", "medium/anim.gif=500x300"},
+         "isanigif"},
+        {"animated WebP kept whole",
+         [&] {
+             const QString path = filePath(QStringLiteral("in/moving.webp"));
+             WriteAnimatedWebP(path, 200, 100);
+             return path;
+         },
+         0,
+         {"sq_icon/moving.webp=75x75", "sq_thumb/moving.webp=100x100", "small/moving.webp=200x100"},
+         "isaniwebp"},
+        {"PDF lies whole",
+         [&] {
+             const QString path = filePath(QStringLiteral("in/Doc.PDF"));
+             WriteBytes(path, "%PDF-1.4");
+             return path;
+         },
+         0,
+         {"doc.pdf"},
+         nullptr},
+    };
+    QDir().mkpath(filePath(QStringLiteral("in")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        const QString source = c.make();
+        const QString uid = lib->AddMedia(source, {}, {}, {}, {}, c.maxExtent);
+        ASSERT_FALSE(uid.isEmpty());
+        EXPECT_EQ(stored(), c.expected);
+        if (c.flag) {
+            EXPECT_EQ(media(uid)->ReadString(QLatin1String(c.flag)), QStringLiteral("1"));
+        }
+        EXPECT_EQ(media(uid)->ReadString(QStringLiteral("srcpath")), source);
+        if (QString(QLatin1String(c.name)).startsWith(QLatin1String("PDF"))) {
+            EXPECT_EQ(lib->GetMediaFullPath(uid, 5000, false, true), mediaDir() + uid);
+        }
+        site.reset();
+        QDir(siteDir()).removeRecursively();
+    }
+}
+
+TEST_F(MediaLibImportTest, TurnedPhotos_SquaresAreCutUpright)
+{
+    // Stored lying on its side: turned upright the red half is on top.
+    for (const int orientation : {6, 8}) {
+        for (const QSize size : {QSize(150, 100), QSize(3000, 2000)}) {
+            SCOPED_TRACE(std::to_string(orientation) + " " + std::to_string(size.width()));
+            open();
+            const QString uid = lib->AddMedia(
+                jpeg(QStringLiteral("p.jpg"), Halves(size.width(), size.height()), orientation), {},
+                {}, {}, {}, 0);
+            const QImage square(variant(QStringLiteral("sq_thumb"), uid));
+            ASSERT_FALSE(square.isNull());
+            const int mid = square.width() / 2;
+            // Orientation 6 brings the left side to the top, 8 to the bottom.
+            const bool redOnTop = orientation == 6;
+            EXPECT_EQ(Reddish(square.pixel(mid, 5)), redOnTop);
+            EXPECT_EQ(Reddish(square.pixel(mid, square.height() - 5)), !redOnTop);
+            site.reset();
+            QDir(siteDir()).removeRecursively();
+        }
+    }
+}
+
+TEST_F(MediaLibImportTest, EveryOrientation_StandsUpright)
+{
+    // A red top-left quadrant on blue, stored as the camera saw it; where the quadrant ends
+    // after the turn (0 top left, 1 top right, 2 bottom right, 3 bottom left).
+    QImage stored(300, 200, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 150, 100, Qt::red);
+    const int corner[9] = {0, 0, 1, 2, 3, 0, 1, 2, 3};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        open();
+        const QString uid =
+            lib->AddMedia(jpeg(QStringLiteral("m.jpg"), stored, orientation), {}, {}, {}, {}, 0);
+        const QImage small(variant(QStringLiteral("small"), uid));
+        ASSERT_EQ(small.size(), orientation >= 5 ? QSize(200, 300) : QSize(300, 200));
+        const QPoint corners[4] = {{10, 10},
+                                   {small.width() - 10, 10},
+                                   {small.width() - 10, small.height() - 10},
+                                   {10, small.height() - 10}};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(Reddish(small.pixel(corners[c])), c == corner[orientation]) << c;
+        site.reset();
+        QDir(siteDir()).removeRecursively();
+    }
+}
+
+TEST_F(MediaLibImportTest, WebPInUse_EveryVariantGetsItsTwin)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString uid =
+        lib->AddMedia(jpeg(QStringLiteral("big.jpg"), 3000, 2000), {}, {}, {}, {}, 0);
+    for (const QString &folder : VariantFolders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(GetPictureDimensions(variant(folder, QStringLiteral("big.webp"))),
+                  GetPictureDimensions(variant(folder, uid)));
+    }
+}
+
+TEST_F(MediaLibImportTest, SameFileAgain_ReusedUnlessSizeOrDateChanged)
+{
+    open();
+    const QString source = jpeg(QStringLiteral("Beach.JPG"), 200, 100);
+    const QString uid = lib->AddMedia(source, {}, {}, {}, {}, 0);
+    ASSERT_EQ(uid, QStringLiteral("beach.jpg"));
+    QFile::remove(variant(QStringLiteral("thumb"), uid));
+
+    EXPECT_EQ(lib->AddMedia(source, {}, QStringLiteral("New title"), {}, {}, 0), uid);
+    EXPECT_FALSE(QFileInfo::exists(variant(QStringLiteral("thumb"), uid))) << "nothing copied";
+    EXPECT_EQ(media(uid)->FindTag(QStringLiteral("title")), nullptr);
+
+    // An edited file of the same size is another picture.
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(lib->AddMedia(source, {}, {}, {}, {}, 0), QStringLiteral("beach.jpg-2"));
+
+    jpeg(QStringLiteral("Beach.JPG"), 400, 100);
+    EXPECT_EQ(lib->AddMedia(source, {}, {}, {}, {}, 0), QStringLiteral("beach.jpg-3"));
+    EXPECT_EQ(entries(), QStringList({"beach.jpg=beach.jpg", "beach.jpg-2=beach-2.jpg",
+                                      "beach.jpg-3=beach-3.jpg"}));
+}
+
+TEST_F(MediaLibImportTest, WatermarkedPicture_ReimportRestoresCleanVariants)
+{
+    open();
+    const QString source = jpeg(QStringLiteral("photo.jpg"), 2000, 1000);
+    const QString uid = lib->AddMedia(source, {}, {}, {}, {}, 0);
+    const QByteArray clean = ReadBytes(variant(QStringLiteral("large"), uid));
+    WriteBytes(variant(QStringLiteral("large"), uid), "marked");
+    lib->MarkMediaAsWM(uid);
+
+    EXPECT_EQ(lib->AddMedia(source, {}, {}, {}, {}, 0), uid);
+
+    EXPECT_EQ(ReadBytes(variant(QStringLiteral("large"), uid)), clean);
+    EXPECT_FALSE(lib->IsMediaWatermarked(uid, 1024));
+    EXPECT_EQ(entries(), QStringList({"photo.jpg=photo.jpg"}));
+}
+
+TEST_F(MediaLibImportTest, SvgOfATakenName_GetsANumberedName)
+{
+    open();
+    QDir().mkpath(filePath(QStringLiteral("a")));
+    QDir().mkpath(filePath(QStringLiteral("b")));
+    WriteBytes(filePath(QStringLiteral("a/logo.svg")), "<svg id='a'/>");
+    WriteBytes(filePath(QStringLiteral("b/logo.svg")), "<svg id='b'/>");
+
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("a/logo.svg")), {}, {}, {}, {}, 0),
+              QStringLiteral("logo.svg"));
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("b/logo.svg")), {}, {}, {}, {}, 0),
+              QStringLiteral("logo.svg-2"));
+
+    EXPECT_EQ(ReadBytes(mediaDir() + QStringLiteral("logo.svg")), QByteArray("<svg id='a'/>"));
+    EXPECT_EQ(ReadBytes(mediaDir() + QStringLiteral("logo-2.svg")), QByteArray("<svg id='b'/>"));
+}
+
+TEST_F(MediaLibImportTest, EditImage_RefusalsCancelAndANewEntry)
+{
+    open();
+    setXml(QStringLiteral("<media uid=\"anim\"><srcfn>a.gif</srcfn><dstfn>a.gif</dstfn>"
+                          "<isanigif>1</isanigif></media>"
+                          "<media uid=\"vec\"><srcfn>v.svg</srcfn><dstfn>v.svg</dstfn></media>"));
+    const QString source = jpeg(QStringLiteral("Photo.jpg"), 800, 600);
+    const QString uid = lib->AddMedia(source, {}, QStringLiteral("Title"), {}, {}, 0);
+    QStringList calls;
+    bool save = false;
+    SetImageEditorHook([&](const QString &src, const QString &restore, const QString &target) {
+        calls << src << restore;
+        if (save)
+            Halves(300, 200).save(target, "JPEG");
+        return save;
+    });
+
+    EXPECT_EQ(lib->EditImage(QStringLiteral("anim")), QString());
+    EXPECT_EQ(lib->EditImage(QStringLiteral("vec")), QString());
+    EXPECT_EQ(lib->EditImage(QStringLiteral("unknown")), QString());
+    EXPECT_EQ(main.messages.size(), 2);
+    EXPECT_EQ(calls, QStringList());
+    const QStringList before = entries();
+
+    EXPECT_EQ(lib->EditImage(uid), QString());
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(calls, QStringList({variant(QStringLiteral("large"), uid), source}));
+
+    save = true;
+    const QString edited = lib->EditImage(uid);
+    SetImageEditorHook({});
+    EXPECT_EQ(edited, QStringLiteral("photo.jpg-2"));
+    EXPECT_EQ(media(edited)->ReadString(QStringLiteral("dstfn")), QStringLiteral("photo-2.jpg"));
+    EXPECT_EQ(media(edited)->ReadString(QStringLiteral("srcpath")), source);
+    EXPECT_EQ(media(edited)->ReadString(QStringLiteral("title")), QStringLiteral("Title"));
+    EXPECT_EQ(lib->GetMediaSrc(edited), lib->GetMediaSrc(uid));
+    EXPECT_EQ(GetPictureDimensions(variant(QStringLiteral("small"), "photo-2.jpg")),
+              QSize(300, 200));
+    // Without an editor nothing opens.
+    EXPECT_EQ(lib->EditImage(uid), QString());
+}
+
+// Picture markup
+
+TEST_F(MediaLibImportTest, Markup_PhotoAt600_Golden)
+{
+    open(QStringLiteral("<lazyload>1</lazyload>"));
+    site->SetMode(QStringLiteral("publish"));
+    const QString uid =
+        lib->AddMedia(jpeg(QStringLiteral("photo.jpg"), 2000, 1500), {}, {}, {}, {}, 0);
+    QString js = QStringLiteral("keep;");
+
+    EXPECT_EQ(lib->GetMediaImgHtml(uid, js, 600, 0, false, false, false),
+              QStringLiteral(
+                  "<img src=\"_media/img/medium/photo.jpg\" srcset=\"_media/img/thumb/photo.jpg "
+                  "160w,_media/img/small/photo.jpg 480w,_media/img/medium/photo.jpg 768w,"
+                  "_media/img/large/photo.jpg 1024w,_media/img/xlarge/photo.jpg 1600w\" "
+                  "style=\"max-width:100%;width:600px;\" alt=\"\" loading=\"lazy\">"));
+    // The height decides the width by the medium file's proportions: 300 x 768 / 576.
+    EXPECT_EQ(lib->GetMediaImgHtml(uid, js, 600, 300, false, false, false)
+                  .section(QStringLiteral("style="), 1),
+              QStringLiteral("\"max-width:100%;width:400px;max-height:300px;\" alt=\"\" "
+                             "loading=\"lazy\">"));
+    EXPECT_EQ(js, QStringLiteral("keep;"));
+    const MarkupReport report =
+        CheckMarkup(lib->GetMediaImgHtml(uid, js, 600, 0, false, false, false));
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
+}
+
+TEST_F(MediaLibImportTest, Markup_HostileTextsStayInsideTheirAttributes)
+{
+    open(QStringLiteral("<usewebp>1</usewebp><lazyload>2</lazyload>"));
+    site->SetMode(QStringLiteral("publish"));
+    const QString uid =
+        lib->AddMedia(jpeg(QStringLiteral("photo.jpg"), 2000, 1500), {}, {}, {}, {}, 0);
+    for (const HostileValue &hostile : HostileValues()) {
+        SCOPED_TRACE(hostile.what);
+        lib->SetMediaAlt(uid, hostile.value);
+        lib->SetMediaTitle(uid, hostile.value);
+        for (const bool zoom : {false, true}) {
+            QString js;
+            const QString html = lib->GetMediaImgHtml(uid, js, 600, 0, zoom, false, true);
+            const MarkupReport report = CheckMarkup(html);
+            ASSERT_TRUE(report.ran) << report.error.toStdString();
+            EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+            QStringList tags;
+            for (const MarkupReport::Element &element : report.elements)
+                tags.append(element.tag);
+            // The texts never add an element of their own (the copy in noscript is text to a
+            // browser that runs scripts).
+            EXPECT_EQ(tags.count(QStringLiteral("img")), 1) << html.toStdString();
+            EXPECT_FALSE(tags.contains(QStringLiteral("script")));
+        }
+    }
+}
+
+TEST_F(MediaLibImportTest, Markup_ModesAndEdgeCases)
+{
+    open(QStringLiteral("<usewebp>1</usewebp><lazyload>2</lazyload>"));
+    site->SetMode(QStringLiteral("publish"));
+    const QString uid =
+        lib->AddMedia(jpeg(QStringLiteral("photo.jpg"), 2000, 1500), {}, {}, {}, {}, 0);
+    const QString small =
+        lib->AddMedia(picture(QStringLiteral("small.png"), 150, 100), {}, {}, {}, {}, 0);
+    lib->SetMediaAlt(uid, QStringLiteral("Say \"cheese\" <now>"));
+    QString js;
+
+    // Lazy loading by script with WebP twins.
+    const QString lazy2 = lib->GetMediaImgHtml(uid, js, 600, 0, false, false, false);
+    const QString set = QStringLiteral(
+        "data-srcset=\"_media/img/thumb/photo.jpg 160w,_media/img/small/photo.jpg 480w,"
+        "_media/img/medium/photo.jpg 768w,_media/img/large/photo.jpg 1024w,"
+        "_media/img/xlarge/photo.jpg 1600w\"");
+    EXPECT_EQ(lazy2,
+              QStringLiteral("<picture><source type=\"image/webp\" ") +
+                  QString(set).replace(QLatin1String(".jpg"), QLatin1String(".webp")) +
+                  QStringLiteral("><source type=\"image/jpeg\" ") + set +
+                  QStringLiteral(
+                      "><img src=\"data:image/png;base64,R0lGODlhAQABAAD/ACwAAAAAAQABAAACADs=\" "
+                      "data-src=\"_media/img/medium/photo.jpg\"  style=\"max-width:100%;"
+                      "width:600px;\" alt=\"Say &quot;cheese&quot; <now>\" loading=\"lazy\">"
+                      "<noscript><img src=\"_media/img/medium/photo.jpg\" "
+                      "style=\"max-width:100%;width:600px;\"></noscript></picture>"));
+
+    // Design pages never load lazily.
+    site->FGP_Design = true;
+    const QString design = lib->GetMediaImgHtml(uid, js, 600, 0, false, false, false);
+    EXPECT_FALSE(design.contains(QLatin1String("loading=")));
+    EXPECT_TRUE(design.contains(QLatin1String(" srcset=\"_media/img/thumb/photo.webp 160w")));
+    site->FGP_Design = false;
+
+    // Full WebP: the addresses themselves change, without a picture element.
+    site->SetFullWebP(true);
+    const QString full = lib->GetMediaImgHtml(uid, js, 600, 0, false, false, false);
+    EXPECT_FALSE(full.contains(QLatin1String("<picture>")));
+    EXPECT_TRUE(full.contains(QLatin1String("data-src=\"_media/img/medium/photo.webp\"")));
+    EXPECT_FALSE(full.contains(QLatin1String(".jpg")));
+    site->SetFullWebP(false);
+    site->SetLazyLoad(0);
+
+    const struct
+    {
+        const char *name;
+        QString uid;
+        int width;
+        bool preferSquare;
+        const char *contains;
+    } cases[] = {
+        {"no larger variant, no set", small, 400, false,
+         "<source type=\"image/png\" srcset=\"_media/img/thumb/small.png\">"},
+        {"icon size", small, 60, false,
+         "<source type=\"image/png\" srcset=\"_media/img/sq_thumb/small.png 160w\">"},
+        {"square preferred", uid, 120, true,
+         "srcset=\"_media/img/sq_thumb/photo.jpg 160w,_media/img/small"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString html =
+            lib->GetMediaImgHtml(c.uid, js, c.width, 0, false, c.preferSquare, false);
+        EXPECT_TRUE(html.contains(QLatin1String(c.contains))) << html.toStdString();
+    }
+    EXPECT_EQ(js, QString());
+    EXPECT_EQ(lib->GetMediaImgHtml(QStringLiteral("unknown"), js, 600, 0, true, false, true),
+              QString());
+
+    // Zoom on click: the same group twice, one statement each.
+    const QString zoomed = lib->GetMediaImgHtml(uid, js, 600, 0, true, false, true);
+    lib->GetMediaImgHtml(uid, js, 600, 0, true, false, true);
+    const QString group = zoomed.section(QStringLiteral("rel=\""), 1).left(4);
+    EXPECT_TRUE(zoomed.startsWith(QStringLiteral("<a href=\"_media/img/xlarge/photo.jpg\" rel=\"") +
+                                  group + QStringLiteral("\"><picture>")));
+    EXPECT_TRUE(zoomed.endsWith(QLatin1String("</picture></a>")));
+    EXPECT_TRUE(zoomed.contains(QLatin1String(" data-zoom-image=\"_media/img/xlarge/photo.jpg\"")));
+    const QString statement = QStringLiteral("$(\"a[rel='") + group +
+                              QStringLiteral("']\").colorbox({maxWidth:'90%',maxHeight:'90%',"
+                                             "transition:'none'});");
+    EXPECT_EQ(js, statement + statement);
+}
+
+// Optimisation and WebP conversion
+
+TEST_F(MediaLibImportTest, Optimizers_NeverGrowAFile)
+{
+    open();
+    const QString folder = mediaDir() + QStringLiteral("img/small/");
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    ASSERT_TRUE(photo.save(folder + QStringLiteral("photo.jpg"), "JPEG", 100));
+    ASSERT_TRUE(photo.save(folder + QStringLiteral("-dash.JPEG"), "JPEG", 100));
+    // Few colours stored as true colour: a palette picture holds them in far fewer bytes.
+    QImage colours(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y,
+                             qRgb(int(random.bounded(16)) * 16, 80, int(random.bounded(8)) * 32));
+    ASSERT_TRUE(colours.save(folder + QStringLiteral("photo.png"), "PNG"));
+    // Already as small as a palette picture gets: pngquant leaves it (exit code 98 or 99).
+    QImage flat(50, 50, QImage::Format_Indexed8);
+    flat.setColorTable({qRgb(0, 0, 0)});
+    flat.fill(0);
+    ASSERT_TRUE(flat.save(folder + QStringLiteral("flat.png"), "PNG"));
+    QMap<QString, qint64> before;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        before[name] = QFileInfo(folder + name).size();
+
+    QStringList log;
+    EXPECT_TRUE(lib->OptimizeImgSize(&log)) << log.join(u'\n').toStdString();
+
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_LE(QFileInfo(folder + it.key()).size(), it.value());
+        EXPECT_FALSE(GetPictureDimensions(folder + it.key()).isEmpty());
+    }
+    EXPECT_LT(QFileInfo(folder + QStringLiteral("photo.jpg")).size(), before["photo.jpg"]);
+    EXPECT_LT(QFileInfo(folder + QStringLiteral("photo.png")).size(), before["photo.png"]);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QLatin1String("Optimization of images terminated. Size "
+                                                    "reduced of ")));
+    EXPECT_TRUE(log.last().contains(QLatin1String("% (")));
+
+    // A broken picture is reported, not passed over.
+    WriteBytes(folder + QStringLiteral("broken.jpg"), "not a jpeg");
+    QStringList brokenLog;
+    EXPECT_FALSE(lib->OptimizeFolder(folder, brokenLog));
+}
+
+TEST_F(MediaLibImportTest, WebPConfirmation_CountsAskAndMark)
+{
+    open();
+    TDateTime start = 0;
+    TryEncodeDate(2026, 3, 1, start);
+    start += 10.5 / 24;
+    lib->FNow = [&] { return start; };
+    const QString marker = siteDir() + QStringLiteral("/webp-in-process.txt");
+
+    // Nothing to convert: yes at once, and still a marker.
+    main.messageAnswer = 2;
+    EXPECT_TRUE(lib->ConfirmConvertAllMedia2WebP());
+    EXPECT_EQ(main.messages, QStringList());
+    EXPECT_TRUE(ReadBytes(marker).endsWith("\r\nDuration=0\r\nFiles=0\r\n"));
+    EXPECT_EQ(lib->GetWebPDurationInMinutes(), 0);
+    QFile::remove(marker);
+
+    const struct
+    {
+        int files;
+        int slides;
+        int minutes;
+    } counts[] = {{25, 0, 3}, {24, 0, 2}, {0, 3, 0}};
+    for (const auto &c : counts) {
+        SCOPED_TRACE(c.files);
+        for (const QString &folder : VariantFolders)
+            QDir(mediaDir() + QStringLiteral("img/") + folder).removeRecursively();
+        for (int i = 0; i < c.files; ++i)
+            touch(variant(VariantFolders[i % 7],
+                          QStringLiteral("p%1.%2").arg(i).arg(i % 2 ? QStringLiteral("JPG")
+                                                                    : QStringLiteral("png"))));
+        touch(variant(QStringLiteral("small"), QStringLiteral("old.webp")));
+        main.messages.clear();
+
+        main.messageAnswer = 2;
+        EXPECT_FALSE(lib->ConfirmConvertAllMedia2WebP(c.slides));
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        ASSERT_EQ(main.messages.size(), 1);
+        EXPECT_TRUE(main.messages[0].startsWith(QString::number(c.files + c.slides) +
+                                                QStringLiteral(" image files are about")));
+
+        main.messageAnswer = 6;
+        EXPECT_TRUE(lib->ConfirmConvertAllMedia2WebP(c.slides));
+        EXPECT_EQ(lib->FWebPTotal, c.files + c.slides);
+        const QString text = QString::fromUtf8(ReadBytes(marker));
+        EXPECT_TRUE(text.startsWith(QLatin1String("StartTime=")));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nDuration=%1\r\nFiles=%2\r\n")
+                                      .arg(c.minutes)
+                                      .arg(c.files + c.slides)));
+        QFile::remove(marker);
+    }
+
+    // Minutes left by the clock.
+    main.messageAnswer = 6;
+    lib->ConfirmConvertAllMedia2WebP(30);
+    const struct
+    {
+        double minutesLater;
+        int left;
+    } clock[] = {{0, 3}, {1, 2}, {2.5, 1}, {10, 1}};
+    const TDateTime written = start;
+    for (const auto &c : clock) {
+        SCOPED_TRACE(c.minutesLater);
+        start = written + c.minutesLater / 1440;
+        EXPECT_EQ(lib->GetWebPDurationInMinutes(), c.left);
+    }
+    WriteBytes(marker, "StartTime=\r\nDuration=5\r\n");
+    EXPECT_EQ(lib->GetWebPDurationInMinutes(), -1);
+    QFile::remove(marker);
+    EXPECT_EQ(lib->GetWebPDurationInMinutes(), -1);
+}
+
+TEST_F(MediaLibImportTest, FullWebPConfirmation_CountsThePicturesWithTwins)
+{
+    open();
+    main.messageAnswer = 6;
+    touch(variant(QStringLiteral("small"), QStringLiteral("lonely.jpg")));
+    touch(mediaDir() + QStringLiteral("logo.svg"));
+    touch(mediaDir() + QStringLiteral("logo.webp"));
+    EXPECT_TRUE(lib->ConfirmConvertToFullWebP());
+    EXPECT_EQ(main.messages, QStringList());
+
+    WriteBytes(variant(QStringLiteral("small"), QStringLiteral("photo.jpg")), QByteArray(600, 'x'));
+    touch(variant(QStringLiteral("small"), QStringLiteral("photo.webp")));
+    WriteBytes(variant(QStringLiteral("thumb"), QStringLiteral("anim.gif")), QByteArray(300, 'x'));
+    touch(variant(QStringLiteral("thumb"), QStringLiteral("anim.webp")));
+    main.messageAnswer = 2;
+    EXPECT_FALSE(lib->ConfirmConvertToFullWebP());
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].startsWith(
+        QLatin1String("2 jpg, gif or png image files will be removed to keep only their WebP "
+                      "version, freeing up 900 bytes of space")));
 }

@@ -45,7 +45,8 @@ public:
     {
         messageKinds.append(kind);
         messages.append(text);
-        return TQxMainServices::ShowMessageEx(kind, text, flags, id);
+        return messageAnswer ? messageAnswer
+                             : TQxMainServices::ShowMessageEx(kind, text, flags, id);
     }
     // Records the prompt and its proposal; gives inputAnswer, or cancels without one.
     bool InputQuery(const QString &prompt, QString &value) override
@@ -71,6 +72,8 @@ public:
     QList<bool> windowEnabled;
     QStringList messages;
     QList<int> messageKinds;
+    // The answer of ShowMessageEx when set (6 Yes, 2 Cancel ...); else the headless one.
+    int messageAnswer = 0;
     QStringList inputPrompts;
     QStringList inputProposals;
     std::optional<QString> inputAnswer;

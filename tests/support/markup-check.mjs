@@ -71,8 +71,11 @@ function walk(node) {
                  !name.startsWith('aria-')) {
         problems.push(`unexpected attribute ${name} on <${tag}>`);
       }
-      if (/^\s*(javascript|vbscript|data):/i.test(attr.value) &&
-          ['href', 'src', 'action', 'formaction'].includes(name)) {
+      // A picture's own data (the lazy loader's blank pixel) runs nothing; other data runs.
+      const scriptAddress = /^\s*(javascript|vbscript):/i.test(attr.value) ||
+          (/^\s*data:/i.test(attr.value) &&
+           !(tag === 'img' && name === 'src' && /^\s*data:image\/(png|gif|jpeg|webp);/i.test(attr.value)));
+      if (scriptAddress && ['href', 'src', 'action', 'formaction'].includes(name)) {
         problems.push(`script address in ${name} of <${tag}>`);
       }
     }
