@@ -323,6 +323,25 @@ static const QSet<QString> &NewSiteEntries()
     return entries;
 }
 
+// The files of the default site's theme, in its saved folder and in the design output, where
+// opening the site lays its pictures and style sheets.
+static bool IsDefaultThemeFile(const QString &name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> result{QStringLiteral("thumb.jpg"), QStringLiteral("cart-icon.png"),
+                             QStringLiteral("cart-icon.svg"), QStringLiteral("style.css"),
+                             QStringLiteral("style-rtl.css")};
+        for (const char *network : {"facebook", "rss", "google", "mail", "linkedin", "pinterest",
+                                    "twitter", "instagram", "youtube"}) {
+            const QString base = QStringLiteral("qx-share-") + QLatin1String(network);
+            result << base + QStringLiteral(".png") << base + QStringLiteral("@2x.png")
+                   << base + QStringLiteral(".svg");
+        }
+        return result;
+    }();
+    return names.contains(name);
+}
+
 // True for an entry of a new site (a path below its folder, a folder ending with "/"). Opening
 // the site also copies the date-picker languages of the program's templates into its design
 // scripts: an entry there is the site's own unless the templates have it too.
@@ -330,6 +349,11 @@ static bool IsNewSiteEntry(const QString &path)
 {
     if (NewSiteEntries().contains(path))
         return true;
+    for (const QString &theme :
+         {QStringLiteral("Data/_frame/"), QStringLiteral("Design/_frame/")}) {
+        if (path == theme || (path.startsWith(theme) && IsDefaultThemeFile(path.mid(theme.size()))))
+            return true;
+    }
     static const QString jquery = QStringLiteral("Design/_scripts/jquery/");
     if (!path.startsWith(jquery + QStringLiteral("datepicker/")))
         return false;
