@@ -349,9 +349,16 @@ static bool IsNewSiteEntry(const QString &path)
 {
     if (NewSiteEntries().contains(path))
         return true;
+    // The theme's working copy lies in its saved folder while the site is open.
     for (const QString &theme :
-         {QStringLiteral("Data/_frame/"), QStringLiteral("Design/_frame/")}) {
-        if (path == theme || (path.startsWith(theme) && IsDefaultThemeFile(path.mid(theme.size()))))
+         {QStringLiteral("Data/_frame/"), QStringLiteral("Data/_frame/_work/"),
+          QStringLiteral("Design/_frame/")}) {
+        const QString name = path.mid(theme.size());
+        if (path == theme ||
+            (path.startsWith(theme) && !name.contains(u'/') &&
+             (IsDefaultThemeFile(name) ||
+              (theme.startsWith(QLatin1String("Data/")) &&
+               (name == QLatin1String("css.ini") || name == QLatin1String("html.ini"))))))
             return true;
     }
     static const QString jquery = QStringLiteral("Design/_scripts/jquery/");
