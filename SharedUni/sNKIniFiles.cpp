@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -177,10 +178,15 @@ void TCustomIniFile::LoadFile()
     if (marked != TEncoding::Auto) {
         FEncoding = marked;
         FByteOrderMark = true;
+    } else if (FDefaultEncoding != TEncoding::Auto) {
+        FEncoding = FDefaultEncoding;
+        FByteOrderMark = !ByteOrderMark(FDefaultEncoding).isEmpty();
     } else if (!IsAscii(bytes) && IsValidUTF8(bytes)) {
         FEncoding = TEncoding::UTF8;
     }
-    const QString text = DecodeText(bytes, TEncoding::Auto);
+    const QString text = DecodeText(
+        bytes, marked != TEncoding::Auto || FDefaultEncoding == TEncoding::Auto ? TEncoding::Auto
+                                                                                : FDefaultEncoding);
 
     bool breakSeen = false;
     qsizetype start = 0;
@@ -496,10 +502,43 @@ bool TCustomIniFile::UpdateFile()
     return SaveFile();
 }
 
+QStringList TCustomIniFile::GetStrings()
+{
+    QMutexLocker locker(&FMutex);
+    BeforeAccess();
+    QStringList result;
+    result.reserve(FLines.size());
+    for (const TIniLine &line : std::as_const(FLines))
+        result.append(line.Text);
+    return result;
+}
+
+bool TCustomIniFile::SetStrings(const QStringList &lines)
+{
+    QMutexLocker locker(&FMutex);
+    BeforeAccess();
+    FLines.clear();
+    for (const QString &text : lines) {
+        for (const QString &part : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+            FLines.append({part, FLineBreak});
+    }
+    FModified = true;
+    Reindex();
+    return AfterChange();
+}
+
 TMemIniFile::TMemIniFile(const QString &fileName)
     : TCustomIniFile(fileName)
 {
     QMutexLocker locker(&FMutex);
+    LoadFile();
+}
+
+TMemIniFile::TMemIniFile(const QString &fileName, TEncoding encoding)
+    : TCustomIniFile(fileName)
+{
+    QMutexLocker locker(&FMutex);
+    FDefaultEncoding = encoding;
     LoadFile();
 }
 

@@ -56,6 +56,12 @@ public:
     // Writes the whole content to the file; false when that failed.
     bool UpdateFile();
 
+    // Every line as held in memory (section headers, key lines, comments and blank lines), for
+    // callers that rework the file as text.
+    QStringList GetStrings();
+    // Replaces the whole content by the lines (a line holding a line break makes several).
+    bool SetStrings(const QStringList &lines);
+
 protected:
     // Called with the lock held before every read and change.
     virtual void BeforeAccess() {}
@@ -69,6 +75,9 @@ protected:
     QMutex FMutex;
     // Unsaved changes.
     bool FModified = false;
+    // The encoding of a file without byte-order mark; Auto goes by the content. A Unicode
+    // encoding given here is written with its byte-order mark.
+    TEncoding FDefaultEncoding = TEncoding::Auto;
 
 private:
     struct TIniLine
@@ -114,6 +123,8 @@ class TMemIniFile : public TCustomIniFile
 {
 public:
     explicit TMemIniFile(const QString &fileName);
+    // A file read in `encoding` unless a byte-order mark names another, and written in it.
+    TMemIniFile(const QString &fileName, TEncoding encoding);
 
 protected:
     bool AfterChange() override { return true; }

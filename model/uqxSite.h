@@ -1384,6 +1384,16 @@ public:
     QString WebPAdviceText() const override { return GetAdviceMsg(16, false, false); }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
+    // What the theme asks of its site.
+    QString ThemeSiteDir() const override { return FDirRoot; }
+    QString ThemeSiteDataDir() const override { return FDirData; }
+    void ThemeMarkSiteModified() override { SetModified(true); }
+    bool ThemeIsRTLUsed() const override { return IsRTLUsed(); }
+    bool ThemeUseDisplaySwap() const override { return !FGP_Design && UseDisplaySwap(); }
+    QString ThemeAddressScheme() const override
+    {
+        return FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : FGP_HTTP_S;
+    }
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
     // names no topic is deleted and reads as empty. The setter does not mark the site modified.
     QString SiteIntroPageUID();

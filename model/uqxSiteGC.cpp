@@ -368,7 +368,8 @@ void TQxSite::GarbageCollect()
         FSiteFieldScripts->GarbageCollect();
     for (const QString &name : std::as_const(walk.Downloads))
         GCDiscardFile(walk.DownloadDir + name);
-    // The theme keeps no custom web fonts of its own yet: it has nothing to collect.
+    if (FNewTheme)
+        FNewTheme->DeleteUnusedCustomWebFonts();
 }
 
 // The trash folder

@@ -333,6 +333,25 @@ static const QSet<QString> &NewSiteEntries()
     return entries;
 }
 
+// The files of the default site's theme, in its saved folder and in the design output, where
+// opening the site lays its pictures and style sheets.
+static bool IsDefaultThemeFile(const QString &name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> result{QStringLiteral("thumb.jpg"), QStringLiteral("cart-icon.png"),
+                             QStringLiteral("cart-icon.svg"), QStringLiteral("style.css"),
+                             QStringLiteral("style-rtl.css")};
+        for (const char *network : {"facebook", "rss", "google", "mail", "linkedin", "pinterest",
+                                    "twitter", "instagram", "youtube"}) {
+            const QString base = QStringLiteral("qx-share-") + QLatin1String(network);
+            result << base + QStringLiteral(".png") << base + QStringLiteral("@2x.png")
+                   << base + QStringLiteral(".svg");
+        }
+        return result;
+    }();
+    return names.contains(name);
+}
+
 // True for an entry of a new site (a path below its folder, a folder ending with "/"). Opening
 // the site also copies the date-picker languages of the program's templates into its design
 // scripts: an entry there is the site's own unless the templates have it too.
@@ -340,6 +359,18 @@ static bool IsNewSiteEntry(const QString &path)
 {
     if (NewSiteEntries().contains(path))
         return true;
+    // The theme's working copy lies in its saved folder while the site is open.
+    for (const QString &theme :
+         {QStringLiteral("Data/_frame/"), QStringLiteral("Data/_frame/_work/"),
+          QStringLiteral("Design/_frame/")}) {
+        const QString name = path.mid(theme.size());
+        if (path == theme ||
+            (path.startsWith(theme) && !name.contains(u'/') &&
+             (IsDefaultThemeFile(name) ||
+              (theme.startsWith(QLatin1String("Data/")) &&
+               (name == QLatin1String("css.ini") || name == QLatin1String("html.ini"))))))
+            return true;
+    }
     static const QString jquery = QStringLiteral("Design/_scripts/jquery/");
     if (!path.startsWith(jquery + QStringLiteral("datepicker/")))
         return false;

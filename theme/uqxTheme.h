@@ -1,8 +1,15 @@
 #pragma once
 
+#include "SharedUni/sNKUtilsCSS.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class TMemIniFile;
+class TQxDesignPreview;
 
 // What a theme asks of the site that owns it; the site implements it.
 class TQxThemeOwner
@@ -11,14 +18,38 @@ public:
     // The output folder of the running or last generation ("Design/", "Preview/" or "Publish/"
     // of the site folder), ending with "/".
     virtual QString OutputDir() const = 0;
+    // The site folder and its data folder, each ending with "/".
+    virtual QString ThemeSiteDir() const = 0;
+    virtual QString ThemeSiteDataDir() const = 0;
+    // Marks the site modified because its theme changed.
+    virtual void ThemeMarkSiteModified() = 0;
+    // The main language or a sub-language is written right to left.
+    virtual bool ThemeIsRTLUsed() const = 0;
+    // Pictures get WebP twins.
+    virtual bool SiteUseWebP() const = 0;
+    // Web fonts are linked with "display=swap" (never while the design view is generated).
+    virtual bool ThemeUseDisplaySwap() const = 0;
+    // The scheme of generated addresses, "https://" or "http://".
+    virtual QString ThemeAddressScheme() const = 0;
+    // Moves a file of the site folder into the site's trash folder; false for a file outside
+    // the site folder or one that could not be moved.
+    virtual bool GCDiscardFile(const QString &fileName) = 0;
 
 protected:
     ~TQxThemeOwner() = default;
 };
 
-// The theme of a site: its look, kept in the theme folder of the site's data folder. Only the
-// life cycle, the modified state that the site object drives and the language flags of the
-// output are here so far.
+// Opens the picture editor on `fileName`, cropping to cx by cy, and saves the result as
+// `saveAs`; true when the user confirmed. The design view sets it; unset, every crop is
+// cancelled.
+using TThemeImageEditor =
+    std::function<bool(const QString &fileName, const QString &saveAs, int cx, int cy)>;
+extern TThemeImageEditor ThemeImageEditorHook;
+
+// The design of one site: the theme data folder ("_frame/" of the site's data folder, with the
+// style file "css.ini", the layout and options file "html.ini", pictures and the generated
+// style sheets) and the working copy inside it ("_work/"), into which every edit goes until the
+// site is saved.
 class TQxTheme
 {
 public:
@@ -29,14 +60,40 @@ public:
     TQxTheme(const TQxTheme &) = delete;
     TQxTheme &operator=(const TQxTheme &) = delete;
 
-    // Opens the theme of the site.
+    // Lifecycle
+
+    // Opens the site's theme into a fresh working copy; nothing for the site already open.
     void Open(TQxThemeOwner *AParentSite);
-    // Writes the theme into dstDir (its own folder when empty); true on success.
+    // Ends the editing of the theme and deletes the working copy. A modified theme closed
+    // without bSilent is offered for saving first; false when the user gave no answer.
+    bool Close(bool bSilent);
+    // Throws the working copy away and opens the saved theme again.
+    void Revert();
+    // Replaces the working copy by another theme: "http:" + the name of a theme of the online
+    // gallery, a theme folder, or the empty text for the saved theme. False when the theme could
+    // not be had.
+    bool Load(const QString &AThemeDir);
+    // Without dstDir (or with the theme data folder) saves the working copy into the theme data
+    // folder: true when the theme is saved, also when nothing needed saving; a failure leaves
+    // the saved theme as it was. With another dstDir exports a copy of the working copy there.
     bool Save(const QString &dstDir = QString());
+    // Fills the output theme folder with the theme pictures and the style sheets; the pictures
+    // of the saved theme for "publish", those of the working copy otherwise.
+    void GenerateTheme(const QString &mode);
+    // Generates "style.css" (and "style-rtl.css" for a site with a right-to-left language)
+    // into the working copy, and copies them into the output theme folder with bToOutput.
+    void GenerateCSS(bool bToOutput);
+    // Sets the modified mark; becoming modified marks the site too. The style sheets are
+    // dropped either way, to be generated again when next needed.
+    void SetModified(bool AModified);
+    // The preview that receives every live edit; null for none.
+    void BindView(TQxDesignPreview *AWebPreview);
 
     // The output theme folder: "_frame/" of the site's current output folder; empty without a
     // site.
     QString GetDirOutput() const;
+    // The themes saved with the site under a name: "_themes/" of the site's data folder.
+    QString GetLocalThemesDir() const;
     // Copies the program's flag picture of the language ("images/flags/" + code + ".svg" of the
     // templates folder) into the output theme folder as code + ".svg", replacing an older copy,
     // for the site's language menu. Nothing when the program has no such picture or the code is
@@ -46,11 +103,148 @@ public:
     // output theme folder; the ".svg" flag stays until the theme is generated again. Nothing for
     // a code that is no valid language code.
     void DeleteLangFlag(const QString &sLangCode);
+    // Adds a picture to the theme under a web-safe name of its own, cropped in the picture
+    // editor when cx and cy are not negative; the name, or empty when the crop was cancelled.
+    QString AddImage(const QString &filename, int cx, int cy);
+    // Deletes the pictures of the working copy that neither file names.
+    void GarbageCollect();
+    // The style-sheet link of the theme's public web fonts; empty when it uses none.
+    QString GetWebFontLinks(const QString &script_subset);
+    // The style text of the theme's custom web fonts, unpacked first into the design fonts
+    // folder with bUnzipData.
+    QString GetCustomWebFontCSS(bool bUnzipData);
+    // Discards the site's copies of custom web-font archives that the theme no longer uses.
+    void DeleteUnusedCustomWebFonts();
+    // Migrates what older themes stored (after every opening and loading).
+    void CheckTheme();
 
+    // Styles ("css.ini": one section per selector, one key per property)
+
+    // The section name of a selector: "[" written "((" and "]" written "))".
+    static QString EncodeStyleSelector(const QString &sel);
+    QString GetStyle(const QString &selector, const QString &prop, const QString &defvalue);
+    // Writes one property (a blank value deletes it) and shows it in the bound preview,
+    // mirrored there with bRTL.
+    void SetStyle(const QString &selector, const QString &prop, const QString &value,
+                  bool bRTL = false);
+    void DelStyle(const QString &selector, const QString &prop);
+    // Names the web font of a selector (a family, or a custom font archive ending ".zip").
+    void UseWebFont(const QString &selector, const QString &fontname);
+    void SetHtmlPropValue(const QString &elmid, const QString &prop, const QString &val);
+    QString GetHtmlPropValue(const QString &elmid, const QString &prop, const QString &defval);
+
+    // Stored values taken apart for the theme editor's controls; none fails on a malformed
+    // value: it answers the default, false or empty outputs.
+    QString ExtractCSSString(const QString &selector, const QString &prop, const QString &def);
+    QString ExtractCSSNumUnit(const QString &selector, const QString &prop);
+    QString ExtractCSSNumWithUnit(const QString &selector, const QString &prop);
+    QString ExtractCSSNum(const QString &selector, const QString &prop, const QString &def);
+    bool ExtractCSSSizes(const QString &selector, const QString &prop, QString &t, QString &r,
+                         QString &b, QString &l, bool bRemovePX);
+    bool ExtractCSSColor(const QString &selector, const QString &prop, TAlphaColor &col);
+    bool ExtractCSSTextShadow(const QString &selector, const QString &prop, QString &dx,
+                              QString &dy, QString &blur, TAlphaColor &col);
+    bool ExtractCSSBoxShadow(const QString &selector, const QString &prop, QString &dx, QString &dy,
+                             QString &blur, QString &spread, TAlphaColor &col, QString &style);
+    bool ExtractCSSTransition(const QString &selector, const QString &prop, QString &tprop,
+                              QString &tdur, QString &tfunc, QString &tdelay);
+    bool ExtractCSSAnimation(const QString &selector, const QString &prop, QString &aeffect,
+                             QString &adur, QString &afunc, QString &adelay, QString &afillmode);
+    bool ExtractCSSBackground(const QString &selector, const QString &prop, TAlphaColor &col,
+                              QString &img, QString &rep, QString &att, QString &posx,
+                              QString &posy);
+    bool ExtractCSSGradient(const QString &selector, const QString &prop, QString &dir,
+                            TAlphaColor &c0, TAlphaColor &c1, TAlphaColor &c2, TAlphaColor &c3,
+                            QString &s0, QString &s1, QString &s2, QString &s3);
+    // Erases the section of sclass, or with a final "*" every section whose selector begins with
+    // the rest.
+    void ResetClass(const QString &sclass);
+    // Copies the styles of a file in "css.ini" form into "css.ini".
+    void ImportCssFileStyles(const QString &filename);
+    // Shifts the hue, saturation and lightness of every hsl() colour: in the preview only, or
+    // kept with bSaveToTheme.
+    void ShiftHSL(int dH, int dS, int dL, bool bSaveToTheme);
+
+    // Options ("html.ini"): each setter stores its key and marks the theme modified; those of
+    // the page layout reload the bound preview.
+
+    // The window width in pixels from which the menu bar shows expanded; 0 keeps 980.
+    int GetMenuCollapseBreakpoint();
+    void SetMenuCollapseBreakpoint(int breakpoint);
+    // The look of the button that opens the collapsed menu ("icon").
+    QString GetDropMenuStyle();
+    void SetDropMenuStyle(const QString &dms);
+    // Sub-menus always open on hover; the stored choice is kept for the editor only.
+    bool GetOpenSubmenuOnHover();
+    void SetOpenSubmenuOnHover(bool osoh);
+    // Pages link the flat variant of the Bootstrap style sheet.
+    bool GetUseFlatBootstrap();
+    void SetUseFlatBootstrap(bool flatbs);
+    // The page title of a topic spans the whole page width.
+    bool GetTopicTitleFullPage();
+    void SetTopicTitleFullPage(bool bFullPageWidth);
+    // The sidebar runs the full page height, sits on the right, and takes that many of the 12
+    // grid columns.
+    bool GetSidebarFullH();
+    void SetSidebarFullH(bool bSidebarFullH);
+    bool GetSidebarRight();
+    void SetSidebarRight(bool bSidebarRight);
+    int GetSidebarWidth();
+    void SetSidebarWidth(int SidebarW);
+    // Colours of the switched-on and switched-off on/off buttons.
+    QString GetBtnOnOffColorActivated();
+    void SetBtnOnOffColorActivated(const QString &htmlcolor);
+    QString GetBtnOnOffColorDeactivated();
+    void SetBtnOnOffColorDeactivated(const QString &htmlcolor);
+    // The fold symbols of folding paragraphs: colour ("#000001": none), the unfolded and the
+    // folded symbol separated by a blank, size in percent, and the editor's "Inverted" choice.
+    QString GetAccordeonIconColor();
+    void SetAccordeonIconColor(const QString &htmlcolor);
+    QString GetAccordeonIcon();
+    void SetAccordeonIcon(const QString &sicon);
+    QString GetAccordeonIconSize();
+    void SetAccordeonIconSize(const QString &sSize);
+    bool GetAccordeonIconInverted();
+    void SetAccordeonIconInverted(bool bSwitchIcons);
+
+    // Date badges beside the titles of dated paragraphs: design 0 to 4, size in pixels, flat
+    // look and colours.
+    int GetHDateType();
+    void SetHDateType(int hdType);
+    int GetHDateSize();
+    void SetHDateSize(int size);
+    bool GetHDateFlat();
+    void SetHDateFlat(bool hdFlat);
+    QString GetHDateColorBorder();
+    void SetHDateColorBorder(const QString &htmlcolor);
+    QString GetHDateColorBackground();
+    void SetHDateColorBackground(const QString &htmlcolor);
+    QString GetHDateColorForeground();
+    void SetHDateColorForeground(const QString &htmlcolor);
+    // The badge rules for the current options, the badge on the right of the title with bRTL.
+    QString GenerateHDateStyles(bool bRTL);
+
+    // A rule (property ":" value ";") mirrored for right-to-left pages.
+    static QString RTLRule(const QString &rule);
+    static void RTLRule(QString &prop, QString &value);
+
+    TQxDesignPreview *FWP = nullptr;
+    QString FThemesWgDir;
+    TQxThemeOwner *FParentSite = nullptr;
+    QString FThemeDirData;
+    QString FThemeWkDir;
     // The theme changed since it was opened or saved.
     bool FModified = false;
-    TQxThemeOwner *FParentSite = nullptr;
+    std::unique_ptr<TMemIniFile> FCssIni;
+    std::unique_ptr<TMemIniFile> FHtmlIni;
+    // Style text for the captions of the page's picture viewer, set by the style sheet
+    // generation.
+    QString FCssPSW;
 
 private:
+    void OpenIniFiles();
+    bool SaveIntoDataFolder();
+    QString CustomFontStore() const;
+
     TThemeModifiedEvent FOnThemeModified;
 };

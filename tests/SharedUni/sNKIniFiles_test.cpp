@@ -351,6 +351,41 @@ TEST_F(IniFileTest, UnreadableFile_ReadsAsEmptyAndIsNeverOverwritten)
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
 
+TEST_F(IniFileTest, LineView_GivesEveryLineAndTakesThemBack)
+{
+    WriteBytes(iniPath(), "; note\r\n[A]\r\nx = 1\r\n\r\n[B]\r\ny=2");
+    TMemIniFile ini(iniPath());
+    EXPECT_EQ(ini.GetStrings(), QStringList({"; note", "[A]", "x = 1", "", "[B]", "y=2"}));
+
+    // Lines taken back are read as a file would be; a line with breaks makes several.
+    EXPECT_TRUE(ini.SetStrings({"[B]", "y=3\r\n[C]", "z=4"}));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"B", "C"}));
+    EXPECT_EQ(ini.ReadString("A", "x", "none"), "none");
+    EXPECT_EQ(ini.ReadString("c", "Z", ""), "4");
+    EXPECT_TRUE(ini.WriteString("B", "w", "5"));
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadBytes(iniPath()), "[B]\r\ny=3\r\nw=5\r\n[C]\r\nz=4\r\n");
+}
+
+TEST_F(IniFileTest, GivenEncoding_ReadsPlainFilesInItAndWritesItsMark)
+{
+    const QByteArray utf8 = "[S]\r\nname=caf\xC3\xA9\r\n";
+    const QByteArray latin = "[S]\r\nname=caf\xE9\r\n";
+    WriteBytes(iniPath(), utf8);
+    TMemIniFile plain(iniPath(), TEncoding::UTF8);
+    EXPECT_EQ(plain.ReadString("S", "name", ""), QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_TRUE(plain.WriteString("S", "k", "v"));
+    EXPECT_TRUE(plain.UpdateFile());
+    EXPECT_EQ(ReadBytes(iniPath()), "\xEF\xBB\xBF" + utf8 + "k=v\r\n");
+
+    // A byte-order mark still decides, and bytes that are no UTF-8 are not lost.
+    WriteBytes(iniPath(), "\xFF\xFE" + QByteArray("[\0S\0]\0", 6));
+    EXPECT_EQ(TMemIniFile(iniPath(), TEncoding::UTF8).ReadSections(), QStringList({"S"}));
+    WriteBytes(iniPath(), latin);
+    EXPECT_EQ(TMemIniFile(iniPath(), TEncoding::UTF8).ReadString("S", "name", ""),
+              QString::fromUtf8("caf\xC3\xA9"));
+}
+
 TEST_F(IniFileTest, ReadsFromAnotherThread_SeeWholeValues)
 {
     TMemIniFile ini(iniPath());

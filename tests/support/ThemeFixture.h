@@ -1,0 +1,80 @@
+#pragma once
+
+#include "SharedUni/sNKProgramServices.h"
+#include "support/TempHome.h"
+#include "theme/uqxDesignPreview.h"
+#include "theme/uqxTheme.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A site as its theme sees it: folders under a test folder and switches the test sets.
+class FakeThemeSite : public TQxThemeOwner
+{
+public:
+    virtual ~FakeThemeSite() = default;
+    QString OutputDir() const override { return root + QStringLiteral("Design/"); }
+    QString ThemeSiteDir() const override { return root; }
+    QString ThemeSiteDataDir() const override { return root + QStringLiteral("Data/"); }
+    void ThemeMarkSiteModified() override { ++siteMarked; }
+    bool ThemeIsRTLUsed() const override { return rtl; }
+    bool SiteUseWebP() const override { return webp; }
+    bool ThemeUseDisplaySwap() const override { return displaySwap; }
+    QString ThemeAddressScheme() const override { return QStringLiteral("https://"); }
+    // Records the file and deletes it, as the site's trash takes it away.
+    bool GCDiscardFile(const QString &fileName) override;
+
+    QString root;
+    bool rtl = false;
+    bool webp = false;
+    bool displaySwap = false;
+    int siteMarked = 0;
+    QStringList discarded;
+};
+
+// A design preview that records what the theme sends it.
+class RecordingPreview : public TQxDesignPreview
+{
+public:
+    void RunJS(const QString &script) override { scripts.append(script); }
+    void Reload() override { ++reloads; }
+
+    QStringList scripts;
+    int reloads = 0;
+};
+
+// Program folders of the test's own: the data folder (templates, maker settings) lies in the
+// test's home, so a theme never touches the build's data tree.
+class ThemeProgramServices : public TProgramServices
+{
+public:
+    QString DataDir() override { return dataDir; }
+    QString WritableDataDir() override { return dataDir; }
+    // The user closes every message box without an answer.
+    int ShowMessageEx(int, const QString &, int, const QString &) override { return 2; }
+    QString dataDir;
+};
+
+// A site folder with a saved theme written from a table of file names and contents.
+class ThemeTest : public TempHomeTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString dataFolder() const { return site.ThemeSiteDataDir() + QStringLiteral("_frame/"); }
+    QString workFolder() const { return dataFolder() + QStringLiteral("_work/"); }
+    QString outputFolder() const { return site.OutputDir() + QStringLiteral("_frame/"); }
+    // Writes the files of the saved theme, then opens it.
+    void OpenTheme(const QMap<QString, QByteArray> &files);
+    // The files of a folder (no sub-folders) with their bytes.
+    static QMap<QString, QByteArray> FolderBytes(const QString &folder);
+
+    ThemeProgramServices services;
+    FakeThemeSite site;
+    RecordingPreview preview;
+    std::unique_ptr<TQxTheme> theme;
+};
