@@ -82,9 +82,8 @@ static bool NeedsTextUpgrade(const TXMLTag *tag)
         return true;
     if (tag->Name().contains(oldParent) || tag->AsString().contains(oldParent))
         return true;
-    const StrArr names = tag->AttrNames();
-    for (const QString &name : names) {
-        if (name.contains(oldParent) || tag->GetAttr(name).contains(oldParent))
+    for (const THash::THashElement &pair : tag->Attributes().Arr) {
+        if (pair.Key.contains(oldParent) || pair.Value.contains(oldParent))
             return true;
     }
     return std::any_of(tag->Children.cbegin(), tag->Children.cend(), NeedsTextUpgrade);

@@ -137,7 +137,7 @@ static void BM_XMLGenerateUTF8_SiteDocument(benchmark::State &state)
 {
     TXMLParser &doc = siteDocument();
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.Generate().toUtf8());
+        benchmark::DoNotOptimize(doc.GenerateUTF8());
     state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
     state.SetLabel(sizeLabel().toStdString());
 }

@@ -7,13 +7,17 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <atomic>
 #include <clocale>
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -691,6 +695,44 @@ TEST_F(XMLTreeTest, RemoveTakesTheElementOutAndIgnoresNone)
     // An element that records a parent which does not list it leaves that parent alone.
     TXMLTag::Remove(new TXMLTag(site));
     EXPECT_EQ(site->Children, TXMLTags({first, third}));
+}
+
+// Elements are made and freed on several threads at once, and freed on threads other than the
+// ones that made them, after those ended: no element may be handed out twice.
+TEST(XMLStructureTest, ElementsOfManyThreadsStayApart)
+{
+    constexpr int kThreads = 4;
+    constexpr int kElements = 3000;
+    std::vector<std::unique_ptr<TXMLTag>> kept(kThreads);
+    std::vector<std::thread> threads;
+    std::atomic<int> faults = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const QString name = QString::number(t);
+            for (int round = 0; round < 20; ++round) {
+                auto root = std::make_unique<TXMLTag>();
+                for (int i = 0; i < kElements; ++i)
+                    root->AddChild(name)->AddChild(name);
+                for (int i = kElements - 1; i >= 0; i -= 2)
+                    TXMLTag::Remove(root->Children[i]);
+                for (const TXMLTag *child : std::as_const(root->Children))
+                    if (child->Name() != name || child->Children[0]->Name() != name ||
+                        child->Children[0]->Parent() != child)
+                        ++faults;
+                kept[t] = std::move(root);
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(faults.load(), 0);
+    kept.clear();
+    // What the ended threads freed serves new elements here.
+    TXMLTag root;
+    for (int i = 0; i < kThreads * kElements; ++i)
+        root.AddChild(u"n"_qs, QString::number(i));
+    for (int i = 0; i < root.Count(); ++i)
+        ASSERT_EQ(root.Children[i]->AsString(), QString::number(i));
 }
 
 TEST_F(XMLTreeTest, ClearKeepsOnlyTheName)
