@@ -54,8 +54,15 @@ int main(int argc, char **argv)
     const qint64 closeMs = timer.elapsed() - openMs;
     const double peakMiB = double(peakKiB()) / 1024;
     const double grownMiB = double(peakKiB() - baseKiB) / 1024;
-    std::printf("document: %.1f MiB\nopen: %lld ms\nclose: %lld ms\n", documentMiB,
-                (long long)openMs, (long long)closeMs);
+    // A second opening pays what the first one's freeing left to the heap.
+    timer.restart();
+    {
+        TQxSite site(siteFile, true);
+    }
+    const qint64 reopenMs = timer.elapsed();
+    std::printf(
+        "document: %.1f MiB\nopen: %lld ms\nclose: %lld ms\nopen and close again: %lld ms\n",
+        documentMiB, (long long)openMs, (long long)closeMs, (long long)reopenMs);
     std::printf("peak memory: %.1f MiB (%.1fx the document), %.1f MiB (%.1fx) above start\n",
                 peakMiB, peakMiB / documentMiB, grownMiB, grownMiB / documentMiB);
     return 0;
