@@ -79,11 +79,37 @@ static bool isXMLName(QStringView name)
 
 // THash
 
+// Keys compare as QString does without regard to case, which folds unit by unit: keys of
+// different lengths never match, and ASCII letters fold among themselves only, so the general
+// comparison is needed only from the first character beyond ASCII on.
+static bool keysMatch(QStringView a, QStringView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = x[i];
+        char16_t d = y[i];
+        if (c == d)
+            continue;
+        if (c >= 0x80 || d >= 0x80)
+            return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (d >= u'A' && d <= u'Z')
+            d += 32;
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
 qsizetype THash::IndexOf(const QString &Key) const
 {
     for (qsizetype i = 0; i < Arr.size(); ++i) {
-        // Keys of different lengths never match: the comparison folds unit by unit.
-        if (Arr[i].Key.size() == Key.size() && Arr[i].Key.compare(Key, Qt::CaseInsensitive) == 0)
+        if (keysMatch(Arr[i].Key, Key))
             return i;
     }
     return -1;

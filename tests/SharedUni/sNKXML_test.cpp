@@ -74,6 +74,29 @@ TEST(THashTest, KeysMatchInAnyCaseAndKeepTheirFirstLettersAndPlace)
     EXPECT_EQ(h.GetValue(u"missing"_qs), QString());
 }
 
+// Keys match exactly when QString compares them equal without regard to case, whether they are
+// ASCII, beyond it, or mixed (the Kelvin sign folds to "k").
+TEST(THashTest, KeysMatchAsQStringComparesThemWithoutCase)
+{
+    const struct
+    {
+        QString stored;
+        QString asked;
+    } cases[] = {
+        {u"uid"_qs, u"UID"_qs},   {u"data-x"_qs, u"DATA-X"_qs}, {u"a@b"_qs, u"a`b"_qs},
+        {u"x["_qs, u"x{"_qs},     {u"ab"_qs, u"abc"_qs},        {u"été"_qs, u"ÉTÉ"_qs},
+        {u"kä"_qs, u"KÄ"_qs},     {u"key"_qs, u"\u212Aey"_qs},  {u"aé"_qs, u"bé"_qs},
+        {u"été1"_qs, u"ÉTÉ2"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked.toStdString());
+        THash h;
+        h.SetValue(c.stored, u"v"_qs);
+        EXPECT_EQ(h.GetValue(c.asked) == u"v"_qs,
+                  QString::compare(c.stored, c.asked, Qt::CaseInsensitive) == 0);
+    }
+}
+
 TEST(THashTest, EmptyValueRemovesThePairAndEmptyKeyNeverStays)
 {
     THash h;
