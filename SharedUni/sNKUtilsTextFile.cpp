@@ -105,9 +105,109 @@ QString NormalizeLineBreaks(QString text)
     return text;
 }
 
+// UTF-8 decoded with its line breaks made CR LF in the same pass, so that a large file is walked
+// once. False for bytes that are no UTF-8 as QStringDecoder judges it (a truncated or stray
+// sequence, an overlong form, a surrogate, a code beyond U+10FFFF), which the caller then reads
+// the general way.
+static bool decodeUtf8Lines(QByteArrayView bytes, QString &text)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    // A UTF-8 sequence never gives more UTF-16 units than it has bytes; only a lone line break
+    // does (one byte, CR LF), and makes room for itself.
+    qsizetype capacity = n;
+    QString out(capacity, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype o = 0;
+    qsizetype i = 0;
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    while (i < n) {
+        // Eight characters at once while none is beyond ASCII or a control up to CR.
+        if (n - i >= 8) {
+            quint64 w;
+            std::memcpy(&w, in + i, 8);
+            if (((w | ((w - kOnes * 0x0E) & ~w)) & kHigh) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    dst[o + k] = in[i + k];
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = in[i];
+        if (c < 0x80) {
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < n && in[i + 1] == '\n') {
+                    ++i;
+                } else if (o + (n - i) + 1 > capacity) {
+                    capacity += qMax<qsizetype>(capacity / 8, 64);
+                    out.resize(capacity);
+                    dst = reinterpret_cast<char16_t *>(out.data());
+                }
+                dst[o++] = u'\r';
+                dst[o++] = u'\n';
+            } else {
+                dst[o++] = char16_t(c);
+            }
+            ++i;
+            continue;
+        }
+        const auto continuation = [&](qsizetype k) {
+            return i + k < n && (in[i + k] & 0xC0) == 0x80;
+        };
+        if (c >= 0xC2 && c < 0xE0) {
+            if (!continuation(1))
+                return false;
+            dst[o++] = char16_t(((c & 0x1F) << 6) | (in[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (!continuation(1) || !continuation(2))
+                return false;
+            const char32_t u = ((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return false;
+            dst[o++] = char16_t(u);
+            i += 3;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (!continuation(1) || !continuation(2) || !continuation(3))
+                return false;
+            const char32_t u = ((c & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) |
+                               ((in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF)
+                return false;
+            dst[o++] = QChar::highSurrogate(u);
+            dst[o++] = QChar::lowSurrogate(u);
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    if (o >= 2 && dst[o - 2] == u'\r' && dst[o - 1] == u'\n')
+        o -= 2;
+    out.resize(o);
+    text = std::move(out);
+    return true;
+}
+
+QString DecodeTextLines(QByteArrayView bytes, TEncoding encoding)
+{
+    qsizetype markLength = 0;
+    const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
+    const TEncoding used = encoding != TEncoding::Auto ? encoding
+                           : marked != TEncoding::Auto ? marked
+                                                       : TEncoding::UTF8;
+    if (used == TEncoding::UTF8) {
+        QString text;
+        if (decodeUtf8Lines(marked == TEncoding::UTF8 ? bytes.sliced(markLength) : bytes, text))
+            return text;
+    }
+    return NormalizeLineBreaks(DecodeText(bytes, encoding));
+}
+
 QString ReadTextFileEnc(const QString &fileName, TEncoding encoding)
 {
-    return NormalizeLineBreaks(DecodeText(ReadFileBytes(fileName), encoding));
+    return DecodeTextLines(ReadFileBytes(fileName), encoding);
 }
 
 QString ReadTextFile(const QString &fileName)

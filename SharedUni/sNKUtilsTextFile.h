@@ -78,3 +78,6 @@ QByteArray ReadFileBytes(const QString &fileName);
 // Makes every line break of a text CR LF (lone LF and lone CR included) and drops the line
 // break after the last line, as a text read from a file is given to the program.
 QString NormalizeLineBreaks(QString text);
+
+// The same as NormalizeLineBreaks(DecodeText(bytes, encoding)), in one pass for UTF-8.
+QString DecodeTextLines(QByteArrayView bytes, TEncoding encoding);

@@ -4,12 +4,16 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
-#include <QHash>
+#include <QScopeGuard>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // Element names of paths compare the letters A to Z without regard to case and every other
 // character exactly, so that a lookup needs neither locale data nor an allocation.
@@ -75,10 +79,37 @@ static bool isXMLName(QStringView name)
 
 // THash
 
+// Keys compare as QString does without regard to case, which folds unit by unit: keys of
+// different lengths never match, and ASCII letters fold among themselves only, so the general
+// comparison is needed only from the first character beyond ASCII on.
+static bool keysMatch(QStringView a, QStringView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = x[i];
+        char16_t d = y[i];
+        if (c == d)
+            continue;
+        if (c >= 0x80 || d >= 0x80)
+            return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (d >= u'A' && d <= u'Z')
+            d += 32;
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
 qsizetype THash::IndexOf(const QString &Key) const
 {
     for (qsizetype i = 0; i < Arr.size(); ++i) {
-        if (Arr[i].Key.compare(Key, Qt::CaseInsensitive) == 0)
+        if (keysMatch(Arr[i].Key, Key))
             return i;
     }
     return -1;
@@ -370,6 +401,93 @@ static TXMLTag *walkPath(TXMLTag *from, const QString &path, bool create, TXMLTa
     if (deepest)
         *deepest = current;
     return current;
+}
+
+// TXMLTag: memory
+//
+// Elements of the size of a TXMLTag come from 64 KB pages that are never given back: a freed
+// element goes onto a list of free ones for the next document. Each thread takes and frees
+// elements through its own list without a lock; a thread that ends hands its list on to the
+// others. Larger objects (documents, derived classes) go to the heap.
+
+namespace {
+
+struct TFreeElement
+{
+    TFreeElement *Next;
+};
+
+constexpr size_t kElementPageSize = 64 * 1024;
+
+std::mutex gElementMutex;
+std::vector<TFreeElement *> gFreeElementLists; // handed on by ended threads, whole
+void *gElementPages = nullptr; // each page starts with the address of the one before
+
+thread_local TFreeElement *tFreeElements = nullptr;
+
+struct TElementListHandover
+{
+    bool Active = false;
+    ~TElementListHandover()
+    {
+        if (!tFreeElements)
+            return;
+        const std::lock_guard lock(gElementMutex);
+        gFreeElementLists.push_back(tFreeElements);
+        tFreeElements = nullptr;
+    }
+};
+thread_local TElementListHandover tElementListHandover;
+
+// Slots are rounded up so that every element keeps the alignment the heap would give it.
+constexpr size_t kElementSlot = (sizeof(TXMLTag) + alignof(std::max_align_t) - 1) /
+                                alignof(std::max_align_t) * alignof(std::max_align_t);
+
+void refillFreeElements()
+{
+    tElementListHandover.Active = true; // makes sure the thread hands its list on
+    const std::lock_guard lock(gElementMutex);
+    if (!gFreeElementLists.empty()) {
+        tFreeElements = gFreeElementLists.back();
+        gFreeElementLists.pop_back();
+        return;
+    }
+    auto *page = static_cast<char *>(::operator new(kElementPageSize));
+    *reinterpret_cast<void **>(page) = gElementPages;
+    gElementPages = page;
+    TFreeElement *list = nullptr;
+    for (size_t at = kElementPageSize - kElementSlot; at >= kElementSlot; at -= kElementSlot) {
+        auto *slot = reinterpret_cast<TFreeElement *>(page + at);
+        slot->Next = list;
+        list = slot;
+    }
+    tFreeElements = list;
+}
+
+} // namespace
+
+void *TXMLTag::operator new(size_t size)
+{
+    if (size != sizeof(TXMLTag))
+        return ::operator new(size);
+    if (!tFreeElements)
+        refillFreeElements();
+    TFreeElement *slot = tFreeElements;
+    tFreeElements = slot->Next;
+    return slot;
+}
+
+void TXMLTag::operator delete(void *p, size_t size)
+{
+    if (!p)
+        return;
+    if (size != sizeof(TXMLTag)) {
+        ::operator delete(p);
+        return;
+    }
+    auto *slot = static_cast<TFreeElement *>(p);
+    slot->Next = tFreeElements;
+    tFreeElements = slot;
 }
 
 // TXMLTag: structure
@@ -706,7 +824,78 @@ static bool isReferencedCode(quint32 code)
     return code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF;
 }
 
-static void appendReference(QString &out, char16_t code)
+// Documents are written into a QString or, for files, straight into UTF-8 bytes: then a half of
+// a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it.
+class TUtf8Writer
+{
+public:
+    TUtf8Writer &operator+=(QLatin1StringView s)
+    {
+        char *p = Room(s.size());
+        std::memcpy(p, s.data(), size_t(s.size()));
+        FPos = p + s.size();
+        return *this;
+    }
+    TUtf8Writer &operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    TUtf8Writer &operator+=(QStringView s)
+    {
+        const qsizetype n = s.size();
+        const char16_t *u = s.utf16();
+        auto *p = reinterpret_cast<unsigned char *>(Room(3 * n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (c < 0x80) {
+                *p++ = static_cast<unsigned char>(c);
+            } else if (c < 0x800) {
+                *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (!QChar::isSurrogate(c)) {
+                *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+                const char32_t code = QChar::surrogateToUcs4(c, u[++i]);
+                *p++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+                *p++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+                *p++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+            } else {
+                *p++ = 0xEF;
+                *p++ = 0xBF;
+                *p++ = 0xBD;
+            }
+        }
+        FPos = reinterpret_cast<char *>(p);
+        return *this;
+    }
+
+    QByteArray Take()
+    {
+        FBytes.resize(FPos ? FPos - FBytes.constData() : 0);
+        FPos = FEnd = nullptr;
+        return std::move(FBytes);
+    }
+
+private:
+    // Room for n more bytes at the end, which it returns.
+    char *Room(qsizetype n)
+    {
+        if (FEnd - FPos < n) {
+            const qsizetype used = FPos ? FPos - FBytes.constData() : 0;
+            FBytes.resize(qMax(qMax<qsizetype>(64 * 1024, 2 * FBytes.size()), used + n));
+            FPos = FBytes.data() + used;
+            FEnd = FBytes.data() + FBytes.size();
+        }
+        return FPos;
+    }
+
+    QByteArray FBytes;
+    char *FPos = nullptr;
+    char *FEnd = nullptr;
+};
+
+template <typename Out>
+static void appendReference(Out &out, char16_t code)
 {
     char16_t buffer[8]; // "&#65535;"
     qsizetype first = 8;
@@ -718,7 +907,7 @@ static void appendReference(QString &out, char16_t code)
     } while (value);
     buffer[--first] = u'#';
     buffer[--first] = u'&';
-    out.append(reinterpret_cast<const QChar *>(buffer + first), 8 - first);
+    out += QStringView(buffer + first, 8 - first);
 }
 
 // Blanks at the edge of a text are not left to the reader, which passes over blanks between
@@ -728,7 +917,8 @@ static bool isEdgeBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-static void appendEdgeBlank(QString &out, QChar c)
+template <typename Out>
+static void appendEdgeBlank(Out &out, QChar c)
 {
     if (c == u' ')
         out += QLatin1StringView("&#160;");
@@ -740,7 +930,8 @@ static void appendEdgeBlank(QString &out, QChar c)
 // named references, and characters a document cannot hold as they are numeric references; a
 // line break stands as it is only as CR LF. With escapeBackslash a backslash is doubled, because
 // the reader takes a backslash in an attribute value as the start of an escape.
-static void appendEncoded(QString &out, QStringView text, bool escapeBackslash)
+template <typename Out>
+static void appendEncoded(Out &out, QStringView text, bool escapeBackslash)
 {
     const qsizetype n = text.size();
     qsizetype lead = 0;
@@ -866,14 +1057,19 @@ QString TXMLTag::DecodeXMLEntities(const QString &AString)
 
 // Writing
 
-void TXMLTag::AppendXML(QString &out, QString &indent) const
+template <typename Out>
+static void appendElement(Out &out, QString &indent, const TXMLTag *tag)
 {
+    const QString &name = tag->Name();
+    const QString &ownText = tag->AsString();
+    const THash &attributes = tag->Attributes();
+    const TXMLTags &children = tag->Children;
     out += QLatin1StringView("\r\n");
     out += indent;
     out += u'<';
-    out += FName;
-    const bool attributeLines = FAttributes.Count() > 4;
-    for (const THash::THashElement &pair : FAttributes.Arr) {
+    out += name;
+    const bool attributeLines = attributes.Count() > 4;
+    for (const THash::THashElement &pair : attributes.Arr) {
         if (attributeLines) {
             out += QLatin1StringView("\r\n");
             out += indent;
@@ -886,32 +1082,37 @@ void TXMLTag::AppendXML(QString &out, QString &indent) const
         appendEncoded(out, pair.Value, true);
         out += u'"';
     }
-    if (Children.isEmpty() && FText.isEmpty()) {
+    if (children.isEmpty() && ownText.isEmpty()) {
         out += QLatin1StringView("/>");
         return;
     }
     out += u'>';
-    const qsizetype gap = Children.isEmpty() ? -1 : FText.indexOf(QLatin1StringView("\r\n\r\n"));
+    const qsizetype gap = children.isEmpty() ? -1 : ownText.indexOf(QLatin1StringView("\r\n\r\n"));
     if (gap < 0) {
-        appendEncoded(out, FText, false);
+        appendEncoded(out, ownText, false);
     } else {
         // The reader takes the first empty line in the text of an element with children for a
         // single line break: one more line break there gives the text back.
-        QString text = FText;
+        QString text = ownText;
         text.insert(gap, QLatin1StringView("\r\n"));
         appendEncoded(out, text, false);
     }
-    if (!Children.isEmpty()) {
+    if (!children.isEmpty()) {
         indent += u'\t';
-        for (const TXMLTag *child : Children)
-            child->AppendXML(out, indent);
+        for (const TXMLTag *child : children)
+            appendElement(out, indent, child);
         indent.chop(1);
         out += QLatin1StringView("\r\n");
         out += indent;
     }
     out += QLatin1StringView("</");
-    out += FName;
+    out += name;
     out += u'>';
+}
+
+void TXMLTag::AppendXML(QString &out, QString &indent) const
+{
+    appendElement(out, indent, this);
 }
 
 QString TXMLTag::GenerateXML(const QString &ATab) const
@@ -970,6 +1171,80 @@ static TXMLParseResult parseFailure(QStringView text, TXMLParseStatus status, qs
     return result;
 }
 
+// One shared copy of each text met while reading: a table with open addressing over a cheap hash,
+// as the texts are short (names, flags, numbers) and looked up hundreds of thousands of times.
+// The keys are views into the text read, which outlives the table.
+class TSharedStrings
+{
+public:
+    // The shared copy of `key`, or none.
+    const QString *Find(QStringView key, size_t &slot) const
+    {
+        if (FSlots.empty())
+            return (slot = 0, nullptr);
+        const size_t mask = FSlots.size() - 1;
+        const quint32 hash = Hash(key);
+        for (slot = hash & mask;; slot = (slot + 1) & mask) {
+            const TSlot &s = FSlots[slot];
+            if (!s.Key.data())
+                return nullptr;
+            if (s.Hash == hash && s.Key.size() == key.size() &&
+                (key.isEmpty() ||
+                 std::memcmp(s.Key.data(), key.data(), size_t(key.size()) * 2) == 0))
+                return &s.Value;
+        }
+    }
+
+    // Adds the key that Find did not find, at the slot it gave.
+    const QString &Add(QStringView key, size_t slot)
+    {
+        if (2 * (FCount + 1) > FSlots.size()) {
+            Grow();
+            Find(key, slot);
+        }
+        ++FCount;
+        TSlot &s = FSlots[slot];
+        s.Key = key.isNull() ? QStringView(u"", 0) : key;
+        s.Hash = Hash(key);
+        s.Value = key.toString();
+        return s.Value;
+    }
+
+private:
+    struct TSlot
+    {
+        QStringView Key;
+        quint32 Hash = 0;
+        QString Value;
+    };
+
+    static quint32 Hash(QStringView key)
+    {
+        quint32 h = 2166136261u;
+        for (const QChar c : key)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+
+    void Grow()
+    {
+        std::vector<TSlot> old =
+            std::exchange(FSlots, std::vector<TSlot>(qMax<size_t>(64, 2 * FSlots.size())));
+        const size_t mask = FSlots.size() - 1;
+        for (TSlot &s : old) {
+            if (!s.Key.data())
+                continue;
+            size_t slot = s.Hash & mask;
+            while (FSlots[slot].Key.data())
+                slot = (slot + 1) & mask;
+            FSlots[slot] = std::move(s);
+        }
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+};
+
 // The lenient reader of the system's documents. Positions are 0-based here.
 class TXMLReader
 {
@@ -1027,9 +1302,44 @@ public:
                 end = FText.size();
             const QStringView token = FText.sliced(FPos + 1, end - FPos - 1);
             FPos = qMin(end + 1, FText.size());
-            return decodeEntities(token);
+            return Text(token);
         }
-        return decodeEntities(ParseWord());
+        return Text(ParseWord());
+    }
+
+    // A piece of the text, entity-decoded. Short texts recur (flags, numbers, colours,
+    // alignments): the elements share one copy of each.
+    QString Text(QStringView raw)
+    {
+        if (raw.size() > kSharedTextLength || raw.contains(u'&'))
+            return decodeEntities(raw);
+        size_t slot = 0;
+        const QString *shared = FTexts.Find(raw, slot);
+        return shared ? *shared : FTexts.Add(raw, slot);
+    }
+
+    // The same without a copy when there is nothing to decode; `decoded` holds the text
+    // otherwise.
+    QStringView ParseStringView(QString &decoded)
+    {
+        SkipSpaces();
+        if (AtEnd())
+            return {};
+        QStringView token;
+        const QChar quote = FText[FPos];
+        if (quote == u'"' || quote == u'\'') {
+            qsizetype end = FText.indexOf(quote, FPos + 1);
+            if (end < 0)
+                end = FText.size();
+            token = FText.sliced(FPos + 1, end - FPos - 1);
+            FPos = qMin(end + 1, FText.size());
+        } else {
+            token = ParseWord();
+        }
+        if (!token.contains(u'&'))
+            return token;
+        decoded = decodeEntities(token);
+        return decoded;
     }
 
     // A name token as it stands, shared between elements; valid when it is an XML name. A
@@ -1041,14 +1351,15 @@ public:
         if (!AtEnd() && (FText[FPos] == u'"' || FText[FPos] == u'\''))
             return ParseString();
         const QStringView word = ParseWord();
-        auto it = FNames.constFind(word);
-        if (it == FNames.constEnd()) {
+        size_t slot = 0;
+        const QString *shared = FNames.Find(word, slot);
+        if (!shared) {
             if (!isXMLName(word))
                 return word.toString();
-            it = FNames.insert(word, word.toString());
+            shared = &FNames.Add(word, slot);
         }
         valid = true;
-        return it.value();
+        return *shared;
     }
 
     bool ParseElement(TXMLTag *tag);
@@ -1094,7 +1405,10 @@ private:
     int FDepth = 0;
     TXMLParseStatus FStatus = xmlParseOk;
     qsizetype FErrorPos = 0;
-    QHash<QStringView, QString> FNames;
+    TSharedStrings FNames;
+    static constexpr qsizetype kSharedTextLength = 8;
+    TSharedStrings FTexts;
+    std::vector<TXMLTag *> FChildren;
 };
 
 // A backslash followed by "n" is CR LF, by two hexadecimal digits the character of that code,
@@ -1149,7 +1463,8 @@ void TXMLReader::ParseCloseTag(TXMLTag *tag)
 {
     const qsizetype tagStart = FPos;
     FPos += 2;
-    const QString name = ParseString();
+    QString decoded;
+    const QStringView name = ParseStringView(decoded);
     if (namesMatch(name, tag->Name())) {
         SkipSpaces();
         if (!AtEnd() && FText[FPos] == u'>') {
@@ -1181,6 +1496,15 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
         return Fail(xmlParseTooDeep, FPos);
 
     tag->Clear();
+    // The children are gathered on a stack shared by all elements and listed at the end (or at
+    // an error) in one allocation, rather than in a list that grows with each.
+    const size_t firstChild = FChildren.size();
+    const auto listChildren = qScopeGuard([&] {
+        if (FChildren.size() > firstChild) {
+            tag->Children = TXMLTags(FChildren.begin() + qsizetype(firstChild), FChildren.end());
+            FChildren.resize(firstChild);
+        }
+    });
     if (WhatNext() != xmlOpenTag)
         return Fail(xmlParseNoElement, FPos);
     ++FPos;
@@ -1199,7 +1523,8 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
         case xmlOpenTag:
             if (!inContent)
                 return Fail(xmlParseMarkupInStartTag, FPos);
-            if (!ParseElement(tag->AddChild(QString())))
+            FChildren.push_back(new TXMLTag(tag));
+            if (!ParseElement(FChildren.back()))
                 return false;
             break;
         case xmlCloseTagShort:
@@ -1214,7 +1539,7 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
         case xmlCloseTagLong:
             if (inContent)
                 ParseCloseTag(tag);
-            if (!tag->FText.isEmpty() && !tag->Children.isEmpty()) {
+            if (!tag->FText.isEmpty() && FChildren.size() > firstChild) {
                 const qsizetype gap = tag->FText.indexOf(QLatin1StringView("\r\n\r\n"));
                 if (gap >= 0)
                     tag->FText.replace(gap, 4, QLatin1StringView("\r\n"));
@@ -1239,7 +1564,7 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
                     while (textEnd > FPos && IsBlank(FText[textEnd - 1]))
                         --textEnd;
                 }
-                tag->FText += decodeEntities(FText.sliced(FPos, textEnd - FPos));
+                tag->FText += Text(FText.sliced(FPos, textEnd - FPos));
                 FPos = end;
             }
             break;
@@ -1287,10 +1612,15 @@ static TEncoding declaredEncoding(const QByteArray &bytes)
 TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
-    const QByteArray bytes = ReadFileBytes(AXMLFileName);
+    QString text;
+    {
+        // The bytes go before the parse, which needs the memory for the tree.
+        const QByteArray bytes = ReadFileBytes(AXMLFileName);
+        text = DecodeTextLines(bytes, declaredEncoding(bytes));
+    }
     // A damaged file gives the document what could be read; a caller that must refuse such a
     // file reads the text with Parse itself.
-    (void)Parse(NormalizeLineBreaks(DecodeText(bytes, declaredEncoding(bytes))));
+    (void)Parse(text);
     FSaveOnDestroy = ASaveOnDestroy;
 }
 
@@ -1370,7 +1700,8 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
 // Text outside the root element reads back as its words joined by single blanks (see Parse),
 // entity-decoded. A text that is no such row of words is written as one quoted token, which
 // reads back whole. Encoded, a word such as "<a>" cannot turn into markup.
-static void appendStrayText(QString &out, QStringView text)
+template <typename Out>
+static void appendStrayText(Out &out, QStringView text)
 {
     const qsizetype n = text.size();
     bool words = true;
@@ -1390,13 +1721,13 @@ static void appendStrayText(QString &out, QStringView text)
     }
 }
 
-QString TXMLParser::Generate()
+template <typename Out>
+static void appendDocument(Out &out, TXMLParser &doc)
 {
-    Header.SetValue(QStringLiteral("version"), QStringLiteral("1.0"));
-    Header.SetValue(QStringLiteral("encoding"), QStringLiteral("UTF-8"));
-    QString out;
+    doc.SetHeaderAttr(QStringLiteral("version"), QStringLiteral("1.0"));
+    doc.SetHeaderAttr(QStringLiteral("encoding"), QStringLiteral("UTF-8"));
     out += QLatin1StringView("<?xml");
-    for (const THash::THashElement &pair : Header.Arr) {
+    for (const THash::THashElement &pair : std::as_const(doc.Header.Arr)) {
         out += u' ';
         out += pair.Key;
         out += QLatin1StringView("=\"");
@@ -1405,16 +1736,29 @@ QString TXMLParser::Generate()
         out += u'"';
     }
     out += QLatin1StringView("?>\r\n");
-    appendStrayText(out, FText);
+    appendStrayText(out, doc.AsString());
     QString indent;
-    for (const TXMLTag *child : Children)
-        child->AppendXML(out, indent);
+    for (const TXMLTag *child : std::as_const(doc.Children))
+        appendElement(out, indent, child);
+}
+
+QString TXMLParser::Generate()
+{
+    QString out;
+    appendDocument(out, *this);
     return out;
+}
+
+QByteArray TXMLParser::GenerateUTF8()
+{
+    TUtf8Writer out;
+    appendDocument(out, *this);
+    return out.Take();
 }
 
 bool TXMLParser::DoSave()
 {
     if (FXMLFileName.isEmpty())
         return false;
-    return WriteUTF8TextFile(FXMLFileName, Generate(), false);
+    return WriteFileAtomically(FXMLFileName, GenerateUTF8());
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 class TXMLTag;
 
 // An ordered array of elements. As an element's Children it owns them; as the result of a
@@ -103,6 +105,11 @@ public:
     virtual ~TXMLTag();
     TXMLTag(const TXMLTag &) = delete;
     TXMLTag &operator=(const TXMLTag &) = delete;
+
+    // Elements come from pages of memory kept for elements only: a document of a million
+    // elements is freed without a million calls into the heap, and the next one reuses them.
+    static void *operator new(size_t size);
+    static void operator delete(void *p, size_t size);
 
     // Frees all children (last first), removes all attributes and empties the text; the name
     // stays.
@@ -267,6 +274,8 @@ public:
     // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
     // elements, no line break after the last one.
     QString Generate();
+    // The same text in UTF-8, as DoSave writes it.
+    QByteArray GenerateUTF8();
     // Writes Generate's text to the bound file as UTF-8 without byte-order mark; false when
     // there is no file name or the file could not be written (the document stays unchanged).
     bool DoSave();

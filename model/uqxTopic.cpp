@@ -72,19 +72,31 @@ QString TQxTopic::CreateNewTopicUID(const QString &defaultUID)
 
 // Upgrade and repair
 
+// True when the text holds the old name "parenttopicdir". Every text of every topic is searched
+// at each opening: a search for the first letter alone is much faster than a general search with
+// its set-up, and most texts hold no "p" at all.
+static bool HoldsOldParentName(QStringView text)
+{
+    constexpr QStringView oldParent = u"parenttopicdir";
+    for (qsizetype at = text.indexOf(u'p'); at >= 0 && text.size() - at >= oldParent.size();
+         at = text.indexOf(u'p', at + 1)) {
+        if (text.sliced(at, oldParent.size()) == oldParent)
+            return true;
+    }
+    return false;
+}
+
 // True when a text rewrite of the element could change anything: a "share" element written by
 // older versions with its flag as text, or the old name "parenttopicdir" anywhere.
 static bool NeedsTextUpgrade(const TXMLTag *tag)
 {
-    static const QString oldParent = QStringLiteral("parenttopicdir");
     if (tag->Name() == QLatin1String("share") && tag->Attributes().Count() == 0 &&
         (tag->AsString().startsWith(u'1') || tag->AsString().startsWith(u'0')))
         return true;
-    if (tag->Name().contains(oldParent) || tag->AsString().contains(oldParent))
+    if (HoldsOldParentName(tag->Name()) || HoldsOldParentName(tag->AsString()))
         return true;
-    const StrArr names = tag->AttrNames();
-    for (const QString &name : names) {
-        if (name.contains(oldParent) || tag->GetAttr(name).contains(oldParent))
+    for (const THash::THashElement &pair : tag->Attributes().Arr) {
+        if (HoldsOldParentName(pair.Key) || HoldsOldParentName(pair.Value))
             return true;
     }
     return std::any_of(tag->Children.cbegin(), tag->Children.cend(), NeedsTextUpgrade);

@@ -1,7 +1,10 @@
 #include "SharedUni/sNKXML.h"
 #include "support/BenchSiteDocument.h"
 
+#include "SharedUni/sNKUtilsTextFile.h"
+
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <QTemporaryDir>
 
@@ -128,6 +131,109 @@ static void BM_XMLSaveToFile_SiteDocument(benchmark::State &state)
     state.SetLabel(sizeLabel().toStdString());
 }
 BENCHMARK(BM_XMLSaveToFile_SiteDocument)->Unit(benchmark::kMillisecond);
+
+// The bytes a save writes, without the file.
+static void BM_XMLGenerateUTF8_SiteDocument(benchmark::State &state)
+{
+    TXMLParser &doc = siteDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.GenerateUTF8());
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+    state.SetLabel(sizeLabel().toStdString());
+}
+BENCHMARK(BM_XMLGenerateUTF8_SiteDocument)->Unit(benchmark::kMillisecond);
+
+// Floors and a reference library, on the same bytes, for the figures above to be read against:
+// the bytes read and decoded and nothing parsed; the same bytes written atomically as a save
+// writes them; the parse, load and save of a widely used XML library.
+
+static void BM_FloorReadDecode_SiteDocument(benchmark::State &state)
+{
+    TBoundFile file;
+    if (!file.Doc().DoSave()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(ReadFileBytes(file.Path())));
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_FloorReadDecode_SiteDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_FloorWriteAtomically_SiteDocument(benchmark::State &state)
+{
+    TBoundFile file;
+    const QByteArray bytes = siteText().Text.toUtf8();
+    for (auto _ : state) {
+        if (!WriteFileAtomically(file.Path(), bytes)) {
+            state.SkipWithError("the file could not be written");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_FloorWriteAtomically_SiteDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_RefParse_SiteDocument(benchmark::State &state)
+{
+    const QByteArray bytes = siteText().Text.toUtf8();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result result =
+            doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        if (!result) {
+            state.SkipWithError(result.description());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_RefParse_SiteDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_RefLoadFile_SiteDocument(benchmark::State &state)
+{
+    TBoundFile file;
+    if (!file.Doc().DoSave()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    const QByteArray path = file.Path().toLocal8Bit();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData())) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_RefLoadFile_SiteDocument)->Unit(benchmark::kMillisecond);
+
+// Into memory, as the generation above.
+static void BM_RefSave_SiteDocument(benchmark::State &state)
+{
+    const QByteArray bytes = siteText().Text.toUtf8();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()))) {
+        state.SkipWithError("the document does not parse");
+        return;
+    }
+    struct TStringWriter : pugi::xml_writer
+    {
+        std::string Out;
+        void write(const void *data, size_t size) override
+        {
+            Out.append(static_cast<const char *>(data), size);
+        }
+    };
+    for (auto _ : state) {
+        TStringWriter writer;
+        doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+        benchmark::DoNotOptimize(writer.Out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_RefSave_SiteDocument)->Unit(benchmark::kMillisecond);
 
 // The reads that settings code does through dotted paths: on the document, on each topic and on
 // each paragraph, for values that are there and for values left unset.

@@ -2,63 +2,21 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
-#include "support/BenchSiteDocument.h"
+#include "support/BenchSiteFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
 
-static constexpr int kMediaCount = 2000;
-
-// The large generated site in a folder, with a media library of 2,000 pictures (each in two
-// size variants) that paragraphs reference, as the collection of unreferenced files meets them.
+// The large generated site in a temporary folder.
 class TBenchSiteFolder
 {
 public:
     TBenchSiteFolder()
-    {
-        const QString root = FDir.path() + u'/';
-        FSiteFile = root + QStringLiteral("site13.xml");
-        TXMLParser doc;
-        BuildBenchSiteDocument(doc);
-        // Every twelfth paragraph shows one of the pictures.
-        int n = 0;
-        TXMLTag *topics = doc.FindTag(QStringLiteral("site.topics"), true);
-        for (TXMLTag *topic : topics->Children) {
-            TXMLTag *items = topic->FindTag(QStringLiteral("data.items"), true);
-            for (TXMLTag *item : items->Children) {
-                for (TXMLTag *brick : item->FindTag(QStringLiteral("brickvals"), true)->Children) {
-                    if (n++ % 12 != 0)
-                        continue;
-                    TXMLTag *picture = brick->FindTag(QStringLiteral("picture"), true);
-                    picture->SetAttr(QStringLiteral("used"), QStringLiteral("yes"));
-                    picture->AddChild(QStringLiteral("piclist"))
-                        ->AddChild(QStringLiteral("pic"))
-                        ->WriteString(QStringLiteral("muid"),
-                                      QStringLiteral("photo-%1.jpg").arg(n / 12 % kMediaCount));
-                }
-            }
-        }
-        WriteUTF8TextFile(FSiteFile, doc.Generate(), true);
-
-        const QString media = root + QStringLiteral("Design/_media/");
-        TXMLParser catalogue;
-        TXMLTag *lib = catalogue.FindTag(QStringLiteral("medialib"), true);
-        for (const char *variant : {"img/thumb/", "img/large/"})
-            QDir().mkpath(media + QLatin1String(variant));
-        for (int i = 0; i < kMediaCount; ++i) {
-            const QString name = QStringLiteral("photo-%1.jpg").arg(i);
-            TXMLTag *entry = lib->AddChild(QStringLiteral("media"));
-            entry->SetAttr(QStringLiteral("uid"), name);
-            entry->WriteString(QStringLiteral("dstfn"), name);
-            for (const char *variant : {"img/thumb/", "img/large/"})
-                WriteFileAtomically(media + QLatin1String(variant) + name, QByteArray(2048, 'j'));
-        }
-        WriteUTF8TextFile(root + QStringLiteral("medialib.xml"), catalogue.Generate(), true);
-    }
+        : FSiteFile(WriteBenchSiteFolder(FDir.path()))
+    {}
 
     const QString &SiteFile() const { return FSiteFile; }
 

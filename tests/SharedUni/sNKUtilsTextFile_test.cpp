@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iterator>
+#include <random>
 #include <stdexcept>
 
 class TextFileTest : public TempHomeTest
@@ -201,4 +203,68 @@ TEST_F(TextFileTest, AtomicWriteLeftovers_AreTheWritersTemporaryNamesAndNoOthers
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsAtomicWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;
+}
+
+// Decoding and line-break normalisation in one pass must give exactly what the two steps give,
+// including the fall-back to the ANSI code page for bytes that are no UTF-8.
+TEST(DecodeTextLinesTest, GivesWhatDecodingThenNormalisingGives)
+{
+    const QByteArray cases[] = {
+        "",
+        "\r\n",
+        "a\nb",
+        "a\rb\n\rc",
+        "a\r\n\r\n",
+        "abcdefgh\nijklmnop\r",
+        "0123456789abcdefghijklmnop",
+        "x\x01\x0D"
+        "y\tz\x0Ew\x0C",
+        QByteArray(1000, '\n'),
+        QByteArray(999, '\r') + "tail",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n",
+        "12345678\xC3\xA9"
+        "abcdefg\xE2\x82\xAC\n",
+        "\xEF\xBF\xBE\xEF\xBF\xBF",
+        // No UTF-8: overlong forms, surrogates, beyond U+10FFFF, truncated and stray bytes.
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xE0\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xE2\x82",
+        "ab\x80"
+        "cd\n",
+        "\xC3",
+        "\xFF\n",
+        // Byte-order marks: UTF-8 (a second one is text), UTF-16.
+        "\xEF\xBB\xBF"
+        "a\nb",
+        "\xEF\xBB\xBF\xEF\xBB\xBFx",
+        "\xEF\xBB\xBF\xC0\x80",
+        QByteArray("\xFF\xFE"
+                   "a\0\n\0b\0",
+                   8),
+    };
+    for (const TEncoding encoding : {TEncoding::Auto, TEncoding::UTF8, TEncoding::ANSI}) {
+        for (const QByteArray &bytes : cases) {
+            SCOPED_TRACE(bytes.toHex().toStdString());
+            EXPECT_EQ(DecodeTextLines(bytes, encoding),
+                      NormalizeLineBreaks(DecodeText(bytes, encoding)));
+        }
+    }
+    // Random mixtures of line breaks and pieces of sequences, some broken.
+    const char *const pieces[] = {
+        "a",        "\r",       "\n",           "\xC3",      "\xA9", "\xE2\x82\xAC",
+        "\xF0\x9F", "\x98\x80", "\xED\xA0\x80", "bcdefghijk"};
+    std::mt19937 random(20261213);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes;
+        for (int n = int(random() % 24); n > 0; --n)
+            bytes += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(DecodeTextLines(bytes, TEncoding::Auto),
+                  NormalizeLineBreaks(DecodeText(bytes, TEncoding::Auto)))
+            << bytes.toHex().toStdString();
+    }
 }

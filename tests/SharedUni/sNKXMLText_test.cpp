@@ -861,6 +861,42 @@ TEST(XMLRoundTripTest, SavedFileReadsBackAsWritten)
     }
 }
 
+// The bytes of a save are the generated text in UTF-8, halves of surrogate pairs included:
+// those the writer puts out as they stand (in names) become U+FFFD as in any UTF-8 text file.
+TEST(XMLRoundTripTest, UTF8TextIsTheGeneratedTextEncoded)
+{
+    for (quint32 seed = 1; seed <= 100; ++seed) {
+        TXMLParser doc;
+        RandomDocument(seed).Fill(doc);
+        ASSERT_EQ(doc.GenerateUTF8(), EncodeText(doc.Generate(), TEncoding::UTF8))
+            << "seed " << seed;
+    }
+    TXMLParser doc;
+    TXMLTag *root = doc.AddChild(u"r\u00E9\u20AC"_qs, u"\u00E9\u20AC\U0001F600 "_qs);
+    root->SetAttr(u"k"_qs, QString(QChar(0xD83D)) + u"\\"_qs);
+    root->AddChild(u"x"_qs + QChar(0xD800));
+    root->AddChild(QChar(0xDC00) + u"y"_qs + QChar(0xD83D) + QChar(0xDE00));
+    root->AddChild(QString(QChar(0xD800)) + QChar(0xD800), QString(QChar(0xDBFF)));
+    EXPECT_EQ(doc.GenerateUTF8(), EncodeText(doc.Generate(), TEncoding::UTF8));
+    EXPECT_TRUE(doc.GenerateUTF8().contains("\xEF\xBF\xBD"));
+}
+
+// Elements read share one copy of each short text: a change to one leaves the others alone.
+TEST(XMLReaderTest, SharedShortTextsChangeOnlyWhereWritten)
+{
+    TXMLParser doc;
+    ASSERT_TRUE(doc.Parse(u"<a k = \"1\"><b>1</b><c>1</c><d k = \"1\">1</d></a>"_qs));
+    TXMLTag *a = doc.FindTag(u"a"_qs);
+    a->FindTag(u"b"_qs)->SetAsString(u"2"_qs);
+    a->FindTag(u"d"_qs)->SetAttr(u"k"_qs, u"3"_qs);
+    a->FindTag(u"c"_qs)->WriteString(QString(), u"4"_qs);
+    EXPECT_EQ(a->GetAttr(u"k"_qs), u"1"_qs);
+    EXPECT_EQ(a->ReadString(u"b"_qs), u"2"_qs);
+    EXPECT_EQ(a->ReadString(u"c"_qs), u"4"_qs);
+    EXPECT_EQ(a->ReadString(u"d"_qs), u"1"_qs);
+    EXPECT_EQ(a->FindTag(u"d"_qs)->GetAttr(u"k"_qs), u"3"_qs);
+}
+
 // Names
 
 TEST(XMLNameTest, NamesThatAreNoXMLNamesAreRefused)

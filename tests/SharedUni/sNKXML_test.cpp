@@ -7,13 +7,17 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <atomic>
 #include <clocale>
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,29 @@ TEST(THashTest, KeysMatchInAnyCaseAndKeepTheirFirstLettersAndPlace)
     EXPECT_EQ(h.GetValue(u"Uid"_qs), u"4"_qs);
     EXPECT_EQ(h.GetValue(u"Été"_qs), u"5"_qs);
     EXPECT_EQ(h.GetValue(u"missing"_qs), QString());
+}
+
+// Keys match exactly when QString compares them equal without regard to case, whether they are
+// ASCII, beyond it, or mixed (the Kelvin sign folds to "k").
+TEST(THashTest, KeysMatchAsQStringComparesThemWithoutCase)
+{
+    const struct
+    {
+        QString stored;
+        QString asked;
+    } cases[] = {
+        {u"uid"_qs, u"UID"_qs},   {u"data-x"_qs, u"DATA-X"_qs}, {u"a@b"_qs, u"a`b"_qs},
+        {u"x["_qs, u"x{"_qs},     {u"ab"_qs, u"abc"_qs},        {u"été"_qs, u"ÉTÉ"_qs},
+        {u"kä"_qs, u"KÄ"_qs},     {u"key"_qs, u"\u212Aey"_qs},  {u"aé"_qs, u"bé"_qs},
+        {u"été1"_qs, u"ÉTÉ2"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked.toStdString());
+        THash h;
+        h.SetValue(c.stored, u"v"_qs);
+        EXPECT_EQ(h.GetValue(c.asked) == u"v"_qs,
+                  QString::compare(c.stored, c.asked, Qt::CaseInsensitive) == 0);
+    }
 }
 
 TEST(THashTest, EmptyValueRemovesThePairAndEmptyKeyNeverStays)
@@ -691,6 +718,44 @@ TEST_F(XMLTreeTest, RemoveTakesTheElementOutAndIgnoresNone)
     // An element that records a parent which does not list it leaves that parent alone.
     TXMLTag::Remove(new TXMLTag(site));
     EXPECT_EQ(site->Children, TXMLTags({first, third}));
+}
+
+// Elements are made and freed on several threads at once, and freed on threads other than the
+// ones that made them, after those ended: no element may be handed out twice.
+TEST(XMLStructureTest, ElementsOfManyThreadsStayApart)
+{
+    constexpr int kThreads = 4;
+    constexpr int kElements = 3000;
+    std::vector<std::unique_ptr<TXMLTag>> kept(kThreads);
+    std::vector<std::thread> threads;
+    std::atomic<int> faults = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const QString name = QString::number(t);
+            for (int round = 0; round < 20; ++round) {
+                auto root = std::make_unique<TXMLTag>();
+                for (int i = 0; i < kElements; ++i)
+                    root->AddChild(name)->AddChild(name);
+                for (int i = kElements - 1; i >= 0; i -= 2)
+                    TXMLTag::Remove(root->Children[i]);
+                for (const TXMLTag *child : std::as_const(root->Children))
+                    if (child->Name() != name || child->Children[0]->Name() != name ||
+                        child->Children[0]->Parent() != child)
+                        ++faults;
+                kept[t] = std::move(root);
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(faults.load(), 0);
+    kept.clear();
+    // What the ended threads freed serves new elements here.
+    TXMLTag root;
+    for (int i = 0; i < kThreads * kElements; ++i)
+        root.AddChild(u"n"_qs, QString::number(i));
+    for (int i = 0; i < root.Count(); ++i)
+        ASSERT_EQ(root.Children[i]->AsString(), QString::number(i));
 }
 
 TEST_F(XMLTreeTest, ClearKeepsOnlyTheName)

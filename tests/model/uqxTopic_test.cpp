@@ -352,6 +352,39 @@ TEST_F(TopicTest, Upgrade_RewritesNamesLeftByOlderVersions)
     }
 }
 
+TEST_F(TopicTest, Upgrade_FindsTheOldParentNameInAnyTextOfACurrentTopic)
+{
+    struct Case
+    {
+        const char *general;
+        const char *attr; // empty: the text of general.note
+        const char *read;
+    };
+    const Case cases[] = {
+        {"<note>see parenttopicdir</note>", "", "see parenttopicuid"},
+        {"<note>pppparenttopicdir and parenttopicdir</note>", "",
+         "pppparenttopicuid and parenttopicdir"},
+        {"<note k=\"xparenttopicdir\">n</note>", "k", "xparenttopicuid"},
+        {"<note parenttopicdir=\"v\">n</note>", "parenttopicuid", "v"},
+        // Near misses stay.
+        {"<note>parenttopicdi p</note>", "", "parenttopicdi p"},
+        {"<note>Parenttopicdir</note>", "", "Parenttopicdir"},
+    };
+    QString topics;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        topics += CurrentTopic(QStringLiteral("t%1").arg(i), i, QLatin1String(cases[i].general));
+    auto site = openTopics(topics);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].general);
+        const TXMLTag *note =
+            site->FTopicList->Topic(i)->FXMLData->FindTag(QStringLiteral("general.note"));
+        ASSERT_NE(note, nullptr);
+        const QString attr = QLatin1String(cases[i].attr);
+        EXPECT_EQ(attr.isEmpty() ? note->AsString() : note->GetAttr(attr),
+                  QLatin1String(cases[i].read));
+    }
+}
+
 TEST_F(TopicTest, ParentUidWithTrailingDelimiter_LosesIt)
 {
     struct Case

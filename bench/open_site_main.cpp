@@ -1,0 +1,69 @@
+// Opens the bench site in a fresh process, as a user's first opening does, and tells how long
+// it took and the process's peak memory against the size of the site document:
+//   zanvo_open_site FOLDER   (an empty or missing folder is filled with the site first)
+// Run it twice: the first run only writes the site.
+
+#include "model/uqxSite.h"
+#include "model/uqxTopicList.h"
+#include "support/BenchSiteFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
+
+static long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int main(int argc, char **argv)
+{
+    // As the program sets its heap up.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zanvo_open_site FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString siteFile = folder + QStringLiteral("/site13.xml");
+    if (!QFileInfo::exists(siteFile)) {
+        QDir().mkpath(folder);
+        WriteBenchSiteFolder(folder);
+        std::printf("written: %s\n", qPrintable(siteFile));
+        return 0;
+    }
+    const double documentMiB = double(QFileInfo(siteFile).size()) / (1024 * 1024);
+    const long baseKiB = peakKiB();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 openMs = 0;
+    {
+        TQxSite site(siteFile, true);
+        openMs = timer.elapsed();
+        std::printf("topics: %d\n", int(site.FTopicList->Count()));
+    }
+    const qint64 closeMs = timer.elapsed() - openMs;
+    const double peakMiB = double(peakKiB()) / 1024;
+    const double grownMiB = double(peakKiB() - baseKiB) / 1024;
+    // A second opening pays what the first one's freeing left to the heap.
+    timer.restart();
+    {
+        TQxSite site(siteFile, true);
+    }
+    const qint64 reopenMs = timer.elapsed();
+    std::printf(
+        "document: %.1f MiB\nopen: %lld ms\nclose: %lld ms\nopen and close again: %lld ms\n",
+        documentMiB, (long long)openMs, (long long)closeMs, (long long)reopenMs);
+    std::printf("peak memory: %.1f MiB (%.1fx the document), %.1f MiB (%.1fx) above start\n",
+                peakMiB, peakMiB / documentMiB, grownMiB, grownMiB / documentMiB);
+    return 0;
+}
