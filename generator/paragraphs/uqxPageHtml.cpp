@@ -15,15 +15,23 @@
 
 #include <QDate>
 
+#include <optional>
+
 // Every pass below copies the text once into a new one, so that texts full of markers still
 // take time in proportion to their length.
 
 static const QLatin1StringView TopicToken("TOPIC_UID_");
 static const QLatin1StringView MediaToken("MEDIA_UID_");
 
-// Removes every `start` + value + `"` (an attribute with its value); a start without its closing
-// quote stays.
-static void RemoveAttributes(QString &html, QLatin1StringView start)
+// Rewrites the runs of the text that open with `start` and end at the first `close` after it,
+// in one pass, so that a text dense in them stays linear. For each run `rewrite` gets the run's
+// inner text and the offset of its close, and answers the replacement of the run from its start,
+// with `resume` (preset to the close's offset) set to where the text goes on after it; or no
+// replacement, the run staying as it is and the search going on at `resume`. A start without a
+// close ends the rewriting: the rest stays as it is.
+template <class TRewrite>
+static void RewriteRuns(QString &html, QLatin1StringView start, QLatin1StringView close,
+                        TRewrite rewrite)
 {
     qsizetype p = html.indexOf(start);
     if (p < 0)
@@ -32,15 +40,33 @@ static void RemoveAttributes(QString &html, QLatin1StringView start)
     out.reserve(html.size());
     qsizetype from = 0;
     while (p >= 0) {
-        const qsizetype q = html.indexOf(u'"', p + start.size());
-        if (q < 0)
+        const qsizetype inner = p + start.size();
+        const qsizetype e = html.indexOf(close, inner);
+        if (e < 0)
             break;
-        out += QStringView(html).sliced(from, p - from);
-        from = q + 1;
-        p = html.indexOf(start, from);
+        qsizetype resume = e;
+        const std::optional<QString> replacement =
+            rewrite(QStringView(html).sliced(inner, e - inner), e, resume);
+        if (replacement) {
+            out += QStringView(html).sliced(from, p - from);
+            out += *replacement;
+            from = resume;
+        }
+        p = html.indexOf(start, resume);
     }
     out += QStringView(html).sliced(from);
     html = out;
+}
+
+// Removes every `start` + value + `"` (an attribute with its value); a start without its closing
+// quote stays.
+static void RemoveAttributes(QString &html, QLatin1StringView start)
+{
+    RewriteRuns(html, start, QLatin1StringView("\""),
+                [](QStringView, qsizetype q, qsizetype &resume) {
+                    resume = q + 1;
+                    return std::optional<QString>(QString());
+                });
 }
 
 // The page address of a topic reference's target (uid, then optionally "#" item uid or anchor,
@@ -90,85 +116,45 @@ static QString TopicReferenceAddress(TQxSite &site, QString R, bool &keepsTail)
 
 static void ResolveTopicReferences(TQxSite &site, QString &html)
 {
-    qsizetype p = html.indexOf(TopicToken);
-    if (p < 0)
-        return;
-    QString out;
-    out.reserve(html.size());
-    qsizetype from = 0;
-    while (p >= 0) {
-        const qsizetype q = html.indexOf(u'"', p + TopicToken.size());
-        // Without a closing quote the remaining references stay as they are.
-        if (q < 0)
-            break;
-        const QString R = html.mid(p + TopicToken.size(), q - p - TopicToken.size());
-        bool keepsTail = false;
-        const QString address = TopicReferenceAddress(site, R, keepsTail);
-        qsizetype end = q;
-        if (keepsTail)
-            end = p + TopicToken.size() + R.indexOf(u'#');
-        out += QStringView(html).sliced(from, p - from);
-        out += address;
-        from = end;
-        p = html.indexOf(TopicToken, end);
-    }
-    out += QStringView(html).sliced(from);
-    html = out;
+    // Without a closing quote the remaining references stay as they are.
+    RewriteRuns(html, TopicToken, QLatin1StringView("\""),
+                [&](QStringView R, qsizetype close, qsizetype &resume) {
+                    bool keepsTail = false;
+                    const QString address = TopicReferenceAddress(site, R.toString(), keepsTail);
+                    if (keepsTail)
+                        resume = close - R.size() + R.indexOf(u'#');
+                    return std::optional<QString>(address);
+                });
 }
 
 static void ResolveMediaReferences(TQxSite &site, QString &html)
 {
-    qsizetype p = html.indexOf(MediaToken);
-    if (p < 0)
-        return;
-    QString out;
-    out.reserve(html.size());
-    qsizetype from = 0;
-    while (p >= 0) {
-        const qsizetype q = html.indexOf(u'"', p + MediaToken.size());
-        if (q < 0)
-            break;
-        const QString uid = html.mid(p + MediaToken.size(), q - p - MediaToken.size());
-        out += QStringView(html).sliced(from, p - from);
-        if (site.FMediaLib)
-            out += site.FMediaLib->GetMediaRelPath(uid, 1600, false);
-        from = q;
-        p = html.indexOf(MediaToken, q);
-    }
-    out += QStringView(html).sliced(from);
-    html = out;
+    RewriteRuns(
+        html, MediaToken, QLatin1StringView("\""), [&](QStringView uid, qsizetype, qsizetype &) {
+            return std::optional<QString>(
+                site.FMediaLib ? site.FMediaLib->GetMediaRelPath(uid.toString(), 1600, false)
+                               : QString());
+        });
 }
 
 // The editor stores a javascript link's code inside its address with the quote and backslash
 // written as escape sequences; the page gets the code as the link's click handler.
 static void ConvertJavascriptLinks(QString &html)
 {
-    static const QLatin1StringView start(" href=\"javascript:");
+    // A link that never closes ends the conversion instead of being looked at forever.
     static const QLatin1StringView close("\">");
-    qsizetype p = html.indexOf(start);
-    if (p < 0)
-        return;
-    QString out;
-    out.reserve(html.size());
-    qsizetype from = 0;
-    while (p >= 0) {
-        const qsizetype e = html.indexOf(close, p + start.size());
-        // A link that never closes ends the conversion instead of being looked at forever.
-        if (e < 0)
-            break;
-        QString J = html.mid(p + start.size(), e - p - start.size());
-        J.replace(QStringLiteral(u"\u00B2\u00A8\u00B2"), QStringLiteral("'"));
-        J.replace(QStringLiteral(u"\u00B0\u00B2\u00B0"), QStringLiteral("\\"));
-        J.replace(QStringLiteral(u"\u00B2^\u00B2"), QStringLiteral("'"));
-        if (!J.endsWith(u';'))
-            J += u';';
-        out += QStringView(html).sliced(from, p - from);
-        out += QLatin1StringView(" onclick=\"") + J + QLatin1StringView("return(false);\">");
-        from = e + close.size();
-        p = html.indexOf(start, from);
-    }
-    out += QStringView(html).sliced(from);
-    html = out;
+    RewriteRuns(html, QLatin1StringView(" href=\"javascript:"), close,
+                [](QStringView code, qsizetype e, qsizetype &resume) {
+                    QString J = code.toString();
+                    J.replace(QStringLiteral(u"\u00B2\u00A8\u00B2"), QStringLiteral("'"));
+                    J.replace(QStringLiteral(u"\u00B0\u00B2\u00B0"), QStringLiteral("\\"));
+                    J.replace(QStringLiteral(u"\u00B2^\u00B2"), QStringLiteral("'"));
+                    if (!J.endsWith(u';'))
+                        J += u';';
+                    resume = e + close.size();
+                    return std::optional<QString>(QLatin1StringView(" onclick=\"") + J +
+                                                  QLatin1StringView("return(false);\">"));
+                });
     html.replace(QLatin1StringView(" href=\"#\" onclick="), QLatin1StringView(" onclick="));
 }
 
@@ -176,34 +162,21 @@ static void ReplaceSiteFields(const TQxSite &site, QString &html)
 {
     const TQxSiteFieldList *scripts = site.FSiteFieldScripts.get();
     const TQxSiteFieldList *texts = site.FSiteFieldTexts.get();
-    qsizetype p = html.indexOf(u'%');
-    if (p < 0)
-        return;
-    QString out;
-    out.reserve(html.size());
-    qsizetype from = 0;
-    while (p >= 0) {
-        const qsizetype e = html.indexOf(u'%', p + 1);
-        if (e < 0)
-            break;
-        const QString name = html.mid(p + 1, e - p - 1);
-        const TQxSiteFieldList *list = nullptr;
-        if (scripts && scripts->IndexOfName(name) >= 0)
-            list = scripts;
-        else if (texts && texts->IndexOfName(name) >= 0)
-            list = texts;
-        if (!list) {
-            // The closing sign may open the next name ("50% off 20%").
-            p = e;
-            continue;
-        }
-        out += QStringView(html).sliced(from, p - from);
-        out += list->GetSiteFieldValue(name);
-        from = e + 1;
-        p = html.indexOf(u'%', from);
-    }
-    out += QStringView(html).sliced(from);
-    html = out;
+    static const QLatin1StringView sign("%");
+    RewriteRuns(html, sign, sign,
+                [&](QStringView field, qsizetype e, qsizetype &resume) -> std::optional<QString> {
+                    const QString name = field.toString();
+                    const TQxSiteFieldList *list = nullptr;
+                    if (scripts && scripts->IndexOfName(name) >= 0)
+                        list = scripts;
+                    else if (texts && texts->IndexOfName(name) >= 0)
+                        list = texts;
+                    // The closing sign may open the next name ("50% off 20%").
+                    if (!list)
+                        return std::nullopt;
+                    resume = e + 1;
+                    return list->GetSiteFieldValue(name);
+                });
 }
 
 static QString CookieLink(const TQxSite &site, QLatin1StringView opening)
