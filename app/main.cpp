@@ -1,4 +1,5 @@
 #include "app/fqxCustomForm.h"
+#include "app/fqxDialogEditImage.h"
 #include "app/fqxDialogLocaleSettings.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxDialogSplash.h"
@@ -93,6 +94,8 @@ static void RegisterProgramHooks()
         SetInternetProbeHost(maker.host(), quint16(maker.port(443)));
     // The background WebP conversion of a site's pictures writes the same twins as an import.
     SetWebPConverter(&CreateWebPCopy);
+    // The media library and the theme edit pictures in the image editor.
+    RegisterImageEditorHooks();
 }
 
 static void BringForward(QWidget &window)
