@@ -308,4 +308,12 @@ TEST_F(GR32FrameTest, ApplyPictureFrame_SimpleBorderAndEmptyFolders)
     const QImage before = untouched.ToImage();
     EXPECT_EQ(ApplyPictureFrame(untouched, empty, 0), QRect(0, 0, 30, 20));
     EXPECT_EQ(untouched.ToImage(), before);
+
+    // A mask without any window would need an endless scale: the picture stays as it is.
+    const QString blind = makeFrame(QStringLiteral("blind"), false, false);
+    TBitmap32 black(100, 60);
+    black.Clear(Color32(0, 0, 0));
+    SavePngFile(black, blind + QStringLiteral("alpha.png"));
+    EXPECT_EQ(ApplyPictureFrame(untouched, blind, 0), QRect(0, 0, 30, 20));
+    EXPECT_EQ(untouched.ToImage(), before);
 }
