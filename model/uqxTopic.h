@@ -495,6 +495,12 @@ public:
     // The HTML with every picture source given as a media reference pointing at the file.
     QString ReplaceMediaUIDs(const QString &html) const;
 
+    // Paragraph HTML for the mode of the generation under way.
+    // The heading of the paragraph (h1 for a product title, else h2), or empty.
+    QString BrickTitle2Html(TXMLTag *ABrickVal);
+    // The rich text in its "ptext" element, or empty.
+    QString BrickText2Html(TXMLTag *ABrickVal);
+
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;
     int FItemIndex = 0;
