@@ -500,6 +500,8 @@ public:
     QString BrickTitle2Html(TXMLTag *ABrickVal);
     // The rich text in its "ptext" element, or empty.
     QString BrickText2Html(TXMLTag *ABrickVal);
+    // The CSS rules of the paragraph's background class, or empty without picture and colour.
+    QString BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal);
 
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;
