@@ -396,6 +396,7 @@ void TQxSite::ReadDocument(bool bReadData)
 {
     QString text = ReadTextFile(FSiteFileName);
     text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
+    FElementHandles.Clear();
     FXMLData = std::make_unique<TXMLParser>();
     FXMLData->SetXMLFileName(FSiteFileName);
     // A document that cannot be read whole is not opened for work: saving the part that was read

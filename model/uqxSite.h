@@ -5,6 +5,7 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/sNKPOFile.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementHandles.h"
 #include "model/uqxPageRef.h"
 #include "theme/uqxTheme.h"
 
@@ -1609,6 +1610,18 @@ public:
     // ...), for the HTML element ATagID or the paragraph ABrickVal; for design editing only.
     QString GetDesignToolbar(const QString &AType, const QString &ATagID = QString(),
                              TXMLTag *ABrickVal = nullptr) const;
+    // A design page with its editing markup: design mode while the design-editing switch is on.
+    bool IsDesignEditing() const;
+    // The attributes that tie an editable field (the value xmlTagName inside xmlTagRef) to the
+    // site document, or empty outside design editing.
+    QString MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName) const;
+    // In design editing oTag + those attributes + ">" + content + cTag; otherwise content alone.
+    QString MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName, const QString &content,
+                       const QString &oTag, const QString &cTag) const;
+    // The design page's handle of an element of the site document, and the element behind a
+    // handle that the page sends back (null when it names no element of the document).
+    QString ElementHandle(const TXMLTag *element) const;
+    TXMLTag *ElementFromHandle(const QString &handle) const;
     // The shop's key pair ("public_key.pem", "private_key.pem" of the data folder), made when
     // missing or when asked; an error text, empty on success. There is no built-in pair: a site
     // without one gets its own.
@@ -1664,6 +1677,8 @@ public:
     bool FGP_ConsoleLog = false;
     // The generation under way, with the state its generators share; null when none runs.
     TQxGenerator *FGenerator = nullptr;
+    // Handles given out to design pages; asking for one is no change of the site.
+    mutable TQxElementHandles FElementHandles;
 
     // Language state of the generation.
     bool FML_Enabled = false;

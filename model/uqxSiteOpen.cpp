@@ -371,11 +371,13 @@ static bool IsNewSiteEntry(const QString &path)
                (name == QLatin1String("css.ini") || name == QLatin1String("html.ini"))))))
             return true;
     }
-    static const QString jquery = QStringLiteral("Design/_scripts/jquery/");
-    if (!path.startsWith(jquery + QStringLiteral("datepicker/")))
+    // Opening the site copies the program's page scripts (the date-picker locales, the entry
+    // effects, the pictures of the scripts), whose names only their packages know.
+    static const QString scripts = QStringLiteral("Design/_scripts/");
+    if (!path.startsWith(scripts))
         return false;
-    const QFileInfo program(QxMainServices().TemplatesDir() + QStringLiteral("scripts/jquery/") +
-                            path.mid(jquery.size()));
+    const QFileInfo program(QxMainServices().TemplatesDir() + QStringLiteral("scripts/") +
+                            path.mid(scripts.size()));
     return path.endsWith(u'/') ? program.isDir() : program.isFile();
 }
 

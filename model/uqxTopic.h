@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TQxMediaLib;
 class TQxSite;
 
@@ -494,6 +496,24 @@ public:
     QString GetSitemapImages(const QString &ASiteURL, const QString &ALang);
     // The HTML with every picture source given as a media reference pointing at the file.
     QString ReplaceMediaUIDs(const QString &html) const;
+
+    // Paragraph HTML for the mode of the generation under way.
+    // One paragraph as placed in a page: wrapper, title, text, object, comment bar and, in design
+    // editing, toolbar and editing attributes; empty when the paragraph is not generated.
+    // DisplayPrice asks for the add-to-cart form of a catalogue item; smallimage and reducetitle
+    // change nothing.
+    QString GenerateBrick(TXMLTag *ABrickVal, bool smallimage = false, bool reducetitle = false,
+                          bool DisplayPrice = false);
+    // The paragraph's object in its wrapper; IsCartObj places it beside the add-to-cart form.
+    QString BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj);
+    // The heading of the paragraph (h1 for a product title, else h2), or empty.
+    QString BrickTitle2Html(TXMLTag *ABrickVal);
+    // The rich text in its "ptext" element, or empty.
+    QString BrickText2Html(TXMLTag *ABrickVal);
+    // The CSS rules of the paragraph's background class, or empty without picture and colour.
+    QString BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal);
+    // Generates every page of the topic; stepProgress (when set) advances the build's progress.
+    void GenerateTopic(const std::function<void()> &stepProgress = {});
 
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;

@@ -40,6 +40,30 @@ void SetThemeEditing(bool Value)
     themeEditing.store(Value);
 }
 
+static std::atomic<bool> ckEditMode = true;
+
+bool CKEditMode()
+{
+    return ckEditMode.load();
+}
+
+void SetCKEditMode(bool Value)
+{
+    ckEditMode.store(Value);
+}
+
+static std::atomic<bool> inPlaceRefresh = false;
+
+bool InPlaceRefresh()
+{
+    return inPlaceRefresh.load();
+}
+
+void SetInPlaceRefresh(bool Value)
+{
+    inPlaceRefresh.store(Value);
+}
+
 void MarkSite(TQxSite &site, unsigned notes)
 {
     if (notes & NoMark)

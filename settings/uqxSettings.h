@@ -231,6 +231,16 @@ void SetDesignEditing(bool Value);
 bool ThemeEditing();
 void SetThemeEditing(bool Value);
 
+// The program-wide inline-editing switch of the design view: on at start, when editable fields
+// are edited through the design page's rich-text editor instead of the browser's own editing.
+bool CKEditMode();
+void SetCKEditMode(bool Value);
+
+// On while the paragraph editor regenerates one paragraph to replace it in the live design page:
+// entry effects are then left out, so that the paragraph does not play them again.
+bool InPlaceRefresh();
+void SetInPlaceRefresh(bool Value);
+
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).
 void MarkSite(TQxSite &site, unsigned notes);

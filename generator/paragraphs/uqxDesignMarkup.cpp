@@ -1,28 +1,231 @@
-// The editing markup of design pages: the floating toolbars over page elements.
-#include "model/uqxSite.h"
+// The editing markup of design pages: the floating toolbars over page elements, the attributes
+// of editable fields and the handles by which the page names elements of the site document.
+#include "generator/paragraphs/uqxDesignMarkup.h"
 
-// The picture of a toolbar button: an inline icon of the program's icon collection. The
-// collection is not part of the program yet, and an icon it lacks is the empty text.
-static QString ToolbarIcon(const char *name)
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxIcons.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
+
+static QString Icon(const char *name)
 {
-    Q_UNUSED(name);
-    return QString();
+    return GetSVGIconAsText(QLatin1String(name), true);
+}
+
+// A toolbar link: tooltip, the text between the tooltip and the handler, the handler, the icon.
+static QString Button(const QString &tooltip, const QString &middle, const QString &handler,
+                      const char *icon)
+{
+    return QStringLiteral("<a class=\"lve-toolbar-btn\" title=\"") + HTMLEscapeAttr(tooltip) +
+           middle + handler + QStringLiteral("\">") + Icon(icon) + QStringLiteral("</a>");
+}
+
+// Puts the screen position below the clicked button into the page variable s.
+static const QLatin1StringView
+    POS("evt=window.event;elt=document.elementFromPoint(evt.clientX, evt.clientY);"
+        "eposy=evt.clientY+$(evt.target).height()-(evt.pageY-$(evt.target).offset().top)+8;"
+        "s=($(evt.target).offset().left)+','+eposy;");
+
+QString ScriptLiteralInAttr(const QString &text)
+{
+    return HTMLEscapeAttr(EncodeJSONString(text));
+}
+
+// The command that starts the inline editor on an element found under the element ATagID.
+static QString EditCommand(const QString &ATagID, const QString &find)
+{
+    return QStringLiteral("doCKEdit($(") + ScriptLiteralInAttr(QLatin1Char('#') + ATagID) +
+           QStringLiteral(")") + find + QStringLiteral("[0]);return false;");
+}
+
+static QString ParaToolbar(const TQxSite &site, const QString &AType, const QString &ATagID,
+                           TXMLTag *ABrickVal)
+{
+    const QString N = site.ElementHandle(ABrickVal);
+    const QString editTitle =
+        Button(_("Edit title"), QStringLiteral("\" href=\"#\" onclick=\""),
+               EditCommand(ATagID, QStringLiteral(".find('h2')")), "alpha-h-box-outline");
+    const QString editText =
+        Button(_("Edit text"), QStringLiteral("\" href=\"#\" onclick=\""),
+               EditCommand(ATagID, QStringLiteral(".find('.ptext')")), "pencil-outline");
+    if (AType == QLatin1String("para-album-pic"))
+        return editTitle + editText +
+               Button(_("Delete current picture"), QStringLiteral("\" href=\"#\" onclick=\""),
+                      QStringLiteral("appmsg('brick_del(") + N +
+                          QStringLiteral(")');return false;"),
+                      "trash-can-outline");
+    const bool panel = ABrickVal && TQxTopic::BrickVal_GetPos(ABrickVal) == 2;
+    const QString plusOnClick = QStringLiteral("\" href=\"#\" + onclick=\"");
+    QString r;
+    r += Button(panel ? _("Add a sidebar panel") : _("Add a paragraph"),
+                QStringLiteral("\" href=\"#\" onclick=\""),
+                QStringLiteral("appmsg('brick_add(") + N + QStringLiteral(")');return false;"),
+                "plus");
+    r +=
+        Button(panel ? _("Duplicate this panel...") : _("Duplicate this paragraph"), plusOnClick,
+               QStringLiteral("appmsg('brick_duplicate(") + N + QStringLiteral(")');return false;"),
+               "content-copy");
+    // The product title of a catalogue item is edited with the product, not here.
+    if (AType != QLatin1String("para-item-1st") || panel)
+        r += editTitle;
+    r += editText;
+    r += Button(panel ? _("Move this panel before") : _("Move this paragraph before"), plusOnClick,
+                QStringLiteral("appmsg('brick_move_before(") + N +
+                    QStringLiteral(")');return false;"),
+                "arrow-left-bold");
+    r += Button(panel ? _("Move this panel after") : _("Move this paragraph after"), plusOnClick,
+                QStringLiteral("appmsg('brick_move_after(") + N +
+                    QStringLiteral(")');return false;"),
+                "arrow-right-bold");
+    r += Button(panel ? _("Delete this panel") : _("Delete this paragraph"), plusOnClick,
+                QStringLiteral("appmsg('brick_del(") + N + QStringLiteral(")'); return false;"),
+                "trash-can-outline");
+    r += QStringLiteral("<a class=\"lve-toolbar-btn\" onclick=\"") + POS +
+         QStringLiteral("s=','+s+',0';appmsg(") +
+         ScriptLiteralInAttr(QStringLiteral("popupmenu=topic:") + ATagID) +
+         QStringLiteral("+s);return false;\" href=\"#\">") + Icon("dots-horizontal") +
+         QStringLiteral("</a>");
+    return r;
 }
 
 QString TQxSite::GetDesignToolbar(const QString &AType, const QString &ATagID,
                                   TXMLTag *ABrickVal) const
 {
-    Q_UNUSED(ATagID);
-    Q_UNUSED(ABrickVal);
+    const QString open = QStringLiteral("<div class=\"lve-toolbar\">");
+    const QString close = QStringLiteral("</div>");
+    const QString href = QStringLiteral("\" href=\"#\" onclick=\"");
+    if (AType.startsWith(QLatin1String("multipagenavbar")))
+        return open +
+               Button(_("Modify"), href,
+                      QStringLiteral("appmsg('multipage_dialog=0');return false;"),
+                      "pencil-outline") +
+               Button(_("Add a new topic") + QStringLiteral(" > ") + _("Article"), href,
+                      QStringLiteral("appmsg('new_topic=group');return false;"),
+                      "file-document-plus-outline") +
+               Button(_("Delete") + QLatin1Char(' ') + _("Article").toLower(), href,
+                      QStringLiteral("appmsg('multipage_delete=article');return false;"),
+                      "trash-can-outline") +
+               close;
+    if (AType.startsWith(QLatin1String("shopcart")))
+        return open + QStringLiteral("<span class=\"lve-toolbar-btn\" onclick=\"") + POS +
+               QStringLiteral("appmsg('popupmenu=shopbtn:'+s);return false;\">") +
+               Icon("store-edit-outline") + QStringLiteral("</span>") + close;
+    if (AType.startsWith(QLatin1String("totopbtn")))
+        return QStringLiteral("<div class='lve-toolbar' onclick='var "
+                              "e=arguments[0]||window.event;e.stopPropagation();appmsg(\\\"totop_"
+                              "button=0\\\");' style='z-index:9000;position:absolute;top:0;left:0'>"
+                              "<span class='lve-toolbar-btn'>") +
+               Icon("pencil-outline") + QStringLiteral("</span></div>");
     // The go-down button opens the settings of the go-top button. Its click must not reach the
     // button under it, which would scroll the page.
-    if (AType == QLatin1String("tobotbtn"))
-        return QStringLiteral(
+    if (AType.startsWith(QLatin1String("tobotbtn")))
+        return open +
+               QStringLiteral(
                    "<a class=\"lve-toolbar-btn\" href=\"#\" onclick=\"var "
                    "e=arguments[0]||window.event;e.stopPropagation();appmsg('totop_button=0');"
                    "return false;\" style='z-index:9000;position:absolute;margin:0;left:0;"
                    "color:black;'>") +
-               ToolbarIcon("pencil-outline") + QStringLiteral("</a>");
-    // Elements whose toolbar the design view does not offer yet get an empty one.
-    return QStringLiteral("<div class=\"lve-toolbar\"></div>");
+               Icon("pencil-outline") + QStringLiteral("</a>") + close;
+    if (AType.startsWith(QLatin1String("localmenu")))
+        return open +
+               QStringLiteral("<a class=\"lve-toolbar-btn\" style=\"left:1px;bottom:1px\" "
+                              "href=\"#\" onclick=\"appmsg('localmenu=0');return false;\" "
+                              "style='z-index:9000;position:absolute;margin:0; padding:0;'>") +
+               Icon("pencil-outline") + QStringLiteral("</a>") + close;
+    if (AType.startsWith(QLatin1String("para")))
+        return open + ParaToolbar(*this, AType, ATagID, ABrickVal) + close;
+    if (AType == QLatin1String("general") || AType == QLatin1String("lefttitle"))
+        return open + Button(_("Modify"), href, EditCommand(ATagID, QString()), "pencil-outline") +
+               close;
+    if (AType == QLatin1String("menu"))
+        return open +
+               Button(_("Edit menu"), href, QStringLiteral("appmsg('edit_menu:0');return false;"),
+                      "pencil-outline") +
+               Button(_("Add a new topic"), href,
+                      QStringLiteral("appmsg('new_topic');return false;"),
+                      "file-document-plus-outline") +
+               close;
+    if (AType == QLatin1String("topic-idx"))
+        return open + QStringLiteral("<a class=\"lve-toolbar-btn\" onclick=\"") + POS +
+               QStringLiteral("s=','+s+',1';appmsg(") +
+               ScriptLiteralInAttr(QStringLiteral("popupmenu=topic:") + ATagID) +
+               QStringLiteral("+s);return false;\" href=\"#\">") + Icon("pencil-outline") +
+               QStringLiteral("</a>") + close;
+    return open + close;
+}
+
+bool TQxSite::IsDesignEditing() const
+{
+    return FGP_Design && QxSettings::DesignEditing();
+}
+
+QString TQxSite::MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName) const
+{
+    if (!IsDesignEditing())
+        return QString();
+    return QStringLiteral(" contenteditable=\"") +
+           (QxSettings::CKEditMode() ? QLatin1String("false") : QLatin1String("true")) +
+           QStringLiteral("\" data-xmltagref=\"") + ElementHandle(xmlTagRef) +
+           QStringLiteral("\" data-xmltagname=\"") + HTMLEscapeAttr(xmlTagName) + QLatin1Char('"');
+}
+
+QString TQxSite::MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName,
+                            const QString &content, const QString &oTag, const QString &cTag) const
+{
+    if (!IsDesignEditing())
+        return content;
+    return oTag + MakeCEAttr(xmlTagRef, xmlTagName) + QLatin1Char('>') + content + cTag;
+}
+
+QString TQxSite::ElementHandle(const TXMLTag *element) const
+{
+    return FElementHandles.Handle(element);
+}
+
+TXMLTag *TQxSite::ElementFromHandle(const QString &handle) const
+{
+    return FElementHandles.Element(FXMLData.get(), handle);
+}
+
+QString EncodeFileURLPath(const QString &path)
+{
+    static const QString reserved = QStringLiteral("\"'#%&?@()[]{}/\\|<>=^~:;,.+");
+    QString r;
+    r.reserve(path.size() * 3);
+    for (const QChar c : path) {
+        const ushort code = c.unicode();
+        if (c == QLatin1Char(' '))
+            r += QLatin1String("%20");
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('/'))
+            r += QLatin1Char('/');
+        else if (code >= 32 && code < 8364 && !reserved.contains(c))
+            r += c;
+        else
+            r += QLatin1Char('%') +
+                 QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return r;
+}
+
+QString GetBkgVideoInfoBox()
+{
+    const bool onLeft = ProgramServices().Settings().ReadBool(
+        QStringLiteral("General"), QStringLiteral("DesignToolbarOnLeft"), false);
+    const QString pictures = ProgramServices().DataDir() + QStringLiteral("templates/images/");
+    return QStringLiteral("<div class=\"bkvideoinfo\" onclick=\"javascript:appmsg('bkvideo:"
+                          "showinfo');\" style=\"width: 30px;height: 30px;z-index: "
+                          "9500;position: absolute;top: 8px;") +
+           (onLeft ? QLatin1String("right: 8px;") : QLatin1String("left: 8px;")) +
+           QStringLiteral("cursor: help;background-position: 4px 4px;background-repeat: "
+                          "no-repeat;background-size: 82%;padding: 8px;border-radius: "
+                          "8px;margin: 2px;border: 1px solid;box-shadow: 5px 5px 8px "
+                          "#888888;background-color: #2196F3;opacity: 0.8;background-image: "
+                          "url(file://") +
+           EncodeFileURLPath(pictures + QStringLiteral("bkvideo.png")) +
+           QStringLiteral(");\"></div>");
 }

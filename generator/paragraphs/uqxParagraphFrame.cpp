@@ -1,0 +1,640 @@
+// The frame of a paragraph: its wrapper, title and text, and its object dispatched by kind.
+#include "generator/paragraphs/uqxParagraphFrame.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
+
+static TQxGeneratePageEvent &PageHandler()
+{
+    static TQxGeneratePageEvent handler;
+    return handler;
+}
+
+void SetGeneratePageHandler(TQxGeneratePageEvent handler)
+{
+    PageHandler() = std::move(handler);
+}
+
+// The generator of an object kind: the object's HTML (empty when it has nothing to show) and,
+// for kinds that size their wrapper, a CSS width through objW.
+using TObjectGenerator = QString (*)(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+
+enum class TCentred { Yes, No, TimelineFlag, MultilinksFlag };
+enum class TObjStyle { None, TE, FlexTE, Multilinks, PdfViewer };
+
+struct TObjectKind
+{
+    const char *kind;
+    // Null while the kind has no generator: the object is then empty.
+    TObjectGenerator generator;
+    bool hasWidth;
+    TCentred centred;
+    TObjStyle style;
+};
+
+// The kinds in the order they are tested; the first whose element is marked used is generated.
+static const TObjectKind ObjectKinds[] = {
+    {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"table", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
+    {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
+    {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
+    {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"form", nullptr, false, TCentred::No, TObjStyle::None},
+    {"poll", nullptr, false, TCentred::No, TObjStyle::None},
+    {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
+    {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
+    {"countdown", nullptr, true, TCentred::Yes, TObjStyle::None},
+    {"chart", nullptr, true, TCentred::Yes, TObjStyle::TE},
+};
+
+const QStringList &ParagraphObjectKinds()
+{
+    static const QStringList kinds = [] {
+        QStringList r;
+        for (const TObjectKind &k : ObjectKinds)
+            r.append(QLatin1String(k.kind));
+        return r;
+    }();
+    return kinds;
+}
+
+static QString ReplaceFirst(QString text, const QString &what, const QString &with)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// Every "max-width:100%;" up to the next double quote becomes a wide, full-width object.
+static QString WidenCartObject(QString O)
+{
+    const QLatin1StringView what("max-width:100%;");
+    const QString with = QStringLiteral("max-width:800px; width:100%;\"");
+    qsizetype at = 0;
+    while ((at = O.indexOf(what, at)) >= 0) {
+        const qsizetype quote = O.indexOf(QLatin1Char('"'), at);
+        const qsizetype end = quote < 0 ? O.size() : quote + 1;
+        O.replace(at, end - at, with);
+        at += with.size();
+    }
+    return O;
+}
+
+QString TQxTopic::BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj)
+{
+    if (!ABrickVal || !FParentSite)
+        return QString();
+    TQxSite &site = *FParentSite;
+    const bool design = site.FGP_Design;
+    if (GetType() == QLatin1String("album")) {
+        QString js;
+        const QString img =
+            MediaLib() ? MediaLib()->GetMediaImgHtml(
+                             BrickVal_GetPicUID(ABrickVal, 0), js, 1024,
+                             site.FXMLData->ReadInteger(
+                                 QStringLiteral("site.themedata.gallery.picture.maxheight"), 500),
+                             false, true, false)
+                       : QString();
+        return QStringLiteral("<div class=\"pobj obj-before\">") + img + QStringLiteral("</div>");
+    }
+    const int b = IsCartObj ? 3 : ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
+    QString O, W, Y;
+    bool centred = true;
+    const QString TE =
+        QxSettings::ThemeEditing() ? QStringLiteral("position:relative;z-index:1;") : QString();
+    for (const TObjectKind &k : ObjectKinds) {
+        const QString kind = QLatin1String(k.kind);
+        if (!BrickVal_GetFieldUsed(ABrickVal, kind, false))
+            continue;
+        // A picture element without a picture leaves the place to the later kinds.
+        if (kind == QLatin1String("picture") && !BrickVal_HasPic(ABrickVal))
+            continue;
+        if (k.generator)
+            O = k.generator(*this, ABrickVal, W);
+        if (!k.hasWidth)
+            W.clear();
+        switch (k.centred) {
+        case TCentred::Yes:
+            centred = true;
+            break;
+        case TCentred::No:
+            centred = false;
+            break;
+        case TCentred::TimelineFlag:
+            centred = ABrickVal->ReadBool(QStringLiteral("timeline.centered"), true);
+            break;
+        case TCentred::MultilinksFlag:
+            centred = ABrickVal->ReadBool(QStringLiteral("multilinks.centered"), false);
+            break;
+        }
+        switch (k.style) {
+        case TObjStyle::None:
+            break;
+        case TObjStyle::TE:
+            Y = TE;
+            break;
+        case TObjStyle::FlexTE:
+            Y = QStringLiteral("display:flex;justify-content:center;flex-wrap:wrap;") + TE;
+            break;
+        case TObjStyle::Multilinks:
+            if (centred) {
+                O = QStringLiteral("<div class=\"dropdown btn-group\" "
+                                   "style=\"font-size:inherit;\">") +
+                    O + QStringLiteral("</div>");
+                Y = QStringLiteral("list-style-position:inside;");
+            } else {
+                Y = QStringLiteral("text-align:unset;");
+            }
+            break;
+        case TObjStyle::PdfViewer:
+            Y = QStringLiteral("text-align:center;");
+            if (W != QLatin1String("100%")) {
+                Y += QStringLiteral("margin-left:auto;margin-right:auto;max-width:") + W +
+                     QLatin1Char(';');
+                W.clear();
+            }
+            break;
+        }
+        if (kind == QLatin1String("picture")) {
+            const QString width =
+                QString::number(ABrickVal->ReadInteger(QStringLiteral("picture.width"), 160)) +
+                QStringLiteral("px");
+            if (!site.ReadLocString(ABrickVal, QStringLiteral("picture.ribbon_text"), QString())
+                     .isEmpty() ||
+                (ABrickVal->ReadString(QStringLiteral("picture.onhover"))
+                     .startsWith(QLatin1String("textovr")) &&
+                 (b == 0 || b == 5 || design)))
+                W = width;
+        }
+        break;
+    }
+    if (O.isEmpty()) {
+        // Design pages keep a hidden element, which the editor fills when an object is chosen.
+        if (!design)
+            return QString();
+        O = QStringLiteral("<!---->");
+        Y = QStringLiteral("display:none;");
+    }
+    QString cls;
+    switch (b) {
+    case 0:
+    case 5:
+        if (!W.isEmpty())
+            Y += QStringLiteral("width:") + W +
+                 QStringLiteral(";margin-left:auto;margin-right:auto;");
+        else if (centred)
+            Y += QStringLiteral("text-align:center;");
+        cls = b == 0 ? QStringLiteral("pobj obj-before") : QStringLiteral("pobj obj-after");
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        if (!W.isEmpty())
+            Y += QStringLiteral("width:") + W + QLatin1Char(';');
+        cls = b == 2   ? QStringLiteral("pobj float-r")
+              : b == 4 ? QStringLiteral("pobj float-l")
+                       : QStringLiteral("pobj flexobj");
+        break;
+    default:
+        return O;
+    }
+    QString r = QStringLiteral("<div class=\"") + cls + QLatin1Char('"') +
+                (Y.isEmpty() ? QString() : QStringLiteral(" style=\"") + Y + QLatin1Char('"')) +
+                QLatin1Char('>') + O + QStringLiteral("</div>");
+    if (b == 3 && IsCartObj) {
+        r = WidenCartObject(r);
+        const QString R = CartObjWidth().isEmpty() ? QStringLiteral("1") : CartObjWidth();
+        if (r.contains(QLatin1String("pobj flexobj\" style=\"")))
+            r = ReplaceFirst(r, QStringLiteral("pobj flexobj\" style=\""),
+                             QStringLiteral("pobj flexobj\" style=\"flex:") + HTMLEscapeAttr(R) +
+                                 QLatin1Char(';'));
+        else
+            r = ReplaceFirst(r, QStringLiteral("pobj flexobj\""),
+                             QStringLiteral("pobj flexobj\" style=\"flex:") + HTMLEscapeAttr(R) +
+                                 QLatin1Char('"'));
+    }
+    return r;
+}
+
+// The links of a design page's text open and edit through the design page's own handlers; each
+// gets an id of its own ("lnk" + its number + "-" + the paragraph uid).
+static QString RewriteDesignLinks(QString X, const QString &uid)
+{
+    const QLatin1StringView start("<a ");
+    const QLatin1StringView idStart(" id=\"");
+    const QLatin1StringView hrefStart(" href=\"");
+    int count = 0;
+    qsizetype at = 0;
+    while ((at = X.indexOf(start, at)) >= 0) {
+        const QString N = QStringLiteral("lnk") + QString::number(++count) + QLatin1Char('-') + uid;
+        const qsizetype gt = X.indexOf(QLatin1Char('>'), at);
+        const QString tag = X.mid(at, gt < 0 ? -1 : gt - at);
+        QString prefix;
+        const qsizetype idAt = tag.indexOf(idStart);
+        if (idAt >= 0) {
+            const qsizetype idEnd = tag.indexOf(QLatin1Char('"'), idAt + idStart.size());
+            const QString id =
+                tag.mid(idAt + idStart.size(), idEnd < 0 ? -1 : idEnd - idAt - idStart.size());
+            const QString old = idStart + id + QLatin1Char('"');
+            const qsizetype oldAt = X.indexOf(old);
+            if (oldAt >= 0) {
+                const QString fresh = idStart + N + QLatin1Char('"');
+                X.replace(oldAt, old.size(), fresh);
+                if (oldAt < at)
+                    at += fresh.size() - old.size();
+            }
+            prefix = QStringLiteral("<a");
+        } else {
+            prefix = QStringLiteral("<a id=\"") + N + QLatin1Char('"');
+        }
+        QString href;
+        const qsizetype hrefAt = tag.indexOf(hrefStart);
+        if (hrefAt >= 0) {
+            const qsizetype hrefEnd = tag.indexOf(QLatin1Char('"'), hrefAt + hrefStart.size());
+            href = tag.mid(hrefAt + hrefStart.size(),
+                           hrefEnd < 0 ? -1 : hrefEnd - hrefAt - hrefStart.size());
+        }
+        X.replace(at, start.size(),
+                  prefix + QStringLiteral(" data-linkurl=\"") + HTMLEscapeAttr(href) +
+                      QStringLiteral("\" onclick=\"javascript:return doOpenLink(this.id);\""
+                                     " ondblclick=\"javascript:return doEditLink(this.id);\" "));
+        at += start.size();
+    }
+    return X;
+}
+
+static QString RgbaOf(int c)
+{
+    return QString::number(c & 0xFF) + QLatin1Char(',') + QString::number((c >> 8) & 0xFF) +
+           QLatin1Char(',') + QString::number((c >> 16) & 0xFF);
+}
+
+QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reducetitle,
+                                bool DisplayPrice)
+{
+    Q_UNUSED(smallimage);
+    Q_UNUSED(reducetitle);
+    if (!ABrickVal || !FParentSite)
+        return QString();
+    TQxSite &site = *FParentSite;
+    const bool design = site.FGP_Design;
+    TQxGenerator *gen = site.FGenerator;
+    QString M =
+        site.ReadLocString(ABrickVal, QStringLiteral("generatedmode"), QStringLiteral("visible"));
+    if (QxSettings::PrintMode()) {
+        if (!BrickVal_IsVisibleInPDF(ABrickVal))
+            return QString();
+        if (M.contains(QLatin1Char('-')))
+            M = QStringLiteral("visible");
+    } else if (!design && M == QLatin1String("notgenerated")) {
+        return QString();
+    }
+    const QString uid = BrickVal_GetUId(ABrickVal);
+    const QString uidAttr = HTMLEscapeAttr(uid);
+    QString T = BrickTitle2Html(ABrickVal);
+    QString X = BrickText2Html(ABrickVal);
+    const QString type = GetType();
+    const bool album = type == QLatin1String("album");
+
+    QString toolbar;
+    if (site.IsDesignEditing() && !QxSettings::ThemeEditing()) {
+        const QString kind = type == QLatin1String("catalogue") && !BrickVal_GetPrevious(ABrickVal)
+                                 ? QStringLiteral("para-item-1st")
+                             : album ? QStringLiteral("para-album-pic")
+                                     : QStringLiteral("para");
+        toolbar = site.GetDesignToolbar(kind, uid, ABrickVal);
+        X = RewriteDesignLinks(X, uid);
+    }
+    if (design && gen) {
+        if (QxSettings::ThemeEditing())
+            gen->FGP_DocReadyJs += QStringLiteral("$(\"a\").attr( \"title\", ") +
+                                   EncodeJSONString(_("Ctrl+Click to Follow the Link")) +
+                                   QStringLiteral(" );");
+        else
+            gen->FGP_DocReadyJs +=
+                QStringLiteral("$(\".qx-fullvh .lve-toolbar\").css( \"top\", \"50%\" );"
+                               "$(\".qx-tbcenter .lve-toolbar\").css( \"top\", \"50%\" );");
+    }
+    if (site.FGP_mode != QLatin1String("design")) {
+        T = ReplaceMediaUIDs(T);
+        X = ReplaceMediaUIDs(X);
+    }
+    const QString CLOSE = design ? QStringLiteral(" lve-selectable lve-editable\" data-pbv=\"") +
+                                       site.ElementHandle(ABrickVal) + QLatin1Char('"')
+                                 : QStringLiteral("\"");
+    QString r;
+    bool asideForm = false;
+    if (album) {
+        QString G;
+        if (HideImageTextTitle()) {
+            X.clear();
+            if (!design)
+                T.clear();
+            else
+                G = QStringLiteral("<div class=\"alert\"><button type=\"button\" class=\"close\" "
+                                   "data-dismiss=\"alert\">&times;</button>") +
+                    _("<strong>Title will be hidden once published.</strong> But enter a "
+                      "meaningful title for search engines.") +
+                    QStringLiteral("</div>");
+        }
+        QString O = BrickObj2Html(ABrickVal, false);
+        if (!design && AlbumMode().startsWith(QLatin1String("photoswipe")))
+            O = ReplaceFirst(O, QStringLiteral("<img "), QStringLiteral("<img %%PSCODE%% "));
+        r = QStringLiteral("<div id=\"") + uidAttr + QStringLiteral("\" class=\"qx-para") + CLOSE +
+            QLatin1Char('>') + toolbar + O + T + X + G;
+    } else {
+        const bool IsCartObj = DisplayPrice && UsePrice();
+        QString O = BrickObj2Html(ABrickVal, IsCartObj);
+        if (!design && BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false))
+            O = ReplaceMediaUIDs(O);
+        // The add-to-cart form of catalogue items is not generated yet.
+        const QString C;
+        QString A = BrickVal_GetAnchorName(ABrickVal, false);
+        if (!A.isEmpty())
+            A = QStringLiteral("<a name=\"") + HTMLEscapeAttr(A) + QStringLiteral("\" id=\"") +
+                HTMLEscapeAttr(A) + QStringLiteral("\"></a>");
+        QString S = BrickVal_GetCSSParaStyle(ABrickVal);
+        bool P = S.startsWith(QLatin1String("qx-parallax"), Qt::CaseInsensitive);
+        QString B;
+        if (S == QLatin1String("alert")) {
+            S = QStringLiteral("alert ") +
+                ABrickVal->ReadString(QStringLiteral("design.alert.style"),
+                                      QStringLiteral("alert-info"));
+            if (ABrickVal->ReadBool(QStringLiteral("design.alert.shadow"), false))
+                S += QStringLiteral(" shadow");
+            if (ABrickVal->ReadBool(QStringLiteral("design.alert.closebtn"), false)) {
+                S += QStringLiteral(" alert-dismissible");
+                B = QStringLiteral("<button type=\"button\" class=\"close\"") +
+                    (design ? QString() : QStringLiteral(" data-dismiss=\"alert\"")) +
+                    QStringLiteral(" aria-label=\"") +
+                    HTMLEscapeAttr(
+                        _LC(QStringLiteral("Album: close icon title")).remove(QLatin1Char('"'))) +
+                    QStringLiteral("\"><span aria-hidden=\"true\">&times;</span></button>");
+            }
+        }
+        QString K;
+        if (P) {
+            K = BrickVal_GetCssBkgStyles(ABrickVal);
+            if (K.isEmpty()) {
+                P = false;
+                S.clear();
+            } else if (gen && !gen->FGP_DocCss.contains(K)) {
+                gen->FGP_DocCss += K;
+            }
+        }
+        const bool F = P && ABrickVal->ReadBool(QStringLiteral("design.fullheight"), false);
+        const bool toptext = ABrickVal->ReadBool(QStringLiteral("design.toptext"), false);
+
+        const QString asidePos = ABrickVal->ReadString(QStringLiteral("design.bkg.aside.position"),
+                                                       QStringLiteral("no"));
+        asideForm = asidePos != QLatin1String("no");
+        QString D, E, U, asideW;
+        int n = 0;
+        if (asideForm) {
+            U = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.aside.space_unit"),
+                                                     QStringLiteral("em")));
+            const int m = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.margin"), 2);
+            const int p = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.padding"), 1);
+            if (m > 0)
+                D += QStringLiteral("margin:") + QString::number(m) + U + QLatin1Char(';');
+            if (p > 0)
+                D += QStringLiteral("padding:") + QString::number(p) + U + QLatin1Char(';');
+            n = 2 * m + 2 * p;
+            asideW = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.aside.width"),
+                                                          QStringLiteral("50%")));
+            if (n > 0) {
+                D += QStringLiteral("width:calc(") + asideW + QStringLiteral(" - ") +
+                     QString::number(n) + U + QStringLiteral(");");
+                if (F)
+                    D += QStringLiteral("position:relative;height:calc(100vh - ") +
+                         QString::number(n) + U + QStringLiteral(");");
+                if (asideW == QLatin1String("100%"))
+                    n = 0;
+            }
+            const int c =
+                ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.color"), 16777215);
+            const int o = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.opacity"), 7);
+            if (asidePos == QLatin1String("right"))
+                D += QStringLiteral("float:right;");
+            D += QStringLiteral("background-color:rgba(") + RgbaOf(c);
+            if (o == 10 && design)
+                D += QStringLiteral(",1");
+            else if (o < 10)
+                D += QStringLiteral(",.") + QString::number(o);
+            D += QStringLiteral(");");
+            if (!QxSettings::InPlaceRefresh())
+                E = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.effect")));
+        }
+
+        const QString AOS = M.contains(QLatin1Char('-')) ? QStringLiteral(" data-aos=\"") +
+                                                               HTMLEscapeAttr(M) + QLatin1Char('"')
+                                                         : QString();
+        const QString NG = design && !BrickVal_IsVisible(ABrickVal)
+                               ? QStringLiteral("lve-not-generated ")
+                               : QString();
+        const QString FX = F && !toptext ? QStringLiteral(" qx-flex") : QString();
+        const QString FV = F ? QStringLiteral(" qx-fullvh") : QString();
+        const QString TB =
+            design && FXMLData &&
+                    FXMLData->ReadBool(QStringLiteral("general.localmenu.fixed"), false) &&
+                    BrickVal_IsFirst(ABrickVal)
+                ? QStringLiteral(" qx-tbcenter")
+                : QString();
+        const QString SP = ABrickVal->ReadBool(QStringLiteral("design.nomargin"), false)
+                               ? QStringLiteral(" spanx") +
+                                     HTMLEscapeAttr(ABrickVal->ReadString(
+                                         QStringLiteral("design.width"), QStringLiteral("12")))
+                               : QString();
+        const QString DT = ABrickVal->ReadBool(QStringLiteral("design.darktext"), true)
+                               ? QStringLiteral(" qx-btxt")
+                               : QStringLiteral(" qx-wtxt");
+        const QString BN = HTMLEscapeAttr(BrickVal_GetCssBkgName(ABrickVal));
+        const QString videoUID = ABrickVal->ReadString(QStringLiteral("design.bkg.muid_mp4"));
+        const QString Sattr = HTMLEscapeAttr(S);
+        if (asideForm) {
+            r = QStringLiteral("<div id=\"") + uidAttr + QStringLiteral("_container\"") + AOS +
+                QStringLiteral(" class=\"\"><div class=\"qx-table-row\"><div class=\"") + BN + DT +
+                QStringLiteral("\"><div id=\"") + uidAttr + QLatin1Char('"') +
+                (E.isEmpty() ? QString() : QStringLiteral(" data-aos=\"") + E + QLatin1Char('"')) +
+                QStringLiteral(" class=\"qx-para ") +
+                (n >= 1 ? QStringLiteral("qx-bkgparag ") : QString()) + NG + Sattr + FX + FV + TB +
+                SP + CLOSE;
+        } else {
+            r = QStringLiteral("<div id=\"") + uidAttr + QLatin1Char('"') + AOS +
+                QStringLiteral(" class=\"qx-para ") + NG + Sattr + FX + FV + TB +
+                (K.isEmpty() ? QString() : QLatin1Char(' ') + BN + DT) +
+                (videoUID.isEmpty() ? QString() : QStringLiteral(" bkgvideo")) + SP + CLOSE;
+            const int blend =
+                ABrickVal->ReadInteger(QStringLiteral("design.bkg.center.blendmode"), 0);
+            if (blend > 0) {
+                const bool soft =
+                    ABrickVal->ReadBool(QStringLiteral("design.bkg.center.opacity"), false);
+                QString Q = blend == 1 ? QStringLiteral("background-color:black;color:white;") +
+                                             (soft ? QStringLiteral("mix-blend-mode:soft-light;")
+                                                   : QStringLiteral("mix-blend-mode:multiply;"))
+                            : blend == 2 ? QStringLiteral("background-color:white;color:black;") +
+                                               (soft ? QStringLiteral("mix-blend-mode:soft-light;")
+                                                     : QStringLiteral("mix-blend-mode:screen;"))
+                                         : QString();
+                const QString V = ABrickVal->ReadString(QStringLiteral("design.bkg.center.width"),
+                                                        QStringLiteral("fit-content"));
+                Q += QStringLiteral("text-align:center;") +
+                     (V.contains(QLatin1String("-content"))
+                          ? QStringLiteral("width:") + HTMLEscapeAttr(V) + QLatin1Char(';')
+                          : QString()) +
+                     QStringLiteral("margin:0 auto;padding-left:3vmin;padding-right:3vmin;");
+                X = ReplaceFirst(X, QStringLiteral(" class=\"ptext\""),
+                                 QStringLiteral(" class=\"ptext\" style=\"") + Q +
+                                     QLatin1Char('"'));
+            }
+        }
+        if (F) {
+            TXMLTag *next = BrickVal_GetNext(ABrickVal);
+            if (NoFrame() && NoNavStruct() && BrickVal_IsFirst(ABrickVal) &&
+                ABrickVal->ReadInteger(QStringLiteral("design.width"), 12) == 12 &&
+                site.UseGoTopButton() && next)
+                X += site.GetGoDownButtonHtml(BrickVal_GetUId(next));
+            if (!toptext) {
+                r += QStringLiteral(" style=\"display:flex") +
+                     (D.isEmpty() ? QString() : QLatin1Char(';') + D) + QLatin1Char('"');
+                D.clear();
+            }
+        }
+        const int layoutValue = ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
+        if (BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("multilinks"), false) &&
+            (layoutValue == 1 || layoutValue == 3))
+            D += QStringLiteral("display:flex;align-items:center;justify-content: center;");
+        if (!design && M == QLatin1String("hidden")) {
+            r += QStringLiteral(" style=\"display:none") +
+                 (D.isEmpty() ? QString() : QLatin1Char(';') + D) + QLatin1Char('"');
+            D.clear();
+        }
+        if (asideForm && n > 0)
+            r += QStringLiteral(" data-margin=\"") + QString::number(n) + U +
+                 QStringLiteral("\" data-width=\"") + asideW + QLatin1Char('"');
+        r += QLatin1Char('>') + A + B + toolbar;
+        if (!videoUID.isEmpty()) {
+            if (design) {
+                r += GetBkgVideoInfoBox();
+            } else {
+                const QString path =
+                    MediaLib() ? MediaLib()->GetMediaRelPath(videoUID, 1600, false) : QString();
+                r += QStringLiteral("<video preload=\"preload\" class=\"bkg-video") +
+                     (site.DisplayBkgVideoOnSmartphones() ? QString()
+                                                          : QStringLiteral(" hidden-phone")) +
+                     QStringLiteral("\" autoplay=\"autoplay\" loop=\"loop\" muted><source src=\"") +
+                     HTMLEscapeAttr(path) +
+                     QStringLiteral("\" type=\"video/mp4\"></source></video>");
+            }
+        }
+        const int L = IsCartObj ? 3 : layoutValue;
+        const QString AS = design ? QStringLiteral(" class=\"aside\"") : QString();
+        switch (L) {
+        case 0:
+            r += T + O + C + X;
+            break;
+        case 1:
+            r = ReplaceFirst(r, QStringLiteral("qx-para"), QStringLiteral("qx-para flexrow"));
+            r += QStringLiteral("<div") + AS + QLatin1Char('>') + T + C + X +
+                 QStringLiteral("</div>") + O;
+            break;
+        case 2:
+        case 4:
+            r += T + C + O + X;
+            break;
+        case 3:
+            r = ReplaceFirst(r, QStringLiteral("qx-para"),
+                             QStringLiteral("qx-para flexrow flexrow-align-start"));
+            if (IsCartObj)
+                r += WidenCartObject(O) + QStringLiteral("<div") + AS +
+                     QStringLiteral(" style=\"flex: 1;display:flex; flex-direction:column; "
+                                    "padding:16px;\">") +
+                     T + C + X + QStringLiteral("</div>");
+            else
+                r += O + QStringLiteral("<div") + AS + QLatin1Char('>') + T + C + X +
+                     QStringLiteral("</div>");
+            break;
+        case 5:
+            r += T + C + X + O;
+            break;
+        default:
+            break;
+        }
+    }
+    if (BrickVal_GetUseISBlog(ABrickVal)) {
+        if (gen)
+            gen->FGP_DocReadyJs += QStringLiteral("getCommentLink('") + uid + QStringLiteral("',") +
+                                   (ABrickVal->ReadBool(QStringLiteral("iserv.blog.closed"), false)
+                                        ? QLatin1String("true")
+                                        : QLatin1String("false")) +
+                                   QStringLiteral(");");
+        r += QStringLiteral("<div class=\"qx-blogbar\" id=\"blg_") + uidAttr +
+             QStringLiteral("\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
+                            "alt=\"\"></div>");
+    }
+    // Share buttons are not generated yet.
+    if (asideForm)
+        r += QStringLiteral("</div></div></div>");
+    r += QStringLiteral("</div>");
+    if (M == QLatin1String("noindex"))
+        r = QStringLiteral("<!--googleoff: all-->") + r + QStringLiteral("<!--googleon: all-->");
+    return r;
+}
+
+void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
+{
+    if (!FXMLData)
+        return;
+    const QString type = GetType();
+    const TQxGeneratePageEvent &page = PageHandler();
+    auto generate = [&](TXMLTag *item, int indexPage) {
+        if (page)
+            page(*this, item, indexPage);
+    };
+    auto step = [&] {
+        if (stepProgress)
+            stepProgress();
+    };
+    if (type == QLatin1String("page") || type == QLatin1String("calendar")) {
+        step();
+        generate(nullptr, 0);
+    } else if (type == QLatin1String("group")) {
+        generate(nullptr, 0);
+    } else if (type == QLatin1String("album") || type == QLatin1String("catalogue")) {
+        const TXMLTags items = Item_GetEnabledItems();
+        const qint64 c = items.size();
+        qint64 k = FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0);
+        if (k < 1)
+            k = 999999999;
+        const qint64 pages = (c + k - 1) / k;
+        for (qint64 p = 1; p <= pages; ++p)
+            generate(nullptr, int(p));
+        for (TXMLTag *item : items) {
+            step();
+            generate(item, 0);
+        }
+    }
+}

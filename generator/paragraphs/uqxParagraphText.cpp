@@ -1,0 +1,178 @@
+// The title and the rich text of a paragraph.
+#include "generator/paragraphs/uqxParagraphText.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+static const QLatin1StringView Placeholder("<!---->");
+static const QLatin1StringView AnchorStart("<a aria-hidden=\"true\" class=\"anchor\" ");
+
+static QString TwoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+static QString ReplaceFirst(QString text, const QString &what, const QString &with)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The paragraph's date for the date badge: its time, or its date by the site language's format
+// with a four- or two-digit year.
+static QString FormatDate(const TQxSite &site, const TXMLTag *ABrickVal, bool bTime, bool bLongYear)
+{
+    if (bTime)
+        return TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.hour"), 0)) +
+               QLatin1Char(':') +
+               TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.minute"), 0));
+    const int year = ABrickVal->ReadInteger(QStringLiteral("date.year"), 2001);
+    QString r = site.ReadLocDateFormat(site.FML_LangISO639);
+    r = ReplaceFirst(r, QStringLiteral("mm"),
+                     TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.month"), 1)));
+    r = ReplaceFirst(r, QStringLiteral("dd"),
+                     TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.day"), 1)));
+    return ReplaceFirst(r, QStringLiteral("yy"),
+                        bLongYear ? QString::number(year) : TwoDigits(year % 100));
+}
+
+// Anchor buttons that the editor copied into a title together with its text.
+static void RemoveAnchorButtons(QString &T)
+{
+    qsizetype at;
+    while ((at = T.indexOf(AnchorStart)) >= 0) {
+        const qsizetype end = T.indexOf(QLatin1String("</a>"), at);
+        T.remove(at, end < 0 ? T.size() - at : end + 4 - at);
+    }
+}
+
+QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
+{
+    if (!ABrickVal || !FParentSite)
+        return QString();
+    TQxSite &site = *FParentSite;
+    const bool design = site.FGP_Design;
+    const bool firstOfCatalogue =
+        GetType() == QLatin1String("catalogue") && BrickVal_IsFirst(ABrickVal);
+    if (firstOfCatalogue && !UseCart())
+        return QString();
+    const bool PH = firstOfCatalogue;
+
+    QString T = site.ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    if (T.isEmpty() && design)
+        T = Placeholder;
+    if (T.isEmpty())
+        return QString();
+    if (!design)
+        site.Html2PPHtml(T);
+
+    QString AL = PH ? QStringLiteral("left; margin-bottom:0; padding-top:0")
+                    : ABrickVal->ReadString(QStringLiteral("titlealign"));
+    if (!AL.isEmpty())
+        AL = QStringLiteral(" style=\"text-align:") + HTMLEscapeAttr(AL) + QLatin1Char('"');
+    QString head = PH ? QStringLiteral("<h1") : QStringLiteral("<h2");
+    QString LB;
+    if (T != Placeholder) {
+        if (ABrickVal->ReadBool(QStringLiteral("showhdate"), false)) {
+            QString MN = site.ReadLocMonthName(
+                ABrickVal->ReadInteger(QStringLiteral("date.month"), 1), true, site.FML_LangISO639);
+            MN = ReplaceFirst(MN, QStringLiteral("."), QString());
+            head += QStringLiteral(" class=\"hdate\" data-hday=\"") +
+                    HTMLEscapeAttr(
+                        ABrickVal->ReadString(QStringLiteral("date.day"), QStringLiteral("1"))) +
+                    QStringLiteral("\" data-hmonth=\"") + HTMLEscapeAttr(MN) +
+                    QStringLiteral("\" data-hndate=\"") +
+                    HTMLEscapeAttr(FormatDate(site, ABrickVal, false, true)) +
+                    QStringLiteral("\" data-hsdate=\"") +
+                    HTMLEscapeAttr(FormatDate(site, ABrickVal, false, false)) +
+                    QStringLiteral("\" data-htime=\"") + FormatDate(site, ABrickVal, true, false) +
+                    QLatin1Char('"');
+        } else if (GetToggleParags() && BrickVal_IsToggleTitle(ABrickVal)) {
+            head += QStringLiteral(" class=\"qxtt\"");
+        }
+        if (site.ShowParagLinkBtn() && ShowParagLinkBtn() &&
+            ABrickVal->ReadBool(QStringLiteral("showparaglinkbtn"), true) && !PH &&
+            BrickVal_GetPos(ABrickVal) == 0) {
+            const QString anchor = BrickVal_GetAnchorName(ABrickVal, true);
+            QString OC;
+            if (site.ParagLinkButtonAction() == QLatin1String("copy")) {
+                QString B = site.GetAbsoluteURL();
+                if (!B.isEmpty()) {
+                    B = AddURLScheme(B, false);
+                    if (!B.endsWith(QLatin1Char('/')))
+                        B += QLatin1Char('/');
+                }
+                QString link = design ? QString() : B + site.GetPageFN(TQxPageRef(this));
+                link += QLatin1Char('#') + anchor;
+                // The anchor is the user's own text: it stays a string of the handler.
+                OC = QStringLiteral(" onclick=\"return copyLnk2Clpbrd(") +
+                     ScriptLiteralInAttr(link) + QStringLiteral(");\"");
+            }
+            LB = QStringLiteral("<a aria-hidden=\"true\" class=\"anchor\" href=\"#") +
+                 HTMLEscapeAttr(anchor) + QLatin1Char('"') + OC +
+                 QStringLiteral("><svg class=\"anchor-icon\" viewBox=\"0 0 16 16\" "
+                                "version=\"1.1\" width=\".8em\" height=\".8em\" "
+                                "aria-hidden=\"true\">");
+            if (!OC.isEmpty())
+                LB += QStringLiteral("<title>") +
+                      HTMLEscapeText(_LC(QStringLiteral("Copy link to clipboard")), QString()) +
+                      QStringLiteral("</title>");
+            LB += QStringLiteral(
+                "<path fill-rule=\"evenodd\" d=\"M7.775 3.275a.75.75 0 001.06 1.06l1.25-1.25a2 2 "
+                "0 112.83 2.83l-2.5 2.5a2 2 0 01-2.83 0 .75.75 0 00-1.06 1.06 3.5 3.5 0 004.95 "
+                "0l2.5-2.5a3.5 3.5 0 00-4.95-4.95l-1.25 1.25zm-4.69 9.64a2 2 0 010-2.83l2.5-2.5a2 "
+                "2 0 012.83 0 .75.75 0 001.06-1.06 3.5 3.5 0 00-4.95 0l-2.5 2.5a3.5 3.5 0 004.95 "
+                "4.95l1.25-1.25a.75.75 0 00-1.06-1.06l-1.25 1.25a2 2 0 01-2.83 "
+                "0z\"></path></svg></a>");
+        }
+    }
+    if (T.contains(AnchorStart))
+        RemoveAnchorButtons(T);
+    const QString ID = design
+                           ? QStringLiteral(" id=\"") + HTMLEscapeAttr(BrickVal_GetUId(ABrickVal)) +
+                                 QStringLiteral("-title\"")
+                           : QString();
+    return head + ID + site.MakeCEAttr(ABrickVal, QStringLiteral("title")) + AL + QLatin1Char('>') +
+           T + LB + (PH ? QLatin1String("</h1>") : QLatin1String("</h2>"));
+}
+
+QString TQxTopic::BrickText2Html(TXMLTag *ABrickVal)
+{
+    if (!ABrickVal || !FParentSite)
+        return QString();
+    TQxSite &site = *FParentSite;
+    QString X = site.ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    if (!X.isEmpty()) {
+        if (!site.FGP_Design)
+            site.Html2PPHtml(X);
+        // Share buttons placed inside the text: none are generated yet, the marker goes.
+        if (FXMLData && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
+            FXMLData->ReadString(QStringLiteral("general.share.mode"),
+                                 QStringLiteral("allitems")) == QLatin1String("custom"))
+            X = ReplaceFirst(X, QStringLiteral("%QX-SHARE%"), QStringLiteral("<html></html>"));
+    }
+    if (X.isEmpty() && site.FGP_Design)
+        X = Placeholder;
+    if (X.isEmpty())
+        return QString();
+    return QStringLiteral("<div class=\"ptext\"") +
+           site.MakeCEAttr(ABrickVal, QStringLiteral("text")) + QLatin1Char('>') + X +
+           QStringLiteral("</div>");
+}
+
+QString GetCopyLinkScript()
+{
+    return QStringLiteral(
+        "let slnka;function copyLnk2Clpbrd(text){$(\"#snackbar\").addClass(\"show\").show();"
+        "clearTimeout(slnka);slnka=setTimeout(function(){$(\"#snackbar\").fadeOut(800,function()"
+        "{$(\"#snackbar\").removeClass(\"show\");})},2600);var $t=$(\"<textarea />\");"
+        "$t.val(text).css({width:\"1px\",height:\"1px\"}).appendTo(\"body\");$t.select();"
+        "if(document.execCommand(\"copy\"))$t.remove();var "
+        "event=window.event||callmymethod.caller.arguments[0];event.preventDefault?event."
+        "preventDefault():(event.returnValue=false);return false;}");
+}

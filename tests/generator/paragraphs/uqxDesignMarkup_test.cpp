@@ -1,0 +1,141 @@
+#include "generator/paragraphs/uqxDesignMarkup.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "model/uqxIcons.h"
+
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
+#include "support/ParagraphFixture.h"
+#include "support/ZanvoTest.h"
+
+TEST(DesignMarkup, EncodeFileURLPath)
+{
+    EXPECT_EQ(EncodeFileURLPath(QStringLiteral("C:\\My Sites\\a.b")), "C%3A/My%20Sites/a%2Eb");
+    EXPECT_EQ(EncodeFileURLPath(QStringLiteral("/data/templates/images/bkvideo.png")),
+              "/data/templates/images/bkvideo%2Epng");
+    // Control characters, the euro sign and beyond, and every reserved character are escaped.
+    EXPECT_EQ(EncodeFileURLPath(QString::fromUtf16(u"\t\u20AC\u00E9#?'\"")),
+              QString::fromUtf16(u"%09%20AC\u00E9%23%3F%27%22"));
+}
+
+class DesignMarkupTest : public ParagraphTest
+{
+protected:
+    void SetUp() override
+    {
+        ParagraphTest::SetUp();
+        open(
+            Topic("page", {},
+                  Item(Para("p1", {}) + Para("p2", "<design><position>panel</position></design>"))),
+            "design");
+    }
+};
+
+TEST_F(DesignMarkupTest, MakeCEAttr_OnlyInDesignEditing)
+{
+    TXMLTag *p1 = para("p1");
+    const QString handle = site->ElementHandle(p1);
+    EXPECT_EQ(site->MakeCEAttr(p1, "title"), " contenteditable=\"false\" data-xmltagref=\"" +
+                                                 handle + "\" data-xmltagname=\"title\"");
+    EXPECT_EQ(site->MakeCEAttr(p1, "text", "Hi", "<span", "</span>"),
+              "<span contenteditable=\"false\" data-xmltagref=\"" + handle +
+                  "\" data-xmltagname=\"text\">Hi</span>");
+    QxSettings::SetCKEditMode(false);
+    EXPECT_TRUE(site->MakeCEAttr(p1, "title").startsWith(" contenteditable=\"true\""));
+    EXPECT_EQ(site->ElementFromHandle(handle), p1);
+
+    QxSettings::SetDesignEditing(false);
+    EXPECT_EQ(site->MakeCEAttr(p1, "title"), "");
+    EXPECT_EQ(site->MakeCEAttr(p1, "text", "Hi", "<span", "</span>"), "Hi");
+    QxSettings::SetDesignEditing(true);
+    for (const char *mode : {"preview", "publish"}) {
+        setMode(mode);
+        EXPECT_EQ(site->MakeCEAttr(p1, "title"), "");
+        EXPECT_EQ(site->MakeCEAttr(p1, "text", "Hi", "<span", "</span>"), "Hi");
+    }
+}
+
+TEST_F(DesignMarkupTest, Toolbars_ByKind)
+{
+    TXMLTag *p1 = para("p1");
+    const QString N = site->ElementHandle(p1);
+    const QString pencil = GetSVGIconAsText("pencil-outline", true);
+    ASSERT_FALSE(pencil.isEmpty());
+    ASSERT_FALSE(pencil.contains('"'));
+
+    const QString main = site->GetDesignToolbar("para", "p1", p1);
+    EXPECT_TRUE(
+        main.startsWith("<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
+                        "title=\"Add a paragraph\" href=\"#\" onclick=\"appmsg('brick_add(" +
+                        N + ")');return false;\">"));
+    EXPECT_TRUE(main.contains("title=\"Duplicate this paragraph\" href=\"#\" + "
+                              "onclick=\"appmsg('brick_duplicate(" +
+                              N + ")');return false;\">"));
+    EXPECT_TRUE(main.contains("onclick=\"appmsg('brick_del(" + N + ")'); return false;\">"));
+    EXPECT_TRUE(main.contains("title=\"Edit title\""));
+    EXPECT_TRUE(main.endsWith(GetSVGIconAsText("dots-horizontal", true) + "</a></div>"));
+
+    // The first paragraph of a catalogue item has no title button; a side panel keeps it.
+    EXPECT_FALSE(site->GetDesignToolbar("para-item-1st", "p1", p1).contains("Edit title"));
+    const QString panel = site->GetDesignToolbar("para-item-1st", "p2", para("p2"));
+    EXPECT_TRUE(panel.contains("Edit title"));
+    EXPECT_TRUE(panel.contains("title=\"Add a sidebar panel\""));
+    EXPECT_TRUE(panel.contains("title=\"Delete this panel\""));
+
+    const QString album = site->GetDesignToolbar("para-album-pic", "p1", p1);
+    EXPECT_TRUE(album.contains("title=\"Delete current picture\""));
+    EXPECT_FALSE(album.contains("brick_add"));
+
+    EXPECT_EQ(site->GetDesignToolbar("totopbtn"),
+              "<div class='lve-toolbar' onclick='var e=arguments[0]||window.event;"
+              "e.stopPropagation();appmsg(\\\"totop_button=0\\\");' style='z-index:9000;"
+              "position:absolute;top:0;left:0'><span class='lve-toolbar-btn'>" +
+                  pencil + "</span></div>");
+    EXPECT_EQ(site->GetDesignToolbar("menu"),
+              "<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" title=\"Edit menu\" "
+              "href=\"#\" onclick=\"appmsg('edit_menu:0');return false;\">" +
+                  pencil +
+                  "</a><a class=\"lve-toolbar-btn\" title=\"Add a new topic\" href=\"#\" "
+                  "onclick=\"appmsg('new_topic');return false;\">" +
+                  GetSVGIconAsText("file-document-plus-outline", true) + "</a></div>");
+    for (const char *kind : {"multipagenavbar-x", "shopcart", "tobotbtn", "localmenu", "general",
+                             "lefttitle", "topic-idx"}) {
+        SCOPED_TRACE(kind);
+        const QString html = site->GetDesignToolbar(kind, "p1", p1);
+        EXPECT_GT(html.size(), 40);
+        const MarkupReport report = CheckMarkup(html, {"onclick"}, {"svg", "path", "g"},
+                                                {"viewbox", "d", "xmlns", "fill", "+"});
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList());
+    }
+    for (const char *kind : {"", "unknown", "generalx", "menus"})
+        EXPECT_EQ(site->GetDesignToolbar(kind, "p1", p1), "<div class=\"lve-toolbar\"></div>");
+}
+
+TEST_F(DesignMarkupTest, Toolbars_HostileElementIdsStayStrings)
+{
+    for (const HostileValue &hostile : HostileValues()) {
+        SCOPED_TRACE(hostile.what);
+        for (const char *kind : {"para", "general", "topic-idx"}) {
+            const QString html = site->GetDesignToolbar(kind, hostile.value, para("p1"));
+            const MarkupReport report = CheckMarkup(html, {"onclick"}, {"svg", "path", "g"},
+                                                    {"viewbox", "d", "xmlns", "fill", "+"});
+            ASSERT_TRUE(report.ran) << report.error.toStdString();
+            EXPECT_EQ(report.problems, QStringList()) << kind;
+        }
+    }
+}
+
+TEST_F(DesignMarkupTest, BkgVideoInfoBox_SideFollowsTheToolbarSetting)
+{
+    const QString box = GetBkgVideoInfoBox();
+    EXPECT_TRUE(box.startsWith("<div class=\"bkvideoinfo\" onclick=\"javascript:appmsg('bkvideo:"
+                               "showinfo');\" style=\"width: 30px;height: 30px;z-index: 9500;"
+                               "position: absolute;top: 8px;left: 8px;cursor: help;"));
+    EXPECT_TRUE(box.endsWith("bkvideo%2Epng);\"></div>"));
+    EXPECT_TRUE(box.contains("url(file:///"));
+    ProgramServices().Settings().WriteBool("General", "DesignToolbarOnLeft", true);
+    EXPECT_TRUE(GetBkgVideoInfoBox().contains("top: 8px;right: 8px;cursor"));
+    ProgramServices().Settings().WriteBool("General", "DesignToolbarOnLeft", false);
+}

@@ -1,0 +1,275 @@
+#include "generator/paragraphs/uqxParagraphFrame.h"
+
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
+#include "support/ParagraphFixture.h"
+#include "support/ZanvoTest.h"
+
+static const QString HelloWorld = "<title>Hello</title><text>World</text>";
+
+TEST_F(ParagraphTest, Frame_GoldenParagraph)
+{
+    open(Topic("page", {}, Item(Para("p1", HelloWorld))), "publish");
+    EXPECT_EQ(topic->GenerateBrick(para("p1")),
+              "<div id=\"p1\" class=\"qx-para \"><h2>Hello</h2><div class=\"ptext\">World</div>"
+              "</div>");
+    EXPECT_EQ(gen->FGP_DocReadyJs, "");
+    EXPECT_EQ(gen->FGP_DocCss, "");
+}
+
+TEST_F(ParagraphTest, Frame_GeneratedModeByPageMode)
+{
+    const struct
+    {
+        const char *M;
+        const char *mode;
+        bool print;
+        const char *expected; // null: nothing generated; else a part of the paragraph
+    } cases[] = {
+        {"notgenerated", "publish", false, nullptr},
+        {"notgenerated", "preview", false, nullptr},
+        {"notgenerated", "design", false, "class=\"qx-para lve-not-generated  lve-selectable"},
+        {"hidden", "publish", false, "<div id=\"p1\" class=\"qx-para \" style=\"display:none\">"},
+        {"hidden", "design", false, "class=\"qx-para lve-not-generated  lve-selectable"},
+        {"fade-up", "publish", false, "<div id=\"p1\" data-aos=\"fade-up\" class=\"qx-para \">"},
+        {"fade-up", "publish", true, "<div id=\"p1\" class=\"qx-para \">"},
+        {"hidden", "publish", true, nullptr},
+        {"noindex", "publish", false, "<!--googleoff: all--><div id=\"p1\""},
+        {"visible", "design", false, "class=\"qx-para  lve-selectable lve-editable\" data-pbv=\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.M) + " " + c.mode + (c.print ? " print" : ""));
+        open(Topic("page", {},
+                   Item(Para("p1", HelloWorld + "<generatedmode>" + c.M + "</generatedmode>"))),
+             c.mode);
+        QxSettings::SetPrintMode(c.print);
+        const QString html = topic->GenerateBrick(para("p1"));
+        if (!c.expected) {
+            EXPECT_EQ(html, "");
+        } else {
+            EXPECT_TRUE(html.contains(c.expected)) << html.toStdString();
+        }
+        if (QLatin1String(c.M) == "noindex") {
+            EXPECT_TRUE(html.endsWith("</div><!--googleon: all-->"));
+        }
+        QxSettings::SetPrintMode(false);
+    }
+}
+
+TEST_F(ParagraphTest, Frame_LayoutsPlaceTheObject)
+{
+    // No object is generated yet for the kinds, so design mode shows the hidden placeholder.
+    const struct
+    {
+        int layout;
+        const char *body;
+    } cases[] = {
+        {0, "{T}<div class=\"pobj obj-before\" "
+            "style=\"display:none;text-align:center;\"><!----></div>{X}"},
+        {1, "<div class=\"aside\">{T}{X}</div><div class=\"pobj flexobj\" "
+            "style=\"display:none;\"><!----></div>"},
+        {2, "{T}<div class=\"pobj float-r\" style=\"display:none;\"><!----></div>{X}"},
+        {3, "<div class=\"pobj flexobj\" style=\"display:none;\"><!----></div><div "
+            "class=\"aside\">{T}{X}</div>"},
+        {4, "{T}<div class=\"pobj float-l\" style=\"display:none;\"><!----></div>{X}"},
+        {5, "{T}{X}<div class=\"pobj obj-after\" "
+            "style=\"display:none;text-align:center;\"><!----></div>"},
+        {6, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        open(Topic("page", {},
+                   Item(Para("p1", "<title>T</title><text>X</text><design><layout>" +
+                                       QString::number(c.layout) + "</layout></design>"))),
+             "design");
+        QxSettings::SetDesignEditing(false);
+        const QString html = topic->GenerateBrick(para("p1"));
+        const QString body = QString(c.body)
+                                 .replace("{T}", "<h2 id=\"p1-title\">T</h2>")
+                                 .replace("{X}", "<div class=\"ptext\">X</div>");
+        EXPECT_TRUE(html.endsWith(body + "</div>")) << html.toStdString();
+        EXPECT_EQ(html.contains("<h2"), c.layout != 6);
+        if (c.layout == 1) {
+            EXPECT_TRUE(html.contains("class=\"qx-para flexrow  lve-selectable"));
+        }
+        if (c.layout == 3) {
+            EXPECT_TRUE(html.contains("class=\"qx-para flexrow flexrow-align-start  lve-"));
+        }
+        // Published pages leave an empty object out.
+        setMode("publish");
+        EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("pobj"));
+    }
+}
+
+TEST_F(ParagraphTest, Frame_CartLayoutOfCatalogueItems)
+{
+    open(Topic("catalogue",
+               "<useprice>1</useprice><usecart>1</usecart><cartobjflex>2</cartobjflex>",
+               Item(Para("p1", "<title>Shoe</title><text>X</text>"))),
+         "design");
+    QxSettings::SetDesignEditing(false);
+    const QString html = topic->GenerateBrick(para("p1"), false, false, true);
+    EXPECT_TRUE(html.contains("class=\"qx-para flexrow flexrow-align-start "))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<div class=\"pobj flexobj\" style=\"flex:2;display:none;\"><!---->"
+                              "</div><div class=\"aside\" style=\"flex: 1;display:flex; "
+                              "flex-direction:column; padding:16px;\"><h1"))
+        << html.toStdString();
+}
+
+TEST_F(ParagraphTest, Frame_DesignToolbarKindAndScripts)
+{
+    open(Topic("catalogue", {}, Item(Para("p1", HelloWorld) + Para("p2", HelloWorld))), "design");
+    const QString first = topic->GenerateBrick(para("p1"));
+    EXPECT_TRUE(first.contains("<div class=\"lve-toolbar\">"));
+    EXPECT_FALSE(first.contains("Edit title"));
+    EXPECT_TRUE(topic->GenerateBrick(para("p2")).contains("Edit title"));
+    EXPECT_EQ(gen->FGP_DocReadyJs.count("$(\".qx-fullvh .lve-toolbar\")"), 2);
+    EXPECT_TRUE(first.contains("data-pbv=\"" + site->ElementHandle(para("p1")) + "\""));
+    EXPECT_EQ(site->ElementFromHandle(site->ElementHandle(para("p2"))), para("p2"));
+
+    QxSettings::SetThemeEditing(true);
+    EXPECT_FALSE(topic->GenerateBrick(para("p2")).contains("lve-toolbar"));
+    EXPECT_TRUE(gen->FGP_DocReadyJs.endsWith("$(\"a\").attr( \"title\", \"Ctrl+Click to Follow "
+                                             "the Link\" );"));
+}
+
+TEST_F(ParagraphTest, Frame_DesignLinksOpenThroughThePage)
+{
+    open(Topic("page", {},
+               Item(Para("p1", "<text>&lt;a href=\"x.html\"&gt;a&lt;/a&gt; &lt;a id=\"k\" "
+                               "href=\"y.html\"&gt;b&lt;/a&gt;</text>"))),
+         "design");
+    const QString html = topic->GenerateBrick(para("p1"));
+    EXPECT_TRUE(html.contains("<a id=\"lnk1-p1\" data-linkurl=\"x.html\" onclick=\"javascript:"
+                              "return doOpenLink(this.id);\" ondblclick=\"javascript:return "
+                              "doEditLink(this.id);\" href=\"x.html\">a</a>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<a data-linkurl=\"y.html\" onclick=\"javascript:return doOpenLink("
+                              "this.id);\" ondblclick=\"javascript:return doEditLink(this.id);\" "
+                              "id=\"lnk2-p1\" href=\"y.html\">b</a>"))
+        << html.toStdString();
+}
+
+TEST_F(ParagraphTest, Frame_AsideAndCentreBoxes)
+{
+    const QString bkg = "<cssparastyle>qx-parallax</cssparastyle><bkg><color>#ff0000</color>";
+    open(Topic("page", {},
+               Item(Para("p1", HelloWorld + "<design>" + bkg +
+                                   "<aside><position>right</position><color>255</color>"
+                                   "<opacity>5</opacity></aside></bkg><fullheight>1</fullheight>"
+                                   "</design>") +
+                    Para("p2", HelloWorld + "<design>" + bkg +
+                                   "<aside><position>left</position><width>100%</width></aside>"
+                                   "</bkg></design>") +
+                    Para("p3", HelloWorld + "<design>" + bkg +
+                                   "<center><blendmode>1</blendmode></center></bkg></design>"))),
+         "publish");
+    const QString aside = topic->GenerateBrick(para("p1"));
+    EXPECT_EQ(aside, "<div id=\"p1_container\" class=\"\"><div class=\"qx-table-row\"><div "
+                     "class=\"qx-bkgimg-p1 qx-btxt\"><div id=\"p1\" class=\"qx-para qx-bkgparag "
+                     "qx-parallax qx-flex qx-fullvh\" style=\"display:flex;margin:2em;padding:1em;"
+                     "width:calc(50% - 6em);position:relative;height:calc(100vh - 6em);float:right;"
+                     "background-color:rgba(255,0,0,.5);\" data-margin=\"6em\" data-width=\"50%\">"
+                     "<h2>Hello</h2><div class=\"ptext\">World</div></div></div></div></div>");
+    const QString full = topic->GenerateBrick(para("p2"));
+    EXPECT_FALSE(full.contains("qx-bkgparag"));
+    EXPECT_FALSE(full.contains("data-margin"));
+    EXPECT_TRUE(topic->GenerateBrick(para("p3"))
+                    .contains("<div class=\"ptext\" "
+                              "style=\"background-color:black;color:white;mix-blend-mode:multiply;"
+                              "text-align:center;width:fit-content;margin:0 "
+                              "auto;padding-left:3vmin;padding-right:3vmin;"
+                              "\">World</div>"));
+    // Each paragraph's rules enter the page once.
+    topic->GenerateBrick(para("p1"));
+    EXPECT_EQ(gen->FGP_DocCss.count(".qx-bkgimg-p1{"), 1);
+    EXPECT_EQ(gen->FGP_DocCss.count(".qx-bkgimg-p3{"), 1);
+}
+
+TEST_F(ParagraphTest, Frame_CommentBarAndAlert)
+{
+    open(Topic("page", {},
+               Item(Para("p1", HelloWorld + "<design><cssparastyle>alert</cssparastyle><alert>"
+                                            "<closebtn>1</closebtn></alert></design>"))),
+         "publish");
+    const QString html = topic->GenerateBrick(para("p1"));
+    EXPECT_TRUE(html.startsWith("<div id=\"p1\" class=\"qx-para alert alert-info "
+                                "alert-dismissible\"><button type=\"button\" class=\"close\" "
+                                "data-dismiss=\"alert\" aria-label=\""))
+        << html.toStdString();
+}
+
+TEST_F(ParagraphTest, Frame_HostileValuesStayInTheirPlaces)
+{
+    for (const HostileValue &hostile : HostileValues()) {
+        SCOPED_TRACE(hostile.what);
+        for (const char *mode : {"design", "publish"}) {
+            open(Topic("page", {}, Item(Para("p1", HelloWorld))), mode);
+            TXMLTag *p1 = para("p1");
+            for (const char *path :
+                 {"anchor", "generatedmode", "design.cssparastyle", "design.width",
+                  "design.bkg.aside.width", "design.bkg.aside.space_unit", "design.bkg.effect",
+                  "design.bkg.center.width"})
+                p1->WriteString(path, hostile.value);
+            p1->WriteString("design.bkg.aside.position", "left");
+            p1->WriteString("design.nomargin", "1");
+            const QString html = topic->GenerateBrick(p1);
+            const MarkupReport report =
+                CheckMarkup(html, {"onclick", "ondblclick"}, {"svg", "path", "g"},
+                            {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
+            ASSERT_TRUE(report.ran) << report.error.toStdString();
+            EXPECT_EQ(report.problems, QStringList()) << mode << html.toStdString();
+        }
+    }
+}
+
+TEST_F(ParagraphTest, GenerateTopic_WritesEveryPageThroughThePageWriter)
+{
+    QStringList calls;
+    SetGeneratePageHandler([&](TQxTopic &t, TXMLTag *item, int indexPage) {
+        calls.append(t.GetType() + ":" + (item ? item->GetAttr("uid") : QString()) + ":" +
+                     QString::number(indexPage));
+    });
+    int steps = 0;
+    const QString items =
+        Item({}, "a") + Item({}, "b") + Item({}, "c") + "<item uid=\"off\" enabled=\"no\"/>";
+    const struct
+    {
+        const char *type;
+        const char *general;
+        const char *calls;
+        int steps;
+    } cases[] = {
+        {"page", "", "page::0", 1},
+        {"group", "", "group::0", 0},
+        {"calendar", "", "calendar::0", 1},
+        {"external", "", "", 0},
+        {"album", "<cellperpage>2</cellperpage>", "album::1|album::2|album:a:0|album:b:0|album:c:0",
+         3},
+        {"catalogue", "", "catalogue::1|catalogue:a:0|catalogue:b:0|catalogue:c:0", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        open(Topic(c.type, c.general, items), "publish");
+        calls.clear();
+        steps = 0;
+        topic->GenerateTopic([&] { ++steps; });
+        EXPECT_EQ(calls.join('|'), c.calls);
+        EXPECT_EQ(steps, c.steps);
+    }
+    open(Topic("album", {}, "<item uid=\"off\" enabled=\"no\"/>"), "publish");
+    calls.clear();
+    topic->GenerateTopic();
+    EXPECT_EQ(calls, QStringList());
+    SetGeneratePageHandler({});
+}
+
+TEST(ParagraphFrame, TwentyFourObjectKindsInDispatchOrder)
+{
+    const QStringList kinds = ParagraphObjectKinds();
+    ASSERT_EQ(kinds.size(), 24);
+    EXPECT_EQ(kinds.first(), "picture");
+    EXPECT_EQ(kinds[18], "form");
+    EXPECT_EQ(kinds.last(), "chart");
+}
