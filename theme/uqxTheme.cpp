@@ -376,29 +376,6 @@ void TQxTheme::GenerateTheme(const QString &mode)
     GenerateCSS(true);
 }
 
-void TQxTheme::GenerateCSS(bool bToOutput)
-{
-    if (FThemeWkDir.isEmpty() || !FHtmlIni)
-        return;
-    QStringList written;
-    const auto write = [&](const QString &name, QString text) {
-        if (WriteFileAtomically(FThemeWkDir + name, text.remove(CRLF).toUtf8()))
-            written.append(name);
-    };
-    write(QStringLiteral("style.css"), GenerateHDateStyles(false));
-    // The right-to-left sheet is only for sites that have a language written that way.
-    if (FParentSite && FParentSite->ThemeIsRTLUsed())
-        write(QStringLiteral("style-rtl.css"), GenerateHDateStyles(true));
-    const QString output = GetDirOutput();
-    if (!bToOutput || output.isEmpty())
-        return;
-    QDir().mkpath(output);
-    for (const QString &name : std::as_const(written)) {
-        QFile::remove(output + name);
-        QFile::copy(FThemeWkDir + name, output + name);
-    }
-}
-
 void TQxTheme::SetModified(bool AModified)
 {
     if (!FThemeWkDir.isEmpty())
