@@ -353,7 +353,7 @@ static bool IsDefaultThemeFile(const QString &name)
 }
 
 // True for an entry of a new site (a path below its folder, a folder ending with "/"). Opening
-// the site also copies the date-picker languages of the program's templates into its design
+// the site also copies the program's template scripts and style sheets into its design
 // scripts: an entry there is the site's own unless the templates have it too.
 static bool IsNewSiteEntry(const QString &path)
 {
@@ -371,11 +371,11 @@ static bool IsNewSiteEntry(const QString &path)
                (name == QLatin1String("css.ini") || name == QLatin1String("html.ini"))))))
             return true;
     }
-    static const QString jquery = QStringLiteral("Design/_scripts/jquery/");
-    if (!path.startsWith(jquery + QStringLiteral("datepicker/")))
+    static const QString scripts = QStringLiteral("Design/_scripts/");
+    if (!path.startsWith(scripts))
         return false;
-    const QFileInfo program(QxMainServices().TemplatesDir() + QStringLiteral("scripts/jquery/") +
-                            path.mid(jquery.size()));
+    const QFileInfo program(QxMainServices().TemplatesDir() + QStringLiteral("scripts/") +
+                            path.mid(scripts.size()));
     return path.endsWith(u'/') ? program.isDir() : program.isFile();
 }
 

@@ -575,14 +575,14 @@ QString TQxTheme::GetCustomWebFontCSS(bool bUnzipData)
     if (bUnzipData) {
         if (QFileInfo(fonts).isDir())
             EmptyFolder(fonts);
-        else
-            QDir().mkpath(fonts);
         for (const QString &value : WebFontValues(*FCssIni)) {
             // Archive names come from the theme file: only plain names of the font store.
             if (!IsFontArchive(value) || !IsSinglePathComponent(value))
                 continue;
             const QString archive = CustomFontStore() + value;
-            if (QFileInfo(archive).isFile())
+            // The style sheets ask on every generation: a site without custom fonts keeps no
+            // empty fonts folder.
+            if (QFileInfo(archive).isFile() && QDir().mkpath(fonts))
                 UnzipFiles(archive, fonts, {}, {}, QStringLiteral("*.*"), {});
         }
     }

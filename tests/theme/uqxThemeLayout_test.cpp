@@ -4,6 +4,8 @@
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QStandardItemModel>
+
 namespace {
 
 const char *const kNavOpen = "class=\"navbar\"><div class=\"navbar-inner\"><div "
@@ -88,6 +90,16 @@ TEST_F(ThemeLayoutTest, LayoutWithoutMenu)
     EXPECT_TRUE(moved.contains("<div id=\"footersmall\" class=\"row-fluid\"><div class=\"span12\">"
                                "<!--footersmall--></div></div></main>"))
         << qPrintable(moved);
+}
+
+TEST_F(ThemeLayoutTest, LayoutListingAnElementInsideItselfEnds)
+{
+    theme->FHtmlIni->WriteString("Layout", "pagefoot", "toolbar3|site");
+    const QString html = theme->GenerateHTML(false);
+    EXPECT_TRUE(html.startsWith("<div id=\"site\"><div id=\"page\"><header>"));
+    QStandardItemModel tree;
+    theme->FillElementList(&tree);
+    EXPECT_EQ(tree.rowCount(), 1);
 }
 
 TEST_F(ThemeLayoutTest, CollapseLabelIsEscapedForItsPlace)
