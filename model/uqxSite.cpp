@@ -737,3 +737,59 @@ void TQxSite::SetSiteIntroPageUID(const QString &Value)
 {
     FXMLData->WriteString(QStringLiteral("site.general.siteintropage"), Value);
 }
+
+TThemeCssSiteValues TQxSite::ThemeCssValues() const
+{
+    TThemeCssSiteValues v;
+    v.DesignMode = FGP_Design;
+    v.MetaGenerator = MetaGenerator();
+    v.UseGoTopButton = UseGoTopButton();
+    v.GoTopButtonSize = GoTopButtonSize();
+    v.GoTopButtonIcon = GoTopButtonIcon();
+    v.GoTopButtonRadius = GoTopButtonRadius();
+    v.GoTopButtonColor = GoTopButtonColor();
+    v.GoTopButtonBkgColor = GoTopButtonBkgColor();
+    v.GoDownButtonAnim = GoDownButtonAnim();
+    v.GoDownButtonAnimCount = GoDownButtonAnimCount();
+    v.UseSEButton = UseSEButton();
+    v.UseSEBox = UseSEBox();
+    v.SEButtonSize = SEButtonSize();
+    v.SEButtonColor = SEButtonColor();
+    v.SEButtonShadow = SEButtonShadow();
+    v.PictureZoomFrame = PictureZoomFrame();
+    v.NoMobileParallax = NoMobileParallax();
+    v.MinWidthParallax = MinWidthParallax();
+    v.NoMobileFullVH = NoMobileFullVH();
+    v.MinWidthFullVH = MinWidthFullVH();
+    v.UseLowResMobileAnim = UseLowResMobileAnim();
+    v.LowResMobile = LowResMobile();
+    v.UseDisplaySwap = UseDisplaySwap();
+    v.NoMobileFloatObject = NoMobileFloatObject();
+    v.NoMobileFloatWidth = NoMobileFloatWidth();
+    v.ComplyToGDPR = ComplyToGDPR();
+    v.ShowCookieConsent = ShowCookieConsent();
+    v.UseCustomCookieConsent = UseCustomCookieConsent();
+    v.CookieBoxSwitchOnColor = CookieBoxSwitchOnColor();
+    v.CookieBoxSwitchOffColor = CookieBoxSwitchOffColor();
+    v.UseCookieSideBar = UseCookieSideBar();
+    v.CookieSidebarWidth = CookieSidebarWidth();
+    v.CookieSidebarPadding = CookieSidebarPadding();
+    v.CookieSidebarBkgColor = CookieSidebarBkgColor();
+    v.CookieSidebarTxtColor = CookieSidebarTxtColor();
+    v.UseTopBanner = UseTopBanner();
+    v.FixedHeaderEffect = FixedHeaderEffect();
+    v.CookieBannerTxtColor = CookieBannerTxtColor();
+    v.CookieBannerBkgColor = CookieBannerBkgColor();
+    v.CookieBannerLinkColor = CookieBannerLinkColor();
+    v.UseCustomScrollbars = UseCustomScrollbars();
+    v.ScrollbarsBkgColor = ScrollbarsBkgColor();
+    v.ScrollbarsThumbColor = ScrollbarsThumbColor();
+    v.ScrollbarsWidth = ScrollbarsWidth();
+    v.SubmenuIndicatorDisplay = SubmenuIndicatorDisplay();
+    v.UseMLIcon = UseMLIcon();
+    v.MLIconSize = MLIconSize();
+    v.MLIconSquare = MLIconSquare();
+    v.MLIconRounded = MLIconRounded();
+    v.MLIconBorder = MLIconBorder();
+    return v;
+}

@@ -935,6 +935,16 @@ public:
     void SetUseSEButton(bool Value);
     bool UseSEBox() const;
     void SetUseSEBox(bool Value);
+    // The search button's font size, colour and text shadow.
+    QString SEButtonSize() const;
+    void SetSEButtonSize(const QString &Value);
+    QString SEButtonColor() const;
+    void SetSEButtonColor(const QString &Value);
+    bool SEButtonShadow() const;
+    void SetSEButtonShadow(bool Value);
+    // The picture zoom box gets a white frame.
+    bool PictureZoomFrame() const;
+    void SetPictureZoomFrame(bool Value);
     // The ribbon colours in use ("#RRGGBB" joined by ";"); "#AFEE5B" when none.
     QString RibbonColors() const;
     void SetRibbonColors(const QString &Value);
@@ -1391,6 +1401,8 @@ public:
     void ThemeMarkSiteModified() override { SetModified(true); }
     bool ThemeIsRTLUsed() const override { return IsRTLUsed(); }
     bool ThemeUseDisplaySwap() const override { return !FGP_Design && UseDisplaySwap(); }
+    QString ThemeSiteMessage(const QString &msgId) const override { return _LC(msgId); }
+    TThemeCssSiteValues ThemeCssValues() const override;
     QString ThemeAddressScheme() const override
     {
         return FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : FGP_HTTP_S;

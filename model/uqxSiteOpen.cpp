@@ -353,7 +353,7 @@ static bool IsDefaultThemeFile(const QString &name)
 }
 
 // True for an entry of a new site (a path below its folder, a folder ending with "/"). Opening
-// the site also copies the date-picker languages of the program's templates into its design
+// the site also copies the program's template scripts and style sheets into its design
 // scripts: an entry there is the site's own unless the templates have it too.
 static bool IsNewSiteEntry(const QString &path)
 {

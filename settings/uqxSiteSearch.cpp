@@ -30,6 +30,10 @@ QX_SITE_SETTING(SE2_UseMaxPriceFilter, Bool,   u"site.general / searchengine.cat
 QX_SITE_SETTING(SE2_UseSmallImages,    Bool,   u"site.general / searchengine.catalog.usesmallimg",         true,               None)
 QX_SITE_SETTING(UseSEButton,           Bool,   u"site.themedata.searchbox.btn.used",                       {},                 ComparesFirst)
 QX_SITE_SETTING(UseSEBox,              Bool,   u"site.themedata.searchbox.btn.modal_box",                  {},                 ComparesFirst)
+QX_SITE_SETTING(SEButtonSize,          String, u"site.themedata.searchbox.btn.size",                       u"140%",            None)
+QX_SITE_SETTING(SEButtonColor,         String, u"site.themedata.searchbox.btn.color",                      u"#888888",         None)
+QX_SITE_SETTING(SEButtonShadow,        Bool,   u"site.themedata.searchbox.btn.shadow",                     true,               None)
+QX_SITE_SETTING(PictureZoomFrame,      Bool,   u"site.themedata.picture.zoomframe",                        {},                 None)
 
 QX_SITE_SETTER (RibbonColors,          String, u"site.general / ribbon.colors",                            u"#AFEE5B",         None)
 // clang-format on

@@ -376,29 +376,6 @@ void TQxTheme::GenerateTheme(const QString &mode)
     GenerateCSS(true);
 }
 
-void TQxTheme::GenerateCSS(bool bToOutput)
-{
-    if (FThemeWkDir.isEmpty() || !FHtmlIni)
-        return;
-    QStringList written;
-    const auto write = [&](const QString &name, QString text) {
-        if (WriteFileAtomically(FThemeWkDir + name, text.remove(CRLF).toUtf8()))
-            written.append(name);
-    };
-    write(QStringLiteral("style.css"), GenerateHDateStyles(false));
-    // The right-to-left sheet is only for sites that have a language written that way.
-    if (FParentSite && FParentSite->ThemeIsRTLUsed())
-        write(QStringLiteral("style-rtl.css"), GenerateHDateStyles(true));
-    const QString output = GetDirOutput();
-    if (!bToOutput || output.isEmpty())
-        return;
-    QDir().mkpath(output);
-    for (const QString &name : std::as_const(written)) {
-        QFile::remove(output + name);
-        QFile::copy(FThemeWkDir + name, output + name);
-    }
-}
-
 void TQxTheme::SetModified(bool AModified)
 {
     if (!FThemeWkDir.isEmpty())
@@ -598,14 +575,14 @@ QString TQxTheme::GetCustomWebFontCSS(bool bUnzipData)
     if (bUnzipData) {
         if (QFileInfo(fonts).isDir())
             EmptyFolder(fonts);
-        else
-            QDir().mkpath(fonts);
         for (const QString &value : WebFontValues(*FCssIni)) {
             // Archive names come from the theme file: only plain names of the font store.
             if (!IsFontArchive(value) || !IsSinglePathComponent(value))
                 continue;
             const QString archive = CustomFontStore() + value;
-            if (QFileInfo(archive).isFile())
+            // The style sheets ask on every generation: a site without custom fonts keeps no
+            // empty fonts folder.
+            if (QFileInfo(archive).isFile() && QDir().mkpath(fonts))
                 UnzipFiles(archive, fonts, {}, {}, QStringLiteral("*.*"), {});
         }
     }

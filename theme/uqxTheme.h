@@ -10,6 +10,63 @@
 
 class TMemIniFile;
 class TQxDesignPreview;
+class QStandardItem;
+class QStandardItemModel;
+
+// The site settings that the style sheets follow, with the defaults of a new site.
+struct TThemeCssSiteValues
+{
+    bool DesignMode = false;
+    QString MetaGenerator;
+    bool UseGoTopButton = true;
+    QString GoTopButtonSize = QStringLiteral("fa-2x");
+    QString GoTopButtonIcon = QStringLiteral("arrow-circle-up");
+    QString GoTopButtonRadius;
+    QString GoTopButtonColor = QStringLiteral("#000000");
+    QString GoTopButtonBkgColor = QStringLiteral("#a5a5a5");
+    QString GoDownButtonAnim;
+    int GoDownButtonAnimCount = -1;
+    bool UseSEButton = false;
+    bool UseSEBox = false;
+    QString SEButtonSize = QStringLiteral("140%");
+    QString SEButtonColor = QStringLiteral("#888888");
+    bool SEButtonShadow = true;
+    bool PictureZoomFrame = false;
+    bool NoMobileParallax = true;
+    QString MinWidthParallax = QStringLiteral("1024");
+    bool NoMobileFullVH = true;
+    QString MinWidthFullVH = QStringLiteral("480");
+    bool UseLowResMobileAnim = false;
+    QString LowResMobile = QStringLiteral("460");
+    bool UseDisplaySwap = false;
+    bool NoMobileFloatObject = true;
+    QString NoMobileFloatWidth = QStringLiteral("720");
+    bool ComplyToGDPR = true;
+    bool ShowCookieConsent = false;
+    bool UseCustomCookieConsent = false;
+    QString CookieBoxSwitchOnColor = QStringLiteral("#000001");
+    QString CookieBoxSwitchOffColor = QStringLiteral("#000001");
+    bool UseCookieSideBar = true;
+    QString CookieSidebarWidth = QStringLiteral("160");
+    QString CookieSidebarPadding = QStringLiteral("20");
+    QString CookieSidebarBkgColor = QStringLiteral("hsla(0,0%,0%,0.8)");
+    QString CookieSidebarTxtColor = QStringLiteral("#FFFFFF");
+    bool UseTopBanner = false;
+    QString FixedHeaderEffect;
+    QString CookieBannerTxtColor = QStringLiteral("#FFFFFF");
+    QString CookieBannerBkgColor = QStringLiteral("hsla(0,0%,0%,0.8)");
+    QString CookieBannerLinkColor = QStringLiteral("#FFFFFF");
+    bool UseCustomScrollbars = false;
+    QString ScrollbarsBkgColor = QStringLiteral("#CFD8DC");
+    QString ScrollbarsThumbColor = QStringLiteral("#90A4AE");
+    QString ScrollbarsWidth;
+    int SubmenuIndicatorDisplay = 0;
+    bool UseMLIcon = false;
+    int MLIconSize = 16;
+    bool MLIconSquare = false;
+    bool MLIconRounded = false;
+    bool MLIconBorder = true;
+};
 
 // What a theme asks of the site that owns it; the site implements it.
 class TQxThemeOwner
@@ -31,6 +88,10 @@ public:
     virtual bool ThemeUseDisplaySwap() const = 0;
     // The scheme of generated addresses, "https://" or "http://".
     virtual QString ThemeAddressScheme() const = 0;
+    // The settings that the style sheets follow, as they stand for the generation under way.
+    virtual TThemeCssSiteValues ThemeCssValues() const = 0;
+    // The site's text of a site message id in the language being generated.
+    virtual QString ThemeSiteMessage(const QString &msgId) const = 0;
     // Moves a file of the site folder into the site's trash folder; false for a file outside
     // the site folder or one that could not be moved.
     virtual bool GCDiscardFile(const QString &fileName) = 0;
@@ -83,6 +144,12 @@ public:
     // Generates "style.css" (and "style-rtl.css" for a site with a right-to-left language)
     // into the working copy, and copies them into the output theme folder with bToOutput.
     void GenerateCSS(bool bToOutput);
+    // Adapts the output folder's Bootstrap style sheets to the theme's menu collapse
+    // breakpoint, or restores the stock sheets for none; throws std::runtime_error when a
+    // restoring copy fails.
+    void CheckBSFiles();
+    // With a bound preview: the style sheets into the working copy, then the preview reloads.
+    void RefreshPreview();
     // Sets the modified mark; becoming modified marks the site too. The style sheets are
     // dropped either way, to be generated again when next needed.
     void SetModified(bool AModified);
@@ -224,6 +291,54 @@ public:
     // The badge rules for the current options, the badge on the right of the title with bRTL.
     QString GenerateHDateStyles(bool bRTL);
 
+    // Elements: the built-in table of the page parts whose styles the theme edits, rows 1 to
+    // ElementCount; an index outside reads as empty, false or 0.
+
+    static constexpr int ElementCount = 286;
+    // The item roles of the element tree's nodes: the table row, the icon number, the number
+    // that names the node to the design page ("thm-node") and whether the view shows it open.
+    enum TElementNodeRole {
+        ElementIndexRole = Qt::UserRole + 1,
+        ElementImageRole,
+        ElementHandleRole,
+        ElementExpandedRole
+    };
+    // How a dragged element attaches to its target.
+    enum TElementAttachMode : quint8 { AttachAddChild = 2, AttachInsertBefore = 4 };
+
+    // The first row whose id is elmUID or ">" + elmUID; 0 when none.
+    static int GetElementIdx(const QString &elmUID);
+    static QString GetElementSelector(int elmidx);
+    // The tree label in English, led by one blank per depth level.
+    static QString GetElementName(int elmidx);
+    static QString GetElementID(int elmidx);
+    static QString GetElementOptions(int elmidx);
+    // "SECTION", "SECELM", "WIDBAR", "WIDGET" or empty.
+    static QString GetElementLayoutKind(int elmidx);
+    static bool IsTitleElement(int elmidx);
+    bool ElementHasStyles(int elmUID);
+    // The picture frame styles: every ".frm-" selector without that prefix.
+    static void GetFrameList(QStringList &sl, bool bAddEmptyFirst);
+    // Fills the theme editor's element tree from "Layout", rooted at "site".
+    void FillElementList(QStandardItemModel *tv);
+    // Makes the elements of the design page that the tree's nodes edit pickable with the mouse.
+    void AddLiveSel(QStandardItemModel *tv);
+    // The node that a "thm-node" value of the design page names; null when it names none.
+    static QStandardItem *FindElementNode(QStandardItemModel *tv, const QString &handle);
+    // Whether row srcUID may be dropped on row dstUID, and how (nam is set only when it may).
+    static bool CanMoveElement(int srcUID, int dstUID, quint8 &nam);
+    // Stores the tree's layout into "Layout" after a drop.
+    void MoveElement(QStandardItemModel *tv);
+
+    // The page skeleton of the layout tree, with the placeholders ("<!--logo-->") that the page
+    // generator fills; the collapsed menu's button floats right with bRTL.
+    QString GenerateHTML(bool bRTL);
+    // The style-sheet text of one "css.ini" line: a section line opens its rule with the "}"
+    // that closes the previous one; a key line is a declaration, mirrored with bRTL.
+    static QString Ini2Css(const QString &ini, bool bRTL);
+    // Rewrites the old direction words of a linear gradient rule in the standard syntax.
+    static void AddVendorPrefix(QString &rule);
+
     // A rule (property ":" value ";") mirrored for right-to-left pages.
     static QString RTLRule(const QString &rule);
     static void RTLRule(QString &prop, QString &value);
@@ -245,6 +360,11 @@ private:
     void OpenIniFiles();
     bool SaveIntoDataFolder();
     QString CustomFontStore() const;
+    QString ResetAndSwitchRules(const TThemeCssSiteValues &v);
+    QString CollapseMenuWrapper(const QString &E, const QString &T, bool bRTL);
+    void WriteLayoutElement(QString &out, const QString &E, const QString &P, bool bRTL,
+                            int nesting);
 
     TThemeModifiedEvent FOnThemeModified;
+    int FLastNodeHandle = 0;
 };

@@ -538,3 +538,48 @@ void TQxTheme::RTLRule(QString &prop, QString &value)
     prop = rule.left(colon);
     value = rule.mid(colon + 1).chopped(1);
 }
+
+QString TQxTheme::Ini2Css(const QString &ini, bool bRTL)
+{
+    if (ini.isEmpty())
+        return {};
+    if (ini.startsWith(QLatin1Char('['))) {
+        QString css = ini == QLatin1String("[#top-content h1]")
+                          ? QStringLiteral("}#top-content h1, #content h1]")
+                          : QLatin1Char('}') + ini.mid(1);
+        const qsizetype close = css.indexOf(QLatin1Char(']'));
+        if (close >= 0)
+            css.replace(close, 1, QLatin1Char('{'));
+        return css.replace(QLatin1String("(("), QLatin1String("["))
+            .replace(QLatin1String("))"), QLatin1String("]"));
+    }
+    QString css = ini;
+    const qsizetype eq = css.indexOf(QLatin1Char('='));
+    if (eq >= 0)
+        css.replace(eq, 1, QLatin1Char(':'));
+    css += QLatin1Char(';');
+    if (bRTL)
+        css = RTLRule(css);
+    AddVendorPrefix(css);
+    if (css.startsWith(QLatin1String("background-color")))
+        css.prepend(QLatin1String("background:none;"));
+    return css;
+}
+
+void TQxTheme::AddVendorPrefix(QString &rule)
+{
+    if (!rule.startsWith(QLatin1String("background-image:linear-gradient")))
+        return;
+    static const std::pair<const char *, const char *> directions[] = {
+        {"(left,", "(to right,"},
+        {"(-45deg,", "(to bottom right,"},
+        {"(45deg,", "(to top right,"},
+        {"(top,", "(to bottom,"},
+    };
+    for (const auto &[from, to] : directions) {
+        const QString old = QLatin1String(from);
+        const qsizetype at = rule.indexOf(old);
+        if (at >= 0)
+            rule.replace(at, old.size(), QLatin1String(to));
+    }
+}

@@ -5,11 +5,20 @@
 #include "theme/uqxDesignPreview.h"
 #include "theme/uqxTheme.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+// The "html.ini" of the default layout.
+inline const QByteArray kDefaultLayoutIni =
+    "[Layout]\r\nsite=page\r\npage=pagehead|pagecontent|pagefoot\r\npagehead=toolbar1|toolbar2\r\n"
+    "toolbar1=toolbar1_l|toolbar1_r\r\ntoolbar1_l=logo\r\ntoolbar1_r=sharebox\r\n"
+    "toolbar2=toolbar2_l|toolbar2_r\r\ntoolbar2_l=menu|langselect\r\n"
+    "toolbar2_r=button-cart|button-login|searchbox\r\npagecontent=slider|topic\r\n"
+    "pagefoot=toolbar3|footerfat|footersmall\r\ntoolbar3=toolbar3_l|toolbar3_r\r\n";
 
 // A site as its theme sees it: folders under a test folder and switches the test sets.
 class FakeThemeSite : public TQxThemeOwner
@@ -24,6 +33,11 @@ public:
     bool SiteUseWebP() const override { return webp; }
     bool ThemeUseDisplaySwap() const override { return displaySwap; }
     QString ThemeAddressScheme() const override { return QStringLiteral("https://"); }
+    TThemeCssSiteValues ThemeCssValues() const override { return css; }
+    QString ThemeSiteMessage(const QString &msgId) const override
+    {
+        return messages.value(msgId, msgId);
+    }
     // Records the file and deletes it, as the site's trash takes it away.
     bool GCDiscardFile(const QString &fileName) override;
 
@@ -33,6 +47,8 @@ public:
     bool displaySwap = false;
     int siteMarked = 0;
     QStringList discarded;
+    QMap<QString, QString> messages;
+    TThemeCssSiteValues css;
 };
 
 // A design preview that records what the theme sends it.

@@ -1,0 +1,290 @@
+#include "theme/uqxTheme.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "support/FileBytes.h"
+#include "support/ThemeFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The two switch markers and the full-height rule, as the program's reset sheet holds them.
+const char kResetCss[] = "/* reset */\r\nhtml, body { height: 100%; }\r\n"
+                         ".onoffswitch-label { background: #E3E3E3; }\r\n"
+                         ".onoffswitch-inner { color: #99CCFF; }\r\n"
+                         ".onoffswitch-label:before { right: 0px; }\r\n"
+                         "p { margin: 0; }\r\n";
+
+QString GoldenFile(const QString &name)
+{
+    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/data/themes/css/") + name +
+           QStringLiteral(".css");
+}
+
+class ThemeCSSTest : public ThemeTest
+{
+protected:
+    void SetUp() override
+    {
+        ThemeTest::SetUp();
+        const QString templates = services.dataDir + QStringLiteral("templates/");
+        QDir().mkpath(templates + "scripts/css");
+        WriteBytes(templates + "scripts/css/reset.css", kResetCss);
+    }
+    // Opens a theme with the "css.ini" text and generates its sheets into the output.
+    void Generate(const QByteArray &cssIni = {})
+    {
+        if (!theme)
+            OpenTheme({{QStringLiteral("css.ini"), cssIni}});
+        theme->GenerateCSS(true);
+    }
+    QString Sheet(const char *name = "style.css")
+    {
+        return QString::fromUtf8(ReadBytes(workFolder() + QLatin1String(name)));
+    }
+    // Every site option that adds a block switched off.
+    void AllOptionsOff()
+    {
+        site.css.UseGoTopButton = false;
+        site.css.NoMobileParallax = false;
+        site.css.NoMobileFullVH = false;
+        site.css.NoMobileFloatObject = false;
+    }
+};
+
+} // namespace
+
+// The sheets of an empty "css.ini" with every option off, compared with reviewed sheets; set
+// ZANVO_UPDATE_GOLDEN=1 to write them again after a deliberate change.
+TEST_F(ThemeCSSTest, EmptyCssIni_GoldenSheets)
+{
+    AllOptionsOff();
+    site.rtl = true;
+    Generate();
+    const bool update = qEnvironmentVariableIntValue("ZANVO_UPDATE_GOLDEN") == 1;
+    const std::pair<const char *, const char *> sheets[] = {{"empty", "style.css"},
+                                                            {"empty-rtl", "style-rtl.css"}};
+    for (const auto &[name, sheet] : sheets) {
+        SCOPED_TRACE(name);
+        const QByteArray css = ReadBytes(workFolder() + QLatin1String(sheet));
+        if (update)
+            WriteBytes(GoldenFile(name), css);
+        EXPECT_EQ(css, ReadBytes(GoldenFile(name)));
+    }
+    EXPECT_EQ(ReadBytes(outputFolder() + "style.css"), ReadBytes(workFolder() + "style.css"));
+    EXPECT_EQ(ReadBytes(outputFolder() + "style-rtl.css"),
+              ReadBytes(workFolder() + "style-rtl.css"));
+    EXPECT_EQ(theme->FCssPSW, "");
+}
+
+TEST_F(ThemeCSSTest, CssIniRules)
+{
+    Generate("[.btn-primary:hover]\r\ncolor=#111\r\n"
+             "[h3]\r\ncolor=\r\n-qxmobile-font-size=12px\r\nmargin=0 0 0 0\r\n"
+             "[#site]\r\nfont-family=Fancy.zip\r\nfont-size=14px\r\n"
+             "[WEBFONTS]\r\n#site=Fancy.zip\r\n"
+             "[.gallery-pic .qx-para .ptext]\r\ncolor=#222\r\n"
+             "[.gallery-pic .qx-para h2]\r\nfont-weight=bold\r\n"
+             "[#searchbox > input::-webkit-input-placeholder]\r\ncolor=#333\r\n");
+    const QString css = Sheet();
+    EXPECT_TRUE(css.contains(".btn-primary:hover,.btn-primary:focus{color:#111;}"))
+        << qPrintable(css);
+    EXPECT_FALSE(css.contains("color:;")) << qPrintable(css);
+    EXPECT_TRUE(css.contains("h3{margin:0;}")) << qPrintable(css);
+    const qsizetype media = css.indexOf("@media(max-width:767px){h3{font-size:12px;}}");
+    EXPECT_GE(media, 0) << qPrintable(css);
+    EXPECT_EQ(css.count("font-size:12px"), 1) << qPrintable(css);
+    EXPECT_TRUE(css.contains("button,label{font-family:'Fancy';font-size:14px;}"))
+        << qPrintable(css);
+    EXPECT_TRUE(css.contains("#site{font-family:'Fancy';font-size:14px;}")) << qPrintable(css);
+    EXPECT_FALSE(css.contains("WEBFONTS")) << qPrintable(css);
+    EXPECT_FALSE(css.contains(".zip")) << qPrintable(css);
+    for (const char *variant : {"#searchbox>input::-webkit-input-placeholder{color:#333;}",
+                                "#searchbox>input:-moz-placeholder{color:#333;}",
+                                "#searchbox>input::-moz-placeholder{color:#333;}",
+                                "#searchbox>input:-ms-input-placeholder{color:#333;}"})
+        EXPECT_TRUE(css.contains(variant)) << variant;
+    EXPECT_EQ(theme->FCssPSW,
+              ".pswp__caption__center{color:#222;}.pswp__caption__center>b{font-weight:bold;}");
+    // Without a right-to-left language no right-to-left sheet is written.
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "style-rtl.css"));
+}
+
+TEST_F(ThemeCSSTest, SiteOptions)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TThemeCssSiteValues &)> set;
+        std::vector<const char *> present;
+        std::vector<const char *> absent;
+    };
+    const Case cases[] = {
+        {"scroll button 3x chevron",
+         [](TThemeCssSiteValues &v) {
+             v.GoTopButtonSize = "fa-3x";
+             v.GoTopButtonIcon = "chevron-up";
+         },
+         {"padding:0 calc(.5 * 0.2685em) 0.2685em;", "left:calc(50% - 1.7685em);}"},
+         {}},
+        {"scroll down bounce",
+         [](TThemeCssSiteValues &v) {
+             v.GoDownButtonAnim = "bounce-up-down";
+             v.GoDownButtonAnimCount = 3;
+         },
+         {"animation-iteration-count:3;", "translateY(-0.66666em)"},
+         {}},
+        {"search button without shadow",
+         [](TThemeCssSiteValues &v) {
+             v.UseSEButton = true;
+             v.SEButtonShadow = false;
+         },
+         {"#searchbox::after{font-family:FontAwesome;", "content:\"\\f002\";"},
+         {"text-shadow:.08em", "#search-btn::after"}},
+        {"search button with box",
+         [](TThemeCssSiteValues &v) {
+             v.UseSEButton = true;
+             v.UseSEBox = true;
+         },
+         {"#search-btn::after,#searchbox::after{", "text-shadow:.08em .08em hsla(0,0%,0%,.3);",
+          "#modal-search{display: flex;"},
+         {}},
+        {"cookie side menu",
+         [](TThemeCssSiteValues &v) {
+             v.ShowCookieConsent = true;
+             v.UseCustomCookieConsent = true;
+             v.CookieSidebarWidth = "12EM";
+             v.CookieBoxSwitchOnColor = "#00FF00";
+         },
+         {"--snwidth:12em;", "--snpadding:20px;", ".cookie-consent{color:#FFFFFF;",
+          ".onoffswitch-label{background:#E3E3E3}.onoffswitch-inner{color:#00FF00}"},
+         {}},
+        {"portrait lock in design",
+         [](TThemeCssSiteValues &v) {
+             v.DesignMode = true;
+             v.UseLowResMobileAnim = true;
+         },
+         {"@media only screen and (max-width:460px){#page{display:none}", ".lh-off{"},
+         {"orientation:portrait"}},
+        {"portrait lock outside design",
+         [](TThemeCssSiteValues &v) { v.UseLowResMobileAnim = true; },
+         {"@media only screen and (orientation:portrait)and (max-width:460px){"},
+         {".lh-off{"}},
+        {"generator comment",
+         [](TThemeCssSiteValues &v) { v.MetaGenerator = "None"; },
+         {"/* "},
+         {}},
+        {"flags, scroll bars and submenu indicators",
+         [](TThemeCssSiteValues &v) {
+             v.UseMLIcon = true;
+             v.MLIconSquare = true;
+             v.MLIconRounded = true;
+             v.UseCustomScrollbars = true;
+             v.ScrollbarsWidth = "thin";
+             v.SubmenuIndicatorDisplay = 2;
+         },
+         {".langflg{height:16px;vertical-align:middle;margin-right:4px;width:16px;object-fit:cover;"
+          "border-radius:50%;border:solid #787878 1px;}.langmnu{min-width:56px}",
+          "scrollbar-width:thin;", ".navbar .nav>li>ul.dropdown-menu:before"},
+         {"single-button", "a.dropdown-toggle>small"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        site.css = TThemeCssSiteValues();
+        c.set(site.css);
+        Generate();
+        const QString css = Sheet();
+        for (const char *text : c.present)
+            EXPECT_TRUE(css.contains(QLatin1String(text))) << text << "\n" << qPrintable(css);
+        for (const char *text : c.absent)
+            EXPECT_FALSE(css.contains(QLatin1String(text))) << text << "\n" << qPrintable(css);
+    }
+    // The button copies the switch rules; without the custom cookie box the switches go.
+    site.css = TThemeCssSiteValues();
+    theme->SetBtnOnOffColorActivated("#123456");
+    Generate();
+    EXPECT_TRUE(Sheet().contains(".btn-onoff-label{background:#E3E3E3}.btn-onoff-inner{color:"
+                                 "#123456}.btn-onoff-label:before{right:0px}.btn-onoff{margin-"
+                                 "right:10px}"))
+        << qPrintable(Sheet());
+    EXPECT_FALSE(Sheet().contains(".onoffswitch")) << qPrintable(Sheet());
+}
+
+TEST_F(ThemeCSSTest, PortraitLockPicture)
+{
+    const QString templates = services.dataDir + QStringLiteral("templates/images/");
+    QDir().mkpath(templates);
+    WriteBytes(templates + "rotate_screen.gif", "GIF89a");
+    site.css.UseLowResMobileAnim = true;
+    Generate();
+    EXPECT_EQ(ReadBytes(workFolder() + "rotate_screen.gif"), "GIF89a");
+    EXPECT_EQ(ReadBytes(outputFolder() + "rotate_screen.gif"), "GIF89a");
+    site.css.UseLowResMobileAnim = false;
+    Generate();
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "rotate_screen.gif"));
+    EXPECT_FALSE(QFileInfo::exists(outputFolder() + "rotate_screen.gif"));
+}
+
+TEST_F(ThemeCSSTest, RefreshPreview)
+{
+    OpenTheme({});
+    QFile::remove(workFolder() + "style.css");
+    theme->RefreshPreview();
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "style.css"));
+    theme->BindView(&preview);
+    theme->RefreshPreview();
+    EXPECT_TRUE(QFileInfo::exists(workFolder() + "style.css"));
+    EXPECT_EQ(preview.reloads, 1);
+}
+
+TEST_F(ThemeCSSTest, CheckBSFiles)
+{
+    const QString source = services.dataDir + QStringLiteral("templates/scripts/bootstrap/css/");
+    const QString target = site.OutputDir() + QStringLiteral("_scripts/bootstrap/css/");
+    QDir().mkpath(source);
+    const QStringList sheets = {"bootstrap.min.css", "bootstrap-rtl.min.css",
+                                "bootstrap.flat.min.css", "bootstrap-rtl.flat.min.css"};
+    for (const QString &name : sheets)
+        WriteBytes(source + name, "@media (max-width:979px){body{padding-top:0}}@media "
+                                  "(min-width:980px){.nav-collapse{x:y}}/*" +
+                                      name.toUtf8() + "*/");
+    OpenTheme({});
+
+    theme->CheckBSFiles();
+    for (const QString &name : sheets)
+        EXPECT_EQ(ReadBytes(target + name), ReadBytes(source + name)) << qPrintable(name);
+
+    theme->SetMenuCollapseBreakpoint(768);
+    theme->CheckBSFiles();
+    for (const QString &name : sheets) {
+        const QString text = QString::fromUtf8(ReadBytes(target + name));
+        EXPECT_TRUE(text.contains("max-width:767px){body{padding-top:0")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("min-width:768px){.nav-collapse")) << qPrintable(text);
+        EXPECT_TRUE(text.contains(name)) << qPrintable(text);
+    }
+    // Adapted once, the sheets are left alone.
+    for (const QString &name : sheets)
+        SetFileDate(target + name, 45000);
+    theme->CheckBSFiles();
+    EXPECT_EQ(GetFileDate(target + "bootstrap.min.css"), 45000);
+
+    theme->SetMenuCollapseBreakpoint(0);
+    theme->CheckBSFiles();
+    for (const QString &name : sheets)
+        EXPECT_EQ(ReadBytes(target + name), ReadBytes(source + name)) << qPrintable(name);
+    // Untouched stock copies are not copied again.
+    WriteBytes(target + "bootstrap-rtl.min.css", "changed");
+    SetFileDate(target + "bootstrap-rtl.min.css", 45000);
+    theme->CheckBSFiles();
+    EXPECT_EQ(ReadBytes(target + "bootstrap-rtl.min.css"), "changed");
+
+    // Restoring from a program without the sheets fails loudly.
+    QFile::remove(source + "bootstrap.min.css");
+    EXPECT_THROW(theme->CheckBSFiles(), std::runtime_error);
+}
