@@ -9,6 +9,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
+#include "support/TestPictures.h"
 #include "support/ZanvoTest.h"
 
 #include <gif_lib.h>
@@ -593,30 +594,6 @@ TEST_F(MediaLibQueryTest, CreateMakesTheFoldersAndSavesAnEmptyCatalogue)
 }
 
 // Import
-
-// An EXIF block (big-endian) holding only the orientation.
-static QByteArray ExifSegment(int orientation)
-{
-    QByteArray tiff("MM\0*\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);
-    tiff += char(0);
-    tiff += char(orientation);
-    tiff += QByteArray(2, '\0');
-    tiff += QByteArray(4, '\0');
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
-}
-
-// The left half red, the right half blue: shows which way a picture was turned.
-static QImage Halves(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
-    return image;
-}
 
 static bool Reddish(QRgb pixel)
 {
