@@ -77,6 +77,8 @@ TEST_F(ThemeTest, StockSheetsOfTheProgram_TakeTheMenuBreakpoint)
         EXPECT_EQ(name.contains("flat"), text.contains(".btn{border-color:")) << qPrintable(name);
         EXPECT_EQ(name.contains("rtl"), text.contains(".pull-left{float:right}"))
             << qPrintable(name);
+        // Right to left mirrors sides, not the places of the icons in their picture.
+        EXPECT_TRUE(text.contains(".icon-star{background-position:-120px 0}")) << qPrintable(name);
         ASSERT_TRUE(QFile::copy(stock + "css/" + name, source + name));
     }
     OpenTheme({});

@@ -127,7 +127,15 @@ async function minifyJs(text, where) {
   }
 }
 
-function rightToLeft(text) {
+// Properties listed in "rtl-keep" keep their values: the positions of a picture sprite, say,
+// name pictures, not sides.
+function rightToLeft(text, keep) {
+  for (const property of keep ?? []) {
+    if (!/^[a-z-]+$/.test(property))
+      fail(`"rtl-keep": "${property}" is no property name`);
+    text = text.replace(new RegExp(`([{;\\s]${property}\\s*:)([^;}]*)`, 'g'),
+                        '$1$2 /*rtl:ignore*/');
+  }
   return tool('rtlcss').process(text);
 }
 
@@ -140,7 +148,7 @@ async function make(entry, files, where) {
   case 'css':
     return minifyCss(joined(files), where);
   case 'rtl-css':
-    return minifyCss(rightToLeft(joined(files)), where);
+    return minifyCss(rightToLeft(joined(files), entry['rtl-keep']), where);
   case 'js':
     return minifyJs(joined(files), where);
   default:
