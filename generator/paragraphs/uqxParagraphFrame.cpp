@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -43,7 +44,8 @@ struct TObjectKind
 // The kinds in the order they are tested; the first whose element is marked used is generated.
 static const TObjectKind ObjectKinds[] = {
     {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"table", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"table", [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateTable(t, b); },
+     false, TCentred::Yes, TObjStyle::TE},
     {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
     {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
