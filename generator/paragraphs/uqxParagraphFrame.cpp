@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -48,7 +49,7 @@ static const TObjectKind ObjectKinds[] = {
      false, TCentred::Yes, TObjStyle::TE},
     {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
-    {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"gmap", BrickVal_GenerateGMap, true, TCentred::Yes, TObjStyle::TE},
     {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
