@@ -5,6 +5,8 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaChart.h"
+#include "generator/paragraphs/uqxParaCountdown.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
@@ -67,8 +69,10 @@ static const TObjectKind ObjectKinds[] = {
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
-    {"countdown", nullptr, true, TCentred::Yes, TObjStyle::None},
-    {"chart", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"countdown",
+     [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateCountdown(t, b); }, true,
+     TCentred::Yes, TObjStyle::None},
+    {"chart", BrickVal_GenerateChart, true, TCentred::Yes, TObjStyle::TE},
 };
 
 const QStringList &ParagraphObjectKinds()
