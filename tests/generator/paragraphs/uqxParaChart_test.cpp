@@ -298,6 +298,66 @@ TEST_F(ParagraphTest, Chart_HostileValuesStayInTheirPlaces)
     }
 }
 
+// The pages' chart script, as the build lays it, run in node over a stand-in page and chart
+// library: the canvas attributes turn options off, a chart is drawn once, and the legend holds
+// the labels as text.
+TEST(ChartObject, ScriptOfThePagesDrawsFromTheCanvasAttributes)
+{
+    const QString file = ProgramServices().TemplatesDir() + "scripts/chart/chart-min.js";
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    static const char harness[] = R"JS(
+const vm = require('vm'), fs = require('fs');
+globalThis.window = globalThis;
+window.addEventListener = () => {};
+const canvases = {};
+function element(tag) {
+  return { tag, children: [], style: {}, className: '',
+           appendChild(c) { this.children.push(c); } };
+}
+globalThis.document = { createElement: element, createTextNode: (text) => ({ text }),
+                        getElementById: (id) => canvases[id] || null };
+vm.runInThisContext(fs.readFileSync(process.argv[1], 'utf8'));
+const drawn = [], legends = [];
+window.Chart = function () {
+  for (const kind of ['Bar', 'Line', 'Radar', 'Pie', 'Doughnut', 'PolarArea'])
+    this[kind] = (data, options) => { drawn.push({ kind, options }); return {}; };
+};
+function canvas(id, attrs) {
+  canvases['chart_' + id] = { getContext: () => ({}), getAttribute: (n) => attrs[n] ?? null,
+    parentNode: { insertBefore: (list) => legends.push(list.children.map(
+      (li) => ({ color: li.children[0].style.backgroundColor, text: li.children[1].text }))) } };
+}
+canvas('a', { 'data-hidegrid': '1', 'data-nodot': '1' });
+canvas('b', { 'data-hidelegend': '1' });
+const bar = { labels: ['x'], datasets: [{ label: '<img src=x onerror=alert(1)>',
+                                          strokeColor: 'rgba(1,2,3,0.8)' }] };
+cChart('a', 'bar', bar);
+cChart('a', 'bar', bar);
+cChartAnim('b', 'unknown', [{ label: 'p', color: 'red' }]);
+cChart('missing', 'bar', bar);
+console.log(JSON.stringify({ drawn, legends }));
+)JS";
+    QProcess node;
+    node.start("node", {"-e", harness, file});
+    ASSERT_TRUE(node.waitForFinished(30000));
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    const QJsonArray drawn = result["drawn"].toArray();
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn[0]["kind"].toString(), "Bar");
+    const QJsonObject options = drawn[0]["options"].toObject();
+    EXPECT_FALSE(options["scaleShowGridLines"].toBool());
+    EXPECT_FALSE(options["pointDot"].toBool());
+    EXPECT_TRUE(options["showTooltips"].toBool());
+    EXPECT_TRUE(options["animation"].toBool());
+    EXPECT_EQ(drawn[1]["kind"].toString(), "Pie");
+    // Only the first chart has a legend, with its label as a text node.
+    const QJsonArray legends = result["legends"].toArray();
+    ASSERT_EQ(legends.size(), 1);
+    EXPECT_EQ(legends[0][0]["text"].toString(), "<img src=x onerror=alert(1)>");
+    EXPECT_EQ(legends[0][0]["color"].toString(), "rgba(1,2,3,0.8)");
+}
+
 // The frame places each of these objects in its wrapper, sized by the width it hands back.
 TEST_F(ParagraphTest, Frame_PlacesTablesMapsCountdownsAndCharts)
 {

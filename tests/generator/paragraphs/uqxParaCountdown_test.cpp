@@ -174,3 +174,21 @@ TEST_F(ParagraphTest, Countdown_HostileValuesStayInTheirPlaces)
         }
     }
 }
+
+// What the build lays for the pages' counters: the ring script followed by the starter that
+// reads each element's settings, and one style sheet for both.
+TEST(CountdownObject, ScriptsOfThePages)
+{
+    const QString folder = ProgramServices().TemplatesDir() + "scripts/countdown/";
+    const QString script = ReadTextFile(folder + "countdown.js");
+    EXPECT_TRUE(script.contains("TimeCircles"));
+    EXPECT_TRUE(script.contains("data-start-text"));
+    EXPECT_LT(script.indexOf("time_circles"), script.indexOf("data-start-text"));
+    const MarkupReport report = CheckMarkup("<script>" + script + "</script>");
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
+    const QString css = ReadTextFile(folder + "countdown.css");
+    EXPECT_TRUE(css.contains(".time_circles{"));
+    EXPECT_TRUE(css.contains(".countdown-nocircles canvas{visibility:hidden}"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "LICENSE-timecircles.txt"));
+}

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/HostileValues.h"
@@ -9,6 +10,7 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 static QString Gmap(const QString &inner)
@@ -288,4 +290,17 @@ TEST_F(ParagraphTest, Map_HostileValuesStayInTheirPlaces)
                 }
             }
     }
+}
+
+// The map library the pages load from the program's copy, with the marker pictures its style
+// sheet names.
+TEST(MapObject, LibraryOfThePages)
+{
+    const QString folder = ProgramServices().TemplatesDir() + "scripts/leaflet/";
+    EXPECT_TRUE(ReadTextFile(folder + "leaflet.js").contains("Leaflet 1.9.4"));
+    EXPECT_TRUE(ReadTextFile(folder + "leaflet.css").contains("images/layers.png"));
+    for (const char *picture : {"marker-icon.png", "marker-icon-2x.png", "marker-shadow.png",
+                                "layers.png", "layers-2x.png"})
+        EXPECT_GT(QFileInfo(folder + "images/" + picture).size(), 0) << picture;
+    EXPECT_TRUE(QFileInfo::exists(folder + "LICENSE-leaflet.txt"));
 }
