@@ -5,6 +5,10 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaChart.h"
+#include "generator/paragraphs/uqxParaCountdown.h"
+#include "generator/paragraphs/uqxParaMap.h"
+#include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -43,10 +47,11 @@ struct TObjectKind
 // The kinds in the order they are tested; the first whose element is marked used is generated.
 static const TObjectKind ObjectKinds[] = {
     {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"table", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"table", [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateTable(t, b); },
+     false, TCentred::Yes, TObjStyle::TE},
     {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
-    {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"gmap", BrickVal_GenerateGMap, true, TCentred::Yes, TObjStyle::TE},
     {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
@@ -64,8 +69,10 @@ static const TObjectKind ObjectKinds[] = {
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
-    {"countdown", nullptr, true, TCentred::Yes, TObjStyle::None},
-    {"chart", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"countdown",
+     [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateCountdown(t, b); }, true,
+     TCentred::Yes, TObjStyle::None},
+    {"chart", BrickVal_GenerateChart, true, TCentred::Yes, TObjStyle::TE},
 };
 
 const QStringList &ParagraphObjectKinds()

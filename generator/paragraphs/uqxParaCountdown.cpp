@@ -1,0 +1,152 @@
+#include "generator/paragraphs/uqxParaCountdown.h"
+
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include <QRegularExpression>
+
+static QString LabelPath(bool start)
+{
+    return start ? QStringLiteral("countdown.label_start") : QStringLiteral("countdown.label_end");
+}
+
+QString BrickVal_GetCountdownLabel(TQxTopic &topic, const TXMLTag *ABrickVal, bool start)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    return topic.FParentSite->ReadLocString(ABrickVal, LabelPath(start), QString());
+}
+
+void BrickVal_SetCountdownLabel(TQxTopic &topic, TXMLTag *ABrickVal, bool start,
+                                const QString &text)
+{
+    if (ABrickVal && topic.FParentSite)
+        topic.FParentSite->WriteLocString(ABrickVal, LabelPath(start), text);
+}
+
+// The countdown script writes the label into the page as markup: escaped once for that and once
+// for the attribute, so "&" and line breaks show as typed.
+static QString LabelAttr(const QString &label)
+{
+    QString text =
+        HTMLEscapeText(HTMLEscapeText(label, QStringLiteral("<br>")), QStringLiteral("<br>"));
+    text.replace(QLatin1Char('"'), QStringLiteral("&#34;"));
+    return text;
+}
+
+// Sizes go into style attributes: pixels as a plain number, else the default.
+static QString PixelSize(const QString &value, const QString &def)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    QString v = value.trimmed();
+    if (!number.match(v).hasMatch())
+        v = def;
+    return v == QLatin1String("0") ? v : v + QStringLiteral("px");
+}
+
+// The page leaves for the address when the event is reached: only a web address or an address
+// relative to the page, never a script.
+static bool IsWebAddress(const QString &address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    QString a = address;
+    a.remove(QRegularExpression(QStringLiteral("[\\x00-\\x20\\x7f]")));
+    const QRegularExpressionMatch m = scheme.match(a);
+    if (!m.hasMatch())
+        return true;
+    const QString s = m.captured(1).toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https");
+}
+
+QString BrickVal_GenerateCountdown(TQxTopic &topic, TXMLTag *ABrickVal)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    TQxSite &site = *topic.FParentSite;
+    const TXMLTag *cd = ABrickVal->FindTag(QStringLiteral("countdown"), true);
+    QString A;
+    const QString startLabel = BrickVal_GetCountdownLabel(topic, ABrickVal, true);
+    if (!startLabel.isEmpty())
+        A += QStringLiteral("data-start-text=\"") + LabelAttr(startLabel) + QStringLiteral("\" ");
+    const QString endLabel = BrickVal_GetCountdownLabel(topic, ABrickVal, false);
+    if (!endLabel.isEmpty())
+        A += QStringLiteral("data-end-text=\"") + LabelAttr(endLabel) + QStringLiteral("\" ");
+
+    const QString width = PixelSize(cd->ReadString(QStringLiteral("width")), QStringLiteral("780"));
+    const QString height =
+        PixelSize(cd->ReadString(QStringLiteral("height")), QStringLiteral("180"));
+
+    static const struct
+    {
+        const char *unit, *color, *message;
+    } units[] = {
+        {"days", "#FFCC66", "Time counter days label"},
+        {"hours", "#99CCFF", "Time counter hours label"},
+        {"minutes", "#BBFFBB", "Time counter minutes label"},
+        {"seconds", "#FF9999", "Time counter seconds label"},
+    };
+    for (const auto &u : units) {
+        const QString unit = QLatin1String(u.unit);
+        if (cd->ReadBool(unit + QStringLiteral(".show"), true))
+            A += QStringLiteral("data-") + unit + QStringLiteral("-color=\"") +
+                 HTMLEscapeAttr(
+                     cd->ReadString(unit + QStringLiteral(".color"), QLatin1String(u.color))) +
+                 QStringLiteral("\" ");
+        else
+            A += QStringLiteral("data-") + unit + QStringLiteral("-show=\"0\" ");
+    }
+    if (cd->ReadBool(QStringLiteral("nocircles"), false))
+        A += QStringLiteral("data-nocircles=\"1\" ");
+
+    QDateTime when = DateTimeToQDateTime(cd->ReadDateTime(QStringLiteral("date"), Now()));
+    if (!when.isValid())
+        when = QDateTime::currentDateTime();
+    const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+
+    for (const auto &u : units)
+        A += QStringLiteral("data-") + QLatin1String(u.unit) + QStringLiteral("-text=\"") +
+             HTMLEscapeAttr(topic._LC(QLatin1String(u.message))) + QStringLiteral("\" ");
+
+    if (!site.FGP_Design) {
+        QString redirect =
+            site.ReadLocString(ABrickVal, QStringLiteral("countdown.redirect"), QString());
+        redirect.remove(QLatin1Char('"'));
+        if (!redirect.isEmpty() && IsWebAddress(redirect))
+            A += QStringLiteral("data-redirect=\"") + HTMLEscapeAttr(redirect) +
+                 QStringLiteral("\" ");
+    }
+
+    const QString uid = HTMLEscapeAttr(topic.BrickVal_GetUId(ABrickVal));
+    QString html =
+        QStringLiteral("<div id=\"") + uid + QStringLiteral("-cnt\" style=\"max-width:") + width +
+        QStringLiteral(";overflow:hidden;text-align:center;\">") + QStringLiteral("<div id=\"") +
+        uid + QStringLiteral("-countdown\" class=\"countdown\" style=\"width:") + width +
+        QStringLiteral(";height:") + height + QStringLiteral(";\" data-date=\"") + date +
+        QStringLiteral("\" ") + A + QStringLiteral("data-circle-bkcolor=\"") +
+        HTMLEscapeAttr(
+            cd->ReadString(QStringLiteral("circle_bkcolor"), QStringLiteral("#60686F"))) +
+        QStringLiteral("\" data-count-up=\"") +
+        (cd->ReadBool(QStringLiteral("count_past_zero"), false) ? QLatin1Char('1')
+                                                                : QLatin1Char('0')) +
+        QStringLiteral("\" ></div></div>");
+    if (site.FGP_Design) {
+        QString css = ReadTextFile(ProgramServices().TemplatesDir() +
+                                   QStringLiteral("scripts/countdown/countdown.css"));
+        css.remove(QLatin1Char('\r'));
+        css.remove(QLatin1Char('\n'));
+        css.remove(QLatin1Char('\t'));
+        html += QStringLiteral("<script src=\"_scripts/countdown/countdown.js\"></script><script>"
+                               "if(window.jQuery) {if($(\"#dynamic-countdown\").length == 0)"
+                               "$(\"<style type='text/css' id='dynamic-countdown' />\")"
+                               ".appendTo(\"head\");$(\"#dynamic-countdown\").text(") +
+                EncodeJSONString(css) +
+                QStringLiteral(");$(\".countdown\").TimeCircles();\n}</script>");
+    }
+    return html;
+}

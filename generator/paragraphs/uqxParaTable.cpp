@@ -1,0 +1,177 @@
+#include "generator/paragraphs/uqxParaTable.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKXML.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+namespace {
+
+// What every block of one table needs to be written.
+struct TTableWriter
+{
+    TQxSite &site;
+    TXMLTag *table;
+    bool design;
+    bool editing;
+
+    // A stored rich text as the page shows it: converted outside design mode, as stored in it.
+    QString content(const QString &path, bool placeholder) const
+    {
+        QString html = site.ReadLocString(table, path, QString());
+        if (editing && placeholder && html.isEmpty())
+            return QStringLiteral("<!---->");
+        if (!design)
+            site.Html2PPHtml(html);
+        return html;
+    }
+    // In design editing the block as an editable element of its own with its floating toolbar;
+    // otherwise the content alone.
+    QString edit(const QString &opening, const QString &path, const QString &html) const
+    {
+        if (!editing)
+            return html;
+        const QString RID = RandomString(10);
+        return site.MakeCEAttr(table, path, html, opening + RID + QLatin1Char('"'),
+                               QStringLiteral("</div>")) +
+               site.GetDesignToolbar(QStringLiteral("general"), RID);
+    }
+};
+
+QString CellPath(int r, int c)
+{
+    return QStringLiteral("cells.c%1r%2").arg(r).arg(c);
+}
+
+} // namespace
+
+QString BrickVal_GenerateTable(TQxTopic &topic, TXMLTag *ABrickVal)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    TQxSite &site = *topic.FParentSite;
+    TXMLTag *table = ABrickVal->FindTag(QStringLiteral("table"), true);
+    const TTableWriter w{site, table, site.FGP_Design, site.IsDesignEditing()};
+    static const QString divId = QStringLiteral("<div id=\"");
+
+    const QString caption = w.content(QStringLiteral("caption"), true);
+    const QString legend = w.content(QStringLiteral("legend"), true);
+    const int cols = table->ReadInteger(QStringLiteral("cols"), 4);
+    const int rows = table->ReadInteger(QStringLiteral("rows"), 4);
+    const bool topHeader = table->ReadBool(QStringLiteral("topheader"), true);
+    const bool leftHeader = table->ReadBool(QStringLiteral("leftheader"), true);
+    const bool responsive =
+        table->ReadBool(QStringLiteral("responsive"), topic.UseResponsiveTable());
+    const bool border = table->ReadBool(QStringLiteral("showborder"), true);
+    const bool zebra = table->ReadBool(QStringLiteral("showzebra"), true);
+    const QString uid = HTMLEscapeAttr(topic.BrickVal_GetUId(ABrickVal));
+
+    QString R;
+    if (responsive) {
+        R = QStringLiteral(" rtable");
+        if (w.design)
+            R += QStringLiteral(" tbl-design");
+        if (!topHeader)
+            R += QStringLiteral(" tbl-noheadertop");
+    }
+    const QString opening = QStringLiteral("<table class=\"table") + R +
+                            (border ? QStringLiteral(" table-bordered") : QString()) +
+                            (zebra ? QStringLiteral(" table-striped") : QString()) +
+                            QStringLiteral("\">");
+    const QString colsText = QString::number(cols);
+    QString html;
+
+    if (!responsive) {
+        html = opening;
+        if (!caption.isEmpty())
+            html += w.editing
+                        ? QStringLiteral("<caption class=\"lve-editable\">") +
+                              w.edit(divId, QStringLiteral("caption"), caption) +
+                              QStringLiteral("</caption>")
+                        : QStringLiteral("<caption>") + caption + QStringLiteral("</caption>");
+        for (int r = 0; r < rows; ++r) {
+            html += QStringLiteral("<tr>");
+            for (int c = 0; c < cols; ++c) {
+                const QString T = (topHeader && r == 0) || (leftHeader && c == 0)
+                                      ? QStringLiteral("th")
+                                      : QStringLiteral("td");
+                const QString cell = w.content(CellPath(r, c), false);
+                const QString id = QStringLiteral(" id=\"") + uid + QLatin1Char('r') +
+                                   QString::number(r) + QLatin1Char('c') + QString::number(c) +
+                                   QStringLiteral("\">");
+                if (w.editing)
+                    html += QLatin1Char('<') + T + QStringLiteral(" class=\"lve-editable\"") + id +
+                            w.edit(divId, CellPath(r, c), cell);
+                else if (w.design)
+                    html += QLatin1Char('<') + T + id + cell;
+                else
+                    html += QLatin1Char('<') + T + QLatin1Char('>') + cell;
+                html += QStringLiteral("</") + T + QLatin1Char('>');
+            }
+            html += QStringLiteral("</tr>");
+        }
+        if (!legend.isEmpty())
+            html += QStringLiteral("<tr><td colspan=\"") + colsText + QStringLiteral("\"><small>") +
+                    (w.editing ? QStringLiteral("<div class=\"lve-editable\">") +
+                                     w.edit(divId, QStringLiteral("legend"), legend) +
+                                     QStringLiteral("</div>")
+                               : legend) +
+                    QStringLiteral("</small></td></tr>");
+        return html + QStringLiteral("</table>");
+    }
+
+    if (!caption.isEmpty()) {
+        if (!w.design)
+            html = QStringLiteral("<div class=\"tbl-caption\">") + caption +
+                   QStringLiteral("</div>") + opening + QStringLiteral("<caption>") + caption +
+                   QStringLiteral("</caption>");
+        else if (w.editing)
+            html = QStringLiteral("<div class=\"tbl-caption visible-phone\">") + caption +
+                   QStringLiteral("</div>") + opening +
+                   QStringLiteral("<caption class=\"lve-editable hidden-phone\">") +
+                   w.edit(divId, QStringLiteral("caption"), caption) + QStringLiteral("</caption>");
+    }
+    if (html.isEmpty())
+        html = opening;
+    // The column titles come from the first row as plain text; they are shown by the style
+    // sheet from the attribute, so they are written as text of that attribute.
+    QStringList titles;
+    for (int c = 0; c < cols; ++c)
+        titles.append(
+            HTMLEscapeAttr(HTMLToText(site.ReadLocString(table, CellPath(0, c), QString()))));
+    QString head, body;
+    for (int r = 0; r < rows; ++r) {
+        const QString T = topHeader && r == 0 ? QStringLiteral("th") : QStringLiteral("td");
+        QString row = QStringLiteral("<tr>");
+        for (int c = 0; c < cols; ++c) {
+            const QString cell = w.content(CellPath(r, c), false);
+            const QString title =
+                QStringLiteral(" data-title=\"") + titles.at(c) + QStringLiteral("\">");
+            if (w.editing)
+                row += QLatin1Char('<') + T +
+                       (leftHeader && c == 0 ? QStringLiteral(" style=\"font-weight:bold\"")
+                                             : QString()) +
+                       title +
+                       w.edit(QStringLiteral("<div style=\"\" id=\""), CellPath(r, c), cell);
+            else
+                row += QLatin1Char('<') + T + title + cell;
+            row += QStringLiteral("</") + T + QLatin1Char('>');
+        }
+        row += QStringLiteral("</tr>");
+        if (r == 0 && cols > 0 && T == QLatin1String("th"))
+            head += row;
+        else
+            body += row;
+    }
+    html += QStringLiteral("<thead>") + head + QStringLiteral("</thead><tbody>") + body +
+            QStringLiteral("</tbody></table>");
+    if (!legend.isEmpty())
+        html +=
+            w.editing
+                ? QStringLiteral("<div class=\"lve-editable\">") +
+                      w.edit(divId, QStringLiteral("legend"), legend) + QStringLiteral("</div>")
+                : QStringLiteral("<div style=\"width:100%\">") + legend + QStringLiteral("</div>");
+    return html;
+}
