@@ -433,6 +433,35 @@ public:
     QString GetCarouselHtml(const QString &mode, QString &JSCode, const QString &topicUID,
                             bool noLink);
 
+    // Share box, logo, search box, cart icon and footers of the page skeleton.
+
+    // bGoogle and hrefGG are accepted for older callers; there is no such button.
+    QString GetSharedLinksHtml(const QString &mode, bool bEmail, bool bFacebook, bool bTwitter,
+                               bool bGoogle, bool bRSS, bool bLinkedIn, bool bPinterest,
+                               bool bYoutube, bool bInstagram, const QString &hrefEmail,
+                               const QString &hrefFB, const QString &hrefTW, const QString &hrefGG,
+                               const QString &hrefRSS, const QString &hrefLI, const QString &hrefPI,
+                               const QString &hrefYT, const QString &hrefIN);
+    // "default" keeps the stored animation.
+    void SetSharedLinks(bool bEmail, bool bFacebook, bool bTwitter, bool bGoogle, bool bRSS,
+                        bool bLinkedIn, bool bPinterest, bool bYoutube, bool bInstagram,
+                        const QString &animation);
+    QString GetShareLinksAnim();
+    QString GetLogoHtml(const QString &LT, const QString &RT, const QString &Slogan,
+                        bool bHideLogoOnPhones, bool bHideSloganOnPhones, const QString &hrefHome,
+                        bool bRTL);
+    // Shows a logo text ("LT", "RT" or "Slogan") in the preview; the site stores the texts.
+    void SetLogo(const QString &prop, const QString &value);
+    void SetPicLogo(const QString &filename);
+    void DelPicLogo(bool bDelImgOnly);
+    void SetSearchBoxPlaceholder(const QString &mode, const QString &PH);
+    // "COIcon": the cart icon pair of the program's "shopcart-icons/" named by value.
+    void SetShopcart(const QString &prop, const QString &value);
+    void UpdateSmallFooter(const QString &sfHtml);
+    void UpdateFatFooter(const QString &ffHtml);
+    // The toolbar ("toolbar" + i) or, without bMainParent, its side list holding the element.
+    QString GetParentToolbarName(const QString &sElm, bool bMainParent);
+
     TQxDesignPreview *FWP = nullptr;
     QString FThemesWgDir;
     TQxThemeOwner *FParentSite = nullptr;
