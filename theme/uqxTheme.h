@@ -462,6 +462,17 @@ public:
     // The toolbar ("toolbar" + i) or, without bMainParent, its side list holding the element.
     QString GetParentToolbarName(const QString &sElm, bool bMainParent);
 
+    // Widgets: the styles and options of one element saved apart from the theme, in a folder
+    // of the program's widgets folder.
+
+    bool ExportWidget(int elmidx, const QString &wg_name);
+    // Pictures are fitted into resizeImagesAt pixels (twice that for "@2x" twins) when above 0.
+    bool ImportWidget(int elmidx, const QString &wg_name, int resizeImagesAt);
+    bool ImportWidget(const QString &elmUID, const QString &wg_name, int resizeImagesAt);
+    // The properties that place an element in its theme and never travel with a widget.
+    static bool SkipWidgetStyle(const QString &prop);
+    static bool CanImportExportWidget(int elmidx);
+
     TQxDesignPreview *FWP = nullptr;
     QString FThemesWgDir;
     TQxThemeOwner *FParentSite = nullptr;
