@@ -1,6 +1,8 @@
 #include "theme/uqxTheme.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "support/FileBytes.h"
 #include "support/ThemeFixture.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <functional>
 #include <stdexcept>
@@ -181,3 +185,64 @@ TEST_F(WidgetTest, LayoutPropertiesAndRows)
         EXPECT_FALSE(TQxTheme::CanImportExportWidget(row)) << row;
 }
 
+// The ready-made widgets of the program's data tree apply to the elements their prefixes name,
+// carry no layout property on their root and bring every picture their styles name.
+TEST_F(WidgetTest, ProgramWidgets_ApplyToTheirElements)
+{
+    const QString shipped = HeadlessProgramServices().TemplatesDir() + "widgets/";
+    ASSERT_TRUE(QFileInfo(shipped).isDir()) << shipped.toStdString();
+    const QMap<QString, QString> elements = {{"thbfrm-", "PA-THBIMG"},
+                                             {"searchbox-", "searchbox"},
+                                             {"cartbtn-", "button-cart"},
+                                             {"sharebtn-", "sharebox"}};
+    QMap<QString, int> counts;
+    const QStringList folders = QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : folders) {
+        if (name == "shopcart-icons")
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QString prefix = name.left(name.indexOf('-') + 1);
+        ASSERT_TRUE(elements.contains(prefix));
+        ++counts[prefix];
+        OpenTheme({});
+        QDir().mkpath(theme->FThemesWgDir);
+        CopyFolderFiles(shipped + name, theme->FThemesWgDir + name);
+        const int row = TQxTheme::GetElementIdx(elements[prefix]);
+        const QString root = TQxTheme::EncodeStyleSelector(TQxTheme::GetElementSelector(row));
+        EXPECT_EQ(IniReadString(shipped + name + "/config.ini", "General", "rootSelector", ""),
+                  root);
+        TMemIniFile css(shipped + name + "/css.ini");
+        for (const QString &key : css.ReadSection(root))
+            EXPECT_FALSE(TQxTheme::SkipWidgetStyle(key)) << key.toStdString();
+        for (const QString &section : css.ReadSections())
+            EXPECT_TRUE(section.startsWith(root)) << section.toStdString();
+
+        ASSERT_TRUE(theme->ImportWidget(elements[prefix], name, prefix == "sharebtn-" ? 16 : 0));
+        const QString styles = ReadBytes(workFolder() + "css.ini");
+        QRegularExpression url("url\\(([^)]*)\\)");
+        for (auto it = url.globalMatch(styles); it.hasNext();) {
+            const QString picture = it.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(workFolder() + picture)) << picture.toStdString();
+            const QString png = QFileInfo(picture).completeBaseName() + ".png";
+            EXPECT_FALSE(QImage(workFolder() + png).isNull()) << png.toStdString();
+        }
+        if (prefix == "sharebtn-") {
+            EXPECT_EQ(QImage(workFolder() + "qx-share-rss.png").size(), QSize(16, 16));
+            EXPECT_EQ(QImage(workFolder() + "qx-share-rss@2x.png").size(), QSize(32, 32));
+            EXPECT_TRUE(QFileInfo::exists(workFolder() + "qx-share-rss.svg"));
+        }
+    }
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        EXPECT_GE(counts.value(it.key()), 2) << it.key().toStdString();
+
+    // The cart icons come in pairs, and custom share links have a picture of their own.
+    const QString icons = shipped + "shopcart-icons/";
+    const QStringList pngs = QDir(icons).entryList({"*.png"}, QDir::Files);
+    EXPECT_GE(pngs.size(), 2);
+    for (const QString &png : pngs) {
+        EXPECT_EQ(QImage(icons + png).size(), QSize(32, 32)) << png.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(icons + QFileInfo(png).completeBaseName() + ".svg"));
+    }
+    EXPECT_EQ(QImage(HeadlessProgramServices().TemplatesDir() + "images/socialnetwork.png").size(),
+              QSize(32, 32));
+}
