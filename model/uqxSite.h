@@ -1407,6 +1407,13 @@ public:
     {
         return FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : FGP_HTTP_S;
     }
+    // What the theme's slider and share box ask of the site (uqxSiteThemeWidgets.cpp).
+    QString ThemeLangSuffix() const override { return FML_LangISO639Ext; }
+    QStringList ThemeSubLanguages() const override;
+    bool ThemeGeneratingDesign() const override { return FGP_Design; }
+    QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const override;
+    QList<TShareLink> ThemeShareCustomLinks() const override;
+    bool ThemeShareCustomFirst() const override;
     // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
     // names no topic is deleted and reads as empty. The setter does not mark the site modified.
     QString SiteIntroPageUID();

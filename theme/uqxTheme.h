@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKUtilsCSS.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +97,33 @@ public:
     // the site folder or one that could not be moved.
     virtual bool GCDiscardFile(const QString &fileName) = 0;
 
+    // Slider, share box and logo: what they ask of the site, answered by the site; the defaults
+    // are those of a single-language site without custom share links.
+    // The key suffix of the language being edited or generated: empty for the main language,
+    // "-" + its code otherwise.
+    virtual QString ThemeLangSuffix() const { return {}; }
+    // The codes of the site's sub-languages, in menu order.
+    virtual QStringList ThemeSubLanguages() const { return {}; }
+    // The page under generation is the design page.
+    virtual bool ThemeGeneratingDesign() const { return false; }
+    // The site-relative address of a media file at the smallest variant of at least szMin
+    // pixels; empty for an unknown uid.
+    virtual QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const
+    {
+        Q_UNUSED(mediaUID);
+        Q_UNUSED(szMin);
+        return {};
+    }
+    // The share box's custom links, and whether they come before the network buttons.
+    struct TShareLink
+    {
+        QString Img;
+        QString Url;
+        QString Name;
+    };
+    virtual QList<TShareLink> ThemeShareCustomLinks() const { return {}; }
+    virtual bool ThemeShareCustomFirst() const { return false; }
+
 protected:
     ~TQxThemeOwner() = default;
 };
@@ -106,6 +134,10 @@ protected:
 using TThemeImageEditor =
     std::function<bool(const QString &fileName, const QString &saveAs, int cx, int cy)>;
 extern TThemeImageEditor ThemeImageEditorHook;
+// Turns the stored HTML of a slide link into page HTML (topic and media references resolved)
+// for the site that owns the theme. The program sets it; unset, the link stays as stored.
+using TThemeHtml2PPHtml = std::function<void(TQxThemeOwner *site, QString &html)>;
+extern TThemeHtml2PPHtml ThemeHtml2PPHtmlHook;
 
 // The design of one site: the theme data folder ("_frame/" of the site's data folder, with the
 // style file "css.ini", the layout and options file "html.ini", pictures and the generated
@@ -342,6 +374,104 @@ public:
     // A rule (property ":" value ";") mirrored for right-to-left pages.
     static QString RTLRule(const QString &rule);
     static void RTLRule(QString &prop, QString &value);
+
+    // Slider ("slider" of "html.ini"): slides numbered from 1, each key "slide" + n + the
+    // language suffix; the setters store, mark the theme modified and update the preview.
+
+    int GetMaxSlides();
+    // The main-language slide lines ("slide" + n + "=" + value) in file order; without bRaw
+    // only their picture file names.
+    void GetSlideList(QStringList &sl, bool bRaw);
+    QString GetSlideFile(int slideIdx);
+    QString GetSlideTitle(int slideIdx);
+    // Multi-line, with CR LF between the lines.
+    QString GetSlideText(int slideIdx);
+    QString GetSlideTopic(int slideIdx);
+    QString GetSlideLink(int slideIdx);
+    // The number of the first slide whose link points at the topic; -1 when none.
+    int HasSlideLink(const QString &topicUID);
+    // Crops the picture to the slider's size and makes it the slide's picture; the stored name,
+    // empty when the file is missing or the crop was cancelled.
+    QString SetSlideFile(int slideIdx, const QString &filename);
+    QString AddSlide(int slideIdx, const QString &filename, const QString &title,
+                     const QString &text);
+    void SetSlideTitle(int slideIdx, const QString &title);
+    void SetSlideText(int slideIdx, const QString &text);
+    void SetSlideTopic(int slideIdx, const QString &topicUID);
+    void SetSlideLink(int slideIdx, const QString &sLink);
+    // Moves and deletions apply to the slides of every site language.
+    void ChangeSlidePos(int slideIdxSrc, int slideIdxDst);
+    void DelSlide(int slideIdx);
+    // Gives every slide picture of the working copy its WebP twin.
+    void ConvertSlides2WebP();
+    bool GetSliderShowCaptions();
+    void SetSliderShowCaptions(bool bShow);
+    bool GetSliderShowIndicators();
+    void SetSliderShowIndicators(bool bShow);
+    bool GetSliderShowNavButtons();
+    void SetSliderShowNavButtons(bool bShow);
+    bool GetSliderHideCaptionsOnPhones();
+    void SetSliderHideCaptionsOnPhones(bool bShow);
+    bool GetSliderHideOnPhones();
+    void SetSliderHideOnPhones(bool bShow);
+    bool GetSliderCenterCaptions();
+    void SetSliderCenterCaptions(bool bCenter);
+    // Empty (sliding) or "fade".
+    QString GetSliderTransition();
+    void SetSliderTransition(const QString &transition);
+    // "zoom-out", "zoom-in" or empty; always empty with a transition.
+    QString GetSliderZoomEffect();
+    void SetSliderZoomEffect(const QString &sliderZoomEffect);
+    // 0: home page only; 1: every page, a page that a slide links to showing that slide alone;
+    // 2: each page the slides bound to its topic.
+    int GetSliderPageMode();
+    void SetSliderPageMode(int sMode);
+    int GetSliderInterval();
+    void SetSliderInterval(int iInterval);
+    // The slider of a page in the generation mode ("design", "preview" or "publish") with its
+    // start script; empty when the page shows no slide.
+    QString GetCarouselHtml(const QString &mode, QString &JSCode, const QString &topicUID,
+                            bool noLink);
+
+    // Share box, logo, search box, cart icon and footers of the page skeleton.
+
+    // bGoogle and hrefGG are accepted for older callers; there is no such button.
+    QString GetSharedLinksHtml(const QString &mode, bool bEmail, bool bFacebook, bool bTwitter,
+                               bool bGoogle, bool bRSS, bool bLinkedIn, bool bPinterest,
+                               bool bYoutube, bool bInstagram, const QString &hrefEmail,
+                               const QString &hrefFB, const QString &hrefTW, const QString &hrefGG,
+                               const QString &hrefRSS, const QString &hrefLI, const QString &hrefPI,
+                               const QString &hrefYT, const QString &hrefIN);
+    // "default" keeps the stored animation.
+    void SetSharedLinks(bool bEmail, bool bFacebook, bool bTwitter, bool bGoogle, bool bRSS,
+                        bool bLinkedIn, bool bPinterest, bool bYoutube, bool bInstagram,
+                        const QString &animation);
+    QString GetShareLinksAnim();
+    QString GetLogoHtml(const QString &LT, const QString &RT, const QString &Slogan,
+                        bool bHideLogoOnPhones, bool bHideSloganOnPhones, const QString &hrefHome,
+                        bool bRTL);
+    // Shows a logo text ("LT", "RT" or "Slogan") in the preview; the site stores the texts.
+    void SetLogo(const QString &prop, const QString &value);
+    void SetPicLogo(const QString &filename);
+    void DelPicLogo(bool bDelImgOnly);
+    void SetSearchBoxPlaceholder(const QString &mode, const QString &PH);
+    // "COIcon": the cart icon pair of the program's "shopcart-icons/" named by value.
+    void SetShopcart(const QString &prop, const QString &value);
+    void UpdateSmallFooter(const QString &sfHtml);
+    void UpdateFatFooter(const QString &ffHtml);
+    // The toolbar ("toolbar" + i) or, without bMainParent, its side list holding the element.
+    QString GetParentToolbarName(const QString &sElm, bool bMainParent);
+
+    // Widgets: the styles and options of one element saved apart from the theme, in a folder
+    // of the program's widgets folder.
+
+    bool ExportWidget(int elmidx, const QString &wg_name);
+    // Pictures are fitted into resizeImagesAt pixels (twice that for "@2x" twins) when above 0.
+    bool ImportWidget(int elmidx, const QString &wg_name, int resizeImagesAt);
+    bool ImportWidget(const QString &elmUID, const QString &wg_name, int resizeImagesAt);
+    // The properties that place an element in its theme and never travel with a widget.
+    static bool SkipWidgetStyle(const QString &prop);
+    static bool CanImportExportWidget(int elmidx);
 
     TQxDesignPreview *FWP = nullptr;
     QString FThemesWgDir;

@@ -40,6 +40,15 @@ public:
     }
     // Records the file and deletes it, as the site's trash takes it away.
     bool GCDiscardFile(const QString &fileName) override;
+    QString ThemeLangSuffix() const override { return langSuffix; }
+    QStringList ThemeSubLanguages() const override { return subLanguages; }
+    bool ThemeGeneratingDesign() const override { return generatingDesign; }
+    QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const override
+    {
+        return szMin == 1600 ? media.value(mediaUID) : QString();
+    }
+    QList<TShareLink> ThemeShareCustomLinks() const override { return shareLinks; }
+    bool ThemeShareCustomFirst() const override { return shareCustomFirst; }
 
     QString root;
     bool rtl = false;
@@ -49,6 +58,13 @@ public:
     QStringList discarded;
     QMap<QString, QString> messages;
     TThemeCssSiteValues css;
+    QString langSuffix;
+    QStringList subLanguages;
+    bool generatingDesign = false;
+    // Media uid to site-relative address.
+    QMap<QString, QString> media;
+    QList<TShareLink> shareLinks;
+    bool shareCustomFirst = false;
 };
 
 // A design preview that records what the theme sends it.
