@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaForm.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -60,7 +61,7 @@ static const TObjectKind ObjectKinds[] = {
     {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"form", nullptr, false, TCentred::No, TObjStyle::None},
+    {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},

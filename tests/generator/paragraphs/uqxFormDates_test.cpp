@@ -1,0 +1,60 @@
+#include "generator/paragraphs/uqxFormDates.h"
+
+#include "support/ZanvoTest.h"
+
+TEST(FormDates, ConvertFormDate)
+{
+    const struct
+    {
+        const char *date;
+        const char *kind;
+        const char *format;
+        const char *expected;
+    } cases[] = {
+        {"3/4/24", "datefr", "dd.mm.yyyy", "03.04.2024"},
+        {"3/4/24", "dateus", "dd.mm.yyyy", "04.03.2024"},
+        {"25/12/2024", "dd/mm/yyyy", "mm/dd/yyyy", "12/25/2024"},
+        {"2024-12-25", "datefr", "dd-mm-yyyy", "2024-12-25"}, // year first is no date: kept
+        {"12/2024", "datefr", "dd.mm.yyyy", "12.2024"},
+        {"3/4/24", "datefr", "ddmmyyyy", ""},
+        {"31/4/2024", "datefr", "dd/mm/yyyy", "31/4/2024"}, // no 31st of April
+        {"1/13/2024", "datefr", "dd/mm/yyyy", "1/13/2024"},
+        {"0/1/2024", "datefr", "dd/mm/yyyy", "0/1/2024"},
+        {"a/b/c", "datefr", "dd/mm/yyyy", "a/b/c"},
+        {"5.6.2030", "datefr", "d/m/yy", "5/6/30"},
+        {"", "datefr", "dd/mm/yyyy", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.kind + " " + c.format);
+        EXPECT_EQ(ConvertFormDate(c.date, c.kind, c.format), c.expected);
+    }
+}
+
+TEST(FormDates, MakeMomentDateExpr)
+{
+    const struct
+    {
+        const char *text;
+        char q;
+        const char *expected;
+    } cases[] = {
+        {"+1+10", '"', "moment().add(1,\"years\").add(10,\"days\").format(\"L\")"},
+        {"+0+0", '"', "moment().format(\"L\")"},
+        {"-0-7", '"', "moment().subtract(7,\"days\").format(\"L\")"},
+        {"+1+0", '\'', "moment().add(1,'years').format('L')"},
+        {"-2+30", '"', "moment().subtract(2,\"years\").add(30,\"days\").format(\"L\")"},
+        {"+0+30", '"', "moment().add(30,\"days\").format(\"L\")"},
+        {"+1", '"', ""},
+        {"+1+", '"', ""},
+        {"25/12/2024", '"', ""},
+        {"+123", '"', ""}, // no second sign
+        // Stored limits reach the page script only as digits.
+        {"+1+0);alert(1)//", '"', ""},
+        {"+1);alert(1);(+0", '"', ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MakeMomentDateExpr(c.text, QChar::fromLatin1(c.q)), c.expected);
+    }
+}
+
