@@ -1,6 +1,5 @@
 #include "support/MarkupCheck.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,8 +9,8 @@ MarkupReport CheckMarkup(const QString &markup, const QStringList &allowedHandle
                          const QStringList &allowedElements, const QStringList &allowedAttributes)
 {
     MarkupReport report;
-    const QString script =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/markup-check.mjs");
+    // The build may name this file relative to its own folder, which is not where tests run.
+    const QString script = QStringLiteral(ZANVO_TEST_SUPPORT_DIR "/markup-check.mjs");
     QStringList args{script};
     const auto add = [&args](const char *option, const QStringList &names) {
         if (!names.isEmpty())
