@@ -1,6 +1,12 @@
 #include "generator/paragraphs/uqxFormDates.h"
 
+#include "SharedUni/sNKProgramServices.h"
+
 #include "support/ZanvoTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 TEST(FormDates, ConvertFormDate)
 {
@@ -58,3 +64,51 @@ TEST(FormDates, MakeMomentDateExpr)
     }
 }
 
+// The page functions that check and convert the date fields, run by node with the pinned
+// moment.js as the pages load them.
+TEST(FormDates, PageDateScripts)
+{
+    // The files as the build laid them into the program data.
+    const QString root = ProgramServices().TemplatesDir() + QStringLiteral("scripts/jquery/");
+    const QString script =
+        QStringLiteral(R"JS(
+const fs = require('fs');
+globalThis.moment = require(%1);
+eval(fs.readFileSync(%2, 'utf8'));
+console.log(JSON.stringify([
+  validDate('25/12/2024', 'fr'), validDate('12/25/2024', 'fr'), validDate('12/25/2024', ''),
+  validDate('2024-12-25', 'pt-BR'), validDate('', 'de'),
+  validDateRange('01/02/2024 - 03/02/2024', 'fr'), validDateRange('03/02/2024 - 01/02/2024', 'fr'),
+  validDateRange('01/02/2024', 'fr'),
+  convertDateToUserFormat('25/12/2024', 'fr', 'mm/dd/yyyy'),
+  convertDateToUserFormat('12/25/2024', '', 'dd.mm.yyyy'),
+  convertDateToUserFormat('soon', 'fr', 'dd/mm/yyyy'),
+  converDateRangeToUserFormat('01/02/2024 - 03/02/2024', 'fr', 'yyyy-mm-dd'),
+  converDateRangeToUserFormat('', 'fr', 'yyyy-mm-dd')]));
+)JS")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{root + "datepicker/"
+                                                                   "moment-with-locales.min.js"})
+                                       .toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1),
+                 QString::fromUtf8(QJsonDocument(QJsonArray{root + "ui/"
+                                                                   "validate.js"})
+                                       .toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("-")});
+    node.write(script.toUtf8());
+    node.closeWriteChannel();
+    ASSERT_TRUE(node.waitForFinished(30000));
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const QJsonArray out = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    const QStringList expected{
+        "",         "DD/MM/YY", "",           "DD/MM/YY",   "DD.MM.YY", "",
+        "DD/MM/YY", "DD/MM/YY", "12/25/2024", "25.12.2024", "soon",     "2024-02-01 - 2024-02-03",
+        ""};
+    QStringList got;
+    for (const QJsonValue &v : out)
+        got << v.toString();
+    EXPECT_EQ(got, expected);
+}
