@@ -1028,7 +1028,12 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
 
 QString TFormWriter::Generate()
 {
-    uid = topic.BrickVal_GetUId(brickval);
+    // The uid names the form's functions and ids; a stored one of other characters must not
+    // change what the page script does.
+    for (const QChar c : topic.BrickVal_GetUId(brickval))
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'_')
+            uid += c;
     design = site.FGP_Design;
     horizontal = form->ReadString(QStringLiteral("labels.position"), QStringLiteral("above")) ==
                  QLatin1String("aside");

@@ -916,3 +916,53 @@ TEST_F(FormTest, Frame_PlacesTheFormOfAParagraph)
     EXPECT_TRUE(html.contains("</form>"));
     EXPECT_TRUE(gen->FGP_DocCodeJs.startsWith("function validateForm_p1(objForm){"));
 }
+
+TEST_F(FormTest, Validators_AcceptAndRefuse)
+{
+    const struct
+    {
+        const char *type;
+        const char *good;
+        const char *bad;
+        const char *alert;
+    } cases[] = {
+        {"alphabetic", "Abc", "Ab1", "V The field may only hold letters."},
+        {"alphanumeric", "Ab1", "Ab 1", "V The field may only hold letters and digits."},
+        {"numeric", "0123", "1.5", "V The field may only hold digits."},
+        {"decimal", "-1.5e3", "1,5", "V The field must hold a decimal number."},
+        {"email", "a.b-c@d.example.org", "a@b", "V The field must hold a valid e-mail address."},
+        {"url", "https://x.org/a?b=1", "x.org", "V The field must hold a valid web address."},
+        {"time", "23:59", "24:00", "V The field must hold a time written HH:MM."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        openForm(Fields(Field(
+            QStringLiteral("<label>V</label><validator><type>%1</type></validator>").arg(c.type))));
+        generate();
+        for (const char *value : {c.good, "", c.bad}) {
+            SCOPED_TRACE(value);
+            const FormRun run =
+                RunValidation(gen->FGP_DocCodeJs, "validateForm_p1", {{"v", value}});
+            ASSERT_EQ(run.error, "");
+            EXPECT_EQ(run.alerts, value == c.bad ? QStringList{c.alert} : QStringList());
+        }
+    }
+}
+
+TEST_F(FormTest, HostileParagraphUid_NamesNoScript)
+{
+    open(Topic("page", {},
+               Item(Para("p&quot;);alert(1);//", "<form><formfields><formfield><label>A</label>"
+                                                 "<type>file</type></formfield></formfields>"
+                                                 "<submit><action>mailto</action></submit>"
+                                                 "</form>"))),
+         "publish");
+    site->SetUseISForm2mail(false);
+    site->SetUseISFormFiles(true);
+    site->SetEnableCaptcha(true);
+    TXMLTag *p = topic->Item_GetAllItems().first()->FindTag("brickvals.brickval");
+    const QString html = BrickVal_GenerateForm(*topic, p);
+    EXPECT_TRUE(gen->FGP_DocCodeJs.contains("function validateForm_palert1(objForm){"));
+    EXPECT_TRUE(html.contains("id=\"Fsbpalert1\""));
+    EXPECT_EQ(problems(html), QStringList());
+}
