@@ -7,6 +7,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaChart.h"
 #include "generator/paragraphs/uqxParaCountdown.h"
+#include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
@@ -65,7 +66,7 @@ static const TObjectKind ObjectKinds[] = {
     {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"form", nullptr, false, TCentred::No, TObjStyle::None},
+    {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},

@@ -1,0 +1,128 @@
+// Ready-made contact forms and the consent field of forms.
+#include "generator/paragraphs/uqxParaFormPreset.h"
+
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+namespace {
+
+struct TPresetField
+{
+    QString label;
+    bool required;
+    const char *widthMode;
+    int height;
+    const char *validator;
+    int maxlen;
+};
+
+} // namespace
+
+// Built element by element: translations and the consent text may hold "<" and "&".
+static void AddPresetField(TXMLTag *formfields, const TPresetField &f)
+{
+    TXMLTag *field = formfields->AddChild(QStringLiteral("formfield"));
+    field->AddChild(QStringLiteral("label"), f.label);
+    field->AddChild(QStringLiteral("hint"))->AddChild(QStringLiteral("text"));
+    field->AddChild(QStringLiteral("required"),
+                    f.required ? QStringLiteral("1") : QStringLiteral("0"));
+    field->AddChild(QStringLiteral("confirmed"), QStringLiteral("0"));
+    field->AddChild(QStringLiteral("hidden"), QStringLiteral("0"));
+    field->AddChild(QStringLiteral("type"), QStringLiteral("input"));
+    field->AddChild(QStringLiteral("password"), QStringLiteral("0"));
+    TXMLTag *width = field->AddChild(QStringLiteral("width"));
+    width->AddChild(QStringLiteral("mode"), QLatin1String(f.widthMode));
+    width->AddChild(QStringLiteral("value"), QStringLiteral("150"));
+    field->AddChild(QStringLiteral("height"), QString::number(f.height));
+    field->AddChild(QStringLiteral("append2subject"), QStringLiteral("0"));
+    field->AddChild(QStringLiteral("usemailasexp"), QStringLiteral("0"));
+    TXMLTag *validator = field->AddChild(QStringLiteral("validator"));
+    validator->AddChild(QStringLiteral("type"), QLatin1String(f.validator));
+    validator->AddChild(QStringLiteral("minlen"), QStringLiteral("0"));
+    validator->AddChild(QStringLiteral("maxlen"), QString::number(f.maxlen));
+    field->AddChild(QStringLiteral("defaultvalue"));
+}
+
+static void AddConsentField(TXMLTag *formfields, const TQxSite &site)
+{
+    TXMLTag *field = formfields->AddChild(QStringLiteral("formfield"));
+    field->AddChild(QStringLiteral("label"));
+    field->AddChild(QStringLiteral("hint"))->AddChild(QStringLiteral("text"));
+    field->AddChild(QStringLiteral("required"), QStringLiteral("1"));
+    // Older versions wrote a second "confirmed"; the first one is read, so it is kept at 0.
+    field->AddChild(QStringLiteral("confirmed"), QStringLiteral("0"));
+    field->AddChild(QStringLiteral("confirmed"), QStringLiteral("1"));
+    field->AddChild(QStringLiteral("type"), QStringLiteral("confirm"));
+    field->AddChild(QStringLiteral("confirm_msg"), site.GetAdviceMsg(14, false, false));
+}
+
+void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstName, bool bLastName,
+                             bool bEmail, bool bDate, bool bURL, bool bMsg)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return;
+    ABrickVal->WriteString(QStringLiteral("design.layout"), QStringLiteral("5"));
+    TXMLTag *form = ABrickVal->FindTag(QStringLiteral("form"), true);
+    form->Clear();
+    TXMLTag *formfields = form->AddChild(QStringLiteral("formfields"));
+    const TPresetField presets[] = {
+        {_("First Name"), false, "xxlarge", 1, "none", 50},
+        {_("Last Name"), true, "xxlarge", 1, "none", 50},
+        {QStringLiteral("Email"), true, "xxlarge", 1, "email", 60},
+        {_("Date"), false, "auto", 1, "dateus", 10},
+        {_("URL (web address)"), false, "xxlarge", 1, "url", 150},
+        {_("Message"), true, "xxlarge", 6, "none", 700},
+    };
+    const bool chosen[] = {bFirstName, bLastName, bEmail, bDate, bURL, bMsg};
+    for (size_t i = 0; i < std::size(presets); ++i)
+        if (chosen[i])
+            AddPresetField(formfields, presets[i]);
+    if (topic.FParentSite->ComplyToGDPR())
+        AddConsentField(formfields, *topic.FParentSite);
+    form->AddChild(QStringLiteral("labels"))
+        ->AddChild(QStringLiteral("position"), QStringLiteral("aside"));
+    topic.BrickVal_SetFieldUsed(ABrickVal, QStringLiteral("form"), true, false);
+    form->WriteString(QStringLiteral("labels.position"), QStringLiteral("aside"));
+    form->WriteBool(QStringLiteral("centered"), true);
+}
+
+static TXMLTags FormFields(TXMLTag *ABrickVal)
+{
+    TXMLTag *form = ABrickVal ? ABrickVal->FindTag(QStringLiteral("form")) : nullptr;
+    if (!form)
+        return {};
+    return form->FindTag(QStringLiteral("formfields"), true)->FindTags(QStringLiteral("formfield"));
+}
+
+bool BrickVal_HasForm(TXMLTag *ABrickVal)
+{
+    return !FormFields(ABrickVal).isEmpty();
+}
+
+bool BrickVal_IsFormGDPR(TXMLTag *ABrickVal)
+{
+    for (const TXMLTag *field : FormFields(ABrickVal))
+        if (field->ReadString(QStringLiteral("type")) == QLatin1String("confirm"))
+            return true;
+    return false;
+}
+
+int MakeFormCompliantToGDPR(TQxTopic &topic)
+{
+    if (!topic.FParentSite)
+        return 0;
+    int count = 0;
+    for (TXMLTag *item : topic.Item_GetEnabledItems()) {
+        for (TXMLTag *brickval = topic.Item_GetFirstBrickVal(item); brickval;
+             brickval = topic.BrickVal_GetNext(brickval)) {
+            if (!BrickVal_HasForm(brickval) || BrickVal_IsFormGDPR(brickval))
+                continue;
+            AddConsentField(brickval->FindTag(QStringLiteral("form.formfields"), true),
+                            *topic.FParentSite);
+            ++count;
+        }
+    }
+    return count;
+}
