@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaPoll.h"
 #include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -62,7 +63,7 @@ static const TObjectKind ObjectKinds[] = {
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"form", nullptr, false, TCentred::No, TObjStyle::None},
-    {"poll", nullptr, false, TCentred::No, TObjStyle::None},
+    {"poll", BrickVal_GeneratePoll, false, TCentred::No, TObjStyle::None},
     {"mailinglist", BrickVal_GenerateMailingList, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
     {"countdown", nullptr, true, TCentred::Yes, TObjStyle::None},
