@@ -1,5 +1,6 @@
 #include "generator/paragraphs/uqxParaPoll.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "locale/uqxTranslate.h"
 
@@ -9,6 +10,8 @@
 #include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 static const QString Msg = "Polls are not operational in preview mode. To vote and see the vote "
@@ -260,4 +263,21 @@ TEST_F(PollTest, HostileValuesStayInTheirPlaces)
             EXPECT_EQ(tags.count("input"), SplitTextLines(poll->ReadString("choices")).size() + 2);
         }
     }
+}
+
+// The published poll's start-up code asks the cookie plugin whether the visitor has voted: the
+// build lays it, minified, with its licence.
+TEST(PollCookieScript, LaidMinifiedWithItsLicence)
+{
+    const QString folder = HeadlessProgramServices().TemplatesDir() + "scripts/cookie/";
+    QFile file(folder + "jquery.cookie.min.js");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << folder.toStdString();
+    const QString script = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(script.contains("jQuery Cookie Plugin v1.4.1"));
+    EXPECT_TRUE(script.contains("removeCookie"));
+    EXPECT_FALSE(script.contains("\n\t"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "LICENSE-jquery.cookie.txt"));
+    const MarkupReport report = CheckMarkup("<script>" + script + "</script>");
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
 }
