@@ -9,6 +9,8 @@
 #include "generator/paragraphs/uqxParaCountdown.h"
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaMap.h"
+#include "generator/paragraphs/uqxParaPoll.h"
+#include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/paragraphs/uqxParaTable.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -67,8 +69,8 @@ static const TObjectKind ObjectKinds[] = {
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
-    {"poll", nullptr, false, TCentred::No, TObjStyle::None},
-    {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
+    {"poll", BrickVal_GeneratePoll, false, TCentred::No, TObjStyle::None},
+    {"mailinglist", BrickVal_GenerateMailingList, false, TCentred::No, TObjStyle::None},
     {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
     {"countdown",
      [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateCountdown(t, b); }, true,

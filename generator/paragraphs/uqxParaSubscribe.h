@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class TQxTopic;
+class TXMLTag;
+
+// The subscribe form of the site's mailing list: an e-mail input, the consent text with the
+// privacy label when the site asks for consent, and the subscribe button. Every setting is
+// site-wide; id and ABrickVal do not change the form. bHomePage turns the automatic layout into
+// one line.
+QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, TXMLTag *ABrickVal,
+                                            bool bHomePage);
+// The mailing-list object of a paragraph for the frame's dispatch.
+QString BrickVal_GenerateMailingList(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+// A message of the preview for a quoted script string ('...') inside a double-quoted
+// attribute: a quote, an apostrophe or a line break of a translation ends neither.
+QString PreviewAlertText(const QString &message);
