@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -44,18 +45,18 @@ struct TObjectKind
 static const TObjectKind ObjectKinds[] = {
     {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"table", nullptr, false, TCentred::Yes, TObjStyle::TE},
-    {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"video", BrickVal_GenerateVideoH5, true, TCentred::Yes, TObjStyle::TE},
+    {"audio", BrickVal_GenerateAudioH5, false, TCentred::Yes, TObjStyle::TE},
     {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"youtube", BrickVal_GenerateYouTube, true, TCentred::Yes, TObjStyle::TE},
+    {"vimeo", BrickVal_GenerateVimeo, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"lottie", BrickVal_GenerateLottie, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"tiktok", BrickVal_GenerateTikTok, true, TCentred::Yes, TObjStyle::FlexTE},
     {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
     {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
