@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
+#include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -596,7 +597,8 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
              QStringLiteral("\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
                             "alt=\"\"></div>");
     }
-    // Share buttons are not generated yet.
+    if (BrickVal_GetShowShareButtons(ABrickVal))
+        r += BrickVal_GenerateShareButtons(*this, ABrickVal);
     if (asideForm)
         r += QStringLiteral("</div></div></div>");
     r += QStringLiteral("</div>");
