@@ -7,6 +7,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
+#include "generator/paragraphs/uqxParaTweets.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -65,7 +66,7 @@ static const TObjectKind ObjectKinds[] = {
     {"form", nullptr, false, TCentred::No, TObjStyle::None},
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
-    {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
+    {"tweets", BrickVal_GenerateTweets, true, TCentred::Yes, TObjStyle::None},
     {"countdown", nullptr, true, TCentred::Yes, TObjStyle::None},
     {"chart", nullptr, true, TCentred::Yes, TObjStyle::TE},
 };
