@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaMultiLinks.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/paragraphs/uqxParaTweets.h"
@@ -59,8 +60,9 @@ static const TObjectKind ObjectKinds[] = {
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", BrickVal_GenerateLottie, true, TCentred::Yes, TObjStyle::FlexTE},
     {"tiktok", BrickVal_GenerateTikTok, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
-    {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
+    {"multilinks", BrickVal_GenerateMultiLinks, true, TCentred::MultilinksFlag,
+     TObjStyle::Multilinks},
+    {"pdfviewer", BrickVal_GeneratePdfViewer, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"form", nullptr, false, TCentred::No, TObjStyle::None},
