@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParaPlayers.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "generator/paragraphs/uqxParaOutside.h"
 #include "media/uqxMediaLib.h"
 #include "support/FileBytes.h"
@@ -353,5 +354,16 @@ TEST_F(PlayersTest, HostileValuesStayInTheirPlaces)
                 EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
             }
         }
+    }
+}
+
+TEST_F(PlayersTest, AnimationPlayersAreLaidWithTheProgramScripts)
+{
+    const QString folder = ProgramServices().TemplatesDir() + "scripts/lottie/";
+    for (const char *element : {"lottie-player", "dotlottie-player"}) {
+        SCOPED_TRACE(element);
+        const QByteArray script = ReadBytes(folder + element + ".js");
+        EXPECT_TRUE(script.contains(QByteArray("\"") + element + "\"")) << script.size();
+        EXPECT_FALSE(script.contains("sourceMappingURL"));
     }
 }
