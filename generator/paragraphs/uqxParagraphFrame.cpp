@@ -9,9 +9,13 @@
 #include "generator/paragraphs/uqxParaCountdown.h"
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaMap.h"
+#include "generator/paragraphs/uqxParaMultiLinks.h"
+#include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaPoll.h"
+#include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/paragraphs/uqxParaTable.h"
+#include "generator/paragraphs/uqxParaTweets.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -52,26 +56,27 @@ static const TObjectKind ObjectKinds[] = {
     {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"table", [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateTable(t, b); },
      false, TCentred::Yes, TObjStyle::TE},
-    {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
+    {"video", BrickVal_GenerateVideoH5, true, TCentred::Yes, TObjStyle::TE},
+    {"audio", BrickVal_GenerateAudioH5, false, TCentred::Yes, TObjStyle::TE},
     {"gmap", BrickVal_GenerateGMap, true, TCentred::Yes, TObjStyle::TE},
-    {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"youtube", BrickVal_GenerateYouTube, true, TCentred::Yes, TObjStyle::TE},
+    {"vimeo", BrickVal_GenerateVimeo, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
-    {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
+    {"lottie", BrickVal_GenerateLottie, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"tiktok", BrickVal_GenerateTikTok, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"multilinks", BrickVal_GenerateMultiLinks, true, TCentred::MultilinksFlag,
+     TObjStyle::Multilinks},
+    {"pdfviewer", BrickVal_GeneratePdfViewer, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
     {"poll", BrickVal_GeneratePoll, false, TCentred::No, TObjStyle::None},
     {"mailinglist", BrickVal_GenerateMailingList, false, TCentred::No, TObjStyle::None},
-    {"tweets", nullptr, true, TCentred::Yes, TObjStyle::None},
+    {"tweets", BrickVal_GenerateTweets, true, TCentred::Yes, TObjStyle::None},
     {"countdown",
      [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateCountdown(t, b); }, true,
      TCentred::Yes, TObjStyle::None},
@@ -605,7 +610,8 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
              QStringLiteral("\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
                             "alt=\"\"></div>");
     }
-    // Share buttons are not generated yet.
+    if (BrickVal_GetShowShareButtons(ABrickVal))
+        r += BrickVal_GenerateShareButtons(*this, ABrickVal);
     if (asideForm)
         r += QStringLiteral("</div></div></div>");
     r += QStringLiteral("</div>");

@@ -1,0 +1,116 @@
+#include "generator/paragraphs/uqxParaMultiLinks.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsIni.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxParaOutside.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxBlogNews.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+QString BrickVal_GenerateMultiLinks(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    objW.clear();
+    TQxSite &site = *topic.FParentSite;
+    const QString design =
+        ABrickVal->ReadString(QStringLiteral("multilinks.design"), QStringLiteral("bullet"));
+    const bool basic = design == QLatin1String("basic");
+    QString items;
+    const TXMLTag *links = ABrickVal->FindTag(QStringLiteral("multilinks.links"));
+    for (const TXMLTag *link : links ? links->FindTags(QStringLiteral("link")) : TXMLTags()) {
+        const QString url =
+            SafeLinkTarget(site.ReadLocString(link, QStringLiteral("url"), MakerHomeAddress()));
+        const QString name = HTMLEscapeText(
+            site.ReadLocString(link, QStringLiteral("name"), QStringLiteral("Zanvo")),
+            QStringLiteral("<br>"));
+        const QString anchor = QStringLiteral("<a href=\"") + HTMLEscapeAttr(url) +
+                               QStringLiteral("\">") + name + QStringLiteral("</a>");
+        items += basic ? anchor + QStringLiteral("<br>")
+                       : QStringLiteral("<li>") + anchor + QStringLiteral("</li>");
+    }
+    if (items.isEmpty())
+        return items;
+    QString r;
+    if (design == QLatin1String("bullet")) {
+        r = QStringLiteral("<ul>") + items + QStringLiteral("</ul>");
+    } else if (design == QLatin1String("button")) {
+        r = QStringLiteral("<div class=\"dropdown\"><button class=\"") +
+            HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("multilinks.button-type"),
+                                                 QStringLiteral("btn btn-primary"))) +
+            QStringLiteral(" dropdown-toggle\" type=\"button\" data-toggle=\"dropdown\">") +
+            HTMLEscapeText(site.ReadLocString(ABrickVal, QStringLiteral("multilinks.button-text"),
+                                              _("List of Links")),
+                           QStringLiteral("<br>")) +
+            QStringLiteral("&nbsp;<span class=\"caret\"></span></button><ul "
+                           "class=\"dropdown-menu\" style=\"position:relative;float:none;\">") +
+            items + QStringLiteral("</ul></div>");
+    } else if (design == QLatin1String("number")) {
+        r = QStringLiteral("<ol>") + items + QStringLiteral("</ol>");
+    } else {
+        r = items;
+    }
+    if (!site.FGP_Design)
+        site.Html2PPHtml(r);
+    return r;
+}
+
+QString BrickVal_GeneratePdfViewer(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    Q_UNUSED(topic);
+    Q_UNUSED(ABrickVal);
+    objW = QStringLiteral("100%");
+    const QString D = QStringLiteral("../../../../Downloads/Zanvo.pdf#view=fith");
+    return QStringLiteral("<object data=\"") + D +
+           QStringLiteral("\" type=\"application/pdf\" trusted=\"yes\" application=\"yes\" "
+                          "title=\"My Pdf Name\" style=\"width:100%;min-height:50vh\">view=fith"
+                          "<a class=\"btn\" href=\"") +
+           D + QStringLiteral("\">My Pdf Name</a></object>");
+}
+
+// A maker address of section General of "quorel13.ini" for the interface language, else the
+// English one, else the fallback.
+static QString MakerAddress(const QString &key, const QString &fallback)
+{
+    const QString file = ProgramServices().MakerFileName(QStringLiteral("quorel13.ini"));
+    const QString address = IniReadString(file, QStringLiteral("General"),
+                                          key + GetUILanguage().toUpper(), QString(), 200);
+    if (!address.isEmpty())
+        return address;
+    return IniReadString(file, QStringLiteral("General"), key + QStringLiteral("EN"), fallback,
+                         200);
+}
+
+QString GetMultiLinksSample(const QString &field, int index)
+{
+    const int n = ((index % 3) + 3) % 3;
+    if (field == QLatin1String("name")) {
+        switch (n) {
+        case 1:
+            return _("Zanvo's blog");
+        case 2:
+            return _("Zanvo video tutorials");
+        default:
+            return _("Zanvo online help");
+        }
+    }
+    if (field == QLatin1String("url")) {
+        switch (n) {
+        case 1:
+            return BlogNewsAddress();
+        case 2:
+            return MakerAddress(QStringLiteral("YouTubeChannel"),
+                                QLatin1String(QxHosts::MakerVideoChannel));
+        default: {
+            const QString language = GetUILanguage();
+            if (language == QLatin1String("en") || language == QLatin1String("fr"))
+                return GetWebLinkURL(6);
+            return MakerHomeAddress() + QStringLiteral("/en/zanvo/help/");
+        }
+        }
+    }
+    return _("<no label>");
+}

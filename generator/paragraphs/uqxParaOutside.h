@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// Outside services that paragraph objects embed or link to, and the checks that user-typed
+// addresses pass before they become link or frame targets. Every host lives here, so that a
+// service moving its address is one change.
+
+namespace QxHosts {
+// Video services: the player host (taken with the page's own scheme prefix) and the sample
+// videos; the description service of the second service answers plain JSON.
+inline constexpr const char *YouTubeEmbedHost = "www.youtube.com";
+inline constexpr const char *YouTubeSample = "https://www.youtube.com/watch?v=aqz-KE-bpKQ";
+inline constexpr const char *YouTubeSampleFR = "https://www.youtube.com/watch?v=YE7VzlLtp-4";
+inline constexpr const char *VimeoDescriptionHost = "https://vimeo.com";
+inline constexpr const char *VimeoSample = "https://player.vimeo.com/video/76979871";
+inline constexpr const char *VimeoSampleFR = "https://player.vimeo.com/video/1084537";
+// The sample animation: a JSON animation laid with the program's scripts would need a file
+// on the visitor's page, so the sample stays on the animation service.
+inline constexpr const char *LottieSample =
+    "https://assets2.lottiefiles.com/packages/lf20_u4yrau.json";
+// The maker's channel of video tutorials, when the maker settings name none.
+inline constexpr const char *MakerVideoChannel = "https://www.youtube.com/@quorel";
+// Share networks: script and share-page addresses.
+inline constexpr const char *FacebookSdkBase = "https://connect.facebook.net/";
+inline constexpr const char *FacebookSharer = "https://www.facebook.com/sharer/sharer.php?";
+inline constexpr const char *TwitterShare = "https://twitter.com/share";
+inline constexpr const char *LinkedInScript = "https://platform.linkedin.com/in.js";
+inline constexpr const char *PinterestPinButton = "https://www.pinterest.com/pin/create/button/";
+// The host that tweet and timeline addresses name, followed by "/" and the name.
+inline constexpr const char *TweetsHost = "twitter.com";
+// The loader of the search engine's ad network, taken with the page's scheme prefix.
+inline constexpr const char *AdSenseLoader = "pagead2.googlesyndication.com/pagead/show_ads.js";
+} // namespace QxHosts
+
+// The maker's download page, shared by previews of sites without an address of their own.
+QString MakerDownloadPage();
+
+// The address as a link or frame target: http and https addresses, addresses relative to the
+// page and the editor's TOPIC_UID_ and MEDIA_UID_ references come back unchanged; any other
+// scheme ("javascript:", "data:" ...) gives the empty text. The result still needs escaping for
+// its attribute.
+QString SafeLinkTarget(const QString &address);
+
+// The text's UTF-8 bytes percent-encoded as a URI component: ASCII letters, digits and
+// "-_.!~*'()" stay, every other byte becomes "%" and two upper-case hex digits; with
+// blankAsPlus a blank is written "+".
+QString EncodeURIComponent(const QString &text, bool blankAsPlus);

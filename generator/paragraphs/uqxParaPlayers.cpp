@@ -1,0 +1,314 @@
+#include "generator/paragraphs/uqxParaPlayers.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include <QRegularExpression>
+
+// Values of a kind's element ("video.width" ...).
+struct TKindValues
+{
+    const TXMLTag *brickval;
+    QString kind;
+
+    QString path(const QString &name) const { return kind + QLatin1Char('.') + name; }
+    QString str(const char *name, const QString &def = QString()) const
+    {
+        return brickval->ReadString(path(QLatin1String(name)), def);
+    }
+    bool flag(const char *name, bool def) const
+    {
+        return brickval->ReadBool(path(QLatin1String(name)), def);
+    }
+};
+
+static QString MediaAddress(TQxTopic &topic, const QString &uid)
+{
+    if (uid.isEmpty() || !topic.MediaLib())
+        return QString();
+    return topic.MediaLib()->GetMediaRelPath(uid, 1600, false);
+}
+
+// The typed address of a source, else the media file's.
+static QString SourceAddress(TQxTopic &topic, const TKindValues &v, const char *format)
+{
+    const QString typed = v.str(QByteArray("src_").append(format).constData());
+    if (!typed.isEmpty())
+        return SafeLinkTarget(typed);
+    return MediaAddress(topic, v.str(QByteArray("muid_").append(format).constData()));
+}
+
+static QString Sources(TQxTopic &topic, const TKindValues &v,
+                       std::initializer_list<std::pair<const char *, const char *>> formats)
+{
+    QString r;
+    for (const auto &[format, type] : formats) {
+        const QString address = SourceAddress(topic, v, format);
+        if (!address.isEmpty())
+            r += QStringLiteral("<source src=\"") + HTMLEscapeAttr(address) +
+                 QStringLiteral("\" type=\"") + QLatin1String(type) + QStringLiteral("\">");
+    }
+    return r;
+}
+
+static QString Preload(const TKindValues &v)
+{
+    return QStringLiteral(" preload=\"") +
+           (v.flag("preload", true) ? QLatin1String("auto") : QLatin1String("none")) +
+           QLatin1Char('"');
+}
+
+static QString PlayOptions(const TKindValues &v)
+{
+    return (v.flag("autoplay", false) ? QStringLiteral(" autoplay") : QString()) +
+           (v.flag("loop", false) ? QStringLiteral(" loop") : QString());
+}
+
+QString BrickVal_GenerateVideoH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    const TKindValues video{ABrickVal, QStringLiteral("video")};
+    objW = HTMLEscapeAttr(video.str("width", QStringLiteral("100%")));
+    const QString poster = MediaAddress(topic, video.str("muid_poster"));
+    return QStringLiteral("<div class=\"wrapper-with-intrinsic-ratio\" style=\"padding-bottom: ") +
+           HTMLEscapeAttr(video.str("height", QStringLiteral("56.25%"))) +
+           QStringLiteral("\"><video class=\"element-to-stretch\"") +
+           (video.flag("controls", true) ? QStringLiteral(" controls controlsList=\"nodownload\"")
+                                         : QString()) +
+           PlayOptions(video) +
+           (poster.isEmpty()
+                ? QString()
+                : QStringLiteral(" poster=\"") + HTMLEscapeAttr(poster) + QLatin1Char('"')) +
+           Preload(video) + QStringLiteral(" width=\"100%\" height=\"100%\">") +
+           Sources(topic, video,
+                   {{"mp4", "video/mp4"}, {"webm", "video/webm"}, {"ogv", "video/ogg"}}) +
+           QStringLiteral("</video></div>");
+}
+
+QString BrickVal_GenerateAudioH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    Q_UNUSED(objW);
+    const TKindValues audio{ABrickVal, QStringLiteral("audio")};
+    return QStringLiteral("<audio controls controlsList=\"nodownload\"") + PlayOptions(audio) +
+           Preload(audio) + QStringLiteral(" style=\"max-width:100%\">") +
+           Sources(topic, audio, {{"mp3", "audio/mpeg"}, {"ogg", "audio/ogg"}}) +
+           QStringLiteral("</audio>");
+}
+
+QString PlayerLength(const QString &value)
+{
+    if (value.contains(QLatin1String("px")) || value.contains(QLatin1Char('%')))
+        return value;
+    return value + QStringLiteral("px");
+}
+
+static bool FrenchUI()
+{
+    return GetUILanguage() == QLatin1String("fr");
+}
+
+static QString VideoAddress(TQxTopic &topic, TXMLTag *ABrickVal, const char *kind,
+                            const char *sample, const char *sampleFR)
+{
+    QString address =
+        topic.FParentSite->ReadLocString(ABrickVal, QLatin1String(kind) + QStringLiteral(".videos"),
+                                         QLatin1String(FrenchUI() ? sampleFR : sample));
+    const qsizetype cut = address.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (cut >= 0)
+        address.truncate(cut);
+    return address;
+}
+
+// The frame wrapper shared by both video services.
+static QString PlayerFrame(const QString &id, const QString &height, const QString &address,
+                           const QString &frameAttrs)
+{
+    return QStringLiteral("<div id=\"") + HTMLEscapeAttr(id) +
+           QStringLiteral("\" class=\"wrapper-with-intrinsic-ratio\" style=\"padding-top:30px; "
+                          "padding-bottom:") +
+           HTMLEscapeAttr(height) +
+           QStringLiteral("\"><iframe class=\"element-to-stretch\" width=\"100%\" "
+                          "height=\"100%\" src=\"") +
+           HTMLEscapeAttr(SafeLinkTarget(address)) + QLatin1Char('"') + frameAttrs +
+           QStringLiteral("></iframe></div>");
+}
+
+QString BrickVal_GenerateYouTube(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
+    objW = HTMLEscapeAttr(PlayerLength(
+        ABrickVal->ReadString(QStringLiteral("youtube.width"), QStringLiteral("450px"))));
+    const QString height = PlayerLength(
+        ABrickVal->ReadString(QStringLiteral("youtube.height"), QStringLiteral("56.25%")));
+    QString address =
+        VideoAddress(topic, ABrickVal, "youtube", QxHosts::YouTubeSample, QxHosts::YouTubeSampleFR);
+    const qsizetype watch = address.indexOf(QLatin1String("watch?v="));
+    if (watch >= 0)
+        address.replace(watch, 8, QStringLiteral("embed/"));
+    if (!address.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        address = topic.FParentSite->ThemeAddressScheme() +
+                  QLatin1String(QxHosts::YouTubeEmbedHost) + QStringLiteral("/embed/") + address;
+    const bool fullscreen = ABrickVal->ReadBool(QStringLiteral("youtube.allowfullscreen"), true);
+    if (fullscreen)
+        address += QStringLiteral("&fs=1");
+    if (ABrickVal->ReadBool(QStringLiteral("youtube.autostart"), false))
+        address += QStringLiteral("&autoplay=1");
+    if (!ABrickVal->ReadBool(QStringLiteral("youtube.showrelated"), true))
+        address += QStringLiteral("&rel=0");
+    const qsizetype amp = address.indexOf(QLatin1Char('&'));
+    if (amp >= 0)
+        address[amp] = QLatin1Char('?');
+    return PlayerFrame(id, height, address,
+                       fullscreen ? QStringLiteral(" frameborder=\"0\" allowfullscreen")
+                                  : QString());
+}
+
+// The leading whole number of a text; 0 without one.
+static int LeadingNumber(const QString &text)
+{
+    int n = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit() || c.unicode() > '9' || n > 100000)
+            break;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+static QString VimeoPlaceholder(const QString &address, const QString &width)
+{
+    const QString videoId = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+    const int pixels = width.contains(QLatin1String("px")) ? LeadingNumber(width) : 1400;
+    QString title = _("Here goes your Twitter widget (%s) %s<br>To run and see this widget, "
+                      "press F12");
+    title = title.mid(title.indexOf(QLatin1Char('>')) + 1);
+    return QStringLiteral("<div style=\"position:relative;padding:0 18px;\"><img src=\"\" "
+                          "class=\"qx-vimeo\" data-vimeo=\"") +
+           HTMLEscapeAttr(videoId) + QStringLiteral("\" data-xlarge=\"") +
+           (pixels <= 640 ? QLatin1Char('0') : QLatin1Char('1')) +
+           QStringLiteral(
+               "\"><div style=\"position: absolute;bottom: 12px;left: 27px;width: calc(100% - "
+               "54px);display: flex;vertical-align: middle;\"><div style=\"width: 80px;height: "
+               "40px;text-align: center;vertical-align: middle;background: #000000c7;color: "
+               "white;border-radius: 6px;vertical-align: middle;font: 18px Arial; cursor: "
+               "pointer;\" onMouseOver=\"this.style.backgroundColor='#03a9f4f0'\" "
+               "onMouseOut=\"this.style.backgroundColor='#000000c7'\" title=\"") +
+           HTMLEscapeAttr(title) +
+           QStringLiteral(
+               "\"><i class=\"fa fa-play fa-lg\" style=\"padding-top: 10px\"></i></div><div "
+               "style=\"width: 100%;margin-left: 10px;\"><div style=\"margin-top: "
+               "5px;text-align: right;display: flex;\"><div style=\"width: 100%;background: "
+               "#000000c7;\"><div style=\"border: solid #888 2px;height: 10px;margin: "
+               "8px;\"></div></div><div style=\"width: 120px;background: #000000c7;color: "
+               "#fff;padding-right: 8px;font: 18px &quot;Comic Sans MS&quot;;font-weight: "
+               "700;\"><i class=\"fa fa-signal fa-lg\" style=\"color: #03a9f4;padding-right: "
+               "10px;\"></i><span style=\"padding-top: 3px;cursor: pointer;\" "
+               "onMouseOver=\"this.style.color='#03a9f4'\" "
+               "onMouseOut=\"this.style.color='#ffffff'\">vimeo</span></div></div></div></div>"
+               "</div>");
+}
+
+// The thumbnail loader of the design placeholders. It asks the description service for plain
+// JSON: a JSONP answer would run the service's code inside the design page.
+static QString VimeoLoader()
+{
+    return QStringLiteral("$(\".qx-vimeo\").each(function(){var img=$(this);$.getJSON(") +
+           EncodeJSONString(QLatin1String(QxHosts::VimeoDescriptionHost) +
+                            QStringLiteral("/api/v2/video/")) +
+           QStringLiteral(
+               "+encodeURIComponent(img.attr(\"data-vimeo\"))+\".json\",{format:\"json\"},"
+               "function(d){if(!d||!d[0])return;var t=String(d[0].thumbnail_large||\"\");"
+               "if(!/^https?:\\/\\//.test(t))return;if(img.attr(\"data-xlarge\")===\"1\")"
+               "t=t.replace(\"_640.jpg\",\"_1400.webp\");img.attr(\"src\",t);"
+               "img.attr(\"title\",d[0].title+\" - \"+d[0].user_name);});});");
+}
+
+QString BrickVal_GenerateVimeo(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    TQxSite &site = *topic.FParentSite;
+    const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
+    const QString width =
+        PlayerLength(ABrickVal->ReadString(QStringLiteral("vimeo.width"), QStringLiteral("480px")));
+    objW = HTMLEscapeAttr(width);
+    const QString height = PlayerLength(
+        ABrickVal->ReadString(QStringLiteral("vimeo.height"), QStringLiteral("56.25%")));
+    QString address =
+        VideoAddress(topic, ABrickVal, "vimeo", QxHosts::VimeoSample, QxHosts::VimeoSampleFR);
+    if (site.FGP_Design) {
+        if (TQxGenerator *gen = site.FGenerator;
+            gen && !gen->FGP_DocReadyJs.contains(QLatin1String("$(\".qx-vimeo\")")))
+            gen->FGP_DocReadyJs += VimeoLoader();
+        return VimeoPlaceholder(address, width);
+    }
+    QString options =
+        (ABrickVal->ReadBool(QStringLiteral("vimeo.autostart"), false)
+             ? QStringLiteral("&autoplay=1")
+             : QString()) +
+        (ABrickVal->ReadBool(QStringLiteral("vimeo.loop"), false) ? QStringLiteral("&loop=1")
+                                                                  : QString());
+    if (!options.isEmpty())
+        options[0] = QLatin1Char('?');
+    address += options;
+    return PlayerFrame(
+        id, height, address,
+        QStringLiteral(" frameborder=\"0\"") +
+            (ABrickVal->ReadBool(QStringLiteral("vimeo.allowfullscreen"), true)
+                 ? QStringLiteral(" webkitallowfullscreen mozallowfullscreen allowfullscreen")
+                 : QString()));
+}
+
+QString BrickVal_GenerateLottie(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    objW.clear();
+    QString size = ABrickVal->ReadString(QStringLiteral("lottie.width"));
+    if (size.isEmpty())
+        size = QStringLiteral("300px");
+    if (size.back().isDigit())
+        size += QStringLiteral("px");
+    QString speed = ABrickVal->ReadString(QStringLiteral("lottie.speed"), QStringLiteral("1x"));
+    speed.remove(QLatin1Char(' '));
+    while (speed.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
+        speed.chop(1);
+    const QString address =
+        ABrickVal->ReadString(QStringLiteral("lottie.url"), QLatin1String(QxHosts::LottieSample));
+    const QString element = address.endsWith(QLatin1String(".lottie"), Qt::CaseInsensitive)
+                                ? QStringLiteral("dotlottie-player")
+                                : QStringLiteral("lottie-player");
+    const QString sizeAttr = HTMLEscapeAttr(size);
+    QString r = QLatin1Char('<') + element + QStringLiteral(" src=\"") +
+                HTMLEscapeAttr(SafeLinkTarget(address)) +
+                QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
+                QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") +
+                sizeAttr + QStringLiteral("\" loop autoplay></") + element + QLatin1Char('>');
+    if (!topic.FParentSite->FGP_Design)
+        topic.FParentSite->Html2PPHtml(r);
+    return r;
+}
+
+QString BrickVal_GenerateTikTok(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    objW.clear();
+    QString code = ABrickVal->ReadString(QStringLiteral("tiktok.code"));
+    if (code.isEmpty())
+        return code;
+    TQxSite &site = *topic.FParentSite;
+    if (!site.FGP_Design) {
+        site.Html2PPHtml(code);
+        return code;
+    }
+    // The pasted code is the service's script: in the design page it runs in a frame without
+    // the page's origin, so it can reach neither the page nor its message function. A document
+    // of its own has no scheme to complete protocol-relative addresses with.
+    code.replace(QLatin1String(" src=\"//"), QLatin1String(" src=\"https://"));
+    return QStringLiteral("<iframe sandbox=\"allow-scripts allow-popups\" srcdoc=\"") +
+           HTMLEscapeAttr(code) +
+           QStringLiteral("\" style=\"width:100%;max-width:605px;height:740px;border:0\">"
+                          "</iframe>");
+}
