@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaNoteFigures.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -49,8 +50,8 @@ static const TObjectKind ObjectKinds[] = {
     {"gmap", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"youtube", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"percentbars", BrickVal_GeneratePercentage, true, TCentred::Yes, TObjStyle::TE},
+    {"keyfigurebars", BrickVal_GenerateKeyFigure, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
@@ -59,7 +60,7 @@ static const TObjectKind ObjectKinds[] = {
     {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
     {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"postit", BrickVal_GeneratePostIt, true, TCentred::Yes, TObjStyle::TE},
     {"form", nullptr, false, TCentred::No, TObjStyle::None},
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},
     {"mailinglist", nullptr, false, TCentred::No, TObjStyle::None},
