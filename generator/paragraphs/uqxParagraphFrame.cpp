@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaNoteFigures.h"
+#include "generator/paragraphs/uqxParaTimeline.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -53,7 +54,7 @@ static const TObjectKind ObjectKinds[] = {
     {"percentbars", BrickVal_GeneratePercentage, true, TCentred::Yes, TObjStyle::TE},
     {"keyfigurebars", BrickVal_GenerateKeyFigure, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
+    {"timeline", BrickVal_GenerateTimeline, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
