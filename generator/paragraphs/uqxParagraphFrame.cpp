@@ -10,11 +10,13 @@
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaMultiLinks.h"
+#include "generator/paragraphs/uqxParaNoteFigures.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaPoll.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/paragraphs/uqxParaTable.h"
+#include "generator/paragraphs/uqxParaTimeline.h"
 #include "generator/paragraphs/uqxParaTweets.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -61,10 +63,10 @@ static const TObjectKind ObjectKinds[] = {
     {"gmap", BrickVal_GenerateGMap, true, TCentred::Yes, TObjStyle::TE},
     {"youtube", BrickVal_GenerateYouTube, true, TCentred::Yes, TObjStyle::TE},
     {"vimeo", BrickVal_GenerateVimeo, true, TCentred::Yes, TObjStyle::TE},
-    {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
-    {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"percentbars", BrickVal_GeneratePercentage, true, TCentred::Yes, TObjStyle::TE},
+    {"keyfigurebars", BrickVal_GenerateKeyFigure, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
+    {"timeline", BrickVal_GenerateTimeline, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", BrickVal_GenerateLottie, true, TCentred::Yes, TObjStyle::FlexTE},
     {"tiktok", BrickVal_GenerateTikTok, true, TCentred::Yes, TObjStyle::FlexTE},
@@ -72,7 +74,7 @@ static const TObjectKind ObjectKinds[] = {
      TObjStyle::Multilinks},
     {"pdfviewer", BrickVal_GeneratePdfViewer, true, TCentred::No, TObjStyle::PdfViewer},
     {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"postit", BrickVal_GeneratePostIt, true, TCentred::Yes, TObjStyle::TE},
     {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
     {"poll", BrickVal_GeneratePoll, false, TCentred::No, TObjStyle::None},
     {"mailinglist", BrickVal_GenerateMailingList, false, TCentred::No, TObjStyle::None},

@@ -1,0 +1,271 @@
+#include "generator/paragraphs/uqxParaNoteFigures.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxIcons.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
+
+// A size typed as "250", "250px" or " 250PX ": lower-cased, trimmed and its first "px" dropped;
+// def when what is left is no whole number.
+static int PixelSize(const QString &text, int def)
+{
+    QString s = text.toLower().trimmed();
+    const qsizetype px = s.indexOf(QLatin1String("px"));
+    if (px >= 0)
+        s.remove(px, 2);
+    bool ok = false;
+    const int value = s.toInt(&ok);
+    return ok ? value : def;
+}
+
+static QString Escaped(const QString &text)
+{
+    return HTMLEscapeText(text, QStringLiteral("<br>"));
+}
+
+static QString Px(int value)
+{
+    return QString::number(value) + QStringLiteral("px");
+}
+
+// The title of the entries' edit buttons.
+static QString ModifyFigureTitle()
+{
+    return HTMLEscapeAttr(_("Modify") + QLatin1Char(' ') + _("Key figure").toLower());
+}
+
+static TXMLTags Entries(const TXMLTag *ABrickVal, const QString &list, const QString &entry)
+{
+    const TXMLTag *tag = ABrickVal->FindTag(list);
+    return tag ? tag->FindTags(entry) : TXMLTags();
+}
+
+// A colour that falls back to def when absent or left empty.
+static QString ColourOr(const TXMLTag *tag, const QString &path, const QString &def)
+{
+    const QString colour = tag->ReadString(path, def);
+    return colour.isEmpty() ? def : colour;
+}
+
+QString BrickVal_GeneratePostIt(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    Q_UNUSED(objW);
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    const TQxSite &site = *topic.FParentSite;
+    const TXMLTag *note = ABrickVal->FindTag(QStringLiteral("postit"));
+    if (!note)
+        return QString();
+    const int width =
+        PixelSize(note->ReadString(QStringLiteral("width"), QStringLiteral("300px")), 300);
+    const QString bkg = note->ReadString(QStringLiteral("bkgcolor"), QStringLiteral("#ffffa5"));
+    const QString size = note->ReadString(QStringLiteral("fontsize"), QStringLiteral("100%"));
+    QString rotation = note->ReadString(QStringLiteral("rotate"), QStringLiteral("-3"));
+    const qsizetype plus = rotation.indexOf(QLatin1Char('+'));
+    if (plus >= 0)
+        rotation.remove(plus, 1);
+
+    QString S = QStringLiteral("max-width:") + Px(width) + QLatin1Char(';');
+    if (bkg != QLatin1String("#ffffa5"))
+        S += QStringLiteral("background:") + HTMLEscapeAttr(bkg) + QLatin1Char(';');
+    if (size != QLatin1String("100%"))
+        S += QStringLiteral("font-size:") + HTMLEscapeAttr(size) + QLatin1Char(';');
+    if (rotation != QLatin1String("0"))
+        S += QStringLiteral("transform:rotate(") + HTMLEscapeAttr(rotation) +
+             QStringLiteral("deg);");
+    S += note->ReadBool(QStringLiteral("darktext"), true) ? QStringLiteral("color:#000;")
+                                                          : QStringLiteral("color:#fff;");
+
+    QString r = QStringLiteral("<div class=\"qx-postit\">");
+    if (note->ReadBool(QStringLiteral("pin.used"), true)) {
+        // The site's style sheet holds a class per pin colour.
+        const QString colour =
+            note->ReadString(QStringLiteral("pin.color"), QStringLiteral("#a9a9a9"));
+        const QString P =
+            colour == QLatin1String("#a9a9a9")
+                ? QStringLiteral(" pindefault")
+                : QStringLiteral(" pin") + HTMLEscapeAttr(colour.mid(colour.indexOf(u'#') + 1));
+        r += QStringLiteral("<i class=\"qx-pin") + P + QStringLiteral("\"></i>");
+    }
+    r += QStringLiteral("<div class=\"qx-note\" style=\"") + S + QStringLiteral("\">");
+    const QString title = site.ReadLocString(ABrickVal, QStringLiteral("postit.title"), QString());
+    if (!title.isEmpty())
+        r += QStringLiteral("<b>") + Escaped(title) + QStringLiteral("</b><br>");
+    r += Escaped(site.ReadLocString(ABrickVal, QStringLiteral("postit.text"), QString()));
+    const QString author =
+        site.ReadLocString(ABrickVal, QStringLiteral("postit.author"), QString());
+    if (!author.isEmpty())
+        r += QStringLiteral("<div class=\"qx-author\">") + Escaped(author) +
+             QStringLiteral("</div>");
+    return r + QStringLiteral("</div></div>");
+}
+
+QString BrickVal_GenerateKeyFigure(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    Q_UNUSED(objW);
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    const TQxSite &site = *topic.FParentSite;
+    const TXMLTag *bars = ABrickVal->FindTag(QStringLiteral("keyfigurebars"));
+    if (!bars)
+        return QString();
+    const int W =
+        PixelSize(bars->ReadString(QStringLiteral("width"), QStringLiteral("130px")), 160);
+    const QString fontsize =
+        HTMLEscapeAttr(bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")));
+    const QString upper = bars->ReadBool(QStringLiteral("uppercase"), true)
+                              ? QStringLiteral("text-transform:uppercase;")
+                              : QString();
+    const QString bkg = ColourOr(bars, QStringLiteral("bkgcolor"), QStringLiteral("transparent"));
+    const QString duration = bars->ReadString(QStringLiteral("duration"), QStringLiteral("0"));
+    const bool counting = duration != QLatin1String("0");
+    const bool icons = bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
+                       QLatin1String("icon");
+    const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#99ccff"));
+    const QString E =
+        site.IsDesignEditing() ? QStringLiteral("class=\"lve-editable\" ") : QString();
+    const bool buttons = site.FGP_Design && !QxSettings::ThemeEditing();
+    const QString handle = site.ElementHandle(ABrickVal);
+    const QString durationAttr =
+        QStringLiteral("data-duration=\"") + HTMLEscapeAttr(duration) + QStringLiteral("\" ");
+    const QString value4 = Px(W / 4);
+
+    QString r;
+    const TXMLTags figures =
+        Entries(ABrickVal, QStringLiteral("keyfigurebars.keyfigures"), QStringLiteral("keyfigure"));
+    for (int i = 0; i < figures.size(); ++i) {
+        const TXMLTag *figure = figures.at(i);
+        const QString colour = HTMLEscapeAttr(ColourOr(figure, QStringLiteral("color"), defColour));
+        const QString value =
+            Escaped(figure->ReadString(QStringLiteral("value"), QStringLiteral("1")));
+        const QString unit = figure->ReadString(QStringLiteral("unit"));
+        const QString label =
+            Escaped(ReadSiteLocString(figure, QStringLiteral("label"), QString()));
+        const QString B =
+            buttons ? QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" "
+                                     "style=\"position:absolute;right:-10px;top:-10px\" title=\"") +
+                          ModifyFigureTitle() +
+                          QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_kfg:") +
+                          handle + QLatin1Char(',') + QString::number(i) +
+                          QStringLiteral("');\"><i class=\"fa fa-pencil\"></i></a>")
+                    : QString();
+        if (!icons) {
+            r += QStringLiteral("<div ") + E +
+                 QStringLiteral("style=\"position:relative;display:inline-block;width:") + Px(W) +
+                 QStringLiteral(";height:") + Px(W) + QStringLiteral(";margin:") + Px(W / 5) +
+                 QStringLiteral(";border:") + Px(W / 10) + QStringLiteral(" solid ") + colour +
+                 QStringLiteral(";border-radius:") + Px(W - 10) +
+                 QStringLiteral(";text-align:center;box-shadow:inset 0 1px 0 "
+                                "rgba(255,255,255,.8), inset 0 3px 5px rgba(0,0,0,.25);"
+                                "box-sizing:border-box;border-bottom-color:") +
+                 HTMLEscapeAttr(bkg) + QStringLiteral(";\"><p ");
+            // The counting script reads the unit from the element, so a unit alone already
+            // marks it for the script even when nothing is counted.
+            if (counting || !unit.isEmpty())
+                r += QStringLiteral("class=\"kfcounter\" ") +
+                     (counting ? durationAttr : QString()) + QStringLiteral("data-unit=\"") +
+                     HTMLEscapeAttr(unit) + QStringLiteral("\" ");
+            r += QStringLiteral("style=\"position:absolute;top:0;width:100%;margin:") + Px(W / 10) +
+                 QStringLiteral(" 0;font-size:") + value4 + QStringLiteral(";line-height:") +
+                 Px(W - 2 * (W / 5)) + QStringLiteral(";font-weight:bold;\">") + value +
+                 QStringLiteral("</p>");
+            r += QStringLiteral(
+                     "<span style=\"position:absolute;left:0;bottom:-20px;width:100%;font-size:") +
+                 fontsize + QLatin1Char(';') + upper +
+                 QStringLiteral("opacity:.5;font-weight:bold;\">") + label +
+                 QStringLiteral("</span>") + B + QStringLiteral("</div>");
+            continue;
+        }
+        const QString icon = figure->ReadString(QStringLiteral("icon"));
+        QString I;
+        if (icon.startsWith(QLatin1String("fa fa-"))) {
+            I = QStringLiteral("<p style=\"line-height:1em;color:") + colour +
+                QStringLiteral(";font-size:") + value4 + QStringLiteral(";\"><i class=\"") +
+                HTMLEscapeAttr(icon) + QStringLiteral("\"></i></p>");
+        } else if (!icon.isEmpty() && topic.MediaLib()) {
+            QString js;
+            I = topic.MediaLib()->GetMediaImgHtml(icon, js, 0, 0, false, false, false);
+        }
+        r += QStringLiteral("<div ") + E + QStringLiteral("style=\"display:inline-block;width:") +
+             Px(W) + QStringLiteral(";margin:") + Px(W / 6) +
+             QStringLiteral(";text-align:center;\">") + I + QStringLiteral("<p style=\"margin:0;") +
+             (icon.isEmpty() ? QStringLiteral("color:") + colour + QLatin1Char(';') : QString()) +
+             QStringLiteral("\"><span ") +
+             (counting ? QStringLiteral("class=\"kfcounter\" ") + durationAttr : QString()) +
+             QStringLiteral("style=\"line-height:1em;font-size:") + value4 +
+             QStringLiteral(";font-weight:bold;\">") + value + QStringLiteral("</span><span>") +
+             Escaped(unit) + QStringLiteral("</span></p>");
+        r += QStringLiteral("<span style=\"font-size:") + fontsize + QLatin1Char(';') + upper +
+             QStringLiteral("color:") +
+             HTMLEscapeAttr(bkg != QLatin1String("transparent")
+                                ? bkg
+                                : ColourOr(figure, QStringLiteral("color"), defColour)) +
+             QStringLiteral(";font-weight:bold;\">") + label + QStringLiteral("</span>") + B +
+             QStringLiteral("</div>");
+    }
+    return r;
+}
+
+QString BrickVal_GeneratePercentage(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return QString();
+    const TQxSite &site = *topic.FParentSite;
+    const TXMLTag *bars = ABrickVal->FindTag(QStringLiteral("percentbars"));
+    if (!bars)
+        return QString();
+    objW = HTMLEscapeAttr(bars->ReadString(QStringLiteral("width"), QStringLiteral("460px")));
+    const QString fontsize = bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%"));
+    const QString align =
+        HTMLEscapeAttr(bars->ReadString(QStringLiteral("align"), QStringLiteral("left")));
+    const QString textColour = bars->ReadBool(QStringLiteral("darktext"), false)
+                                   ? QStringLiteral("#000")
+                                   : QStringLiteral("#fff");
+    const QString R = bars->ReadBool(QStringLiteral("rounded"), true)
+                          ? QStringLiteral("border-radius:16px;")
+                          : QString();
+    const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#336699"));
+    const bool buttons = site.FGP_Design && !QxSettings::ThemeEditing();
+    const QString handle = site.ElementHandle(ABrickVal);
+
+    QString r = QStringLiteral("<div>");
+    const TXMLTags entries =
+        Entries(ABrickVal, QStringLiteral("percentbars.percentages"), QStringLiteral("percentage"));
+    for (int i = 0; i < entries.size(); ++i) {
+        const TXMLTag *entry = entries.at(i);
+        const QString V =
+            entry->ReadString(QStringLiteral("value"), QStringLiteral("100")) + QLatin1Char('%');
+        if (buttons)
+            r += QStringLiteral("<div class=\"lve-editable\" style=\"position:relative\"><a "
+                                "class=\"lve-toolbar lve-toolbar-btn\" "
+                                "style=\"position:absolute;top:0;right:0;\" title=\"") +
+                 ModifyFigureTitle() +
+                 QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_pct:") + handle +
+                 QLatin1Char(',') + QString::number(i) + QStringLiteral("');\">") +
+                 GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
+        r += QStringLiteral("<p style=\"text-align:") + align + QStringLiteral("\">") +
+             Escaped(ReadSiteLocString(entry, QStringLiteral("label"), QString())) +
+             QStringLiteral("</p><div style=\"background-color:#f1f1f1;box-shadow:1px 1px 1px "
+                            "grey inset;") +
+             R +
+             (fontsize.isEmpty()
+                  ? QString()
+                  : QStringLiteral("font-size:") + HTMLEscapeAttr(fontsize) + QLatin1Char(';')) +
+             QStringLiteral("margin-bottom:1em;\">");
+        r += QStringLiteral("<div style=\"background-color:") +
+             HTMLEscapeAttr(ColourOr(entry, QStringLiteral("color"), defColour)) +
+             QStringLiteral(";box-shadow:1px 1px 1px grey inset;text-align:center;"
+                            "padding:0.01em;color:") +
+             textColour + QLatin1Char(';') + R + QStringLiteral("width:") + HTMLEscapeAttr(V) +
+             QStringLiteral("\">") + (fontsize.isEmpty() ? QStringLiteral("&nbsp;") : Escaped(V)) +
+             QStringLiteral("</div></div>");
+        if (buttons)
+            r += QStringLiteral("</div>");
+    }
+    return r + QStringLiteral("</div>");
+}
