@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -51,7 +52,7 @@ static const TObjectKind ObjectKinds[] = {
     {"vimeo", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"planprice", BrickVal_GeneratePlanPrice, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
     {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
