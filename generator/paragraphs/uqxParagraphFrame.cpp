@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaPlanPrice.h"
+#include "generator/paragraphs/uqxParaRatings.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -54,7 +55,7 @@ static const TObjectKind ObjectKinds[] = {
     {"keyfigurebars", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"planprice", BrickVal_GeneratePlanPrice, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", nullptr, true, TCentred::TimelineFlag, TObjStyle::None},
-    {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"ratings", BrickVal_GenerateRatings, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
