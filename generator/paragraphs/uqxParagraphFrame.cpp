@@ -7,6 +7,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "generator/paragraphs/uqxParaRatings.h"
+#include "generator/paragraphs/uqxParaVCard.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -60,7 +61,7 @@ static const TObjectKind ObjectKinds[] = {
     {"tiktok", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
     {"multilinks", nullptr, true, TCentred::MultilinksFlag, TObjStyle::Multilinks},
     {"pdfviewer", nullptr, true, TCentred::No, TObjStyle::PdfViewer},
-    {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"vcard", BrickVal_GenerateVCard, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"form", nullptr, false, TCentred::No, TObjStyle::None},
     {"poll", nullptr, false, TCentred::No, TObjStyle::None},

@@ -324,6 +324,7 @@ TEST_F(RatingsTest, Samples)
     for (const auto &p : pictures) {
         SCOPED_TRACE(p.index);
         EXPECT_EQ(GetRatingsSample("img", p.index), images + p.file);
+        EXPECT_FALSE(QImage(GetRatingsSample("img", p.index)).isNull());
     }
     QString undefined = _("<not defined yet>");
     undefined = undefined.mid(1, undefined.size() - 2);
