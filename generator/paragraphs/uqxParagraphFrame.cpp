@@ -11,13 +11,16 @@
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaMultiLinks.h"
 #include "generator/paragraphs/uqxParaNoteFigures.h"
+#include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaPoll.h"
+#include "generator/paragraphs/uqxParaRatings.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/paragraphs/uqxParaTable.h"
 #include "generator/paragraphs/uqxParaTimeline.h"
 #include "generator/paragraphs/uqxParaTweets.h"
+#include "generator/paragraphs/uqxParaVCard.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -65,15 +68,15 @@ static const TObjectKind ObjectKinds[] = {
     {"vimeo", BrickVal_GenerateVimeo, true, TCentred::Yes, TObjStyle::TE},
     {"percentbars", BrickVal_GeneratePercentage, true, TCentred::Yes, TObjStyle::TE},
     {"keyfigurebars", BrickVal_GenerateKeyFigure, true, TCentred::Yes, TObjStyle::FlexTE},
-    {"planprice", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"planprice", BrickVal_GeneratePlanPrice, true, TCentred::Yes, TObjStyle::FlexTE},
     {"timeline", BrickVal_GenerateTimeline, true, TCentred::TimelineFlag, TObjStyle::None},
-    {"ratings", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"ratings", BrickVal_GenerateRatings, true, TCentred::Yes, TObjStyle::FlexTE},
     {"lottie", BrickVal_GenerateLottie, true, TCentred::Yes, TObjStyle::FlexTE},
     {"tiktok", BrickVal_GenerateTikTok, true, TCentred::Yes, TObjStyle::FlexTE},
     {"multilinks", BrickVal_GenerateMultiLinks, true, TCentred::MultilinksFlag,
      TObjStyle::Multilinks},
     {"pdfviewer", BrickVal_GeneratePdfViewer, true, TCentred::No, TObjStyle::PdfViewer},
-    {"vcard", nullptr, true, TCentred::Yes, TObjStyle::FlexTE},
+    {"vcard", BrickVal_GenerateVCard, true, TCentred::Yes, TObjStyle::FlexTE},
     {"postit", BrickVal_GeneratePostIt, true, TCentred::Yes, TObjStyle::TE},
     {"form", GenerateFormObject, false, TCentred::No, TObjStyle::None},
     {"poll", BrickVal_GeneratePoll, false, TCentred::No, TObjStyle::None},
