@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -42,7 +43,7 @@ struct TObjectKind
 
 // The kinds in the order they are tested; the first whose element is marked used is generated.
 static const TObjectKind ObjectKinds[] = {
-    {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"picture", BrickVal_GeneratePicture, true, TCentred::Yes, TObjStyle::TE},
     {"table", nullptr, false, TCentred::Yes, TObjStyle::TE},
     {"video", nullptr, true, TCentred::Yes, TObjStyle::TE},
     {"audio", nullptr, false, TCentred::Yes, TObjStyle::TE},
