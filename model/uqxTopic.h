@@ -554,6 +554,15 @@ public:
     // the paragraph's own values. imageInPageIndex places the ribbon of a centred picture.
     QString BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width, const QString &onclick,
                                 const QString &onhover, bool disableRibbon, bool imageInPageIndex);
+    // The thumbnail of a catalogue item made from its first paragraph. BrickIndex changes
+    // nothing; bLargeThumb asks for 768-pixel pictures.
+    QString GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
+                                 int CompactLayout, bool bNoDesignToolbar, bool bLargeThumb);
+    // The price block of the item holding the paragraph: the shop script's placeholder while
+    // the cart is used, else the static prices; empty for a price that is not a number.
+    // bColumn changes nothing.
+    QString GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bColumn, bool bShowPriceOnly,
+                             bool bShowCartButton);
 
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;

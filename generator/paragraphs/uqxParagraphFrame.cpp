@@ -371,8 +371,8 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
         QString O = BrickObj2Html(ABrickVal, IsCartObj);
         if (!design && BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false))
             O = ReplaceMediaUIDs(O);
-        // The add-to-cart form of catalogue items is not generated yet.
-        const QString C;
+        const QString C =
+            IsCartObj ? GenerateCartForm(ABrickVal, false, false, false, true) : QString();
         QString A = BrickVal_GetAnchorName(ABrickVal, false);
         if (!A.isEmpty())
             A = QStringLiteral("<a name=\"") + HTMLEscapeAttr(A) + QStringLiteral("\" id=\"") +
