@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "support/FileBytes.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -56,4 +57,52 @@ TEST(ThemeData, LanguageFlagsOfTheProgram)
         EXPECT_TRUE(QFileInfo(flag).size() > 0) << language;
     }
     EXPECT_TRUE(QFileInfo::exists(flags + QStringLiteral("LICENSE-flag-icons.txt")));
+}
+
+// The stock sheets the build lays from the pinned packages hold the two rules that a site's menu
+// breakpoint rewrites, in every variant, and a site's copies take the breakpoint.
+TEST_F(ThemeTest, StockSheetsOfTheProgram_TakeTheMenuBreakpoint)
+{
+    const QString stock =
+        HeadlessProgramServices().TemplatesDir() + QStringLiteral("scripts/bootstrap/");
+    const QString source = services.dataDir + QStringLiteral("templates/scripts/bootstrap/css/");
+    const QString target = site.OutputDir() + QStringLiteral("_scripts/bootstrap/css/");
+    QDir().mkpath(source);
+    const QStringList sheets = {"bootstrap.min.css", "bootstrap-rtl.min.css",
+                                "bootstrap.flat.min.css", "bootstrap-rtl.flat.min.css"};
+    for (const QString &name : sheets) {
+        const QString text = QString::fromUtf8(ReadBytes(stock + "css/" + name));
+        EXPECT_TRUE(text.contains("max-width:979px){body{padding-top:0")) << qPrintable(name);
+        EXPECT_TRUE(text.contains("min-width:980px){.nav-collapse")) << qPrintable(name);
+        EXPECT_EQ(name.contains("flat"), text.contains(".btn{border-color:")) << qPrintable(name);
+        EXPECT_EQ(name.contains("rtl"), text.contains(".pull-left{float:right}"))
+            << qPrintable(name);
+        // Right to left mirrors sides, not the places of the icons in their picture.
+        EXPECT_TRUE(text.contains(".icon-star{background-position:-120px 0}")) << qPrintable(name);
+        ASSERT_TRUE(QFile::copy(stock + "css/" + name, source + name));
+    }
+    OpenTheme({});
+    theme->CheckBSFiles();
+    for (const QString &name : sheets)
+        EXPECT_EQ(ReadBytes(target + name), ReadBytes(source + name)) << qPrintable(name);
+    theme->SetMenuCollapseBreakpoint(768);
+    theme->CheckBSFiles();
+    for (const QString &name : sheets) {
+        const QString text = QString::fromUtf8(ReadBytes(target + name));
+        EXPECT_TRUE(text.contains("max-width:767px){body{padding-top:0")) << qPrintable(name);
+        EXPECT_TRUE(text.contains("min-width:768px){.nav-collapse")) << qPrintable(name);
+        EXPECT_FALSE(text.contains("979px){body")) << qPrintable(name);
+    }
+
+    // What the pages load beside the sheets: the icon font the icon sheet names, the plugins and
+    // jQuery 1.
+    const QString icons = QString::fromUtf8(ReadBytes(stock + "css/font-awesome.min.css"));
+    EXPECT_TRUE(icons.contains("url('../fonts/fontawesome-webfont.woff2?v=4.7.0')"));
+    for (const char *font : {"woff2", "woff", "ttf", "eot", "svg"})
+        EXPECT_GT(QFileInfo(stock + "fonts/fontawesome-webfont." + font).size(), 0) << font;
+    EXPECT_TRUE(ReadBytes(stock + "js/bootstrap.min.js").contains("collapse"));
+    EXPECT_TRUE(ReadBytes(stock + "img/glyphicons-halflings.png").startsWith("\x89PNG"));
+    const QByteArray jquery = ReadBytes(HeadlessProgramServices().TemplatesDir() +
+                                        QStringLiteral("scripts/jquery/jquery.min.js"));
+    EXPECT_TRUE(jquery.contains("jQuery v1.12.4")) << jquery.left(100).toStdString();
 }
