@@ -554,6 +554,9 @@ public:
     // the paragraph's own values. imageInPageIndex places the ribbon of a centred picture.
     QString BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width, const QString &onclick,
                                 const QString &onhover, bool disableRibbon, bool imageInPageIndex);
+    // The card of this topic on the page of the group ATopicGroup; empty for a topic whose page
+    // has no paragraph to show.
+    QString GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup);
     // The thumbnail of a catalogue item made from its first paragraph. BrickIndex changes
     // nothing; bLargeThumb asks for 768-pixel pictures.
     QString GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
