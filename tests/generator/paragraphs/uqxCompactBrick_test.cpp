@@ -298,3 +298,9 @@ TEST_F(CompactBrickTest, CartForm_InTheItemPageParagraph)
         << gen->FGP_DocReadyJs.toStdString();
     EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("<!---->"));
 }
+
+// The program's own maker file names the service; the thumbnails ask it for pictures over https.
+TEST(PlaceholdServiceAddress, TheProgramsServiceOverHttps)
+{
+    EXPECT_EQ(PlaceholdServiceAddress(), "https://placehold.co/");
+}

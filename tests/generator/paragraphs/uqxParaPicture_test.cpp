@@ -1,15 +1,19 @@
 #include "generator/paragraphs/uqxParaPicture.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "media/uqxMediaLib.h"
 
+#include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 // Pictures stored in the size folders of the design output's media folder, with their entries in
 // the media catalogue.
@@ -548,4 +552,26 @@ TEST_F(PicParaTest, FirstTopicPicture)
                 item = i;
         EXPECT_EQ(topic->GetFirstTopicPictureUID(item), c.uid);
     }
+}
+
+// The page libraries that picture markup starts, as the build lays them beside the program.
+TEST(PicturePageLibraries, LightboxAndZoomPluginOfTheProgram)
+{
+    const QString scripts = HeadlessProgramServices().TemplatesDir() + "scripts/";
+    const QString colorbox = scripts + "colorbox/";
+    EXPECT_TRUE(ReadBytes(colorbox + "jquery.colorbox-min.js").contains("colorbox"));
+    const QString css = QString::fromUtf8(ReadBytes(colorbox + "colorbox.css"));
+    // Every picture the sheet names is laid beside it; no picture of old browsers is.
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : url.globalMatch(css)) {
+        EXPECT_TRUE(QFileInfo::exists(colorbox + m.captured(1))) << m.captured(1).toStdString();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+    for (const QString &name : QDir(colorbox + "images").entryList(QDir::Files))
+        EXPECT_FALSE(name.contains("ie6")) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(colorbox + "LICENSE-colorbox.txt"));
+    EXPECT_TRUE(
+        ReadBytes(scripts + "evzoom/jquery.elevateZoom-3.0.8.min.js").contains("elevateZoom"));
 }
