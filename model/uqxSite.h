@@ -959,6 +959,12 @@ public:
     // The style sheet of the ribbons: the common rules, then one rule set per colour of the list.
     QString GenerateRibbonCss() const;
 
+    // Stock status of catalogue thumbnails (generator/paragraphs/uqxCompactBrick): the shop
+    // script's identifier and the visitors' label of a status name ("instock" ...); empty for a
+    // name that is not exactly one of the shop's.
+    QString GetStockStatusIDFromInternalName(const QString &AName) const;
+    QString GetStockStatusLabelFromInternalName(const QString &AName) const;
+
     // The authors known to the site ("site.general.authors"), one line each with the author's
     // name, the media uid of the picture and its shape. Names compare exactly, case included;
     // the two writing operations mark nothing modified.

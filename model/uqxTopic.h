@@ -4,6 +4,7 @@
 #include "SharedUni/sNKXML.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -514,6 +515,57 @@ public:
     QString BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal);
     // Generates every page of the topic; stepProgress (when set) advances the build's progress.
     void GenerateTopic(const std::function<void()> &stepProgress = {});
+
+    // Picture paragraphs, index cards of grouped topics and catalogue thumbnails
+    // (generator/paragraphs/uqxParaPicture, uqxIndexCards, uqxCompactBrick).
+    // The picture list of a paragraph ("picture.piclist.pic"), picture numbers from 0. The list's
+    // setters mark the topic modified; the overlay and ribbon setters leave that to the caller.
+    int BrickVal_GetPicCount(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetPicUID(TXMLTag *ABrickVal, const QString &mediaUID, int picNum);
+    // The picture's link of the language being edited; a later picture without one takes the
+    // first picture's.
+    QString BrickVal_GetPicLink(const TXMLTag *ABrickVal, int picNum) const;
+    void BrickVal_SetPicLink(TXMLTag *ABrickVal, int picNum, const QString &htmlLink);
+    void BrickVal_MovePicBefore(TXMLTag *ABrickVal, int picNum);
+    void BrickVal_MovePicAfter(TXMLTag *ABrickVal, int picNum);
+    // The picture's file for a display size: its site-relative address or its full path.
+    QString BrickVal_GetPic(const TXMLTag *ABrickVal, int picNum, int szMin, bool bRelPath) const;
+    void BrickVal_AddPicMUID(TXMLTag *ABrickVal, const QString &muid);
+    void BrickVal_AddPicsMUIDs(TXMLTag *ABrickVal, const QStringList &MUIDs);
+    // Imports a picture file into the media library and appends it; nothing for a missing file.
+    void BrickVal_AddPic(TXMLTag *ABrickVal, const QString &imgFilename);
+    void BrickVal_AddPics(TXMLTag *ABrickVal, const QStringList &imgFilenames);
+    // Replaces a picture by an imported file, keeping the old picture's title and alternative
+    // text; out of range it appends.
+    void BrickVal_SetPic(TXMLTag *ABrickVal, int picNum, const QString &imgFilename);
+    // In a secondary language only that language's own picture goes, when it has one.
+    void BrickVal_DelPic(TXMLTag *ABrickVal, int picNum);
+    QString BrickVal_GetImgHoverText(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetImgHoverText(TXMLTag *ABrickVal, const QString &Value);
+    QString BrickVal_GetImgHoverBkgColor(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetImgHoverBkgColor(TXMLTag *ABrickVal, const QString &Value);
+    QString BrickVal_GetRibbonText(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetRibbonText(TXMLTag *ABrickVal, const QString &Value);
+    QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal) const;
+    void BrickVal_SetRibbonColor(TXMLTag *ABrickVal, const QString &Value);
+    // The media uid that stands for the topic or one of its items (Open Graph, index cards).
+    QString GetFirstTopicPictureUID(TXMLTag *AItem = nullptr);
+    // The HTML of one picture of a paragraph. width 0 or below, an empty onclick or onhover:
+    // the paragraph's own values. imageInPageIndex places the ribbon of a centred picture.
+    QString BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width, const QString &onclick,
+                                const QString &onhover, bool disableRibbon, bool imageInPageIndex);
+    // The card of this topic on the page of the group ATopicGroup; empty for a topic whose page
+    // has no paragraph to show.
+    QString GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup);
+    // The thumbnail of a catalogue item made from its first paragraph. BrickIndex changes
+    // nothing; bLargeThumb asks for 768-pixel pictures.
+    QString GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
+                                 int CompactLayout, bool bNoDesignToolbar, bool bLargeThumb);
+    // The price block of the item holding the paragraph: the shop script's placeholder while
+    // the cart is used, else the static prices; empty for a price that is not a number.
+    // bColumn changes nothing.
+    QString GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bColumn, bool bShowPriceOnly,
+                             bool bShowCartButton);
 
     TQxSite *FParentSite = nullptr;
     TXMLTag *FXMLData = nullptr;

@@ -11,6 +11,7 @@
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaMultiLinks.h"
 #include "generator/paragraphs/uqxParaNoteFigures.h"
+#include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaPoll.h"
@@ -58,7 +59,7 @@ struct TObjectKind
 
 // The kinds in the order they are tested; the first whose element is marked used is generated.
 static const TObjectKind ObjectKinds[] = {
-    {"picture", nullptr, true, TCentred::Yes, TObjStyle::TE},
+    {"picture", BrickVal_GeneratePicture, true, TCentred::Yes, TObjStyle::TE},
     {"table", [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateTable(t, b); },
      false, TCentred::Yes, TObjStyle::TE},
     {"video", BrickVal_GenerateVideoH5, true, TCentred::Yes, TObjStyle::TE},
@@ -390,8 +391,8 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
         QString O = BrickObj2Html(ABrickVal, IsCartObj);
         if (!design && BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false))
             O = ReplaceMediaUIDs(O);
-        // The add-to-cart form of catalogue items is not generated yet.
-        const QString C;
+        const QString C =
+            IsCartObj ? GenerateCartForm(ABrickVal, false, false, false, true) : QString();
         QString A = BrickVal_GetAnchorName(ABrickVal, false);
         if (!A.isEmpty())
             A = QStringLiteral("<a name=\"") + HTMLEscapeAttr(A) + QStringLiteral("\" id=\"") +

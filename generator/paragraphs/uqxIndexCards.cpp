@@ -1,0 +1,393 @@
+#include "generator/paragraphs/uqxIndexCards.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxIcons.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+QString IndexCardMetaTooltip(const QString &uiLang)
+{
+    const QString keywords = _("Keywords");
+    const QString author = _("Author");
+    const QString date = _("Date");
+    const auto join = [&](const char *conjunction, bool lower) {
+        return keywords + QStringLiteral(", ") + (lower ? author.toLower() : author) +
+               QLatin1String(conjunction) + (lower ? date.toLower() : date);
+    };
+    if (uiLang == QLatin1String("fr"))
+        return join(" et ", true);
+    if (uiLang == QLatin1String("es"))
+        return join(" y ", true);
+    if (uiLang == QLatin1String("it") || uiLang == QLatin1String("pt"))
+        return join(" e ", true);
+    if (uiLang == QLatin1String("de"))
+        return join(" und ", false);
+    return join(" & ", true);
+}
+
+// A topic uid inside the single-quoted message of a design toolbar button.
+static QString MessageLiteral(const QString &message)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.=-]*$"));
+    if (plain.match(message).hasMatch())
+        return u'\'' + message + u'\'';
+    return HTMLEscapeAttr(EncodeJSONString(message));
+}
+
+// Texts whose default is stored with entities: only what could open an element is escaped.
+static QString KeepEntities(const QString &text)
+{
+    QString result = text;
+    return result.replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+}
+
+static QString CardToolbar(const QString &uid)
+{
+    struct Button
+    {
+        const char *command;
+        QString tooltip;
+        const char *icon;
+    };
+    const Button buttons[] = {
+        {"dup_groupitem", _("Duplicate this topic"), "content-copy"},
+        {"meta_groupitem", IndexCardMetaTooltip(GetUILanguage()), "calendar-range-outline"},
+        {"rem_groupitem", ReplaceFirst(_("Remove from group..."), QStringLiteral("..."), QString()),
+         "file-remove-outline"},
+        {"del_groupitem", _("Delete this topic"), "trash-can-outline"},
+    };
+    QString html = QStringLiteral("<div class=\"lve-toolbar\">");
+    for (const Button &b : buttons)
+        html += QStringLiteral("<a class=\"lve-toolbar-btn\" onclick=\"appmsg(") +
+                MessageLiteral(QLatin1String(b.command) + u'=' + uid) +
+                QStringLiteral(");return false;\" title=\"") + HTMLEscapeAttr(b.tooltip) +
+                QStringLiteral("\" href=\"#\">") + GetSVGIconAsText(QLatin1String(b.icon), true) +
+                QStringLiteral("</a>");
+    return html + QStringLiteral("</div>");
+}
+
+// The value of slide n ("slide" + n of the slider's section) in the language being generated,
+// the main language's when that language has none.
+static QString SlideValue(TQxTheme &theme, int n, const QString &langExt)
+{
+    const QString slider = QStringLiteral("slider");
+    const QString key = QStringLiteral("slide") + QString::number(n);
+    const QString value =
+        langExt.isEmpty() ? QString() : theme.GetHtmlPropValue(slider, key + langExt, QString());
+    return value.isEmpty() ? theme.GetHtmlPropValue(slider, key, QString()) : value;
+}
+
+// The picture of the first slide of the theme's slider bound to the topic; empty when none is.
+static QString SlidePicture(TQxSite &site, const QString &uid)
+{
+    TQxTheme *theme = site.FNewTheme.get();
+    if (!theme || uid.isEmpty())
+        return QString();
+    const QString topicMark = QStringLiteral(u"\u00B2\u00B2\u00B2");
+    const QString linkMark = QStringLiteral(u"\u00B0\u00B0\u00B0");
+    for (int n = 1; !SlideValue(*theme, n, QString()).isEmpty(); ++n) {
+        QString value = SlideValue(*theme, n, site.FML_LangISO639Ext);
+        const qsizetype nameEnd = value.indexOf(QLatin1String("@/@"));
+        while (value.contains(topicMark + topicMark))
+            value.replace(topicMark + topicMark, topicMark);
+        const qsizetype mark = value.indexOf(topicMark);
+        if (mark < 0 || nameEnd < 0)
+            continue;
+        QString topic = value.mid(mark + topicMark.size());
+        const qsizetype link = topic.indexOf(linkMark);
+        if (link >= 0)
+            topic.truncate(link);
+        if (topic == uid)
+            return QStringLiteral("<img src=\"_frame/") + HTMLEscapeAttr(value.left(nameEnd)) +
+                   QStringLiteral("\" alt=\"\">");
+    }
+    return QString();
+}
+
+QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup)
+{
+    if (!FParentSite || !FXMLData || !ATopicGroup)
+        return QString();
+    TQxSite &site = *FParentSite;
+    TQxTopic &group = *ATopicGroup;
+    const bool design = site.FGP_Design;
+    const bool editing = site.IsDesignEditing();
+    const bool calendar = GetType() == QLatin1String("calendar");
+    const QString uid = GetTopicUID();
+
+    TXMLTag *first = nullptr;
+    if (!calendar) {
+        const TXMLTags items = Item_GetEnabledItems();
+        const TXMLTags brickvals = items.isEmpty() ? TXMLTags() : Item_GetBrickVals(items.first());
+        if (brickvals.isEmpty())
+            return QString();
+        first = brickvals.first();
+    }
+    const QString page = HTMLEscapeAttr(site.GetPageFN(this));
+    TXMLTag *general = FXMLData->FindTag(QStringLiteral("general"), true);
+
+    // Opening
+    const QString editable = editing ? QStringLiteral(" lve-editable") : QString();
+    QString html = calendar ? QStringLiteral("<div class=\"qx-para") + editable +
+                                  QStringLiteral("\" id=\"") + HTMLEscapeAttr(uid) + u'"'
+                            : QStringLiteral("<article class=\"qx-para") + editable +
+                                  QStringLiteral("\" id=\"") +
+                                  HTMLEscapeAttr(BrickVal_GetUId(first)) + u'"';
+    if (design)
+        html += QStringLiteral(" data-topic-uid=\"") + HTMLEscapeAttr(uid) + u'"';
+    const bool keywordFilter = group.UseKeywordFilter();
+    const QString keywords = GetKeywordList();
+    if (keywordFilter)
+        html += QStringLiteral(" data-keywords=\"") + HTMLEscapeAttr(keywords) + u'"';
+    html += u'>';
+    if (design && editing)
+        html += CardToolbar(uid);
+
+    // Link
+    QString link;
+    const QString linkText = group.GroupLinkText();
+    if (group.UseGroupLink() && !linkText.isEmpty()) {
+        const QString style = group.GroupLinkStyle();
+        const QString target = site.FGP_mode == QLatin1String("design")
+                                   ? QStringLiteral("TOPIC_UID_") + HTMLEscapeAttr(uid)
+                                   : page;
+        link = QStringLiteral("<a") +
+               (style.isEmpty() ? QString()
+                                : QStringLiteral(" class=\"") + HTMLEscapeAttr(style) + u'"') +
+               QStringLiteral(" href=\"") + target + QStringLiteral("\">") +
+               KeepEntities(linkText) + QStringLiteral("</a>");
+    }
+
+    // Title
+    const bool centred = group.GroupCentered();
+    const QString tag =
+        ACompactLayout == 1 || nCols >= 3 ? QStringLiteral("h3") : QStringLiteral("h2");
+    QString titleText = TopicTextTitle();
+    if (titleText.isEmpty())
+        titleText = TopicName();
+    const QString title = QStringLiteral("<a href=\"") + page + QStringLiteral("\"><") + tag +
+                          QStringLiteral(" class=\"gtitle") +
+                          (ACompactLayout != 1 ? QStringLiteral(" nomargintop") : QString()) +
+                          (centred ? QStringLiteral(" txt-center") : QString()) +
+                          QStringLiteral("\">") + HTMLEscapeAttr(titleText) + QStringLiteral("</") +
+                          tag + QStringLiteral("></a>");
+
+    // Description: the summary is the editor's HTML; plain texts are escaped.
+    const bool fade = group.GroupTextFade();
+    QString description;
+    if (FXMLData->FindTag(QStringLiteral("general.summary"))) {
+        const QString summary =
+            site.ReadLocString(FXMLData, QStringLiteral("general.summary"), QString());
+        if (!IsPlaceholderText(summary))
+            description = summary;
+    }
+    if (description.isEmpty()) {
+        TXMLTag *meta = FXMLData->FindTag(QStringLiteral("general.meta"), true);
+        QString fallback = FXMLData->ReadString(QStringLiteral("general.summary"));
+        if (fallback.isEmpty())
+            fallback = FXMLData->ReadString(QStringLiteral("general.meta.description"));
+        const QString metaDescription =
+            site.ReadLocString(meta, QStringLiteral("description"), fallback);
+        if (!IsPlaceholderText(metaDescription))
+            description = HTMLEscapeText(metaDescription, QStringLiteral("<br>"));
+    }
+    if (description.isEmpty()) {
+        const QString text = calendar
+                                 ? site.ReadLocString(general, QStringLiteral("description"), {})
+                                 : site.ReadLocString(first, QStringLiteral("text"), QString());
+        if (fade)
+            description = text;
+        else
+            description = HTMLEscapeText(
+                TruncateDescription(text, ACompactLayout >= 2 && ACompactLayout <= 4, true, false),
+                QStringLiteral("<br>"));
+    }
+    if (!design)
+        site.Html2PPHtml(description);
+
+    // Text
+    QString text;
+    if (ACompactLayout != 0) {
+        const QString fadeClasses =
+            fade ? QStringLiteral(" limited-height ") + (group.GroupTextBlack()
+                                                             ? QStringLiteral("basic-colors")
+                                                             : QStringLiteral("inverted-colors"))
+                 : QString();
+        const QString fadeBlock =
+            fade ? QStringLiteral("<div class=\"truncation-fade\"></div>") : QString();
+        if (editing) {
+            const QString id = RandomString(10);
+            QString toolbar = site.GetDesignToolbar(QStringLiteral("general"), id);
+            if (ACompactLayout == 4 || ACompactLayout == 7)
+                toolbar = ReplaceFirst(toolbar, QStringLiteral(" class=\"lve-toolbar\""),
+                                       QStringLiteral(" class=\"lve-toolbar\" "
+                                                      "style=\"top:0;left:0;\""));
+            if (fade)
+                toolbar = ReplaceFirst(toolbar, QStringLiteral("doCKEdit("),
+                                       QStringLiteral("$('#") + id +
+                                           QStringLiteral("').find('.truncation-fade').remove();"
+                                                          "$('#") +
+                                           id + QStringLiteral("').addClass('lh-off');doCKEdit("));
+            text = QStringLiteral("<div class=\"lve-editable\">") + toolbar +
+                   QStringLiteral("<div class=\"gtext") + fadeClasses + QStringLiteral("\" id=\"") +
+                   id + QStringLiteral("\" ") +
+                   site.MakeCEAttr(general, QStringLiteral("summary")) + u'>' + description +
+                   fadeBlock + QStringLiteral("</div></div>");
+        } else {
+            text = QStringLiteral("<div class=\"gtext") + fadeClasses + QStringLiteral("\" id=\"") +
+                   HTMLEscapeAttr(uid) + QStringLiteral("\">") + description + fadeBlock +
+                   QStringLiteral("</div>");
+        }
+    }
+
+    // Picture
+    QString picture = SlidePicture(site, uid);
+    const TQxMediaLib *media = MediaLib();
+    QString unusedJs;
+    const QString og = OGImg();
+    if (picture.isEmpty() && media && og != QLatin1String("firstimg") &&
+        og != QLatin1String("favicon"))
+        picture = media->GetMediaImgHtml(og, unusedJs, 768, 0, false, false, false);
+    if (picture.isEmpty() && first &&
+        BrickVal_GetFieldUsed(first, QStringLiteral("picture"), false) && BrickVal_HasPic(first) &&
+        BrickVal_GetPos(first) != 2) {
+        picture = BrickVal_GetPicHtml(first, 0, 0, QStringLiteral("none"), QStringLiteral("none"),
+                                      false, true);
+        if (picture.contains(QLatin1String("\"ribbon-wrapper\""))) {
+            // The card centres nothing: the ribbon keeps to the picture's corner.
+            const qsizetype from = picture.indexOf(QLatin1String(":calc(50% "));
+            const qsizetype to = from < 0 ? -1 : picture.indexOf(u')', from);
+            if (to >= 0)
+                picture.remove(from, to + 1 - from);
+            picture = ReplaceFirst(picture, QStringLiteral(" style=\"right\""), QString());
+            picture = ReplaceFirst(picture, QStringLiteral(" style=\"left\""), QString());
+        }
+    }
+    if (picture.isEmpty() && media)
+        picture = media->GetMediaImgHtml(GetFirstTopicPictureUID(), unusedJs, 768, 0, false, false,
+                                         false);
+    if (!picture.isEmpty()) {
+        const QString height = group.GroupImgMaxHeight();
+        if (!height.isEmpty())
+            picture = ReplaceFirst(picture, QStringLiteral("\" style=\""),
+                                   QStringLiteral("\" style=\"object-fit:cover;height:") +
+                                       HTMLEscapeAttr(height) + u';');
+        const QString sizeClass = group.GroupImgSize();
+        const QString size = !sizeClass.isEmpty() ? u' ' + HTMLEscapeAttr(sizeClass)
+                             : ACompactLayout == 0 || ACompactLayout == 1
+                                 ? QStringLiteral(" gpic-large")
+                             : nCols > 4 ? QStringLiteral(" gpic-small")
+                                         : QStringLiteral(" gpic-medium");
+        picture = QStringLiteral("<a href=\"") + page + QStringLiteral("\">") + picture +
+                  QStringLiteral("</a>");
+        if (ACompactLayout == 2 || ACompactLayout == 7)
+            picture =
+                QStringLiteral("<div class=\"gpic") + size +
+                (ACompactLayout == 2 ? QStringLiteral(" float-l\"")
+                                     : QStringLiteral(" float-r\"")) +
+                (design ? QStringLiteral(" style=\"position:relative;z-index:2\"") : QString()) +
+                u'>' + picture + QStringLiteral("</div>");
+        else
+            picture = QStringLiteral("<div class=\"gpic") + size +
+                      (centred ? QStringLiteral(" ta-center") : QString()) + QStringLiteral("\">") +
+                      picture + QStringLiteral("</div>");
+    }
+
+    // Meta line
+    QString readingTime;
+    const QString minutes = ReadingMinutes();
+    if (minutes != QLatin1String("0"))
+        readingTime = ReplaceFirst(_LC(QStringLiteral("Reading time")), QStringLiteral("%d"),
+                                   HTMLEscapeText(minutes, QString()));
+    QString meta;
+    if (group.UseDate() || group.UseAuthor() || keywordFilter || !readingTime.isEmpty()) {
+        QString line;
+        const auto separator = [&] {
+            return line.isEmpty() ? QString() : QStringLiteral("&nbsp;| ");
+        };
+        if (group.UseDate()) {
+            QString date;
+            try {
+                date = site.FormatLocDate(Date(), DateFormat(), QString());
+            } catch (const std::runtime_error &) {
+                // A stored date that does not exist shows no date.
+            }
+            if (!date.isEmpty())
+                line += QStringLiteral("<span>") + HTMLEscapeText(date, QString()) +
+                        QStringLiteral("</span>");
+        }
+        const QString author = AuthorName();
+        if (group.UseAuthor() && !author.isEmpty())
+            line += QStringLiteral("<span>") + separator() + HTMLEscapeText(author, QString()) +
+                    QStringLiteral("</span>");
+        if (group.UseReadingTime() && !readingTime.isEmpty())
+            line +=
+                QStringLiteral("<span>") + separator() + readingTime + QStringLiteral("</span>");
+        if (keywordFilter) {
+            const QString style = HTMLEscapeAttr(group.KeywordColor());
+            const QString label = QStringLiteral("<span class=\"label ") + style +
+                                  QStringLiteral("\" style=\"cursor:pointer;margin-right:2px\" "
+                                                 "onclick=\"changeTagF($(this).text())\">");
+            if (!line.isEmpty())
+                line += QStringLiteral("<br>");
+            line += QStringLiteral("<span class=\"label lbl-alltags ") + style +
+                    QStringLiteral("\" style=\"cursor:pointer;margin-right:4px\" "
+                                   "onclick=\"changeTagF('-')\"><b>&lt;</b></span>") +
+                    label +
+                    HTMLEscapeText(keywords, QString())
+                        .replace(u',', QStringLiteral("</span>") + label) +
+                    QStringLiteral("</span>");
+        }
+        if (!line.isEmpty())
+            meta = QStringLiteral("<p class=\"inline-blocks") +
+                   (centred ? QStringLiteral(" txt-center") : QString()) +
+                   QStringLiteral("\" style=\"font-size:85%;margin-bottom:8px\">") + line +
+                   QStringLiteral("</p>");
+    }
+    if (!link.isEmpty())
+        link = QStringLiteral("<p style=\"margin-top:6px;\" class=\"ta-") +
+               HTMLEscapeAttr(group.GroupLinkAlign()) + QStringLiteral("\">") + link +
+               QStringLiteral("</p>");
+
+    switch (ACompactLayout) {
+    case 0:
+        if (!picture.isEmpty())
+            html +=
+                picture + (meta.isEmpty() ? QString()
+                                          : QStringLiteral("<div style=\"text-align:center\">") +
+                                                meta + QStringLiteral("</div>"));
+        else
+            html += title + meta;
+        break;
+    case 1:
+        html += QStringLiteral("<div style=\"text-align:center\">") + picture + title + meta +
+                QStringLiteral("</div>");
+        break;
+    case 2:
+    case 3:
+    case 4:
+        html += picture + title + meta + text + link;
+        break;
+    case 5:
+    case 6:
+    case 7:
+        html += title + meta + picture + text + link;
+        break;
+    default:
+        html += title + meta + picture + text;
+        break;
+    }
+    return html + (calendar ? QStringLiteral("</div>") : QStringLiteral("</article>"));
+}
