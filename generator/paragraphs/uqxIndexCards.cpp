@@ -78,39 +78,18 @@ static QString CardToolbar(const QString &uid)
     return html + QStringLiteral("</div>");
 }
 
-// The value of slide n ("slide" + n of the slider's section) in the language being generated,
-// the main language's when that language has none.
-static QString SlideValue(TQxTheme &theme, int n, const QString &langExt)
-{
-    const QString slider = QStringLiteral("slider");
-    const QString key = QStringLiteral("slide") + QString::number(n);
-    const QString value =
-        langExt.isEmpty() ? QString() : theme.GetHtmlPropValue(slider, key + langExt, QString());
-    return value.isEmpty() ? theme.GetHtmlPropValue(slider, key, QString()) : value;
-}
-
 // The picture of the first slide of the theme's slider bound to the topic; empty when none is.
 static QString SlidePicture(TQxSite &site, const QString &uid)
 {
     TQxTheme *theme = site.FNewTheme.get();
     if (!theme || uid.isEmpty())
         return QString();
-    const QString topicMark = QStringLiteral(u"\u00B2\u00B2\u00B2");
-    const QString linkMark = QStringLiteral(u"\u00B0\u00B0\u00B0");
-    for (int n = 1; !SlideValue(*theme, n, QString()).isEmpty(); ++n) {
-        QString value = SlideValue(*theme, n, site.FML_LangISO639Ext);
-        const qsizetype nameEnd = value.indexOf(QLatin1String("@/@"));
-        while (value.contains(topicMark + topicMark))
-            value.replace(topicMark + topicMark, topicMark);
-        const qsizetype mark = value.indexOf(topicMark);
-        if (mark < 0 || nameEnd < 0)
+    for (int n = 1, count = theme->GetMaxSlides(); n <= count; ++n) {
+        if (theme->GetSlideTopic(n) != uid)
             continue;
-        QString topic = value.mid(mark + topicMark.size());
-        const qsizetype link = topic.indexOf(linkMark);
-        if (link >= 0)
-            topic.truncate(link);
-        if (topic == uid)
-            return QStringLiteral("<img src=\"_frame/") + HTMLEscapeAttr(value.left(nameEnd)) +
+        const QString file = theme->GetSlideFile(n);
+        if (!file.isEmpty())
+            return QStringLiteral("<img src=\"_frame/") + HTMLEscapeAttr(file) +
                    QStringLiteral("\" alt=\"\">");
     }
     return QString();
