@@ -138,11 +138,12 @@ static void ResolveMediaReferences(TQxSite &site, QString &html)
 }
 
 // The editor stores a javascript link's code inside its address with the quote and backslash
-// written as escape sequences; the page gets the code as the link's click handler.
+// written as escape sequences; the page gets the code as the link's click handler. The address
+// ends at its closing quote, which is not always the end of the tag: attributes after it stay.
 static void ConvertJavascriptLinks(QString &html)
 {
     // A link that never closes ends the conversion instead of being looked at forever.
-    static const QLatin1StringView close("\">");
+    static const QLatin1StringView close("\"");
     RewriteRuns(html, QLatin1StringView(" href=\"javascript:"), close,
                 [](QStringView code, qsizetype e, qsizetype &resume) {
                     QString J = code.toString();
@@ -153,7 +154,7 @@ static void ConvertJavascriptLinks(QString &html)
                         J += u';';
                     resume = e + close.size();
                     return std::optional<QString>(QLatin1StringView(" onclick=\"") + J +
-                                                  QLatin1StringView("return(false);\">"));
+                                                  QLatin1StringView("return(false);\""));
                 });
     html.replace(QLatin1StringView(" href=\"#\" onclick="), QLatin1StringView(" onclick="));
 }

@@ -132,6 +132,9 @@ TEST_F(PageHtmlTest, MarkersKeysAndEditorAttributes)
         {"<a href=\"javascript:go(\xc2\xb0\xc2\xb2\xc2\xb0n);\">",
          "<a onclick=\"go(\\n);return(false);\">"},
         {"<a href=\"javascript:f()", "<a href=\"javascript:f()"},
+        // Attributes after the address keep their place and their values.
+        {"<a href=\"javascript:;\" class=\"btn ta-center\">go</a>",
+         "<a onclick=\";return(false);\" class=\"btn ta-center\">go</a>"},
     });
 }
 
