@@ -11,6 +11,7 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "theme/uqxDesignPreview.h"
 
@@ -22,15 +23,6 @@
 #include <stdexcept>
 
 static const QString CRLF = QStringLiteral("\r\n");
-
-// The text with its first occurrence of `from` replaced; unchanged without one.
-static QString ReplaceFirst(QString text, const QString &from, const QString &to)
-{
-    const qsizetype at = text.indexOf(from);
-    if (at >= 0)
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // Deletes the first stretch from `from` through the next `to` inclusive; unchanged without one.
 static void DeleteStretch(QString &text, const QString &from, const QString &to)

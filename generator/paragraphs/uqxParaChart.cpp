@@ -1,7 +1,9 @@
 #include "generator/paragraphs/uqxParaChart.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
@@ -19,14 +21,6 @@ static QString ColorText(TColor color)
 {
     return QString::number(color & 0xFF) + QLatin1Char(',') + QString::number((color >> 8) & 0xFF) +
            QLatin1Char(',') + QString::number((color >> 16) & 0xFF);
-}
-
-static QString ReplaceFirst(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 static QStringList SampleLabels()
@@ -81,15 +75,15 @@ QString GetChartSampleData(const QString &label1, const QString &label2, TColor 
                                   "90]}]}");
     if (label1.isEmpty())
         return text;
-    ReplaceFirst(text, series1, label1);
+    text = ReplaceFirst(text, series1, label1);
     if (label2.isEmpty())
         return text;
-    ReplaceFirst(text, series2, label2);
+    text = ReplaceFirst(text, series2, label2);
     if (color1 == 1)
         return text;
-    ReplaceFirst(text, QStringLiteral("220,220,220"), ColorText(color1));
+    text = ReplaceFirst(text, QStringLiteral("220,220,220"), ColorText(color1));
     if (color2 != 1)
-        ReplaceFirst(text, QStringLiteral("151,187,205"), ColorText(color2));
+        text = ReplaceFirst(text, QStringLiteral("151,187,205"), ColorText(color2));
     return text;
 }
 
@@ -262,16 +256,6 @@ static QString Numbers(const QString &list)
     return r.join(QLatin1Char(','));
 }
 
-// Script names are made of the uid, so a uid of other characters is written without them.
-static QString ScriptName(const QString &uid)
-{
-    QString r = uid;
-    for (QChar &c : r)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
-            c = QLatin1Char('_');
-    return r;
-}
-
 static QString PixelCount(const QString &value, const QString &def)
 {
     static const QRegularExpression number(QStringLiteral("^\\d{1,6}$"));
@@ -285,7 +269,7 @@ QString BrickVal_GenerateChart(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
         return QString();
     TQxSite &site = *topic.FParentSite;
     const QString uid = topic.BrickVal_GetUId(ABrickVal);
-    const QString var = QStringLiteral("cd") + ScriptName(uid);
+    const QString var = QStringLiteral("cd") + ScriptNamePart(uid);
     const QString T = ABrickVal->ReadString(QStringLiteral("chart.type"), QStringLiteral("bar"));
     const bool opacity = ABrickVal->ReadBool(QStringLiteral("chart.opacity"), true);
     auto option = [&](const char *name) {

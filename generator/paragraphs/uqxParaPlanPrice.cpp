@@ -4,6 +4,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageText.h"
@@ -20,14 +21,6 @@
 static QString TemplatesFolder()
 {
     return ProgramServices().TemplatesDir() + QStringLiteral("scripts/css/");
-}
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 // A template name from the document forms a file mask: it may hold no path, no wildcard.

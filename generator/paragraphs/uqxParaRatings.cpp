@@ -2,10 +2,12 @@
 // faded copy of its first slide, which is removed once the show has moved to the real one, so
 // that the first slide fades in like the others.
 #include "generator/paragraphs/uqxParaRatings.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -18,14 +20,6 @@
 
 // More star places than a rating can mean would only make a huge page.
 static const int MaxStarPlaces = 100;
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 QString GetRatingStars(const QString &value, int maxrate, const QString &sz)
 {
@@ -52,16 +46,6 @@ QString GetRatingStars(const QString &value, int maxrate, const QString &sz)
     for (int i = placed; i < m; ++i)
         r += QStringLiteral("<i class=\"fa fa-star-o") + sz + QStringLiteral("\"></i>");
     return r;
-}
-
-// Stored text as element content: no markup, line breaks kept.
-static QString ContentText(const QString &text)
-{
-    QString t = text;
-    t.replace(u'<', QStringLiteral("&lt;"));
-    t.replace(u'>', QStringLiteral("&gt;"));
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    return t;
 }
 
 QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
@@ -195,10 +179,11 @@ QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
                                       : QStringLiteral(" imgc-") + AE + QStringLiteral("5px")) +
                 QStringLiteral("\">") + img + QStringLiteral("</div>");
         }
-        QString name = ContentText(site.ReadLocString(rating, QStringLiteral("name"), QString()));
+        QString name =
+            StoredTextAsContent(site.ReadLocString(rating, QStringLiteral("name"), QString()));
         name.replace(u' ', QStringLiteral("&nbsp;"));
         const QString rawText = site.ReadLocString(rating, QStringLiteral("text"), QString());
-        QString text = ContentText(rawText);
+        QString text = StoredTextAsContent(rawText);
         QString lineStyle;
         const auto coloured = [&](const QString &t) {
             return color2.isEmpty() ? t

@@ -1,10 +1,12 @@
 // Cards: pictures with a name and a text in five shapes. As a marquee the cards scroll endlessly:
 // the script appends clones of the first visible cards, so that the row never shows a gap.
 #include "generator/paragraphs/uqxParaVCard.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
@@ -16,33 +18,6 @@
 #include "settings/uqxSettings.h"
 
 #include <QRandomGenerator>
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-// Stored text as element content: no markup, line breaks kept.
-static QString ContentText(const QString &text)
-{
-    QString t = text;
-    t.replace(u'<', QStringLiteral("&lt;"));
-    t.replace(u'>', QStringLiteral("&gt;"));
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    return t;
-}
-
-// A value that enters the page's collected style text: one that could end the rule or the
-// page's style element takes its default.
-static QString CssValue(const QString &value, const QString &defValue)
-{
-    if (value.contains(u'<') || value.contains(u'{') || value.contains(u'}'))
-        return defValue;
-    return value;
-}
 
 // The value of the first "name" up to its ";" replaced.
 static void SetFirstValue(QString &css, const QString &name, const QString &value)
@@ -66,16 +41,6 @@ static QString LinkOpening(const QString &link)
         return QString();
     const qsizetype gt = t.indexOf(u'>');
     return gt < 0 ? QString() : t.left(gt);
-}
-
-// The paragraph uid as part of a script variable name.
-static QString IdentifierPart(const QString &uid)
-{
-    QString r = uid;
-    for (QChar &c : r)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
-            c = u'_';
-    return r;
 }
 
 QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
@@ -172,13 +137,13 @@ QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
         QString name;
         if (!nameValue.isEmpty())
             name = QStringLiteral("<p style=\"margin:0;") + nameStyle + QStringLiteral("\">") +
-                   (hover ? QString() : linkOpen) + ContentText(nameValue) +
+                   (hover ? QString() : linkOpen) + StoredTextAsContent(nameValue) +
                    (hasLink && !hover ? QStringLiteral("</a>") : QString()) +
                    QStringLiteral("</p>");
         QString text;
         if (!textValue.isEmpty())
             text = QStringLiteral("<span style=\"width:100%;") + textFont + QStringLiteral("\">") +
-                   ContentText(textValue) + QStringLiteral("</span>");
+                   StoredTextAsContent(textValue) + QStringLiteral("</span>");
 
         if (marquee)
             r += QStringLiteral("<li><p class=\"marquee") + SE + QStringLiteral("-item\">");
@@ -240,10 +205,11 @@ QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
             displayed = count - 1;
         const int duration =
             ABrickVal->ReadInteger(QStringLiteral("vcard.marquee.duration"), 3) * (count - 1) + 1;
-        const QString mWidth = CssValue(option("marquee.width", "100%"), QStringLiteral("100%"));
+        const QString mWidth =
+            CssValueOrDefault(option("marquee.width", "100%"), QStringLiteral("100%"));
         const QString mHeight =
-            CssValue(option("marquee.height", "300px"), QStringLiteral("300px"));
-        QString mColor = CssValue(option("marquee.bkgcolor", ""), QStringLiteral("#fff"));
+            CssValueOrDefault(option("marquee.height", "300px"), QStringLiteral("300px"));
+        QString mColor = CssValueOrDefault(option("marquee.bkgcolor", ""), QStringLiteral("#fff"));
         if (mColor.isEmpty())
             mColor = QStringLiteral("#fff");
         const QString prefix = QStringLiteral("marquee") + suffix;
@@ -305,7 +271,7 @@ QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
                  QStringLiteral(".appendChild(") + v +
                  QStringLiteral(".children[i].cloneNode(true));");
         } else {
-            const QString v = QStringLiteral("marquee_") + IdentifierPart(uid);
+            const QString v = QStringLiteral("marquee_") + ScriptNamePart(uid);
             js = QStringLiteral("const ") + v + QStringLiteral(" = document.querySelector(") +
                  selector + QStringLiteral(");for(let i=0; i<") + QString::number(displayed) +
                  clones + v + QStringLiteral(".appendChild(") + v +

@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 
@@ -12,11 +13,8 @@ static const QLatin1StringView NoColor("#000001");
 // the page's style element takes its default instead.
 static QString CssValue(const TXMLTag *ABrickVal, const char *path, const char *defValue)
 {
-    const QString value = ABrickVal->ReadString(QLatin1String(path), QLatin1String(defValue));
-    if (value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('{')) ||
-        value.contains(QLatin1Char('}')))
-        return QLatin1String(defValue);
-    return value;
+    return CssValueOrDefault(ABrickVal->ReadString(QLatin1String(path), QLatin1String(defValue)),
+                             QLatin1String(defValue));
 }
 
 QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
@@ -115,3 +113,4 @@ QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
     }
     return r;
 }
+#include "generator/paragraphs/uqxParagraphText.h"

@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaChart.h"
@@ -98,14 +99,6 @@ const QStringList &ParagraphObjectKinds()
         return r;
     }();
     return kinds;
-}
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 // Every "max-width:100%;" up to the next double quote becomes a wide, full-width object.

@@ -2,6 +2,7 @@
 #include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "model/uqxSite.h"
@@ -13,14 +14,6 @@ static const QLatin1StringView AnchorStart("<a aria-hidden=\"true\" class=\"anch
 static QString TwoDigits(int n)
 {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
-}
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 // The paragraph's date for the date badge: its time, or its date by the site language's format
@@ -175,4 +168,29 @@ QString GetCopyLinkScript()
         "if(document.execCommand(\"copy\"))$t.remove();var "
         "event=window.event||callmymethod.caller.arguments[0];event.preventDefault?event."
         "preventDefault():(event.returnValue=false);return false;}");
+}
+
+QString StoredTextAsContent(const QString &text)
+{
+    QString t = text;
+    t.replace(u'<', QStringLiteral("&lt;"));
+    t.replace(u'>', QStringLiteral("&gt;"));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return t;
+}
+
+QString CssValueOrDefault(const QString &value, const QString &defValue)
+{
+    if (value.contains(u'<') || value.contains(u'{') || value.contains(u'}'))
+        return defValue;
+    return value;
+}
+
+QString ScriptNamePart(const QString &uid)
+{
+    QString r = uid;
+    for (QChar &c : r)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+            c = u'_';
+    return r;
 }

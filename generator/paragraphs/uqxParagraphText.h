@@ -5,3 +5,15 @@
 // The page script behind the copy-link button of paragraph headings: copies the address it is
 // given to the clipboard and shows the page's "snackbar" for a moment.
 QString GetCopyLinkScript();
+
+// Stored plain text as element content: "<" and ">" escaped (entities the text holds stay, as
+// the editor stores them) and its CR LF line breaks as "<br>".
+QString StoredTextAsContent(const QString &text);
+
+// A stored value that goes into the page's collected style text: one holding "<", "{" or "}",
+// which could end its rule or the page's style element, gives the default.
+QString CssValueOrDefault(const QString &value, const QString &defValue);
+
+// A paragraph uid as part of a script variable name: every character other than an ASCII letter,
+// digit or "_" becomes "_".
+QString ScriptNamePart(const QString &uid);
