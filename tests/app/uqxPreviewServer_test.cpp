@@ -28,13 +28,6 @@ struct TReply
     }
 };
 
-// Writes the file, making its folder.
-void Put(const QString &fileName, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).path());
-    WriteBytes(fileName, bytes);
-}
-
 // Sends the raw bytes and takes everything the server answers until it closes the connection.
 TReply Exchange(quint16 port, const QByteArray &request)
 {
@@ -72,14 +65,14 @@ protected:
     {
         TempHomeTest::SetUp();
         root = filePath(QStringLiteral("site/Preview"));
-        Put(root + "/index.html", "<p>home</p>");
-        Put(root + "/style.css", "p{}");
-        Put(root + "/page.php", "<?php echo 'x'; ?>");
-        Put(root + "/a b#c%.html", "odd name");
-        Put(root + "/sub/index.html", "sub home");
+        WriteBytes(root + "/index.html", "<p>home</p>");
+        WriteBytes(root + "/style.css", "p{}");
+        WriteBytes(root + "/page.php", "<?php echo 'x'; ?>");
+        WriteBytes(root + "/a b#c%.html", "odd name");
+        WriteBytes(root + "/sub/index.html", "sub home");
         // A sibling folder whose name starts with the served folder's.
-        Put(filePath(QStringLiteral("site/Preview2/secret.txt")), "sibling");
-        Put(filePath(QStringLiteral("site/secret.txt")), "outside");
+        WriteBytes(filePath(QStringLiteral("site/Preview2/secret.txt")), "sibling");
+        WriteBytes(filePath(QStringLiteral("site/secret.txt")), "outside");
         ASSERT_TRUE(QFile::link(filePath(QStringLiteral("site/secret.txt")), root + "/out.txt"));
         ASSERT_TRUE(QFile::link(filePath(QStringLiteral("site/Preview2")), root + "/shop"));
         ASSERT_TRUE(QFile::link(root + "/index.html", root + "/home.html"));
@@ -146,7 +139,7 @@ TEST_F(PreviewServerTest, SendsALargeFileWhole)
     QByteArray video(700000, '\0');
     for (qsizetype i = 0; i < video.size(); ++i)
         video[i] = char(i * 7);
-    Put(root + "/clip.mp4", video);
+    WriteBytes(root + "/clip.mp4", video);
     const TReply reply = Get("/clip.mp4");
     EXPECT_EQ(reply.Status, 200);
     EXPECT_EQ(reply.Header("Content-Type"), "video/mp4");
@@ -226,7 +219,7 @@ TEST_F(PreviewServerTest, LimitsTheRequestsSizeAndTime)
 TEST_F(PreviewServerTest, FollowsTheFolderItIsPointedAt)
 {
     const QString other = filePath(QStringLiteral("other/Preview"));
-    Put(other + "/index.html", "other site");
+    WriteBytes(other + "/index.html", "other site");
     server.SetRootDir(other + u'/');
     EXPECT_EQ(Get("/index.html").Body, "other site");
     server.SetRootDir(filePath(QStringLiteral("none/Preview/")));

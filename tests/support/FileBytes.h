@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes exactly these bytes to a file (a test failure when that is not possible).
+// Writes exactly these bytes to a file, making its folder first (a test failure when that is not
+// possible).
 void WriteBytes(const QString &fileName, const QByteArray &bytes);
 
 // The bytes of a file; "<missing>" when it cannot be read, so that a comparison shows it.

@@ -5,6 +5,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ScriptRecorder.h"
+#include "support/TestPictures.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -17,24 +18,6 @@
 #include <functional>
 
 namespace {
-
-// Writes a file, making its folder first.
-void Put(const QString &file, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(file).path());
-    WriteBytes(file, bytes);
-}
-
-QByteArray PngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
 
@@ -87,9 +70,9 @@ QMap<QString, QByteArray> PngIcons(bool twins)
 {
     QMap<QString, QByteArray> files;
     for (const char *n : kNetworks) {
-        files.insert(QString("qx-share-") + n + ".png", PngBytes(32, 32));
+        files.insert(QString("qx-share-") + n + ".png", PngBytes(32, 32, Qt::blue));
         if (twins)
-            files.insert(QString("qx-share-") + n + "@2x.png", PngBytes(64, 64));
+            files.insert(QString("qx-share-") + n + "@2x.png", PngBytes(64, 64, Qt::blue));
     }
     return files;
 }
@@ -208,7 +191,7 @@ TEST_F(ShareboxTest, Buttons_FlagsIconsModesAndAddresses)
 
 TEST_F(ShareboxTest, CustomLinks_PicturesOrderAndTargets)
 {
-    Put(services.dataDir + "templates/images/socialnetwork.png", PngBytes(16, 16));
+    WriteBytes(services.dataDir + "templates/images/socialnetwork.png", PngBytes(16, 16, Qt::blue));
     OpenTheme(PngIcons(false));
     site.media = {{"m1", "_media/img/xlarge/own.png"}};
     site.shareLinks = {{"m1", "https://own.example/\"x\"", "Own \"site\""},
@@ -362,7 +345,7 @@ TEST_F(ShareboxTest, PreviewScripts_CarryHostileValuesIntact)
 TEST_F(ShareboxTest, PicLogo_StoredAsBackgroundAndDeleted)
 {
     const QString picture = dir() + "/in/My Logo.png";
-    Put(picture, PngBytes(50, 20));
+    WriteBytes(picture, PngBytes(50, 20, Qt::blue));
     OpenTheme({{"css.ini", "[#logo]\r\nbackground-color=#fff\r\nbackground-image=none\r\n"}});
     theme->SetPicLogo(picture);
     EXPECT_EQ(theme->GetStyle("#logo", "background-color", "<none>"), "#fff");
@@ -393,8 +376,8 @@ TEST_F(ShareboxTest, Shopcart_CopiesTheIconPairIntoTheTheme)
 {
     OpenTheme({});
     const QString icons = theme->FThemesWgDir + "shopcart-icons/";
-    Put(icons + "bag.png", "png bytes");
-    Put(icons + "bag.svg", "svg bytes");
+    WriteBytes(icons + "bag.png", "png bytes");
+    WriteBytes(icons + "bag.svg", "svg bytes");
     theme->SetShopcart("COIcon", "bag.png");
     EXPECT_TRUE(theme->FModified);
     EXPECT_FALSE(QFileInfo::exists(workFolder() + "cart-icon.png"));

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "support/FileBytes.h"
+#include "support/TestPictures.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -19,24 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Writes a file, making its folder first.
-void Put(const QString &file, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(file).path());
-    WriteBytes(file, bytes);
-}
-
-QByteArray PngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class WidgetTest : public ThemeTest
 {
@@ -61,7 +44,7 @@ TEST_F(WidgetTest, Sharebox_RoundTripBetweenTwoThemes)
 {
     OpenTheme({{"css.ini", kSourceCss},
                {"html.ini", "[sharebox]\r\nbuttons-size=3\r\n[Other]\r\nx=1\r\n"},
-               {"share.png", PngBytes(4, 4)}});
+               {"share.png", PngBytes(4, 4, Qt::green)}});
     ASSERT_GT(Sharebox(), 0);
     ASSERT_TRUE(theme->ExportWidget(Sharebox(), "sharebtn-mine"));
     const QString folder = WidgetDir("sharebtn-mine");
@@ -70,7 +53,7 @@ TEST_F(WidgetTest, Sharebox_RoundTripBetweenTwoThemes)
               "[#sharebox img]\r\nborder=1px solid #000\r\n");
     EXPECT_EQ(ReadBytes(folder + "html.ini"), "[sharebox]\r\nbuttons-size=3\r\n");
     EXPECT_EQ(IniReadString(folder + "config.ini", "General", "rootSelector", ""), "#sharebox");
-    EXPECT_EQ(ReadBytes(folder + "share.png"), PngBytes(4, 4));
+    EXPECT_EQ(ReadBytes(folder + "share.png"), PngBytes(4, 4, Qt::green));
 
     // The other theme keeps its own placement of the box.
     OpenTheme({{"css.ini", "[#sharebox]\r\nwidth=300px\r\ncolor=red\r\n"
@@ -99,10 +82,10 @@ TEST_F(WidgetTest, Import_ResizesPicturesAndTheirTwins)
 {
     OpenTheme({});
     const QString folder = theme->FThemesWgDir + "sharebtn-round/";
-    Put(folder + "config.ini", "[General]\r\nrootSelector=#sharebox\r\n");
-    Put(folder + "qx-share-rss.png", PngBytes(64, 48));
-    Put(folder + "qx-share-rss@2x.png", PngBytes(128, 96));
-    Put(folder + "qx-share-rss.svg", "<svg/>");
+    WriteBytes(folder + "config.ini", "[General]\r\nrootSelector=#sharebox\r\n");
+    WriteBytes(folder + "qx-share-rss.png", PngBytes(64, 48, Qt::green));
+    WriteBytes(folder + "qx-share-rss@2x.png", PngBytes(128, 96, Qt::green));
+    WriteBytes(folder + "qx-share-rss.svg", "<svg/>");
     theme->BindView(&preview);
     ASSERT_TRUE(theme->ImportWidget(QStringLiteral("sharebox"), "sharebtn-round", 16));
     EXPECT_EQ(QImage(workFolder() + "qx-share-rss.png").size(), QSize(16, 12));
@@ -121,7 +104,7 @@ TEST_F(WidgetTest, Import_OntoTheGroupingRowClearsEveryElementStyle)
     OpenTheme({{"css.ini", "[.btn]\r\ncolor=red\r\n[#sharebox]\r\nwidth=10px\r\n"
                            "[WEBFONTS]\r\n#site=Roboto\r\n"}});
     const QString folder = theme->FThemesWgDir + "look/";
-    Put(folder + "css.ini", "[.btn]\r\npadding=2px\r\n");
+    WriteBytes(folder + "css.ini", "[.btn]\r\npadding=2px\r\n");
     const int general = 2;
     ASSERT_EQ(TQxTheme::GetElementSelector(general), "");
     ASSERT_TRUE(theme->ImportWidget(general, "look", 0));
@@ -135,8 +118,8 @@ TEST_F(WidgetTest, Failures_ChangeNothing)
 {
     OpenTheme({{"css.ini", "[#sharebox]\r\ncolor=red\r\n"}});
     const QString folder = theme->FThemesWgDir + "stray/";
-    Put(folder + "config.ini", "[General]\r\nrootSelector=#nosuchthing\r\n");
-    Put(folder + "css.ini", "[#nosuchthing]\r\ncolor=blue\r\n");
+    WriteBytes(folder + "config.ini", "[General]\r\nrootSelector=#nosuchthing\r\n");
+    WriteBytes(folder + "css.ini", "[#nosuchthing]\r\ncolor=blue\r\n");
     theme->SetModified(false);
     const struct
     {

@@ -11,12 +11,6 @@
 
 namespace {
 
-void WriteFile(const QString &fileName, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).path());
-    WriteBytes(fileName, bytes);
-}
-
 class LayPackagesTest : public ::testing::Test
 {
 protected:
@@ -33,15 +27,15 @@ protected:
         out = root + "out/";
         stamp = root + "build/lay.stamp";
         QDir().mkpath(manifests);
-        WriteFile(modules + "package.json", R"({"dependencies":{"demo":"1.2.3"}})");
-        WriteFile(modules + "node_modules/demo/package.json", R"({"version":"1.2.3"})");
-        WriteFile(modules + "node_modules/demo/LICENSE", "licence");
-        WriteFile(modules + "node_modules/demo/a.js", "var a = 1;");
-        WriteFile(modules + "node_modules/demo/b.js", "var b = 2;\n");
-        WriteFile(modules + "node_modules/demo/img/one.png", "1");
-        WriteFile(modules + "node_modules/demo/img/two.png", "2");
-        WriteFile(modules + "node_modules/demo/img/old-ie6.png", "6");
-        WriteFile(sources + "authored/extra.js", "var c = 3;\n");
+        WriteBytes(modules + "package.json", R"({"dependencies":{"demo":"1.2.3"}})");
+        WriteBytes(modules + "node_modules/demo/package.json", R"({"version":"1.2.3"})");
+        WriteBytes(modules + "node_modules/demo/LICENSE", "licence");
+        WriteBytes(modules + "node_modules/demo/a.js", "var a = 1;");
+        WriteBytes(modules + "node_modules/demo/b.js", "var b = 2;\n");
+        WriteBytes(modules + "node_modules/demo/img/one.png", "1");
+        WriteBytes(modules + "node_modules/demo/img/two.png", "2");
+        WriteBytes(modules + "node_modules/demo/img/old-ie6.png", "6");
+        WriteBytes(sources + "authored/extra.js", "var c = 3;\n");
     }
 
     // The tool's exit code and what it said on failure.
@@ -60,7 +54,7 @@ protected:
 
 TEST_F(LayPackagesTest, LaysJoinsAndKeepsUnchangedFilesAndDropsStaleOnes)
 {
-    WriteFile(manifests + "demo.json", R"({
+    WriteBytes(manifests + "demo.json", R"({
         "package": "demo", "target": "templates/scripts/demo", "licence": "LICENSE",
         "files": [
             {"to": "all.js", "make": "join", "from": ["a.js", "b.js", "/authored/extra.js"]},
@@ -81,7 +75,7 @@ TEST_F(LayPackagesTest, LaysJoinsAndKeepsUnchangedFilesAndDropsStaleOnes)
     ASSERT_TRUE(all.open(QIODevice::ReadWrite));
     ASSERT_TRUE(all.setFileTime(before, QFileDevice::FileModificationTime));
     all.close();
-    WriteFile(manifests + "demo.json", R"({
+    WriteBytes(manifests + "demo.json", R"({
         "package": "demo", "target": "templates/scripts/demo",
         "files": [
             {"to": "all.js", "make": "join", "from": ["a.js", "b.js", "/authored/extra.js"]}
@@ -116,16 +110,16 @@ TEST_F(LayPackagesTest, RefusesWhatWouldLayElsewhereOrFromAnotherVersion)
          "unknown"},
     };
     for (const auto &c : cases) {
-        WriteFile(manifests + "demo.json", c.manifest);
+        WriteBytes(manifests + "demo.json", c.manifest);
         const auto [code, error] = Lay();
         EXPECT_NE(code, 0) << c.manifest;
         EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/escaped"));
 
-    WriteFile(manifests + "demo.json",
-              R"({"package":"demo","target":"t","files":[{"to":"a.js","from":"a.js"}]})");
-    WriteFile(modules + "node_modules/demo/package.json", R"({"version":"1.2.4"})");
+    WriteBytes(manifests + "demo.json",
+               R"({"package":"demo","target":"t","files":[{"to":"a.js","from":"a.js"}]})");
+    WriteBytes(modules + "node_modules/demo/package.json", R"({"version":"1.2.4"})");
     const auto [code, error] = Lay();
     EXPECT_NE(code, 0);
     EXPECT_TRUE(error.contains("pins 1.2.3")) << error.toStdString();
