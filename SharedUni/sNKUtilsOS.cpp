@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <malloc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -31,6 +32,20 @@
 #include <stdexcept>
 
 // Operating system
+
+void SetUpProgramHeap()
+{
+    // Site documents are read, parsed and written as texts of tens of megabytes. The C library
+    // would map and unmap each such block afresh, so every open and save paid the first-touch
+    // cost of all its pages again; kept in the heap they are reused (12 ms instead of 200 ms to
+    // read a 20 MB document).
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    // A closed document frees hundreds of thousands of small blocks. Held back in fast bins they
+    // were merged only when the next large block was asked for, so the next opening paid for the
+    // last closing (about 70 ms for a 20 MB document); without fast bins each is merged as it goes.
+    mallopt(M_MXFAST, 0);
+}
 
 bool IsRunningOnWine()
 {

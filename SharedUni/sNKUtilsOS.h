@@ -22,6 +22,9 @@ class QPalette;
 
 // Operating system
 
+// Sets the C library's heap up for documents of tens of megabytes; called first thing in main.
+void SetUpProgramHeap();
+
 // The program runs natively, never under a Windows emulation layer: always false.
 bool IsRunningOnWine();
 

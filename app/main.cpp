@@ -21,6 +21,7 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHttp.h"
+#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
@@ -34,7 +35,6 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <exception>
-#include <malloc.h>
 
 namespace {
 // An exception that reaches the event loop is logged, and the program goes on with the next
@@ -114,12 +114,7 @@ static void BringForward(QWidget &window)
 
 int main(int argc, char *argv[])
 {
-    // Site documents are read, parsed and written as texts of tens of megabytes. The C library
-    // would map and unmap each such block afresh, so every open and save paid the first-touch
-    // cost of all its pages again; kept in the heap they are reused (12 ms instead of 200 ms to
-    // read a 20 MB document).
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    SetUpProgramHeap();
 
     // The browser engine takes its switches from the settings file before the application object
     // exists, so the instance and the folders are decided first: only the first instance may

@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include "SharedUni/sNKUtilsOS.h"
 
-#include <malloc.h>
+#include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
-    // The benchmarks measure memory handling as the program does it: large blocks stay in the heap.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    // The benchmarks measure memory handling as the program does it.
+    SetUpProgramHeap();
     QCoreApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -3,6 +3,7 @@
 //   zanvo_open_site FOLDER   (an empty or missing folder is filled with the site first)
 // Run it twice: the first run only writes the site.
 
+#include "SharedUni/sNKUtilsOS.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchSiteFolder.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <malloc.h>
 #include <sys/resource.h>
 
 static long peakKiB()
@@ -25,9 +25,8 @@ static long peakKiB()
 
 int main(int argc, char **argv)
 {
-    // As the program sets its heap up.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    // The benchmarks measure memory handling as the program does it.
+    SetUpProgramHeap();
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zanvo_open_site FOLDER\n");
