@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 // Item uids seen by the topic check since the topic list was last built.
@@ -73,15 +75,26 @@ QString TQxTopic::CreateNewTopicUID(const QString &defaultUID)
 // Upgrade and repair
 
 // True when the text holds the old name "parenttopicdir". Every text of every topic is searched
-// at each opening: a search for the first letter alone is much faster than a general search with
-// its set-up, and most texts hold no "p" at all.
+// at each opening, and the texts of paragraphs are full of "p": a search that skips by the last
+// letter of the name passes over most of a text without looking at it.
 static bool HoldsOldParentName(QStringView text)
 {
-    constexpr QStringView oldParent = u"parenttopicdir";
-    for (qsizetype at = text.indexOf(u'p'); at >= 0 && text.size() - at >= oldParent.size();
-         at = text.indexOf(u'p', at + 1)) {
-        if (text.sliced(at, oldParent.size()) == oldParent)
+    static constexpr char16_t oldParent[] = u"parenttopicdir";
+    constexpr qsizetype n = std::size(oldParent) - 1;
+    // How far the name may move on, by the character under its last letter.
+    static const std::array<quint8, 128> skip = [] {
+        std::array<quint8, 128> table;
+        table.fill(quint8(n));
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            table[oldParent[i]] = quint8(n - 1 - i);
+        return table;
+    }();
+    const char16_t *chars = text.utf16();
+    for (qsizetype last = n - 1; last < text.size();) {
+        const char16_t c = chars[last];
+        if (c == oldParent[n - 1] && std::equal(oldParent, oldParent + n - 1, chars + last - n + 1))
             return true;
+        last += c < 128 ? skip[c] : n;
     }
     return false;
 }
