@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Creates a new temporary file beside `finalPath`; the mode 0666 lets the umask decide a new
 // file's permissions, as for any file the program creates.
 static int createTempBeside(const QByteArray &finalPath, QByteArray *tempPath)
@@ -181,11 +185,30 @@ bool DecodeUTF8Lines(QByteArrayView bytes, QString &text)
     constexpr quint64 kOnes = 0x0101010101010101ull;
     constexpr quint64 kHigh = 0x8080808080808080ull;
     while (i < n) {
-        // Eight characters at once while none is beyond ASCII or a control up to CR.
+#ifdef __SSE2__
+        // Sixteen characters at once while none is beyond ASCII, CR or LF.
+        if (n - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            if (_mm_movemask_epi8(_mm_or_si128(v, breaks)) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + o + 8),
+                                 _mm_unpackhi_epi8(v, zero));
+                o += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
+        // Eight characters at once while none is beyond ASCII, CR or LF.
         if (n - i >= 8) {
             quint64 w;
             std::memcpy(&w, in + i, 8);
-            if (((w | ((w - kOnes * 0x0E) & ~w)) & kHigh) == 0) {
+            const quint64 cr = w ^ (kOnes * '\r');
+            const quint64 lf = w ^ (kOnes * '\n');
+            if (((w | ((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) == 0) {
                 for (int k = 0; k < 8; ++k)
                     dst[o + k] = in[i + k];
                 o += 8;

@@ -1232,15 +1232,10 @@ struct TUtf16Units
     {
         return QStringView(data, size).indexOf(QLatin1StringView(pair, 2), from);
     }
-    static QString ToText(const Char *data, qsizetype size)
-    {
-        return QStringView(data, size).toString();
-    }
-    // The piece as it stands, when it needs no conversion.
-    static QStringView View(const Char *data, qsizetype size, QString &) { return {data, size}; }
 };
 
-// Bytes checked to be UTF-8 (IsStrictUTF8) before the reader sees them.
+// UTF-8 bytes. Every byte beyond ASCII is part of a piece that the reader converts, where it is
+// checked; bytes that are no UTF-8 leave the text to the decoded form.
 struct TUtf8Units
 {
     using Char = unsigned char;
@@ -1261,23 +1256,11 @@ struct TUtf8Units
         }
         return -1;
     }
-    // The piece as a text, its line breaks made CR LF as in a text read from a file.
-    static QString ToText(const Char *data, qsizetype size)
+    // The piece as a text, its line breaks made CR LF as in a text read from a file; false for
+    // bytes that are no UTF-8.
+    static bool Decode(const Char *data, qsizetype size, QString &text)
     {
-        QString text;
-        View(data, size, text);
-        // The bytes were room enough; a text beyond ASCII needs less of it.
-        if (text.capacity() - text.size() > text.size() / 4 + 16)
-            text.squeeze();
-        return text;
-    }
-    // The same in `converted`, whose memory serves again from piece to piece.
-    static QStringView View(const Char *data, qsizetype size, QString &converted)
-    {
-        const QByteArrayView bytes(data, size);
-        if (!DecodeUTF8Lines(bytes, converted))
-            converted = QString::fromUtf8(bytes); // not met: the bytes were checked
-        return converted;
+        return DecodeUTF8Lines(QByteArrayView(data, size), text);
     }
 };
 
@@ -1425,12 +1408,12 @@ public:
         const Char *raw = FData + start;
         const bool references = size > 0 && Units::Find(raw, size, 0, '&') >= 0;
         if (references)
-            return decodeEntities(Units::View(raw, size, FConverted));
+            return decodeEntities(View(raw, size));
         if (size > kSharedTextLength)
-            return Units::ToText(raw, size);
+            return ToText(raw, size);
         size_t slot = 0;
         const QString *shared = FTexts.Find(raw, size, slot);
-        return shared ? *shared : FTexts.Add(raw, size, slot, Units::ToText(raw, size));
+        return shared ? *shared : FTexts.Add(raw, size, slot, ToText(raw, size));
     }
 
     // A name token as it stands, shared between elements; valid when it is an XML name. A
@@ -1446,13 +1429,50 @@ public:
         size_t slot = 0;
         const QString *shared = FNames.Find(raw, word.Size, slot);
         if (!shared) {
-            QString name = Units::ToText(raw, word.Size);
+            QString name = ToText(raw, word.Size);
             if (!isXMLName(name))
                 return name;
             shared = &FNames.Add(raw, word.Size, slot, std::move(name));
         }
         valid = true;
         return *shared;
+    }
+
+    // A piece as a text of its own.
+    QString ToText(const Char *raw, qsizetype size)
+    {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            return QStringView(raw, size).toString();
+        } else {
+            QString text;
+            if (!Units::Decode(raw, size, text))
+                return NotUTF8(raw);
+            // The bytes were room enough; a text beyond ASCII needs less of it.
+            if (text.capacity() - text.size() > text.size() / 4 + 16)
+                text.squeeze();
+            return text;
+        }
+    }
+    // A piece as a text to be read at once, valid until the next one.
+    QStringView View(const Char *raw, qsizetype size)
+    {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            return {raw, size};
+        } else {
+            if (!Units::Decode(raw, size, FConverted)) {
+                NotUTF8(raw);
+                return {};
+            }
+            return FConverted;
+        }
+    }
+    // Bytes that are no UTF-8 end the reading of the UTF-8 form as a failure: its caller then
+    // reads the text decoded the general way.
+    QString NotUTF8(const Char *raw)
+    {
+        Fail(xmlParseUnexpectedEnd, raw - FData);
+        FPos = FSize;
+        return QString();
     }
 
     bool ParseElement(TXMLTag *tag);
@@ -1601,7 +1621,7 @@ void TXMLUnitReader<Units>::ParseCloseTag(TXMLTag *tag)
     if (!AtEnd()) {
         const TPiece token = ParseToken();
         const Char *raw = FData + token.Start;
-        name = Units::View(raw, token.Size, FConverted);
+        name = View(raw, token.Size);
         if (Units::Find(raw, token.Size, 0, '&') >= 0) {
             FConverted = decodeEntities(name);
             name = FConverted;
@@ -1736,6 +1756,11 @@ TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char
     reader.SkipSpaces();
 
     const qsizetype declaration = Units::Find(data, size, reader.Pos(), "<?");
+    if constexpr (!std::is_same_v<Char, char16_t>) {
+        // What stands before the declaration is passed over unread, and checked here.
+        if (declaration > 0 && !IsStrictUTF8(QByteArrayView(data, declaration)))
+            return reader.Failure(xmlParseBadDeclaration, 0);
+    }
     if (declaration >= 0) {
         const qsizetype end = Units::Find(data, size, declaration + 2, "?>");
         const Char *xml = data + declaration + 2;
@@ -1758,6 +1783,8 @@ TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char
             else if (!header.ParseAttribute(doc.Header))
                 return reader.Failure(header.Status(), first + header.ErrorPos());
         }
+        if (header.Status() != xmlParseOk)
+            return reader.Failure(header.Status(), first + header.ErrorPos());
         reader.SetPos(end + 2);
     }
 
@@ -1857,7 +1884,7 @@ static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEnco
                            : marked != TEncoding::Auto ? marked
                                                        : TEncoding::UTF8;
     const QByteArrayView utf8 = marked == TEncoding::UTF8 ? bytes.sliced(markLength) : bytes;
-    if (used == TEncoding::UTF8 && IsStrictUTF8(utf8)) {
+    if (used == TEncoding::UTF8) {
         // A text read from a file ends without the line break after its last line.
         qsizetype size = utf8.size();
         if (size > 0 && utf8[size - 1] == '\n')

@@ -1183,6 +1183,10 @@ TEST(XMLBytesTest, BytesReadAsTheirDecodedText)
         "<a>\xE2\x82</a>",
         "<a>x</a>\xE2\x82",
         "<a v=\"\xFF\">x</a>",
+        "junk \xFF <?xml version=\"1.0\"?><a/>",
+        "<?xml v=\"\xFF\" \xC3?><a/>",
+        "<a>x</\xC3>",
+        "<a \xC3=\"1\">x</a>",
         QByteArray("<a>x\0y</a>", 10),
     };
     for (const HostileValue &hostile : HostileValues()) {
