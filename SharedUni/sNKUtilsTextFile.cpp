@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Creates a new temporary file beside `finalPath`; the mode 0666 lets the umask decide a new
 // file's permissions, as for any file the program creates.
 static int createTempBeside(const QByteArray &finalPath, QByteArray *tempPath)
@@ -105,29 +109,106 @@ QString NormalizeLineBreaks(QString text)
     return text;
 }
 
-// UTF-8 decoded with its line breaks made CR LF in the same pass, so that a large file is walked
-// once. False for bytes that are no UTF-8 as QStringDecoder judges it (a truncated or stray
-// sequence, an overlong form, a surrogate, a code beyond U+10FFFF), which the caller then reads
-// the general way.
-static bool decodeUtf8Lines(QByteArrayView bytes, QString &text)
+// The code of the UTF-8 sequence beyond ASCII that starts at in[i], and its length; 0 for what
+// QStringDecoder does not take as UTF-8 (a truncated or stray sequence, an overlong form, a
+// surrogate, a code beyond U+10FFFF).
+static int utf8Sequence(const unsigned char *in, qsizetype i, qsizetype n, char32_t &code)
+{
+    const unsigned c = in[i];
+    const auto continuation = [&](qsizetype k) { return i + k < n && (in[i + k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c < 0xE0) {
+        if (!continuation(1))
+            return 0;
+        code = ((c & 0x1F) << 6) | (in[i + 1] & 0x3F);
+        return 2;
+    }
+    if (c >= 0xE0 && c < 0xF0) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        code = ((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+        return code < 0x800 || (code >= 0xD800 && code <= 0xDFFF) ? 0 : 3;
+    }
+    if (c >= 0xF0 && c < 0xF5) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        code = ((c & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) | ((in[i + 2] & 0x3F) << 6) |
+               (in[i + 3] & 0x3F);
+        return code < 0x10000 || code > 0x10FFFF ? 0 : 4;
+    }
+    return 0;
+}
+
+bool IsStrictUTF8(QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    qsizetype i = 0;
+    while (i < n) {
+        // Documents are mostly ASCII: sixteen bytes at once while none is beyond it.
+        if (n - i >= 16) {
+            quint64 w[2];
+            std::memcpy(w, in + i, 16);
+            if (((w[0] | w[1]) & kHigh) == 0) {
+                i += 16;
+                continue;
+            }
+        }
+        if (in[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const int length = utf8Sequence(in, i, n, code);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool DecodeUTF8Lines(QByteArrayView bytes, QString &text)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     // A UTF-8 sequence never gives more UTF-16 units than it has bytes; only a lone line break
     // does (one byte, CR LF), and makes room for itself.
     qsizetype capacity = n;
-    QString out(capacity, Qt::Uninitialized);
+    QString out = std::move(text);
+    if (out.isDetached() && out.capacity() >= capacity)
+        out.resize(capacity);
+    else
+        out = QString(capacity, Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     qsizetype o = 0;
     qsizetype i = 0;
     constexpr quint64 kOnes = 0x0101010101010101ull;
     constexpr quint64 kHigh = 0x8080808080808080ull;
     while (i < n) {
-        // Eight characters at once while none is beyond ASCII or a control up to CR.
+#ifdef __SSE2__
+        // Sixteen characters at once while none is beyond ASCII, CR or LF.
+        if (n - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            if (_mm_movemask_epi8(_mm_or_si128(v, breaks)) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + o + 8),
+                                 _mm_unpackhi_epi8(v, zero));
+                o += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
+        // Eight characters at once while none is beyond ASCII, CR or LF.
         if (n - i >= 8) {
             quint64 w;
             std::memcpy(&w, in + i, 8);
-            if (((w | ((w - kOnes * 0x0E) & ~w)) & kHigh) == 0) {
+            const quint64 cr = w ^ (kOnes * '\r');
+            const quint64 lf = w ^ (kOnes * '\n');
+            if (((w | ((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) == 0) {
                 for (int k = 0; k < 8; ++k)
                     dst[o + k] = in[i + k];
                 o += 8;
@@ -153,39 +234,32 @@ static bool decodeUtf8Lines(QByteArrayView bytes, QString &text)
             ++i;
             continue;
         }
-        const auto continuation = [&](qsizetype k) {
-            return i + k < n && (in[i + k] & 0xC0) == 0x80;
-        };
-        if (c >= 0xC2 && c < 0xE0) {
-            if (!continuation(1))
-                return false;
-            dst[o++] = char16_t(((c & 0x1F) << 6) | (in[i + 1] & 0x3F));
-            i += 2;
-        } else if (c >= 0xE0 && c < 0xF0) {
-            if (!continuation(1) || !continuation(2))
-                return false;
-            const char32_t u = ((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
-            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
-                return false;
-            dst[o++] = char16_t(u);
-            i += 3;
-        } else if (c >= 0xF0 && c < 0xF5) {
-            if (!continuation(1) || !continuation(2) || !continuation(3))
-                return false;
-            const char32_t u = ((c & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12) |
-                               ((in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
-            if (u < 0x10000 || u > 0x10FFFF)
-                return false;
+        char32_t u = 0;
+        const int length = utf8Sequence(in, i, n, u);
+        if (length == 0)
+            return false;
+        if (u >= 0x10000) {
             dst[o++] = QChar::highSurrogate(u);
             dst[o++] = QChar::lowSurrogate(u);
-            i += 4;
         } else {
-            return false;
+            dst[o++] = char16_t(u);
         }
+        i += length;
     }
-    if (o >= 2 && dst[o - 2] == u'\r' && dst[o - 1] == u'\n')
-        o -= 2;
     out.resize(o);
+    text = std::move(out);
+    return true;
+}
+
+// UTF-8 decoded with its line breaks made CR LF in the same pass, so that a large file is walked
+// once. False for bytes that are no UTF-8, which the caller then reads the general way.
+static bool decodeUtf8Lines(QByteArrayView bytes, QString &text)
+{
+    QString out;
+    if (!DecodeUTF8Lines(bytes, out))
+        return false;
+    if (out.endsWith(QLatin1StringView("\r\n")))
+        out.chop(2);
     text = std::move(out);
     return true;
 }

@@ -81,3 +81,12 @@ QString NormalizeLineBreaks(QString text);
 
 // The same as NormalizeLineBreaks(DecodeText(bytes, encoding)), in one pass for UTF-8.
 QString DecodeTextLines(QByteArrayView bytes, TEncoding encoding);
+
+// True when DecodeTextLines decodes these bytes (after a UTF-8 byte-order mark) as UTF-8 in its
+// own pass: no truncated or stray sequence, overlong form, surrogate or code beyond U+10FFFF.
+bool IsStrictUTF8(QByteArrayView bytes);
+
+// The text of UTF-8 bytes with every line break made CR LF (the last one kept), as a piece of a
+// text that DecodeTextLines gives; false, and `text` undefined, for bytes that are no UTF-8. The
+// memory of `text` is reused when it is not shared.
+bool DecodeUTF8Lines(QByteArrayView bytes, QString &text);

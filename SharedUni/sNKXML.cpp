@@ -6,12 +6,14 @@
 
 #include <QScopeGuard>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1003,50 +1005,75 @@ QString TXMLTag::EncodeXMLEntities(const QString &AString)
     return out;
 }
 
+// The reference at the start of `rest` (which starts with "&") as the writer makes them: the
+// five markup characters, "&#160;" for a space at an edge, and a numeric reference of up to five
+// decimal digits without leading zero for a character a document cannot hold. Its length, 0 for
+// none.
+static qsizetype referenceAt(QStringView rest, char16_t &character)
+{
+    const qsizetype n = rest.size();
+    const auto is = [&](QLatin1StringView reference, char16_t c) {
+        if (!rest.startsWith(reference))
+            return false;
+        character = c;
+        return true;
+    };
+    if (n < 4)
+        return 0;
+    switch (rest[1].unicode()) {
+    case u'l':
+        return is(QLatin1StringView("&lt;"), u'<') ? 4 : 0;
+    case u'g':
+        return is(QLatin1StringView("&gt;"), u'>') ? 4 : 0;
+    case u'a':
+        return is(QLatin1StringView("&amp;"), u'&')     ? 5
+               : is(QLatin1StringView("&apos;"), u'\'') ? 6
+                                                        : 0;
+    case u'q':
+        return is(QLatin1StringView("&quot;"), u'"') ? 6 : 0;
+    case u'#':
+        break;
+    default:
+        return 0;
+    }
+    if (is(QLatin1StringView("&#160;"), u' '))
+        return 6;
+    quint32 code = 0;
+    qsizetype end = 2;
+    while (end < n && end < 7 && rest[end] >= u'0' && rest[end] <= u'9')
+        code = code * 10 + (rest[end++].unicode() - u'0');
+    const bool written = end == 3 || (end > 3 && rest[2] != u'0');
+    if (!written || end >= n || rest[end] != u';' || !isReferencedCode(code))
+        return 0;
+    character = char16_t(code);
+    return end + 1;
+}
+
 static QString decodeEntities(QStringView text)
 {
-    static const struct
-    {
-        QLatin1StringView Reference;
-        char16_t Character;
-    } kReferences[] = {
-        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
-        {QLatin1StringView("&amp;"), u'&'},   {QLatin1StringView("&quot;"), u'"'},
-        {QLatin1StringView("&apos;"), u'\''}, {QLatin1StringView("&#160;"), u' '},
-    };
     qsizetype amp = text.indexOf(u'&');
     if (amp < 0)
         return text.toString();
-    QString out;
-    out.reserve(text.size());
+    // A reference is never shorter than its character.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *o = begin;
     qsizetype plain = 0;
     while (amp >= 0) {
-        const QStringView rest = text.sliced(amp);
-        for (const auto &r : kReferences) {
-            if (rest.startsWith(r.Reference)) {
-                out += text.sliced(plain, amp - plain);
-                out += QChar(r.Character);
-                plain = amp + r.Reference.size();
-                break;
-            }
-        }
-        if (plain <= amp && rest.size() > 3 && rest[1] == u'#') {
-            // A numeric reference as the writer makes it: up to five decimal digits, no leading
-            // zero.
-            quint32 code = 0;
-            qsizetype end = 2;
-            while (end < rest.size() && end < 7 && rest[end] >= u'0' && rest[end] <= u'9')
-                code = code * 10 + (rest[end++].unicode() - u'0');
-            const bool written = end == 3 || (end > 3 && rest[2] != u'0');
-            if (written && end < rest.size() && rest[end] == u';' && isReferencedCode(code)) {
-                out += text.sliced(plain, amp - plain);
-                out += QChar(char16_t(code));
-                plain = amp + end + 1;
-            }
-        }
-        amp = text.indexOf(u'&', qMax(plain, amp + 1));
+        char16_t character = 0;
+        const qsizetype length = referenceAt(text.sliced(amp), character);
+        const qsizetype next = length ? amp + length : amp + 1;
+        const qsizetype run = length ? amp - plain : next - plain;
+        std::memcpy(o, text.utf16() + plain, size_t(run) * sizeof(char16_t));
+        o += run;
+        if (length)
+            *o++ = character;
+        plain = next;
+        amp = text.indexOf(u'&', plain);
     }
-    out += text.sliced(plain);
+    const qsizetype rest = text.size() - plain;
+    std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
+    out.truncate(o + rest - begin);
     return out;
 }
 
@@ -1150,6 +1177,23 @@ const char *TXMLParseResult::Description() const
     return "Unknown error";
 }
 
+// The characters that structure a document, which the writer heeds too, and the reader's access
+// to the parts of an element it fills.
+class TXMLReader
+{
+public:
+    static constexpr bool IsBlank(QChar c) { return c.unicode() <= 32; }
+    static constexpr bool IsDelimiter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == u'=' || u == u'<' || u == u'>' || u == u'?' || u == u'*' || u == u'/';
+    }
+
+    static QString &Name(TXMLTag *tag) { return tag->FName; }
+    static THash &Attributes(TXMLTag *tag) { return tag->FAttributes; }
+    static QString &Text(TXMLTag *tag) { return tag->FText; }
+};
+
 // A failure at `offset` of the text, with its line and column. Counting lines costs a pass over
 // the text before the error, which is paid only when there is one.
 static TXMLParseResult parseFailure(QStringView text, TXMLParseStatus status, qsizetype offset)
@@ -1171,58 +1215,110 @@ static TXMLParseResult parseFailure(QStringView text, TXMLParseStatus status, qs
     return result;
 }
 
+// The reader takes a text in one of two forms: the UTF-16 units of a decoded text, or the UTF-8
+// bytes of a file, which spare a whole decoded copy of a large document. Every character its
+// rules look at (markup, quotes, blanks, "&") is ASCII and stands for itself in both forms, so
+// both read the same structure; only the pieces taken as texts are converted.
+
+struct TUtf16Units
+{
+    using Char = char16_t;
+
+    static qsizetype Find(const Char *data, qsizetype size, qsizetype from, char c)
+    {
+        return QStringView(data, size).indexOf(QChar(char16_t(c)), from);
+    }
+    static qsizetype Find(const Char *data, qsizetype size, qsizetype from, const char (&pair)[3])
+    {
+        return QStringView(data, size).indexOf(QLatin1StringView(pair, 2), from);
+    }
+};
+
+// UTF-8 bytes. Every byte beyond ASCII is part of a piece that the reader converts, where it is
+// checked; bytes that are no UTF-8 leave the text to the decoded form.
+struct TUtf8Units
+{
+    using Char = unsigned char;
+
+    static qsizetype Find(const Char *data, qsizetype size, qsizetype from, char c)
+    {
+        if (from >= size)
+            return -1;
+        const void *found = std::memchr(data + from, c, size_t(size - from));
+        return found ? static_cast<const Char *>(found) - data : -1;
+    }
+    static qsizetype Find(const Char *data, qsizetype size, qsizetype from, const char (&pair)[3])
+    {
+        for (qsizetype at = Find(data, size, from, pair[0]); at >= 0;
+             at = Find(data, size, at + 1, pair[0])) {
+            if (at + 1 < size && data[at + 1] == Char(pair[1]))
+                return at;
+        }
+        return -1;
+    }
+    // The piece as a text, its line breaks made CR LF as in a text read from a file; false for
+    // bytes that are no UTF-8.
+    static bool Decode(const Char *data, qsizetype size, QString &text)
+    {
+        return DecodeUTF8Lines(QByteArrayView(data, size), text);
+    }
+};
+
 // One shared copy of each text met while reading: a table with open addressing over a cheap hash,
 // as the texts are short (names, flags, numbers) and looked up hundreds of thousands of times.
-// The keys are views into the text read, which outlives the table.
+// The keys are pieces of the text read, which outlives the table.
+template <typename Char>
 class TSharedStrings
 {
 public:
-    // The shared copy of `key`, or none.
-    const QString *Find(QStringView key, size_t &slot) const
+    // The shared copy of the key, or none.
+    const QString *Find(const Char *key, qsizetype size, size_t &slot) const
     {
         if (FSlots.empty())
             return (slot = 0, nullptr);
         const size_t mask = FSlots.size() - 1;
-        const quint32 hash = Hash(key);
+        const quint32 hash = Hash(key, size);
         for (slot = hash & mask;; slot = (slot + 1) & mask) {
             const TSlot &s = FSlots[slot];
-            if (!s.Key.data())
+            if (!s.Key)
                 return nullptr;
-            if (s.Hash == hash && s.Key.size() == key.size() &&
-                (key.isEmpty() ||
-                 std::memcmp(s.Key.data(), key.data(), size_t(key.size()) * 2) == 0))
+            if (s.Hash == hash && s.Size == size &&
+                (size == 0 || std::memcmp(s.Key, key, size_t(size) * sizeof(Char)) == 0))
                 return &s.Value;
         }
     }
 
-    // Adds the key that Find did not find, at the slot it gave.
-    const QString &Add(QStringView key, size_t slot)
+    // Adds the key that Find did not find, at the slot it gave, with its text.
+    const QString &Add(const Char *key, qsizetype size, size_t slot, QString value)
     {
         if (2 * (FCount + 1) > FSlots.size()) {
             Grow();
-            Find(key, slot);
+            Find(key, size, slot);
         }
         ++FCount;
+        static const Char kEmpty[1] = {};
         TSlot &s = FSlots[slot];
-        s.Key = key.isNull() ? QStringView(u"", 0) : key;
-        s.Hash = Hash(key);
-        s.Value = key.toString();
+        s.Key = key ? key : kEmpty;
+        s.Size = size;
+        s.Hash = Hash(key, size);
+        s.Value = std::move(value);
         return s.Value;
     }
 
 private:
     struct TSlot
     {
-        QStringView Key;
+        const Char *Key = nullptr;
+        qsizetype Size = 0;
         quint32 Hash = 0;
         QString Value;
     };
 
-    static quint32 Hash(QStringView key)
+    static quint32 Hash(const Char *key, qsizetype size)
     {
         quint32 h = 2166136261u;
-        for (const QChar c : key)
-            h = (h ^ c.unicode()) * 16777619u;
+        for (qsizetype i = 0; i < size; ++i)
+            h = (h ^ key[i]) * 16777619u;
         return h;
     }
 
@@ -1232,10 +1328,10 @@ private:
             std::exchange(FSlots, std::vector<TSlot>(qMax<size_t>(64, 2 * FSlots.size())));
         const size_t mask = FSlots.size() - 1;
         for (TSlot &s : old) {
-            if (!s.Key.data())
+            if (!s.Key)
                 continue;
             size_t slot = s.Hash & mask;
-            while (FSlots[slot].Key.data())
+            while (FSlots[slot].Key)
                 slot = (slot + 1) & mask;
             FSlots[slot] = std::move(s);
         }
@@ -1245,29 +1341,35 @@ private:
     size_t FCount = 0;
 };
 
-// The lenient reader of the system's documents. Positions are 0-based here.
-class TXMLReader
+// Where a word ends: a blank (any control character or space) or a delimiter.
+static constexpr std::array<bool, 128> kWordEnds = [] {
+    std::array<bool, 128> ends{};
+    for (unsigned c = 0; c < 128; ++c)
+        ends[c] = TXMLReader::IsBlank(QChar(c)) || TXMLReader::IsDelimiter(QChar(c));
+    return ends;
+}();
+
+// The lenient reader of the system's documents over a text of either form. Positions are 0-based
+// and count the text's own units.
+template <typename Units>
+class TXMLUnitReader
 {
 public:
-    explicit TXMLReader(QStringView text, qsizetype pos = 0)
-        : FText(text)
+    using Char = typename Units::Char;
+
+    TXMLUnitReader(const Char *data, qsizetype size, qsizetype pos = 0)
+        : FData(data)
+        , FSize(size)
         , FPos(pos)
     {}
 
     qsizetype Pos() const { return FPos; }
     void SetPos(qsizetype pos) { FPos = pos; }
-    bool AtEnd() const { return FPos >= FText.size(); }
-
-    static bool IsBlank(QChar c) { return c.unicode() <= 32; }
-    static bool IsDelimiter(QChar c)
-    {
-        const char16_t u = c.unicode();
-        return u == u'=' || u == u'<' || u == u'>' || u == u'?' || u == u'*' || u == u'/';
-    }
+    bool AtEnd() const { return FPos >= FSize; }
 
     void SkipSpaces()
     {
-        while (FPos < FText.size() && IsBlank(FText[FPos]))
+        while (FPos < FSize && FData[FPos] <= 32)
             ++FPos;
     }
 
@@ -1277,13 +1379,13 @@ public:
         SkipSpaces();
         if (AtEnd())
             return xmlEOF;
-        const QChar c = FText[FPos];
-        const QChar next = FPos + 1 < FText.size() ? FText[FPos + 1] : QChar();
-        if (c == u'<')
-            return next == u'/' ? xmlCloseTagLong : xmlOpenTag;
-        if (c == u'>')
+        const unsigned c = FData[FPos];
+        const unsigned next = FPos + 1 < FSize ? unsigned(FData[FPos + 1]) : 0;
+        if (c == '<')
+            return next == '/' ? xmlCloseTagLong : xmlOpenTag;
+        if (c == '>')
             return xmlCloseTag;
-        if (c == u'/' && next == u'>')
+        if (c == '/' && next == '>')
             return xmlCloseTagShort;
         return xmlIdentifier;
     }
@@ -1295,51 +1397,23 @@ public:
         SkipSpaces();
         if (AtEnd())
             return QString();
-        const QChar quote = FText[FPos];
-        if (quote == u'"' || quote == u'\'') {
-            qsizetype end = FText.indexOf(quote, FPos + 1);
-            if (end < 0)
-                end = FText.size();
-            const QStringView token = FText.sliced(FPos + 1, end - FPos - 1);
-            FPos = qMin(end + 1, FText.size());
-            return Text(token);
-        }
-        return Text(ParseWord());
+        const TPiece token = ParseToken();
+        return Text(token.Start, token.Size);
     }
 
     // A piece of the text, entity-decoded. Short texts recur (flags, numbers, colours,
     // alignments): the elements share one copy of each.
-    QString Text(QStringView raw)
+    QString Text(qsizetype start, qsizetype size)
     {
-        if (raw.size() > kSharedTextLength || raw.contains(u'&'))
-            return decodeEntities(raw);
+        const Char *raw = FData + start;
+        const bool references = size > 0 && Units::Find(raw, size, 0, '&') >= 0;
+        if (references)
+            return decodeEntities(View(raw, size));
+        if (size > kSharedTextLength)
+            return ToText(raw, size);
         size_t slot = 0;
-        const QString *shared = FTexts.Find(raw, slot);
-        return shared ? *shared : FTexts.Add(raw, slot);
-    }
-
-    // The same without a copy when there is nothing to decode; `decoded` holds the text
-    // otherwise.
-    QStringView ParseStringView(QString &decoded)
-    {
-        SkipSpaces();
-        if (AtEnd())
-            return {};
-        QStringView token;
-        const QChar quote = FText[FPos];
-        if (quote == u'"' || quote == u'\'') {
-            qsizetype end = FText.indexOf(quote, FPos + 1);
-            if (end < 0)
-                end = FText.size();
-            token = FText.sliced(FPos + 1, end - FPos - 1);
-            FPos = qMin(end + 1, FText.size());
-        } else {
-            token = ParseWord();
-        }
-        if (!token.contains(u'&'))
-            return token;
-        decoded = decodeEntities(token);
-        return decoded;
+        const QString *shared = FTexts.Find(raw, size, slot);
+        return shared ? *shared : FTexts.Add(raw, size, slot, ToText(raw, size));
     }
 
     // A name token as it stands, shared between elements; valid when it is an XML name. A
@@ -1348,27 +1422,80 @@ public:
     {
         valid = false;
         SkipSpaces();
-        if (!AtEnd() && (FText[FPos] == u'"' || FText[FPos] == u'\''))
+        if (!AtEnd() && (FData[FPos] == '"' || FData[FPos] == '\''))
             return ParseString();
-        const QStringView word = ParseWord();
+        const TPiece word = ParseWord();
+        const Char *raw = FData + word.Start;
         size_t slot = 0;
-        const QString *shared = FNames.Find(word, slot);
+        const QString *shared = FNames.Find(raw, word.Size, slot);
         if (!shared) {
-            if (!isXMLName(word))
-                return word.toString();
-            shared = &FNames.Add(word, slot);
+            QString name = ToText(raw, word.Size);
+            if (!isXMLName(name))
+                return name;
+            shared = &FNames.Add(raw, word.Size, slot, std::move(name));
         }
         valid = true;
         return *shared;
     }
 
+    // A piece as a text of its own.
+    QString ToText(const Char *raw, qsizetype size)
+    {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            return QStringView(raw, size).toString();
+        } else {
+            QString text;
+            if (!Units::Decode(raw, size, text))
+                return NotUTF8(raw);
+            // The bytes were room enough; a text beyond ASCII needs less of it.
+            if (text.capacity() - text.size() > text.size() / 4 + 16)
+                text.squeeze();
+            return text;
+        }
+    }
+    // A piece as a text to be read at once, valid until the next one.
+    QStringView View(const Char *raw, qsizetype size)
+    {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            return {raw, size};
+        } else {
+            if (!Units::Decode(raw, size, FConverted)) {
+                NotUTF8(raw);
+                return {};
+            }
+            return FConverted;
+        }
+    }
+    // Bytes that are no UTF-8 end the reading of the UTF-8 form as a failure: its caller then
+    // reads the text decoded the general way.
+    QString NotUTF8(const Char *raw)
+    {
+        Fail(xmlParseUnexpectedEnd, raw - FData);
+        FPos = FSize;
+        return QString();
+    }
+
     bool ParseElement(TXMLTag *tag);
     bool ParseAttribute(THash &attributes);
+    static TXMLParseResult ParseDocument(TXMLParser &doc, const Char *data, qsizetype size);
 
     // The first error met, or success.
     TXMLParseResult Result() const
     {
-        return FStatus == xmlParseOk ? TXMLParseResult() : parseFailure(FText, FStatus, FErrorPos);
+        return FStatus == xmlParseOk ? TXMLParseResult() : Failure(FStatus, FErrorPos);
+    }
+    // A failure at a position of this text. Only a decoded text counts lines and columns: the
+    // caller of the UTF-8 form reads a text that fails again as decoded, where they count.
+    TXMLParseResult Failure(TXMLParseStatus status, qsizetype pos) const
+    {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            return parseFailure(QStringView(FData, FSize), status, pos);
+        } else {
+            TXMLParseResult result;
+            result.Status = status;
+            result.Offset = pos;
+            return result;
+        }
     }
     // Records the first error only: the elements around a failed one fail after it.
     bool Fail(TXMLParseStatus status, qsizetype pos)
@@ -1383,37 +1510,61 @@ public:
     qsizetype ErrorPos() const { return FErrorPos; }
 
 private:
-    // The next word after any blanks and delimiters, up to a blank or a delimiter.
-    QStringView ParseWord()
+    struct TPiece
     {
-        while (FPos < FText.size() && (IsBlank(FText[FPos]) || IsDelimiter(FText[FPos])))
+        qsizetype Start = 0;
+        qsizetype Size = 0;
+    };
+
+    static bool EndsWord(unsigned c) { return c < 128 && kWordEnds[c]; }
+
+    // The next word after any blanks and delimiters, up to a blank or a delimiter.
+    TPiece ParseWord()
+    {
+        while (FPos < FSize && EndsWord(FData[FPos]))
             ++FPos;
         const qsizetype start = FPos;
-        while (FPos < FText.size() && !IsBlank(FText[FPos]) && !IsDelimiter(FText[FPos]))
+        while (FPos < FSize && !EndsWord(FData[FPos]))
             ++FPos;
-        return FText.sliced(start, FPos - start);
+        return {start, FPos - start};
+    }
+
+    // A quoted text or a word, not at the end.
+    TPiece ParseToken()
+    {
+        const Char quote = FData[FPos];
+        if (quote != '"' && quote != '\'')
+            return ParseWord();
+        qsizetype end = Units::Find(FData, FSize, FPos + 1, char(quote));
+        if (end < 0)
+            end = FSize;
+        const TPiece token{FPos + 1, end - FPos - 1};
+        FPos = qMin(end + 1, FSize);
+        return token;
     }
 
     // Deeper documents are refused rather than read by a recursion without bound.
     static constexpr int kMaxDepth = 2000;
 
     void ParseCloseTag(TXMLTag *tag);
-    static QString Unescape(const QString &value);
 
-    QStringView FText;
+    const Char *FData;
+    qsizetype FSize;
     qsizetype FPos = 0;
     int FDepth = 0;
     TXMLParseStatus FStatus = xmlParseOk;
     qsizetype FErrorPos = 0;
-    TSharedStrings FNames;
+    TSharedStrings<Char> FNames;
     static constexpr qsizetype kSharedTextLength = 8;
-    TSharedStrings FTexts;
+    TSharedStrings<Char> FTexts;
     std::vector<TXMLTag *> FChildren;
+    // Pieces converted only to be read again.
+    QString FConverted;
 };
 
 // A backslash followed by "n" is CR LF, by two hexadecimal digits the character of that code,
 // by any other character that character; a final backslash stays.
-QString TXMLReader::Unescape(const QString &value)
+static QString unescapeValue(const QString &value)
 {
     if (!value.contains(u'\\'))
         return value;
@@ -1440,18 +1591,19 @@ QString TXMLReader::Unescape(const QString &value)
 }
 
 // A word without "=" after it is no attribute and is passed over, whatever it is.
-bool TXMLReader::ParseAttribute(THash &attributes)
+template <typename Units>
+bool TXMLUnitReader<Units>::ParseAttribute(THash &attributes)
 {
     SkipSpaces();
     const qsizetype namePos = FPos;
     bool valid = false;
     const QString name = ParseName(valid);
     SkipSpaces();
-    if (!AtEnd() && FText[FPos] == u'=') {
+    if (!AtEnd() && FData[FPos] == '=') {
         if (!valid)
             return Fail(xmlParseBadName, namePos);
         ++FPos;
-        attributes.SetValue(name, Unescape(ParseString()));
+        attributes.SetValue(name, unescapeValue(ParseString()));
     }
     return true;
 }
@@ -1459,15 +1611,25 @@ bool TXMLReader::ParseAttribute(THash &attributes)
 // A closing tag of the element's own name (A-Z in any case) followed by ">" is passed over;
 // one that names the element or an ancestor in another way is left for the enclosing element;
 // any other name is passed over with the character after it.
-void TXMLReader::ParseCloseTag(TXMLTag *tag)
+template <typename Units>
+void TXMLUnitReader<Units>::ParseCloseTag(TXMLTag *tag)
 {
     const qsizetype tagStart = FPos;
     FPos += 2;
-    QString decoded;
-    const QStringView name = ParseStringView(decoded);
+    SkipSpaces();
+    QStringView name;
+    if (!AtEnd()) {
+        const TPiece token = ParseToken();
+        const Char *raw = FData + token.Start;
+        name = View(raw, token.Size);
+        if (Units::Find(raw, token.Size, 0, '&') >= 0) {
+            FConverted = decodeEntities(name);
+            name = FConverted;
+        }
+    }
     if (namesMatch(name, tag->Name())) {
         SkipSpaces();
-        if (!AtEnd() && FText[FPos] == u'>') {
+        if (!AtEnd() && FData[FPos] == '>') {
             ++FPos;
             return;
         }
@@ -1478,11 +1640,22 @@ void TXMLReader::ParseCloseTag(TXMLTag *tag)
             return;
         }
     }
-    if (!AtEnd())
-        ++FPos;
+    if (AtEnd())
+        return;
+    // One UTF-16 unit is passed over, which the UTF-8 form cannot do within a character beyond
+    // ASCII: it leaves such a text to the decoded form.
+    if constexpr (!std::is_same_v<Char, char16_t>) {
+        if (FData[FPos] >= 0x80) {
+            Fail(xmlParseUnexpectedEnd, FPos);
+            FPos = FSize;
+            return;
+        }
+    }
+    ++FPos;
 }
 
-bool TXMLReader::ParseElement(TXMLTag *tag)
+template <typename Units>
+bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
 {
     struct DepthGuard
     {
@@ -1515,8 +1688,9 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
     QString name = ParseName(valid);
     if (!valid)
         return Fail(xmlParseBadName, namePos);
-    tag->FName = std::move(name);
+    TXMLReader::Name(tag) = std::move(name);
 
+    QString &text = TXMLReader::Text(tag);
     bool inContent = false;
     for (;;) {
         switch (WhatNext()) {
@@ -1539,10 +1713,10 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
         case xmlCloseTagLong:
             if (inContent)
                 ParseCloseTag(tag);
-            if (!tag->FText.isEmpty() && FChildren.size() > firstChild) {
-                const qsizetype gap = tag->FText.indexOf(QLatin1StringView("\r\n\r\n"));
+            if (!text.isEmpty() && FChildren.size() > firstChild) {
+                const qsizetype gap = text.indexOf(QLatin1StringView("\r\n\r\n"));
                 if (gap >= 0)
-                    tag->FText.replace(gap, 4, QLatin1StringView("\r\n"));
+                    text.replace(gap, 4, QLatin1StringView("\r\n"));
             }
             return true;
         case xmlEOF:
@@ -1550,21 +1724,21 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
             return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
-                if (!ParseAttribute(tag->FAttributes))
+                if (!ParseAttribute(TXMLReader::Attributes(tag)))
                     return false;
             } else {
-                qsizetype end = FText.indexOf(u'<', FPos);
+                qsizetype end = Units::Find(FData, FSize, FPos, '<');
                 if (end < 0)
-                    end = FText.size();
+                    end = FSize;
                 // Before a child the writer puts a line break and the child's indentation: that
                 // is layout, not text (a text's own blanks at its edges are written as
                 // references).
                 qsizetype textEnd = end;
-                if (end + 1 < FText.size() && FText[end + 1] != u'/') {
-                    while (textEnd > FPos && IsBlank(FText[textEnd - 1]))
+                if (end + 1 < FSize && FData[end + 1] != '/') {
+                    while (textEnd > FPos && FData[textEnd - 1] <= 32)
                         --textEnd;
                 }
-                tag->FText += Text(FText.sliced(FPos, textEnd - FPos));
+                text += Text(FPos, textEnd - FPos);
                 FPos = end;
             }
             break;
@@ -1572,114 +1746,63 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
     }
 }
 
-TXMLParseResult TXMLTag::ParseXML(const QString &AData)
+template <typename Units>
+TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char *data,
+                                                     qsizetype size)
 {
-    TXMLReader reader(AData);
-    reader.ParseElement(this);
-    return reader.Result();
-}
-
-TXMLParseResult TXMLTag::ParseXML(const QString &AData, int &APos)
-{
-    TXMLReader reader(AData, qBound<qsizetype>(0, qsizetype(APos) - 1, AData.size()));
-    reader.ParseElement(this);
-    APos = int(reader.Pos()) + 1;
-    return reader.Result();
-}
-
-// TXMLParser
-
-TXMLParser::TXMLParser(TXMLTag *AParent)
-    : TXMLTag(AParent)
-{}
-
-// The first line that is not blank names the encoding when it holds "utf-8".
-static TEncoding declaredEncoding(const QByteArray &bytes)
-{
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const QByteArray line = bytes.mid(start, end - start).trimmed();
-        if (!line.isEmpty())
-            return line.toLower().contains("utf-8") ? TEncoding::UTF8 : TEncoding::Auto;
-        start = end + 1;
-    }
-    return TEncoding::Auto;
-}
-
-TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
-    : FXMLFileName(AXMLFileName)
-{
-    QString text;
-    {
-        // The bytes go before the parse, which needs the memory for the tree.
-        const QByteArray bytes = ReadFileBytes(AXMLFileName);
-        text = DecodeTextLines(bytes, declaredEncoding(bytes));
-    }
-    // A damaged file gives the document what could be read; a caller that must refuse such a
-    // file reads the text with Parse itself.
-    (void)Parse(text);
-    FSaveOnDestroy = ASaveOnDestroy;
-}
-
-TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
-    : FXMLFileName(AXMLFileName)
-{
-    (void)Parse(ReadTextFileEnc(AXMLFileName, Encoding)); // as above
-    FSaveOnDestroy = ASaveOnDestroy;
-}
-
-TXMLParser::~TXMLParser()
-{
-    if (FSaveOnDestroy)
-        DoSave();
-}
-
-TXMLParseResult TXMLParser::Parse(const QString &AData)
-{
-    Clear();
-    Header.Clear();
-    TXMLReader reader(AData);
+    doc.Clear();
+    doc.Header.Clear();
+    TXMLUnitReader reader(data, size);
     reader.SkipSpaces();
 
-    const qsizetype declaration = AData.indexOf(QLatin1StringView("<?"), reader.Pos());
+    const qsizetype declaration = Units::Find(data, size, reader.Pos(), "<?");
+    if constexpr (!std::is_same_v<Char, char16_t>) {
+        // What stands before the declaration is passed over unread, and checked here.
+        if (declaration > 0 && !IsStrictUTF8(QByteArrayView(data, declaration)))
+            return reader.Failure(xmlParseBadDeclaration, 0);
+    }
     if (declaration >= 0) {
-        const qsizetype end = AData.indexOf(QLatin1StringView("?>"), declaration + 2);
-        const QStringView xml = QStringView(AData)
-                                    .sliced(declaration + 2)
-                                    .first(qMin<qsizetype>(4, AData.size() - declaration - 2));
-        if (end < 0 || xml.size() < 4 || !namesMatch(xml.first(3), u"xml") || xml[3] != u' ')
-            return parseFailure(AData, xmlParseBadDeclaration, declaration);
+        const qsizetype end = Units::Find(data, size, declaration + 2, "?>");
+        const Char *xml = data + declaration + 2;
+        // "xml" in any case of A-Z, then a blank.
+        const auto isXml = [&] {
+            return size - declaration - 2 >= 4 && (unsigned(xml[0]) | 0x20) == 'x' &&
+                   (unsigned(xml[1]) | 0x20) == 'm' && (unsigned(xml[2]) | 0x20) == 'l' &&
+                   xml[3] == ' ';
+        };
+        if (end < 0 || !isXml())
+            return reader.Failure(xmlParseBadDeclaration, declaration);
         const qsizetype first = declaration + 6;
-        TXMLReader header(QStringView(AData).sliced(first, qMax<qsizetype>(0, end - first)));
+        TXMLUnitReader header(data + first, qMax<qsizetype>(0, end - first));
         for (;;) {
             const TXMLMarker next = header.WhatNext();
             if (next == xmlEOF)
                 break;
             if (next != xmlIdentifier)
                 header.SetPos(header.Pos() + 1);
-            else if (!header.ParseAttribute(Header))
-                return parseFailure(AData, header.Status(), first + header.ErrorPos());
+            else if (!header.ParseAttribute(doc.Header))
+                return reader.Failure(header.Status(), first + header.ErrorPos());
         }
+        if (header.Status() != xmlParseOk)
+            return reader.Failure(header.Status(), first + header.ErrorPos());
         reader.SetPos(end + 2);
     }
 
+    QString &strayText = TXMLReader::Text(&doc);
     for (;;) {
         switch (reader.WhatNext()) {
         case xmlEOF:
-            return {};
+            return reader.Result();
         case xmlOpenTag:
-            if (!reader.ParseElement(AddChild(QString())))
+            if (!reader.ParseElement(doc.AddChild(QString())))
                 return reader.Result();
             break;
         case xmlIdentifier: {
             const QString word = reader.ParseString();
             if (!word.isEmpty()) {
-                if (!FText.isEmpty())
-                    FText += u' ';
-                FText += word;
+                if (!strayText.isEmpty())
+                    strayText += u' ';
+                strayText += word;
             }
             break;
         }
@@ -1695,6 +1818,118 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
             break;
         }
     }
+}
+
+using TXMLTextReader = TXMLUnitReader<TUtf16Units>;
+
+TXMLParseResult TXMLTag::ParseXML(const QString &AData)
+{
+    TXMLTextReader reader(QStringView(AData).utf16(), AData.size());
+    reader.ParseElement(this);
+    return reader.Result();
+}
+
+TXMLParseResult TXMLTag::ParseXML(const QString &AData, int &APos)
+{
+    TXMLTextReader reader(QStringView(AData).utf16(), AData.size(),
+                          qBound<qsizetype>(0, qsizetype(APos) - 1, AData.size()));
+    reader.ParseElement(this);
+    APos = int(reader.Pos()) + 1;
+    return reader.Result();
+}
+
+// TXMLParser
+
+TXMLParser::TXMLParser(TXMLTag *AParent)
+    : TXMLTag(AParent)
+{}
+
+// The first line that is not blank names the encoding when it holds "utf-8" in any case.
+static TEncoding declaredEncoding(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    const auto toLower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        bool blank = true;
+        for (; end < size && data[end] != '\r' && data[end] != '\n'; ++end)
+            blank = blank && isBlank(data[end]);
+        if (!blank) {
+            static constexpr char kName[] = "utf-8";
+            for (qsizetype at = start; at + 5 <= end; ++at) {
+                qsizetype k = 0;
+                while (k < 5 && toLower(data[at + k]) == kName[k])
+                    ++k;
+                if (k == 5)
+                    return TEncoding::UTF8;
+            }
+            return TEncoding::Auto;
+        }
+        start = end + 1;
+    }
+    return TEncoding::Auto;
+}
+
+// The bytes as DecodeTextLines decodes them, parsed. UTF-8, as the program writes its
+// documents, is parsed as it stands; any other encoding, and a text that fails (whose error
+// place counts in the decoded text), is decoded first.
+static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEncoding encoding)
+{
+    qsizetype markLength = 0;
+    const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
+    const TEncoding used = encoding != TEncoding::Auto ? encoding
+                           : marked != TEncoding::Auto ? marked
+                                                       : TEncoding::UTF8;
+    const QByteArrayView utf8 = marked == TEncoding::UTF8 ? bytes.sliced(markLength) : bytes;
+    if (used == TEncoding::UTF8) {
+        // A text read from a file ends without the line break after its last line.
+        qsizetype size = utf8.size();
+        if (size > 0 && utf8[size - 1] == '\n')
+            --size;
+        if (size > 0 && utf8[size - 1] == '\r')
+            --size;
+        const auto *data = reinterpret_cast<const unsigned char *>(utf8.data());
+        const TXMLParseResult result = TXMLUnitReader<TUtf8Units>::ParseDocument(doc, data, size);
+        if (result)
+            return result;
+    }
+    return doc.Parse(DecodeTextLines(bytes, encoding));
+}
+
+TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
+    : FXMLFileName(AXMLFileName)
+{
+    // A damaged file gives the document what could be read; a caller that must refuse such a
+    // file reads the text with Parse itself.
+    (void)ParseBytes(ReadFileBytes(AXMLFileName));
+    FSaveOnDestroy = ASaveOnDestroy;
+}
+
+TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
+    : FXMLFileName(AXMLFileName)
+{
+    (void)parseBytesAs(*this, ReadFileBytes(AXMLFileName), Encoding); // as above
+    FSaveOnDestroy = ASaveOnDestroy;
+}
+
+TXMLParser::~TXMLParser()
+{
+    if (FSaveOnDestroy)
+        DoSave();
+}
+
+TXMLParseResult TXMLParser::Parse(const QString &AData)
+{
+    return TXMLTextReader::ParseDocument(*this, QStringView(AData).utf16(), AData.size());
+}
+
+TXMLParseResult TXMLParser::ParseBytes(QByteArrayView bytes, TEncoding encoding)
+{
+    return parseBytesAs(*this, bytes,
+                        encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding);
 }
 
 // Text outside the root element reads back as its words joined by single blanks (see Parse),

@@ -8,6 +8,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKWinCompat.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -271,6 +272,11 @@ public:
     // Replaces the whole document by what is read from the text; true when the text was read
     // completely without error. What was read before an error stays.
     TXMLParseResult Parse(const QString &AData);
+    // The same from the bytes of a file, decoded as the file constructor decodes them (with
+    // TEncoding::Auto the first non-blank line naming "utf-8" counts as well); UTF-8 is read as it
+    // stands, without a decoded copy of the whole text. The place of an error counts in the
+    // decoded text.
+    TXMLParseResult ParseBytes(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
     // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
     // elements, no line break after the last one.
     QString Generate();

@@ -277,15 +277,27 @@ static const TSiteIconRename IconRenames[] = {
     {u" fa-zoom-out", u" fa-search-minus"},
 };
 
+// The sample text of the templates of older versions, which an upgrade empties.
+static const QString &sampleDescription()
+{
+    static const QString text = QStringLiteral(
+        "<description>Nunc sit amet tortor sit amet lacus sagittis posuere cursus vitae nunc.");
+    return text;
+}
+
+// The first version whose documents use the present icon classes.
+static bool hasPresentIconClasses(const QString &version)
+{
+    return CompareVersions(version, QStringLiteral("12.1.4.973")) >= 0;
+}
+
 QString UpgradeSiteDocumentText(const QString &text, const QString &version)
 {
     QString result = text;
-    static const QString sampleDescription = QStringLiteral(
-        "<description>Nunc sit amet tortor sit amet lacus sagittis posuere cursus vitae nunc.");
-    if (result.contains(sampleDescription))
-        result = ReplaceBetween(result, sampleDescription, QStringLiteral("</description>"),
+    if (result.contains(sampleDescription()))
+        result = ReplaceBetween(result, sampleDescription(), QStringLiteral("</description>"),
                                 QStringLiteral("<description/>"), true, true);
-    if (CompareVersions(version, QStringLiteral("12.1.4.973")) < 0) {
+    if (!hasPresentIconClasses(version)) {
         for (const TSiteIconRename &row : IconRenames) {
             const QString from = QString::fromUtf16(row.From);
             const QString to = QString::fromUtf16(row.To);
@@ -297,6 +309,33 @@ QString UpgradeSiteDocumentText(const QString &text, const QString &version)
         }
     }
     return result;
+}
+
+// True when the document's bytes show that UpgradeSiteDocumentText would leave its text as it is,
+// so that the bytes can be read without a decoded copy. The markers are ASCII and the bytes read
+// as UTF-8 or ANSI, so that markers found among the bytes stand the same in the text; where that
+// is not sure (a mark of UTF-16, a version stamp beyond ASCII or holding a line break) the text
+// is upgraded.
+static bool bytesNeedNoTextUpgrade(QByteArrayView bytes)
+{
+    const TEncoding marked = DetectByteOrderMark(bytes);
+    if (marked != TEncoding::Auto && marked != TEncoding::UTF8)
+        return false;
+    // As ReadRawSiteVersion finds it.
+    const QByteArrayView start("<qxversion>");
+    const qsizetype from = bytes.indexOf(start);
+    if (from < 0)
+        return false;
+    const qsizetype inner = from + start.size();
+    const qsizetype end = bytes.indexOf(QByteArrayView("</qxversion>"), inner);
+    if (end <= inner)
+        return false;
+    const QByteArrayView stamp = bytes.sliced(inner, end - inner);
+    if (std::any_of(stamp.begin(), stamp.end(),
+                    [](char c) { return (c & 0x80) || c == '\r' || c == '\n'; }))
+        return false;
+    return hasPresentIconClasses(Trim(QString::fromLatin1(stamp))) &&
+           !bytes.contains(sampleDescription().toLatin1());
 }
 
 // The site object
@@ -394,8 +433,6 @@ void TQxSite::Open(bool bReadData)
 
 void TQxSite::ReadDocument(bool bReadData)
 {
-    QString text = ReadTextFile(FSiteFileName);
-    text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
     FElementHandles.Clear();
     FXMLData = std::make_unique<TXMLParser>();
     FXMLData->SetXMLFileName(FSiteFileName);
@@ -403,10 +440,23 @@ void TQxSite::ReadDocument(bool bReadData)
     // would replace the user's site, and collecting files against it would delete what the
     // unread part still uses. Read without its data, the part read serves for reading values.
     // The place of the damage is counted in the text as read and upgraded.
-    const TXMLParseResult parsed = FXMLData->Parse(text);
+    TXMLParseResult parsed;
+    bool blank = false;
+    {
+        const QByteArray bytes = ReadFileBytes(FSiteFileName);
+        if (bytesNeedNoTextUpgrade(bytes)) {
+            // The usual case: the bytes are read as they stand, without a decoded copy. They
+            // hold a version stamp, so they are not blank.
+            parsed = FXMLData->ParseBytes(bytes);
+        } else {
+            QString text = DecodeTextLines(bytes, TEncoding::Auto);
+            text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
+            parsed = FXMLData->Parse(text);
+            blank = Trim(text).isEmpty();
+        }
+    }
     // A document read whole is damaged too when it does not hold the one root element "site":
     // a save would add a second root or lose what stands beside the site.
-    const bool blank = Trim(text).isEmpty();
     const int roots = FXMLData->Count();
     const bool rootsDamaged = !blank && !(roots == 1 && FXMLData->FindTag(QStringLiteral("site")));
     if (!blank && (!parsed || rootsDamaged)) {

@@ -68,6 +68,28 @@ static void BM_XMLParse_SiteDocument(benchmark::State &state)
 }
 BENCHMARK(BM_XMLParse_SiteDocument)->Unit(benchmark::kMillisecond);
 
+// The same document from its UTF-8 bytes, as a file is read: the bytes pugixml parses below.
+static void BM_XMLParseBytes_SiteDocument(benchmark::State &state)
+{
+    const QByteArray bytes = siteText().Text.toUtf8();
+    {
+        TXMLParser doc;
+        if (!doc.ParseBytes(bytes)) {
+            state.SkipWithError("the generated document does not parse");
+            return;
+        }
+        if (doc.Generate() != siteText().Text)
+            std::fprintf(stderr, "warning: the parsed document is written back differently\n");
+    }
+    for (auto _ : state) {
+        TXMLParser doc;
+        benchmark::DoNotOptimize(doc.ParseBytes(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+    state.SetLabel(sizeLabel().toStdString());
+}
+BENCHMARK(BM_XMLParseBytes_SiteDocument)->Unit(benchmark::kMillisecond);
+
 static void BM_XMLGenerate_SiteDocument(benchmark::State &state)
 {
     TXMLParser &doc = siteDocument();

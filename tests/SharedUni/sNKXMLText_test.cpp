@@ -1,7 +1,9 @@
 #include "SharedUni/sNKXML.h"
 
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/HostileValues.h"
 #include "support/ZanvoTest.h"
 
 #include <QFile>
@@ -1095,4 +1097,163 @@ TEST_F(XMLFileTest, SaveOnDestroyWritesTheDocument)
     EXPECT_EQ(ReadBytes(saved), (kDecl + u"\r\n\r\n<a>\r\n\t<b>x</b>\r\n</a>"_qs).toUtf8());
     EXPECT_FALSE(QFile::exists(kept));
     EXPECT_EQ(ReadBytes(later), (kDecl + u"\r\n\r\n<a>x</a>"_qs).toUtf8());
+}
+
+// Bytes
+
+// Reads the bytes with ParseBytes and their decoded text with Parse: the two must give the same
+// document and the same result, the place of an error included.
+static void expectReadAsDecoded(const QByteArray &bytes, TEncoding encoding = TEncoding::Auto)
+{
+    TXMLParser fromBytes;
+    TXMLParser fromText;
+    const TXMLParseResult byBytes = fromBytes.ParseBytes(bytes, encoding);
+    const TXMLParseResult byText = fromText.Parse(DecodeTextLines(bytes, encoding));
+    EXPECT_EQ(byBytes.Status, byText.Status);
+    EXPECT_EQ(byBytes.Offset, byText.Offset);
+    EXPECT_EQ(byBytes.Line, byText.Line);
+    EXPECT_EQ(byBytes.Column, byText.Column);
+    EXPECT_EQ(spelledDocument(fromBytes), spelledDocument(fromText));
+}
+
+TEST(XMLBytesTest, BytesReadAsTheirDecodedText)
+{
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    QList<QByteArray> inputs = {
+        // Structure and its damage, each status.
+        "",
+        " \r\n ",
+        "<a><b>t</a>",
+        "junk <b/> words 'quoted <c>' \"open\r\n",
+        "<?XmL version='1.0' x = \"a\\nb\" ?><a/>",
+        "<?xml version=\"1.0\"",
+        "<a/>\r\n  <?php x?>",
+        "<?xml a<b=\"1\"?><a/>",
+        "<site <general/></site>",
+        "<a>\r<b x=\"1\" <c/></b></a>",
+        "<a> /></a>",
+        "<a>\n<>",
+        "<a>\r\n  <b></b>\r\n",
+        "<a>x</a><b>",
+        "<",
+        "<a b&c=\"1\"/>",
+        "<\"q\">x</\"q\">",
+        QByteArray("<a>").repeated(2001),
+        // Ending inside a text, a value, a tag.
+        "<a>text",
+        "<a>text\r\n",
+        "<a>text\r",
+        "<a>t\r\r\n",
+        "<a>t\n\r",
+        "<a v=\"open",
+        "<a v=\"open\n",
+        "<a/>\"open\r\n",
+        // Line breaks of every kind in texts, values, quoted names and stray words.
+        "<a v=\"1\r2\n3\r\n4\r\r\n5\n\n6\" w='\r'>x\ry\nz\r\nw\n\r<b/>u\r\n\r\n\r\nv<c/>\n</a>\n",
+        "<a>\r\n\t<b>one\rtwo</b>\r\n\t<c>\n</c>\r\n</a>\r\n\r\n",
+        "<a>x</\"a\r\nb\"></a>",
+        "'w\rx' <a/> \"y\nz\"",
+        // Entities, short and long, in texts, values and closing tags.
+        "<a v=\"&lt;&amp;&#160;&#9;&bogus;\">&lt;</a>",
+        "<a>&#13;&#10;\r\n&quot;a long text with &apos;references&apos;&quot;</a>",
+        "<a>x</a&lt;></a>",
+        "<a>x<b/>y</&#97;>",
+        // Names, texts and values of two, three and four bytes.
+        "<\xC3\xA9 \xC3\xBC=\"\xC3\xA4\">\xC3\xB6</\xC3\xA9>",
+        "<\xE6\x97\xA5\xE6\x9C\xAC \xE4\xB8\xAD=\"\xE2\x82\xAC\">\xE2\x80\xA8\xE2\x82\xAC"
+        "</\xE6\x97\xA5\xE6\x9C\xAC>",
+        "<\xF0\x90\x90\x80 v=\"\xF0\x9F\x98\x80\">\xF0\x9F\x98\x80 x \xF0\x90\x8D\x88"
+        "</\xF0\x90\x90\x80>",
+        "<\xC3\x89><b>x</\xC3\xA9></\xC3\x89>",
+        "<k><b>x</\xE2\x84\xAA></k>",
+        // A closing tag of another name is passed over with the character after it.
+        "<a>x</\"q\">\xC3\xA9y</a>",
+        "<a>x</\"q\">\xF0\x9F\x98\x80y</a>",
+        "<a>x</q>\xC3\xA9y</a>",
+        "<\xE2\x80\xA8/>",
+        "<a>\xEF\xBB\xBFx</a>",
+        "\xEF\xBB\xBF\xEF\xBB\xBF<a>x</a>",
+        // A byte-order mark, declared and undeclared UTF-8 that is no UTF-8.
+        "\xEF\xBB\xBF" + decl + "<a>caf\xC3\xA9</a>",
+        decl + "<a>caf\xE9</a>",
+        "<a>caf\xE9 \x80</a>",
+        "<a>\xC0\xAF</a>",
+        "<a>\xED\xA0\x80</a>",
+        "<a>\xF4\x90\x80\x80</a>",
+        "<a>\xE2\x82</a>",
+        "<a>x</a>\xE2\x82",
+        "<a v=\"\xFF\">x</a>",
+        "junk \xFF <?xml version=\"1.0\"?><a/>",
+        "<?xml v=\"\xFF\" \xC3?><a/>",
+        "<a>x</\xC3>",
+        "<a \xC3=\"1\">x</a>",
+        QByteArray("<a>x\0y</a>", 10),
+    };
+    for (const HostileValue &hostile : HostileValues()) {
+        const QByteArray value = hostile.value.toUtf8();
+        inputs << "<a v=\"" + value + "\" w='" + value + "'>" + value + "<b/>" + value + "</a>";
+        TXMLParser doc;
+        TXMLTag *a = doc.AddChild(u"a"_qs, hostile.value);
+        a->SetAttr(u"v"_qs, hostile.value);
+        a->AddChild(u"b"_qs, hostile.value);
+        inputs << doc.GenerateUTF8();
+    }
+    for (const char *name : kFixtures)
+        inputs << ReadBytes(fixturePath(QString::fromLatin1(name)));
+    std::mt19937 random(55);
+    for (int i = 0; i < 300; ++i)
+        inputs << randomMarkup(random).toUtf8();
+
+    for (const QByteArray &input : inputs) {
+        SCOPED_TRACE(input.left(60).toStdString());
+        expectReadAsDecoded(input);
+        expectReadAsDecoded(input, TEncoding::UTF8);
+    }
+}
+
+TEST(XMLBytesTest, EncodingFollowsTheDeclarationTheMarkOrTheGivenOne)
+{
+    const QByteArray utf8 = "<a v=\"caf\xC3\xA9\">caf\xC3\xA9</a>";
+    QByteArray utf16 = "\xFF\xFE";
+    for (QChar ch : u"<a v=\"café\">café</a>"_qs)
+        utf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    const struct
+    {
+        QByteArray bytes;
+        TEncoding encoding;
+        QString text;
+    } cases[] = {
+        {utf8, TEncoding::Auto, u"café"_qs},
+        {utf8, TEncoding::UTF8, u"café"_qs},
+        {utf8, TEncoding::ANSI, u"cafÃ©"_qs},
+        {utf16, TEncoding::Auto, u"café"_qs},
+        {utf16, TEncoding::UTF16LE, u"café"_qs},
+        // The first line that is not blank declares UTF-8, over the mark; bytes that are no
+        // UTF-8 are read as ANSI all the same.
+        {"\xFF\xFE<?xml encoding=\"Utf-8\"?><a v=\"caf\xE9\">caf\xE9</a>", TEncoding::Auto,
+         u"café"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        TXMLParser doc;
+        EXPECT_TRUE(doc.ParseBytes(c.bytes, c.encoding));
+        EXPECT_EQ(doc.ReadString(u"a"_qs), c.text);
+        EXPECT_EQ(doc.FindTag(u"a"_qs)->GetAttr(u"v"_qs), c.text);
+        if (c.encoding != TEncoding::Auto)
+            expectReadAsDecoded(c.bytes, c.encoding);
+    }
+}
+
+TEST(XMLBytesTest, SharedTextsAndNamesOfBytesStayApart)
+{
+    // The tables of shared texts key on bytes: a key must never give the text of another whose
+    // bytes only begin the same or that differs in a line break.
+    TXMLParser doc;
+    ASSERT_TRUE(doc.ParseBytes("<r><x>a\rb</x><x>a\r\nb</x><x>ab</x><x>a</x><xy>a\nb</xy>"
+                               "<x v=\"\xC3\xA9\"/><x v=\"\xC3\xA9x\"/></r>"));
+    QStringList texts;
+    for (const TXMLTag *x : doc.FindTag(u"r"_qs)->Children)
+        texts << x->Name() + u'=' + spelled(x->AsString()) + u'/' + x->GetAttr(u"v"_qs);
+    EXPECT_EQ(texts, QStringList({u"x=a\\u{d}\\u{a}b/"_qs, u"x=a\\u{d}\\u{a}b/"_qs, u"x=ab/"_qs,
+                                  u"x=a/"_qs, u"xy=a\\u{d}\\u{a}b/"_qs, u"x=/é"_qs, u"x=/éx"_qs}));
 }

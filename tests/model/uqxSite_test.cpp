@@ -178,6 +178,45 @@ TEST_F(SiteTest, Opening_RewritesOldIconClassesBeforeParsing)
               QStringLiteral("<i class=\"fa fa-check\">"));
 }
 
+TEST_F(SiteTest, Opening_ReadsTheDocumentAsItsUpgradedText)
+{
+    QDir().mkpath(siteDir());
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const QByteArray sample =
+        "<description>Nunc sit amet tortor sit amet lacus sagittis posuere cursus vitae nunc. "
+        "More</description>";
+    const QByteArray icon = "<p>&lt;i class=&quot;icon-ok&quot;&gt;\nx</p>";
+    const struct
+    {
+        QByteArray document;
+        QString description;
+        QString p;
+    } cases[] = {
+        // The sample text goes whatever the version.
+        {decl + "<site><general><qxversion> 13.0.6.1006 </qxversion></general>" + sample + icon +
+             "</site>",
+         QString(), u"<i class=\"icon-ok\">\r\nx"_qs},
+        {"\xEF\xBB\xBF" + decl + "<site><general><qxversion>12.1.3.900</qxversion></general>" +
+             icon + "</site>\n",
+         QString(), u"<i class=\"fa fa-check\">\r\nx"_qs},
+        {"<site><general><qxversion>13.0.6.1006</qxversion></general><description>caf\xE9"
+         "</description>" +
+             icon + "</site>",
+         u"café"_qs, u"<i class=\"icon-ok\">\r\nx"_qs},
+        {decl + "<site><general><qxversion>13.0.6.1006</qxversion></general><description>"
+                "caf\xC3\xA9</description></site>",
+         u"café"_qs, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        WriteBytes(siteFile(), c.document);
+        TQxSite site(siteFile(), false);
+        EXPECT_FALSE(site.DocumentDamaged());
+        EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.description")), c.description);
+        EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.p")), c.p);
+    }
+}
+
 TEST_F(SiteTest, Opening_OverlongVersionNumberCountsAsNewerNotOlder)
 {
     writeDocument(QStringLiteral(
