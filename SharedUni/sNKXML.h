@@ -8,11 +8,13 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKWinCompat.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 
 class TXMLTag;
 
@@ -276,6 +278,11 @@ public:
     QString Generate();
     // The same text in UTF-8, as DoSave writes it.
     QByteArray GenerateUTF8();
+    // The same bytes handed to Sink as they are generated, in pieces of at most BufferSize bytes
+    // (64 at least), so that the whole text is never held at once. Once Sink refuses a piece
+    // (returns false) the rest is dropped and the result is false.
+    bool WriteUTF8(const std::function<bool(QByteArrayView)> &Sink,
+                   qsizetype BufferSize = 1024 * 1024);
     // Writes Generate's text to the bound file as UTF-8 without byte-order mark; false when
     // there is no file name or the file could not be written (the document stays unchanged).
     bool DoSave();
