@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -984,7 +985,10 @@ public:
     // Hands the rest to the sink; false when the sink refused any of the bytes.
     bool Finish()
     {
-        Flush();
+        WaitForSink();
+        const qsizetype used = Used();
+        if (used > 0 && FSinkOk)
+            FSinkOk = (*FSink)(QByteArrayView(FBytes.constData(), used));
         return FSinkOk;
     }
 
@@ -1018,14 +1022,29 @@ private:
         FEnd = FBytes.data() + FBytes.size();
     }
 
-    // After the sink refused bytes the rest is dropped: the save has failed anyway.
+    // The sink takes each full buffer on a second thread while the next one fills, so that a
+    // file's writing costs the generation no time; the pieces still reach it one at a time, in
+    // order. After the sink refused bytes the rest is dropped: the save has failed anyway.
     void Flush()
     {
+        WaitForSink();
         const qsizetype used = Used();
-        if (used > 0 && FSinkOk)
-            FSinkOk = (*FSink)(QByteArrayView(FBytes.constData(), used));
-        if (FPos)
-            FPos = FBytes.data();
+        if (used > 0 && FSinkOk) {
+            std::swap(FBytes, FSpare);
+            FPending = std::async(std::launch::async, [this, used] {
+                return (*FSink)(QByteArrayView(FSpare.constData(), used));
+            });
+            if (FBytes.size() != FSpare.size())
+                FBytes.resize(FSpare.size());
+        }
+        FPos = FBytes.data();
+        FEnd = FPos + FBytes.size();
+    }
+
+    void WaitForSink()
+    {
+        if (FPending.valid() && !FPending.get())
+            FSinkOk = false;
     }
 
     // One character (two for a surrogate pair) in UTF-8.
@@ -1133,6 +1152,9 @@ private:
     char *FEnd = nullptr;
     const std::function<bool(QByteArrayView)> *FSink = nullptr;
     bool FSinkOk = true;
+    QByteArray FSpare; // the buffer the sink is taking
+    // Declared last: destroyed first, it waits for the sink to be done with FSpare.
+    std::future<bool> FPending;
 };
 
 template <typename Out>
