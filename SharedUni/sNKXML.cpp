@@ -9,12 +9,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -879,6 +880,17 @@ public:
         FPos = FBytes.data();
         FEnd = FPos + FBytes.size();
     }
+    ~TUtf8Writer()
+    {
+        if (!FWorker.joinable())
+            return;
+        {
+            const std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_all();
+        FWorker.join();
+    }
     TUtf8Writer(const TUtf8Writer &) = delete;
     TUtf8Writer &operator=(const TUtf8Writer &) = delete;
 
@@ -996,6 +1008,9 @@ private:
     // Room that any step of the loops above needs at most: 16 characters of ASCII or 8 of at
     // most 8 bytes.
     static constexpr qsizetype kBlock = 64;
+    // Smaller buffers go to the sink in place: handing them to another thread costs more than
+    // their writing.
+    static constexpr qsizetype kThreadedBuffer = 64 * 1024;
 
     qsizetype Used() const
     {
@@ -1029,13 +1044,19 @@ private:
     {
         WaitForSink();
         const qsizetype used = Used();
-        if (used > 0 && FSinkOk) {
+        if (used > 0 && FSinkOk && FBytes.size() < kThreadedBuffer) {
+            FSinkOk = (*FSink)(QByteArrayView(FBytes.constData(), used));
+        } else if (used > 0 && FSinkOk) {
             std::swap(FBytes, FSpare);
-            FPending = std::async(std::launch::async, [this, used] {
-                return (*FSink)(QByteArrayView(FSpare.constData(), used));
-            });
             if (FBytes.size() != FSpare.size())
                 FBytes.resize(FSpare.size());
+            if (!FWorker.joinable())
+                FWorker = std::thread([this] { RunSink(); });
+            {
+                const std::lock_guard lock(FMutex);
+                FHandedOver = used;
+            }
+            FWake.notify_all();
         }
         FPos = FBytes.data();
         FEnd = FPos + FBytes.size();
@@ -1043,8 +1064,28 @@ private:
 
     void WaitForSink()
     {
-        if (FPending.valid() && !FPending.get())
+        if (!FWorker.joinable())
+            return;
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [this] { return FHandedOver == 0; });
+        if (!FWorkerOk)
             FSinkOk = false;
+    }
+
+    void RunSink()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FHandedOver > 0 || FStop; });
+            if (FHandedOver == 0)
+                return;
+            lock.unlock();
+            const bool ok = (*FSink)(QByteArrayView(FSpare.constData(), FHandedOver));
+            lock.lock();
+            FWorkerOk = FWorkerOk && ok;
+            FHandedOver = 0;
+            FWake.notify_all();
+        }
     }
 
     // One character (two for a surrogate pair) in UTF-8.
@@ -1153,8 +1194,12 @@ private:
     const std::function<bool(QByteArrayView)> *FSink = nullptr;
     bool FSinkOk = true;
     QByteArray FSpare; // the buffer the sink is taking
-    // Declared last: destroyed first, it waits for the sink to be done with FSpare.
-    std::future<bool> FPending;
+    std::thread FWorker;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    qsizetype FHandedOver = 0; // the bytes of FSpare the sink has still to take
+    bool FWorkerOk = true;
+    bool FStop = false;
 };
 
 template <typename Out>

@@ -945,7 +945,7 @@ TEST(XMLRoundTripTest, StreamedSaveIsTheGeneratedTextEncoded)
 
     const QByteArray expected = EncodeText(doc.Generate(), TEncoding::UTF8);
     EXPECT_EQ(firstDifference(doc.GenerateUTF8(), expected), -1);
-    for (qsizetype bufferSize : {64, 65, 71, 100, 1000, 4096, 1 << 20}) {
+    for (qsizetype bufferSize : {64, 65, 71, 100, 1000, 4096, 1 << 16, 1 << 20}) {
         SCOPED_TRACE(bufferSize);
         EXPECT_EQ(firstDifference(streamedUTF8(doc, bufferSize), expected), -1);
     }
