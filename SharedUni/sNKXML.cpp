@@ -894,12 +894,6 @@ public:
     TUtf8Writer(const TUtf8Writer &) = delete;
     TUtf8Writer &operator=(const TUtf8Writer &) = delete;
 
-    void Reserve(qsizetype size)
-    {
-        if (!FSink && size > FBytes.size())
-            Grow(size - Used());
-    }
-
     TUtf8Writer &operator+=(QLatin1StringView s)
     {
         char *p = Room(s.size());
