@@ -329,6 +329,7 @@ bool TAtomicFileWriter::Open()
 {
     Cancel();
     FError.clear();
+    FWritten = 0;
     const QFileInfo target(FFileName);
     if (target.isDir() || !target.dir().exists()) {
         FError = QStringLiteral("The folder does not exist or the name is a folder");
@@ -352,7 +353,13 @@ bool TAtomicFileWriter::Write(QByteArrayView bytes)
 {
     if (FHandle < 0)
         return false;
-    return writeAll(FHandle, bytes.data(), bytes.size()) || Fail();
+    if (!writeAll(FHandle, bytes.data(), bytes.size()))
+        return Fail();
+    // A file written in pieces starts on its way to the disk while the rest is made, so that
+    // Commit waits only for the last of it. Only a hint: Commit's fsync decides.
+    ::sync_file_range(FHandle, FWritten, bytes.size(), SYNC_FILE_RANGE_WRITE);
+    FWritten += bytes.size();
+    return true;
 }
 
 void TAtomicFileWriter::SetPermissions(unsigned mode)

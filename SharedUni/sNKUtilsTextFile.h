@@ -59,6 +59,7 @@ private:
     QByteArray FFinalPath;
     QByteArray FTempPath;
     int FHandle = -1;
+    qint64 FWritten = 0;
     int FMode = -1;
     QDateTime FModified;
     QString FError;

@@ -7,15 +7,23 @@
 #include <QScopeGuard>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Element names of paths compare the letters A to Z without regard to case and every other
 // character exactly, so that a lookup needs neither locale data nor an allocation.
@@ -826,11 +834,68 @@ static bool isReferencedCode(quint32 code)
     return code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF;
 }
 
+// The ASCII characters that stand for themselves inside a text: all but the controls, the five
+// markup characters and the backslash (which attribute values escape).
+static constexpr bool isPlainAscii(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'&' && c != u'\'' && c != u'<' &&
+           c != u'>' && c != u'\\';
+}
+
+#ifdef __SSE2__
+// The same test for 8 characters at once: two bits for each that passes, in order.
+static inline quint32 plainAsciiMask(__m128i v)
+{
+    // Units from 0x8000 on compare as negative, so one signed range test covers them.
+    const __m128i inRange = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)),
+                                          _mm_cmplt_epi16(v, _mm_set1_epi16(0x80)));
+    // '&' and '\'' differ in the lowest bit only, '<' and '>' in the second.
+    __m128i special = _mm_cmpeq_epi16(v, _mm_set1_epi16('"'));
+    special = _mm_or_si128(special, _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    special = _mm_or_si128(
+        special, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16('\'')));
+    special = _mm_or_si128(
+        special, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16('>')));
+    return quint32(_mm_movemask_epi8(_mm_andnot_si128(special, inRange)));
+}
+
+// Two bits for each of 8 characters that is ASCII.
+static inline quint32 asciiMask(__m128i v)
+{
+    const __m128i high = _mm_and_si128(v, _mm_set1_epi16(qint16(0xFF80)));
+    return quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
+}
+#endif
+
 // Documents are written into a QString or, for files, straight into UTF-8 bytes: then a half of
-// a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it.
+// a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it. The bytes either
+// collect in one array or, with a sink, go to it a buffer at a time, so that a save never holds
+// the whole text next to the tree.
 class TUtf8Writer
 {
 public:
+    TUtf8Writer() = default;
+    TUtf8Writer(const std::function<bool(QByteArrayView)> &sink, qsizetype bufferSize)
+        : FSink(&sink)
+    {
+        FBytes.resize(qMax<qsizetype>(bufferSize, 64));
+        FPos = FBytes.data();
+        FEnd = FPos + FBytes.size();
+    }
+    ~TUtf8Writer()
+    {
+        if (!FWorker.joinable())
+            return;
+        {
+            const std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_all();
+        FWorker.join();
+    }
+    TUtf8Writer(const TUtf8Writer &) = delete;
+    TUtf8Writer &operator=(const TUtf8Writer &) = delete;
+
     TUtf8Writer &operator+=(QLatin1StringView s)
     {
         char *p = Room(s.size());
@@ -838,62 +903,299 @@ public:
         FPos = p + s.size();
         return *this;
     }
-    TUtf8Writer &operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    TUtf8Writer &operator+=(QChar c)
+    {
+        if (c.unicode() >= 0x80)
+            return *this += QStringView(&c, 1);
+        char *p = Room(1);
+        *p = char(c.unicode());
+        FPos = p + 1;
+        return *this;
+    }
     TUtf8Writer &operator+=(QStringView s)
     {
-        const qsizetype n = s.size();
         const char16_t *u = s.utf16();
-        auto *p = reinterpret_cast<unsigned char *>(Room(3 * n));
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = u[i];
-            if (c < 0x80) {
-                *p++ = static_cast<unsigned char>(c);
-            } else if (c < 0x800) {
-                *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            } else if (!QChar::isSurrogate(c)) {
-                *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-                *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-                const char32_t code = QChar::surrogateToUcs4(c, u[++i]);
-                *p++ = static_cast<unsigned char>(0xF0 | (code >> 18));
-                *p++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
-                *p++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
-            } else {
-                *p++ = 0xEF;
-                *p++ = 0xBF;
-                *p++ = 0xBD;
+        const char16_t *const end = u + s.size();
+        while (u < end) {
+            char *p = Room(kBlock);
+#ifdef __SSE2__
+            if (end - u >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(v, v));
+                const int run = std::countr_one(asciiMask(v)) / 2;
+                p += run;
+                u += run;
+                if (run < 8)
+                    p = PutChar(p, u, end);
+                FPos = p;
+                continue;
             }
+#endif
+            const char16_t *const stop = u + qMin<qsizetype>(8, end - u);
+            while (u < stop)
+                p = PutChar(p, u, end);
+            FPos = p;
         }
-        FPos = reinterpret_cast<char *>(p);
         return *this;
+    }
+
+    // A text's inside, between the blanks at its edges, with references where the text needs
+    // them (see appendEncoded), in one pass.
+    void AppendInside(QStringView text, bool escapeBackslash)
+    {
+        const char16_t *u = text.utf16();
+        const char16_t *const end = u + text.size();
+        while (u < end) {
+            char *p = Room(kBlock);
+#ifdef __SSE2__
+            // Most of a text is runs of ASCII that need nothing: 16 characters are stored at once
+            // and kept up to the first one that needs more.
+            if (end - u >= 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + 8));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(a, b));
+                const quint32 plain = plainAsciiMask(a) | (plainAsciiMask(b) << 16);
+                const int run = std::countr_one(plain) / 2;
+                p += run;
+                u += run;
+                if (run < 16)
+                    p = PutInside(p, u, end, escapeBackslash);
+                FPos = p;
+                continue;
+            }
+#endif
+            // Up to 8 characters one by one, each of at most 8 bytes ("&#65535;").
+            const char16_t *const stop = u + qMin<qsizetype>(8, end - u);
+            while (u < stop)
+                p = PutInside(p, u, end, escapeBackslash);
+            FPos = p;
+        }
+    }
+
+    // A line break and the indentation of the next line, which in a document is TABs only.
+    void AppendLineBreak(qsizetype depth)
+    {
+        static constexpr char kLine[] = "\r\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+                                        "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+        constexpr qsizetype kTabs = sizeof(kLine) - 3;
+        *this += QLatin1StringView(kLine, 2 + qMin(depth, kTabs));
+        for (depth -= kTabs; depth > 0; depth -= kTabs)
+            *this += QLatin1StringView(kLine + 2, qMin(depth, kTabs));
     }
 
     QByteArray Take()
     {
-        FBytes.resize(FPos ? FPos - FBytes.constData() : 0);
+        FBytes.resize(FPos ? Used() : 0);
         FPos = FEnd = nullptr;
         return std::move(FBytes);
     }
 
+    // Hands the rest to the sink; false when the sink refused any of the bytes.
+    bool Finish()
+    {
+        WaitForSink();
+        const qsizetype used = Used();
+        if (used > 0 && FSinkOk)
+            FSinkOk = (*FSink)(QByteArrayView(FBytes.constData(), used));
+        return FSinkOk;
+    }
+
 private:
+    // Room that any step of the loops above needs at most: 16 characters of ASCII or 8 of at
+    // most 8 bytes.
+    static constexpr qsizetype kBlock = 64;
+    // Smaller buffers go to the sink in place: handing them to another thread costs more than
+    // their writing.
+    static constexpr qsizetype kThreadedBuffer = 64 * 1024;
+
+    qsizetype Used() const
+    {
+        return FPos ? FPos - FBytes.constData() : 0;
+    }
+
     // Room for n more bytes at the end, which it returns.
     char *Room(qsizetype n)
     {
-        if (FEnd - FPos < n) {
-            const qsizetype used = FPos ? FPos - FBytes.constData() : 0;
-            FBytes.resize(qMax(qMax<qsizetype>(64 * 1024, 2 * FBytes.size()), used + n));
-            FPos = FBytes.data() + used;
-            FEnd = FBytes.data() + FBytes.size();
+        if (FEnd - FPos < n) [[unlikely]] {
+            if (FSink)
+                Flush();
+            if (FEnd - FPos < n)
+                Grow(n);
         }
         return FPos;
+    }
+
+    void Grow(qsizetype n)
+    {
+        const qsizetype used = Used();
+        FBytes.resize(qMax(qMax<qsizetype>(64 * 1024, 2 * FBytes.size()), used + n));
+        FPos = FBytes.data() + used;
+        FEnd = FBytes.data() + FBytes.size();
+    }
+
+    // The sink takes each full buffer on a second thread while the next one fills, so that a
+    // file's writing costs the generation no time; the pieces still reach it one at a time, in
+    // order. After the sink refused bytes the rest is dropped: the save has failed anyway.
+    void Flush()
+    {
+        WaitForSink();
+        const qsizetype used = Used();
+        if (used > 0 && FSinkOk && FBytes.size() < kThreadedBuffer) {
+            FSinkOk = (*FSink)(QByteArrayView(FBytes.constData(), used));
+        } else if (used > 0 && FSinkOk) {
+            std::swap(FBytes, FSpare);
+            if (FBytes.size() != FSpare.size())
+                FBytes.resize(FSpare.size());
+            if (!FWorker.joinable())
+                FWorker = std::thread([this] { RunSink(); });
+            {
+                const std::lock_guard lock(FMutex);
+                FHandedOver = used;
+            }
+            FWake.notify_all();
+        }
+        FPos = FBytes.data();
+        FEnd = FPos + FBytes.size();
+    }
+
+    void WaitForSink()
+    {
+        if (!FWorker.joinable())
+            return;
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [this] { return FHandedOver == 0; });
+        if (!FWorkerOk)
+            FSinkOk = false;
+    }
+
+    void RunSink()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FHandedOver > 0 || FStop; });
+            if (FHandedOver == 0)
+                return;
+            lock.unlock();
+            const bool ok = (*FSink)(QByteArrayView(FSpare.constData(), FHandedOver));
+            lock.lock();
+            FWorkerOk = FWorkerOk && ok;
+            FHandedOver = 0;
+            FWake.notify_all();
+        }
+    }
+
+    // One character (two for a surrogate pair) in UTF-8.
+    static char *PutChar(char *out, const char16_t *&u, const char16_t *end)
+    {
+        auto *p = reinterpret_cast<unsigned char *>(out);
+        const char16_t c = *u++;
+        if (c < 0x80) {
+            *p++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
+            const char32_t code = QChar::surrogateToUcs4(c, *u++);
+            *p++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+            *p++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *p++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+        } else {
+            *p++ = 0xEF;
+            *p++ = 0xBF;
+            *p++ = 0xBD;
+        }
+        return reinterpret_cast<char *>(p);
+    }
+
+    // One character of a text's inside (two for CR LF or a surrogate pair), as it stands or as
+    // a reference.
+    static char *PutInside(char *p, const char16_t *&u, const char16_t *end, bool escapeBackslash)
+    {
+        const char16_t c = *u;
+        if (isPlainAscii(c)) {
+            *p++ = char(c);
+            ++u;
+            return p;
+        }
+        QLatin1StringView named;
+        switch (c) {
+        case u'"':
+            named = QLatin1StringView("&quot;");
+            break;
+        case u'&':
+            named = QLatin1StringView("&amp;");
+            break;
+        case u'\'':
+            named = QLatin1StringView("&apos;");
+            break;
+        case u'<':
+            named = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            named = QLatin1StringView("&gt;");
+            break;
+        case u'\\':
+            named = escapeBackslash ? QLatin1StringView("\\\\") : QLatin1StringView("\\");
+            break;
+        case u'\t':
+            named = QLatin1StringView("\t");
+            break;
+        case u'\r':
+            // A line break stands as it is only as CR LF; within the edges a CR is never the last
+            // character.
+            if (u + 1 < end && u[1] == u'\n') {
+                named = QLatin1StringView("\r\n");
+                ++u;
+            }
+            break;
+        default:
+            if (c >= 0x80 && c < 0xFFFE &&
+                (!QChar::isSurrogate(c) ||
+                 (QChar::isHighSurrogate(c) && u + 1 < end && QChar::isLowSurrogate(u[1]))))
+                return PutChar(p, u, end);
+            break;
+        }
+        ++u;
+        if (named.isEmpty())
+            return PutReference(p, c);
+        std::memcpy(p, named.data(), size_t(named.size()));
+        return p + named.size();
+    }
+
+    static char *PutReference(char *p, char16_t code)
+    {
+        char digits[5];
+        int count = 0;
+        unsigned value = code;
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        *p++ = '&';
+        *p++ = '#';
+        while (count)
+            *p++ = digits[--count];
+        *p++ = ';';
+        return p;
     }
 
     QByteArray FBytes;
     char *FPos = nullptr;
     char *FEnd = nullptr;
+    const std::function<bool(QByteArrayView)> *FSink = nullptr;
+    bool FSinkOk = true;
+    QByteArray FSpare; // the buffer the sink is taking
+    std::thread FWorker;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    qsizetype FHandedOver = 0; // the bytes of FSpare the sink has still to take
+    bool FWorkerOk = true;
+    bool FStop = false;
 };
 
 template <typename Out>
@@ -997,6 +1299,23 @@ static void appendEncoded(Out &out, QStringView text, bool escapeBackslash)
         appendEdgeBlank(out, text[i]);
 }
 
+// The same straight into UTF-8, where the inside of the text is encoded in the same pass.
+static void appendEncoded(TUtf8Writer &out, QStringView text, bool escapeBackslash)
+{
+    const qsizetype n = text.size();
+    qsizetype lead = 0;
+    while (lead < n && isEdgeBlank(text[lead]))
+        ++lead;
+    qsizetype trail = n;
+    while (trail > lead && isEdgeBlank(text[trail - 1]))
+        --trail;
+    for (qsizetype i = 0; i < lead; ++i)
+        appendEdgeBlank(out, text[i]);
+    out.AppendInside(text.sliced(lead, trail - lead), escapeBackslash);
+    for (qsizetype i = trail; i < n; ++i)
+        appendEdgeBlank(out, text[i]);
+}
+
 QString TXMLTag::EncodeXMLEntities(const QString &AString)
 {
     QString out;
@@ -1085,21 +1404,32 @@ QString TXMLTag::DecodeXMLEntities(const QString &AString)
 // Writing
 
 template <typename Out>
+static void appendLineBreak(Out &out, const QString &indent)
+{
+    out += QLatin1StringView("\r\n");
+    out += indent;
+}
+
+// UTF-8 documents are written whole (appendDocument), so their indentation is TABs only.
+static void appendLineBreak(TUtf8Writer &out, const QString &indent)
+{
+    out.AppendLineBreak(indent.size());
+}
+
+template <typename Out>
 static void appendElement(Out &out, QString &indent, const TXMLTag *tag)
 {
     const QString &name = tag->Name();
     const QString &ownText = tag->AsString();
     const THash &attributes = tag->Attributes();
     const TXMLTags &children = tag->Children;
-    out += QLatin1StringView("\r\n");
-    out += indent;
+    appendLineBreak(out, indent);
     out += u'<';
     out += name;
     const bool attributeLines = attributes.Count() > 4;
     for (const THash::THashElement &pair : attributes.Arr) {
         if (attributeLines) {
-            out += QLatin1StringView("\r\n");
-            out += indent;
+            appendLineBreak(out, indent);
             out += u'\t';
         } else {
             out += u' ';
@@ -1126,11 +1456,22 @@ static void appendElement(Out &out, QString &indent, const TXMLTag *tag)
     }
     if (!children.isEmpty()) {
         indent += u'\t';
-        for (const TXMLTag *child : children)
-            appendElement(out, indent, child);
+        // Writing is bound by the latency of reaching elements and their texts, which lie
+        // scattered over the heap: fetch the element after next, and the parts of the next one.
+        const qsizetype count = children.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + 2 < count)
+                __builtin_prefetch(children[i + 2]);
+            if (i + 1 < count) {
+                const TXMLTag *next = children[i + 1];
+                __builtin_prefetch(next->AsString().constData());
+                __builtin_prefetch(next->Attributes().Arr.constData());
+                __builtin_prefetch(next->Children.constData());
+            }
+            appendElement(out, indent, children[i]);
+        }
         indent.chop(1);
-        out += QLatin1StringView("\r\n");
-        out += indent;
+        appendLineBreak(out, indent);
     }
     out += QLatin1StringView("</");
     out += name;
@@ -1991,9 +2332,20 @@ QByteArray TXMLParser::GenerateUTF8()
     return out.Take();
 }
 
+bool TXMLParser::WriteUTF8(const std::function<bool(QByteArrayView)> &Sink, qsizetype BufferSize)
+{
+    TUtf8Writer out(Sink, BufferSize);
+    appendDocument(out, *this);
+    return out.Finish();
+}
+
 bool TXMLParser::DoSave()
 {
     if (FXMLFileName.isEmpty())
         return false;
-    return WriteFileAtomically(FXMLFileName, GenerateUTF8());
+    // A failed write must not leave a half-written file in place of the previous one.
+    TAtomicFileWriter writer(FXMLFileName);
+    return writer.Open() &&
+           WriteUTF8([&writer](QByteArrayView bytes) { return writer.Write(bytes); }) &&
+           writer.Commit();
 }

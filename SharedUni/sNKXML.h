@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 
 class TXMLTag;
 
@@ -282,6 +283,12 @@ public:
     QString Generate();
     // The same text in UTF-8, as DoSave writes it.
     QByteArray GenerateUTF8();
+    // The same bytes handed to Sink as they are generated, in pieces of at most BufferSize bytes
+    // (64 at least), so that the whole text is never held at once. Sink takes the pieces one at
+    // a time and in order, all but the last on a second thread while the next one is made. Once
+    // Sink refuses a piece (returns false) the rest is dropped and the result is false.
+    bool WriteUTF8(const std::function<bool(QByteArrayView)> &Sink,
+                   qsizetype BufferSize = 1024 * 1024);
     // Writes Generate's text to the bound file as UTF-8 without byte-order mark; false when
     // there is no file name or the file could not be written (the document stays unchanged).
     bool DoSave();

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 static long peakKiB()
@@ -21,6 +23,27 @@ static long peakKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+static long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak memory of /proc/self/status anew from the memory in use now.
+static void resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 int main(int argc, char **argv)
@@ -64,5 +87,21 @@ int main(int argc, char **argv)
         documentMiB, (long long)openMs, (long long)closeMs, (long long)reopenMs);
     std::printf("peak memory: %.1f MiB (%.1fx the document), %.1f MiB (%.1fx) above start\n",
                 peakMiB, peakMiB / documentMiB, grownMiB, grownMiB / documentMiB);
+    // A save holds the opened site and what it writes at once.
+    {
+        TQxSite site(siteFile, true);
+        // Heap left free by the opening would hide what the save takes.
+        malloc_trim(0);
+        resetPeak();
+        const long openKiB = statusKiB("VmRSS");
+        timer.restart();
+        site.SetModified(true);
+        const bool saved = site.Save(false);
+        const qint64 saveMs = timer.elapsed();
+        const double saveMiB = double(statusKiB("VmHWM") - openKiB) / 1024;
+        std::printf("save: %lld ms%s, peak memory above the opened site: %.1f MiB (%.1fx the "
+                    "document)\n",
+                    (long long)saveMs, saved ? "" : " (failed)", saveMiB, saveMiB / documentMiB);
+    }
     return 0;
 }

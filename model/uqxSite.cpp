@@ -648,9 +648,9 @@ bool TQxSite::WriteDocument()
 {
     // A failed or interrupted write must leave the previous document whole: the new text goes
     // into a temporary file that replaces the document only once it reached the disk.
-    const QByteArray bytes = FXMLData->GenerateUTF8();
     TAtomicFileWriter writer(FSiteFileName);
-    if (!writer.Open() || !writer.Write(QByteArrayView("\xEF\xBB\xBF")) || !writer.Write(bytes)) {
+    if (!writer.Open() || !writer.Write(QByteArrayView("\xEF\xBB\xBF")) ||
+        !FXMLData->WriteUTF8([&writer](QByteArrayView bytes) { return writer.Write(bytes); })) {
         FSaveError = writer.ErrorString();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "support/HostileValues.h"
 #include "support/ZanvoTest.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <random>
@@ -249,6 +250,32 @@ QString randomMarkup(std::mt19937 &random)
     for (int i = 1 + int(random() % 16); i > 0; --i)
         text += pieces[random() % std::size(pieces)];
     return text;
+}
+
+// The pieces of a streamed save, joined.
+QByteArray streamedUTF8(TXMLParser &doc, qsizetype bufferSize)
+{
+    QByteArray joined;
+    const bool written = doc.WriteUTF8(
+        [&joined, bufferSize](QByteArrayView piece) {
+            EXPECT_LE(piece.size(), bufferSize);
+            joined += piece;
+            return true;
+        },
+        bufferSize);
+    EXPECT_TRUE(written);
+    return joined;
+}
+
+// Where two byte texts first differ; -1 when they are equal.
+qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return a.size() == b.size() ? -1 : n;
 }
 
 } // namespace
@@ -883,6 +910,58 @@ TEST(XMLRoundTripTest, UTF8TextIsTheGeneratedTextEncoded)
     EXPECT_TRUE(doc.GenerateUTF8().contains("\xEF\xBF\xBD"));
 }
 
+// Characters that need a reference or more than one byte, at every place of a run of plain
+// ASCII, meet every boundary of the runs the writer copies at once and of its buffer.
+TEST(XMLRoundTripTest, StreamedSaveIsTheGeneratedTextEncoded)
+{
+    const QString specials[] = {
+        u"&"_qs,          u"<"_qs,      u">"_qs,      u"\""_qs,     u"'"_qs,
+        u"\\"_qs,         u"\r\n"_qs,   u"\n"_qs,     u"\r"_qs,     u"\t"_qs,
+        u" "_qs,          u"\u0001"_qs, u"\u007F"_qs, u"\u00E9"_qs, u"\u20AC"_qs,
+        u"\U0001F600"_qs, half(0xD83D), half(0xDE00), u"\uFFFE"_qs, u"\uFFFD"_qs,
+    };
+    TXMLParser doc;
+    TXMLTag *root = doc.AddChild(u"site"_qs);
+    for (const QString &special : specials) {
+        for (int at = 0; at < 34; ++at) {
+            const QString text = QString(at, u'a') + special + QString(40 - at, u'b');
+            root->AddChild(u"t"_qs, text)->SetAttr(u"v"_qs, text);
+            // Names are written as they stand.
+            root->AddChild(QString(at % 17, u'n') + special + u"name"_qs);
+        }
+    }
+    for (const HostileValue &hostile : HostileValues()) {
+        TXMLTag *tag = root->AddChild(u"hostile"_qs, hostile.value);
+        tag->SetAttr(u"value"_qs, hostile.value);
+        tag->AddChild(u"child"_qs);
+    }
+    // Deeper than any run of indentation the writer keeps ready.
+    TXMLTag *deep = root;
+    for (int depth = 0; depth < 80; ++depth)
+        deep = deep->AddChild(u"d"_qs, depth % 2 ? QString() : u"x"_qs);
+    root->AddChild(u"long"_qs, QString(u"Grüße, Привет, 日本語 \U0001F600 € "_qs).repeated(3000));
+    root->AddChild(u"long"_qs, QString(u"plain text without anything to encode "_qs)
+                                   .repeated(2000)
+                                   .replace(u"without"_qs, u"<b>&amp;</b>"_qs));
+
+    const QByteArray expected = EncodeText(doc.Generate(), TEncoding::UTF8);
+    EXPECT_EQ(firstDifference(doc.GenerateUTF8(), expected), -1);
+    for (qsizetype bufferSize : {64, 65, 71, 100, 1000, 4096, 1 << 16, 1 << 20}) {
+        SCOPED_TRACE(bufferSize);
+        EXPECT_EQ(firstDifference(streamedUTF8(doc, bufferSize), expected), -1);
+    }
+}
+
+TEST(XMLRoundTripTest, StreamedSaveStopsAtTheFirstRefusedPiece)
+{
+    TXMLParser doc;
+    doc.AddChild(u"a"_qs, QString(u"some text "_qs).repeated(1000));
+    int pieces = 0;
+    EXPECT_FALSE(doc.WriteUTF8([&pieces](QByteArrayView) { return ++pieces < 2; }, 256));
+    EXPECT_EQ(pieces, 2);
+    EXPECT_TRUE(doc.WriteUTF8([](QByteArrayView) { return true; }, 256));
+}
+
 // Elements read share one copy of each short text: a change to one leaves the others alone.
 TEST(XMLReaderTest, SharedShortTextsChangeOnlyWhereWritten)
 {
@@ -1077,6 +1156,23 @@ TEST_F(XMLFileTest, FailedSaveKeepsTheOldFileAndTheDocument)
         saving.WriteString(u"a.b"_qs, QString(u"new content "_qs).repeated(100));
     }
     EXPECT_EQ(ReadBytes(path), old);
+}
+
+TEST_F(XMLFileTest, SaveFailingHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const QByteArray old = kDecl.toUtf8() + "\r\n\r\n<a>old</a>";
+    const QString path = write(u"doc.xml"_qs, old);
+    TXMLParser doc(path, false);
+    // Several times what the save writes at once, so that it fails after writing some of it.
+    doc.WriteString(u"a.b"_qs, QString(u"new content "_qs).repeated(1 << 20));
+    {
+        ScopedFileSizeLimit limit(6 << 20);
+        EXPECT_FALSE(doc.DoSave());
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"doc.xml"_qs});
+    EXPECT_TRUE(doc.DoSave());
+    EXPECT_EQ(ReadBytes(path), doc.GenerateUTF8());
 }
 
 TEST_F(XMLFileTest, SaveOnDestroyWritesTheDocument)
