@@ -4,14 +4,17 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -403,6 +406,110 @@ static TXMLTag *walkPath(TXMLTag *from, const QString &path, bool create, TXMLTa
     return current;
 }
 
+// TXMLTag: names
+//
+// Documents use a few hundred distinct element names for hundreds of thousands of elements: each
+// element points to one copy of its name kept for the whole process, which costs it neither the
+// room of a QString nor a reference count to keep. Documents are read on several threads, so the
+// table is locked; each thread remembers the names it met last, and a reader takes the lock only
+// for a name it has not met lately. The table keeps names up to a bound of length and of total
+// size, as a program that made up names without end would otherwise grow it without end; past
+// that an element keeps a copy of its own.
+
+namespace {
+
+struct TNameHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView name) const { return qHash(name); }
+};
+
+struct TNameEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+
+constexpr qsizetype kMaxSharedNameLength = 256;
+constexpr qsizetype kMaxSharedNameChars = 1 << 20;
+
+struct TNameTable
+{
+    std::mutex Mutex;
+    // The nodes of an unordered_set stay where they are while it grows.
+    std::unordered_set<QString, TNameHash, TNameEqual> Names;
+    qsizetype Chars = 0;
+};
+
+// Never freed: elements of static documents may be freed after the statics of this unit.
+TNameTable &nameTable()
+{
+    static TNameTable *table = new TNameTable;
+    return *table;
+}
+
+const QString kNoName;
+
+constexpr size_t kNameCacheSize = 256;
+thread_local std::array<const QString *, kNameCacheSize> tNameCache{};
+
+// The shared copy of the name, or none when the table keeps no more.
+const QString *sharedName(const QString &name)
+{
+    if (name.isEmpty())
+        return &kNoName;
+    const size_t hash = qHash(name);
+    const QString *&cached = tNameCache[hash % kNameCacheSize];
+    if (cached && *cached == name)
+        return cached;
+    if (name.size() > kMaxSharedNameLength)
+        return nullptr;
+    TNameTable &table = nameTable();
+    const std::lock_guard lock(table.Mutex);
+    auto found = table.Names.find(QStringView(name));
+    if (found == table.Names.end()) {
+        if (table.Chars + name.size() > kMaxSharedNameChars)
+            return nullptr;
+        table.Chars += name.size();
+        found = table.Names.insert(name).first;
+    }
+    cached = &*found;
+    return cached;
+}
+
+} // namespace
+
+void TXMLTag::SetName(const QString &AName)
+{
+    const QString *shared = sharedName(AName);
+    if (reinterpret_cast<quintptr>(shared) == FName)
+        return;
+    // AName may be this element's own copy.
+    const quintptr name = shared ? reinterpret_cast<quintptr>(shared)
+                                 : reinterpret_cast<quintptr>(new QString(AName)) | kOwnName;
+    FreeName();
+    FName = name;
+}
+
+void TXMLTag::FreeName()
+{
+    if (FName & kOwnName)
+        delete reinterpret_cast<QString *>(FName & ~kOwnName);
+    FName = reinterpret_cast<quintptr>(&kNoName);
+}
+
+// TXMLTag: attributes
+
+constinit const THash TXMLTag::kNoAttributes;
+
+void TXMLTag::SetAttr(const QString &AAttr, const QString &AValue)
+{
+    if (!FAttributes && (AAttr.isEmpty() || AValue.isEmpty()))
+        return;
+    EditAttributes().SetValue(AAttr, AValue);
+    DropEmptyAttributes();
+}
+
 // TXMLTag: memory
 //
 // Elements of the size of a TXMLTag come from 64 KB pages that are never given back: a freed
@@ -494,16 +601,29 @@ void TXMLTag::operator delete(void *p, size_t size)
 
 TXMLTag::TXMLTag(TXMLTag *AParent)
     : FParent(AParent)
+    , FName(reinterpret_cast<quintptr>(&kNoName))
 {}
 
 TXMLTag::~TXMLTag()
 {
-    while (!Children.isEmpty()) {
-        TXMLTag *child = Children.takeLast();
+    FreeChildren();
+    delete FAttributes;
+    FreeName();
+    DetachFromParent();
+}
+
+// Frees the children last first. Each forgets its parent first, so that a subtree freed as a
+// whole never searches a list it is about to free; the list itself is emptied once at the end.
+void TXMLTag::FreeChildren()
+{
+    if (Children.isEmpty())
+        return;
+    const TXMLTags children = std::exchange(Children, TXMLTags());
+    for (qsizetype i = children.size(); i-- > 0;) {
+        TXMLTag *child = children[i];
         child->FParent = nullptr;
         delete child;
     }
-    DetachFromParent();
 }
 
 void TXMLTag::DetachFromParent()
@@ -518,19 +638,15 @@ void TXMLTag::DetachFromParent()
 
 void TXMLTag::Clear()
 {
-    while (!Children.isEmpty()) {
-        TXMLTag *child = Children.takeLast();
-        child->FParent = nullptr;
-        delete child;
-    }
-    FAttributes.Clear();
+    FreeChildren();
+    delete std::exchange(FAttributes, nullptr);
     FText.clear();
 }
 
 TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
 {
     auto *child = new TXMLTag(this);
-    child->FName = Name;
+    child->SetName(Name);
     child->FText = Text;
     Children.append(child);
     return child;
@@ -567,7 +683,7 @@ bool TXMLTag::TagExists(const TXMLTag *ATag) const
 bool TXMLTag::TagNameExists(const QString &AName) const
 {
     for (const TXMLTag *tag = this; tag; tag = tag->FParent) {
-        if (namesMatchAnyCase(tag->FName, AName))
+        if (namesMatchAnyCase(tag->Name(), AName))
             return true;
     }
     return false;
@@ -584,7 +700,7 @@ int TXMLTag::GetSiblingIndex(const TXMLTag *ATag) const
     for (const TXMLTag *child : Children) {
         if (child == ATag)
             return before;
-        if (ATag && child->FName == ATag->FName)
+        if (ATag && child->Name() == ATag->Name())
             ++before;
     }
     return -1;
@@ -625,12 +741,12 @@ TXMLTag *TXMLTag::MoveTag(const QString &APathSrc, const QString &APathDst)
 
     TXMLTag *destination = FindTag(APathDst, true);
     const QString text = source->GenerateXML();
-    const QString name = destination->FName;
+    const QString name = destination->Name();
     Remove(source);
     // The text was just written from an element: reading it back fails only for a tree nested
     // deeper than the reader follows, and then keeps what was read.
     (void)destination->ParseXML(text);
-    destination->FName = name;
+    destination->SetName(name);
     return destination;
 }
 
@@ -650,7 +766,7 @@ TXMLTags TXMLTag::FindTags(const QString &ATag) const
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName == ATag)
+        if (child->Name() == ATag)
             result.append(child);
     }
     return result;
@@ -661,7 +777,7 @@ TXMLTag *TXMLTag::FindAttrTag(const QString &ATag, const QString &AAttr,
 {
     TXMLTag *found = nullptr;
     for (TXMLTag *child : Children) {
-        if (child->FName == ATag && child->GetAttr(AAttr) == AValue)
+        if (child->Name() == ATag && child->GetAttr(AAttr) == AValue)
             found = child;
     }
     return found;
@@ -672,7 +788,7 @@ TXMLTags TXMLTag::FindAttrTags(const QString &ATag, const QString &AAttr, const 
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName != ATag)
+        if (child->Name() != ATag)
             continue;
         const QString value = child->GetAttr(AAttr);
         if (value == AValue || (bAddEmptyAttr && value.isEmpty()))
@@ -686,7 +802,7 @@ TXMLTags TXMLTag::FindValTags(const QString &ATag, const QString &AValTag,
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName != ATag)
+        if (child->Name() != ATag)
             continue;
         const TXMLTag *value = std::as_const(*child).FindTag(AValTag);
         if (value && value->FText == AValue)
@@ -1515,7 +1631,7 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
     QString name = ParseName(valid);
     if (!valid)
         return Fail(xmlParseBadName, namePos);
-    tag->FName = std::move(name);
+    tag->SetName(name);
 
     bool inContent = false;
     for (;;) {
@@ -1550,7 +1666,9 @@ bool TXMLReader::ParseElement(TXMLTag *tag)
             return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
-                if (!ParseAttribute(tag->FAttributes))
+                const bool read = ParseAttribute(tag->EditAttributes());
+                tag->DropEmptyAttributes();
+                if (!read)
                     return false;
             } else {
                 qsizetype end = FText.indexOf(u'<', FPos);
