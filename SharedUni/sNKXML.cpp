@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -512,89 +513,119 @@ void TXMLTag::SetAttr(const QString &AAttr, const QString &AValue)
 
 // TXMLTag: memory
 //
-// Elements of the size of a TXMLTag come from 64 KB pages that are never given back: a freed
-// element goes onto a list of free ones for the next document. Each thread takes and frees
-// elements through its own list without a lock; a thread that ends hands its list on to the
-// others. Larger objects (documents, derived classes) go to the heap.
+// Elements, and the attribute tables of those that have attributes, come from 64 KB pages that
+// are never given back: a freed one goes onto a list of free ones for the next document. Each
+// thread takes and frees them through its own list without a lock; a thread that ends hands its
+// list on to the others. Larger objects (documents, derived classes) go to the heap.
 
 namespace {
 
-struct TFreeElement
+// Slots of one size and alignment. Elements keep the alignment the heap would give them, as their
+// operator new promises; attribute tables need only their own.
+template <size_t Size, size_t Align>
+class TSlotPool
 {
-    TFreeElement *Next;
-};
+public:
+    static constexpr size_t kSlot = (Size + Align - 1) / Align * Align;
 
-constexpr size_t kElementPageSize = 64 * 1024;
-
-std::mutex gElementMutex;
-std::vector<TFreeElement *> gFreeElementLists; // handed on by ended threads, whole
-void *gElementPages = nullptr; // each page starts with the address of the one before
-
-thread_local TFreeElement *tFreeElements = nullptr;
-
-struct TElementListHandover
-{
-    bool Active = false;
-    ~TElementListHandover()
+    static void *Take()
     {
-        if (!tFreeElements)
+        if (!tFree)
+            Refill();
+        TFree *slot = tFree;
+        tFree = slot->Next;
+        return slot;
+    }
+
+    static void Give(void *p)
+    {
+        auto *slot = static_cast<TFree *>(p);
+        slot->Next = tFree;
+        tFree = slot;
+    }
+
+private:
+    struct TFree
+    {
+        TFree *Next;
+    };
+
+    struct THandover
+    {
+        bool Active = false;
+        ~THandover()
+        {
+            if (!tFree)
+                return;
+            const std::lock_guard lock(gMutex);
+            gLists.push_back(tFree);
+            tFree = nullptr;
+        }
+    };
+
+    static constexpr size_t kPageSize = 64 * 1024;
+
+    static void Refill()
+    {
+        tHandover.Active = true; // makes sure the thread hands its list on
+        const std::lock_guard lock(gMutex);
+        if (!gLists.empty()) {
+            tFree = gLists.back();
+            gLists.pop_back();
             return;
-        const std::lock_guard lock(gElementMutex);
-        gFreeElementLists.push_back(tFreeElements);
-        tFreeElements = nullptr;
+        }
+        auto *page = static_cast<char *>(::operator new(kPageSize));
+        *reinterpret_cast<void **>(page) = gPages;
+        gPages = page;
+        TFree *list = nullptr;
+        for (size_t at = kPageSize - kSlot; at >= kSlot; at -= kSlot) {
+            auto *slot = reinterpret_cast<TFree *>(page + at);
+            slot->Next = list;
+            list = slot;
+        }
+        tFree = list;
     }
+
+    static inline std::mutex gMutex;
+    static inline std::vector<TFree *> gLists; // handed on by ended threads, whole
+    static inline void *gPages = nullptr; // each page starts with the address of the one before
+    static inline thread_local TFree *tFree = nullptr;
+    static inline thread_local THandover tHandover;
 };
-thread_local TElementListHandover tElementListHandover;
 
-// Slots are rounded up so that every element keeps the alignment the heap would give it.
-constexpr size_t kElementSlot = (sizeof(TXMLTag) + alignof(std::max_align_t) - 1) /
-                                alignof(std::max_align_t) * alignof(std::max_align_t);
-
-void refillFreeElements()
-{
-    tElementListHandover.Active = true; // makes sure the thread hands its list on
-    const std::lock_guard lock(gElementMutex);
-    if (!gFreeElementLists.empty()) {
-        tFreeElements = gFreeElementLists.back();
-        gFreeElementLists.pop_back();
-        return;
-    }
-    auto *page = static_cast<char *>(::operator new(kElementPageSize));
-    *reinterpret_cast<void **>(page) = gElementPages;
-    gElementPages = page;
-    TFreeElement *list = nullptr;
-    for (size_t at = kElementPageSize - kElementSlot; at >= kElementSlot; at -= kElementSlot) {
-        auto *slot = reinterpret_cast<TFreeElement *>(page + at);
-        slot->Next = list;
-        list = slot;
-    }
-    tFreeElements = list;
-}
+using TElementPool = TSlotPool<sizeof(TXMLTag), alignof(std::max_align_t)>;
+using TAttributePool = TSlotPool<sizeof(THash), alignof(THash)>;
 
 } // namespace
 
 void *TXMLTag::operator new(size_t size)
 {
-    if (size != sizeof(TXMLTag))
-        return ::operator new(size);
-    if (!tFreeElements)
-        refillFreeElements();
-    TFreeElement *slot = tFreeElements;
-    tFreeElements = slot->Next;
-    return slot;
+    return size == sizeof(TXMLTag) ? TElementPool::Take() : ::operator new(size);
 }
 
 void TXMLTag::operator delete(void *p, size_t size)
 {
     if (!p)
         return;
-    if (size != sizeof(TXMLTag)) {
+    if (size == sizeof(TXMLTag))
+        TElementPool::Give(p);
+    else
         ::operator delete(p);
+}
+
+THash &TXMLTag::EditAttributes()
+{
+    if (!FAttributes)
+        FAttributes = new (TAttributePool::Take()) THash;
+    return *FAttributes;
+}
+
+void TXMLTag::FreeAttributes()
+{
+    if (!FAttributes)
         return;
-    }
-    auto *slot = static_cast<TFreeElement *>(p);
-    slot->Next = tFreeElements;
-    tFreeElements = slot;
+    FAttributes->~THash();
+    TAttributePool::Give(std::exchange(FAttributes, nullptr));
 }
 
 // TXMLTag: structure
@@ -607,20 +638,27 @@ TXMLTag::TXMLTag(TXMLTag *AParent)
 TXMLTag::~TXMLTag()
 {
     FreeChildren();
-    delete FAttributes;
+    FreeAttributes();
     FreeName();
     DetachFromParent();
 }
 
 // Frees the children last first. Each forgets its parent first, so that a subtree freed as a
-// whole never searches a list it is about to free; the list itself is emptied once at the end.
+// whole never searches the list being freed, and that list is freed once, not shrunk per child.
 void TXMLTag::FreeChildren()
 {
     if (Children.isEmpty())
         return;
     const TXMLTags children = std::exchange(Children, TXMLTags());
+    TXMLTag *const *items = children.constData();
+    // Freeing is bound by fetching elements and their texts from memory: the next sibling
+    // and the text of the one after are fetched while this one is freed.
     for (qsizetype i = children.size(); i-- > 0;) {
-        TXMLTag *child = children[i];
+        if (i >= 1)
+            __builtin_prefetch(items[i - 1]->FText.constData());
+        if (i >= 2)
+            __builtin_prefetch(items[i - 2]);
+        TXMLTag *child = items[i];
         child->FParent = nullptr;
         delete child;
     }
@@ -639,7 +677,7 @@ void TXMLTag::DetachFromParent()
 void TXMLTag::Clear()
 {
     FreeChildren();
-    delete std::exchange(FAttributes, nullptr);
+    FreeAttributes();
     FText.clear();
 }
 

@@ -248,20 +248,15 @@ private:
     friend class TXMLParser;
     static constexpr quintptr kOwnName = 1;
     static const THash kNoAttributes;
-    // The table the reader fills; it goes again when nothing was put in it.
-    THash &EditAttributes()
-    {
-        if (!FAttributes)
-            FAttributes = new THash;
-        return *FAttributes;
-    }
+    // The attribute table, made when there is none, for the reader to fill; whoever fills it
+    // calls DropEmptyAttributes after, in case nothing stayed in it.
+    THash &EditAttributes();
     void DropEmptyAttributes()
     {
-        if (FAttributes && FAttributes->Empty()) {
-            delete FAttributes;
-            FAttributes = nullptr;
-        }
+        if (FAttributes && FAttributes->Empty())
+            FreeAttributes();
     }
+    void FreeAttributes();
     void FreeChildren();
     void FreeName();
     void AppendXML(QString &out, QString &indent) const;

@@ -1042,7 +1042,7 @@ TEST(XMLParseResultTest, ReadTextsSucceedWithoutAPlace)
 }
 
 // Elements of one name share one copy of it, whichever thread made them; a name too long for
-// sharing stays the element's own.
+// sharing stays the element's own. Attribute tables made on several threads stay apart.
 TEST(XMLStructureTest, NamesAreSharedAcrossThreads)
 {
     constexpr int kThreads = 4;
@@ -1055,7 +1055,8 @@ TEST(XMLStructureTest, NamesAreSharedAcrossThreads)
             auto root = std::make_unique<TXMLTag>();
             for (int i = 0; i < kElements; ++i) {
                 // Names common to all threads, and names of this thread only.
-                root->AddChild(u"common"_qs + QString::number(i % 50));
+                root->AddChild(u"common"_qs + QString::number(i % 50))
+                    ->SetAttr(u"t"_qs, QString::number(t));
                 root->AddChild(u"own"_qs + QString::number(t) + u'_' + QString::number(i));
             }
             root->AddChild(longName);
@@ -1072,6 +1073,7 @@ TEST(XMLStructureTest, NamesAreSharedAcrossThreads)
             const TXMLTag *common = children[2 * i];
             ASSERT_EQ(common->Name(), u"common"_qs + QString::number(i % 50));
             ASSERT_EQ(&common->Name(), &roots[0]->Children[2 * i]->Name());
+            ASSERT_EQ(common->GetAttr(u"t"_qs), QString::number(t));
             ASSERT_EQ(children[2 * i + 1]->Name(),
                       u"own"_qs + QString::number(t) + u'_' + QString::number(i));
         }
