@@ -451,17 +451,29 @@ TNameTable &nameTable()
 
 const QString kNoName;
 
+// Each thread remembers the names it met last, in slots chosen by the length and three of the
+// characters: cheaper than a full hash, and enough to keep the names of a document apart.
 constexpr size_t kNameCacheSize = 256;
+static_assert(kNameCacheSize == 1 << 8);
 thread_local std::array<const QString *, kNameCacheSize> tNameCache{};
+
+static size_t nameCacheSlot(QStringView name)
+{
+    const qsizetype n = name.size();
+    const quint32 h = quint32(n) * 0x27D4EB2Fu + quint32(name[0].unicode()) * 0x165667B1u +
+                      quint32(name[n / 2].unicode()) * 0x85EBCA77u +
+                      quint32(name[n - 1].unicode()) * 0xC2B2AE3Du;
+    return (h * 0x9E3779B1u) >> 24; // the best mixed bits, as many as kNameCacheSize needs
+}
 
 // The shared copy of the name, or none when the table keeps no more.
 const QString *sharedName(const QString &name)
 {
     if (name.isEmpty())
         return &kNoName;
-    const size_t hash = qHash(name);
-    const QString *&cached = tNameCache[hash % kNameCacheSize];
-    if (cached && *cached == name)
+    const QString *&cached = tNameCache[nameCacheSlot(name)];
+    if (cached && cached->size() == name.size() &&
+        std::memcmp(cached->constData(), name.constData(), size_t(name.size()) * 2) == 0)
         return cached;
     if (name.size() > kMaxSharedNameLength)
         return nullptr;
@@ -488,7 +500,8 @@ void TXMLTag::SetName(const QString &AName)
     // AName may be this element's own copy.
     const quintptr name = shared ? reinterpret_cast<quintptr>(shared)
                                  : reinterpret_cast<quintptr>(new QString(AName)) | kOwnName;
-    FreeName();
+    if (FName & kOwnName)
+        FreeName();
     FName = name;
 }
 
@@ -676,9 +689,13 @@ void TXMLTag::DetachFromParent()
 
 void TXMLTag::Clear()
 {
-    FreeChildren();
-    FreeAttributes();
-    FText.clear();
+    // The reader clears every element it fills, most of them new.
+    if (!Children.isEmpty())
+        FreeChildren();
+    if (FAttributes)
+        FreeAttributes();
+    if (!FText.isNull())
+        FText.clear();
 }
 
 TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
