@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <array>
@@ -15,9 +16,11 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -413,107 +416,274 @@ static TXMLTag *walkPath(TXMLTag *from, const QString &path, bool create, TXMLTa
     return current;
 }
 
-// TXMLTag: memory
+// TXMLTag: names
 //
-// Elements of the size of a TXMLTag come from 64 KB pages that are never given back: a freed
-// element goes onto a list of free ones for the next document. Each thread takes and frees
-// elements through its own list without a lock; a thread that ends hands its list on to the
-// others. Larger objects (documents, derived classes) go to the heap.
+// Documents use a few hundred distinct element names for hundreds of thousands of elements: each
+// element points to one copy of its name kept for the whole process, which costs it neither the
+// room of a QString nor a reference count to keep. Documents are read on several threads, so the
+// table is locked; each thread remembers the names it met last, and a reader takes the lock only
+// for a name it has not met lately. The table keeps names up to a bound of length and of total
+// size, as a program that made up names without end would otherwise grow it without end; past
+// that an element keeps a copy of its own.
 
 namespace {
 
-struct TFreeElement
+struct TNameHash
 {
-    TFreeElement *Next;
+    using is_transparent = void;
+    size_t operator()(QStringView name) const { return qHash(name); }
 };
 
-constexpr size_t kElementPageSize = 64 * 1024;
-
-std::mutex gElementMutex;
-std::vector<TFreeElement *> gFreeElementLists; // handed on by ended threads, whole
-void *gElementPages = nullptr; // each page starts with the address of the one before
-
-thread_local TFreeElement *tFreeElements = nullptr;
-
-struct TElementListHandover
+struct TNameEqual
 {
-    bool Active = false;
-    ~TElementListHandover()
-    {
-        if (!tFreeElements)
-            return;
-        const std::lock_guard lock(gElementMutex);
-        gFreeElementLists.push_back(tFreeElements);
-        tFreeElements = nullptr;
-    }
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
 };
-thread_local TElementListHandover tElementListHandover;
 
-// Slots are rounded up so that every element keeps the alignment the heap would give it.
-constexpr size_t kElementSlot = (sizeof(TXMLTag) + alignof(std::max_align_t) - 1) /
-                                alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr qsizetype kMaxSharedNameLength = 256;
+constexpr qsizetype kMaxSharedNameChars = 1 << 20;
 
-void refillFreeElements()
+struct TNameTable
 {
-    tElementListHandover.Active = true; // makes sure the thread hands its list on
-    const std::lock_guard lock(gElementMutex);
-    if (!gFreeElementLists.empty()) {
-        tFreeElements = gFreeElementLists.back();
-        gFreeElementLists.pop_back();
-        return;
-    }
-    auto *page = static_cast<char *>(::operator new(kElementPageSize));
-    *reinterpret_cast<void **>(page) = gElementPages;
-    gElementPages = page;
-    TFreeElement *list = nullptr;
-    for (size_t at = kElementPageSize - kElementSlot; at >= kElementSlot; at -= kElementSlot) {
-        auto *slot = reinterpret_cast<TFreeElement *>(page + at);
-        slot->Next = list;
-        list = slot;
-    }
-    tFreeElements = list;
+    std::mutex Mutex;
+    // The nodes of an unordered_set stay where they are while it grows.
+    std::unordered_set<QString, TNameHash, TNameEqual> Names;
+    qsizetype Chars = 0;
+};
+
+// Never freed: elements of static documents may be freed after the statics of this unit.
+TNameTable &nameTable()
+{
+    static TNameTable *table = new TNameTable;
+    return *table;
 }
+
+const QString kNoName;
+
+// Each thread remembers the names it met last, in slots chosen by the length and three of the
+// characters: cheaper than a full hash, and enough to keep the names of a document apart.
+constexpr size_t kNameCacheSize = 256;
+static_assert(kNameCacheSize == 1 << 8);
+thread_local std::array<const QString *, kNameCacheSize> tNameCache{};
+
+static size_t nameCacheSlot(QStringView name)
+{
+    const qsizetype n = name.size();
+    const quint32 h = quint32(n) * 0x27D4EB2Fu + quint32(name[0].unicode()) * 0x165667B1u +
+                      quint32(name[n / 2].unicode()) * 0x85EBCA77u +
+                      quint32(name[n - 1].unicode()) * 0xC2B2AE3Du;
+    return (h * 0x9E3779B1u) >> 24; // the best mixed bits, as many as kNameCacheSize needs
+}
+
+// The shared copy of the name, or none when the table keeps no more.
+const QString *sharedName(const QString &name)
+{
+    if (name.isEmpty())
+        return &kNoName;
+    const QString *&cached = tNameCache[nameCacheSlot(name)];
+    if (cached && cached->size() == name.size() &&
+        std::memcmp(cached->constData(), name.constData(), size_t(name.size()) * 2) == 0)
+        return cached;
+    if (name.size() > kMaxSharedNameLength)
+        return nullptr;
+    TNameTable &table = nameTable();
+    const std::lock_guard lock(table.Mutex);
+    auto found = table.Names.find(QStringView(name));
+    if (found == table.Names.end()) {
+        if (table.Chars + name.size() > kMaxSharedNameChars)
+            return nullptr;
+        table.Chars += name.size();
+        found = table.Names.insert(name).first;
+    }
+    cached = &*found;
+    return cached;
+}
+
+} // namespace
+
+void TXMLTag::SetName(const QString &AName)
+{
+    const QString *shared = sharedName(AName);
+    if (reinterpret_cast<quintptr>(shared) == FName)
+        return;
+    // AName may be this element's own copy.
+    const quintptr name = shared ? reinterpret_cast<quintptr>(shared)
+                                 : reinterpret_cast<quintptr>(new QString(AName)) | kOwnName;
+    if (FName & kOwnName)
+        FreeName();
+    FName = name;
+}
+
+void TXMLTag::FreeName()
+{
+    if (FName & kOwnName)
+        delete reinterpret_cast<QString *>(FName & ~kOwnName);
+    FName = reinterpret_cast<quintptr>(&kNoName);
+}
+
+// TXMLTag: attributes
+
+constinit const THash TXMLTag::kNoAttributes;
+
+void TXMLTag::SetAttr(const QString &AAttr, const QString &AValue)
+{
+    if (!FAttributes && (AAttr.isEmpty() || AValue.isEmpty()))
+        return;
+    EditAttributes().SetValue(AAttr, AValue);
+    DropEmptyAttributes();
+}
+
+// TXMLTag: memory
+//
+// Elements, and the attribute tables of those that have attributes, come from 64 KB pages that
+// are never given back: a freed one goes onto a list of free ones for the next document. Each
+// thread takes and frees them through its own list without a lock; a thread that ends hands its
+// list on to the others. Larger objects (documents, derived classes) go to the heap.
+
+namespace {
+
+// Slots of one size and alignment. Elements keep the alignment the heap would give them, as their
+// operator new promises; attribute tables need only their own.
+template <size_t Size, size_t Align>
+class TSlotPool
+{
+public:
+    static constexpr size_t kSlot = (Size + Align - 1) / Align * Align;
+
+    static void *Take()
+    {
+        if (!tFree)
+            Refill();
+        TFree *slot = tFree;
+        tFree = slot->Next;
+        return slot;
+    }
+
+    static void Give(void *p)
+    {
+        auto *slot = static_cast<TFree *>(p);
+        slot->Next = tFree;
+        tFree = slot;
+    }
+
+private:
+    struct TFree
+    {
+        TFree *Next;
+    };
+
+    struct THandover
+    {
+        bool Active = false;
+        ~THandover()
+        {
+            if (!tFree)
+                return;
+            const std::lock_guard lock(gMutex);
+            gLists.push_back(tFree);
+            tFree = nullptr;
+        }
+    };
+
+    static constexpr size_t kPageSize = 64 * 1024;
+
+    static void Refill()
+    {
+        tHandover.Active = true; // makes sure the thread hands its list on
+        const std::lock_guard lock(gMutex);
+        if (!gLists.empty()) {
+            tFree = gLists.back();
+            gLists.pop_back();
+            return;
+        }
+        auto *page = static_cast<char *>(::operator new(kPageSize));
+        *reinterpret_cast<void **>(page) = gPages;
+        gPages = page;
+        TFree *list = nullptr;
+        for (size_t at = kPageSize - kSlot; at >= kSlot; at -= kSlot) {
+            auto *slot = reinterpret_cast<TFree *>(page + at);
+            slot->Next = list;
+            list = slot;
+        }
+        tFree = list;
+    }
+
+    static inline std::mutex gMutex;
+    static inline std::vector<TFree *> gLists; // handed on by ended threads, whole
+    static inline void *gPages = nullptr; // each page starts with the address of the one before
+    static inline thread_local TFree *tFree = nullptr;
+    static inline thread_local THandover tHandover;
+};
+
+using TElementPool = TSlotPool<sizeof(TXMLTag), alignof(std::max_align_t)>;
+using TAttributePool = TSlotPool<sizeof(THash), alignof(THash)>;
 
 } // namespace
 
 void *TXMLTag::operator new(size_t size)
 {
-    if (size != sizeof(TXMLTag))
-        return ::operator new(size);
-    if (!tFreeElements)
-        refillFreeElements();
-    TFreeElement *slot = tFreeElements;
-    tFreeElements = slot->Next;
-    return slot;
+    return size == sizeof(TXMLTag) ? TElementPool::Take() : ::operator new(size);
 }
 
 void TXMLTag::operator delete(void *p, size_t size)
 {
     if (!p)
         return;
-    if (size != sizeof(TXMLTag)) {
+    if (size == sizeof(TXMLTag))
+        TElementPool::Give(p);
+    else
         ::operator delete(p);
+}
+
+THash &TXMLTag::EditAttributes()
+{
+    if (!FAttributes)
+        FAttributes = new (TAttributePool::Take()) THash;
+    return *FAttributes;
+}
+
+void TXMLTag::FreeAttributes()
+{
+    if (!FAttributes)
         return;
-    }
-    auto *slot = static_cast<TFreeElement *>(p);
-    slot->Next = tFreeElements;
-    tFreeElements = slot;
+    FAttributes->~THash();
+    TAttributePool::Give(std::exchange(FAttributes, nullptr));
 }
 
 // TXMLTag: structure
 
 TXMLTag::TXMLTag(TXMLTag *AParent)
     : FParent(AParent)
+    , FName(reinterpret_cast<quintptr>(&kNoName))
 {}
 
 TXMLTag::~TXMLTag()
 {
-    while (!Children.isEmpty()) {
-        TXMLTag *child = Children.takeLast();
+    FreeChildren();
+    FreeAttributes();
+    FreeName();
+    DetachFromParent();
+}
+
+// Frees the children last first. Each forgets its parent first, so that a subtree freed as a
+// whole never searches the list being freed, and that list is freed once, not shrunk per child.
+void TXMLTag::FreeChildren()
+{
+    if (Children.isEmpty())
+        return;
+    const TXMLTags children = std::exchange(Children, TXMLTags());
+    TXMLTag *const *items = children.constData();
+    // Freeing is bound by fetching elements and their texts from memory: the next sibling
+    // and the text of the one after are fetched while this one is freed.
+    for (qsizetype i = children.size(); i-- > 0;) {
+        if (i >= 1)
+            __builtin_prefetch(items[i - 1]->FText.constData());
+        if (i >= 2)
+            __builtin_prefetch(items[i - 2]);
+        TXMLTag *child = items[i];
         child->FParent = nullptr;
         delete child;
     }
-    DetachFromParent();
 }
 
 void TXMLTag::DetachFromParent()
@@ -528,19 +698,19 @@ void TXMLTag::DetachFromParent()
 
 void TXMLTag::Clear()
 {
-    while (!Children.isEmpty()) {
-        TXMLTag *child = Children.takeLast();
-        child->FParent = nullptr;
-        delete child;
-    }
-    FAttributes.Clear();
-    FText.clear();
+    // The reader clears every element it fills, most of them new.
+    if (!Children.isEmpty())
+        FreeChildren();
+    if (FAttributes)
+        FreeAttributes();
+    if (!FText.isNull())
+        FText.clear();
 }
 
 TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
 {
     auto *child = new TXMLTag(this);
-    child->FName = Name;
+    child->SetName(Name);
     child->FText = Text;
     Children.append(child);
     return child;
@@ -577,7 +747,7 @@ bool TXMLTag::TagExists(const TXMLTag *ATag) const
 bool TXMLTag::TagNameExists(const QString &AName) const
 {
     for (const TXMLTag *tag = this; tag; tag = tag->FParent) {
-        if (namesMatchAnyCase(tag->FName, AName))
+        if (namesMatchAnyCase(tag->Name(), AName))
             return true;
     }
     return false;
@@ -594,7 +764,7 @@ int TXMLTag::GetSiblingIndex(const TXMLTag *ATag) const
     for (const TXMLTag *child : Children) {
         if (child == ATag)
             return before;
-        if (ATag && child->FName == ATag->FName)
+        if (ATag && child->Name() == ATag->Name())
             ++before;
     }
     return -1;
@@ -635,12 +805,12 @@ TXMLTag *TXMLTag::MoveTag(const QString &APathSrc, const QString &APathDst)
 
     TXMLTag *destination = FindTag(APathDst, true);
     const QString text = source->GenerateXML();
-    const QString name = destination->FName;
+    const QString name = destination->Name();
     Remove(source);
     // The text was just written from an element: reading it back fails only for a tree nested
     // deeper than the reader follows, and then keeps what was read.
     (void)destination->ParseXML(text);
-    destination->FName = name;
+    destination->SetName(name);
     return destination;
 }
 
@@ -660,7 +830,7 @@ TXMLTags TXMLTag::FindTags(const QString &ATag) const
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName == ATag)
+        if (child->Name() == ATag)
             result.append(child);
     }
     return result;
@@ -671,7 +841,7 @@ TXMLTag *TXMLTag::FindAttrTag(const QString &ATag, const QString &AAttr,
 {
     TXMLTag *found = nullptr;
     for (TXMLTag *child : Children) {
-        if (child->FName == ATag && child->GetAttr(AAttr) == AValue)
+        if (child->Name() == ATag && child->GetAttr(AAttr) == AValue)
             found = child;
     }
     return found;
@@ -682,7 +852,7 @@ TXMLTags TXMLTag::FindAttrTags(const QString &ATag, const QString &AAttr, const 
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName != ATag)
+        if (child->Name() != ATag)
             continue;
         const QString value = child->GetAttr(AAttr);
         if (value == AValue || (bAddEmptyAttr && value.isEmpty()))
@@ -696,7 +866,7 @@ TXMLTags TXMLTag::FindValTags(const QString &ATag, const QString &AValTag,
 {
     TXMLTags result;
     for (TXMLTag *child : Children) {
-        if (child->FName != ATag)
+        if (child->Name() != ATag)
             continue;
         const TXMLTag *value = std::as_const(*child).FindTag(AValTag);
         if (value && value->FText == AValue)
@@ -1530,8 +1700,8 @@ public:
         return u == u'=' || u == u'<' || u == u'>' || u == u'?' || u == u'*' || u == u'/';
     }
 
-    static QString &Name(TXMLTag *tag) { return tag->FName; }
-    static THash &Attributes(TXMLTag *tag) { return tag->FAttributes; }
+    static THash &EditAttributes(TXMLTag *tag) { return tag->EditAttributes(); }
+    static void DropEmptyAttributes(TXMLTag *tag) { tag->DropEmptyAttributes(); }
     static QString &Text(TXMLTag *tag) { return tag->FText; }
 };
 
@@ -2029,7 +2199,7 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
     QString name = ParseName(valid);
     if (!valid)
         return Fail(xmlParseBadName, namePos);
-    TXMLReader::Name(tag) = std::move(name);
+    tag->SetName(name);
 
     QString &text = TXMLReader::Text(tag);
     bool inContent = false;
@@ -2065,7 +2235,9 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
-                if (!ParseAttribute(TXMLReader::Attributes(tag)))
+                const bool read = ParseAttribute(TXMLReader::EditAttributes(tag));
+                TXMLReader::DropEmptyAttributes(tag);
+                if (!read)
                     return false;
             } else {
                 qsizetype end = Units::Find(FData, FSize, FPos, '<');

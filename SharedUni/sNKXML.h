@@ -169,18 +169,18 @@ public:
 
     // Attributes
 
-    QString GetAttr(const QString &AAttr) const { return FAttributes.GetValue(AAttr); }
-    void SetAttr(const QString &AAttr, const QString &AValue)
+    QString GetAttr(const QString &AAttr) const
     {
-        FAttributes.SetValue(AAttr, AValue);
+        return FAttributes ? FAttributes->GetValue(AAttr) : QString();
     }
-    StrArr AttrNames() const { return FAttributes.Keys(); }
-    const THash &Attributes() const { return FAttributes; }
+    void SetAttr(const QString &AAttr, const QString &AValue);
+    StrArr AttrNames() const { return FAttributes ? FAttributes->Keys() : StrArr(); }
+    const THash &Attributes() const { return FAttributes ? *FAttributes : kNoAttributes; }
 
     // Properties
 
-    const QString &Name() const { return FName; }
-    void SetName(const QString &AName) { FName = AName; }
+    const QString &Name() const { return *reinterpret_cast<const QString *>(FName & ~kOwnName); }
+    void SetName(const QString &AName);
     TXMLTag *Parent() const { return FParent; }
     // Moves the element to the end of ANewParent's Children, when it is listed in a parent's
     // Children now and ANewParent is not inside it; otherwise nothing changes.
@@ -237,14 +237,30 @@ public:
     static QString DecodeXMLEntities(const QString &AString);
 
 protected:
-    THash FAttributes;
+    // Most elements have no attributes: the table exists only while it holds a pair.
+    THash *FAttributes = nullptr;
     TXMLTag *FParent = nullptr;
-    QString FName;
+    // The address of the name: one copy shared by every element of that name in the process,
+    // or with kOwnName set a copy of this element's own (see SetName).
+    quintptr FName;
     QString FText;
 
 private:
     friend class TXMLReader;
     friend class TXMLParser;
+    static constexpr quintptr kOwnName = 1;
+    static const THash kNoAttributes;
+    // The attribute table, made when there is none, for the reader to fill; whoever fills it
+    // calls DropEmptyAttributes after, in case nothing stayed in it.
+    THash &EditAttributes();
+    void DropEmptyAttributes()
+    {
+        if (FAttributes && FAttributes->Empty())
+            FreeAttributes();
+    }
+    void FreeAttributes();
+    void FreeChildren();
+    void FreeName();
     void AppendXML(QString &out, QString &indent) const;
     void DetachFromParent();
 };

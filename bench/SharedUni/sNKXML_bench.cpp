@@ -90,6 +90,20 @@ static void BM_XMLParseBytes_SiteDocument(benchmark::State &state)
 }
 BENCHMARK(BM_XMLParseBytes_SiteDocument)->Unit(benchmark::kMillisecond);
 
+// Only the freeing of a read document, which closing a site pays.
+static void BM_XMLFree_SiteDocument(benchmark::State &state)
+{
+    const TSiteText &text = siteText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<TXMLParser>();
+        (void)doc->Parse(text.Text);
+        state.ResumeTiming();
+        doc.reset();
+    }
+}
+BENCHMARK(BM_XMLFree_SiteDocument)->Unit(benchmark::kMillisecond);
+
 static void BM_XMLGenerate_SiteDocument(benchmark::State &state)
 {
     TXMLParser &doc = siteDocument();

@@ -1040,3 +1040,109 @@ TEST(XMLParseResultTest, ReadTextsSucceedWithoutAPlace)
     TXMLTag tag;
     EXPECT_TRUE(tag.ParseXML(u"<a x=\"1\"><b/></a>"_qs));
 }
+
+// Elements of one name share one copy of it, whichever thread made them; a name too long for
+// sharing stays the element's own. Attribute tables made on several threads stay apart.
+TEST(XMLStructureTest, NamesAreSharedAcrossThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kElements = 2000;
+    const QString longName = QString(300, u'n');
+    std::vector<std::unique_ptr<TXMLTag>> roots(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto root = std::make_unique<TXMLTag>();
+            for (int i = 0; i < kElements; ++i) {
+                // Names common to all threads, and names of this thread only.
+                root->AddChild(u"common"_qs + QString::number(i % 50))
+                    ->SetAttr(u"t"_qs, QString::number(t));
+                root->AddChild(u"own"_qs + QString::number(t) + u'_' + QString::number(i));
+            }
+            root->AddChild(longName);
+            roots[t] = std::move(root);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    for (int t = 0; t < kThreads; ++t) {
+        const TXMLTags &children = roots[t]->Children;
+        ASSERT_EQ(children.size(), 2 * kElements + 1);
+        for (int i = 0; i < kElements; ++i) {
+            const TXMLTag *common = children[2 * i];
+            ASSERT_EQ(common->Name(), u"common"_qs + QString::number(i % 50));
+            ASSERT_EQ(&common->Name(), &roots[0]->Children[2 * i]->Name());
+            ASSERT_EQ(common->GetAttr(u"t"_qs), QString::number(t));
+            ASSERT_EQ(children[2 * i + 1]->Name(),
+                      u"own"_qs + QString::number(t) + u'_' + QString::number(i));
+        }
+        EXPECT_EQ(children.last()->Name(), longName);
+    }
+    EXPECT_NE(&roots[0]->Children.last()->Name(), &roots[1]->Children.last()->Name());
+
+    // An element's own name given to it again, then a shared one, then none.
+    TXMLTag *own = roots[0]->Children.last();
+    own->SetName(own->Name());
+    EXPECT_EQ(own->Name(), longName);
+    own->SetName(u"common1"_qs);
+    EXPECT_EQ(&own->Name(), &roots[0]->Children[2]->Name());
+    own->SetName(QString());
+    EXPECT_TRUE(own->Name().isEmpty());
+}
+
+TEST_F(XMLTreeTest, AttributeTableComesWithTheFirstPairAndGoesWithTheLast)
+{
+    TXMLTag *item = site->AddChild(u"item"_qs);
+    const THash &none = item->Attributes();
+    EXPECT_TRUE(none.Empty());
+    item->SetAttr(u"uid"_qs, QString());
+    item->SetAttr(QString(), u"7"_qs);
+    EXPECT_TRUE(item->Attributes().Empty());
+    EXPECT_EQ(item->GetAttr(u"uid"_qs), QString());
+
+    item->SetAttr(u"uid"_qs, u"7"_qs);
+    EXPECT_EQ(item->Attributes().Keys(), QStringList({u"uid"_qs}));
+    EXPECT_EQ(item->GetAttr(u"UID"_qs), u"7"_qs);
+    item->SetAttr(u"Uid"_qs, QString());
+    EXPECT_TRUE(item->Attributes().Empty());
+    EXPECT_TRUE(item->AttrNames().isEmpty());
+    // Tables of other elements never show through the shared empty one.
+    EXPECT_TRUE(none.Empty());
+    item->SetAttr(u"type"_qs, u"x"_qs);
+    EXPECT_EQ(item->GetAttr(u"type"_qs), u"x"_qs);
+    item->Clear();
+    EXPECT_TRUE(item->Attributes().Empty());
+
+    // Read: a pair without a value and a word without "=" leave no table behind.
+    TXMLTag read;
+    ASSERT_TRUE(read.ParseXML(u"<a empty=\"\" word><b x=\"1\"/></a>"_qs));
+    EXPECT_TRUE(read.Attributes().Empty());
+    EXPECT_EQ(read.FindTag(u"b"_qs)->GetAttr(u"x"_qs), u"1"_qs);
+    EXPECT_EQ(read.GenerateXML(), u"\r\n<a>\r\n\t<b x = \"1\"/>\r\n</a>"_qs);
+}
+
+// The structure operations on elements with attributes and with names of their own.
+TEST_F(XMLTreeTest, StructureOperationsKeepNamesAndAttributesApart)
+{
+    const QString longName = QString(400, u'd');
+    TXMLTag *src = site->AddChild(u"src"_qs);
+    src->AddChild(longName, u"deep"_qs)->SetAttr(u"k"_qs, u"v"_qs);
+    TXMLTag *dst = site->AddChild(longName);
+    dst->SetAttr(u"old"_qs, u"1"_qs);
+
+    // The destination keeps its own name and loses its attributes to the source's none.
+    EXPECT_EQ(site->MoveTag(u"src"_qs, longName), dst);
+    EXPECT_EQ(dst->Name(), longName);
+    EXPECT_TRUE(dst->Attributes().Empty());
+    ASSERT_EQ(dst->Count(), 1);
+    EXPECT_EQ(dst->Children[0]->Name(), longName);
+    EXPECT_EQ(dst->Children[0]->GetAttr(u"k"_qs), u"v"_qs);
+
+    site->AddChild(u"other"_qs)->SetAttr(u"a"_qs, u"b"_qs);
+    site->DeleteTag(longName + u'.' + longName);
+    EXPECT_EQ(dst->Count(), 0);
+    TXMLTag::Remove(dst);
+    EXPECT_EQ(childNames(*site), QStringList({u"other"_qs}));
+    EXPECT_EQ(site->Children[0]->GetAttr(u"A"_qs), u"b"_qs);
+}
