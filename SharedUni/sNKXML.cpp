@@ -1037,6 +1037,25 @@ static inline quint32 asciiMask(__m128i v)
 }
 #endif
 
+// The named reference of one of the markup characters, or none.
+static constexpr QLatin1StringView markupReference(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return QLatin1StringView("&quot;");
+    case u'&':
+        return QLatin1StringView("&amp;");
+    case u'\'':
+        return QLatin1StringView("&apos;");
+    case u'<':
+        return QLatin1StringView("&lt;");
+    case u'>':
+        return QLatin1StringView("&gt;");
+    default:
+        return {};
+    }
+}
+
 // Documents are written into a QString or, for files, straight into UTF-8 bytes: then a half of
 // a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it. The bytes either
 // collect in one array or, with a sink, go to it a buffer at a time, so that a save never holds
@@ -1295,19 +1314,11 @@ private:
         QLatin1StringView named;
         switch (c) {
         case u'"':
-            named = QLatin1StringView("&quot;");
-            break;
         case u'&':
-            named = QLatin1StringView("&amp;");
-            break;
         case u'\'':
-            named = QLatin1StringView("&apos;");
-            break;
         case u'<':
-            named = QLatin1StringView("&lt;");
-            break;
         case u'>':
-            named = QLatin1StringView("&gt;");
+            named = markupReference(c);
             break;
         case u'\\':
             named = escapeBackslash ? QLatin1StringView("\\\\") : QLatin1StringView("\\");
@@ -1424,19 +1435,11 @@ static void appendEncoded(Out &out, QStringView text, bool escapeBackslash)
         QLatin1StringView reference;
         switch (c) {
         case u'"':
-            reference = QLatin1StringView("&quot;");
-            break;
         case u'&':
-            reference = QLatin1StringView("&amp;");
-            break;
         case u'\'':
-            reference = QLatin1StringView("&apos;");
-            break;
         case u'<':
-            reference = QLatin1StringView("&lt;");
-            break;
         case u'>':
-            reference = QLatin1StringView("&gt;");
+            reference = markupReference(c);
             break;
         case u'\\':
             if (!escapeBackslash)

@@ -14,6 +14,15 @@
 
 namespace {
 
+// The text in UTF-16 with its little-endian byte-order mark.
+QByteArray markedUTF16LE(QStringView text)
+{
+    QByteArray bytes = "\xFF\xFE";
+    for (QChar ch : text)
+        bytes.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    return bytes;
+}
+
 const QString kDecl = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs;
 
 // Documents written in the exact layout of the writer, with CR LF line breaks.
@@ -1056,9 +1065,7 @@ TEST_F(XMLFileTest, EncodingFollowsTheDeclarationTheMarkOrTheBytes)
 {
     const QByteArray utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     const QByteArray latinDecl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
-    QByteArray utf16 = "\xFF\xFE";
-    for (QChar ch : u"<a>café</a>"_qs)
-        utf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    const QByteArray utf16 = markedUTF16LE(u"<a>café</a>");
     const struct
     {
         QByteArray bytes;
@@ -1310,9 +1317,7 @@ TEST(XMLBytesTest, BytesReadAsTheirDecodedText)
 TEST(XMLBytesTest, EncodingFollowsTheDeclarationTheMarkOrTheGivenOne)
 {
     const QByteArray utf8 = "<a v=\"caf\xC3\xA9\">caf\xC3\xA9</a>";
-    QByteArray utf16 = "\xFF\xFE";
-    for (QChar ch : u"<a v=\"café\">café</a>"_qs)
-        utf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    const QByteArray utf16 = markedUTF16LE(u"<a v=\"café\">café</a>");
     const struct
     {
         QByteArray bytes;
