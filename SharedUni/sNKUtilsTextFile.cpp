@@ -84,8 +84,7 @@ TFileBytes::TFileBytes(const QString &fileName)
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
                                      .arg(fileName, file.errorString())
                                      .toStdString());
-    struct stat info
-    {};
+    struct stat info = {};
     if (::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         // Private and read-only: nothing the program does can reach the file through it.
         void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
