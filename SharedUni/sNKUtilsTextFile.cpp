@@ -4,12 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #ifdef __SSE2__
@@ -67,6 +73,77 @@ QByteArray ReadFileBytes(const QString &fileName)
                                      .arg(fileName, file.errorString())
                                      .toStdString());
     return bytes;
+}
+
+TFileBytes::TFileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo::exists(fileName))
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(fileName, file.errorString())
+                                     .toStdString());
+    struct stat info = {};
+    if (::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        // Private and read-only: nothing the program does can reach the file through it.
+        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
+        if (map != MAP_FAILED) {
+            FMap = map;
+            FSize = qsizetype(info.st_size);
+            return;
+        }
+    }
+    FRead = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2")
+                                     .arg(fileName, file.errorString())
+                                     .toStdString());
+}
+
+TFileBytes::~TFileBytes()
+{
+    if (FMap)
+        ::munmap(FMap, size_t(FSize));
+}
+
+QByteArrayView TFileBytes::Bytes() const
+{
+    return FMap ? QByteArrayView(static_cast<const char *>(FMap), FSize) : QByteArrayView(FRead);
+}
+
+void TFileBytes::Release() const
+{
+    if (FMap)
+        ::madvise(FMap, size_t(FSize), MADV_DONTNEED);
+}
+
+void TFileBytes::ReadReleasing(const std::function<void()> &Read) const
+{
+    if (!FMap) {
+        Read();
+        return;
+    }
+    // The reader's place is not known here, so every page goes: those ahead of it are not mapped
+    // yet, and the few it still looks at come back from the page cache.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread releaser([&] {
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(5), [&] { return done; }))
+            Release();
+    });
+    const auto stop = qScopeGuard([&] {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_one();
+        releaser.join();
+        Release();
+    });
+    Read();
 }
 
 QString NormalizeLineBreaks(QString text)

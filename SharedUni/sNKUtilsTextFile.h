@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // The text of a file, its line breaks (CR LF, lone LF, lone CR) made CR LF and the line break
 // after the last line dropped. The empty text when the file does not exist; throws
 // std::runtime_error when it exists but cannot be read. Auto: the byte-order mark decides,
@@ -75,6 +77,34 @@ bool IsAtomicWriteLeftover(const QString &fileName);
 // The raw bytes of a file; empty when it does not exist; throws std::runtime_error when it
 // exists but cannot be read.
 QByteArray ReadFileBytes(const QString &fileName);
+
+// The bytes of a file that is read once from front to back, as a parser reads a document: mapped
+// where the file allows it, so that the pages already read need not stay in memory while the rest
+// is read. A file that cannot be mapped (empty, or no regular file) is read whole. Empty when the
+// file does not exist; throws std::runtime_error when it exists but cannot be read. The bytes stay
+// readable, from any place, for as long as the object lives.
+class TFileBytes
+{
+public:
+    explicit TFileBytes(const QString &fileName);
+    ~TFileBytes();
+    TFileBytes(const TFileBytes &) = delete;
+    TFileBytes &operator=(const TFileBytes &) = delete;
+
+    QByteArrayView Bytes() const;
+    bool Mapped() const { return FMap != nullptr; }
+    // Gives the memory of the mapped pages back to the system; a page read again comes back from
+    // the file. Nothing for a file read whole.
+    void Release() const;
+    // Runs Read, which reads the bytes, giving the mapped pages back every few milliseconds while
+    // it runs and once more at its end.
+    void ReadReleasing(const std::function<void()> &Read) const;
+
+private:
+    void *FMap = nullptr;
+    qsizetype FSize = 0;
+    QByteArray FRead;
+};
 
 // Makes every line break of a text CR LF (lone LF and lone CR included) and drops the line
 // break after the last line, as a text read from a file is given to the program.

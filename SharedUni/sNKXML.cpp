@@ -2420,14 +2420,16 @@ TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
 {
     // A damaged file gives the document what could be read; a caller that must refuse such a
     // file reads the text with Parse itself.
-    (void)ParseBytes(ReadFileBytes(AXMLFileName));
+    const TFileBytes file(AXMLFileName);
+    file.ReadReleasing([&] { (void)ParseBytes(file.Bytes()); });
     FSaveOnDestroy = ASaveOnDestroy;
 }
 
 TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
-    (void)parseBytesAs(*this, ReadFileBytes(AXMLFileName), Encoding); // as above
+    const TFileBytes file(AXMLFileName);
+    file.ReadReleasing([&] { (void)parseBytesAs(*this, file.Bytes(), Encoding); }); // as above
     FSaveOnDestroy = ASaveOnDestroy;
 }
 

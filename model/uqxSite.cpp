@@ -443,13 +443,18 @@ void TQxSite::ReadDocument(bool bReadData)
     TXMLParseResult parsed;
     bool blank = false;
     {
-        const QByteArray bytes = ReadFileBytes(FSiteFileName);
-        if (bytesNeedNoTextUpgrade(bytes)) {
+        const TFileBytes file(FSiteFileName);
+        const QByteArrayView bytes = file.Bytes();
+        const bool asTheyStand = bytesNeedNoTextUpgrade(bytes);
+        // The check looks through the whole file: the parse need not find it all in memory.
+        file.Release();
+        if (asTheyStand) {
             // The usual case: the bytes are read as they stand, without a decoded copy. They
             // hold a version stamp, so they are not blank.
-            parsed = FXMLData->ParseBytes(bytes);
+            file.ReadReleasing([&] { parsed = FXMLData->ParseBytes(bytes); });
         } else {
             QString text = DecodeTextLines(bytes, TEncoding::Auto);
+            file.Release();
             text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
             parsed = FXMLData->Parse(text);
             blank = Trim(text).isEmpty();

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 class TextFileTest : public TempHomeTest
 {
@@ -45,6 +47,54 @@ TEST_F(TextFileTest, MissingFileReadsEmptyAndUnreadableOneThrows)
     EXPECT_EQ(ReadTextFile(filePath(u"missing.txt"_qs)), QString());
     // A folder exists but cannot be read as a file.
     EXPECT_THROW(ReadTextFile(dir()), std::runtime_error);
+}
+
+TEST_F(TextFileTest, FileBytesMapRegularFilesAndReadOthersWhole)
+{
+    const QByteArray page(4096, 'x');
+    const struct
+    {
+        QString path;
+        bool mapped;
+        bool empty;
+    } cases[] = {
+        {filePath(u"missing.bin"_qs), false, true},
+        {writeBytes(u"empty.bin"_qs, QByteArray()), false, true},
+        {writeBytes(u"page.bin"_qs, page), true, false},
+        // Its size is 0 although it has bytes to read.
+        {u"/proc/self/status"_qs, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const TFileBytes file(c.path);
+        EXPECT_EQ(file.Mapped(), c.mapped);
+        EXPECT_EQ(file.Bytes().isEmpty(), c.empty);
+        if (c.mapped)
+            EXPECT_EQ(file.Bytes(), QByteArrayView(page));
+    }
+    EXPECT_THROW(TFileBytes{dir()}, std::runtime_error);
+}
+
+TEST_F(TextFileTest, FileBytesStayReadableWhileAndAfterTheirPagesAreGivenBack)
+{
+    QByteArray bytes(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('a' + i % 26);
+    const TFileBytes file(writeBytes(u"big.bin"_qs, bytes));
+    ASSERT_TRUE(file.Mapped());
+    // Read back and forth, slower than the pages are given back.
+    bool same = true;
+    file.ReadReleasing([&] {
+        for (int round = 0; round < 3; ++round) {
+            same = same && file.Bytes() == QByteArrayView(bytes);
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        }
+    });
+    EXPECT_TRUE(same);
+    EXPECT_EQ(file.Bytes(), QByteArrayView(bytes));
+    // A reader that fails ends the releasing as well.
+    EXPECT_THROW(file.ReadReleasing([] { throw std::runtime_error("stop"); }), std::runtime_error);
+    EXPECT_EQ(file.Bytes(), QByteArrayView(bytes));
 }
 
 TEST_F(TextFileTest, ByteOrderMarkIsNotPartOfTheText)
