@@ -323,22 +323,7 @@ static QString escapeChars(const QString &text, Entity entityOf)
 
 QString HTMLEscapeAttr(const QString &text)
 {
-    return escapeChars(text, [](char16_t c) {
-        switch (c) {
-        case u'"':
-            return QLatin1StringView("&quot;");
-        case u'&':
-            return QLatin1StringView("&amp;");
-        case u'\'':
-            return QLatin1StringView("&apos;");
-        case u'<':
-            return QLatin1StringView("&lt;");
-        case u'>':
-            return QLatin1StringView("&gt;");
-        default:
-            return QLatin1StringView();
-        }
-    });
+    return escapeChars(text, MarkupCharReference);
 }
 
 QString HTMLEscapeText(const QString &text, const QString &lineBreak)

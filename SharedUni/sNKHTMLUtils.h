@@ -55,6 +55,26 @@ void ColorToHSV(TColor color, double &hue, double &saturation, double &value);
 
 // HTML and URL helpers
 
+// The named reference of one of the five markup characters (quote, ampersand, apostrophe, less
+// than, greater than), or the empty text for any other character.
+constexpr QLatin1StringView MarkupCharReference(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return QLatin1StringView("&quot;");
+    case u'&':
+        return QLatin1StringView("&amp;");
+    case u'\'':
+        return QLatin1StringView("&apos;");
+    case u'<':
+        return QLatin1StringView("&lt;");
+    case u'>':
+        return QLatin1StringView("&gt;");
+    default:
+        return {};
+    }
+}
+
 // The one encoder for stored text written into an attribute value of generated markup: double
 // quote, "&", "'", "<" and ">" as "&quot;", "&amp;", "&apos;", "&lt;" and "&gt;". A text that
 // needs nothing comes back as the same shared string.

@@ -1037,25 +1037,6 @@ static inline quint32 asciiMask(__m128i v)
 }
 #endif
 
-// The named reference of one of the markup characters, or none.
-static constexpr QLatin1StringView markupReference(char16_t c)
-{
-    switch (c) {
-    case u'"':
-        return QLatin1StringView("&quot;");
-    case u'&':
-        return QLatin1StringView("&amp;");
-    case u'\'':
-        return QLatin1StringView("&apos;");
-    case u'<':
-        return QLatin1StringView("&lt;");
-    case u'>':
-        return QLatin1StringView("&gt;");
-    default:
-        return {};
-    }
-}
-
 // Documents are written into a QString or, for files, straight into UTF-8 bytes: then a half of
 // a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it. The bytes either
 // collect in one array or, with a sink, go to it a buffer at a time, so that a save never holds
@@ -1318,7 +1299,7 @@ private:
         case u'\'':
         case u'<':
         case u'>':
-            named = markupReference(c);
+            named = MarkupCharReference(c);
             break;
         case u'\\':
             named = escapeBackslash ? QLatin1StringView("\\\\") : QLatin1StringView("\\");
@@ -1411,6 +1392,25 @@ static void appendEdgeBlank(Out &out, QChar c)
         appendReference(out, c.unicode());
 }
 
+// A text with the blanks at its edges as references (see isEdgeBlank) and its inside given to
+// appendInside.
+template <typename Out, typename Inside>
+static void appendWithEdgeBlanks(Out &out, QStringView text, Inside &&appendInside)
+{
+    const qsizetype n = text.size();
+    qsizetype lead = 0;
+    while (lead < n && isEdgeBlank(text[lead]))
+        ++lead;
+    qsizetype trail = n;
+    while (trail > lead && isEdgeBlank(text[trail - 1]))
+        --trail;
+    for (qsizetype i = 0; i < lead; ++i)
+        appendEdgeBlank(out, text[i]);
+    appendInside(text.sliced(lead, trail - lead));
+    for (qsizetype i = trail; i < n; ++i)
+        appendEdgeBlank(out, text[i]);
+}
+
 // Blanks at the edges become references (a space "&#160;"), the five markup characters their
 // named references, and characters a document cannot hold as they are numeric references; a
 // line break stands as it is only as CR LF. With escapeBackslash a backslash is doubled, because
@@ -1418,75 +1418,57 @@ static void appendEdgeBlank(Out &out, QChar c)
 template <typename Out>
 static void appendEncoded(Out &out, QStringView text, bool escapeBackslash)
 {
-    const qsizetype n = text.size();
-    qsizetype lead = 0;
-    while (lead < n && isEdgeBlank(text[lead]))
-        ++lead;
-    qsizetype trail = n;
-    while (trail > lead && isEdgeBlank(text[trail - 1]))
-        --trail;
-    for (qsizetype i = 0; i < lead; ++i)
-        appendEdgeBlank(out, text[i]);
-    qsizetype plain = lead; // start of the run not yet copied
-    for (qsizetype i = lead; i < trail; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > u'>' && c != u'\\' && c < 0xD800)
-            continue;
-        QLatin1StringView reference;
-        switch (c) {
-        case u'"':
-        case u'&':
-        case u'\'':
-        case u'<':
-        case u'>':
-            reference = markupReference(c);
-            break;
-        case u'\\':
-            if (!escapeBackslash)
+    appendWithEdgeBlanks(out, text, [&](QStringView inside) {
+        const qsizetype trail = inside.size();
+        qsizetype plain = 0; // start of the run not yet copied
+        for (qsizetype i = 0; i < trail; ++i) {
+            const char16_t c = inside[i].unicode();
+            if (c > u'>' && c != u'\\' && c < 0xD800)
                 continue;
-            reference = QLatin1StringView("\\\\");
-            break;
-        default:
-            if ((c >= 0x20 && c < 0xD800) || c == u'\t' || (c > 0xDFFF && c < 0xFFFE))
-                continue;
-            // Within the edges a CR is never the last character.
-            if (c == u'\r' && text[i + 1] == u'\n') {
-                ++i;
-                continue;
+            QLatin1StringView reference;
+            switch (c) {
+            case u'"':
+            case u'&':
+            case u'\'':
+            case u'<':
+            case u'>':
+                reference = MarkupCharReference(c);
+                break;
+            case u'\\':
+                if (!escapeBackslash)
+                    continue;
+                reference = QLatin1StringView("\\\\");
+                break;
+            default:
+                if ((c >= 0x20 && c < 0xD800) || c == u'\t' || (c > 0xDFFF && c < 0xFFFE))
+                    continue;
+                // Within the edges a CR is never the last character.
+                if (c == u'\r' && inside[i + 1] == u'\n') {
+                    ++i;
+                    continue;
+                }
+                if (QChar::isHighSurrogate(c) && i + 1 < trail && inside[i + 1].isLowSurrogate()) {
+                    ++i;
+                    continue;
+                }
+                break;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < trail && text[i + 1].isLowSurrogate()) {
-                ++i;
-                continue;
-            }
-            break;
+            out += inside.sliced(plain, i - plain);
+            if (reference.isEmpty())
+                appendReference(out, c);
+            else
+                out += reference;
+            plain = i + 1;
         }
-        out += text.sliced(plain, i - plain);
-        if (reference.isEmpty())
-            appendReference(out, c);
-        else
-            out += reference;
-        plain = i + 1;
-    }
-    out += text.sliced(plain, trail - plain);
-    for (qsizetype i = trail; i < n; ++i)
-        appendEdgeBlank(out, text[i]);
+        out += inside.sliced(plain, trail - plain);
+    });
 }
 
 // The same straight into UTF-8, where the inside of the text is encoded in the same pass.
 static void appendEncoded(TUtf8Writer &out, QStringView text, bool escapeBackslash)
 {
-    const qsizetype n = text.size();
-    qsizetype lead = 0;
-    while (lead < n && isEdgeBlank(text[lead]))
-        ++lead;
-    qsizetype trail = n;
-    while (trail > lead && isEdgeBlank(text[trail - 1]))
-        --trail;
-    for (qsizetype i = 0; i < lead; ++i)
-        appendEdgeBlank(out, text[i]);
-    out.AppendInside(text.sliced(lead, trail - lead), escapeBackslash);
-    for (qsizetype i = trail; i < n; ++i)
-        appendEdgeBlank(out, text[i]);
+    appendWithEdgeBlanks(out, text,
+                         [&](QStringView inside) { out.AppendInside(inside, escapeBackslash); });
 }
 
 QString TXMLTag::EncodeXMLEntities(const QString &AString)
