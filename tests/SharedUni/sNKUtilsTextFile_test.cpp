@@ -69,8 +69,9 @@ TEST_F(TextFileTest, FileBytesMapRegularFilesAndReadOthersWhole)
         const TFileBytes file(c.path);
         EXPECT_EQ(file.Mapped(), c.mapped);
         EXPECT_EQ(file.Bytes().isEmpty(), c.empty);
-        if (c.mapped)
+        if (c.mapped) {
             EXPECT_EQ(file.Bytes(), QByteArrayView(page));
+        }
     }
     EXPECT_THROW(TFileBytes{dir()}, std::runtime_error);
 }
