@@ -328,17 +328,9 @@ QString HTMLEscapeAttr(const QString &text)
 
 QString HTMLEscapeText(const QString &text, const QString &lineBreak)
 {
+    // Quotes stand as they are in element content.
     QString out = escapeChars(text, [](char16_t c) {
-        switch (c) {
-        case u'&':
-            return QLatin1StringView("&amp;");
-        case u'<':
-            return QLatin1StringView("&lt;");
-        case u'>':
-            return QLatin1StringView("&gt;");
-        default:
-            return QLatin1StringView();
-        }
+        return c == u'&' || c == u'<' || c == u'>' ? MarkupCharReference(c) : QLatin1StringView();
     });
     if (lineBreak != u"\r\n")
         out.replace(QStringLiteral("\r\n"), lineBreak);
