@@ -131,7 +131,7 @@ void TFileBytes::ReadReleasing(const std::function<void()> &Read) const
     bool done = false;
     std::thread releaser([&] {
         std::unique_lock lock(mutex);
-        while (!wake.wait_for(lock, std::chrono::milliseconds(5), [&] { return done; }))
+        while (!wake.wait_for(lock, std::chrono::milliseconds(1), [&] { return done; }))
             Release();
     });
     const auto stop = qScopeGuard([&] {

@@ -96,7 +96,7 @@ public:
     // Gives the memory of the mapped pages back to the system; a page read again comes back from
     // the file. Nothing for a file read whole.
     void Release() const;
-    // Runs Read, which reads the bytes, giving the mapped pages back every few milliseconds while
+    // Runs Read, which reads the bytes, giving the mapped pages back every millisecond while
     // it runs and once more at its end.
     void ReadReleasing(const std::function<void()> &Read) const;
 

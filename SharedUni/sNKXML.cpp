@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <sys/mman.h>
+
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,9 +18,11 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_set>
@@ -503,22 +508,19 @@ const QString *sharedName(const QString &name)
 
 void TXMLTag::SetName(const QString &AName)
 {
+    // The name's address is kept in the element, or in its attribute table when it has one.
+    quintptr &slot =
+        FName & kAttributed ? reinterpret_cast<TAttributed *>(FName & ~kFlags)->Name : FName;
+    const quintptr document = slot & kDocument;
     const QString *shared = sharedName(AName);
-    if (reinterpret_cast<quintptr>(shared) == FName)
+    if (reinterpret_cast<quintptr>(shared) == (slot & ~kDocument))
         return;
     // AName may be this element's own copy.
     const quintptr name = shared ? reinterpret_cast<quintptr>(shared)
                                  : reinterpret_cast<quintptr>(new QString(AName)) | kOwnName;
-    if (FName & kOwnName)
-        FreeName();
-    FName = name;
-}
-
-void TXMLTag::FreeName()
-{
-    if (FName & kOwnName)
-        delete reinterpret_cast<QString *>(FName & ~kOwnName);
-    FName = reinterpret_cast<quintptr>(&kNoName);
+    if (slot & kOwnName)
+        delete reinterpret_cast<QString *>(slot & ~kFlags);
+    slot = name | document;
 }
 
 // TXMLTag: attributes
@@ -527,7 +529,7 @@ constinit const THash TXMLTag::kNoAttributes;
 
 void TXMLTag::SetAttr(const QString &AAttr, const QString &AValue)
 {
-    if (!FAttributes && (AAttr.isEmpty() || AValue.isEmpty()))
+    if (!(FName & kAttributed) && (AAttr.isEmpty() || AValue.isEmpty()))
         return;
     EditAttributes().SetValue(AAttr, AValue);
     DropEmptyAttributes();
@@ -537,8 +539,10 @@ void TXMLTag::SetAttr(const QString &AAttr, const QString &AValue)
 //
 // Elements, and the attribute tables of those that have attributes, come from 64 KB pages that
 // are never given back: a freed one goes onto a list of free ones for the next document. Each
-// thread takes and frees them through its own list without a lock; a thread that ends hands its
-// list on to the others. Larger objects (documents, derived classes) go to the heap.
+// thread takes and frees them through its own list without a lock, and hands them on to the
+// others in batches: a large document is read by several threads and freed by one, which would
+// otherwise keep every slot of it to itself while the readers of the next one take new pages.
+// Larger objects (documents, derived classes) go to the heap.
 
 namespace {
 
@@ -556,6 +560,7 @@ public:
             Refill();
         TFree *slot = tFree;
         tFree = slot->Next;
+        --tCount;
         return slot;
     }
 
@@ -564,6 +569,8 @@ public:
         auto *slot = static_cast<TFree *>(p);
         slot->Next = tFree;
         tFree = slot;
+        if (++tCount >= kBatch)
+            HandOver();
     }
 
 private:
@@ -571,28 +578,40 @@ private:
     {
         TFree *Next;
     };
+    struct TList
+    {
+        TFree *First;
+        size_t Count;
+    };
 
     struct THandover
     {
         bool Active = false;
         ~THandover()
         {
-            if (!tFree)
-                return;
-            const std::lock_guard lock(gMutex);
-            gLists.push_back(tFree);
-            tFree = nullptr;
+            if (tFree)
+                HandOver();
         }
     };
 
     static constexpr size_t kPageSize = 64 * 1024;
+    static constexpr size_t kBatch = 4096;
+
+    // This thread's list goes to the shared lists.
+    static void HandOver()
+    {
+        tHandover.Active = true;
+        const std::lock_guard lock(gMutex);
+        gLists.push_back({std::exchange(tFree, nullptr), std::exchange(tCount, 0)});
+    }
 
     static void Refill()
     {
         tHandover.Active = true; // makes sure the thread hands its list on
         const std::lock_guard lock(gMutex);
         if (!gLists.empty()) {
-            tFree = gLists.back();
+            tFree = gLists.back().First;
+            tCount = gLists.back().Count;
             gLists.pop_back();
             return;
         }
@@ -600,23 +619,27 @@ private:
         *reinterpret_cast<void **>(page) = gPages;
         gPages = page;
         TFree *list = nullptr;
-        for (size_t at = kPageSize - kSlot; at >= kSlot; at -= kSlot) {
+        size_t count = 0;
+        for (size_t at = kPageSize - kSlot; at >= kSlot; at -= kSlot, ++count) {
             auto *slot = reinterpret_cast<TFree *>(page + at);
             slot->Next = list;
             list = slot;
         }
         tFree = list;
+        tCount = count;
     }
 
     static inline std::mutex gMutex;
-    static inline std::vector<TFree *> gLists; // handed on by ended threads, whole
-    static inline void *gPages = nullptr; // each page starts with the address of the one before
+    static inline std::vector<TList> gLists; // handed on by threads, whole
+    static inline void *gPages = nullptr;    // each page starts with the address of the one before
     static inline thread_local TFree *tFree = nullptr;
+    static inline thread_local size_t tCount = 0;
     static inline thread_local THandover tHandover;
 };
 
 using TElementPool = TSlotPool<sizeof(TXMLTag), alignof(std::max_align_t)>;
-using TAttributePool = TSlotPool<sizeof(THash), alignof(THash)>;
+// Blocks of an element's name and attribute table (TXMLTag::TAttributed).
+using TAttributePool = TSlotPool<sizeof(quintptr) + sizeof(THash), alignof(THash)>;
 
 } // namespace
 
@@ -635,32 +658,54 @@ void TXMLTag::operator delete(void *p, size_t size)
         ::operator delete(p);
 }
 
+// An element that gets attributes moves the address of its name into the table that holds
+// them, and back when it loses them.
 THash &TXMLTag::EditAttributes()
 {
-    if (!FAttributes)
-        FAttributes = new (TAttributePool::Take()) THash;
-    return *FAttributes;
+    static_assert(sizeof(TAttributed) == sizeof(quintptr) + sizeof(THash));
+    if (!(FName & kAttributed)) {
+        auto *block = new (TAttributePool::Take()) TAttributed{FName & ~kDocument, THash()};
+        FName = reinterpret_cast<quintptr>(block) | kAttributed | (FName & kDocument);
+    }
+    return reinterpret_cast<TAttributed *>(FName & ~kFlags)->Attributes;
 }
 
 void TXMLTag::FreeAttributes()
 {
-    if (!FAttributes)
+    if (!(FName & kAttributed))
         return;
-    FAttributes->~THash();
-    TAttributePool::Give(std::exchange(FAttributes, nullptr));
+    auto *block = reinterpret_cast<TAttributed *>(FName & ~kFlags);
+    const quintptr name = block->Name;
+    block->~TAttributed();
+    TAttributePool::Give(block);
+    FName = name | (FName & kDocument);
+}
+
+// Also frees the attribute table, which holds the name of an element that has attributes.
+void TXMLTag::FreeName()
+{
+    quintptr name = FName;
+    if (name & kAttributed) {
+        auto *block = reinterpret_cast<TAttributed *>(name & ~kFlags);
+        name = block->Name;
+        block->~TAttributed();
+        TAttributePool::Give(block);
+    }
+    if (name & kOwnName)
+        delete reinterpret_cast<QString *>(name & ~kFlags);
+    FName = reinterpret_cast<quintptr>(&kNoName) | (FName & kDocument);
 }
 
 // TXMLTag: structure
 
 TXMLTag::TXMLTag(TXMLTag *AParent)
-    : FParent(AParent)
-    , FName(reinterpret_cast<quintptr>(&kNoName))
+    : FName(reinterpret_cast<quintptr>(&kNoName))
+    , FParent(AParent)
 {}
 
 TXMLTag::~TXMLTag()
 {
     FreeChildren();
-    FreeAttributes();
     FreeName();
     DetachFromParent();
 }
@@ -701,7 +746,7 @@ void TXMLTag::Clear()
     // The reader clears every element it fills, most of them new.
     if (!Children.isEmpty())
         FreeChildren();
-    if (FAttributes)
+    if (FName & kAttributed)
         FreeAttributes();
     if (!FText.isNull())
         FText.clear();
@@ -719,7 +764,10 @@ TXMLTag *TXMLTag::AddChild(const QString &Name, const QString &Text)
 void TXMLTag::Remove(TXMLTag *ATag)
 {
     // The destructor leaves the parent's Children.
-    delete ATag;
+    if (ATag && (ATag->FName & kDocument))
+        delete static_cast<TXMLParser *>(ATag);
+    else
+        delete ATag;
 }
 
 void TXMLTag::DeleteTag(const QString &APath)
@@ -1523,17 +1571,13 @@ static qsizetype referenceAt(QStringView rest, char16_t &character)
     return end + 1;
 }
 
-static QString decodeEntities(QStringView text)
+// Writes the text with its references decoded to `out`, which has room for the whole text (a
+// reference is never shorter than its character); returns the length written.
+static qsizetype decodeEntitiesInto(QStringView text, char16_t *out)
 {
-    qsizetype amp = text.indexOf(u'&');
-    if (amp < 0)
-        return text.toString();
-    // A reference is never shorter than its character.
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
-    char16_t *o = begin;
+    char16_t *o = out;
     qsizetype plain = 0;
-    while (amp >= 0) {
+    for (qsizetype amp = text.indexOf(u'&'); amp >= 0; amp = text.indexOf(u'&', plain)) {
         char16_t character = 0;
         const qsizetype length = referenceAt(text.sliced(amp), character);
         const qsizetype next = length ? amp + length : amp + 1;
@@ -1543,11 +1587,18 @@ static QString decodeEntities(QStringView text)
         if (length)
             *o++ = character;
         plain = next;
-        amp = text.indexOf(u'&', plain);
     }
     const qsizetype rest = text.size() - plain;
     std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
-    out.truncate(o + rest - begin);
+    return o + rest - out;
+}
+
+static QString decodeEntities(QStringView text)
+{
+    if (!text.contains(u'&'))
+        return text.toString();
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(decodeEntitiesInto(text, reinterpret_cast<char16_t *>(out.data())));
     return out;
 }
 
@@ -1686,8 +1737,8 @@ public:
     }
 
     static THash &EditAttributes(TXMLTag *tag) { return tag->EditAttributes(); }
-    static void DropEmptyAttributes(TXMLTag *tag) { tag->DropEmptyAttributes(); }
     static QString &Text(TXMLTag *tag) { return tag->FText; }
+    static void SetParent(TXMLTag *tag, TXMLTag *parent) { tag->FParent = parent; }
 };
 
 // A failure at `offset` of the text, with its line and column. Counting lines costs a pass over
@@ -1760,6 +1811,46 @@ struct TUtf8Units
     }
 };
 
+// Memory for a reader's tables: large blocks are mapped from the system and given back when freed.
+// Taken from the heap they would be left there as free space when the reading ends, in the heap
+// of each thread that read a part of a large document.
+template <typename T>
+struct TReaderAllocator
+{
+    using value_type = T;
+    static constexpr size_t kMapped = 64 * 1024;
+
+    TReaderAllocator() = default;
+    template <typename U>
+    TReaderAllocator(const TReaderAllocator<U> &)
+    {}
+
+    T *allocate(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kMapped)
+            return static_cast<T *>(::operator new(bytes));
+        void *p =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<T *>(p);
+    }
+    void deallocate(T *p, size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kMapped)
+            ::operator delete(p);
+        else
+            ::munmap(p, bytes);
+    }
+    template <typename U>
+    bool operator==(const TReaderAllocator<U> &) const
+    {
+        return true;
+    }
+};
+
 // One shared copy of each text met while reading: a table with open addressing over a cheap hash,
 // as the texts are short (names, flags, numbers) and looked up hundreds of thousands of times.
 // The keys are pieces of the text read, which outlives the table.
@@ -1801,6 +1892,14 @@ public:
         return s.Value;
     }
 
+    static quint32 Hash(const Char *key, qsizetype size)
+    {
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < size; ++i)
+            h = (h ^ key[i]) * 16777619u;
+        return h;
+    }
+
 private:
     struct TSlot
     {
@@ -1810,18 +1909,10 @@ private:
         QString Value;
     };
 
-    static quint32 Hash(const Char *key, qsizetype size)
-    {
-        quint32 h = 2166136261u;
-        for (qsizetype i = 0; i < size; ++i)
-            h = (h ^ key[i]) * 16777619u;
-        return h;
-    }
-
     void Grow()
     {
-        std::vector<TSlot> old =
-            std::exchange(FSlots, std::vector<TSlot>(qMax<size_t>(64, 2 * FSlots.size())));
+        auto old = std::exchange(FSlots, std::vector<TSlot, TReaderAllocator<TSlot>>(
+                                             qMax<size_t>(64, 2 * FSlots.size())));
         const size_t mask = FSlots.size() - 1;
         for (TSlot &s : old) {
             if (!s.Key)
@@ -1833,7 +1924,7 @@ private:
         }
     }
 
-    std::vector<TSlot> FSlots;
+    std::vector<TSlot, TReaderAllocator<TSlot>> FSlots;
     size_t FCount = 0;
 };
 
@@ -1903,13 +1994,29 @@ public:
     {
         const Char *raw = FData + start;
         const bool references = size > 0 && Units::Find(raw, size, 0, '&') >= 0;
-        if (references)
-            return decodeEntities(View(raw, size));
+        if (references) {
+            // Decoded aside and then copied, the text takes only the memory it needs: its
+            // references make the raw text up to a third longer in the site's rich texts.
+            const QStringView view = View(raw, size);
+            FDecoded.resize(size_t(view.size()));
+            return QString(reinterpret_cast<const QChar *>(FDecoded.data()),
+                           decodeEntitiesInto(view, FDecoded.data()));
+        }
         if (size > kSharedTextLength)
             return ToText(raw, size);
         size_t slot = 0;
         const QString *shared = FTexts.Find(raw, size, slot);
-        return shared ? *shared : FTexts.Add(raw, size, slot, ToText(raw, size));
+        if (shared)
+            return *shared;
+        // A text is shared from the second time it is met: texts met once (such as the
+        // uids of elements) would fill the table for nothing.
+        const quint32 hash = TSharedStrings<Char>::Hash(raw, size);
+        quint32 &seen = FSeenTexts[hash % FSeenTexts.size()];
+        if (seen != hash) {
+            seen = hash;
+            return ToText(raw, size);
+        }
+        return FTexts.Add(raw, size, slot, ToText(raw, size));
     }
 
     // A name token as it stands, shared between elements; valid when it is an XML name. A
@@ -1973,7 +2080,31 @@ public:
 
     bool ParseElement(TXMLTag *tag);
     bool ParseAttribute(THash &attributes);
+    // The attributes of the start tag just read go to the element in a list of their size.
+    void StoreAttributes(TXMLTag *tag)
+    {
+        if (FAttributes.Empty())
+            return;
+        TXMLReader::EditAttributes(tag).Arr =
+            THash::THashElementArr(FAttributes.Arr.cbegin(), FAttributes.Arr.cend());
+        FAttributes.Clear();
+    }
     static TXMLParseResult ParseDocument(TXMLParser &doc, const Char *data, qsizetype size);
+
+    // A run of sibling elements read ahead by another thread, from Start up to the first
+    // sibling at StopAt or beyond (or to whatever is no element).
+    struct TChunk
+    {
+        qsizetype Start = 0;
+        qsizetype StopAt = 0;
+        qsizetype End = 0;
+        int Deepest = 0;
+        bool Usable = false;
+        std::vector<TXMLTag *> Forest;
+        std::atomic<bool> Abandon{false};
+        std::thread Thread;
+    };
+    class TChunks;
 
     // The first error met, or success.
     TXMLParseResult Result() const
@@ -2043,6 +2174,8 @@ private:
     static constexpr int kMaxDepth = 2000;
 
     void ParseCloseTag(TXMLTag *tag);
+    bool AdoptChunk(TXMLTag *tag);
+    void ReadChunk(TChunk &chunk);
 
     const Char *FData;
     qsizetype FSize;
@@ -2053,9 +2186,21 @@ private:
     TSharedStrings<Char> FNames;
     static constexpr qsizetype kSharedTextLength = 8;
     TSharedStrings<Char> FTexts;
+    std::array<quint32, 4096> FSeenTexts{};
     std::vector<TXMLTag *> FChildren;
+    THash FAttributes;
     // Pieces converted only to be read again.
     QString FConverted;
+    std::vector<char16_t> FDecoded;
+
+    // Reading ahead. The reader of the whole text takes the chunks in order as it comes to
+    // their start; a reader of a chunk records what would make its elements read differently
+    // in their place: a closing tag that is not the element's own, and the depth reached.
+    TChunk *const *FChunkAt = nullptr;
+    TChunk *const *FChunkEnd = nullptr;
+    const std::atomic<bool> *FAbandon = nullptr;
+    bool FIrregular = false;
+    int FDeepest = 0;
 };
 
 // A backslash followed by "n" is CR LF, by two hexadecimal digits the character of that code,
@@ -2130,6 +2275,8 @@ void TXMLUnitReader<Units>::ParseCloseTag(TXMLTag *tag)
             return;
         }
     }
+    // What follows depends on the ancestors, which a chunk read ahead does not have.
+    FIrregular = true;
     for (const TXMLTag *t = tag; t; t = t->Parent()) {
         if (namesMatchAnyCase(name, t->Name())) {
             FPos = tagStart;
@@ -2163,12 +2310,16 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
     } guard(FDepth);
     if (FDepth > kMaxDepth)
         return Fail(xmlParseTooDeep, FPos);
+    FDeepest = std::max(FDeepest, FDepth);
+    if (FAbandon && FAbandon->load(std::memory_order_relaxed))
+        return Fail(xmlParseUnexpectedEnd, FPos);
 
     tag->Clear();
     // The children are gathered on a stack shared by all elements and listed at the end (or at
     // an error) in one allocation, rather than in a list that grows with each.
     const size_t firstChild = FChildren.size();
     const auto listChildren = qScopeGuard([&] {
+        StoreAttributes(tag);
         if (FChildren.size() > firstChild) {
             tag->Children = TXMLTags(FChildren.begin() + qsizetype(firstChild), FChildren.end());
             FChildren.resize(firstChild);
@@ -2193,6 +2344,8 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
         case xmlOpenTag:
             if (!inContent)
                 return Fail(xmlParseMarkupInStartTag, FPos);
+            if (FChunkAt != FChunkEnd && FPos >= (*FChunkAt)->Start && AdoptChunk(tag))
+                break;
             FChildren.push_back(new TXMLTag(tag));
             if (!ParseElement(FChildren.back()))
                 return false;
@@ -2204,6 +2357,8 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             return true;
         case xmlCloseTag:
             ++FPos;
+            if (!inContent)
+                StoreAttributes(tag);
             inContent = true;
             break;
         case xmlCloseTagLong:
@@ -2220,9 +2375,7 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             return Fail(xmlParseUnexpectedEnd, FPos);
         case xmlIdentifier:
             if (!inContent) {
-                const bool read = ParseAttribute(TXMLReader::EditAttributes(tag));
-                TXMLReader::DropEmptyAttributes(tag);
-                if (!read)
+                if (!ParseAttribute(FAttributes))
                     return false;
             } else {
                 qsizetype end = Units::Find(FData, FSize, FPos, '<');
@@ -2242,6 +2395,162 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             break;
         }
     }
+}
+
+// Reading a large document in parallel.
+//
+// The text is cut at element starts spread over it, each preferably on a line of its own at the
+// shallowest indentation that recurs nearby (for the writer's layout: siblings such as pages).
+// Another thread reads the sibling elements from each cut on. The reader of the whole text reads
+// from the start as ever; where it comes to the start of a chunk as the next child of an element
+// it takes the chunk's elements in place of reading them, and goes on after them. It reads for
+// itself whatever no chunk covers, and every chunk it passes over or that was read differently
+// than it would be in its place; so the tree, the result and the place of an error are always
+// those of reading the text in one pass.
+
+static std::atomic<int> gReadThreads{0};
+static std::atomic<qsizetype> gReadBytesPerThread{qsizetype(1) << 20};
+
+template <typename Units>
+class TXMLUnitReader<Units>::TChunks
+{
+public:
+    TChunks(TXMLUnitReader &reader, qsizetype from)
+    {
+        const int threads = gReadThreads.load() > 0
+                                ? gReadThreads.load()
+                                : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+        const qsizetype length = reader.FSize - from;
+        const qsizetype perThread =
+            qMax<qsizetype>(1, gReadBytesPerThread.load() / qsizetype(sizeof(Char)));
+        const int parts = int(qMin<qsizetype>(threads, length / perThread));
+        if (parts < 2)
+            return;
+        std::vector<qsizetype> starts;
+        for (int k = 1; k < parts; ++k) {
+            const qsizetype target = from + length / parts * k;
+            const qsizetype cut = CutNear(reader.FData, reader.FSize, target,
+                                          qMin<qsizetype>(length / parts / 2, 256 * 1024));
+            if (cut > (starts.empty() ? from : starts.back()))
+                starts.push_back(cut);
+        }
+        for (size_t k = 0; k < starts.size(); ++k) {
+            auto chunk = std::make_unique<TChunk>();
+            chunk->Start = starts[k];
+            chunk->StopAt = k + 1 < starts.size() ? starts[k + 1] : reader.FSize;
+            FChunks.push_back(std::move(chunk));
+        }
+        FList.reserve(FChunks.size());
+        try {
+            for (auto &chunk : FChunks) {
+                TChunk *c = chunk.get();
+                c->Thread = std::thread([&reader, c] { reader.ReadChunk(*c); });
+                FList.push_back(c);
+            }
+        } catch (const std::system_error &) {
+            // No thread to be had: the chunks started so far are read all the same.
+        }
+        reader.FChunkAt = FList.data();
+        reader.FChunkEnd = FList.data() + FList.size();
+        FReader = &reader;
+    }
+
+    // Waits for the chunks still being read and frees what was not taken.
+    ~TChunks()
+    {
+        if (!FReader)
+            return;
+        FReader->FChunkAt = FReader->FChunkEnd = nullptr;
+        for (TChunk *c : FList)
+            c->Abandon = true;
+        for (TChunk *c : FList) {
+            if (c->Thread.joinable())
+                c->Thread.join();
+            for (TXMLTag *tag : c->Forest)
+                delete tag;
+        }
+    }
+
+    TChunks(const TChunks &) = delete;
+    TChunks &operator=(const TChunks &) = delete;
+
+private:
+    // The start of an element on a line of its own within `window` units after `target`: at the
+    // smallest indentation met twice there, else at the smallest met; -1 for none.
+    static qsizetype CutNear(const Char *data, qsizetype size, qsizetype target, qsizetype window)
+    {
+        constexpr int kDepths = 64;
+        std::array<qsizetype, kDepths> first;
+        std::array<int, kDepths> count{};
+        const qsizetype end = qMin(size - 2, target + window);
+        for (qsizetype at = Units::Find(data, end, target, '\n'); at >= 0;
+             at = Units::Find(data, end, at + 1, '\n')) {
+            qsizetype p = at + 1;
+            while (p < end && data[p] == '\t' && p - at <= kDepths)
+                ++p;
+            const int depth = int(p - at - 1);
+            if (p < end && depth < kDepths && data[p] == '<') {
+                const unsigned next = data[p + 1];
+                if (next > 32 && next != '/' && next != '?' && next != '!' && count[depth]++ == 0)
+                    first[depth] = p;
+            }
+        }
+        for (int depth = 0; depth < kDepths; ++depth) {
+            if (count[depth] >= 2)
+                return first[depth];
+        }
+        for (int depth = 0; depth < kDepths; ++depth) {
+            if (count[depth] >= 1)
+                return first[depth];
+        }
+        return -1;
+    }
+
+    TXMLUnitReader *FReader = nullptr;
+    std::vector<std::unique_ptr<TChunk>> FChunks;
+    std::vector<TChunk *> FList;
+};
+
+template <typename Units>
+void TXMLUnitReader<Units>::ReadChunk(TChunk &chunk)
+{
+    TXMLUnitReader reader(FData, FSize, chunk.Start);
+    reader.FAbandon = &chunk.Abandon;
+    try {
+        while (reader.WhatNext() == xmlOpenTag && reader.Pos() < chunk.StopAt) {
+            chunk.Forest.push_back(new TXMLTag());
+            if (!reader.ParseElement(chunk.Forest.back()))
+                return;
+        }
+    } catch (...) {
+        return; // read again in place, where the failure counts
+    }
+    chunk.End = reader.Pos();
+    chunk.Deepest = reader.FDeepest;
+    chunk.Usable = !reader.FIrregular && reader.Status() == xmlParseOk;
+}
+
+// Takes the chunk that starts here as the next children of `tag`, when it was read as it would
+// be here; false leaves the reading to this reader.
+template <typename Units>
+bool TXMLUnitReader<Units>::AdoptChunk(TXMLTag *tag)
+{
+    while (FChunkAt != FChunkEnd && (*FChunkAt)->Start < FPos)
+        (*FChunkAt++)->Abandon = true;
+    if (FChunkAt == FChunkEnd || (*FChunkAt)->Start != FPos)
+        return false;
+    TChunk &chunk = **FChunkAt++;
+    if (chunk.Thread.joinable())
+        chunk.Thread.join();
+    if (!chunk.Usable || FDepth + chunk.Deepest > kMaxDepth)
+        return false;
+    for (TXMLTag *child : chunk.Forest) {
+        TXMLReader::SetParent(child, tag);
+        FChildren.push_back(child);
+    }
+    chunk.Forest.clear();
+    FPos = chunk.End;
+    return true;
 }
 
 template <typename Units>
@@ -2286,6 +2595,7 @@ TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char
         reader.SetPos(end + 2);
     }
 
+    const TChunks chunks(reader, reader.Pos());
     QString &strayText = TXMLReader::Text(&doc);
     for (;;) {
         switch (reader.WhatNext()) {
@@ -2340,7 +2650,9 @@ TXMLParseResult TXMLTag::ParseXML(const QString &AData, int &APos)
 
 TXMLParser::TXMLParser(TXMLTag *AParent)
     : TXMLTag(AParent)
-{}
+{
+    FName |= kDocument;
+}
 
 // The first line that is not blank names the encoding when it holds "utf-8" in any case.
 static TEncoding declaredEncoding(QByteArrayView bytes)
@@ -2400,6 +2712,7 @@ static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEnco
 TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
+    FName |= kDocument;
     // A damaged file gives the document what could be read; a caller that must refuse such a
     // file reads the text with Parse itself.
     const TFileBytes file(AXMLFileName);
@@ -2410,8 +2723,10 @@ TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
 TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy)
     : FXMLFileName(AXMLFileName)
 {
+    FName |= kDocument;
     const TFileBytes file(AXMLFileName);
     file.ReadReleasing([&] { (void)parseBytesAs(*this, file.Bytes(), Encoding); }); // as above
+    FReadBytes = file.Bytes().size();
     FSaveOnDestroy = ASaveOnDestroy;
 }
 
@@ -2419,15 +2734,89 @@ TXMLParser::~TXMLParser()
 {
     if (FSaveOnDestroy)
         DoSave();
+    FreeElements();
+}
+
+// A large document read by several threads is freed by as many: freeing is bound by fetching
+// the elements and texts from memory, and one thread freeing texts that others allocated pays for
+// it. The elements near the root are taken apart here; the subtrees below them, in runs of
+// document order (close to the parts the readers read), are freed by the threads.
+void TXMLParser::FreeElements()
+{
+    const qsizetype perThread = gReadBytesPerThread.load();
+    const int threads = gReadThreads.load() > 0
+                            ? gReadThreads.load()
+                            : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+    const int parts = int(qMin<qsizetype>(threads, FReadBytes / perThread));
+    FReadBytes = 0;
+    if (parts < 2 || Children.isEmpty()) {
+        Clear();
+        return;
+    }
+    // Down from the root, level by level, until there are subtrees enough to share out; an
+    // element without children is freed with the subtrees.
+    std::vector<TXMLTag *> upper{this};
+    std::vector<TXMLTag *> subtrees(Children.cbegin(), Children.cend());
+    for (int level = 0; level < 8 && subtrees.size() < size_t(parts) * 16; ++level) {
+        std::vector<TXMLTag *> next;
+        for (TXMLTag *tag : subtrees) {
+            if (tag->Children.isEmpty()) {
+                next.push_back(tag);
+            } else {
+                upper.push_back(tag);
+                next.insert(next.end(), tag->Children.cbegin(), tag->Children.cend());
+            }
+        }
+        subtrees = std::move(next);
+    }
+    // No subtree looks for its parent, whose list of children goes as a whole below.
+    for (TXMLTag *tag : subtrees)
+        tag->FParent = nullptr;
+    const auto freeRun = [&subtrees, parts](int part) {
+        const size_t n = subtrees.size();
+        for (size_t i = n * size_t(part) / size_t(parts); i < n * size_t(part + 1) / size_t(parts);
+             ++i)
+            delete subtrees[i];
+    };
+    std::vector<std::thread> helpers;
+    int part = 1;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(freeRun, part);
+    } catch (const std::system_error &) {
+        // Without another thread this one frees the rest.
+    }
+    freeRun(0);
+    for (; part < parts; ++part)
+        freeRun(part);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (TXMLTag *tag : upper) {
+        tag->Children.clear();
+        tag->FParent = nullptr;
+    }
+    for (size_t i = upper.size(); i-- > 1;)
+        delete upper[i];
+    Clear();
+}
+
+void TXMLParser::SetReadThreads(int Threads, qsizetype BytesPerThread)
+{
+    gReadThreads = qMax(0, Threads);
+    gReadBytesPerThread = qMax<qsizetype>(1, BytesPerThread);
 }
 
 TXMLParseResult TXMLParser::Parse(const QString &AData)
 {
+    FreeElements();
+    FReadBytes = AData.size() * qsizetype(sizeof(QChar));
     return TXMLTextReader::ParseDocument(*this, QStringView(AData).utf16(), AData.size());
 }
 
 TXMLParseResult TXMLParser::ParseBytes(QByteArrayView bytes, TEncoding encoding)
 {
+    FreeElements();
+    FReadBytes = bytes.size();
     return parseBytesAs(*this, bytes,
                         encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding);
 }

@@ -97,14 +97,15 @@ struct [[nodiscard]] TXMLParseResult
 
 // One element: a name, its own text (held decoded), an ordered attribute table and ordered
 // children. An element goes with Remove (or its destructor), which frees its subtree and takes
-// it out of its parent's Children.
+// it out of its parent's Children. Elements are not polymorphic, to stay small: a document
+// (TXMLParser) is never anyone's child, and Remove frees it as a document.
 class TXMLTag
 {
 public:
     // A new element that records AParent as its parent without entering itself into the
     // parent's Children (AddChild does both).
     explicit TXMLTag(TXMLTag *AParent = nullptr);
-    virtual ~TXMLTag();
+    ~TXMLTag();
     TXMLTag(const TXMLTag &) = delete;
     TXMLTag &operator=(const TXMLTag &) = delete;
 
@@ -115,7 +116,7 @@ public:
 
     // Frees all children (last first), removes all attributes and empties the text; the name
     // stays.
-    virtual void Clear();
+    void Clear();
 
     // The child elements in document order, owned by this element.
     TXMLTags Children;
@@ -171,15 +172,30 @@ public:
 
     QString GetAttr(const QString &AAttr) const
     {
-        return FAttributes ? FAttributes->GetValue(AAttr) : QString();
+        const THash *attributes = AttributeTable();
+        return attributes ? attributes->GetValue(AAttr) : QString();
     }
     void SetAttr(const QString &AAttr, const QString &AValue);
-    StrArr AttrNames() const { return FAttributes ? FAttributes->Keys() : StrArr(); }
-    const THash &Attributes() const { return FAttributes ? *FAttributes : kNoAttributes; }
+    StrArr AttrNames() const
+    {
+        const THash *attributes = AttributeTable();
+        return attributes ? attributes->Keys() : StrArr();
+    }
+    const THash &Attributes() const
+    {
+        const THash *attributes = AttributeTable();
+        return attributes ? *attributes : kNoAttributes;
+    }
 
     // Properties
 
-    const QString &Name() const { return *reinterpret_cast<const QString *>(FName & ~kOwnName); }
+    const QString &Name() const
+    {
+        quintptr name = FName;
+        if (name & kAttributed)
+            name = reinterpret_cast<const TAttributed *>(name & ~kFlags)->Name;
+        return *reinterpret_cast<const QString *>(name & ~kFlags);
+    }
     void SetName(const QString &AName);
     TXMLTag *Parent() const { return FParent; }
     // Moves the element to the end of ANewParent's Children, when it is listed in a parent's
@@ -237,25 +253,40 @@ public:
     static QString DecodeXMLEntities(const QString &AString);
 
 protected:
-    // Most elements have no attributes: the table exists only while it holds a pair.
-    THash *FAttributes = nullptr;
-    TXMLTag *FParent = nullptr;
     // The address of the name: one copy shared by every element of that name in the process,
-    // or with kOwnName set a copy of this element's own (see SetName).
+    // or with kOwnName set a copy of this element's own (see SetName). With kAttributed set it is
+    // the address of the element's attribute table, which holds the name's address in its place
+    // (only elements that have attributes need room for a table). kDocument marks a TXMLParser.
     quintptr FName;
+    TXMLTag *FParent = nullptr;
     QString FText;
 
 private:
     friend class TXMLReader;
     friend class TXMLParser;
+    struct TAttributed
+    {
+        quintptr Name;
+        THash Attributes;
+    };
     static constexpr quintptr kOwnName = 1;
+    static constexpr quintptr kAttributed = 2;
+    static constexpr quintptr kDocument = 4;
+    static constexpr quintptr kFlags = kOwnName | kAttributed | kDocument;
     static const THash kNoAttributes;
+    const THash *AttributeTable() const
+    {
+        return FName & kAttributed
+                   ? &reinterpret_cast<const TAttributed *>(FName & ~kFlags)->Attributes
+                   : nullptr;
+    }
     // The attribute table, made when there is none, for the reader to fill; whoever fills it
     // calls DropEmptyAttributes after, in case nothing stayed in it.
     THash &EditAttributes();
     void DropEmptyAttributes()
     {
-        if (FAttributes && FAttributes->Empty())
+        const THash *attributes = AttributeTable();
+        if (attributes && attributes->Empty())
             FreeAttributes();
     }
     void FreeAttributes();
@@ -280,8 +311,9 @@ public:
     // The same with the encoding given (TEncoding::Auto: byte-order mark, else UTF-8 when
     // valid, else ANSI).
     TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy);
-    // Saves first when created with ASaveOnDestroy.
-    ~TXMLParser() override;
+    // Saves first when created with ASaveOnDestroy. Virtual for the documents of derived classes
+    // that Remove frees.
+    virtual ~TXMLParser();
 
     // The declaration's attributes, in their order.
     THash Header;
@@ -294,6 +326,10 @@ public:
     // stands, without a decoded copy of the whole text. The place of an error counts in the
     // decoded text.
     TXMLParseResult ParseBytes(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
+    // How many threads read a large document at most (0, as at the start: one per core, up to
+    // 8; 1: only the calling one), each given at least BytesPerThread of its text. The tree read
+    // is the same either way.
+    static void SetReadThreads(int Threads, qsizetype BytesPerThread = qsizetype(1) << 20);
     // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
     // elements, no line break after the last one.
     QString Generate();
@@ -318,7 +354,11 @@ public:
 
 private:
     void LoadFile(const QString &AXMLFileName, TEncoding Encoding);
+    // Frees the elements, with several threads when the document was read from a large text.
+    void FreeElements();
 
     QString FXMLFileName;
     bool FSaveOnDestroy = false;
+    // The size of the text last read, in bytes.
+    qsizetype FReadBytes = 0;
 };

@@ -47,6 +47,22 @@ static QString sizeLabel()
         .arg(text.Text.size());
 }
 
+// Reading runs with the argument's number of threads: 0 as the program reads (one per core, up
+// to 8), 1 in the benchmark's thread alone. The time is wall-clock time, which the user waits.
+class TReadThreads
+{
+public:
+    explicit TReadThreads(const benchmark::State &state)
+    {
+        TXMLParser::SetReadThreads(int(state.range(0)));
+    }
+    ~TReadThreads() { TXMLParser::SetReadThreads(0); }
+    TReadThreads(const TReadThreads &) = delete;
+    TReadThreads &operator=(const TReadThreads &) = delete;
+};
+#define READ_THREADS                                                                               \
+    Arg(0)->Arg(1)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond)
+
 static void BM_XMLParse_SiteDocument(benchmark::State &state)
 {
     const TSiteText &text = siteText();
@@ -59,6 +75,7 @@ static void BM_XMLParse_SiteDocument(benchmark::State &state)
         if (doc.Generate() != text.Text)
             std::fprintf(stderr, "warning: the parsed document is written back differently\n");
     }
+    const TReadThreads threads(state);
     for (auto _ : state) {
         TXMLParser doc;
         benchmark::DoNotOptimize(doc.Parse(text.Text));
@@ -66,7 +83,7 @@ static void BM_XMLParse_SiteDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.UTF8Bytes);
     state.SetLabel(sizeLabel().toStdString());
 }
-BENCHMARK(BM_XMLParse_SiteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLParse_SiteDocument)->READ_THREADS;
 
 // The same document from its UTF-8 bytes, as a file is read: the bytes pugixml parses below.
 static void BM_XMLParseBytes_SiteDocument(benchmark::State &state)
@@ -81,6 +98,7 @@ static void BM_XMLParseBytes_SiteDocument(benchmark::State &state)
         if (doc.Generate() != siteText().Text)
             std::fprintf(stderr, "warning: the parsed document is written back differently\n");
     }
+    const TReadThreads threads(state);
     for (auto _ : state) {
         TXMLParser doc;
         benchmark::DoNotOptimize(doc.ParseBytes(bytes));
@@ -88,12 +106,13 @@ static void BM_XMLParseBytes_SiteDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
     state.SetLabel(sizeLabel().toStdString());
 }
-BENCHMARK(BM_XMLParseBytes_SiteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLParseBytes_SiteDocument)->READ_THREADS;
 
 // Only the freeing of a read document, which closing a site pays.
 static void BM_XMLFree_SiteDocument(benchmark::State &state)
 {
     const TSiteText &text = siteText();
+    const TReadThreads threads(state);
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<TXMLParser>();
@@ -102,7 +121,7 @@ static void BM_XMLFree_SiteDocument(benchmark::State &state)
         doc.reset();
     }
 }
-BENCHMARK(BM_XMLFree_SiteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLFree_SiteDocument)->READ_THREADS;
 
 static void BM_XMLGenerate_SiteDocument(benchmark::State &state)
 {
@@ -145,6 +164,7 @@ static void BM_XMLOpenFromFile_SiteDocument(benchmark::State &state)
         state.SkipWithError("the document could not be written");
         return;
     }
+    const TReadThreads threads(state);
     for (auto _ : state) {
         TXMLParser doc(file.Path(), false);
         benchmark::DoNotOptimize(doc.Count());
@@ -152,7 +172,7 @@ static void BM_XMLOpenFromFile_SiteDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
     state.SetLabel(sizeLabel().toStdString());
 }
-BENCHMARK(BM_XMLOpenFromFile_SiteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLOpenFromFile_SiteDocument)->READ_THREADS;
 
 static void BM_XMLSaveToFile_SiteDocument(benchmark::State &state)
 {

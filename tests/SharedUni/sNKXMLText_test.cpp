@@ -1358,3 +1358,165 @@ TEST(XMLBytesTest, SharedTextsAndNamesOfBytesStayApart)
     EXPECT_EQ(texts, QStringList({u"x=a\\u{d}\\u{a}b/"_qs, u"x=a\\u{d}\\u{a}b/"_qs, u"x=ab/"_qs,
                                   u"x=a/"_qs, u"xy=a\\u{d}\\u{a}b/"_qs, u"x=/é"_qs, u"x=/éx"_qs}));
 }
+
+// Reading in parallel: a large document is read by several threads, each from a cut in the text,
+// and the tree, the result and the place of an error must be those of reading it in one pass.
+
+namespace {
+
+// Reads with that many threads, each given at least that many bytes, for as long as it lives.
+class ReadThreads
+{
+public:
+    ReadThreads(int threads, qsizetype bytesPerThread)
+    {
+        TXMLParser::SetReadThreads(threads, bytesPerThread);
+    }
+    ~ReadThreads() { TXMLParser::SetReadThreads(0); }
+    ReadThreads(const ReadThreads &) = delete;
+    ReadThreads &operator=(const ReadThreads &) = delete;
+};
+
+// A document in the writer's layout with many siblings below its root, each a random subtree:
+// the shape of a site's pages.
+QString siblingsDocument(quint32 seed, int siblings)
+{
+    TXMLParser doc;
+    TXMLTag *root = doc.AddChild(u"site"_qs);
+    root->WriteString(u"general.title"_qs, u"Café & Co"_qs);
+    for (int i = 0; i < siblings; ++i) {
+        TXMLParser part;
+        RandomDocument(seed + quint32(i)).Fill(part);
+        for (TXMLTag *tag : TXMLTags(part.Children))
+            tag->SetParent(root);
+    }
+    return doc.Generate();
+}
+
+// Each child names its parent.
+bool parentsLinked(const TXMLTag &tag)
+{
+    for (const TXMLTag *child : tag.Children) {
+        if (child->Parent() != &tag || !parentsLinked(*child))
+            return false;
+    }
+    return true;
+}
+
+struct ReadOutcome
+{
+    TXMLParseResult Result;
+    QString Document;
+};
+
+ReadOutcome readWith(int threads, const QString &text, bool asBytes)
+{
+    const ReadThreads setting(threads, 512);
+    TXMLParser doc;
+    ReadOutcome outcome;
+    outcome.Result = asBytes ? doc.ParseBytes(text.toUtf8()) : doc.Parse(text);
+    outcome.Document = spelledDocument(doc);
+    EXPECT_TRUE(parentsLinked(doc));
+    return outcome;
+}
+
+void expectReadAsInOnePass(const QString &text, const std::string &trace,
+                           std::initializer_list<int> threadCounts = {2, 8})
+{
+    for (const bool asBytes : {false, true}) {
+        SCOPED_TRACE(trace + (asBytes ? " (bytes)" : " (text)"));
+        const ReadOutcome one = readWith(1, text, asBytes);
+        for (const int threads : threadCounts) {
+            const ReadOutcome many = readWith(threads, text, asBytes);
+            EXPECT_EQ(many.Result.Status, one.Result.Status) << threads << " threads";
+            EXPECT_EQ(many.Result.Offset, one.Result.Offset) << threads << " threads";
+            EXPECT_EQ(many.Result.Line, one.Result.Line) << threads << " threads";
+            EXPECT_EQ(many.Result.Column, one.Result.Column) << threads << " threads";
+            ASSERT_EQ(many.Document, one.Document) << threads << " threads";
+        }
+    }
+}
+
+} // namespace
+
+TEST(XMLThreadsTest, LargeDocumentsReadTheSameWithAnyNumberOfThreads)
+{
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        const QString text = siblingsDocument(seed * 1000, 150);
+        ASSERT_GT(text.size(), 16 * 512);
+        expectReadAsInOnePass(text, "seed " + std::to_string(seed));
+        // Read in parts, the document is written back as it was read.
+        const ReadThreads setting(8, 512);
+        TXMLParser doc;
+        ASSERT_TRUE(doc.Parse(text));
+        EXPECT_EQ(doc.Generate(), text);
+    }
+}
+
+TEST(XMLThreadsTest, DamagedLargeDocumentsReadAndFailAsInOnePass)
+{
+    // Unmatched closing tags, text between siblings, markup in start tags, bytes that are no
+    // UTF-8 and truncations: each changes how the elements after it are read.
+    const QString base = siblingsDocument(77, 40);
+    std::mt19937 rng(20261213);
+    for (int i = 0; i < 120; ++i) {
+        QString text = base;
+        for (int e = 1 + int(rng() % 3); e > 0; --e) {
+            const qsizetype pos = qsizetype(rng() % quint32(text.size()));
+            switch (rng() % 4) {
+            case 0:
+                text.insert(pos, randomMarkup(rng));
+                break;
+            case 1:
+                text.remove(pos, 1 + qsizetype(rng() % 40));
+                break;
+            case 2:
+                text.insert(pos, u"</site>"_qs);
+                break;
+            default:
+                text.truncate(pos);
+                break;
+            }
+        }
+        expectReadAsInOnePass(text, "mutation " + std::to_string(i), {8});
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(XMLThreadsTest, DepthIsCountedFromTheRootAcrossParts)
+{
+    // A sibling holding a chain of elements reaches the limit only with the depth above it.
+    const QString sibling = u"\r\n\t<page>\r\n\t\t<title>x</title>\r\n\t</page>"_qs;
+    for (const int chain : {1998, 1999}) {
+        QString text = kDecl + u"\r\n<site>"_qs + sibling.repeated(40) + u"\r\n\t<deep>"_qs +
+                       nested(chain) + u"</deep>"_qs + sibling.repeated(40) + u"\r\n</site>"_qs;
+        expectReadAsInOnePass(text, "chain " + std::to_string(chain));
+        TXMLParser doc;
+        EXPECT_EQ(bool(doc.Parse(text)), chain == 1998);
+    }
+}
+
+TEST(XMLThreadsTest, DocumentsReadInPartsAreFreedAfterAnyChange)
+{
+    const QString text = siblingsDocument(5000, 150);
+    const ReadThreads setting(8, 512);
+    TXMLParser doc;
+    ASSERT_TRUE(doc.Parse(text));
+    TXMLTag *root = doc.Children.first();
+    ASSERT_GT(root->Count(), 100);
+    // Elements taken out, moved between the parts and added, as an editing session does.
+    TXMLTag::Remove(root->Children[7]);
+    root->Children[3]->SetParent(root->Children[120]);
+    root->Children[110]->SetParent(root->Children[2]);
+    root->AddChild(u"added"_qs, u"text"_qs)->AddChild(u"inner"_qs);
+    ASSERT_TRUE(doc.MoveTag(u"site.general"_qs, u"site.moved.general"_qs));
+    const QString changed = doc.Generate();
+    // Read again in place, then freed with the document.
+    ASSERT_TRUE(doc.Parse(changed));
+    EXPECT_EQ(doc.Generate(), changed);
+    EXPECT_TRUE(parentsLinked(doc));
+    auto another = std::make_unique<TXMLParser>();
+    ASSERT_TRUE(another->ParseBytes(changed.toUtf8()));
+    TXMLTag::Remove(another.release());
+}
