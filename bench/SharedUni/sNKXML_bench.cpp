@@ -48,7 +48,8 @@ static QString sizeLabel()
 }
 
 // Reading runs with the argument's number of threads: 0 as the program reads (one per core, up
-// to 8), 1 in the benchmark's thread alone. The time is wall-clock time, which the user waits.
+// to 8), 1 in the benchmark's thread alone, 2 as on a machine of two cores. The time is
+// wall-clock time, which the user waits.
 class TReadThreads
 {
 public:
@@ -61,7 +62,7 @@ public:
     TReadThreads &operator=(const TReadThreads &) = delete;
 };
 #define READ_THREADS                                                                               \
-    Arg(0)->Arg(1)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond)
+    Arg(0)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond)
 
 static void BM_XMLParse_SiteDocument(benchmark::State &state)
 {
