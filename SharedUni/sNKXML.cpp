@@ -602,17 +602,18 @@ private:
     {
         tHandover.Active = true;
         const std::lock_guard lock(gMutex);
-        gLists.push_back({std::exchange(tFree, nullptr), std::exchange(tCount, 0)});
+        Lists().push_back({std::exchange(tFree, nullptr), std::exchange(tCount, 0)});
     }
 
     static void Refill()
     {
         tHandover.Active = true; // makes sure the thread hands its list on
         const std::lock_guard lock(gMutex);
-        if (!gLists.empty()) {
-            tFree = gLists.back().First;
-            tCount = gLists.back().Count;
-            gLists.pop_back();
+        std::vector<TList> &lists = Lists();
+        if (!lists.empty()) {
+            tFree = lists.back().First;
+            tCount = lists.back().Count;
+            lists.pop_back();
             return;
         }
         auto *page = static_cast<char *>(::operator new(kPageSize));
@@ -629,9 +630,16 @@ private:
         tCount = count;
     }
 
+    // The lists handed on by threads, whole. Never freed: elements of static documents may be
+    // freed after the statics of this unit.
+    static std::vector<TList> &Lists()
+    {
+        static auto *lists = new std::vector<TList>;
+        return *lists;
+    }
+
     static inline std::mutex gMutex;
-    static inline std::vector<TList> gLists; // handed on by threads, whole
-    static inline void *gPages = nullptr;    // each page starts with the address of the one before
+    static inline void *gPages = nullptr; // each page starts with the address of the one before
     static inline thread_local TFree *tFree = nullptr;
     static inline thread_local size_t tCount = 0;
     static inline thread_local THandover tHandover;
