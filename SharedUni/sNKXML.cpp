@@ -2419,19 +2419,23 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
 static std::atomic<int> gReadThreads{0};
 static std::atomic<qsizetype> gReadBytesPerThread{qsizetype(1) << 20};
 
+// How many threads share the reading (and freeing) of a text of that many bytes.
+static int readThreadsFor(qsizetype bytes)
+{
+    const int threads = gReadThreads.load() > 0
+                            ? gReadThreads.load()
+                            : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+    return int(qMin<qsizetype>(threads, bytes / gReadBytesPerThread.load()));
+}
+
 template <typename Units>
 class TXMLUnitReader<Units>::TChunks
 {
 public:
     TChunks(TXMLUnitReader &reader, qsizetype from)
     {
-        const int threads = gReadThreads.load() > 0
-                                ? gReadThreads.load()
-                                : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
         const qsizetype length = reader.FSize - from;
-        const qsizetype perThread =
-            qMax<qsizetype>(1, gReadBytesPerThread.load() / qsizetype(sizeof(Char)));
-        const int parts = int(qMin<qsizetype>(threads, length / perThread));
+        const int parts = readThreadsFor(length * qsizetype(sizeof(Char)));
         if (parts < 2)
             return;
         std::vector<qsizetype> starts;
@@ -2751,11 +2755,7 @@ TXMLParser::~TXMLParser()
 // document order (close to the parts the readers read), are freed by the threads.
 void TXMLParser::FreeElements()
 {
-    const qsizetype perThread = gReadBytesPerThread.load();
-    const int threads = gReadThreads.load() > 0
-                            ? gReadThreads.load()
-                            : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
-    const int parts = int(qMin<qsizetype>(threads, FReadBytes / perThread));
+    const int parts = readThreadsFor(FReadBytes);
     FReadBytes = 0;
     if (parts < 2 || Children.isEmpty()) {
         Clear();
