@@ -1097,6 +1097,8 @@ static inline quint32 asciiMask(__m128i v)
 // a surrogate pair becomes U+FFFD, as the UTF-8 encoder of text files makes it. The bytes either
 // collect in one array or, with a sink, go to it a buffer at a time, so that a save never holds
 // the whole text next to the tree.
+class TWriteAhead;
+
 class TUtf8Writer
 {
 public:
@@ -1207,6 +1209,38 @@ public:
         *this += QLatin1StringView(kLine, 2 + qMin(depth, kTabs));
         for (depth -= kTabs; depth > 0; depth -= kTabs)
             *this += QLatin1StringView(kLine + 2, qMin(depth, kTabs));
+    }
+
+    // Bytes that are UTF-8 already, such as the text of a subtree written ahead.
+    void AppendBytes(QByteArrayView bytes)
+    {
+        const char *data = bytes.data();
+        for (qsizetype left = bytes.size(); left > 0;) {
+            if (FEnd - FPos < kBlock)
+                Room(kBlock);
+            const qsizetype step = qMin(left, qsizetype(FEnd - FPos));
+            std::memcpy(FPos, data, size_t(step));
+            FPos += step;
+            data += step;
+            left -= step;
+        }
+    }
+
+    // Subtrees that other threads write ahead take the place of writing them here.
+    void SetAhead(TWriteAhead *ahead)
+    {
+        FAhead = ahead;
+    }
+    bool WrittenAhead(const TXMLTag *tag);
+
+    // The bytes collected so far; Restart collects anew in the same memory.
+    QByteArrayView Collected() const
+    {
+        return {FBytes.constData(), Used()};
+    }
+    void Restart()
+    {
+        FPos = FPos ? FBytes.data() : nullptr;
     }
 
     QByteArray Take()
@@ -1405,6 +1439,7 @@ private:
     QByteArray FBytes;
     char *FPos = nullptr;
     char *FEnd = nullptr;
+    TWriteAhead *FAhead = nullptr;
     const std::function<bool(QByteArrayView)> *FSink = nullptr;
     bool FSinkOk = true;
     QByteArray FSpare; // the buffer the sink is taking
@@ -1682,6 +1717,10 @@ static void appendElement(Out &out, QString &indent, const TXMLTag *tag)
                 __builtin_prefetch(next->Attributes().Arr.constData());
                 __builtin_prefetch(next->Children.constData());
             }
+            if constexpr (std::is_same_v<Out, TUtf8Writer>) {
+                if (out.WrittenAhead(children[i]))
+                    continue;
+            }
             appendElement(out, indent, children[i]);
         }
         indent.chop(1);
@@ -1691,6 +1730,48 @@ static void appendElement(Out &out, QString &indent, const TXMLTag *tag)
     out += name;
     out += u'>';
 }
+
+// Writing a large document in parallel: the subtrees at the first level below the root that has
+// enough of them are written by other threads into buffers, a few ahead of the writer of the
+// document, which puts each buffer in the subtree's place. The bytes are those of writing in one
+// pass; only the memory of the buffers in flight is held at once.
+class TWriteAhead
+{
+public:
+    explicit TWriteAhead(const TXMLTag &doc);
+    ~TWriteAhead();
+    TWriteAhead(const TWriteAhead &) = delete;
+    TWriteAhead &operator=(const TWriteAhead &) = delete;
+
+    bool IsNext(const TXMLTag *tag) const
+    {
+        return FNext < FJobs.size() && FJobs[FNext].Tag == tag;
+    }
+    // The next subtree's bytes; false when they could not be written, and the writer of the
+    // document writes the subtree itself.
+    bool TakeNext(QByteArray &bytes);
+
+private:
+    struct TJob
+    {
+        const TXMLTag *Tag = nullptr;
+        int Depth = 0;
+        QByteArray Bytes;
+        bool Done = false;
+        bool Failed = false;
+    };
+
+    void Work();
+
+    std::vector<TJob> FJobs;
+    size_t FNext = 0;  // the next job to be put in place
+    size_t FClaim = 0; // the next job to be written
+    size_t FWindow = 0;
+    bool FStop = false;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    std::vector<std::thread> FWorkers;
+};
 
 void TXMLTag::AppendXML(QString &out, QString &indent) const
 {
@@ -2870,8 +2951,13 @@ static void appendDocument(Out &out, TXMLParser &doc)
     out += QLatin1StringView("?>\r\n");
     appendStrayText(out, doc.AsString());
     QString indent;
-    for (const TXMLTag *child : std::as_const(doc.Children))
+    for (const TXMLTag *child : std::as_const(doc.Children)) {
+        if constexpr (std::is_same_v<Out, TUtf8Writer>) {
+            if (out.WrittenAhead(child))
+                continue;
+        }
         appendElement(out, indent, child);
+    }
 }
 
 QString TXMLParser::Generate()
@@ -2888,9 +2974,140 @@ QByteArray TXMLParser::GenerateUTF8()
     return out.Take();
 }
 
+TWriteAhead::TWriteAhead(const TXMLTag &doc)
+{
+    // Down from the roots, level by level, until there are subtrees enough to share out. Those
+    // of one level come in document order; elements without children are written in place.
+    constexpr size_t kPerThread = 16;
+    const size_t wanted =
+        size_t(readThreadsFor(std::numeric_limits<qsizetype>::max())) * kPerThread;
+    std::vector<const TXMLTag *> level(doc.Children.cbegin(), doc.Children.cend());
+    int depth = 0;
+    for (; depth < 8 && level.size() < wanted; ++depth) {
+        std::vector<const TXMLTag *> next;
+        for (const TXMLTag *tag : level)
+            next.insert(next.end(), tag->Children.cbegin(), tag->Children.cend());
+        if (next.empty())
+            break;
+        level = std::move(next);
+    }
+    for (const TXMLTag *tag : level) {
+        if (!tag->Children.isEmpty())
+            FJobs.push_back({tag, depth, QByteArray(), false});
+    }
+    if (FJobs.size() < 2)
+        return;
+    // The size of the text from a sample of the subtrees, counted up to a bound: a document that
+    // is not large is written in one pass, without threads.
+    constexpr qsizetype kBytesPerElement = 64;
+    constexpr qsizetype kCounted = 1 << 16;
+    qsizetype counted = 0;
+    const size_t samples = qMin<size_t>(8, FJobs.size());
+    for (size_t k = 0; k < samples && counted < kCounted; ++k) {
+        std::vector<const TXMLTag *> stack{FJobs[k * FJobs.size() / samples].Tag};
+        while (!stack.empty() && counted < kCounted) {
+            const TXMLTag *tag = stack.back();
+            stack.pop_back();
+            ++counted;
+            stack.insert(stack.end(), tag->Children.cbegin(), tag->Children.cend());
+        }
+    }
+    const qsizetype estimate =
+        counted / qsizetype(samples) * qsizetype(FJobs.size()) * kBytesPerElement;
+    const int threads = readThreadsFor(estimate);
+    if (threads < 2) {
+        FJobs.clear();
+        return;
+    }
+    // Two subtrees per thread in flight keep the threads busy; more would only hold memory.
+    FWindow = size_t(threads) * 2;
+    try {
+        for (int t = 1; t < threads; ++t)
+            FWorkers.emplace_back([this] { Work(); });
+    } catch (const std::system_error &) {
+        // With fewer threads or none the writer of the document writes what is left.
+    }
+    if (FWorkers.empty())
+        FJobs.clear();
+}
+
+TWriteAhead::~TWriteAhead()
+{
+    {
+        const std::lock_guard lock(FMutex);
+        FStop = true;
+    }
+    FWake.notify_all();
+    for (std::thread &worker : FWorkers)
+        worker.join();
+}
+
+void TWriteAhead::Work()
+{
+    // Each subtree is written into the same memory and copied out at its size.
+    TUtf8Writer out;
+    QString indent;
+    for (;;) {
+        size_t index = 0;
+        {
+            std::unique_lock lock(FMutex);
+            FWake.wait(lock, [this] {
+                return FStop || FClaim >= FJobs.size() || FClaim < FNext + FWindow;
+            });
+            if (FStop || FClaim >= FJobs.size())
+                return;
+            index = FClaim++;
+        }
+        TJob &job = FJobs[index];
+        QByteArray bytes;
+        bool failed = false;
+        try {
+            out.Restart();
+            indent.fill(u'\t', job.Depth);
+            appendElement(out, indent, job.Tag);
+            bytes = out.Collected().toByteArray();
+        } catch (...) {
+            failed = true;
+        }
+        {
+            const std::lock_guard lock(FMutex);
+            job.Bytes = std::move(bytes);
+            job.Failed = failed;
+            job.Done = true;
+        }
+        FWake.notify_all();
+    }
+}
+
+bool TWriteAhead::TakeNext(QByteArray &bytes)
+{
+    std::unique_lock lock(FMutex);
+    TJob &job = FJobs[FNext];
+    FWake.wait(lock, [&job] { return job.Done; });
+    bytes = std::move(job.Bytes);
+    const bool written = !job.Failed;
+    ++FNext;
+    lock.unlock();
+    FWake.notify_all();
+    return written;
+}
+
+bool TUtf8Writer::WrittenAhead(const TXMLTag *tag)
+{
+    if (!FAhead || !FAhead->IsNext(tag))
+        return false;
+    QByteArray bytes;
+    if (!FAhead->TakeNext(bytes))
+        return false;
+    AppendBytes(bytes);
+    return true;
+}
+
 bool TXMLParser::WriteUTF8(const std::function<bool(QByteArrayView)> &Sink, qsizetype BufferSize)
 {
     TUtf8Writer out(Sink, BufferSize);
+    TWriteAhead ahead(*this);
+    out.SetAhead(&ahead);
     appendDocument(out, *this);
     return out.Finish();
 }

@@ -1520,3 +1520,38 @@ TEST(XMLThreadsTest, DocumentsReadInPartsAreFreedAfterAnyChange)
     ASSERT_TRUE(another->ParseBytes(changed.toUtf8()));
     TXMLTag::Remove(another.release());
 }
+
+// Writing in parallel: the subtrees of a large document are written by several threads and put
+// in their places, and the bytes must be those of writing it in one pass.
+
+TEST(XMLThreadsTest, LargeDocumentsWriteTheSameWithAnyNumberOfThreads)
+{
+    TXMLParser sites;
+    ASSERT_TRUE(sites.Parse(siblingsDocument(9000, 150)));
+    // Many roots, and below one of them a chain deeper than the writer keeps indentation for.
+    TXMLParser roots;
+    for (int i = 0; i < 200; ++i) {
+        TXMLTag *root = roots.AddChild(u"r"_qs + QString::number(i), u"x & y"_qs);
+        root->AddChild(u"c"_qs, QString(u"é\r\n"_qs).repeated(i))->SetAttr(u"a"_qs, u"<\"'>"_qs);
+        if (i == 100) {
+            TXMLTag *deep = root;
+            for (int depth = 0; depth < 80; ++depth)
+                deep = deep->AddChild(u"d"_qs, depth % 2 ? QString() : u"\tx "_qs);
+        }
+    }
+    for (TXMLParser *doc : {&sites, &roots}) {
+        const QByteArray expected = EncodeText(doc->Generate(), TEncoding::UTF8);
+        for (const int threads : {1, 2, 8}) {
+            const ReadThreads setting(threads, 512);
+            for (const qsizetype bufferSize : {64, 1000, 1 << 20}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " +
+                             std::to_string(bufferSize));
+                ASSERT_EQ(firstDifference(streamedUTF8(*doc, bufferSize), expected), -1);
+            }
+            // A refused piece ends the writing, with the threads still writing ahead.
+            int pieces = 0;
+            EXPECT_FALSE(doc->WriteUTF8([&pieces](QByteArrayView) { return ++pieces < 3; }, 256));
+            EXPECT_EQ(pieces, 3);
+        }
+    }
+}
