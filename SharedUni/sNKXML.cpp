@@ -2995,8 +2995,11 @@ TWriteAhead::TWriteAhead(const TXMLTag &doc)
         if (!tag->Children.isEmpty())
             FJobs.push_back({tag, depth, QByteArray(), false});
     }
-    if (FJobs.size() < 2)
+    // Every job listed is one the writer of the document waits for: with too few there are none.
+    if (FJobs.size() < 2) {
+        FJobs.clear();
         return;
+    }
     // The size of the text from a sample of the subtrees, counted up to a bound: a document that
     // is not large is written in one pass, without threads.
     constexpr qsizetype kBytesPerElement = 64;

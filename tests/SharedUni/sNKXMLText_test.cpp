@@ -1539,7 +1539,10 @@ TEST(XMLThreadsTest, LargeDocumentsWriteTheSameWithAnyNumberOfThreads)
                 deep = deep->AddChild(u"d"_qs, depth % 2 ? QString() : u"\tx "_qs);
         }
     }
-    for (TXMLParser *doc : {&sites, &roots}) {
+    // Below a chain deeper than the levels looked at for subtrees, a single one.
+    TXMLParser chain;
+    ASSERT_TRUE(chain.Parse(nested(12)));
+    for (TXMLParser *doc : {&sites, &roots, &chain}) {
         const QByteArray expected = EncodeText(doc->Generate(), TEncoding::UTF8);
         for (const int threads : {1, 2, 8}) {
             const ReadThreads setting(threads, 512);
@@ -1548,6 +1551,8 @@ TEST(XMLThreadsTest, LargeDocumentsWriteTheSameWithAnyNumberOfThreads)
                              std::to_string(bufferSize));
                 ASSERT_EQ(firstDifference(streamedUTF8(*doc, bufferSize), expected), -1);
             }
+            if (doc == &chain)
+                continue;
             // A refused piece ends the writing, with the threads still writing ahead.
             int pieces = 0;
             EXPECT_FALSE(doc->WriteUTF8([&pieces](QByteArrayView) { return ++pieces < 3; }, 256));
