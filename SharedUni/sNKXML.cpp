@@ -1947,13 +1947,13 @@ template <typename Char>
 class TSharedStrings
 {
 public:
-    // The shared copy of the key, or none.
-    const QString *Find(const Char *key, qsizetype size, size_t &slot) const
+    // The shared copy of the key, or none; with the key's hash, for Add.
+    const QString *Find(const Char *key, qsizetype size, quint32 &hash, size_t &slot) const
     {
+        hash = Hash(key, size);
         if (FSlots.empty())
             return (slot = 0, nullptr);
         const size_t mask = FSlots.size() - 1;
-        const quint32 hash = Hash(key, size);
         for (slot = hash & mask;; slot = (slot + 1) & mask) {
             const TSlot &s = FSlots[slot];
             if (!s.Key)
@@ -1964,23 +1964,24 @@ public:
         }
     }
 
-    // Adds the key that Find did not find, at the slot it gave, with its text.
-    const QString &Add(const Char *key, qsizetype size, size_t slot, QString value)
+    // Adds the key that Find did not find, at the slot and with the hash it gave, with its text.
+    const QString &Add(const Char *key, qsizetype size, quint32 hash, size_t slot, QString value)
     {
         if (2 * (FCount + 1) > FSlots.size()) {
             Grow();
-            Find(key, size, slot);
+            Find(key, size, hash, slot);
         }
         ++FCount;
         static const Char kEmpty[1] = {};
         TSlot &s = FSlots[slot];
         s.Key = key ? key : kEmpty;
         s.Size = size;
-        s.Hash = Hash(key, size);
+        s.Hash = hash;
         s.Value = std::move(value);
         return s.Value;
     }
 
+private:
     static quint32 Hash(const Char *key, qsizetype size)
     {
         quint32 h = 2166136261u;
@@ -1989,7 +1990,6 @@ public:
         return h;
     }
 
-private:
     struct TSlot
     {
         const Char *Key = nullptr;
@@ -2094,18 +2094,18 @@ public:
         if (size > kSharedTextLength)
             return ToText(raw, size);
         size_t slot = 0;
-        const QString *shared = FTexts.Find(raw, size, slot);
+        quint32 hash = 0;
+        const QString *shared = FTexts.Find(raw, size, hash, slot);
         if (shared)
             return *shared;
         // A text is shared from the second time it is met: texts met once (such as the
         // uids of elements) would fill the table for nothing.
-        const quint32 hash = TSharedStrings<Char>::Hash(raw, size);
         quint32 &seen = FSeenTexts[hash % FSeenTexts.size()];
         if (seen != hash) {
             seen = hash;
             return ToText(raw, size);
         }
-        return FTexts.Add(raw, size, slot, ToText(raw, size));
+        return FTexts.Add(raw, size, hash, slot, ToText(raw, size));
     }
 
     // A name token as it stands, shared between elements; valid when it is an XML name. A
@@ -2119,12 +2119,13 @@ public:
         const TPiece word = ParseWord();
         const Char *raw = FData + word.Start;
         size_t slot = 0;
-        const QString *shared = FNames.Find(raw, word.Size, slot);
+        quint32 hash = 0;
+        const QString *shared = FNames.Find(raw, word.Size, hash, slot);
         if (!shared) {
             QString name = ToText(raw, word.Size);
             if (!isXMLName(name))
                 return name;
-            shared = &FNames.Add(raw, word.Size, slot, std::move(name));
+            shared = &FNames.Add(raw, word.Size, hash, slot, std::move(name));
         }
         valid = true;
         return *shared;
