@@ -97,11 +97,6 @@ static void RegisterProgramHooks()
     SetWebPConverter(&CreateWebPCopy);
     // The media library and the theme edit pictures in the image editor.
     RegisterImageEditorHooks();
-    // Slide links of the theme become page links as the generators write them.
-    ThemeHtml2PPHtmlHook = [](TQxThemeOwner *owner, QString &html) {
-        if (auto *site = dynamic_cast<TQxSite *>(owner))
-            site->Html2PPHtml(html);
-    };
 }
 
 static void BringForward(QWidget &window)

@@ -1,21 +1,22 @@
 #include "generator/uqxGenerator.h"
 
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "model/uqxPageNames.h"
 #include "model/uqxSite.h"
+#include "settings/uqxSettings.h"
 
 TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode)
-    : FSite(ASite)
-    , FMode(mode)
-    , FOuter(ASite.FGenerator)
-{
-    FSite.SetMode(mode);
-    FSite.FGenerator = this;
-}
+    : TQxGenerator(ASite, mode, QxSettings::DesignSwitches())
+{}
 
-TQxGenerator::~TQxGenerator()
+TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignSwitches &switches)
+    : TQxGenerationState(ASite, mode, switches)
+{}
+
+// Every generation state is a generator's: the state's constructor is open to this class only.
+TQxGenerator *TQxGenerator::Current(const TQxSite &site)
 {
-    FSite.FGenerator = FOuter;
-    if (FOuter)
-        FSite.SetMode(FOuter->FMode);
+    return static_cast<TQxGenerator *>(site.FGenerator);
 }
 
 void TQxGenerator::BeginPage()
@@ -24,4 +25,22 @@ void TQxGenerator::BeginPage()
     FGP_DocReadyJs.clear();
     FGP_DocLoadJs.clear();
     FGP_DocCss.clear();
+}
+
+QString TQxGenerator::PageFN(const TQxPageRef &topic, TXMLTag *item) const
+{
+    return PageFileName(Site(), Mode(), Lang(), topic, item, 0);
+}
+
+void TQxGenerator::Html2PPHtml(QString &html)
+{
+    HtmlToPageHtml(*this, html);
+}
+
+TQxGenerationScope::TQxGenerationScope(TQxSite &site)
+    : FGen(TQxGenerator::Current(site))
+{
+    if (!FGen)
+        FGen = &FOwn.emplace(site, site.FGP_mode.isEmpty() ? QStringLiteral("design")
+                                                           : QString(site.FGP_mode));
 }

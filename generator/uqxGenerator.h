@@ -1,27 +1,44 @@
 #pragma once
 
+#include "model/uqxGenerationState.h"
+
 #include <QString>
 
+#include <optional>
+
+class TQxPageRef;
 class TQxSite;
 class TQxTopic;
+class TXMLTag;
 
-// One generation of a site's pages (design pages, a preview or a publication) and the state its
-// page, paragraph and script generators share while it runs. For its lifetime it is the site's
-// generation under way (TQxSite::FGenerator); one started inside another (a snapshot page made
-// during a preview) stands for the time it lives, then the outer one and its mode come back.
-class TQxGenerator
+// One generation of a site's pages (a design page, a preview, a publication or a PDF export):
+// the context every page, paragraph and script generator takes. It holds the mode, the design
+// switches as they stood when it started and the language being generated (its base), the page
+// collections and the build options. For its lifetime it is the site's generation under way
+// (TQxSite::FGenerator); one started inside another (a snapshot page made during a preview)
+// stands for the time it lives, then the outer one comes back with its mode and language.
+class TQxGenerator : public TQxGenerationState
 {
 public:
-    // Puts the site into the generation mode ("design", "preview" or "publish").
+    // A generation in mode ("design", "preview" or "publish") with the program's design
+    // switches as they stand now.
     TQxGenerator(TQxSite &ASite, const QString &mode);
-    ~TQxGenerator();
-    TQxGenerator(const TQxGenerator &) = delete;
-    TQxGenerator &operator=(const TQxGenerator &) = delete;
+    TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignSwitches &switches);
+    ~TQxGenerator() = default;
 
-    TQxSite &Site() const { return FSite; }
+    // The generation under way on the site; null when none runs.
+    static TQxGenerator *Current(const TQxSite &site);
+
     // Empties the page collections: a page starts with none, and they keep what it collected
     // until the next page starts.
     void BeginPage();
+
+    // The file name of the page of topic (or of its item) in this generation's mode and
+    // language.
+    QString PageFN(const TQxPageRef &topic, TXMLTag *item = nullptr) const;
+
+    // Stored HTML as page HTML of this generation (HtmlToPageHtml).
+    void Html2PPHtml(QString &html) override;
 
     // The page collections of the page under way: script code, code run when the document is
     // ready, code run when the window has loaded, and style text.
@@ -47,9 +64,19 @@ public:
     QString FObfExt;
     QString F_AdProvider;
     bool F_IS_GenerateCommonFiles = false;
+};
+
+// The generation that the site's and topics' own generating operations (GenerateBrick,
+// Html2PPHtml ...) run in: the one under way, or one made for the time this lives, in design
+// mode unless the site was put into another mode by hand (SetMode).
+class TQxGenerationScope
+{
+public:
+    explicit TQxGenerationScope(TQxSite &site);
+    TQxGenerator &operator*() { return *FGen; }
+    TQxGenerator *operator->() { return FGen; }
 
 private:
-    TQxSite &FSite;
-    QString FMode;
-    TQxGenerator *FOuter;
+    std::optional<TQxGenerator> FOwn;
+    TQxGenerator *FGen;
 };

@@ -47,7 +47,8 @@ public:
     // The mode's row of the cart's payment list.
     QString GetPayment_SC_PAYMODE(int index) const;
     // Writes the mode's icon, button image, client scripts and server scripts into the output
-    // folder of the open site's build (a step of the site build, with its generator's options).
+    // folder of the main window's current site, in its generation under way (a step of the site
+    // build, with its options) or a design one.
     void GeneratePaymentScripts();
 
     // Properties.

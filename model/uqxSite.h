@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-class TQxGenerator;
+class TQxGenerationState;
 class TQxWebPConversion;
 class TQxTopic;
 class TQxTopicList;
@@ -665,7 +665,8 @@ public:
     void SetShowParagLinkBtn(bool Value);
     QString ParagLinkButtonAction() const;
     void SetParagLinkButtonAction(const QString &Value);
-    // The visitor's right-click menu is blocked; never on a page printed to PDF.
+    // The visitor's right-click menu is blocked (the generation's DisableRightClick leaves it
+    // off a page printed to PDF).
     bool DisableRightClick() const;
     void SetDisableRightClick(bool Value);
     // Arrows on menu entries with a sub-menu: 0 everywhere, 1 nowhere, 2 in the main menu only,
@@ -1038,8 +1039,8 @@ public:
     // (letter case ignored); topics without one add nothing.
     void GetMenuGroupList(QStringList &list) const;
 
-    // Image and loading performance. While the program-wide print mode is on, LazyLoad reads 0
-    // and UseWebP, FullWebP and UseProgressiveJPEG read false; the stored values stay.
+    // Image and loading performance, as stored: a generation that prints reads LazyLoad as 0 and
+    // UseWebP and FullWebP as false through its own getters of the same names.
     bool UsePreload() const;
     void SetUsePreload(bool Value);
     // Web fonts load with the text kept visible.
@@ -1063,9 +1064,8 @@ public:
     // it says otherwise): pictures are served in WebP only. The setter converts nothing.
     bool FullWebP() const;
     void SetFullWebP(bool Value);
-    // The switches as the media library sees them, for the files the site keeps: as UseWebP and
-    // FullWebP but whatever the print mode, so that a garbage collection while a page is printed
-    // keeps the WebP twins.
+    // The switches as the media library sees them, for the files the site keeps: UseWebP and
+    // FullWebP, so that a garbage collection while a page is printed keeps the WebP twins.
     bool SiteUseWebP() const override;
     bool SiteFullWebP() const override;
     // The conversion started by SetUseWebP runs on a worker that only converts files; its
@@ -1120,7 +1120,7 @@ public:
 
     // Cookie consent banner and side menu. The stored colours, sizes, classes and positions
     // read as their defaults when they are not fit for the pages' style rules and markup.
-    // Visitors are asked for their consent; never on a page printed to PDF.
+    // Visitors are asked for their consent; never while the generation under way prints.
     bool ShowCookieConsent() const;
     void SetShowCookieConsent(bool Value);
     // The banner opens the cookie box, with one switch per service.
@@ -1394,10 +1394,11 @@ public:
     // Settings of the site document that the site object itself needs.
     // What picture markup asks of the page being generated: FGP_Design, LazyLoad, UseWebP and
     // FullWebP; and the advice text of the WebP conversion.
-    bool GeneratingDesignPage() const override { return FGP_Design; }
-    int PageLazyLoad() const override { return LazyLoad(); }
-    bool PageUseWebP() const override { return UseWebP(); }
-    bool PageFullWebP() const override { return FullWebP(); }
+    // The generation under way answers them; without one, the site's mode and stored settings.
+    bool GeneratingDesignPage() const override;
+    int PageLazyLoad() const override;
+    bool PageUseWebP() const override;
+    bool PageFullWebP() const override;
     QString WebPAdviceText() const override { return GetAdviceMsg(16, false, false); }
     // FDirOutput.
     QString OutputDir() const override { return FDirOutput; }
@@ -1406,17 +1407,15 @@ public:
     QString ThemeSiteDataDir() const override { return FDirData; }
     void ThemeMarkSiteModified() override { SetModified(true); }
     bool ThemeIsRTLUsed() const override { return IsRTLUsed(); }
-    bool ThemeUseDisplaySwap() const override { return !FGP_Design && UseDisplaySwap(); }
+    bool ThemeUseDisplaySwap() const override;
     QString ThemeSiteMessage(const QString &msgId) const override { return _LC(msgId); }
     TThemeCssSiteValues ThemeCssValues() const override;
-    QString ThemeAddressScheme() const override
-    {
-        return FGP_HTTP_S.isEmpty() ? QStringLiteral("http://") : FGP_HTTP_S;
-    }
+    QString ThemeAddressScheme() const override;
     // What the theme's slider and share box ask of the site (uqxSiteThemeWidgets.cpp).
-    QString ThemeLangSuffix() const override { return FML_LangISO639Ext; }
+    QString ThemeLangSuffix() const override;
     QStringList ThemeSubLanguages() const override;
-    bool ThemeGeneratingDesign() const override { return FGP_Design; }
+    bool ThemeGeneratingDesign() const override { return GeneratingDesignPage(); }
+    void ThemeHtml2PPHtml(QString &html) override;
     QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const override;
     QList<TShareLink> ThemeShareCustomLinks() const override;
     bool ThemeShareCustomFirst() const override;
@@ -1700,8 +1699,11 @@ public:
     bool FGP_ExportTemplate = false;
     // Console tracing in generated scripts (outside design mode, [DEBUG] "ConsoleLog").
     bool FGP_ConsoleLog = false;
-    // The generation under way, with the state its generators share; null when none runs.
-    TQxGenerator *FGenerator = nullptr;
+    // The generation under way (a TQxGenerator, the context of its generators); null when none
+    // runs. It sets the mode above and the language below while it runs.
+    TQxGenerationState *FGenerator = nullptr;
+    // A generation under way prints a topic to PDF.
+    bool Printing() const;
     // Handles given out to design pages; asking for one is no change of the site.
     mutable TQxElementHandles FElementHandles;
 

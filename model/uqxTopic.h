@@ -153,7 +153,7 @@ public:
     // site's blog service is off.
     bool EnableISBlog() const;
 
-    // The program-wide print mode (pages printed to PDF).
+    // The site's generation under way prints its pages to PDF.
     bool GetPrintMode() const;
     // Marks the topic, its parent topics and the site modified, and the cart files outdated for
     // a topic with prices (true only; false does nothing). Every topic setter calls it.

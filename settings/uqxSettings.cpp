@@ -64,6 +64,17 @@ void SetInPlaceRefresh(bool Value)
     inPlaceRefresh.store(Value);
 }
 
+TQxDesignSwitches DesignSwitches()
+{
+    TQxDesignSwitches switches;
+    switches.PrintMode = PrintMode();
+    switches.DesignEditing = DesignEditing();
+    switches.ThemeEditing = ThemeEditing();
+    switches.CKEditMode = CKEditMode();
+    switches.InPlaceRefresh = InPlaceRefresh();
+    return switches;
+}
+
 void MarkSite(TQxSite &site, unsigned notes)
 {
     if (notes & NoMark)

@@ -17,6 +17,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxGenerationState.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -214,6 +215,9 @@ void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value)
     }
 }
 
+// The program's design switches, which the topics step sets. A generation copies them when it
+// starts (DesignSwitches) and its generators read its copy, never these.
+
 // The program-wide print mode: on only while the topics step prints a topic to PDF, when pages
 // leave out what a printed copy cannot use (lazy loading, WebP, folding, the cookie consent).
 // Read from any thread.
@@ -240,6 +244,9 @@ void SetCKEditMode(bool Value);
 // entry effects are then left out, so that the paragraph does not play them again.
 bool InPlaceRefresh();
 void SetInPlaceRefresh(bool Value);
+
+// The five switches above as they stand now: what a generation starts with.
+TQxDesignSwitches DesignSwitches();
 
 // What every setter does after its write: the notes' marks on the site, or on the topic (which
 // marks its groups, the site and, for a shop topic, the cart files).

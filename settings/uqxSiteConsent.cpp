@@ -217,7 +217,7 @@ QX_CHECKED_GETTER(CookieSidebarTxtColor, IsCSSColor)
 // A page printed to PDF has no visitor to ask.
 bool TQxSite::ShowCookieConsent() const
 {
-    return !QxSettings::PrintMode() && QxSettings::Get(*this, kRowShowCookieConsent);
+    return !Printing() && QxSettings::Get(*this, kRowShowCookieConsent);
 }
 
 QString TQxSite::CookieConsentPosition() const

@@ -3,8 +3,6 @@
 // the anti-robot checks of the site's forms.
 #include "model/uqxSite.h"
 
-#include "SharedUni/sNKHTMLUtils.h"
-#include "SharedUni/sNKUtilsHTML.h"
 #include "settings/uqxSettings.h"
 
 // clang-format off
@@ -35,10 +33,9 @@ QX_SITE_SETTING(GoDownButtonAnim,                String, u"site.general.gotopbut
 QX_SITE_SETTING(GoDownButtonAnimCount,           Int,    u"site.general.gotopbutton / down_anim_count",          -1,                  None)
 // clang-format on
 
-// A printed page has no visitor to keep from copying.
 bool TQxSite::DisableRightClick() const
 {
-    return !QxSettings::PrintMode() && QxSettings::Get(*this, kRowDisableRightClick);
+    return QxSettings::Get(*this, kRowDisableRightClick);
 }
 
 // The keys are written into double-quoted attributes and script strings of the pages: a quote
@@ -66,40 +63,4 @@ void TQxSite::SetTurnstilePubKey(const QString &Value)
 void TQxSite::SetTurnstilePrivKey(const QString &Value)
 {
     QxSettings::Set(*this, kRowTurnstilePrivKey, WithoutDoubleQuotes(Value));
-}
-
-// Text inside a single-quoted script string that itself stands in a double-quoted attribute:
-// neither may end early, whatever the text holds.
-static QString ScriptStringInAttr(const QString &text)
-{
-    QString literal = EncodeJSONString(text);
-    literal = literal.mid(1, literal.size() - 2);
-    literal.replace(u'\'', QLatin1String("\\u0027"));
-    return HTMLEscapeAttr(literal);
-}
-
-QString TQxSite::GetGoDownButtonHtml(const QString &id) const
-{
-    const bool designEditing = FGP_Design && QxSettings::DesignEditing();
-    QString html = QStringLiteral("<div ");
-    if (designEditing)
-        html += QStringLiteral("id=\"tobottom-btn\" ");
-    html += QStringLiteral("class=\"toBottom\" onclick=\"javascript:var idbmk='#") +
-            ScriptStringInAttr(id) +
-            QStringLiteral("';if($(idbmk+'_container').length)idbmk+='_container';"
-                           "$('html,body').animate({scrollTop:($(idbmk).offset()).top},'slow');"
-                           "\">");
-    if (designEditing)
-        html += GetDesignToolbar(QStringLiteral("tobotbtn"));
-
-    // The button points the other way than the go-top button it shares its icon with.
-    QString icon = GoTopButtonIcon();
-    const qsizetype up = icon.indexOf(QLatin1String("-up"));
-    if (up >= 0)
-        icon.replace(up, 3, QStringLiteral("-down"));
-    html += QStringLiteral("<i class=\"fa fa-") + HTMLEscapeAttr(icon);
-    const QString size = GoTopButtonSize();
-    if (!size.isEmpty())
-        html += u' ' + HTMLEscapeAttr(size);
-    return html + QStringLiteral("\"></i></div>");
 }

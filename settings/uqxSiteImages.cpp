@@ -43,12 +43,12 @@ bool TQxSite::SiteFullWebP() const
 
 int TQxSite::LazyLoad() const
 {
-    return QxSettings::PrintMode() ? 0 : QxSettings::Get(*this, kRowLazyLoad);
+    return QxSettings::Get(*this, kRowLazyLoad);
 }
 
 bool TQxSite::UseProgressiveJPEG() const
 {
-    if (QxSettings::PrintMode() || !QxSettings::Get(*this, kRowUseProgressiveJPEG))
+    if (!QxSettings::Get(*this, kRowUseProgressiveJPEG))
         return false;
     return !FullWebP();
 }
@@ -63,12 +63,12 @@ int TQxSite::JPEGQuality() const
 
 bool TQxSite::UseWebP() const
 {
-    return !QxSettings::PrintMode() && SiteUseWebP();
+    return SiteUseWebP();
 }
 
 bool TQxSite::FullWebP() const
 {
-    return !QxSettings::PrintMode() && SiteFullWebP();
+    return SiteFullWebP();
 }
 
 // The WebP conversion

@@ -271,7 +271,7 @@ bool TQxTopic::EnableISBlog() const
 
 bool TQxTopic::GetPrintMode() const
 {
-    return QxSettings::PrintMode();
+    return FParentSite && FParentSite->Printing();
 }
 
 void TQxTopic::SetModified(bool flag)

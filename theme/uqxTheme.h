@@ -106,6 +106,9 @@ public:
     virtual QStringList ThemeSubLanguages() const { return {}; }
     // The page under generation is the design page.
     virtual bool ThemeGeneratingDesign() const { return false; }
+    // Turns the stored HTML of a slide link into page HTML (topic and media references resolved)
+    // for the page under generation; by default the link stays as stored.
+    virtual void ThemeHtml2PPHtml(QString &html) { Q_UNUSED(html); }
     // The site-relative address of a media file at the smallest variant of at least szMin
     // pixels; empty for an unknown uid.
     virtual QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const
@@ -134,10 +137,6 @@ protected:
 using TThemeImageEditor =
     std::function<bool(const QString &fileName, const QString &saveAs, int cx, int cy)>;
 extern TThemeImageEditor ThemeImageEditorHook;
-// Turns the stored HTML of a slide link into page HTML (topic and media references resolved)
-// for the site that owns the theme. The program sets it; unset, the link stays as stored.
-using TThemeHtml2PPHtml = std::function<void(TQxThemeOwner *site, QString &html)>;
-extern TThemeHtml2PPHtml ThemeHtml2PPHtmlHook;
 
 // The design of one site: the theme data folder ("_frame/" of the site's data folder, with the
 // style file "css.ini", the layout and options file "html.ini", pictures and the generated

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <exception>
 
-TThemeHtml2PPHtml ThemeHtml2PPHtmlHook;
-
 static const QString kSlider = QStringLiteral("slider");
 static const QString kTitleMark = QStringLiteral("@/@");
 static const QString kTextMark = QStringLiteral("@*@");
@@ -688,8 +686,8 @@ QString TQxTheme::GetCarouselHtml(const QString &mode, QString &JSCode, const QS
         const QString link = LinkOf(value);
         if (!noLink && !link.isEmpty()) {
             QString anchor = link.left(link.indexOf(QLatin1Char('>'))) + QLatin1Char('>');
-            if (!generatingDesign && ThemeHtml2PPHtmlHook)
-                ThemeHtml2PPHtmlHook(FParentSite, anchor);
+            if (!generatingDesign && FParentSite)
+                FParentSite->ThemeHtml2PPHtml(anchor);
             PRE = anchor + PRE;
             POST += QStringLiteral("</a>");
         }

@@ -1,4 +1,6 @@
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
 
@@ -57,11 +59,11 @@ static QString DenseText(const QString &fragment, qsizetype size)
 
 static void RunConversion(benchmark::State &state, const QString &fragment)
 {
-    TQxSite &site = benchSite().Site();
+    TQxGenerator gen(benchSite().Site(), QStringLiteral("preview"));
     const QString text = DenseText(fragment, state.range(0));
     for (auto _ : state) {
         QString html = text;
-        site.Html2PPHtml(html);
+        HtmlToPageHtml(gen, html);
         benchmark::DoNotOptimize(html.size());
     }
     // One byte per character, as the ASCII text would take in a file.

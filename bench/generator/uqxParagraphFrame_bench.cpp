@@ -79,7 +79,7 @@ static void BM_GenerateBrickPage(benchmark::State &state, const char *mode)
     for (auto _ : state) {
         gen.BeginPage();
         for (TXMLTag *para : bench.Paragraphs())
-            size += bench.Topic().GenerateBrick(para).size();
+            size += GenerateBrick(gen, bench.Topic(), para).size();
     }
     benchmark::DoNotOptimize(size);
     state.SetLabel("per page of 50 paragraphs");

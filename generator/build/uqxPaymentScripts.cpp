@@ -5,9 +5,7 @@
 // encoder or the one JavaScript string encoder, and every name must be a plain identifier: no
 // stored text can change what a generated script does. Merchant secrets reach only the server
 // scripts, scrambled with a key of the site unless the user switched that off.
-#include "model/uqxPayment.h"
-
-#include "generator/uqxGenerator.h"
+#include "generator/build/uqxPaymentScripts.h"
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
@@ -20,9 +18,11 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -111,8 +111,9 @@ static bool isPlainFileName(const QString &name)
 }
 
 // The site's public address with exactly one final "/" and its scheme.
-static QString siteBaseAddress(const TQxSite *site)
+static QString siteBaseAddress(const TQxGenerator &gen)
 {
+    const TQxSite *site = &gen.Site();
     const QString programDefault = QxMainServices().Settings().ReadString(
         QStringLiteral("WebHost"), QStringLiteral("RemoteSite"), QString());
     QString address =
@@ -120,7 +121,7 @@ static QString siteBaseAddress(const TQxSite *site)
     address.replace(u'\\', u'/');
     if (!address.endsWith(u'/'))
         address += u'/';
-    return AddURLScheme(address, site->FGP_SSL);
+    return AddURLScheme(address, gen.SSL());
 }
 
 // Copies a file of the program or the site into the shop folder of the output, replacing an
@@ -154,7 +155,7 @@ static QString demoFunction(const QString &callback, const QString &buttonText)
            QStringLiteral("if(divid)$(\"#\"+divid).html( pform );return pform;}");
 }
 
-void TQxPayment::GeneratePaymentScripts()
+void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
 {
     TQxSite *site = QxMainServices().FCurrentSite;
     if (!site || !site->FXMLData)
@@ -162,13 +163,13 @@ void TQxPayment::GeneratePaymentScripts()
     const bool encrypt = Trim(QxMainServices().Settings().ReadString(
                              QStringLiteral("General"), QStringLiteral("PKCrypt"),
                              QStringLiteral("1"))) == QLatin1String("1");
-    if (Ffields.isEmpty())
+    if (mode.Ffields.isEmpty())
         return;
 
     const QString templates = ShopTemplatesFolder();
     const QString shopFolder = site->FDirOutput + QStringLiteral("_qxsc/");
     const QString serverFolder = site->FDirOutput + QStringLiteral("_iserv/qxsc/");
-    const bool preview = site->FGP_Preview;
+    const bool preview = gen.Preview();
     QString scrambleKey;
     const auto scramble = [&](const QString &text) {
         if (scrambleKey.isEmpty())
@@ -176,14 +177,15 @@ void TQxPayment::GeneratePaymentScripts()
         return XorToHex(text, scrambleKey);
     };
 
-    QString php = phpLine(QStringLiteral("WEBMASTER_LANG"), EncodePHPLiteral(GetUILanguage())) +
-                  phpLine(QStringLiteral("PAYMENT_TIME_SERVER"), timeOffsetLiteral(TimeOffset())) +
-                  phpLine(QStringLiteral("PAYMENT_TIME_OFFSET"),
-                          UseServerTime() ? QStringLiteral("-1") : QStringLiteral("0"));
+    QString php =
+        phpLine(QStringLiteral("WEBMASTER_LANG"), EncodePHPLiteral(GetUILanguage())) +
+        phpLine(QStringLiteral("PAYMENT_TIME_SERVER"), timeOffsetLiteral(mode.TimeOffset())) +
+        phpLine(QStringLiteral("PAYMENT_TIME_OFFSET"),
+                mode.UseServerTime() ? QStringLiteral("-1") : QStringLiteral("0"));
     QString js;
     bool keyPairMissing = false;
 
-    for (TXMLTag *field : std::as_const(Ffields)) {
+    for (TXMLTag *field : std::as_const(mode.Ffields)) {
         const QString name = field->ReadString(QStringLiteral("var_name"));
         if (name.isEmpty())
             continue;
@@ -217,7 +219,7 @@ void TQxPayment::GeneratePaymentScripts()
             value = QStringLiteral("0");
         if (kind.contains(QLatin1String("url[topic")) && !value.isEmpty()) {
             TQxTopic *topic = site->GetTopicFromUID(value);
-            value = topic ? siteBaseAddress(site) + site->GetPageFN(topic) : QString();
+            value = topic ? siteBaseAddress(gen) + gen.PageFN(topic) : QString();
         }
 
         const bool secret = name.contains(QLatin1String("_MERCHANT_KEY")) ||
@@ -242,7 +244,7 @@ void TQxPayment::GeneratePaymentScripts()
     }
 
     // Icon and button image.
-    QString icon = IconFilename();
+    QString icon = mode.IconFilename();
     if (!icon.isEmpty()) {
         const QString svgIcon =
             icon.left(icon.size() - extensionOf(icon).size()) + QStringLiteral(".svg");
@@ -251,21 +253,21 @@ void TQxPayment::GeneratePaymentScripts()
     }
     if (isPlainFileName(icon) && QFileInfo(templates + icon).isFile())
         copyIntoShopFolder(templates + icon, shopFolder, icon);
-    const QString buttonImage = ButtonImage();
+    const QString buttonImage = mode.ButtonImage();
     if (isPlainFileName(buttonImage) && QFileInfo(site->FDirPayments + buttonImage).isFile())
         copyIntoShopFolder(site->FDirPayments + buttonImage, shopFolder, buttonImage);
 
-    if (Fscripts.isEmpty())
+    if (mode.Fscripts.isEmpty())
         return;
 
-    const QString callback = GetJSCallbackFunction();
+    const QString callback = mode.GetJSCallbackFunction();
     const bool callbackUsable = isScriptName(callback);
-    for (TXMLTag *script : std::as_const(Fscripts)) {
+    for (TXMLTag *script : std::as_const(mode.Fscripts)) {
         if (script->GetAttr(QStringLiteral("name")) != QLatin1String("cgi2"))
             continue;
         const QString page = script->ReadString(QStringLiteral("value"));
         const QString address = page.size() > 4
-                                    ? siteBaseAddress(site) + QStringLiteral("_iserv/qxsc/") + page
+                                    ? siteBaseAddress(gen) + QStringLiteral("_iserv/qxsc/") + page
                                     : QString();
         const QString constant = callback.toUpper() + QStringLiteral("_IPN_URL");
         if (callbackUsable && isScriptName(constant)) {
@@ -278,7 +280,7 @@ void TQxPayment::GeneratePaymentScripts()
         qWarning("The shop has no key pair: the scripts of a payment mode that needs one are not "
                  "written.");
 
-    for (TXMLTag *script : std::as_const(Fscripts)) {
+    for (TXMLTag *script : std::as_const(mode.Fscripts)) {
         QString fileName = script->ReadString(QStringLiteral("filename"));
         if (!isPlainFileName(fileName))
             continue;
@@ -286,7 +288,7 @@ void TQxPayment::GeneratePaymentScripts()
         const QString lowerExt = ext.toLower();
 
         if (lowerExt == QLatin1String(".zip")) {
-            if (site->FGP_Publish && QFileInfo(templates + fileName).isFile()) {
+            if (gen.Publish() && QFileInfo(templates + fileName).isFile()) {
                 QDir().mkpath(serverFolder);
                 const QString error = UnzipFiles(templates + fileName, serverFolder, {}, {},
                                                  QStringLiteral("*.*"), {});
@@ -314,7 +316,7 @@ void TQxPayment::GeneratePaymentScripts()
         if (isJS) {
             // A template without its obfuscated form is used as it is rather than leaving the
             // mode without its script.
-            const QString obfExt = site->FGenerator ? site->FGenerator->FObfExt : QString();
+            const QString &obfExt = gen.FObfExt;
             const QString obfuscated =
                 ReplaceFirst(fileName, QStringLiteral(".js"), obfExt + QStringLiteral(".js"));
             if (QFileInfo(templates + obfuscated).isFile())
@@ -328,17 +330,17 @@ void TQxPayment::GeneratePaymentScripts()
         }
         text = isPHP ? ReplaceFirst(text, PHPMarkerLine, php) : js + text;
 
-        QString outputName = ReplaceFirst(fileName, ext, site->FML_LangISO639Ext + ext);
+        QString outputName = ReplaceFirst(fileName, ext, gen.LangExt() + ext);
         if (script->FindTag(QStringLiteral("value")))
             outputName = script->ReadString(QStringLiteral("value"));
 
         if (!outputName.isEmpty() && isPlainFileName(outputName)) {
             bool written = true;
             QString target;
-            if (site->FGP_ExportTemplate) {
+            if (gen.ExportTemplate()) {
                 if (callbackUsable) {
                     target = shopFolder + outputName;
-                    written = WriteTextFileEnc(target, demoFunction(callback, ButtonText()),
+                    written = WriteTextFileEnc(target, demoFunction(callback, mode.ButtonText()),
                                                TEncoding::UTF8, true);
                 }
             } else if (keyPairMissing) {
@@ -358,5 +360,13 @@ void TQxPayment::GeneratePaymentScripts()
         }
         if (preview)
             break;
+    }
+}
+
+void TQxPayment::GeneratePaymentScripts()
+{
+    if (TQxSite *site = QxMainServices().FCurrentSite) {
+        TQxGenerationScope gen(*site);
+        ::GeneratePaymentScripts(*gen, *this);
     }
 }

@@ -7,6 +7,9 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
@@ -86,69 +89,68 @@ static QString BoolText(bool flag)
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString TQxTopic::GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bColumn,
-                                   bool bShowPriceOnly, bool bShowCartButton)
+QString GenerateCartForm(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bool bCompacted,
+                         bool bColumn, bool bShowPriceOnly, bool bShowCartButton)
 {
     Q_UNUSED(bColumn);
-    TXMLTag *item = ABrickVal ? Item_FromBrickVal(ABrickVal) : nullptr;
-    if (!item || !FParentSite)
+    TXMLTag *item = ABrickVal ? topic.Item_FromBrickVal(ABrickVal) : nullptr;
+    if (!item)
         return QString();
-    TQxSite &site = *FParentSite;
-    const QString puid = ShopItem_GetPUID(item);
-    const QString ref = ShopItem_GetRef(item, -1);
+    const TQxSite &site = gen.Site();
+    const QString puid = topic.ShopItem_GetPUID(item);
+    const QString ref = topic.ShopItem_GetRef(item, -1);
     const QString price =
         item->ReadString(QStringLiteral("shopinfo.price"), QStringLiteral("0.00"));
     QString striked = item->ReadString(QStringLiteral("shopinfo.strikedprice"));
     if (price.isEmpty() || !IsPriceNumber(price))
         return QString();
 
-    if (UseCart() && !bShowPriceOnly) {
+    if (topic.UseCart() && !bShowPriceOnly) {
         const bool orderable = !item->ReadBool(QStringLiteral("shopinfo.disable_order"), false);
-        if (TQxGenerator *gen = site.FGenerator) {
-            const QString id = EncodeJSONString(puid);
-            gen->FGP_DocReadyJs += QStringLiteral("$(") + EncodeJSONString(u'#' + puid) +
-                                   QStringLiteral(").html(dosc(\"dp\",") + id + u',' +
-                                   BoolText(!site.DisplayCatalogReference()) + u',' +
-                                   BoolText(orderable) + u',' + BoolText(bShowCartButton) + u',' +
-                                   BoolText(bCompacted) + QStringLiteral("));");
-            gen->FGP_DocReadyJs += QStringLiteral("dosc(\"up\",") + id + u',' +
-                                   BoolText(orderable) + QStringLiteral(");");
-        }
+        const QString id = EncodeJSONString(puid);
+        gen.FGP_DocReadyJs += QStringLiteral("$(") + EncodeJSONString(u'#' + puid) +
+                              QStringLiteral(").html(dosc(\"dp\",") + id + u',' +
+                              BoolText(!site.DisplayCatalogReference()) + u',' +
+                              BoolText(orderable) + u',' + BoolText(bShowCartButton) + u',' +
+                              BoolText(bCompacted) + QStringLiteral("));");
+        gen.FGP_DocReadyJs +=
+            QStringLiteral("dosc(\"up\",") + id + u',' + BoolText(orderable) + QStringLiteral(");");
         return QStringLiteral("<div id=\"") + HTMLEscapeAttr(puid) +
                QStringLiteral("\"><!----></div>");
     }
-    if (!UsePrice())
+    if (!topic.UsePrice())
         return QString();
     // A striked price that is no amount is shown as typed: as text, never as markup.
     if (!striked.isEmpty() && !IsPriceNumber(striked))
         striked = HTMLEscapeText(striked, QString());
-    return GeneratePriceTable(price, striked, ref, puid, bShowPriceOnly);
+    return topic.GeneratePriceTable(price, striked, ref, puid, bShowPriceOnly);
 }
 
 // Thumbnail
 
-QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
-                                       int CompactLayout, bool bNoDesignToolbar, bool bLargeThumb)
+QString GenerateCompactBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, TXMLTag *item,
+                             int BrickIndex, int CompactLayout, bool bNoDesignToolbar,
+                             bool bLargeThumb)
 {
     Q_UNUSED(BrickIndex);
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
-    const bool design = site.FGP_Design;
-    const bool designMarkup = site.IsDesignEditing() && !bNoDesignToolbar;
+    TQxSite &site = gen.Site();
+    const bool design = gen.Design();
+    const bool designMarkup = IsDesignEditing(gen) && !bNoDesignToolbar;
 
     QString linkOpen, linkClose;
     if (!site.ThumbOnlyCatalogs()) {
-        linkOpen = QStringLiteral("<a href=\"") + HTMLEscapeAttr(site.GetPageFN(this, item)) +
+        linkOpen = QStringLiteral("<a href=\"") + HTMLEscapeAttr(gen.PageFN(&topic, item)) +
                    QStringLiteral("\">");
         linkClose = QStringLiteral("</a>");
     }
 
     QString picture;
-    if (BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("picture"), false) &&
-        BrickVal_HasPic(ABrickVal)) {
-        picture = BrickVal_GetPicHtml(ABrickVal, 0, bLargeThumb ? 768 : 160, QStringLiteral("none"),
-                                      QStringLiteral("none"), false, true);
+    if (topic.BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("picture"), false) &&
+        topic.BrickVal_HasPic(ABrickVal)) {
+        picture = BrickVal_GetPicHtml(gen, topic, ABrickVal, 0, bLargeThumb ? 768 : 160,
+                                      QStringLiteral("none"), QStringLiteral("none"), false, true);
         if (bLargeThumb) {
             // A large thumbnail fills its cell: the ribbon keeps to the corner.
             const qsizetype from = picture.indexOf(QLatin1String("right:calc(50% - "));
@@ -161,15 +163,15 @@ QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int Br
                   HTMLEscapeAttr(PlaceholdServiceAddress() + QStringLiteral("160x160")) +
                   QStringLiteral("\" alt=\"\">");
     }
-    const bool cart = UseCart() || UsePrice();
-    const QString id = design && GetType() == QLatin1String("catalogue")
+    const bool cart = topic.UseCart() || topic.UsePrice();
+    const QString id = design && topic.GetType() == QLatin1String("catalogue")
                            ? QStringLiteral(" id=\"prod-") +
                                  HTMLEscapeAttr(ABrickVal->GetAttr(QStringLiteral("uid"))) + u'"'
                            : QString();
     const QString linkedPicture = linkOpen + picture + linkClose;
 
     const auto title = [&] {
-        return StripHTMLTags(BrickVal_GetTocTitle(ABrickVal, false).trimmed(), false);
+        return StripHTMLTags(topic.BrickVal_GetTocTitle(ABrickVal, false).trimmed(), false);
     };
     const auto summary = [&](bool placeholderEmpty, bool wrap) {
         TXMLTag *shopinfo = item ? item->FindTag(QStringLiteral("shopinfo"), true) : nullptr;
@@ -182,17 +184,18 @@ QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int Br
         if (designMarkup) {
             const QString rid = RandomString(10);
             return QStringLiteral("<div class=\"lve-editable\"><div id=\"") + rid + u'"' +
-                   site.MakeCEAttr(shopinfo, QStringLiteral("summary")) + u'>' + text +
+                   MakeCEAttr(gen, shopinfo, QStringLiteral("summary")) + u'>' + text +
                    QStringLiteral("</div>") +
-                   site.GetDesignToolbar(QStringLiteral("general"), rid) + QStringLiteral("</div>");
+                   GetDesignToolbar(gen, QStringLiteral("general"), rid) + QStringLiteral("</div>");
         }
-        site.Html2PPHtml(text);
+        HtmlToPageHtml(gen, text);
         return text;
     };
 
     if (CompactLayout == 0) {
         return QStringLiteral("<div class=\"thumbnail\"") + id + u'>' + linkedPicture +
-               (cart ? GenerateCartForm(ABrickVal, true, true, true, false) : QString()) +
+               (cart ? GenerateCartForm(gen, topic, ABrickVal, true, true, true, false)
+                     : QString()) +
                QStringLiteral("</div>");
     }
     if (CompactLayout >= 8 && CompactLayout <= 10) {
@@ -214,10 +217,10 @@ QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int Br
     const QString tag = T.isEmpty() ? QStringLiteral("div") : QStringLiteral("article");
     QString html = u'<' + tag;
     if (designMarkup) {
-        TXMLTag *first = item ? Item_GetFirstBrickVal(item) : nullptr;
+        TXMLTag *first = item ? topic.Item_GetFirstBrickVal(item) : nullptr;
         html += QStringLiteral(" class=\"lve-editable thumbnail\"") + id + u'>' +
-                site.GetDesignToolbar(QStringLiteral("topic-idx"),
-                                      first ? BrickVal_GetUId(first) : QString());
+                GetDesignToolbar(gen, QStringLiteral("topic-idx"),
+                                 first ? topic.BrickVal_GetUId(first) : QString());
     } else {
         html += QStringLiteral(" class=\"thumbnail\"") + id + u'>';
     }
@@ -235,8 +238,24 @@ QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int Br
     if (CompactLayout != 1 && !text.trimmed().isEmpty())
         html += summary(true, true);
     if (cart)
-        html += GenerateCartForm(ABrickVal, true, true, false, false);
+        html += GenerateCartForm(gen, topic, ABrickVal, true, true, false, false);
     return html + QStringLiteral("</div>") +
            (design ? QStringLiteral("<div style=\"clear:both\"></div>") : QString()) +
            QStringLiteral("</") + tag + u'>';
+}
+
+QString TQxTopic::GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bColumn,
+                                   bool bShowPriceOnly, bool bShowCartButton)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::GenerateCartForm(*gen, *this, ABrickVal, bCompacted, bColumn, bShowPriceOnly,
+                              bShowCartButton);
+}
+
+QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
+                                       int CompactLayout, bool bNoDesignToolbar, bool bLargeThumb)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::GenerateCompactBrick(*gen, *this, ABrickVal, item, BrickIndex, CompactLayout,
+                                  bNoDesignToolbar, bLargeThumb);
 }

@@ -6,11 +6,11 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 static QString Icon(const char *name)
 {
@@ -93,8 +93,8 @@ static QString ParaToolbar(const TQxSite &site, const QString &AType, const QStr
     return r;
 }
 
-QString TQxSite::GetDesignToolbar(const QString &AType, const QString &ATagID,
-                                  TXMLTag *ABrickVal) const
+QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QString &ATagID,
+                         TXMLTag *ABrickVal)
 {
     const QString open = QStringLiteral("<div class=\"lve-toolbar\">");
     const QString close = QStringLiteral("</div>");
@@ -138,7 +138,7 @@ QString TQxSite::GetDesignToolbar(const QString &AType, const QString &ATagID,
                               "style='z-index:9000;position:absolute;margin:0; padding:0;'>") +
                Icon("pencil-outline") + QStringLiteral("</a>") + close;
     if (AType.startsWith(QLatin1String("para")))
-        return open + ParaToolbar(*this, AType, ATagID, ABrickVal) + close;
+        return open + ParaToolbar(gen.Site(), AType, ATagID, ABrickVal) + close;
     if (AType == QLatin1String("general") || AType == QLatin1String("lefttitle"))
         return open + Button(_("Modify"), href, EditCommand(ATagID, QString()), "pencil-outline") +
                close;
@@ -159,27 +159,99 @@ QString TQxSite::GetDesignToolbar(const QString &AType, const QString &ATagID,
     return open + close;
 }
 
+bool IsDesignEditing(const TQxGenerator &gen)
+{
+    return gen.Design() && gen.DesignEditing();
+}
+
+QString MakeCEAttr(const TQxGenerator &gen, const TXMLTag *xmlTagRef, const QString &xmlTagName)
+{
+    if (!IsDesignEditing(gen))
+        return QString();
+    return QStringLiteral(" contenteditable=\"") +
+           (gen.CKEditMode() ? QLatin1String("false") : QLatin1String("true")) +
+           QStringLiteral("\" data-xmltagref=\"") + gen.Site().ElementHandle(xmlTagRef) +
+           QStringLiteral("\" data-xmltagname=\"") + HTMLEscapeAttr(xmlTagName) + QLatin1Char('"');
+}
+
+QString MakeCEAttr(const TQxGenerator &gen, const TXMLTag *xmlTagRef, const QString &xmlTagName,
+                   const QString &content, const QString &oTag, const QString &cTag)
+{
+    if (!IsDesignEditing(gen))
+        return content;
+    return oTag + MakeCEAttr(gen, xmlTagRef, xmlTagName) + QLatin1Char('>') + content + cTag;
+}
+
+// Text inside a single-quoted script string that itself stands in a double-quoted attribute:
+// neither may end early, whatever the text holds.
+static QString ScriptStringInAttr(const QString &text)
+{
+    QString literal = EncodeJSONString(text);
+    literal = literal.mid(1, literal.size() - 2);
+    literal.replace(u'\'', QLatin1String("\\u0027"));
+    return HTMLEscapeAttr(literal);
+}
+
+QString GetGoDownButtonHtml(const TQxGenerator &gen, const QString &id)
+{
+    const bool designEditing = IsDesignEditing(gen);
+    QString html = QStringLiteral("<div ");
+    if (designEditing)
+        html += QStringLiteral("id=\"tobottom-btn\" ");
+    html += QStringLiteral("class=\"toBottom\" onclick=\"javascript:var idbmk='#") +
+            ScriptStringInAttr(id) +
+            QStringLiteral("';if($(idbmk+'_container').length)idbmk+='_container';"
+                           "$('html,body').animate({scrollTop:($(idbmk).offset()).top},'slow');"
+                           "\">");
+    if (designEditing)
+        html += GetDesignToolbar(gen, QStringLiteral("tobotbtn"));
+
+    // The button points the other way than the go-top button it shares its icon with.
+    const TQxSite &site = gen.Site();
+    QString icon = site.GoTopButtonIcon();
+    const qsizetype up = icon.indexOf(QLatin1String("-up"));
+    if (up >= 0)
+        icon.replace(up, 3, QStringLiteral("-down"));
+    html += QStringLiteral("<i class=\"fa fa-") + HTMLEscapeAttr(icon);
+    const QString size = site.GoTopButtonSize();
+    if (!size.isEmpty())
+        html += u' ' + HTMLEscapeAttr(size);
+    return html + QStringLiteral("\"></i></div>");
+}
+
+// The site's operations of the same names, in the generation under way or a design one. A
+// generation changes only the site's mode and language, and gives them back when it ends.
+
+QString TQxSite::GetDesignToolbar(const QString &AType, const QString &ATagID,
+                                  TXMLTag *ABrickVal) const
+{
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::GetDesignToolbar(*gen, AType, ATagID, ABrickVal);
+}
+
 bool TQxSite::IsDesignEditing() const
 {
-    return FGP_Design && QxSettings::DesignEditing();
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::IsDesignEditing(*gen);
 }
 
 QString TQxSite::MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName) const
 {
-    if (!IsDesignEditing())
-        return QString();
-    return QStringLiteral(" contenteditable=\"") +
-           (QxSettings::CKEditMode() ? QLatin1String("false") : QLatin1String("true")) +
-           QStringLiteral("\" data-xmltagref=\"") + ElementHandle(xmlTagRef) +
-           QStringLiteral("\" data-xmltagname=\"") + HTMLEscapeAttr(xmlTagName) + QLatin1Char('"');
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::MakeCEAttr(*gen, xmlTagRef, xmlTagName);
 }
 
 QString TQxSite::MakeCEAttr(const TXMLTag *xmlTagRef, const QString &xmlTagName,
                             const QString &content, const QString &oTag, const QString &cTag) const
 {
-    if (!IsDesignEditing())
-        return content;
-    return oTag + MakeCEAttr(xmlTagRef, xmlTagName) + QLatin1Char('>') + content + cTag;
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::MakeCEAttr(*gen, xmlTagRef, xmlTagName, content, oTag, cTag);
+}
+
+QString TQxSite::GetGoDownButtonHtml(const QString &id) const
+{
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::GetGoDownButtonHtml(*gen, id);
 }
 
 QString TQxSite::ElementHandle(const TXMLTag *element) const

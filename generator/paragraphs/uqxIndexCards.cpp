@@ -5,6 +5,10 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParaPicture.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -95,27 +99,29 @@ static QString SlidePicture(TQxSite &site, const QString &uid)
     return QString();
 }
 
-QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup)
+QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayout, int nCols,
+                            TQxTopic *ATopicGroup)
 {
-    if (!FParentSite || !FXMLData || !ATopicGroup)
+    if (!topic.FXMLData || !ATopicGroup)
         return QString();
-    TQxSite &site = *FParentSite;
+    TQxSite &site = gen.Site();
     TQxTopic &group = *ATopicGroup;
-    const bool design = site.FGP_Design;
-    const bool editing = site.IsDesignEditing();
-    const bool calendar = GetType() == QLatin1String("calendar");
-    const QString uid = GetTopicUID();
+    const bool design = gen.Design();
+    const bool editing = IsDesignEditing(gen);
+    const bool calendar = topic.GetType() == QLatin1String("calendar");
+    const QString uid = topic.GetTopicUID();
 
     TXMLTag *first = nullptr;
     if (!calendar) {
-        const TXMLTags items = Item_GetEnabledItems();
-        const TXMLTags brickvals = items.isEmpty() ? TXMLTags() : Item_GetBrickVals(items.first());
+        const TXMLTags items = topic.Item_GetEnabledItems();
+        const TXMLTags brickvals =
+            items.isEmpty() ? TXMLTags() : topic.Item_GetBrickVals(items.first());
         if (brickvals.isEmpty())
             return QString();
         first = brickvals.first();
     }
-    const QString page = HTMLEscapeAttr(site.GetPageFN(this));
-    TXMLTag *general = FXMLData->FindTag(QStringLiteral("general"), true);
+    const QString page = HTMLEscapeAttr(gen.PageFN(&topic));
+    TXMLTag *general = topic.FXMLData->FindTag(QStringLiteral("general"), true);
 
     // Opening
     const QString editable = editing ? QStringLiteral(" lve-editable") : QString();
@@ -123,11 +129,11 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
                                   QStringLiteral("\" id=\"") + HTMLEscapeAttr(uid) + u'"'
                             : QStringLiteral("<article class=\"qx-para") + editable +
                                   QStringLiteral("\" id=\"") +
-                                  HTMLEscapeAttr(BrickVal_GetUId(first)) + u'"';
+                                  HTMLEscapeAttr(topic.BrickVal_GetUId(first)) + u'"';
     if (design)
         html += QStringLiteral(" data-topic-uid=\"") + HTMLEscapeAttr(uid) + u'"';
     const bool keywordFilter = group.UseKeywordFilter();
-    const QString keywords = GetKeywordList();
+    const QString keywords = topic.GetKeywordList();
     if (keywordFilter)
         html += QStringLiteral(" data-keywords=\"") + HTMLEscapeAttr(keywords) + u'"';
     html += u'>';
@@ -139,7 +145,7 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
     const QString linkText = group.GroupLinkText();
     if (group.UseGroupLink() && !linkText.isEmpty()) {
         const QString style = group.GroupLinkStyle();
-        const QString target = site.FGP_mode == QLatin1String("design")
+        const QString target = gen.Mode() == QLatin1String("design")
                                    ? QStringLiteral("TOPIC_UID_") + HTMLEscapeAttr(uid)
                                    : page;
         link = QStringLiteral("<a") +
@@ -153,9 +159,9 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
     const bool centred = group.GroupCentered();
     const QString tag =
         ACompactLayout == 1 || nCols >= 3 ? QStringLiteral("h3") : QStringLiteral("h2");
-    QString titleText = TopicTextTitle();
+    QString titleText = topic.TopicTextTitle();
     if (titleText.isEmpty())
-        titleText = TopicName();
+        titleText = topic.TopicName();
     const QString title = QStringLiteral("<a href=\"") + page + QStringLiteral("\"><") + tag +
                           QStringLiteral(" class=\"gtitle") +
                           (ACompactLayout != 1 ? QStringLiteral(" nomargintop") : QString()) +
@@ -166,17 +172,17 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
     // Description: the summary is the editor's HTML; plain texts are escaped.
     const bool fade = group.GroupTextFade();
     QString description;
-    if (FXMLData->FindTag(QStringLiteral("general.summary"))) {
+    if (topic.FXMLData->FindTag(QStringLiteral("general.summary"))) {
         const QString summary =
-            site.ReadLocString(FXMLData, QStringLiteral("general.summary"), QString());
+            site.ReadLocString(topic.FXMLData, QStringLiteral("general.summary"), QString());
         if (!IsPlaceholderText(summary))
             description = summary;
     }
     if (description.isEmpty()) {
-        TXMLTag *meta = FXMLData->FindTag(QStringLiteral("general.meta"), true);
-        QString fallback = FXMLData->ReadString(QStringLiteral("general.summary"));
+        TXMLTag *meta = topic.FXMLData->FindTag(QStringLiteral("general.meta"), true);
+        QString fallback = topic.FXMLData->ReadString(QStringLiteral("general.summary"));
         if (fallback.isEmpty())
-            fallback = FXMLData->ReadString(QStringLiteral("general.meta.description"));
+            fallback = topic.FXMLData->ReadString(QStringLiteral("general.meta.description"));
         const QString metaDescription =
             site.ReadLocString(meta, QStringLiteral("description"), fallback);
         if (!IsPlaceholderText(metaDescription))
@@ -189,12 +195,13 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
         if (fade)
             description = text;
         else
-            description = HTMLEscapeText(
-                TruncateDescription(text, ACompactLayout >= 2 && ACompactLayout <= 4, true, false),
-                QStringLiteral("<br>"));
+            description =
+                HTMLEscapeText(topic.TruncateDescription(
+                                   text, ACompactLayout >= 2 && ACompactLayout <= 4, true, false),
+                               QStringLiteral("<br>"));
     }
     if (!design)
-        site.Html2PPHtml(description);
+        HtmlToPageHtml(gen, description);
 
     // Text
     QString text;
@@ -208,7 +215,7 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
             fade ? QStringLiteral("<div class=\"truncation-fade\"></div>") : QString();
         if (editing) {
             const QString id = RandomString(10);
-            QString toolbar = site.GetDesignToolbar(QStringLiteral("general"), id);
+            QString toolbar = GetDesignToolbar(gen, QStringLiteral("general"), id);
             if (ACompactLayout == 4 || ACompactLayout == 7)
                 toolbar = ReplaceFirst(toolbar, QStringLiteral(" class=\"lve-toolbar\""),
                                        QStringLiteral(" class=\"lve-toolbar\" "
@@ -222,7 +229,7 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
             text = QStringLiteral("<div class=\"lve-editable\">") + toolbar +
                    QStringLiteral("<div class=\"gtext") + fadeClasses + QStringLiteral("\" id=\"") +
                    id + QStringLiteral("\" ") +
-                   site.MakeCEAttr(general, QStringLiteral("summary")) + u'>' + description +
+                   MakeCEAttr(gen, general, QStringLiteral("summary")) + u'>' + description +
                    fadeBlock + QStringLiteral("</div></div>");
         } else {
             text = QStringLiteral("<div class=\"gtext") + fadeClasses + QStringLiteral("\" id=\"") +
@@ -233,17 +240,17 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
 
     // Picture
     QString picture = SlidePicture(site, uid);
-    const TQxMediaLib *media = MediaLib();
+    const TQxMediaLib *media = topic.MediaLib();
     QString unusedJs;
-    const QString og = OGImg();
+    const QString og = topic.OGImg();
     if (picture.isEmpty() && media && og != QLatin1String("firstimg") &&
         og != QLatin1String("favicon"))
         picture = media->GetMediaImgHtml(og, unusedJs, 768, 0, false, false, false);
     if (picture.isEmpty() && first &&
-        BrickVal_GetFieldUsed(first, QStringLiteral("picture"), false) && BrickVal_HasPic(first) &&
-        BrickVal_GetPos(first) != 2) {
-        picture = BrickVal_GetPicHtml(first, 0, 0, QStringLiteral("none"), QStringLiteral("none"),
-                                      false, true);
+        topic.BrickVal_GetFieldUsed(first, QStringLiteral("picture"), false) &&
+        topic.BrickVal_HasPic(first) && topic.BrickVal_GetPos(first) != 2) {
+        picture = BrickVal_GetPicHtml(gen, topic, first, 0, 0, QStringLiteral("none"),
+                                      QStringLiteral("none"), false, true);
         if (picture.contains(QLatin1String("\"ribbon-wrapper\""))) {
             // The card centres nothing: the ribbon keeps to the picture's corner.
             const qsizetype from = picture.indexOf(QLatin1String(":calc(50% "));
@@ -255,8 +262,8 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
         }
     }
     if (picture.isEmpty() && media)
-        picture = media->GetMediaImgHtml(GetFirstTopicPictureUID(), unusedJs, 768, 0, false, false,
-                                         false);
+        picture = media->GetMediaImgHtml(topic.GetFirstTopicPictureUID(), unusedJs, 768, 0, false,
+                                         false, false);
     if (!picture.isEmpty()) {
         const QString height = group.GroupImgMaxHeight();
         if (!height.isEmpty())
@@ -286,9 +293,9 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
 
     // Meta line
     QString readingTime;
-    const QString minutes = ReadingMinutes();
+    const QString minutes = topic.ReadingMinutes();
     if (minutes != QLatin1String("0"))
-        readingTime = ReplaceFirst(_LC(QStringLiteral("Reading time")), QStringLiteral("%d"),
+        readingTime = ReplaceFirst(topic._LC(QStringLiteral("Reading time")), QStringLiteral("%d"),
                                    HTMLEscapeText(minutes, QString()));
     QString meta;
     if (group.UseDate() || group.UseAuthor() || keywordFilter || !readingTime.isEmpty()) {
@@ -299,7 +306,7 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
         if (group.UseDate()) {
             QString date;
             try {
-                date = site.FormatLocDate(Date(), DateFormat(), QString());
+                date = site.FormatLocDate(topic.Date(), topic.DateFormat(), QString());
             } catch (const std::runtime_error &) {
                 // A stored date that does not exist shows no date.
             }
@@ -307,7 +314,7 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
                 line += QStringLiteral("<span>") + HTMLEscapeText(date, QString()) +
                         QStringLiteral("</span>");
         }
-        const QString author = AuthorName();
+        const QString author = topic.AuthorName();
         if (group.UseAuthor() && !author.isEmpty())
             line += QStringLiteral("<span>") + separator() + HTMLEscapeText(author, QString()) +
                     QStringLiteral("</span>");
@@ -369,4 +376,10 @@ QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *A
         break;
     }
     return html + (calendar ? QStringLiteral("</div>") : QStringLiteral("</article>"));
+}
+
+QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::GeneratePortalBrick(*gen, *this, ACompactLayout, nCols, ATopicGroup);
 }

@@ -72,8 +72,9 @@ static void RemoveAttributes(QString &html, QLatin1StringView start)
 // The page address of a topic reference's target (uid, then optionally "#" item uid or anchor,
 // then optionally "?" query). `keepsTail` tells whether the "#" part stays in the text after the
 // address (an anchor of the page) or is part of what the address replaces (an item).
-static QString TopicReferenceAddress(TQxSite &site, QString R, bool &keepsTail)
+static QString TopicReferenceAddress(TQxGenerator &gen, QString R, bool &keepsTail)
 {
+    TQxSite &site = gen.Site();
     QString Y;
     const qsizetype question = R.indexOf(u'?');
     if (question >= 0) {
@@ -108,19 +109,19 @@ static QString TopicReferenceAddress(TQxSite &site, QString R, bool &keepsTail)
         }
     }
     if (item)
-        return RemoveIndexFilename(site, site.GetPageFN(page, item));
+        return RemoveIndexFilename(gen, gen.PageFN(page, item));
     // With an anchor kept in the text, the query after it stays there too: it is not copied
     // before the anchor a second time.
-    return RemoveIndexFilename(site, site.GetPageFN(page)) + (keepsTail ? QString() : Y);
+    return RemoveIndexFilename(gen, gen.PageFN(page)) + (keepsTail ? QString() : Y);
 }
 
-static void ResolveTopicReferences(TQxSite &site, QString &html)
+static void ResolveTopicReferences(TQxGenerator &gen, QString &html)
 {
     // Without a closing quote the remaining references stay as they are.
     RewriteRuns(html, TopicToken, QLatin1StringView("\""),
                 [&](QStringView R, qsizetype close, qsizetype &resume) {
                     bool keepsTail = false;
-                    const QString address = TopicReferenceAddress(site, R.toString(), keepsTail);
+                    const QString address = TopicReferenceAddress(gen, R.toString(), keepsTail);
                     if (keepsTail)
                         resume = close - R.size() + R.indexOf(u'#');
                     return std::optional<QString>(address);
@@ -230,30 +231,32 @@ static void ConvertKeyboardKeys(QString &html)
     html = out;
 }
 
-static QString TodayText(const TQxSite &site, const QString &longOrShort)
+static QString TodayText(const TQxGenerator &gen, const QString &longOrShort)
 {
-    const QString lang = site.FML_LangISO639;
+    const TQxSite &site = gen.Site();
+    const QString &lang = gen.Lang();
     if (longOrShort == QLatin1String("ddddd") && lang == QLatin1String("en") &&
         site.UserDateFormat() == QLatin1String("dd/mm/yyyy"))
         return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     return FormatDateTimeLCID(LanguageCodeToLCID(lang), longOrShort, Now());
 }
 
-void HtmlToPageHtml(TQxSite &site, QString &html)
+void HtmlToPageHtml(TQxGenerator &gen, QString &html)
 {
     // The design page resolves the references itself and its editor needs its attributes back.
-    if (site.FGP_Design)
+    if (gen.Design())
         return;
+    TQxSite &site = gen.Site();
     html = RemoveZeroWidthSpaces(html);
     html.remove(QLatin1StringView(" rel=\"\""));
     html.remove(QLatin1StringView(" target=\"\""));
     html.remove(QLatin1StringView(" class=\"\""));
     RemoveAttributes(html, QLatin1StringView(" data-linkurl=\""));
 
-    ResolveTopicReferences(site, html);
+    ResolveTopicReferences(gen, html);
     ResolveMediaReferences(site, html);
 
-    if (site.FGP_Publish && site.UseISDownloadFiles() &&
+    if (gen.Publish() && site.UseISDownloadFiles() &&
         ProgramServices().Settings().ReadBool(QStringLiteral("General"),
                                               QStringLiteral("LinkScript"), true))
         html.replace(QLatin1StringView("href=\"_media/"),
@@ -305,10 +308,9 @@ void HtmlToPageHtml(TQxSite &site, QString &html)
     // A snapshot picture shows the names, as the design page does.
     const bool hasFields = (site.FSiteFieldScripts && site.FSiteFieldScripts->Count() > 0) ||
                            (site.FSiteFieldTexts && site.FSiteFieldTexts->Count() > 0);
-    const bool snapshot = site.FGenerator && site.FGenerator->FGP_4Snapshot;
-    if (!snapshot && hasFields) {
+    if (!gen.FGP_4Snapshot && hasFields) {
         ReplaceSiteFields(site, html);
-        html.replace(QLatin1StringView("%QX-PAGELANG%"), site.FML_LangISO639);
+        html.replace(QLatin1StringView("%QX-PAGELANG%"), gen.Lang());
     }
 
     if (html.contains(QLatin1StringView("%QX-"))) {
@@ -324,18 +326,18 @@ void HtmlToPageHtml(TQxSite &site, QString &html)
         html.replace(QLatin1StringView("%QX-YEAR%"),
                      QString::number(QDate::currentDate().year()).rightJustified(4, u'0'));
         if (html.contains(QLatin1StringView("%QX-DATE%")))
-            html.replace(QLatin1StringView("%QX-DATE%"), TodayText(site, QStringLiteral("ddddd")));
+            html.replace(QLatin1StringView("%QX-DATE%"), TodayText(gen, QStringLiteral("ddddd")));
         if (html.contains(QLatin1StringView("%QX-DATEFULL%")))
             html.replace(QLatin1StringView("%QX-DATEFULL%"),
-                         TodayText(site, QStringLiteral("dddddd")));
+                         TodayText(gen, QStringLiteral("dddddd")));
     }
 
     ConvertKeyboardKeys(html);
 }
 
-QString RemoveIndexFilename(const TQxSite &site, const QString &sURL)
+QString RemoveIndexFilename(const TQxGenerator &gen, const QString &sURL)
 {
-    if (!site.FGP_Publish)
+    if (!gen.Publish())
         return sURL;
     QString url = sURL;
     if (url.contains(QLatin1StringView("/index.html")))
@@ -359,12 +361,14 @@ QString MakeCssClassName(const QString &name, const QString &prefix)
 
 void TQxSite::Html2PPHtml(QString &html)
 {
-    HtmlToPageHtml(*this, html);
+    TQxGenerationScope gen(*this);
+    HtmlToPageHtml(*gen, html);
 }
 
 QString TQxSite::RemoveIndexFilename(const QString &sURL) const
 {
-    return ::RemoveIndexFilename(*this, sURL);
+    TQxGenerationScope gen(const_cast<TQxSite &>(*this));
+    return ::RemoveIndexFilename(*gen, sURL);
 }
 
 void TQxSite::RemoveScriptFields(QString &text) const

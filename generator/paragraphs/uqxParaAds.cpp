@@ -70,7 +70,8 @@ static QString AdType(const QString &stored)
     return stored == QLatin1String("auto") ? QStringLiteral("text_image") : stored;
 }
 
-static QString MakerNetworkAd(TQxTopic &topic, const QString &position, const QString &pageType)
+static QString MakerNetworkAd(const TQxGenerator &gen, TQxTopic &topic, const QString &position,
+                              const QString &pageType)
 {
     TQxSite &site = *topic.FParentSite;
     const QString maker = MakerHomeAddress();
@@ -79,7 +80,7 @@ static QString MakerNetworkAd(TQxTopic &topic, const QString &position, const QS
     for (int i = 0; i < 5; ++i)
         colours += QLatin1String(colourKeys[i]) + QLatin1String(AdColours[i]);
     auto value = [](const QString &text) { return EncodeURIComponent(text, false); };
-    const QString language = site.FML_LangISO639;
+    const QString language = gen.Lang();
     return QStringLiteral("<script src=\"") +
            HTMLEntityEncode(maker + QStringLiteral("/scripts/zanvo/qxgetad5.php?")) +
            QStringLiteral("pos=") + value(position) + QStringLiteral("&lg=") + value(language) +
@@ -87,7 +88,7 @@ static QString MakerNetworkAd(TQxTopic &topic, const QString &position, const QS
            value(AdType(site.FXMLData->ReadString(QStringLiteral("site.general.ads.zanvo.adstype"),
                                                   QStringLiteral("auto")))) +
            QStringLiteral("&pt=") + value(pageType) + QStringLiteral("&output=") +
-           (site.FGP_Preview ? QLatin1String("local_div") : QLatin1String("remote")) +
+           (gen.Preview() ? QLatin1String("local_div") : QLatin1String("remote")) +
            QStringLiteral("&uid=") + value(site.UniqueID()) + colours +
            QStringLiteral("\"></script><noscript><a href=\"") + HTMLEscapeAttr(maker) +
            QStringLiteral("\"><img src=\"") + HTMLEscapeAttr(maker) +
@@ -127,7 +128,7 @@ static bool AdSenseLoaderWaitsForConsent(const TQxSite &site)
            site.UseCustomCookieGoogleAd();
 }
 
-static QString AdSenseAd(const TQxSite &site, const QString &position)
+static QString AdSenseAd(const TQxGenerator &gen, const TQxSite &site, const QString &position)
 {
     const TXMLTag *data = site.FXMLData.get();
     const bool header = position == QLatin1String("header");
@@ -154,17 +155,18 @@ static QString AdSenseAd(const TQxSite &site, const QString &position)
                                                  QStringLiteral("auto")))) +
         QLatin1Char(';') + colours + QStringLiteral("</script>");
     if (!AdSenseLoaderWaitsForConsent(site))
-        r += QStringLiteral("<script src=\"") + site.ThemeAddressScheme() +
+        r += QStringLiteral("<script src=\"") + PageSchemePrefix(gen) +
              QLatin1String(QxHosts::AdSenseLoader) + QStringLiteral("\"></script>");
     return r;
 }
 
-QString GenerateAd(TQxTopic &topic, const QString &APosition, const QString &APageType)
+QString GenerateAd(TQxGenerator &gen, TQxTopic &topic, const QString &APosition,
+                   const QString &APageType)
 {
     if (!topic.FParentSite || !topic.FParentSite->FXMLData)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    const QString provider = site.FGenerator ? site.FGenerator->F_AdProvider : QString();
+    const QString provider = gen.F_AdProvider;
     const QString position =
         APosition == QLatin1String("footer") ? QStringLiteral("header") : APosition;
     const bool header = position == QLatin1String("header");
@@ -174,17 +176,17 @@ QString GenerateAd(TQxTopic &topic, const QString &APosition, const QString &APa
 
     QString content;
     if (provider == QLatin1String("zanvo")) {
-        content = MakerNetworkAd(topic, position, APageType);
+        content = MakerNetworkAd(gen, topic, position, APageType);
     } else if (provider == QLatin1String("adsense")) {
         const QString where = site.FXMLData->ReadString(
             QStringLiteral("site.general.ads.adsense.adspos"), QStringLiteral("auto"));
         if ((where == QLatin1String("header") && !header) ||
             (where == QLatin1String("sides") && header))
             return QString();
-        if (site.FGP_Preview)
+        if (gen.Preview())
             return AdPlaceholder(position, canClose, _("A Google AdSense ad"));
-        content = AdSenseAd(site, position);
-    } else if (provider == QLatin1String("other") && !site.FGP_Design) {
+        content = AdSenseAd(gen, site, position);
+    } else if (provider == QLatin1String("other") && !gen.Design()) {
         // The user's own scripts are written as given: running them is what they are for. The
         // design page runs no outside code.
         content = site.ReadLocString(site.FXMLData->FindTag(QStringLiteral("site.general")),
@@ -195,7 +197,7 @@ QString GenerateAd(TQxTopic &topic, const QString &APosition, const QString &APa
                                      QString());
         content.remove(QLatin1String("\r\n"));
     }
-    const bool alert = canClose || site.FGP_Preview || provider == QLatin1String("adsense");
+    const bool alert = canClose || gen.Preview() || provider == QLatin1String("adsense");
     return QStringLiteral("<div class=\"row-fluid\"><div class=\"span12") +
            (alert ? QStringLiteral(" alert") : QString()) +
            QStringLiteral("\" style=\"overflow:hidden;text-align:center;") +

@@ -9,7 +9,6 @@
 #include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include <QRegularExpression>
 
@@ -263,11 +262,11 @@ static QString PixelCount(const QString &value, const QString &def)
     return number.match(v).hasMatch() ? v : def;
 }
 
-QString BrickVal_GenerateChart(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
-    TQxSite &site = *topic.FParentSite;
     const QString uid = topic.BrickVal_GetUId(ABrickVal);
     const QString var = QStringLiteral("cd") + ScriptNamePart(uid);
     const QString T = ABrickVal->ReadString(QStringLiteral("chart.type"), QStringLiteral("bar"));
@@ -335,11 +334,11 @@ QString BrickVal_GenerateChart(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
         QStringLiteral("var ") + var + QLatin1Char('=') + data + QStringLiteral(";\n");
 
     QString attrs;
-    if (!option("show_tooltip") || QxSettings::ThemeEditing())
+    if (!option("show_tooltip") || gen.ThemeEditing())
         attrs += QStringLiteral(" data-hidetip=\"1\"");
     if (!option("show_legend"))
         attrs += QStringLiteral(" data-hidelegend=\"1\"");
-    if (!option("show_animation") && !QxSettings::PrintMode())
+    if (!option("show_animation") && !gen.Print())
         attrs += QStringLiteral(" data-noanimate=\"1\"");
     static const struct
     {
@@ -358,17 +357,15 @@ QString BrickVal_GenerateChart(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
     const QString H =
         PixelCount(ABrickVal->ReadString(QStringLiteral("chart.height")), QStringLiteral("300"));
     objW = W + QStringLiteral("px");
-    const QString call =
-        (option("show_animation") && !QxSettings::PrintMode() ? QStringLiteral("cChartAnim(")
-                                                              : QStringLiteral("cChart(")) +
-        EncodeJSONString(uid) + QLatin1Char(',') + EncodeJSONString(T) + QLatin1Char(',') + var +
-        QStringLiteral(");");
+    const QString call = (option("show_animation") && !gen.Print() ? QStringLiteral("cChartAnim(")
+                                                                   : QStringLiteral("cChart(")) +
+                         EncodeJSONString(uid) + QLatin1Char(',') + EncodeJSONString(T) +
+                         QLatin1Char(',') + var + QStringLiteral(");");
     const QString canvas = QStringLiteral("<canvas id=\"chart_") + HTMLEscapeAttr(uid) +
                            QStringLiteral("\" width=\"") + W + QStringLiteral("\" height=\"") + H +
                            QLatin1Char('"') + attrs + QStringLiteral("></canvas>");
-    if (site.FGenerator)
-        site.FGenerator->FGP_DocReadyJs += statement + call;
-    if (!site.FGP_Design)
+    gen.FGP_DocReadyJs += statement + call;
+    if (!gen.Design())
         return canvas;
     return QStringLiteral("<script src=\"_scripts/chart/chart-min.js\"></script>") + canvas +
            QStringLiteral("<script>") + statement + QStringLiteral("if(window.jQuery){") + call +

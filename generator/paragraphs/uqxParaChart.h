@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -26,7 +27,8 @@ void BrickVal_ResetChartData(TXMLTag *ABrickVal);
 void BrickVal_AddChartData(TQxTopic &topic, TXMLTag *ABrickVal, const QString &name,
                            const QString &color, const QString &values);
 // The canvas; objW gets its width.
-QString BrickVal_GenerateChart(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW);
 
 // The sample chart of the interface language as script-like text, with the series names label1
 // and label2 and the colours color1 and color2 (1 keeps the sample's) put in when given.

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -64,7 +65,7 @@ static bool IsWebAddress(const QString &address)
     return s == QLatin1String("http") || s == QLatin1String("https");
 }
 
-QString BrickVal_GenerateCountdown(TQxTopic &topic, TXMLTag *ABrickVal)
+QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
@@ -113,7 +114,7 @@ QString BrickVal_GenerateCountdown(TQxTopic &topic, TXMLTag *ABrickVal)
         A += QStringLiteral("data-") + QLatin1String(u.unit) + QStringLiteral("-text=\"") +
              HTMLEscapeAttr(topic._LC(QLatin1String(u.message))) + QStringLiteral("\" ");
 
-    if (!site.FGP_Design) {
+    if (!gen.Design()) {
         QString redirect =
             site.ReadLocString(ABrickVal, QStringLiteral("countdown.redirect"), QString());
         redirect.remove(QLatin1Char('"'));
@@ -135,7 +136,7 @@ QString BrickVal_GenerateCountdown(TQxTopic &topic, TXMLTag *ABrickVal)
         (cd->ReadBool(QStringLiteral("count_past_zero"), false) ? QLatin1Char('1')
                                                                 : QLatin1Char('0')) +
         QStringLiteral("\" ></div></div>");
-    if (site.FGP_Design) {
+    if (gen.Design()) {
         QString css = ReadTextFile(ProgramServices().TemplatesDir() +
                                    QStringLiteral("scripts/countdown/countdown.css"));
         css.remove(QLatin1Char('\r'));

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -12,4 +13,4 @@ class TXMLTag;
 QString BrickVal_GetCountdownLabel(TQxTopic &topic, const TXMLTag *ABrickVal, bool start);
 void BrickVal_SetCountdownLabel(TQxTopic &topic, TXMLTag *ABrickVal, bool start,
                                 const QString &text);
-QString BrickVal_GenerateCountdown(TQxTopic &topic, TXMLTag *ABrickVal);
+QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal);

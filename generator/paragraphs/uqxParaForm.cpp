@@ -192,8 +192,9 @@ namespace {
 class TFormWriter
 {
 public:
-    TFormWriter(TQxTopic &topic, TXMLTag *brickval, TXMLTag *form)
-        : topic(topic)
+    TFormWriter(TQxGenerator &gen, TQxTopic &topic, TXMLTag *brickval, TXMLTag *form)
+        : gen(gen)
+        , topic(topic)
         , site(*topic.FParentSite)
         , brickval(brickval)
         , form(form)
@@ -222,6 +223,7 @@ private:
                    const QString &vtype, bool required);
     void SwitchScript(const QString &name, const QString &subfields);
 
+    TQxGenerator &gen;
     TQxTopic &topic;
     TQxSite &site;
     TXMLTag *brickval;
@@ -339,7 +341,7 @@ QString TFormWriter::FormTag()
     const QString F = QStringLiteral("validateForm_") + uid;
     const QString onsubmit =
         QStringLiteral(" onsubmit=\"return ") + F + QStringLiteral("(this);\"");
-    if (site.FGP_Preview || site.FGP_ExportTemplate)
+    if (gen.Preview() || gen.ExportTemplate())
         return QStringLiteral("<form ") + cls + QStringLiteral(" method=\"post\" id=\"F") + uid +
                u'"' + onsubmit + QStringLiteral(" action=\"\">");
     const QString action = GetFormScriptAction(site, form);
@@ -392,7 +394,7 @@ QString TFormWriter::FormTag()
     subjectValue.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     tag.replace(QLatin1String("%SUBJECT%"), HTMLEscapeAttr(subjectValue));
     tag.replace(QLatin1String("%UILANG%"), GetUILanguage());
-    tag = ReplaceFirst(tag, QStringLiteral("%SITELANG%"), HTMLEscapeAttr(site.FML_LangISO639));
+    tag = ReplaceFirst(tag, QStringLiteral("%SITELANG%"), HTMLEscapeAttr(gen.Lang()));
     if (tag.contains(QLatin1String("%RETURN_URL%"))) {
         QString base = site.GetAbsoluteURL();
         if (!base.isEmpty() && !base.endsWith(u'/'))
@@ -400,9 +402,9 @@ QString TFormWriter::FormTag()
         const QString returnUid = form->ReadString(QStringLiteral("submit.returnurl"));
         TQxTopic *target = returnUid.isEmpty() ? &topic : site.GetTopicFromUID(returnUid);
         // A deleted topic leaves its uid, so the broken address shows what went missing.
-        const QString page = target ? site.GetPageFN(QStringLiteral("publish"), site.FML_LangISO639,
-                                                     TQxPageRef(target))
-                                    : returnUid;
+        const QString page =
+            target ? site.GetPageFN(QStringLiteral("publish"), gen.Lang(), TQxPageRef(target))
+                   : returnUid;
         tag = ReplaceFirst(tag, QStringLiteral("%RETURN_URL%"),
                            HTMLEscapeAttr(SafeAddress(base + page)));
     }
@@ -971,8 +973,8 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
     } else if (kind == QLatin1String("choicelist")) {
         control = ChoiceControl(field, name, S, required);
     } else if (kind == QLatin1String("confirm")) {
-        const QString stored = field->ReadString(
-            QStringLiteral("confirm_msg") + site.FML_LangISO639Ext, QStringLiteral("<undef>"));
+        const QString stored = field->ReadString(QStringLiteral("confirm_msg") + gen.LangExt(),
+                                                 QStringLiteral("<undef>"));
         QString message;
         if (stored == QLatin1String("<undef>")) {
             message = site.GetAdviceMsg(14, true, false);
@@ -1034,7 +1036,7 @@ QString TFormWriter::Generate()
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
             c == u'_')
             uid += c;
-    design = site.FGP_Design;
+    design = gen.Design();
     horizontal = form->ReadString(QStringLiteral("labels.position"), QStringLiteral("above")) ==
                  QLatin1String("aside");
     const int layout = brickval->ReadInteger(QStringLiteral("design.layout"), 0);
@@ -1105,12 +1107,12 @@ QString TFormWriter::Generate()
     }
 
     // The end of the validation function.
-    const bool trial = site.FGP_Preview || site.FGP_ExportTemplate;
+    const bool trial = gen.Preview() || gen.ExportTemplate();
     if (trial && !reCaptcha && !turnstile) {
         if (pictureCaptcha)
             js +=
                 QStringLiteral("if(!capchk(\"") + captchaId + QStringLiteral("\")){return false;}");
-        if (site.FGP_ExportTemplate)
+        if (gen.ExportTemplate())
             js += QStringLiteral("alert(") +
                   Js(_("This Zanvo site template is a demo.") + u' ' +
                      _("No form can be sent while previewing a website template.")) +
@@ -1161,10 +1163,8 @@ QString TFormWriter::Generate()
     if (sizeAt >= 0)
         markup.replace(sizeAt, 14, centred ? QStringLiteral(" form-h") + largest : QString());
 
-    if (TQxGenerator *gen = site.FGenerator) {
-        gen->FGP_DocCodeJs += function + code;
-        gen->FGP_DocReadyJs += pickers + ready;
-    }
+    gen.FGP_DocCodeJs += function + code;
+    gen.FGP_DocReadyJs += pickers + ready;
 
     const bool reset = form->ReadBool(QStringLiteral("showresetbutton"));
     QString buttons = QStringLiteral("<div class=\"form-actions\"><button type=\"") +
@@ -1173,7 +1173,7 @@ QString TFormWriter::Generate()
                       QStringLiteral("\" ");
     if (reset)
         buttons += QStringLiteral("style=\"margin-") +
-                   (site.FML_IsRTL ? QStringLiteral("left") : QStringLiteral("right")) +
+                   (gen.IsRTL() ? QStringLiteral("left") : QStringLiteral("right")) +
                    QStringLiteral(":1em\" ");
     if (!handler.isEmpty())
         buttons += handler;
@@ -1191,19 +1191,19 @@ QString TFormWriter::Generate()
     return markup + captchaBlock + buttons + QStringLiteral("</form>");
 }
 
-QString BrickVal_GenerateForm(TQxTopic &topic, TXMLTag *ABrickVal)
+QString BrickVal_GenerateForm(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TXMLTag *form = ABrickVal->FindTag(QStringLiteral("form"));
     if (!form)
         return QString();
-    TFormWriter writer(topic, ABrickVal, form);
+    TFormWriter writer(gen, topic, ABrickVal, form);
     return writer.Generate();
 }
 
-QString GenerateFormObject(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString GenerateFormObject(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
 {
     Q_UNUSED(objW);
-    return BrickVal_GenerateForm(topic, ABrickVal);
+    return BrickVal_GenerateForm(gen, topic, ABrickVal);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class TQxGenerator;
 class TQxSite;
 class TQxTopic;
 class TXMLTag;
@@ -12,9 +13,9 @@ class TXMLTag;
 // submission target; empty (and nothing added to the page scripts) without a "form" element.
 // Adds missing "formfields", "hint" and "validator" elements and the paragraph uid to the
 // document without marking the site modified.
-QString BrickVal_GenerateForm(TQxTopic &topic, TXMLTag *ABrickVal);
+QString BrickVal_GenerateForm(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal);
 // The same in the shape of the paragraph frame's object generators.
-QString GenerateFormObject(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString GenerateFormObject(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
 
 // The site message of id in the language being generated with S for "{S}" and N for "{N}" (N
 // below 0: none), the terms and privacy placeholders as plain labels, and no double quote.

@@ -266,11 +266,10 @@ static QString LeafletSetting(const QString &key, const QString &def)
     return value.isEmpty() ? def : value;
 }
 
-static QString GenerateLeaflet(TQxTopic &topic, TXMLTag *ABrickVal, const QString &width,
-                               const QString &height)
+static QString GenerateLeaflet(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               const QString &width, const QString &height)
 {
-    TQxSite &site = *topic.FParentSite;
-    const bool design = site.FGP_Design;
+    const bool design = gen.Design();
     QString id = design ? NewUniqueID().left(12) : topic.BrickVal_GetUId(ABrickVal);
     if (!IsScriptName(id))
         id = NewUniqueID().left(12);
@@ -332,17 +331,15 @@ static QString GenerateLeaflet(TQxTopic &topic, TXMLTag *ABrickVal, const QStrin
     }
     if (design)
         js += QStringLiteral("/*lfend*/");
-    if (site.FGenerator)
-        site.FGenerator->FGP_DocReadyJs += js;
+    gen.FGP_DocReadyJs += js;
     return QStringLiteral("<div class=\"lfmap\" style=\"width:") + width +
            QStringLiteral(";height:") + height + QStringLiteral("\" id=\"") + map +
            QStringLiteral("\"></div>");
 }
 
-static QString GenerateScriptedMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &width,
-                                   const QString &height)
+static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   const QString &width, const QString &height)
 {
-    TQxSite &site = *topic.FParentSite;
     const QString sample = GetMapSampleLocation(false, false);
     const qsizetype lf = sample.indexOf(QLatin1Char('\n'));
     const QString defMarkers = lf < 0 ? QString() : sample.mid(lf + 1);
@@ -364,21 +361,21 @@ static QString GenerateScriptedMap(TQxTopic &topic, TXMLTag *ABrickVal, const QS
         const qsizetype body = html.indexOf(QLatin1Char('>'), open) + 1;
         const qsizetype close = html.indexOf(QLatin1String("</script>"), body);
         if (body > 0 && close >= 0) {
-            if (site.FGenerator)
-                site.FGenerator->FGP_DocReadyJs += html.mid(body, close - body);
+            gen.FGP_DocReadyJs += html.mid(body, close - body);
             html.remove(open, close + 9 - open);
         }
     }
     return html;
 }
 
-QString BrickVal_GenerateGMap(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateGMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     const QString height =
         CssLength(Gmap(ABrickVal, "height", QStringLiteral("300px")), QStringLiteral("300px"));
     objW = CssLength(Gmap(ABrickVal, "width", QStringLiteral("100%")), QStringLiteral("100%"));
-    return Leaflet_IsUsed(topic, ABrickVal) ? GenerateLeaflet(topic, ABrickVal, objW, height)
-                                            : GenerateScriptedMap(topic, ABrickVal, objW, height);
+    return Leaflet_IsUsed(topic, ABrickVal)
+               ? GenerateLeaflet(gen, topic, ABrickVal, objW, height)
+               : GenerateScriptedMap(gen, topic, ABrickVal, objW, height);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -43,4 +44,5 @@ void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &l
 
 // The map container; the map script goes to the page's document-ready script, and objW gets
 // the map's width.
-QString BrickVal_GenerateGMap(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateGMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                              QString &objW);

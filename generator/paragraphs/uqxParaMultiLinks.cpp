@@ -4,7 +4,9 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxBlogNews.h"
@@ -12,7 +14,8 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
-QString BrickVal_GenerateMultiLinks(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                    QString &objW)
 {
     objW.clear();
     TQxSite &site = *topic.FParentSite;
@@ -53,13 +56,15 @@ QString BrickVal_GenerateMultiLinks(TQxTopic &topic, TXMLTag *ABrickVal, QString
     } else {
         r = items;
     }
-    if (!site.FGP_Design)
-        site.Html2PPHtml(r);
+    if (!gen.Design())
+        HtmlToPageHtml(gen, r);
     return r;
 }
 
-QString BrickVal_GeneratePdfViewer(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePdfViewer(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   QString &objW)
 {
+    Q_UNUSED(gen);
     Q_UNUSED(topic);
     Q_UNUSED(ABrickVal);
     objW = QStringLiteral("100%");

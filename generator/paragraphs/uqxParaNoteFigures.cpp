@@ -2,13 +2,14 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 // A size typed as "250", "250px" or " 250PX ": lower-cased, trimmed and its first "px" dropped;
 // def when what is left is no whole number.
@@ -52,8 +53,10 @@ static QString ColourOr(const TXMLTag *tag, const QString &path, const QString &
     return colour.isEmpty() ? def : colour;
 }
 
-QString BrickVal_GeneratePostIt(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW)
 {
+    Q_UNUSED(gen);
     Q_UNUSED(objW);
     if (!ABrickVal || !topic.FParentSite)
         return QString();
@@ -105,7 +108,8 @@ QString BrickVal_GeneratePostIt(TQxTopic &topic, TXMLTag *ABrickVal, QString &ob
     return r + QStringLiteral("</div></div>");
 }
 
-QString BrickVal_GenerateKeyFigure(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   QString &objW)
 {
     Q_UNUSED(objW);
     if (!ABrickVal || !topic.FParentSite)
@@ -127,9 +131,8 @@ QString BrickVal_GenerateKeyFigure(TQxTopic &topic, TXMLTag *ABrickVal, QString 
     const bool icons = bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
                        QLatin1String("icon");
     const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#99ccff"));
-    const QString E =
-        site.IsDesignEditing() ? QStringLiteral("class=\"lve-editable\" ") : QString();
-    const bool buttons = site.FGP_Design && !QxSettings::ThemeEditing();
+    const QString E = IsDesignEditing(gen) ? QStringLiteral("class=\"lve-editable\" ") : QString();
+    const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString handle = site.ElementHandle(ABrickVal);
     const QString durationAttr =
         QStringLiteral("data-duration=\"") + HTMLEscapeAttr(duration) + QStringLiteral("\" ");
@@ -211,7 +214,8 @@ QString BrickVal_GenerateKeyFigure(TQxTopic &topic, TXMLTag *ABrickVal, QString 
     return r;
 }
 
-QString BrickVal_GeneratePercentage(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                    QString &objW)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
@@ -230,7 +234,7 @@ QString BrickVal_GeneratePercentage(TQxTopic &topic, TXMLTag *ABrickVal, QString
                           ? QStringLiteral("border-radius:16px;")
                           : QString();
     const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#336699"));
-    const bool buttons = site.FGP_Design && !QxSettings::ThemeEditing();
+    const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString handle = site.ElementHandle(ABrickVal);
 
     QString r = QStringLiteral("<div>");

@@ -7,14 +7,18 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
 // The pinned, slightly turned note of the "postit" element; no object width.
-QString BrickVal_GeneratePostIt(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW);
 // One block per figure of "keyfigurebars"; the frame lays the blocks out side by side. In design
 // mode each block gets a button asking the design view to edit that figure.
-QString BrickVal_GenerateKeyFigure(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   QString &objW);
 // A labelled bar per entry of "percentbars", with the bars' width handed back in objW (ready for
 // a style attribute). In design mode each bar gets an edit button.
-QString BrickVal_GeneratePercentage(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                    QString &objW);

@@ -1,10 +1,16 @@
 #include "generator/paragraphs/uqxParaOutside.h"
 
+#include "generator/uqxGenerator.h"
 #include "model/uqxDirectories.h"
 
 QString MakerDownloadPage()
 {
     return MakerHomeAddress() + QStringLiteral("/download/");
+}
+
+QString PageSchemePrefix(const TQxGenerator &gen)
+{
+    return gen.HTTP_S().isEmpty() ? QStringLiteral("http://") : gen.HTTP_S();
 }
 
 QString SafeLinkTarget(const QString &address)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TQxGenerator;
+
 // Outside services that paragraph objects embed or link to, and the checks that user-typed
 // addresses pass before they become link or frame targets. Every host lives here, so that a
 // service moving its address is one change.
@@ -35,6 +37,10 @@ inline constexpr const char *AdSenseLoader = "pagead2.googlesyndication.com/page
 
 // The maker's download page, shared by previews of sites without an address of their own.
 QString MakerDownloadPage();
+
+// The scheme prefix that the generation's pages put before a host: "https://" or "http://" as
+// the generation writes its own addresses, "http://" when it names none.
+QString PageSchemePrefix(const TQxGenerator &gen);
 
 // The address as a link or frame target: http and https addresses, addresses relative to the
 // page and the editor's TOPIC_UID_ and MEDIA_UID_ references come back unchanged; any other

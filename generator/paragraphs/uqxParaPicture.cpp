@@ -324,16 +324,14 @@ static QString OverlayText(const QString &text)
 static const QString LazyPlaceholder =
     QStringLiteral(" src=\"data:image/png;base64,R0lGODlhAQABAAD/ACwAAAAAAQABAAACADs=\"");
 
-QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
-                                      const QString &onclick, const QString &onhover,
-                                      bool disableRibbon, bool imageInPageIndex)
+QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, int picNum,
+                            int width, const QString &onclick, const QString &onhover,
+                            bool disableRibbon, bool imageInPageIndex)
 {
-    if (!ABrickVal || !FParentSite || !MediaLib())
+    if (!ABrickVal || !topic.MediaLib())
         return QString();
-    TQxSite &site = *FParentSite;
-    TQxGenerator *gen = site.FGenerator;
-    QString scratch;
-    QString &readyJs = gen ? gen->FGP_DocReadyJs : scratch;
+    TQxSite &site = gen.Site();
+    QString &readyJs = gen.FGP_DocReadyJs;
 
     if (width <= 0)
         width = ABrickVal->ReadInteger(QStringLiteral("picture.width"), 160);
@@ -352,8 +350,8 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
         classes = hover;
     }
 
-    const QString uid = BrickVal_GetPicUID(ABrickVal, picNum);
-    QString html = MediaLib()->GetMediaImgHtml(
+    const QString uid = topic.BrickVal_GetPicUID(ABrickVal, picNum);
+    QString html = topic.MediaLib()->GetMediaImgHtml(
         uid, readyJs, width, 0, click == QLatin1String("zoom"), false, !hover.isEmpty());
     const QString frame = ABrickVal->ReadString(QStringLiteral("picture.frame"));
     if (!frame.isEmpty())
@@ -367,12 +365,12 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
     }
 
     if (hover.startsWith(QLatin1String("textovr"))) {
-        const QString title = MediaLib()->GetMediaTitle(uid);
+        const QString title = topic.MediaLib()->GetMediaTitle(uid);
         const QString text = (title.isEmpty() ? QString()
                                               : QStringLiteral("<b>") +
                                                     HTMLEscapeText(title, QStringLiteral("<br>")) +
                                                     QStringLiteral("</b><br>")) +
-                             OverlayText(BrickVal_GetImgHoverText(ABrickVal));
+                             OverlayText(topic.BrickVal_GetImgHoverText(ABrickVal));
         const qsizetype dash = hover.indexOf(u'-');
         const QString variant =
             dash < 0 ? QString() : QStringLiteral(" ovr-") + HTMLEscapeAttr(hover.mid(dash + 1));
@@ -382,7 +380,7 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
         const QString overlay = QStringLiteral("<div class=\"overlay") + variant +
                                 QStringLiteral("\" style=\"") + color +
                                 QStringLiteral("background-color:") +
-                                HTMLEscapeAttr(BrickVal_GetImgHoverBkgColor(ABrickVal)) +
+                                HTMLEscapeAttr(topic.BrickVal_GetImgHoverBkgColor(ABrickVal)) +
                                 QStringLiteral("\"><div class=\"overlay-text\">") + text +
                                 QStringLiteral("</div></div>");
         if (click == QLatin1String("zoom") && html.contains(QLatin1String("</a>")))
@@ -392,9 +390,9 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
     } else {
         const QString badge = ABrickVal->ReadString(QStringLiteral("picture.badge_muid"));
         if (!badge.isEmpty()) {
-            bool right = site.FML_IsRTL;
-            if (GetType() == QLatin1String("catalogue")) {
-                const TXMLTag *item = Item_FromBrickVal(ABrickVal);
+            bool right = gen.IsRTL();
+            if (topic.GetType() == QLatin1String("catalogue")) {
+                const TXMLTag *item = topic.Item_FromBrickVal(ABrickVal);
                 if (item && item->ReadString(QStringLiteral("shopinfo.cartform_align")) ==
                                 QLatin1String("left"))
                     right = !right;
@@ -404,15 +402,15 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
                          QStringLiteral("\" class=\"") +
                          (right ? QStringLiteral("qx-badge-tr") : QStringLiteral("qx-badge-tl")) +
                          QStringLiteral("\" src=\"") +
-                         HTMLEscapeAttr(MediaLib()->GetMediaRelPath(badge, 1600, false)) +
+                         HTMLEscapeAttr(topic.MediaLib()->GetMediaRelPath(badge, 1600, false)) +
                          QStringLiteral("\" alt=\"\"></div>"));
         }
-        const QString ribbon = BrickVal_GetRibbonText(ABrickVal);
+        const QString ribbon = topic.BrickVal_GetRibbonText(ABrickVal);
         if (!disableRibbon && !ribbon.isEmpty()) {
             // The colour becomes a class name: anything but "#" and six hex digits takes the
             // site's default colour.
             static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-            QString color = BrickVal_GetRibbonColor(ABrickVal);
+            QString color = topic.BrickVal_GetRibbonColor(ABrickVal);
             if (!hex.match(color).hasMatch())
                 color = site.GetDefaultRibbonColor();
             const QString C = color.mid(1, 7);
@@ -426,26 +424,25 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
                    QStringLiteral("\" data-color=\"") + C + QStringLiteral("\">") +
                    HTMLEscapeText(ribbon, QStringLiteral("<br>")) +
                    QStringLiteral("</div></div></div>");
-            if (gen)
-                gen->FGP_RibbonUsed = true;
+            gen.FGP_RibbonUsed = true;
         }
     }
 
     if (click == QLatin1String("link")) {
-        QString link = BrickVal_GetPicLink(ABrickVal, picNum);
-        if (!site.FGP_Design)
-            site.Html2PPHtml(link);
+        QString link = topic.BrickVal_GetPicLink(ABrickVal, picNum);
+        if (!gen.Design())
+            HtmlToPageHtml(gen, link);
         if (link.contains(QLatin1String("</a>")))
             html = InsertBeforeFirst(link, QStringLiteral("</a>"), html);
-    } else if (click == QLatin1String("download") && !site.FGP_Design) {
+    } else if (click == QLatin1String("download") && !gen.Design()) {
         // With script lazy loading the picture shows a placeholder until its own file loads.
         QString source = FirstImgAttr(html, QStringLiteral("data-src"));
         if (source.isEmpty())
             source = FirstImgAttr(html, QStringLiteral("src"));
         const QString name = source.mid(source.lastIndexOf(u'/') + 1);
         html = QStringLiteral("<a download=\"\" href=\"_media/img/") +
-               HTMLEscapeAttr(MediaLib()->GetMediaImgMaxDir(uid)) + u'/' + name + u'"' +
-               (site.FGP_Preview ? QStringLiteral(" target=\"_blank\"") : QString()) + u'>' + html +
+               HTMLEscapeAttr(topic.MediaLib()->GetMediaImgMaxDir(uid)) + u'/' + name + u'"' +
+               (gen.Preview() ? QStringLiteral(" target=\"_blank\"") : QString()) + u'>' + html +
                QStringLiteral("</a>");
     }
     return html;
@@ -461,28 +458,27 @@ static QString PaginatorButton(const QString &cls, const QString &P, int step, c
            QLatin1String(arrow) + QStringLiteral("     </button>");
 }
 
-QString BrickVal_GeneratePicture(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW)
 {
     Q_UNUSED(objW);
-    TQxSite *site = topic.FParentSite;
     const int count = topic.BrickVal_GetPicCount(ABrickVal);
-    if (count == 0 || !site)
+    if (count == 0)
         return QString();
     if (count == 1)
-        return topic.BrickVal_GetPicHtml(ABrickVal, 0, 0, QString(), QString(), false, false);
+        return BrickVal_GetPicHtml(gen, topic, ABrickVal, 0, 0, QString(), QString(), false, false);
 
-    QString scratch;
-    QString &readyJs = site->FGenerator ? site->FGenerator->FGP_DocReadyJs : scratch;
+    QString &readyJs = gen.FGP_DocReadyJs;
     const QString mode =
         ABrickVal->ReadString(QStringLiteral("picture.multi_mode"), QStringLiteral("mpv"));
     const QString P = topic.BrickVal_GetUId(ABrickVal);
     const auto pictures = [&] {
         QString items;
         for (int i = 0; i < count; ++i)
-            items +=
-                QStringLiteral("<li>") +
-                topic.BrickVal_GetPicHtml(ABrickVal, i, 0, QString(), QString(), false, false) +
-                QStringLiteral("</li>");
+            items += QStringLiteral("<li>") +
+                     BrickVal_GetPicHtml(gen, topic, ABrickVal, i, 0, QString(), QString(), false,
+                                         false) +
+                     QStringLiteral("</li>");
         return items;
     };
 
@@ -508,15 +504,14 @@ QString BrickVal_GeneratePicture(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
                       : QString();
             html += QStringLiteral("<li><img class=\"mpv_thbimg\" onclick=\"mpv_showpic(") +
                     UidLiteralInAttr(P) + QStringLiteral(", ") + n + u')' +
-                    (site->FGP_Design ? QStringLiteral(";appmsg('brick_mpv_changedpic:") + n +
-                                            QStringLiteral("');")
-                                      : QString()) +
+                    (gen.Design() ? QStringLiteral(";appmsg('brick_mpv_changedpic:") + n +
+                                        QStringLiteral("');")
+                                  : QString()) +
                     QStringLiteral("\" src=\"") + HTMLEscapeAttr(src) +
                     QStringLiteral("\" alt=\"\" /></li>");
         }
         html += QStringLiteral("</ul></div>");
-        if (site->FGP_Publish &&
-            !ABrickVal->ReadString(QStringLiteral("picture.onhover")).isEmpty())
+        if (gen.Publish() && !ABrickVal->ReadString(QStringLiteral("picture.onhover")).isEmpty())
             html.remove(LazyPlaceholder);
         const QString id = EncodeJSONString(P);
         readyJs += QStringLiteral("mpv_showpic(") + id + QStringLiteral(",0);") +
@@ -538,7 +533,8 @@ QString BrickVal_GeneratePicture(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
         for (int i = 0; i < count; ++i)
             html += QStringLiteral("<div class=\"") +
                     (i == 0 ? QStringLiteral("active ") : QString()) + QStringLiteral("item\">") +
-                    topic.BrickVal_GetPicHtml(ABrickVal, i, 0, QString(), QString(), false, false) +
+                    BrickVal_GetPicHtml(gen, topic, ABrickVal, i, 0, QString(), QString(), false,
+                                        false) +
                     QStringLiteral("</div>");
         html += QStringLiteral("</div></div>");
         // Only a number of milliseconds may follow the mode's name in the script.
@@ -644,4 +640,13 @@ function mpv_scrollToItem(pid, delta) {
   mpv_updatePaginator(pid);
 }
 )JS");
+}
+
+QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
+                                      const QString &onclick, const QString &onhover,
+                                      bool disableRibbon, bool imageInPageIndex)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::BrickVal_GetPicHtml(*gen, *this, ABrickVal, picNum, width, onclick, onhover,
+                                 disableRibbon, imageInPageIndex);
 }

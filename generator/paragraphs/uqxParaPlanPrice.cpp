@@ -7,13 +7,14 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxPageText.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -180,7 +181,8 @@ static bool IsAnchorMarkup(const QString &link)
            t.startsWith(QLatin1String("<a>"), Qt::CaseInsensitive);
 }
 
-QString BrickVal_GeneratePlanPrice(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   QString &objW)
 {
     objW.clear();
     if (!ABrickVal || !topic.FParentSite)
@@ -223,7 +225,7 @@ QString BrickVal_GeneratePlanPrice(TQxTopic &topic, TXMLTag *ABrickVal, QString 
         A.clear();
     const QString AE = HTMLEscapeAttr(A);
 
-    const bool editing = site.FGP_Design && !QxSettings::ThemeEditing();
+    const bool editing = gen.Design() && !gen.ThemeEditing();
     const QString handle = editing ? site.ElementHandle(ABrickVal) : QString();
     const TXMLTag *list = ABrickVal->FindTag(QStringLiteral("planprice.planprices"));
     const QList<TXMLTag *> plans =
@@ -285,8 +287,8 @@ QString BrickVal_GeneratePlanPrice(TQxTopic &topic, TXMLTag *ABrickVal, QString 
              QStringLiteral("</div><div class=\"pbx-price\">") + PV +
              QStringLiteral("</div></div>") + U + footer + QStringLiteral("</div>");
     }
-    if (!site.FGP_Design)
-        site.Html2PPHtml(r);
+    if (!gen.Design())
+        HtmlToPageHtml(gen, r);
     return r;
 }
 

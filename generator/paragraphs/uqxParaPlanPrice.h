@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxSite;
 class TQxTopic;
 class TXMLTag;
@@ -12,7 +13,8 @@ class TXMLTag;
 
 // The plan blocks of the paragraph's "planprice" object; empty when its template has no file.
 // The object takes no width of its own (objW is left empty).
-QString BrickVal_GeneratePlanPrice(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                   QString &objW);
 // The bare file name of the first template file for a template name, and in colorPart the text
 // after its first "_" without ".css"; both empty when no file matches or the name is not a
 // plain name. bCut cuts the colour part before a "(".

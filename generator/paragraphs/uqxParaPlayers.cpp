@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaOutside.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
@@ -72,8 +73,10 @@ static QString PlayOptions(const TKindValues &v)
            (v.flag("loop", false) ? QStringLiteral(" loop") : QString());
 }
 
-QString BrickVal_GenerateVideoH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateVideoH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW)
 {
+    Q_UNUSED(gen);
     const TKindValues video{ABrickVal, QStringLiteral("video")};
     objW = HTMLEscapeAttr(video.str("width", QStringLiteral("100%")));
     const QString poster = MediaAddress(topic, video.str("muid_poster"));
@@ -92,8 +95,10 @@ QString BrickVal_GenerateVideoH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
            QStringLiteral("</video></div>");
 }
 
-QString BrickVal_GenerateAudioH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateAudioH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW)
 {
+    Q_UNUSED(gen);
     Q_UNUSED(objW);
     const TKindValues audio{ABrickVal, QStringLiteral("audio")};
     return QStringLiteral("<audio controls controlsList=\"nodownload\"") + PlayOptions(audio) +
@@ -140,7 +145,8 @@ static QString PlayerFrame(const QString &id, const QString &height, const QStri
            QStringLiteral("></iframe></div>");
 }
 
-QString BrickVal_GenerateYouTube(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW)
 {
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
     objW = HTMLEscapeAttr(PlayerLength(
@@ -153,8 +159,8 @@ QString BrickVal_GenerateYouTube(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
     if (watch >= 0)
         address.replace(watch, 8, QStringLiteral("embed/"));
     if (!address.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
-        address = topic.FParentSite->ThemeAddressScheme() +
-                  QLatin1String(QxHosts::YouTubeEmbedHost) + QStringLiteral("/embed/") + address;
+        address = PageSchemePrefix(gen) + QLatin1String(QxHosts::YouTubeEmbedHost) +
+                  QStringLiteral("/embed/") + address;
     const bool fullscreen = ABrickVal->ReadBool(QStringLiteral("youtube.allowfullscreen"), true);
     if (fullscreen)
         address += QStringLiteral("&fs=1");
@@ -230,9 +236,9 @@ static QString VimeoLoader()
                "img.attr(\"title\",d[0].title+\" - \"+d[0].user_name);});});");
 }
 
-QString BrickVal_GenerateVimeo(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW)
 {
-    TQxSite &site = *topic.FParentSite;
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
     const QString width =
         PlayerLength(ABrickVal->ReadString(QStringLiteral("vimeo.width"), QStringLiteral("480px")));
@@ -241,10 +247,9 @@ QString BrickVal_GenerateVimeo(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
         ABrickVal->ReadString(QStringLiteral("vimeo.height"), QStringLiteral("56.25%")));
     QString address =
         VideoAddress(topic, ABrickVal, "vimeo", QxHosts::VimeoSample, QxHosts::VimeoSampleFR);
-    if (site.FGP_Design) {
-        if (TQxGenerator *gen = site.FGenerator;
-            gen && !gen->FGP_DocReadyJs.contains(QLatin1String("$(\".qx-vimeo\")")))
-            gen->FGP_DocReadyJs += VimeoLoader();
+    if (gen.Design()) {
+        if (!gen.FGP_DocReadyJs.contains(QLatin1String("$(\".qx-vimeo\")")))
+            gen.FGP_DocReadyJs += VimeoLoader();
         return VimeoPlaceholder(address, width);
     }
     QString options =
@@ -264,8 +269,10 @@ QString BrickVal_GenerateVimeo(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
                  : QString()));
 }
 
-QString BrickVal_GenerateLottie(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW)
 {
+    Q_UNUSED(topic);
     objW.clear();
     QString size = ABrickVal->ReadString(QStringLiteral("lottie.width"));
     if (size.isEmpty())
@@ -287,20 +294,21 @@ QString BrickVal_GenerateLottie(TQxTopic &topic, TXMLTag *ABrickVal, QString &ob
                 QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
                 QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") +
                 sizeAttr + QStringLiteral("\" loop autoplay></") + element + QLatin1Char('>');
-    if (!topic.FParentSite->FGP_Design)
-        topic.FParentSite->Html2PPHtml(r);
+    if (!gen.Design())
+        HtmlToPageHtml(gen, r);
     return r;
 }
 
-QString BrickVal_GenerateTikTok(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW)
 {
+    Q_UNUSED(topic);
     objW.clear();
     QString code = ABrickVal->ReadString(QStringLiteral("tiktok.code"));
     if (code.isEmpty())
         return code;
-    TQxSite &site = *topic.FParentSite;
-    if (!site.FGP_Design) {
-        site.Html2PPHtml(code);
+    if (!gen.Design()) {
+        HtmlToPageHtml(gen, code);
         return code;
     }
     // The pasted code is the service's script: in the design page it runs in a frame without

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -10,14 +11,20 @@ class TXMLTag;
 // code. Each returns the object's markup and, where the kind sizes its wrapper, the CSS width
 // through objW.
 
-QString BrickVal_GenerateVideoH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
-QString BrickVal_GenerateAudioH5(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
-QString BrickVal_GenerateYouTube(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateVideoH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW);
+QString BrickVal_GenerateAudioH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW);
+QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW);
 // Design pages show a still placeholder that loads the video's thumbnail instead of the player.
-QString BrickVal_GenerateVimeo(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
-QString BrickVal_GenerateLottie(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW);
+QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW);
 // Published as pasted; design pages run it inside a sandboxed frame of its own.
-QString BrickVal_GenerateTikTok(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW);
 
 // A video-service width or height: a value holding neither "px" nor "%" gets "px".
 QString PlayerLength(const QString &value);

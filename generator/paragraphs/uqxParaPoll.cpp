@@ -34,7 +34,7 @@ static QString ButtonText(const QString &message)
     return HTMLEscapeText(HTMLToText(message), QString());
 }
 
-QString GeneratePoll(TQxSite &site, const QString &polluid)
+QString GeneratePoll(TQxGenerator &gen, TQxSite &site, const QString &polluid)
 {
     if (!site.FXMLData)
         return QString();
@@ -44,7 +44,7 @@ QString GeneratePoll(TQxSite &site, const QString &polluid)
     const QString &U = polluid;
     const QString attrU = HTMLEscapeAttr(U);
     const QString OP = QStringLiteral("pollopt_") + attrU + u'_';
-    const QString AL = site.FML_IsRTL ? QStringLiteral("right") : QStringLiteral("left");
+    const QString AL = gen.IsRTL() ? QStringLiteral("right") : QStringLiteral("left");
 
     const QString br = QStringLiteral("<br>");
     const QString NM =
@@ -63,8 +63,8 @@ QString GeneratePoll(TQxSite &site, const QString &polluid)
           "you need to publish your website and use it online"));
     const QString alert = QStringLiteral("alert('") + MSG + QStringLiteral("');return false");
 
-    if (site.FGP_Publish && site.FGenerator) {
-        QString &js = site.FGenerator->FGP_DocReadyJs;
+    if (gen.Publish()) {
+        QString &js = gen.FGP_DocReadyJs;
         js += QStringLiteral("pollUID=") + EncodeJSONString(U) +
               QStringLiteral(";$(\"#poll\"+pollUID).submit(pollFormProcess);"
                              "if($(\"#poll-results\").length>0)pollAnimateResults();");
@@ -80,8 +80,8 @@ QString GeneratePoll(TQxSite &site, const QString &polluid)
         R += QStringLiteral("<p>") + IN + QStringLiteral("</p>");
     R += QStringLiteral("<div id=\"poll-container\"><form class=\"form-horizontal\" id=\"poll") +
          attrU;
-    if (site.FGP_Publish)
-        R += QStringLiteral("\" action=\"_iserv/poll/poll") + site.FML_LangISO639Ext +
+    if (gen.Publish())
+        R += QStringLiteral("\" action=\"_iserv/poll/poll") + gen.LangExt() +
              QStringLiteral(".php\" method=\"post\" accept-charset=\"utf-8\">");
     else
         R += QStringLiteral("\" action=\"javascript:") + alert +
@@ -105,7 +105,7 @@ QString GeneratePoll(TQxSite &site, const QString &polluid)
                            : QString();
     const QString voteStyle = HTMLEscapeAttr(site.ISPollVoteLinkStyle());
     const QString resultStyle = HTMLEscapeAttr(site.ISPollResultLinkStyle());
-    if (site.FGP_Publish) {
+    if (gen.Publish()) {
         R += QStringLiteral("<button class=\"") + voteStyle +
              QStringLiteral("\" style=\"margin-top:8px\" type=\"submit\" value=\"") +
              HTMLEscapeAttr(VT) + QStringLiteral("\">") + ButtonText(VT) +
@@ -129,10 +129,10 @@ QString GeneratePoll(TQxSite &site, const QString &polluid)
     return R + QStringLiteral("</form></div>");
 }
 
-QString BrickVal_GeneratePoll(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GeneratePoll(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
 {
     Q_UNUSED(objW);
     if (!topic.FParentSite || !ABrickVal)
         return QString();
-    return GeneratePoll(*topic.FParentSite, ABrickVal->ReadString(QStringLiteral("poll.uid")));
+    return GeneratePoll(gen, *topic.FParentSite, ABrickVal->ReadString(QStringLiteral("poll.uid")));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxSite;
 class TQxTopic;
 class TXMLTag;
@@ -11,6 +12,7 @@ class TXMLTag;
 // language being generated and hands the page its start-up code; elsewhere the form and its
 // buttons only say that polls work online. Empty when no poll in use has that uid or it offers
 // fewer than two choices.
-QString GeneratePoll(TQxSite &site, const QString &polluid);
+QString GeneratePoll(TQxGenerator &gen, TQxSite &site, const QString &polluid);
 // The poll object of a paragraph (the poll its "poll.uid" names) for the frame's dispatch.
-QString BrickVal_GeneratePoll(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GeneratePoll(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                              QString &objW);

@@ -2,6 +2,7 @@
 // faded copy of its first slide, which is removed once the show has moved to the real one, so
 // that the first slide fades in like the others.
 #include "generator/paragraphs/uqxParaRatings.h"
+#include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -14,7 +15,6 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include <algorithm>
 
@@ -48,15 +48,15 @@ QString GetRatingStars(const QString &value, int maxrate, const QString &sz)
     return r;
 }
 
-QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW)
 {
     objW.clear();
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    TQxGenerator *gen = site.FGenerator;
-    const bool design = site.FGP_Design;
-    const bool editing = design && !QxSettings::ThemeEditing();
+    const bool design = gen.Design();
+    const bool editing = design && !gen.ThemeEditing();
     const auto option = [&](const char *path, const char *defValue) {
         return ABrickVal->ReadString(QStringLiteral("ratings.") + QLatin1String(path),
                                      QLatin1String(defValue));
@@ -146,9 +146,8 @@ QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
             r += QStringLiteral("</ol>");
         }
         r += QStringLiteral("<div class=\"carousel-inner\">");
-        if (gen)
-            gen->FGP_DocReadyJs += selector("-carousel") + QStringLiteral(".carousel({interval:") +
-                                   QString::number(speed) + QStringLiteral("000});");
+        gen.FGP_DocReadyJs += selector("-carousel") + QStringLiteral(".carousel({interval:") +
+                              QString::number(speed) + QStringLiteral("000});");
     }
 
     const QString handle = editing ? site.ElementHandle(ABrickVal) : QString();
@@ -305,15 +304,14 @@ QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
                        ? ReplaceFirst(copy, QStringLiteral("opacity:0.3;"), QString())
                        : ReplaceFirst(copy, QStringLiteral(" style=\"opacity:0.3;\""), QString());
             r += copy;
-            if (gen)
-                gen->FGP_DocReadyJs +=
-                    selector("-carousel") + QStringLiteral(".carousel(\"next\");setTimeout(()=>{") +
-                    selector("-initcitem") + QStringLiteral(".remove();") +
-                    (indicators ? selector("-idctr") + QStringLiteral(".remove();") +
-                                      selector("-carousel") +
-                                      QStringLiteral(".find(\".carousel-indicators\").show();")
-                                : QString()) +
-                    QStringLiteral("},700);");
+            gen.FGP_DocReadyJs +=
+                selector("-carousel") + QStringLiteral(".carousel(\"next\");setTimeout(()=>{") +
+                selector("-initcitem") + QStringLiteral(".remove();") +
+                (indicators
+                     ? selector("-idctr") + QStringLiteral(".remove();") + selector("-carousel") +
+                           QStringLiteral(".find(\".carousel-indicators\").show();")
+                     : QString()) +
+                QStringLiteral("},700);");
         }
     }
     if (slide) {
@@ -321,7 +319,7 @@ QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &o
         objW = W + QStringLiteral(";margin-bottom:0");
     }
     if (!design)
-        site.Html2PPHtml(r);
+        HtmlToPageHtml(gen, r);
     return r;
 }
 

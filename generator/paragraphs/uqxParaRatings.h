@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -10,7 +11,8 @@ class TXMLTag;
 
 // The testimonials of the paragraph's "ratings" object. A slide show hands its width (with
 // ";margin-bottom:0") to the paragraph frame through objW; a list leaves objW empty.
-QString BrickVal_GenerateRatings(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                 QString &objW);
 // The value that a new rating of a given index takes for a field ("name", "text", "img" (the
 // path of a sample picture), "link").
 QString GetRatingsSample(const QString &field, int index);

@@ -96,13 +96,13 @@ static QString StaticPictureButton(const QString &kind, const QString &language,
            QStringLiteral("\" style=\"border:0;vertical-align:top\"/></a>");
 }
 
-static QString FacebookLoader(const TQxSite &site, const QString &sdk)
+// With log the loader tells the console whether the visitor's consent let the SDK load.
+static QString FacebookLoader(const TQxSite &site, const QString &sdk, bool log)
 {
     if (!(site.ComplyToGDPR() && site.ShowCookieConsent() && site.UseCustomCookieConsent() &&
           site.UseCustomCookieFacebook()))
         return QStringLiteral("<script async defer crossorigin=\"anonymous\" src=\"") +
                HTMLEscapeAttr(sdk) + QStringLiteral("\"></script>");
-    const bool log = site.FGP_ConsoleLog;
     return QStringLiteral("<script>if(getCookieConsent(\"fb\")){window.fbsdk=(function(d,s,id){"
                           "var js,fjs=d.getElementsByTagName(s)[0],t=window.fbsdk||{};"
                           "if(d.getElementById(id))return t;js=d.createElement(s);js.id=id;"
@@ -116,7 +116,7 @@ static QString FacebookLoader(const TQxSite &site, const QString &sdk)
            QStringLiteral("</script>");
 }
 
-QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal)
+QString BrickVal_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
     if (!ABrickVal || !topic.FParentSite || !topic.FXMLData)
         return QString();
@@ -145,7 +145,7 @@ QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal)
                                                     QStringLiteral("allitems"));
     const bool perParagraph =
         mode == QLatin1String("allparas") || mode == QLatin1String("allitems");
-    if (!site.FGP_Publish && address.isEmpty())
+    if (!gen.Publish() && address.isEmpty())
         address = MakerDownloadPage();
     else if (!perParagraph)
         address = CopyBeforeChar(QLatin1Char('#'), address);
@@ -156,13 +156,12 @@ QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal)
         topic.FXMLData->ReadString(QStringLiteral("general.share.align"), QStringLiteral("center"));
     if (align == QLatin1String("right"))
         std::reverse(order.begin(), order.end());
-    if (site.FML_IsRTL && align != QLatin1String("center"))
+    if (gen.IsRTL() && align != QLatin1String("center"))
         align = align == QLatin1String("right") ? QStringLiteral("left") : QStringLiteral("right");
 
-    const QString language =
-        site.FML_LangISO639.isEmpty() ? QStringLiteral("en") : site.FML_LangISO639;
+    const QString language = gen.Lang().isEmpty() ? QStringLiteral("en") : gen.Lang();
     const QString languageAttr = HTMLEscapeAttr(language);
-    const bool isStatic = site.FGP_Design || (site.FGenerator && site.FGenerator->FGP_4Snapshot);
+    const bool isStatic = gen.Design() || gen.FGP_4Snapshot;
     const QString href = HTMLEscapeAttr(address);
     const QString share = ShareButtonLabel(QStringLiteral("Share"), language);
     const QString save = ShareButtonLabel(QStringLiteral("Save"), language);
@@ -212,14 +211,16 @@ QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal)
                                 QStringLiteral("/sdk.js#xfbml=1&version=v12.0");
             switch (letter.unicode()) {
             case 'f':
-                content = QStringLiteral("<div id=\"fb-root\"></div>") + FacebookLoader(site, sdk) +
+                content = QStringLiteral("<div id=\"fb-root\"></div>") +
+                          FacebookLoader(site, sdk, gen.ConsoleLog()) +
                           QStringLiteral("<div class=\"fb-like\" data-href=\"") + href +
                           QStringLiteral("\" data-width=\"100\" data-layout=\"button\" "
                                          "data-action=\"like\" data-size=\"small\" "
                                          "data-share=\"false\">Facebook</div>");
                 break;
             case 'F':
-                content = QStringLiteral("<div id=\"fb-root\"></div>") + FacebookLoader(site, sdk) +
+                content = QStringLiteral("<div id=\"fb-root\"></div>") +
+                          FacebookLoader(site, sdk, gen.ConsoleLog()) +
                           QStringLiteral("<div class=\"fb-share-button\" data-href=\"") + href +
                           QStringLiteral("\" data-layout=\"button\" data-size=\"small\"><a "
                                          "target=\"_blank\" href=\"") +
@@ -278,9 +279,9 @@ QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal)
            QStringLiteral("\">") + r + QStringLiteral("</div>");
 }
 
-QString Item_GenerateShareButtons(TQxTopic &topic, TXMLTag *AItem)
+QString Item_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AItem)
 {
     if (!AItem)
         return QString();
-    return BrickVal_GenerateShareButtons(topic, topic.Item_GetFirstBrickVal(AItem));
+    return BrickVal_GenerateShareButtons(gen, topic, topic.Item_GetFirstBrickVal(AItem));
 }

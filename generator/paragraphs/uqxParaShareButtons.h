@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -10,8 +11,8 @@ class TXMLTag;
 // pictures and links, so that no network's script runs in the editor. Throws
 // std::runtime_error when the picture of a WhatsApp or Pinterest button cannot be copied into
 // the output's "_frame/" folder: the page cannot be generated then.
-QString BrickVal_GenerateShareButtons(TQxTopic &topic, TXMLTag *ABrickVal);
-QString Item_GenerateShareButtons(TQxTopic &topic, TXMLTag *AItem);
+QString BrickVal_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal);
+QString Item_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AItem);
 
 // The label of a WhatsApp ("Share") or Pinterest ("Save") button in a site language, from the
 // templates' "_design/btn-lang.ini"; English when the file or the key is missing.

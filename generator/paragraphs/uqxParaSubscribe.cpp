@@ -4,6 +4,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -35,8 +36,8 @@ QString PreviewAlertText(const QString &message)
     return HTMLEscapeAttr(text);
 }
 
-QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, TXMLTag *ABrickVal,
-                                            bool bHomePage)
+QString IS_MailingListGenerateSubscribeForm(TQxGenerator &gen, TQxTopic &topic, const QString &id,
+                                            TXMLTag *ABrickVal, bool bHomePage)
 {
     Q_UNUSED(id);
     Q_UNUSED(ABrickVal);
@@ -58,7 +59,7 @@ QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, 
     const bool letrix = site.IsLetrixUsed();
     const QString classes = QStringLiteral("qx-para form-horizontal");
     const QString handler =
-        site.FGP_Publish
+        gen.Publish()
             ? QStringLiteral("return MailinglistAction()")
             : QStringLiteral("alert('") +
                   PreviewAlertText(_("This feature is not available in preview mode. You need to "
@@ -92,16 +93,16 @@ QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, 
     if (letrix) {
         const QString url = locText(QStringLiteral("letrix.url"), QString());
         const QString action = IsWebAddress(url)
-                                   ? url + QStringLiteral("&backbtn=1&lang=") + site.FML_LangISO639
+                                   ? url + QStringLiteral("&backbtn=1&lang=") + gen.Lang()
                                    : QStringLiteral("#");
         R = QStringLiteral("<form class=\"") + classes +
             QStringLiteral(" obj-center\" style=\"margin-bottom:8px;padding-bottom:0\" name=\"ml\" "
                            "id=\"ml\" method=\"POST\" action=\"") +
             HTMLEscapeAttr(action) + QStringLiteral("\">");
     } else {
-        const QString action = site.UseISMailingList() || !site.FGP_ExportTemplate
+        const QString action = site.UseISMailingList() || !gen.ExportTemplate()
                                    ? QStringLiteral("_iserv/mailinglist/mailinglist") +
-                                         site.FML_LangISO639Ext + QStringLiteral(".php")
+                                         gen.LangExt() + QStringLiteral(".php")
                                    : QStringLiteral("#");
         R = QStringLiteral("<form class=\"") + classes +
             QStringLiteral(" obj-center\" style=\"margin-bottom:0;padding-bottom:0\" name=\"ml\" "
@@ -117,7 +118,7 @@ QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, 
     QString M;
     QString L;
     if (consent) {
-        M = text(QStringLiteral("mailmsg") + site.FML_LangISO639Ext, QStringLiteral("<undef>"));
+        M = text(QStringLiteral("mailmsg") + gen.LangExt(), QStringLiteral("<undef>"));
         if (M == QLatin1String("<undef>"))
             M = site.GetAdviceMsg(14, false, false);
         M = HTMLEscapeText(M, QStringLiteral("<br>"));
@@ -181,9 +182,10 @@ QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, 
     return R + QStringLiteral("</form>");
 }
 
-QString BrickVal_GenerateMailingList(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateMailingList(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                     QString &objW)
 {
     Q_UNUSED(objW);
     const QString uid = ABrickVal ? ABrickVal->GetAttr(QStringLiteral("uid")) : QString();
-    return IS_MailingListGenerateSubscribeForm(topic, uid, ABrickVal, false);
+    return IS_MailingListGenerateSubscribeForm(gen, topic, uid, ABrickVal, false);
 }

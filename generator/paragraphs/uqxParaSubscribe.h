@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -9,10 +10,11 @@ class TXMLTag;
 // privacy label when the site asks for consent, and the subscribe button. Every setting is
 // site-wide; id and ABrickVal do not change the form. bHomePage turns the automatic layout into
 // one line.
-QString IS_MailingListGenerateSubscribeForm(TQxTopic &topic, const QString &id, TXMLTag *ABrickVal,
-                                            bool bHomePage);
+QString IS_MailingListGenerateSubscribeForm(TQxGenerator &gen, TQxTopic &topic, const QString &id,
+                                            TXMLTag *ABrickVal, bool bHomePage);
 // The mailing-list object of a paragraph for the frame's dispatch.
-QString BrickVal_GenerateMailingList(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateMailingList(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                     QString &objW);
 // A message of the preview for a quoted script string ('...') inside a double-quoted
 // attribute: a quote, an apostrophe or a line break of a translation ends neither.
 QString PreviewAlertText(const QString &message);

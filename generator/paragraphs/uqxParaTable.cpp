@@ -4,6 +4,9 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -12,6 +15,7 @@ namespace {
 // What every block of one table needs to be written.
 struct TTableWriter
 {
+    TQxGenerator &gen;
     TQxSite &site;
     TXMLTag *table;
     bool design;
@@ -24,7 +28,7 @@ struct TTableWriter
         if (editing && placeholder && html.isEmpty())
             return QStringLiteral("<!---->");
         if (!design)
-            site.Html2PPHtml(html);
+            HtmlToPageHtml(gen, html);
         return html;
     }
     // In design editing the block as an editable element of its own with its floating toolbar;
@@ -34,9 +38,9 @@ struct TTableWriter
         if (!editing)
             return html;
         const QString RID = RandomString(10);
-        return site.MakeCEAttr(table, path, html, opening + RID + QLatin1Char('"'),
-                               QStringLiteral("</div>")) +
-               site.GetDesignToolbar(QStringLiteral("general"), RID);
+        return MakeCEAttr(gen, table, path, html, opening + RID + QLatin1Char('"'),
+                          QStringLiteral("</div>")) +
+               GetDesignToolbar(gen, QStringLiteral("general"), RID);
     }
 };
 
@@ -47,13 +51,13 @@ QString CellPath(int r, int c)
 
 } // namespace
 
-QString BrickVal_GenerateTable(TQxTopic &topic, TXMLTag *ABrickVal)
+QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TQxSite &site = *topic.FParentSite;
     TXMLTag *table = ABrickVal->FindTag(QStringLiteral("table"), true);
-    const TTableWriter w{site, table, site.FGP_Design, site.IsDesignEditing()};
+    const TTableWriter w{gen, site, table, gen.Design(), IsDesignEditing(gen)};
     static const QString divId = QStringLiteral("<div id=\"");
 
     const QString caption = w.content(QStringLiteral("caption"), true);

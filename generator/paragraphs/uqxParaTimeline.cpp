@@ -3,12 +3,13 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include <iterator>
 
@@ -100,8 +101,8 @@ static QString LinkedPicture(const QString &L, const QString &img, const QString
     return tag + img + QStringLiteral(" alt=\"") + alt + QStringLiteral("\"></a>");
 }
 
-static QString ItemHtml(TQxTopic &topic, const TXMLTag *ABrickVal, const TXMLTag *timeline,
-                        const TXMLTag *event, int i)
+static QString ItemHtml(const TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABrickVal,
+                        const TXMLTag *timeline, const TXMLTag *event, int i)
 {
     const TQxSite &site = *topic.FParentSite;
     const int display = event->ReadInteger(QStringLiteral("display_date"), 1);
@@ -111,7 +112,7 @@ static QString ItemHtml(TQxTopic &topic, const TXMLTag *ABrickVal, const TXMLTag
             : FormatDate(site, display, event->ReadDateTime(QStringLiteral("date"), Now()));
     const QString type = event->ReadString(QStringLiteral("type"), QStringLiteral("panel"));
     const bool milestone = type == QLatin1String("milestone");
-    const bool buttons = site.FGP_Design && !QxSettings::ThemeEditing();
+    const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString button =
         buttons
             ? QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:200;"
@@ -196,7 +197,8 @@ static QString ItemHtml(TQxTopic &topic, const TXMLTag *ABrickVal, const TXMLTag
            picture + L + QStringLiteral("</div></div></li>");
 }
 
-QString BrickVal_GenerateTimeline(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateTimeline(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                  QString &objW)
 {
     Q_UNUSED(objW);
     if (!ABrickVal || !topic.FParentSite)
@@ -211,11 +213,11 @@ QString BrickVal_GenerateTimeline(TQxTopic &topic, TXMLTag *ABrickVal, QString &
     if (const TXMLTag *events = timeline->FindTag(QStringLiteral("timelines"))) {
         const TXMLTags list = events->FindTags(QStringLiteral("timeline"));
         for (int i = 0; i < list.size(); ++i)
-            r += ItemHtml(topic, ABrickVal, timeline, list.at(i), i);
+            r += ItemHtml(gen, topic, ABrickVal, timeline, list.at(i), i);
     }
     r += QStringLiteral("</ul>");
-    if (!topic.FParentSite->FGP_Design)
-        topic.FParentSite->Html2PPHtml(r);
+    if (!gen.Design())
+        HtmlToPageHtml(gen, r);
     return r;
 }
 

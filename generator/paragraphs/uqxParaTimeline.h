@@ -7,12 +7,14 @@
 #include <QDateTime>
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
 // The "timeline" element as a list; in design mode each event gets an edit button. No object
 // width.
-QString BrickVal_GenerateTimeline(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateTimeline(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                  QString &objW);
 
 // The value of a field of the sample event at index (from 0) with which the editors fill a new
 // timeline: "text", "date" (as the children of a stored date, around now), "display_date",

@@ -3,9 +3,8 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
-#include "model/uqxSite.h"
-#include "model/uqxTopic.h"
 
 QString TweetsName(const QString &url)
 {
@@ -128,10 +127,10 @@ static void RemoveAttribute(QString &code, const QString &name)
         code.remove(at, end + 1 - at);
 }
 
-static QString EmbedCode(const TQxSite &site, const TTweets &t)
+static QString EmbedCode(const TQxGenerator &gen, const TTweets &t)
 {
     QString code = t.code;
-    if (site.FGP_Preview)
+    if (gen.Preview())
         code.replace(QLatin1String(" src=\"//"), QLatin1String(" src=\"http://"));
     if (!code.contains(QLatin1String("class=\"twitter-")))
         return code;
@@ -164,10 +163,11 @@ static QString EmbedCode(const TQxSite &site, const TTweets &t)
     return code;
 }
 
-QString BrickVal_GenerateTweets(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                QString &objW)
 {
+    Q_UNUSED(topic);
     objW.clear();
-    TQxSite &site = *topic.FParentSite;
     auto str = [&](const char *name, const char *def = "") {
         return ABrickVal->ReadString(QStringLiteral("tweets.") + QLatin1String(name),
                                      QLatin1String(def));
@@ -190,7 +190,7 @@ QString BrickVal_GenerateTweets(TQxTopic &topic, TXMLTag *ABrickVal, QString &ob
     if (t.limit == QLatin1String("0"))
         t.limit.clear();
 
-    if (site.FGP_Design) {
+    if (gen.Design()) {
         if (t.width.isEmpty()) {
             t.width = QStringLiteral("520");
             objW = QStringLiteral("520px");
@@ -200,7 +200,7 @@ QString BrickVal_GenerateTweets(TQxTopic &topic, TXMLTag *ABrickVal, QString &ob
         return DesignBox(t);
     }
     if (!t.code.isEmpty())
-        return EmbedCode(site, t);
+        return EmbedCode(gen, t);
     if (t.width.toInt() > 520)
         t.width = QStringLiteral("520");
     if (!t.width.isEmpty())

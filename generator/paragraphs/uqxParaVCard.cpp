@@ -1,6 +1,8 @@
 // Cards: pictures with a name and a text in five shapes. As a marquee the cards scroll endlessly:
 // the script appends clones of the first visible cards, so that the row never shows a gap.
 #include "generator/paragraphs/uqxParaVCard.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParagraphBkg.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -15,7 +17,6 @@
 #include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include <QRandomGenerator>
 
@@ -43,15 +44,15 @@ static QString LinkOpening(const QString &link)
     return gt < 0 ? QString() : t.left(gt);
 }
 
-QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW)
+QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW)
 {
     objW.clear();
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    TQxGenerator *gen = site.FGenerator;
-    const bool design = site.FGP_Design;
-    const bool editing = design && !QxSettings::ThemeEditing();
+    const bool design = gen.Design();
+    const bool editing = design && !gen.ThemeEditing();
     const auto option = [&](const char *path, const char *defValue) {
         return ABrickVal->ReadString(QStringLiteral("vcard.") + QLatin1String(path),
                                      QLatin1String(defValue));
@@ -101,7 +102,7 @@ QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
     const QString suffix = u'-' + uid;
     const QString SE = HTMLEscapeAttr(suffix);
     const bool marquee =
-        flag("marquee.used", false) && topic.BrickVal_GetCssBkgStyles(ABrickVal).isEmpty();
+        flag("marquee.used", false) && BrickVal_GetCssBkgStyles(gen, topic, ABrickVal).isEmpty();
 
     const TXMLTag *list = ABrickVal->FindTag(QStringLiteral("vcard.vcards"));
     const QList<TXMLTag *> cards =
@@ -277,12 +278,10 @@ QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &obj
                  clones + v + QStringLiteral(".appendChild(") + v +
                  QStringLiteral(".children[i].cloneNode(true));");
         }
-        if (gen) {
-            gen->FGP_DocCss += css;
-            gen->FGP_DocCodeJs += js;
-        }
+        gen.FGP_DocCss += css;
+        gen.FGP_DocCodeJs += js;
     }
     if (!design)
-        site.Html2PPHtml(r);
+        HtmlToPageHtml(gen, r);
     return r;
 }

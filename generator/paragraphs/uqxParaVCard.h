@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TQxGenerator;
 class TQxTopic;
 class TXMLTag;
 
@@ -12,4 +13,5 @@ class TXMLTag;
 // The cards of the paragraph's "vcard" object. A marquee adds its style rules (the program's
 // "css/marquee.css" made the paragraph's own) to the page's collected CSS and its script to the
 // page's code. objW is always left empty: each card carries its own width.
-QString BrickVal_GenerateVCard(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                               QString &objW);

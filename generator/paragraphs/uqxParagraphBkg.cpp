@@ -1,11 +1,13 @@
 // The background of a paragraph as CSS rules of the paragraph's own class.
-#include "model/uqxTopic.h"
+#include "generator/paragraphs/uqxParagraphBkg.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 
 static const QLatin1StringView NoColor("#000001");
 
@@ -17,12 +19,12 @@ static QString CssValue(const TXMLTag *ABrickVal, const char *path, const char *
                              QLatin1String(defValue));
 }
 
-QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
+QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
-    const bool design = site.FGP_Design;
+    const TQxSite &site = gen.Site();
+    const bool design = gen.Design();
     const QString muid = CssValue(ABrickVal, "design.bkg.muid", "");
     const bool hasPic = !muid.isEmpty();
     const QString C1 = CssValue(ABrickVal, "design.bkg.color", "#000001");
@@ -49,10 +51,10 @@ QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
     if (design && hasPic && !hasColor)
         CL += QStringLiteral("background-image:url(\"dummy.jpg\");");
 
-    TQxMediaLib *media = MediaLib();
+    TQxMediaLib *media = topic.MediaLib();
     const QString RP = hasPic && media ? media->GetMediaRelPath(muid, 1600, false) : QString();
     QString WB;
-    if (!design && hasPic && site.UseWebP()) {
+    if (!design && hasPic && gen.UseWebP()) {
         const qsizetype dot = RP.lastIndexOf(QLatin1Char('.'));
         const qsizetype slash = RP.lastIndexOf(QLatin1Char('/'));
         const QString webp = (dot > slash ? RP.left(dot) : RP) + QStringLiteral(".webp");
@@ -82,7 +84,7 @@ QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
         : design      ? QStringLiteral("opacity:1;")
                       : QString();
 
-    const QString NAME = BrickVal_GetCssBkgName(ABrickVal);
+    const QString NAME = topic.BrickVal_GetCssBkgName(ABrickVal);
     QString r =
         QLatin1Char('.') + NAME +
         QStringLiteral("{z-index:0;position:relative;overflow-y:hidden;overflow-x:hidden;") + CL +
@@ -107,10 +109,15 @@ QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
             minWidth.contains(QLatin1Char('}')))
             minWidth = QStringLiteral("1024");
         r += QStringLiteral("@media only screen and (") +
-             (site.FGP_Publish ? QLatin1String("max-device-width:") : QLatin1String("max-width:")) +
+             (gen.Publish() ? QLatin1String("max-device-width:") : QLatin1String("max-width:")) +
              minWidth + QStringLiteral("px){.") + NAME +
              QStringLiteral("::before{background-attachment:scroll;}}");
     }
     return r;
 }
-#include "generator/paragraphs/uqxParagraphText.h"
+
+QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::BrickVal_GetCssBkgStyles(*gen, *this, ABrickVal);
+}

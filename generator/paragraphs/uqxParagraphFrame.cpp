@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxCompactBrick.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaChart.h"
 #include "generator/paragraphs/uqxParaCountdown.h"
@@ -23,12 +24,13 @@
 #include "generator/paragraphs/uqxParaTimeline.h"
 #include "generator/paragraphs/uqxParaTweets.h"
 #include "generator/paragraphs/uqxParaVCard.h"
+#include "generator/paragraphs/uqxParagraphBkg.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 static TQxGeneratePageEvent &PageHandler()
 {
@@ -43,7 +45,8 @@ void SetGeneratePageHandler(TQxGeneratePageEvent handler)
 
 // The generator of an object kind: the object's HTML (empty when it has nothing to show) and,
 // for kinds that size their wrapper, a CSS width through objW.
-using TObjectGenerator = QString (*)(TQxTopic &topic, TXMLTag *ABrickVal, QString &objW);
+using TObjectGenerator = QString (*)(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
+                                     QString &objW);
 
 enum class TCentred { Yes, No, TimelineFlag, MultilinksFlag };
 enum class TObjStyle { None, TE, FlexTE, Multilinks, PdfViewer };
@@ -61,7 +64,10 @@ struct TObjectKind
 // The kinds in the order they are tested; the first whose element is marked used is generated.
 static const TObjectKind ObjectKinds[] = {
     {"picture", BrickVal_GeneratePicture, true, TCentred::Yes, TObjStyle::TE},
-    {"table", [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateTable(t, b); },
+    {"table",
+     [](TQxGenerator &g, TQxTopic &t, TXMLTag *b, QString &) {
+         return BrickVal_GenerateTable(g, t, b);
+     },
      false, TCentred::Yes, TObjStyle::TE},
     {"video", BrickVal_GenerateVideoH5, true, TCentred::Yes, TObjStyle::TE},
     {"audio", BrickVal_GenerateAudioH5, false, TCentred::Yes, TObjStyle::TE},
@@ -85,8 +91,10 @@ static const TObjectKind ObjectKinds[] = {
     {"mailinglist", BrickVal_GenerateMailingList, false, TCentred::No, TObjStyle::None},
     {"tweets", BrickVal_GenerateTweets, true, TCentred::Yes, TObjStyle::None},
     {"countdown",
-     [](TQxTopic &t, TXMLTag *b, QString &) { return BrickVal_GenerateCountdown(t, b); }, true,
-     TCentred::Yes, TObjStyle::None},
+     [](TQxGenerator &g, TQxTopic &t, TXMLTag *b, QString &) {
+         return BrickVal_GenerateCountdown(g, t, b);
+     },
+     true, TCentred::Yes, TObjStyle::None},
     {"chart", BrickVal_GenerateChart, true, TCentred::Yes, TObjStyle::TE},
 };
 
@@ -116,37 +124,38 @@ static QString WidenCartObject(QString O)
     return O;
 }
 
-QString TQxTopic::BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj)
+QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bool IsCartObj)
 {
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
-    const bool design = site.FGP_Design;
-    if (GetType() == QLatin1String("album")) {
+    TQxSite &site = gen.Site();
+    const bool design = gen.Design();
+    if (topic.GetType() == QLatin1String("album")) {
         QString js;
         const QString img =
-            MediaLib() ? MediaLib()->GetMediaImgHtml(
-                             BrickVal_GetPicUID(ABrickVal, 0), js, 1024,
-                             site.FXMLData->ReadInteger(
-                                 QStringLiteral("site.themedata.gallery.picture.maxheight"), 500),
-                             false, true, false)
-                       : QString();
+            topic.MediaLib()
+                ? topic.MediaLib()->GetMediaImgHtml(
+                      topic.BrickVal_GetPicUID(ABrickVal, 0), js, 1024,
+                      site.FXMLData->ReadInteger(
+                          QStringLiteral("site.themedata.gallery.picture.maxheight"), 500),
+                      false, true, false)
+                : QString();
         return QStringLiteral("<div class=\"pobj obj-before\">") + img + QStringLiteral("</div>");
     }
     const int b = IsCartObj ? 3 : ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
     QString O, W, Y;
     bool centred = true;
     const QString TE =
-        QxSettings::ThemeEditing() ? QStringLiteral("position:relative;z-index:1;") : QString();
+        gen.ThemeEditing() ? QStringLiteral("position:relative;z-index:1;") : QString();
     for (const TObjectKind &k : ObjectKinds) {
         const QString kind = QLatin1String(k.kind);
-        if (!BrickVal_GetFieldUsed(ABrickVal, kind, false))
+        if (!topic.BrickVal_GetFieldUsed(ABrickVal, kind, false))
             continue;
         // A picture element without a picture leaves the place to the later kinds.
-        if (kind == QLatin1String("picture") && !BrickVal_HasPic(ABrickVal))
+        if (kind == QLatin1String("picture") && !topic.BrickVal_HasPic(ABrickVal))
             continue;
         if (k.generator)
-            O = k.generator(*this, ABrickVal, W);
+            O = k.generator(gen, topic, ABrickVal, W);
         if (!k.hasWidth)
             W.clear();
         switch (k.centred) {
@@ -240,7 +249,8 @@ QString TQxTopic::BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj)
                 QLatin1Char('>') + O + QStringLiteral("</div>");
     if (b == 3 && IsCartObj) {
         r = WidenCartObject(r);
-        const QString R = CartObjWidth().isEmpty() ? QStringLiteral("1") : CartObjWidth();
+        const QString R =
+            topic.CartObjWidth().isEmpty() ? QStringLiteral("1") : topic.CartObjWidth();
         if (r.contains(QLatin1String("pobj flexobj\" style=\"")))
             r = ReplaceFirst(r, QStringLiteral("pobj flexobj\" style=\""),
                              QStringLiteral("pobj flexobj\" style=\"flex:") + HTMLEscapeAttr(R) +
@@ -306,55 +316,55 @@ static QString RgbaOf(int c)
            QLatin1Char(',') + QString::number((c >> 16) & 0xFF);
 }
 
-QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reducetitle,
-                                bool DisplayPrice)
+QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bool smallimage,
+                      bool reducetitle, bool DisplayPrice)
 {
     Q_UNUSED(smallimage);
     Q_UNUSED(reducetitle);
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
-    const bool design = site.FGP_Design;
-    TQxGenerator *gen = site.FGenerator;
+    TQxSite &site = gen.Site();
+    const bool design = gen.Design();
     QString M =
         site.ReadLocString(ABrickVal, QStringLiteral("generatedmode"), QStringLiteral("visible"));
-    if (QxSettings::PrintMode()) {
-        if (!BrickVal_IsVisibleInPDF(ABrickVal))
+    if (gen.Print()) {
+        if (!topic.BrickVal_IsVisibleInPDF(ABrickVal))
             return QString();
         if (M.contains(QLatin1Char('-')))
             M = QStringLiteral("visible");
     } else if (!design && M == QLatin1String("notgenerated")) {
         return QString();
     }
-    const QString uid = BrickVal_GetUId(ABrickVal);
+    const QString uid = topic.BrickVal_GetUId(ABrickVal);
     const QString uidAttr = HTMLEscapeAttr(uid);
-    QString T = BrickTitle2Html(ABrickVal);
-    QString X = BrickText2Html(ABrickVal);
-    const QString type = GetType();
+    QString T = BrickTitle2Html(gen, topic, ABrickVal);
+    QString X = BrickText2Html(gen, topic, ABrickVal);
+    const QString type = topic.GetType();
     const bool album = type == QLatin1String("album");
 
     QString toolbar;
-    if (site.IsDesignEditing() && !QxSettings::ThemeEditing()) {
-        const QString kind = type == QLatin1String("catalogue") && !BrickVal_GetPrevious(ABrickVal)
-                                 ? QStringLiteral("para-item-1st")
-                             : album ? QStringLiteral("para-album-pic")
-                                     : QStringLiteral("para");
-        toolbar = site.GetDesignToolbar(kind, uid, ABrickVal);
+    if (IsDesignEditing(gen) && !gen.ThemeEditing()) {
+        const QString kind =
+            type == QLatin1String("catalogue") && !topic.BrickVal_GetPrevious(ABrickVal)
+                ? QStringLiteral("para-item-1st")
+            : album ? QStringLiteral("para-album-pic")
+                    : QStringLiteral("para");
+        toolbar = GetDesignToolbar(gen, kind, uid, ABrickVal);
         X = RewriteDesignLinks(X, uid);
     }
-    if (design && gen) {
-        if (QxSettings::ThemeEditing())
-            gen->FGP_DocReadyJs += QStringLiteral("$(\"a\").attr( \"title\", ") +
-                                   EncodeJSONString(_("Ctrl+Click to Follow the Link")) +
-                                   QStringLiteral(" );");
+    if (design) {
+        if (gen.ThemeEditing())
+            gen.FGP_DocReadyJs += QStringLiteral("$(\"a\").attr( \"title\", ") +
+                                  EncodeJSONString(_("Ctrl+Click to Follow the Link")) +
+                                  QStringLiteral(" );");
         else
-            gen->FGP_DocReadyJs +=
+            gen.FGP_DocReadyJs +=
                 QStringLiteral("$(\".qx-fullvh .lve-toolbar\").css( \"top\", \"50%\" );"
                                "$(\".qx-tbcenter .lve-toolbar\").css( \"top\", \"50%\" );");
     }
-    if (site.FGP_mode != QLatin1String("design")) {
-        T = ReplaceMediaUIDs(T);
-        X = ReplaceMediaUIDs(X);
+    if (gen.Mode() != QLatin1String("design")) {
+        T = topic.ReplaceMediaUIDs(T);
+        X = topic.ReplaceMediaUIDs(X);
     }
     const QString CLOSE = design ? QStringLiteral(" lve-selectable lve-editable\" data-pbv=\"") +
                                        site.ElementHandle(ABrickVal) + QLatin1Char('"')
@@ -363,7 +373,7 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
     bool asideForm = false;
     if (album) {
         QString G;
-        if (HideImageTextTitle()) {
+        if (topic.HideImageTextTitle()) {
             X.clear();
             if (!design)
                 T.clear();
@@ -374,23 +384,24 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
                       "meaningful title for search engines.") +
                     QStringLiteral("</div>");
         }
-        QString O = BrickObj2Html(ABrickVal, false);
-        if (!design && AlbumMode().startsWith(QLatin1String("photoswipe")))
+        QString O = BrickObj2Html(gen, topic, ABrickVal, false);
+        if (!design && topic.AlbumMode().startsWith(QLatin1String("photoswipe")))
             O = ReplaceFirst(O, QStringLiteral("<img "), QStringLiteral("<img %%PSCODE%% "));
         r = QStringLiteral("<div id=\"") + uidAttr + QStringLiteral("\" class=\"qx-para") + CLOSE +
             QLatin1Char('>') + toolbar + O + T + X + G;
     } else {
-        const bool IsCartObj = DisplayPrice && UsePrice();
-        QString O = BrickObj2Html(ABrickVal, IsCartObj);
-        if (!design && BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false))
-            O = ReplaceMediaUIDs(O);
-        const QString C =
-            IsCartObj ? GenerateCartForm(ABrickVal, false, false, false, true) : QString();
-        QString A = BrickVal_GetAnchorName(ABrickVal, false);
+        const bool IsCartObj = DisplayPrice && topic.UsePrice();
+        QString O = BrickObj2Html(gen, topic, ABrickVal, IsCartObj);
+        if (!design && topic.BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false))
+            O = topic.ReplaceMediaUIDs(O);
+        const QString C = IsCartObj
+                              ? GenerateCartForm(gen, topic, ABrickVal, false, false, false, true)
+                              : QString();
+        QString A = topic.BrickVal_GetAnchorName(ABrickVal, false);
         if (!A.isEmpty())
             A = QStringLiteral("<a name=\"") + HTMLEscapeAttr(A) + QStringLiteral("\" id=\"") +
                 HTMLEscapeAttr(A) + QStringLiteral("\"></a>");
-        QString S = BrickVal_GetCSSParaStyle(ABrickVal);
+        QString S = topic.BrickVal_GetCSSParaStyle(ABrickVal);
         bool P = S.startsWith(QLatin1String("qx-parallax"), Qt::CaseInsensitive);
         QString B;
         if (S == QLatin1String("alert")) {
@@ -404,19 +415,19 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
                 B = QStringLiteral("<button type=\"button\" class=\"close\"") +
                     (design ? QString() : QStringLiteral(" data-dismiss=\"alert\"")) +
                     QStringLiteral(" aria-label=\"") +
-                    HTMLEscapeAttr(
-                        _LC(QStringLiteral("Album: close icon title")).remove(QLatin1Char('"'))) +
+                    HTMLEscapeAttr(topic._LC(QStringLiteral("Album: close icon title"))
+                                       .remove(QLatin1Char('"'))) +
                     QStringLiteral("\"><span aria-hidden=\"true\">&times;</span></button>");
             }
         }
         QString K;
         if (P) {
-            K = BrickVal_GetCssBkgStyles(ABrickVal);
+            K = BrickVal_GetCssBkgStyles(gen, topic, ABrickVal);
             if (K.isEmpty()) {
                 P = false;
                 S.clear();
-            } else if (gen && !gen->FGP_DocCss.contains(K)) {
-                gen->FGP_DocCss += K;
+            } else if (!gen.FGP_DocCss.contains(K)) {
+                gen.FGP_DocCss += K;
             }
         }
         const bool F = P && ABrickVal->ReadBool(QStringLiteral("design.fullheight"), false);
@@ -459,22 +470,22 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
             else if (o < 10)
                 D += QStringLiteral(",.") + QString::number(o);
             D += QStringLiteral(");");
-            if (!QxSettings::InPlaceRefresh())
+            if (!gen.InPlaceRefresh())
                 E = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.effect")));
         }
 
         const QString AOS = M.contains(QLatin1Char('-')) ? QStringLiteral(" data-aos=\"") +
                                                                HTMLEscapeAttr(M) + QLatin1Char('"')
                                                          : QString();
-        const QString NG = design && !BrickVal_IsVisible(ABrickVal)
+        const QString NG = design && !topic.BrickVal_IsVisible(ABrickVal)
                                ? QStringLiteral("lve-not-generated ")
                                : QString();
         const QString FX = F && !toptext ? QStringLiteral(" qx-flex") : QString();
         const QString FV = F ? QStringLiteral(" qx-fullvh") : QString();
         const QString TB =
-            design && FXMLData &&
-                    FXMLData->ReadBool(QStringLiteral("general.localmenu.fixed"), false) &&
-                    BrickVal_IsFirst(ABrickVal)
+            design && topic.FXMLData &&
+                    topic.FXMLData->ReadBool(QStringLiteral("general.localmenu.fixed"), false) &&
+                    topic.BrickVal_IsFirst(ABrickVal)
                 ? QStringLiteral(" qx-tbcenter")
                 : QString();
         const QString SP = ABrickVal->ReadBool(QStringLiteral("design.nomargin"), false)
@@ -485,7 +496,7 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
         const QString DT = ABrickVal->ReadBool(QStringLiteral("design.darktext"), true)
                                ? QStringLiteral(" qx-btxt")
                                : QStringLiteral(" qx-wtxt");
-        const QString BN = HTMLEscapeAttr(BrickVal_GetCssBkgName(ABrickVal));
+        const QString BN = HTMLEscapeAttr(topic.BrickVal_GetCssBkgName(ABrickVal));
         const QString videoUID = ABrickVal->ReadString(QStringLiteral("design.bkg.muid_mp4"));
         const QString Sattr = HTMLEscapeAttr(S);
         if (asideForm) {
@@ -526,11 +537,11 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
             }
         }
         if (F) {
-            TXMLTag *next = BrickVal_GetNext(ABrickVal);
-            if (NoFrame() && NoNavStruct() && BrickVal_IsFirst(ABrickVal) &&
+            TXMLTag *next = topic.BrickVal_GetNext(ABrickVal);
+            if (topic.NoFrame() && topic.NoNavStruct() && topic.BrickVal_IsFirst(ABrickVal) &&
                 ABrickVal->ReadInteger(QStringLiteral("design.width"), 12) == 12 &&
                 site.UseGoTopButton() && next)
-                X += site.GetGoDownButtonHtml(BrickVal_GetUId(next));
+                X += GetGoDownButtonHtml(gen, topic.BrickVal_GetUId(next));
             if (!toptext) {
                 r += QStringLiteral(" style=\"display:flex") +
                      (D.isEmpty() ? QString() : QLatin1Char(';') + D) + QLatin1Char('"');
@@ -538,7 +549,7 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
             }
         }
         const int layoutValue = ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
-        if (BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("multilinks"), false) &&
+        if (topic.BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("multilinks"), false) &&
             (layoutValue == 1 || layoutValue == 3))
             D += QStringLiteral("display:flex;align-items:center;justify-content: center;");
         if (!design && M == QLatin1String("hidden")) {
@@ -554,8 +565,9 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
             if (design) {
                 r += GetBkgVideoInfoBox();
             } else {
-                const QString path =
-                    MediaLib() ? MediaLib()->GetMediaRelPath(videoUID, 1600, false) : QString();
+                const QString path = topic.MediaLib()
+                                         ? topic.MediaLib()->GetMediaRelPath(videoUID, 1600, false)
+                                         : QString();
                 r += QStringLiteral("<video preload=\"preload\" class=\"bkg-video") +
                      (site.DisplayBkgVideoOnSmartphones() ? QString()
                                                           : QStringLiteral(" hidden-phone")) +
@@ -598,19 +610,18 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
             break;
         }
     }
-    if (BrickVal_GetUseISBlog(ABrickVal)) {
-        if (gen)
-            gen->FGP_DocReadyJs += QStringLiteral("getCommentLink('") + uid + QStringLiteral("',") +
-                                   (ABrickVal->ReadBool(QStringLiteral("iserv.blog.closed"), false)
-                                        ? QLatin1String("true")
-                                        : QLatin1String("false")) +
-                                   QStringLiteral(");");
+    if (topic.BrickVal_GetUseISBlog(ABrickVal)) {
+        gen.FGP_DocReadyJs += QStringLiteral("getCommentLink('") + uid + QStringLiteral("',") +
+                              (ABrickVal->ReadBool(QStringLiteral("iserv.blog.closed"), false)
+                                   ? QLatin1String("true")
+                                   : QLatin1String("false")) +
+                              QStringLiteral(");");
         r += QStringLiteral("<div class=\"qx-blogbar\" id=\"blg_") + uidAttr +
              QStringLiteral("\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
                             "alt=\"\"></div>");
     }
-    if (BrickVal_GetShowShareButtons(ABrickVal))
-        r += BrickVal_GenerateShareButtons(*this, ABrickVal);
+    if (topic.BrickVal_GetShowShareButtons(ABrickVal))
+        r += BrickVal_GenerateShareButtons(gen, topic, ABrickVal);
     if (asideForm)
         r += QStringLiteral("</div></div></div>");
     r += QStringLiteral("</div>");
@@ -619,15 +630,15 @@ QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reduce
     return r;
 }
 
-void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
+void GenerateTopic(TQxGenerator &gen, TQxTopic &topic, const std::function<void()> &stepProgress)
 {
-    if (!FXMLData)
+    if (!topic.FXMLData)
         return;
-    const QString type = GetType();
+    const QString type = topic.GetType();
     const TQxGeneratePageEvent &page = PageHandler();
     auto generate = [&](TXMLTag *item, int indexPage) {
         if (page)
-            page(*this, item, indexPage);
+            page(gen, topic, item, indexPage);
     };
     auto step = [&] {
         if (stepProgress)
@@ -639,9 +650,9 @@ void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
     } else if (type == QLatin1String("group")) {
         generate(nullptr, 0);
     } else if (type == QLatin1String("album") || type == QLatin1String("catalogue")) {
-        const TXMLTags items = Item_GetEnabledItems();
+        const TXMLTags items = topic.Item_GetEnabledItems();
         const qint64 c = items.size();
-        qint64 k = FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0);
+        qint64 k = topic.FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0);
         if (k < 1)
             k = 999999999;
         const qint64 pages = (c + k - 1) / k;
@@ -652,4 +663,23 @@ void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
             generate(item, 0);
         }
     }
+}
+
+QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reducetitle,
+                                bool DisplayPrice)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::GenerateBrick(*gen, *this, ABrickVal, smallimage, reducetitle, DisplayPrice);
+}
+
+QString TQxTopic::BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::BrickObj2Html(*gen, *this, ABrickVal, IsCartObj);
+}
+
+void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
+{
+    TQxGenerationScope gen(*FParentSite);
+    ::GenerateTopic(*gen, *this, stepProgress);
 }

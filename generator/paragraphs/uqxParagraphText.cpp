@@ -5,6 +5,8 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -18,14 +20,15 @@ static QString TwoDigits(int n)
 
 // The paragraph's date for the date badge: its time, or its date by the site language's format
 // with a four- or two-digit year.
-static QString FormatDate(const TQxSite &site, const TXMLTag *ABrickVal, bool bTime, bool bLongYear)
+static QString FormatDate(const TQxGenerator &gen, const TXMLTag *ABrickVal, bool bTime,
+                          bool bLongYear)
 {
     if (bTime)
         return TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.hour"), 0)) +
                QLatin1Char(':') +
                TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.minute"), 0));
     const int year = ABrickVal->ReadInteger(QStringLiteral("date.year"), 2001);
-    QString r = site.ReadLocDateFormat(site.FML_LangISO639);
+    QString r = gen.Site().ReadLocDateFormat(gen.Lang());
     r = ReplaceFirst(r, QStringLiteral("mm"),
                      TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.month"), 1)));
     r = ReplaceFirst(r, QStringLiteral("dd"),
@@ -44,15 +47,15 @@ static void RemoveAnchorButtons(QString &T)
     }
 }
 
-QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
+QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
-    const bool design = site.FGP_Design;
+    TQxSite &site = gen.Site();
+    const bool design = gen.Design();
     const bool firstOfCatalogue =
-        GetType() == QLatin1String("catalogue") && BrickVal_IsFirst(ABrickVal);
-    if (firstOfCatalogue && !UseCart())
+        topic.GetType() == QLatin1String("catalogue") && topic.BrickVal_IsFirst(ABrickVal);
+    if (firstOfCatalogue && !topic.UseCart())
         return QString();
     const bool PH = firstOfCatalogue;
 
@@ -62,7 +65,7 @@ QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
     if (T.isEmpty())
         return QString();
     if (!design)
-        site.Html2PPHtml(T);
+        HtmlToPageHtml(gen, T);
 
     QString AL = PH ? QStringLiteral("left; margin-bottom:0; padding-top:0")
                     : ABrickVal->ReadString(QStringLiteral("titlealign"));
@@ -73,25 +76,25 @@ QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
     if (T != Placeholder) {
         if (ABrickVal->ReadBool(QStringLiteral("showhdate"), false)) {
             QString MN = site.ReadLocMonthName(
-                ABrickVal->ReadInteger(QStringLiteral("date.month"), 1), true, site.FML_LangISO639);
+                ABrickVal->ReadInteger(QStringLiteral("date.month"), 1), true, gen.Lang());
             MN = ReplaceFirst(MN, QStringLiteral("."), QString());
             head += QStringLiteral(" class=\"hdate\" data-hday=\"") +
                     HTMLEscapeAttr(
                         ABrickVal->ReadString(QStringLiteral("date.day"), QStringLiteral("1"))) +
                     QStringLiteral("\" data-hmonth=\"") + HTMLEscapeAttr(MN) +
                     QStringLiteral("\" data-hndate=\"") +
-                    HTMLEscapeAttr(FormatDate(site, ABrickVal, false, true)) +
+                    HTMLEscapeAttr(FormatDate(gen, ABrickVal, false, true)) +
                     QStringLiteral("\" data-hsdate=\"") +
-                    HTMLEscapeAttr(FormatDate(site, ABrickVal, false, false)) +
-                    QStringLiteral("\" data-htime=\"") + FormatDate(site, ABrickVal, true, false) +
+                    HTMLEscapeAttr(FormatDate(gen, ABrickVal, false, false)) +
+                    QStringLiteral("\" data-htime=\"") + FormatDate(gen, ABrickVal, true, false) +
                     QLatin1Char('"');
-        } else if (GetToggleParags() && BrickVal_IsToggleTitle(ABrickVal)) {
+        } else if (topic.GetToggleParags() && topic.BrickVal_IsToggleTitle(ABrickVal)) {
             head += QStringLiteral(" class=\"qxtt\"");
         }
-        if (site.ShowParagLinkBtn() && ShowParagLinkBtn() &&
+        if (site.ShowParagLinkBtn() && topic.ShowParagLinkBtn() &&
             ABrickVal->ReadBool(QStringLiteral("showparaglinkbtn"), true) && !PH &&
-            BrickVal_GetPos(ABrickVal) == 0) {
-            const QString anchor = BrickVal_GetAnchorName(ABrickVal, true);
+            topic.BrickVal_GetPos(ABrickVal) == 0) {
+            const QString anchor = topic.BrickVal_GetAnchorName(ABrickVal, true);
             QString OC;
             if (site.ParagLinkButtonAction() == QLatin1String("copy")) {
                 QString B = site.GetAbsoluteURL();
@@ -100,7 +103,7 @@ QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
                     if (!B.endsWith(QLatin1Char('/')))
                         B += QLatin1Char('/');
                 }
-                QString link = design ? QString() : B + site.GetPageFN(TQxPageRef(this));
+                QString link = design ? QString() : B + gen.PageFN(TQxPageRef(&topic));
                 link += QLatin1Char('#') + anchor;
                 // The anchor is the user's own text: it stays a string of the handler.
                 OC = QStringLiteral(" onclick=\"return copyLnk2Clpbrd(") +
@@ -112,9 +115,10 @@ QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
                                 "version=\"1.1\" width=\".8em\" height=\".8em\" "
                                 "aria-hidden=\"true\">");
             if (!OC.isEmpty())
-                LB += QStringLiteral("<title>") +
-                      HTMLEscapeText(_LC(QStringLiteral("Copy link to clipboard")), QString()) +
-                      QStringLiteral("</title>");
+                LB +=
+                    QStringLiteral("<title>") +
+                    HTMLEscapeText(topic._LC(QStringLiteral("Copy link to clipboard")), QString()) +
+                    QStringLiteral("</title>");
             LB += QStringLiteral(
                 "<path fill-rule=\"evenodd\" d=\"M7.775 3.275a.75.75 0 001.06 1.06l1.25-1.25a2 2 "
                 "0 112.83 2.83l-2.5 2.5a2 2 0 01-2.83 0 .75.75 0 00-1.06 1.06 3.5 3.5 0 004.95 "
@@ -126,35 +130,36 @@ QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
     }
     if (T.contains(AnchorStart))
         RemoveAnchorButtons(T);
-    const QString ID = design
-                           ? QStringLiteral(" id=\"") + HTMLEscapeAttr(BrickVal_GetUId(ABrickVal)) +
-                                 QStringLiteral("-title\"")
-                           : QString();
-    return head + ID + site.MakeCEAttr(ABrickVal, QStringLiteral("title")) + AL + QLatin1Char('>') +
+    const QString ID = design ? QStringLiteral(" id=\"") +
+                                    HTMLEscapeAttr(topic.BrickVal_GetUId(ABrickVal)) +
+                                    QStringLiteral("-title\"")
+                              : QString();
+    return head + ID + MakeCEAttr(gen, ABrickVal, QStringLiteral("title")) + AL + QLatin1Char('>') +
            T + LB + (PH ? QLatin1String("</h1>") : QLatin1String("</h2>"));
 }
 
-QString TQxTopic::BrickText2Html(TXMLTag *ABrickVal)
+QString BrickText2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
 {
-    if (!ABrickVal || !FParentSite)
+    if (!ABrickVal)
         return QString();
-    TQxSite &site = *FParentSite;
+    const TQxSite &site = gen.Site();
     QString X = site.ReadLocString(ABrickVal, QStringLiteral("text"), QString());
     if (!X.isEmpty()) {
-        if (!site.FGP_Design)
-            site.Html2PPHtml(X);
+        if (!gen.Design())
+            HtmlToPageHtml(gen, X);
         // Share buttons placed inside the text: none are generated yet, the marker goes.
-        if (FXMLData && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
-            FXMLData->ReadString(QStringLiteral("general.share.mode"),
-                                 QStringLiteral("allitems")) == QLatin1String("custom"))
+        if (topic.FXMLData &&
+            topic.FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
+            topic.FXMLData->ReadString(QStringLiteral("general.share.mode"),
+                                       QStringLiteral("allitems")) == QLatin1String("custom"))
             X = ReplaceFirst(X, QStringLiteral("%QX-SHARE%"), QStringLiteral("<html></html>"));
     }
-    if (X.isEmpty() && site.FGP_Design)
+    if (X.isEmpty() && gen.Design())
         X = Placeholder;
     if (X.isEmpty())
         return QString();
     return QStringLiteral("<div class=\"ptext\"") +
-           site.MakeCEAttr(ABrickVal, QStringLiteral("text")) + QLatin1Char('>') + X +
+           MakeCEAttr(gen, ABrickVal, QStringLiteral("text")) + QLatin1Char('>') + X +
            QStringLiteral("</div>");
 }
 
@@ -193,4 +198,16 @@ QString ScriptNamePart(const QString &uid)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
             c = u'_';
     return r;
+}
+
+QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::BrickTitle2Html(*gen, *this, ABrickVal);
+}
+
+QString TQxTopic::BrickText2Html(TXMLTag *ABrickVal)
+{
+    TQxGenerationScope gen(*FParentSite);
+    return ::BrickText2Html(*gen, *this, ABrickVal);
 }

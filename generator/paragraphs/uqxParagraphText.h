@@ -2,6 +2,15 @@
 
 #include <QString>
 
+class TQxGenerator;
+class TQxTopic;
+class TXMLTag;
+
+// The heading of the paragraph (h1 for a product title, else h2), or empty.
+QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal);
+// The rich text in its "ptext" element, or empty.
+QString BrickText2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal);
+
 // The page script behind the copy-link button of paragraph headings: copies the address it is
 // given to the clipboard and shows the page's "snackbar" for a moment.
 QString GetCopyLinkScript();

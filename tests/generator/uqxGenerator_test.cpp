@@ -1,9 +1,14 @@
 #include "generator/uqxGenerator.h"
 
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "model/uqxSite.h"
+#include "settings/uqxSettings.h"
 
+#include "support/ParagraphFixture.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+
+#include <QScopeGuard>
 
 TEST_F(SiteTest, Generator_IsTheSitesGenerationWhileItLives_InnerOneGivesBackTheOuterMode)
 {
@@ -23,6 +28,75 @@ TEST_F(SiteTest, Generator_IsTheSitesGenerationWhileItLives_InnerOneGivesBackThe
     EXPECT_EQ(site->FGenerator, nullptr);
 }
 
+TEST_F(SiteTest, Generator_OutermostOneGivesBackTheSitesModeFromBefore)
+{
+    auto site = openSite(QStringLiteral("<general><usessl>1</usessl></general>"), false);
+    for (const char *before : {"", "design", "preview"}) {
+        SCOPED_TRACE(before);
+        site->SetMode(QLatin1String(before));
+        const QString scheme = site->FGP_HTTP_S;
+        {
+            TQxGenerator build(*site, QStringLiteral("publish"));
+            EXPECT_TRUE(build.Publish());
+            EXPECT_TRUE(site->FGP_Publish);
+        }
+        EXPECT_EQ(site->FGP_mode, QLatin1String(before));
+        EXPECT_EQ(site->FGP_Design, QLatin1String(before) == "design");
+        EXPECT_EQ(site->FGP_Preview, QLatin1String(before) == "preview");
+        EXPECT_FALSE(site->FGP_Publish);
+        EXPECT_FALSE(site->FGP_SSL);
+        EXPECT_EQ(site->FGP_HTTP_S, scheme);
+    }
+}
+
+TEST_F(SiteTest, Generator_GivesBackTheLanguageFromBefore_NestedAndOutermost)
+{
+    auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general><multilingual>"
+                                        "<enabled>1</enabled><languages><fr/><de/></languages>"
+                                        "</multilingual>"),
+                         false);
+    site->SetFMLVars(QStringLiteral("en"), true);
+    {
+        TQxGenerator build(*site, QStringLiteral("publish"));
+        EXPECT_EQ(build.Lang(), QStringLiteral("en"));
+        EXPECT_EQ(build.LangExt(), QString());
+        build.SetLanguage(QStringLiteral("fr"));
+        EXPECT_EQ(build.Lang(), QStringLiteral("fr"));
+        EXPECT_EQ(build.LangExt(), QStringLiteral("-fr"));
+        EXPECT_TRUE(build.IsSubLang());
+        EXPECT_TRUE(build.MultiLingual());
+        {
+            TQxGenerator snapshot(*site, QStringLiteral("design"));
+            // A generation starts in the language under way.
+            EXPECT_EQ(snapshot.Lang(), QStringLiteral("fr"));
+            snapshot.SetLanguage(QStringLiteral("de"));
+            EXPECT_EQ(site->FML_LangISO639, QStringLiteral("de"));
+        }
+        EXPECT_EQ(site->FML_LangISO639, QStringLiteral("fr"));
+        EXPECT_EQ(site->FML_LangISO639Ext, QStringLiteral("-fr"));
+        EXPECT_EQ(build.Lang(), QStringLiteral("fr"));
+    }
+    EXPECT_EQ(site->FML_LangISO639, QStringLiteral("en"));
+    EXPECT_EQ(site->FML_LangISO639Ext, QString());
+    EXPECT_FALSE(site->FML_IsSubLang);
+}
+
+TEST_F(SiteTest, Generator_CopiesTheProgramsSwitchesWhenItStarts)
+{
+    auto site = openSite(QString(), false);
+    const auto restore = qScopeGuard([] {
+        QxSettings::SetThemeEditing(false);
+        QxSettings::SetPrintMode(false);
+    });
+    QxSettings::SetThemeEditing(true);
+    TQxGenerator design(*site, QStringLiteral("design"));
+    QxSettings::SetThemeEditing(false);
+    QxSettings::SetPrintMode(true);
+    EXPECT_TRUE(design.ThemeEditing());
+    EXPECT_FALSE(design.Print());
+    EXPECT_FALSE(site->Printing());
+}
+
 TEST_F(SiteTest, Generator_BeginPage_EmptiesThePageCollectionsOnly)
 {
     auto site = openSite(QString(), false);
@@ -40,4 +114,64 @@ TEST_F(SiteTest, Generator_BeginPage_EmptiesThePageCollectionsOnly)
     EXPECT_TRUE(build.FGP_DocCss.isEmpty());
     EXPECT_TRUE(build.FGP_RibbonUsed);
     EXPECT_EQ(build.FObfExt, QStringLiteral(".sec"));
+}
+
+// Each design switch changes a paragraph's markup through the context alone: the program's
+// switch is set the other way while the paragraph is generated, and the context's copy wins.
+TEST_F(ParagraphTest, Generator_EachDesignSwitchChangesTheMarkupThroughTheContextOnly)
+{
+    const auto restore = qScopeGuard([] {
+        QxSettings::SetPrintMode(false);
+        QxSettings::SetDesignEditing(true);
+        QxSettings::SetThemeEditing(false);
+        QxSettings::SetCKEditMode(true);
+        QxSettings::SetInPlaceRefresh(false);
+    });
+    const QString paragraph =
+        Para("p1", "<title>T</title><text>X</text><generatedmode>fade-up</generatedmode>"
+                   "<design><bkg><aside><position>left</position></aside><effect>zoom-in"
+                   "</effect></bkg></design>");
+    const struct
+    {
+        const char *name;
+        bool TQxDesignSwitches::*which;
+        void (*setProgramSwitch)(bool);
+        const char *mode;
+        // Found in the paragraph or its page script with the switch as it starts, and not with
+        // the switch flipped; then the other way round.
+        const char *withDefault;
+        const char *withFlipped;
+    } cases[] = {
+        {"print", &TQxDesignSwitches::PrintMode, QxSettings::SetPrintMode, "publish",
+         "data-aos=\"fade-up\"", nullptr},
+        {"design editing", &TQxDesignSwitches::DesignEditing, QxSettings::SetDesignEditing,
+         "design", "<div class=\"lve-toolbar\">", nullptr},
+        {"theme editing", &TQxDesignSwitches::ThemeEditing, QxSettings::SetThemeEditing, "design",
+         "<div class=\"lve-toolbar\">", "Ctrl+Click to Follow the Link"},
+        {"inline editor", &TQxDesignSwitches::CKEditMode, QxSettings::SetCKEditMode, "design",
+         "contenteditable=\"false\"", "contenteditable=\"true\""},
+        {"in-place refresh", &TQxDesignSwitches::InPlaceRefresh, QxSettings::SetInPlaceRefresh,
+         "publish", "data-aos=\"zoom-in\"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        switches = TQxDesignSwitches();
+        const bool start = switches.*c.which;
+        open(Topic("page", {}, Item(paragraph)), QLatin1String(c.mode));
+        const auto generate = [&](bool value) {
+            setSwitch(c.which, value);
+            c.setProgramSwitch(!value);
+            const QString html = GenerateBrick(*gen, *topic, para("p1")) + gen->FGP_DocReadyJs;
+            c.setProgramSwitch(start);
+            return html;
+        };
+        const QString asStarting = generate(start);
+        const QString flipped = generate(!start);
+        EXPECT_TRUE(asStarting.contains(QLatin1String(c.withDefault))) << asStarting.toStdString();
+        EXPECT_FALSE(flipped.contains(QLatin1String(c.withDefault))) << flipped.toStdString();
+        if (c.withFlipped) {
+            EXPECT_TRUE(flipped.contains(QLatin1String(c.withFlipped))) << flipped.toStdString();
+            EXPECT_FALSE(asStarting.contains(QLatin1String(c.withFlipped)));
+        }
+    }
 }

@@ -2,15 +2,14 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <functional>
 #include <string_view>
@@ -270,8 +269,9 @@ TEST_F(ConsentTest, PrintedPagesAndFixedHeaders_OverrideTheStoredValues)
     site->SetCookieConsentPosition(QStringLiteral("top"));
     EXPECT_TRUE(site->ShowCookieConsent());
     {
-        QxSettings::SetPrintMode(true);
-        const auto printed = qScopeGuard([] { QxSettings::SetPrintMode(false); });
+        TQxDesignSwitches printing;
+        printing.PrintMode = true;
+        const TQxGenerator printed(*site, QStringLiteral("preview"), printing);
         EXPECT_FALSE(site->ShowCookieConsent());
     }
     site->FXMLData->WriteString(QStringLiteral("site.general.header.effect"),

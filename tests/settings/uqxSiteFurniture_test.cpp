@@ -1,27 +1,21 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKXML.h"
-#include "settings/uqxSettings.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxGenerator.h"
 
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 namespace {
 
-// Puts the program-wide design switches back as the test found them.
-struct ScopedDesignSwitches
+TQxDesignSwitches Switches(bool designEditing, bool printMode)
 {
-    ScopedDesignSwitches(bool designEditing, bool printMode)
-    {
-        QxSettings::SetDesignEditing(designEditing);
-        QxSettings::SetPrintMode(printMode);
-    }
-    ~ScopedDesignSwitches()
-    {
-        QxSettings::SetDesignEditing(true);
-        QxSettings::SetPrintMode(false);
-    }
-};
+    TQxDesignSwitches switches;
+    switches.DesignEditing = designEditing;
+    switches.PrintMode = printMode;
+    return switches;
+}
 
 const QString ScrollScript =
     QStringLiteral("if($(idbmk+'_container').length)idbmk+='_container';"
@@ -104,8 +98,8 @@ TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
     const QString toolbar = site->GetDesignToolbar(QStringLiteral("tobotbtn"));
     EXPECT_TRUE(toolbar.contains(QStringLiteral("appmsg('totop_button=0')")));
     {
-        ScopedDesignSwitches editing(true, false);
-        const QString html = site->GetGoDownButtonHtml(QStringLiteral("p1"));
+        const TQxGenerator editing(*site, QStringLiteral("design"), Switches(true, false));
+        const QString html = GetGoDownButtonHtml(editing, QStringLiteral("p1"));
         EXPECT_TRUE(html.startsWith(QStringLiteral("<div id=\"tobottom-btn\" class=\"toBottom\"")));
         EXPECT_TRUE(html.contains(QStringLiteral("'slow');\">") + toolbar +
                                   QStringLiteral("<i class=\"fa fa-arrow-circle-down fa-2x\">")));
@@ -117,7 +111,7 @@ TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
                !html.contains(QStringLiteral("lve-toolbar"));
     };
     {
-        ScopedDesignSwitches preview(false, false);
+        const TQxGenerator preview(*site, QStringLiteral("design"), Switches(false, false));
         EXPECT_TRUE(plain());
     }
     site->SetMode(QStringLiteral("preview"));
@@ -143,8 +137,12 @@ TEST_F(SiteTest, DisableRightClick_NeverWhilePrinting)
     auto site = openSite(QStringLiteral("<general><disablerightclick>1</disablerightclick>"
                                         "</general>"));
     EXPECT_TRUE(site->DisableRightClick());
-    ScopedDesignSwitches printing(true, true);
-    EXPECT_FALSE(site->DisableRightClick());
+    const TQxGenerator printing(*site, QStringLiteral("preview"), Switches(true, true));
+    EXPECT_FALSE(printing.DisableRightClick());
+    // The stored value stays; only the printed page leaves the protection out.
+    EXPECT_TRUE(site->DisableRightClick());
+    const TQxGenerator page(*site, QStringLiteral("preview"), Switches(true, false));
+    EXPECT_TRUE(page.DisableRightClick());
 }
 
 TEST_F(SiteTest, OpenExternalLinksInNewTab_TheDefaultIsNotWritten)

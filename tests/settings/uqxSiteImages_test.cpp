@@ -1,8 +1,8 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "media/uqxWebPConversion.h"
-#include "settings/uqxSettings.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -74,7 +74,6 @@ protected:
     void TearDown() override
     {
         SetWebPConverter({});
-        QxSettings::SetPrintMode(false);
         SiteTest::TearDown();
     }
     void makerSettings(const char *text)
@@ -127,19 +126,32 @@ TEST_F(SiteImagesTest, PrintMode_SwitchesTheOptionsOffWithoutTouchingTheStoredVa
                                     "</fullwebp><jpeg><progressive>1</progressive></jpeg>"));
     const QString stored = site->FXMLData->FindTag(QStringLiteral("site.general"))->GenerateXML();
 
-    QxSettings::SetPrintMode(true);
-    EXPECT_EQ(site->LazyLoad(), 0);
-    EXPECT_FALSE(site->UseWebP());
-    EXPECT_FALSE(site->FullWebP());
-    EXPECT_FALSE(site->UseProgressiveJPEG());
-    // The media library keeps the site's files whatever a printed page shows.
-    EXPECT_TRUE(site->SiteUseWebP());
-    EXPECT_TRUE(site->SiteFullWebP());
+    {
+        TQxDesignSwitches printing;
+        printing.PrintMode = true;
+        const TQxGenerator print(*site, QStringLiteral("preview"), printing);
+        EXPECT_EQ(print.LazyLoad(), 0);
+        EXPECT_FALSE(print.UseWebP());
+        EXPECT_FALSE(print.FullWebP());
+        // What the media library asks about the page under way.
+        EXPECT_EQ(site->PageLazyLoad(), 0);
+        EXPECT_FALSE(site->PageUseWebP());
+        EXPECT_FALSE(site->PageFullWebP());
+        EXPECT_FALSE(site->UseProgressiveJPEG());
+        // The media library keeps the site's files whatever a printed page shows.
+        EXPECT_TRUE(site->SiteUseWebP());
+        EXPECT_TRUE(site->SiteFullWebP());
+        // The site's getters give the stored values.
+        EXPECT_EQ(site->LazyLoad(), 2);
+        EXPECT_TRUE(site->UseWebP());
+    }
 
-    QxSettings::SetPrintMode(false);
-    EXPECT_EQ(site->LazyLoad(), 2);
-    EXPECT_TRUE(site->UseWebP());
-    EXPECT_TRUE(site->FullWebP());
+    const TQxGenerator page(*site, QStringLiteral("preview"), TQxDesignSwitches());
+    EXPECT_EQ(page.LazyLoad(), 2);
+    EXPECT_TRUE(page.UseWebP());
+    EXPECT_TRUE(page.FullWebP());
+    EXPECT_EQ(site->PageLazyLoad(), 2);
+    EXPECT_TRUE(site->PageUseWebP());
     EXPECT_EQ(site->FXMLData->FindTag(QStringLiteral("site.general"))->GenerateXML(), stored);
 }
 
@@ -327,7 +339,9 @@ TEST_F(SiteImagesSweepTest, SaveInPrintMode_KeepsTheWebPTwins)
     auto site = openWithPicture();
     touch(media(QStringLiteral("img/small/stray.jpg")));
 
-    QxSettings::SetPrintMode(true);
+    TQxDesignSwitches printing;
+    printing.PrintMode = true;
+    const TQxGenerator print(*site, QStringLiteral("preview"), printing);
     ASSERT_TRUE(site->Save());
 
     EXPECT_FALSE(QFileInfo::exists(media(QStringLiteral("img/small/stray.jpg"))));

@@ -1,8 +1,8 @@
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
-#include "settings/uqxSettings.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <functional>
 
@@ -243,10 +242,15 @@ TEST_F(TopicGeneralTest, PrintMode_ShowsEveryPageWholeAndOpen)
     ASSERT_TRUE(topic("a")->UnderConstruction());
     ASSERT_TRUE(topic("a")->GetToggleParags());
 
-    QxSettings::SetPrintMode(true);
-    const auto restore = qScopeGuard([] { QxSettings::SetPrintMode(false); });
-    EXPECT_FALSE(topic("a")->UnderConstruction());
-    EXPECT_FALSE(topic("a")->GetToggleParags());
+    {
+        TQxDesignSwitches printing;
+        printing.PrintMode = true;
+        const TQxGenerator print(*site, QStringLiteral("preview"), printing);
+        EXPECT_FALSE(topic("a")->UnderConstruction());
+        EXPECT_FALSE(topic("a")->GetToggleParags());
+    }
+    EXPECT_TRUE(topic("a")->UnderConstruction());
+    EXPECT_TRUE(topic("a")->GetToggleParags());
 }
 
 TEST_F(TopicGeneralTest, UsePriceOff_MarksTheCartFilesOutdated)

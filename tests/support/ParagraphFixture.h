@@ -4,26 +4,17 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 
 #include "support/SiteFixture.h"
 
 #include <memory>
 
 // A site of one topic whose paragraphs the paragraph generators render, with the generation
-// under way in a chosen mode and the design switches back at their starting values afterwards.
+// under way in a chosen mode and with chosen design switches (the program's defaults unless a
+// test sets them).
 class ParagraphTest : public SiteTest
 {
 protected:
-    ~ParagraphTest() override
-    {
-        QxSettings::SetPrintMode(false);
-        QxSettings::SetDesignEditing(true);
-        QxSettings::SetThemeEditing(false);
-        QxSettings::SetCKEditMode(true);
-        QxSettings::SetInPlaceRefresh(false);
-    }
-
     static QString Topic(const QString &type, const QString &general, const QString &items)
     {
         return QStringLiteral("<topic uid=\"t1\" type=\"%1\"><general><name>t1</name>%2</general>"
@@ -46,12 +37,20 @@ protected:
         gen.reset();
         site = openTopics(topic, siteGeneral);
         this->topic = site->GetTopicFromUID(QStringLiteral("t1"));
-        gen = std::make_unique<TQxGenerator>(*site, mode);
+        gen = std::make_unique<TQxGenerator>(*site, mode, switches);
     }
+    // Starts a new generation in mode, with the switches.
     void setMode(const QString &mode)
     {
         gen.reset();
-        gen = std::make_unique<TQxGenerator>(*site, mode);
+        gen = std::make_unique<TQxGenerator>(*site, mode, switches);
+    }
+    // Sets one design switch and starts a new generation in the same mode with it.
+    void setSwitch(bool TQxDesignSwitches::*which, bool value)
+    {
+        switches.*which = value;
+        const QString mode = gen ? gen->Mode() : QStringLiteral("design");
+        setMode(mode);
     }
     TXMLTag *para(const char *uid) const
     {
@@ -64,5 +63,6 @@ protected:
 
     std::unique_ptr<TQxSite> site;
     TQxTopic *topic = nullptr;
+    TQxDesignSwitches switches;
     std::unique_ptr<TQxGenerator> gen;
 };

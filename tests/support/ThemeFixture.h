@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The "html.ini" of the default layout.
@@ -43,6 +44,11 @@ public:
     QString ThemeLangSuffix() const override { return langSuffix; }
     QStringList ThemeSubLanguages() const override { return subLanguages; }
     bool ThemeGeneratingDesign() const override { return generatingDesign; }
+    void ThemeHtml2PPHtml(QString &html) override
+    {
+        if (html2PPHtml)
+            html2PPHtml(html);
+    }
     QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const override
     {
         return szMin == 1600 ? media.value(mediaUID) : QString();
@@ -61,6 +67,8 @@ public:
     QString langSuffix;
     QStringList subLanguages;
     bool generatingDesign = false;
+    // What the generation makes of stored HTML; unset leaves it as stored.
+    std::function<void(QString &)> html2PPHtml;
     // Media uid to site-relative address.
     QMap<QString, QString> media;
     QList<TShareLink> shareLinks;

@@ -36,7 +36,6 @@ protected:
     void TearDown() override
     {
         ThemeImageEditorHook = nullptr;
-        ThemeHtml2PPHtmlHook = nullptr;
         ThemeTest::TearDown();
     }
     QString Slide(int n, const QString &suffix = {})
@@ -432,9 +431,7 @@ TEST_F(SliderTest, Carousel_WebPTwinsAndLinksOutsideTheDesignPage)
     QDir().mkpath(outputFolder());
     WritePng(outputFolder() + "a.webp", 2, 2);
     site.webp = true;
-    ThemeHtml2PPHtmlHook = [](TQxThemeOwner *, QString &html) {
-        html.replace("TOPIC_UID_t5", "page5.html");
-    };
+    site.html2PPHtml = [](QString &html) { html.replace("TOPIC_UID_t5", "page5.html"); };
     const struct
     {
         bool designPage;

@@ -701,7 +701,8 @@ TEST_F(PaymentScriptsTest, NotificationAddress_ShortPageOrNoPublicAddress)
         SCOPED_TRACE(c.remote);
         site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
                                     QString::fromLatin1(c.remote));
-        site->FGP_SSL = c.ssl;
+        // A publication takes its scheme from the site setting when it starts.
+        site->FXMLData->WriteBool(QStringLiteral("site.host.ssl_enabled"), c.ssl);
         generate(Mode(Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
                       Script(QStringLiteral("pm.test.ipn.php"), QString::fromLatin1(c.page),
                              QStringLiteral("cgi2")) +

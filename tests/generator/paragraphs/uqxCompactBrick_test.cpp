@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxCompactBrick.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "media/uqxMediaLib.h"
 
 #include "support/HostileValues.h"
@@ -28,11 +29,11 @@ protected:
     }
     QString thumb(int layout, bool noToolbar = false, bool large = false)
     {
-        return topic->GenerateCompactBrick(para("p1"), item, 3, layout, noToolbar, large);
+        return GenerateCompactBrick(*gen, *topic, para("p1"), item, 3, layout, noToolbar, large);
     }
     QString cartForm(bool priceOnly, bool cartButton = false)
     {
-        return topic->GenerateCartForm(para("p1"), true, true, priceOnly, cartButton);
+        return GenerateCartForm(*gen, *topic, para("p1"), true, true, priceOnly, cartButton);
     }
 
     TXMLTag *item = nullptr;
@@ -72,7 +73,7 @@ TEST_F(CompactBrickTest, Layouts_Golden)
         SCOPED_TRACE(c.layout);
         EXPECT_EQ(thumb(c.layout), c.html);
     }
-    EXPECT_EQ(topic->GenerateCompactBrick(nullptr, item, 0, 2, false, false), "");
+    EXPECT_EQ(GenerateCompactBrick(*gen, *topic, nullptr, item, 0, 2, false, false), "");
 }
 
 TEST_F(CompactBrickTest, ThumbnailsOnly_NeitherPictureNorTitleLinks)
@@ -292,11 +293,11 @@ TEST_F(CompactBrickTest, HostileValues_StayInTheirPlaces)
 TEST_F(CompactBrickTest, CartForm_InTheItemPageParagraph)
 {
     openCatalogue("publish", "<useprice>1</useprice><usecart>1</usecart>", "<price>5</price>");
-    const QString html = topic->GenerateBrick(para("p1"), false, false, true);
+    const QString html = GenerateBrick(*gen, *topic, para("p1"), false, false, true);
     EXPECT_TRUE(html.contains("</h1><div id=\"" + puid + "\"><!----></div>")) << html.toStdString();
     EXPECT_TRUE(gen->FGP_DocReadyJs.contains("\",false,true,true,false));"))
         << gen->FGP_DocReadyJs.toStdString();
-    EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("<!---->"));
+    EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p1")).contains("<!---->"));
 }
 
 // The program's own maker file names the service; the thumbnails ask it for pictures over https.

@@ -41,14 +41,14 @@ TEST_F(DesignMarkupTest, MakeCEAttr_OnlyInDesignEditing)
     EXPECT_EQ(site->MakeCEAttr(p1, "text", "Hi", "<span", "</span>"),
               "<span contenteditable=\"false\" data-xmltagref=\"" + handle +
                   "\" data-xmltagname=\"text\">Hi</span>");
-    QxSettings::SetCKEditMode(false);
+    setSwitch(&TQxDesignSwitches::CKEditMode, false);
     EXPECT_TRUE(site->MakeCEAttr(p1, "title").startsWith(" contenteditable=\"true\""));
     EXPECT_EQ(site->ElementFromHandle(handle), p1);
 
-    QxSettings::SetDesignEditing(false);
+    setSwitch(&TQxDesignSwitches::DesignEditing, false);
     EXPECT_EQ(site->MakeCEAttr(p1, "title"), "");
     EXPECT_EQ(site->MakeCEAttr(p1, "text", "Hi", "<span", "</span>"), "Hi");
-    QxSettings::SetDesignEditing(true);
+    setSwitch(&TQxDesignSwitches::DesignEditing, true);
     for (const char *mode : {"preview", "publish"}) {
         setMode(mode);
         EXPECT_EQ(site->MakeCEAttr(p1, "title"), "");

@@ -6,7 +6,6 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
 
 #include "support/HostileValues.h"
@@ -21,8 +20,6 @@
 class IndexCardTest : public SiteTest
 {
 protected:
-    ~IndexCardTest() override { QxSettings::SetDesignEditing(true); }
-
     void openGroup(const QString &groupGeneral, const QString &memberGeneral,
                    const char *mode = "publish", const char *memberType = "page",
                    const QString &items = QString())
@@ -54,16 +51,24 @@ protected:
                              .arg(QLatin1String(uid));
         }
         ASSERT_TRUE(site->FMediaLib->FXMLData->Parse("<medialib>" + catalogue + "</medialib>"));
-        gen = std::make_unique<TQxGenerator>(*site, QLatin1String(mode));
+        gen = std::make_unique<TQxGenerator>(*site, QLatin1String(mode), switches);
+    }
+    // Starts a new generation in the same mode with the switches.
+    void restart()
+    {
+        const QString mode = gen->Mode();
+        gen.reset();
+        gen = std::make_unique<TQxGenerator>(*site, mode, switches);
     }
     QString card(int layout, int nCols = 2)
     {
-        return member->GeneratePortalBrick(layout, nCols, group);
+        return GeneratePortalBrick(*gen, *member, layout, nCols, group);
     }
 
     std::unique_ptr<TQxSite> site;
     TQxTopic *group = nullptr;
     TQxTopic *member = nullptr;
+    TQxDesignSwitches switches;
     std::unique_ptr<TQxGenerator> gen;
 };
 
@@ -279,10 +284,12 @@ TEST_F(IndexCardTest, Picture_ASlideBoundToTheTopicComesFirst)
         << html.toStdString();
     // A secondary language shows its own slide picture.
     site->FML_LangISO639Ext = "-fr";
+    restart(); // a generation takes its language when it starts
     theme.SetHtmlPropValue("slider", "slide3-fr", "trois.jpg" + bound + "m1");
     EXPECT_TRUE(card(2).contains("<img src=\"_frame/trois.jpg\" alt=\"\">"))
         << card(2).toStdString();
     site->FML_LangISO639Ext.clear();
+    restart();
     // A slide after an empty one is no slide of the slider.
     theme.SetHtmlPropValue("slider", "slide1", "");
     EXPECT_TRUE(card(2).contains("<img src=\"_media/img/medium/b.png\"")) << card(2).toStdString();
@@ -322,7 +329,8 @@ TEST_F(IndexCardTest, DesignEditing_ToolbarsAndFreshTextIds)
     EXPECT_TRUE(card(4).startsWith("<article class=\"qx-para lve-editable\" id=\"p1\""));
 
     // Design mode without editing: no toolbar and the topic uid as the text's id.
-    QxSettings::SetDesignEditing(false);
+    switches.DesignEditing = false;
+    restart();
     const QString plain = card(4);
     EXPECT_TRUE(plain.startsWith("<article class=\"qx-para\" id=\"p1\" data-topic-uid=\"m1\">"
                                  "<div class=\"gpic"))

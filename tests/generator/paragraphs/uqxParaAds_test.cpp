@@ -17,7 +17,7 @@ protected:
     }
     QString ad(const char *position, const char *pageType = "main")
     {
-        return GenerateAd(*topic, position, pageType);
+        return GenerateAd(*gen, *topic, position, pageType);
     }
 };
 
@@ -208,7 +208,9 @@ TEST_F(AdsTest, HostileValuesStayInTheirPlaces)
                       "site.general.ads.adsense.adstype"})
                     site->FXMLData->WriteString(path, hostile.value);
                 site->FML_LangISO639 = hostile.value;
-                const QString html = GenerateAd(*topic, "sidebar", hostile.value);
+                setMode(mode);
+                gen->F_AdProvider = provider;
+                const QString html = GenerateAd(*gen, *topic, "sidebar", hostile.value);
                 const MarkupReport report = CheckMarkup(html);
                 ASSERT_TRUE(report.ran) << report.error.toStdString();
                 EXPECT_EQ(report.problems, QStringList()) << html.toStdString();

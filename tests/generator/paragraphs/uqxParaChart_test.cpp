@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/HostileValues.h"
@@ -144,7 +145,7 @@ TEST_F(ParagraphTest, Chart_BarChartOfTheSample)
 {
     open(Topic("page", {}, Item(Para("p1", Chart({})))), "publish");
     QString width;
-    EXPECT_EQ(BrickVal_GenerateChart(*topic, para("p1"), width),
+    EXPECT_EQ(BrickVal_GenerateChart(*gen, *topic, para("p1"), width),
               "<canvas id=\"chart_p1\" width=\"400\" height=\"300\"></canvas>");
     EXPECT_EQ(width, "400px");
     const QString expected =
@@ -171,7 +172,7 @@ TEST_F(ParagraphTest, Chart_SegmentsTakeTheFirstNumberOfEachDataset)
                                      Dataset("C", "rgb(300,5,6)", "x") + "</dataset>")))),
          "publish");
     QString width;
-    BrickVal_GenerateChart(*topic, para("p1"), width);
+    BrickVal_GenerateChart(*gen, *topic, para("p1"), width);
     EXPECT_EQ(
         gen->FGP_DocReadyJs,
         "var cdp1=[{label:\"A\",color:\"rgba(1,2,3,1)\",highlight:\"rgba(1,2,3,1)\",value:42},\n"
@@ -182,7 +183,7 @@ TEST_F(ParagraphTest, Chart_SegmentsTakeTheFirstNumberOfEachDataset)
 
     para("p1")->WriteString("chart.opacity", "1");
     gen->FGP_DocReadyJs.clear();
-    BrickVal_GenerateChart(*topic, para("p1"), width);
+    BrickVal_GenerateChart(*gen, *topic, para("p1"), width);
     EXPECT_TRUE(gen->FGP_DocReadyJs.startsWith(
         "var cdp1=[{label:\"A\",color:\"rgba(1,2,3,0.85)\",highlight: "
         "\"rgba(1,2,3,1)\",value:42}"));
@@ -215,20 +216,18 @@ TEST_F(ParagraphTest, Chart_OptionsAsCanvasAttributes)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.options) + (c.themeEditing ? " theme" : "") +
                      (c.print ? " print" : ""));
+        switches.ThemeEditing = c.themeEditing;
+        switches.PrintMode = c.print;
         open(Topic("page", {},
                    Item(Para("p1", Chart("<width>640</width><height>480</height>" +
                                          (*c.options ? allOff : QString()))))),
              "publish");
-        QxSettings::SetThemeEditing(c.themeEditing);
-        QxSettings::SetPrintMode(c.print);
         QString width;
-        EXPECT_EQ(BrickVal_GenerateChart(*topic, para("p1"), width),
+        EXPECT_EQ(BrickVal_GenerateChart(*gen, *topic, para("p1"), width),
                   "<canvas id=\"chart_p1\" width=\"640\" height=\"480\"" + QString(c.attributes) +
                       "></canvas>");
         EXPECT_EQ(width, "640px");
         EXPECT_TRUE(gen->FGP_DocReadyJs.endsWith(QString(c.call) + "\"p1\",\"bar\",cdp1);"));
-        QxSettings::SetThemeEditing(false);
-        QxSettings::SetPrintMode(false);
     }
 }
 
@@ -236,7 +235,7 @@ TEST_F(ParagraphTest, Chart_DesignPageDrawsItsOwnChart)
 {
     open(Topic("page", {}, Item(Para("p1", Chart("<type>line</type><width/>")))), "design");
     QString width;
-    const QString html = BrickVal_GenerateChart(*topic, para("p1"), width);
+    const QString html = BrickVal_GenerateChart(*gen, *topic, para("p1"), width);
     EXPECT_TRUE(html.startsWith("<script src=\"_scripts/chart/chart-min.js\"></script><canvas "
                                 "id=\"chart_p1\" width=\"400\" height=\"300\"></canvas><script>"
                                 "var cdp1={labels:["))
@@ -259,7 +258,7 @@ TEST_F(ParagraphTest, Chart_StoredValuesOnlyAsDataOfTheChart)
                                      Dataset("z", "red", "alert(1)") + "</dataset>")))),
          "publish");
     QString width;
-    BrickVal_GenerateChart(*topic, para("p1"), width);
+    BrickVal_GenerateChart(*gen, *topic, para("p1"), width);
     const QString js = gen->FGP_DocReadyJs;
     EXPECT_TRUE(js.startsWith("var cdp1={labels:[\"a\\\"b\",\"c\"],datasets:[{label:\"x\\\"y\","
                               "pointColor:\"rgba(220,220,220,1)\","))
@@ -287,7 +286,7 @@ TEST_F(ParagraphTest, Chart_HostileValuesStayInTheirPlaces)
                     p1->WriteString(path, hostile.value);
                 p1->WriteString("chart.type", QString(type) + hostile.value);
                 QString width;
-                const QString html = BrickVal_GenerateChart(*topic, p1, width);
+                const QString html = BrickVal_GenerateChart(*gen, *topic, p1, width);
                 const QString page = "<div style=\"width:" + width + "\">" + html +
                                      "</div><script>" + gen->FGP_DocReadyJs + "</script>";
                 const MarkupReport report = CheckMarkup(page, {}, {"canvas"});
@@ -379,7 +378,7 @@ TEST_F(ParagraphTest, Frame_PlacesTablesMapsCountdownsAndCharts)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.object);
         open(Topic("page", {}, Item(Para("p1", c.object))), "publish");
-        const QString html = topic->GenerateBrick(para("p1"));
+        const QString html = GenerateBrick(*gen, *topic, para("p1"));
         EXPECT_TRUE(html.contains(c.wrapper)) << html.toStdString();
     }
 }

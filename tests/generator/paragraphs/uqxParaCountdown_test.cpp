@@ -24,7 +24,7 @@ static const QString Date = "<date><year>2027</year><month>3</month><day>9</day>
 TEST_F(ParagraphTest, Countdown_Defaults)
 {
     open(Topic("page", {}, Item(Para("p1", Countdown({})))), "publish");
-    const QString html = BrickVal_GenerateCountdown(*topic, para("p1"));
+    const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
     const QRegularExpressionMatch m =
         QRegularExpression("^<div id=\"p1-cnt\" style=\"max-width:780px;overflow:hidden;"
                            "text-align:center;\"><div id=\"p1-countdown\" class=\"countdown\" "
@@ -63,7 +63,7 @@ TEST_F(ParagraphTest, Countdown_SettingsAsAttributes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings);
         open(Topic("page", {}, Item(Para("p1", Countdown(Date + c.settings)))), "publish");
-        const QString html = BrickVal_GenerateCountdown(*topic, para("p1"));
+        const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
         const QString width = QString(c.size).section(';', 0, 0);
         EXPECT_TRUE(
             html.startsWith("<div id=\"p1-cnt\" style=\"max-width:" + width +
@@ -78,7 +78,7 @@ TEST_F(ParagraphTest, Countdown_SettingsAsAttributes)
     }
     open(Topic("page", {}, Item(Para("p1", Countdown("<count_past_zero>1</count_past_zero>")))),
          "publish");
-    EXPECT_TRUE(BrickVal_GenerateCountdown(*topic, para("p1"))
+    EXPECT_TRUE(BrickVal_GenerateCountdown(*gen, *topic, para("p1"))
                     .endsWith("data-count-up=\"1\" ></div></div>"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ParagraphTest, Countdown_LabelsAreInsertedAsMarkupByThePage)
     BrickVal_SetCountdownLabel(*topic, p1, false, "Done");
     EXPECT_EQ(BrickVal_GetCountdownLabel(*topic, p1, true), "Tom & Jerry\r\n<b>\"soon\"</b>");
     EXPECT_EQ(BrickVal_GetCountdownLabel(*topic, p1, false), "Done");
-    const QString html = BrickVal_GenerateCountdown(*topic, p1);
+    const QString html = BrickVal_GenerateCountdown(*gen, *topic, p1);
     // Escaped for the markup the page writes, then for the attribute: "&" and the line break
     // show as typed.
     EXPECT_TRUE(html.contains("data-date=\"2027-03-09 08:05:07\" data-start-text=\"Tom &amp;amp; "
@@ -117,7 +117,7 @@ TEST_F(ParagraphTest, Countdown_RedirectOnlyToWebAddresses)
         SCOPED_TRACE(std::string(c.mode) + " " + c.redirect);
         open(Topic("page", {}, Item(Para("p1", Countdown({})))), c.mode);
         site->WriteLocString(para("p1"), "countdown.redirect", c.redirect);
-        const QString html = BrickVal_GenerateCountdown(*topic, para("p1"));
+        const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
         if (c.written) {
             EXPECT_TRUE(
                 html.contains("data-redirect=\"" + QString(c.written) + "\" data-circle-bkcolor="))
@@ -137,7 +137,7 @@ TEST_F(ParagraphTest, Countdown_DesignPageStartsItsOwnCounter)
                               ".countdown {\r\n\tfont: \"x\";}\r\n/* </style></script> */\n"));
     main.dataDir = data;
     open(Topic("page", {}, Item(Para("p1", Countdown(Date)))), "design");
-    const QString html = BrickVal_GenerateCountdown(*topic, para("p1"));
+    const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
     EXPECT_TRUE(
         html.endsWith("</div></div><script src=\"_scripts/countdown/countdown.js\"></script>"
                       "<script>if(window.jQuery) {if($(\"#dynamic-countdown\").length == 0)"
@@ -163,7 +163,7 @@ TEST_F(ParagraphTest, Countdown_HostileValuesStayInTheirPlaces)
                   "countdown.label_end", "countdown.redirect", "countdown.days.color",
                   "countdown.seconds.color", "countdown.circle_bkcolor"})
                 p1->WriteString(path, hostile.value);
-            const QString html = BrickVal_GenerateCountdown(*topic, p1);
+            const QString html = BrickVal_GenerateCountdown(*gen, *topic, p1);
             const MarkupReport report = CheckMarkup(html);
             ASSERT_TRUE(report.ran) << report.error.toStdString();
             EXPECT_EQ(report.problems, QStringList()) << mode << html.toStdString();

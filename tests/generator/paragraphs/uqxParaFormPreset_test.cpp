@@ -53,7 +53,7 @@ TEST_F(FormPresetTest, ContactForm_ChosenFieldsAndConsent)
         EXPECT_TRUE(topic->BrickVal_GetFieldUsed(p, "form", false));
         EXPECT_EQ(BrickVal_IsFormGDPR(p), c.gdpr);
 
-        const QString html = BrickVal_GenerateForm(*topic, p);
+        const QString html = BrickVal_GenerateForm(*gen, *topic, p);
         EXPECT_TRUE(html.contains("class=\"form-horizontal form-hxxlarge\"")) << html.toStdString();
         EXPECT_TRUE(html.contains("<textarea name=\"message\" id=\"message\" rows=\"6\""));
         if (c.gdpr) {
@@ -76,7 +76,7 @@ TEST_F(FormPresetTest, ContactForm_TranslationsWithMarkupCharactersStayText)
     EXPECT_EQ(consent->FindTags("confirmed").size(), 2);
     EXPECT_EQ(consent->ReadString("confirmed"), "0");
     consent->WriteString("confirm_msg", "Fish & <chips>");
-    const QString html = BrickVal_GenerateForm(*topic, p);
+    const QString html = BrickVal_GenerateForm(*gen, *topic, p);
     EXPECT_TRUE(html.contains("Fish &amp; &lt;chips&gt;")) << html.toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -37,7 +38,7 @@ protected:
              mode);
         site->SetEnableCaptcha(false);
     }
-    QString generate() { return BrickVal_GenerateForm(*topic, para("p1")); }
+    QString generate() { return BrickVal_GenerateForm(*gen, *topic, para("p1")); }
     QString form(const QString &formXml, const QString &mode = QStringLiteral("publish"),
                  int layout = 0)
     {
@@ -532,6 +533,7 @@ TEST_F(FormTest, SubmitTarget_FormTags)
         site->SetEncryptEmails(c.encrypt);
         site->FXMLData->WriteString("site.host.remote_site", "https://www.x.org");
         site->FML_LangISO639 = "en";
+        setMode("publish");
         const QString html = generate();
         EXPECT_TRUE(html.contains(c.expected)) << html.toStdString();
         EXPECT_EQ(problems(html), QStringList());
@@ -640,6 +642,7 @@ TEST_F(FormTest, Buttons_ResetMarginFollowsTheWritingDirection)
     for (const bool rtl : {false, true}) {
         openForm(reset);
         site->FML_IsRTL = rtl;
+        setMode("publish");
         const QString html = generate();
         EXPECT_TRUE(html.endsWith(QStringLiteral("<div class=\"form-actions\"><button "
                                                  "type=\"submit\" class=\"btn btn-primary\" "
@@ -911,7 +914,7 @@ TEST_F(FormTest, Frame_PlacesTheFormOfAParagraph)
                                "</formfield></formfields></form>"))),
          "publish");
     site->SetEnableCaptcha(false);
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.contains("<form class=\" form-vertical\"")) << html.toStdString();
     EXPECT_TRUE(html.contains("</form>"));
     EXPECT_TRUE(gen->FGP_DocCodeJs.startsWith("function validateForm_p1(objForm){"));
@@ -961,7 +964,7 @@ TEST_F(FormTest, HostileParagraphUid_NamesNoScript)
     site->SetUseISFormFiles(true);
     site->SetEnableCaptcha(true);
     TXMLTag *p = topic->Item_GetAllItems().first()->FindTag("brickvals.brickval");
-    const QString html = BrickVal_GenerateForm(*topic, p);
+    const QString html = BrickVal_GenerateForm(*gen, *topic, p);
     EXPECT_TRUE(gen->FGP_DocCodeJs.contains("function validateForm_palert1(objForm){"));
     EXPECT_TRUE(html.contains("id=\"Fsbpalert1\""));
     EXPECT_EQ(problems(html), QStringList());

@@ -139,7 +139,7 @@ TEST_F(ParagraphTest, Map_LeafletOrScriptedMap)
         site->SetGoogleApiKey(c.apiKey);
         EXPECT_EQ(Leaflet_IsUsed(*topic, para("p1")), c.leaflet);
         QString width;
-        const QString html = BrickVal_GenerateGMap(*topic, para("p1"), width);
+        const QString html = BrickVal_GenerateGMap(*gen, *topic, para("p1"), width);
         EXPECT_EQ(html.contains(" class=\"lfmap\""), c.leaflet) << html.toStdString();
         EXPECT_EQ(gen->FGP_DocReadyJs.contains("google.maps."), !c.leaflet);
         EXPECT_FALSE(html.contains("<script"));
@@ -182,7 +182,7 @@ TEST_F(ParagraphTest, Map_LeafletScript)
                                   "<width>50%</width><height>20em</height>")))),
          "publish");
     QString width;
-    EXPECT_EQ(BrickVal_GenerateGMap(*topic, para("p1"), width),
+    EXPECT_EQ(BrickVal_GenerateGMap(*gen, *topic, para("p1"), width),
               "<div class=\"lfmap\" style=\"width:50%;height:20em\" id=\"lfmap_p1\"></div>");
     EXPECT_EQ(width, "50%");
     const QString expected =
@@ -219,7 +219,7 @@ TEST_F(ParagraphTest, Map_LeafletTilesAndIdsByTypeAndMode)
                                         "</maptype><title/><text/>")))),
              "publish");
         QString width;
-        BrickVal_GenerateGMap(*topic, para("p1"), width);
+        BrickVal_GenerateGMap(*gen, *topic, para("p1"), width);
         const QString js = gen->FGP_DocReadyJs;
         EXPECT_EQ(js.contains("L.map(\"lfmap_p1\",{attributionControl:false})"), !c.attribution);
         EXPECT_TRUE(js.contains(QString(c.tiles) + "\",{attribution:")) << js.toStdString();
@@ -235,7 +235,7 @@ TEST_F(ParagraphTest, Map_LeafletTilesAndIdsByTypeAndMode)
     const auto reset = qScopeGuard([&] { settings.EraseSection("Leaflet"); });
     open(Topic("page", {}, Item(Para("p1", Gmap({})))), "design");
     QString width;
-    const QString first = BrickVal_GenerateGMap(*topic, para("p1"), width);
+    const QString first = BrickVal_GenerateGMap(*gen, *topic, para("p1"), width);
     const QString js = gen->FGP_DocReadyJs;
     EXPECT_TRUE(js.startsWith("/*lfstart*/var lfmap_"));
     EXPECT_TRUE(js.endsWith(").openPopup();/*lfend*/"));
@@ -243,7 +243,7 @@ TEST_F(ParagraphTest, Map_LeafletTilesAndIdsByTypeAndMode)
     EXPECT_TRUE(js.contains("id:\"my/streets\"}"));
     EXPECT_EQ(ScriptProblems(js), QStringList());
     // Design pages get a new map element at each generation.
-    EXPECT_NE(BrickVal_GenerateGMap(*topic, para("p1"), width), first);
+    EXPECT_NE(BrickVal_GenerateGMap(*gen, *topic, para("p1"), width), first);
     EXPECT_FALSE(first.contains("lfmap_p1"));
 }
 
@@ -254,7 +254,7 @@ TEST_F(ParagraphTest, Map_ScriptedMapRunsWhenTheDocumentIsReady)
                                     "home</markers><height>250px</height>")))),
          "publish");
     QString width;
-    const QString html = BrickVal_GenerateGMap(*topic, para("p1"), width);
+    const QString html = BrickVal_GenerateGMap(*gen, *topic, para("p1"), width);
     EXPECT_EQ(html, "<div class=\"wrapper-with-intrinsic-ratio\" style=\"padding-bottom:250px\">"
                     "<div id=\"map_p1\" class=\"ggmap element-to-stretch\" style=\"border:1px "
                     "solid silver; overflow:hidden\"></div></div>");
@@ -278,7 +278,7 @@ TEST_F(ParagraphTest, Map_HostileValuesStayInTheirPlaces)
                     p1->WriteString(path, hostile.value);
                 p1->WriteString("gmap.leaflet_used", leaflet);
                 QString width;
-                const QString html = BrickVal_GenerateGMap(*topic, p1, width);
+                const QString html = BrickVal_GenerateGMap(*gen, *topic, p1, width);
                 const QString page = "<div style=\"width:" + width + "\">" + html +
                                      "</div><script>" + gen->FGP_DocReadyJs + "</script>";
                 const MarkupReport report = CheckMarkup(page);

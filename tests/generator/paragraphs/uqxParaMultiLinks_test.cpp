@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParaMultiLinks.h"
 
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -17,7 +18,7 @@ protected:
                    Item(Para("p1", "<multilinks used=\"yes\">" + values + "</multilinks>"))),
              mode);
         objW = "unset";
-        return BrickVal_GenerateMultiLinks(*topic, para("p1"), objW);
+        return BrickVal_GenerateMultiLinks(*gen, *topic, para("p1"), objW);
     }
     QString objW;
 };
@@ -85,13 +86,13 @@ TEST_F(MultiLinksTest, FramePlacesTheList)
                     Para("p2", "<multilinks used=\"yes\">" + TwoLinks + "</multilinks>") +
                     Para("p3", "<multilinks used=\"yes\"/>"))),
          "publish");
-    EXPECT_TRUE(topic->GenerateBrick(para("p1"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p1"))
                     .contains("<div class=\"pobj obj-before\" style=\"list-style-position:inside;"
                               "text-align:center;\"><div class=\"dropdown btn-group\" "
                               "style=\"font-size:inherit;\"><ul><li>"));
-    EXPECT_TRUE(topic->GenerateBrick(para("p2"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p2"))
                     .contains("<div class=\"pobj obj-before\" style=\"text-align:unset;\"><ul>"));
-    EXPECT_FALSE(topic->GenerateBrick(para("p3")).contains("pobj"));
+    EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p3")).contains("pobj"));
 }
 
 TEST_F(MultiLinksTest, PdfViewerIsOnePlaceholder)
@@ -101,15 +102,15 @@ TEST_F(MultiLinksTest, PdfViewerIsOnePlaceholder)
                     Para("p2", "<pdfviewer used=\"yes\"/>"))),
          "publish");
     QString w1, w2;
-    const QString first = BrickVal_GeneratePdfViewer(*topic, para("p1"), w1);
-    EXPECT_EQ(first, BrickVal_GeneratePdfViewer(*topic, para("p2"), w2));
+    const QString first = BrickVal_GeneratePdfViewer(*gen, *topic, para("p1"), w1);
+    EXPECT_EQ(first, BrickVal_GeneratePdfViewer(*gen, *topic, para("p2"), w2));
     EXPECT_EQ(w1, "100%");
     EXPECT_EQ(first,
               "<object data=\"../../../../Downloads/Zanvo.pdf#view=fith\" type=\"application/pdf\" "
               "trusted=\"yes\" application=\"yes\" title=\"My Pdf Name\" "
               "style=\"width:100%;min-height:50vh\">view=fith<a class=\"btn\" "
               "href=\"../../../../Downloads/Zanvo.pdf#view=fith\">My Pdf Name</a></object>");
-    EXPECT_TRUE(topic->GenerateBrick(para("p1"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p1"))
                     .contains("<div class=\"pobj obj-before\" style=\"text-align:center;width:100%;"
                               "margin-left:auto;margin-right:auto;\"><object "));
 }
@@ -167,7 +168,7 @@ TEST_F(MultiLinksTest, HostileValuesStayInTheirPlaces)
                 p1->WriteString("multilinks.links.link.name", hostile.value);
                 p1->WriteString("multilinks.button-type", hostile.value);
                 p1->WriteString("multilinks.button-text", hostile.value);
-                const QString html = BrickVal_GenerateMultiLinks(*topic, p1, objW);
+                const QString html = BrickVal_GenerateMultiLinks(*gen, *topic, p1, objW);
                 const MarkupReport report = CheckMarkup(html);
                 ASSERT_TRUE(report.ran) << report.error.toStdString();
                 EXPECT_EQ(report.problems, QStringList()) << html.toStdString();

@@ -1,5 +1,6 @@
 #include "generator/paragraphs/uqxParaNoteFigures.h"
 
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 
@@ -24,21 +25,21 @@ protected:
     QString postIt()
     {
         QString w;
-        const QString html = BrickVal_GeneratePostIt(*topic, para("p1"), w);
+        const QString html = BrickVal_GeneratePostIt(*gen, *topic, para("p1"), w);
         EXPECT_EQ(w, "");
         return html;
     }
     QString keyFigures()
     {
         QString w;
-        const QString html = BrickVal_GenerateKeyFigure(*topic, para("p1"), w);
+        const QString html = BrickVal_GenerateKeyFigure(*gen, *topic, para("p1"), w);
         EXPECT_EQ(w, "");
         return html;
     }
     QString percentages(QString *width = nullptr)
     {
         QString w;
-        const QString html = BrickVal_GeneratePercentage(*topic, para("p1"), w);
+        const QString html = BrickVal_GeneratePercentage(*gen, *topic, para("p1"), w);
         if (width)
             *width = w;
         return html;
@@ -309,16 +310,14 @@ TEST_F(NoteFiguresTest, DesignButtonsCarryHandleAndIndex)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.themeEditing ? " theme" : "") +
                      (c.designEditing ? " editing" : ""));
+        switches.ThemeEditing = c.themeEditing;
+        switches.DesignEditing = c.designEditing;
         openObject("keyfigurebars", figures, c.mode);
-        QxSettings::SetThemeEditing(c.themeEditing);
-        QxSettings::SetDesignEditing(c.designEditing);
         EXPECT_EQ(keyFigures().contains("edit_kfg:"), c.buttons);
         EXPECT_EQ(keyFigures().contains("lve-editable"), c.editable);
         openObject("percentbars", bars, c.mode);
         EXPECT_EQ(percentages().contains("edit_pct:"), c.buttons);
         EXPECT_EQ(percentages().contains("lve-"), c.buttons);
-        QxSettings::SetThemeEditing(false);
-        QxSettings::SetDesignEditing(true);
     }
 }
 
@@ -331,15 +330,15 @@ TEST_F(NoteFiguresTest, FrameDispatchesTheThreeKinds)
                     Para("p3", "<percentbars used=\"yes\"><width>50%\"x</width><percentages>"
                                "<percentage/></percentages></percentbars>"))),
          "publish");
-    EXPECT_TRUE(topic->GenerateBrick(para("p1"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p1"))
                     .contains("<div class=\"pobj obj-before\" style=\"text-align:center;\">"
                               "<div class=\"qx-postit\">"));
     EXPECT_TRUE(
-        topic->GenerateBrick(para("p2"))
+        GenerateBrick(*gen, *topic, para("p2"))
             .contains("<div class=\"pobj obj-before\" style=\"display:flex;justify-content:center;"
                       "flex-wrap:wrap;text-align:center;\"><div style=\"position:relative;"));
     EXPECT_TRUE(
-        topic->GenerateBrick(para("p3"))
+        GenerateBrick(*gen, *topic, para("p3"))
             .contains("<div class=\"pobj obj-before\" style=\"width:50%&quot;x;margin-left:auto;"
                       "margin-right:auto;\"><div><p "));
 }

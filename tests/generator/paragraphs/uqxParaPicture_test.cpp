@@ -55,13 +55,13 @@ protected:
     QString pic(int picNum = 0, int width = 0, const QString &onclick = {},
                 const QString &onhover = {}, bool noRibbon = false, bool inIndex = false)
     {
-        return topic->BrickVal_GetPicHtml(para("p1"), picNum, width, onclick, onhover, noRibbon,
-                                          inIndex);
+        return BrickVal_GetPicHtml(*gen, *topic, para("p1"), picNum, width, onclick, onhover,
+                                   noRibbon, inIndex);
     }
     QString object()
     {
         QString objW;
-        return BrickVal_GeneratePicture(*topic, para("p1"), objW);
+        return BrickVal_GeneratePicture(*gen, *topic, para("p1"), objW);
     }
     static void expectClean(const QString &html, const QString &readyJs)
     {
@@ -231,6 +231,8 @@ TEST_F(PicParaTest, Badge_CornerByWritingDirectionAndCartForm)
                      QStringLiteral("<shopinfo><cartform_align>%1</cartform_align></shopinfo>")
                          .arg(QLatin1String(c.align)));
         site->FML_IsRTL = c.rtl;
+        // The generation takes the writing direction when it starts.
+        setMode("publish");
         EXPECT_EQ(pic(), "<div style=\"position:relative;z-index:10\"><img id=\"bdgi-bpng\" "
                          "class=\"" +
                              QLatin1String(c.corner) +

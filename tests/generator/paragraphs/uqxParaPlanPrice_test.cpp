@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/HostileValues.h"
@@ -33,7 +34,7 @@ protected:
     QString generate()
     {
         QString W = "unchanged";
-        const QString html = BrickVal_GeneratePlanPrice(*topic, para("p1"), W);
+        const QString html = BrickVal_GeneratePlanPrice(*gen, *topic, para("p1"), W);
         EXPECT_EQ(W, "");
         return html;
     }
@@ -241,7 +242,7 @@ TEST_F(PlanPriceTest, MissingValuesTakeTheFirstSample)
     site->SetSiteCurrencyString("$");
     site->SetSiteCurrencyFormat("before");
     site->SetSiteDecimalSeparator(".");
-    QxSettings::SetThemeEditing(true);
+    setSwitch(&TQxDesignSwitches::ThemeEditing, true);
     EXPECT_EQ(generate(),
               "<div name=\"pbx-Basic_3498db.css\" class=\"pbx-3498db pbx-3498db-black ta-center\" "
               "style=\"max-width:220px;\"><div class=\"pbx-head\"><div class=\"pbx-plan\">" +
@@ -351,9 +352,9 @@ TEST_F(PlanPriceTest, DesignEditButtonsCarryHandleAndIndex)
     EXPECT_EQ(addresses, 3);
 
     // The theme editor shows the plans without their edit buttons, and so do other modes.
-    QxSettings::SetThemeEditing(true);
+    setSwitch(&TQxDesignSwitches::ThemeEditing, true);
     EXPECT_FALSE(generate().contains("appmsg"));
-    QxSettings::SetThemeEditing(false);
+    switches.ThemeEditing = false;
     setMode("preview");
     EXPECT_FALSE(generate().contains("appmsg"));
 }
@@ -362,15 +363,15 @@ TEST_F(PlanPriceTest, UnknownTemplateGivesNothing_FrameShowsItsPlaceholder)
 {
     open(Topic("page", {}, Item(PlanPara("<template>Nothing</template>", Plan({})))), "design");
     EXPECT_EQ(generate(), "");
-    QxSettings::SetDesignEditing(false);
-    const QString placeholder = topic->GenerateBrick(para("p1"));
+    setSwitch(&TQxDesignSwitches::DesignEditing, false);
+    const QString placeholder = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(placeholder.contains(
         "<div class=\"pobj obj-before\" style=\"display:none;text-align:center;\"><!----></div>"))
         << placeholder.toStdString();
     // A known template is laid out by the frame as a centred row of blocks.
     para("p1")->WriteString("planprice.template", "Flat");
     EXPECT_TRUE(
-        topic->GenerateBrick(para("p1"))
+        GenerateBrick(*gen, *topic, para("p1"))
             .contains("<div class=\"pobj obj-before\" style=\"display:flex;justify-content:center;"
                       "flex-wrap:wrap;text-align:center;\"><div name=\"pbx-Flat_27ae60.css\""));
 }

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "media/uqxMediaLib.h"
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -43,10 +44,11 @@ protected:
                         extraParas)),
              mode);
     }
-    QString object(QString (*generator)(TQxTopic &, TXMLTag *, QString &), const char *uid = "p1")
+    QString object(QString (*generator)(TQxGenerator &, TQxTopic &, TXMLTag *, QString &),
+                   const char *uid = "p1")
     {
         objW = "unset";
-        return generator(*topic, para(uid), objW);
+        return generator(*gen, *topic, para(uid), objW);
     }
     QString objW;
 };
@@ -195,7 +197,7 @@ TEST_F(PlayersTest, VideoServices_WidthAndHeightRules)
     EXPECT_EQ(objW, "480px");
     // The frame sizes the object's wrapper with the width.
     openObject("youtube", "<width>640</width>", "publish");
-    EXPECT_TRUE(topic->GenerateBrick(para("p1"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p1"))
                     .contains("<div class=\"pobj obj-before\" style=\"width:640px;margin-left:auto;"
                               "margin-right:auto;\"><div id=\"vid_p1\""));
 }
@@ -320,7 +322,7 @@ TEST_F(PlayersTest, HostileValuesStayInTheirPlaces)
     const struct
     {
         const char *kind;
-        QString (*generator)(TQxTopic &, TXMLTag *, QString &);
+        QString (*generator)(TQxGenerator &, TQxTopic &, TXMLTag *, QString &);
         QStringList fields;
     } kinds[] = {
         {"video",

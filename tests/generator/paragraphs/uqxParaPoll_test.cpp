@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/HostileValues.h"
@@ -63,7 +64,7 @@ TEST_F(PollTest, GoldenPublishedForm)
 {
     openPoll("publish");
     addUsualPoll();
-    EXPECT_EQ(GeneratePoll(*site, "5"),
+    EXPECT_EQ(GeneratePoll(*gen, *site, "5"),
               "<a name=\"poll5\"></a><h3>Best &lt;pet&gt;</h3><p>Pick<br>one</p><div "
               "id=\"poll-container\"><form class=\"form-horizontal\" id=\"poll5\" "
               "action=\"_iserv/poll/poll.php\" method=\"post\" accept-charset=\"utf-8\">" +
@@ -82,7 +83,7 @@ TEST_F(PollTest, GoldenPreviewForm)
         openPoll(mode);
         addUsualPoll();
         const QString alert = "alert('" + Msg + "');return false";
-        EXPECT_EQ(GeneratePoll(*site, "5"),
+        EXPECT_EQ(GeneratePoll(*gen, *site, "5"),
                   "<a name=\"poll5\"></a><h3>Best &lt;pet&gt;</h3><p>Pick<br>one</p><div "
                   "id=\"poll-container\"><form class=\"form-horizontal\" id=\"poll5\" "
                   "action=\"javascript:" +
@@ -113,10 +114,10 @@ TEST_F(PollTest, NoPollToShowGivesNothing)
         SCOPED_TRACE(c.what);
         openPoll("publish");
         addPoll(c.id, c.used, {{"choices", c.choices}});
-        EXPECT_EQ(GeneratePoll(*site, "5"), "");
+        EXPECT_EQ(GeneratePoll(*gen, *site, "5"), "");
         EXPECT_EQ(gen->FGP_DocReadyJs, "");
         // Outside design pages the paragraph then shows no object at all.
-        EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("pobj"));
+        EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p1")).contains("pobj"));
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(PollTest, FirstPollInUseOfTheUidIsShown)
     addPoll("5", "no", {{"choices", "A\r\nB"}});
     addPoll("5", "yes", {{"choices", "C\r\nD"}});
     addPoll("5", "yes", {{"choices", "E\r\nF"}});
-    const QString html = GeneratePoll(*site, "5");
+    const QString html = GeneratePoll(*gen, *site, "5");
     EXPECT_TRUE(html.contains("\">C</label>")) << html.toStdString();
     EXPECT_FALSE(html.contains("\">A</label>"));
     EXPECT_FALSE(html.contains("\">E</label>"));
@@ -198,7 +199,8 @@ TEST_F(PollTest, SettingsShapeTheForm)
         site->SetUseISPollResultLink(c.resultLink);
         site->FML_IsRTL = c.rtl;
         site->FML_LangISO639Ext = c.langExt;
-        const QString html = GeneratePoll(*site, "5");
+        setMode("publish");
+        const QString html = GeneratePoll(*gen, *site, "5");
         for (const QString &part : c.present)
             EXPECT_TRUE(html.contains(part)) << part.toStdString() << "\n" << html.toStdString();
         for (const QString &part : c.absent)
@@ -212,7 +214,7 @@ TEST_F(PollTest, ParagraphShowsThePollItNames)
 {
     openPoll("publish");
     addUsualPoll();
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.contains("<form class=\"form-horizontal\" id=\"poll5\""))
         << html.toStdString();
 }
@@ -242,7 +244,7 @@ TEST_F(PollTest, HostileValuesStayInTheirPlaces)
                          {"name", hostile.value},
                          {"intro", hostile.value},
                          {"choices", "##" + code + "##" + message + "\r\n" + hostile.value}});
-            const QString html = GeneratePoll(*site, hostile.value);
+            const QString html = GeneratePoll(*gen, *site, hostile.value);
             ASSERT_FALSE(html.isEmpty());
             const MarkupReport report =
                 CheckMarkup(html + "<script>" + gen->FGP_DocReadyJs + "</script>", {"onclick"}, {},

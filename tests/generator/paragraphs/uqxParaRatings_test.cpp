@@ -39,7 +39,7 @@ protected:
     QString generate(QString *objW = nullptr)
     {
         QString W = "unchanged";
-        const QString html = BrickVal_GenerateRatings(*topic, para("p1"), W);
+        const QString html = BrickVal_GenerateRatings(*gen, *topic, para("p1"), W);
         if (objW)
             *objW = W;
         return html;
@@ -303,7 +303,7 @@ TEST_F(RatingsTest, DesignEditButtonsCarryHandleAndIndex)
             << html.toStdString();
     EXPECT_EQ(html.count("overflow:hidden;position:relative;\" class=\"lve-editable\">"), 4);
 
-    QxSettings::SetThemeEditing(true);
+    setSwitch(&TQxDesignSwitches::ThemeEditing, true);
     const QString theme = generate();
     EXPECT_FALSE(theme.contains("appmsg"));
     EXPECT_FALSE(theme.contains("lve-editable"));

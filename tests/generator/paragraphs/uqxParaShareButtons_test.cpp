@@ -1,7 +1,9 @@
 #include "generator/paragraphs/uqxParaShareButtons.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -30,7 +32,10 @@ protected:
                                       networks.contains(n));
         site->FXMLData->WriteString("site.host.remote_site", "www.example.com");
     }
-    QString bar(const char *uid = "p1") { return BrickVal_GenerateShareButtons(*topic, para(uid)); }
+    QString bar(const char *uid = "p1")
+    {
+        return BrickVal_GenerateShareButtons(*gen, *topic, para(uid));
+    }
     // The buttons of a bar in order: the network's letter, "*" when it carries the margin.
     static QString Sequence(const QString &html)
     {
@@ -83,6 +88,7 @@ TEST_F(ShareButtonsTest, OrderMarginsAndBarByAlignment)
         SCOPED_TRACE(c.networks.join(",").toStdString() + " " + c.align + (c.rtl ? " rtl" : ""));
         openShared("publish", c.networks, c.align);
         site->FML_IsRTL = c.rtl;
+        setMode("publish");
         const QString html = bar();
         EXPECT_EQ(Sequence(html), c.sequence) << html.toStdString();
         EXPECT_TRUE(html.startsWith(QString("<div class=\"qxsharebtnbar-") + c.barClass + "\">"));
@@ -129,6 +135,7 @@ TEST_F(ShareButtonsTest, LiveButtonsOfEachNetwork)
 {
     openShared("publish", AllNetworks);
     site->FML_LangISO639 = "nb";
+    setMode("publish");
     const QString html = bar();
     const QString address = "http://www.example.com/index.html#p1";
     for (const QString &part : {
@@ -175,6 +182,7 @@ TEST_F(ShareButtonsTest, NetworkLocales)
         SCOPED_TRACE(c.language);
         openShared("publish", {"facebook", "linkedin"});
         site->FML_LangISO639 = c.language;
+        setMode("publish");
         const QString html = bar();
         EXPECT_TRUE(html.contains(QString("connect.facebook.net/") + c.facebook + "/sdk.js"));
         EXPECT_TRUE(html.contains(QString("> lang: ") + c.linkedin + "</script>"));
@@ -189,7 +197,9 @@ TEST_F(ShareButtonsTest, FacebookLoaderWaitsForConsent)
         for (const char *path :
              {"site.general.cookieconsent.show", "site.general.cookieconsent.custom"})
             site->FXMLData->WriteBool(path, true);
-        site->FGP_ConsoleLog = log;
+        // Console tracing is the program's debug setting, which a generation reads as it starts.
+        main.Settings().WriteBool("DEBUG", "ConsoleLog", log);
+        setMode("publish");
         const QString html = bar();
         EXPECT_TRUE(html.contains("<script>if(getCookieConsent(\"fb\")){window.fbsdk=(function"
                                   "(d,s,id){"));
@@ -230,8 +240,9 @@ TEST_F(ShareButtonsTest, StaticButtonsInDesignAndSnapshots)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.language);
         openShared(c.mode, AllNetworks);
-        gen->FGP_4Snapshot = c.snapshot;
         site->FML_LangISO639 = c.language;
+        setMode(c.mode);
+        gen->FGP_4Snapshot = c.snapshot;
         const QString html = bar();
         const QString href = "<a href=\"" + topic->BrickVal_GetAbsoluteURL(para("p1"), true) +
                              "\" target=\"_blank\"";
@@ -278,7 +289,7 @@ TEST_F(ShareButtonsTest, MissingProgramDataEndsThePageOrFallsBackToEnglish)
             EXPECT_TRUE(QString(e.what()).contains(QString(network) + ".png")) << e.what();
         }
         // The paragraph frame lets the error end the page.
-        EXPECT_THROW(topic->GenerateBrick(para("p1")), std::runtime_error);
+        EXPECT_THROW(GenerateBrick(*gen, *topic, para("p1")), std::runtime_error);
     }
     // Without the two networks a bar needs no program picture.
     openShared("design", {"twitter"});
@@ -288,7 +299,7 @@ TEST_F(ShareButtonsTest, MissingProgramDataEndsThePageOrFallsBackToEnglish)
 TEST_F(ShareButtonsTest, ParagraphsAndItemsCarryTheBar)
 {
     openShared("publish", {"twitter"});
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(
         html.endsWith("<div class=\"qxsharebtnbar-center\"><div class=\"qxsharebtn\">"
                       "<a href=\"https://twitter.com/share\" class=\"twitter-share-button\" "
@@ -296,13 +307,13 @@ TEST_F(ShareButtonsTest, ParagraphsAndItemsCarryTheBar)
                       "Tweet</a></div></div></div>"))
         << html.toStdString();
     para("p1")->WriteBool("share.disabled", true);
-    EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("qxsharebtnbar"));
+    EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p1")).contains("qxsharebtnbar"));
     // An item shares through its first paragraph.
     TXMLTag *item = topic->Item_GetAllItems().first();
-    EXPECT_TRUE(Item_GenerateShareButtons(*topic, item)
+    EXPECT_TRUE(Item_GenerateShareButtons(*gen, *topic, item)
                     .contains("data-url=\"http://"
                               "www.example.com/index.html#p1\""));
-    EXPECT_EQ(Item_GenerateShareButtons(*topic, nullptr), "");
+    EXPECT_EQ(Item_GenerateShareButtons(*gen, *topic, nullptr), "");
 }
 
 TEST_F(ShareButtonsTest, HostileValuesStayInTheirPlaces)
@@ -315,6 +326,7 @@ TEST_F(ShareButtonsTest, HostileValuesStayInTheirPlaces)
             topic->FXMLData->WriteString("general.share.align", hostile.value);
             site->FXMLData->WriteString("site.host.remote_site", hostile.value);
             site->FML_LangISO639 = hostile.value;
+            setMode(mode);
             const QString html = bar();
             const MarkupReport report =
                 CheckMarkup(html, {}, {}, {"async", "defer", "crossorigin"});

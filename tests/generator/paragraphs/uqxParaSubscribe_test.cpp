@@ -1,5 +1,6 @@
 #include "generator/paragraphs/uqxParaSubscribe.h"
 
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -39,7 +40,7 @@ protected:
     }
     QString form(bool home = false)
     {
-        return IS_MailingListGenerateSubscribeForm(*topic, "p1", para("p1"), home);
+        return IS_MailingListGenerateSubscribeForm(*gen, *topic, "p1", para("p1"), home);
     }
 };
 
@@ -192,6 +193,7 @@ TEST_F(SubscribeTest, TargetAndSubmitHandlerByMode)
         openWith(c.mode, {{"letrix.used", c.letrix ? "1" : "0"}, {"letrix.url", c.url}});
         site->SetUseISMailingList(c.serviceOn);
         site->FGP_ExportTemplate = c.exportTemplate;
+        setMode(c.mode);
         const QString html = form();
         EXPECT_TRUE(html.contains(c.expected)) << html.toStdString();
         // Only the site's own list has a handler and an action of its own.
@@ -205,6 +207,7 @@ TEST_F(SubscribeTest, ScriptNameFollowsTheLanguageBeingGenerated)
     openWith("publish", {{"mailmsg-de", "Ja %QX-PRIVACY%"}, {"mailmsg", "Yes %QX-PRIVACY%"}}, true);
     site->FML_LangISO639 = "de";
     site->FML_LangISO639Ext = "-de";
+    setMode("publish");
     const QString html = form();
     EXPECT_TRUE(html.contains("action=\"_iserv/mailinglist/mailinglist-de.php\""));
     EXPECT_TRUE(html.contains("<label>Ja privacy policy</label>")) << html.toStdString();
@@ -305,7 +308,7 @@ TEST_F(SubscribeTest, HostileValuesStayInTheirPlaces)
 TEST_F(SubscribeTest, ParagraphShowsTheForm)
 {
     openWith("publish", {});
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.contains(FormOpen)) << html.toStdString();
     EXPECT_TRUE(html.contains("value=\"Subscribe\"></div></form>")) << html.toStdString();
 }

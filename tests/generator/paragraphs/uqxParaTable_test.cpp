@@ -44,7 +44,7 @@ TEST_F(ParagraphTest, Table_PlainLayoutByHeaderFlags)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings);
         open(Topic("page", {}, Item(Para("p1", Table(c.settings)))), "publish");
-        EXPECT_EQ(BrickVal_GenerateTable(*topic, para("p1")), c.expected);
+        EXPECT_EQ(BrickVal_GenerateTable(*gen, *topic, para("p1")), c.expected);
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(ParagraphTest, Table_ResponsiveLayoutCarriesColumnTitles)
     open(Topic("page", {}, Item(Para("p1", Table(settings)))), "publish");
     TXMLTag *p1 = para("p1");
     p1->WriteString("table.cells.c0r1", "<b>Say \"hi\"</b> &amp; go");
-    EXPECT_EQ(BrickVal_GenerateTable(*topic, p1),
+    EXPECT_EQ(BrickVal_GenerateTable(*gen, *topic, p1),
               "<div class=\"tbl-caption\">Cap</div>"
               "<table class=\"table rtable table-bordered table-striped\"><caption>Cap</caption>"
               "<thead><tr><th data-title=\"R0C0\">R0C0</th>"
@@ -68,7 +68,7 @@ TEST_F(ParagraphTest, Table_ResponsiveLayoutCarriesColumnTitles)
 
     // Without a header row the first row goes to the body; the left column is never a header.
     p1->WriteString("table.topheader", "0");
-    const QString body = BrickVal_GenerateTable(*topic, p1);
+    const QString body = BrickVal_GenerateTable(*gen, *topic, p1);
     EXPECT_TRUE(body.contains("<table class=\"table rtable tbl-noheadertop table-bordered "
                               "table-striped\"><caption>Cap</caption><thead></thead><tbody><tr>"
                               "<td data-title=\"R0C0\">R0C0</td>"))
@@ -77,7 +77,8 @@ TEST_F(ParagraphTest, Table_ResponsiveLayoutCarriesColumnTitles)
 
     // Switching the layout back keeps every cell.
     p1->WriteString("table.responsive", "0");
-    EXPECT_TRUE(BrickVal_GenerateTable(*topic, p1).contains("<td><b>Say \"hi\"</b> &amp; go</td>"));
+    EXPECT_TRUE(
+        BrickVal_GenerateTable(*gen, *topic, p1).contains("<td><b>Say \"hi\"</b> &amp; go</td>"));
 }
 
 TEST_F(ParagraphTest, Table_NoRowsOrColumns)
@@ -99,7 +100,7 @@ TEST_F(ParagraphTest, Table_NoRowsOrColumns)
         open(Topic("page", {},
                    Item(Para("p1", "<table used=\"yes\">" + QString(c.settings) + "</table>"))),
              "publish");
-        EXPECT_EQ(BrickVal_GenerateTable(*topic, para("p1")), c.expected);
+        EXPECT_EQ(BrickVal_GenerateTable(*gen, *topic, para("p1")), c.expected);
     }
 }
 
@@ -109,9 +110,9 @@ TEST_F(ParagraphTest, Table_ResponsiveByDefaultWhenTheTopicHasAResponsiveTable)
                Item(Para("p1", "<table used=\"yes\"><rows>1</rows><cols>1</cols></table>") +
                     Para("p2", "<table used=\"yes\"><responsive>1</responsive></table>"))),
          "publish");
-    EXPECT_TRUE(BrickVal_GenerateTable(*topic, para("p1")).contains("rtable"));
+    EXPECT_TRUE(BrickVal_GenerateTable(*gen, *topic, para("p1")).contains("rtable"));
     para("p2")->WriteString("table.responsive", "0");
-    EXPECT_FALSE(BrickVal_GenerateTable(*topic, para("p1")).contains("rtable"));
+    EXPECT_FALSE(BrickVal_GenerateTable(*gen, *topic, para("p1")).contains("rtable"));
 }
 
 TEST_F(ParagraphTest, Table_DesignPagesEditEveryBlock)
@@ -148,11 +149,11 @@ TEST_F(ParagraphTest, Table_DesignPagesEditEveryBlock)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.editing ? "editing" : "not editing") +
                      (c.responsive ? " responsive" : ""));
+        switches.DesignEditing = c.editing;
         open(Topic("page", {},
                    Item(Para("p1", Table(c.responsive ? "<responsive>1</responsive>" : "")))),
              "design");
-        QxSettings::SetDesignEditing(c.editing);
-        const QString html = BrickVal_GenerateTable(*topic, para("p1"));
+        const QString html = BrickVal_GenerateTable(*gen, *topic, para("p1"));
         const QString handle = site->ElementHandle(para("p1")->FindTag("table"));
         QStringList parts;
         for (const QString &part : QString(c.expected).split('|'))
@@ -187,7 +188,7 @@ TEST_F(ParagraphTest, Table_HostileValuesStayInTheirPlaces)
                      {"table.caption", "table.legend", "table.cells.c0r0", "table.cells.c1r1"})
                     p1->WriteString(path, typed);
                 p1->WriteString("table.responsive", responsive ? "1" : "0");
-                const QString html = BrickVal_GenerateTable(*topic, p1);
+                const QString html = BrickVal_GenerateTable(*gen, *topic, p1);
                 const MarkupReport report =
                     CheckMarkup(html, {"onclick"}, {"svg", "path", "g"},
                                 {"viewbox", "d", "xmlns", "fill", "contenteditable"});

@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParaTimeline.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 
@@ -31,7 +32,7 @@ protected:
     QString timeline()
     {
         QString w;
-        const QString html = BrickVal_GenerateTimeline(*topic, para("p1"), w);
+        const QString html = BrickVal_GenerateTimeline(*gen, *topic, para("p1"), w);
         EXPECT_EQ(w, "");
         return html;
     }
@@ -147,10 +148,9 @@ TEST_F(TimelineTest, PanelsAndTheirParts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.event.toStdString());
+        switches.ThemeEditing = true;
         openTimeline(c.values, c.event, "design");
-        QxSettings::SetThemeEditing(true);
         EXPECT_EQ(timeline(), "<ul class=\"timeline\">" + QString(c.li) + "</ul>");
-        QxSettings::SetThemeEditing(false);
     }
 }
 
@@ -214,11 +214,10 @@ TEST_F(TimelineTest, DesignButtonsCarryHandleAndIndex)
 
     for (const char *mode : {"design", "preview", "publish"}) {
         SCOPED_TRACE(mode);
+        switches.ThemeEditing = QLatin1String(mode) == "design";
         openTimeline({}, events, mode);
-        QxSettings::SetThemeEditing(QLatin1String(mode) == "design");
         EXPECT_FALSE(timeline().contains("lve-toolbar"));
         EXPECT_FALSE(timeline().contains("position:relative"));
-        QxSettings::SetThemeEditing(false);
     }
 }
 
@@ -229,7 +228,7 @@ TEST_F(TimelineTest, FrameCentresByTheTimelineFlag)
         openTimeline(
             QStringLiteral("<centered>%1</centered>").arg(centered),
             Event("<type>milestone</type><display_date>7</display_date>" + QString(EventDate)));
-        const QString html = topic->GenerateBrick(para("p1"));
+        const QString html = GenerateBrick(*gen, *topic, para("p1"));
         EXPECT_TRUE(html.contains(
             QLatin1String(centered) == "1"
                 ? "<div class=\"pobj obj-before\" style=\"text-align:center;\"><ul "
@@ -271,7 +270,7 @@ TEST_F(TimelineTest, HostileValuesStayInTheirPlaces)
                                                HTMLEscapeText(hostile.value, "<br>") + "</a>");
             }
             QString w;
-            const QString html = BrickVal_GenerateTimeline(*topic, para("p1"), w);
+            const QString html = BrickVal_GenerateTimeline(*gen, *topic, para("p1"), w);
             const MarkupReport report = CheckMarkup(html, {"onclick"}, {"svg", "path", "g"},
                                                     {"viewbox", "d", "xmlns", "fill"});
             ASSERT_TRUE(report.ran) << report.error.toStdString();

@@ -15,7 +15,7 @@ protected:
         open(Topic("page", {}, Item(Para("p1", "<tweets used=\"yes\">" + values + "</tweets>"))),
              mode);
         objW = "unset";
-        return BrickVal_GenerateTweets(*topic, para("p1"), objW);
+        return BrickVal_GenerateTweets(*gen, *topic, para("p1"), objW);
     }
     QString objW;
 };
@@ -191,7 +191,7 @@ TEST_F(TweetsTest, HostileValuesStayInTheirPlaces)
                     p1->WriteString(QString("tweets.") + field, hostile.value);
                 p1->WriteString("tweets.url", url + hostile.value);
                 objW.clear();
-                const QString html = BrickVal_GenerateTweets(*topic, p1, objW);
+                const QString html = BrickVal_GenerateTweets(*gen, *topic, p1, objW);
                 const MarkupReport report =
                     CheckMarkup(html + "<div style=\"width:" + objW + "\"></div>");
                 ASSERT_TRUE(report.ran) << report.error.toStdString();

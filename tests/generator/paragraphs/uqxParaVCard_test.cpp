@@ -36,7 +36,7 @@ protected:
     QString generate()
     {
         QString W = "unchanged";
-        const QString html = BrickVal_GenerateVCard(*topic, para("p1"), W);
+        const QString html = BrickVal_GenerateVCard(*gen, *topic, para("p1"), W);
         EXPECT_EQ(W, "");
         return html;
     }
@@ -365,7 +365,7 @@ TEST_F(VCardTest, DesignEditButtonsCarryHandleAndIndex)
     const qsizetype svg = html.indexOf("<svg ");
     EXPECT_FALSE(html.mid(svg, html.indexOf('>', svg) - svg).contains('"'));
 
-    QxSettings::SetThemeEditing(true);
+    setSwitch(&TQxDesignSwitches::ThemeEditing, true);
     const QString theme = generate();
     EXPECT_FALSE(theme.contains("appmsg"));
     EXPECT_FALSE(theme.contains("lve-editable"));

@@ -1,5 +1,6 @@
-#include "media/uqxMediaLib.h"
+#include "generator/paragraphs/uqxParagraphBkg.h"
 
+#include "media/uqxMediaLib.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -23,7 +24,7 @@ protected:
         }
         site->FXMLData->WriteString("site.general.usewebp", webp ? "1" : "0");
         EXPECT_TRUE(para("p1")->FindTag("design.bkg", true)->ParseXML("<bkg>" + bkg + "</bkg>"));
-        return topic->BrickVal_GetCssBkgStyles(para("p1"));
+        return BrickVal_GetCssBkgStyles(*gen, *topic, para("p1"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -10,7 +11,7 @@ static const QString HelloWorld = "<title>Hello</title><text>World</text>";
 TEST_F(ParagraphTest, Frame_GoldenParagraph)
 {
     open(Topic("page", {}, Item(Para("p1", HelloWorld))), "publish");
-    EXPECT_EQ(topic->GenerateBrick(para("p1")),
+    EXPECT_EQ(GenerateBrick(*gen, *topic, para("p1")),
               "<div id=\"p1\" class=\"qx-para \"><h2>Hello</h2><div class=\"ptext\">World</div>"
               "</div>");
     EXPECT_EQ(gen->FGP_DocReadyJs, "");
@@ -42,8 +43,8 @@ TEST_F(ParagraphTest, Frame_GeneratedModeByPageMode)
         open(Topic("page", {},
                    Item(Para("p1", HelloWorld + "<generatedmode>" + c.M + "</generatedmode>"))),
              c.mode);
-        QxSettings::SetPrintMode(c.print);
-        const QString html = topic->GenerateBrick(para("p1"));
+        setSwitch(&TQxDesignSwitches::PrintMode, c.print);
+        const QString html = GenerateBrick(*gen, *topic, para("p1"));
         if (!c.expected) {
             EXPECT_EQ(html, "");
         } else {
@@ -52,7 +53,6 @@ TEST_F(ParagraphTest, Frame_GeneratedModeByPageMode)
         if (QLatin1String(c.M) == "noindex") {
             EXPECT_TRUE(html.endsWith("</div><!--googleon: all-->"));
         }
-        QxSettings::SetPrintMode(false);
     }
 }
 
@@ -82,8 +82,8 @@ TEST_F(ParagraphTest, Frame_LayoutsPlaceTheObject)
                    Item(Para("p1", "<title>T</title><text>X</text><design><layout>" +
                                        QString::number(c.layout) + "</layout></design>"))),
              "design");
-        QxSettings::SetDesignEditing(false);
-        const QString html = topic->GenerateBrick(para("p1"));
+        setSwitch(&TQxDesignSwitches::DesignEditing, false);
+        const QString html = GenerateBrick(*gen, *topic, para("p1"));
         const QString body = QString(c.body)
                                  .replace("{T}", "<h2 id=\"p1-title\">T</h2>")
                                  .replace("{X}", "<div class=\"ptext\">X</div>");
@@ -97,7 +97,7 @@ TEST_F(ParagraphTest, Frame_LayoutsPlaceTheObject)
         }
         // Published pages leave an empty object out.
         setMode("publish");
-        EXPECT_FALSE(topic->GenerateBrick(para("p1")).contains("pobj"));
+        EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p1")).contains("pobj"));
     }
 }
 
@@ -107,8 +107,8 @@ TEST_F(ParagraphTest, Frame_CartLayoutOfCatalogueItems)
                "<useprice>1</useprice><usecart>1</usecart><cartobjflex>2</cartobjflex>",
                Item(Para("p1", "<title>Shoe</title><text>X</text>"))),
          "design");
-    QxSettings::SetDesignEditing(false);
-    const QString html = topic->GenerateBrick(para("p1"), false, false, true);
+    setSwitch(&TQxDesignSwitches::DesignEditing, false);
+    const QString html = GenerateBrick(*gen, *topic, para("p1"), false, false, true);
     EXPECT_TRUE(html.contains("class=\"qx-para flexrow flexrow-align-start "))
         << html.toStdString();
     EXPECT_TRUE(html.contains("<div class=\"pobj flexobj\" style=\"flex:2;display:none;\"><!---->"
@@ -120,16 +120,16 @@ TEST_F(ParagraphTest, Frame_CartLayoutOfCatalogueItems)
 TEST_F(ParagraphTest, Frame_DesignToolbarKindAndScripts)
 {
     open(Topic("catalogue", {}, Item(Para("p1", HelloWorld) + Para("p2", HelloWorld))), "design");
-    const QString first = topic->GenerateBrick(para("p1"));
+    const QString first = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(first.contains("<div class=\"lve-toolbar\">"));
     EXPECT_FALSE(first.contains("Edit title"));
-    EXPECT_TRUE(topic->GenerateBrick(para("p2")).contains("Edit title"));
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p2")).contains("Edit title"));
     EXPECT_EQ(gen->FGP_DocReadyJs.count("$(\".qx-fullvh .lve-toolbar\")"), 2);
     EXPECT_TRUE(first.contains("data-pbv=\"" + site->ElementHandle(para("p1")) + "\""));
     EXPECT_EQ(site->ElementFromHandle(site->ElementHandle(para("p2"))), para("p2"));
 
-    QxSettings::SetThemeEditing(true);
-    EXPECT_FALSE(topic->GenerateBrick(para("p2")).contains("lve-toolbar"));
+    setSwitch(&TQxDesignSwitches::ThemeEditing, true);
+    EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p2")).contains("lve-toolbar"));
     EXPECT_TRUE(gen->FGP_DocReadyJs.endsWith("$(\"a\").attr( \"title\", \"Ctrl+Click to Follow "
                                              "the Link\" );"));
 }
@@ -140,7 +140,7 @@ TEST_F(ParagraphTest, Frame_DesignLinksOpenThroughThePage)
                Item(Para("p1", "<text>&lt;a href=\"x.html\"&gt;a&lt;/a&gt; &lt;a id=\"k\" "
                                "href=\"y.html\"&gt;b&lt;/a&gt;</text>"))),
          "design");
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.contains("<a id=\"lnk1-p1\" data-linkurl=\"x.html\" onclick=\"javascript:"
                               "return doOpenLink(this.id);\" ondblclick=\"javascript:return "
                               "doEditLink(this.id);\" href=\"x.html\">a</a>"))
@@ -165,24 +165,24 @@ TEST_F(ParagraphTest, Frame_AsideAndCentreBoxes)
                     Para("p3", HelloWorld + "<design>" + bkg +
                                    "<center><blendmode>1</blendmode></center></bkg></design>"))),
          "publish");
-    const QString aside = topic->GenerateBrick(para("p1"));
+    const QString aside = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_EQ(aside, "<div id=\"p1_container\" class=\"\"><div class=\"qx-table-row\"><div "
                      "class=\"qx-bkgimg-p1 qx-btxt\"><div id=\"p1\" class=\"qx-para qx-bkgparag "
                      "qx-parallax qx-flex qx-fullvh\" style=\"display:flex;margin:2em;padding:1em;"
                      "width:calc(50% - 6em);position:relative;height:calc(100vh - 6em);float:right;"
                      "background-color:rgba(255,0,0,.5);\" data-margin=\"6em\" data-width=\"50%\">"
                      "<h2>Hello</h2><div class=\"ptext\">World</div></div></div></div></div>");
-    const QString full = topic->GenerateBrick(para("p2"));
+    const QString full = GenerateBrick(*gen, *topic, para("p2"));
     EXPECT_FALSE(full.contains("qx-bkgparag"));
     EXPECT_FALSE(full.contains("data-margin"));
-    EXPECT_TRUE(topic->GenerateBrick(para("p3"))
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p3"))
                     .contains("<div class=\"ptext\" "
                               "style=\"background-color:black;color:white;mix-blend-mode:multiply;"
                               "text-align:center;width:fit-content;margin:0 "
                               "auto;padding-left:3vmin;padding-right:3vmin;"
                               "\">World</div>"));
     // Each paragraph's rules enter the page once.
-    topic->GenerateBrick(para("p1"));
+    GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_EQ(gen->FGP_DocCss.count(".qx-bkgimg-p1{"), 1);
     EXPECT_EQ(gen->FGP_DocCss.count(".qx-bkgimg-p3{"), 1);
 }
@@ -193,7 +193,7 @@ TEST_F(ParagraphTest, Frame_CommentBarAndAlert)
                Item(Para("p1", HelloWorld + "<design><cssparastyle>alert</cssparastyle><alert>"
                                             "<closebtn>1</closebtn></alert></design>"))),
          "publish");
-    const QString html = topic->GenerateBrick(para("p1"));
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.startsWith("<div id=\"p1\" class=\"qx-para alert alert-info "
                                 "alert-dismissible\"><button type=\"button\" class=\"close\" "
                                 "data-dismiss=\"alert\" aria-label=\""))
@@ -214,7 +214,7 @@ TEST_F(ParagraphTest, Frame_HostileValuesStayInTheirPlaces)
                 p1->WriteString(path, hostile.value);
             p1->WriteString("design.bkg.aside.position", "left");
             p1->WriteString("design.nomargin", "1");
-            const QString html = topic->GenerateBrick(p1);
+            const QString html = GenerateBrick(*gen, *topic, p1);
             const MarkupReport report =
                 CheckMarkup(html, {"onclick", "ondblclick"}, {"svg", "path", "g"},
                             {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
@@ -227,7 +227,8 @@ TEST_F(ParagraphTest, Frame_HostileValuesStayInTheirPlaces)
 TEST_F(ParagraphTest, GenerateTopic_WritesEveryPageThroughThePageWriter)
 {
     QStringList calls;
-    SetGeneratePageHandler([&](TQxTopic &t, TXMLTag *item, int indexPage) {
+    SetGeneratePageHandler([&](TQxGenerator &g, TQxTopic &t, TXMLTag *item, int indexPage) {
+        EXPECT_EQ(&g, gen.get());
         calls.append(t.GetType() + ":" + (item ? item->GetAttr("uid") : QString()) + ":" +
                      QString::number(indexPage));
     });
@@ -254,13 +255,13 @@ TEST_F(ParagraphTest, GenerateTopic_WritesEveryPageThroughThePageWriter)
         open(Topic(c.type, c.general, items), "publish");
         calls.clear();
         steps = 0;
-        topic->GenerateTopic([&] { ++steps; });
+        GenerateTopic(*gen, *topic, [&] { ++steps; });
         EXPECT_EQ(calls.join('|'), c.calls);
         EXPECT_EQ(steps, c.steps);
     }
     open(Topic("album", {}, "<item uid=\"off\" enabled=\"no\"/>"), "publish");
     calls.clear();
-    topic->GenerateTopic();
+    GenerateTopic(*gen, *topic);
     EXPECT_EQ(calls, QStringList());
     SetGeneratePageHandler({});
 }

@@ -12,19 +12,20 @@ TEST_F(ParagraphTest, TitleAndText_EmptyFieldsArePlaceholdersInDesignOnly)
 {
     open(Topic("page", {}, Item(Para("p1", "<title></title>"))), "publish");
     TXMLTag *p1 = para("p1");
-    EXPECT_EQ(topic->BrickTitle2Html(p1), "");
-    EXPECT_EQ(topic->BrickText2Html(p1), "");
+    EXPECT_EQ(BrickTitle2Html(*gen, *topic, p1), "");
+    EXPECT_EQ(BrickText2Html(*gen, *topic, p1), "");
     setMode("design");
     const QString N = site->ElementHandle(p1);
-    EXPECT_EQ(topic->BrickTitle2Html(p1),
+    EXPECT_EQ(BrickTitle2Html(*gen, *topic, p1),
               "<h2 id=\"p1-title\" contenteditable=\"false\" data-xmltagref=\"" + N +
                   "\" data-xmltagname=\"title\"><!----></h2>");
-    EXPECT_EQ(topic->BrickText2Html(p1), "<div class=\"ptext\" contenteditable=\"false\" "
-                                         "data-xmltagref=\"" +
-                                             N + "\" data-xmltagname=\"text\"><!----></div>");
+    EXPECT_EQ(BrickText2Html(*gen, *topic, p1), "<div class=\"ptext\" contenteditable=\"false\" "
+                                                "data-xmltagref=\"" +
+                                                    N +
+                                                    "\" data-xmltagname=\"text\"><!----></div>");
     // The full-screen preview of the design view carries no editing markup.
-    QxSettings::SetDesignEditing(false);
-    EXPECT_EQ(topic->BrickTitle2Html(p1), "<h2 id=\"p1-title\"><!----></h2>");
+    setSwitch(&TQxDesignSwitches::DesignEditing, false);
+    EXPECT_EQ(BrickTitle2Html(*gen, *topic, p1), "<h2 id=\"p1-title\"><!----></h2>");
 }
 
 TEST_F(ParagraphTest, Title_ProductHeadingOfCatalogues)
@@ -36,10 +37,10 @@ TEST_F(ParagraphTest, Title_ProductHeadingOfCatalogues)
                    Item(paras)),
              "publish");
         ASSERT_EQ(topic->UseCart(), cart);
-        EXPECT_EQ(topic->BrickTitle2Html(para("p1")),
+        EXPECT_EQ(BrickTitle2Html(*gen, *topic, para("p1")),
                   cart ? "<h1 style=\"text-align:left; margin-bottom:0; padding-top:0\">Shoe</h1>"
                        : "");
-        EXPECT_EQ(topic->BrickTitle2Html(para("p2")), "<h2>More</h2>");
+        EXPECT_EQ(BrickTitle2Html(*gen, *topic, para("p2")), "<h2>More</h2>");
     }
 }
 
@@ -50,13 +51,13 @@ TEST_F(ParagraphTest, Title_DateBadgeDefaultsAndCopiedAnchorButtons)
                     Para("p2", "<title>A<a aria-hidden=\"true\" class=\"anchor\" "
                                "href=\"#x\"><svg></svg></a>B</title>"))),
          "publish");
-    const QString badge = topic->BrickTitle2Html(para("p1"));
+    const QString badge = BrickTitle2Html(*gen, *topic, para("p1"));
     EXPECT_TRUE(badge.startsWith("<h2 class=\"hdate\" data-hday=\"1\" data-hmonth=\""))
         << badge.toStdString();
     EXPECT_TRUE(badge.contains("data-hndate=\"01/01/2001\" data-hsdate=\"01/01/01\" "
                                "data-htime=\"00:00\">Day</h2>"))
         << badge.toStdString();
-    EXPECT_EQ(topic->BrickTitle2Html(para("p2")), "<h2>AB</h2>");
+    EXPECT_EQ(BrickTitle2Html(*gen, *topic, para("p2")), "<h2>AB</h2>");
 }
 
 TEST_F(ParagraphTest, Title_LinkButtonOpensOrCopiesThePublishedAddress)
@@ -82,8 +83,8 @@ TEST_F(ParagraphTest, Title_LinkButtonOpensOrCopiesThePublishedAddress)
         site->SetShowParagLinkBtn(true);
         site->SetParagLinkButtonAction(c.action);
         site->FXMLData->WriteString("site.host.remote_site", "https://example.com");
-        QxSettings::SetDesignEditing(false);
-        const QString title = topic->BrickTitle2Html(para("p1"));
+        setSwitch(&TQxDesignSwitches::DesignEditing, false);
+        const QString title = BrickTitle2Html(*gen, *topic, para("p1"));
         EXPECT_TRUE(title.contains("<a aria-hidden=\"true\" class=\"anchor\" href=\"#p1\""))
             << title.toStdString();
         if (c.link) {
@@ -97,8 +98,8 @@ TEST_F(ParagraphTest, Title_LinkButtonOpensOrCopiesThePublishedAddress)
             EXPECT_FALSE(title.contains("<title>"));
         }
         // Side panels and paragraphs that turn it off get no button.
-        EXPECT_FALSE(topic->BrickTitle2Html(para("p2")).contains("anchor"));
-        EXPECT_FALSE(topic->BrickTitle2Html(para("p3")).contains("anchor"));
+        EXPECT_FALSE(BrickTitle2Html(*gen, *topic, para("p2")).contains("anchor"));
+        EXPECT_FALSE(BrickTitle2Html(*gen, *topic, para("p3")).contains("anchor"));
     }
 }
 
@@ -114,7 +115,7 @@ TEST_F(ParagraphTest, TitleAndText_HostileAnchorsAndValuesStayInTheirAttributes)
         p1->WriteString("titlealign", hostile.value);
         p1->WriteString("showhdate", "1");
         p1->WriteString("date.day", hostile.value);
-        const QString html = topic->BrickTitle2Html(p1) + topic->BrickText2Html(p1);
+        const QString html = BrickTitle2Html(*gen, *topic, p1) + BrickText2Html(*gen, *topic, p1);
         const MarkupReport report = CheckMarkup(html, {"onclick"}, SvgElements, SvgAttributes);
         ASSERT_TRUE(report.ran) << report.error.toStdString();
         EXPECT_EQ(report.problems, QStringList()) << html.toStdString();

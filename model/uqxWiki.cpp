@@ -1,4 +1,4 @@
-#include "generator/paragraphs/uqxWiki.h"
+#include "model/uqxWiki.h"
 
 #include "model/uqxSite.h"
 

@@ -1,4 +1,4 @@
-#include "generator/pages/uqxPageNames.h"
+#include "model/uqxPageNames.h"
 
 #include "model/uqxSite.h"
 

@@ -1,0 +1,6 @@
+#include "model/uqxLower.h"
+
+int TQxLower::Upward() const
+{
+    return 1;
+}

@@ -1,0 +1,6 @@
+#include "model/uqxLower.h"
+
+int TQxLower::Count() const
+{
+    return Upward() + 1;
+}

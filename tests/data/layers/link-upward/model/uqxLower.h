@@ -1,0 +1,9 @@
+#pragma once
+
+class TQxLower
+{
+public:
+    int Count() const;
+    // Its body is in the generator library.
+    int Upward() const;
+};
