@@ -247,6 +247,8 @@ QString GenerateCompactBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrick
 QString TQxTopic::GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bColumn,
                                    bool bShowPriceOnly, bool bShowCartButton)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::GenerateCartForm(*gen, *this, ABrickVal, bCompacted, bColumn, bShowPriceOnly,
                               bShowCartButton);
@@ -255,6 +257,8 @@ QString TQxTopic::GenerateCartForm(TXMLTag *ABrickVal, bool bCompacted, bool bCo
 QString TQxTopic::GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,
                                        int CompactLayout, bool bNoDesignToolbar, bool bLargeThumb)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::GenerateCompactBrick(*gen, *this, ABrickVal, item, BrickIndex, CompactLayout,
                                   bNoDesignToolbar, bLargeThumb);

@@ -380,6 +380,8 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
 
 QString TQxTopic::GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::GeneratePortalBrick(*gen, *this, ACompactLayout, nCols, ATopicGroup);
 }

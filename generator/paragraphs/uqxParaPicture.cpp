@@ -646,6 +646,8 @@ QString TQxTopic::BrickVal_GetPicHtml(TXMLTag *ABrickVal, int picNum, int width,
                                       const QString &onclick, const QString &onhover,
                                       bool disableRibbon, bool imageInPageIndex)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::BrickVal_GetPicHtml(*gen, *this, ABrickVal, picNum, width, onclick, onhover,
                                  disableRibbon, imageInPageIndex);

@@ -118,6 +118,8 @@ QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
 
 QString TQxTopic::BrickVal_GetCssBkgStyles(TXMLTag *ABrickVal)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::BrickVal_GetCssBkgStyles(*gen, *this, ABrickVal);
 }

@@ -668,18 +668,24 @@ void GenerateTopic(TQxGenerator &gen, TQxTopic &topic, const std::function<void(
 QString TQxTopic::GenerateBrick(TXMLTag *ABrickVal, bool smallimage, bool reducetitle,
                                 bool DisplayPrice)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::GenerateBrick(*gen, *this, ABrickVal, smallimage, reducetitle, DisplayPrice);
 }
 
 QString TQxTopic::BrickObj2Html(TXMLTag *ABrickVal, bool IsCartObj)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::BrickObj2Html(*gen, *this, ABrickVal, IsCartObj);
 }
 
 void TQxTopic::GenerateTopic(const std::function<void()> &stepProgress)
 {
+    if (!FParentSite)
+        return;
     TQxGenerationScope gen(*FParentSite);
     ::GenerateTopic(*gen, *this, stepProgress);
 }

@@ -202,12 +202,16 @@ QString ScriptNamePart(const QString &uid)
 
 QString TQxTopic::BrickTitle2Html(TXMLTag *ABrickVal)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::BrickTitle2Html(*gen, *this, ABrickVal);
 }
 
 QString TQxTopic::BrickText2Html(TXMLTag *ABrickVal)
 {
+    if (!FParentSite)
+        return QString();
     TQxGenerationScope gen(*FParentSite);
     return ::BrickText2Html(*gen, *this, ABrickVal);
 }
