@@ -4,9 +4,10 @@
 // a pass phrase (enciphered templates, secrets kept in site documents), the stored-value
 // protection of passwords, MD5 texts, unique identifiers, ROT13 and base64.
 
-#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
+
+class QIODevice;
 
 // The CRC-32 (as in ZIP) of the bytes from the device's position to its end; throws
 // std::runtime_error when the device cannot be read.

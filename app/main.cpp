@@ -27,6 +27,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteLock.h"
+#include "theme/uqxTheme.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -4,10 +4,10 @@
 #include "SharedUni/sNKWinCompat.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/sNKPOFile.h"
-#include "media/uqxMediaLib.h"
+#include "media/uqxMediaLibOwner.h"
 #include "model/uqxElementHandles.h"
 #include "model/uqxPageRef.h"
-#include "theme/uqxTheme.h"
+#include "theme/uqxThemeOwner.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +18,8 @@
 #include <memory>
 
 class TQxGenerationState;
+class TQxMediaLib;
+class TQxTheme;
 class TQxWebPConversion;
 class TQxTopic;
 class TQxTopicList;

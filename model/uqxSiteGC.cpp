@@ -7,6 +7,7 @@
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "theme/uqxTheme.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "SharedUni/sNKUtilsTextFile.h"
-#include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchSiteFolder.h"

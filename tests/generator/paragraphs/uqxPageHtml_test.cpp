@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"

@@ -1,6 +1,7 @@
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKXML.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 
 #include "support/SiteFixture.h"
