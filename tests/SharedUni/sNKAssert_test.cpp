@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace sNKAssert_test {
+
 namespace {
 
 struct TCapturedMessage
@@ -80,3 +82,5 @@ TEST(NKAssertTest, BrokenConditionIsLoggedWithItsPlaceAndReturns)
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(MessageCapture::Messages.size(), 2);
 }
+
+} // namespace sNKAssert_test

@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+namespace sNKCodePages_test {
+
 // The code page tables are checked byte by byte against the C library's converters.
 static QString iconvDecodeByte(const char *codePage, unsigned char byte, bool *ok)
 {
@@ -129,3 +131,5 @@ TEST(CodePages, WindowsCodePagesByNumber)
     EXPECT_FALSE(DecodeWindowsCodePage("\x93", 932, &text)); // a lead byte cut off
     EXPECT_EQ(text, u"kept"_qs);
 }
+
+} // namespace sNKCodePages_test

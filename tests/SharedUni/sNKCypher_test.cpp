@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace sNKCypher_test {
+
 // ---- checksums
 
 // The reflected CRC-32 of ZIP, bit by bit: an independent reference for the table-driven one.
@@ -493,3 +495,5 @@ TEST(CypherTest, EncodeBase64Text_EncodesAnsiBytesWithoutLineBreaks)
     EXPECT_FALSE(encoded.contains(u'\n'));
     EXPECT_EQ(QByteArray::fromBase64(encoded.toLatin1()), text46.toLatin1());
 }
+
+} // namespace sNKCypher_test

@@ -1,10 +1,13 @@
 #include "SharedUni/sNKDateTime.h"
 
+#include "support/TestValues.h"
 #include "support/ZanvoTest.h"
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+namespace sNKDateTime_test {
 
 namespace {
 
@@ -25,14 +28,6 @@ double distanceMSecs(TDateTime a, TDateTime b)
     const double daysB = std::trunc(b);
     return (daysA - daysB) * kMSecsPerDay +
            (std::fabs(a - daysA) - std::fabs(b - daysB)) * kMSecsPerDay;
-}
-
-TDateTime encode(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    TDateTime result = -999999999;
-    EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, ms, result))
-        << y << "-" << mo << "-" << d << " " << h << ":" << mi << ":" << s << "." << ms;
-    return result;
 }
 
 struct KnownValue
@@ -273,3 +268,5 @@ TEST(DateTime, Now_IsTheCurrentLocalTime)
     EXPECT_GE(now, QDateTimeToDateTime(before) - 1 / kMSecsPerDay);
     EXPECT_LE(now, QDateTimeToDateTime(after) + 1 / kMSecsPerDay);
 }
+
+} // namespace sNKDateTime_test

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace sNKGR32Bitmap_test {
+
 TEST(GR32Bitmap, PixelLayout_BlueLowThenGreenRedAlpha)
 {
     const TColor32 c = Color32(0x11, 0x22, 0x33, 0x44);
@@ -96,3 +98,5 @@ TEST(GR32Bitmap, Copies_AreIndependent)
     EXPECT_EQ(a.Pixel(0, 0), 0u);
     EXPECT_EQ(b.Pixel(0, 0), Color32(1, 2, 3));
 }
+
+} // namespace sNKGR32Bitmap_test

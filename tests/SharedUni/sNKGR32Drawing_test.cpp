@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFontMetrics>
 
+namespace sNKGR32Drawing_test {
+
 // A style that draws bare letters: no softening, no glow, so pixels can be compared.
 static TNKTextStyle bareStyle()
 {
@@ -317,3 +319,5 @@ TEST_F(GR32FrameTest, ApplyPictureFrame_SimpleBorderAndEmptyFolders)
     EXPECT_EQ(ApplyPictureFrame(untouched, blind, 0), QRect(0, 0, 30, 20));
     EXPECT_EQ(untouched.ToImage(), before);
 }
+
+} // namespace sNKGR32Drawing_test

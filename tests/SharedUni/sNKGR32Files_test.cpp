@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace sNKGR32Files_test {
+
 namespace {
 
 // A GIF frame for the fixtures: indices into the four-colour palette below.
@@ -584,3 +586,5 @@ TEST_F(GR32FilesTest, RecompressJpegFolder_LeavesFilesItCannotDecodeAsTheyWere)
         EXPECT_EQ(ReadBytes(filePath(QString::fromLatin1(f.name))), f.bytes) << f.name;
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files).size(), std::size(files));
 }
+
+} // namespace sNKGR32Files_test

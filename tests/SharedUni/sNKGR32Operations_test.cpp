@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 
+namespace sNKGR32Operations_test {
+
 TEST(GR32Utils, ResizeBitmapToFit_ShrinksWithinBothLimitsAndNeverEnlarges)
 {
     const struct
@@ -558,3 +560,5 @@ TEST_F(GR32UtilsFileTest, ResizePictureFile_ResizesAStillGifAndKeepsItsTranspare
                                    QStringLiteral("TLinearResampler"))
                      .isValid());
 }
+
+} // namespace sNKGR32Operations_test

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace sNKGR32Transform_test {
+
 class GR32TransformTest : public TempHomeTest
 {
 protected:
@@ -340,3 +342,5 @@ TEST_F(GR32TransformTest, CropImageAndTransformImage_WorkOnFilesAndSkipMissingOn
     EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("x.png"))));
     EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("y.png"))));
 }
+
+} // namespace sNKGR32Transform_test

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <tuple>
 
+namespace sNKHTMLUtils_test {
+
 static constexpr TColor rgb(int r, int g, int b)
 {
     return TColor(r | (g << 8) | (b << 16));
@@ -644,3 +646,5 @@ TEST(HTMLColors, HSVAndHSLConversions)
         EXPECT_EQ(HSLToColor(hue, saturation, lightness), color);
     }
 }
+
+} // namespace sNKHTMLUtils_test

@@ -13,6 +13,8 @@
 #include <climits>
 #include <thread>
 
+namespace sNKIniFiles_test {
+
 namespace {
 
 // A settings file as people write them by hand: comments, blank lines, odd spacing, CR LF.
@@ -410,3 +412,5 @@ TEST_F(IniFileTest, ReadsFromAnotherThread_SeeWholeValues)
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(ini.ReadInteger("S", "k", 0), 2000);
 }
+
+} // namespace sNKIniFiles_test

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+namespace sNKLog_test {
+
 namespace {
 // A log file of the test's own, and stderr kept quiet while lines pour in.
 class LogTest : public TempHomeTest
@@ -153,3 +155,5 @@ TEST(LogTimeStamp, UsesTheLocalesDateAndTimeSeparators)
                   QString::fromLatin1(c.stamp));
     }
 }
+
+} // namespace sNKLog_test

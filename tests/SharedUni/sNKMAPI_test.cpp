@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace sNKMAPI_test {
+
 // The folder first on PATH, or alone on it.
 static QString PathWith(const QString &folder, bool alone)
 {
@@ -204,3 +206,5 @@ TEST(MAPIErrorText, KnownCodesHaveTheirTextOthersTheirNumber)
     EXPECT_EQ(MAPIErrorText(7), "Unknown Error Code: 7");
     EXPECT_EQ(MAPIErrorText(27), "Unknown Error Code: 27");
 }
+
+} // namespace sNKMAPI_test

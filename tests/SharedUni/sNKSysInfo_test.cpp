@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace sNKSysInfo_test {
+
 // ---- version records
 
 TEST(SysInfoVersionTest, ProgramFileVersion_IsFourNumbersOfVersion13)
@@ -409,3 +411,5 @@ TEST(SysInfoMailTest, GetMailAccountsXML_ListsNoAccounts)
                                     "<mail_accounts>\r\n"
                                     "</mail_accounts>"_qs);
 }
+
+} // namespace sNKSysInfo_test

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace sNKUtilsCSS_test {
+
 static constexpr TAlphaColor argb(quint32 a, quint32 r, quint32 g, quint32 b)
 {
     return a << 24 | r << 16 | g << 8 | b;
@@ -312,3 +314,5 @@ TEST(CSSValues, TruncatedTextsNeverFault)
         }
     }
 }
+
+} // namespace sNKUtilsCSS_test

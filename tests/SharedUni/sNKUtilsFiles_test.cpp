@@ -18,6 +18,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace sNKUtilsFiles_test {
+
 // A scratch folder with helpers to lay out trees of files, folders and links.
 class UtilsFilesTest : public TempHomeTest
 {
@@ -967,3 +969,5 @@ TEST_F(UtilsFilesTest, CopyOnAFullDiskFailsAndKeepsThePreviousTarget)
     EXPECT_EQ(read(u"dst/big.bin"_qs), QByteArray("previous"));
     EXPECT_EQ(tree(u"dst"_qs), QStringList{u"big.bin"_qs});
 }
+
+} // namespace sNKUtilsFiles_test

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace sNKUtilsHTML_test {
+
 TEST(UtilsHTMLText, HTMLToText)
 {
     struct Case
@@ -310,3 +312,5 @@ TEST(UtilsHTMLScript, EncodePHPLiteral)
         EXPECT_EQ(EncodePHPLiteral(c.text), c.literal);
     }
 }
+
+} // namespace sNKUtilsHTML_test

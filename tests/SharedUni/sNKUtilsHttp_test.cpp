@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+namespace sNKUtilsHttp_test {
+
 // Trusts the test certificate authority (or, with an empty name, the system's) while it lives.
 class ScopedHttpCAFile
 {
@@ -672,3 +674,5 @@ TEST_F(UserIPTest, ASilentServiceEndsQuietlyAtTheTimeOut)
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(get("GetIPLastIP"), QString());
 }
+
+} // namespace sNKUtilsHttp_test

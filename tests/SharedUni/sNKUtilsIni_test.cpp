@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace sNKUtilsIni_test {
+
 namespace {
 
 class IniByNameTest : public TempHomeTest
@@ -205,3 +207,5 @@ TEST_F(FormPlacementTest, PartialOrUnknownValues_KeepTheCurrentOnes)
     EXPECT_EQ(withoutIni.State, current.State);
     SaveFormPlacement(current, nullptr, "dlg"); // nothing to write to, nothing happens
 }
+
+} // namespace sNKUtilsIni_test

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace sNKUtilsMap_test {
+
 static QString scripted(const QString &markers, const QString &id = "m1",
                         const QString &centre = "Paris", const QString &zoom = "12",
                         int mapType = 0)
@@ -157,3 +159,5 @@ TEST(MapMarkup, StaticMap_EncodesEveryStoredText)
     EXPECT_TRUE(pictured("", "", 0, "100%", "200px").contains("size=600x200&"));
     EXPECT_TRUE(pictured("", "", 0, "4x4&key=1", "").contains("size=600x300&"));
 }
+
+} // namespace sNKUtilsMap_test

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace sNKUtilsNames_test {
+
 // Names and identifiers
 
 TEST(UtilsNamesWebSafe, FoldsSeparatesAndDropsCharacters)
@@ -434,3 +436,5 @@ TEST(UtilsNamesChoices, HandlesEveryLineOfAList)
     EXPECT_EQ(GetHashPrefixes("##a##b\r\n\r\n"), "a\r\n");
     EXPECT_EQ(RemoveHashPrefixes(""), "");
 }
+
+} // namespace sNKUtilsNames_test

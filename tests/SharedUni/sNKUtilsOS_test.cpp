@@ -21,6 +21,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace sNKUtilsOS_test {
+
 // Operating system
 
 TEST(UtilsOSShutdown, ExitFlags_MapToTheSessionManagerWithoutForce)
@@ -606,3 +608,5 @@ TEST(UtilsOSNames, IsValidLinkURL)
         EXPECT_EQ(IsValidLinkURL(c.address, true), c.valid);
     }
 }
+
+} // namespace sNKUtilsOS_test

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace sNKUtilsProcess_test {
+
 // Output splitting
 
 TEST(ProcessOutputSplit, LineBreaksBackspacesAndNulBytes)
@@ -340,3 +342,5 @@ TEST(GetLastErrorText, DescribesTheErrorNumber)
     errno = ENOENT;
     EXPECT_EQ(GetLastErrorText(), "Error 2: No such file or directory\r\n");
 }
+
+} // namespace sNKUtilsProcess_test

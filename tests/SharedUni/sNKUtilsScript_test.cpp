@@ -17,6 +17,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace sNKUtilsScript_test {
+
 // ---- minifier
 
 TEST(ScriptMinifierTest, PreprocessScript_ShrinksCodeAndKeepsLiterals)
@@ -396,3 +398,5 @@ TEST(TemplateBuildTest, TemplateEncipheredByTheBuild_ReadsAsItsPlainSource)
     EXPECT_EQ(ReadCipheredFile(enciphered, TemplatePassPhrase(), false, true),
               DecodeText(expected.toUtf8(), TEncoding::ANSI));
 }
+
+} // namespace sNKUtilsScript_test

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace sNKUtilsTextFile_test {
+
 class TextFileTest : public TempHomeTest
 {
 protected:
@@ -319,3 +321,5 @@ TEST(DecodeTextLinesTest, GivesWhatDecodingThenNormalisingGives)
             << bytes.toHex().toStdString();
     }
 }
+
+} // namespace sNKUtilsTextFile_test

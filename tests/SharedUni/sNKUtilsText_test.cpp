@@ -8,6 +8,8 @@
 #include <optional>
 #include <random>
 
+namespace sNKUtilsText_test {
+
 static const QString CRLF = QStringLiteral("\r\n");
 
 TEST(UtilsTextTrim, RemovesOnlyControlCodesAndBlanks)
@@ -507,3 +509,5 @@ TEST(UtilsTextPlaceholder, SampleOpeningsInAnyLetterCase)
     EXPECT_FALSE(IsPlaceholderText(QStringLiteral(" Lorem ipsum dolor")));
     EXPECT_FALSE(IsPlaceholderText(QString()));
 }
+
+} // namespace sNKUtilsText_test

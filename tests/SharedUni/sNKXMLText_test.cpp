@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace sNKXMLText_test {
+
 namespace {
 
 // The text in UTF-16 with its little-endian byte-order mark.
@@ -1560,3 +1562,5 @@ TEST(XMLThreadsTest, LargeDocumentsWriteTheSameWithAnyNumberOfThreads)
         }
     }
 }
+
+} // namespace sNKXMLText_test

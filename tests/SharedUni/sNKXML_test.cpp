@@ -1,6 +1,7 @@
 #include "SharedUni/sNKXML.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "support/TestValues.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace sNKXML_test {
+
 namespace {
 
 const QString kSecondRoot = u"INTERNAL ERROR : FindTag tries to add a second root tag : "_qs;
@@ -34,13 +37,6 @@ QStringList names(const TXMLTags &tags)
 QStringList childNames(const TXMLTag &tag)
 {
     return names(tag.Children);
-}
-
-TDateTime encode(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    TDateTime result = -999999;
-    EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, ms, result));
-    return result;
 }
 
 // A document with the root "site" under which a test builds its elements: the root has a parent,
@@ -1146,3 +1142,5 @@ TEST_F(XMLTreeTest, StructureOperationsKeepNamesAndAttributesApart)
     EXPECT_EQ(childNames(*site), QStringList({u"other"_qs}));
     EXPECT_EQ(site->Children[0]->GetAttr(u"A"_qs), u"b"_qs);
 }
+
+} // namespace sNKXML_test

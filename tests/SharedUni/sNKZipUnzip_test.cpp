@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace sNKZipUnzip_test {
+
 // One entry of an archive built directly with libzip, as other programs (or an attacker) would.
 struct TTestEntry
 {
@@ -843,3 +845,5 @@ TEST_F(ZipUnzipTest, UnzipFiles_EncipheredEntryOfAnUnknownMethodFailsWithoutAPas
         EXPECT_EQ(tree(out), QStringList());
     }
 }
+
+} // namespace sNKZipUnzip_test

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace fqxCustomForm_test {
+
 namespace {
 class DerivedEdit : public QLineEdit
 {
@@ -222,3 +224,5 @@ TEST(CustomForm, EscapeAndTheCloseButtonAnswerCancel)
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_THROW(ExecModal(form), std::logic_error);
 }
+
+} // namespace fqxCustomForm_test

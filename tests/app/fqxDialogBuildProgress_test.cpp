@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace fqxDialogBuildProgress_test {
+
 namespace {
 // The names of the pictures the dialog shows.
 QStringList VisiblePictures(const TQxDialogBuildProgress &dialog)
@@ -96,3 +98,5 @@ TEST(DialogBuildProgress, ReportsTheJobsProgress)
     progress.SetPosition(7);
     EXPECT_EQ(dialog.pgbMain->value(), 3);
 }
+
+} // namespace fqxDialogBuildProgress_test

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace fqxDialogEditImage_test {
+
 namespace {
 
 bool Reddish(TColor32 pixel)
@@ -221,3 +223,5 @@ TEST_F(EditImageDialogTest, NoOriginalHidesCroppingAndClosingStoresPlacementAndT
     EXPECT_GT(settings.ReadInteger(QStringLiteral("DlgEditImage"), QStringLiteral("FormWidth"), 0),
               0);
 }
+
+} // namespace fqxDialogEditImage_test

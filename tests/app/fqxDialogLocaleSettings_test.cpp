@@ -33,6 +33,8 @@
 
 #include <atomic>
 
+namespace fqxDialogLocaleSettings_test {
+
 namespace {
 constexpr quint32 kFrench = 0x040C;
 constexpr quint32 kDanish = 0x0406;
@@ -533,3 +535,5 @@ TEST_F(LocaleSettingsDialogTest, TranslateModeNamesTheServiceAndShowsItsMark)
         }
     }
 }
+
+} // namespace fqxDialogLocaleSettings_test

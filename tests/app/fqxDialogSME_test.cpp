@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace fqxDialogSME_test {
+
 namespace {
 // Takes the addresses the desktop would open, for the web and the schemes a message must not
 // open.
@@ -457,5 +459,7 @@ TEST_F(DialogSME, CaptionsAndTitlesInTheUsersLanguage)
     });
     EXPECT_EQ(ShowMessageEx(mtError, QStringLiteral("x"), 16), 2);
 }
+
+} // namespace fqxDialogSME_test
 
 #include "fqxDialogSME_test.moc"

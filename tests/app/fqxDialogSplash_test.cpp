@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace fqxDialogSplash_test {
+
 TEST(DialogSplash, VersionLine_TellsThePortableEdition)
 {
     const QString version = QStringLiteral("Version ") + QCoreApplication::applicationVersion();
@@ -58,3 +60,5 @@ TEST(DialogSplash, ProgramWideReferences_LiveAsLongAsTheSplash)
     EXPECT_EQ(SplashProgressBar(), nullptr);
     StepSplashProgress();
 }
+
+} // namespace fqxDialogSplash_test

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace fqxDialogUpdateZanvo_test {
+
 namespace {
 class UpdateDialogTest : public TempHomeTest
 {
@@ -150,3 +152,5 @@ TEST_F(UpdateDialogTest, SameVersionPublished_NoBoxAndNoVersionKept)
     EXPECT_FALSE(RunUpdateCheck());
     EXPECT_EQ(PublishedVersion(), QString());
 }
+
+} // namespace fqxDialogUpdateZanvo_test

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace fqxMainFormAbout_test {
+
 TEST(MainFormAbout, DownloadButtonOffersThePublishedVersion)
 {
     const struct
@@ -60,3 +62,5 @@ TEST(MainFormAbout, LicenceIsShownAndPrinted)
     }
     EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
 }
+
+} // namespace fqxMainFormAbout_test

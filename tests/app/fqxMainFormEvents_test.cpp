@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace fqxMainFormEvents_test {
+
 namespace {
 // A step frame that records its activations.
 class LoggingFrame : public TQxCustomMainForm
@@ -199,3 +201,5 @@ TEST(MainFormEvents, UndoAsksBeforeDroppingTheChanges)
     form.btnUndoClick();
     EXPECT_TRUE(asked.contains(QStringLiteral("All changes will be lost if you click Yes!")));
 }
+
+} // namespace fqxMainFormEvents_test

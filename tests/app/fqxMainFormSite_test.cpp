@@ -29,6 +29,8 @@
 
 #include <memory>
 
+namespace fqxMainFormSite_test {
+
 namespace {
 // Answers the next standard box with that button, and records its text.
 void Answer(QMessageBox::StandardButton button, QStringList *texts = nullptr)
@@ -361,3 +363,5 @@ TEST_F(MainFormSiteTest, AFinishedPdfOffersToOpenIt)
     form.WMPdfPrintFinished(false);
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
+
+} // namespace fqxMainFormSite_test

@@ -27,6 +27,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+namespace fqxMainForm_test {
+
 TEST(MainForm, StartsWithTheProductTitle)
 {
     TQxMainForm form;
@@ -348,3 +350,5 @@ TEST(MainForm, InputQuery_AsksWithTheInputBoxUnderTheProgramTitle)
     EXPECT_EQ(value, QStringLiteral("https://q.example"));
     EXPECT_EQ(seen, QStringLiteral("Quorel Zanvo"));
 }
+
+} // namespace fqxMainForm_test

@@ -5,6 +5,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 
 #include "support/SiteFixture.h"
+#include "support/TestValues.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-constexpr TColor Rgb(int r, int g, int b)
-{
-    return TColor(r | (g << 8) | (b << 16));
-}
+namespace sNKColorBox_test {
 
+namespace {
 // A colour of the picture layer: alpha, red, green, blue from the top byte down.
 constexpr TAlphaColor WithAlpha(TColor color, int alpha)
 {
@@ -118,3 +116,5 @@ TEST(NKColorBox, ArrowOpensTheDialogAndTakesTheChosenColourAndAlpha)
     EXPECT_EQ(box.Selected(), Rgb(0x12, 0x34, 0x56)) << "cancel keeps the colour";
     EXPECT_EQ(changed.count(), 1);
 }
+
+} // namespace sNKColorBox_test

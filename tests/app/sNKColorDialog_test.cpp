@@ -4,6 +4,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/widgets/sNKModal.h"
 
+#include "support/TestValues.h"
 #include "support/ZanvoTest.h"
 
 #include <QComboBox>
@@ -13,12 +14,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace {
-constexpr TColor Rgb(int r, int g, int b)
-{
-    return TColor(r | (g << 8) | (b << 16));
-}
+namespace sNKColorDialog_test {
 
+namespace {
 QString LastColors()
 {
     return ProgramServices().Settings().ReadString(QStringLiteral("Colors"),
@@ -222,3 +220,5 @@ TEST_F(ColorDialogTest, CancelAnswersTwoAndStoresNothing)
     EXPECT_EQ(LastColors(), QString());
     EXPECT_FALSE(dialog.btnPickColor->isEnabled()) << "offscreen cannot grab the screen";
 }
+
+} // namespace sNKColorDialog_test

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 
+namespace sNKLabel_test {
+
 namespace {
 void Hover(TNKLabel &label)
 {
@@ -55,3 +57,5 @@ TEST(NKLabel, DisabledLinkIsNotUnderlined)
     label.setEnabled(false);
     EXPECT_FALSE(label.font().underline()) << "disabled under the mouse";
 }
+
+} // namespace sNKLabel_test

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTest>
 
+namespace uqxColorScheme_test {
+
 namespace {
 // Leaves the application's style and palette and [General] "StyleManager" as it found them.
 class ColorSchemeTest : public ::testing::Test
@@ -182,3 +184,5 @@ TEST(ColorSchemeWatcher, HearsThePortalsSignalOnTheBus)
     QTest::qWait(100);
     EXPECT_EQ(calls, 1);
 }
+
+} // namespace uqxColorScheme_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace uqxDataModule_test {
+
 namespace {
 // The colour that most opaque pixels of the picture have, and how many pixels are opaque.
 struct TInk
@@ -202,3 +204,5 @@ TEST(NewFeatureLabelClick, OpensOnlyALinkNumberAboveZero)
     NewFeatureLabelClick(&label);
     EXPECT_EQ(recorder.opened, QStringList({QUrl(GetWebLinkURL(6)).toString()}));
 }
+
+} // namespace uqxDataModule_test

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace uqxDirectoriesDialogs_test {
+
 class BrowsePicture : public TempHomeTest
 {
 protected:
@@ -143,3 +145,5 @@ TEST_F(BrowsePicture, PreviewShowsTheCurrentPictureWithinItsBox)
         EXPECT_EQ(preview->pixmap().size(), c.shown.isValid() ? c.shown : QSize(0, 0));
     }
 }
+
+} // namespace uqxDirectoriesDialogs_test

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+namespace uqxInputQuery_test {
+
 namespace {
 QLineEdit *EditOf(QDialog &dialog)
 {
@@ -232,3 +234,5 @@ TEST_F(CustomizedTextQuestion, WithoutASiteOrAnEditor_AsksNothing)
     EXPECT_FALSE(AskForCustomizedText(nullptr, QStringLiteral("Cart title"), 0));
     EXPECT_TRUE(calls.empty());
 }
+
+} // namespace uqxInputQuery_test

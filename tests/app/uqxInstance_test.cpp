@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace uqxInstance_test {
+
 namespace {
 class InstanceTest : public TempHomeTest
 {
@@ -72,3 +74,5 @@ TEST_F(InstanceTest, LockIsHeldUntilUnlocked_AndNotTakenTwiceInOneProcess)
     EXPECT_FALSE(TQxInstance::BringRunningInstanceForward(name(), 500))
         << "nobody listens before Listen";
 }
+
+} // namespace uqxInstance_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace uqxMainServicesUI_test {
+
 TEST(MainServicesUI, GetLangIndex_ComparesTheLastTwoCharactersWithCase)
 {
     QComboBox langs;
@@ -184,3 +186,5 @@ TEST(MainServicesUI, EditMenu_ItemsEnablingAndActions)
     EXPECT_EQ(editor->toPlainText(), QString());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("<p>hello</p>"));
 }
+
+} // namespace uqxMainServicesUI_test

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+namespace uqxOffscreenBrowser_test {
+
 namespace {
 // A page of a known colour and height: its upper 100 pixels red, the rest of its body blue.
 // Seen less than 1000 pixels wide, its body is narrowHeight high.
@@ -262,3 +264,5 @@ TEST(OffscreenBrowser, RetinaFileName_PutsTheMarkBeforeTheLastExtension)
         EXPECT_EQ(TQxOffscreenBrowser::RetinaFileName(QString::fromLatin1(c.file)),
                   QString::fromLatin1(c.retina));
 }
+
+} // namespace uqxOffscreenBrowser_test

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+namespace uqxPreviewServer_test {
+
 namespace {
 struct TReply
 {
@@ -234,3 +236,5 @@ TEST(PreviewServer, AddressesEncodeEachPartOfThePath)
     EXPECT_EQ(TQxPreviewServer::URLPath(QStringLiteral("caf\u00e9\"<.html")),
               "caf%C3%A9%22%3C.html");
 }
+
+} // namespace uqxPreviewServer_test

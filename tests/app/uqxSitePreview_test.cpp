@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+namespace uqxSitePreview_test {
+
 namespace {
 // Takes the web addresses the desktop would open.
 class TUrlRecorder : public QObject
@@ -300,5 +302,7 @@ TEST_F(SitePreviewTest, CancelReachesTheRunningBuild)
     EXPECT_FALSE(PreviewSite(*site, &window, true));
     EXPECT_TRUE(cancelled);
 }
+
+} // namespace uqxSitePreview_test
 
 #include "uqxSitePreview_test.moc"

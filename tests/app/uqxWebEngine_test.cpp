@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWebEngineUrlScheme>
 
+namespace uqxWebEngine_test {
+
 namespace {
 // Records what the desktop was asked to open.
 class OpenedUrls : public QObject
@@ -199,5 +201,7 @@ TEST(WebPage, AWebPageWhoseCertificateFailsIsRefused)
     EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
     EXPECT_TRUE(server.requests().isEmpty()) << "no request went over the refused connection";
 }
+
+} // namespace uqxWebEngine_test
 
 #include "uqxWebEngine_test.moc"

@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+namespace uqxGenerator_test {
+
 TEST_F(SiteTest, Generator_IsTheSitesGenerationWhileItLives_InnerOneGivesBackTheOuterMode)
 {
     auto site = openSite(QString(), false);
@@ -175,3 +177,5 @@ TEST_F(ParagraphTest, Generator_EachDesignSwitchChangesTheMarkupThroughTheContex
         }
     }
 }
+
+} // namespace uqxGenerator_test

@@ -12,6 +12,8 @@
 
 #include <mutex>
 
+namespace sNKLocaleTranslate_test {
+
 // Builders and parsers
 
 TEST(Translate, StripTextMarkupRemovesEveryMark)
@@ -295,3 +297,5 @@ TEST_F(TranslateServiceTest, NoServiceSendsNothing)
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(TranslateWithService("mymemory", "Hello", "en", "fr", {}, "", "", false), "HELLO");
 }
+
+} // namespace sNKLocaleTranslate_test

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace sNKLocale_test {
+
 TEST(LocaleLanguageTable, HoldsEveryLanguageInTableOrder)
 {
     int count = 0;
@@ -329,3 +331,5 @@ TEST(LocaleTime, LocalToUTC_AddsTheTimeZoneOffset)
     const TDateTime utc = QDateTimeToDateTime(QDateTime::currentDateTimeUtc());
     EXPECT_NEAR(NowUTC(), utc, 5.0 / 86400.0);
 }
+
+} // namespace sNKLocale_test

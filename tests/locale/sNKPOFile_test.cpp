@@ -18,6 +18,8 @@ void PrintTo(const POEntry &entry, std::ostream *os)
         << ::testing::PrintToString(entry.flags) << "}";
 }
 
+namespace sNKPOFile_test {
+
 namespace {
 
 POEntry Entry(const QString &msgid, const QString &msgstr = QString(),
@@ -162,3 +164,5 @@ TEST_F(POFileTest, TranslateLooksUpTheSortedCatalogue)
             << c.text;
     EXPECT_EQ(POTranslate(TPOFile(), QStringLiteral("a")), u"a");
 }
+
+} // namespace sNKPOFile_test

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace uqxLocale_test {
+
 static constexpr quint32 kEnglishUS = 0x0409;
 static constexpr quint32 kFrench = 0x040C;
 static constexpr quint32 kGerman = 0x0407;
@@ -363,3 +365,5 @@ TEST(LocaleLists, BuildDataFolder_HoldsTheCountryAndStateLists)
     EXPECT_TRUE(states.startsWith("State\r\n")) << states.left(40).constData();
     EXPECT_TRUE(states.contains("\r\nCA;California\r\n"));
 }
+
+} // namespace uqxLocale_test

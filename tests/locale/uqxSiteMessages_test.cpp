@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+namespace uqxSiteMessages_test {
+
 TEST(SiteMessageTable, SixPagesOf317MessagesInTableOrder)
 {
     int count = 0;
@@ -140,3 +142,5 @@ TEST_F(SiteTest, SiteMessages_ComeFromTheDefaultCataloguesOfTheSitesLanguages)
     EXPECT_EQ(site->_LC(QStringLiteral("Shopping Cart")), QStringLiteral("Warenkorb"));
     EXPECT_EQ(site->_LC(QStringLiteral("Reading time")), QStringLiteral("%d Min. Lesezeit"));
 }
+
+} // namespace uqxSiteMessages_test

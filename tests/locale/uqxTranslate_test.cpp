@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace uqxTranslate_test {
+
 static QString TestCatalogue(const char *byteOrder)
 {
     return QStringLiteral(ZANVO_TEST_CATALOGUE_DIR "/catalogue-") + QLatin1String(byteOrder) +
@@ -228,3 +230,5 @@ TEST_F(UILanguageTest, UnchosenLanguage_FollowsTheSystemsInterfaceLanguage)
     // Texts stay English until a language is chosen.
     EXPECT_EQ(_("Error"), QStringLiteral("Error"));
 }
+
+} // namespace uqxTranslate_test

@@ -25,6 +25,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+namespace uqxMediaLib_test {
+
 static const QStringList VariantFolders = {"sq_icon", "sq_thumb", "thumb", "small",
                                            "medium",  "large",    "xlarge"};
 
@@ -1227,3 +1229,5 @@ TEST_F(MediaLibImportTest, FullWebPConfirmation_CountsThePicturesWithTwins)
         QLatin1String("2 jpg, gif or png image files will be removed to keep only their WebP "
                       "version, freeing up 900 bytes of space")));
 }
+
+} // namespace uqxMediaLib_test

@@ -8,6 +8,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxBlogNews_test {
+
 namespace {
 class BlogNewsTest : public TempHomeTest
 {
@@ -137,3 +139,5 @@ TEST_F(BlogNewsTest, WebFonts_KeyFromTheSettingsAndFamiliesCollected)
     EXPECT_TRUE(FetchWebFontFamilies(QStringLiteral("http://127.0.0.1:%1").arg(down.port()), 2000)
                     .isEmpty());
 }
+
+} // namespace uqxBlogNews_test

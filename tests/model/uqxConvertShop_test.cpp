@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace uqxConvertShop_test {
+
 namespace {
 
 const QString kEuZones = QStringLiteral(
@@ -665,3 +667,5 @@ TEST_F(ConvertShopTest, V3PaymentFileLinkedOutside_NotReadNorDeleted)
 }
 
 } // namespace
+
+} // namespace uqxConvertShop_test

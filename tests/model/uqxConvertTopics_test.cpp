@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+namespace uqxConvertTopics_test {
+
 namespace {
 
 // Paragraphs, headings and automatic links.
@@ -321,3 +323,5 @@ TEST_F(ConvertTopicsTest, HostileFolderAndFileNames_TouchNothingOutside)
     EXPECT_EQ(UidsOf(root->FindTags(QStringLiteral("media"))), QStringList({"keep.txt"}))
         << "only the document inside the topic's own folder";
 }
+
+} // namespace uqxConvertTopics_test

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace uqxDirectories_test {
+
 namespace {
 class DirectoriesTest : public TempHomeTest
 {
@@ -656,3 +658,5 @@ TEST_F(DirectoriesTest, StartMarker_MadeByAStart_RemovedByTheNextAfterAFailedOne
     ToggleStartMarker(QString());
     DeleteStartMarker(QString());
 }
+
+} // namespace uqxDirectories_test

@@ -4,6 +4,8 @@
 
 #include "support/ZanvoTest.h"
 
+namespace uqxElementHandles_test {
+
 TEST(ElementHandles, SmallStableNumbers_OnlyForElementsStillInTheDocument)
 {
     TXMLParser doc;
@@ -37,3 +39,5 @@ TEST(ElementHandles, SmallStableNumbers_OnlyForElementsStillInTheDocument)
     EXPECT_EQ(handles.Element(&doc, "1"), nullptr);
     EXPECT_EQ(handles.Handle(a), "4");
 }
+
+} // namespace uqxElementHandles_test

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace uqxEmailAccount_test {
+
 static const QString Q = QStringLiteral("'");
 
 // Two accounts, the second one the default; its secrets stored protected under 62947.
@@ -633,3 +635,5 @@ TEST_F(EmailAccountPhp, AccountList_IsValidInTheSendingScript)
     EXPECT_EQ(list.array()[0].toObject().value("username").toString(), account.FUserName);
     EXPECT_EQ(list.array()[0].toObject().value("server").toString(), account.FSMTPServer);
 }
+
+} // namespace uqxEmailAccount_test

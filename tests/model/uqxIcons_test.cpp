@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace uqxIcons_test {
+
 namespace {
 QStringList capturedDebugLines;
 
@@ -228,3 +230,5 @@ TEST(Icons, ReadsTheDataFolderOfTheRunningProgram_FromAnyThread)
         thread.join();
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
+
+} // namespace uqxIcons_test

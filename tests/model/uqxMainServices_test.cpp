@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace uqxMainServices_test {
+
 class MainServicesTest : public TempHomeTest
 {
 protected:
@@ -160,3 +162,5 @@ TEST(ProgramServices, AreTheRegisteredMainServices_ElseStandInsSharingOneSetting
     EXPECT_EQ(ProgramServices().SitesDir(), QxMainServices().SitesDir());
     QxMainServices().Settings().DeleteKey("General", "SitesDir");
 }
+
+} // namespace uqxMainServices_test

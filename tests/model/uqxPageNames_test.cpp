@@ -7,6 +7,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxPageNames_test {
+
 namespace {
 
 // A topic with further "general" values and the given items (inner XML of "data.items").
@@ -257,3 +259,5 @@ TEST_F(PageNamesTest, PublishedNames_ProtectedPagesArePhpOnlyWhenPublished)
         EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("s")), c.shop);
     }
 }
+
+} // namespace uqxPageNames_test

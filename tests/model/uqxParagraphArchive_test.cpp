@@ -8,6 +8,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 #include "support/ZipBomb.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 
 #include <zip.h>
+
+namespace uqxParagraphArchive_test {
 
 static const QString OneTopic = QStringLiteral(
     "<topic type=\"page\" uid=\"t1\"><general><name>t1</name><index>0</index></general>"
@@ -35,12 +38,6 @@ static void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-static QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ParagraphArchive : public SiteTest
@@ -365,3 +362,5 @@ TEST_F(ParagraphArchive, ExportWithoutName_UsesStoredCopyAndLeavesFilesForTheNex
     EXPECT_EQ(target->ReadString(QStringLiteral("muid_mp3")), uid);
     EXPECT_TRUE(QFileInfo(work).isDir());
 }
+
+} // namespace uqxParagraphArchive_test

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace uqxPayment_test {
+
 namespace {
 
 QString Mode(const QString &inner)
@@ -799,3 +801,5 @@ TEST(PaymentPresets, PayPalPreset_HasTheFieldsItsScriptsRead)
                   .GetFieldInfo(QStringLiteral("currency"), Info::PAYMENT_FIELD_VALUE),
               QStringLiteral("EUR"));
 }
+
+} // namespace uqxPayment_test

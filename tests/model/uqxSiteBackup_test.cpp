@@ -20,6 +20,8 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+namespace uqxSiteBackup_test {
+
 namespace {
 
 class SiteBackupTest : public SiteTest
@@ -471,3 +473,5 @@ TEST_F(SiteBackupTest, ArchivePassword_IsNeverStoredInClear_AndTakesTheSeedFromT
 }
 
 } // namespace
+
+} // namespace uqxSiteBackup_test

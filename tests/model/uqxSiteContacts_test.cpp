@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace uqxSiteContacts_test {
+
 // User accounts
 
 class SiteUsersTest : public SiteTest
@@ -452,3 +454,5 @@ TEST_F(SiteLanguageTest, RightToLeftLanguage_ExchangesTheAlignmentWords)
     EXPECT_FALSE(site->FML_IsRTL);
     EXPECT_EQ(site->FML_RightAlign, QStringLiteral("right"));
 }
+
+} // namespace uqxSiteContacts_test

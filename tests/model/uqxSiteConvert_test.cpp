@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+namespace uqxSiteConvert_test {
+
 namespace {
 
 QString Doc(const QString &version, const QString &general, const QString &rest = QString())
@@ -592,3 +594,5 @@ TEST(SiteConvertFileNames, VersionTableAndRenameToCurrentName)
         EXPECT_EQ(CurrentSiteFileName(QString::fromUtf8(r[0])), QString::fromUtf8(r[1]));
     }
 }
+
+} // namespace uqxSiteConvert_test

@@ -8,6 +8,8 @@
 #include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteEmail_test {
+
 class DefaultEmailTest : public SiteTest
 {
 protected:
@@ -88,3 +90,5 @@ TEST_F(DefaultEmailTest, UserEmail_FallsBackInOrder)
     setProgram("DlgIServCap", "EMail", "owner@example.com");
     EXPECT_EQ(site->GetDefaultUserEmail(), QStringLiteral("owner@example.com"));
 }
+
+} // namespace uqxSiteEmail_test

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace uqxSiteFieldList_test {
+
 using namespace Qt::StringLiterals;
 
 static const QByteArray Bom = "\xEF\xBB\xBF";
@@ -425,3 +427,5 @@ TEST_F(SiteFieldTest, GarbageCollectKeepsWhatFieldsUseAndDiscardsTheRest)
     EXPECT_EQ(QDir(output).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({u"folder"_s, u"logo.png"_s, u"w.js"_s}));
 }
+
+} // namespace uqxSiteFieldList_test

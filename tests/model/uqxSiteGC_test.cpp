@@ -16,7 +16,10 @@
 #include <functional>
 #include <stdexcept>
 
+// The collector's hook into its walk over the paragraphs, for the test of a walk that fails.
 extern std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
+
+namespace uqxSiteGC_test {
 
 // A link to a media file as the editor stores it in a text: a quoted attribute value.
 static QString Ref(const QString &uid)
@@ -518,3 +521,5 @@ TEST_F(SiteGCTest, DiscardFile_MovesALinkWithinTheSiteAsALink)
     EXPECT_TRUE(QFileInfo(trashed(QStringLiteral("Design/_media/link.txt"))).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(target));
 }
+
+} // namespace uqxSiteGC_test

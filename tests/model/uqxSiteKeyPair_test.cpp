@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+namespace uqxSiteKeyPair_test {
+
 class SiteKeysTest : public SiteTest
 {
 protected:
@@ -145,3 +147,5 @@ TEST_F(SiteKeysTest, CtrSalt_IsTheLastEightDigitsOfTheMD5OfTheUniqueID)
     EXPECT_EQ(site->UniqueID(), QStringLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_EQ(site->CtrSalt(), QStringLiteral("6a153530"));
 }
+
+} // namespace uqxSiteKeyPair_test

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace uqxSiteList_test {
+
 class SiteListTest : public TempHomeTest
 {
 protected:
@@ -372,3 +374,5 @@ TEST_F(SiteMRUTest, TemplatesOnly_ListsTheUserTemplates)
     EXPECT_EQ(titlesOf(mru), QStringList{"Shop template"});
     EXPECT_EQ(mru.Objects(0).sitefile, tplDir + QStringLiteral("/shop/site13.xml"));
 }
+
+} // namespace uqxSiteList_test

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace uqxSiteLock_test {
+
 namespace {
 
 class SiteLockTest : public TempHomeTest
@@ -188,3 +190,5 @@ TEST_F(SiteLockTest, CheckParamStr_AcceptsOnlyAnExistingSiteFileWithItsToken)
     EXPECT_EQ(BuildParamStr(siteFile), u'"' + siteFile + QStringLiteral("\" ") + token(siteFile));
     EXPECT_TRUE(CheckParamStr(QProcess::splitCommand(BuildParamStr(siteFile))));
 }
+
+} // namespace uqxSiteLock_test

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace uqxSiteOpen_test {
+
 namespace {
 
 // "Привет, мир" and "Мир" in code page 1251.
@@ -581,3 +583,5 @@ TEST_F(SiteOpenTest, WithdrawnPaymentModesAreRenamedOrElseDeleted)
     EXPECT_EQ(ReadBytes(shop + QStringLiteral("/pm.bnp-en._xml")), QByteArray("en again"));
     WithdrawPaymentModes(filePath(QStringLiteral("none")));
 }
+
+} // namespace uqxSiteOpen_test

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLocale>
 
+namespace uqxSiteShop_test {
+
 namespace {
 
 const quint32 English = 0x0409;
@@ -518,3 +520,5 @@ TEST_F(SiteShopTest, StoreCountry_WithoutStoredValue_IsTheUsersCountry)
         EXPECT_EQ(site->SC_StoreCnt(), QStringLiteral("US"));
     }
 }
+
+} // namespace uqxSiteShop_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace uqxSiteSnapshots_test {
+
 class SnapshotTest : public TempHomeTest
 {
 protected:
@@ -115,3 +117,5 @@ TEST_F(SnapshotTest, SnapshotNamesThatLeaveTheSiteFolderAreDropped)
     EXPECT_EQ(ReadBytes(filePath(QStringLiteral("victim.txt"))), "keep me");
     EXPECT_FALSE(QFileInfo::exists(snapshotDir()));
 }
+
+} // namespace uqxSiteSnapshots_test

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace uqxSiteTemplates_test {
+
 namespace {
 
 const QString EuropeanList = QStringLiteral(
@@ -417,3 +419,5 @@ TEST_F(NewSiteTest, CreateNewSite_FailedSaveIsShown)
         << main.messages.at(0).toStdString();
     EXPECT_EQ(main.FCurrentSite, nullptr);
 }
+
+} // namespace uqxSiteTemplates_test

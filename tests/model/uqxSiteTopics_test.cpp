@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace uqxSiteTopics_test {
+
 namespace {
 
 // A topic element of the current layout: uid, type, further "general" values, one item.
@@ -597,3 +599,5 @@ TEST_F(SiteTopicsTest, DeleteSite_RemovesTheFolderButNotWhatLinksPointAt)
     EXPECT_FALSE(QFileInfo::exists(siteDir()));
     EXPECT_TRUE(QFileInfo::exists(filePath("outside/keep.txt")));
 }
+
+} // namespace uqxSiteTopics_test

@@ -27,6 +27,8 @@
 #include <csignal>
 #include <stdexcept>
 
+namespace uqxSite_test {
+
 TEST_F(SiteTest, MissingDocument_GivesDocumentWithOnlyCreationDateAndCreatesFolders)
 {
     TQxSite site(siteFile(), false);
@@ -764,3 +766,5 @@ TEST_F(SiteTest, Save_CommitsAVersionedSiteOncePerSave)
         EXPECT_TRUE(subject.endsWith(QLatin1String(" save website changes")))
             << subject.toStdString();
 }
+
+} // namespace uqxSite_test

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace uqxTopicArchive_test {
+
 namespace {
 
 QString Topic(const QString &uid, const QString &type, const QString &general,
@@ -355,3 +357,5 @@ TEST_F(TopicArchiveTest, SetUnsetFilenames_FillsComputedNamesOnly)
 }
 
 } // namespace
+
+} // namespace uqxTopicArchive_test

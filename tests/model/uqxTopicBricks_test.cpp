@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace uqxTopicBricks_test {
+
 static const QString LongText = QStringLiteral(
     "<p>Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor "
     "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
@@ -797,3 +799,5 @@ TEST_F(BrickTest, TopicWithoutElement_MakesNothing)
     EXPECT_TRUE(page->BrickVal_GetFieldUsed(para("A"), QStringLiteral("picture"), false));
     EXPECT_EQ(UidsOf(page->Item_GetBrickVals(item(page, 0))), QStringList({"A"}));
 }
+
+} // namespace uqxTopicBricks_test

@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+namespace uqxTopicItems_test {
+
 static const QString CartGeneral = QStringLiteral("<useprice>1</useprice><usecart>1</usecart>");
 
 // An item with the uid `uid`; `inner` is its content, `attrs` further attributes.
@@ -659,3 +661,5 @@ TEST_F(ShopItemTest, GeneratePriceTable_EscapesTheReference)
     EXPECT_TRUE(html.contains(QLatin1String("R&amp;D &lt;b&gt;"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QLatin1String("<b>"))) << html.toStdString();
 }
+
+} // namespace uqxTopicItems_test

@@ -7,6 +7,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxTopicList_test {
+
 namespace {
 
 // A topic of the current layout with the given index text (no index element for nullptr) and
@@ -261,3 +263,5 @@ TEST_F(TopicListTest, FreeingTopics_RemovesTheirElementsFromTheDocument)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(topics->Count(), 0);
 }
+
+} // namespace uqxTopicList_test

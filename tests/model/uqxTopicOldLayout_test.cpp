@@ -8,6 +8,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxTopicOldLayout_test {
+
 namespace {
 
 // A topic as older versions wrote it: paragraphs and product data loose in the items.
@@ -330,3 +332,5 @@ TEST_F(TopicOldLayoutTest, MalformedItems_EndAndKeepWhatCannotBeMoved)
 }
 
 } // namespace
+
+} // namespace uqxTopicOldLayout_test

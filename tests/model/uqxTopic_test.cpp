@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace uqxTopic_test {
+
 namespace {
 
 testing::AssertionResult Matches(const QString &pattern, const QString &text)
@@ -784,3 +786,5 @@ TEST(TopicTruncateDescriptionTest, Cases)
         EXPECT_EQ(TQxTopic::TruncateDescription(c.txt, c.small, c.wiki, c.se2), c.expected);
     }
 }
+
+} // namespace uqxTopic_test

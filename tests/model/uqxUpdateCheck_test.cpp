@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+namespace uqxUpdateCheck_test {
+
 TEST(UpdateCheck, ShouldRemindUpdate_ComparesNumberByNumber)
 {
     struct Case
@@ -166,3 +168,5 @@ TEST_F(UpdateCheckServerTest, ServerDownOrSilent_QuietAndBounded)
     EXPECT_TRUE(maker.requests().isEmpty());
     EXPECT_EQ(PublishedVersion(), QString());
 }
+
+} // namespace uqxUpdateCheck_test

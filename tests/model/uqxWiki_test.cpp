@@ -5,6 +5,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxWiki_test {
+
 namespace {
 
 struct WikiCase
@@ -219,3 +221,5 @@ TEST(WikiMacros, RemoveObsoleteMacros_RemovesOnlyTheOldMacrosExactly)
               QStringLiteral("%QX-YEAR% %qx-date% %QX-DATEFULL%"));
     EXPECT_EQ(RemoveObsoleteMacros(QStringLiteral("100% plain")), QStringLiteral("100% plain"));
 }
+
+} // namespace uqxWiki_test

@@ -6,6 +6,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParagraphSettings_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &items,
@@ -362,3 +364,5 @@ TEST_F(ParagraphSettingsTest, PageIndexFromBrickId_TheEnabledItemItOpens)
     for (const char *uid : {"x", "d", ""})
         EXPECT_EQ(topic->GetPageIndexFromBrickId(QLatin1String(uid)), nullptr) << uid;
 }
+
+} // namespace uqxParagraphSettings_test

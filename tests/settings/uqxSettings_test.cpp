@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace uqxSettings_test {
+
 using namespace QxSettings;
 
 namespace {
@@ -311,11 +313,6 @@ QString Topic(const char *uid, const char *type, const char *parent, bool prices
              prices ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-int ModifiedTag(const TQxTopic *topic)
-{
-    return topic->FXMLData->ReadInteger(QStringLiteral("general.modified_tag"), 0);
-}
-
 } // namespace
 
 TEST_F(SiteTest, TopicSetters_MarkTheTopicItsGroupsAndTheSite)
@@ -352,3 +349,5 @@ TEST_F(SiteTest, TopicSetters_OfATopicWithPricesMarkTheCartFilesOutdated)
     site->GetTopicFromUID(QStringLiteral("shop"))->SetTopicName(QStringLiteral("Shop"));
     EXPECT_FALSE(QFileInfo::exists(cartFile));
 }
+
+} // namespace uqxSettings_test

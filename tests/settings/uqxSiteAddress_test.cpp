@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace uqxSiteAddress_test {
+
 namespace {
 
 // A topic of that type with more "general" values.
@@ -164,3 +166,5 @@ TEST_F(SiteAddressTest, UnderConstruction_OneTopicStaysOnline)
     site = openTopics(Topic("only", "page"));
     EXPECT_FALSE(site->CanBeUnderConstruction(topic("only")));
 }
+
+} // namespace uqxSiteAddress_test

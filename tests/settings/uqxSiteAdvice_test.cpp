@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QScopeGuard>
 
+namespace uqxSiteAdvice_test {
+
 namespace {
 
 class AdviceTest : public SiteTest
@@ -144,3 +146,5 @@ TEST_F(AdviceTest, PrivacyAgreement_SiteMessageEscapedOnlyWithTheButtonFlag)
               QStringLiteral("I agree to the &lt;a href=\"privacy.html\"&gt;policy&lt;/a&gt; "
                              "{CRLF}& more"));
 }
+
+} // namespace uqxSiteAdvice_test

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace uqxSiteCart_test {
+
 namespace {
 
 const QString PricesAndCart = QStringLiteral("<topic uid=\"c\" type=\"catalogue\"><general>"
@@ -401,3 +403,5 @@ TEST_F(DeliveryEmailTest, ProgramTexts_EveryInterfaceLanguageHasBoth)
         EXPECT_FALSE(site->GetDeliveryEmailMsg(QLatin1String(lang), false).isEmpty());
     }
 }
+
+} // namespace uqxSiteCart_test

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string_view>
 
+namespace uqxSiteConsent_test {
+
 namespace {
 
 // A site in English with German as its second language, and a data folder of the test's own
@@ -424,3 +426,5 @@ TEST(ShippedConsentTexts, EveryLanguageHoldsEveryText)
         }
     }
 }
+
+} // namespace uqxSiteConsent_test

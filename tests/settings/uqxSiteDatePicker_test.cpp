@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace uqxSiteDatePicker_test {
+
 // A site whose program data folder holds only the locale scripts a test lays into it, some of
 // them the real scripts that the build laid beside the test program.
 class SiteDatePickerTest : public SiteTest
@@ -232,3 +234,5 @@ TEST_F(SiteDatePickerTest, FormatLocDate_ByTheScriptsPatternAndRegionalSeparator
                      std::runtime_error)
             << date;
 }
+
+} // namespace uqxSiteDatePicker_test

@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+namespace uqxSiteDisplay_test {
+
 namespace {
 
 // An English site with French as its second language.
@@ -134,3 +136,5 @@ TEST_F(SiteTest, OldFooterTexts_StoredElseComputedAndAligned)
         EXPECT_EQ(site->GetOldRFooterText(QStringLiteral("center")), QLatin1String(c.right));
     }
 }
+
+} // namespace uqxSiteDisplay_test

@@ -5,6 +5,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteFormats_test {
+
 TEST_F(SiteTest, Formats_OfANewSiteFollowTheUsersLocale)
 {
     struct Case
@@ -89,3 +91,5 @@ TEST_F(SiteTest, Formats_StoredValuesWinUntilTheMarkerIsStoredAgain)
     EXPECT_EQ(site->SiteDecimalSeparator(), QStringLiteral(","));
     EXPECT_EQ(site->FormatSiteCurrency(1234.5, true), QStringLiteral("1234,50 €"));
 }
+
+} // namespace uqxSiteFormats_test

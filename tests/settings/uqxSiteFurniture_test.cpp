@@ -7,6 +7,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteFurniture_test {
+
 namespace {
 
 TQxDesignSwitches Switches(bool designEditing, bool printMode)
@@ -156,3 +158,5 @@ TEST_F(SiteTest, OpenExternalLinksInNewTab_TheDefaultIsNotWritten)
     EXPECT_TRUE(site->Modified());
     EXPECT_FALSE(site->OpenExternalLinksInNewTab());
 }
+
+} // namespace uqxSiteFurniture_test

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+namespace uqxSiteGeneral_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type)
@@ -201,3 +203,5 @@ TEST_F(SiteTest, PayPalDefaultEmail_FillsOnlyEmptyPayPalAccounts)
                                      QStringLiteral("kept@shop.example"), QString()}));
     EXPECT_FALSE(site->Modified());
 }
+
+} // namespace uqxSiteGeneral_test

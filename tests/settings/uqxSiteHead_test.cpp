@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace uqxSiteHead_test {
+
 namespace {
 
 QString Show(bool value)
@@ -197,3 +199,5 @@ TEST_F(SiteTest, MenuGroupList_TrimmedNamesOnceInTopicOrder)
     site->GetMenuGroupList(list);
     EXPECT_EQ(list, QStringList({"News", "Shop"}));
 }
+
+} // namespace uqxSiteHead_test

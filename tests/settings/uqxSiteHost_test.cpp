@@ -12,6 +12,8 @@
 
 #include <limits>
 
+namespace uqxSiteHost_test {
+
 namespace {
 
 // A site whose program data folder holds a host list.
@@ -409,3 +411,5 @@ TEST_F(SiteTest, LastPublishedRealtimeStockStatus_EmptyRemovesTheElement)
     EXPECT_EQ(site->FXMLData->FindTag(path), nullptr);
     EXPECT_TRUE(site->Modified());
 }
+
+} // namespace uqxSiteHost_test

@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace uqxSiteImages_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -365,3 +367,5 @@ TEST_F(SiteImagesSweepTest, SaveDuringTheConversion_LeavesTheMediaFoldersToTheNe
     EXPECT_FALSE(QFileInfo::exists(media(QStringLiteral("img/small/stray.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(media(QStringLiteral("img/small/photo.webp"))));
 }
+
+} // namespace uqxSiteImages_test

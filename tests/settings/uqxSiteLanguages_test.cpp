@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace uqxSiteLanguages_test {
+
 // Names that a hand-edited or hostile document may give the elements of its language list. XML
 // cannot spell the ones with "/" or a leading "."; a document built in memory can.
 static const char *const kHostileNames[] = {"..", "de/../x", "../x", "DE", "de.x", "x", "deutsch"};
@@ -387,3 +389,5 @@ TEST_F(SiteLanguagesTest, CopyDatePickerLangFiles_CopiesTheTreeIntoTheDesignScri
     WriteBytes(site->FDirOutputDesign + QStringLiteral("_scripts/jquery"), "in the way");
     EXPECT_THROW(site->CopyDatePickerLangFiles(), std::runtime_error);
 }
+
+} // namespace uqxSiteLanguages_test

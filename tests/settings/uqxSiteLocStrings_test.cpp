@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace uqxSiteLocStrings_test {
+
 namespace {
 
 // A topic with one item holding the paragraphs, and more "general" values.
@@ -517,3 +519,5 @@ TEST_F(SiteLocStringsTest, LanguageStateLoadsThePOCatalogueOfItsLanguage)
     site->SetFMLVars(QStringLiteral("fr"), true);
     EXPECT_TRUE(site->FML_POFile.isEmpty());
 }
+
+} // namespace uqxSiteLocStrings_test

@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+namespace uqxSiteMaintenance_test {
+
 namespace {
 
 QString DeadLinkCheck(const char *passed)
@@ -157,3 +159,5 @@ TEST_F(SiteTest, OptLastVerification_TheTranslatedTestResultLosesItsFirstPHP)
               QStringLiteral("Dernière vérification : <b>2024-03-14 09:05</b> "
                              "(Test réussi (PHP))"));
 }
+
+} // namespace uqxSiteMaintenance_test

@@ -5,6 +5,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteOptimizer_test {
+
 TEST_F(SiteTest, Optimizer_NewSiteDefaults)
 {
     auto site = openSite(QString());
@@ -42,3 +44,5 @@ TEST_F(SiteTest, Optimizer_OnlyTheThresholdComparesFirst)
     site->SetOptimMaxAccepted(5);
     EXPECT_EQ(site->OptimMaxAccepted(), 5);
 }
+
+} // namespace uqxSiteOptimizer_test

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace uqxSiteOrderForm_test {
+
 namespace {
 
 const char *const NoIServices =
@@ -205,3 +207,5 @@ TEST_F(SiteTest, OrderLogo_ShrunkTo200PixelsHighIntoTheShopFolder)
         EXPECT_EQ(site->GetOrderLogoFilename(), QString());
     }
 }
+
+} // namespace uqxSiteOrderForm_test

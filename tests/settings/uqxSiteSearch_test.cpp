@@ -5,6 +5,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteSearch_test {
+
 namespace {
 
 QString Catalogue(const char *general)
@@ -152,3 +154,5 @@ TEST_F(RibbonTest, Colors_AddedOnceAndTheLastIsTheDefault)
     site->SetRibbonColors(QStringLiteral("#FF0000;\"><b>"));
     EXPECT_EQ(site->GetDefaultRibbonColor(), QStringLiteral("#AFEE5B"));
 }
+
+} // namespace uqxSiteSearch_test

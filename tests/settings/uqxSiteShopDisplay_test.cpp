@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace uqxSiteShopDisplay_test {
+
 namespace {
 
 QString Doc(const QString &body)
@@ -289,3 +291,5 @@ TEST_F(SiteTest, PaymentModes_AddFindAndDelete)
     EXPECT_EQ(site->GetPaymentCount(), 0);
     EXPECT_FALSE(site->Modified());
 }
+
+} // namespace uqxSiteShopDisplay_test

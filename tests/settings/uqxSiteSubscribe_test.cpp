@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace uqxSiteSubscribe_test {
+
 namespace {
 
 const QString Popup = QStringLiteral("site.iserv.mailinglist.popup.");
@@ -133,3 +135,5 @@ TEST_F(SiteTest, SubscribePopup_LetrixSwitchMarksNothingAndDecidesTheMailingList
     // The outside service collects the addresses: the site's own list is not needed.
     EXPECT_FALSE(site->UseISMailingList());
 }
+
+} // namespace uqxSiteSubscribe_test

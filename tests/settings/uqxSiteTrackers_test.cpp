@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace uqxSiteTrackers_test {
+
 namespace {
 
 // Event switches stored on while no code or pixel id is set.
@@ -125,3 +127,5 @@ TEST_F(SiteTest, TrackerSettings_StoredAsOlderVersionsRead)
     EXPECT_TRUE(
         site->FXMLData->ReadBool(QStringLiteral("site.general.google.analytics_anonym_IP"), false));
 }
+
+} // namespace uqxSiteTrackers_test

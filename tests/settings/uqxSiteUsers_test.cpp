@@ -8,6 +8,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxSiteUsers_test {
+
 namespace {
 
 // A page protected for the users of the list (mode "users").
@@ -123,3 +125,5 @@ TEST_F(ProtectedTopicUsersTest, ProtectionTests)
     open(Page("p") + UsersTopic("empty", ""));
     EXPECT_FALSE(site->IsProtectionUsed());
 }
+
+} // namespace uqxSiteUsers_test

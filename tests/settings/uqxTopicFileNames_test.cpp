@@ -9,6 +9,8 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxTopicFileNames_test {
+
 namespace {
 
 QString Topic(const QString &uid, const QString &general)
@@ -182,3 +184,5 @@ TEST_F(TopicFileNamesTest, SetUnsetFilenames_StoresTheComputedName)
     EXPECT_EQ(topic("b")->FXMLData->ReadString("general.htmlfilename-de"), "nicoede.html");
     EXPECT_FALSE(site->Modified());
 }
+
+} // namespace uqxTopicFileNames_test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace uqxTopicGeneral_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &general = QString())
@@ -24,11 +26,6 @@ QString Topic(const char *uid, const char *type, const QString &general = QStrin
 QString Parent(const char *uid)
 {
     return QStringLiteral("<parenttopicuid>%1</parenttopicuid>").arg(QLatin1String(uid));
-}
-
-int ModifiedTag(const TQxTopic *topic)
-{
-    return topic->FXMLData->ReadInteger(QStringLiteral("general.modified_tag"), 0);
 }
 
 // A group of two articles, one of them an article of the other, and topics outside any group:
@@ -274,3 +271,5 @@ TEST_F(TopicGeneralTest, UsePriceOff_MarksTheCartFilesOutdated)
     topic("page")->SetUsePrice(false);
     EXPECT_TRUE(QFileInfo::exists(cartFile));
 }
+
+} // namespace uqxTopicGeneral_test

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+namespace uqxTopicMeta_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &general,
@@ -333,3 +335,5 @@ TEST_F(TopicMetaTest, DefaultDesc_ProductSummaryUnlessTheItemHasOneOrItIsSampleT
         EXPECT_EQ(topic->Item_GetDefaultDesc(item(topic)), c.expected);
     }
 }
+
+} // namespace uqxTopicMeta_test

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QImage>
 
+namespace uqxTopicOptions_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &general = QString())
@@ -242,3 +244,5 @@ TEST_F(TopicOptionsTest, GroupLinkText_SiteMessageOfTheLanguageEscapedForAnAttri
     site->SetFMLVars(QStringLiteral("en"), true);
     EXPECT_EQ(topic("grp")->GroupLinkText(), QStringLiteral("Next"));
 }
+
+} // namespace uqxTopicOptions_test

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -78,4 +79,9 @@ ScopedUserLocale::ScopedUserLocale(const QString &name)
 ScopedUserLocale::~ScopedUserLocale()
 {
     SetUserLocale(nullptr);
+}
+
+int ModifiedTag(const TQxTopic *topic)
+{
+    return topic->FXMLData->ReadInteger(QStringLiteral("general.modified_tag"), 0);
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 class TQxSite;
+class TQxTopic;
 class TXMLTag;
 
 // A main window stand-in registered while it lives, recording what the site model asks of it.
@@ -91,6 +92,9 @@ public:
     ScopedUserLocale(const ScopedUserLocale &) = delete;
     ScopedUserLocale &operator=(const ScopedUserLocale &) = delete;
 };
+
+// The count of changes a topic records in "general.modified_tag".
+int ModifiedTag(const TQxTopic *topic);
 
 // A test with a site folder "site" in its scratch folder and a fake main window.
 class SiteTest : public TempHomeTest

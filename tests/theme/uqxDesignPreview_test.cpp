@@ -2,6 +2,8 @@
 
 #include "support/ZanvoTest.h"
 
+namespace uqxDesignPreview_test {
+
 TEST(DesignPreview, StyleScriptsQuoteEveryValue)
 {
     // Style text from a theme file or the editor can never leave its string in the page.
@@ -10,3 +12,5 @@ TEST(DesignPreview, StyleScriptsQuoteEveryValue)
               "\"red\\u003C/script>\\u003Cscript>alert(1)//\");");
     EXPECT_EQ(DelSelCSSScript("p\\", "margin\n"), "SSDel(\"p\\\\\", \"margin\\n\");");
 }
+
+} // namespace uqxDesignPreview_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace uqxThemeCSS_test {
+
 namespace {
 
 // The two switch markers and the full-height rule, as the program's reset sheet holds them.
@@ -288,3 +290,5 @@ TEST_F(ThemeCSSTest, CheckBSFiles)
     QFile::remove(source + "bootstrap.min.css");
     EXPECT_THROW(theme->CheckBSFiles(), std::runtime_error);
 }
+
+} // namespace uqxThemeCSS_test

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+namespace uqxThemeData_test {
+
 namespace {
 
 const char *const kNetworks[] = {"facebook",  "rss",     "google",    "mail",   "linkedin",
@@ -106,3 +108,5 @@ TEST_F(ThemeTest, StockSheetsOfTheProgram_TakeTheMenuBreakpoint)
                                         QStringLiteral("scripts/jquery/jquery.min.js"));
     EXPECT_TRUE(jquery.contains("jQuery v1.12.4")) << jquery.left(100).toStdString();
 }
+
+} // namespace uqxThemeData_test

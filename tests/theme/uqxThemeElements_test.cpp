@@ -6,6 +6,8 @@
 
 #include <QStandardItemModel>
 
+namespace uqxThemeElements_test {
+
 namespace {
 
 // The labels of a node's children, in order.
@@ -193,3 +195,5 @@ TEST_F(ThemeElementsTest, MoveSearchBoxStoresLayout)
     EXPECT_GT(site.siteMarked, siteMarksBefore);
     EXPECT_EQ(preview.reloads, 1);
 }
+
+} // namespace uqxThemeElements_test

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace uqxThemeHDate_test {
+
 namespace {
 
 QString GoldenFile(const QString &name)
@@ -108,3 +110,5 @@ TEST_F(ThemeTest, GenerateHDateStyles_DefaultBadge)
     const QString type1 = theme->GenerateHDateStyles(false);
     EXPECT_TRUE(type1.contains("left:88px;") && type1.contains("width:80px;"));
 }
+
+} // namespace uqxThemeHDate_test

@@ -6,6 +6,8 @@
 
 #include <QStandardItemModel>
 
+namespace uqxThemeLayout_test {
+
 namespace {
 
 const char *const kNavOpen = "class=\"navbar\"><div class=\"navbar-inner\"><div "
@@ -162,3 +164,5 @@ TEST(ThemeCss, AddVendorPrefix)
         EXPECT_EQ(text, rewritten) << rule;
     }
 }
+
+} // namespace uqxThemeLayout_test

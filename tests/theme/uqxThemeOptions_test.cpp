@@ -4,6 +4,8 @@
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxThemeOptions_test {
+
 TEST_F(ThemeTest, Options_DefaultsOfAThemeWithoutOptionSections)
 {
     OpenTheme({});
@@ -91,3 +93,5 @@ TEST_F(ThemeTest, SetSidebarWidth_ResizesTheColumnsLive)
     EXPECT_EQ(preview.reloads, 0);
     EXPECT_TRUE(theme->FModified);
 }
+
+} // namespace uqxThemeOptions_test

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace uqxThemeSharebox_test {
+
 namespace {
 
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
@@ -419,3 +421,5 @@ TEST_F(ShareboxTest, ParentToolbar_OfTheDefaultLayout)
         EXPECT_EQ(theme->GetParentToolbarName(c.element, false), c.list);
     }
 }
+
+} // namespace uqxThemeSharebox_test

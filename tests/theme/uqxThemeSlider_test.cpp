@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QProcess>
 
+namespace uqxThemeSlider_test {
+
 namespace {
 
 const QString kSup = QString::fromUtf8("\u00B2\u00B2\u00B2");
@@ -636,3 +638,5 @@ process.stdout.write(JSON.stringify(results));
     // Left, right, too short, too steep; an end without a start is no swipe.
     EXPECT_EQ(results, QStringList({"left,left2", "right", "", "", ""}));
 }
+
+} // namespace uqxThemeSlider_test

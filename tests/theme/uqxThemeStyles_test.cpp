@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace uqxThemeStyles_test {
+
 namespace {
 
 class ThemeStylesTest : public ThemeTest
@@ -246,3 +248,5 @@ TEST_F(ThemeStylesTest, ShiftHSL_PreviewOrKeep)
     EXPECT_EQ(theme->GetStyle("a", "color", ""), "hsl(20,10%,10%)");
     EXPECT_EQ(theme->GetStyle("b", "color", ""), "hsl(1.5,10%,10%)");
 }
+
+} // namespace uqxThemeStyles_test

@@ -19,6 +19,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace uqxThemeWidgets_test {
+
 namespace {
 
 class WidgetTest : public ThemeTest
@@ -229,3 +231,5 @@ TEST_F(WidgetTest, ProgramWidgets_ApplyToTheirElements)
     EXPECT_EQ(QImage(HeadlessProgramServices().TemplatesDir() + "images/socialnetwork.png").size(),
               QSize(32, 32));
 }
+
+} // namespace uqxThemeWidgets_test

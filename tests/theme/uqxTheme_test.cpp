@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+namespace uqxTheme_test {
+
 namespace {
 
 const QByteArray kBOM = "\xEF\xBB\xBF";
@@ -367,3 +369,5 @@ TEST_F(ThemeTest, RevertAndClose)
     EXPECT_EQ(theme->FCssIni, nullptr);
     EXPECT_TRUE(theme->Save());
 }
+
+} // namespace uqxTheme_test

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace LayPackages_test {
+
 namespace {
 
 class LayPackagesTest : public ::testing::Test
@@ -124,3 +126,5 @@ TEST_F(LayPackagesTest, RefusesWhatWouldLayElsewhereOrFromAnotherVersion)
     EXPECT_NE(code, 0);
     EXPECT_TRUE(error.contains("pins 1.2.3")) << error.toStdString();
 }
+
+} // namespace LayPackages_test

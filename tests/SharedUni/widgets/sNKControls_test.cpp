@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+namespace sNKControls_test {
+
 namespace {
 
 // A list of field rows as the form-field editor shows them: caption, type, an icon role and
@@ -332,3 +334,5 @@ TEST(ValidateFloatEdit, ADotCountsAsTheLocaleSeparatorAndValidTextStaysAsTyped)
         EXPECT_EQ(edit.text(), c.shown);
     }
 }
+
+} // namespace sNKControls_test

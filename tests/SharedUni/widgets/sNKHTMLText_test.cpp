@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+namespace sNKHTMLText_test {
+
 TEST(HTMLLabel, MarkupBecomesRichTextAndStrayTextStaysText)
 {
     const QColor link(0x12, 0x34, 0x56);
@@ -73,3 +75,5 @@ TEST(HTMLLabel, OpensOnlyWebAndMailAddresses)
     EXPECT_FALSE(ShellOpenURL(QStringLiteral(" JavaScript:alert(1)")));
     EXPECT_TRUE(ShellOpenURL(QStringLiteral(" HTTPS://example.com ")));
 }
+
+} // namespace sNKHTMLText_test

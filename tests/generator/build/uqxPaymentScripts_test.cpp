@@ -27,6 +27,8 @@
 
 #include <stdexcept>
 
+namespace uqxPaymentScripts_test {
+
 namespace {
 
 const QByteArray BOM("\xEF\xBB\xBF");
@@ -914,3 +916,5 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
     EXPECT_FALSE(QFileInfo::exists(server(QStringLiteral("pm.paypal.ipn.php"))));
     expectScriptsParse();
 }
+
+} // namespace uqxPaymentScripts_test

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QImage>
 
+namespace uqxCompactBrick_test {
+
 // A catalogue "t1" of one item i1 whose first paragraph p1 has a title and a text, and whose shop
 // values are given.
 class CompactBrickTest : public ParagraphTest
@@ -305,3 +307,5 @@ TEST(PlaceholdServiceAddress, TheProgramsServiceOverHttps)
 {
     EXPECT_EQ(PlaceholdServiceAddress(), "https://placehold.co/");
 }
+
+} // namespace uqxCompactBrick_test

@@ -9,6 +9,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxDesignMarkup_test {
+
 TEST(DesignMarkup, EncodeFileURLPath)
 {
     EXPECT_EQ(EncodeFileURLPath(QStringLiteral("C:\\My Sites\\a.b")), "C%3A/My%20Sites/a%2Eb");
@@ -139,3 +141,5 @@ TEST_F(DesignMarkupTest, BkgVideoInfoBox_SideFollowsTheToolbarSetting)
     EXPECT_TRUE(GetBkgVideoInfoBox().contains("top: 8px;right: 8px;cursor"));
     ProgramServices().Settings().WriteBool("General", "DesignToolbarOnLeft", false);
 }
+
+} // namespace uqxDesignMarkup_test

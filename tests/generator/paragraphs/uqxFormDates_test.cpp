@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+namespace uqxFormDates_test {
+
 TEST(FormDates, ConvertFormDate)
 {
     const struct
@@ -112,3 +114,5 @@ console.log(JSON.stringify([
         got << v.toString();
     EXPECT_EQ(got, expected);
 }
+
+} // namespace uqxFormDates_test

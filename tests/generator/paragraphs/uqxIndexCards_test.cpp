@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QImage>
 
+namespace uqxIndexCards_test {
+
 // A group g1 with one member topic m1 whose first paragraph p1 holds a picture.
 class IndexCardTest : public SiteTest
 {
@@ -386,3 +388,5 @@ TEST_F(IndexCardTest, HostileValues_StayInTheirPlaces)
         }
     }
 }
+
+} // namespace uqxIndexCards_test

@@ -19,6 +19,8 @@
 #include <QDate>
 #include <QDir>
 
+namespace uqxPageHtml_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &items)
@@ -304,3 +306,5 @@ TEST_F(MediaUidsTest, RemoveScriptFields_RemovesThePlaceholdersOfDefinedFields)
     site->RemoveScriptFields(text);
     EXPECT_EQ(text, " 50%  %other%");
 }
+
+} // namespace uqxPageHtml_test

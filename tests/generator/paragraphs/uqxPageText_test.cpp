@@ -4,6 +4,8 @@
 
 #include "support/ZanvoTest.h"
 
+namespace uqxPageText_test {
+
 TEST(CompactStylesAndScripts, CommentLinesGoAndCompactBlocksKeepLineCommentsApart)
 {
     const struct
@@ -76,3 +78,5 @@ TEST(PageTextTests, FlagsPositionsAndDateParts)
     EXPECT_EQ(GetDatePart(QStringLiteral("31/12"), u'/', 3), "12");
     EXPECT_EQ(GetDatePart(QStringLiteral("2025"), u'.', 2), "2025");
 }
+
+} // namespace uqxPageText_test

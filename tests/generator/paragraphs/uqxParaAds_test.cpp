@@ -6,6 +6,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParaAds_test {
+
 class AdsTest : public ParagraphTest
 {
 protected:
@@ -218,3 +220,5 @@ TEST_F(AdsTest, HostileValuesStayInTheirPlaces)
         }
     }
 }
+
+} // namespace uqxParaAds_test

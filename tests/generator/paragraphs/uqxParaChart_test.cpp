@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+namespace uqxParaChart_test {
+
 static QString Chart(const QString &inner)
 {
     return "<chart used=\"yes\">" + inner + "</chart>";
@@ -382,3 +384,5 @@ TEST_F(ParagraphTest, Frame_PlacesTablesMapsCountdownsAndCharts)
         EXPECT_TRUE(html.contains(c.wrapper)) << html.toStdString();
     }
 }
+
+} // namespace uqxParaChart_test

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace uqxParaCountdown_test {
+
 static QString Countdown(const QString &inner)
 {
     return "<countdown used=\"yes\">" + inner + "</countdown>";
@@ -192,3 +194,5 @@ TEST(CountdownObject, ScriptsOfThePages)
     EXPECT_TRUE(css.contains(".countdown-nocircles canvas{visibility:hidden}"));
     EXPECT_TRUE(QFileInfo::exists(folder + "LICENSE-timecircles.txt"));
 }
+
+} // namespace uqxParaCountdown_test

@@ -6,6 +6,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParaFormPreset_test {
+
 namespace {
 
 class FormPresetTest : public ParagraphTest
@@ -101,3 +103,5 @@ TEST_F(FormPresetTest, MakeFormCompliantToGDPR_OnceOnly)
     EXPECT_FALSE(para("p3")->FindTag("form"));
     EXPECT_FALSE(BrickVal_IsFormGDPR(para("p6")));
 }
+
+} // namespace uqxParaFormPreset_test

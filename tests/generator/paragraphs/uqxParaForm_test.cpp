@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+namespace uqxParaForm_test {
+
 namespace {
 
 const QStringList FormHandlers{"onsubmit", "onclick", "onmousemove", "ontouchmove"};
@@ -969,3 +971,5 @@ TEST_F(FormTest, HostileParagraphUid_NamesNoScript)
     EXPECT_TRUE(html.contains("id=\"Fsbpalert1\""));
     EXPECT_EQ(problems(html), QStringList());
 }
+
+} // namespace uqxParaForm_test

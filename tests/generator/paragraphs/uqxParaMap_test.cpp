@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+namespace uqxParaMap_test {
+
 static QString Gmap(const QString &inner)
 {
     return "<gmap used=\"yes\">" + inner + "</gmap>";
@@ -304,3 +306,5 @@ TEST(MapObject, LibraryOfThePages)
         EXPECT_GT(QFileInfo(folder + "images/" + picture).size(), 0) << picture;
     EXPECT_TRUE(QFileInfo::exists(folder + "LICENSE-leaflet.txt"));
 }
+
+} // namespace uqxParaMap_test

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+namespace uqxParaMultiLinks_test {
+
 class MultiLinksTest : public ParagraphTest
 {
 protected:
@@ -176,3 +178,5 @@ TEST_F(MultiLinksTest, HostileValuesStayInTheirPlaces)
         }
     }
 }
+
+} // namespace uqxParaMultiLinks_test

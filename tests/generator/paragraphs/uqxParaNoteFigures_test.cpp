@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+namespace uqxParaNoteFigures_test {
+
 class NoteFiguresTest : public ParagraphTest
 {
 protected:
@@ -391,3 +393,5 @@ TEST_F(NoteFiguresTest, HostileValuesStayInTheirPlaces)
         }
     }
 }
+
+} // namespace uqxParaNoteFigures_test

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+namespace uqxParaPicture_test {
+
 // Pictures stored in the size folders of the design output's media folder, with their entries in
 // the media catalogue.
 class PicParaTest : public ParagraphTest
@@ -577,3 +579,5 @@ TEST(PicturePageLibraries, LightboxAndZoomPluginOfTheProgram)
     EXPECT_TRUE(
         ReadBytes(scripts + "evzoom/jquery.elevateZoom-3.0.8.min.js").contains("elevateZoom"));
 }
+
+} // namespace uqxParaPicture_test

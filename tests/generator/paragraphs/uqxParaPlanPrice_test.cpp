@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+namespace uqxParaPlanPrice_test {
+
 static const QStringList SvgElements = {"svg", "path"};
 static const QStringList SvgAttributes = {"xmlns", "viewbox", "d"};
 
@@ -403,3 +405,5 @@ TEST_F(PlanPriceTest, HostileValuesStayText)
     open(Topic("page", {}, Item(PlanPara("<template>../Basic</template>", Plan({})))), "publish");
     EXPECT_EQ(generate(), "");
 }
+
+} // namespace uqxParaPlanPrice_test

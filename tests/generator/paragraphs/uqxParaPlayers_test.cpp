@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+namespace uqxParaPlayers_test {
+
 // The player elements and their attributes, which the checker does not know by default.
 static const QStringList PlayerElements = {"lottie-player", "dotlottie-player"};
 static const QStringList PlayerAttributes = {"controls",
@@ -369,3 +371,5 @@ TEST_F(PlayersTest, AnimationPlayersAreLaidWithTheProgramScripts)
         EXPECT_FALSE(script.contains("sourceMappingURL"));
     }
 }
+
+} // namespace uqxParaPlayers_test

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+namespace uqxParaPoll_test {
+
 static const QString Msg = "Polls are not operational in preview mode. To vote and see the vote "
                            "results you need to publish your website and use it online";
 static const QString Choices =
@@ -283,3 +285,5 @@ TEST(PollCookieScript, LaidMinifiedWithItsLicence)
     ASSERT_TRUE(report.ran) << report.error.toStdString();
     EXPECT_EQ(report.problems, QStringList());
 }
+
+} // namespace uqxParaPoll_test

@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+namespace uqxParaRatings_test {
+
 // A ratings paragraph "p1" with the object's options and ratings.
 static QString RatingsPara(const QString &options, const QString &ratings)
 {
@@ -370,3 +372,5 @@ TEST_F(RatingsTest, HostileValuesStayText)
         }
     }
 }
+
+} // namespace uqxParaRatings_test

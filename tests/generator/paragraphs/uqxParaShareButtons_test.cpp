@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace uqxParaShareButtons_test {
+
 class ShareButtonsTest : public ParagraphTest
 {
 protected:
@@ -335,3 +337,5 @@ TEST_F(ShareButtonsTest, HostileValuesStayInTheirPlaces)
         }
     }
 }
+
+} // namespace uqxParaShareButtons_test

@@ -6,6 +6,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParaSubscribe_test {
+
 static const QString FormOpen =
     "<form class=\"qx-para form-horizontal obj-center\" style=\"margin-bottom:0;padding-bottom:0\" "
     "name=\"ml\" id=\"ml\" method=\"POST\" action=\"_iserv/mailinglist/mailinglist.php\" "
@@ -312,3 +314,5 @@ TEST_F(SubscribeTest, ParagraphShowsTheForm)
     EXPECT_TRUE(html.contains(FormOpen)) << html.toStdString();
     EXPECT_TRUE(html.contains("value=\"Subscribe\"></div></form>")) << html.toStdString();
 }
+
+} // namespace uqxParaSubscribe_test

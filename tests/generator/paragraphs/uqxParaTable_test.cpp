@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+namespace uqxParaTable_test {
+
 // A 2 x 3 table whose cells name their row and column.
 static QString Table(const QString &settings)
 {
@@ -199,3 +201,5 @@ TEST_F(ParagraphTest, Table_HostileValuesStayInTheirPlaces)
             }
     }
 }
+
+} // namespace uqxParaTable_test

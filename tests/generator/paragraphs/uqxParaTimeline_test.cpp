@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+namespace uqxParaTimeline_test {
+
 // 2024-03-05 14:07:09, as the event dialog stores it.
 static const char EventDate[] = "<date><year>2024</year><month>3</month><day>5</day><hour>14</hour>"
                                 "<minute>7</minute><second>9</second></date>";
@@ -320,3 +322,5 @@ TEST_F(TimelineTest, SampleEvents)
     }
     EXPECT_TRUE(GetTimelineSample("text", 1, now).startsWith("Lorem ipsum dolor sit amet, "));
 }
+
+} // namespace uqxParaTimeline_test

@@ -7,6 +7,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParaTweets_test {
+
 class TweetsTest : public ParagraphTest
 {
 protected:
@@ -203,3 +205,5 @@ TEST_F(TweetsTest, HostileValuesStayInTheirPlaces)
     EXPECT_TRUE(tweets("<url>javascript:alert(1)//twitter.com/x</url>", "publish")
                     .startsWith("<a class=\"twitter-timeline\" href=\"\" "));
 }
+
+} // namespace uqxParaTweets_test

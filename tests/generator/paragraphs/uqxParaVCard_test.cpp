@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+namespace uqxParaVCard_test {
+
 static const QStringList SvgElements = {"svg", "path"};
 static const QStringList SvgAttributes = {"xmlns", "viewbox", "d"};
 
@@ -411,3 +413,5 @@ TEST_F(VCardTest, HostileValuesStayText)
         }
     }
 }
+
+} // namespace uqxParaVCard_test

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+namespace uqxParagraphBkg_test {
+
 class ParagraphBkgTest : public ParagraphTest
 {
 protected:
@@ -90,3 +92,5 @@ TEST_F(ParagraphBkgTest, ValuesThatCouldLeaveTheRuleTakeTheirDefaults)
                                  "bottom:0;left:0;right:0;background-color:#f00;}"))
         << hostile.toStdString();
 }
+
+} // namespace uqxParagraphBkg_test

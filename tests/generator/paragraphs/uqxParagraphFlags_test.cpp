@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QImage>
 
+namespace uqxParagraphFlags_test {
+
 namespace {
 
 QString Topic(const char *uid, const char *type, const QString &general, const QString &items)
@@ -300,3 +302,5 @@ TEST_F(SitemapImagesTest, EntriesAtTheMinimumWidthWithTheStoredFileAndEscapedAlt
     EXPECT_EQ(album->BrickVal_GetPicUID(para(album, "p1"), 3), "");
     EXPECT_EQ(album->BrickVal_GetPicUID(para(album, "p1"), -1), "");
 }
+
+} // namespace uqxParagraphFlags_test

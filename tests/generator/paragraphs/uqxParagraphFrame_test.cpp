@@ -6,6 +6,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParagraphFrame_test {
+
 static const QString HelloWorld = "<title>Hello</title><text>World</text>";
 
 TEST_F(ParagraphTest, Frame_GoldenParagraph)
@@ -274,3 +276,5 @@ TEST(ParagraphFrame, TwentyFourObjectKindsInDispatchOrder)
     EXPECT_EQ(kinds[18], "form");
     EXPECT_EQ(kinds.last(), "chart");
 }
+
+} // namespace uqxParagraphFrame_test

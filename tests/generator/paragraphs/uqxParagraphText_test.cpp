@@ -5,6 +5,8 @@
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+namespace uqxParagraphText_test {
+
 static const QStringList SvgElements = {"svg", "path"};
 static const QStringList SvgAttributes = {"viewbox", "version", "fill-rule", "d"};
 
@@ -139,3 +141,5 @@ TEST(ParagraphText, CopyLinkScriptParses)
     ASSERT_TRUE(report.ran) << report.error.toStdString();
     EXPECT_EQ(report.problems, QStringList());
 }
+
+} // namespace uqxParagraphText_test

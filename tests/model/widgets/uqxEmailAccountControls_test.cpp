@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+namespace uqxEmailAccountControls_test {
+
 static QString Accounts(const QString &defaultUser)
 {
     return QStringLiteral("<smtp_config><default>") + defaultUser +
@@ -69,3 +71,5 @@ TEST_F(EmailAccountControls, WithoutAnOpenSite_OffersOnlyTheHostsMailFunction)
     EXPECT_EQ(texts(combo), QStringList({"PHP mail() function of your host"}));
     EXPECT_EQ(combo.currentIndex(), 0);
 }
+
+} // namespace uqxEmailAccountControls_test

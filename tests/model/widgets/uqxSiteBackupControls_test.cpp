@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTreeWidget>
 
+namespace uqxSiteBackupControls_test {
+
 class SiteBackupControls : public SiteTest
 {};
 
@@ -67,3 +69,5 @@ TEST_F(SiteBackupControls, FillArchivesList_WithoutABackupFolder_LeavesTheListEm
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_EQ(list.currentItem(), nullptr);
 }
+
+} // namespace uqxSiteBackupControls_test

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+namespace uqxTopicListControls_test {
+
 // Two pages (stored out of menu order) and an external link between them.
 static const QString TwoPagesAndALink = QStringLiteral(
     "<topics>"
@@ -87,3 +89,5 @@ TEST_F(TopicListControls, AddEntry_IsTranslated)
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Ajouter une rubrique"));
 }
+
+} // namespace uqxTopicListControls_test
