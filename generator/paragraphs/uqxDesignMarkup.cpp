@@ -12,6 +12,8 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include <algorithm>
+
 static QString Icon(const char *name)
 {
     return GetSVGIconAsText(QLatin1String(name), true);
@@ -36,11 +38,56 @@ QString ScriptLiteralInAttr(const QString &text)
     return HTMLEscapeAttr(EncodeJSONString(text));
 }
 
+QString ScriptStringLiteral(const QString &text)
+{
+    QString literal = EncodeJSONString(text);
+    literal = literal.mid(1, literal.size() - 2);
+    literal.replace(u'\'', QLatin1String("\\u0027"));
+    return QLatin1Char('\'') + literal + QLatin1Char('\'');
+}
+
+static bool IsPlainNameChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || c == u'_';
+}
+
+// An element id as a CSS identifier for the selector engine. Ids of letters, digits, "-" and
+// "_" stay as they are (the engine looks those up by id directly, even with a leading digit);
+// any other id is escaped the way the browser's own CSS.escape does, so that the selector
+// still finds the element and can never hold more than one name.
+static QString CssIdentifier(const QString &id)
+{
+    if (std::all_of(id.begin(), id.end(), IsPlainNameChar))
+        return id;
+    const auto hex = [](char16_t c) {
+        return QLatin1Char('\\') + QString::number(c, 16) + QLatin1Char(' ');
+    };
+    QString r;
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const char16_t c = id[i].unicode();
+        if (c == 0)
+            r += QChar(0xFFFD);
+        else if (c < 0x20 || c == 0x7F)
+            r += hex(c);
+        else if (c >= u'0' && c <= u'9' && (i == 0 || (i == 1 && id[0] == u'-')))
+            r += hex(c);
+        else if (i == 0 && c == u'-' && id.size() == 1)
+            r += QLatin1String("\\-");
+        else if (c >= 0x80 || IsPlainNameChar(QChar(c)))
+            r += QChar(c);
+        else
+            r += QLatin1Char('\\') + QChar(c);
+    }
+    return r;
+}
+
 // The command that starts the inline editor on an element found under the element ATagID.
 static QString EditCommand(const QString &ATagID, const QString &find)
 {
-    return QStringLiteral("doCKEdit($(") + ScriptLiteralInAttr(QLatin1Char('#') + ATagID) +
-           QStringLiteral(")") + find + QStringLiteral("[0]);return false;");
+    return QStringLiteral("doCKEdit($(") +
+           ScriptLiteralInAttr(QLatin1Char('#') + CssIdentifier(ATagID)) + QStringLiteral(")") +
+           find + QStringLiteral("[0]);return false;");
 }
 
 static QString ParaToolbar(const TQxSite &site, const QString &AType, const QString &ATagID,
@@ -115,10 +162,13 @@ QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QS
         return open + QStringLiteral("<span class=\"lve-toolbar-btn\" onclick=\"") + POS +
                QStringLiteral("appmsg('popupmenu=shopbtn:'+s);return false;\">") +
                Icon("store-edit-outline") + QStringLiteral("</span>") + close;
+    // The page writes the go-top toolbar into a double-quoted script string: it holds no double
+    // quote, and its click stops at the toolbar, which would otherwise scroll the page up.
     if (AType.startsWith(QLatin1String("totopbtn")))
         return QStringLiteral("<div class='lve-toolbar' onclick='var "
-                              "e=arguments[0]||window.event;e.stopPropagation();appmsg(\\\"totop_"
-                              "button=0\\\");' style='z-index:9000;position:absolute;top:0;left:0'>"
+                              "e=arguments[0]||window.event;e.stopPropagation();"
+                              "appmsg(&quot;totop_button=0&quot;);' "
+                              "style='z-index:9000;position:absolute;top:0;left:0'>"
                               "<span class='lve-toolbar-btn'>") +
                Icon("pencil-outline") + QStringLiteral("</span></div>");
     // The go-down button opens the settings of the go-top button. Its click must not reach the
@@ -133,9 +183,9 @@ QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QS
                Icon("pencil-outline") + QStringLiteral("</a>") + close;
     if (AType.startsWith(QLatin1String("localmenu")))
         return open +
-               QStringLiteral("<a class=\"lve-toolbar-btn\" style=\"left:1px;bottom:1px\" "
-                              "href=\"#\" onclick=\"appmsg('localmenu=0');return false;\" "
-                              "style='z-index:9000;position:absolute;margin:0; padding:0;'>") +
+               QStringLiteral("<a class=\"lve-toolbar-btn\" style=\"left:1px;bottom:1px;"
+                              "z-index:9000;position:absolute;margin:0;padding:0;\" href=\"#\" "
+                              "onclick=\"appmsg('localmenu=0');return false;\">") +
                Icon("pencil-outline") + QStringLiteral("</a>") + close;
     if (AType.startsWith(QLatin1String("para")))
         return open + ParaToolbar(gen.Site(), AType, ATagID, ABrickVal) + close;
@@ -186,10 +236,8 @@ QString MakeCEAttr(const TQxGenerator &gen, const TXMLTag *xmlTagRef, const QStr
 // neither may end early, whatever the text holds.
 static QString ScriptStringInAttr(const QString &text)
 {
-    QString literal = EncodeJSONString(text);
-    literal = literal.mid(1, literal.size() - 2);
-    literal.replace(u'\'', QLatin1String("\\u0027"));
-    return HTMLEscapeAttr(literal);
+    const QString literal = ScriptStringLiteral(text);
+    return HTMLEscapeAttr(literal.mid(1, literal.size() - 2));
 }
 
 QString GetGoDownButtonHtml(const TQxGenerator &gen, const QString &id)

@@ -33,3 +33,6 @@ QString GetBkgVideoInfoBox();
 QString EncodeFileURLPath(const QString &path);
 // The text as a script string literal that may stand in a double-quoted handler attribute.
 QString ScriptLiteralInAttr(const QString &text);
+// The text as a complete single-quoted script string literal that may stand inside a script
+// element: quotes, backslashes, line breaks, U+2028, U+2029 and "<" are written as escapes.
+QString ScriptStringLiteral(const QString &text);

@@ -263,8 +263,44 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
     return r;
 }
 
+// The uid as a part of an element id that is also a plain name for selectors: letters, digits,
+// "-" and "_" stay, any other character is written as "_" + its code in hexadecimal + "_".
+static QString PlainIdPart(const QString &uid)
+{
+    QString r;
+    r.reserve(uid.size());
+    for (const QChar c : uid) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'-' || c == u'_')
+            r += c;
+        else
+            r += QLatin1Char('_') + QString::number(c.unicode(), 16).toUpper() + QLatin1Char('_');
+    }
+    return r;
+}
+
+// An attribute value as it stands in the markup, for another double-quoted attribute that the
+// browser must read the same way: character references are kept as they are (escaping them
+// again would change the value), and the characters that could end or open markup are written
+// as references.
+static QString SameAttributeValue(const QString &value)
+{
+    QString r;
+    r.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'&')
+            r += c;
+        else if (const QLatin1StringView ref = MarkupCharReference(c.unicode()); !ref.isEmpty())
+            r += ref;
+        else
+            r += c;
+    }
+    return r;
+}
+
 // The links of a design page's text open and edit through the design page's own handlers; each
-// gets an id of its own ("lnk" + its number + "-" + the paragraph uid).
+// gets an id of its own ("lnk" + its number + "-" + the paragraph uid). The page finds a link by
+// that id, so the uid enters it as a plain name.
 static QString RewriteDesignLinks(QString X, const QString &uid)
 {
     const QLatin1StringView start("<a ");
@@ -273,7 +309,8 @@ static QString RewriteDesignLinks(QString X, const QString &uid)
     int count = 0;
     qsizetype at = 0;
     while ((at = X.indexOf(start, at)) >= 0) {
-        const QString N = QStringLiteral("lnk") + QString::number(++count) + QLatin1Char('-') + uid;
+        const QString N =
+            QStringLiteral("lnk") + QString::number(++count) + QLatin1Char('-') + PlainIdPart(uid);
         const qsizetype gt = X.indexOf(QLatin1Char('>'), at);
         const QString tag = X.mid(at, gt < 0 ? -1 : gt - at);
         QString prefix;
@@ -302,7 +339,7 @@ static QString RewriteDesignLinks(QString X, const QString &uid)
                            hrefEnd < 0 ? -1 : hrefEnd - hrefAt - hrefStart.size());
         }
         X.replace(at, start.size(),
-                  prefix + QStringLiteral(" data-linkurl=\"") + HTMLEscapeAttr(href) +
+                  prefix + QStringLiteral(" data-linkurl=\"") + SameAttributeValue(href) +
                       QStringLiteral("\" onclick=\"javascript:return doOpenLink(this.id);\""
                                      " ondblclick=\"javascript:return doEditLink(this.id);\" "));
         at += start.size();
@@ -611,7 +648,8 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         }
     }
     if (topic.BrickVal_GetUseISBlog(ABrickVal)) {
-        gen.FGP_DocReadyJs += QStringLiteral("getCommentLink('") + uid + QStringLiteral("',") +
+        gen.FGP_DocReadyJs += QStringLiteral("getCommentLink(") + ScriptStringLiteral(uid) +
+                              QLatin1Char(',') +
                               (ABrickVal->ReadBool(QStringLiteral("iserv.blog.closed"), false)
                                    ? QLatin1String("true")
                                    : QLatin1String("false")) +

@@ -89,11 +89,6 @@ TEST_F(DesignMarkupTest, Toolbars_ByKind)
     EXPECT_TRUE(album.contains("title=\"Delete current picture\""));
     EXPECT_FALSE(album.contains("brick_add"));
 
-    EXPECT_EQ(site->GetDesignToolbar("totopbtn"),
-              "<div class='lve-toolbar' onclick='var e=arguments[0]||window.event;"
-              "e.stopPropagation();appmsg(\\\"totop_button=0\\\");' style='z-index:9000;"
-              "position:absolute;top:0;left:0'><span class='lve-toolbar-btn'>" +
-                  pencil + "</span></div>");
     EXPECT_EQ(site->GetDesignToolbar("menu"),
               "<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" title=\"Edit menu\" "
               "href=\"#\" onclick=\"appmsg('edit_menu:0');return false;\">" +
@@ -113,6 +108,61 @@ TEST_F(DesignMarkupTest, Toolbars_ByKind)
     }
     for (const char *kind : {"", "unknown", "generalx", "menus"})
         EXPECT_EQ(site->GetDesignToolbar(kind, "p1", p1), "<div class=\"lve-toolbar\"></div>");
+}
+
+TEST_F(DesignMarkupTest, Toolbars_GoTopAndLocalMenuAreValidMarkup)
+{
+    const QString pencil = GetSVGIconAsText("pencil-outline", true);
+    // The go-top toolbar is written into a double-quoted script string by the page, so it holds
+    // no double quote of its own; its click must not reach the button, which would scroll.
+    const QString toTop = site->GetDesignToolbar("totopbtn");
+    EXPECT_EQ(toTop, "<div class='lve-toolbar' onclick='var e=arguments[0]||window.event;"
+                     "e.stopPropagation();appmsg(&quot;totop_button=0&quot;);' style='z-index:9000;"
+                     "position:absolute;top:0;left:0'><span class='lve-toolbar-btn'>" +
+                         pencil + "</span></div>");
+    EXPECT_FALSE(toTop.contains('"'));
+    // A second style attribute would be dropped by the browser: one carries both.
+    const QString localMenu = site->GetDesignToolbar("localmenu");
+    EXPECT_EQ(localMenu,
+              "<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
+              "style=\"left:1px;bottom:1px;z-index:9000;position:absolute;margin:0;"
+              "padding:0;\" href=\"#\" onclick=\"appmsg('localmenu=0');return false;\">" +
+                  pencil + "</a></div>");
+    for (const QString &html : {toTop, localMenu}) {
+        const MarkupReport report =
+            CheckMarkup(html, {"onclick"}, {"svg", "path", "g"}, {"viewbox", "d", "xmlns", "fill"});
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+    }
+}
+
+TEST_F(DesignMarkupTest, Toolbars_ElementIdIsASelectorInAScriptString)
+{
+    // The id is read by the selector engine: any character beyond letters, digits, "-" and "_"
+    // is escaped for it, then the selector is escaped as a script string in the attribute.
+    const struct
+    {
+        const char *id;
+        const char *selector;
+    } cases[] = {
+        {"p1", "&quot;#p1&quot;"},
+        {"9-abc_D", "&quot;#9-abc_D&quot;"},
+        {"a.b", "&quot;#a\\\\.b&quot;"},
+        {"9 x", "&quot;#\\\\39 \\\\ x&quot;"},
+        {"x\" onmouseover=\"alert(1)",
+         "&quot;#x\\\\\\&quot;\\\\ onmouseover\\\\=\\\\\\&quot;alert\\\\(1\\\\)&quot;"},
+        {"');alert(1);//", "&quot;#\\\\&apos;\\\\)\\\\;alert\\\\(1\\\\)\\\\;\\\\/\\\\/&quot;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(site->GetDesignToolbar("general", c.id)
+                        .contains(QStringLiteral("onclick=\"doCKEdit($(") + c.selector +
+                                  ")[0]);return false;\""))
+            << site->GetDesignToolbar("general", c.id).toStdString();
+        EXPECT_TRUE(site->GetDesignToolbar("para", c.id, para("p1"))
+                        .contains(QStringLiteral("doCKEdit($(") + c.selector +
+                                  ").find('.ptext')[0]);return false;"));
+    }
 }
 
 TEST_F(DesignMarkupTest, Toolbars_HostileElementIdsStayStrings)

@@ -1,14 +1,86 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 
-#include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QRegularExpression>
+
+#include <functional>
+
 namespace uqxParagraphFrame_test {
 
 static const QString HelloWorld = "<title>Hello</title><text>World</text>";
+
+// An attribute value as the browser reads it: the character references the generators write.
+static QString AttributeValue(QString v)
+{
+    static const QRegularExpression numeric("&#(x[0-9A-Fa-f]+|[0-9]+);");
+    QRegularExpressionMatch m;
+    while ((m = numeric.match(v)).hasMatch()) {
+        const QString code = m.captured(1);
+        const uint c = code.startsWith('x') ? code.mid(1).toUInt(nullptr, 16) : code.toUInt();
+        v.replace(m.capturedStart(), m.capturedLength(), QString(QChar(char16_t(c))));
+    }
+    return v.replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&amp;", "&");
+}
+
+// The script with its string literals left out: what is left is what runs.
+static QString CodeOutsideStrings(const QString &js)
+{
+    QString code;
+    QChar quote;
+    for (qsizetype i = 0; i < js.size(); ++i) {
+        const QChar c = js[i];
+        if (!quote.isNull()) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else {
+            code += c;
+        }
+    }
+    return code;
+}
+
+// The code of every event handler of the markup, as the browser runs it.
+static QStringList HandlerCode(const QString &html)
+{
+    static const QRegularExpression handler("\\son[a-z]+=(?:\"([^\"]*)\"|'([^']*)')");
+    QStringList code;
+    for (const QRegularExpressionMatch &m : handler.globalMatch(html))
+        code.append(AttributeValue(m.captured(1) + m.captured(2)));
+    return code;
+}
+
+// The markup parses to the expected elements alone, and no handler and no page script runs
+// anything the stored values brought.
+static void ExpectInert(const QString &html, const QString &readyJs)
+{
+    const MarkupReport report =
+        CheckMarkup(html, {"onclick", "ondblclick"}, {"svg", "path", "g"},
+                    {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+    for (const MarkupReport::Element &e : report.elements)
+        EXPECT_TRUE(e.tag != "script" && e.tag != "style") << html.toStdString();
+    for (const QString &code : HandlerCode(html))
+        EXPECT_FALSE(CodeOutsideStrings(code).contains("alert")) << code.toStdString();
+    const MarkupReport script = CheckMarkup("<script>" + readyJs + "</script>");
+    ASSERT_TRUE(script.ran) << script.error.toStdString();
+    EXPECT_EQ(script.problems, QStringList()) << readyJs.toStdString();
+    EXPECT_EQ(script.elements.size(), 1) << readyJs.toStdString();
+    EXPECT_FALSE(CodeOutsideStrings(readyJs).contains("alert")) << readyJs.toStdString();
+}
 
 TEST_F(ParagraphTest, Frame_GoldenParagraph)
 {
@@ -153,6 +225,55 @@ TEST_F(ParagraphTest, Frame_DesignLinksOpenThroughThePage)
         << html.toStdString();
 }
 
+TEST_F(ParagraphTest, Frame_DesignLinkAddressIsEscapedOnce)
+{
+    // The address is read back from data-linkurl: it must read as the href reads.
+    open(Topic("page", {},
+               Item(Para("p1", "<text>&lt;a href=\"p.php?a=1&amp;amp;b=2&amp;amp;c='&amp;lt;'\"&gt;"
+                               "a&lt;/a&gt;</text>"))),
+         "design");
+    const QString html = GenerateBrick(*gen, *topic, para("p1"));
+    EXPECT_TRUE(html.contains("<a id=\"lnk1-p1\" data-linkurl=\"p.php?a=1&amp;b=2&amp;c=&apos;"
+                              "&lt;&apos;\" onclick="))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(" href=\"p.php?a=1&amp;b=2&amp;c='&lt;'\">a</a>"))
+        << html.toStdString();
+}
+
+TEST_F(ParagraphTest, Frame_DesignLinkIdsOfAnyUidAreNamesAndSelectors)
+{
+    // The design page finds a link by its id: a uid beyond letters, digits, "-" and "_" has
+    // those characters written as their codes, so the id can leave no attribute and stays a
+    // plain name for selectors.
+    const struct
+    {
+        const char *uid;
+        const char *id;
+    } cases[] = {
+        {"p1", "lnk1-p1"},
+        {"A-b_9", "lnk1-A-b_9"},
+        {"x\" onmouseover=\"alert(7)", "lnk1-x_22__20_onmouseover_3D__22_alert_28_7_29_"},
+        {"a.b", "lnk1-a_2E_b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uid);
+        open(Topic("page", {},
+                   Item(Para("p1", "<text>&lt;a href=\"x.html\"&gt;a&lt;/a&gt; "
+                                   "&lt;a id=\"k\" href=\"y.html\"&gt;b&lt;/a&gt;"
+                                   "</text>"))),
+             "design");
+        TXMLTag *p1 = para("p1");
+        p1->SetAttr("uid", c.uid);
+        const QString html = GenerateBrick(*gen, *topic, p1);
+        EXPECT_TRUE(html.contains(QStringLiteral("<a id=\"") + c.id + "\" data-linkurl=\"x.html\""))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral(" id=\"") + QString(c.id).replace("lnk1", "lnk2") +
+                                  "\" href=\"y.html\""))
+            << html.toStdString();
+        ExpectInert(html, gen->FGP_DocReadyJs);
+    }
+}
+
 TEST_F(ParagraphTest, Frame_AsideAndCentreBoxes)
 {
     const QString bkg = "<cssparastyle>qx-parallax</cssparastyle><bkg><color>#ff0000</color>";
@@ -189,6 +310,50 @@ TEST_F(ParagraphTest, Frame_AsideAndCentreBoxes)
     EXPECT_EQ(gen->FGP_DocCss.count(".qx-bkgimg-p3{"), 1);
 }
 
+class FrameTest : public ParagraphTest
+{
+protected:
+    // Every paragraph of the topic gets its comment bar.
+    void EnableComments()
+    {
+        site->FXMLData->WriteBool("site.iserv.blog.enabled", true);
+        topic->FXMLData->WriteBool("iserv.blog.enabled", true);
+        topic->FXMLData->WriteString("iserv.blog.mode", "allparas");
+    }
+};
+
+TEST_F(FrameTest, Frame_CommentBarNamesTheParagraphInAScriptString)
+{
+    const struct
+    {
+        const char *uid;
+        const char *call;
+        const char *id;
+    } cases[] = {
+        {"p1", "getCommentLink('p1',false);", "p1"},
+        {"');alert(5);//", "getCommentLink('\\u0027);alert(5);//',false);", "&apos;);alert(5);//"},
+        {"</script><script>alert(5)</script>",
+         "getCommentLink('\\u003C/script>\\u003Cscript>alert(5)\\u003C/script>',false);",
+         "&lt;/script&gt;&lt;script&gt;alert(5)&lt;/script&gt;"},
+        {"a\\\"b\n", "getCommentLink('a\\\\\\\"b\\n',false);", "a\\&quot;b\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uid);
+        open(Topic("page", {}, Item(Para("p1", HelloWorld))), "publish");
+        EnableComments();
+        TXMLTag *p1 = para("p1");
+        p1->SetAttr("uid", c.uid);
+        ASSERT_TRUE(topic->BrickVal_GetUseISBlog(p1));
+        const QString html = GenerateBrick(*gen, *topic, p1);
+        EXPECT_EQ(gen->FGP_DocReadyJs, c.call);
+        EXPECT_TRUE(html.contains(QStringLiteral("<div class=\"qx-blogbar\" id=\"blg_") + c.id +
+                                  "\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
+                                  "alt=\"\"></div>"))
+            << html.toStdString();
+        ExpectInert(html, gen->FGP_DocReadyJs);
+    }
+}
+
 TEST_F(ParagraphTest, Frame_CommentBarAndAlert)
 {
     open(Topic("page", {},
@@ -222,6 +387,74 @@ TEST_F(ParagraphTest, Frame_HostileValuesStayInTheirPlaces)
                             {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
             ASSERT_TRUE(report.ran) << report.error.toStdString();
             EXPECT_EQ(report.problems, QStringList()) << mode << html.toStdString();
+        }
+    }
+}
+
+TEST_F(FrameTest, Frame_HostileUidsIdsAndNamesStayInTheirContexts)
+{
+    const QString hostiles[] = {
+        "x\" onmouseover=\"alert(1)",
+        "');alert(1);//",
+        "x}</style><script>alert(1)</script>",
+        "--><script>alert(1)</script>",
+    };
+    // The first paragraph has a link, an aside, a full-height background with the go-down
+    // button to the second, and its comment bar: every place a uid goes.
+    const QString first =
+        "<title>Hello</title><text>&lt;a href=\"x.html\"&gt;a&lt;/a&gt;</text><design>"
+        "<cssparastyle>qx-parallax</cssparastyle><fullheight>1</fullheight><bkg><color>#ff0000"
+        "</color><aside><position>left</position></aside></bkg></design>";
+    const struct
+    {
+        const char *field;
+        std::function<QString(const QString &)> markup;
+    } fields[] = {
+        {"paragraph uid",
+         [this](const QString &v) {
+             TXMLTag *p1 = para("p1");
+             p1->SetAttr("uid", v);
+             return GenerateBrick(*gen, *topic, p1);
+         }},
+        {"next paragraph uid",
+         [this](const QString &v) {
+             para("p2")->SetAttr("uid", v);
+             const QString html = GenerateBrick(*gen, *topic, para("p1"));
+             EXPECT_TRUE(html.contains("class=\"toBottom\""));
+             return html;
+         }},
+        {"anchor name",
+         [this](const QString &v) {
+             para("p1")->WriteString("anchor", v);
+             return GenerateBrick(*gen, *topic, para("p1"));
+         }},
+        {"toolbar element id",
+         [this](const QString &v) {
+             QString html;
+             for (const char *kind :
+                  {"para", "para-item-1st", "para-album-pic", "general", "lefttitle", "topic-idx"})
+                 html += GetDesignToolbar(*gen, kind, v, para("p1"));
+             return html + GetGoDownButtonHtml(*gen, v);
+         }},
+        {"toolbar kind", [this](const QString &v) { return GetDesignToolbar(*gen, v, "p1"); }},
+        {"field name",
+         [this](const QString &v) {
+             return MakeCEAttr(*gen, para("p1"), v, "Hi", "<span", "</span>");
+         }},
+    };
+    for (const auto &f : fields) {
+        for (const QString &hostile : hostiles) {
+            for (const char *mode : {"design", "preview", "publish"}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 | %2 | %3").arg(f.field, hostile, mode).toStdString());
+                open(Topic("page", "<noframe>1</noframe><nonav>1</nonav>",
+                           Item(Para("p1", first) + Para("p2", HelloWorld))),
+                     mode);
+                EnableComments();
+                const QString html = f.markup(hostile);
+                ASSERT_FALSE(html.isEmpty());
+                ExpectInert(html, gen->FGP_DocReadyJs);
+            }
         }
     }
 }
