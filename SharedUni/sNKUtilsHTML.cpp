@@ -1,6 +1,11 @@
 #include "SharedUni/sNKUtilsHTML.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsText.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
 
 #include <QLatin1StringView>
 #include <QStringList>
@@ -392,4 +397,546 @@ QString EncodePHPLiteral(const QString &text)
     }
     out += u'\'';
     return out;
+}
+
+// Link targets
+
+static int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// One round of the decoding a browser may apply to an address before it reads the scheme:
+// character references (numeric, and the named ones that stand for characters of a scheme or
+// its separator) and percent escapes of ASCII characters.
+static QString decodeAddressOnce(const QString &text)
+{
+    static const struct
+    {
+        const char *name;
+        char16_t ch;
+    } named[] = {{"colon", u':'},  {"tab", u'\t'},   {"newline", u'\n'}, {"sol", u'/'},
+                 {"amp", u'&'},    {"num", u'#'},    {"quest", u'?'},    {"percnt", u'%'},
+                 {"period", u'.'}, {"lpar", u'('},   {"rpar", u')'},     {"nbsp", u' '},
+                 {"lt", u'<'},     {"gt", u'>'},     {"quot", u'"'},     {"apos", u'\''},
+                 {"excl", u'!'},   {"commat", u'@'}, {"plus", u'+'},     {"equals", u'='}};
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'%' && i + 2 < n) {
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
+            if (high >= 0 && low >= 0 && high < 8) {
+                out += QChar(char16_t(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        if (c == u'&' && i + 1 < n) {
+            if (text[i + 1] == u'#') {
+                // "&#106;", "&#x6A;", with or without the final ";", with any number of zeros.
+                qsizetype j = i + 2;
+                const bool hex = j < n && (text[j] == u'x' || text[j] == u'X');
+                if (hex)
+                    ++j;
+                const qsizetype digits = j;
+                char32_t v = 0;
+                while (j < n) {
+                    const int d =
+                        hex ? hexDigitValue(text[j])
+                            : (text[j] >= u'0' && text[j] <= u'9' ? text[j].unicode() - u'0' : -1);
+                    if (d < 0)
+                        break;
+                    v = std::min<char32_t>(v * (hex ? 16 : 10) + char32_t(d), 0x110000);
+                    ++j;
+                }
+                if (j > digits) {
+                    if (j < n && text[j] == u';')
+                        ++j;
+                    if (v == 0 || v >= 0x110000 || (v >= 0xD800 && v <= 0xDFFF))
+                        v = 0xFFFD;
+                    out += QString::fromUcs4(&v, 1);
+                    i = j - 1;
+                    continue;
+                }
+            } else {
+                bool matched = false;
+                for (const auto &e : named) {
+                    const QLatin1StringView name(e.name);
+                    if (QStringView(text).sliced(i + 1).startsWith(name, Qt::CaseInsensitive)) {
+                        out += QChar(e.ch);
+                        i += name.size();
+                        if (i + 1 < n && text[i + 1] == u';')
+                            ++i;
+                        matched = true;
+                        break;
+                    }
+                }
+                if (matched)
+                    continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Characters that browsers drop from an address (tabs and line breaks anywhere) or that the
+// page conversion removes from stored text (zero-width characters): the scheme is read without
+// them.
+static bool isIgnoredInAddress(char16_t c)
+{
+    return c == u'\t' || c == u'\r' || c == u'\n' || (c >= 0x200B && c <= 0x200F) || c == 0x2060 ||
+           c == 0xFEFF || c == 0x00AD;
+}
+
+// The scheme a browser reads at the start of the address, in lower case; empty when the address
+// is relative: nothing but a path, a query or an anchor before the first ":", or a text before it
+// that no scheme can be (a scheme is a letter followed by letters, digits, "+", "-" and ".").
+static QString addressScheme(const QString &address)
+{
+    QString seen;
+    bool colon = false;
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (isIgnoredInAddress(u))
+            continue;
+        // Blanks and control characters before the address do not count either.
+        if (seen.isEmpty() && u <= 0x20)
+            continue;
+        if (u == u':') {
+            colon = true;
+            break;
+        }
+        if (u == u'/' || u == u'?' || u == u'#')
+            return QString();
+        seen += c;
+    }
+    if (!colon)
+        return QString();
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        const char16_t u = seen[i].unicode();
+        const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        const bool other = (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.';
+        if (!(letter || (i > 0 && other)))
+            return QString();
+    }
+    return seen.toLower();
+}
+
+static QString safeTarget(const QString &address, bool mailAndPhone)
+{
+    // The address may be decoded again on its way into the page (a conversion of the page text,
+    // an attribute written without escaping): each decoded form must be harmless too.
+    QString form = address;
+    for (int round = 0; round < 16; ++round) {
+        const QString scheme = addressScheme(form);
+        const bool allowed = scheme.isEmpty() || scheme == QLatin1StringView("http") ||
+                             scheme == QLatin1StringView("https") ||
+                             (mailAndPhone && (scheme == QLatin1StringView("mailto") ||
+                                               scheme == QLatin1StringView("tel")));
+        if (!allowed)
+            return QString();
+        QString next = decodeAddressOnce(form);
+        if (next == form)
+            return address;
+        form = std::move(next);
+    }
+    // Still changing after so many rounds: nobody writes an honest address like that.
+    return QString();
+}
+
+QString SafeLinkTarget(const QString &address)
+{
+    return safeTarget(address, true);
+}
+
+QString SafeFrameTarget(const QString &address)
+{
+    return safeTarget(address, false);
+}
+
+// Sanitiser
+
+namespace {
+
+enum class TElementUse { Keep, Unwrap, Drop };
+
+// Elements whose content is not text to show (scripts, styles, embedded documents, form fields,
+// templates) go with everything inside them.
+const GumboTag kDroppedTags[] = {
+    GUMBO_TAG_SCRIPT,    GUMBO_TAG_STYLE,    GUMBO_TAG_IFRAME,   GUMBO_TAG_FRAME,
+    GUMBO_TAG_FRAMESET,  GUMBO_TAG_NOFRAMES, GUMBO_TAG_OBJECT,   GUMBO_TAG_EMBED,
+    GUMBO_TAG_APPLET,    GUMBO_TAG_PARAM,    GUMBO_TAG_NOSCRIPT, GUMBO_TAG_NOEMBED,
+    GUMBO_TAG_TEMPLATE,  GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE,    GUMBO_TAG_XMP,
+    GUMBO_TAG_PLAINTEXT, GUMBO_TAG_SELECT,   GUMBO_TAG_OPTION,   GUMBO_TAG_OPTGROUP,
+    GUMBO_TAG_DATALIST,  GUMBO_TAG_FORM,     GUMBO_TAG_INPUT,    GUMBO_TAG_BUTTON,
+    GUMBO_TAG_KEYGEN,    GUMBO_TAG_OUTPUT,   GUMBO_TAG_HEAD,     GUMBO_TAG_BASE,
+    GUMBO_TAG_LINK,      GUMBO_TAG_META,     GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO,
+    GUMBO_TAG_SOURCE,    GUMBO_TAG_TRACK,    GUMBO_TAG_CANVAS,   GUMBO_TAG_MAP,
+    GUMBO_TAG_AREA,      GUMBO_TAG_SVG,      GUMBO_TAG_MATH,     GUMBO_TAG_ISINDEX,
+};
+
+// Formatting and structure of text.
+const GumboTag kKeptTags[] = {
+    GUMBO_TAG_A,     GUMBO_TAG_ABBR,       GUMBO_TAG_B,     GUMBO_TAG_BDI,      GUMBO_TAG_BDO,
+    GUMBO_TAG_BIG,   GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BR,    GUMBO_TAG_CAPTION,  GUMBO_TAG_CENTER,
+    GUMBO_TAG_CITE,  GUMBO_TAG_CODE,       GUMBO_TAG_COL,   GUMBO_TAG_COLGROUP, GUMBO_TAG_DD,
+    GUMBO_TAG_DEL,   GUMBO_TAG_DFN,        GUMBO_TAG_DIV,   GUMBO_TAG_DL,       GUMBO_TAG_DT,
+    GUMBO_TAG_EM,    GUMBO_TAG_FONT,       GUMBO_TAG_H1,    GUMBO_TAG_H2,       GUMBO_TAG_H3,
+    GUMBO_TAG_H4,    GUMBO_TAG_H5,         GUMBO_TAG_H6,    GUMBO_TAG_HR,       GUMBO_TAG_I,
+    GUMBO_TAG_IMG,   GUMBO_TAG_INS,        GUMBO_TAG_KBD,   GUMBO_TAG_LI,       GUMBO_TAG_MARK,
+    GUMBO_TAG_OL,    GUMBO_TAG_P,          GUMBO_TAG_PRE,   GUMBO_TAG_Q,        GUMBO_TAG_S,
+    GUMBO_TAG_SAMP,  GUMBO_TAG_SMALL,      GUMBO_TAG_SPAN,  GUMBO_TAG_STRIKE,   GUMBO_TAG_STRONG,
+    GUMBO_TAG_SUB,   GUMBO_TAG_SUP,        GUMBO_TAG_TABLE, GUMBO_TAG_TBODY,    GUMBO_TAG_TD,
+    GUMBO_TAG_TFOOT, GUMBO_TAG_TH,         GUMBO_TAG_THEAD, GUMBO_TAG_TR,       GUMBO_TAG_TT,
+    GUMBO_TAG_U,     GUMBO_TAG_UL,         GUMBO_TAG_VAR,   GUMBO_TAG_WBR,
+};
+
+TElementUse ElementUse(const GumboElement &e)
+{
+    // SVG and MathML have elements and attributes of their own that load and run things.
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return TElementUse::Drop;
+    if (std::find(std::begin(kDroppedTags), std::end(kDroppedTags), e.tag) !=
+        std::end(kDroppedTags))
+        return TElementUse::Drop;
+    if (std::find(std::begin(kKeptTags), std::end(kKeptTags), e.tag) != std::end(kKeptTags))
+        return TElementUse::Keep;
+    return TElementUse::Unwrap;
+}
+
+QString Utf8(const GumboStringPiece &piece)
+{
+    return QString::fromUtf8(piece.data, qsizetype(piece.length));
+}
+
+// A style that only sets properties: no address (url(), image functions), no escapes or
+// comments that could hide one, no at-rules, no script of older browsers.
+bool IsHarmlessStyle(const QString &style)
+{
+    const QString s = style.toLower();
+    static const char *const refused[] = {
+        "\\",         "/*",         "@",        "<",        "url",     "image", "element(",
+        "expression", "javascript", "vbscript", "behavior", "binding", "src",   "import"};
+    for (const char *r : refused) {
+        if (s.contains(QLatin1StringView(r)))
+            return false;
+    }
+    return true;
+}
+
+bool IsPlainName(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    for (const QChar c : value) {
+        if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_' || c == u'-')))
+            return false;
+    }
+    return true;
+}
+
+// Whether the attribute stays on a kept element, its value as the parser read it.
+bool KeepAttribute(GumboTag tag, const QString &name, const QString &value)
+{
+    static const char *const anywhere[] = {
+        "title",  "class",   "lang",    "dir",    "align",       "valign",      "width",
+        "height", "colspan", "rowspan", "border", "cellpadding", "cellspacing", "color",
+        "face",   "size",    "start",   "type",   "reversed"};
+    for (const char *a : anywhere) {
+        if (name == QLatin1StringView(a))
+            return true;
+    }
+    if (name == QLatin1StringView("style"))
+        return IsHarmlessStyle(value);
+    // Page scripts read data- attributes, some as selectors or markup: no markup in them.
+    if (name.startsWith(QLatin1StringView("data-")))
+        return !value.contains(u'<') && !value.contains(u'>') &&
+               (value.isEmpty() || !SafeLinkTarget(value).isEmpty());
+    if (tag == GUMBO_TAG_A) {
+        if (name == QLatin1StringView("href"))
+            return !value.isEmpty() && !SafeLinkTarget(value).isEmpty();
+        if (name == QLatin1StringView("target"))
+            return IsPlainName(value);
+        if (name == QLatin1StringView("rel") || name == QLatin1StringView("name") ||
+            name == QLatin1StringView("hreflang"))
+            return true;
+    }
+    if (tag == GUMBO_TAG_IMG) {
+        if (name == QLatin1StringView("src"))
+            return !value.isEmpty() && !SafeFrameTarget(value).isEmpty();
+        if (name == QLatin1StringView("alt"))
+            return true;
+    }
+    if ((tag == GUMBO_TAG_Q || tag == GUMBO_TAG_BLOCKQUOTE || tag == GUMBO_TAG_DEL ||
+         tag == GUMBO_TAG_INS) &&
+        name == QLatin1StringView("cite"))
+        return !value.isEmpty() && !SafeLinkTarget(value).isEmpty();
+    return false;
+}
+
+// An unquoted attribute value that reads the same wherever it is written.
+bool IsPlainUnquotedValue(const QString &value)
+{
+    if (value.isEmpty() || value.endsWith(u'/'))
+        return false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == u'"' || u == u'\'' || u == u'<' || u == u'>' || u == u'`' ||
+            u == u'=' || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The attribute as written in the text when that reads the same value, else the value quoted.
+QString WriteAttribute(const GumboAttribute &a)
+{
+    const QString name = QString::fromUtf8(a.name);
+    const QString originalName = Utf8(a.original_name);
+    QString out = QLatin1Char(' ') +
+                  (originalName.compare(name, Qt::CaseInsensitive) == 0 ? originalName : name);
+    const QString original = Utf8(a.original_value);
+    if (original.isEmpty())
+        return out;
+    const QChar q = original.front();
+    if (original.size() >= 2 && (q == u'"' || q == u'\'') && original.back() == q &&
+        !QStringView(original).sliced(1, original.size() - 2).contains(q) &&
+        !original.contains(QChar(0)))
+        return out + QLatin1Char('=') + original;
+    if (IsPlainUnquotedValue(original))
+        return out + QLatin1Char('=') + original;
+    return out + QStringLiteral("=\"") + HTMLEscapeAttr(QString::fromUtf8(a.value)) +
+           QLatin1Char('"');
+}
+
+// The name of the element as its tag wrote it ("B" for "<B>"), when that is the element's name.
+QString WrittenTagName(const GumboElement &e, const GumboStringPiece &tag, qsizetype from)
+{
+    const QString normalized = QString::fromUtf8(gumbo_normalized_tagname(e.tag));
+    const QString written = Utf8(tag);
+    qsizetype end = from;
+    while (end < written.size() && written[end].unicode() < 0x80 && written[end].isLetterOrNumber())
+        ++end;
+    const QString name = written.mid(from, end - from);
+    return name.compare(normalized, Qt::CaseInsensitive) == 0 ? name : normalized;
+}
+
+// A piece of text as the text had it, when it holds nothing a parser would read as markup
+// (the piece may stand for text the parser read around tags it ignored); else the text escaped.
+QString WriteText(const GumboText &t, const char *buffer)
+{
+    QString original = Utf8(t.original_text);
+    // The parser starts a text right after a tag at the line feed of a CR LF pair: the CR,
+    // which belongs to no tag, goes with it.
+    if (original.startsWith(u'\n') && t.original_text.data > buffer &&
+        t.original_text.data[-1] == '\r')
+        original.prepend(u'\r');
+    bool plain = !original.contains(QChar(0));
+    for (qsizetype i = 0; plain && i + 1 < original.size(); ++i) {
+        if (original[i] == u'<') {
+            const QChar next = original[i + 1];
+            if ((next.unicode() < 0x80 && next.isLetter()) || next == u'/' || next == u'!' ||
+                next == u'?')
+                plain = false;
+        }
+    }
+    if (plain && original.endsWith(u'<'))
+        plain = false;
+    if (plain)
+        return original;
+    QString text = QString::fromUtf8(t.text);
+    text.remove(QChar(0));
+    // The parser reads CR LF as a line feed: a text written with CR LF keeps them.
+    if (original.count(u'\n') == original.count(QLatin1StringView("\r\n")))
+        text.replace(u'\n', QLatin1StringView("\r\n"));
+    return text.replace(u'&', QLatin1StringView("&amp;"))
+        .replace(u'<', QLatin1StringView("&lt;"))
+        .replace(u'>', QLatin1StringView("&gt;"));
+}
+
+class TSanitizer
+{
+public:
+    explicit TSanitizer(const char *buffer)
+        : FBuffer(buffer)
+    {}
+    QString out;
+
+    void Children(const GumboVector &children)
+    {
+        for (unsigned i = 0; i < children.length; ++i)
+            Node(*static_cast<const GumboNode *>(children.data[i]));
+    }
+
+private:
+    const char *FBuffer;
+
+    // Pieces join in the result where dropped markup stood between them: a "<" that ends one
+    // piece must not start a tag with the next.
+    void Append(const QString &piece)
+    {
+        if (piece.isEmpty())
+            return;
+        const QChar first = piece.front();
+        if (out.endsWith(u'<') && ((first.unicode() < 0x80 && first.isLetter()) || first == u'/' ||
+                                   first == u'!' || first == u'?')) {
+            out.chop(1);
+            out += QLatin1StringView("&lt;");
+        }
+        out += piece;
+    }
+
+    void Node(const GumboNode &node)
+    {
+        switch (node.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+            Append(WriteText(node.v.text, FBuffer));
+            break;
+        case GUMBO_NODE_ELEMENT:
+            Element(node);
+            break;
+        default: // comments, CDATA of SVG and MathML, templates
+            break;
+        }
+    }
+
+    void Element(const GumboNode &node)
+    {
+        const GumboElement &e = node.v.element;
+        const TElementUse use = ElementUse(e);
+        if (use == TElementUse::Drop)
+            return;
+        // Elements the parser made up or copied have no tag of their own in the text.
+        const unsigned madeUp = GUMBO_INSERTION_BY_PARSER |
+                                GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
+                                GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+        const bool tags = use == TElementUse::Keep && e.original_tag.length > 1 &&
+                          (node.parse_flags & madeUp) == 0 && e.original_tag.data[0] == '<';
+        QString name;
+        if (tags) {
+            name = WrittenTagName(e, e.original_tag, 1);
+            QString start = QLatin1Char('<') + name;
+            for (unsigned i = 0; i < e.attributes.length; ++i) {
+                const auto &a = *static_cast<const GumboAttribute *>(e.attributes.data[i]);
+                if (a.attr_namespace == GUMBO_ATTR_NAMESPACE_NONE &&
+                    KeepAttribute(e.tag, QString::fromUtf8(a.name), QString::fromUtf8(a.value)))
+                    start += WriteAttribute(a);
+            }
+            const QString written = Utf8(e.original_tag);
+            const QStringView rest = QStringView(written).sliced(name.size() + 1);
+            if (start.size() == name.size() + 1 && rest.trimmed().size() <= 2 &&
+                (rest.trimmed() == u">" || rest.trimmed() == u"/>")) {
+                // No attribute: the tag as written ("<br />").
+                start = written;
+            } else {
+                if (written.endsWith(QLatin1StringView("/>")))
+                    start += start.back() == u'"' || start.back() == u'\'' ? QStringLiteral("/")
+                                                                           : QStringLiteral(" /");
+                start += QLatin1Char('>');
+            }
+            Append(start);
+        }
+        Children(e.children);
+        // An element the text left open stays open, as the text had it.
+        if (tags && e.original_end_tag.length > 2 &&
+            (node.parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0) {
+            const QString end = Utf8(e.original_end_tag);
+            Append(end == QStringLiteral("</") + name + QLatin1Char('>')
+                       ? end
+                       : QStringLiteral("</") + QString::fromUtf8(gumbo_normalized_tagname(e.tag)) +
+                             QLatin1Char('>'));
+        }
+    }
+};
+
+// The text parsed as the content of a division, as pages and labels take it.
+struct TParsedFragment
+{
+    QByteArray utf8;
+    GumboOptions options = kGumboDefaultOptions;
+    GumboOutput *output = nullptr;
+
+    explicit TParsedFragment(const QString &html)
+        : utf8(html.toUtf8())
+    {
+        options.fragment_context = GUMBO_TAG_DIV;
+        options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+        options.max_errors = 0;
+        output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    }
+    ~TParsedFragment()
+    {
+        if (output)
+            gumbo_destroy_output(&options, output);
+    }
+    TParsedFragment(const TParsedFragment &) = delete;
+    TParsedFragment &operator=(const TParsedFragment &) = delete;
+
+    const GumboVector *Nodes() const
+    {
+        return output && output->root && output->root->type == GUMBO_NODE_ELEMENT
+                   ? &output->root->v.element.children
+                   : nullptr;
+    }
+};
+
+} // namespace
+
+QString SanitizeHTML(const QString &html)
+{
+    if (html.isEmpty())
+        return html;
+    const TParsedFragment parsed(html);
+    const GumboVector *nodes = parsed.Nodes();
+    if (!nodes)
+        return QString();
+    TSanitizer sanitizer(parsed.utf8.constData());
+    sanitizer.Children(*nodes);
+    return sanitizer.out;
+}
+
+QString SafeAnchorStartTag(const QString &tag)
+{
+    if (!tag.trimmed().startsWith(u'<'))
+        return QString();
+    const TParsedFragment parsed(tag);
+    const GumboVector *nodes = parsed.Nodes();
+    if (!nodes || nodes->length == 0)
+        return QString();
+    const auto &node = *static_cast<const GumboNode *>(nodes->data[0]);
+    if (node.type != GUMBO_NODE_ELEMENT || node.v.element.tag != GUMBO_TAG_A ||
+        node.v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return QString();
+    static const char *const kept[] = {"href", "title", "target", "rel", "class", "lang", "dir"};
+    QString out = QStringLiteral("<a");
+    const GumboVector &attributes = node.v.element.attributes;
+    for (unsigned i = 0; i < attributes.length; ++i) {
+        const auto &a = *static_cast<const GumboAttribute *>(attributes.data[i]);
+        const QString name = QString::fromUtf8(a.name);
+        QString value = QString::fromUtf8(a.value);
+        if (std::none_of(std::begin(kept), std::end(kept),
+                         [&](const char *k) { return name == QLatin1StringView(k); }))
+            continue;
+        if (name == QLatin1StringView("href"))
+            value = SafeLinkTarget(value);
+        if (name == QLatin1StringView("target") && !IsPlainName(value))
+            continue;
+        if (name == QLatin1StringView("href") && value.isEmpty())
+            continue;
+        out += QLatin1Char(' ') + name + QStringLiteral("=\"") + HTMLEscapeAttr(value) +
+               QLatin1Char('"');
+    }
+    return out + QLatin1Char('>');
 }

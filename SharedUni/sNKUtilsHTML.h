@@ -1,7 +1,8 @@
 #pragma once
 
-// Transforms of HTML, CSS and script text for the generators, editors and exporters. None of
-// them parses HTML or CSS: they follow fixed character rules, and callers rely on those rules.
+// Transforms of HTML, CSS and script text for the generators, editors and exporters. Only the
+// sanitiser (SanitizeHTML) parses HTML, with a full HTML parser; the others follow fixed
+// character rules, and callers rely on those rules.
 // A character is one UTF-16 code unit; tag names compare exactly ("P" and "p" differ); positions
 // are 1-based with 0 for "not found". No routine fails on any input.
 //
@@ -63,3 +64,38 @@ QString EncodeJSONString(const QString &text);
 // everything else as it is): a single-quoted literal interprets nothing else, so stored text
 // can never run as code in a generated server script.
 QString EncodePHPLiteral(const QString &text);
+
+// Link targets
+
+// The address as the target of a plain link (a href, a form's action): http, https, mailto and
+// tel addresses, addresses relative to the page, anchors ("#top") and the editor's TOPIC_UID_ and
+// MEDIA_UID_ references come back unchanged; any other scheme ("javascript:", "vbscript:",
+// "data:", "file:", unknown ones) gives the empty text. The scheme is judged as a browser would
+// read it: blanks and control characters before it and tabs and line breaks inside it are
+// ignored, letter case does not count, and so are character references and percent escapes
+// (decoded again and again, since the address may be decoded once more on its way to the page).
+// The result still needs escaping for its attribute.
+QString SafeLinkTarget(const QString &address);
+// The same for an address that a page loads by itself (a frame, a video or player source):
+// mailto and tel are refused too, since nobody asked to write a mail or make a call.
+QString SafeFrameTarget(const QString &address);
+// The first element of the text when it is a link's start tag ("<a href=... title=...>"),
+// rebuilt from what a parser reads in it: its href through SafeLinkTarget (dropped when refused)
+// and its title, target, rel, class, lang and dir attributes, each value escaped and
+// double-quoted; every other attribute (event handlers, styles) is left out. Empty when the text
+// does not start with a link.
+QString SafeAnchorStartTag(const QString &tag);
+
+// Sanitiser
+
+// The HTML fragment kept to text and harmless markup, as read by an HTML parser that follows the
+// browsers' rules: formatting, paragraphs, lists, tables, spans and divisions, links and pictures
+// stay; scripts, styles, frames, objects, embeds, forms and their fields, templates, SVG and
+// MathML and the other elements that hold no plain text go with their content; any other element
+// gives way to its content. Of the attributes only a fixed set of harmless ones stays (no event
+// handler, no style that loads or runs anything, link and picture addresses through
+// SafeLinkTarget and SafeFrameTarget, data- attributes without markup). Comments go. What is
+// kept is written as the text had it (tags, attribute quoting, character references), so a text
+// without anything to remove comes back unchanged; text the parser read differently from how
+// it was written is written escaped.
+QString SanitizeHTML(const QString &html);

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsText.h"
 
@@ -699,45 +700,11 @@ QString ProtectTranslateTokens(const QString &text, const QStringList &tokens)
     return result;
 }
 
-// The attributes of one start tag (the text after its name) without event attributes.
-static QString withoutEventAttributes(const QString &attributes)
-{
-    static const QRegularExpression attribute(
-        QStringLiteral(R"(\s*([^\s=/>"']+)(\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']*))?|\s*/?\s*)"));
-    QString result;
-    qsizetype at = 0;
-    while (at < attributes.size()) {
-        const QRegularExpressionMatch match =
-            attribute.match(attributes, at, QRegularExpression::NormalMatch,
-                            QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch() || match.capturedLength() == 0) {
-            result += attributes.mid(at); // a quote the tag never closes: drop nothing more
-            break;
-        }
-        if (!match.captured(1).startsWith(QLatin1String("on"), Qt::CaseInsensitive))
-            result += match.captured(0);
-        at = match.capturedEnd();
-    }
-    return result;
-}
-
 QString RemoveScriptsFromHTML(const QString &html)
 {
-    static const QRegularExpression scripts(
-        QStringLiteral(R"(<script\b[^>]*>.*?(?:</script\s*>|$)|</script\s*>)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tag(
-        QStringLiteral(R"(<([a-zA-Z][^\s/>]*)((?:[^>"']|"[^"]*"|'[^']*')*)>)"));
-    QString text = html;
-    text.remove(scripts);
-    QString result;
-    qsizetype last = 0;
-    for (const QRegularExpressionMatch &match : tag.globalMatch(text)) {
-        result += text.mid(last, match.capturedStart() - last);
-        result += u'<' + match.captured(1) + withoutEventAttributes(match.captured(2)) + u'>';
-        last = match.capturedEnd();
-    }
-    return result + text.mid(last);
+    // A translation service answers with whatever it likes: only what an HTML parser reads as
+    // text and harmless formatting goes on into the program and the pages.
+    return SanitizeHTML(html);
 }
 
 QString FinishTranslation(const QString &result, const QStringList &tokens, bool protectionOn)

@@ -127,7 +127,9 @@ QString ProtectTranslateTokens(const QString &text, const QStringList &tokens);
 // The services' escapes undone, the tokens put back (with protection on), typographic double
 // quotes made plain, and script elements and event attributes removed.
 QString FinishTranslation(const QString &result, const QStringList &tokens, bool protectionOn);
-// HTML without its script elements and without the event attributes ("onclick") of its tags.
+// The HTML of a translation kept to text and harmless formatting (SanitizeHTML): no script,
+// style, frame, object or form, no event attribute ("onclick"), no script address. A text with
+// nothing to remove comes back unchanged.
 QString RemoveScriptsFromHTML(const QString &html);
 
 QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,

@@ -3,6 +3,7 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxTopic.h"
@@ -270,26 +271,6 @@ static QString LinkTargetText(QString target)
     return target;
 }
 
-// An address that a browser would run as a script rather than open. Browsers drop tabs and line
-// breaks anywhere in an address and control characters and blanks before it.
-static bool IsScriptAddress(const QString &target)
-{
-    QString s;
-    s.reserve(target.size());
-    for (const QChar c : target) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            continue;
-        if (s.isEmpty() && c.unicode() <= 0x20)
-            continue;
-        s += c;
-    }
-    for (const char *scheme : {"javascript:", "vbscript:", "data:"}) {
-        if (s.startsWith(QLatin1StringView(scheme), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 static QString ButtonClass(const QString &style)
 {
     static const char *const styles[] = {"primary", "info",   "success",
@@ -398,7 +379,7 @@ QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions)
         } else if (T == QLatin1StringView("#")) {
             link = QStringLiteral("<a") + K + QStringLiteral(" href=\"#\">") + L +
                    QStringLiteral("</a>");
-        } else if (IsScriptAddress(T)) {
+        } else if (SafeLinkTarget(T).isEmpty()) {
             // An old text must not turn into a page that runs code when a visitor clicks.
             link = L;
         } else {

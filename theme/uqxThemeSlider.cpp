@@ -685,11 +685,18 @@ QString TQxTheme::GetCarouselHtml(const QString &mode, QString &JSCode, const QS
         }
         const QString link = LinkOf(value);
         if (!noLink && !link.isEmpty()) {
-            QString anchor = link.left(link.indexOf(QLatin1Char('>'))) + QLatin1Char('>');
-            if (!generatingDesign && FParentSite)
+            // The stored tag is rebuilt from what a parser reads in it, and again after the
+            // page conversion, which rewrites addresses and text of its own: whatever either
+            // held, the page gets one link start tag with a plain address and no handler.
+            QString anchor = SafeAnchorStartTag(link);
+            if (!anchor.isEmpty() && !generatingDesign && FParentSite) {
                 FParentSite->ThemeHtml2PPHtml(anchor);
-            PRE = anchor + PRE;
-            POST += QStringLiteral("</a>");
+                anchor = SafeAnchorStartTag(anchor);
+            }
+            if (!anchor.isEmpty()) {
+                PRE = anchor + PRE;
+                POST += QStringLiteral("</a>");
+            }
         }
         const bool active = (i == 0 && topicUID.isEmpty()) ||
                             (!topicUID.isEmpty() && j == 1 && (noLink || T == topicUID));

@@ -176,16 +176,6 @@ static QString EscapeAngles(const QString &text)
     return out;
 }
 
-// An address a visitor's browser may be sent to: a script address is refused.
-static QString SafeAddress(const QString &address)
-{
-    QString probe;
-    for (const QChar c : address)
-        if (c > u' ')
-            probe += c.toLower();
-    return probe.startsWith(QLatin1String("javascript:")) ? QString() : address;
-}
-
 namespace {
 
 // The state of one form while it is written; nothing survives the call.
@@ -362,7 +352,7 @@ QString TFormWriter::FormTag()
         return QStringLiteral("<form ") + cls + QStringLiteral(" method=\"post\"") + onsubmit +
                QStringLiteral(" action=\"") +
                HTMLEscapeAttr(
-                   SafeAddress(form->ReadString(QStringLiteral("submit.userscript.url")))) +
+                   SafeLinkTarget(form->ReadString(QStringLiteral("submit.userscript.url")))) +
                QStringLiteral("\">");
     const bool iservice = action == QLatin1String("i-service");
     const bool encrypt = iservice && site.EncryptEmails();
@@ -406,7 +396,7 @@ QString TFormWriter::FormTag()
             target ? site.GetPageFN(QStringLiteral("publish"), gen.Lang(), TQxPageRef(target))
                    : returnUid;
         tag = ReplaceFirst(tag, QStringLiteral("%RETURN_URL%"),
-                           HTMLEscapeAttr(SafeAddress(base + page)));
+                           HTMLEscapeAttr(SafeLinkTarget(base + page)));
     }
     return tag;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "SharedUni/sNKUtilsHTML.h" // SafeLinkTarget and SafeFrameTarget, used with the hosts
+
 #include <QString>
 
 class TQxGenerator;
 
-// Outside services that paragraph objects embed or link to, and the checks that user-typed
-// addresses pass before they become link or frame targets. Every host lives here, so that a
-// service moving its address is one change.
+// Outside services that paragraph objects embed or link to. Every host lives here, so that a
+// service moving its address is one change. The checks that user-typed addresses pass before
+// they become link or frame targets live in SharedUni/sNKUtilsHTML.h, for the theme and the
+// model too.
 
 namespace QxHosts {
 // Video services: the player host (taken with the page's own scheme prefix) and the sample
@@ -41,12 +44,6 @@ QString MakerDownloadPage();
 // The scheme prefix that the generation's pages put before a host: "https://" or "http://" as
 // the generation writes its own addresses, "http://" when it names none.
 QString PageSchemePrefix(const TQxGenerator &gen);
-
-// The address as a link or frame target: http and https addresses, addresses relative to the
-// page and the editor's TOPIC_UID_ and MEDIA_UID_ references come back unchanged; any other
-// scheme ("javascript:", "data:" ...) gives the empty text. The result still needs escaping for
-// its attribute.
-QString SafeLinkTarget(const QString &address);
 
 // The text's UTF-8 bytes percent-encoded as a URI component: ASCII letters, digits and
 // "-_.!~*'()" stay, every other byte becomes "%" and two upper-case hex digits; with

@@ -43,7 +43,7 @@ static QString SourceAddress(TQxTopic &topic, const TKindValues &v, const char *
 {
     const QString typed = v.str(QByteArray("src_").append(format).constData());
     if (!typed.isEmpty())
-        return SafeLinkTarget(typed);
+        return SafeFrameTarget(typed);
     return MediaAddress(topic, v.str(QByteArray("muid_").append(format).constData()));
 }
 
@@ -141,7 +141,7 @@ static QString PlayerFrame(const QString &id, const QString &height, const QStri
            HTMLEscapeAttr(height) +
            QStringLiteral("\"><iframe class=\"element-to-stretch\" width=\"100%\" "
                           "height=\"100%\" src=\"") +
-           HTMLEscapeAttr(SafeLinkTarget(address)) + QLatin1Char('"') + frameAttrs +
+           HTMLEscapeAttr(SafeFrameTarget(address)) + QLatin1Char('"') + frameAttrs +
            QStringLiteral("></iframe></div>");
 }
 
@@ -290,7 +290,7 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
                                 : QStringLiteral("lottie-player");
     const QString sizeAttr = HTMLEscapeAttr(size);
     QString r = QLatin1Char('<') + element + QStringLiteral(" src=\"") +
-                HTMLEscapeAttr(SafeLinkTarget(address)) +
+                HTMLEscapeAttr(SafeFrameTarget(address)) +
                 QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
                 QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") +
                 sizeAttr + QStringLiteral("\" loop autoplay></") + element + QLatin1Char('>');

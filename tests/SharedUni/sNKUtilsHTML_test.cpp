@@ -313,4 +313,89 @@ TEST(UtilsHTMLScript, EncodePHPLiteral)
     }
 }
 
+TEST(UtilsHTMLLinks, SafeLinkAndFrameTargets)
+{
+    enum Kept { Neither, LinkOnly, Both };
+    const struct
+    {
+        const char *address;
+        Kept kept;
+    } cases[] = {
+        {"https://example.com/a?b=1#c", Both},
+        {"HTTP://example.com", Both},
+        {"//cdn.example.com/x.js", Both},
+        {"page.html", Both},
+        {"_media/clip.mp4", Both},
+        {"folder/name:with-colon", Both},
+        {"?q=1:2", Both},
+        {"#top", Both},
+        {"#a:b", Both},
+        {"TOPIC_UID_abc#x", Both},
+        {"MEDIA_UID_clip.mp4", Both},
+        {"", Both},
+        // Not a scheme at all: a browser reads a relative address.
+        {"see http://a.com ok", Both},
+        {"https://x.org/?q=%3Cscript%3E&amp;r=1", Both},
+        {"mailto:me@x.org?subject=Hi%20there", LinkOnly},
+        {" MailTo:me@x.org", LinkOnly},
+        {"tel:+33123456789", LinkOnly},
+        {"javascript:alert(1)", Neither},
+        {"  JavaScript:alert(1)", Neither},
+        {"\x01\x02javascript:alert(1)", Neither},
+        {"java\tscript:alert(1)", Neither},
+        {"java\r\nscript:alert(1)", Neither},
+        {"jav&#x61;script:alert(1)", Neither},
+        {"jav&#X61script:alert(1)", Neither},
+        {"&#106;&#0000097;vascript:alert(1)", Neither},
+        {"javascript&colon;alert(1)", Neither},
+        {"javascript&#58;alert(1)", Neither},
+        {"jav&amp;#x61;script:alert(1)", Neither},
+        {"%6Aavascript:alert(1)", Neither},
+        {"javascript%3Aalert(1)", Neither},
+        {"java\xE2\x80\x8Bscript:alert(1)", Neither},
+        {"vbscript:msgbox(1)", Neither},
+        {"data:text/html,<script>alert(1)</script>", Neither},
+        {"DATA:image/png;base64,AAAA", Neither},
+        {"file:///etc/passwd", Neither},
+        {"gopher://x.org", Neither},
+        {"localhost:8080/x", Neither},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString address = QString::fromUtf8(c.address);
+        EXPECT_EQ(SafeLinkTarget(address), c.kept != Neither ? address : QString());
+        EXPECT_EQ(SafeFrameTarget(address), c.kept == Both ? address : QString());
+    }
+    // A reference nested deeper than any honest address is refused, not half decoded.
+    QString deep = "javascript:alert(1)";
+    for (int i = 0; i < 40; ++i)
+        deep.replace("&", "&amp;").replace(":", "&#58;");
+    EXPECT_EQ(SafeLinkTarget(deep), QString());
+}
+
+TEST(UtilsHTMLLinks, SafeAnchorStartTag)
+{
+    const struct
+    {
+        const char *tag, *expected;
+    } cases[] = {
+        {"<a href=\"TOPIC_UID_t5#x\">", "<a href=\"TOPIC_UID_t5#x\">"},
+        {"<a href='p.html?a=1&amp;b=2' title=go class=\"btn\">rest</a>",
+         "<a href=\"p.html?a=1&amp;b=2\" title=\"go\" class=\"btn\">"},
+        {"<a href=\"javascript:alert(1)\" style=\"x\" onclick=\"alert(1)\" id=i>", "<a>"},
+        {"<a href=\"x\" href=\"javascript:alert(1)\">", "<a href=\"x\">"},
+        {"<a target=\"_blank\" rel=\"noopener\">", "<a target=\"_blank\" rel=\"noopener\">"},
+        {"<a target=\"a b\">", "<a>"},
+        {"<b><a href=\"x\">", ""},
+        {"text <a href=\"x\">", ""},
+        {"<a href=\"x\"", ""},
+        {"<svg><a href=\"x\">", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(SafeAnchorStartTag(QString::fromUtf8(c.tag)), QString::fromUtf8(c.expected));
+    }
+}
+
 } // namespace sNKUtilsHTML_test

@@ -3,6 +3,7 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 
+#include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 
 #include <QDateTime>
@@ -330,6 +331,125 @@ TEST(LocaleTime, LocalToUTC_AddsTheTimeZoneOffset)
     EXPECT_DOUBLE_EQ(LocalToUTC(45000.5), 45000.5 + bias);
     const TDateTime utc = QDateTimeToDateTime(QDateTime::currentDateTimeUtc());
     EXPECT_NEAR(NowUTC(), utc, 5.0 / 86400.0);
+}
+
+// Translations come from a service on the network: whatever it answers must reach the program
+// and the pages as text and formatting only.
+TEST(LocaleSanitizer, KnownBypassesComeOutHarmless)
+{
+    const QString bypasses[] = {
+        "<scri<script></script>pt>alert(1)</scri<script></script>pt>",
+        "<ScRiPt>alert(1)</sCrIpT>",
+        "<script src=//x.org/a.js></script>",
+        QString::fromUtf8("<scr\0ipt>alert(1)</scr\0ipt>", 27),
+        QString::fromUtf8("<img src=x o\0nerror=alert(1)>", 29),
+        QString::fromUtf8("<a href=\"java\0script:alert(1)\">x</a>", 36),
+        "<script>alert(1)",
+        "<img src=x onerror=alert(1)",
+        "<a href=\"javascript:alert(1)\">never closed",
+        "<!--<script>alert(1)</script>-->",
+        "<!--><script>alert(1)</script>-->",
+        "<!-- --!><img src=x onerror=alert(1)>-->",
+        "<!--[if IE]><script>alert(1)</script><![endif]-->",
+        "<![CDATA[<script>alert(1)</script>]]>",
+        "<svg><![CDATA[</svg><img src=x onerror=alert(1)>]]></svg>",
+        "<svg onload=alert(1)>",
+        "<svg><script>alert(1)</script></svg>",
+        "<svg><a xlink:href=\"javascript:alert(1)\"><text>x</text></a></svg>",
+        "<img src=x onerror=alert(1)>",
+        "<IMG SRC=x OnErRoR=alert(1)>",
+        "<img src=\"javascript:alert(1)\">",
+        "<a href=\"jav&#x61;script:alert(1)\">x</a>",
+        "<a href=\"&#106;avascript:alert(1)\">x</a>",
+        "<a href=\"java&#9;script:alert(1)\">x</a>",
+        "<a href=\" JAVASCRIPT:alert(1)\">x</a>",
+        "<a href=javascript:alert(1)>x</a>",
+        "<a href=\"vbscript:msgbox(1)\">x</a>",
+        "<a href=\"data:text/html,<script>alert(1)</script>\">x</a>",
+        "<div onclick=alert(1)>x</div>",
+        "<p onmouseover=\"alert(1)\" title=x>x</p>",
+        "<iframe srcdoc=\"<script>alert(1)</script>\"></iframe>",
+        "<iframe src=\"javascript:alert(1)\"></iframe>",
+        "<math><mtext><table><mglyph><style><img src=x onerror=alert(1)>",
+        "<math href=\"javascript:alert(1)\">x</math>",
+        "<template><script>alert(1)</script></template>",
+        "<template><img src=x onerror=alert(1)></template>",
+        "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\"></noscript>",
+        "<textarea><script>alert(1)</script></textarea>",
+        "<title><script>alert(1)</script></title>",
+        "<xmp><script>alert(1)</script></xmp>",
+        "<plaintext><script>alert(1)</script>",
+        "<<x></x>script>alert(1)<<x></x>/script>",
+        "<<!---->script>alert(1)<<!---->/script>",
+        "<div style=\"background:url(javascript:alert(1))\">x</div>",
+        "<p style=\"width:expression(alert(1))\">x</p>",
+        "<span style=\"background:u\\72l(x.png)\">x</span>",
+        "<style>@import 'x.css'</style>",
+        "<object data=\"javascript:alert(1)\"></object>",
+        "<embed src=\"x.swf\">",
+        "<form action=\"javascript:alert(1)\"><button>x</button></form>",
+        "<input onfocus=alert(1) autofocus>",
+        "<meta http-equiv=\"refresh\" content=\"0;url=javascript:alert(1)\">",
+        "<base href=\"javascript:alert(1)//\">",
+        "<frameset onload=alert(1)>",
+        "<body onload=alert(1)>x",
+        "x<html onmouseover=alert(1)>y",
+        "<div data-x=\"<img src=x onerror=alert(1)>\">x</div>",
+        "<a href=\"x\" href=\"javascript:alert(1)\" onclick=\"alert(1)\">x</a>",
+    };
+    // One page with every result, each in a division of its own: the checker starts once.
+    QString page;
+    QString shown;
+    for (const QString &html : bypasses) {
+        SCOPED_TRACE(html.toStdString());
+        const QString out = RemoveScriptsFromHTML(html);
+        page += "<div>" + out + "</div>\n";
+        shown += html + "\n  -> " + out + "\n";
+        // What was text stays text: running the result through again changes nothing.
+        EXPECT_EQ(RemoveScriptsFromHTML(out), out);
+    }
+    const MarkupReport report = CheckMarkup(page);
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList()) << shown.toStdString();
+    for (const MarkupReport::Element &e : report.elements) {
+        EXPECT_FALSE(
+            QStringList({"script", "style", "iframe", "object", "embed", "form", "input", "button",
+                         "textarea", "meta", "base", "link", "noscript", "title", "template"})
+                .contains(e.tag))
+            << e.tag.toStdString() << "\n"
+            << shown.toStdString();
+        EXPECT_FALSE(e.attrs.contains("style")) << shown.toStdString();
+    }
+}
+
+TEST(LocaleSanitizer, OrdinaryTranslationsComeOutUnchanged)
+{
+    const char *const texts[] = {
+        "Ajouter au panier",
+        "Votre commande {OrderID} est confirmée",
+        "Nom\u00A0: %QX-YEAR% et %QX-COOKIE-LINK%",
+        "[0] et [1]",
+        "Tom & Jerry, 1 < 2 > 0, x &lt;b&gt; y &amp; z",
+        "<b>Gras</b> et <i>italique</i>, <u>souligné</u>, <em>a</em> <strong>b</strong>",
+        "Ligne 1<br>Ligne 2<br/>Ligne 3<BR />",
+        "Ligne 1\r\n<b>deux</b>\r\nLigne 3\r\n",
+        "<a href=\"https://x.org/cgv.html\" target=\"_blank\">conditions</a>",
+        "<a href='TOPIC_UID_abc#top'>Accueil</a> <a href=#top>haut</a>",
+        "<a href=\"mailto:contact@x.org\">écrire</a> ou <a href=\"tel:+331234\">appeler</a>",
+        "<p class=\"note\" style=\"color:#c00; font-weight:bold\">Attention</p>",
+        "<ul><li>un</li><li>deux</li></ul><ol><li>trois</li></ol>",
+        "<span lang=\"en\" dir=\"ltr\">Hello</span>",
+        "<small>petit</small> <sup>2</sup> <sub>n</sub> <code>x</code>",
+        "<p>a</p><p>b</p>",
+        "<strong>Note&nbsp;:</strong> &copy; 2024 &#8364;",
+        "<img src=\"MEDIA_UID_logo.png\" alt=\"logo\">",
+        "<P>Haut de casse</P>",
+        "<b>ouvert",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RemoveScriptsFromHTML(QString::fromUtf8(text)), QString::fromUtf8(text));
+    }
 }
 
 } // namespace sNKLocale_test

@@ -190,6 +190,14 @@ TEST_F(WikiTest, WikiLinks_ScriptAddressesKeepOnlyTheLabel)
         {"[[java\r\nscript://x|Click]]", 0, "Click"},
         {"[[  vbscript://x|Click]]", 0, "Click"},
         {"[[data://text/html,x|Click]]", 0, "Click"},
+        {"[[javascript://%0Aalert(1)|x]]", 0, "x"},
+        {"[[javascript://%0Aalert(1)|x]]", 3, "<p>x</p>"},
+        {"[[jav&#x61;script://x|Click]]", 0, "Click"},
+        {"[[\x01javascript://x|Click]]", 0, "Click"},
+        {"[[file:///etc/passwd|Click]]", 0, "Click"},
+        {"[[gopher://x.org|Click]]", 0, "Click"},
+        {"[[https://x.org/a?b=1#c|Go]]", 0,
+         "<a target=\"_blank\" href=\"https://x.org/a?b=1#c\">Go</a>"},
     });
 }
 

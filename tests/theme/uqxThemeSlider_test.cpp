@@ -455,6 +455,72 @@ TEST_F(SliderTest, Carousel_WebPTwinsAndLinksOutsideTheDesignPage)
     }
 }
 
+TEST_F(SliderTest, Carousel_StoredLinksKeepOnlyAPlainAddress)
+{
+    // The page conversion resolves references and page macros; a macro may stand for text that
+    // ends the attribute, and a reference may stand for any address.
+    site.html2PPHtml = [](QString &html) {
+        html.replace("TOPIC_UID_t5", "page5.html");
+        html.replace("TOPIC_UID_bad", "javascript:alert(1)");
+        html.replace("[-phone]", "<span class=\"hidden-phone\">");
+        html.remove(QChar(0x200B));
+    };
+    const struct
+    {
+        const char *what;
+        QString stored;
+        QString designAnchor; // empty: no link at all
+        QString pageAnchor;
+    } cases[] = {
+        {"script address", "<a href=\"javascript:alert(1)\">", "<a>", "<a>"},
+        {"handler", "<a href=\"TOPIC_UID_t5\" onclick=\"alert(1)\" title=\"go\">",
+         "<a href=\"TOPIC_UID_t5\" title=\"go\">", "<a href=\"page5.html\" title=\"go\">"},
+        {"mixed case, blanks, unquoted handler",
+         "<A HREF=\" JaVaScRiPt:alert(1)\" onMouseOver=alert(1) target=_blank>",
+         "<a target=\"_blank\">", "<a target=\"_blank\">"},
+        {"character references", "<a href=\"jav&#x61;script&colon;alert(1)\">", "<a>", "<a>"},
+        {"tab inside the scheme", "<a href=\"java\tscript:alert(1)\">", "<a>", "<a>"},
+        {"zero-width blank the conversion drops",
+         QString::fromUtf8("<a href=\"java\u200Bscript:alert(1)\">"), "<a>", "<a>"},
+        {"quote ending the title", "<a title='x\"><img src=x onerror=alert(1)>'>",
+         "<a title=\"x&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\">",
+         "<a title=\"x&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\">"},
+        {"not a link", "<img src=x onerror=alert(1)>", "", ""},
+        {"script target", "<a href=\"https://x.org\" target=\"javascript:alert(1)\">",
+         "<a href=\"https://x.org\">", "<a href=\"https://x.org\">"},
+        {"reference turned script address", "<a href=\"TOPIC_UID_bad\">",
+         "<a href=\"TOPIC_UID_bad\">", "<a>"},
+        {"macro ending the address", "<a href=\"x[-phone] onmouseover=alert(1) y\">",
+         "<a href=\"x[-phone] onmouseover=alert(1) y\">", "<a href=\"x&lt;span class=\">"},
+        {"mail link", "<a href=\"mailto:me@x.org?subject=Hi%20you\" target=\"_blank\">",
+         "<a href=\"mailto:me@x.org?subject=Hi%20you\" target=\"_blank\">",
+         "<a href=\"mailto:me@x.org?subject=Hi%20you\" target=\"_blank\">"},
+    };
+    // Every carousel on one page: the checker starts once.
+    QString all;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenTheme({{"html.ini", SliderIni({"slide1=a.jpg@/@T@*@" + kSup + kDeg + c.stored,
+                                           "ZoomEffect=", "ShowCaptions=0", "ShowIndicators=0"})}});
+        for (const bool designPage : {true, false}) {
+            SCOPED_TRACE(designPage);
+            site.generatingDesign = designPage;
+            const QString anchor = designPage ? c.designAnchor : c.pageAnchor;
+            const QString picture = "<img src=\"_frame/a.jpg\" alt=\"T\">";
+            QString js;
+            const QString html = Carousel("preview", js);
+            EXPECT_EQ(html, "<div id=\"main-carousel\" class=\"carousel slide\"><div "
+                            "class=\"carousel-inner\"><div class=\"active item\">" +
+                                (anchor.isEmpty() ? picture : anchor + picture + "</a>") +
+                                "</div></div></div>");
+            all += html + "\n";
+        }
+    }
+    const MarkupReport report = CheckMarkup(all);
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList()) << all.toStdString();
+}
+
 TEST_F(SliderTest, HostileTitlesAndTexts_StayTextInMarkupAndScripts)
 {
     QMap<QString, QStringList> baseline;

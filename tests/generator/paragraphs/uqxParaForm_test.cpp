@@ -515,6 +515,11 @@ TEST_F(FormTest, SubmitTarget_FormTags)
          "validateForm_p1(this);\" "
          "action=\"https://x.org/s.php?a=1&amp;b=2\">"},
         {"custom", "", " JavaScript:alert(1)", "", true, "action=\"\">"},
+        // Only web, mail and relative addresses: other schemes run or load what they hold.
+        {"custom", "", "data:text/html,<script>alert(1)</script>", "", true, "action=\"\">"},
+        {"custom", "", "VBScript:msgbox(1)", "", true, "action=\"\">"},
+        {"custom", "", "jav&#x61;script:alert(1)", "", true, "action=\"\">"},
+        {"custom", "", "cgi-bin/send.php", "", true, "action=\"cgi-bin/send.php\">"},
         {"i-service", "S", "", "", true,
          "<form class=\" form-vertical\" name=\"Fp1\" id=\"Fp1\" onsubmit=\"return "
          "validateForm_p1(this);\" method=\"POST\" action=\"_iserv/form2mail/form2mail.php\" "
