@@ -405,3 +405,18 @@ bool ParseCSSGradient(const QString &text, QString &direction,
     }
     return true;
 }
+
+QString CSSIdentifierPart(const QString &text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'-' || c == u'_' || c >= 0x80)
+            r += ch;
+        else
+            r += u'\\' + QString::number(c, 16) + u' ';
+    }
+    return r;
+}

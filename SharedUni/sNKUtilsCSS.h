@@ -50,3 +50,9 @@ bool ParseCSSColor(const QString &text, TAlphaColor &color);
 bool ParseCSSGradient(const QString &text, QString &direction,
                       std::array<std::optional<TAlphaColor>, 4> &colors,
                       std::array<QString, 4> &stops);
+
+// The text as the name part of a CSS identifier that follows a prefix of letters ("marquee-" +
+// uid): every character other than an ASCII letter, digit, "-" or "_" and other than a
+// non-ASCII character is written as a hex escape ("\" + hex digits + " "), so that no value can
+// end a selector, a rule or the style element.
+QString CSSIdentifierPart(const QString &text);

@@ -169,7 +169,13 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
                           QStringLiteral("\">") + HTMLEscapeAttr(titleText) + QStringLiteral("</") +
                           tag + QStringLiteral("></a>");
 
-    // Description: the summary is the editor's HTML; plain texts are escaped.
+    // Description: the summary is the editor's HTML; plain texts are escaped. Their quotes too:
+    // the page conversion reads a reference up to the quote that closes its attribute, and in a
+    // plain text it would take the words up to the next quote for an address.
+    const auto plainText = [](const QString &text) {
+        return HTMLEscapeText(text, QStringLiteral("<br>"))
+            .replace(u'"', QLatin1StringView("&quot;"));
+    };
     const bool fade = group.GroupTextFade();
     QString description;
     if (topic.FXMLData->FindTag(QStringLiteral("general.summary"))) {
@@ -186,7 +192,7 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         const QString metaDescription =
             site.ReadLocString(meta, QStringLiteral("description"), fallback);
         if (!IsPlaceholderText(metaDescription))
-            description = HTMLEscapeText(metaDescription, QStringLiteral("<br>"));
+            description = plainText(metaDescription);
     }
     if (description.isEmpty()) {
         const QString text = calendar
@@ -195,10 +201,8 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         if (fade)
             description = text;
         else
-            description =
-                HTMLEscapeText(topic.TruncateDescription(
-                                   text, ACompactLayout >= 2 && ACompactLayout <= 4, true, false),
-                               QStringLiteral("<br>"));
+            description = plainText(topic.TruncateDescription(
+                text, ACompactLayout >= 2 && ACompactLayout <= 4, true, false));
     }
     if (!design)
         HtmlToPageHtml(gen, description);

@@ -241,7 +241,17 @@ static QString TodayText(const TQxGenerator &gen, const QString &longOrShort)
     return FormatDateTimeLCID(LanguageCodeToLCID(lang), longOrShort, Now());
 }
 
-void HtmlToPageHtml(TQxGenerator &gen, QString &html)
+static bool RewritesDownloadLinks(TQxGenerator &gen)
+{
+    return gen.Publish() && gen.Site().UseISDownloadFiles() &&
+           ProgramServices().Settings().ReadBool(QStringLiteral("General"),
+                                                 QStringLiteral("LinkScript"), true);
+}
+
+// The conversion of stored HTML. The text steps (responsive markers, site fields, macros and
+// keyboard keys) write markup of their own: they belong to the author's text, and inside a tag
+// they would break its attributes, so a stored link's tag goes without them.
+static void ConvertStoredHtml(TQxGenerator &gen, QString &html, bool textSteps)
 {
     // The design page resolves the references itself and its editor needs its attributes back.
     if (gen.Design())
@@ -256,9 +266,7 @@ void HtmlToPageHtml(TQxGenerator &gen, QString &html)
     ResolveTopicReferences(gen, html);
     ResolveMediaReferences(site, html);
 
-    if (gen.Publish() && site.UseISDownloadFiles() &&
-        ProgramServices().Settings().ReadBool(QStringLiteral("General"),
-                                              QStringLiteral("LinkScript"), true))
+    if (RewritesDownloadLinks(gen))
         html.replace(QLatin1StringView("href=\"_media/"),
                      QLatin1StringView("href=\"_iserv/dlfiles/dl.php?ddl="));
 
@@ -270,8 +278,9 @@ void HtmlToPageHtml(TQxGenerator &gen, QString &html)
         {"[+phone]", "<span class=\"visible-phone\">"},
         {"[/phone]", "</span>"},
     };
-    for (const auto &marker : markers)
-        html.replace(QLatin1StringView(marker[0]), QLatin1StringView(marker[1]));
+    if (textSteps)
+        for (const auto &marker : markers)
+            html.replace(QLatin1StringView(marker[0]), QLatin1StringView(marker[1]));
 
     if (html.contains(QLatin1StringView(" data-cke-pa-on"))) {
         html.remove(
@@ -304,6 +313,8 @@ void HtmlToPageHtml(TQxGenerator &gen, QString &html)
 
     if (html.contains(QLatin1StringView("href=\"javascript:")))
         ConvertJavascriptLinks(html);
+    if (!textSteps)
+        return;
 
     // A snapshot picture shows the names, as the design page does.
     const bool hasFields = (site.FSiteFieldScripts && site.FSiteFieldScripts->Count() > 0) ||
@@ -333,6 +344,45 @@ void HtmlToPageHtml(TQxGenerator &gen, QString &html)
     }
 
     ConvertKeyboardKeys(html);
+}
+
+void HtmlToPageHtml(TQxGenerator &gen, QString &html)
+{
+    ConvertStoredHtml(gen, html, true);
+}
+
+QString PageHtml(TQxGenerator &gen, const QString &html)
+{
+    QString r = html;
+    ConvertStoredHtml(gen, r, true);
+    return r;
+}
+
+void StoredLinkToPageHtml(TQxGenerator &gen, QString &link)
+{
+    if (gen.Design())
+        return;
+    const qsizetype gt = link.indexOf(u'>');
+    QString tag = gt < 0 ? link : link.left(gt + 1);
+    QString rest = gt < 0 ? QString() : link.mid(gt + 1);
+    ConvertStoredHtml(gen, tag, false);
+    ConvertStoredHtml(gen, rest, true);
+    link = tag + rest;
+}
+
+QString StoredAddressToPageAddress(TQxGenerator &gen, const QString &address, TAddressUse use)
+{
+    if (gen.Design())
+        return address;
+    // The reference steps look for the closing quote of the attribute the address came from.
+    QString r = RemoveZeroWidthSpaces(address) + u'"';
+    ResolveTopicReferences(gen, r);
+    ResolveMediaReferences(gen.Site(), r);
+    r.chop(1);
+    static const QLatin1StringView media("_media/");
+    if (use == TAddressUse::Link && r.startsWith(media) && RewritesDownloadLinks(gen))
+        r.replace(0, media.size(), QStringLiteral("_iserv/dlfiles/dl.php?ddl="));
+    return r;
 }
 
 QString RemoveIndexFilename(const TQxGenerator &gen, const QString &sURL)

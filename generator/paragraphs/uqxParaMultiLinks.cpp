@@ -25,11 +25,13 @@ QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     QString items;
     const TXMLTag *links = ABrickVal->FindTag(QStringLiteral("multilinks.links"));
     for (const TXMLTag *link : links ? links->FindTags(QStringLiteral("link")) : TXMLTags()) {
-        const QString url =
-            SafeLinkTarget(site.ReadLocString(link, QStringLiteral("url"), MakerHomeAddress()));
-        const QString name = HTMLEscapeText(
-            site.ReadLocString(link, QStringLiteral("name"), QStringLiteral("Zanvo")),
-            QStringLiteral("<br>"));
+        const QString url = SafeLinkTarget(StoredAddressToPageAddress(
+            gen, site.ReadLocString(link, QStringLiteral("url"), MakerHomeAddress()),
+            TAddressUse::Link));
+        const QString name =
+            PageHtml(gen, HTMLEscapeText(site.ReadLocString(link, QStringLiteral("name"),
+                                                            QStringLiteral("Zanvo")),
+                                         QStringLiteral("<br>")));
         const QString anchor = QStringLiteral("<a href=\"") + HTMLEscapeAttr(url) +
                                QStringLiteral("\">") + name + QStringLiteral("</a>");
         items += basic ? anchor + QStringLiteral("<br>")
@@ -45,9 +47,10 @@ QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
             HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("multilinks.button-type"),
                                                  QStringLiteral("btn btn-primary"))) +
             QStringLiteral(" dropdown-toggle\" type=\"button\" data-toggle=\"dropdown\">") +
-            HTMLEscapeText(site.ReadLocString(ABrickVal, QStringLiteral("multilinks.button-text"),
-                                              _("List of Links")),
-                           QStringLiteral("<br>")) +
+            PageHtml(gen, HTMLEscapeText(site.ReadLocString(
+                                             ABrickVal, QStringLiteral("multilinks.button-text"),
+                                             _("List of Links")),
+                                         QStringLiteral("<br>"))) +
             QStringLiteral("&nbsp;<span class=\"caret\"></span></button><ul "
                            "class=\"dropdown-menu\" style=\"position:relative;float:none;\">") +
             items + QStringLiteral("</ul></div>");
@@ -56,8 +59,6 @@ QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     } else {
         r = items;
     }
-    if (!gen.Design())
-        HtmlToPageHtml(gen, r);
     return r;
 }
 

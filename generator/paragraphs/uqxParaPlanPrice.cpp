@@ -237,11 +237,12 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
             const QString name = QLatin1String(field);
             return site.ReadLocString(plan, name, GetPlanPriceSample(site, name, 0));
         };
-        const QString PL = FormatLines(text("label"), TPlanText::Plan);
-        const QString PV = FormatLines(text("value"), TPlanText::Price);
+        const QString PL = PageHtml(gen, FormatLines(text("label"), TPlanText::Plan));
+        const QString PV = PageHtml(gen, FormatLines(text("value"), TPlanText::Price));
         QString features = FormatLines(text("details"), TPlanText::Features);
         features.replace(QStringLiteral("<span>"), QStringLiteral("<li>"));
         features.replace(QStringLiteral("</span>"), QStringLiteral("</li>"));
+        HtmlToPageHtml(gen, features);
         // Empty or blank details show no list at all.
         const QString U =
             features.isEmpty() || features == QLatin1String("<li>&nbsp;</li>")
@@ -255,6 +256,7 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         const qsizetype end = gt < 0 ? -1 : L.indexOf(QStringLiteral("</a>"), gt + 1);
         if (!IsAnchorMarkup(L) || end < 0 || end == gt + 1)
             L.clear();
+        StoredLinkToPageHtml(gen, L);
         if (editing) {
             const QString command = QStringLiteral("appmsg('edit_pbx:") + handle + u',' +
                                     QString::number(i) + QStringLiteral("');");
@@ -270,7 +272,7 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
                 QStringLiteral("\">") + GetSVGIconAsText(QStringLiteral("pencil-outline")) +
                 QStringLiteral("</a></div>");
         }
-        const QString M = FormatLines(text("msg"), TPlanText::Message);
+        const QString M = PageHtml(gen, FormatLines(text("msg"), TPlanText::Message));
         const QString footer = QStringLiteral("<div class=\"pbx-footer\"><p>") + M +
                                QStringLiteral("</p>") + L + QStringLiteral("</div>");
 
@@ -287,8 +289,6 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
              QStringLiteral("</div><div class=\"pbx-price\">") + PV +
              QStringLiteral("</div></div>") + U + footer + QStringLiteral("</div>");
     }
-    if (!gen.Design())
-        HtmlToPageHtml(gen, r);
     return r;
 }
 

@@ -283,20 +283,18 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
     speed.remove(QLatin1Char(' '));
     while (speed.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
         speed.chop(1);
-    const QString address =
+    const QString stored =
         ABrickVal->ReadString(QStringLiteral("lottie.url"), QLatin1String(QxHosts::LottieSample));
-    const QString element = address.endsWith(QLatin1String(".lottie"), Qt::CaseInsensitive)
+    const QString address = StoredAddressToPageAddress(gen, stored, TAddressUse::Source);
+    const QString element = stored.endsWith(QLatin1String(".lottie"), Qt::CaseInsensitive)
                                 ? QStringLiteral("dotlottie-player")
                                 : QStringLiteral("lottie-player");
     const QString sizeAttr = HTMLEscapeAttr(size);
-    QString r = QLatin1Char('<') + element + QStringLiteral(" src=\"") +
-                HTMLEscapeAttr(SafeFrameTarget(address)) +
-                QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
-                QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") +
-                sizeAttr + QStringLiteral("\" loop autoplay></") + element + QLatin1Char('>');
-    if (!gen.Design())
-        HtmlToPageHtml(gen, r);
-    return r;
+    return QLatin1Char('<') + element + QStringLiteral(" src=\"") +
+           HTMLEscapeAttr(SafeFrameTarget(address)) +
+           QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
+           QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") + sizeAttr +
+           QStringLiteral("\" loop autoplay></") + element + QLatin1Char('>');
 }
 
 QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,

@@ -181,8 +181,9 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         QString name =
             StoredTextAsContent(site.ReadLocString(rating, QStringLiteral("name"), QString()));
         name.replace(u' ', QStringLiteral("&nbsp;"));
+        HtmlToPageHtml(gen, name);
         const QString rawText = site.ReadLocString(rating, QStringLiteral("text"), QString());
-        QString text = StoredTextAsContent(rawText);
+        QString text = PageHtml(gen, StoredTextAsContent(rawText));
         QString lineStyle;
         const auto coloured = [&](const QString &t) {
             return color2.isEmpty() ? t
@@ -318,8 +319,6 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         r += QStringLiteral("</div></div>");
         objW = W + QStringLiteral(";margin-bottom:0");
     }
-    if (!design)
-        HtmlToPageHtml(gen, r);
     return r;
 }
 

@@ -85,7 +85,8 @@ static QString FormatDate(const TQxSite &site, int code, TDateTime date)
 
 // The picture of a panel carried by its link: the link's opening tag without its class, the
 // picture, the closing tag. Empty when the link holds no complete opening tag.
-static QString LinkedPicture(const QString &L, const QString &img, const QString &alt)
+static QString LinkedPicture(TQxGenerator &gen, const QString &L, const QString &img,
+                             const QString &alt)
 {
     const qsizetype start = L.indexOf(QLatin1String("<a "));
     const qsizetype end = start < 0 ? -1 : L.indexOf(QLatin1Char('>'), start);
@@ -98,17 +99,18 @@ static QString LinkedPicture(const QString &L, const QString &img, const QString
         if (quote >= 0)
             tag.remove(cls, quote + 1 - cls);
     }
+    StoredLinkToPageHtml(gen, tag);
     return tag + img + QStringLiteral(" alt=\"") + alt + QStringLiteral("\"></a>");
 }
 
-static QString ItemHtml(const TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABrickVal,
+static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABrickVal,
                         const TXMLTag *timeline, const TXMLTag *event, int i)
 {
     const TQxSite &site = *topic.FParentSite;
     const int display = event->ReadInteger(QStringLiteral("display_date"), 1);
     const QString DT =
         display == 0
-            ? EscapeText(site.ReadLocString(event, QStringLiteral("datetext"), QString()))
+            ? PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("datetext"), {})))
             : FormatDate(site, display, event->ReadDateTime(QStringLiteral("date"), Now()));
     const QString type = event->ReadString(QStringLiteral("type"), QStringLiteral("panel"));
     const bool milestone = type == QLatin1String("milestone");
@@ -129,8 +131,10 @@ static QString ItemHtml(const TQxGenerator &gen, TQxTopic &topic, const TXMLTag 
                (buttons ? QStringLiteral(" style=\"position:relative\"") : QString()) +
                QLatin1Char('>') + button + DT + QStringLiteral("</div></li>");
 
-    const QString title = EscapeText(site.ReadLocString(event, QStringLiteral("title"), QString()));
-    const QString text = EscapeText(site.ReadLocString(event, QStringLiteral("text"), QString()));
+    const QString title =
+        PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("title"), QString())));
+    const QString text =
+        PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("text"), QString())));
     QString L = site.ReadLocString(event, QStringLiteral("link"), QString());
     QString DL;
     if (!DT.isEmpty()) {
@@ -151,7 +155,8 @@ static QString ItemHtml(const TQxGenerator &gen, TQxTopic &topic, const TXMLTag 
                 bubble = QStringLiteral("<i class=\"fa fa-") + HTMLEscapeAttr(name) +
                          QStringLiteral("\"></i>");
         } else {
-            bubble = EscapeText(event->ReadString(QStringLiteral("bubble.icon_text")));
+            bubble =
+                PageHtml(gen, EscapeText(event->ReadString(QStringLiteral("bubble.icon_text"))));
         }
         if (bubble.isEmpty())
             bubble = QStringLiteral(" ");
@@ -170,13 +175,14 @@ static QString ItemHtml(const TQxGenerator &gen, TQxTopic &topic, const TXMLTag 
             // The link's text describes the picture; a quote in it must not end the attribute.
             const QString alt = HTMLEscapeAttr(
                 StripHTMLTags(L, false).replace(QLatin1Char('"'), QStringLiteral(u"\u201D")));
-            picture = LinkedPicture(L, img, alt);
+            picture = LinkedPicture(gen, L, img, alt);
             if (!picture.isEmpty())
                 L.clear();
         }
         if (picture.isEmpty())
             picture = img + QStringLiteral(" alt=\"\">");
     }
+    StoredLinkToPageHtml(gen, L);
     const bool datefirst = timeline->ReadBool(QStringLiteral("datefirst"), false);
     return QStringLiteral("<li class=\"timeline-") +
            (type == QLatin1String("panel") ? QStringLiteral("normal")
@@ -216,8 +222,6 @@ QString BrickVal_GenerateTimeline(TQxGenerator &gen, TQxTopic &topic, TXMLTag *A
             r += ItemHtml(gen, topic, ABrickVal, timeline, list.at(i), i);
     }
     r += QStringLiteral("</ul>");
-    if (!gen.Design())
-        HtmlToPageHtml(gen, r);
     return r;
 }
 

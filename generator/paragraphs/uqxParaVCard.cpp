@@ -7,6 +7,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
@@ -126,8 +127,8 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         path = HTMLEscapeAttr(path);
         if (path.contains(u' '))
             path = u'\'' + path + u'\'';
-        const QString link =
-            LinkOpening(site.ReadLocString(card, QStringLiteral("link"), QString()));
+        QString link = LinkOpening(site.ReadLocString(card, QStringLiteral("link"), QString()));
+        StoredLinkToPageHtml(gen, link);
         const bool hasLink = !link.isEmpty();
         const QString linkOpen =
             hasLink
@@ -138,24 +139,30 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         QString name;
         if (!nameValue.isEmpty())
             name = QStringLiteral("<p style=\"margin:0;") + nameStyle + QStringLiteral("\">") +
-                   (hover ? QString() : linkOpen) + StoredTextAsContent(nameValue) +
+                   (hover ? QString() : linkOpen) + PageHtml(gen, StoredTextAsContent(nameValue)) +
                    (hasLink && !hover ? QStringLiteral("</a>") : QString()) +
                    QStringLiteral("</p>");
         QString text;
         if (!textValue.isEmpty())
             text = QStringLiteral("<span style=\"width:100%;") + textFont + QStringLiteral("\">") +
-                   StoredTextAsContent(textValue) + QStringLiteral("</span>");
+                   PageHtml(gen, StoredTextAsContent(textValue)) + QStringLiteral("</span>");
 
         if (marquee)
-            r += QStringLiteral("<li><p class=\"marquee") + SE + QStringLiteral("-item\">");
+            r += QStringLiteral("<li><div class=\"marquee") + SE + QStringLiteral("-item\">");
         const QString outer =
             hover ? (roundShape ? QStringLiteral("border-radius:50%;") : shadow)
                   : (roundShape ? QStringLiteral("border-radius:50% 50% 0 0;") : shadow) + bkg;
-        r += QStringLiteral("<div ") + (hover ? QStringLiteral("class=\"sobj\" ") : QString()) +
+        const QString cardClass =
+            hover ? (editing ? QStringLiteral("sobj lve-editable") : QStringLiteral("sobj"))
+                  : QString();
+        r += QStringLiteral("<div ") +
+             (hover ? QStringLiteral("class=\"") + cardClass + QStringLiteral("\" ") : QString()) +
              QStringLiteral("style=\"width:") + QString::number(width) +
              QStringLiteral("px;margin:10px;") +
              (rounded ? QStringLiteral("border-radius:5px;") : QString()) + outer +
-             (editing ? QStringLiteral("position:relative;\" class=\"lve-editable") : QString()) +
+             (editing ? (hover ? QStringLiteral("position:relative;")
+                               : QStringLiteral("position:relative;\" class=\"lve-editable"))
+                      : QString()) +
              QStringLiteral("\">");
         if (!hover)
             r += linkOpen;
@@ -185,6 +192,10 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
                 r += QStringLiteral("<div style=\"padding:8px;text-align:") + align + u';' +
                      colour + QStringLiteral("\">") + name + text + QStringLiteral("</div>");
         }
+        // The hover link ends before the edit button, which is a link of its own; the button
+        // stands over the card at the same place either way.
+        if (hover && hasLink)
+            r += QStringLiteral("</a>");
         if (editing)
             r += QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:2;"
                                 "position:absolute;right:calc(50% - 10px);top:0;\" title=\"") +
@@ -192,11 +203,9 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
                  QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_vcard:") + handle +
                  u',' + QString::number(n) + QStringLiteral("');\">") +
                  GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
-        if (hover && hasLink)
-            r += QStringLiteral("</a>");
         r += QStringLiteral("</div>");
         if (marquee)
-            r += QStringLiteral("</p></li>");
+            r += QStringLiteral("</div></li>");
     }
 
     if (marquee) {
@@ -213,9 +222,13 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         QString mColor = CssValueOrDefault(option("marquee.bkgcolor", ""), QStringLiteral("#fff"));
         if (mColor.isEmpty())
             mColor = QStringLiteral("#fff");
+        // The uid names the marquee's classes and properties: in style text and selectors it is
+        // escaped as an identifier, so that no uid can end a rule or the page's style element;
+        // the script sets the properties by their names as such.
         const QString prefix = QStringLiteral("marquee") + suffix;
+        const QString cssPrefix = QStringLiteral("marquee-") + CSSIdentifierPart(uid);
         const QString elementWidth = QStringLiteral("calc( ") + mWidth +
-                                     QStringLiteral(" / var(--") + prefix +
+                                     QStringLiteral(" / var(--") + cssPrefix +
                                      QStringLiteral("-elements-displayed) )");
         const QString total = QString::number(duration) + u's';
         QString css = ReadTextFileEnc(ProgramServices().TemplatesDir() +
@@ -231,7 +244,7 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             SetFirstValue(css, QStringLiteral("--marquee-xx-animation-duration:"), total);
             SetFirstValue(css, QStringLiteral("--marquee-xx-elements-displayed:"),
                           QString::number(displayed));
-            css.replace(QStringLiteral("marquee-xx"), prefix);
+            css.replace(QStringLiteral("marquee-xx"), cssPrefix);
         } else {
             css.replace(QStringLiteral("var(--marquee-xx-width)"), mWidth);
             css.replace(QStringLiteral("var(--marquee-xx-height)"), mHeight);
@@ -239,17 +252,18 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             css.replace(QStringLiteral("var(--marquee-xx-element-width)"), elementWidth);
             css.replace(QStringLiteral("var(--marquee-xx-animation-bkgcolor)"), mColor);
             css.replace(QStringLiteral("var(--marquee-xx-animation-duration)"), total);
-            css.replace(QStringLiteral("marquee-xx"), prefix);
+            css.replace(QStringLiteral("marquee-xx"), cssPrefix);
             const QString root = QStringLiteral(":root{");
             const qsizetype at = css.indexOf(root);
             const qsizetype end = at < 0 ? -1 : css.indexOf(u'}', at + root.size());
             if (end >= 0)
                 css.replace(at + root.size(), end - at - root.size(),
-                            QStringLiteral("--") + prefix + QStringLiteral("-elements-displayed:") +
+                            QStringLiteral("--") + cssPrefix +
+                                QStringLiteral("-elements-displayed:") +
                                 QString::number(displayed) + u';');
         }
         const QString selector =
-            EncodeJSONString(QStringLiteral("ul.") + prefix + QStringLiteral("-content"));
+            EncodeJSONString(QStringLiteral("ul.") + cssPrefix + QStringLiteral("-content"));
         const QString clones = QStringLiteral("; i++)");
         QString js;
         if (design) {
@@ -281,7 +295,5 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         gen.FGP_DocCss += css;
         gen.FGP_DocCodeJs += js;
     }
-    if (!design)
-        HtmlToPageHtml(gen, r);
     return r;
 }

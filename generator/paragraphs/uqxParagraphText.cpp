@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -147,12 +148,16 @@ QString BrickText2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
     if (!X.isEmpty()) {
         if (!gen.Design())
             HtmlToPageHtml(gen, X);
-        // Share buttons placed inside the text: none are generated yet, the marker goes.
+        // With share buttons placed by hand, the author's marker in the text places them.
         if (topic.FXMLData &&
             topic.FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
             topic.FXMLData->ReadString(QStringLiteral("general.share.mode"),
-                                       QStringLiteral("allitems")) == QLatin1String("custom"))
-            X = ReplaceFirst(X, QStringLiteral("%QX-SHARE%"), QStringLiteral("<html></html>"));
+                                       QStringLiteral("allitems")) == QLatin1String("custom") &&
+            X.contains(QLatin1String("%QX-SHARE%")))
+            X = ReplaceFirst(X, QStringLiteral("%QX-SHARE%"),
+                             QStringLiteral("<html>") +
+                                 BrickVal_GenerateShareButtons(gen, topic, ABrickVal) +
+                                 QStringLiteral("</html>"));
     }
     if (X.isEmpty() && gen.Design())
         X = Placeholder;

@@ -315,4 +315,26 @@ TEST(CSSValues, TruncatedTextsNeverFault)
     }
 }
 
+TEST(CSSValues, CSSIdentifierPart_EscapesAllButNameCharacters)
+{
+    const struct
+    {
+        QString text;
+        QString part;
+    } cases[] = {
+        {"p1", "p1"},
+        {"a-b_C9", "a-b_C9"},
+        {"", ""},
+        {QString::fromUtf8("\u00e9t\u00e9"), QString::fromUtf8("\u00e9t\u00e9")},
+        {"x}</style><script>", "x\\7d \\3c \\2f style\\3e \\3c script\\3e "},
+        {"a b.c", "a\\20 b\\2e c"},
+        {"\"';{\\", "\\22 \\27 \\3b \\7b \\5c "},
+        {QString(QChar(0)), "\\0 "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CSSIdentifierPart(c.text), c.part);
+    }
+}
+
 } // namespace sNKUtilsCSS_test

@@ -8,11 +8,12 @@
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
 
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QDate>
 #include <QDir>
 #include <QImage>
 
@@ -238,6 +239,22 @@ TEST_F(IndexCardTest, Description_FirstUsableSource)
     }
 }
 
+TEST_F(IndexCardTest, Description_PlainTextKeepsItsWordsAndConvertsItsMarkers)
+{
+    // A reference of the page conversion runs to the closing quote of its attribute: in plain
+    // text no quote may close it, and the author's words stay.
+    const char *plain = "See TOPIC_UID_m1 and &quot;this&quot; [[K]] %QX-YEAR%";
+    const QString year = QString::number(QDate::currentDate().year());
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        openGroup({}, QString("<meta><description>%1</description></meta>").arg(plain), mode);
+        EXPECT_TRUE(card(2).contains("<div class=\"gtext\" id=\"m1\">See TOPIC_UID_m1 and "
+                                     "&quot;this&quot; <kbd>K</kbd> " +
+                                     year + "</div>"))
+            << card(2).toStdString();
+    }
+}
+
 TEST_F(IndexCardTest, Picture_SourcesInOrder)
 {
     const struct
@@ -356,10 +373,10 @@ TEST(IndexCardMetaTooltip, JoinedAsTheInterfaceLanguageJoinsLists)
 
 TEST_F(IndexCardTest, HostileValues_StayInTheirPlaces)
 {
-    for (const HostileValue &hostile : HostileValues()) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
         SCOPED_TRACE(hostile.what);
         const QString v = TXMLTag::EncodeXMLEntities(hostile.value);
-        for (const char *mode : {"design", "publish"}) {
+        for (const char *mode : {"design", "preview", "publish"}) {
             openGroup(
                 "<meta><tags><filter>1</filter></tags></meta><keyword><style>" + v +
                     "</style></keyword><grouplink><text>" + v + "</text><style>" + v +

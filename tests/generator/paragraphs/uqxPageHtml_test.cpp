@@ -211,6 +211,69 @@ TEST_F(PageHtmlTest, MediaReferencesAndDownloadLinks)
         {{stored, "<img src=\"_media/img/small/photo-2.jpg\"><a href=\"_media/doc.pdf\">"}});
 }
 
+TEST_F(PageHtmlTest, StoredAddress_ReferencesAndDownloadsOnly)
+{
+    const QString media = siteDir() + QStringLiteral("/Design/_media/");
+    QDir().mkpath(media + QStringLiteral("img/small"));
+    WriteBytes(media + QStringLiteral("img/small/photo-2.jpg"), "x");
+    ASSERT_TRUE(site->FMediaLib->FXMLData->Parse(
+        "<medialib><media uid=\"photo.jpg-2\"><dstfn>photo-2.jpg</dstfn></media></medialib>"));
+    const auto address = [&](const char *mode, const QString &stored, TAddressUse use) {
+        site->SetMode(QLatin1String(mode));
+        TQxGenerationScope gen(*site);
+        return StoredAddressToPageAddress(*gen, stored, use);
+    };
+    const QString dl = "_iserv/dlfiles/dl.php?ddl=";
+    const struct
+    {
+        QString stored;
+        QString preview;
+        QString published; // as a link's target
+    } cases[] = {
+        {"TOPIC_UID_pg#para2", fn("pg") + "#para2", {}},
+        {"TOPIC_UID_al#it2", fn("al", "it2"), {}},
+        {"TOPIC_UID_pg?x=1", fn("pg") + "?x=1", {}},
+        // A link to a file of the library is a download too.
+        {"MEDIA_UID_photo.jpg-2", "_media/img/small/photo-2.jpg", dl + "img/small/photo-2.jpg"},
+        {"_media/doc.pdf", "_media/doc.pdf", dl + "doc.pdf"},
+        {"https://a.test/_media/x", "https://a.test/_media/x", {}},
+        // Markers and macros belong to the author's texts: an address keeps them.
+        {"x[-phone]y[[K]]z%QX-YEAR%", "x[-phone]y[[K]]z%QX-YEAR%", {}},
+        {QString::fromUtf8("a\u200Bb\"c"), "ab\"c", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(address("design", c.stored, TAddressUse::Link), c.stored);
+        EXPECT_EQ(address("preview", c.stored, TAddressUse::Link), c.preview);
+        const QString published = c.published.isNull() ? c.preview : c.published;
+        if (c.stored.startsWith("TOPIC_UID_"))
+            continue; // published page names differ; the preview shows the resolution
+        EXPECT_EQ(address("publish", c.stored, TAddressUse::Link), published);
+        // A picture or player source is never a download.
+        EXPECT_EQ(address("publish", c.stored, TAddressUse::Source), c.preview);
+    }
+}
+
+TEST_F(PageHtmlTest, StoredLink_TagKeepsMarkersAndTextConverts)
+{
+    const auto link = [&](const char *mode, const QString &stored) {
+        site->SetMode(QLatin1String(mode));
+        TQxGenerationScope gen(*site);
+        QString html = stored;
+        StoredLinkToPageHtml(*gen, html);
+        return html;
+    };
+    const QString stored = "<a href=\"TOPIC_UID_pg?q=[-phone]\" target=\"\" "
+                           "data-linkurl=\"u\">go [[K]] [-phone]x[/phone]</a>";
+    EXPECT_EQ(link("design", stored), stored);
+    const QString converted = link("preview", stored);
+    EXPECT_EQ(converted, "<a href=\"" + fn("pg") +
+                             "?q=[-phone]\">go <kbd>K</kbd> <span "
+                             "class=\"hidden-phone\">x</span></a>");
+    EXPECT_EQ(link("preview", "<a href=\"javascript:f()\">"), "<a onclick=\"f();return(false);\">");
+    EXPECT_EQ(link("preview", "<a href=\"x[[K]]\""), "<a href=\"x[[K]]\"");
+}
+
 TEST_F(PageHtmlTest, RemoveIndexFilename_OnlyInPublishMode)
 {
     const struct

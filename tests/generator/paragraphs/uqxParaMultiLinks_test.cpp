@@ -2,7 +2,7 @@
 
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -78,6 +78,27 @@ TEST_F(MultiLinksTest, TargetsAreResolvedAndScriptAddressesLeftOut)
     const QString published = links(list, "publish");
     EXPECT_FALSE(published.contains("TOPIC_UID_")) << published.toStdString();
     EXPECT_TRUE(published.contains("<a href=\"\">Bad</a>"));
+}
+
+TEST_F(MultiLinksTest, AddressesKeepTheirMarkersAndNamesConvert)
+{
+    const QString list = "<links><link><url>x[-phone]y[[K]]z</url><name>a[[K]]b</name></link>"
+                         "<link><url>_media/f.pdf</url><name>F</name></link></links>";
+    const struct
+    {
+        const char *mode;
+        const char *expected;
+    } cases[] = {
+        {"design", "<ul><li><a href=\"x[-phone]y[[K]]z\">a[[K]]b</a></li><li><a "
+                   "href=\"_media/f.pdf\">F</a></li></ul>"},
+        {"preview", "<ul><li><a href=\"x[-phone]y[[K]]z\">a<kbd>K</kbd>b</a></li><li><a "
+                    "href=\"_media/f.pdf\">F</a></li></ul>"},
+        // Published files are downloaded through the download script.
+        {"publish", "<ul><li><a href=\"x[-phone]y[[K]]z\">a<kbd>K</kbd>b</a></li><li><a "
+                    "href=\"_iserv/dlfiles/dl.php?ddl=f.pdf\">F</a></li></ul>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(links(list, c.mode), c.expected) << c.mode;
 }
 
 TEST_F(MultiLinksTest, FramePlacesTheList)
@@ -160,9 +181,9 @@ TEST_F(MultiLinksTest, SampleLinksByInterfaceLanguage)
 
 TEST_F(MultiLinksTest, HostileValuesStayInTheirPlaces)
 {
-    for (const HostileValue &hostile : HostileValues()) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
         for (const char *design : {"bullet", "basic", "button"}) {
-            for (const char *mode : {"design", "publish"}) {
+            for (const char *mode : {"design", "preview", "publish"}) {
                 SCOPED_TRACE(std::string(hostile.what) + " " + design + " " + mode);
                 links(QString("<design>%1</design><links><link/></links>").arg(design), mode);
                 TXMLTag *p1 = para("p1");

@@ -6,7 +6,7 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "locale/uqxTranslate.h"
 
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -380,22 +380,27 @@ TEST_F(PlanPriceTest, UnknownTemplateGivesNothing_FrameShowsItsPlaceholder)
 
 TEST_F(PlanPriceTest, HostileValuesStayText)
 {
-    for (const HostileValue &hostile : HostileValues()) {
-        for (const char *mode : {"publish", "design"}) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
+        for (const char *mode : {"publish", "preview", "design"}) {
             SCOPED_TRACE(std::string(hostile.what) + " " + mode);
-            open(Topic("page", {}, Item(PlanPara({}, Plan({}) + Plan({})))), mode);
+            open(Topic("page", {}, Item(PlanPara({}, Plan({}) + Plan({}) + Plan({})))), mode);
             TXMLTag *p1 = para("p1");
             for (const char *field : {"color", "width", "fontsize", "align", "darktext"})
                 p1->WriteString(QString("planprice.") + field, hostile.value);
-            for (TXMLTag *plan : p1->FindTag("planprice.planprices")->FindTags("planprice"))
+            const TXMLTags plans = p1->FindTag("planprice.planprices")->FindTags("planprice");
+            for (TXMLTag *plan : plans)
                 for (const char *field : {"label", "value", "details", "msg", "link", "selected"})
                     plan->WriteString(field, hostile.value);
+            // A button as the link dialog stores it, the value as its address and its text.
+            plans.last()->WriteString("link", "<a class=\"btn\" href=\"" +
+                                                  HTMLEscapeAttr(hostile.value) + "\">" +
+                                                  HTMLEscapeText(hostile.value, "<br>") + "</a>");
             const QString html = generate();
             EXPECT_EQ(problemsOf(html), QStringList()) << html.toStdString();
             const MarkupReport report = CheckMarkup(html, {"onclick"}, SvgElements, SvgAttributes);
             for (const MarkupReport::Element &e : report.elements)
-                EXPECT_TRUE(QStringList({"div", "ul", "li", "p", "span", "i", "u", "br", "a", "svg",
-                                         "path", "html", "head", "body"})
+                EXPECT_TRUE(QStringList({"div", "ul", "li", "p", "span", "i", "u", "br", "a", "kbd",
+                                         "svg", "path", "html", "head", "body"})
                                 .contains(e.tag))
                     << e.tag.toStdString();
             EXPECT_FALSE(html.contains("<img"));

@@ -6,7 +6,7 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "media/uqxMediaLib.h"
 #include "support/FileBytes.h"
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -336,7 +336,7 @@ TEST_F(PlayersTest, HostileValuesStayInTheirPlaces)
         {"lottie", BrickVal_GenerateLottie, {"width", "speed", "url"}},
         {"tiktok", BrickVal_GenerateTikTok, {}},
     };
-    for (const HostileValue &hostile : HostileValues()) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
         for (const auto &k : kinds) {
             for (const char *mode : {"design", "preview", "publish"}) {
                 SCOPED_TRACE(std::string(hostile.what) + " " + k.kind + " " + mode);

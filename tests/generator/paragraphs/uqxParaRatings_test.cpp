@@ -5,7 +5,7 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -338,8 +338,8 @@ TEST_F(RatingsTest, Samples)
 
 TEST_F(RatingsTest, HostileValuesStayText)
 {
-    for (const HostileValue &hostile : HostileValues()) {
-        for (const char *mode : {"publish", "design"}) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
+        for (const char *mode : {"publish", "preview", "design"}) {
             for (const char *display : {"list", "slide"}) {
                 SCOPED_TRACE(std::string(hostile.what) + " " + mode + " " + display);
                 open(Topic("page", {}, Item(RatingsPara({}, Rating("a", "b") + Rating("c", "d")))),
@@ -365,7 +365,7 @@ TEST_F(RatingsTest, HostileValuesStayText)
                 EXPECT_EQ(problems, QStringList()) << html.toStdString();
                 for (const MarkupReport::Element &e : report.elements)
                     EXPECT_TRUE(QStringList({"div", "p", "span", "i", "a", "hr", "br", "ol", "li",
-                                             "script", "html", "head", "body"})
+                                             "kbd", "script", "html", "head", "body"})
                                     .contains(e.tag))
                         << e.tag.toStdString();
             }

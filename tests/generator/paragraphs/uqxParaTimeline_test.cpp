@@ -5,7 +5,7 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -193,6 +193,32 @@ TEST_F(TimelineTest, PicturesAndLinks)
     }
 }
 
+TEST_F(TimelineTest, TextsConvertAndLinkAddressesKeepTheirMarkers)
+{
+    const QString event =
+        Event("<display_date>0</display_date><datetext>d[[K]]</datetext><title>t[[K]]</title>"
+              "<text>x[-phone]y[/phone]</text><bubble><icon_text>[[B]]</icon_text></bubble>"
+              "<link>&lt;a href=\"https://e.test/?q=[-phone]\"&gt;go [[K]]&lt;/a&gt;</link>");
+    for (const char *mode : {"preview", "publish"}) {
+        openTimeline(
+            {}, event + QString(event).replace("<link>", "<img><link>1</link></img><link>"), mode);
+        const QString uid = addPicture("dawn.png");
+        para("p1")
+            ->FindTag("timeline.timelines")
+            ->FindTags("timeline")
+            .last()
+            ->WriteString("img.muid", uid);
+        const QString html = timeline();
+        EXPECT_EQ(html.count("<div class=\"tl-circ\"><kbd>B</kbd></div>"), 2) << mode;
+        EXPECT_EQ(html.count("<h4>t<kbd>K</kbd></h4><p>d<kbd>K</kbd></p>"), 2) << mode;
+        EXPECT_EQ(html.count("<p>x<span class=\"hidden-phone\">y</span></p>"), 2) << mode;
+        EXPECT_TRUE(html.contains("<a href=\"https://e.test/?q=[-phone]\">go <kbd>K</kbd></a>"))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains("<a href=\"https://e.test/?q=[-phone]\"><img ")) << mode;
+        EXPECT_TRUE(html.contains(" alt=\"go [[K]]\"></a>")) << html.toStdString();
+    }
+}
+
 TEST_F(TimelineTest, DesignButtonsCarryHandleAndIndex)
 {
     const QString events = Event("<type>milestone</type>") + Event("<type>panel</type>");
@@ -242,9 +268,9 @@ TEST_F(TimelineTest, FrameCentresByTheTimelineFlag)
 
 TEST_F(TimelineTest, HostileValuesStayInTheirPlaces)
 {
-    for (const HostileValue &hostile : HostileValues()) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
         SCOPED_TRACE(hostile.what);
-        for (const char *mode : {"design", "publish"}) {
+        for (const char *mode : {"design", "preview", "publish"}) {
             openTimeline({}, {}, mode);
             const QString uid = addPicture("pic.png");
             TXMLTag *timeline = para("p1")->FindTag("timeline");
@@ -267,8 +293,9 @@ TEST_F(TimelineTest, HostileValuesStayInTheirPlaces)
                 for (const char *path : {"datetext", "title", "text", "dateicon.name",
                                          "bubble.icon_name", "bubble.icon_text"})
                     event->WriteString(path, hostile.value);
-                // The editor stores the link as markup, its text encoded.
-                event->WriteString("link", "<a class=\"x\" href=\"#\">" +
+                // The editor stores the link as markup, its address and text encoded.
+                event->WriteString("link", "<a class=\"x\" href=\"" +
+                                               HTMLEscapeAttr(hostile.value) + "\">" +
                                                HTMLEscapeText(hostile.value, "<br>") + "</a>");
             }
             QString w;
@@ -276,8 +303,12 @@ TEST_F(TimelineTest, HostileValuesStayInTheirPlaces)
             const MarkupReport report = CheckMarkup(html, {"onclick"}, {"svg", "path", "g"},
                                                     {"viewbox", "d", "xmlns", "fill"});
             ASSERT_TRUE(report.ran) << report.error.toStdString();
-            const int buttons = QLatin1String(mode) == "design" ? 3 : 0;
-            EXPECT_EQ(report.problems, QStringList(buttons, "script address in href of <a>"))
+            // The design page's edit buttons; a script address that the author linked the two
+            // pictures to stays a link in design pages and becomes a click handler elsewhere.
+            const bool design = QLatin1String(mode) == "design";
+            const int scripted = design && hostile.value.startsWith("javascript:") ? 2 : 0;
+            EXPECT_EQ(report.problems,
+                      QStringList((design ? 3 : 0) + scripted, "script address in href of <a>"))
                 << mode << html.toStdString();
             EXPECT_EQ(html.count("<img "), 2);
         }

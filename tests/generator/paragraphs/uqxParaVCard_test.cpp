@@ -4,7 +4,7 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
-#include "support/HostileValues.h"
+#include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
@@ -35,10 +35,12 @@ static const QString Shadow =
 class VCardTest : public ParagraphTest
 {
 protected:
-    QString generate()
+    // The paragraph's cards; a paragraph whose uid a test changed is passed by itself.
+    QString generate(TXMLTag *paragraph = nullptr)
     {
         QString W = "unchanged";
-        const QString html = BrickVal_GenerateVCard(*gen, *topic, para("p1"), W);
+        const QString html =
+            BrickVal_GenerateVCard(*gen, *topic, paragraph ? paragraph : para("p1"), W);
         EXPECT_EQ(W, "");
         return html;
     }
@@ -270,12 +272,12 @@ TEST_F(VCardTest, MarqueeCountsAndClones)
              "publish");
         const QString html = generate();
         EXPECT_TRUE(html.startsWith("<div class=\"marquee-p1\" style=\"max-width:100%;"
-                                    "align:center;\"><ul class=\"marquee-p1-content\"><li><p "
+                                    "align:center;\"><ul class=\"marquee-p1-content\"><li><div "
                                     "class=\"marquee-p1-item\"><div style=\"width:220px;"))
             << html.toStdString();
-        EXPECT_EQ(html.count("<li><p class=\"marquee-p1-item\"><div "), c.cards);
-        EXPECT_EQ(html.count("</div></p></li>"), c.cards);
-        EXPECT_TRUE(html.endsWith("</p></li></ul></div>"));
+        EXPECT_EQ(html.count("<li><div class=\"marquee-p1-item\"><div "), c.cards);
+        EXPECT_EQ(html.count("</div></div></li>"), c.cards);
+        EXPECT_TRUE(html.endsWith("</div></li></ul></div>"));
         const QString D = QString::number(c.displayed);
         EXPECT_EQ(gen->FGP_DocCodeJs,
                   "const marquee_p1 = document.querySelector(\"ul.marquee-p1-content\");"
@@ -373,10 +375,103 @@ TEST_F(VCardTest, DesignEditButtonsCarryHandleAndIndex)
     EXPECT_FALSE(theme.contains("lve-editable"));
 }
 
+// What a browser would not build as written: a link inside a link, a block inside a paragraph,
+// an element with two class attributes.
+static QStringList NestingProblems(const QString &html)
+{
+    static const QRegularExpression tag("<(/?)([a-zA-Z][a-zA-Z0-9]*)([^>]*)>");
+    static const QStringList blocks = {"div", "ul", "ol", "li", "p", "h1", "h2", "h3", "table"};
+    QStringList problems;
+    QStringList open;
+    for (const QRegularExpressionMatch &m : tag.globalMatch(html)) {
+        const QString name = m.captured(2).toLower();
+        if (m.captured(1) == "/") {
+            const qsizetype at = open.lastIndexOf(name);
+            if (at >= 0)
+                open.resize(at);
+            continue;
+        }
+        if (m.captured(3).count(" class=") > 1)
+            problems << "two class attributes on <" + name + ">";
+        if (name == "a" && open.contains("a"))
+            problems << "<a> inside <a>";
+        if (blocks.contains(name) && open.contains("p"))
+            problems << "<" + name + "> inside <p>";
+        if (name != "br" && name != "path" && !m.captured(3).endsWith('/'))
+            open << name;
+    }
+    return problems;
+}
+
+TEST_F(VCardTest, ValidNestingInEveryShapeAndMode)
+{
+    for (const char *mode : {"design", "preview", "publish"}) {
+        for (const char *hover : {"0", "1"}) {
+            for (const char *marquee : {"0", "1"}) {
+                SCOPED_TRACE(std::string(mode) + " hover " + hover + " marquee " + marquee);
+                open(Topic("page", {},
+                           Item(CardsPara(QString("<hovertxt>%1</hovertxt><marquee><used>%2</used>"
+                                                  "</marquee>")
+                                              .arg(hover, marquee),
+                                          Card("<name>N</name><text>T</text><link>&lt;a "
+                                               "href=\"https://x.test/\"&gt;x&lt;/a&gt;</link>") +
+                                              Card("<name>M</name>")))),
+                     mode);
+                const QString html = generate();
+                EXPECT_EQ(NestingProblems(html), QStringList()) << html.toStdString();
+                // The card's link stays on the picture, or in hover mode on the overlay.
+                EXPECT_EQ(html.count("<a href=\"https://x.test/\""), *hover == '1' ? 1 : 2);
+            }
+        }
+    }
+}
+
+TEST_F(VCardTest, HoverCardInDesignPagesHasOneClassAndItsButtonOutsideTheLink)
+{
+    open(Topic(
+             "page", {},
+             Item(CardsPara("<hovertxt>1</hovertxt><useshadow>0</useshadow>",
+                            Card("<name>N</name><link>&lt;a href=\"https://x.test/\"&gt;x&lt;/a&gt;"
+                                 "</link>")))),
+         "design");
+    const QString html = generate();
+    EXPECT_TRUE(html.startsWith("<div class=\"sobj lve-editable\" style=\"width:220px;margin:10px;"
+                                "position:relative;\">"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("</div></div></a><a class=\"lve-toolbar lve-toolbar-btn\""))
+        << html.toStdString();
+    EXPECT_TRUE(html.endsWith("</svg></a></div>")) << html.toStdString();
+}
+
+TEST_F(VCardTest, UidIsAnIdentifierInTheMarqueeStyleAndScript)
+{
+    for (const char *mode : {"design", "publish"}) {
+        SCOPED_TRACE(mode);
+        open(Topic("page", {},
+                   Item(CardsPara("<marquee><used>1</used></marquee>",
+                                  Card("<name>A</name>") + Card("<name>B</name>")))),
+             mode);
+        TXMLTag *p1 = para("p1");
+        p1->SetAttr("uid", "x}</style><script>");
+        const QString html = generate(p1);
+        const QString css = gen->FGP_DocCss;
+        EXPECT_FALSE(css.contains('<')) << css.toStdString();
+        EXPECT_EQ(css.count('{'), css.count('}'));
+        EXPECT_TRUE(css.contains(".marquee-x\\7d \\3c \\2f style\\3e \\3c script\\3e -content{"))
+            << css.toStdString();
+        EXPECT_TRUE(gen->FGP_DocCodeJs.contains(
+            "document.querySelector(\"ul.marquee-x\\\\7d \\\\3c \\\\2f style\\\\3e "
+            "\\\\3c script\\\\3e -content\")"))
+            << gen->FGP_DocCodeJs.toStdString();
+        EXPECT_TRUE(html.startsWith("<div class=\"marquee-x}&lt;/style&gt;&lt;script&gt;\""))
+            << html.toStdString();
+    }
+}
+
 TEST_F(VCardTest, HostileValuesStayText)
 {
-    for (const HostileValue &hostile : HostileValues()) {
-        for (const char *mode : {"publish", "design"}) {
+    for (const HostileValue &hostile : HostileValuesWithMarkers()) {
+        for (const char *mode : {"publish", "preview", "design"}) {
             for (const char *hover : {"0", "1"}) {
                 SCOPED_TRACE(std::string(hostile.what) + " " + mode + " hover " + hover);
                 open(Topic("page", {},
@@ -390,10 +485,15 @@ TEST_F(VCardTest, HostileValuesStayText)
                     p1->WriteString(QString("vcard.") + field, hostile.value);
                 p1->WriteString("vcard.hovertxt", hover);
                 p1->WriteString("vcard.marquee.used", "1");
-                for (TXMLTag *card : p1->FindTag("vcard.vcards")->FindTags("vcard"))
+                p1->SetAttr("uid", hostile.value);
+                const TXMLTags cards = p1->FindTag("vcard.vcards")->FindTags("vcard");
+                for (TXMLTag *card : cards)
                     for (const char *field : {"name", "text", "link", "img.muid"})
                         card->WriteString(field, hostile.value);
-                const QString html = generate();
+                // A link as the link dialog stores it, with the value as its address.
+                cards.last()->WriteString("link", "<a href=\"" + HTMLEscapeAttr(hostile.value) +
+                                                      "\">x</a>");
+                const QString html = generate(p1);
                 const MarkupReport report =
                     CheckMarkup("<style>" + gen->FGP_DocCss + "</style>" + html + "<script>" +
                                     gen->FGP_DocCodeJs + "</script>",
@@ -403,9 +503,10 @@ TEST_F(VCardTest, HostileValuesStayText)
                 problems.removeAll("script address in href of <a>");
                 EXPECT_EQ(problems, QStringList()) << html.toStdString();
                 for (const MarkupReport::Element &e : report.elements)
-                    EXPECT_TRUE(QStringList({"style", "div", "ul", "li", "p", "span", "br", "a",
-                                             "svg", "path", "script", "html", "head", "body"})
-                                    .contains(e.tag))
+                    EXPECT_TRUE(
+                        QStringList({"style", "div", "ul", "li", "p", "span", "br", "a", "kbd",
+                                     "svg", "path", "script", "html", "head", "body"})
+                            .contains(e.tag))
                         << e.tag.toStdString();
                 EXPECT_FALSE(gen->FGP_DocCss.contains("</"));
                 EXPECT_EQ(gen->FGP_DocCss.count('{'), gen->FGP_DocCss.count('}'));

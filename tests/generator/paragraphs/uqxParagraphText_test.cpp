@@ -1,5 +1,6 @@
 #include "generator/paragraphs/uqxParagraphText.h"
 
+#include "generator/paragraphs/uqxParaShareButtons.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -130,6 +131,47 @@ TEST_F(ParagraphTest, TitleAndText_HostileAnchorsAndValuesStayInTheirAttributes)
         EXPECT_EQ(tags, QStringList({"h2", "a", "svg", "title", "path", "div"}))
             << html.toStdString();
     }
+}
+
+TEST_F(ParagraphTest, Text_ShareMarkerPlacesTheParagraphsShareButtons)
+{
+    const struct
+    {
+        const char *mode;
+        const char *share; // the topic's share mode
+        bool placed;
+    } cases[] = {
+        {"publish", "custom", true},    {"preview", "custom", true},    {"design", "custom", true},
+        {"publish", "allparas", false}, {"publish", "allitems", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.share);
+        open(Topic("page",
+                   QString("<share><enabled>1</enabled><mode>%1</mode></share>").arg(c.share),
+                   Item(Para("p1", "<text>A %QX-SHARE% B %QX-SHARE%</text>"))),
+             c.mode);
+        site->FXMLData->WriteBool("site.generalsharebuttons.twitter", true);
+        site->FXMLData->WriteString("site.host.remote_site", "www.example.com");
+        const QString html = BrickText2Html(*gen, *topic, para("p1"));
+        const QString buttons = BrickVal_GenerateShareButtons(*gen, *topic, para("p1"));
+        ASSERT_TRUE(buttons.contains("qxsharebtn")) << buttons.toStdString();
+        if (!c.placed) {
+            EXPECT_FALSE(html.contains("qxsharebtn")) << html.toStdString();
+            continue;
+        }
+        // Only the first marker places the buttons.
+        EXPECT_TRUE(html.contains(">A <html>" + buttons + "</html> B %QX-SHARE%</div>"))
+            << html.toStdString();
+        const MarkupReport report = CheckMarkup(
+            html, {}, {}, {"async", "defer", "crossorigin", "contenteditable", "spellcheck"});
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+    }
+    // Share buttons that are off leave the marker to the text.
+    open(Topic("page", "<share><enabled>0</enabled><mode>custom</mode></share>",
+               Item(Para("p1", "<text>A %QX-SHARE%</text>"))),
+         "publish");
+    EXPECT_EQ(BrickText2Html(*gen, *topic, para("p1")), "<div class=\"ptext\">A %QX-SHARE%</div>");
 }
 
 TEST(ParagraphText, CopyLinkScriptParses)
