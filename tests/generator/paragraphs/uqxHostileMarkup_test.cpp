@@ -193,7 +193,8 @@ protected:
                "</script><script>" + gen->FGP_DocReadyJs + "</script><script>" +
                gen->FGP_DocLoadJs + "</script>";
     }
-    // Stores value in the field, through the editor's escaping of typed text unless asTyped is false.
+    // Stores value in the field, through the editor's escaping of typed text unless asTyped is
+    // false.
     void write(const QString &field, const QString &value, bool asTyped = true)
     {
         QString path = field;
@@ -217,6 +218,64 @@ protected:
         return para("p1")->ReadString(field);
     }
 };
+
+// The checker itself: each text holds one fault that a browser would build differently or run,
+// next to a sound form that passes.
+TEST(HostileMarkup, CheckerReportsWhatTheParserWouldChangeOrRun)
+{
+    const struct
+    {
+        const char *markup;
+        const char *problem; // part of the one problem expected; empty: none
+    } cases[] = {
+        {"<p>a<div>b</div></p>", "<div> inside <p>"},
+        {"<p>a</p><div>b</div>", ""},
+        {"<a href=\"x\">a<a href=\"y\">b</a></a>", "<a> inside <a>"},
+        {"<div><span>x</div>", "closes <span> early"},
+        {"<div>x</div></span>", "no open <span>"},
+        {"<ul><li>a<li>b</ul><table><tr><td>x<td>y</table>", ""},
+        {"<div id=\"a\" id=\"b\"></div>", "duplicate-attribute"},
+        {"<div class=\"a\"title=\"b\"></div>", "missing-whitespace-between-attributes"},
+        {"<script>var s = \"</scr\" + \"ipt>alert(1)\"; // alert(1)\n</script>", ""},
+        {"<script>x = 1;alert(1)</script>", "runs as script"},
+        {"<div onclick=\"f('alert(1)')\"></div>", ""},
+        {"<div onclick=\"f('');alert(1);//')\"></div>", "runs as script"},
+        {"<style>.a{color:red}</style>", ""},
+        {"<style>.a{color:red;}}</style>", "CSS does not parse"},
+        {"<style>.a{color:red;}.zanvoHostile{display:none}</style>", "CSS rule of its own"},
+        {"<div style=\"width:10px;color:red\"></div>", ""},
+        {"<div style=\"width:red;}body{display:none}\"></div>", "CSS does not parse"},
+        {"<div style=\"width:red;zanvoHostile:none\"></div>", "CSS declaration of its own"},
+        {"<a href=\"javascript:f('alert(1)')\">x</a>", "script address in href"},
+    };
+    QStringList markups;
+    for (const auto &c : cases)
+        markups.append(QString::fromUtf8(c.markup));
+    const QList<MarkupReport> reports = CheckMarkups(markups, {"onclick"});
+    ASSERT_EQ(reports.size(), std::size(cases));
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(cases[i].markup);
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        if (!*cases[i].problem) {
+            EXPECT_EQ(reports[i].problems, QStringList());
+            continue;
+        }
+        ASSERT_FALSE(reports[i].problems.isEmpty());
+        EXPECT_TRUE(reports[i].problems.join(u'\n').contains(QLatin1String(cases[i].problem)))
+            << reports[i].problems.join(u'\n').toStdString();
+    }
+    // A fragment is parsed where a paragraph lands, not as a page of its own.
+    EXPECT_EQ(CheckMarkup("<td>x</td>").elements.size(), 0);
+
+    const MarkupReport sheet = CheckStyleSheet(".a{color:red}\n@media (max-width:10px){.b{x:y}}");
+    ASSERT_TRUE(sheet.ran) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.problems, QStringList());
+    const MarkupReport broken = CheckStyleSheet(".a{color:red}}.zanvoHostile{x:y}");
+    ASSERT_TRUE(broken.ran) << broken.error.toStdString();
+    const QString said = broken.problems.join(u'\n');
+    EXPECT_TRUE(said.contains("CSS does not parse at line 1, column 14")) << said.toStdString();
+    EXPECT_TRUE(said.contains("CSS rule of its own")) << said.toStdString();
+}
 
 TEST(HostileMarkup, EveryParagraphKindHasItsRow)
 {
@@ -256,8 +315,7 @@ TEST_F(HostileMarkupTest, HostileValuesStayInTheirPlacesInEveryKindAndMode)
             }
             QStringList sampleProblems;
             for (const QString &problem : plain.problems)
-                if (!problem.startsWith("unexpected ") &&
-                    !problem.startsWith("script address in "))
+                if (!problem.startsWith("unexpected ") && !problem.startsWith("script address in "))
                     sampleProblems.append(problem);
             EXPECT_EQ(sampleProblems, QStringList()) << k.kind << " " << mode << "\n"
                                                      << sample.toStdString();
