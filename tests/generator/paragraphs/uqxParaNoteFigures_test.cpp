@@ -340,10 +340,9 @@ TEST_F(NoteFiguresTest, FrameDispatchesTheThreeKinds)
         GenerateBrick(*gen, *topic, para("p2"))
             .contains("<div class=\"pobj obj-before\" style=\"display:flex;justify-content:center;"
                       "flex-wrap:wrap;text-align:center;\"><div style=\"position:relative;"));
-    EXPECT_TRUE(
-        GenerateBrick(*gen, *topic, para("p3"))
-            .contains("<div class=\"pobj obj-before\" style=\"width:460px;margin-left:auto;"
-                      "margin-right:auto;\"><div><p "));
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p3"))
+                    .contains("<div class=\"pobj obj-before\" style=\"width:460px;margin-left:auto;"
+                              "margin-right:auto;\"><div><p "));
 }
 
 TEST_F(NoteFiguresTest, HostileValuesStayInTheirPlaces)
