@@ -24,6 +24,20 @@ static int PixelSize(const QString &text, int def)
     return ok ? value : def;
 }
 
+// A stored size, colour or alignment as the value of one style declaration: only letters,
+// digits, blanks and "#%.,()-+_" may stand in it, so that it can neither end its declaration or
+// rule nor start a comment, a string or an escape; def otherwise.
+static QString StyleValueOr(const QString &value, const QString &def)
+{
+    for (const QChar c : value) {
+        const bool plain =
+            (c.unicode() < 128 && c.isLetterOrNumber()) || QStringView(u" #%.,()-+_").contains(c);
+        if (!plain)
+            return def;
+    }
+    return value;
+}
+
 static QString Escaped(const QString &text)
 {
     return HTMLEscapeText(text, QStringLiteral("<br>"));
@@ -66,12 +80,21 @@ QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
         return QString();
     const int width =
         PixelSize(note->ReadString(QStringLiteral("width"), QStringLiteral("300px")), 300);
-    const QString bkg = note->ReadString(QStringLiteral("bkgcolor"), QStringLiteral("#ffffa5"));
-    const QString size = note->ReadString(QStringLiteral("fontsize"), QStringLiteral("100%"));
+    const QString bkg =
+        StyleValueOr(note->ReadString(QStringLiteral("bkgcolor"), QStringLiteral("#ffffa5")),
+                     QStringLiteral("#ffffa5"));
+    const QString size =
+        StyleValueOr(note->ReadString(QStringLiteral("fontsize"), QStringLiteral("100%")),
+                     QStringLiteral("100%"));
     QString rotation = note->ReadString(QStringLiteral("rotate"), QStringLiteral("-3"));
     const qsizetype plus = rotation.indexOf(QLatin1Char('+'));
     if (plus >= 0)
         rotation.remove(plus, 1);
+    // The angle is the one number of rotate(...deg): anything else would leave the function.
+    bool isNumber = false;
+    rotation.trimmed().toDouble(&isNumber);
+    if (!isNumber)
+        rotation = QStringLiteral("-3");
 
     QString S = QStringLiteral("max-width:") + Px(width) + QLatin1Char(';');
     if (bkg != QLatin1String("#ffffa5"))
@@ -120,17 +143,22 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         return QString();
     const int W =
         PixelSize(bars->ReadString(QStringLiteral("width"), QStringLiteral("130px")), 160);
-    const QString fontsize =
-        HTMLEscapeAttr(bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")));
+    const QString fontsize = HTMLEscapeAttr(
+        StyleValueOr(bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")),
+                     QStringLiteral("80%")));
     const QString upper = bars->ReadBool(QStringLiteral("uppercase"), true)
                               ? QStringLiteral("text-transform:uppercase;")
                               : QString();
-    const QString bkg = ColourOr(bars, QStringLiteral("bkgcolor"), QStringLiteral("transparent"));
+    const QString bkg =
+        StyleValueOr(ColourOr(bars, QStringLiteral("bkgcolor"), QStringLiteral("transparent")),
+                     QStringLiteral("transparent"));
     const QString duration = bars->ReadString(QStringLiteral("duration"), QStringLiteral("0"));
     const bool counting = duration != QLatin1String("0");
     const bool icons = bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
                        QLatin1String("icon");
-    const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#99ccff"));
+    const QString defColour =
+        StyleValueOr(ColourOr(bars, QStringLiteral("color"), QStringLiteral("#99ccff")),
+                     QStringLiteral("#99ccff"));
     const QString E = IsDesignEditing(gen) ? QStringLiteral("class=\"lve-editable\" ") : QString();
     const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString handle = site.ElementHandle(ABrickVal);
@@ -143,7 +171,8 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         Entries(ABrickVal, QStringLiteral("keyfigurebars.keyfigures"), QStringLiteral("keyfigure"));
     for (int i = 0; i < figures.size(); ++i) {
         const TXMLTag *figure = figures.at(i);
-        const QString colour = HTMLEscapeAttr(ColourOr(figure, QStringLiteral("color"), defColour));
+        const QString colour = HTMLEscapeAttr(
+            StyleValueOr(ColourOr(figure, QStringLiteral("color"), defColour), defColour));
         const QString value =
             Escaped(figure->ReadString(QStringLiteral("value"), QStringLiteral("1")));
         const QString unit = figure->ReadString(QStringLiteral("unit"));
@@ -205,9 +234,7 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
              Escaped(unit) + QStringLiteral("</span></p>");
         r += QStringLiteral("<span style=\"font-size:") + fontsize + QLatin1Char(';') + upper +
              QStringLiteral("color:") +
-             HTMLEscapeAttr(bkg != QLatin1String("transparent")
-                                ? bkg
-                                : ColourOr(figure, QStringLiteral("color"), defColour)) +
+             HTMLEscapeAttr(bkg != QLatin1String("transparent") ? bkg : colour) +
              QStringLiteral(";font-weight:bold;\">") + label + QStringLiteral("</span>") + B +
              QStringLiteral("</div>");
     }
@@ -223,17 +250,22 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     const TXMLTag *bars = ABrickVal->FindTag(QStringLiteral("percentbars"));
     if (!bars)
         return QString();
-    objW = HTMLEscapeAttr(bars->ReadString(QStringLiteral("width"), QStringLiteral("460px")));
-    const QString fontsize = bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%"));
-    const QString align =
-        HTMLEscapeAttr(bars->ReadString(QStringLiteral("align"), QStringLiteral("left")));
+    objW = HTMLEscapeAttr(
+        StyleValueOr(bars->ReadString(QStringLiteral("width"), QStringLiteral("460px")),
+                     QStringLiteral("460px")));
+    const QString fontsize = StyleValueOr(
+        bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")), QStringLiteral("80%"));
+    const QString align = HTMLEscapeAttr(StyleValueOr(
+        bars->ReadString(QStringLiteral("align"), QStringLiteral("left")), QStringLiteral("left")));
     const QString textColour = bars->ReadBool(QStringLiteral("darktext"), false)
                                    ? QStringLiteral("#000")
                                    : QStringLiteral("#fff");
     const QString R = bars->ReadBool(QStringLiteral("rounded"), true)
                           ? QStringLiteral("border-radius:16px;")
                           : QString();
-    const QString defColour = ColourOr(bars, QStringLiteral("color"), QStringLiteral("#336699"));
+    const QString defColour =
+        StyleValueOr(ColourOr(bars, QStringLiteral("color"), QStringLiteral("#336699")),
+                     QStringLiteral("#336699"));
     const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString handle = site.ElementHandle(ABrickVal);
 
@@ -243,7 +275,9 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     for (int i = 0; i < entries.size(); ++i) {
         const TXMLTag *entry = entries.at(i);
         const QString V =
-            entry->ReadString(QStringLiteral("value"), QStringLiteral("100")) + QLatin1Char('%');
+            StyleValueOr(entry->ReadString(QStringLiteral("value"), QStringLiteral("100")),
+                         QStringLiteral("100")) +
+            QLatin1Char('%');
         if (buttons)
             r += QStringLiteral("<div class=\"lve-editable\" style=\"position:relative\"><a "
                                 "class=\"lve-toolbar lve-toolbar-btn\" "
@@ -262,7 +296,8 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
                   : QStringLiteral("font-size:") + HTMLEscapeAttr(fontsize) + QLatin1Char(';')) +
              QStringLiteral("margin-bottom:1em;\">");
         r += QStringLiteral("<div style=\"background-color:") +
-             HTMLEscapeAttr(ColourOr(entry, QStringLiteral("color"), defColour)) +
+             HTMLEscapeAttr(
+                 StyleValueOr(ColourOr(entry, QStringLiteral("color"), defColour), defColour)) +
              QStringLiteral(";box-shadow:1px 1px 1px grey inset;text-align:center;"
                             "padding:0.01em;color:") +
              textColour + QLatin1Char(';') + R + QStringLiteral("width:") + HTMLEscapeAttr(V) +

@@ -71,7 +71,15 @@ QString IS_MailingListGenerateSubscribeForm(TQxGenerator &gen, TQxTopic &topic, 
     if (fieldsize == QLatin1String("custom")) {
         const QString W =
             text(QStringLiteral("fieldwidth"), QStringLiteral("20")).toLower().trimmed();
-        if (W.endsWith(QLatin1String("px")) || W.endsWith(QLatin1String("em")) || W.endsWith(u'%'))
+        const qsizetype unit = W.endsWith(QLatin1String("px")) || W.endsWith(QLatin1String("em"))
+                                   ? 2
+                               : W.endsWith(u'%') ? 1
+                                                  : 0;
+        // Only a number before the unit: any other text would go on as CSS of its own.
+        bool isNumber = false;
+        if (unit > 0)
+            W.chopped(unit).toDouble(&isNumber);
+        if (isNumber)
             S = QStringLiteral("width:") + W + u';';
         else {
             sizeAttr = QStringLiteral("size=\"") + HTMLEscapeAttr(W) + u'"';

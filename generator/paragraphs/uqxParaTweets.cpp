@@ -179,8 +179,15 @@ QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
     t.url = str("url");
     t.widgetId = str("widget_id");
     t.code = str("htmlcode");
-    t.width = str("width", "520");
-    t.height = str("height", "180");
+    // The sizes go into style declarations and the widget's attributes as pixel counts: a
+    // stored text that is no whole number gives the default.
+    const auto pixels = [](const QString &value, const char *def) {
+        bool ok = false;
+        value.toUInt(&ok);
+        return ok ? value.trimmed() : value.isEmpty() ? value : QString::fromLatin1(def);
+    };
+    t.width = pixels(str("width", "520"), "520");
+    t.height = pixels(str("height", "180"), "180");
     t.dark = flag("dark_theme");
     t.transparent = flag("transparent");
     t.noHeader = flag("no_header");

@@ -15,7 +15,9 @@ struct MarkupReport
     // False when node or the checker could not run; error then tells why.
     bool ran = false;
     QString error;
-    // Unexpected elements, attributes and handlers, and scripts that do not parse.
+    // Parse errors, misnesting that changes the tree, unexpected elements, attributes and
+    // handlers, scripts and CSS that do not parse, and stored test values that run as script or
+    // add CSS rules of their own.
     QStringList problems;
     // Every element in document order with its attribute names.
     QList<Element> elements;
@@ -26,3 +28,11 @@ struct MarkupReport
 MarkupReport CheckMarkup(const QString &markup, const QStringList &allowedHandlers = {},
                          const QStringList &allowedElements = {},
                          const QStringList &allowedAttributes = {});
+// CheckMarkup for many texts in one run of the checker, one report each in order.
+QList<MarkupReport> CheckMarkups(const QStringList &markups,
+                                 const QStringList &allowedHandlers = {},
+                                 const QStringList &allowedElements = {},
+                                 const QStringList &allowedAttributes = {});
+// Parses a whole style sheet (style.css, a page's style collection) and reports CSS that does not
+// parse and stored test values that add rules or declarations of their own.
+MarkupReport CheckStyleSheet(const QString &css);

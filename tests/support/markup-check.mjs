@@ -1,6 +1,23 @@
-// Checks generated markup: parses it as a browser would, parses every script element and every
-// on* handler as script, and reports what a page must not hold. Reads the markup on stdin; prints
-// one JSON object: {"problems": [text...], "elements": [{"tag": name, "attrs": [names...]}...]}.
+// Checks generated markup: parses it as a browser would and reports what a page must not hold.
+// A fragment is parsed where a paragraph lands (inside a <div> of the <body>); a text starting
+// with a doctype or <html> is parsed as a whole page.
+//
+// Problems reported:
+// - every parse error of the HTML parser (code, line and column), duplicate attributes included;
+// - markup whose tree differs from what it says: a block element inside <p> (the parser closes
+//   the p early), <a> inside <a>, an end tag that closes elements left open, an end tag with no
+//   open element;
+// - elements, attributes and on* handlers outside the accepted sets; script elements and
+//   handlers that do not parse as script; script addresses (javascript:, vbscript:, data:);
+// - script text, handlers and addresses in which a stored value runs as code: the test values
+//   carry a marker ("alert(1)") that the generator must keep inside strings;
+// - CSS that does not parse (style elements, style attributes) and CSS in which the marker makes
+//   a rule or declaration of its own (CSS test values carry "zanvoHostile").
+//
+// Reads the markup on stdin; prints one JSON object:
+// {"problems": [text...], "elements": [{"tag": name, "attrs": [names...]}...]}.
+// With --many, stdin holds a JSON array of markup texts and the answer is an array of such
+// objects, one per text. With --css, stdin holds a whole style sheet and only its CSS is checked.
 //
 // Arguments: --allow-elements a,b,... and --allow-attributes x,y,... widen the accepted sets;
 // --allow-handlers onclick,... accepts those event handlers (any other on* is a problem).
@@ -13,6 +30,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '..', '..', 'data', 'package.json'));
 const parse5 = require('parse5');
 const acorn = require('acorn');
+const csstree = require('css-tree');
 
 const elements = new Set(('html head body title meta link style script noscript div span p a img ' +
   'br hr b i u s em strong small sup sub del ins kbd code pre blockquote q cite ul ol li dl dt ' +
@@ -25,7 +43,19 @@ const attributes = new Set(('id class style title lang dir href src srcset sizes
 const handlers = new Set();
 
 const args = process.argv.slice(2);
-for (let i = 0; i < args.length; i += 2) {
+let many = false;
+let cssOnly = false;
+for (let i = 0; i < args.length;) {
+  if (args[i] === '--many') {
+    many = true;
+    i += 1;
+    continue;
+  }
+  if (args[i] === '--css') {
+    cssOnly = true;
+    i += 1;
+    continue;
+  }
   const list = (args[i + 1] || '').split(',').filter(Boolean);
   const target = { '--allow-elements': elements, '--allow-attributes': attributes,
     '--allow-handlers': handlers }[args[i]];
@@ -34,21 +64,211 @@ for (let i = 0; i < args.length; i += 2) {
     process.exit(2);
   }
   list.forEach((name) => target.add(name.toLowerCase()));
+  i += 2;
 }
+
+// What a stored test value carries so that the check knows it when it turns into code.
+const scriptMarkers = ['alert(1)'];
+const cssMarker = 'zanvohostile';
 
 const chunks = [];
 for await (const chunk of process.stdin) chunks.push(chunk);
-const markup = Buffer.concat(chunks).toString('utf8');
+const input = Buffer.concat(chunks).toString('utf8');
 
-const problems = [];
-const found = [];
+// The script with its strings, templates' text, regular expressions and comments blanked: what
+// is left is what runs as code.
+function codeOnly(code, tokens) {
+  const chars = code.split('');
+  const blank = (start, end) => {
+    for (let i = start; i < end; i += 1) if (chars[i] !== '\n') chars[i] = ' ';
+  };
+  for (const t of tokens) {
+    if (t.type === acorn.tokTypes.string || t.type === acorn.tokTypes.template ||
+        t.type === acorn.tokTypes.regexp) {
+      blank(t.start, t.end);
+    }
+  }
+  return chars.join('');
+}
 
-function checkScript(code, where) {
+function checkScript(problems, code, where) {
+  const tokens = [];
+  const comments = [];
   try {
     acorn.parse(code, { ecmaVersion: 'latest', sourceType: 'script',
-      allowReturnOutsideFunction: true });
+      allowReturnOutsideFunction: true, onToken: tokens, onComment: comments });
   } catch (e) {
     problems.push(`${where}: script does not parse: ${e.message}`);
+    return;
+  }
+  let bare = codeOnly(code, tokens);
+  for (const c of comments) {
+    bare = bare.slice(0, c.start) + ' '.repeat(c.end - c.start) + bare.slice(c.end);
+  }
+  const lower = bare.toLowerCase();
+  for (const marker of scriptMarkers) {
+    if (lower.includes(marker)) problems.push(`${where}: a stored value runs as script`);
+  }
+}
+
+// Whether the marker runs in a script address: in a javascript: address only outside the
+// code's strings and comments, in any other script address anywhere.
+function addressRunsMarker(address) {
+  const lower = address.toLowerCase();
+  if (!scriptMarkers.some((marker) => lower.includes(marker))) return false;
+  const js = /^\s*javascript:/i.exec(address);
+  if (!js) return true;
+  let code = address.slice(js[0].length);
+  try {
+    code = decodeURIComponent(code);
+  } catch {
+    // Kept as written: the browser leaves a bad escape as it is.
+  }
+  const found = [];
+  checkScript(found, code, 'address');
+  return found.length > 0;
+}
+
+function locationText(line, col) {
+  return `line ${line}, column ${col}`;
+}
+
+// CSS: parse errors, and the marker as a selector or a property of its own.
+function checkCss(problems, css, context, where) {
+  let ast;
+  try {
+    ast = csstree.parse(css, {
+      context,
+      positions: true,
+      onParseError(error) {
+        const at = error.line ? ` at ${locationText(error.line, error.column)}` : '';
+        problems.push(`${where}: CSS does not parse${at}: ${error.message}`);
+      },
+    });
+  } catch (e) {
+    problems.push(`${where}: CSS does not parse: ${e.message}`);
+    return;
+  }
+  csstree.walk(ast, (node) => {
+    if (node.type === 'Rule' && node.prelude &&
+        csstree.generate(node.prelude).toLowerCase().includes(cssMarker)) {
+      problems.push(`${where}: a stored value makes a CSS rule of its own`);
+    }
+    if (node.type === 'Atrule' && node.name.toLowerCase().includes(cssMarker)) {
+      problems.push(`${where}: a stored value makes a CSS rule of its own`);
+    }
+    if (node.type === 'Declaration' && node.property.toLowerCase().includes(cssMarker)) {
+      problems.push(`${where}: a stored value makes a CSS declaration of its own`);
+    }
+  });
+}
+
+const voidElements = new Set(('area base br col embed hr img input link meta source track wbr ' +
+  'param keygen basefont bgsound frame').split(' '));
+const rawText = new Set(['script', 'style', 'textarea', 'title', 'xmp', 'iframe', 'noembed',
+  'noframes']);
+// Elements that close an open <p> when they start.
+const closesP = new Set(('address article aside blockquote center details dialog dir div dl ' +
+  'fieldset figcaption figure footer form h1 h2 h3 h4 h5 h6 header hgroup hr main menu nav ol p ' +
+  'pre section summary table ul li dd dt plaintext xmp listing search').split(' '));
+// Elements whose end tag may be left out: a sibling or the parent's end closes them.
+const optionalEnd = new Set(('li dt dd p option optgroup tr td th thead tbody tfoot colgroup rt ' +
+  'rp caption html head body').split(' '));
+// An open element past these does not count for a later <p> or <a>.
+const scopeEdge = new Set(('table td th caption button applet object marquee template html svg ' +
+  'math').split(' '));
+const siblingCloses = {
+  li: ['li'], dt: ['dt', 'dd'], dd: ['dt', 'dd'], option: ['option'], tr: ['tr', 'td', 'th'],
+  td: ['td', 'th'], th: ['td', 'th'], tbody: ['tbody', 'thead', 'tfoot', 'tr', 'td', 'th'],
+  thead: ['tbody', 'thead', 'tfoot', 'tr', 'td', 'th'],
+  tfoot: ['tbody', 'thead', 'tfoot', 'tr', 'td', 'th'],
+};
+
+function lineCol(text, offset) {
+  let line = 1;
+  let last = -1;
+  for (let i = 0; i < offset; i += 1) {
+    if (text.charCodeAt(i) === 10) {
+      line += 1;
+      last = i;
+    }
+  }
+  return locationText(line, offset - last);
+}
+
+// Follows the markup as written, tag by tag, with the elements it opens: reports where the
+// parser has to build another tree than the one the tags say.
+function checkNesting(problems, markup) {
+  const stack = [];
+  const inScope = (name) => {
+    for (let i = stack.length - 1; i >= 0; i -= 1) {
+      if (stack[i] === name) return true;
+      if (scopeEdge.has(stack[i])) return false;
+    }
+    return false;
+  };
+  const foreign = () => stack.includes('svg') || stack.includes('math');
+  const tag = /<(\/?)([a-zA-Z][^\s/>]*)((?:[^>"']|"[^"]*"|'[^']*')*)>/y;
+  let i = 0;
+  while (i < markup.length) {
+    const lt = markup.indexOf('<', i);
+    if (lt < 0) break;
+    if (markup.startsWith('<!--', lt)) {
+      const end = markup.indexOf('-->', lt + 4);
+      i = end < 0 ? markup.length : end + 3;
+      continue;
+    }
+    if (markup.startsWith('<!', lt) || markup.startsWith('<?', lt)) {
+      const end = markup.indexOf('>', lt);
+      i = end < 0 ? markup.length : end + 1;
+      continue;
+    }
+    tag.lastIndex = lt;
+    const m = tag.exec(markup);
+    if (!m) {
+      i = lt + 1;
+      continue;
+    }
+    i = tag.lastIndex;
+    const closing = m[1] === '/';
+    const name = m[2].toLowerCase();
+    const where = lineCol(markup, lt);
+    if (!closing) {
+      const selfClosed = /\/\s*$/.test(m[3]);
+      if (foreign()) {
+        if (!selfClosed) stack.push(name);
+        continue;
+      }
+      const closes = siblingCloses[name];
+      if (closes && closes.includes(stack[stack.length - 1])) stack.pop();
+      if (closesP.has(name) && inScope('p')) {
+        problems.push(`${where}: <${name}> inside <p>: the parser closes the p before it`);
+      }
+      if (name === 'a' && inScope('a')) {
+        problems.push(`${where}: <a> inside <a>: the parser closes the outer link`);
+      }
+      if (voidElements.has(name)) continue;
+      if (rawText.has(name)) {
+        const end = markup.toLowerCase().indexOf(`</${name}`, i);
+        i = end < 0 ? markup.length : end;
+        stack.push(name);
+        continue;
+      }
+      stack.push(name);
+      continue;
+    }
+    if (voidElements.has(name) && name !== 'br') continue;
+    if (!stack.includes(name)) {
+      problems.push(`${where}: end tag </${name}> with no open <${name}>`);
+      continue;
+    }
+    while (stack.length > 0) {
+      const top = stack.pop();
+      if (top === name) break;
+      if (!optionalEnd.has(top)) {
+        problems.push(`${where}: end tag </${name}> closes <${top}> early`);
+      }
+    }
   }
 }
 
@@ -56,7 +276,11 @@ function textOf(node) {
   return (node.childNodes || []).map((c) => c.value ?? '').join('');
 }
 
-function walk(node) {
+const scriptScheme = /^\s*(javascript|vbscript|data):/i;
+const addressAttributes = ['href', 'src', 'action', 'formaction', 'poster', 'background',
+  'xlink:href', 'data', 'codebase', 'cite', 'ping'];
+
+function walk(problems, found, node) {
   if (node.tagName) {
     const tag = node.tagName.toLowerCase();
     const names = node.attrs.map((a) => a.name.toLowerCase());
@@ -66,27 +290,61 @@ function walk(node) {
       const name = attr.name.toLowerCase();
       if (name.startsWith('on')) {
         if (!handlers.has(name)) problems.push(`unexpected handler ${name} on <${tag}>`);
-        checkScript(attr.value, `${name} of <${tag}>`);
+        checkScript(problems, attr.value, `${name} of <${tag}>`);
       } else if (!attributes.has(name) && !name.startsWith('data-') &&
                  !name.startsWith('aria-')) {
         problems.push(`unexpected attribute ${name} on <${tag}>`);
       }
+      if (name === 'style') checkCss(problems, attr.value, 'declarationList', `style of <${tag}>`);
       // A picture's own data (the lazy loader's blank pixel) runs nothing; other data runs.
       const scriptAddress = /^\s*(javascript|vbscript):/i.test(attr.value) ||
           (/^\s*data:/i.test(attr.value) &&
            !(tag === 'img' && name === 'src' && /^\s*data:image\/(png|gif|jpeg|webp);/i.test(attr.value)));
-      if (scriptAddress && ['href', 'src', 'action', 'formaction'].includes(name)) {
+      if (scriptAddress && addressAttributes.includes(name)) {
         problems.push(`script address in ${name} of <${tag}>`);
+      }
+      if (addressAttributes.includes(name) && scriptScheme.test(attr.value) &&
+          addressRunsMarker(attr.value)) {
+        problems.push(`${name} of <${tag}>: a stored value became a script address`);
       }
     }
     if (tag === 'script' && !node.attrs.some((a) => a.name === 'src')) {
-      checkScript(textOf(node), '<script>');
+      checkScript(problems, textOf(node), '<script>');
     }
+    if (tag === 'style') checkCss(problems, textOf(node), 'stylesheet', '<style>');
   }
   const children = node.tagName === 'template' ? node.content.childNodes : node.childNodes;
-  for (const child of children || []) walk(child);
+  for (const child of children || []) walk(problems, found, child);
 }
 
-const whole = /^\s*(<!doctype|<html)/i.test(markup);
-walk(whole ? parse5.parse(markup) : parse5.parseFragment(markup));
-process.stdout.write(JSON.stringify({ problems, elements: found }));
+// The element a paragraph's markup is parsed in: a <div> of the <body>.
+function fragmentContext() {
+  const doc = parse5.parse('<!DOCTYPE html><html><head></head><body><div></div></body></html>');
+  const html = doc.childNodes.find((n) => n.tagName === 'html');
+  const body = html.childNodes.find((n) => n.tagName === 'body');
+  return body.childNodes.find((n) => n.tagName === 'div');
+}
+
+function checkOne(markup) {
+  const problems = [];
+  const found = [];
+  if (cssOnly) {
+    checkCss(problems, markup, 'stylesheet', 'style sheet');
+    return { problems, elements: found };
+  }
+  const options = {
+    sourceCodeLocationInfo: true,
+    onParseError(error) {
+      problems.push(`${locationText(error.startLine, error.startCol)}: parse error ${error.code}`);
+    },
+  };
+  const whole = /^\s*(<!doctype|<html)/i.test(markup);
+  const tree = whole ? parse5.parse(markup, options)
+    : parse5.parseFragment(fragmentContext(), markup, options);
+  checkNesting(problems, markup);
+  walk(problems, found, tree);
+  return { problems, elements: found };
+}
+
+const answer = many ? JSON.parse(input).map(checkOne) : checkOne(input);
+process.stdout.write(JSON.stringify(answer));

@@ -329,6 +329,7 @@ TEST_F(NoteFiguresTest, FrameDispatchesTheThreeKinds)
                Item(Para("p1", "<postit used=\"yes\"><text>Hi</text></postit>") +
                     Para("p2", "<keyfigurebars used=\"yes\"><keyfigures><keyfigure/>"
                                "</keyfigures></keyfigurebars>") +
+                    // A width that is no CSS size gives the default one.
                     Para("p3", "<percentbars used=\"yes\"><width>50%\"x</width><percentages>"
                                "<percentage/></percentages></percentbars>"))),
          "publish");
@@ -339,10 +340,9 @@ TEST_F(NoteFiguresTest, FrameDispatchesTheThreeKinds)
         GenerateBrick(*gen, *topic, para("p2"))
             .contains("<div class=\"pobj obj-before\" style=\"display:flex;justify-content:center;"
                       "flex-wrap:wrap;text-align:center;\"><div style=\"position:relative;"));
-    EXPECT_TRUE(
-        GenerateBrick(*gen, *topic, para("p3"))
-            .contains("<div class=\"pobj obj-before\" style=\"width:50%&quot;x;margin-left:auto;"
-                      "margin-right:auto;\"><div><p "));
+    EXPECT_TRUE(GenerateBrick(*gen, *topic, para("p3"))
+                    .contains("<div class=\"pobj obj-before\" style=\"width:460px;margin-left:auto;"
+                              "margin-right:auto;\"><div><p "));
 }
 
 TEST_F(NoteFiguresTest, HostileValuesStayInTheirPlaces)
