@@ -381,6 +381,9 @@ private:
     bool SaveIntoDataFolder();
     QString CustomFontStore() const;
     QString ResetAndSwitchRules(const TThemeCssSiteValues &v);
+    // A style of "#site" as the sheet writes it: custom fonts in quotes, empty when missing or
+    // not sound (logged).
+    QString SiteStyleValue(const QString &prop);
     QString CollapseMenuWrapper(const QString &E, const QString &T, bool bRTL);
     void WriteLayoutElement(QString &out, const QString &E, const QString &P, bool bRTL,
                             QStringList &path, int &budget);
