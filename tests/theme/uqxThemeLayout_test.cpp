@@ -272,6 +272,20 @@ TEST_F(ThemeLayoutTest, CollapseLabelIsEscapedForItsPlace)
         << qPrintable(html);
 }
 
+TEST_F(ThemeLayoutTest, HostileCollapseLabelsStayText)
+{
+    theme->SetDropMenuStyle("text");
+    const QStringList expected = Tags(theme->GenerateHTML(false));
+    for (const HostileValue &h : HostileValues()) {
+        SCOPED_TRACE(h.what);
+        site.messages.insert("Collapsed menu button label", h.value);
+        // A line break of the label is shown as one.
+        QStringList tags = Tags(theme->GenerateHTML(false));
+        tags.removeAll("br");
+        EXPECT_EQ(tags, expected);
+    }
+}
+
 TEST(ThemeCss, Ini2Css)
 {
     struct Case
