@@ -248,6 +248,13 @@ public:
     // The page skeleton of the layout tree, with the placeholders ("<!--logo-->") that the page
     // generator fills; the collapsed menu's button floats right with bRTL.
     QString GenerateHTML(bool bRTL);
+    // The elements that one layout may hold: a legitimate one has a few dozen, while one that
+    // lists an element twice on each of many levels would double without end.
+    static constexpr int MaxLayoutElements = 1000;
+    // Whether layout element E may be written or shown under the elements of path (from "site"
+    // down): not when it lies on that path already, nor when budget (the elements still
+    // allowed) is spent; each refusal is logged. Takes one element from budget.
+    static bool AdmitLayoutElement(const QString &E, const QStringList &path, int &budget);
     // The style-sheet text of one "css.ini" line: a section line opens its rule with the "}"
     // that closes the previous one; a key line is a declaration, mirrored with bRTL.
     static QString Ini2Css(const QString &ini, bool bRTL);
@@ -374,9 +381,12 @@ private:
     bool SaveIntoDataFolder();
     QString CustomFontStore() const;
     QString ResetAndSwitchRules(const TThemeCssSiteValues &v);
+    // A style of "#site" as the sheet writes it: custom fonts in quotes, empty when missing or
+    // not sound (logged).
+    QString SiteStyleValue(const QString &prop);
     QString CollapseMenuWrapper(const QString &E, const QString &T, bool bRTL);
     void WriteLayoutElement(QString &out, const QString &E, const QString &P, bool bRTL,
-                            int nesting);
+                            QStringList &path, int &budget);
 
     TThemeModifiedEvent FOnThemeModified;
     int FLastNodeHandle = 0;

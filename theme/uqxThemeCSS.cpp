@@ -5,19 +5,23 @@
 
 #include "theme/uqxTheme.h"
 
+#include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
+#include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "theme/uqxDesignPreview.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <optional>
 #include <stdexcept>
@@ -95,6 +99,98 @@ static const char kCookieSideMenu[] =
     "4px #79777782;z-index:9999}#cookiesidenav-r a:hover{right: 0;opacity: 1;border: solid 1px "
     "var(--snclr);font-weight: bold}#cookiesidenav-btn-mid{top: calc( 50vh - (var(--snpadding) / "
     "2) - 0.5em )}#cookiesidenav-btn-top {top: 4px}#cookiesidenav-btn-btm {bottom: 4px}";
+
+// A colour as "#" and six hex digits, for rules that append an alpha to it; empty when the text
+// is no colour.
+static QString SixDigitHexColor(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (!IsCSSColor(text))
+        return {};
+    static const QRegularExpression hex(
+        QStringLiteral("^#([0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (hex.match(text).hasMatch()) {
+        if (text.size() > 5)
+            return text.left(7);
+        QString six(QLatin1Char('#'));
+        for (int i = 1; i <= 3; ++i)
+            six += QString(2, text.at(i));
+        return six;
+    }
+    TAlphaColor color = 0;
+    if (ParseCSSColor(text.toLower(), color))
+        return QStringLiteral("#%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    const QColor named = QColor::fromString(text.toLower());
+    return named.isValid() && named.alpha() == 255 ? named.name() : QString();
+}
+
+// The site values the sheets write, each checked against its kind: one that is not of its kind
+// (a hand-edited or foreign site document) gives way to the value of a new site, and is logged.
+static TThemeCssSiteValues CheckedSiteValues(const TThemeCssSiteValues &given)
+{
+    static const TThemeCssSiteValues d;
+    TThemeCssSiteValues v = given;
+    const auto check = [](QString &value, TCSSValueKind kind, const QString &def,
+                          const char *what) {
+        value = CheckedCSSValue(value, kind, def, QLatin1String(what));
+    };
+    check(v.GoTopButtonColor, TCSSValueKind::Color, d.GoTopButtonColor, "the top button colour");
+    // The rules append two alpha digits to the background: it is written as six hex digits.
+    const QString background = SixDigitHexColor(v.GoTopButtonBkgColor);
+    if (background.isEmpty())
+        LogRefusedCSSValue(QStringLiteral("the top button background"), v.GoTopButtonBkgColor);
+    v.GoTopButtonBkgColor = background.isEmpty() ? d.GoTopButtonBkgColor : background;
+    if (!v.GoTopButtonRadius.isEmpty() &&
+        !IsSoundCSSDeclaration(QStringLiteral("border-radius"), v.GoTopButtonRadius)) {
+        LogRefusedCSSValue(QStringLiteral("the top button radius"), v.GoTopButtonRadius);
+        v.GoTopButtonRadius = d.GoTopButtonRadius;
+    }
+    if (!IsSoundCSSDeclaration(QStringLiteral("font-size"), v.SEButtonSize)) {
+        LogRefusedCSSValue(QStringLiteral("the search button size"), v.SEButtonSize);
+        v.SEButtonSize = d.SEButtonSize;
+    }
+    check(v.SEButtonColor, TCSSValueKind::Color, d.SEButtonColor, "the search button colour");
+    check(v.MinWidthParallax, TCSSValueKind::Integer, d.MinWidthParallax,
+          "the parallax minimum width");
+    check(v.MinWidthFullVH, TCSSValueKind::Number, d.MinWidthFullVH,
+          "the full-height minimum width");
+    // An empty width switches the portrait lock off.
+    if (!v.LowResMobile.isEmpty())
+        check(v.LowResMobile, TCSSValueKind::Number, d.LowResMobile, "the portrait lock width");
+    check(v.NoMobileFloatWidth, TCSSValueKind::Number, d.NoMobileFloatWidth,
+          "the floating object width");
+    check(v.CookieBoxSwitchOnColor, TCSSValueKind::Color, d.CookieBoxSwitchOnColor,
+          "the cookie switch colour");
+    check(v.CookieBoxSwitchOffColor, TCSSValueKind::Color, d.CookieBoxSwitchOffColor,
+          "the cookie switch colour");
+    // The side menu sizes are a number, "px" added, or a number with "em", "rem", "%" or "px".
+    static const QRegularExpression sideSize(
+        QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)(px|em|rem|%)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto [value, def] : {std::pair{&v.CookieSidebarWidth, d.CookieSidebarWidth},
+                              std::pair{&v.CookieSidebarPadding, d.CookieSidebarPadding}}) {
+        if (!value->isEmpty() && !sideSize.match(*value).hasMatch()) {
+            LogRefusedCSSValue(QStringLiteral("the cookie side menu size"), *value);
+            *value = def;
+        }
+    }
+    check(v.CookieSidebarBkgColor, TCSSValueKind::Color, d.CookieSidebarBkgColor,
+          "the cookie side menu background");
+    check(v.CookieSidebarTxtColor, TCSSValueKind::Color, d.CookieSidebarTxtColor,
+          "the cookie side menu text colour");
+    check(v.CookieBannerTxtColor, TCSSValueKind::Color, d.CookieBannerTxtColor,
+          "the cookie banner text colour");
+    check(v.CookieBannerBkgColor, TCSSValueKind::Color, d.CookieBannerBkgColor,
+          "the cookie banner background");
+    check(v.CookieBannerLinkColor, TCSSValueKind::Color, d.CookieBannerLinkColor,
+          "the cookie banner link colour");
+    check(v.ScrollbarsBkgColor, TCSSValueKind::Color, d.ScrollbarsBkgColor,
+          "the scroll bar background");
+    check(v.ScrollbarsThumbColor, TCSSValueKind::Color, d.ScrollbarsThumbColor,
+          "the scroll bar thumb colour");
+    return v;
+}
 
 // "left" and "right" exchanged.
 static QString SwapLeftRight(QString text)
@@ -237,6 +333,25 @@ static QString SideMenuSize(const QString &value, const char *empty)
     return lower + QStringLiteral("px");
 }
 
+// A value of "css.ini" with a custom font (an archive name ending ".zip") written as the family
+// name in quotes: everything before the first ".zip" is the name, as a CSS string.
+static QString CustomFontValue(const QString &value)
+{
+    const qsizetype zip = value.indexOf(QLatin1String(".zip"));
+    if (zip < 0)
+        return value;
+    return CSSString(value.left(zip), QLatin1Char('\'')) + value.mid(zip + 4);
+}
+
+QString TQxTheme::SiteStyleValue(const QString &prop)
+{
+    const QString value = CustomFontValue(GetStyle(QStringLiteral("#site"), prop, QString()));
+    if (value.isEmpty() || IsSoundCSSDeclaration(prop, value))
+        return value;
+    LogRefusedCSSValue(QStringLiteral("\"%1\" in \"#site\"").arg(prop), value);
+    return {};
+}
+
 // The reset rules with the on/off switch rules, which the on/off buttons copy.
 QString TQxTheme::ResetAndSwitchRules(const TThemeCssSiteValues &v)
 {
@@ -249,8 +364,12 @@ QString TQxTheme::ResetAndSwitchRules(const TThemeCssSiteValues &v)
     if (start >= 0 && end >= 0) {
         QString B = T.mid(start, end + close.size() - start);
         B.replace(QLatin1String(".onoffswitch"), QLatin1String(".btn-onoff"));
-        const QString on = GetBtnOnOffColorActivated();
-        const QString off = GetBtnOnOffColorDeactivated();
+        const QString on =
+            CheckedCSSValue(GetBtnOnOffColorActivated(), TCSSValueKind::Color,
+                            QStringLiteral("#99CCFF"), QStringLiteral("the on button colour"));
+        const QString off =
+            CheckedCSSValue(GetBtnOnOffColorDeactivated(), TCSSValueKind::Color,
+                            QStringLiteral("#E3E3E3"), QStringLiteral("the off button colour"));
         if (on != QLatin1String("#99CCFF"))
             B.replace(QLatin1String("#99CCFF"), on);
         if (off != QLatin1String("#E3E3E3"))
@@ -296,7 +415,7 @@ void TQxTheme::GenerateCSS(bool bToOutput)
     if (LogLevel() > 0)
         LogEvent(QStringLiteral("GenerateCSS"));
     const TThemeCssSiteValues v =
-        FParentSite ? FParentSite->ThemeCssValues() : TThemeCssSiteValues();
+        CheckedSiteValues(FParentSite ? FParentSite->ThemeCssValues() : TThemeCssSiteValues());
     const bool rtl = FParentSite && FParentSite->ThemeIsRTLUsed();
     QString S, R, M, MR, selector;
     // Every block that goes to both sheets unchanged.
@@ -312,34 +431,44 @@ void TQxTheme::GenerateCSS(bool bToOutput)
     };
 
     // 1. Buttons and labels take the site's font.
-    QString ff = GetStyle(QStringLiteral("#site"), QStringLiteral("font-family"), QString());
-    if (!ff.isEmpty()) {
-        if (ff.endsWith(QLatin1String(".zip")))
-            ff = QLatin1Char('\'') + ReplaceFirst(ff, QStringLiteral(".zip"), QString()) +
-                 QLatin1Char('\'');
+    QString ff = SiteStyleValue(QStringLiteral("font-family"));
+    if (!ff.isEmpty())
         ff = QStringLiteral("font-family:") + ff + QLatin1Char(';');
-    }
-    QString fs = GetStyle(QStringLiteral("#site"), QStringLiteral("font-size"), QString());
+    QString fs = SiteStyleValue(QStringLiteral("font-size"));
     if (!fs.isEmpty())
         fs = QStringLiteral("font-size:") + fs + QLatin1Char(';');
     if (!ff.isEmpty() || !fs.isEmpty())
         both(QStringLiteral("}button,label{") + ff + fs);
-    const QString mf =
-        GetStyle(QStringLiteral("#site"), QStringLiteral("-qxmobile-font-size"), QString());
+    const QString mf = SiteStyleValue(QStringLiteral("-qxmobile-font-size"));
     if (!mf.isEmpty())
         M += QStringLiteral("button,label{font-size:") + mf + QLatin1Char('}');
 
     // 2. The rules of "css.ini", unmirrored in both sheets.
     for (const QString &section : FCssIni->ReadSections()) {
+        // The web fonts are no rule; and a section that is no sound selector is left out whole,
+        // so no name of a theme file can end the rule or the sheet.
+        if (section.compare(QLatin1String("WEBFONTS"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (section.contains(QLatin1Char('[')) || section.contains(QLatin1Char(']')) ||
+            !IsSafeCSSSelector(
+                Ini2Css(QLatin1Char('[') + section + QLatin1Char(']'), false).mid(1).chopped(1))) {
+            LogRefusedCSSValue(QStringLiteral("a selector"), section);
+            continue;
+        }
         QStringList lines{QLatin1Char('[') + section + QLatin1Char(']')};
-        lines += FCssIni->ReadSectionValues(section);
+        for (const QString &line : FCssIni->ReadSectionValues(section)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            const QString prop = line.left(eq);
+            const QString value = CustomFontValue(line.mid(eq + 1));
+            // A property without a value is no declaration (dropped below).
+            if (!value.isEmpty() && !IsSoundCSSDeclaration(prop, value)) {
+                LogRefusedCSSValue(QStringLiteral("\"%1\" in \"%2\"").arg(prop, section), value);
+                continue;
+            }
+            lines.append(prop + QLatin1Char('=') + value);
+        }
         for (const QString &line : std::as_const(lines)) {
             QString C = Ini2Css(line, false);
-            if (C.contains(QLatin1String(".zip"))) {
-                // A custom font family, in quotes.
-                C = ReplaceFirst(C, QStringLiteral(".zip"), QStringLiteral("'"));
-                C = ReplaceFirst(C, QStringLiteral(":"), QStringLiteral(":'"));
-            }
             if (C.contains(QLatin1String("-qxmobile-"))) {
                 M += selector + QLatin1Char('{') +
                      ReplaceFirst(C, QStringLiteral("-qxmobile-"), QString()) + QLatin1Char('}');
@@ -370,8 +499,6 @@ void TQxTheme::GenerateCSS(bool bToOutput)
         S = S.mid(1) + QLatin1Char('}');
     if (R.startsWith(QLatin1Char('}')))
         R = R.mid(1) + QLatin1Char('}');
-    DeleteStretch(S, QStringLiteral("WEBFONTS{"), QStringLiteral("}"));
-    DeleteStretch(R, QStringLiteral("WEBFONTS{"), QStringLiteral("}"));
     if (!M.isEmpty()) {
         S += QStringLiteral("@media(max-width:767px){") + M + QLatin1Char('}');
         if (rtl)
@@ -503,10 +630,14 @@ void TQxTheme::GenerateCSS(bool bToOutput)
 
     // 17. Fold symbols of folding paragraphs.
     {
-        const QString N = ReplaceFirst(GetAccordeonIconSize(), QStringLiteral("%"), QString());
+        const QString N = CheckedCSSValue(
+            ReplaceFirst(GetAccordeonIconSize(), QStringLiteral("%"), QString()),
+            TCSSValueKind::Integer, QStringLiteral("100"), QStringLiteral("the fold symbol size"));
         const QString D = Decimal(N.toInt() / 100.0);
         const QString PAD = N == QLatin1String("100") ? QStringLiteral("1") : D;
-        const QString color = GetAccordeonIconColor();
+        const QString color =
+            CheckedCSSValue(GetAccordeonIconColor(), TCSSValueKind::Color,
+                            QStringLiteral("#000001"), QStringLiteral("the fold symbol colour"));
         const QString block =
             QStringLiteral(".qxtt{position:relative;") +
             (GetAccordeonIcon().isEmpty()

@@ -439,22 +439,24 @@ static int AddElementNode(int R, QStandardItem *parent, int &handle)
 }
 
 // Adds layout element E under parent with its layout children, following "Layout".
+// path holds the elements from "site" down to the parent; budget the elements still allowed.
 static void AddLayoutElement(TQxTheme &theme, TMemIniFile &html, const QString &E,
-                             QStandardItem *parent, int &handle, int nesting)
+                             QStandardItem *parent, int &handle, QStringList &path, int &budget)
 {
     const int R = theme.GetElementIdx(E);
-    // A layout that lists an element inside itself must not recurse for ever.
-    if (R == 0 || nesting > 64)
+    if (R == 0 || !TQxTheme::AdmitLayoutElement(E, path, budget))
         return;
     AddElementNode(R, parent, handle);
     QStandardItem *node = parent->child(parent->rowCount() - 1);
     const QString children = html.ReadString(kLayout, E, QString());
     bool any = false;
+    path.append(E);
     for (const QString &child : children.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const int before = node->rowCount();
-        AddLayoutElement(theme, html, child, node, handle, nesting + 1);
+        AddLayoutElement(theme, html, child, node, handle, path, budget);
         any = any || node->rowCount() > before;
     }
+    path.removeLast();
     node->setData(any, TQxTheme::ElementExpandedRole);
 }
 
@@ -467,7 +469,10 @@ void TQxTheme::FillElementList(QStandardItemModel *tv)
         return;
     // The tree is built apart and handed to the view in one insertion.
     QStandardItem holder;
-    AddLayoutElement(*this, *FHtmlIni, QStringLiteral("site"), &holder, FLastNodeHandle, 0);
+    QStringList path;
+    int budget = MaxLayoutElements;
+    AddLayoutElement(*this, *FHtmlIni, QStringLiteral("site"), &holder, FLastNodeHandle, path,
+                     budget);
     if (holder.rowCount() > 0)
         tv->appendRow(holder.takeRow(0));
 }

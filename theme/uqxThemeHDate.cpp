@@ -3,6 +3,7 @@
 
 #include "theme/uqxTheme.h"
 
+#include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 
@@ -94,6 +95,18 @@ static QString ColorToRGBText(const QString &text)
         .arg((color >> 16) & 0xFF);
 }
 
+// A badge colour option as stored when the badge can read it (a hexadecimal colour, with or
+// without "#", "transparent" or empty); anything else is refused for the default, and logged.
+static QString BadgeColor(const QString &stored, const char *defaultColor, const char *part)
+{
+    if (stored.isEmpty() || stored == QLatin1String("transparent") || HTMLToColor(stored) != clNone)
+        return stored;
+    LogRefusedCSSValue(QStringLiteral("the date badge ") + QLatin1String(part) +
+                           QStringLiteral(" colour"),
+                       stored);
+    return QLatin1String(defaultColor);
+}
+
 static QString ScaleRGB(const QString &rgb, int percent)
 {
     QString text = rgb.toLower().remove(QLatin1Char(' '));
@@ -139,11 +152,13 @@ QString TQxTheme::GenerateHDateStyles(bool bRTL)
     const int n = GetHDateSize();
     const int type = GetHDateType();
     const bool flat = GetHDateFlat();
-    QString bd = ColorToRGBText(GetHDateColorBorder());
-    const QString bg = ColorToRGBText(GetHDateColorBackground());
-    const QString fg = ColorToRGBText(GetHDateColorForeground());
+    const QString borderColor = BadgeColor(GetHDateColorBorder(), "#B2B2B2", "border");
+    QString bd = ColorToRGBText(borderColor);
+    const QString bg =
+        ColorToRGBText(BadgeColor(GetHDateColorBackground(), "#EAEAEA", "background"));
+    const QString fg = ColorToRGBText(BadgeColor(GetHDateColorForeground(), "#4D4D4D", "text"));
     const QString border = QStringLiteral("border:1px solid ") +
-                           (GetHDateColorBorder() == QLatin1String("transparent") ? bg : bd) +
+                           (borderColor == QLatin1String("transparent") ? bg : bd) +
                            QLatin1Char(';');
     const auto calcWidth = [](int offset) {
         return QStringLiteral("width:calc(100% - ") + QString::number(offset) +

@@ -6,6 +6,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 
 static const QString kChildren = QStringLiteral("<!--CHILDREN-->");
 static const QString kMenuStart = QStringLiteral("<!--MENU_START-->");
@@ -40,12 +41,46 @@ static QString RegionTemplate(const QString &id)
     if (IsBar(id))
         return QStringLiteral("<ul id=\"%1\" class=\"nav pull-right\"><!--CHILDREN--></ul>")
             .arg(id);
-    return QStringLiteral("<div id=\"") + id + QStringLiteral("\"><!--CHILDREN--></div>");
+    return QStringLiteral("<div id=\"") + HTMLEscapeAttr(id) +
+           QStringLiteral("\"><!--CHILDREN--></div>");
+}
+
+// A layout id as the text of its placeholder comment. An id of the theme file may hold anything:
+// plain names stay as they are, so the page generator finds its placeholders; in any other id
+// every character but letters, digits, "_", "." and a single "-" inside the name is written as
+// "%" and the hex digits of its UTF-8 bytes, so the text can neither end the comment nor pass
+// for one of the skeleton's own markers.
+static QString CommentText(const QString &id)
+{
+    if (id == QLatin1String("MENU") || id == QLatin1String("MENU_START") ||
+        id == QLatin1String("MENU_END"))
+        return QStringLiteral("%4D") + id.mid(1);
+    QString text;
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const QChar c = id.at(i);
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                           (u >= u'0' && u <= u'9') || u == u'_' || u == u'.';
+        const bool innerHyphen =
+            u == u'-' && i > 0 && i + 1 < id.size() && id.at(i - 1) != QLatin1Char('-');
+        if (plain || innerHyphen) {
+            text += c;
+            continue;
+        }
+        // A surrogate pair is encoded as the one character it makes.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < id.size() ? 2 : 1;
+        for (const char byte : id.mid(i, length).toUtf8())
+            text += QStringLiteral("%%1")
+                        .arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'))
+                        .toUpper();
+        i += length - 1;
+    }
+    return text;
 }
 
 static QString PlaceholderOf(const QString &E, const QString &P)
 {
-    QString M = QStringLiteral("<!--") + E + QStringLiteral("-->");
+    QString M = QStringLiteral("<!--") + CommentText(E) + QStringLiteral("-->");
     if (IsBar(P))
         M = QStringLiteral("<li>") + M + QStringLiteral("</li>");
     if (E == QLatin1String("topic"))
@@ -90,15 +125,37 @@ QString TQxTheme::CollapseMenuWrapper(const QString &E, const QString &T, bool b
            QStringLiteral("</div>") + kMenuEnd;
 }
 
-void TQxTheme::WriteLayoutElement(QString &out, const QString &E, const QString &P, bool bRTL,
-                                  int nesting)
+bool TQxTheme::AdmitLayoutElement(const QString &E, const QStringList &path, int &budget)
 {
+    // An element inside itself, directly or further down, would repeat for ever; the same
+    // element beside itself or under two parents is written each time.
+    if (path.contains(E, Qt::CaseInsensitive)) {
+        LogEvent(QStringLiteral("Theme layout: \"%1\" is listed inside itself (%2) and is left out")
+                     .arg(E, path.join(QStringLiteral(" > "))));
+        return false;
+    }
+    if (budget <= 0) {
+        if (budget == 0)
+            LogEvent(QStringLiteral("Theme layout: more than %1 elements; the rest of the layout "
+                                    "is left out")
+                         .arg(MaxLayoutElements));
+        budget = -1;
+        return false;
+    }
+    --budget;
+    return true;
+}
+
+void TQxTheme::WriteLayoutElement(QString &out, const QString &E, const QString &P, bool bRTL,
+                                  QStringList &path, int &budget)
+{
+    if (!AdmitLayoutElement(E, path, budget))
+        return;
     const QStringList children = FHtmlIni
                                      ? FHtmlIni->ReadString(QStringLiteral("Layout"), E, QString())
                                            .split(QLatin1Char('|'), Qt::SkipEmptyParts)
                                      : QStringList();
-    // A layout that lists an element inside itself must not recurse for ever.
-    if (children.isEmpty() || nesting > 64) {
+    if (children.isEmpty()) {
         out += PlaceholderOf(E, P);
         return;
     }
@@ -107,15 +164,19 @@ void TQxTheme::WriteLayoutElement(QString &out, const QString &E, const QString 
         T = CollapseMenuWrapper(E, T, bRTL);
     const qsizetype slot = T.indexOf(kChildren);
     out += T.left(slot);
+    path.append(E);
     for (const QString &child : children)
-        WriteLayoutElement(out, child, E, bRTL, nesting + 1);
+        WriteLayoutElement(out, child, E, bRTL, path, budget);
+    path.removeLast();
     out += T.mid(slot + kChildren.size());
 }
 
 QString TQxTheme::GenerateHTML(bool bRTL)
 {
     QString html;
-    WriteLayoutElement(html, QStringLiteral("site"), QString(), bRTL, 0);
+    QStringList path;
+    int budget = MaxLayoutElements;
+    WriteLayoutElement(html, QStringLiteral("site"), QString(), bRTL, path, budget);
 
     // The bar that holds the menu moves with its collapse button to the end of its navigation
     // bar, after the other bar.

@@ -52,6 +52,15 @@ static QString FollowableAddress(const QString &address)
     return {};
 }
 
+// A picture of the box: a site-relative path or a web address; anything else (a script
+// address) gives the empty text.
+static QString PictureAddress(const QString &address)
+{
+    const QString followable = FollowableAddress(address);
+    return followable.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ? QString()
+                                                                                : followable;
+}
+
 // A custom link's target: only web and mail addresses and the site's own topic and media
 // references.
 static QString CustomLinkTarget(const QString &url)
@@ -187,7 +196,7 @@ QString TQxTheme::GetSharedLinksHtml(
     for (const TQxThemeOwner::TShareLink &link : links) {
         QString SRC;
         if (!link.Img.isEmpty() && FParentSite)
-            SRC = FParentSite->ThemeMediaRelPath(link.Img, 1600);
+            SRC = PictureAddress(FParentSite->ThemeMediaRelPath(link.Img, 1600));
         if (SRC.isEmpty()) {
             if (design) {
                 CopyWhenMissing(templateIcon, FThemeDirData + kCustomIcon);

@@ -1,12 +1,14 @@
 #include "theme/uqxTheme.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "support/FileBytes.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <functional>
@@ -38,7 +40,15 @@ protected:
         const QString templates = services.dataDir + QStringLiteral("templates/");
         QDir().mkpath(templates + "scripts/css");
         WriteBytes(templates + "scripts/css/reset.css", kResetCss);
+        SetLogFile(logFile(), 0);
     }
+    void TearDown() override
+    {
+        SetLogFile(QString(), 0);
+        ThemeTest::TearDown();
+    }
+    QString logFile() const { return filePath(QStringLiteral("Zanvo.log")); }
+    QString log() const { return QString::fromUtf8(ReadBytes(logFile())); }
     // Opens a theme with the "css.ini" text and generates its sheets into the output.
     void Generate(const QByteArray &cssIni = {})
     {
@@ -60,7 +70,206 @@ protected:
     }
 };
 
+// Values that try to leave the declaration, the rule or the style element of a page.
+const char *const kHostileCss[] = {
+    "red;}body{display:none}",           "#fff\"",    "'#fff",
+    "</style><script>alert(1)</script>", "1px}x{y:z", "url(javascript:alert(1))",
+};
+
 } // namespace
+
+// Every stored value is written only when it is of its kind: a hostile one gives the very sheet
+// of the default value, and the refusal is logged.
+TEST_F(ThemeCSSTest, HostileSiteAndThemeValuesWriteTheDefault)
+{
+    using Set = std::function<void(TThemeCssSiteValues &, const QString &)>;
+    const auto on = [](TThemeCssSiteValues &v) {
+        v.UseSEButton = true;
+        v.UseLowResMobileAnim = true;
+        v.ShowCookieConsent = true;
+        v.UseCustomCookieConsent = true;
+        v.UseCustomScrollbars = true;
+    };
+    const struct
+    {
+        const char *name;
+        Set set;
+        const char *sound;
+        const char *written;
+    } fields[] = {
+        {"top button colour", [](auto &v, auto &x) { v.GoTopButtonColor = x; }, "rgb(1,2,3)",
+         ".toBottom i{color:rgb(1,2,3);"},
+        {"top button background", [](auto &v, auto &x) { v.GoTopButtonBkgColor = x; }, "#123456",
+         "background-color:#12345620;"},
+        {"top button radius", [](auto &v, auto &x) { v.GoTopButtonRadius = x; }, "50%",
+         "border-radius:50%;"},
+        {"search button size", [](auto &v, auto &x) { v.SEButtonSize = x; }, "2em",
+         "font-size:2em;"},
+        {"search button colour", [](auto &v, auto &x) { v.SEButtonColor = x; }, "blue",
+         "font-size:140%;color:blue;"},
+        {"parallax width", [](auto &v, auto &x) { v.MinWidthParallax = x; }, "900",
+         "(min-device-width:901px)"},
+        {"full height width", [](auto &v, auto &x) { v.MinWidthFullVH = x; }, "500",
+         "(max-width:500px){.qx-fullvh"},
+        {"portrait lock width", [](auto &v, auto &x) { v.LowResMobile = x; }, "400",
+         "(max-width:400px){#page"},
+        {"float width", [](auto &v, auto &x) { v.NoMobileFloatWidth = x; }, "600",
+         "(max-width:600px){.pobj"},
+        {"cookie switch on", [](auto &v, auto &x) { v.CookieBoxSwitchOnColor = x; }, "#00FF00",
+         ".onoffswitch-inner{color:#00FF00}"},
+        {"cookie switch off", [](auto &v, auto &x) { v.CookieBoxSwitchOffColor = x; }, "#0000FF",
+         ".onoffswitch-label{background:#0000FF}"},
+        {"side menu width", [](auto &v, auto &x) { v.CookieSidebarWidth = x; }, "12em",
+         "--snwidth:12em;"},
+        {"side menu padding", [](auto &v, auto &x) { v.CookieSidebarPadding = x; }, "8",
+         "--snpadding:8px;"},
+        {"side menu background", [](auto &v, auto &x) { v.CookieSidebarBkgColor = x; }, "#111",
+         "--snbkg:#111;"},
+        {"side menu text", [](auto &v, auto &x) { v.CookieSidebarTxtColor = x; }, "#222",
+         "--snclr:#222;"},
+        {"banner text", [](auto &v, auto &x) { v.CookieBannerTxtColor = x; }, "#333",
+         ".cookie-consent{color:#333;"},
+        {"banner background", [](auto &v, auto &x) { v.CookieBannerBkgColor = x; }, "#444",
+         ";background:#444}"},
+        {"banner link", [](auto &v, auto &x) { v.CookieBannerLinkColor = x; }, "#555",
+         ".cookie-consent a{color:#555}"},
+        {"scroll bar background", [](auto &v, auto &x) { v.ScrollbarsBkgColor = x; }, "#666",
+         "body::-webkit-scrollbar-corner{background:#666;}"},
+        {"scroll bar thumb", [](auto &v, auto &x) { v.ScrollbarsThumbColor = x; }, "#777",
+         "body::-webkit-scrollbar-thumb{background:#777;"},
+    };
+    site.css = TThemeCssSiteValues();
+    on(site.css);
+    Generate();
+    const QString baseline = Sheet();
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.name);
+        for (const char *hostile : kHostileCss) {
+            SCOPED_TRACE(hostile);
+            site.css = TThemeCssSiteValues();
+            on(site.css);
+            f.set(site.css, QString::fromUtf8(hostile));
+            QFile::remove(logFile());
+            Generate();
+            EXPECT_EQ(Sheet(), baseline);
+            EXPECT_TRUE(log().contains("refused")) << log().toStdString();
+        }
+        site.css = TThemeCssSiteValues();
+        on(site.css);
+        f.set(site.css, QString::fromUtf8(f.sound));
+        Generate();
+        EXPECT_TRUE(Sheet().contains(QLatin1String(f.written))) << qPrintable(Sheet());
+    }
+
+    // The theme's own options of the on/off buttons and the fold symbols.
+    site.css = TThemeCssSiteValues();
+    on(site.css);
+    const struct
+    {
+        const char *name;
+        std::function<void(TQxTheme &, const QString &)> set;
+    } options[] = {
+        {"on colour", [](TQxTheme &t, const QString &x) { t.SetBtnOnOffColorActivated(x); }},
+        {"off colour", [](TQxTheme &t, const QString &x) { t.SetBtnOnOffColorDeactivated(x); }},
+        {"fold colour", [](TQxTheme &t, const QString &x) { t.SetAccordeonIconColor(x); }},
+        {"fold size", [](TQxTheme &t, const QString &x) { t.SetAccordeonIconSize(x); }},
+        {"badge border", [](TQxTheme &t, const QString &x) { t.SetHDateColorBorder(x); }},
+        {"badge background", [](TQxTheme &t, const QString &x) { t.SetHDateColorBackground(x); }},
+        {"badge text", [](TQxTheme &t, const QString &x) { t.SetHDateColorForeground(x); }},
+    };
+    for (const auto &o : options) {
+        SCOPED_TRACE(o.name);
+        for (const char *hostile : kHostileCss) {
+            SCOPED_TRACE(hostile);
+            o.set(*theme, QString::fromUtf8(hostile));
+            Generate();
+            EXPECT_EQ(Sheet(), baseline);
+        }
+        theme->FHtmlIni->EraseSection("BtnOnOff");
+        theme->FHtmlIni->EraseSection("Accordeon");
+        theme->FHtmlIni->EraseSection("HDATE");
+    }
+    theme->SetAccordeonIconColor("#ABCDEF");
+    theme->SetAccordeonIconSize("150%");
+    theme->SetHDateColorBorder("#102030");
+    Generate();
+    EXPECT_TRUE(Sheet().contains("font-size:150%;color:#ABCDEF;}")) << qPrintable(Sheet());
+    EXPECT_TRUE(Sheet().contains("box-shadow:2px 2px 2px rgb(16,32,48);")) << qPrintable(Sheet());
+}
+
+// The lines of "css.ini" reach the sheet only as sound selectors and declarations.
+TEST_F(ThemeCSSTest, HostileCssIniLinesAreLeftOut)
+{
+    const QByteArray sound = "[#logo]\r\ncolor=#111\r\nbackground=#FFF url(logo.png) no-repeat "
+                             "left top\r\n[h3]\r\nmargin=0 auto\r\n";
+    Generate(sound);
+    const QString baseline = Sheet();
+    EXPECT_TRUE(baseline.contains("#logo{color:#111;background:#FFF url(logo.png) no-repeat left "
+                                  "top;}h3{margin:0 auto;}"))
+        << qPrintable(baseline);
+    // Each hostile line goes into the section of "#logo", each hostile section at the end.
+    const char *const hostile[] = {
+        "background-color=red;}body{display:none}",
+        "color;}body{display:none}x{=red",
+        "background-image=url(javascript:alert(1))",
+        "content=\"</style><script>alert(1)</script>\"",
+        "margin=1px}x{y:z",
+        "behavior=url(script.htc)",
+        "-qxmobile-color=red;}body{display:none}",
+        "[a{}body]\r\ncolor=red",
+        "[WEBFONTS]\r\n#site=x}body{display:none",
+    };
+    for (const char *line : hostile) {
+        SCOPED_TRACE(line);
+        const bool section = line[0] == '[';
+        QByteArray ini = sound;
+        if (section)
+            ini += QByteArray(line) + "\r\n";
+        else
+            ini.insert(ini.indexOf("background="), QByteArray(line) + "\r\n");
+        theme.reset();
+        QFile::remove(logFile());
+        Generate(ini);
+        EXPECT_EQ(Sheet(), baseline);
+        if (!QByteArray(line).startsWith("[WEBFONTS]")) {
+            EXPECT_TRUE(log().contains("refused")) << log().toStdString();
+        }
+    }
+
+    // ".zip" makes a custom font of a value, never of a selector.
+    theme.reset();
+    Generate("[a.zip]\r\ncolor=red\r\n");
+    EXPECT_TRUE(Sheet().contains("a.zip{color:red;}")) << qPrintable(Sheet());
+
+    // A custom font's name is a CSS string whatever it holds.
+    theme.reset();
+    Generate("[#logo]\r\nfont-family=Fancy';}body{x:y}.zip\r\n");
+    EXPECT_TRUE(Sheet().contains("#logo{font-family:'Fancy\\';}body{x:y}';}"))
+        << qPrintable(Sheet());
+    theme.reset();
+    Generate("[#site]\r\nfont-family=It's.zip, sans-serif\r\n");
+    EXPECT_TRUE(Sheet().contains("button,label{font-family:'It\\'s',sans-serif;}"))
+        << qPrintable(Sheet());
+    EXPECT_TRUE(Sheet().contains("#site{font-family:'It\\'s',sans-serif;}")) << qPrintable(Sheet());
+}
+
+// The styles of the program's own themes and widgets are written without a single refusal.
+TEST_F(ThemeCSSTest, ShippedThemesPassUnchanged)
+{
+    const QString templates = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates");
+    QDirIterator files(templates, {"css.ini"}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        SCOPED_TRACE(file.toStdString());
+        theme.reset();
+        QFile::remove(logFile());
+        Generate(ReadBytes(file));
+        EXPECT_FALSE(log().contains("refused")) << log().toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 3);
+}
 
 // The sheets of an empty "css.ini" with every option off, compared with reviewed sheets; set
 // ZANVO_UPDATE_GOLDEN=1 to write them again after a deliberate change.

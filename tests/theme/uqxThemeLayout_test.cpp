@@ -1,9 +1,15 @@
 #include "theme/uqxTheme.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "support/FileBytes.h"
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QElapsedTimer>
+#include <QStandardItem>
 #include <QStandardItemModel>
 
 namespace uqxThemeLayout_test {
@@ -52,6 +58,33 @@ QString IconButton(const char *floatSide)
         .arg(QLatin1String(floatSide));
 }
 
+// The elements of a markup text in document order, as a browser builds them.
+QStringList Tags(const QString &html)
+{
+    const MarkupReport report = CheckMarkup(html);
+    EXPECT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+    QStringList tags;
+    for (const MarkupReport::Element &e : report.elements)
+        tags << e.tag;
+    return tags;
+}
+
+// The element tree as one line per node: its depth in blanks and its label.
+QString TreeText(const QStandardItemModel &tree)
+{
+    QString text;
+    const std::function<void(const QStandardItem *, int)> add = [&](const QStandardItem *node,
+                                                                    int depth) {
+        text += QString(depth, QLatin1Char(' ')) + node->text() + QLatin1Char('\n');
+        for (int i = 0; i < node->rowCount(); ++i)
+            add(node->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.rowCount(); ++i)
+        add(tree.item(i), 0);
+    return text;
+}
+
 class ThemeLayoutTest : public ThemeTest
 {
 protected:
@@ -60,6 +93,20 @@ protected:
         ThemeTest::SetUp();
         site.messages.insert("Collapsed menu button label", "Menu");
         OpenTheme({{QStringLiteral("html.ini"), kDefaultLayoutIni}});
+        SetLogFile(logFile(), 0);
+    }
+    void TearDown() override
+    {
+        SetLogFile(QString(), 0);
+        ThemeTest::TearDown();
+    }
+    QString logFile() const { return filePath(QStringLiteral("Zanvo.log")); }
+    QString log() const { return QString::fromUtf8(ReadBytes(logFile())); }
+    QString TreeOfLayout()
+    {
+        QStandardItemModel tree;
+        theme->FillElementList(&tree);
+        return TreeText(tree);
     }
 };
 
@@ -104,6 +151,115 @@ TEST_F(ThemeLayoutTest, LayoutListingAnElementInsideItselfEnds)
     EXPECT_EQ(tree.rowCount(), 1);
 }
 
+TEST_F(ThemeLayoutTest, HostileLayoutIdsStayInsideTheirCommentOrAttribute)
+{
+    QList<HostileValue> ids = HostileValues();
+    ids.append(HostileValue{"comment end", "--><script>alert(1)</script>"});
+    ids.append(HostileValue{"comment end with bang", "--!><img src=x onerror=alert(1)>"});
+    ids.append(HostileValue{"abrupt comment end", "><img src=x onerror=alert(1)>"});
+    ids.append(HostileValue{"abrupt comment end after a hyphen", "-><img src=x onerror=alert(1)>"});
+    ids.append(HostileValue{"trailing hyphens", "x--"});
+    ids.append(HostileValue{"skeleton markers", "MENU_START"});
+    ids.append(HostileValue{"skeleton markers", "MENU_END"});
+    // Each id as a placeholder in a bar and in a region, and as a region of its own: the page
+    // must hold the same elements as with an ordinary id.
+    const auto skeleton = [&](const QString &id, bool region) {
+        theme->FHtmlIni->WriteString("Layout", "toolbar1_l", "logo|" + id);
+        theme->FHtmlIni->WriteString("Layout", "pagefoot", "toolbar3|footerfat|footersmall|" + id);
+        theme->FHtmlIni->WriteString("Layout", "page", "pagehead|pagecontent|pagefoot|" + id);
+        if (region)
+            theme->FHtmlIni->WriteString("Layout", id, "slider");
+        const QString html = theme->GenerateHTML(false);
+        theme->FHtmlIni->DeleteKey("Layout", id);
+        return html;
+    };
+    const QString plain = skeleton("plain", true);
+    const QStringList region = Tags(plain);
+    const QStringList placeholder = Tags(skeleton("plain", false));
+    // Layout keys ignore letter case: "MENU" is the menu's own key, so it stays a placeholder.
+    EXPECT_EQ(Tags(skeleton("MENU", false)), placeholder);
+    for (const HostileValue &h : ids) {
+        SCOPED_TRACE(h.what);
+        // No key of an INI file holds "=": such an id can only be a placeholder.
+        const bool asRegion = !h.value.contains('=');
+        const QString html = skeleton(h.value, asRegion);
+        EXPECT_EQ(Tags(html), asRegion ? region : placeholder) << html.toStdString();
+        // The menu still moves with its button to the end of its navigation bar.
+        EXPECT_TRUE(html.contains("<li><!--langselect--></li></ul></div></div></div></nav>"
+                                  "<!--end_toolbar2-->"))
+            << html.toStdString();
+    }
+    // Ordinary ids are written as they are.
+    EXPECT_EQ(plain.count("<div id=\"plain\"><!--slider--></div>"), 3) << plain.toStdString();
+    const QString leaf = skeleton("plain", false);
+    EXPECT_TRUE(leaf.contains("<li><!--logo--></li><li><!--plain--></li></ul>"))
+        << leaf.toStdString();
+}
+
+TEST_F(ThemeLayoutTest, SelfReferencesAreRefusedOnTheirPathOnly)
+{
+    const QString skeleton = theme->GenerateHTML(false);
+    const QString tree = TreeOfLayout();
+    const struct
+    {
+        const char *key, *children;
+    } cycles[] = {
+        {"site", "site|page|site"},
+        {"pagehead", "pagehead|toolbar1|toolbar2|pagehead"},
+        {"toolbar2_l", "menu|toolbar2|langselect|toolbar2"},
+    };
+    for (const auto &c : cycles) {
+        SCOPED_TRACE(c.children);
+        const QString before = theme->FHtmlIni->ReadString("Layout", c.key, QString());
+        theme->FHtmlIni->WriteString("Layout", c.key, c.children);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(theme->GenerateHTML(false), skeleton);
+        EXPECT_EQ(TreeOfLayout(), tree);
+        EXPECT_LT(timer.elapsed(), 5000);
+        theme->FHtmlIni->WriteString("Layout", c.key, before);
+    }
+    EXPECT_TRUE(log().contains("\"site\"")) << log().toStdString();
+    EXPECT_TRUE(log().contains("\"toolbar2\"")) << log().toStdString();
+
+    // The same block twice side by side, and one block under two parents, is written twice.
+    theme->FHtmlIni->WriteString("Layout", "pagehead", "toolbar1|toolbar1|toolbar2");
+    theme->FHtmlIni->WriteString("Layout", "toolbar1_l", "logo|logo");
+    const QString twice = theme->GenerateHTML(false);
+    EXPECT_EQ(twice.count("<nav id=\"toolbar1\""), 2) << twice.toStdString();
+    EXPECT_EQ(twice.count("<li><!--logo--></li><li><!--logo--></li>"), 2) << twice.toStdString();
+    QStandardItemModel model;
+    theme->FillElementList(&model);
+    EXPECT_EQ(TreeText(model).count("\n   Tool bar 1\n"), 2) << TreeText(model).toStdString();
+    EXPECT_EQ(TreeText(model).count("\n     Logo/Brand\n"), 4) << TreeText(model).toStdString();
+}
+
+TEST_F(ThemeLayoutTest, LayoutThatDoublesPerLevelEnds)
+{
+    // No element lies on its own path, yet each level doubles the one below.
+    const QStringList known = {
+        "page",       "pagehead",   "toolbar1",   "toolbar1_l", "toolbar1_r",  "toolbar2",
+        "toolbar2_l", "toolbar2_r", "toolbar3",   "toolbar3_l", "toolbar3_r",  "pagecontent",
+        "pagefoot",   "slider",     "topic",      "footerfat",  "footersmall", "logo",
+        "sharebox",   "menu",       "langselect", "searchbox",  "button-cart", "button-login"};
+    theme->FHtmlIni->WriteString("Layout", "site", "page|page");
+    for (qsizetype i = 0; i + 1 < known.size(); ++i)
+        theme->FHtmlIni->WriteString("Layout", known[i], known[i + 1] + "|" + known[i + 1]);
+    for (int i = 1; i < 40; ++i)
+        theme->FHtmlIni->WriteString("Layout", QString("x%1").arg(i),
+                                     QString("x%1|x%1").arg(i + 1));
+    theme->FHtmlIni->WriteString("Layout", "button-login", "x1");
+    QElapsedTimer timer;
+    timer.start();
+    const QString html = theme->GenerateHTML(false);
+    EXPECT_TRUE(html.startsWith("<div id=\"site\"><div id=\"page\">"))
+        << html.left(200).toStdString();
+    EXPECT_TRUE(html.endsWith("</div></div>")) << html.right(200).toStdString();
+    TreeOfLayout();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(log().contains("layout")) << log().toStdString();
+}
+
 TEST_F(ThemeLayoutTest, CollapseLabelIsEscapedForItsPlace)
 {
     site.messages.insert("Collapsed menu button label", "Say \"hi\" <b>&'");
@@ -114,6 +270,20 @@ TEST_F(ThemeLayoutTest, CollapseLabelIsEscapedForItsPlace)
     EXPECT_TRUE(html.contains("<span style=\"color:gray;text-shadow:none\">Say \"hi\" "
                               "&lt;b&gt;&amp;'</span></button>"))
         << qPrintable(html);
+}
+
+TEST_F(ThemeLayoutTest, HostileCollapseLabelsStayText)
+{
+    theme->SetDropMenuStyle("text");
+    const QStringList expected = Tags(theme->GenerateHTML(false));
+    for (const HostileValue &h : HostileValues()) {
+        SCOPED_TRACE(h.what);
+        site.messages.insert("Collapsed menu button label", h.value);
+        // A line break of the label is shown as one.
+        QStringList tags = Tags(theme->GenerateHTML(false));
+        tags.removeAll("br");
+        EXPECT_EQ(tags, expected);
+    }
 }
 
 TEST(ThemeCss, Ini2Css)

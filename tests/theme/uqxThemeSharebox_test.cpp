@@ -267,6 +267,41 @@ TEST_F(ShareboxTest, SetSharedLinks_AnimationAndLiveBox)
     EXPECT_EQ(theme->GetShareLinksAnim(), "spin");
 }
 
+// Every stored value of the box (addresses, custom link names, addresses and pictures, the
+// animation and the icon size) stays inside its attribute in every mode.
+TEST_F(ShareboxTest, HostileValues_StayInTheirAttributes)
+{
+    OpenTheme(PngIcons(true));
+    WriteBytes(services.dataDir + "templates/images/socialnetwork.png", PngBytes(16, 16, Qt::blue));
+    for (const HostileValue &h : HostileValues()) {
+        SCOPED_TRACE(h.what);
+        theme->SetHtmlPropValue("button-cart", "Animation", h.value);
+        theme->SetHtmlPropValue("Sharebox", "buttons-size", h.value);
+        site.media = {{"m1", h.value}};
+        site.shareLinks = {{"m1", "https://own.example/", h.value}, {"", h.value, h.value}};
+        for (const char *mode : {"publish", "preview", "design"}) {
+            SCOPED_TRACE(mode);
+            const QString html = theme->GetSharedLinksHtml(
+                mode, true, true, true, true, true, true, true, true, true, h.value, h.value,
+                h.value, h.value, h.value, h.value, h.value, h.value, h.value);
+            const MarkupReport report = CheckMarkup(html, {"onclick"});
+            ASSERT_TRUE(report.ran) << report.error.toStdString();
+            EXPECT_EQ(report.problems, QStringList()) << html.toStdString();
+            QStringList tags;
+            for (const auto &e : report.elements)
+                tags << e.tag;
+            // The box, then a link with its picture per button: eight networks, and the custom
+            // links whose address may be followed (all of them in design mode).
+            const bool design = QLatin1String(mode) == QLatin1String("design");
+            const qsizetype links = (tags.size() - 1) / 2;
+            EXPECT_EQ(tags.value(0), "div");
+            EXPECT_EQ(tags.count("a"), links);
+            EXPECT_EQ(tags.count("img"), links);
+            EXPECT_GE(links, design ? 10 : 9) << html.toStdString();
+        }
+    }
+}
+
 TEST_F(ShareboxTest, Logo_OrderClassesAndEscapedTexts)
 {
     OpenTheme({});
