@@ -1,5 +1,6 @@
 #include "support/MarkupCheck.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,82 +23,106 @@ static MarkupReport ReportFrom(const QJsonObject &result)
     return report;
 }
 
-// Runs the checker with the options over input; the answer's JSON, or error.
-static QJsonDocument RunChecker(const QStringList &options, const QByteArray &input, QString &error)
+// The checker runs as one node process for the whole test program, answering a request per
+// line: starting node costs more than checking a page, and the hostile-value tables check
+// hundreds of texts.
+class TCheckerServer
 {
-    QStringList args{QStringLiteral(ZANVO_MARKUP_CHECK_SCRIPT)};
-    args << options;
-    QProcess node;
-    node.start(QStringLiteral("node"), args);
-    if (!node.waitForStarted(10000)) {
-        error = QStringLiteral("node did not start: ") + node.errorString();
-        return {};
+public:
+    static TCheckerServer &Instance()
+    {
+        // Stopped with the application, while its event dispatcher still exists; without one,
+        // node ends by itself when the test program's end closes its input.
+        static TCheckerServer *server = [] {
+            if (QCoreApplication::instance())
+                qAddPostRoutine([] { Instance().Stop(); });
+            return new TCheckerServer;
+        }();
+        return *server;
     }
-    node.write(input);
-    node.closeWriteChannel();
-    if (!node.waitForFinished(120000) || node.exitStatus() != QProcess::NormalExit ||
-        node.exitCode() != 0) {
-        node.kill();
-        error = QString::fromUtf8(node.readAllStandardError());
-        if (error.isEmpty())
-            error = QStringLiteral("the markup checker did not finish");
-        return {};
+
+    // The answer to one request, or error.
+    QJsonObject Ask(const QJsonObject &request, QString &error)
+    {
+        if (!Start(error))
+            return {};
+        FNode.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        QByteArray line;
+        while (!line.endsWith('\n')) {
+            if (FNode.bytesAvailable() == 0 && !FNode.waitForReadyRead(120000)) {
+                error = QString::fromUtf8(FNode.readAllStandardError());
+                if (error.isEmpty())
+                    error = QStringLiteral("the markup checker did not answer");
+                Stop();
+                return {};
+            }
+            line += FNode.readLine();
+        }
+        return QJsonDocument::fromJson(line).object();
     }
-    return QJsonDocument::fromJson(node.readAllStandardOutput());
+
+private:
+    TCheckerServer() = default;
+
+    bool Start(QString &error)
+    {
+        if (FNode.state() == QProcess::Running)
+            return true;
+        FNode.start(QStringLiteral("node"),
+                    {QStringLiteral(ZANVO_MARKUP_CHECK_SCRIPT), QStringLiteral("--serve")});
+        if (FNode.waitForStarted(10000))
+            return true;
+        error = QStringLiteral("node did not start: ") + FNode.errorString();
+        return false;
+    }
+
+    void Stop()
+    {
+        if (FNode.state() == QProcess::NotRunning)
+            return;
+        FNode.closeWriteChannel();
+        if (!FNode.waitForFinished(5000))
+            FNode.kill();
+        FNode.waitForFinished(1000);
+    }
+
+    QProcess FNode;
+};
+
+static QJsonArray JsonNames(const QStringList &names)
+{
+    return QJsonArray::fromStringList(names);
 }
 
-static QStringList AllowOptions(const QStringList &allowedHandlers,
-                                const QStringList &allowedElements,
-                                const QStringList &allowedAttributes)
+static MarkupReport Check(const QString &text, bool css, const QStringList &allowedHandlers,
+                          const QStringList &allowedElements, const QStringList &allowedAttributes)
 {
-    QStringList args;
-    const auto add = [&args](const char *option, const QStringList &names) {
-        if (!names.isEmpty())
-            args << QLatin1String(option) << names.join(u',');
-    };
-    add("--allow-handlers", allowedHandlers);
-    add("--allow-elements", allowedElements);
-    add("--allow-attributes", allowedAttributes);
-    return args;
+    QJsonObject request{{QStringLiteral("text"), text}, {QStringLiteral("css"), css}};
+    request.insert(QStringLiteral("allowHandlers"), JsonNames(allowedHandlers));
+    request.insert(QStringLiteral("allowElements"), JsonNames(allowedElements));
+    request.insert(QStringLiteral("allowAttributes"), JsonNames(allowedAttributes));
+    MarkupReport report;
+    const QJsonObject answer = TCheckerServer::Instance().Ask(request, report.error);
+    return report.error.isEmpty() ? ReportFrom(answer) : report;
 }
 
 MarkupReport CheckMarkup(const QString &markup, const QStringList &allowedHandlers,
                          const QStringList &allowedElements, const QStringList &allowedAttributes)
 {
-    MarkupReport report;
-    const QJsonDocument answer =
-        RunChecker(AllowOptions(allowedHandlers, allowedElements, allowedAttributes),
-                   markup.toUtf8(), report.error);
-    return report.error.isEmpty() ? ReportFrom(answer.object()) : report;
+    return Check(markup, false, allowedHandlers, allowedElements, allowedAttributes);
 }
 
 QList<MarkupReport> CheckMarkups(const QStringList &markups, const QStringList &allowedHandlers,
                                  const QStringList &allowedElements,
                                  const QStringList &allowedAttributes)
 {
-    QStringList options = AllowOptions(allowedHandlers, allowedElements, allowedAttributes);
-    options << QStringLiteral("--many");
-    QString error;
-    const QJsonDocument answer = RunChecker(
-        options, QJsonDocument(QJsonArray::fromStringList(markups)).toJson(QJsonDocument::Compact),
-        error);
     QList<MarkupReport> reports;
-    const QJsonArray results = answer.array();
-    for (qsizetype i = 0; i < markups.size(); ++i) {
-        if (!error.isEmpty() || i >= results.size()) {
-            MarkupReport failed;
-            failed.error = error.isEmpty() ? QStringLiteral("no answer for this text") : error;
-            reports << failed;
-        } else {
-            reports << ReportFrom(results.at(i).toObject());
-        }
-    }
+    for (const QString &markup : markups)
+        reports << Check(markup, false, allowedHandlers, allowedElements, allowedAttributes);
     return reports;
 }
 
 MarkupReport CheckStyleSheet(const QString &css)
 {
-    MarkupReport report;
-    const QJsonDocument answer = RunChecker({QStringLiteral("--css")}, css.toUtf8(), report.error);
-    return report.error.isEmpty() ? ReportFrom(answer.object()) : report;
+    return Check(css, true, {}, {}, {});
 }

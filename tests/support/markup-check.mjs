@@ -16,8 +16,10 @@
 //
 // Reads the markup on stdin; prints one JSON object:
 // {"problems": [text...], "elements": [{"tag": name, "attrs": [names...]}...]}.
-// With --many, stdin holds a JSON array of markup texts and the answer is an array of such
-// objects, one per text. With --css, stdin holds a whole style sheet and only its CSS is checked.
+// With --css, stdin holds a whole style sheet and only its CSS is checked. With --serve the
+// checker stays up for many texts: each line of stdin is a JSON request {"text", "css",
+// "allowElements", "allowAttributes", "allowHandlers"} and each answer is one line, so that a
+// test checking hundreds of texts starts node once.
 //
 // Arguments: --allow-elements a,b,... and --allow-attributes x,y,... widen the accepted sets;
 // --allow-handlers onclick,... accepts those event handlers (any other on* is a problem).
@@ -32,22 +34,24 @@ const parse5 = require('parse5');
 const acorn = require('acorn');
 const csstree = require('css-tree');
 
-const elements = new Set(('html head body title meta link style script noscript div span p a img ' +
+const baseElements = new Set(('html head body title meta link style script noscript div span p a img ' +
   'br hr b i u s em strong small sup sub del ins kbd code pre blockquote q cite ul ol li dl dt ' +
   'dd h1 h2 h3 h4 h5 h6 table thead tbody tfoot tr th td caption colgroup col figure ' +
   'figcaption picture source video audio track iframe form input textarea select option label ' +
   'button fieldset legend nav header footer section article aside main center font').split(' '));
-const attributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
+const baseAttributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
   'height target rel name content charset type value placeholder for colspan rowspan align ' +
   'valign border cellpadding cellspacing loading download media role tabindex').split(' '));
-const handlers = new Set();
+let elements = new Set(baseElements);
+let attributes = new Set(baseAttributes);
+let handlers = new Set();
 
 const args = process.argv.slice(2);
-let many = false;
+let serve = false;
 let cssOnly = false;
 for (let i = 0; i < args.length;) {
-  if (args[i] === '--many') {
-    many = true;
+  if (args[i] === '--serve') {
+    serve = true;
     i += 1;
     continue;
   }
@@ -71,9 +75,6 @@ for (let i = 0; i < args.length;) {
 const scriptMarkers = ['alert(1)'];
 const cssMarker = 'zanvohostile';
 
-const chunks = [];
-for await (const chunk of process.stdin) chunks.push(chunk);
-const input = Buffer.concat(chunks).toString('utf8');
 
 // The script with its strings, templates' text, regular expressions and comments blanked: what
 // is left is what runs as code.
@@ -346,5 +347,23 @@ function checkOne(markup) {
   return { problems, elements: found };
 }
 
-const answer = many ? JSON.parse(input).map(checkOne) : checkOne(input);
-process.stdout.write(JSON.stringify(answer));
+function lowered(list) {
+  return (list || []).map((name) => name.toLowerCase());
+}
+
+if (serve) {
+  const { createInterface } = await import('node:readline');
+  for await (const line of createInterface({ input: process.stdin, crlfDelay: Infinity })) {
+    if (!line) continue;
+    const request = JSON.parse(line);
+    elements = new Set([...baseElements, ...lowered(request.allowElements)]);
+    attributes = new Set([...baseAttributes, ...lowered(request.allowAttributes)]);
+    handlers = new Set(lowered(request.allowHandlers));
+    cssOnly = Boolean(request.css);
+    process.stdout.write(`${JSON.stringify(checkOne(request.text))}\n`);
+  }
+} else {
+  const chunks = [];
+  for await (const chunk of process.stdin) chunks.push(chunk);
+  process.stdout.write(JSON.stringify(checkOne(Buffer.concat(chunks).toString('utf8'))));
+}
