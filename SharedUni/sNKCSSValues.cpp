@@ -278,6 +278,19 @@ bool IsCSSPropertyName(const QString &name)
            lower != QLatin1String("-moz-binding");
 }
 
+bool IsCSSKeyword(const QString &value)
+{
+    const auto letter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (value.isEmpty() || !letter(value.front()))
+        return false;
+    for (const QChar c : value)
+        if (!letter(c) && !(c >= u'0' && c <= u'9') && c != u'-')
+            return false;
+    return true;
+}
+
 bool IsCSSValueOfKind(const QString &value, TCSSValueKind kind)
 {
     switch (kind) {
@@ -295,6 +308,8 @@ bool IsCSSValueOfKind(const QString &value, TCSSValueKind kind)
         return IsCSSFontFamily(value);
     case TCSSValueKind::Declaration:
         return IsSafeCSSValue(value);
+    case TCSSValueKind::Keyword:
+        return IsCSSKeyword(value);
     }
     return false;
 }

@@ -26,6 +26,8 @@ enum class TCSSValueKind {
     FontFamily,
     // Any value that stays one declaration value (IsSafeCSSValue).
     Declaration,
+    // One keyword: a letter, then letters, digits and "-" ("center", "flex-start").
+    Keyword,
 };
 
 bool IsCSSColor(const QString &value);
@@ -33,6 +35,7 @@ bool IsCSSLength(const QString &value, bool allowAuto);
 bool IsCSSNumber(const QString &value);
 bool IsCSSInteger(const QString &value);
 bool IsCSSFontFamily(const QString &value);
+bool IsCSSKeyword(const QString &value);
 // A value that cannot leave its declaration: quotes and brackets balanced, no ";", "{", "}",
 // "<", "@", backslash or comment outside strings, no "</" or "<!" inside them, no line break, at
 // most a final "!important", and no script (a "javascript:" or "vbscript:" address, an old

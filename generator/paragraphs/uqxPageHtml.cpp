@@ -190,13 +190,14 @@ static QString CookieLink(const TQxSite &site, QLatin1StringView opening)
 
 // "[[" keys "]]" become keyboard keys, each "+" of a combination between two of them. The first
 // "[[" left always comes next: an empty or unclosed one stops the conversion there.
-static void ConvertKeyboardKeys(QString &html)
+static bool ConvertKeyboardKeys(QString &html)
 {
     static const QLatin1StringView open("[[");
     static const QLatin1StringView close("]]");
     qsizetype first = html.indexOf(open);
     if (first < 0)
-        return;
+        return false;
+    bool stopped = false;
     QString out;
     out.reserve(html.size());
     qsizetype from = 0;
@@ -204,8 +205,10 @@ static void ConvertKeyboardKeys(QString &html)
     // lies beyond the point where a search advancing one character per key would stand.
     while (first >= 0) {
         const qsizetype e = html.indexOf(close, first + open.size());
-        if (e < 0 || e == first + open.size())
+        if (e < 0 || e == first + open.size()) {
+            stopped = true;
             break;
+        }
         QString K = html.mid(first + open.size(), e - first - open.size());
         if (K != QLatin1StringView("+") && K.contains(u'+'))
             K.replace(u'+', QStringLiteral("</kbd> + <kbd>"));
@@ -228,6 +231,177 @@ static void ConvertKeyboardKeys(QString &html)
         first = html.indexOf(open, from);
     }
     out += QStringView(html).sliced(from);
+    html = out;
+    return stopped;
+}
+
+// A piece of stored HTML: a run of text, or markup (a tag, a comment, the raw content of a
+// script or style element) with the name of the tag it is.
+struct THtmlPiece
+{
+    QString text;
+    bool markup = false;
+    QString tag;        // lower case; empty for text, comments and raw content
+    bool end = false;   // an end tag
+    bool opens = false; // a start tag that opens an element (not void, not self-closed)
+};
+
+// The stored HTML cut into text runs and markup as a browser would read the tags, quoted
+// attribute values with ">" in them included.
+static QList<THtmlPiece> HtmlPieces(const QString &html)
+{
+    static const QStringList voidTags{"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                      "input", "link", "meta", "param", "source", "track", "wbr"};
+    QList<THtmlPiece> pieces;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    const auto addText = [&pieces, &html](qsizetype from, qsizetype to) {
+        if (to > from)
+            pieces.append({html.mid(from, to - from), false, {}, false, false});
+    };
+    while (i < n) {
+        qsizetype lt = i;
+        for (; lt < n; ++lt) {
+            if (html[lt] != u'<' || lt + 1 >= n)
+                continue;
+            const QChar c = html[lt + 1];
+            if (c.isLetter() || c == u'/' || c == u'!' || c == u'?')
+                break;
+        }
+        addText(i, lt);
+        if (lt >= n)
+            break;
+        qsizetype end;
+        THtmlPiece piece{{}, true, {}, false, false};
+        if (QStringView(html).sliced(lt).startsWith(u"<!--")) {
+            end = html.indexOf(QLatin1StringView("-->"), lt + 4);
+            end = end < 0 ? n : end + 3;
+        } else if (html[lt + 1] == u'!' || html[lt + 1] == u'?') {
+            end = html.indexOf(u'>', lt);
+            end = end < 0 ? n : end + 1;
+        } else {
+            QChar quote;
+            end = lt + 1;
+            for (; end < n; ++end) {
+                const QChar c = html[end];
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    break;
+                }
+            }
+            end = end < n ? end + 1 : n;
+            piece.end = html[lt + 1] == u'/';
+            qsizetype k = lt + (piece.end ? 2 : 1);
+            while (k < end && (html[k].isLetterOrNumber() || html[k] == u'-'))
+                ++k;
+            piece.tag = html.mid(lt + (piece.end ? 2 : 1), k - lt - (piece.end ? 2 : 1)).toLower();
+            const bool selfClosed = end - 2 > lt && html[end - 2] == u'/';
+            piece.opens =
+                !piece.end && !piece.tag.isEmpty() && !selfClosed && !voidTags.contains(piece.tag);
+        }
+        piece.text = html.mid(lt, end - lt);
+        pieces.append(piece);
+        i = end;
+        // The content of a script or style element is never text of the author's.
+        if (piece.opens && (piece.tag == u"script" || piece.tag == u"style")) {
+            qsizetype close =
+                html.indexOf(QLatin1StringView("</") + piece.tag, i, Qt::CaseInsensitive);
+            close = close < 0 ? n : close;
+            if (close > i)
+                pieces.append({html.mid(i, close - i), true, {}, false, false});
+            i = close;
+        }
+    }
+    return pieces;
+}
+
+// The responsive markers of the author's text as spans. A marker span closes at its "[/phone]",
+// or else before the end of the element it was opened in, so that it never takes the page's
+// markup apart; a "[/phone]" with no span of its own to close goes. Markers inside a tag (an
+// attribute value) stay as typed.
+static void ConvertResponsiveMarkers(QString &html)
+{
+    if (!html.contains(QLatin1StringView("phone]")))
+        return;
+    static const QLatin1StringView hidden("[-phone]");
+    static const QLatin1StringView visible("[+phone]");
+    static const QLatin1StringView close("[/phone]");
+    static const QString kMarker = QStringLiteral("\x01");
+    QStringList open;
+    QString out;
+    out.reserve(html.size() + 64);
+    const auto closeMarkers = [&open, &out] {
+        while (!open.isEmpty() && open.last() == kMarker) {
+            out += QLatin1StringView("</span>");
+            open.removeLast();
+        }
+    };
+    for (const THtmlPiece &piece : HtmlPieces(html)) {
+        if (piece.markup) {
+            if (piece.end && !piece.tag.isEmpty()) {
+                closeMarkers();
+                const qsizetype at = open.lastIndexOf(piece.tag);
+                if (at >= 0)
+                    open.resize(at);
+            } else if (piece.opens) {
+                open.append(piece.tag);
+            }
+            out += piece.text;
+            continue;
+        }
+        const QString &text = piece.text;
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype h = text.indexOf(hidden, from);
+            const qsizetype v = text.indexOf(visible, from);
+            const qsizetype c = text.indexOf(close, from);
+            qsizetype at = -1;
+            for (const qsizetype p : {h, v, c})
+                if (p >= 0 && (at < 0 || p < at))
+                    at = p;
+            if (at < 0)
+                break;
+            out += QStringView(text).sliced(from, at - from);
+            if (at == c) {
+                if (!open.isEmpty() && open.last() == kMarker) {
+                    out += QLatin1StringView("</span>");
+                    open.removeLast();
+                }
+            } else {
+                out += at == h ? QLatin1StringView("<span class=\"hidden-phone\">")
+                               : QLatin1StringView("<span class=\"visible-phone\">");
+                open.append(kMarker);
+            }
+            from = at + hidden.size();
+        }
+        out += QStringView(text).sliced(from);
+    }
+    while (!open.isEmpty()) {
+        if (open.last() == kMarker)
+            out += QLatin1StringView("</span>");
+        open.removeLast();
+    }
+    html = out;
+}
+
+// Keyboard keys in the author's text only: in a tag they would break its attributes. An empty or
+// unclosed "[[" stops the conversion of the keys after it, wherever they are.
+static void ConvertTextKeyboardKeys(QString &html)
+{
+    if (!html.contains(QLatin1StringView("[[")))
+        return;
+    QString out;
+    out.reserve(html.size() + 64);
+    bool stopped = false;
+    for (THtmlPiece &piece : HtmlPieces(html)) {
+        if (!piece.markup && !stopped)
+            stopped = ConvertKeyboardKeys(piece.text);
+        out += piece.text;
+    }
     html = out;
 }
 
@@ -274,13 +448,12 @@ static void ConvertStoredHtml(TQxGenerator &gen, QString &html, bool textSteps)
         {"design{tos cboxElement}", "tos cboxElement"},
         {"design{visible-phone}", "visible-phone"},
         {"design{hidden-phone}", "hidden-phone"},
-        {"[-phone]", "<span class=\"hidden-phone\">"},
-        {"[+phone]", "<span class=\"visible-phone\">"},
-        {"[/phone]", "</span>"},
     };
-    if (textSteps)
+    if (textSteps) {
         for (const auto &marker : markers)
             html.replace(QLatin1StringView(marker[0]), QLatin1StringView(marker[1]));
+        ConvertResponsiveMarkers(html);
+    }
 
     if (html.contains(QLatin1StringView(" data-cke-pa-on"))) {
         html.remove(
@@ -343,7 +516,7 @@ static void ConvertStoredHtml(TQxGenerator &gen, QString &html, bool textSteps)
                          TodayText(gen, QStringLiteral("dddddd")));
     }
 
-    ConvertKeyboardKeys(html);
+    ConvertTextKeyboardKeys(html);
 }
 
 void HtmlToPageHtml(TQxGenerator &gen, QString &html)

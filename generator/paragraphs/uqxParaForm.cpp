@@ -2,6 +2,7 @@
 // form is sent, the date pickers and the submission target.
 #include "generator/paragraphs/uqxParaForm.h"
 
+#include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
@@ -296,7 +297,10 @@ QString TFormWriter::GetSizeAttribute(const QString &mode, const QString &fallba
         if (mode == QLatin1String(c.mode))
             return QStringLiteral(" class=\"") + QLatin1String(c.cls) + u'"';
     if (mode == QLatin1String("custom"))
-        return QStringLiteral(" style=\"width:") + HTMLEscapeAttr(width) + QStringLiteral("px;\"");
+        // A custom width is a number of pixels; anything else would write CSS of its own.
+        return IsCSSNumber(width)
+                   ? QStringLiteral(" style=\"width:") + width + QStringLiteral("px;\"")
+                   : QString();
     if (mode == QLatin1String("auto"))
         return u' ' + fallback;
     // A stored mode of no known size writes nothing: it would otherwise stand as raw markup.

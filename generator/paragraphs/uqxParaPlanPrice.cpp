@@ -9,6 +9,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxPageText.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -213,14 +214,17 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     int W = width.toInt(&ok);
     if (!ok)
         W = 220;
-    const QString size =
-        ABrickVal->ReadString(QStringLiteral("planprice.fontsize"), QStringLiteral("100%"));
+    const QString size = CssValueOrDefault(
+        ABrickVal->ReadString(QStringLiteral("planprice.fontsize"), QStringLiteral("100%")),
+        QStringLiteral("100%"), TCSSValueKind::Length);
     const QString S =
         QStringLiteral(" style=\"max-width:") + QString::number(W) + QStringLiteral("px;") +
         (size != QLatin1String("100%") ? QStringLiteral("font-size:") + HTMLEscapeAttr(size) + u';'
                                        : QString()) +
         u'"';
-    QString A = ABrickVal->ReadString(QStringLiteral("planprice.align"), QStringLiteral("center"));
+    QString A = CssValueOrDefault(
+        ABrickVal->ReadString(QStringLiteral("planprice.align"), QStringLiteral("center")),
+        QStringLiteral("center"), TCSSValueKind::Keyword);
     if (A == QLatin1String("center"))
         A.clear();
     const QString AE = HTMLEscapeAttr(A);

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaOutside.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -78,10 +79,12 @@ QString BrickVal_GenerateVideoH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
 {
     Q_UNUSED(gen);
     const TKindValues video{ABrickVal, QStringLiteral("video")};
-    objW = HTMLEscapeAttr(video.str("width", QStringLiteral("100%")));
+    objW = HTMLEscapeAttr(CssValueOrDefault(video.str("width", QStringLiteral("100%")),
+                                            QStringLiteral("100%"), TCSSValueKind::LengthOrAuto));
     const QString poster = MediaAddress(topic, video.str("muid_poster"));
     return QStringLiteral("<div class=\"wrapper-with-intrinsic-ratio\" style=\"padding-bottom: ") +
-           HTMLEscapeAttr(video.str("height", QStringLiteral("56.25%"))) +
+           HTMLEscapeAttr(CssValueOrDefault(video.str("height", QStringLiteral("56.25%")),
+                                            QStringLiteral("56.25%"), TCSSValueKind::Length)) +
            QStringLiteral("\"><video class=\"element-to-stretch\"") +
            (video.flag("controls", true) ? QStringLiteral(" controls controlsList=\"nodownload\"")
                                          : QString()) +
@@ -107,11 +110,13 @@ QString BrickVal_GenerateAudioH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
            QStringLiteral("</audio>");
 }
 
-QString PlayerLength(const QString &value)
+QString PlayerLength(const QString &value, const QString &defValue)
 {
-    if (value.contains(QLatin1String("px")) || value.contains(QLatin1Char('%')))
-        return value;
-    return value + QStringLiteral("px");
+    // A bare number is in pixels; a length with a unit of its own ("20em") keeps it.
+    QString length = value;
+    if (IsCSSNumber(value))
+        length += QStringLiteral("px");
+    return CssValueOrDefault(length, defValue, TCSSValueKind::LengthOrAuto);
 }
 
 static bool FrenchUI()
@@ -150,9 +155,11 @@ QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
 {
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
     objW = HTMLEscapeAttr(PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("youtube.width"), QStringLiteral("450px"))));
+        ABrickVal->ReadString(QStringLiteral("youtube.width"), QStringLiteral("450px")),
+        QStringLiteral("450px")));
     const QString height = PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("youtube.height"), QStringLiteral("56.25%")));
+        ABrickVal->ReadString(QStringLiteral("youtube.height"), QStringLiteral("56.25%")),
+        QStringLiteral("56.25%"));
     QString address =
         VideoAddress(topic, ABrickVal, "youtube", QxHosts::YouTubeSample, QxHosts::YouTubeSampleFR);
     const qsizetype watch = address.indexOf(QLatin1String("watch?v="));
@@ -241,10 +248,12 @@ QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
 {
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
     const QString width =
-        PlayerLength(ABrickVal->ReadString(QStringLiteral("vimeo.width"), QStringLiteral("480px")));
+        PlayerLength(ABrickVal->ReadString(QStringLiteral("vimeo.width"), QStringLiteral("480px")),
+                     QStringLiteral("480px"));
     objW = HTMLEscapeAttr(width);
     const QString height = PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("vimeo.height"), QStringLiteral("56.25%")));
+        ABrickVal->ReadString(QStringLiteral("vimeo.height"), QStringLiteral("56.25%")),
+        QStringLiteral("56.25%"));
     QString address =
         VideoAddress(topic, ABrickVal, "vimeo", QxHosts::VimeoSample, QxHosts::VimeoSampleFR);
     if (gen.Design()) {
@@ -279,6 +288,7 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
         size = QStringLiteral("300px");
     if (size.back().isDigit())
         size += QStringLiteral("px");
+    size = CssValueOrDefault(size, QStringLiteral("300px"), TCSSValueKind::LengthOrAuto);
     QString speed = ABrickVal->ReadString(QStringLiteral("lottie.speed"), QStringLiteral("1x"));
     speed.remove(QLatin1Char(' '));
     while (speed.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))

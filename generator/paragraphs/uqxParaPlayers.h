@@ -26,5 +26,6 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
                                 QString &objW);
 
-// A video-service width or height: a value holding neither "px" nor "%" gets "px".
-QString PlayerLength(const QString &value);
+// A video-service width or height: a bare number gets "px"; a value that is then not a length
+// gives defValue.
+QString PlayerLength(const QString &value, const QString &defValue);

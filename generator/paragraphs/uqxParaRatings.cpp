@@ -67,13 +67,18 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         width = QStringLiteral("100%");
     else if (width.back().isDigit())
         width += QStringLiteral("px");
-    const QString W = HTMLEscapeAttr(width);
-    const QString fontSize = option("fontsize", "100%");
-    const QString align = option("align", "left");
+    const QString W = HTMLEscapeAttr(
+        CssValueOrDefault(width, QStringLiteral("100%"), TCSSValueKind::LengthOrAuto));
+    const QString fontSize = CssValueOrDefault(option("fontsize", "100%"), QStringLiteral("100%"),
+                                               TCSSValueKind::Length);
+    const QString align =
+        CssValueOrDefault(option("align", "left"), QStringLiteral("left"), TCSSValueKind::Keyword);
     const QString AE = HTMLEscapeAttr(align);
     const bool center = align == QLatin1String("center");
-    const QString color1 = HTMLEscapeAttr(option("color1", "#ff9800"));
-    const QString color2 = HTMLEscapeAttr(option("color2", ""));
+    const QString color1 = HTMLEscapeAttr(CssValueOrDefault(
+        option("color1", "#ff9800"), QStringLiteral("#ff9800"), TCSSValueKind::Color));
+    const QString color2 =
+        HTMLEscapeAttr(CssValueOrDefault(option("color2", ""), QString(), TCSSValueKind::Color));
     const int style = ABrickVal->ReadInteger(QStringLiteral("ratings.style"), 0);
     const int quote = ABrickVal->ReadInteger(QStringLiteral("ratings.quote"), 1);
     const QString frame = option("img.frame", "");

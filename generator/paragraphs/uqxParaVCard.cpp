@@ -68,7 +68,8 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     int width = widthText.toInt(&ok);
     if (!ok)
         width = 220;
-    const QString fontSize = option("fontsize", "140%");
+    const QString fontSize = CssValueOrDefault(option("fontsize", "140%"), QStringLiteral("140%"),
+                                               TCSSValueKind::Length);
     const QString FS = HTMLEscapeAttr(fontSize);
     QString nameStyle, textFont;
     if (fontSize.size() == 4) {
@@ -84,11 +85,13 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     const bool rounded = shape == QLatin1String("rounded");
     const bool roundShape = shape == QLatin1String("circle") || shape == QLatin1String("oval");
     const bool wide = shape == QLatin1String("letterbox") || shape == QLatin1String("oval");
-    const QString align = HTMLEscapeAttr(option("align", "center"));
+    const QString align = HTMLEscapeAttr(CssValueOrDefault(
+        option("align", "center"), QStringLiteral("center"), TCSSValueKind::Keyword));
     const QString colour =
         QStringLiteral("color:") +
         (flag("darktext", true) ? QStringLiteral("#000000") : QStringLiteral("#ffffff")) + u';';
-    const QString bkgColor = option("bkgcolor", "#ffffff");
+    const QString bkgColor =
+        CssValueOrDefault(option("bkgcolor", "#ffffff"), QString(), TCSSValueKind::Color);
     const QString bkg = bkgColor.isEmpty()
                             ? QString()
                             : QStringLiteral("background:") + HTMLEscapeAttr(bkgColor) + u';';

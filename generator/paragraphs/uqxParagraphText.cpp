@@ -69,7 +69,8 @@ QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
         HtmlToPageHtml(gen, T);
 
     QString AL = PH ? QStringLiteral("left; margin-bottom:0; padding-top:0")
-                    : ABrickVal->ReadString(QStringLiteral("titlealign"));
+                    : CssValueOrDefault(ABrickVal->ReadString(QStringLiteral("titlealign")),
+                                        QString(), TCSSValueKind::Keyword);
     if (!AL.isEmpty())
         AL = QStringLiteral(" style=\"text-align:") + HTMLEscapeAttr(AL) + QLatin1Char('"');
     QString head = PH ? QStringLiteral("<h1") : QStringLiteral("<h2");
@@ -189,11 +190,11 @@ QString StoredTextAsContent(const QString &text)
     return t;
 }
 
-QString CssValueOrDefault(const QString &value, const QString &defValue)
+QString CssValueOrDefault(const QString &value, const QString &defValue, TCSSValueKind kind)
 {
-    if (value.contains(u'<') || value.contains(u'{') || value.contains(u'}'))
+    if (value.isEmpty())
         return defValue;
-    return value;
+    return CheckedCSSValue(value, kind, defValue, QStringLiteral("a paragraph's style"));
 }
 
 QString ScriptNamePart(const QString &uid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedUni/sNKCSSValues.h"
+
 #include <QString>
 
 class TQxGenerator;
@@ -19,9 +21,12 @@ QString GetCopyLinkScript();
 // the editor stores them) and its CR LF line breaks as "<br>".
 QString StoredTextAsContent(const QString &text);
 
-// A stored value that goes into the page's collected style text: one holding "<", "{" or "}",
-// which could end its rule or the page's style element, gives the default.
-QString CssValueOrDefault(const QString &value, const QString &defValue);
+// A stored value for a style declaration (a style attribute or the page's collected style text):
+// the value when it is one sound value of its kind, else the default, the refusal logged, so that
+// no stored text can end its declaration, its rule or the page's style element. An empty value
+// gives the default without a word.
+QString CssValueOrDefault(const QString &value, const QString &defValue,
+                          TCSSValueKind kind = TCSSValueKind::Declaration);
 
 // A paragraph uid as part of a script variable name: every character other than an ASCII letter,
 // digit or "_" becomes "_".

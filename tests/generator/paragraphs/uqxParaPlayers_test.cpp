@@ -177,7 +177,9 @@ TEST_F(PlayersTest, VideoServices_WidthAndHeightRules)
         const char *width, *height, *objW, *padding;
     } cases[] = {
         {"640", "40%", "640px", "40%"},
-        {"20em", "300", "20empx", "300px"},
+        {"20em", "300", "20em", "300px"},
+        // Values that are no lengths give the kind's own (an empty objW here).
+        {"20;x:y", "1}", "", "56.25%"},
         {"100%", "56.25%", "100%", "56.25%"},
     };
     for (const char *kind : {"youtube", "vimeo"}) {
@@ -187,7 +189,8 @@ TEST_F(PlayersTest, VideoServices_WidthAndHeightRules)
                        "publish");
             const QString html = object(QLatin1String(kind) == "youtube" ? BrickVal_GenerateYouTube
                                                                          : BrickVal_GenerateVimeo);
-            EXPECT_EQ(objW, c.objW);
+            const bool youtube = QLatin1String(kind) == "youtube";
+            EXPECT_EQ(objW, *c.objW ? c.objW : (youtube ? "450px" : "480px"));
             EXPECT_TRUE(html.contains(QString("padding-bottom:") + c.padding + "\""));
         }
     }
