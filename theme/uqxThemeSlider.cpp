@@ -30,9 +30,22 @@ static QString SlideKey(int n, const QString &suffix = {})
 }
 
 // A slide text keeps its lines on one INI line.
+// A slide's title and text share one INI value with its file, topic and link, parted by marks: a
+// mark typed into the text would move the rest of the slide into the wrong part. An invisible
+// word joiner after its first character keeps such a text as it reads.
+static QString WithoutMarks(const QString &text)
+{
+    QString kept = text;
+    for (const QString *mark : {&kTitleMark, &kTextMark, &kTopicMark, &kLinkMark, &kCRMark}) {
+        const QString joined = mark->left(1) + QChar(0x2060) + mark->mid(1);
+        kept.replace(*mark, joined);
+    }
+    return kept;
+}
+
 static QString StoreLines(const QString &text)
 {
-    QString stored = text;
+    QString stored = WithoutMarks(text);
     stored.replace(QLatin1String("\r\n"), kCRMark);
     stored.replace(QLatin1Char('\r'), kCRMark);
     stored.replace(QLatin1Char('\n'), kCRMark);
@@ -42,7 +55,7 @@ static QString StoreLines(const QString &text)
 // A title is one line; a line break would end the INI value.
 static QString OneLine(const QString &text)
 {
-    QString line = text;
+    QString line = WithoutMarks(text);
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -8,6 +8,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaPicture.h"
+#include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -269,7 +270,8 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         picture = media->GetMediaImgHtml(topic.GetFirstTopicPictureUID(), unusedJs, 768, 0, false,
                                          false, false);
     if (!picture.isEmpty()) {
-        const QString height = group.GroupImgMaxHeight();
+        const QString height =
+            CssValueOrDefault(group.GroupImgMaxHeight(), QString(), TCSSValueKind::LengthOrAuto);
         if (!height.isEmpty())
             picture = ReplaceFirst(picture, QStringLiteral("\" style=\""),
                                    QStringLiteral("\" style=\"object-fit:cover;height:") +

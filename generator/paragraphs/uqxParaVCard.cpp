@@ -218,11 +218,13 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             displayed = count - 1;
         const int duration =
             ABrickVal->ReadInteger(QStringLiteral("vcard.marquee.duration"), 3) * (count - 1) + 1;
-        const QString mWidth =
-            CssValueOrDefault(option("marquee.width", "100%"), QStringLiteral("100%"));
+        const QString mWidth = CssValueOrDefault(
+            option("marquee.width", "100%"), QStringLiteral("100%"), TCSSValueKind::LengthOrAuto);
         const QString mHeight =
-            CssValueOrDefault(option("marquee.height", "300px"), QStringLiteral("300px"));
-        QString mColor = CssValueOrDefault(option("marquee.bkgcolor", ""), QStringLiteral("#fff"));
+            CssValueOrDefault(option("marquee.height", "300px"), QStringLiteral("300px"),
+                              TCSSValueKind::LengthOrAuto);
+        QString mColor = CssValueOrDefault(option("marquee.bkgcolor", ""), QStringLiteral("#fff"),
+                                           TCSSValueKind::Color);
         if (mColor.isEmpty())
             mColor = QStringLiteral("#fff");
         // The uid names the marquee's classes and properties: in style text and selectors it is

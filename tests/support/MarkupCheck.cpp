@@ -126,3 +126,10 @@ MarkupReport CheckStyleSheet(const QString &css)
 {
     return Check(css, true, {}, {}, {});
 }
+
+QStringList WithoutAuthorsScriptLink(QStringList problems)
+{
+    problems.removeAll(QStringLiteral("onclick of <a>: a stored value runs as script"));
+    problems.removeAll(QStringLiteral("href of <a>: a stored value became a script address"));
+    return problems;
+}

@@ -33,6 +33,10 @@ QList<MarkupReport> CheckMarkups(const QStringList &markups,
                                  const QStringList &allowedHandlers = {},
                                  const QStringList &allowedElements = {},
                                  const QStringList &allowedAttributes = {});
+// The problems without those a javascript link makes that the author stored on purpose: the link
+// dialog keeps script links, and the page turns them into click handlers. Only for a test value
+// stored as a link's address.
+QStringList WithoutAuthorsScriptLink(QStringList problems);
 // Parses a whole style sheet (style.css, a page's style collection) and reports CSS that does not
 // parse and stored test values that add rules or declarations of their own.
 MarkupReport CheckStyleSheet(const QString &css);

@@ -151,14 +151,22 @@ function checkCss(problems, css, context, where) {
     return;
   }
   csstree.walk(ast, (node) => {
-    if (node.type === 'Rule' && node.prelude &&
-        csstree.generate(node.prelude).toLowerCase().includes(cssMarker)) {
+    // The marker as a whole name is what the value wrote itself; inside a longer name (a uid
+    // escaped into a class name or a custom property) it stays part of the generator's own.
+    if (node.type === 'Rule' && node.prelude) {
+      // A prelude the parser could only keep as raw text is read as written.
+      let own = node.prelude.type === 'Raw' &&
+        new RegExp(`(^|[\\s,>+~}])[.#]?${cssMarker}(?![\\w-])`, 'i').test(node.prelude.value);
+      csstree.walk(node.prelude, (part) => {
+        if (['ClassSelector', 'IdSelector', 'TypeSelector'].includes(part.type) &&
+            part.name.toLowerCase() === cssMarker) own = true;
+      });
+      if (own) problems.push(`${where}: a stored value makes a CSS rule of its own`);
+    }
+    if (node.type === 'Atrule' && node.name.toLowerCase() === cssMarker) {
       problems.push(`${where}: a stored value makes a CSS rule of its own`);
     }
-    if (node.type === 'Atrule' && node.name.toLowerCase().includes(cssMarker)) {
-      problems.push(`${where}: a stored value makes a CSS rule of its own`);
-    }
-    if (node.type === 'Declaration' && node.property.toLowerCase().includes(cssMarker)) {
+    if (node.type === 'Declaration' && node.property.toLowerCase() === cssMarker) {
       problems.push(`${where}: a stored value makes a CSS declaration of its own`);
     }
   });

@@ -545,14 +545,16 @@ TEST_F(SliderTest, HostileTitlesAndTexts_StayTextInMarkupAndScripts)
         oneLine.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
         QString lines = h.value;
         lines.replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
-        EXPECT_EQ(theme->GetSlideTitle(1), oneLine);
-        EXPECT_EQ(theme->GetSlideText(1), lines);
+        // A slide's own marks typed into a text are kept apart by an invisible word joiner.
+        const auto read = [](QString text) { return text.remove(QChar(0x2060)); };
+        EXPECT_EQ(read(theme->GetSlideTitle(1)), oneLine);
+        EXPECT_EQ(read(theme->GetSlideText(1)), lines);
         EXPECT_EQ(theme->GetSlideFile(2), "b.jpg");
 
         const ScriptRun run = RunPreviewScript(preview.scripts.join(""));
         ASSERT_TRUE(run.ran) << run.error.toStdString();
         ASSERT_EQ(run.chains.size(), 3);
-        EXPECT_EQ(run.chains[0].calls[0].args, QStringList({oneLine}));
+        EXPECT_EQ(run.chains[0].calls[0].args.join(u'|').remove(QChar(0x2060)), oneLine);
         EXPECT_EQ(run.chains[1].calls[0].args, QStringList({h.value}));
 
         for (const char *mode : {"design", "publish"}) {

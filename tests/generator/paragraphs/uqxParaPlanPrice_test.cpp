@@ -396,7 +396,11 @@ TEST_F(PlanPriceTest, HostileValuesStayText)
                                                   HTMLEscapeAttr(hostile.value) + "\">" +
                                                   HTMLEscapeText(hostile.value, "<br>") + "</a>");
             const QString html = generate();
-            EXPECT_EQ(problemsOf(html), QStringList()) << html.toStdString();
+            EXPECT_EQ(hostile.value.startsWith("javascript:")
+                          ? WithoutAuthorsScriptLink(problemsOf(html))
+                          : problemsOf(html),
+                      QStringList())
+                << html.toStdString();
             const MarkupReport report = CheckMarkup(html, {"onclick"}, SvgElements, SvgAttributes);
             for (const MarkupReport::Element &e : report.elements)
                 EXPECT_TRUE(QStringList({"div", "ul", "li", "p", "span", "i", "u", "br", "a", "kbd",

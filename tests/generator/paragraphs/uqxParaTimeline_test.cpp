@@ -307,7 +307,10 @@ TEST_F(TimelineTest, HostileValuesStayInTheirPlaces)
             // pictures to stays a link in design pages and becomes a click handler elsewhere.
             const bool design = QLatin1String(mode) == "design";
             const int scripted = design && hostile.value.startsWith("javascript:") ? 2 : 0;
-            EXPECT_EQ(report.problems,
+            const QStringList problems = hostile.value.startsWith("javascript:")
+                                             ? WithoutAuthorsScriptLink(report.problems)
+                                             : report.problems;
+            EXPECT_EQ(problems,
                       QStringList((design ? 3 : 0) + scripted, "script address in href of <a>"))
                 << mode << html.toStdString();
             EXPECT_EQ(html.count("<img "), 2);
