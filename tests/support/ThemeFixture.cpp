@@ -1,5 +1,6 @@
 #include "support/ThemeFixture.h"
 
+#include "SharedUni/sNKLog.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -42,4 +43,20 @@ QMap<QString, QByteArray> ThemeTest::FolderBytes(const QString &folder)
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         result.insert(name, ReadBytes(folder + name));
     return result;
+}
+
+void ThemeLogTest::TearDown()
+{
+    SetLogFile(QString(), 0);
+    ThemeTest::TearDown();
+}
+
+void ThemeLogTest::startLog()
+{
+    SetLogFile(logFile(), 0);
+}
+
+QString ThemeLogTest::log() const
+{
+    return QString::fromUtf8(ReadBytes(logFile()));
 }

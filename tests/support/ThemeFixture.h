@@ -118,3 +118,14 @@ protected:
     RecordingPreview preview;
     std::unique_ptr<TQxTheme> theme;
 };
+
+// A theme test that reads what the theme logs: the program log goes to a file of the scratch
+// folder from startLog() on.
+class ThemeLogTest : public ThemeTest
+{
+protected:
+    void TearDown() override;
+    void startLog();
+    QString logFile() const { return filePath(QStringLiteral("Zanvo.log")); }
+    QString log() const;
+};

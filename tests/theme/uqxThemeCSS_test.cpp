@@ -31,7 +31,7 @@ QString GoldenFile(const QString &name)
            QStringLiteral(".css");
 }
 
-class ThemeCSSTest : public ThemeTest
+class ThemeCSSTest : public ThemeLogTest
 {
 protected:
     void SetUp() override
@@ -40,15 +40,8 @@ protected:
         const QString templates = services.dataDir + QStringLiteral("templates/");
         QDir().mkpath(templates + "scripts/css");
         WriteBytes(templates + "scripts/css/reset.css", kResetCss);
-        SetLogFile(logFile(), 0);
+        startLog();
     }
-    void TearDown() override
-    {
-        SetLogFile(QString(), 0);
-        ThemeTest::TearDown();
-    }
-    QString logFile() const { return filePath(QStringLiteral("Zanvo.log")); }
-    QString log() const { return QString::fromUtf8(ReadBytes(logFile())); }
     // Opens a theme with the "css.ini" text and generates its sheets into the output.
     void Generate(const QByteArray &cssIni = {})
     {

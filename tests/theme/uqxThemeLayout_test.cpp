@@ -85,7 +85,7 @@ QString TreeText(const QStandardItemModel &tree)
     return text;
 }
 
-class ThemeLayoutTest : public ThemeTest
+class ThemeLayoutTest : public ThemeLogTest
 {
 protected:
     void SetUp() override
@@ -93,15 +93,8 @@ protected:
         ThemeTest::SetUp();
         site.messages.insert("Collapsed menu button label", "Menu");
         OpenTheme({{QStringLiteral("html.ini"), kDefaultLayoutIni}});
-        SetLogFile(logFile(), 0);
+        startLog();
     }
-    void TearDown() override
-    {
-        SetLogFile(QString(), 0);
-        ThemeTest::TearDown();
-    }
-    QString logFile() const { return filePath(QStringLiteral("Zanvo.log")); }
-    QString log() const { return QString::fromUtf8(ReadBytes(logFile())); }
     QString TreeOfLayout()
     {
         QStandardItemModel tree;
