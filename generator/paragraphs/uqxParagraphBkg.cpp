@@ -2,6 +2,7 @@
 #include "generator/paragraphs/uqxParagraphBkg.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
@@ -84,7 +85,9 @@ QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         : design      ? QStringLiteral("opacity:1;")
                       : QString();
 
-    const QString NAME = topic.BrickVal_GetCssBkgName(ABrickVal);
+    // The class name holds the paragraph uid: in the style text it is an escaped identifier, so
+    // that no uid can end the rule or the page's style element.
+    const QString NAME = CSSIdentifierPart(topic.BrickVal_GetCssBkgName(ABrickVal));
     QString r =
         QLatin1Char('.') + NAME +
         QStringLiteral("{z-index:0;position:relative;overflow-y:hidden;overflow-x:hidden;") + CL +

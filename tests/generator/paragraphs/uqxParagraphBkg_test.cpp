@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParagraphBkg.h"
 
 #include "media/uqxMediaLib.h"
+#include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -49,6 +50,19 @@ TEST_F(ParagraphBkgTest, ColourAndGradient)
         << design.toStdString();
     for (const char *mode : {"design", "publish"})
         EXPECT_EQ(css("<size>contain</size><opacity>3</opacity>", mode), "") << mode;
+}
+
+TEST_F(ParagraphBkgTest, AnyUidIsAnIdentifierInTheStyleText)
+{
+    css("<color>#ff0000</color>", "publish");
+    TXMLTag *p1 = para("p1");
+    p1->SetAttr("uid", "x}</style><script>alert(1)</script>");
+    const QString text = BrickVal_GetCssBkgStyles(*gen, *topic, p1);
+    EXPECT_TRUE(text.startsWith(".qx-bkgimg-x\\7d \\3c \\2f style\\3e ")) << text.toStdString();
+    EXPECT_FALSE(text.contains('<')) << text.toStdString();
+    const MarkupReport report = CheckStyleSheet(text);
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList()) << text.toStdString();
 }
 
 TEST_F(ParagraphBkgTest, PictureOpacityWebPAndSmallScreens)
