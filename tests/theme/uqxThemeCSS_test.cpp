@@ -4,6 +4,7 @@
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "support/FileBytes.h"
+#include "support/MarkupCheck.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -259,6 +260,10 @@ TEST_F(ThemeCSSTest, ShippedThemesPassUnchanged)
         QFile::remove(logFile());
         Generate(ReadBytes(file));
         EXPECT_FALSE(log().contains("refused")) << log().toStdString();
+        // What the theme writes parses as CSS.
+        const MarkupReport report = CheckStyleSheet(Sheet());
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList());
         ++count;
     }
     EXPECT_GT(count, 3);
