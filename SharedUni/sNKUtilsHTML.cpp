@@ -401,18 +401,6 @@ QString EncodePHPLiteral(const QString &text)
 
 // Link targets
 
-static int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // One round of the decoding a browser may apply to an address before it reads the scheme:
 // character references (numeric, and the named ones that stand for characters of a scheme or
 // its separator) and percent escapes of ASCII characters.
@@ -433,8 +421,8 @@ static QString decodeAddressOnce(const QString &text)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'%' && i + 2 < n) {
-            const int high = hexDigitValue(text[i + 1]);
-            const int low = hexDigitValue(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0 && high < 8) {
                 out += QChar(char16_t(high * 16 + low));
                 i += 2;
@@ -452,7 +440,7 @@ static QString decodeAddressOnce(const QString &text)
                 char32_t v = 0;
                 while (j < n) {
                     const int d =
-                        hex ? hexDigitValue(text[j])
+                        hex ? HexDigitValue(text[j])
                             : (text[j] >= u'0' && text[j] <= u'9' ? text[j].unicode() - u'0' : -1);
                     if (d < 0)
                         break;

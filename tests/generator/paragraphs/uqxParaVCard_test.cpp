@@ -375,34 +375,6 @@ TEST_F(VCardTest, DesignEditButtonsCarryHandleAndIndex)
     EXPECT_FALSE(theme.contains("lve-editable"));
 }
 
-// What a browser would not build as written: a link inside a link, a block inside a paragraph,
-// an element with two class attributes.
-static QStringList NestingProblems(const QString &html)
-{
-    static const QRegularExpression tag("<(/?)([a-zA-Z][a-zA-Z0-9]*)([^>]*)>");
-    static const QStringList blocks = {"div", "ul", "ol", "li", "p", "h1", "h2", "h3", "table"};
-    QStringList problems;
-    QStringList open;
-    for (const QRegularExpressionMatch &m : tag.globalMatch(html)) {
-        const QString name = m.captured(2).toLower();
-        if (m.captured(1) == "/") {
-            const qsizetype at = open.lastIndexOf(name);
-            if (at >= 0)
-                open.resize(at);
-            continue;
-        }
-        if (m.captured(3).count(" class=") > 1)
-            problems << "two class attributes on <" + name + ">";
-        if (name == "a" && open.contains("a"))
-            problems << "<a> inside <a>";
-        if (blocks.contains(name) && open.contains("p"))
-            problems << "<" + name + "> inside <p>";
-        if (name != "br" && name != "path" && !m.captured(3).endsWith('/'))
-            open << name;
-    }
-    return problems;
-}
-
 TEST_F(VCardTest, ValidNestingInEveryShapeAndMode)
 {
     for (const char *mode : {"design", "preview", "publish"}) {
@@ -418,7 +390,14 @@ TEST_F(VCardTest, ValidNestingInEveryShapeAndMode)
                                               Card("<name>M</name>")))),
                      mode);
                 const QString html = generate();
-                EXPECT_EQ(NestingProblems(html), QStringList()) << html.toStdString();
+                // Nothing a browser would build otherwise than written: no link in a link, no
+                // block in a paragraph, no attribute twice.
+                const MarkupReport report =
+                    CheckMarkup(html, {"onclick"}, SvgElements, SvgAttributes);
+                ASSERT_TRUE(report.ran) << report.error.toStdString();
+                QStringList problems = report.problems;
+                problems.removeAll("script address in href of <a>"); // the design toolbars' own
+                EXPECT_EQ(problems, QStringList()) << html.toStdString();
                 // The card's link stays on the picture, or in hover mode on the overlay.
                 EXPECT_EQ(html.count("<a href=\"https://x.test/\""), *hover == '1' ? 1 : 2);
             }
