@@ -164,12 +164,19 @@ QString CriticalSecurityMessage()
            QStringLiteral("<br><a:") + link + u'>' + link + QStringLiteral("</a>");
 }
 
+// The kinds of the program's message box: its title, icon and sound.
+static constexpr int kWarningMessage = 0;
+static constexpr int kErrorMessage = 1;
+// Its Yes/No/Cancel buttons, and the answer Yes.
+static constexpr int kYesNoCancel = 4;
+static constexpr int kAnswerYes = 6;
+
 bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &folders)
 {
     TCustomIniFile &settings = services.Settings();
     if (!folders.SitesDirUsable) {
         LogEvent(QStringLiteral("Sites folder unusable : ") + folders.SitesDir);
-        services.ShowInfoOrQuestion(CriticalSecurityMessage(), 0);
+        services.ShowMessageEx(kWarningMessage, CriticalSecurityMessage(), 0, QString());
         if (settings.ReadInteger(QStringLiteral("General"), QStringLiteral("CriticalSecurityMode"),
                                  1) == 1)
             return false;
@@ -186,7 +193,8 @@ bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &
               "here for advice and solutions about this issue</a>.<br><br>Do you want to start "
               "Zanvo anyway ?"),
             advice);
-        return services.ShowInfoOrQuestion(text, 4) == 6;
+        // No documents folder is an error of the system, a moved one only a warning.
+        return services.ShowMessageEx(kErrorMessage, text, kYesNoCancel, QString()) == kAnswerYes;
     }
     const QString stored = settings.ReadString(QStringLiteral("General"),
                                                QStringLiteral("LastPersonalFolderPath"), QString());
@@ -200,7 +208,7 @@ bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &
                          "our advice and solutions about this issue</a>.<br><br>Do you want to "
                          "start Zanvo anyway ?"),
                        advice);
-        if (services.ShowInfoOrQuestion(text, 4) != 6)
+        if (services.ShowMessageEx(kWarningMessage, text, kYesNoCancel, QString()) != kAnswerYes)
             return false;
     }
     settings.WriteString(QStringLiteral("General"), QStringLiteral("LastPersonalFolderPath"),

@@ -237,6 +237,28 @@ TEST_F(DirectoriesTest, WritableProbe_RefusesAFolderWhereNoFileCanBeMade)
 // Start-up questions
 
 namespace {
+// The program's message boxes shown, with their kind and buttons; each answered with `answer`.
+class MessageBoxRecorder : public FakeMainServices
+{
+public:
+    struct Box
+    {
+        int kind;
+        int flags;
+        QString text;
+    };
+    int ShowMessageEx(int kind, const QString &text, int flags, const QString &id) override
+    {
+        Q_UNUSED(id);
+        boxes.append({kind, flags, text});
+        return answer;
+    }
+    QList<Box> boxes;
+};
+
+constexpr int WarningKind = 0;
+constexpr int ErrorKind = 1;
+
 class ConfirmFoldersTest : public DirectoriesTest
 {
 protected:
@@ -261,7 +283,7 @@ protected:
         return QString::fromUtf8(ReadBytes(filePath(QStringLiteral("Zanvo.log"))));
     }
 
-    FakeMainServices main;
+    MessageBoxRecorder main;
 };
 } // namespace
 
@@ -302,19 +324,24 @@ TEST_F(ConfirmFoldersTest, DocumentsFolder_AMovedOneIsAskedAbout_OutsidePortable
             main.Settings().WriteString(QStringLiteral("General"),
                                         QStringLiteral("LastPersonalFolderPath"),
                                         QString::fromLatin1(c.stored));
-        main.questions.clear();
+        main.boxes.clear();
         main.answer = c.answer;
         TQxProgramFolders folders;
         folders.DocumentsDir = QString::fromLatin1(c.current);
         folders.Portable = c.portable;
 
         EXPECT_EQ(ConfirmProgramFolders(main, folders), c.goesOn);
-        EXPECT_EQ(main.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(main.boxes.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(main.questions.size(), 0);
         EXPECT_EQ(stored(), QString::fromLatin1(c.storedAfter));
-        if (c.asked) {
+        if (c.asked && !main.boxes.isEmpty()) {
+            const MessageBoxRecorder::Box &box = main.boxes.at(0);
+            // A missing documents folder is an error, a moved one a warning; both ask Yes/No.
+            EXPECT_EQ(box.kind, *c.current ? WarningKind : ErrorKind);
+            EXPECT_EQ(box.flags, 4);
             // The question points at the advice about a lost documents folder, link 44.
-            EXPECT_TRUE(main.questions.at(0).contains(GetWebLinkURL(44)));
-            EXPECT_TRUE(main.questions.at(0).contains(QString::fromLatin1(
+            EXPECT_TRUE(box.text.contains(GetWebLinkURL(44)));
+            EXPECT_TRUE(box.text.contains(QString::fromLatin1(
                 *c.current ? "has changed since your last use" : "unable to retrieve the path")));
         }
     }
@@ -332,8 +359,10 @@ TEST_F(ConfirmFoldersTest, UnusableSitesFolder_StopsTheRunUnlessTheCriticalModeI
     main.answer = 6;
 
     EXPECT_FALSE(ConfirmProgramFolders(main, folders));
-    ASSERT_EQ(main.questions.size(), 1);
-    EXPECT_EQ(main.questions.at(0), CriticalSecurityMessage());
+    ASSERT_EQ(main.boxes.size(), 1);
+    EXPECT_EQ(main.boxes.at(0).text, CriticalSecurityMessage());
+    EXPECT_EQ(main.boxes.at(0).kind, WarningKind);
+    EXPECT_EQ(main.boxes.at(0).flags, 0);
     EXPECT_TRUE(CriticalSecurityMessage().endsWith(QStringLiteral("<br><a:") + GetWebLinkURL(23) +
                                                    u'>' + GetWebLinkURL(23) +
                                                    QStringLiteral("</a>")));
@@ -341,7 +370,7 @@ TEST_F(ConfirmFoldersTest, UnusableSitesFolder_StopsTheRunUnlessTheCriticalModeI
     main.Settings().WriteInteger(QStringLiteral("General"), QStringLiteral("CriticalSecurityMode"),
                                  0);
     EXPECT_TRUE(ConfirmProgramFolders(main, folders));
-    EXPECT_EQ(main.questions.size(), 2);
+    EXPECT_EQ(main.boxes.size(), 2);
 }
 
 // Maker links
