@@ -55,12 +55,46 @@ static const QString MRUSection = QStringLiteral("General");
 static const QString MRUKey = QStringLiteral("MRU_V13");
 static const QString CRLF = QStringLiteral("\r\n");
 
+// The list is stored as one value, the paths joined by "|". A "|" is a legal character of a file
+// name, so one inside a path is doubled: a list without such a path reads and writes as it
+// always did, and an older program reading the new value only loses the paths holding one.
+// Paths are absolute, so none starts with "|" and "|||" is a doubled "|" ending one path
+// before the separator.
+static QString JoinMRU(const QStringList &paths)
+{
+    QStringList escaped;
+    escaped.reserve(paths.size());
+    for (const QString &path : paths)
+        escaped.append(QString(path).replace(u'|', QStringLiteral("||")));
+    return escaped.join(u'|');
+}
+
+static QStringList SplitMRU(const QString &stored)
+{
+    QStringList paths;
+    QString path;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored.at(i) != u'|') {
+            path.append(stored.at(i));
+        } else if (i + 1 < stored.size() && stored.at(i + 1) == u'|') {
+            path.append(u'|');
+            ++i;
+        } else {
+            if (!path.isEmpty())
+                paths.append(path);
+            path.clear();
+        }
+    }
+    if (!path.isEmpty())
+        paths.append(path);
+    return paths;
+}
+
 QString TQxMainServices::GetMRU()
 {
     TCustomIniFile &settings = Settings();
     QStringList list;
-    const QStringList stored =
-        settings.ReadString(MRUSection, MRUKey, QString()).split(u'|', Qt::SkipEmptyParts);
+    const QStringList stored = SplitMRU(settings.ReadString(MRUSection, MRUKey, QString()));
     for (const QString &path : stored)
         if (QFileInfo(path).isFile())
             list.append(path);
@@ -77,7 +111,7 @@ QString TQxMainServices::GetMRU()
         if (QFileInfo(candidate).isFile() && !list.contains(candidate))
             list.append(candidate);
     }
-    settings.WriteString(MRUSection, MRUKey, list.join(u'|'));
+    settings.WriteString(MRUSection, MRUKey, JoinMRU(list));
     return list.join(CRLF);
 }
 
@@ -95,14 +129,14 @@ void TQxMainServices::AddToMRU(const QString &path)
     QStringList list = GetMRU().split(CRLF, Qt::SkipEmptyParts);
     list.removeOne(path);
     list.prepend(path);
-    Settings().WriteString(MRUSection, MRUKey, list.join(u'|'));
+    Settings().WriteString(MRUSection, MRUKey, JoinMRU(list));
 }
 
 void TQxMainServices::RemoveFromMRU(const QString &path)
 {
     QStringList list = GetMRU().split(CRLF, Qt::SkipEmptyParts);
     if (list.removeOne(path))
-        Settings().WriteString(MRUSection, MRUKey, list.join(u'|'));
+        Settings().WriteString(MRUSection, MRUKey, JoinMRU(list));
 }
 
 bool TQxMainServices::IsSiteEmpty(const QString &SiteFileName)

@@ -98,6 +98,49 @@ TEST_F(MainServicesTest, AddToMRU_PutsTheWholeEntryFirst_PathsCompareExactly)
     EXPECT_EQ(main.GetLastOpenSite(), longer);
 }
 
+// "|" joins the stored list and is a legal character of a file name.
+TEST_F(MainServicesTest, PathsHoldingTheSeparator_SurviveTheStoredList)
+{
+    main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("NoSites")));
+    QDir().mkpath(filePath(QStringLiteral("NoSites")));
+    const auto site = [this](const QString &folder) {
+        QDir().mkpath(filePath(folder));
+        const QString path = filePath(folder + QStringLiteral("/site13.xml"));
+        WriteBytes(path, "<site/>");
+        return path;
+    };
+    const QString plain = site(QStringLiteral("plain"));
+    const QString piped = site(QStringLiteral("a|b"));
+    const QString ends = site(QStringLiteral("c|"));
+    const QString doubled = site(QStringLiteral("d||e"));
+
+    for (const QString &path : {plain, piped, ends, doubled})
+        main.AddToMRU(path);
+    const QString crlf = QStringLiteral("\r\n");
+    EXPECT_EQ(main.GetMRU(), doubled + crlf + ends + crlf + piped + crlf + plain);
+    EXPECT_EQ(main.GetLastOpenSite(), doubled);
+
+    main.RemoveFromMRU(piped);
+    EXPECT_EQ(main.GetMRU(), doubled + crlf + ends + crlf + plain);
+    main.AddToMRU(ends);
+    EXPECT_EQ(main.GetMRU(), ends + crlf + doubled + crlf + plain);
+    // A list without such a path is stored as it always was.
+    main.RemoveFromMRU(ends);
+    main.RemoveFromMRU(doubled);
+    EXPECT_EQ(stored(), plain);
+}
+
+TEST_F(MainServicesTest, AnOlderStoredList_ReadsAsBefore)
+{
+    main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("NoSites")));
+    const QString first = addSite(QStringLiteral("first"));
+    const QString second = addSite(QStringLiteral("second"));
+    // As an older version wrote it, and as hand edits leave it: empty entries are no sites.
+    main.Settings().WriteString("General", "MRU_V13", first + u'|' + second + u'|');
+    EXPECT_EQ(main.GetMRU(), first + QStringLiteral("\r\n") + second);
+    EXPECT_EQ(stored(), first + u'|' + second);
+}
+
 TEST_F(MainServicesTest, RemovedSiteOfTheSearchFolder_ComesBackLast_NoSiteGivesNoLastSite)
 {
     main.Settings().WriteString("General", "SitesDir", sites());
