@@ -5,7 +5,9 @@
 #include "SharedUni/sNKUtilsText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -39,7 +41,16 @@ QString TProgramServices::DataDir()
 
 QString TProgramServices::WritableDataDir()
 {
-    return DataDir();
+    // Never the data folder: it is shared by every user of the program, and a build's by every
+    // test run.
+    QString folder = qEnvironmentVariable("ZANVO_DATA_DIR");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        return DataDir();
+    folder = IncludeTrailingBackslash(folder);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 int TProgramServices::ShowInfoOrQuestion(const QString &text, int flags)

@@ -33,9 +33,10 @@ public:
     // The program data folder (templates, locale files), ending with "/"; the headless stand-in
     // answers the folder of the executable, where the build lays the data tree.
     virtual QString DataDir();
-    // The folder of the program's own writable files (the settings file, the log, the temporary
-    // folder, the maker files downloaded again), ending with "/": the data folder unless that
-    // cannot be written to (an installed copy).
+    // The folder of the program's own writable files (the log, the temporary folder, the maker
+    // files downloaded again), ending with "/": the user's data folder, beside the executable in
+    // portable mode. The headless stand-in answers ZANVO_DATA_DIR, else the user's data folder
+    // of the running program, made when missing.
     virtual QString WritableDataDir();
     // Shows an HTML message or asks an HTML question; flags 4: Yes, No and Cancel; 16: OK and
     // Cancel. Returns 1 (OK), 6 (Yes), 7 (No) or 2 (Cancel). Without a user (the headless

@@ -495,7 +495,8 @@ protected:
                                     server.url(QString()));
         SetInternetProbeHost(QStringLiteral("127.0.0.1"), server.port());
     }
-    QByteArray local() const { return ReadBytes(main.dataDir + QStringLiteral("quorel13.ini")); }
+    // The maker settings the program reads: a downloaded copy first, else the shipped one.
+    QByteArray local() { return ReadBytes(main.MakerFileName(QStringLiteral("quorel13.ini"))); }
 
 private:
     QString m_probeHost;
@@ -517,13 +518,15 @@ TEST_F(MakerRefreshTest, ANewFileOfAnotherSize_ReplacesOurs)
 
     EXPECT_TRUE(RefreshMakerSettings(2000));
     EXPECT_EQ(local(), NewSettings);
+    EXPECT_EQ(ReadBytes(main.dataDir + QStringLiteral("quorel13.ini")), OldSettings)
+        << "the shipped file stays as it is";
     EXPECT_EQ(GetWebLinkURL(6, true), QStringLiteral("https://www.quorel.com/new-help.html"));
     const QList<TestHttpRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests.at(0).method, "HEAD");
     EXPECT_EQ(requests.at(1).method, "GET");
     EXPECT_EQ(requests.at(1).path, "/download/quorel13.ini");
-    EXPECT_TRUE(QDir(main.dataDir).entryList({QStringLiteral("*.tmp")}).isEmpty());
+    EXPECT_TRUE(QDir(main.WritableDataDir()).entryList({QStringLiteral("*.tmp")}).isEmpty());
 
     // The same size again: nothing is downloaded, even when the content differs.
     QByteArray sameSize = NewSettings;
@@ -553,7 +556,7 @@ TEST_F(MakerRefreshTest, GarbageOrNoAnswer_KeepsOurs)
         EXPECT_EQ(local(), OldSettings);
         EXPECT_EQ(server.requests().size(), 2);
     }
-    EXPECT_TRUE(QDir(main.dataDir).entryList({QStringLiteral("*.tmp")}).isEmpty());
+    EXPECT_TRUE(QDir(main.WritableDataDir()).entryList({QStringLiteral("*.tmp")}).isEmpty());
 
     TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
     ASSERT_TRUE(silent.isListening()) << silent.errorString().toStdString();

@@ -1,6 +1,7 @@
 #include "model/uqxMainServices.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace uqxMainServices_test {
 
@@ -186,6 +189,49 @@ TEST_F(OpenSiteEmptinessTest, IsSiteEmpty_TheOpenSiteWithoutTopics)
     main.FCurrentSite = filled.get();
     EXPECT_FALSE(main.IsSiteEmpty());
     main.FCurrentSite = nullptr;
+}
+
+// The program's own writable files (downloaded host lists and maker settings, the temporary
+// folder) of a run without a main window go to the user's data folder, never into the data
+// folder that every user and every test run shares.
+TEST_F(MainServicesTest, StandInWritableFolder_IsTheUsersNotTheDataFolder)
+{
+    const QString home = qEnvironmentVariable("HOME") + u'/';
+    for (TProgramServices *services :
+         {static_cast<TProgramServices *>(&main), &HeadlessProgramServices()}) {
+        const QString writable = services->WritableDataDir();
+        EXPECT_NE(writable, services->DataDir());
+        EXPECT_EQ(writable,
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/');
+        EXPECT_TRUE(writable.startsWith(home)) << writable.toStdString();
+        EXPECT_TRUE(QFileInfo(writable).isDir());
+        EXPECT_EQ(services->TempDir(), writable + QStringLiteral("temp/"));
+    }
+    const QString packaged = filePath(QStringLiteral("packaged"));
+    const ScopedEnvironmentVariable data("ZANVO_DATA_DIR", packaged);
+    EXPECT_EQ(main.WritableDataDir(), packaged + u'/');
+}
+
+// A file the program downloads again is read from the writable folder first, else the shipped
+// copy of the data folder is.
+TEST_F(MainServicesTest, MakerFiles_TheDownloadedCopyFirst_ThenTheShippedOne)
+{
+    TQxProgramFolders folders;
+    folders.DataDir = filePath(QStringLiteral("shipped/"));
+    folders.WritableDir = filePath(QStringLiteral("user/"));
+    folders.SettingsFile = filePath(QStringLiteral("config/Zanvo.ini"));
+    QDir().mkpath(filePath(QStringLiteral("config")));
+    main.SetProgramFolders(folders);
+    for (const QString &name : {QStringLiteral("hosts13.ini"), QStringLiteral("quorel13.ini")}) {
+        SCOPED_TRACE(name.toStdString());
+        WriteBytes(folders.DataDir + name, "[General]\r\n");
+        EXPECT_EQ(main.MakerFileName(name), folders.DataDir + name);
+        WriteBytes(folders.WritableDir + name, "[General]\r\nlocal=1\r\n");
+        EXPECT_EQ(main.MakerFileName(name), folders.WritableDir + name);
+    }
+    EXPECT_EQ(main.TempDir(), folders.WritableDir + QStringLiteral("temp/"));
+    main.Settings().WriteString("General", "debugmode", QStringLiteral("1"));
+    EXPECT_TRUE(ReadBytes(folders.SettingsFile).contains("debugmode=1"));
 }
 
 // The layers below the model ask the program services; they must reach the same main window,

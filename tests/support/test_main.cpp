@@ -22,6 +22,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ScopedTempHome processHome;
+    // The program's own writable files and sites follow the test's home, never a folder the
+    // developer's environment names.
+    qunsetenv("ZANVO_DATA_DIR");
+    qunsetenv("ZANVO_SITES_DIR");
 #ifdef ZANVO_TEST_WIDGETS
     // The browser engine refuses to start as the super-user (as CI runs) inside its sandbox.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
