@@ -78,7 +78,8 @@ static void LogStart(const TQxProgramFolders &folders, const TQxWebEngineSetting
     LogEvent(QStringLiteral("App folder : ") + folders.ProgramDir);
     LogEvent(QStringLiteral("Data folder : ") + folders.DataDir);
     if (folders.WritableDir != folders.DataDir)
-        LogEvent(QStringLiteral("Settings folder : ") + folders.WritableDir);
+        LogEvent(QStringLiteral("User data folder : ") + folders.WritableDir);
+    LogEvent(QStringLiteral("Settings file : ") + folders.SettingsFile);
     if (engine.SingleProcess)
         LogEvent(QStringLiteral("CEF: SingleProcessMode activated!"));
     if (engine.EnableGPU)
@@ -112,6 +113,10 @@ int main(int argc, char *argv[])
 {
     SetUpProgramHeap();
 
+    // The names give the user's own folders, where the settings file and the log go.
+    QApplication::setOrganizationName(QStringLiteral("Quorel"));
+    QApplication::setApplicationName(QStringLiteral("Zanvo"));
+    QApplication::setApplicationVersion(QStringLiteral(ZANVO_VERSION));
     // The browser engine takes its switches from the settings file before the application object
     // exists, so the instance and the folders are decided first: only the first instance may
     // empty the temporary folder. A second instance goes on only with a site handed to it.
@@ -126,9 +131,6 @@ int main(int argc, char *argv[])
         engine = SetUpWebEngine(folders);
 
     TQxApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorel"));
-    QApplication::setApplicationName(QStringLiteral("Zanvo"));
-    QApplication::setApplicationVersion(QStringLiteral(ZANVO_VERSION));
     // The system's language until the settings file is known: a second start may have to speak.
     InitUILanguage();
 

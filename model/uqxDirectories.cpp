@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <iterator>
@@ -54,11 +55,19 @@ static QString ExecutableFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
 }
 
+static QString UserFolder(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return folder.isEmpty() ? QString() : Slashed(folder);
+}
+
 TQxFolderInputs ProgramFolderInputs(bool firstInstance)
 {
     TQxFolderInputs inputs;
     inputs.ProgramDir = Slashed(ExecutableFolder());
     inputs.AppDataDir = GetCommonAppDataFolder();
+    inputs.UserConfigDir = UserFolder(QStandardPaths::AppConfigLocation);
+    inputs.UserDataDir = UserFolder(QStandardPaths::AppDataLocation);
     inputs.DocumentsDir = GetSpecialFolder(5);
     inputs.WritableDirOverride = qEnvironmentVariable("ZANVO_DATA_DIR");
     inputs.SitesDirOverride = qEnvironmentVariable("ZANVO_SITES_DIR");
@@ -117,16 +126,28 @@ TQxProgramFolders DecideProgramFolders(const TQxFolderInputs &inputs)
     folders.DataDir = !folders.Portable && IsFolder(installed + QStringLiteral("templates"))
                           ? installed
                           : folders.ProgramDir;
-    // An installed copy cannot write beside itself: its own files go to the user's data folder.
-    if (!inputs.WritableDirOverride.isEmpty())
+    // What the program writes belongs to the user running it: a settings file beside a shared
+    // executable (an installed copy, a build run in place) would follow every user and home.
+    QString settingsDir;
+    if (!inputs.WritableDirOverride.isEmpty()) {
         folders.WritableDir = Slashed(inputs.WritableDirOverride);
-    else if (isWritable(folders.DataDir) || installed.isEmpty())
-        folders.WritableDir = folders.DataDir;
-    else
-        folders.WritableDir = installed;
+    } else if (folders.Portable && isWritable(folders.ProgramDir)) {
+        folders.WritableDir = folders.ProgramDir;
+    } else {
+        settingsDir = inputs.UserConfigDir.isEmpty() ? QString() : Slashed(inputs.UserConfigDir);
+        if (!inputs.UserDataDir.isEmpty())
+            folders.WritableDir = Slashed(inputs.UserDataDir);
+        else if (isWritable(folders.DataDir) || installed.isEmpty())
+            folders.WritableDir = folders.DataDir;
+        else
+            folders.WritableDir = installed;
+    }
+    if (settingsDir.isEmpty())
+        settingsDir = folders.WritableDir;
     MakeFolder(folders.WritableDir);
+    MakeFolder(settingsDir);
 
-    folders.SettingsFile = folders.WritableDir + QStringLiteral("Zanvo.ini");
+    folders.SettingsFile = settingsDir + QStringLiteral("Zanvo.ini");
     folders.LogFile = folders.WritableDir + QStringLiteral("Zanvo.log");
     folders.TempDir = folders.WritableDir + QStringLiteral("temp/");
     folders.UIDir = folders.DataDir + QStringLiteral("ui/");
@@ -137,7 +158,7 @@ TQxProgramFolders DecideProgramFolders(const TQxFolderInputs &inputs)
 
     // Registered before the temporary folder is emptied: a sites folder configured inside it
     // must survive the clean-up.
-    QStringList kept = {folders.ProgramDir, folders.DataDir, folders.WritableDir};
+    QStringList kept = {folders.ProgramDir, folders.DataDir, folders.WritableDir, settingsDir};
     if (folders.SitesDirUsable && !folders.SitesDir.isEmpty())
         kept.append(folders.SitesDir);
     SetProtectedFolders(kept);

@@ -13,9 +13,11 @@ struct TQxProgramFolders
 {
     QString ProgramDir; // the folder of the executable
     bool Portable = false;
-    QString DataDir;     // templates, "ui/", "locale/", the maker's ini files
-    QString WritableDir; // the data folder unless that cannot be written to
-    QString SettingsFile;
+    QString DataDir; // templates, "ui/", "locale/", the maker's shipped ini files; only read
+    // The log, "temp/" and the maker files downloaded again: the user's data folder, beside the
+    // executable in portable mode.
+    QString WritableDir;
+    QString SettingsFile; // "Zanvo.ini": the user's configuration folder, or as WritableDir
     QString LogFile;
     QString TempDir;
     QString UIDir;
@@ -31,10 +33,14 @@ struct TQxProgramFolders
 struct TQxFolderInputs
 {
     QString ProgramDir;
-    QString AppDataDir;   // the XDG data home
+    QString AppDataDir; // the XDG data home, where an installed data tree may lie
+    // The user's own folders of the program: configuration (the settings file) and data (log,
+    // temporary folder, downloaded files). Empty: the data folder, when it can be written to.
+    QString UserConfigDir;
+    QString UserDataDir;
     QString DocumentsDir; // empty when the user has none
     // ZANVO_DATA_DIR and ZANVO_SITES_DIR: a packager's or a test's place for the writable files
-    // and for the sites, above every rule.
+    // (the settings file included) and for the sites, above every rule.
     QString WritableDirOverride;
     QString SitesDirOverride;
     // Only the first running instance empties the temporary folder: another one may be using
@@ -48,22 +54,27 @@ struct TQxFolderInputs
 inline constexpr qint64 kTempDirCleanLimit = 10485760;
 
 // Also before the application object exists (the browser engine is set up from the settings
-// file before it).
+// file before it), but after the organization and application names are set: they name the
+// user's configuration and data folders.
 TQxFolderInputs ProgramFolderInputs(bool firstInstance);
 
 // Decides the folders and makes those the program writes to: the writable data folder, its
-// temporary folder (emptied first when asked and grown above kTempDirCleanLimit) and the sites
-// folder ([General] "SitesDir" of the settings file in the writable folder). The data folder is
-// the XDG data home's "Quorel/Zanvo V13/" when it holds "templates/", else the program folder,
-// which portable mode ("Zanvo.portable" beside the executable) always takes. Registers the
-// folders that no tree deletion may remove.
+// temporary folder (emptied first when asked and grown above kTempDirCleanLimit), the folder of
+// the settings file and the sites folder ([General] "SitesDir" of the settings file). The data
+// folder is the XDG data home's "Quorel/Zanvo V13/" when it holds "templates/", else the program
+// folder, which portable mode ("Zanvo.portable" beside the executable) always takes. What the
+// program writes belongs to the user: the settings file goes to the user's configuration folder
+// and the rest to the user's data folder, so that another user (or another home) starts afresh;
+// only a portable copy that can write beside itself keeps everything there. Registers the folders
+// that no tree deletion may remove.
 TQxProgramFolders DecideProgramFolders(const TQxFolderInputs &inputs);
 
 // The checks of the start that may end the run, asked through the services: the stop message
 // when no sites folder could be made (the run ends while [General] "CriticalSecurityMode" is
 // 1), and the questions when the documents folder is missing or moved since the last run (any
-// answer but Yes ends it). Stores the documents folder for the next run. False when the run
-// must end.
+// answer but Yes ends it). The stop message and the question about a moved documents folder are
+// warnings, the one about a missing documents folder an error. Stores the documents folder for
+// the next run. False when the run must end.
 bool ConfirmProgramFolders(TProgramServices &services, const TQxProgramFolders &folders);
 
 // The stop message shown when the program cannot use its folders.

@@ -12,11 +12,13 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 namespace uqxDirectories_test {
 
@@ -26,12 +28,15 @@ class DirectoriesTest : public TempHomeTest
 protected:
     void TearDown() override { SetProtectedFolders({}); }
 
-    // A program folder, an XDG data home and a documents folder under `base`.
+    // A program folder, an XDG data home, the user's configuration and data folders of the
+    // program and a documents folder under `base`.
     TQxFolderInputs inputs(const QString &base) const
     {
         TQxFolderInputs in;
         in.ProgramDir = base + QStringLiteral("/prog/");
         in.AppDataDir = base + QStringLiteral("/xdg/");
+        in.UserConfigDir = base + QStringLiteral("/config/Quorel/Zanvo/");
+        in.UserDataDir = base + QStringLiteral("/xdg/Quorel/Zanvo/");
         in.DocumentsDir = base + QStringLiteral("/docs/");
         QDir().mkpath(in.ProgramDir);
         QDir().mkpath(in.AppDataDir);
@@ -54,52 +59,153 @@ void WriteSized(const QString &fileName, qint64 size)
 }
 } // namespace
 
-TEST_F(DirectoriesTest, DataAndWritableFolders_FollowPortableModeTemplatesAndWriteAccess)
+// The names of the program's own folders, as the program sets them before it decides its
+// folders; the test program's own names come back afterwards.
+class ScopedProgramNames
 {
+public:
+    ScopedProgramNames()
+        : m_organization(QCoreApplication::organizationName())
+        , m_application(QCoreApplication::applicationName())
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Quorel"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zanvo"));
+    }
+    ~ScopedProgramNames()
+    {
+        QCoreApplication::setOrganizationName(m_organization);
+        QCoreApplication::setApplicationName(m_application);
+    }
+    ScopedProgramNames(const ScopedProgramNames &) = delete;
+    ScopedProgramNames &operator=(const ScopedProgramNames &) = delete;
+
+private:
+    QString m_organization;
+    QString m_application;
+};
+
+// The entries of a folder, hidden ones included.
+QStringList EntriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST_F(DirectoriesTest, Folders_InstalledPortableAndOverride)
+{
+    enum Place { Program, Installed, UserConfig, UserData, Override };
     struct Case
     {
         const char *name;
         bool portable;
         bool installedTemplates;
         bool programWritable;
-        bool dataInstalled;
-        bool writableInstalled;
+        bool override;
+        Place data;
+        Place settings;
+        Place writable; // the log, "temp/" and the downloaded maker files
     };
     const Case cases[] = {
-        {"a build run in place", false, false, true, false, false},
-        {"an installed data folder", false, true, true, true, true},
-        {"an installed copy that cannot write beside itself", false, false, false, false, true},
-        {"portable mode ignores the installed data", true, true, true, false, false},
-        {"portable on a read-only medium", true, false, false, false, true},
+        {"a build run in place", false, false, true, false, Program, UserConfig, UserData},
+        {"an installed data folder", false, true, true, false, Installed, UserConfig, UserData},
+        {"an installed copy that cannot write beside itself", false, false, false, false, Program,
+         UserConfig, UserData},
+        {"portable: everything beside the executable", true, true, true, false, Program, Program,
+         Program},
+        {"portable on a read-only medium", true, false, false, false, Program, UserConfig,
+         UserData},
+        {"the override holds what the program writes", false, true, true, true, Installed, Override,
+         Override},
+        {"the override in portable mode", true, false, true, true, Program, Override, Override},
     };
     int index = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TQxFolderInputs in = inputs(filePath(QString::number(index++)));
+        const QString base = filePath(QString::number(index++));
+        TQxFolderInputs in = inputs(base);
         if (c.portable)
             WriteBytes(in.ProgramDir + QStringLiteral("Zanvo.portable"), "");
         if (c.installedTemplates)
             QDir().mkpath(installed(in) + QStringLiteral("templates"));
+        if (c.override)
+            in.WritableDirOverride = base + QStringLiteral("/packaged");
         const QString program = in.ProgramDir;
         in.IsWritable = [&](const QString &folder) {
             return c.programWritable || folder != program;
         };
+        const auto place = [&](Place p) {
+            switch (p) {
+            case Program:
+                return in.ProgramDir;
+            case Installed:
+                return installed(in);
+            case UserConfig:
+                return in.UserConfigDir;
+            case UserData:
+                return in.UserDataDir;
+            case Override:
+                break;
+            }
+            return in.WritableDirOverride + u'/';
+        };
 
         const TQxProgramFolders folders = DecideProgramFolders(in);
-        const QString data = c.dataInstalled ? installed(in) : in.ProgramDir;
-        const QString writable = c.writableInstalled ? installed(in) : in.ProgramDir;
+        const QString data = place(c.data);
+        const QString writable = place(c.writable);
         EXPECT_EQ(folders.Portable, c.portable);
         EXPECT_EQ(folders.ProgramDir, in.ProgramDir);
         EXPECT_EQ(folders.DataDir, data);
         EXPECT_EQ(folders.TemplatesDir, data + QStringLiteral("templates/"));
         EXPECT_EQ(folders.LocaleDir, data + QStringLiteral("locale/"));
         EXPECT_EQ(folders.UIDir, data + QStringLiteral("ui/"));
+        EXPECT_EQ(folders.SettingsFile, place(c.settings) + QStringLiteral("Zanvo.ini"));
+        EXPECT_TRUE(QFileInfo(place(c.settings)).isDir()) << "the settings file can be made";
         EXPECT_EQ(folders.WritableDir, writable);
-        EXPECT_EQ(folders.SettingsFile, writable + QStringLiteral("Zanvo.ini"));
         EXPECT_EQ(folders.LogFile, writable + QStringLiteral("Zanvo.log"));
         EXPECT_EQ(folders.TempDir, writable + QStringLiteral("temp/"));
         EXPECT_TRUE(QFileInfo(folders.TempDir).isDir());
+        // Outside portable mode nothing is made beside the executable.
+        if (c.writable != Program) {
+            EXPECT_EQ(EntriesOf(in.ProgramDir),
+                      c.portable ? QStringList{QStringLiteral("Zanvo.portable")} : QStringList());
+        }
     }
+}
+
+// A settings file beside a shared executable made a new home reopen the previous home's site and
+// report its documents folder as moved.
+TEST_F(DirectoriesTest, AnotherHome_StartsWithItsOwnSettings_BesideTheSameProgram)
+{
+    const ScopedProgramNames names;
+    const QString program = filePath(QStringLiteral("build/bin/"));
+    QDir().mkpath(program);
+    const auto decide = [&program] {
+        TQxFolderInputs in = ProgramFolderInputs(true);
+        in.ProgramDir = program;
+        return DecideProgramFolders(in);
+    };
+
+    QString firstSettings;
+    {
+        const ScopedTempHome first;
+        const TQxProgramFolders folders = decide();
+        const QString home = first.path() + u'/';
+        EXPECT_EQ(folders.SettingsFile, home + QStringLiteral(".config/Quorel/Zanvo/Zanvo.ini"));
+        EXPECT_EQ(folders.WritableDir, home + QStringLiteral(".local/share/Quorel/Zanvo/"));
+        EXPECT_EQ(folders.LogFile, folders.WritableDir + QStringLiteral("Zanvo.log"));
+        EXPECT_EQ(folders.TempDir, folders.WritableDir + QStringLiteral("temp/"));
+        EXPECT_EQ(folders.DataDir, program);
+        IniWriteString(folders.SettingsFile, QStringLiteral("General"),
+                       QStringLiteral("LastPersonalFolderPath"), folders.DocumentsDir);
+        firstSettings = folders.SettingsFile;
+    }
+    const ScopedTempHome second;
+    const TQxProgramFolders folders = decide();
+    EXPECT_NE(folders.SettingsFile, firstSettings);
+    EXPECT_TRUE(folders.SettingsFile.startsWith(second.path()));
+    EXPECT_EQ(IniReadString(folders.SettingsFile, QStringLiteral("General"),
+                            QStringLiteral("LastPersonalFolderPath"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+    EXPECT_EQ(EntriesOf(program), QStringList());
 }
 
 TEST_F(DirectoriesTest, SitesFolder_SettingDefaultPortableAndOverride)
@@ -142,7 +248,9 @@ TEST_F(DirectoriesTest, SitesFolder_SettingDefaultPortableAndOverride)
             const QString setting = base + QString::fromLatin1(c.setting);
             if (c.settingExists)
                 QDir().mkpath(setting);
-            IniWriteString(in.ProgramDir + QStringLiteral("Zanvo.ini"), QStringLiteral("General"),
+            const QString settingsDir = c.portable ? in.ProgramDir : in.UserConfigDir;
+            QDir().mkpath(settingsDir);
+            IniWriteString(settingsDir + QStringLiteral("Zanvo.ini"), QStringLiteral("General"),
                            QStringLiteral("SitesDir"), setting);
         }
         if (*c.override)
@@ -169,7 +277,7 @@ TEST_F(DirectoriesTest, SitesFolderThatCannotBeMade_IsUnusable)
 TEST_F(DirectoriesTest, TempFolder_EmptiedAboveTenMegabytes_OnlyByTheFirstInstance)
 {
     TQxFolderInputs in = inputs(dir());
-    const QString temp = in.ProgramDir + QStringLiteral("temp/");
+    const QString temp = in.UserDataDir + QStringLiteral("temp/");
     WriteSized(temp + QStringLiteral("big.tmp"), kTempDirCleanLimit - 1);
     WriteSized(temp + QStringLiteral("sub/one.tmp"), 1);
 
@@ -191,7 +299,7 @@ TEST_F(DirectoriesTest, TempFolder_EmptiedAboveTenMegabytes_OnlyByTheFirstInstan
     // A sites folder configured inside the temporary folder keeps the clean-up away.
     const QString sites = temp + QStringLiteral("sites/");
     WriteSized(sites + QStringLiteral("mysite/site13.xml"), 10);
-    IniWriteString(in.ProgramDir + QStringLiteral("Zanvo.ini"), QStringLiteral("General"),
+    IniWriteString(in.UserConfigDir + QStringLiteral("Zanvo.ini"), QStringLiteral("General"),
                    QStringLiteral("SitesDir"), sites);
     WriteSized(temp + QStringLiteral("big.tmp"), kTempDirCleanLimit + 1);
     EXPECT_EQ(DecideProgramFolders(in).SitesDir, sites);
@@ -206,6 +314,10 @@ TEST_F(DirectoriesTest, RunningProgramInputs_ComeFromTheHomeAndTheEnvironment)
     ScopedEnvironmentVariable sitesVariable("ZANVO_SITES_DIR", sites);
     TQxFolderInputs in = ProgramFolderInputs(false);
     EXPECT_EQ(in.AppDataDir, qEnvironmentVariable("XDG_DATA_HOME") + u'/');
+    EXPECT_EQ(in.UserConfigDir,
+              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/');
+    EXPECT_EQ(in.UserDataDir,
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/');
     EXPECT_TRUE(in.DocumentsDir.startsWith(qEnvironmentVariable("HOME")));
     EXPECT_FALSE(in.CleanTempDir);
     EXPECT_TRUE(ProgramFolderInputs(true).CleanTempDir);
@@ -224,9 +336,12 @@ TEST_F(DirectoriesTest, RunningProgramInputs_ComeFromTheHomeAndTheEnvironment)
 TEST_F(DirectoriesTest, WritableProbe_RefusesAFolderWhereNoFileCanBeMade)
 {
     // Nobody, not even the super-user, makes files in /proc: a program folder as read-only as
-    // an installed one, whoever runs the test.
+    // an installed one, whoever runs the test. Without the user's own folders (no home) the
+    // program's files go where they can.
     TQxFolderInputs in = inputs(dir());
     in.ProgramDir = QStringLiteral("/proc/");
+    in.UserConfigDir.clear();
+    in.UserDataDir.clear();
     in.IsWritable = nullptr;
     const TQxProgramFolders folders = DecideProgramFolders(in);
     EXPECT_EQ(folders.DataDir, QStringLiteral("/proc/"));
