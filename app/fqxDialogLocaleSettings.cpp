@@ -63,6 +63,11 @@ constexpr RPageInfo kPages[] = {
     {"tabCustomerAccounts", "vleCustomerAccounts", "CustomerAccountsColWidth"},
 };
 constexpr int kShopPage = 1;
+// A run over many texts ends after this many failures in a row: the service is down, and each
+// further text would only wait out its time-out.
+constexpr int kFailuresInARowToStop = 3;
+// The failed texts that the report of a run names; the others are counted.
+constexpr qsizetype kFailuresListed = 5;
 
 // The tokens the services must keep unchanged in the messages (the order numbers of the cart
 // mails, the counters of the form checks ...).
@@ -457,48 +462,59 @@ const QStringList &TQxDialogLocaleSettings::SourceTexts()
     return FSourceTexts;
 }
 
-bool TQxDialogLocaleSettings::Translate(const QString &service, const QString &source,
-                                        QString &translated)
+TTranslateResult TQxDialogLocaleSettings::Translate(const QString &service, const QString &source)
 {
-    translated.clear();
-    if (!FSite)
-        return true;
+    if (!FSite) {
+        TTranslateResult none;
+        none.Status = TTranslateResult::tsFailed;
+        none.Error = _("No site is open.");
+        return none;
+    }
     const QString from = FSite->SiteISO639Code();
     const QString to = LCIDToLanguageCode(FLocaleLCID, QStringLiteral("en"));
     // The settings are read here: the request runs on a thread of its own, so that the window
     // keeps answering (and Stop is heard) while the service takes its time.
     const TTranslateSettings settings = ReadTranslateSettings();
-    QString result;
+    TTranslateResult result;
     const QString referer = FReferer;
     const QString userIP = FUserIP;
     RunWithMessages([&] {
         result = TranslateWithService(settings, service, source, from, to, Placeholders(), referer,
                                       userIP, false);
     });
-
-    QString failure;
-    if (service == QLatin1String("google") && result == TranslateGoogleRefusedMark()) {
-        if (!FReferer.isEmpty())
-            return true;
-        failure = _("In order to be used the Google Translation service now requires your "
-                    "website to be published and identified. Please go the Zanvo \"Publish\" "
-                    "step to publish your website now before to come back and use the automatic "
-                    "translation function.");
-    } else if (result.startsWith(TranslateBingErrorMark())) {
-        failure = FormatText(_("The Microsoft Bing Translator has returned this error : %s"),
-                             result.mid(TranslateBingErrorMark().size()));
-    } else if (result.startsWith(TranslateMyMemoryRefusedMark())) {
-        failure = FormatText(_("The MyMemory Translator has returned this error : %s"),
-                             result.mid(TranslateMyMemoryRefusedMark().size()));
-    }
-    if (!failure.isEmpty()) {
-        qxMessageDlg(failure, mtCustom, TQxMsgDlgButtons::OK);
-        return false;
-    }
+    if (!result)
+        return result;
     // A message is one line of its catalogue.
-    translated = result.simplified().isEmpty() ? QString() : result;
-    translated.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return true;
+    result.Text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (result.Text.simplified().isEmpty()) {
+        result.Text.clear();
+        // Nothing for a text is no translation of it.
+        if (!source.simplified().isEmpty()) {
+            result.Status = TTranslateResult::tsFailed;
+            result.Error = _("The service gave an empty translation.");
+        }
+    }
+    return result;
+}
+
+QString TQxDialogLocaleSettings::FailureMessage(const QString &service,
+                                                const TTranslateResult &result) const
+{
+    if (service == QLatin1String("google")) {
+        // Without the site's address the service cannot identify the site: publishing is the cure.
+        if (result.Status == TTranslateResult::tsRefused && FReferer.isEmpty())
+            return _("In order to be used the Google Translation service now requires your "
+                     "website to be published and identified. Please go the Zanvo \"Publish\" "
+                     "step to publish your website now before to come back and use the "
+                     "automatic translation function.");
+        return FormatText(_("The Google Translator has returned this error : %s"), result.Error);
+    }
+    if (service == QLatin1String("bing"))
+        return FormatText(_("The Microsoft Bing Translator has returned this error : %s"),
+                          result.Error);
+    if (service == QLatin1String("mymemory"))
+        return FormatText(_("The MyMemory Translator has returned this error : %s"), result.Error);
+    return result.Error;
 }
 
 void TQxDialogLocaleSettings::TranslateRows(const QString &service, bool bAllTexts)
@@ -506,56 +522,90 @@ void TQxDialogLocaleSettings::TranslateRows(const QString &service, bool bAllTex
     const auto editors = Editors();
     const int count = int(FDefaultStrings.size());
     const QStringList &sources = SourceTexts();
-    setEnabled(false);
-    const QPointer<TQxDialogBuildProgress> progress = new TQxDialogBuildProgress(this);
-    progress->setWindowTitle(_("Automatic Translation"));
-    progress->ShowImgTranslation();
-    progress->btnCancel->setText(_("Stop"));
-    progress->lblDescription->setText(
-        _("Please wait while Zanvo is translating your texts. This may take several minutes "
-          "depending on the content of your website."));
-    progress->SetRange(0, count);
-    progress->SetPosition(0);
-    progress->show();
-    progress->setEnabled(true);
-    const TNKWaitCursor waitCursor;
-    const auto finish = qScopeGuard([this, &progress] {
-        setEnabled(true);
-        delete progress.data();
-    });
+    // The texts the service failed, by description, with the reason.
+    QStringList failures;
+    // Why the run ended early, when the service made it.
+    QString stopReason;
+    {
+        setEnabled(false);
+        const QPointer<TQxDialogBuildProgress> progress = new TQxDialogBuildProgress(this);
+        progress->setWindowTitle(_("Automatic Translation"));
+        progress->ShowImgTranslation();
+        progress->btnCancel->setText(_("Stop"));
+        progress->lblDescription->setText(
+            _("Please wait while Zanvo is translating your texts. This may take several minutes "
+              "depending on the content of your website."));
+        progress->SetRange(0, count);
+        progress->SetPosition(0);
+        progress->show();
+        progress->setEnabled(true);
+        const TNKWaitCursor waitCursor;
+        const auto finish = qScopeGuard([this, &progress] {
+            setEnabled(true);
+            delete progress.data();
+        });
 
-    int position = 0;
-    bool stop = false;
-    for (QTableWidget *editor : editors) {
-        for (int row = 0; row < editor->rowCount() && !stop; ++row, ++position) {
-            if (!progress) {
-                stop = true;
-                break;
+        int position = 0;
+        int failuresInARow = 0;
+        bool stop = false;
+        for (QTableWidget *editor : editors) {
+            for (int row = 0; row < editor->rowCount() && !stop; ++row, ++position) {
+                if (!progress) {
+                    stop = true;
+                    break;
+                }
+                progress->SetText(FormatText(
+                    FormatText(_("Translating text %d on %d"), QString::number(position + 1)),
+                    QString::number(count)));
+                progress->Step();
+                QCoreApplication::processEvents();
+                if (!progress || progress->FHasCancelled) {
+                    stop = true;
+                    break;
+                }
+                const QString source = sources.value(position);
+                QTableWidgetItem *item = editor->item(row, 1);
+                if (!bAllTexts && !item->text().isEmpty() && item->text() != source)
+                    continue;
+                const TTranslateResult result = Translate(service, source);
+                if (result) {
+                    failuresInARow = 0;
+                    if (!result.Text.isEmpty())
+                        item->setText(result.Text);
+                    continue;
+                }
+                // The row keeps its text. A refusal meets every further text the same way.
+                failures.append(editor->item(row, 0)->text() + QStringLiteral(": ") + result.Error);
+                if (result.Status == TTranslateResult::tsRefused ||
+                    ++failuresInARow >= kFailuresInARowToStop) {
+                    stopReason = FailureMessage(service, result);
+                    stop = true;
+                }
             }
-            progress->SetText(FormatText(
-                FormatText(_("Translating text %d on %d"), QString::number(position + 1)),
-                QString::number(count)));
-            progress->Step();
-            QCoreApplication::processEvents();
-            if (!progress || progress->FHasCancelled) {
-                stop = true;
+            if (stop)
                 break;
-            }
-            const QString source = sources.value(position);
-            QTableWidgetItem *item = editor->item(row, 1);
-            if (!bAllTexts && !item->text().isEmpty() && item->text() != source)
-                continue;
-            QString translated;
-            if (!Translate(service, source, translated)) {
-                stop = true;
-                break;
-            }
-            if (!translated.isEmpty())
-                item->setText(translated);
         }
-        if (stop)
-            break;
     }
+    if (failures.isEmpty())
+        return;
+
+    QStringList report;
+    if (!stopReason.isEmpty())
+        report << stopReason << _("The automatic translation was stopped.");
+    QString list =
+        failures.size() == 1
+            ? _("1 text could not be translated and keeps its previous text:")
+            : FormatText(_("%s texts could not be translated and keep their previous text:"),
+                         QString::number(failures.size()));
+    for (qsizetype i = 0; i < failures.size() && i < kFailuresListed; ++i)
+        list += QStringLiteral("\r\n- ") + failures.at(i);
+    if (failures.size() > kFailuresListed)
+        list +=
+            QStringLiteral("\r\n") +
+            FormatText(_("... and %s more."), QString::number(failures.size() - kFailuresListed));
+    report << list;
+    qxMessageDlg(report.join(QStringLiteral("\r\n\r\n")),
+                 stopReason.isEmpty() ? mtWarning : mtCustom, TQxMsgDlgButtons::OK);
 }
 
 void TQxDialogLocaleSettings::btnAutoTranslateClick()
@@ -584,16 +634,18 @@ void TQxDialogLocaleSettings::btnAutoTranslateClick()
         return;
 
     if (mode.rbtSelText->isChecked()) {
-        QString translated;
+        TTranslateResult result;
         {
             // The window stays alive during the request; nothing in it may start another.
             const TNKWaitCursor waitCursor;
             setEnabled(false);
             const auto enable = qScopeGuard([this] { setEnabled(true); });
-            Translate(service, mode.mmoUText->toPlainText(), translated);
+            result = Translate(service, mode.mmoUText->toPlainText());
         }
-        if (!translated.isEmpty())
-            editor->item(row, 1)->setText(translated);
+        if (!result)
+            qxMessageDlg(FailureMessage(service, result), mtCustom, TQxMsgDlgButtons::OK);
+        else if (!result.Text.isEmpty())
+            editor->item(row, 1)->setText(result.Text);
     } else if (mode.rbtEmptyTextOnly->isChecked() || mode.rbtAllTexts->isChecked()) {
         TranslateRows(service, mode.rbtAllTexts->isChecked());
     }

@@ -13,6 +13,7 @@ class QTabWidget;
 class QTableWidget;
 class TNKLabel;
 class TQxSite;
+struct TTranslateResult;
 
 // The editor of the open site's messages for one language ("Locale Messages"): one page per
 // section of the site message table, one row per message with its description and its text as
@@ -87,9 +88,11 @@ private:
     void FillTexts(const QStringList &texts);
     // The site's main-language texts, the sources of a translation, read when first needed.
     const QStringList &SourceTexts();
-    // Translates one text; false when a failure was reported (a run stops then). `translated`
-    // receives a usable result, else stays empty.
-    bool Translate(const QString &service, const QString &source, QString &translated);
+    // Translates one text into a message (one line). An empty translation of a text that has
+    // words is a failure too: it would wipe the row.
+    TTranslateResult Translate(const QString &service, const QString &source);
+    // What the user is told of a failure of the service.
+    QString FailureMessage(const QString &service, const TTranslateResult &result) const;
     void TranslateRows(const QString &service, bool bAllTexts);
 
     TQxSite *FSite = nullptr;

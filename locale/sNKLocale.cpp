@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsText.h"
+#include "locale/uqxTranslate.h"
 
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
@@ -486,21 +487,6 @@ quint32 QLocaleToLCID(const QLocale &locale)
 
 // Machine translation
 
-QString TranslateGoogleRefusedMark()
-{
-    return QStringLiteral("²^²GG²^²");
-}
-
-QString TranslateMyMemoryRefusedMark()
-{
-    return QStringLiteral("²^²MM²^²");
-}
-
-QString TranslateBingErrorMark()
-{
-    return QStringLiteral("²^²BING²^²");
-}
-
 QString StripTextMarkup(const QString &text)
 {
     static const char *const marks[] = {"**", "*!", "!*", "//", "[[", "]]", "{{",
@@ -619,24 +605,54 @@ static QString readJSONString(const QString &text, qsizetype from)
     return result;
 }
 
-TTranslatedLine ParseTranslateJSONAnswer(const QString &answer, int httpStatus, const QString &line)
+static TTranslateResult translateFailure(TTranslateResult::TStatus status, const QString &error)
+{
+    TTranslateResult result;
+    result.Status = status;
+    result.Error = error;
+    return result;
+}
+
+static bool isSuccessStatus(int httpStatus)
+{
+    return httpStatus >= 200 && httpStatus < 300;
+}
+
+TTranslateResult ParseTranslateJSONAnswer(const QString &answer, int httpStatus)
 {
     static const QRegularExpression statusPattern(
         QStringLiteral(R"("responseStatus"\s*:\s*"?(\d+))"));
+    static const QRegularExpression detailsPattern(QStringLiteral(R"("responseDetails"\s*:\s*")"));
     static const QRegularExpression textPattern(QStringLiteral(R"(\{\s*"translatedText"\s*:\s*")"));
-    TTranslatedLine result;
+    if (httpStatus == 0)
+        return translateFailure(TTranslateResult::tsFailed, _("The service did not answer."));
     const QRegularExpressionMatch status = statusPattern.match(answer);
     const QString code = status.hasMatch() ? status.captured(1) : QString();
-    if (httpStatus == 403 || code == QLatin1String("403")) {
-        result.refused = true;
-        return result;
-    }
+    const QRegularExpressionMatch details = detailsPattern.match(answer);
+    // The services explain a refusal or an error in words of their own ("INVALID KEY"); a
+    // sentence is all the user needs of it.
+    const QString explanation =
+        details.hasMatch() ? readJSONString(answer, details.capturedEnd()).trimmed().left(200)
+                           : QString();
+    const auto failure = [&explanation](TTranslateResult::TStatus kind, const QString &error) {
+        return translateFailure(
+            kind, explanation.isEmpty() ? error : error + QStringLiteral(": ") + explanation);
+    };
+    if (httpStatus == 403 || code == QLatin1String("403"))
+        return failure(TTranslateResult::tsRefused,
+                       _("The service refused the request (status 403)"));
+    if (!isSuccessStatus(httpStatus))
+        return failure(TTranslateResult::tsFailed,
+                       QStringLiteral("HTTP status %1").arg(httpStatus));
+    if (!code.isEmpty() && code != QLatin1String("200"))
+        return failure(TTranslateResult::tsFailed,
+                       FormatText(_("The service answered with the status %s"), code));
     const QRegularExpressionMatch text = textPattern.match(answer);
-    if (code != QLatin1String("200") || !text.hasMatch()) {
-        result.text = line;
-        return result;
-    }
-    result.text = readJSONString(answer, text.capturedEnd());
+    if (code.isEmpty() || !text.hasMatch())
+        return translateFailure(TTranslateResult::tsFailed,
+                                _("The answer of the service holds no translation."));
+    TTranslateResult result;
+    result.Text = readJSONString(answer, text.capturedEnd());
     return result;
 }
 
@@ -675,13 +691,18 @@ static QString decodeXMLText(const QString &text)
     return result + text.mid(last);
 }
 
-QString ParseBingAnswer(const QString &answer)
+TTranslateResult ParseBingAnswer(const QString &answer)
 {
     static const QRegularExpression element(
         QStringLiteral(R"(<string(?:\s[^>]*)?(?:/>|>(.*?)</string\s*>))"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = element.match(answer);
-    return match.hasMatch() ? decodeXMLText(match.captured(1)) : QString();
+    if (!match.hasMatch())
+        return translateFailure(TTranslateResult::tsFailed,
+                                _("The answer of the service holds no translation."));
+    TTranslateResult result;
+    result.Text = decodeXMLText(match.captured(1));
+    return result;
 }
 
 bool TranslateProtectionOn(const QString &text, const QStringList &tokens)
@@ -757,101 +778,104 @@ static QStringList textLines(const QString &text)
     return text.split(lineBreak);
 }
 
-// The first and third services answer alike; `url` builds the request of one line.
-static QString translateJSONService(const QString &text, const QStringList &tokens,
-                                    const QString &referer, const QString &refusedMark, int timeOut,
-                                    const std::function<QString(const QString &)> &url)
+// Sends each line of the text as one request and puts the translated lines back together. The
+// first line that fails fails the whole text: half a translation is none, and the lines after a
+// refusal would be refused too.
+static TTranslateResult
+translateLines(const QString &text, const QStringList &tokens, const QString &referer, int timeOut,
+               const std::function<QString(const QString &)> &url,
+               const std::function<TTranslateResult(const THTTPAnswer &)> &read)
 {
     const bool protectionOn = TranslateProtectionOn(text, tokens);
     const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
-    QString result;
+    QStringList lines;
     try {
-        const QStringList lines = textLines(prepared);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const THTTPAnswer answer = HTTPGetAnswer(url(lines.at(i)), timeOut, referer);
-            const TTranslatedLine line =
-                ParseTranslateJSONAnswer(answer.body, answer.status, lines.at(i));
-            if (line.refused) {
-                result = refusedMark;
-                break;
-            }
-            if (i > 0)
-                result += QStringLiteral("\r\n");
-            result += line.text;
-        }
-    } catch (const std::exception &) {
-        result.clear();
-    }
-    return FinishTranslation(result, tokens, protectionOn);
-}
-
-static QString translateWithGoogle(const TTranslateSettings &settings, const QString &text,
-                                   const QString &from, const QString &to,
-                                   const QStringList &tokens, const QString &referer,
-                                   const QString &userip)
-{
-    return translateJSONService(text, tokens, referer, TranslateGoogleRefusedMark(),
-                                settings.TimeOut, [&](const QString &line) {
-                                    return GoogleTranslateURL(settings.GoogleURL, line, from, to,
-                                                              userip);
-                                });
-}
-
-static QString translateWithMyMemory(const TTranslateSettings &settings, const QString &text,
-                                     const QString &from, const QString &to,
-                                     const QStringList &tokens, const QString &email, bool bHTML)
-{
-    return translateJSONService(text, tokens, QString(), TranslateMyMemoryRefusedMark(),
-                                settings.TimeOut, [&](const QString &line) {
-                                    return MyMemoryTranslateURL(settings.MyMemoryURL, line, from,
-                                                                to, email, bHTML);
-                                });
-}
-
-static QString translateWithBing(const TTranslateSettings &settings, const QString &text,
-                                 const QString &from, const QString &to, const QStringList &tokens,
-                                 const QString &appId, bool bHTML)
-{
-    const bool protectionOn = TranslateProtectionOn(text, tokens);
-    const QString prepared = protectionOn ? ProtectTranslateTokens(text, tokens) : text;
-    QString result;
-    try {
-        const QStringList lines = textLines(prepared);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const THTTPAnswer answer = HTTPGetAnswer(
-                BingTranslateURL(settings.BingURL, lines.at(i), from, to, appId, bHTML),
-                settings.TimeOut);
-            // A failed line must not come back as an empty one: the caller would put blank
-            // lines in place of the text.
-            if (!answer.succeeded()) {
-                result = TranslateBingErrorMark() + answer.error;
-                break;
-            }
-            if (i > 0)
-                result += QStringLiteral("\r\n");
-            result += ParseBingAnswer(answer.body);
+        for (const QString &line : textLines(prepared)) {
+            TTranslateResult answer = read(HTTPGetAnswer(url(line), timeOut, referer));
+            if (!answer)
+                return answer;
+            lines.append(answer.Text);
         }
     } catch (const std::exception &error) {
-        result = TranslateBingErrorMark() + QString::fromLocal8Bit(error.what());
+        return translateFailure(TTranslateResult::tsFailed, QString::fromLocal8Bit(error.what()));
     }
-    return FinishTranslation(result, tokens, protectionOn);
+    TTranslateResult result;
+    result.Text = FinishTranslation(lines.join(QStringLiteral("\r\n")), tokens, protectionOn);
+    return result;
 }
 
-QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
-                            const QStringList &tokens, const QString &referer,
-                            const QString &userip)
+// The first and third services answer in JSON, their refusals and errors included.
+static TTranslateResult readJSONAnswer(const THTTPAnswer &answer)
+{
+    if (answer.status == 0 && !answer.error.isEmpty())
+        return translateFailure(TTranslateResult::tsFailed, answer.error);
+    return ParseTranslateJSONAnswer(answer.body, answer.status);
+}
+
+// The second service says what went wrong in its status line.
+static TTranslateResult readBingAnswer(const THTTPAnswer &answer)
+{
+    if (answer.status == 401 || answer.status == 403)
+        return translateFailure(TTranslateResult::tsRefused, answer.error);
+    if (!answer.succeeded())
+        return translateFailure(TTranslateResult::tsFailed, answer.error);
+    return ParseBingAnswer(answer.body);
+}
+
+static TTranslateResult translateWithGoogle(const TTranslateSettings &settings, const QString &text,
+                                            const QString &from, const QString &to,
+                                            const QStringList &tokens, const QString &referer,
+                                            const QString &userip)
+{
+    return translateLines(
+        text, tokens, referer, settings.TimeOut,
+        [&](const QString &line) {
+            return GoogleTranslateURL(settings.GoogleURL, line, from, to, userip);
+        },
+        readJSONAnswer);
+}
+
+static TTranslateResult translateWithMyMemory(const TTranslateSettings &settings,
+                                              const QString &text, const QString &from,
+                                              const QString &to, const QStringList &tokens,
+                                              const QString &email, bool bHTML)
+{
+    return translateLines(
+        text, tokens, QString(), settings.TimeOut,
+        [&](const QString &line) {
+            return MyMemoryTranslateURL(settings.MyMemoryURL, line, from, to, email, bHTML);
+        },
+        readJSONAnswer);
+}
+
+static TTranslateResult translateWithBing(const TTranslateSettings &settings, const QString &text,
+                                          const QString &from, const QString &to,
+                                          const QStringList &tokens, const QString &appId,
+                                          bool bHTML)
+{
+    return translateLines(
+        text, tokens, QString(), settings.TimeOut,
+        [&](const QString &line) {
+            return BingTranslateURL(settings.BingURL, line, from, to, appId, bHTML);
+        },
+        readBingAnswer);
+}
+
+TTranslateResult TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
+                                     const QStringList &tokens, const QString &referer,
+                                     const QString &userip)
 {
     return translateWithGoogle(ReadTranslateSettings(), text, from, to, tokens, referer, userip);
 }
 
-QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
-                              const QStringList &tokens, const QString &email, bool bHTML)
+TTranslateResult TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
+                                       const QStringList &tokens, const QString &email, bool bHTML)
 {
     return translateWithMyMemory(ReadTranslateSettings(), text, from, to, tokens, email, bHTML);
 }
 
-QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
-                          const QStringList &tokens, const QString &appId, bool bHTML)
+TTranslateResult TranslateWithBing(const QString &text, const QString &from, const QString &to,
+                                   const QStringList &tokens, const QString &appId, bool bHTML)
 {
     return translateWithBing(ReadTranslateSettings(), text, from, to, tokens, appId, bHTML);
 }
@@ -869,18 +893,19 @@ QString BingAppID()
         QStringLiteral("A9B8C7D6E5F4A3B2C1D0E9F8A7B6C5D4E3F2A1B0"));
 }
 
-QString TranslateWithService(const QString &service, const QString &text, const QString &from,
-                             const QString &to, const QStringList &tokens, const QString &referer,
-                             const QString &userip, bool bHTML)
+TTranslateResult TranslateWithService(const QString &service, const QString &text,
+                                      const QString &from, const QString &to,
+                                      const QStringList &tokens, const QString &referer,
+                                      const QString &userip, bool bHTML)
 {
     return TranslateWithService(ReadTranslateSettings(), service, text, from, to, tokens, referer,
                                 userip, bHTML);
 }
 
-QString TranslateWithService(const TTranslateSettings &settings, const QString &service,
-                             const QString &text, const QString &from, const QString &to,
-                             const QStringList &tokens, const QString &referer,
-                             const QString &userip, bool bHTML)
+TTranslateResult TranslateWithService(const TTranslateSettings &settings, const QString &service,
+                                      const QString &text, const QString &from, const QString &to,
+                                      const QStringList &tokens, const QString &referer,
+                                      const QString &userip, bool bHTML)
 {
     if (service == QLatin1String("google"))
         return translateWithGoogle(settings, text, from, to, tokens, referer, userip);
@@ -888,5 +913,5 @@ QString TranslateWithService(const TTranslateSettings &settings, const QString &
         return translateWithBing(settings, text, from, to, tokens, settings.BingAppID, bHTML);
     if (service == QLatin1String("mymemory"))
         return translateWithMyMemory(settings, text, from, to, tokens, QString(), bHTML);
-    return QString();
+    return translateFailure(TTranslateResult::tsFailed, _("No translation service is available."));
 }

@@ -89,11 +89,29 @@ quint32 QLocaleToLCID(const QLocale &locale);
 // they are, and what comes back is freed of the services' escapes, of script elements and of
 // event attributes.
 
-// The marks that start a failed result: the refusal of the first and third services (the whole
-// result), and an error of the second (followed by its message).
-QString TranslateGoogleRefusedMark();   // "²^²GG²^²"
-QString TranslateMyMemoryRefusedMark(); // "²^²MM²^²"
-QString TranslateBingErrorMark();       // "²^²BING²^²"
+// What became of a text sent to a translation service. A failure is never dressed up as a
+// translation: the caller keeps the text it had and can tell the user why.
+struct TTranslateResult
+{
+    enum TStatus {
+        tsTranslated,
+        // The service turned the request down (HTTP 403, or 403 in its answer): the key, the
+        // site or the quota. Every further request is turned down the same way.
+        tsRefused,
+        // No usable answer: none in time, an error status, or an answer that holds no
+        // translation.
+        tsFailed,
+    };
+
+    TStatus Status = tsTranslated;
+    // The translation, lines joined by CR LF; empty unless translated.
+    QString Text;
+    // Why the text was not translated, for the user: the transfer's error, the HTTP status line
+    // or what the answer lacked.
+    QString Error;
+
+    explicit operator bool() const { return Status == tsTranslated; }
+};
 
 // Removes the site's text-formatting marks: "**", "*!", "!*", "//", "[[", "]]", "{{", "}}", "^^",
 // "::", "//", "__", the double quote and "--", in this order.
@@ -107,18 +125,13 @@ QString BingTranslateURL(const QString &base, const QString &line, const QString
 QString MyMemoryTranslateURL(const QString &base, const QString &line, const QString &from,
                              const QString &to, const QString &email, bool bHTML);
 
-// One line's answer read: refused when the service said 403; otherwise the translated text, or
-// the line itself when the answer is not a success.
-struct TTranslatedLine
-{
-    bool refused = false;
-    QString text;
-};
-// The JSON answer of the first and third services, with the answer's HTTP status (0: none).
-TTranslatedLine ParseTranslateJSONAnswer(const QString &answer, int httpStatus,
-                                         const QString &line);
-// The XML answer of the second service: the text of its first "string" element.
-QString ParseBingAnswer(const QString &answer);
+// One line's JSON answer of the first or third service, with the answer's HTTP status (0: no
+// answer arrived): refused when the status or the answer says 403; translated only when the
+// answer says 200 and holds a translated text (not yet finished: see FinishTranslation).
+TTranslateResult ParseTranslateJSONAnswer(const QString &answer, int httpStatus);
+// One line's XML answer of the second service: the text of its first "string" element; failed
+// when it has none.
+TTranslateResult ParseBingAnswer(const QString &answer);
 
 // Token protection: on when the tokens' first entry is not empty and the text holds "{", or
 // when the text holds "%QX-"; token i is then sent as "[i]".
@@ -132,13 +145,13 @@ QString FinishTranslation(const QString &result, const QStringList &tokens, bool
 // nothing to remove comes back unchanged.
 QString RemoveScriptsFromHTML(const QString &html);
 
-QString TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
-                            const QStringList &tokens, const QString &referer,
-                            const QString &userip);
-QString TranslateWithBing(const QString &text, const QString &from, const QString &to,
-                          const QStringList &tokens, const QString &appId, bool bHTML);
-QString TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
-                              const QStringList &tokens, const QString &email, bool bHTML);
+TTranslateResult TranslateWithGoogle(const QString &text, const QString &from, const QString &to,
+                                     const QStringList &tokens, const QString &referer,
+                                     const QString &userip);
+TTranslateResult TranslateWithBing(const QString &text, const QString &from, const QString &to,
+                                   const QStringList &tokens, const QString &appId, bool bHTML);
+TTranslateResult TranslateWithMyMemory(const QString &text, const QString &from, const QString &to,
+                                       const QStringList &tokens, const QString &email, bool bHTML);
 
 // The translation service that the maker's settings file "quorel13.ini" names ([Translator]
 // "Service": "google", "bing", "mymemory"); "no" when none.
@@ -146,11 +159,11 @@ QString TranslationService();
 // The application id for the second service: [Translator] "BingAppID" of the settings file.
 QString BingAppID();
 // Translates with the named service as the callers do (the second service with BingAppID, the
-// third without an e-mail address); any other service, "no" included, sends nothing and gives
-// the empty text.
-QString TranslateWithService(const QString &service, const QString &text, const QString &from,
-                             const QString &to, const QStringList &tokens, const QString &referer,
-                             const QString &userip, bool bHTML);
+// third without an e-mail address); any other service, "no" included, sends nothing and fails.
+TTranslateResult TranslateWithService(const QString &service, const QString &text,
+                                      const QString &from, const QString &to,
+                                      const QStringList &tokens, const QString &referer,
+                                      const QString &userip, bool bHTML);
 
 // What the translation clients read of the settings file: the services' addresses ([Translator]
 // "GoogleURL", "BingURL", "MyMemoryURL"), the time-out of one request ("TimeOut", 20 seconds by
@@ -166,7 +179,7 @@ struct TTranslateSettings
 };
 TTranslateSettings ReadTranslateSettings();
 // TranslateWithService with the settings given, reading nothing of the settings file.
-QString TranslateWithService(const TTranslateSettings &settings, const QString &service,
-                             const QString &text, const QString &from, const QString &to,
-                             const QStringList &tokens, const QString &referer,
-                             const QString &userip, bool bHTML);
+TTranslateResult TranslateWithService(const TTranslateSettings &settings, const QString &service,
+                                      const QString &text, const QString &from, const QString &to,
+                                      const QStringList &tokens, const QString &referer,
+                                      const QString &userip, bool bHTML);

@@ -3,9 +3,12 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/sNKLocale.h"
+#include "locale/uqxTranslate.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <exception>
@@ -90,12 +93,20 @@ QString GeneratePOText(const TPOFile &catalogue)
     return out;
 }
 
-bool WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
+TPOFileResult WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
 {
     if (bSort)
         SortPOFile(catalogue);
     // No byte-order mark: gettext's own tools refuse a file that starts with one.
-    return WriteUTF8TextFile(fileName, GeneratePOText(catalogue), false);
+    TAtomicFileWriter writer(fileName);
+    TPOFileResult result;
+    if (writer.Open() && writer.Write(GeneratePOText(catalogue).toUtf8()) && writer.Commit())
+        return result;
+    result.Error =
+        FormatText(_("The file \"%s\" could not be written."), QDir::toNativeSeparators(fileName));
+    if (!writer.ErrorString().isEmpty())
+        result.Error += u' ' + writer.ErrorString();
+    return result;
 }
 
 static QString Unescape(const QString &s)
@@ -150,8 +161,8 @@ static QString Unescape(const QString &s)
                 out += QChar(char16_t(value));
             } else if (n == u'x' && i + 1 < s.size() && HexDigitValue(s.at(i + 1)) >= 0) {
                 int value = 0;
-                for (int digits = 0; digits < 4 && i + 1 < s.size() && HexDigitValue(s.at(i + 1)) >= 0;
-                     ++digits)
+                for (int digits = 0;
+                     digits < 4 && i + 1 < s.size() && HexDigitValue(s.at(i + 1)) >= 0; ++digits)
                     value = value * 16 + HexDigitValue(s.at(++i));
                 out += QChar(char16_t(value));
             } else {
@@ -245,8 +256,8 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
             appendLine(entry.translator_comments, line.mid(2));
         else if (line.startsWith(QLatin1String("#. ")))
             appendLine(entry.extracted_comments, line.mid(3));
-        else if (line.startsWith(QLatin1String("#, ")))
-            appendLine(entry.flags, line.mid(3));
+        else if (line.startsWith(QLatin1String("#,"))) // other tools may leave out the blank
+            appendLine(entry.flags, line.mid(line.startsWith(QLatin1String("#, ")) ? 3 : 2));
         else if (line.startsWith(QLatin1String("#: ")))
             appendLine(entry.references, line.mid(3));
         else if (line.startsWith(QLatin1String("msgid \"")))
@@ -269,6 +280,16 @@ void SortPOFile(TPOFile &catalogue)
     });
 }
 
+// True when the entry's flags hold "fuzzy": its translation is a guess awaiting review.
+static bool IsFuzzyPOEntry(const POEntry &entry)
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]"));
+    const QStringList flags = entry.flags.split(separators);
+    return std::any_of(flags.begin(), flags.end(), [](const QString &flag) {
+        return flag.trimmed() == QLatin1String("fuzzy");
+    });
+}
+
 QString POTranslate(const TPOFile &catalogue, const QString &text)
 {
     qsizetype low = 0;
@@ -277,8 +298,18 @@ QString POTranslate(const TPOFile &catalogue, const QString &text)
         const qsizetype middle = low + (high - low) / 2;
         const int order = text.compare(catalogue.at(middle).untranslated_string);
         if (order == 0) {
-            const QString &translation = catalogue.at(middle).translated_string;
-            return translation.isEmpty() ? text : translation;
+            // Entries of the same text lie side by side: the first reviewed translation among
+            // them counts.
+            qsizetype first = middle;
+            while (first > 0 && catalogue.at(first - 1).untranslated_string == text)
+                --first;
+            for (qsizetype i = first;
+                 i < catalogue.size() && catalogue.at(i).untranslated_string == text; ++i) {
+                const POEntry &entry = catalogue.at(i);
+                if (!entry.translated_string.isEmpty() && !IsFuzzyPOEntry(entry))
+                    return entry.translated_string;
+            }
+            return text;
         }
         if (order < 0)
             high = middle - 1;

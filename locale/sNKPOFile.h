@@ -32,14 +32,24 @@ using TPOFile = QList<POEntry>;
 QString POQuote(const QString &text);
 // The whole file text (CR LF line ends, no byte-order mark).
 QString GeneratePOText(const TPOFile &catalogue);
-// Sorts the catalogue first when bSort is true, then writes it as UTF-8; false when the file
+// What became of writing a PO file.
+struct TPOFileResult
+{
+    // Why the file could not be written, worded for the user; empty on success.
+    QString Error;
+
+    explicit operator bool() const { return Error.isEmpty(); }
+};
+
+// Sorts the catalogue first when bSort is true, then writes it as UTF-8; fails when the file
 // could not be written (the previous file, if any, stays).
-bool WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort);
+TPOFileResult WritePOFile(const QString &fileName, TPOFile &catalogue, bool bSort);
 // Empties the catalogue and fills it from the file; sorts it when bSort is true. A missing or
 // unreadable file leaves the catalogue empty. Files written by older versions of the program,
 // which did not escape backslashes, are recognised by their header and read their own way.
 void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort);
 // Stable sort, ascending by untranslated_string (ordinal, case-sensitive).
 void SortPOFile(TPOFile &catalogue);
-// The translation of text in a sorted catalogue; text itself when it is missing or untranslated.
+// The translation of text in a sorted catalogue; text itself when it is missing, untranslated or
+// only translated by fuzzy entries (which gettext leaves out of its catalogues as well).
 QString POTranslate(const TPOFile &catalogue, const QString &text);

@@ -1317,8 +1317,9 @@ public:
     void EnumLocStrings(QList<TLocString> &sl, bool bQuorelMode);
     // bWrite false writes the site's published texts as a PO file for translators, one entry
     // per distinct text with the pages it shows on; bWrite true reads such a file and replaces
-    // each text by its translation (pictures' alternative texts in the current language).
-    void RW2POFile(const QString &POFilename, bool bWrite);
+    // each text by its translation (pictures' alternative texts in the current language). An
+    // export that could not be written fails with the reason for the user.
+    TPOFileResult RW2POFile(const QString &POFilename, bool bWrite);
     // An HTML page listing every text in a two-column table for a translator.
     QString EnumLocStringsAsHTML(bool bQuorelMode);
     // The codes of the site's sub-languages, switched off or not, in menu order; an entry whose

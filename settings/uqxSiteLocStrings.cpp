@@ -366,7 +366,7 @@ private:
 
 } // namespace
 
-void TQxSite::RW2POFile(const QString &POFilename, bool bWrite)
+TPOFileResult TQxSite::RW2POFile(const QString &POFilename, bool bWrite)
 {
     TPOFile catalogue;
     if (bWrite)
@@ -450,9 +450,12 @@ void TQxSite::RW2POFile(const QString &POFilename, bool bWrite)
 
     if (bWrite) {
         SetModified(true);
-    } else if (!WritePOFile(POFilename, catalogue, false)) {
-        LogEvent(QStringLiteral("The PO file \"%1\" could not be written").arg(POFilename));
+        return {};
     }
+    const TPOFileResult written = WritePOFile(POFilename, catalogue, false);
+    if (!written)
+        LogEvent(QStringLiteral("The PO file \"%1\" could not be written").arg(POFilename));
+    return written;
 }
 
 QString TQxSite::EnumLocStringsAsHTML(bool bQuorelMode)

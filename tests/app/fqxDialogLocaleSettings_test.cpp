@@ -68,8 +68,9 @@ void SetText(const TQxDialogLocaleSettings &dialog, int position, const QString 
     editor->item(row, 1)->setText(text);
 }
 
-// The text of a "q" parameter upper-cased, as the third service would answer; "forbidden" is
-// refused.
+// The text of a "q" parameter upper-cased, as the first and third services would answer;
+// "forbidden" is refused, "boom" fails with an HTTP 500 and "garbage" is answered with no
+// translation at all.
 TestHttpResponse UpperCaseService(const TestHttpRequest &request)
 {
     // A form-encoded query: "+" stands for a blank.
@@ -80,6 +81,10 @@ TestHttpResponse UpperCaseService(const TestHttpRequest &request)
     if (text == QLatin1String("forbidden"))
         return TestHttpResponse::text(R"({"responseData": null, "responseStatus": 403})",
                                       "application/json");
+    if (text == QLatin1String("boom"))
+        return TestHttpResponse::text("<html>Internal error</html>", "text/html", 500);
+    if (text == QLatin1String("garbage"))
+        return TestHttpResponse::text("<html>Service Unavailable</html>", "text/html");
     QByteArray escaped = text.toUpper().toUtf8();
     escaped.replace('\\', "\\\\").replace('"', "\\\"");
     return TestHttpResponse::text(R"({"responseData": {"translatedText":")" + escaped +
@@ -481,6 +486,108 @@ TEST_F(LocaleSettingsDialogTest, AFailureOfTheServiceEndsTheRunWithItsMessage)
     EXPECT_EQ(dialog.MessageText(2), QStringLiteral("forbidden"));
     EXPECT_EQ(dialog.MessageText(3), Id(3));
     EXPECT_EQ(server.requests().size(), 3);
+}
+
+// A text the service could not translate keeps its previous text; the run goes on with the others
+// and ends by naming the texts that failed.
+TEST_F(LocaleSettingsDialogTest, FailedTextsKeepTheirTextAndAreListedAtTheEnd)
+{
+    TestHttpServer server(UpperCaseService);
+    ASSERT_TRUE(server.isListening());
+    pointServiceAt(server);
+    WriteBytes(ownCatalogue(QStringLiteral("en")), ("[General]\r\n" + Id(0) + "=garbage\r\n" +
+                                                    Id(1) + "=boom\r\n" + Id(2) + "=fine\r\n")
+                                                       .toUtf8());
+    TQxDialogLocaleSettings dialog(nullptr, kFrench, 0);
+    SetText(dialog, 1, QStringLiteral("ancien"));
+    const int last = SiteMessageCount() - 1;
+
+    QueueModalAnswer([](QDialog &box) {
+        dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
+        box.done(1);
+    });
+    QString report;
+    QueueModalAnswer([&report](QDialog &box) {
+        report = qobject_cast<QMessageBox *>(&box)->text();
+        box.done(QMessageBox::Ok);
+    });
+    dialog.vleGeneral->setCurrentCell(0, 1);
+    dialog.btnAutoTranslate->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(dialog.MessageText(0), QStringLiteral("def-fr-0"));
+    EXPECT_EQ(dialog.MessageText(1), QStringLiteral("ancien"));
+    EXPECT_EQ(dialog.MessageText(2), QStringLiteral("FINE"));
+    EXPECT_EQ(dialog.MessageText(last), Id(last).toUpper());
+    EXPECT_EQ(server.requests().size(), SiteMessageCount());
+    // The report names both texts by their descriptions, with what went wrong.
+    EXPECT_TRUE(report.contains(u'2')) << report.toStdString();
+    EXPECT_TRUE(report.contains(dialog.vleGeneral->item(0, 0)->text())) << report.toStdString();
+    EXPECT_TRUE(report.contains(dialog.vleGeneral->item(1, 0)->text())) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("500"))) << report.toStdString();
+    EXPECT_TRUE(dialog.isEnabled());
+    ClearModalAnswers();
+}
+
+// A service that fails text after text is down: the run stops instead of waiting out every text.
+TEST_F(LocaleSettingsDialogTest, AServiceThatKeepsFailingEndsTheRun)
+{
+    TestHttpServer server(UpperCaseService);
+    ASSERT_TRUE(server.isListening());
+    pointServiceAt(server);
+    WriteBytes(ownCatalogue(QStringLiteral("en")), ("[General]\r\n" + Id(0) + "=boom\r\n" + Id(1) +
+                                                    "=garbage\r\n" + Id(2) + "=boom\r\n")
+                                                       .toUtf8());
+    TQxDialogLocaleSettings dialog(nullptr, kFrench, 0);
+    QueueModalAnswer([](QDialog &box) {
+        dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
+        box.done(1);
+    });
+    QString report;
+    QueueModalAnswer([&report](QDialog &box) {
+        report = qobject_cast<QMessageBox *>(&box)->text();
+        box.done(QMessageBox::Ok);
+    });
+    dialog.vleGeneral->setCurrentCell(0, 1);
+    dialog.btnAutoTranslate->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(dialog.MessageText(0), QStringLiteral("def-fr-0"));
+    EXPECT_EQ(dialog.MessageText(3), Id(3));
+    EXPECT_TRUE(report.contains(u'3')) << report.toStdString();
+    ClearModalAnswers();
+}
+
+// The first service refuses a site it cannot identify; with the site's address sent it refuses for
+// another reason, which the user must hear of too.
+TEST_F(LocaleSettingsDialogTest, ARefusalDespiteTheSiteAddressIsReported)
+{
+    setService("google");
+    TestHttpServer server(UpperCaseService);
+    ASSERT_TRUE(server.isListening());
+    settings().WriteString(QStringLiteral("Translator"), QStringLiteral("GoogleURL"),
+                           server.url("/"));
+    TQxDialogLocaleSettings dialog(nullptr, kFrench, 0);
+    dialog.FReferer = QStringLiteral("https://site.example");
+    dialog.vleGeneral->setCurrentCell(1, 1);
+    const QString before = dialog.MessageText(1);
+    QueueModalAnswer([](QDialog &box) {
+        auto &mode = dynamic_cast<TQxDialogTranslateMode &>(box);
+        mode.mmoUText->setPlainText(QStringLiteral("forbidden"));
+        mode.btnOK->click();
+    });
+    QString report;
+    QueueModalAnswer([&report](QDialog &box) {
+        report = qobject_cast<QMessageBox *>(&box)->text();
+        box.done(QMessageBox::Ok);
+    });
+    dialog.btnAutoTranslate->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().at(0).header("Referer"), "https://site.example");
+    EXPECT_TRUE(report.contains(QStringLiteral("403"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Publish"))) << report.toStdString();
+    EXPECT_EQ(dialog.MessageText(1), before);
+    ClearModalAnswers();
 }
 
 TEST_F(LocaleSettingsDialogTest, NoServiceOnlyTellsSo)

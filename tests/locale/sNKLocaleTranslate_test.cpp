@@ -62,34 +62,43 @@ TEST(Translate, BingAndMyMemoryRequests)
 
 TEST(Translate, JSONAnswers)
 {
+    using S = TTranslateResult::TStatus;
     struct Case
     {
         QString answer;
         int httpStatus;
-        bool refused;
-        QString text;
+        S status;
+        QString text;  // when translated
+        QString error; // a part of the reason, when not
     };
     const QString ok = R"({"responseData": {"translatedText":"%1"}, "responseDetails": null, )"
                        R"("responseStatus": 200})";
     const QList<Case> cases = {
-        {ok.arg("Bonjour"), 200, false, "Bonjour"},
-        {ok.arg(R"(a \"b\" https:\/\/x.org\/p \\ \u00e9 \u003d)"), 200, false,
-         R"(a "b" https://x.org/p \ é \u003d)"},
+        {ok.arg("Bonjour"), 200, S::tsTranslated, "Bonjour", ""},
+        {ok.arg(R"(a \"b\" https:\/\/x.org\/p \\ \u00e9 \u003d)"), 200, S::tsTranslated,
+         R"(a "b" https://x.org/p \ é \u003d)", ""},
         // the third service's compact form
-        {R"({"responseData":{"translatedText":"Ciao","match":1},"responseStatus":200})", 200, false,
-         "Ciao"},
-        {R"({"responseData": null, "responseDetails": "x", "responseStatus": 403})", 200, true, ""},
-        {R"({"responseStatus":"403"})", 200, true, ""},
-        {"", 403, true, ""},
-        {R"({"responseData": null, "responseStatus": 500})", 200, false, "line"},
-        {"<html>garbage</html>", 200, false, "line"},
-        {"", 0, false, "line"},
+        {R"({"responseData":{"translatedText":"Ciao","match":1},"responseStatus":200})", 200,
+         S::tsTranslated, "Ciao", ""},
+        {R"({"responseData": null, "responseDetails": "INVALID KEY", "responseStatus": 403})", 200,
+         S::tsRefused, "", "INVALID KEY"},
+        {R"({"responseStatus":"403"})", 200, S::tsRefused, "", "403"},
+        {"", 403, S::tsRefused, "", "403"},
+        // Errors are never the untranslated text passed off as a translation.
+        {R"({"responseData": null, "responseStatus": 500})", 200, S::tsFailed, "", "500"},
+        {R"({"responseDetails": "QUOTA", "responseStatus": 429})", 200, S::tsFailed, "", "QUOTA"},
+        {"<html>Bad gateway</html>", 502, S::tsFailed, "", "502"},
+        {"<html>garbage</html>", 200, S::tsFailed, "", "no translation"},
+        {R"({"responseStatus": 200})", 200, S::tsFailed, "", "no translation"},
+        {"", 0, S::tsFailed, "", "did not answer"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
-        const TTranslatedLine line = ParseTranslateJSONAnswer(c.answer, c.httpStatus, "line");
-        EXPECT_EQ(line.refused, c.refused);
-        EXPECT_EQ(line.text, c.text);
+        const TTranslateResult line = ParseTranslateJSONAnswer(c.answer, c.httpStatus);
+        EXPECT_EQ(line.Status, c.status);
+        EXPECT_EQ(line.Text, c.text);
+        EXPECT_EQ(line.Error.isEmpty(), c.error.isEmpty());
+        EXPECT_TRUE(line.Error.contains(c.error)) << line.Error.toStdString();
     }
 }
 
@@ -101,12 +110,17 @@ TEST(Translate, BingAnswers)
         {"<string>&lt;b&gt;A &amp;amp; B&lt;/b&gt; &#233;</string><string>x</string>",
          "<b>A &amp; B</b> é"},
         {"<string />", ""},
-        {"<html>garbage</html>", ""},
     };
     for (const auto &[answer, expected] : cases) {
         SCOPED_TRACE(answer.toStdString());
-        EXPECT_EQ(ParseBingAnswer(answer), expected);
+        const TTranslateResult result = ParseBingAnswer(answer);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(result.Text, expected);
     }
+    const TTranslateResult garbage = ParseBingAnswer("<html>garbage</html>");
+    EXPECT_EQ(garbage.Status, TTranslateResult::tsFailed);
+    EXPECT_EQ(garbage.Text, "");
+    EXPECT_FALSE(garbage.Error.isEmpty());
 }
 
 TEST(Translate, TokenProtection)
@@ -207,7 +221,8 @@ static QByteArray jsonString(const QString &text)
 }
 
 // A route table that answers like the three services: the text comes back upper-cased, except
-// "forbidden" (403 in the answer) and "garbage" (not an answer at all).
+// "forbidden" (403 in the answer), "denied" (an HTTP 403), "boom" (an HTTP 500) and "garbage"
+// (not an answer at all).
 static TestHttpResponse serviceRoutes(const TestHttpRequest &request)
 {
     const QByteArray path = request.path;
@@ -215,6 +230,10 @@ static TestHttpResponse serviceRoutes(const TestHttpRequest &request)
     const QString text = queryValue(request, bing ? "text" : "q");
     if (text == QLatin1String("garbage"))
         return TestHttpResponse::text("<html>Service Unavailable</html>", "text/html");
+    if (text == QLatin1String("boom"))
+        return TestHttpResponse::text("<html>Internal error</html>", "text/html", 500);
+    if (text == QLatin1String("denied"))
+        return TestHttpResponse::text("<html>Forbidden</html>", "text/html", 403);
     if (text == QLatin1String("forbidden")) {
         if (bing)
             return TestHttpResponse::text("<html>Forbidden</html>", "text/html", 403);
@@ -241,10 +260,10 @@ TEST_F(TranslateServiceTest, EachServiceTranslatesLineByLine)
     const QString text = "Order {OrderID}\r\n<a href=\"https://x.org/a--b\">a=b</a>\nend";
     const QString expected = "ORDER {OrderID}\r\n<A HREF=\"HTTPS://X.ORG/A--B\">A=B</A>\r\nEND";
 
-    EXPECT_EQ(TranslateWithGoogle(text, "en", "fr", tokens, "https://site.example", "1.2.3.4"),
+    EXPECT_EQ(TranslateWithGoogle(text, "en", "fr", tokens, "https://site.example", "1.2.3.4").Text,
               expected);
-    EXPECT_EQ(TranslateWithBing(text, "en", "fr", tokens, BingAppID(), true), expected);
-    EXPECT_EQ(TranslateWithMyMemory(text, "en", "fr", tokens, "", false), expected);
+    EXPECT_EQ(TranslateWithBing(text, "en", "fr", tokens, BingAppID(), true).Text, expected);
+    EXPECT_EQ(TranslateWithMyMemory(text, "en", "fr", tokens, "", false).Text, expected);
 
     const QList<TestHttpRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 9);
@@ -260,18 +279,67 @@ TEST_F(TranslateServiceTest, RefusalsAndBadAnswers)
 {
     TestHttpServer server(serviceRoutes);
     pointServicesAt(server);
-    // A refusal replaces the whole result and stops the run.
-    EXPECT_EQ(TranslateWithGoogle("one\nforbidden\nthree", "en", "fr", {}, "", ""),
-              TranslateGoogleRefusedMark());
-    EXPECT_EQ(TranslateWithMyMemory("forbidden\nthree", "en", "fr", {}, "", false),
-              TranslateMyMemoryRefusedMark());
+    // A refusal ends the run: the lines after it would be refused too.
+    const TTranslateResult google =
+        TranslateWithGoogle("one\nforbidden\nthree", "en", "fr", {}, "", "");
+    EXPECT_EQ(google.Status, TTranslateResult::tsRefused);
+    EXPECT_EQ(google.Text, "");
+    EXPECT_EQ(TranslateWithMyMemory("forbidden\nthree", "en", "fr", {}, "", false).Status,
+              TTranslateResult::tsRefused);
     EXPECT_EQ(server.requests().size(), 3);
-    // A line without a usable answer stays as it was.
-    EXPECT_EQ(TranslateWithGoogle("one\ngarbage", "en", "fr", {}, "", ""), "ONE\r\ngarbage");
-    EXPECT_EQ(TranslateWithBing("garbage", "en", "fr", {}, "", false), "");
+    // One line without a usable answer fails the whole text: half a translation is none.
+    const TTranslateResult half = TranslateWithGoogle("one\ngarbage", "en", "fr", {}, "", "");
+    EXPECT_EQ(half.Status, TTranslateResult::tsFailed);
+    EXPECT_EQ(half.Text, "");
     // A failed request of the second service is an error, never a blank line in the text.
-    EXPECT_EQ(TranslateWithBing("one\nforbidden", "en", "fr", {}, "", false),
-              TranslateBingErrorMark() + "HTTP/1.1 403 Forbidden");
+    const TTranslateResult bing = TranslateWithBing("one\nforbidden", "en", "fr", {}, "", false);
+    EXPECT_EQ(bing.Status, TTranslateResult::tsRefused);
+    EXPECT_EQ(bing.Error, "HTTP/1.1 403 Forbidden");
+}
+
+// Whatever goes wrong, no service passes the source text (or nothing) off as its translation.
+TEST_F(TranslateServiceTest, EveryServiceReportsFailuresAsFailures)
+{
+    using S = TTranslateResult::TStatus;
+    TestHttpServer server(serviceRoutes);
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    pointServicesAt(server);
+    struct Case
+    {
+        const char *text;
+        const char *referer;
+        S status;
+        const char *error; // a part of the reason
+    };
+    const Case cases[] = {
+        {"Good day", "", S::tsTranslated, ""},
+        {"boom", "", S::tsFailed, "500"},
+        {"garbage", "", S::tsFailed, "translation"},
+        {"denied", "", S::tsRefused, "403"},
+        {"denied", "https://site.example", S::tsRefused, "403"},
+        {"forbidden", "https://site.example", S::tsRefused, "403"},
+    };
+    for (const char *service : {"google", "bing", "mymemory"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(service) + " " + c.text + " " + c.referer);
+            const TTranslateResult result = TranslateWithService(
+                service, QString::fromLatin1(c.text), "en", "fr", {}, c.referer, "", false);
+            EXPECT_EQ(result.Status, c.status);
+            if (c.status == S::tsTranslated) {
+                EXPECT_EQ(result.Text, QString::fromLatin1(c.text).toUpper());
+                EXPECT_EQ(result.Error, "");
+            } else {
+                EXPECT_EQ(result.Text, "");
+                EXPECT_TRUE(result.Error.contains(QLatin1String(c.error)))
+                    << result.Error.toStdString();
+            }
+        }
+    }
+    // The referer goes to the first service only, which needs it to identify the site.
+    const QList<TestHttpRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 18);
+    EXPECT_EQ(requests.at(4).header("Referer"), "https://site.example");
+    EXPECT_FALSE(requests.at(10).hasHeader("Referer"));
 }
 
 TEST_F(TranslateServiceTest, ASilentServiceEndsAtTheTimeOut)
@@ -281,9 +349,15 @@ TEST_F(TranslateServiceTest, ASilentServiceEndsAtTheTimeOut)
     settings().WriteInteger("Translator", "TimeOut", 300);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(TranslateWithGoogle("Hello", "en", "fr", {}, "", ""), "Hello");
-    EXPECT_TRUE(
-        TranslateWithBing("Hello", "en", "fr", {}, "", false).startsWith(TranslateBingErrorMark()));
+    for (const char *service : {"google", "bing", "mymemory"}) {
+        SCOPED_TRACE(service);
+        const TTranslateResult result =
+            TranslateWithService(service, "Hello", "en", "fr", {}, "", "", false);
+        EXPECT_EQ(result.Status, TTranslateResult::tsFailed);
+        EXPECT_EQ(result.Text, "");
+        EXPECT_TRUE(result.Error.contains(QLatin1String("timed out"), Qt::CaseInsensitive))
+            << result.Error.toStdString();
+    }
     EXPECT_LT(timer.elapsed(), 10000);
 }
 
@@ -292,10 +366,15 @@ TEST_F(TranslateServiceTest, NoServiceSendsNothing)
     TestHttpServer server(serviceRoutes);
     pointServicesAt(server);
     EXPECT_EQ(TranslationService(), "no"); // the shipped maker settings
-    for (const char *service : {"no", "", "other"})
-        EXPECT_EQ(TranslateWithService(service, "Hello", "en", "fr", {}, "", "", false), "");
+    for (const char *service : {"no", "", "other"}) {
+        const TTranslateResult result =
+            TranslateWithService(service, "Hello", "en", "fr", {}, "", "", false);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Text, "");
+    }
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(TranslateWithService("mymemory", "Hello", "en", "fr", {}, "", "", false), "HELLO");
+    EXPECT_EQ(TranslateWithService("mymemory", "Hello", "en", "fr", {}, "", "", false).Text,
+              "HELLO");
 }
 
 } // namespace sNKLocaleTranslate_test

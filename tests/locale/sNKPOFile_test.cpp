@@ -165,4 +165,28 @@ TEST_F(POFileTest, TranslateLooksUpTheSortedCatalogue)
     EXPECT_EQ(POTranslate(TPOFile(), QStringLiteral("a")), u"a");
 }
 
+// A fuzzy entry holds a guess that awaits the translator's review; gettext leaves it out of the
+// catalogue it compiles, and so do we: its text stays untranslated.
+TEST_F(POFileTest, FuzzyEntriesTranslateNothing)
+{
+    WriteRaw(filePath(QStringLiteral("fuzzy.po")),
+             "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+             "msgid \"one\"\nmsgstr \"un\"\n\n"
+             "#, fuzzy\nmsgid \"two\"\nmsgstr \"deux\"\n\n"
+             "#, fuzzy, c-format\nmsgid \"three %d\"\nmsgstr \"trois %d\"\n\n"
+             "#, c-format\n#,fuzzy\nmsgid \"four\"\nmsgstr \"quatre\"\n\n"
+             "#, c-format\nmsgid \"five %d\"\nmsgstr \"cinq %d\"\n\n"
+             "#, fuzzy\nmsgid \"six\"\nmsgstr \"six?\"\n\nmsgid \"six\"\nmsgstr \"SIX\"\n");
+    const TPOFile catalogue = readBack(filePath(QStringLiteral("fuzzy.po")), true);
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {{"one", "un"},    {"two", "two"},         {"three %d", "three %d"},
+                 {"four", "four"}, {"five %d", "cinq %d"}, {"six", "SIX"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(POTranslate(catalogue, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
+            << c.text;
+}
+
 } // namespace sNKPOFile_test

@@ -5,11 +5,13 @@
 #include "locale/sNKPOFile.h"
 #include "model/uqxTopicList.h"
 
+#include "support/FileFaults.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace uqxSiteLocStrings_test {
 
@@ -486,6 +488,64 @@ TEST_F(SiteLocStringsTest, RW2POFile_ImportReplacesTranslatedTextsOnly)
     // Texts the document lacks keep reading as their settings' defaults.
     EXPECT_FALSE(Exists(*site, QStringLiteral("site.themedata.searchbox.placeholder")));
     EXPECT_FALSE(Exists(*site, para + QStringLiteral("title")));
+}
+
+// A translator's tool marks the guesses it made as fuzzy; they wait for review and are no
+// translations yet, whatever other flags the entry carries.
+TEST_F(SiteLocStringsTest, RW2POFile_ImportLeavesFuzzyEntriesUntranslated)
+{
+    auto site = openSite(
+        QStringLiteral("<general><lcid>1033</lcid></general><themedata><logo><slogan>Slogan"
+                       "</slogan></logo></themedata><topics>") +
+        Topic(QStringLiteral("t1"), QStringLiteral("<name>Home</name>"),
+              QStringLiteral("<brickval uid=\"p1\"><title>Title</title><text>Text</text>"
+                             "</brickval>")) +
+        QStringLiteral("</topics>"));
+    const QString fileName = filePath(QStringLiteral("texts.po"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgid \"Slogan\"\nmsgstr \"Devise\"\n\n"
+               "#, fuzzy\nmsgid \"Home\"\nmsgstr \"Maison\"\n\n"
+               "#. https://example.com/en/home.html\n#, fuzzy, c-format\nmsgid \"Title\"\n"
+               "msgstr \"Titre\"\n\n"
+               "#, c-format\nmsgid \"Text\"\nmsgstr \"Texte\"\n");
+    file.close();
+
+    EXPECT_TRUE(site->RW2POFile(fileName, true));
+    EXPECT_EQ(Read(*site, QStringLiteral("site.themedata.logo.slogan")), u"Devise");
+    EXPECT_EQ(Read(*site, QStringLiteral("site.topics.topic.general.name")), u"Home");
+    const QString para = QStringLiteral("site.topics.topic.data.items.item.brickvals.brickval.");
+    EXPECT_EQ(Read(*site, para + QStringLiteral("title")), u"Title");
+    EXPECT_EQ(Read(*site, para + QStringLiteral("text")), u"Texte");
+}
+
+// The user asked for the file: a failure to write it must reach them with its reason.
+TEST_F(SiteLocStringsTest, RW2POFile_ExportFailureIsReported)
+{
+    auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general><themedata><logo>"
+                                        "<slogan>Slogan</slogan></logo></themedata><topics/>"));
+    // A folder that is a file stops every writer, root included.
+    QFile blocker(filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString fileName = filePath(QStringLiteral("blocked/texts.po"));
+
+    const TPOFileResult result = site->RW2POFile(fileName, false);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("texts.po"))) << result.Error.toStdString();
+    EXPECT_TRUE(site->FGP_Design);
+    EXPECT_FALSE(QFileInfo::exists(fileName));
+
+    // A disk that fills up during the write fails the same way and leaves no half file.
+    const QString full = filePath(QStringLiteral("full.po"));
+    {
+        const ScopedFileSizeLimit limit(64);
+        EXPECT_FALSE(site->RW2POFile(full, false));
+    }
+    EXPECT_FALSE(QFileInfo::exists(full));
+    EXPECT_TRUE(site->RW2POFile(full, false));
+    EXPECT_TRUE(QFileInfo::exists(full));
 }
 
 TEST_F(SiteLocStringsTest, EnumLocStringsAsHTML_NumbersAndShadesRows)
