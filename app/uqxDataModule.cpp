@@ -216,13 +216,14 @@ QPixmap PubStatusPicture(int status, int frame, const QSize &size, qreal deviceP
         break;
     }
     case 2: {
-        // The disc comes in over the first third, the check is drawn over the rest.
-        const qreal grow = std::min(1.0, 0.55 + t * 1.35);
+        // The disc comes in over the first quarter while the check is drawn, from its first
+        // picture on, so that even a glance shows a check.
+        const qreal grow = std::min(1.0, 0.75 + t);
         const qreal radius = side / 2 * grow;
         painter.setPen(Qt::NoPen);
         painter.setBrush(kSuccessColor);
         painter.drawEllipse(centre, radius, radius);
-        const qreal stroke = std::clamp((t - 0.25) / 0.75, 0.0, 1.0);
+        const qreal stroke = std::min(1.0, 0.35 + t * 1.1);
         if (stroke > 0) {
             const qreal r = side / 2;
             const QPointF a = centre + QPointF(-0.45 * r, 0.02 * r);
