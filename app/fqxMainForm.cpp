@@ -202,6 +202,9 @@ TQxMainForm::~TQxMainForm()
         SetQxMainServices(nullptr);
 }
 
+// The publication status pictures: small enough for the compact toolbar.
+static constexpr QSize kPubStatusSize(48, 28);
+
 static QToolButton *NewToolButton(QWidget *parent, const char *name, const char *caption)
 {
     auto *button = new QToolButton(parent);
@@ -220,13 +223,8 @@ void TQxMainForm::BuildToolbar()
     pnlToolbar = new QFrame(this);
     pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
     pnlToolbar->setFixedWidth(104);
-    // The toolbar is white in either colour scheme, as the maker's icons expect.
-    QPalette white = pnlToolbar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
-    white.setColor(QPalette::ButtonText, QColor(0x33, 0x33, 0x33));
-    pnlToolbar->setPalette(white);
     pnlToolbar->setAutoFillBackground(true);
+    ApplyToolbarColors();
 
     auto *layout = new QVBoxLayout(pnlToolbar);
     layout->setContentsMargins(4, 8, 8, 8);
@@ -254,21 +252,6 @@ void TQxMainForm::BuildToolbar()
     }
     layout->addStretch(1);
 
-    pnlPubstatus = new QFrame(pnlToolbar);
-    pnlPubstatus->setObjectName(QStringLiteral("pnlPubstatus"));
-    pnlPubstatus->setVisible(false);
-    auto *status = new QVBoxLayout(pnlPubstatus);
-    status->setContentsMargins(0, 0, 0, 0);
-    for (QLabel **image : {&imgPubstatusRunning, &imgPubstatusSuccess, &imgPubstatusError}) {
-        *image = new QLabel(pnlPubstatus);
-        (*image)->setAlignment(Qt::AlignCenter);
-        (*image)->setVisible(false);
-        status->addWidget(*image);
-    }
-    imgPubstatusRunning->setObjectName(QStringLiteral("imgPubstatusRunning"));
-    imgPubstatusSuccess->setObjectName(QStringLiteral("imgPubstatusSuccess"));
-    imgPubstatusError->setObjectName(QStringLiteral("imgPubstatusError"));
-    layout->addWidget(pnlPubstatus);
     imgWebPConvert = new QLabel(pnlToolbar);
     imgWebPConvert->setObjectName(QStringLiteral("imgWebPConvert"));
     imgWebPConvert->setAlignment(Qt::AlignCenter);
@@ -279,6 +262,27 @@ void TQxMainForm::BuildToolbar()
     imgPdfExport->setObjectName(QStringLiteral("imgPdfExport"));
     imgPdfExport->setVisible(false);
     layout->addWidget(imgPdfExport);
+
+    // The publication status sits right above the versioning button.
+    pnlPubstatus = new QFrame(pnlToolbar);
+    pnlPubstatus->setObjectName(QStringLiteral("pnlPubstatus"));
+    pnlPubstatus->setVisible(false);
+    auto *status = new QVBoxLayout(pnlPubstatus);
+    status->setContentsMargins(0, 0, 0, 0);
+    for (QLabel **image : {&imgPubstatusRunning, &imgPubstatusSuccess, &imgPubstatusError}) {
+        *image = new QLabel(pnlPubstatus);
+        (*image)->setAlignment(Qt::AlignCenter);
+        (*image)->setFixedSize(kPubStatusSize);
+        (*image)->setVisible(false);
+        status->addWidget(*image, 0, Qt::AlignHCenter);
+    }
+    imgPubstatusRunning->setObjectName(QStringLiteral("imgPubstatusRunning"));
+    imgPubstatusSuccess->setObjectName(QStringLiteral("imgPubstatusSuccess"));
+    imgPubstatusError->setObjectName(QStringLiteral("imgPubstatusError"));
+    layout->addWidget(pnlPubstatus);
+    FPubStatusTimer = new QTimer(this);
+    FPubStatusTimer->setInterval(80);
+    connect(FPubStatusTimer, &QTimer::timeout, this, [this] { PubStatusTimerTimer(); });
 
     const struct
     {
@@ -344,11 +348,18 @@ void TQxMainForm::LoadToolbarIcons()
         entry.button->setIcon(icons->Icon(QString::fromLatin1(entry.icon)));
 }
 
+void TQxMainForm::ApplyToolbarColors()
+{
+    // The toolbar's own palette, set explicitly, would otherwise keep the scheme it was made in.
+    pnlToolbar->setPalette(ToolbarPalette(DarkColorScheme()));
+}
+
 void TQxMainForm::UpdateDarkColorMode()
 {
     ApplyColorScheme(DarkColorScheme());
     if (TDataModule1 *icons = DataModule1())
         icons->DataModuleCreate();
+    ApplyToolbarColors();
     ApplySkin(this, false);
     update();
 }
@@ -1044,6 +1055,7 @@ bool TQxMainForm::PreviewSite(bool bOpenInBrowser)
 
 void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)
 {
+    FPubStatusTimer->stop();
     for (QLabel *image : {imgPubstatusRunning, imgPubstatusSuccess, imgPubstatusError})
         image->setVisible(false);
     QLabel *shown = nullptr;
@@ -1075,10 +1087,54 @@ void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)
         break;
     }
     pnlPubstatus->setVisible(shown != nullptr);
+    FPubStatus = shown ? AAlert : 0;
+    FPubStatusFrame = 0;
     if (shown) {
         shown->setToolTip(text);
         shown->setVisible(true);
+        DrawPubStatus();
+        FPubStatusTimer->start();
     }
+}
+
+QLabel *TQxMainForm::PubStatusImage() const
+{
+    switch (FPubStatus) {
+    case 1:
+        return imgPubstatusRunning;
+    case 2:
+        return imgPubstatusSuccess;
+    case 3:
+        return imgPubstatusError;
+    default:
+        return nullptr;
+    }
+}
+
+void TQxMainForm::DrawPubStatus()
+{
+    if (QLabel *image = PubStatusImage())
+        image->setPixmap(PubStatusPicture(FPubStatus, FPubStatusFrame, image->size(),
+                                          image->devicePixelRatioF()));
+}
+
+void TQxMainForm::PubStatusTimerTimer()
+{
+    const int frames = PubStatusFrameCount(FPubStatus);
+    if (frames == 0) {
+        FPubStatusTimer->stop();
+        return;
+    }
+    if (FPubStatusFrame + 1 < frames) {
+        ++FPubStatusFrame;
+    } else if (PubStatusLoops(FPubStatus)) {
+        FPubStatusFrame = 0;
+    } else {
+        // The outcome rests on its last picture; nothing moves until the next status.
+        FPubStatusTimer->stop();
+        return;
+    }
+    DrawPubStatus();
 }
 
 // Country lists

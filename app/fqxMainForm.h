@@ -244,6 +244,15 @@ protected:
 
 private:
     void BuildToolbar();
+    // The toolbar's colours for the current colour scheme, those its icons are drawn for.
+    void ApplyToolbarColors();
+    // The publication status's animation: the image of the status shown, its frame, its clock.
+    QLabel *PubStatusImage() const;
+    void DrawPubStatus();
+    void PubStatusTimerTimer();
+    QTimer *FPubStatusTimer = nullptr;
+    int FPubStatus = 0;
+    int FPubStatusFrame = 0;
     void BuildWelcomePanel();
     void LoadToolbarIcons();
     QString ConvertOldSite(const QString &path, bool bOpenAfterRestore, QString &pendingName);

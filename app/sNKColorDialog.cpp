@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -191,27 +192,74 @@ protected:
     }
 };
 
-// The screen picker's overlay: covers the desktop, shows the picking pointer and reports the
-// click.
+// The screen picker's overlay: a still picture of the screen under the pointer, shown over that
+// screen. It is a window of the colour dialog and modal itself: the dialog is modal, and a window
+// of another owner would get no click while it is shown. A click reports the colour of the
+// picture at that point, Escape gives up.
 class TPickOverlay : public QWidget
 {
 public:
-    std::function<void(QPoint)> OnPick;
+    std::function<void(const QColor &)> OnPick;
+    std::function<void()> OnCancel;
 
-    TPickOverlay()
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    TPickOverlay(QWidget *dialog, const QPixmap &shot)
+        : QWidget(dialog, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+        , FShot(shot)
     {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setWindowOpacity(0.01);
+        setObjectName(QStringLiteral("FEDForm"));
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setCursor(Qt::CrossCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The colour of the picture at a point of the overlay.
+    QColor ColorAt(const QPointF &point) const
+    {
+        if (FImage.isNull())
+            FImage = FShot.toImage();
+        if (FImage.isNull() || width() <= 0 || height() <= 0)
+            return QColor();
+        // The picture has the screen's device pixels; the overlay counts in logical ones.
+        const int x = int(point.x() * FImage.width() / width());
+        const int y = int(point.y() * FImage.height() / height());
+        if (!FImage.valid(x, y))
+            return QColor();
+        return FImage.pixelColor(x, y);
     }
 
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), FShot);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (OnPick)
-            OnPick(event->globalPosition().toPoint());
+        if (event->button() != Qt::LeftButton) {
+            if (OnCancel)
+                OnCancel();
+            return;
+        }
+        const QColor color = ColorAt(event->position());
+        if (color.isValid()) {
+            if (OnPick)
+                OnPick(color);
+        } else if (OnCancel) {
+            OnCancel();
+        }
     }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && OnCancel)
+            OnCancel();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    QPixmap FShot;
+    mutable QImage FImage;
 };
 
 std::pair<QLineEdit *, QSpinBox *> makeUpDown(QWidget *parent, const char *name)
@@ -378,9 +426,13 @@ TNKColorDialog::TNKColorDialog(QWidget *AOwner, TColor CurColor, bool AShowAutom
         QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]*")), edtHTML));
     btnPickColor = new QPushButton(QStringLiteral("\u271A"), this);
     btnPickColor->setObjectName(QStringLiteral("btnPickColor"));
-    btnPickColor->setToolTip(QLatin1String(N_("Pick a color from the screen")));
-    // Reading a pixel of another window needs a platform that lets the program grab the screen.
-    btnPickColor->setEnabled(QGuiApplication::platformName() == QLatin1String("xcb"));
+    // Where the platform gives no picture of the screen the tool says so instead of doing
+    // nothing.
+    btnPickColor->setEnabled(CanPickScreenColors());
+    btnPickColor->setToolTip(
+        CanPickScreenColors()
+            ? QLatin1String(N_("Pick a color from the screen"))
+            : QLatin1String(N_("This system does not let Zanvo pick colors from the screen")));
     edtAlpha = new QLineEdit(this);
     edtAlpha->setObjectName(QStringLiteral("edtAlpha"));
     edtAlpha->setVisible(false);
@@ -779,41 +831,66 @@ void TNKColorDialog::btnOKClick()
     done(1);
 }
 
+bool CanPickScreenColors()
+{
+    // Only the X11 display gives the program a picture of what other windows show: Wayland keeps
+    // it from applications, and the offscreen platform has no screen to show.
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void TNKColorDialog::btnPickColorClick()
 {
-    if (FEDForm)
+    if (FEDForm || !CanPickScreenColors())
         return;
-    auto *overlay = new TPickOverlay;
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The picture is taken before the overlay shows, so it holds what the user sees now.
+    const QPixmap shot = screen->grabWindow(0);
+    if (shot.isNull())
+        return;
+    auto *overlay = new TPickOverlay(this, shot);
     FEDForm = overlay;
-    overlay->setGeometry(QGuiApplication::primaryScreen()->virtualGeometry());
-    overlay->OnPick = [this](QPoint globalPos) { EndPicking(true, globalPos); };
+    overlay->setGeometry(screen->geometry());
+    overlay->OnPick = [this](const QColor &color) {
+        EndPicking();
+        SelectColor(tColor(color), true, true, true);
+    };
+    overlay->OnCancel = [this] { EndPicking(); };
     connect(qApp, &QGuiApplication::applicationStateChanged, overlay,
             [this](Qt::ApplicationState state) {
                 if (state != Qt::ApplicationActive)
-                    EndPicking(false, {});
+                    EndPicking();
             });
     overlay->show();
+    overlay->raise();
+    overlay->activateWindow();
+    overlay->setFocus();
 }
 
-void TNKColorDialog::EndPicking(bool bPick, const QPoint &globalPos)
+void TNKColorDialog::EndPicking()
 {
     if (!FEDForm)
         return;
     FEDForm->hide();
-    // The overlay is still inside its own mouse handler; it goes once that has returned.
+    // The overlay may be inside its own mouse or key handler; it goes once that has returned.
     QMetaObject::invokeMethod(this, "WMFreeOverlay", Qt::QueuedConnection);
-    if (!bPick)
-        return;
-    if (QScreen *screen = QGuiApplication::screenAt(globalPos)) {
-        const QPoint local = globalPos - screen->geometry().topLeft();
-        const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
-        if (!pixel.isNull())
-            SelectColor(tColor(pixel.pixelColor(0, 0)), true, true, true);
-    }
+}
+
+void TNKColorDialog::done(int r)
+{
+    // The overlay never outlives the dialog's answer.
+    EndPicking();
+    TQxCustomDialog::done(r);
 }
 
 void TNKColorDialog::WMFreeOverlay()
 {
-    delete FEDForm;
-    FEDForm = nullptr;
+    // A queued call after the overlay was freed already, or after a new picking started.
+    if (FEDForm && !FEDForm->isVisible()) {
+        delete FEDForm;
+        FEDForm = nullptr;
+    }
 }

@@ -95,9 +95,14 @@ public:
     bool FPosSet = false;
 
     void btnOKClick();
+    // Picks a colour from the screen: a picture of the screen under the pointer shows over it
+    // until a click takes the colour of a point or Escape gives up.
     void btnPickColorClick();
     // Frees the screen picker's overlay once its own click has been handled.
     Q_INVOKABLE void WMFreeOverlay();
+
+public slots:
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,9 +120,13 @@ private:
     void edtHSLChange();
     void edtRGBChange();
     void edtHTMLChange();
-    void EndPicking(bool bPick, const QPoint &globalPos);
+    // Closes the screen picker's overlay, whatever ended the picking.
+    void EndPicking();
 };
 
+// Whether the platform lets the program take a picture of the screen, which the screen picker
+// needs; its button is disabled with a hint where it does not.
+bool CanPickScreenColors();
 // The colours of the palette cells 1 to 145 (the "Auto" cell 145 included, its entry unused).
 TColor ColorDialogPaletteColor(int cell);
 // Frees the pictures of the palette and the wheel that all colour dialogs share.

@@ -93,6 +93,31 @@ QPalette DarkColorSchemePalette()
                         .Shadow = QColor(0x0e, 0x0f, 0x11)});
 }
 
+QColor SchemeIconColor(bool dark)
+{
+    return dark ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33);
+}
+
+QPalette ToolbarPalette(bool dark)
+{
+    const QColor ink = SchemeIconColor(dark);
+    const QColor background = dark ? QColor(0x1f, 0x20, 0x23) : QColor(Qt::white);
+    // Only the roles the toolbar draws with are set: the rest follows the program's palette.
+    QPalette palette;
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    // The face of a hovered or pressed step button.
+    palette.setColor(QPalette::Button, dark ? QColor(0x36, 0x39, 0x3e) : QColor(0xea, 0xec, 0xef));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, ink);
+        // A disabled step still reads, but plainly as disabled.
+        palette.setColor(QPalette::Disabled, role,
+                         dark ? QColor(0x8b, 0x90, 0x97) : QColor(0x9a, 0xa0, 0xa6));
+    }
+    return palette;
+}
+
 bool UsesProgramStyle()
 {
     return ProgramServices().Settings().ReadInteger(QStringLiteral("General"),

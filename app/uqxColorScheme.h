@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
@@ -13,6 +14,14 @@
 // The program's two palettes.
 QPalette LightColorSchemePalette();
 QPalette DarkColorSchemePalette();
+
+// The colour of the interface icons: white in the dark scheme, dark grey (#333333) in the light
+// one.
+QColor SchemeIconColor(bool dark);
+// The palette of the main window's toolbar. Its background and captions are made for the icons
+// drawn on it (SchemeIconColor), whatever palette the rest of the program has: a dark toolbar
+// with white icons and captions, or a white one with dark grey ones.
+QPalette ToolbarPalette(bool dark);
 
 // True when the program draws its own look: [General] "StyleManager" (default 1) of 1 or more.
 // Below 1 the desktop's own style and palette stay.

@@ -1,6 +1,7 @@
 #include "app/uqxDataModule.h"
 
 #include "SharedUni/sNKUtilsOS.h"
+#include "app/uqxColorScheme.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxIcons.h"
 
@@ -11,11 +12,16 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 static QPointer<TDataModule1> &DataModuleInstance()
 {
@@ -116,7 +122,9 @@ TDataModule1::~TDataModule1() = default;
 
 void TDataModule1::DataModuleCreate()
 {
-    SetIconsFixedColor(DarkColorScheme() ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33));
+    // The main window's toolbar takes its colours from the same scheme, so that the icons
+    // always stand out from it.
+    SetIconsFixedColor(SchemeIconColor(DarkColorScheme()));
 }
 
 QIcon TDataModule1::Icon(const QString &name) const
@@ -142,6 +150,123 @@ TDataModule1 *CreateDataModule1()
     if (!instance)
         instance = new TDataModule1(QCoreApplication::instance());
     return instance;
+}
+
+// Publication status
+
+namespace {
+// Mid-bright colours: dark enough on the white toolbar, bright enough on the dark one.
+const QColor kRunningColor(0x1e, 0x88, 0xe5);
+const QColor kSuccessColor(0x2e, 0x9d, 0x45);
+const QColor kErrorColor(0xe5, 0x39, 0x35);
+constexpr int kRunningFrames = 12;
+constexpr int kSuccessFrames = 12;
+constexpr int kErrorFrames = 12;
+} // namespace
+
+int PubStatusFrameCount(int status)
+{
+    switch (status) {
+    case 1:
+        return kRunningFrames;
+    case 2:
+        return kSuccessFrames;
+    case 3:
+        return kErrorFrames;
+    default:
+        return 0;
+    }
+}
+
+bool PubStatusLoops(int status)
+{
+    return status == 1;
+}
+
+QPixmap PubStatusPicture(int status, int frame, const QSize &size, qreal devicePixelRatio)
+{
+    const int frames = PubStatusFrameCount(status);
+    if (frames == 0 || size.isEmpty())
+        return QPixmap();
+    frame = std::clamp(frame, 0, frames - 1);
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(size.width(), size.height()) - 2.0;
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    // Progress of the animation, 0 at the first frame and 1 at the last.
+    const qreal t = frames > 1 ? qreal(frame) / (frames - 1) : 1.0;
+    switch (status) {
+    case 1: {
+        const qreal pen = std::max(2.5, side / 5.0);
+        const QRectF ring(centre.x() - side / 2 + pen / 2, centre.y() - side / 2 + pen / 2,
+                          side - pen, side - pen);
+        QColor track = kRunningColor;
+        track.setAlpha(70);
+        painter.setPen(QPen(track, pen));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(kRunningColor, pen, Qt::SolidLine, Qt::RoundCap));
+        // A third of the ring, one turn over the frames (angles in 1/16 degree,
+        // counter-clockwise, so the start goes down to turn clockwise).
+        const int start = 90 * 16 - frame * 360 * 16 / kRunningFrames;
+        painter.drawArc(ring, start, -120 * 16);
+        break;
+    }
+    case 2: {
+        // The disc comes in over the first quarter while the check is drawn, from its first
+        // picture on, so that even a glance shows a check.
+        const qreal grow = std::min(1.0, 0.75 + t);
+        const qreal radius = side / 2 * grow;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kSuccessColor);
+        painter.drawEllipse(centre, radius, radius);
+        const qreal stroke = std::min(1.0, 0.35 + t * 1.1);
+        if (stroke > 0) {
+            const qreal r = side / 2;
+            const QPointF a = centre + QPointF(-0.45 * r, 0.02 * r);
+            const QPointF b = centre + QPointF(-0.12 * r, 0.34 * r);
+            const QPointF c = centre + QPointF(0.48 * r, -0.32 * r);
+            const qreal first = QLineF(a, b).length();
+            const qreal whole = first + QLineF(b, c).length();
+            const qreal drawn = whole * stroke;
+            QPainterPath check(a);
+            if (drawn <= first) {
+                check.lineTo(a + (b - a) * (drawn / first));
+            } else {
+                check.lineTo(b);
+                check.lineTo(b + (c - b) * ((drawn - first) / (whole - first)));
+            }
+            painter.setPen(QPen(Qt::white, std::max(2.0, side / 8.0), Qt::SolidLine, Qt::RoundCap,
+                                Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(check);
+        }
+        break;
+    }
+    case 3: {
+        // A shake that dies down, then rest.
+        const qreal room = (size.width() - side) / 2 - 1;
+        const qreal shake =
+            std::min(room, side / 6) * std::sin(t * 4 * std::numbers::pi) * (1.0 - t);
+        const QPointF at = centre + QPointF(shake, 0);
+        const qreal r = side / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kErrorColor);
+        painter.drawEllipse(at, r, r);
+        painter.setPen(QPen(Qt::white, std::max(2.0, side / 8.0), Qt::SolidLine, Qt::RoundCap));
+        const qreal arm = 0.36 * r;
+        painter.drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
+        painter.drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
+        break;
+    }
+    default:
+        break;
+    }
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
 }
 
 // New-feature marks

@@ -42,6 +42,18 @@ TDataModule1 *CreateDataModule1();
 // ratio; a null pixmap when the text is no picture.
 QPixmap RenderSVGText(const QString &svg, const QSize &size, qreal devicePixelRatio = 1.0);
 
+// The pictures of the publication status in the main window's toolbar, one frame of its
+// animation at a time: 1 running (an arc turning round a faint ring, looping), 2 succeeded (a
+// green disc that comes in and draws its check), 3 failed (a red disc with a cross that shakes,
+// then rests). The colours read on the light and on the dark toolbar. A null pixmap for any other
+// status or an empty size.
+QPixmap PubStatusPicture(int status, int frame, const QSize &size, qreal devicePixelRatio = 1.0);
+// How many frames the status's animation has; 0 for a status without one.
+int PubStatusFrameCount(int status);
+// Whether the animation starts again after its last frame (the running one) rather than resting
+// on it.
+bool PubStatusLoops(int status);
+
 // The last day on which new features are marked, as "yyyyMMdd".
 inline constexpr const char *kNewFeatureLastDay = "20251201";
 

@@ -5,23 +5,33 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxColorScheme.h"
+#include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -349,6 +359,186 @@ TEST(MainForm, InputQuery_AsksWithTheInputBoxUnderTheProgramTitle)
     EXPECT_TRUE(ProgramServices().InputQuery(QStringLiteral("Address"), value));
     EXPECT_EQ(value, QStringLiteral("https://q.example"));
     EXPECT_EQ(seen, QStringLiteral("Quorel Zanvo"));
+}
+
+namespace {
+// The contrast ratio of two colours as the accessibility guidelines count it: 1 for the same
+// colour, 21 for black on white; text wants 4.5, a picture 3.
+double Luminance(const QColor &color)
+{
+    const auto channel = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
+           0.0722 * channel(color.blue());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most opaque pixels of the icon have.
+QColor IconInk(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return counts.isEmpty() ? QColor() : QColor::fromRgb(best);
+}
+
+// The pixels of the area that stand out from the background by the ratio.
+int PixelsStandingOut(const QImage &image, const QRect &area, const QColor &background,
+                      double ratio)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && Contrast(image.pixelColor(x, y), background) >= ratio)
+                ++count;
+    return count;
+}
+
+// A test that switches the colour scheme: the program's look, icons and data module are put
+// back as the other tests expect them.
+class MainFormScheme : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_style = QApplication::style()->name();
+        CreateDataModule1();
+    }
+    void TearDown() override
+    {
+        delete DataModule1();
+        SetDarkColorScheme(false);
+        SetIconsFixedColor(QColor());
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(QPalette());
+    }
+    // A main window made in the scheme, as the program starts one.
+    static std::unique_ptr<TQxMainForm> startIn(bool dark, const QSize &size)
+    {
+        SetDarkColorScheme(dark);
+        auto form = std::make_unique<TQxMainForm>();
+        form->UpdateDarkColorMode();
+        form->resize(size);
+        form->show();
+        form->CreateSteps();
+        form->resize(size);
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+private:
+    QString m_style;
+};
+} // namespace
+
+TEST_F(MainFormScheme, ToolbarIconsAndCaptionsStandOutFromTheToolbarInEitherSchemeAndSize)
+{
+    const struct
+    {
+        QSize size;
+        bool compact;
+    } sizes[] = {{QSize(1600, 1000), false}, {QSize(1280, 800), true}};
+    for (const auto &size : sizes)
+        for (const bool startDark : {false, true}) {
+            const auto form = startIn(startDark, size.size);
+            // Each start is checked, then the scheme switched at run time.
+            for (const bool dark : {startDark, !startDark}) {
+                SCOPED_TRACE(std::string(dark ? "dark" : "light") +
+                             (startDark == dark ? " from the start" : " by a switch") +
+                             (size.compact ? ", compact" : ", full size"));
+                if (dark != startDark) {
+                    SetDarkColorScheme(dark);
+                    form->UpdateDarkColorMode();
+                }
+                EXPECT_EQ(form->CompactToolbar(), size.compact);
+                const QImage shot = form->pnlToolbar->grab().toImage();
+                const QColor background =
+                    shot.pixelColor(1, form->pnlStep20->geometry().center().y());
+                EXPECT_EQ(Luminance(background) < 0.2, dark) << background.name().toStdString();
+                for (QToolButton *button :
+                     {form->pnlStep20, form->pnlStep35, form->pnlStep40, form->pnlStep30,
+                      form->pnlStep45, form->pnlStep50, form->btnBuild, form->btnSupport}) {
+                    SCOPED_TRACE(button->objectName().toStdString());
+                    const QColor ink = IconInk(button->icon());
+                    ASSERT_TRUE(ink.isValid());
+                    EXPECT_GT(Contrast(ink, background), 7.0)
+                        << ink.name().toStdString() << " on " << background.name().toStdString();
+                    EXPECT_GT(Contrast(button->palette().color(QPalette::ButtonText), background),
+                              7.0);
+                    // What is drawn: the icon, and in the full toolbar the caption too.
+                    EXPECT_GT(PixelsStandingOut(shot, button->geometry(), background, 3.0), 60);
+                }
+            }
+        }
+}
+
+TEST_F(MainFormScheme, PublicationStatusDrawsAMovingPictureAboveTheVersionsButton)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto form = startIn(dark, QSize(1600, 1000));
+        // The versioning button shows while a site is open.
+        form->btnGit->setVisible(true);
+        const struct
+        {
+            int status;
+            QLabel *image;
+            QString hint;
+        } cases[] = {
+            {1, form->imgPubstatusRunning,
+             QStringLiteral("Publication in progress but you can continue to use Zanvo")},
+            {2, form->imgPubstatusSuccess,
+             QStringLiteral("Congratulations! Your site has been successfully published")},
+            {3, form->imgPubstatusError, QStringLiteral("Publishing aborted on errors")},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.status);
+            form->ShowPubStatus(c.status, QString());
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(c.image->isVisible());
+            EXPECT_EQ(c.image->toolTip(), c.hint);
+            EXPECT_FALSE(c.image->pixmap().isNull());
+            const QImage shot = form->pnlToolbar->grab().toImage();
+            const QColor background = shot.pixelColor(1, 1);
+            const QRect area(c.image->mapTo(form->pnlToolbar, QPoint(0, 0)), c.image->size());
+            EXPECT_GT(PixelsStandingOut(shot, area, background, 3.0), 60);
+            // Right above the versioning button.
+            const int bottom = form->pnlPubstatus->geometry().bottom();
+            EXPECT_LT(bottom, form->btnGit->y());
+            EXPECT_LE(form->btnGit->y() - bottom, 1 + form->pnlToolbar->layout()->spacing());
+        }
+
+        // The running status moves; an outcome comes to rest.
+        form->ShowPubStatus(1, QString());
+        const QImage first = form->imgPubstatusRunning->pixmap().toImage();
+        QTest::qWait(250);
+        EXPECT_NE(form->imgPubstatusRunning->pixmap().toImage(), first);
+        form->ShowPubStatus(2, QString());
+        QTest::qWait(80 * PubStatusFrameCount(2) + 300);
+        const QImage rest = form->imgPubstatusSuccess->pixmap().toImage();
+        QTest::qWait(200);
+        EXPECT_EQ(form->imgPubstatusSuccess->pixmap().toImage(), rest);
+
+        form->ShowPubStatus(0, QString());
+        EXPECT_FALSE(form->pnlPubstatus->isVisible());
+        for (QLabel *image :
+             {form->imgPubstatusRunning, form->imgPubstatusSuccess, form->imgPubstatusError})
+            EXPECT_FALSE(image->isVisibleTo(form->pnlPubstatus));
+    }
 }
 
 } // namespace fqxMainForm_test

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace sNKColorDialog_test {
 
@@ -219,6 +220,85 @@ TEST_F(ColorDialogTest, CancelAnswersTwoAndStoresNothing)
     EXPECT_EQ(ExecModal(dialog), 2);
     EXPECT_EQ(LastColors(), QString());
     EXPECT_FALSE(dialog.btnPickColor->isEnabled()) << "offscreen cannot grab the screen";
+}
+
+TEST_F(ColorDialogTest, ScreenPicker_WithoutAPictureOfTheScreen_IsDisabledAndSaysWhy)
+{
+    if (CanPickScreenColors())
+        GTEST_SKIP() << "this display lets the program pick screen colours";
+    TNKColorDialog dialog(nullptr, clWhite, false);
+    EXPECT_FALSE(dialog.btnPickColor->isEnabled());
+    EXPECT_EQ(dialog.btnPickColor->toolTip(),
+              QStringLiteral("This system does not let Zanvo pick colors from the screen"));
+    dialog.btnPickColorClick();
+    EXPECT_EQ(dialog.FEDForm, nullptr);
+    EXPECT_EQ(dialog.Selected(), clWhite);
+}
+
+// Runs only on an X11 display; the test list runs it under a virtual one (xvfb-run).
+TEST_F(ColorDialogTest, ScreenPicker_OnX11_TakesTheColourUnderTheClickWhileTheDialogIsModal)
+{
+    if (!CanPickScreenColors())
+        GTEST_SKIP() << "needs an X11 display";
+    const QColor known(0x12, 0xab, 0x34);
+    QWidget target(nullptr, Qt::FramelessWindowHint);
+    QPalette palette = target.palette();
+    palette.setColor(QPalette::Window, known);
+    target.setPalette(palette);
+    target.setAutoFillBackground(true);
+    target.setGeometry(20, 20, 160, 160);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+
+    TNKColorDialog dialog(nullptr, clWhite, false);
+    EXPECT_TRUE(dialog.btnPickColor->isEnabled());
+    EXPECT_EQ(dialog.btnPickColor->toolTip(), QStringLiteral("Pick a color from the screen"));
+    // As the colour box shows it: modal, so every other window of the program is blocked.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.move(300, 20);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // Let the target's pixels reach the screen before the picture is taken.
+    QTest::qWait(200);
+
+    const auto startPicking = [&dialog]() -> QWidget * {
+        dialog.btnPickColor->click();
+        QWidget *overlay = dialog.FEDForm;
+        if (overlay && !QTest::qWaitForWindowExposed(overlay))
+            return nullptr;
+        return overlay;
+    };
+    const auto clickAt = [](QWidget *overlay, const QPoint &global) {
+        // Through the window system, where a window that a modal dialog blocks gets nothing.
+        QWindow *window = overlay->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    };
+    const QPoint onTarget = target.mapToGlobal(target.rect().center());
+
+    QWidget *overlay = startPicking();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->geometry().contains(onTarget));
+    clickAt(overlay, onTarget);
+    EXPECT_EQ(dialog.Selected(), Rgb(0x12, 0xab, 0x34));
+    EXPECT_EQ(dialog.edtHTML->text(), QStringLiteral("12ab34"));
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.FEDForm == nullptr; }));
+
+    // Escape gives up and leaves the colour as it was.
+    dialog.SetSelected(clWhite);
+    overlay = startPicking();
+    ASSERT_NE(overlay, nullptr);
+    QTest::keyClick(overlay->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(dialog.Selected(), clWhite);
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.FEDForm == nullptr; }));
+
+    // The dialog's answer ends picking: the overlay does not stay over the screen.
+    overlay = startPicking();
+    ASSERT_NE(overlay, nullptr);
+    dialog.done(2);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(dialog.Selected(), clWhite);
 }
 
 } // namespace sNKColorDialog_test
