@@ -297,9 +297,10 @@ TEST_F(DeliveryEmailTest, Title_TheSitesTextElseTheLanguagesFileElseTheEnglishOn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.deliveryEmail) + " " + c.lang);
-        auto site =
-            openSite(QStringLiteral("<shopcart><deliveryemail>%1</deliveryemail></shopcart>")
-                         .arg(QLatin1String(c.deliveryEmail)));
+        // An English site: without a locale id it would take the machine's language.
+        auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general><shopcart>"
+                                            "<deliveryemail>%1</deliveryemail></shopcart>")
+                                 .arg(QLatin1String(c.deliveryEmail)));
         EXPECT_EQ(site->GetDeliveryEmailTitle(QLatin1String(c.lang), false),
                   QLatin1String(c.expected));
     }
