@@ -1,5 +1,6 @@
 # make run  - installs what is missing, builds, starts the program
-# make test - installs what is missing, builds, runs every test
+# make test - installs what is missing, builds, runs every test (the locale-sensitive ones also
+#             under French and German user locales, see tests/CMakeLists.txt)
 # make bench - builds and runs the benchmarks
 # make po   - brings the translations of po/ up to date with the texts of the sources
 

@@ -65,9 +65,7 @@ static void checkAllocation(qint64 width, qint64 height, const QString &FileName
     const qint64 limitMB = QImageReader::allocationLimit();
     if (width <= 0 || height <= 0 || (limitMB > 0 && width * height * 4 > limitMB * 1024 * 1024))
         fail(QStringLiteral("Picture too large or empty: \"%1\" (%2 x %3).")
-                 .arg(FileName)
-                 .arg(width)
-                 .arg(height));
+                 .arg(FileName, QString::number(width), QString::number(height)));
 }
 
 // ---- Qt codecs

@@ -738,8 +738,8 @@ QString URLDecodeUTF8(const QString &text)
             if (high < 0 || low < 0) {
                 throw std::runtime_error(
                     QStringLiteral("Invalid escape \"%1\" at position %2 of an encoded text")
-                        .arg(view.sliced(i, qMin<qsizetype>(3, view.size() - i)))
-                        .arg(i + 1)
+                        .arg(view.sliced(i, qMin<qsizetype>(3, view.size() - i)).toString(),
+                             QString::number(i + 1))
                         .toStdString());
             }
             bytes += char(high * 16 + low);

@@ -113,7 +113,8 @@ void ResetLog()
 
 void HandleApplicationException(const QString &message, int offset)
 {
-    LogEvent(QStringLiteral("[EX] %1 (%2)").arg(message).arg(offset));
+    // One arg call: a "%1" inside the message must not take the offset's place.
+    LogEvent(QStringLiteral("[EX] %1 (%2)").arg(message, QString::number(offset)));
 }
 
 // The character that follows the first run of one of the letters in a date or time format of

@@ -966,8 +966,7 @@ QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
             if (!entry.isFolder) {
                 if (entry.size > limit - declared) {
                     return QStringLiteral("The archive \"%1\" unpacks to more than %2 bytes.")
-                        .arg(archiveFileName)
-                        .arg(limit);
+                        .arg(archiveFileName, QString::number(limit));
                 }
                 declared += entry.size;
             }

@@ -258,8 +258,15 @@ QString LCIDToLanguageName(quint32 lcid)
         return {};
     UChar name[128];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = uloc_getDisplayLanguage(locale.constData(), locale.constData(), name,
-                                                   int32_t(std::size(name)), &status);
+    int32_t length = uloc_getDisplayLanguage(locale.constData(), locale.constData(), name,
+                                             int32_t(std::size(name)), &status);
+    // A language without names in itself would be named in the process's default locale, which
+    // is the machine's: the English name is the same on every machine.
+    if (status == U_USING_DEFAULT_WARNING) {
+        status = U_ZERO_ERROR;
+        length = uloc_getDisplayLanguage(locale.constData(), "en", name, int32_t(std::size(name)),
+                                         &status);
+    }
     if (U_FAILURE(status) || length <= 0 || length > int32_t(std::size(name)))
         return {};
     return CapitalizeWord(fromUChars(name, length));

@@ -23,11 +23,15 @@ static const QString kDefaultOAuth2Domains = QStringLiteral("@gmail.com;@yahoo."
 static const QString kDefaultNoSMTPHosts = QStringLiteral("free.fr;000webhostapp.com*");
 
 // Refresh tokens were once stored in clear; a protected one is "x" + a cipher text that
-// deciphers under the seed. Anything else is a token in clear.
-static QString RevealRefreshToken(const QString &stored, quint16 seed)
+// deciphers under the seed. Anything else is a token in clear, and so, in an account of an
+// earlier version (no seed check), is one beginning with "x" that does not decipher. An account
+// with the check was written protected by this version: a token that does not decipher is lost.
+static QString RevealRefreshToken(const QString &stored, quint16 seed, const QString &check)
 {
     if (!stored.startsWith(QLatin1Char('x')))
         return stored;
+    if (!check.isEmpty())
+        return RevealStoredValue(stored, seed, check);
     const QString plain = DecryptString(stored.mid(1), QString::number(seed), false, true);
     return plain.isEmpty() ? stored : plain;
 }
@@ -156,16 +160,18 @@ bool TQxEmailAccount::Load(const QString &AUserName)
     FSMTPPort = account->ReadString(QStringLiteral("port"));
     FPassword = account->ReadString(QStringLiteral("password"));
     FClientSecret = account->ReadString(QStringLiteral("clientsecret"));
+    const QString check = account->GetAttr(QStringLiteral("pwdcheck"));
     if (!account->ReadString(QStringLiteral("pwdcrypted")).isEmpty()) {
         if (!FPassword.isEmpty())
-            FPassword = RevealStoredValue(FPassword, seed);
+            FPassword = RevealStoredValue(FPassword, seed, check);
         if (!FClientSecret.isEmpty())
-            FClientSecret = RevealStoredValue(FClientSecret, seed);
+            FClientSecret = RevealStoredValue(FClientSecret, seed, check);
     }
     FEncryption = NormalizedEncryption(account->ReadString(QStringLiteral("encryption")));
     FAuthType = account->ReadString(QStringLiteral("authtype"));
     FClientID = account->ReadString(QStringLiteral("clientid"));
-    FRefreshToken = RevealRefreshToken(account->ReadString(QStringLiteral("refreshtoken")), seed);
+    FRefreshToken =
+        RevealRefreshToken(account->ReadString(QStringLiteral("refreshtoken")), seed, check);
     FReplyTo = account->ReadString(QStringLiteral("replyto"));
     return !FSMTPServer.isEmpty();
 }
@@ -183,6 +189,9 @@ bool TQxEmailAccount::Save(bool bSaveAsDefaut)
     const auto protect = [seed](const QString &secret) {
         return secret.isEmpty() ? QString() : EncryptStoredValue(secret, seed);
     };
+    // Which seed protected the secrets, for a reader whose seed may be another; an attribute,
+    // which leaves the account's elements as earlier versions know them.
+    account->SetAttr(QStringLiteral("pwdcheck"), StoredSecretCheck(seed));
     account->WriteString(QStringLiteral("username"), FUserName);
     account->WriteString(QStringLiteral("server"), FSMTPServer);
     account->WriteString(QStringLiteral("port"), FSMTPPort);

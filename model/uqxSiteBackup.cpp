@@ -32,6 +32,8 @@ static const char *const kBackupExclusions =
 static const char *const kPathLastBackupFolder = "site.general.lastbackupfolder";
 static const char *const kPathBackupMRU = "site.general.backup_filename_mru";
 static const char *const kPathBackupPassword = "site.general.backup_password";
+// The check of the seed the backup password was protected with; earlier versions wrote none.
+static const char *const kPathBackupPasswordCheck = "site.general.backup_password_chk";
 static const char *const kPathBackupPasswordHidden = "site.general.backup_password_hidden";
 static const char *const kPathBackupComment = "site.general.backup_comment";
 
@@ -355,7 +357,8 @@ void TQxSite::SetWgaBackupFolder(const QString &Value)
 QString TQxSite::ArchivePassword() const
 {
     return RevealStoredValue(FXMLData->ReadString(QLatin1String(kPathBackupPassword)),
-                             BackupPasswordSeed());
+                             BackupPasswordSeed(),
+                             FXMLData->ReadString(QLatin1String(kPathBackupPasswordCheck)));
 }
 
 // A backup setting changed on a site without other unsaved changes is written at once: nothing
@@ -368,8 +371,9 @@ static void SaveBackupSetting(TQxSite &site)
 
 void TQxSite::SetArchivePassword(const QString &Value)
 {
-    FXMLData->WriteString(QLatin1String(kPathBackupPassword),
-                          EncryptStoredValue(Value, BackupPasswordSeed()));
+    const quint16 seed = BackupPasswordSeed();
+    FXMLData->WriteString(QLatin1String(kPathBackupPassword), EncryptStoredValue(Value, seed));
+    FXMLData->WriteString(QLatin1String(kPathBackupPasswordCheck), StoredSecretCheck(seed));
     SaveBackupSetting(*this);
 }
 

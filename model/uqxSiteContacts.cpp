@@ -26,6 +26,13 @@ static QString UsersFileName(const TQxSite &site)
     return site.FDirData + QStringLiteral("useraccounts.ini");
 }
 
+// The check of the seed the passwords of the user accounts file were protected with; a file of
+// its own, since every line of the accounts file is an account to earlier versions.
+static QString UsersCheckFileName(const TQxSite &site)
+{
+    return site.FDirData + QStringLiteral("useraccounts.chk");
+}
+
 static QString ContactsFileName(const TQxSite &site)
 {
     return site.FDirData + QStringLiteral("contacts.xml");
@@ -43,11 +50,15 @@ void TQxSite::LoadUsers()
 
     FUsers->Reset(ReadTextFile(fileName));
     const quint16 seed = StoredSecretSeed(QStringLiteral("UserAccountsSeed"));
+    const QString checkFile = UsersCheckFileName(*this);
+    const QString check =
+        QFileInfo::exists(checkFile) ? ReadTextFile(checkFile).trimmed() : QString();
     QString text;
     for (int i = 0; i < FUsers->Count(); ++i) {
         QString value = FUsers->ValueFromIndex(i);
         value.replace(QStringLiteral("{EQUSEP}"), QStringLiteral("="));
-        text += FUsers->Name(i) + u'=' + RevealStoredValue(value, seed) + QStringLiteral("\r\n");
+        text +=
+            FUsers->Name(i) + u'=' + RevealStoredValue(value, seed, check) + QStringLiteral("\r\n");
     }
     FUsers->SetCommaText(text);
 }
@@ -68,8 +79,15 @@ bool TQxSite::SaveUSers()
                 QStringLiteral("\r\n");
 
     const QString fileName = UsersFileName(*this);
-    if (!(text.isEmpty() ? RemoveFile(fileName) : WriteTextFile(fileName, text)))
+    const QString checkFile = UsersCheckFileName(*this);
+    if (text.isEmpty()) {
+        if (!RemoveFile(fileName))
+            return false;
+        RemoveFile(checkFile);
+    } else if (!WriteTextFile(checkFile, StoredSecretCheck(seed)) ||
+               !WriteTextFile(fileName, text)) {
         return false;
+    }
     FUsersModified = false;
     return true;
 }

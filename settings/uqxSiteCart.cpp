@@ -156,15 +156,16 @@ static QString GetDeliveryEmailText(const TQxSite &site, TDeliveryText text, con
     QString result = site.ReadLocStringISO639Ext(suffix, element, key, QString());
     if (result.isEmpty())
         result = DeliveryEmailDefault(text, ALang.isEmpty() ? site.FML_LangISO639 : ALang);
+    // Texts of older sites were stored escaped for scripts: they are made plain first, on both
+    // paths, so that the editor shows them plain and a script escapes them only once.
+    result.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+    result.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     if (bGenerateString) {
         // The text goes between the double quotes of a generated script: every character that
         // could end the string or the script element is escaped, not only quotes and CR LF.
         const QString literal = EncodeJSONString(result);
         return literal.mid(1, literal.size() - 2);
     }
-    // Texts of older sites were stored escaped for scripts: the editor shows them plain.
-    result.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
-    result.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     return result;
 }
 

@@ -30,6 +30,7 @@ static quint16 ISAdminPasswordSeed()
 //              Property                          Kind    Element and key                                 Default             Notes
 QX_SITE_SETTING(ISAdminLogin,                     String, u"site.iserv / admin.login",                    u"admin",           None)
 QX_ROW         (ISAdminPassword,                  String, u"site.iserv / admin.passwd",                   {},                 None)
+QX_ROW         (ISAdminPasswordCheck,             String, u"site.iserv / admin.passwd_chk",               {},                 NoMark)
 QX_SITE_SETTING(PHPVersion,                       String, u"site.general / phpversion",                   u"?",               None)
 QX_SITE_SETTING(UseISBlog,                        Bool,   u"site.iserv / blog.enabled",                   true,               None)
 QX_SITE_SETTING(UseISPoll,                        Bool,   u"site.iserv / poll.enabled",                   true,               None)
@@ -65,7 +66,8 @@ QString TQxSite::ISAdminPassword() const
 {
     const QString stored = QxSettings::Get(*this, kRowISAdminPassword);
     if (!stored.isEmpty())
-        return RevealStoredValue(stored, ISAdminPasswordSeed());
+        return RevealStoredValue(stored, ISAdminPasswordSeed(),
+                                 QxSettings::Get(*this, kRowISAdminPasswordCheck));
     // The back office needs a password from the start: the site gets its own, never a shared
     // built-in one.
     const QString password = RandomPronounceableName(8, true, true);
@@ -75,7 +77,10 @@ QString TQxSite::ISAdminPassword() const
 
 void TQxSite::SetISAdminPassword(const QString &Value)
 {
-    QxSettings::Set(*this, kRowISAdminPassword, EncryptStoredValue(Value, ISAdminPasswordSeed()));
+    const quint16 seed = ISAdminPasswordSeed();
+    // The check goes first: the password's write marks the site for both.
+    QxSettings::Set(*this, kRowISAdminPasswordCheck, StoredSecretCheck(seed));
+    QxSettings::Set(*this, kRowISAdminPassword, EncryptStoredValue(Value, seed));
 }
 
 // Host capabilities

@@ -43,6 +43,7 @@ QX_TOPIC_SETTING(GroupCentered,               Bool,      u"general.grouplink.cen
 QX_TOPIC_SETTER (IsProtected,                 Bool,      u"general.privacy.protected",      {},                 None)
 QX_TOPIC_SETTING(ProtectionMode,              String,    u"general.privacy.mode",           u"password",        None)
 QX_ROW          (Password,                    String,    u"general.privacy.password",       {},                 None)
+QX_ROW          (PasswordCheck,               String,    u"general.privacy.password_chk",   {},                 NoMark)
 QX_TOPIC_SETTER (Users,                       String,    u"general.privacy.users",          u"all",             None)
 // Album index, PDF copy and sitemap.
 QX_TOPIC_SETTING(AlbumIndexPortfolioGrid,     Bool,      u"general.portfolio.used",         true,               ComparesFirst)
@@ -217,12 +218,16 @@ bool TQxTopic::IsProtected() const
 
 QString TQxTopic::Password() const
 {
-    return RevealStoredValue(QxSettings::Get(*this, kRowPassword), TopicPasswordSeed());
+    return RevealStoredValue(QxSettings::Get(*this, kRowPassword), TopicPasswordSeed(),
+                             QxSettings::Get(*this, kRowPasswordCheck));
 }
 
 void TQxTopic::SetPassword(const QString &Value)
 {
-    QxSettings::Set(*this, kRowPassword, EncryptStoredValue(Value, TopicPasswordSeed()));
+    const quint16 seed = TopicPasswordSeed();
+    // The check goes first: the password's write marks the topic for both.
+    QxSettings::Set(*this, kRowPasswordCheck, StoredSecretCheck(seed));
+    QxSettings::Set(*this, kRowPassword, EncryptStoredValue(Value, seed));
 }
 
 QString TQxTopic::Users() const

@@ -302,7 +302,8 @@ static QString SampleCurrency(const TQxSite &site)
     const QString currency = site.SiteCurrencyString();
     if (currency.size() <= 1)
         return currency;
-    return GetUILanguage() == QLatin1String("en") ? QStringLiteral("$") : QStringLiteral("€");
+    // A text of the site: the language of the site decides, never the user's interface.
+    return site.FML_LangISO639 == QLatin1String("en") ? QStringLiteral("$") : QStringLiteral("€");
 }
 
 QString GetPlanPriceSample(const TQxSite &site, const QString &field, int index)

@@ -215,6 +215,17 @@ TEST_F(GR32FilesTest, Loaders_ThrowForMissingAndDamagedFiles)
     } catch (const std::runtime_error &e) {
         EXPECT_STREQ(e.what(), "Erreur de chargement de l'image WebP");
     }
+
+    // An empty picture is refused under its own name, even one that looks like a placeholder.
+    const QString empty = filePath(QStringLiteral("empty %1.gif"));
+    WriteBytes(empty, QByteArray("GIF89a\0\0\0\0\0\0\0", 13));
+    try {
+        LoadPictureFile(bitmap, empty);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Picture too large or empty: \"%1\" (0 x 0).").arg(empty));
+    }
 }
 
 TEST_F(GR32FilesTest, Codecs_KeepSizeColoursAndAlphaAsTheirFormatAllows)

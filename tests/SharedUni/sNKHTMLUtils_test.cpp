@@ -612,6 +612,13 @@ TEST(HTMLURL, URLDecodeUTF8_RaisesForAMalformedEscape)
         SCOPED_TRACE(text);
         EXPECT_THROW(URLDecodeUTF8(text), std::runtime_error);
     }
+    // The message quotes the escape as it stands, even one that looks like a placeholder.
+    try {
+        URLDecodeUTF8(QStringLiteral("ab%1"));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "Invalid escape \"%1\" at position 3 of an encoded text");
+    }
 }
 
 TEST(HTMLColors, HSVAndHSLConversions)

@@ -80,6 +80,17 @@ TEST_F(LogTest, ResetLog_EmptiesTheLogAndDropsTheDebugFile_LinesAreStampedUTF8)
     EXPECT_EQ(written.at(2), QStringLiteral("second"));
 }
 
+TEST_F(LogTest, ExceptionMessageWithPlaceholders_IsLoggedAsItStands)
+{
+    ResetLog();
+    HandleApplicationException(QStringLiteral("bad %1 and %2 in \"%3\""), 12);
+    const QStringList written = lines();
+    ASSERT_EQ(written.size(), 1);
+    const QRegularExpressionMatch match = Stamped.match(written.at(0));
+    ASSERT_TRUE(match.hasMatch()) << written.at(0).toStdString();
+    EXPECT_EQ(match.captured(3), QStringLiteral("[EX] bad %1 and %2 in \"%3\" (12)"));
+}
+
 TEST_F(LogTest, LevelBelowZero_KeepsTheFileEmpty)
 {
     SetLogFile(logFile(), -1);

@@ -562,6 +562,12 @@ TEST_F(ZipUnzipTest, UnzipFiles_CapsTheUnpackedSize)
     EXPECT_FALSE(UnzipFiles(path(u"bomb.zip"_qs), path(u"out"_qs), {}, {}, u"*.*"_qs, {}, 1 << 20)
                      .isEmpty());
     EXPECT_EQ(tree(u"out"_qs), QStringList());
+    // The refusal names the archive as it is called, placeholders and all.
+    const QString oddName = path(u"bomb %1.zip"_qs);
+    ASSERT_TRUE(QFile::copy(path(u"bomb.zip"_qs), oddName));
+    EXPECT_EQ(
+        UnzipFiles(oddName, path(u"out"_qs), {}, {}, u"*.*"_qs, {}, 1 << 20),
+        QStringLiteral("The archive \"%1\" unpacks to more than 1048576 bytes.").arg(oddName));
 
     // A header that understates the size does not get past the cap either.
     QByteArray bytes = ReadBytes(path(u"bomb.zip"_qs));

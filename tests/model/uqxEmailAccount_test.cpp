@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
+#include "model/uqxStoredSecrets.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -343,6 +344,24 @@ TEST_F(EmailAccount, Seed_ComesFromTheProgramSettings)
     EXPECT_EQ(
         DecryptStoredValue(accountTag(QStringLiteral("me@x.com"))->ReadString("password"), 62947),
         "pw2");
+}
+
+TEST_F(EmailAccount, Seed_OfAnotherProgram_LeavesTheSecretsEmptyAndTellsTheUser)
+{
+    ResetStoredSecretWarning();
+    site = openSite(QString());
+    TQxEmailAccount account(QStringLiteral("me@x.com"), QStringLiteral("pw"),
+                            QStringLiteral("smtp.x.com"), QStringLiteral("587"), QString(),
+                            QStringLiteral("XOAUTH2"), QStringLiteral("id"), QStringLiteral("cs"),
+                            QStringLiteral("rt"));
+    ASSERT_TRUE(account.Save(false));
+    main.Settings().WriteString("General", "MailAccountsSeed", "12345");
+    const TQxEmailAccount other(QStringLiteral("me@x.com"));
+    EXPECT_EQ(other.FPassword, QString());
+    EXPECT_EQ(other.FClientSecret, QString());
+    EXPECT_EQ(other.FRefreshToken, QString());
+    EXPECT_EQ(main.messages.size(), 1);
+    ResetStoredSecretWarning();
 }
 
 TEST_F(EmailAccount, Default_SetMarksTheSite)

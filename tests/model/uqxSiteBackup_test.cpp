@@ -4,6 +4,7 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
+#include "model/uqxStoredSecrets.h"
 
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
@@ -470,6 +471,18 @@ TEST_F(SiteBackupTest, ArchivePassword_IsNeverStoredInClear_AndTakesTheSeedFromT
                   site->FXMLData->ReadString(QStringLiteral("site.general.backup_password")), 4242),
               "other");
     EXPECT_EQ(site->ArchivePassword(), "other");
+}
+
+TEST_F(SiteBackupTest, ArchivePassword_WrittenUnderAnotherSeed_ReadsEmptyAndTellsTheUser)
+{
+    ResetStoredSecretWarning();
+    auto site = openSite(QString());
+    site->SetArchivePassword(QStringLiteral("Tr0ub4dor"));
+    main.Settings().WriteInteger(QStringLiteral("General"), QStringLiteral("BackupPasswordSeed"),
+                                 4242);
+    EXPECT_EQ(site->ArchivePassword(), QString());
+    EXPECT_EQ(main.messages.size(), 1);
+    ResetStoredSecretWarning();
 }
 
 } // namespace

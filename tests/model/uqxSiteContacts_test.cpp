@@ -1,4 +1,5 @@
 #include "model/uqxSite.h"
+#include "model/uqxStoredSecrets.h"
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKIniFiles.h"
@@ -147,6 +148,29 @@ TEST_F(SiteUsersTest, SeedFromProgramSettings_OldFileUnreadableNewFileRoundTrips
     other = reopen();
     ASSERT_EQ(other->FUsers->Count(), 1);
     EXPECT_EQ(other->FUsers->GetSiteFieldValue(QStringLiteral("bob")), QStringLiteral("hunter2"));
+}
+
+// Needs TQxSiteFieldList.
+TEST_F(SiteUsersTest, FileOfAnotherSeed_PasswordsReadEmptyAndTheUserIsTold)
+{
+    ResetStoredSecretWarning();
+    addTwoUsersAndSave();
+    main.Settings().WriteInteger(QStringLiteral("General"), QStringLiteral("UserAccountsSeed"),
+                                 12345);
+    main.messages.clear();
+    auto other = reopen();
+    ASSERT_EQ(other->FUsers->Count(), 2);
+    EXPECT_EQ(other->FUsers->Name(1), QStringLiteral("bob"));
+    EXPECT_EQ(other->FUsers->GetSiteFieldValue(QStringLiteral("bob")), QString());
+    EXPECT_EQ(main.messages.size(), 1);
+
+    // The last account gone, the check goes with the file.
+    other->FUsers->FEntries.clear();
+    other->FUsersModified = true;
+    ASSERT_TRUE(other->SaveUSers());
+    EXPECT_EQ(QDir(other->FDirData).entryList(QStringList{QStringLiteral("useraccounts.*")}),
+              QStringList());
+    ResetStoredSecretWarning();
 }
 
 // Contacts

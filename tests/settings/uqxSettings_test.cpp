@@ -193,9 +193,10 @@ TEST_F(SiteTest, SettingsWrite_StoresEachKindAsItsReadExpects)
 
 TEST_F(SiteTest, SettingsPerLanguage_SubLanguageReadsItsOwnValueElseTheMainOne)
 {
+    // An English site with German as its second language, whatever the machine's locale.
     auto site = openSite(
-        QStringLiteral("<multilingual><enabled>1</enabled><languages><de><disabled>0</disabled>"
-                       "</de></languages></multilingual>") +
+        QStringLiteral("<general><lcid>1033</lcid></general><multilingual><enabled>1</enabled>"
+                       "<languages><de><disabled>0</disabled></de></languages></multilingual>") +
         Box.arg(QStringLiteral("Main"), QString(), QStringLiteral("1")));
     site->SetFMLVars(QStringLiteral("de"), false);
     ASSERT_EQ(site->FML_LangISO639Ext, QStringLiteral("-de"));

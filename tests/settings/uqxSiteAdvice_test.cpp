@@ -28,7 +28,8 @@ protected:
                    "[General]\r\n"
                    "SiteRobotsHelp=https://www.quorel.com/en/robots.html?a=1&b=\"2\"\r\n"
                    "SiteErrorsHelp=javascript:alert(1)\r\n");
-        site = openSite(QString());
+        // An English site: one without a locale id would take the machine's.
+        site = openSite(QStringLiteral("<general><lcid>1033</lcid></general>"));
     }
 
     QString more(int link, const QString &label = QStringLiteral("More...")) const

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <optional>
 
 namespace uqxSiteCart_test {
 
@@ -257,6 +258,20 @@ bool RunNode(const QStringList &arguments, QByteArray &output, int &exitCode)
     return true;
 }
 
+// The text a script holds between double quotes, as node reads it; nothing without node.
+std::optional<QString> DecodedScriptString(const QString &scriptFile, const QString &escaped)
+{
+    WriteBytes(scriptFile, (QStringLiteral("const msg = \"") + escaped +
+                            QStringLiteral("\";\nprocess.stdout.write(JSON.stringify(msg));\n"))
+                               .toUtf8());
+    QByteArray output;
+    int exitCode = -1;
+    if (!RunNode({scriptFile}, output, exitCode))
+        return std::nullopt;
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    return QJsonDocument::fromJson("[" + output + "]").array().at(0).toString();
+}
+
 } // namespace
 
 TEST_F(DeliveryEmailTest, Title_TheSitesTextElseTheLanguagesFileElseTheEnglishOne)
@@ -282,9 +297,10 @@ TEST_F(DeliveryEmailTest, Title_TheSitesTextElseTheLanguagesFileElseTheEnglishOn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.deliveryEmail) + " " + c.lang);
-        auto site =
-            openSite(QStringLiteral("<shopcart><deliveryemail>%1</deliveryemail></shopcart>")
-                         .arg(QLatin1String(c.deliveryEmail)));
+        // An English site: without a locale id it would take the machine's language.
+        auto site = openSite(QStringLiteral("<general><lcid>1033</lcid></general><shopcart>"
+                                            "<deliveryemail>%1</deliveryemail></shopcart>")
+                                 .arg(QLatin1String(c.deliveryEmail)));
         EXPECT_EQ(site->GetDeliveryEmailTitle(QLatin1String(c.lang), false),
                   QLatin1String(c.expected));
     }
@@ -343,6 +359,34 @@ TEST_F(DeliveryEmailTest, ForAnEditor_ScriptEscapesOfOlderSitesBecomePlain)
               QStringLiteral("Say \"hi\"\r\nBye"));
 }
 
+TEST_F(DeliveryEmailTest, ForAScript_OlderAndCurrentStoredTextsReachTheBuyerWithRealLineBreaks)
+{
+    const QString plain = QStringLiteral("Thank you \"Ann\"\r\nYour files are ready.");
+    const struct
+    {
+        const char *name;
+        QString stored;
+    } cases[] = {
+        // Older versions stored the text escaped for the script already.
+        {"older site", QStringLiteral("Thank you \\\"Ann\\\"\\r\\nYour files are ready.")},
+        // The current form: line breaks as {CRLF}, quotes as they are.
+        {"current site", QStringLiteral("Thank you &quot;Ann&quot;{CRLF}Your files are ready.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto site = openSite(QStringLiteral("<shopcart><deliveryemail><msg>%1</msg></deliveryemail>"
+                                            "</shopcart>")
+                                 .arg(c.stored));
+        EXPECT_EQ(site->GetDeliveryEmailMsg(QStringLiteral("en"), false), plain);
+        const QString escaped = site->GetDeliveryEmailMsg(QStringLiteral("en"), true);
+        const std::optional<QString> decoded =
+            DecodedScriptString(filePath(QStringLiteral("delivery.js")), escaped);
+        if (!decoded)
+            GTEST_SKIP() << "node is not installed";
+        EXPECT_EQ(*decoded, plain) << escaped.toStdString();
+    }
+}
+
 TEST_F(DeliveryEmailTest, ForAScript_HostileTextsStayOneStringLiteral)
 {
     const QString hostile[] = {
@@ -362,6 +406,8 @@ TEST_F(DeliveryEmailTest, ForAScript_HostileTextsStayOneStringLiteral)
         QString expected = text;
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         expected.replace(u'\n', QStringLiteral("\r\n"));
+        // The script says what the editor shows: an escaped quote of an older site is a quote.
+        expected.replace(QStringLiteral("\\\""), QStringLiteral("\""));
 
         EXPECT_FALSE(escaped.contains(QStringLiteral("</"), Qt::CaseInsensitive));
         EXPECT_FALSE(escaped.contains(QStringLiteral("<!--")));

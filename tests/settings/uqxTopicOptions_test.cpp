@@ -2,10 +2,12 @@
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
+#include "model/uqxStoredSecrets.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -126,6 +128,20 @@ TEST_F(TopicOptionsTest, Authors_OneLinePerNameNewestFirstAndMarkingNothing)
     EXPECT_TRUE(site->AuthorExists(QStringLiteral("Anna")));
     EXPECT_EQ(site->GetAuthorList(true), QStringLiteral("Anna\r\n"));
     EXPECT_FALSE(site->Modified());
+}
+
+TEST_F(TopicOptionsTest, Password_OfAnotherSeed_ReadsEmptyAndTellsTheUserOnce)
+{
+    ResetStoredSecretWarning();
+    site = openTopics(Topic("page", "page"));
+    TQxTopic *page = topic("page");
+    page->SetPassword(QStringLiteral("s3cret pass"));
+    main.Settings().WriteInteger(QStringLiteral("General"), QStringLiteral("TopicPasswordSeed"),
+                                 4242);
+    // Published pages would be protected with a wrong password: none is better.
+    EXPECT_EQ(page->Password(), QString());
+    EXPECT_EQ(main.messages.size(), 1);
+    ResetStoredSecretWarning();
 }
 
 TEST_F(TopicOptionsTest, Password_StoredProtectedAndReadInClear)

@@ -70,6 +70,9 @@ TEST(ChartObject, SampleByInterfaceLanguage)
 
 TEST(ChartObject, SampleReplacementsHappenInTurn)
 {
+    // The sample chart speaks the interface language: English here, whatever the machine's.
+    UseUILanguage(QStringLiteral("en"));
+    const auto machine = qScopeGuard([] { UseUILanguage(QString()); });
     const TColor red = 0x0000FF, blue = 0xFF0000;
     const struct
     {
@@ -97,6 +100,9 @@ TEST(ChartObject, SampleReplacementsHappenInTurn)
 
 TEST(ChartObject, SampleXmlBecomesTheChartElement)
 {
+    // The sample chart speaks the interface language: English here, whatever the machine's.
+    UseUILanguage(QStringLiteral("en"));
+    const auto machine = qScopeGuard([] { UseUILanguage(QString()); });
     EXPECT_EQ(MakeChartSampleXml("Apples", "Pears", 0x0000FF, 0x00FF00),
               "<chart><labels>January{CRLF}February{CRLF}March{CRLF}April{CRLF}May{CRLF}June{CRLF}"
               "</labels><dataset><data><label>Apples</label><color>rgb(255,0,0)</color>"
@@ -113,6 +119,9 @@ TEST(ChartObject, SampleXmlBecomesTheChartElement)
 
 TEST_F(ParagraphTest, Chart_LabelsAndDataDefaultToTheSample)
 {
+    // The sample chart speaks the interface language: English here, whatever the machine's.
+    UseUILanguage(QStringLiteral("en"));
+    const auto machine = qScopeGuard([] { UseUILanguage(QString()); });
     open(Topic("page", {},
                Item(Para("p1", Chart({})) +
                     Para("p2", Chart("<labels>a{CRLF}b</labels><dataset>" +
@@ -145,6 +154,9 @@ TEST_F(ParagraphTest, Chart_LabelsAndDataDefaultToTheSample)
 
 TEST_F(ParagraphTest, Chart_BarChartOfTheSample)
 {
+    // The sample chart speaks the interface language: English here, whatever the machine's.
+    UseUILanguage(QStringLiteral("en"));
+    const auto machine = qScopeGuard([] { UseUILanguage(QString()); });
     open(Topic("page", {}, Item(Para("p1", Chart({})))), "publish");
     QString width;
     EXPECT_EQ(BrickVal_GenerateChart(*gen, *topic, para("p1"), width),

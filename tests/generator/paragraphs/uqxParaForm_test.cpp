@@ -3,6 +3,7 @@
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "locale/uqxTranslate.h"
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
 namespace uqxParaForm_test {
 
@@ -492,6 +494,9 @@ TEST_F(FormTest, SubmitTarget_ChosenBySiteAndForm)
 
 TEST_F(FormTest, SubmitTarget_FormTags)
 {
+    // The i-Service is told the interface language: English here, whatever the machine's.
+    UseUILanguage(QStringLiteral("en"));
+    const auto machine = qScopeGuard([] { UseUILanguage(QString()); });
     const QString mailData = "<submit><action>%1</action><emailaddress>me@x.org</emailaddress>"
                              "<subject>%2</subject><userscript><url>%3</url></userscript>"
                              "<returnurl>%4</returnurl></submit>";
