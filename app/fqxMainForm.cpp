@@ -1039,7 +1039,12 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
 
 bool TQxMainForm::PreviewSite(bool bOpenInBrowser)
 {
-    return FSite && ::PreviewSite(*FSite, this, bOpenInBrowser);
+    if (!FSite) {
+        qxMessageDlg(_("No site is open: there is nothing to preview."), mtInformation,
+                     TQxMsgDlgButtons::OK);
+        return false;
+    }
+    return ::PreviewSite(*FSite, this, bOpenInBrowser);
 }
 
 void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)
