@@ -388,7 +388,7 @@ void TQxMainForm::CreateSteps()
     CreateFrames();
     StepProgressBar(MainProgressBar);
     QCoreApplication::processEvents();
-    GotoFrame(20, FNewDefaultSite ? 4 : 0);
+    GotoStartStep();
     UpdateStepMarker();
     // The start is over: the bar only comes back for long jobs.
     MainProgressBar->setValue(MainProgressBar->maximum());
@@ -631,6 +631,7 @@ void TQxMainForm::closeEvent(QCloseEvent *event)
     SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
     if (TQxCustomMainForm *frame = GetActiveFrame())
         frame->OnActivate(false, 0);
+    CloseOffscreenBrowser();
     TQxForm<QMainWindow>::closeEvent(event);
 }
 
@@ -943,7 +944,9 @@ void TQxMainForm::OpenStartSite()
     FNewDefaultSite = start.NewDefaultSite;
     FNewSiteRootPath = SitesDir();
     FNewSiteName.clear();
-    OpenSite(start.SiteFile, true, false, false);
+    FNoStartSite = !OpenSite(start.SiteFile, true, false, false);
+    if (FNoStartSite && FStepsCreated)
+        GotoStartStep();
 }
 
 bool TQxMainForm::CloseSite(bool bIsUndo)
