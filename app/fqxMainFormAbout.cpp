@@ -67,8 +67,7 @@ private:
         const QColor link = QGuiApplication::palette().color(QPalette::Link);
         QPalette palette = label->palette();
         // Setting the same colour again would only announce another change.
-        if (palette.color(QPalette::Link) == link &&
-            palette.resolveMask() & (QPalette::ResolveMask(1) << QPalette::Link))
+        if (palette.color(QPalette::Link) == link)
             return;
         palette.setColor(QPalette::Link, link);
         label->setPalette(palette);
