@@ -399,7 +399,7 @@ void TQxMainForm::CreateSteps()
     CreateFrames();
     StepProgressBar(MainProgressBar);
     QCoreApplication::processEvents();
-    GotoFrame(20, FNewDefaultSite ? 4 : 0);
+    GotoStartStep();
     UpdateStepMarker();
     // The start is over: the bar only comes back for long jobs.
     MainProgressBar->setValue(MainProgressBar->maximum());
@@ -642,6 +642,7 @@ void TQxMainForm::closeEvent(QCloseEvent *event)
     SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
     if (TQxCustomMainForm *frame = GetActiveFrame())
         frame->OnActivate(false, 0);
+    CloseOffscreenBrowser();
     TQxForm<QMainWindow>::closeEvent(event);
 }
 
@@ -954,7 +955,9 @@ void TQxMainForm::OpenStartSite()
     FNewDefaultSite = start.NewDefaultSite;
     FNewSiteRootPath = SitesDir();
     FNewSiteName.clear();
-    OpenSite(start.SiteFile, true, false, false);
+    FNoStartSite = !OpenSite(start.SiteFile, true, false, false);
+    if (FNoStartSite && FStepsCreated)
+        GotoStartStep();
 }
 
 bool TQxMainForm::CloseSite(bool bIsUndo)
@@ -1050,7 +1053,12 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
 
 bool TQxMainForm::PreviewSite(bool bOpenInBrowser)
 {
-    return FSite && ::PreviewSite(*FSite, this, bOpenInBrowser);
+    if (!FSite) {
+        qxMessageDlg(_("No site is open: there is nothing to preview."), mtInformation,
+                     TQxMsgDlgButtons::OK);
+        return false;
+    }
+    return ::PreviewSite(*FSite, this, bOpenInBrowser);
 }
 
 void TQxMainForm::ShowPubStatus(int AAlert, const QString &AMsg)

@@ -86,7 +86,8 @@ public:
     bool OpenSite(const QString &SiteFileName, bool CreateIfNotExists, bool bOpenAfterRestore,
                   bool bIsUndo);
     // Opens the site of the command line, else the last one used, else the default site (made
-    // when it does not exist yet: FNewDefaultSite).
+    // when it does not exist yet: FNewDefaultSite). When it cannot be opened (another window
+    // holds it) the window offers the site list instead, until a site opens.
     void OpenStartSite();
     // Closes the open site, asking to save its changes unless bIsUndo; false when the user
     // cancelled or the save failed (the site then stays open).
@@ -112,18 +113,28 @@ public:
     void SettingsBizShipments() { GotoFrame(30, 8); }
     void SettingsBizTaxes() { GotoFrame(30, 10); }
     void SettingsBizRebates() { GotoFrame(30, 12); }
+    // The shop's countries: the store's country and state and the countries sold to, chosen in
+    // the shop's country selector; true when the user confirmed them (and the site took them).
+    bool SettingsBizCountries();
+    // The shop's "Product Stock Update" dialog; true when the user confirmed it.
+    bool SettingsBizUpdateStockManually();
     // The versioning button: the site home's versioning page.
     void btnGitClick() { GotoFrame(20, 7); }
 
     // The offscreen browser: snapshots of pages and PDF prints.
     // Prints the page to the PDF file in the background; the end comes to WMPdfPrintFinished.
-    void PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape = false);
+    // False, with the user told, while the offscreen browser is busy with another job, whose
+    // file and end stay its own.
+    bool PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape = false);
     Q_INVOKABLE void WMPdfPrintFinished(bool ok);
     // Takes the picture of the page (the open site's home page when empty) into the files.
     bool GetUrlSnapshot(const QString &AUrl, const QString &ALargeThumbFN,
                         const QString &ASmallThumbFN, bool bRetinaSupport, int vpW);
     void ShowPdfProgressAnimation(bool bOn, const QString &AHint);
     TQxOffscreenBrowser *chrmosr();
+    // At closing: lets a print under way finish its file (for a bounded time) and stops the
+    // offscreen browser, so that nothing of it runs after the window.
+    void CloseOffscreenBrowser();
 
     // The publication status in the toolbar: 0 none, 1 running, 2 succeeded, 3 failed; an
     // empty message takes the status's own text.
@@ -259,6 +270,8 @@ private:
     void CreateFrames();
     void UpdateStepMarker();
     void StepButtonClick(int Tag);
+    // The first step: the site home, or the site list when the start opened no site.
+    void GotoStartStep();
     void PlaceWelcomePanel();
     void RetranslateFrames();
 
@@ -269,6 +282,9 @@ public:
 private:
     bool FNoSound = false;
     bool FStepsCreated = false;
+    // The site chosen at start was not opened (held by another window, say): the window offers
+    // the site list until a site opens.
+    bool FNoStartSite = false;
     bool FHasActivePage = false;
     bool FCompact = false;
     int FLastHeight = -1;

@@ -3,12 +3,15 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKSysInfo.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
+#include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -18,7 +21,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
@@ -33,18 +38,52 @@
 #include <stdexcept>
 
 namespace {
-// A link label of the panel: its caption is designed (translated by the form), its click runs
-// the handler.
-QLabel *NewLinkLabel(QWidget *parent, const char *name, const char *caption)
+// Keeps a link label in the link colour of the program's palette. The form's skin fixes the
+// colours a label has when it paints the form, so on a switch of the colour scheme the label
+// takes the new link colour itself.
+class TQxLinkColour : public QObject
 {
-    auto *label = new QLabel(parent);
+public:
+    explicit TQxLinkColour(QLabel *label)
+        : QObject(label)
+    {
+        label->setForegroundRole(QPalette::Link);
+        Apply(label);
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange ||
+            event->type() == QEvent::PaletteChange)
+            Apply(static_cast<QLabel *>(watched));
+        return false;
+    }
+
+private:
+    static void Apply(QLabel *label)
+    {
+        const QColor link = QGuiApplication::palette().color(QPalette::Link);
+        QPalette palette = label->palette();
+        // Setting the same colour again would only announce another change.
+        if (palette.color(QPalette::Link) == link)
+            return;
+        palette.setColor(QPalette::Link, link);
+        label->setPalette(palette);
+    }
+};
+
+// A link label of the panel: its caption is designed (translated by the form), its click runs
+// the handler. It shows the colour scheme's link colour, also after a switch of the scheme.
+TNKLabel *NewLinkLabel(QWidget *parent, const char *name, const char *caption)
+{
+    auto *label = new TNKLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setText(QString::fromUtf8(caption));
-    label->setCursor(Qt::PointingHandCursor);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
+    label->SetHyperLink(true);
+    new TQxLinkColour(label);
     return label;
 }
 
@@ -62,29 +101,79 @@ QString DownloadVersionText(const QString &published)
     const QString build = published.mid(5).section(u'.', 0, 0);
     return QStringLiteral("13.") + build.rightJustified(2, u'0');
 }
-} // namespace
 
-class TQxLinkClickFilter : public QObject
+// The maker's page of the free updates of this version: its own page when the maker publishes
+// one (its English page is not empty), else the page of the updates of every version.
+QString UpdatesPageAddress()
 {
-public:
-    TQxLinkClickFilter(QObject *parent, std::function<void(QLabel *)> onClick)
-        : QObject(parent)
-        , FOnClick(std::move(onClick))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    const QString maker = MakerHomeAddress();
+    const QString language =
+        GetUILanguage() == QLatin1String("fr") ? QStringLiteral("fr") : QStringLiteral("en");
+    QString published;
     {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            FOnClick(static_cast<QLabel *>(watched));
-            return true;
-        }
-        return false;
+        TNKWaitCursor wait;
+        published = HTTPGet(maker + QStringLiteral("/en/zanvo-v13-updates.html"), 5000);
     }
+    return maker + u'/' + language +
+           (published.isEmpty() ? QStringLiteral("/zanvo-updates.html")
+                                : QStringLiteral("/zanvo-v13-updates.html"));
+}
 
-private:
-    std::function<void(QLabel *)> FOnClick;
-};
+// The clicks of the panel's links.
+void AboutLinkClick(TQxMainForm &form, const QLabel *label)
+{
+    const QString name = label->objectName();
+    const QString language = GetUILanguage();
+    const QString upper = language.toUpper();
+    const QString maker = MakerHomeAddress();
+    if (name == QLatin1String("NKLabel1")) {
+        if (MakerIni(QStringLiteral("Forum"), upper + QStringLiteral("-activated"),
+                     QStringLiteral("0"))
+                .toInt() <= 0) {
+            QApplication::beep();
+            return;
+        }
+        ShellOpenURL(MakerIni(QStringLiteral("Forum"), upper + QStringLiteral("-url"), QString()));
+    } else if (name == QLatin1String("NKLabel6")) {
+        QString blog =
+            MakerIni(QStringLiteral("General"), QStringLiteral("Blog") + upper, QString());
+        if (blog.isEmpty())
+            blog = MakerIni(QStringLiteral("General"), QStringLiteral("BlogEN"),
+                            maker + QStringLiteral("/en/zanvo-blog.html"));
+        ShellOpenURL(blog);
+    } else if (name == QLatin1String("NKLabel7")) {
+        QString videos = MakerIni(QStringLiteral("General"),
+                                  QStringLiteral("YouTubeChannel") + upper, QString());
+        if (videos.isEmpty())
+            videos = MakerIni(QStringLiteral("General"), QStringLiteral("YouTubeChannelEN"),
+                              maker + QStringLiteral("/en/zanvo-videos.html"));
+        ShellOpenURL(videos);
+    } else if (name == QLatin1String("NKLabel8")) {
+        ShellOpenURL(language == QLatin1String("en") || language == QLatin1String("fr")
+                         ? GetWebLinkURL(6)
+                         : maker + QStringLiteral("/en/zanvo-help.html"));
+    } else if (name == QLatin1String("lylLastestUpdatesZanvo")) {
+        ShellOpenURL(UpdatesPageAddress());
+    } else if (name.startsWith(QLatin1String("lylNewFeaturesZanvo"))) {
+        const int tag = label->property("Tag").toInt();
+        ShellOpenURL(maker + u'/' + language + QStringLiteral("/zanvo-version") +
+                     QString::number(tag == 0 ? 13 : tag) + QStringLiteral("-new-features.html"));
+    } else if (name == QLatin1String("lylAffiliateHelp")) {
+        ShellOpenURL(label->toolTip());
+    } else if (name == QLatin1String("lylClausiva")) {
+        ShellOpenURL(form.Settings().ReadString(QStringLiteral("General"),
+                                                QStringLiteral("Clausiva"),
+                                                QStringLiteral("https://clausiva.ai")));
+    } else if (name == QLatin1String("lblNewClausiva")) {
+        QString blog =
+            form.Settings().ReadString(QStringLiteral("General"), QStringLiteral("Clausiva_blog"),
+                                       maker + QStringLiteral("/en/clausiva-ai.html"));
+        if (upper == QLatin1String("FR"))
+            blog = ReplaceFirst(blog, QStringLiteral("/en/"), QStringLiteral("/fr/"));
+        ShellOpenURL(blog);
+    }
+}
+} // namespace
 
 void TQxMainForm::BuildWelcomePanel()
 {
@@ -125,9 +214,10 @@ void TQxMainForm::BuildWelcomePanel()
     tabUpdate->setObjectName(QStringLiteral("tabUpdate"));
     auto *update = new QVBoxLayout(tabUpdate);
     auto *latest = new QHBoxLayout;
-    lylLastestUpdatesZanvo =
+    TNKLabel *latestUpdates =
         NewLinkLabel(tabUpdate, "lylLastestUpdatesZanvo",
                      N_("Information about Zanvo V%d latest Free updates (versions %d.xx)"));
+    lylLastestUpdatesZanvo = latestUpdates;
     latest->addWidget(lylLastestUpdatesZanvo);
     latest->addSpacing(40);
     btnDownloadUpdate = new QPushButton(N_("Download the Free update %s"), tabUpdate);
@@ -167,71 +257,24 @@ void TQxMainForm::BuildWelcomePanel()
          N_("Other main features also included (compared to Zanvo V%d)"), 6},
         {"lylClausiva", N_("ClausivaAI to get all your website's legal documents"), 0},
     };
-    auto *clicks = new TQxLinkClickFilter(this, [this](QLabel *label) {
-        const QString name = label->objectName();
-        const QString language = GetUILanguage();
-        const QString upper = language.toUpper();
-        const QString maker = MakerHomeAddress();
-        if (name == QLatin1String("NKLabel1")) {
-            if (MakerIni(QStringLiteral("Forum"), upper + QStringLiteral("-activated"),
-                         QStringLiteral("0"))
-                    .toInt() <= 0) {
-                QApplication::beep();
-                return;
-            }
-            ShellOpenURL(
-                MakerIni(QStringLiteral("Forum"), upper + QStringLiteral("-url"), QString()));
-        } else if (name == QLatin1String("NKLabel6")) {
-            QString blog =
-                MakerIni(QStringLiteral("General"), QStringLiteral("Blog") + upper, QString());
-            if (blog.isEmpty())
-                blog = MakerIni(QStringLiteral("General"), QStringLiteral("BlogEN"),
-                                maker + QStringLiteral("/en/zanvo-blog.html"));
-            ShellOpenURL(blog);
-        } else if (name == QLatin1String("NKLabel7")) {
-            QString videos = MakerIni(QStringLiteral("General"),
-                                      QStringLiteral("YouTubeChannel") + upper, QString());
-            if (videos.isEmpty())
-                videos = MakerIni(QStringLiteral("General"), QStringLiteral("YouTubeChannelEN"),
-                                  maker + QStringLiteral("/en/zanvo-videos.html"));
-            ShellOpenURL(videos);
-        } else if (name == QLatin1String("NKLabel8")) {
-            ShellOpenURL(language == QLatin1String("en") || language == QLatin1String("fr")
-                             ? GetWebLinkURL(6)
-                             : maker + QStringLiteral("/en/zanvo-help.html"));
-        } else if (name == QLatin1String("lylLastestUpdatesZanvo")) {
-            ShellOpenURL(
-                maker + u'/' +
-                (language == QLatin1String("fr") ? QStringLiteral("fr") : QStringLiteral("en")) +
-                QStringLiteral("/zanvo-v13-updates.html"));
-        } else if (name.startsWith(QLatin1String("lylNewFeaturesZanvo"))) {
-            const int tag = label->property("Tag").toInt();
-            ShellOpenURL(maker + u'/' + language + QStringLiteral("/zanvo-version") +
-                         QString::number(tag == 0 ? 13 : tag) +
-                         QStringLiteral("-new-features.html"));
-        } else if (name == QLatin1String("lylAffiliateHelp")) {
-            ShellOpenURL(label->toolTip());
-        } else if (name == QLatin1String("lylClausiva")) {
-            ShellOpenURL(Settings().ReadString(QStringLiteral("General"),
-                                               QStringLiteral("Clausiva"),
-                                               QStringLiteral("https://clausiva.ai")));
-        }
-    });
+    const auto clicks = [this](TNKLabel *label) {
+        connect(label, &TNKLabel::Clicked, this, [this, label] { AboutLinkClick(*this, label); });
+    };
     for (const auto &link : links) {
-        QLabel *label = NewLinkLabel(pnlZanvoVersionInfo, link.name, link.caption);
+        TNKLabel *label = NewLinkLabel(pnlZanvoVersionInfo, link.name, link.caption);
         label->setProperty("Tag", link.tag);
-        label->installEventFilter(clicks);
+        clicks(label);
         news->addWidget(label);
     }
-    lylLastestUpdatesZanvo->installEventFilter(clicks);
     update->addWidget(pnlZanvoVersionInfo);
     pnlAffiliate = new QWidget(tabUpdate);
     pnlAffiliate->setObjectName(QStringLiteral("pnlAffiliate"));
     auto *affiliate = new QVBoxLayout(pnlAffiliate);
     affiliate->addWidget(new QLabel(N_("Promote Zanvo and earn money"), pnlAffiliate));
-    lylAffiliateHelp =
+    TNKLabel *affiliateHelp =
         NewLinkLabel(pnlAffiliate, "lylAffiliateHelp", N_("Join the \"Affiliate program\""));
-    lylAffiliateHelp->installEventFilter(clicks);
+    clicks(affiliateHelp);
+    lylAffiliateHelp = affiliateHelp;
     affiliate->addWidget(lylAffiliateHelp);
     update->addWidget(pnlAffiliate);
     update->addStretch();
@@ -242,7 +285,10 @@ void TQxMainForm::BuildWelcomePanel()
         QPrinter printer;
         btnPrintClick(printer);
     });
-    connect(btnDownloadUpdate, &QPushButton::clicked, this, [] { ShellOpenURL(GetWebLinkURL(8)); });
+    clicks(latestUpdates);
+    // The button leads to the same page as the link beside it, which tells how to update.
+    connect(btnDownloadUpdate, &QPushButton::clicked, this,
+            [] { ShellOpenURL(UpdatesPageAddress()); });
 }
 
 void TQxMainForm::PrepareWelcomePanel(const QString &publishedVersion)
@@ -317,10 +363,13 @@ void TQxMainForm::PrepareWelcomePanel(const QString &publishedVersion)
         mmoEULA->setPlainText(_("**** ERROR : EULA not found. Check your installation. ***"));
         btnPrint->setEnabled(false);
     }
-    if (auto *clausiva = pnlZanvoVersionInfo->findChild<QLabel *>(QStringLiteral("lylClausiva"))) {
-        auto *mark = new QLabel(N_("New !"), clausiva->parentWidget());
+    auto *clausiva = pnlZanvoVersionInfo->findChild<QLabel *>(QStringLiteral("lylClausiva"));
+    if (clausiva && !pnlZanvoVersionInfo->findChild<QLabel *>(QStringLiteral("lblNewClausiva"))) {
+        auto *mark = new TNKLabel(N_("New !"), clausiva->parentWidget());
         mark->setObjectName(QStringLiteral("lblNewClausiva"));
         mark->setToolTip(_("More information"));
+        mark->setCursor(Qt::PointingHandCursor);
+        connect(mark, &TNKLabel::Clicked, this, [this, mark] { AboutLinkClick(*this, mark); });
         clausiva->parentWidget()->layout()->addWidget(mark);
         MarkNewFeatureLabel(mark, 0, 0);
     }

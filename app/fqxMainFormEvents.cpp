@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxMainServicesUI.h"
 #include "app/uqxOffscreenBrowser.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -77,6 +79,9 @@ bool TQxMainForm::ApplicationEventsShortCut(int key, Qt::KeyboardModifiers modif
         CloseWelcomePanel();
         btnStepClick(pnlStep20);
         GotoFrame(10, 99);
+    } else if (ctrl && key == Qt::Key_O && FNoStartSite) {
+        // Without a site there is no way back: the site list alone.
+        go(10, 0);
     } else if (ctrl && key == Qt::Key_L && siteOpen) {
         pbxStep0Click();
     } else if (ctrl && key == Qt::Key_S && siteOpen) {
@@ -164,12 +169,23 @@ void TQxMainForm::btnHelpClick()
     ShellOpenURL(GetWebLinkURL(link));
 }
 
+// The maker's support link is a bare mail address ("support@..."), which the desktop only opens
+// as a "mailto:" address; a link with a scheme of its own stays as it is.
+static QString SupportAddress(const QString &link)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QString address = link.trimmed();
+    if (!address.contains(u'@') || scheme.match(address).hasMatch())
+        return address;
+    return QStringLiteral("mailto:") + address;
+}
+
 void TQxMainForm::btnSupportClick()
 {
-    // The support request wizard belongs to the contacts step; until a step takes it, the
-    // maker's support page.
+    // The support request wizard belongs to the contacts step; until a step takes it, a message
+    // to the maker's support.
     emit StepShortcut(Qt::Key_F1, Qt::ControlModifier);
-    ShellOpenURL(GetWebLinkURL(5));
+    ShellOpenURL(SupportAddress(GetWebLinkURL(5)));
 }
 
 void TQxMainForm::pbxStep0Click()
@@ -213,7 +229,75 @@ void TQxMainForm::btnUndoClick()
 
 void TQxMainForm::WMAfterSiteOpened(int undo)
 {
+    if (FNoStartSite && FSite) {
+        // The steps that the site list held back work on the site now open.
+        FNoStartSite = false;
+        EnabledStepButtons(true, true, true, true, true);
+        EnableBuildButtons(true, true, true);
+    }
     emit AfterSiteOpened(undo != 0);
+}
+
+void TQxMainForm::GotoStartStep()
+{
+    if (!FNoStartSite || FSite) {
+        GotoFrame(20, FNewDefaultSite ? 4 : 0);
+        return;
+    }
+    // The site chosen at start is held by another window (which told the user so) or could not
+    // be opened: the steps of a site would show nothing, so the window offers the site list, from
+    // which another site opens.
+    pnlWelcome->setVisible(false);
+    EnabledStepButtons(false, false, false, false, false);
+    EnableBuildButtons(false, true, true);
+    setEnabled(true);
+    PageControlMain->setEnabled(true);
+    GotoFrame(10, 0);
+}
+
+// The shop's dialogs
+
+// Without the shop step the shop's dialogs cannot open: the user is told so.
+static TQxShopDialogs *ShopDialogsOrTell()
+{
+    TQxShopDialogs *dialogs = ShopDialogs();
+    if (!dialogs)
+        qxMessageDlg(_("The settings of the shop are not available."), mtInformation,
+                     TQxMsgDlgButtons::OK);
+    return dialogs;
+}
+
+bool TQxMainForm::SettingsBizCountries()
+{
+    if (!FSite)
+        return false;
+    TQxShopDialogs *dialogs = ShopDialogsOrTell();
+    if (!dialogs)
+        return false;
+    const TQxSite *site = FSite.get();
+    QString storeCountry = FSite->SC_StoreCnt();
+    QString storeState = FSite->SC_StoreSta();
+    QString countryList = FSite->SC_CountryList();
+    if (!dialogs->SelectCountries(
+            this, QStringLiteral("*"),
+            _("Select the countries where you want to sell & deliver your products"), storeCountry,
+            storeState, countryList))
+        return false;
+    // The choice belongs to the site the dialog was opened for.
+    if (FSite.get() != site)
+        return false;
+    FSite->SetSC_StoreCnt(storeCountry);
+    FSite->SetSC_StoreSta(storeState);
+    FSite->SetSC_CountryList(countryList);
+    return true;
+}
+
+bool TQxMainForm::SettingsBizUpdateStockManually()
+{
+    if (!FSite)
+        return false;
+    TQxShopDialogs *dialogs = ShopDialogsOrTell();
+    return dialogs && dialogs->UpdateStockManually(this);
 }
 
 // Scheduled publication
@@ -290,12 +374,27 @@ void TQxMainForm::ShowPdfProgressAnimation(bool bOn, const QString &AHint)
     imgPdfExport->setVisible(bOn);
 }
 
-void TQxMainForm::PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape)
+bool TQxMainForm::PrintToPDF(const QString &PDFFilename, const QString &URLFilename, bool landscape)
 {
+    const QUrl url = QUrl::fromUserInput(URLFilename, QString(), QUrl::AssumeLocalFile);
+    if (!chrmosr()->PrintToPDF(PDFFilename, url, landscape)) {
+        // The job under way keeps its file: its end reports that file, not this one.
+        if (!chrmosr()->IsClosed())
+            qxMessageDlg(_("Zanvo is already creating a PDF file or a picture of a page. Please "
+                           "wait for its end before creating another PDF file."),
+                         mtInformation, TQxMsgDlgButtons::OK);
+        return false;
+    }
     FPDFFilename = PDFFilename;
     FPrintURLSrc = URLFilename;
-    const QUrl url = QUrl::fromUserInput(URLFilename, QString(), QUrl::AssumeLocalFile);
-    chrmosr()->PrintToPDF(PDFFilename, url, landscape);
+    return true;
+}
+
+void TQxMainForm::CloseOffscreenBrowser()
+{
+    if (FOffscreenBrowser)
+        FOffscreenBrowser->CloseBrowser();
+    ShowPdfProgressAnimation(false, QString());
 }
 
 void TQxMainForm::WMPdfPrintFinished(bool ok)

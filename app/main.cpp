@@ -202,6 +202,9 @@ int main(int argc, char *argv[])
 
     LogEvent(QStringLiteral("Run"));
     const int result = app.exec();
+    // A run ended without closing the window (a failed conversion quits at once) must not
+    // leave a print or a snapshot of the offscreen browser running into the shutdown either.
+    mainForm.CloseOffscreenBrowser();
     LogEvent(QStringLiteral("Exit"));
     instance.Unlock();
     LogEvent(QStringLiteral("Close"));

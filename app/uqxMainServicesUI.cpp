@@ -202,3 +202,19 @@ void popSynMemoClick(const QAction *item, QPlainTextEdit *editor)
     else if (name == QLatin1String("MNU_SELECTALL"))
         editor->selectAll();
 }
+
+// Shop dialogs
+
+TQxShopDialogs::~TQxShopDialogs() = default;
+
+static TQxShopDialogs *GShopDialogs = nullptr;
+
+void RegisterShopDialogs(TQxShopDialogs *dialogs)
+{
+    GShopDialogs = dialogs;
+}
+
+TQxShopDialogs *ShopDialogs()
+{
+    return GShopDialogs;
+}

@@ -1,8 +1,8 @@
 #pragma once
 
 // Small services of the main window that the steps and dialogs share: the index of a language
-// in the site's language list, and the code editor that takes the place of a plain memo field
-// for HTML and script texts, with its edit menu.
+// in the site's language list, the code editor that takes the place of a plain memo field for
+// HTML and script texts, with its edit menu, and the shop's dialogs that the main window opens.
 
 #include <QString>
 #include <QSyntaxHighlighter>
@@ -53,3 +53,26 @@ QMenu *CreatePopSynEdit(QPlainTextEdit *editor);
 void popSynEditPopup(QMenu *menu, QPlainTextEdit *editor);
 // Carries out the item, told apart by its object name, on the editor.
 void popSynMemoClick(const QAction *item, QPlainTextEdit *editor);
+
+// The shop's dialogs that the main window opens for the steps below the shop step (the product
+// panel of the paragraph editor). The shop step implements them and registers itself at start;
+// the caller keeps ownership.
+class TQxShopDialogs
+{
+public:
+    virtual ~TQxShopDialogs();
+
+    // The country selector for the countries offered by the filter ("*": every country), under
+    // the heading, with the store's country and state and the ";"-separated list of countries
+    // sold to ticked. On OK it puts the user's choice into the three values and answers true;
+    // otherwise it leaves them as they are.
+    virtual bool SelectCountries(QWidget *owner, const QString &countryFilter,
+                                 const QString &caption, QString &storeCountry, QString &storeState,
+                                 QString &countryList) = 0;
+    // The modal "Product Stock Update" dialog; true when it was closed with OK.
+    virtual bool UpdateStockManually(QWidget *owner) = 0;
+};
+// Registers the shop's dialogs; null removes them.
+void RegisterShopDialogs(TQxShopDialogs *dialogs);
+// The registered shop dialogs; null before the shop step registers them.
+TQxShopDialogs *ShopDialogs();

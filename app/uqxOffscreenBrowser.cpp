@@ -182,6 +182,8 @@ bool TQxOffscreenBrowser::SaveSnapshotFiles(const QImage &picture, const QString
 
 QImage TQxOffscreenBrowser::Snapshot(const QUrl &url, int viewWidth)
 {
+    if (FClosed)
+        return {};
     if (FSnapshotRunning || FPdfPrintRunning) {
         LogEvent(QStringLiteral("A snapshot was asked for while the offscreen browser was busy"));
         return {};
@@ -197,6 +199,11 @@ QImage TQxOffscreenBrowser::Snapshot(const QUrl &url, int viewWidth)
     if (!self)
         return {};
     FSnapshotRunning = false;
+    if (FClosed) {
+        // The program closed while the page was still being taken: nothing is written for it.
+        LogEvent(QStringLiteral("The snapshot was abandoned at closing: ") + url.toString());
+        return {};
+    }
     Reset();
     return picture;
 }
@@ -215,6 +222,9 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
     bool loaded = false;
     bool loadOk = false;
     QEventLoop loop;
+    // Closing the program ends every wait below at once.
+    FSnapshotLoop = &loop;
+    const auto closed = [this] { return FClosed; };
     connect(FPage, &QWebEnginePage::loadingChanged, &loop, [&](const QWebEngineLoadingInfo &info) {
         if (loaded || !IsLoadEnd(info))
             return;
@@ -226,8 +236,8 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
     sinceLoad.start();
     FPage->load(address);
     WaitUntil(
-        loop, [&] { return loaded; }, remaining(kSnapshotLoadTimeoutMs));
-    if (!self)
+        loop, [&] { return loaded || closed(); }, remaining(kSnapshotLoadTimeoutMs));
+    if (!self || closed())
         return {};
     if (!loaded || !loadOk) {
         LogEvent(QStringLiteral("The page of the snapshot did not load: ") + url.toString());
@@ -242,9 +252,9 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
         height->Finish();
     });
     WaitUntil(
-        loop, [&] { return height->Done; },
+        loop, [&] { return height->Done || closed(); },
         remaining(std::max<qint64>(1000, kSnapshotLoadTimeoutMs - sinceLoad.elapsed())));
-    if (!self)
+    if (!self || closed())
         return {};
     bool isNumber = false;
     const double pageHeight = height->Value.toDouble(&isNumber);
@@ -270,8 +280,8 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
         },
         layout);
     WaitUntil(
-        loop, [&] { return print->Done; }, remaining(kSnapshotTimeoutMs));
-    if (!self)
+        loop, [&] { return print->Done || closed(); }, remaining(kSnapshotTimeoutMs));
+    if (!self || closed())
         return {};
     if (!print->Bytes.startsWith("%PDF")) {
         LogEvent(QStringLiteral("The page of the snapshot was not printed: ") + url.toString());
@@ -285,9 +295,11 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
     document.load(&buffer);
     const auto settled = [&] {
         return document.status() == QPdfDocument::Status::Ready ||
-               document.status() == QPdfDocument::Status::Error;
+               document.status() == QPdfDocument::Status::Error || closed();
     };
     WaitUntil(loop, settled, remaining(kSnapshotTimeoutMs));
+    if (!self || closed())
+        return {};
     if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
         return {};
     const QImage rendered = document.render(0, QSize(width, sheetHeight));
@@ -305,13 +317,15 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
     return bitmap.ToImage();
 }
 
-void TQxOffscreenBrowser::PrintToPDF(const QString &pdfFile, const QUrl &url, bool landscape)
+bool TQxOffscreenBrowser::PrintToPDF(const QString &pdfFile, const QUrl &url, bool landscape)
 {
+    if (FClosed)
+        return false;
     if (FSnapshotRunning || FPdfPrintRunning) {
-        LogEvent(QStringLiteral("A print was asked for while the offscreen browser was busy"));
-        QMetaObject::invokeMethod(
-            this, [this] { emit PdfPrintFinished(false); }, Qt::QueuedConnection);
-        return;
+        // The job under way keeps its file name and its end: the refusal announces nothing.
+        LogEvent(QStringLiteral("A print was asked for while the offscreen browser was busy: ") +
+                 pdfFile);
+        return false;
     }
     FPdfPrintRunning = true;
     FPdfPrintStarted = false;
@@ -321,6 +335,7 @@ void TQxOffscreenBrowser::PrintToPDF(const QString &pdfFile, const QUrl &url, bo
     FPrintLandscape = landscape;
     FPdfTimer->start(kPdfTimeoutMs);
     FPage->load(url);
+    return true;
 }
 
 void TQxOffscreenBrowser::FinishPdfPrint(bool ok)
@@ -329,9 +344,57 @@ void TQxOffscreenBrowser::FinishPdfPrint(bool ok)
     FPdfPrintRunning = false;
     FPdfPrintStarted = false;
     Reset();
-    // Handled later, so that whatever the caller shows runs outside the engine's callback.
+    if (FCloseLoop)
+        FCloseLoop->quit();
+    // Handled later, so that whatever the caller shows runs outside the engine's callback; not
+    // at all once the program closes.
     QMetaObject::invokeMethod(
-        this, [this, ok] { emit PdfPrintFinished(ok); }, Qt::QueuedConnection);
+        this,
+        [this, ok] {
+            if (!FClosed)
+                emit PdfPrintFinished(ok);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TQxOffscreenBrowser::CloseBrowser(int timeoutMs)
+{
+    if (FClosed)
+        return true;
+    // From now on no job starts and no end is announced: the program is going.
+    FClosed = true;
+    bool clean = true;
+    if (FSnapshotRunning) {
+        // The snapshot waits further down the stack: its wait ends now, and it writes nothing.
+        clean = false;
+        if (FSnapshotLoop)
+            FSnapshotLoop->quit();
+    }
+    if (FPdfPrintRunning) {
+        // A print writes its whole file at once: waiting for it keeps the user's PDF.
+        QEventLoop loop;
+        FCloseLoop = &loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(std::max(0, timeoutMs));
+        while (FPdfPrintRunning && limit.isActive())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        FCloseLoop = nullptr;
+        if (FPdfPrintRunning) {
+            // Its answer, should it still come, belongs to no print any more.
+            LogEvent(QStringLiteral("The PDF print was abandoned at closing: ") + FPDFFilename);
+            ++FPdfPrintId;
+            FPdfTimer->stop();
+            FPdfPrintRunning = false;
+            FPdfPrintStarted = false;
+            clean = false;
+        } else {
+            LogEvent(QStringLiteral("The PDF print ended before closing: ") + FPDFFilename);
+        }
+    }
+    FPage->triggerAction(QWebEnginePage::Stop);
+    return clean;
 }
 
 void TQxOffscreenBrowser::Reset()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,8 @@ public:
     static constexpr int kSnapshotTimeoutMs = 30000;
     // How long a page to print may take to load and print.
     static constexpr int kPdfTimeoutMs = 60000;
+    // How long closing the program waits for a print under way to write its file.
+    static constexpr int kCloseWaitMs = 10000;
 
     explicit TQxOffscreenBrowser(QObject *parent = nullptr);
     ~TQxOffscreenBrowser() override;
@@ -34,8 +38,18 @@ public:
     QImage Snapshot(const QUrl &url, int viewWidth);
 
     // Prints the page at url to pdfFile on the engine's default paper, A4, without margins and
-    // with its backgrounds. Returns at once; PdfPrintFinished tells the end.
-    void PrintToPDF(const QString &pdfFile, const QUrl &url, bool landscape);
+    // with its backgrounds. Returns at once; PdfPrintFinished tells the end. False, and nothing
+    // else happens, while another job runs or after CloseBrowser: the job under way keeps its
+    // file and its end.
+    bool PrintToPDF(const QString &pdfFile, const QUrl &url, bool landscape);
+
+    // Ends the browser's work before the program closes, letting events other than the user's
+    // run meanwhile: a print under way gets up to timeoutMs to write its file, a snapshot's wait
+    // ends at once without a picture, and whatever is still running then is abandoned, so that
+    // no file is written later. No job starts afterwards and no PdfPrintFinished follows. True
+    // when nothing was abandoned.
+    bool CloseBrowser(int timeoutMs = kCloseWaitMs);
+    bool IsClosed() const { return FClosed; }
 
     // Writes the snapshot's files (an empty name is skipped): with vpW 0 the large file 512 and
     // the small one 256 pixels wide, with bRetinaSupport also their "@2x" copies 1024 and 512
@@ -80,4 +94,9 @@ private:
     quint64 FPdfPrintId = 0;
     // The page of the current print has loaded and is being printed.
     bool FPdfPrintStarted = false;
+    // CloseBrowser was called: waits end, no job starts, no end is announced.
+    bool FClosed = false;
+    // The loops that wait for the engine, ended early by a print's end or by closing.
+    QPointer<QEventLoop> FSnapshotLoop;
+    QPointer<QEventLoop> FCloseLoop;
 };

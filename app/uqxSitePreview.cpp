@@ -20,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <exception>
 #include <utility>
 
 static TQxSiteGenerator &SiteGenerator()
@@ -127,6 +128,15 @@ static void OpenPreview(TQxSite &site)
     ShellOpenURL(server.Address(page));
 }
 
+// Tells the user why the preview was not built.
+static void ShowBuildFailure(const QString &reason)
+{
+    qxMessageDlg(reason.isEmpty()
+                     ? _("The preview of your site could not be built.")
+                     : FormatText(_("The preview of your site could not be built: %s"), reason),
+                 mtError, TQxMsgDlgButtons::OK);
+}
+
 bool PreviewSite(TQxSite &site, QWidget *window, bool bOpenInBrowser)
 {
     // The window is disabled while the build runs, but its timers still fire.
@@ -142,9 +152,18 @@ bool PreviewSite(TQxSite &site, QWidget *window, bool bOpenInBrowser)
     }
     if (!site.IsHomePageValid(true))
         return false;
+    // A copy: a build that lets events run may see the registration change.
+    const TQxSiteGenerator generator = SiteGenerator();
+    if (!generator) {
+        // Said before any progress shows, so that the user does not see a window flash by.
+        LogEvent(QStringLiteral("The site cannot be built: no site generator"));
+        ShowBuildFailure(_("this version of Zanvo has no site builder."));
+        return false;
+    }
 
-    bool result = false;
-    {
+    TQxBuildResult result;
+    bool cancelled = false;
+    try {
         const QPointer<QWidget> owner(window);
         const QPointer<TQxDialogBuildProgress> dialog = new TQxDialogBuildProgress(window);
         LogEvent(QStringLiteral("Build site starts"));
@@ -163,14 +182,23 @@ bool PreviewSite(TQxSite &site, QWidget *window, bool bOpenInBrowser)
         dialog->show();
         QCoreApplication::processEvents();
 
-        const TQxSiteGenerator &generator = SiteGenerator();
-        if (!generator)
-            LogEvent(QStringLiteral("The site cannot be built: no site generator"));
-        else if (dialog) // gone only with its window, while events ran
+        if (dialog) // gone only with its window, while events ran
             result = generator(site, QStringLiteral("preview"), *dialog, QString());
+        cancelled = !dialog || dialog->HasCancelled();
         LogEvent(QStringLiteral("Build site ends"));
+    } catch (const std::exception &e) {
+        // The dialog is gone and the window enabled again: the user is told before the error
+        // goes on to the program's handler.
+        ShowBuildFailure(QString::fromUtf8(e.what()));
+        throw;
     }
-    if (result && bOpenInBrowser)
+    if (!result) {
+        // The user who pressed Cancel knows why nothing opens.
+        if (!cancelled)
+            ShowBuildFailure(result.Reason);
+        return false;
+    }
+    if (bOpenInBrowser)
         OpenPreview(site);
-    return result;
+    return true;
 }

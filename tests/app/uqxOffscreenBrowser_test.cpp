@@ -11,6 +11,8 @@
 #include <QPdfDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 namespace uqxOffscreenBrowser_test {
 
@@ -189,6 +191,66 @@ TEST_F(OffscreenBrowserTest, PrintToPDF_ReportsAFailureAndWritesNothing)
         EXPECT_FALSE(QFileInfo::exists(c.pdfFile));
         EXPECT_FALSE(browser.PdfPrintRunning());
     }
+}
+
+TEST_F(OffscreenBrowserTest, PrintToPDF_ASecondJobIsRefusedWithoutTouchingTheFirst)
+{
+    const QString first = filePath(QStringLiteral("a.pdf"));
+    const QString second = filePath(QStringLiteral("b.pdf"));
+    QSignalSpy finished(&browser, &TQxOffscreenBrowser::PdfPrintFinished);
+    ASSERT_TRUE(browser.PrintToPDF(first, url("/pages"), false));
+    EXPECT_FALSE(browser.PrintToPDF(second, url("/pages"), false));
+    ASSERT_TRUE(finished.wait(TQxOffscreenBrowser::kPdfTimeoutMs));
+    // One end, the first job's, and a success.
+    QTest::qWait(200);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+TEST_F(OffscreenBrowserTest, CloseBrowser_WaitsForThePrintThenStartsNothing)
+{
+    const QString pdfFile = filePath(QStringLiteral("closing.pdf"));
+    QSignalSpy finished(&browser, &TQxOffscreenBrowser::PdfPrintFinished);
+    ASSERT_TRUE(browser.PrintToPDF(pdfFile, url("/pages"), false));
+    EXPECT_TRUE(browser.CloseBrowser(TQxOffscreenBrowser::kPdfTimeoutMs));
+    EXPECT_FALSE(browser.PdfPrintRunning());
+    QFile file(pdfFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().right(6).trimmed(), QByteArray("%%EOF")) << "the whole file";
+    // The program is closing: no end is announced, and no job starts.
+    QTest::qWait(200);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(browser.PrintToPDF(filePath(QStringLiteral("later.pdf")), url("/pages"), false));
+    EXPECT_TRUE(browser.Snapshot(url("/short"), 400).isNull());
+}
+
+TEST_F(OffscreenBrowserTest, CloseBrowser_AbandonsWhatDoesNotEndInTime)
+{
+    // A print whose page has not loaded when the time is up writes nothing later.
+    const QString pdfFile = filePath(QStringLiteral("abandoned.pdf"));
+    QSignalSpy finished(&browser, &TQxOffscreenBrowser::PdfPrintFinished);
+    ASSERT_TRUE(browser.PrintToPDF(pdfFile, url("/pages"), false));
+    EXPECT_FALSE(browser.CloseBrowser(0));
+    EXPECT_FALSE(browser.PdfPrintRunning());
+    QTest::qWait(3000);
+    EXPECT_FALSE(QFileInfo::exists(pdfFile));
+    EXPECT_TRUE(finished.isEmpty());
+}
+
+TEST_F(OffscreenBrowserTest, CloseBrowser_EndsTheWaitOfASnapshotAtOnce)
+{
+    TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening());
+    bool clean = true;
+    QTimer::singleShot(300, &browser, [this, &clean] { clean = browser.CloseBrowser(); });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(browser.Snapshot(QUrl(silent.url(QStringLiteral("/page"))), 0).isNull());
+    EXPECT_LT(timer.elapsed(), TQxOffscreenBrowser::kSnapshotLoadTimeoutMs - 1000);
+    EXPECT_FALSE(clean);
+    EXPECT_FALSE(browser.SnapshotRunning());
 }
 
 TEST_F(OffscreenBrowserTest, SaveSnapshotFiles_SizesTheFilesAndTheirRetinaCopies)

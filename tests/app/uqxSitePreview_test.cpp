@@ -262,22 +262,71 @@ TEST_F(SitePreviewTest, BuildForExport_ShowsTheExportPictureAndOpensNothing)
     EXPECT_TRUE(calls[0].ShowsExportPicture);
     EXPECT_TRUE(urls.Opened.isEmpty());
 
+    QueueModalAnswer(QMessageBox::Ok);
     buildResult = false;
     EXPECT_FALSE(PreviewSite(*site, &window, true));
     EXPECT_TRUE(urls.Opened.isEmpty());
 
     // Without a site build nothing can be previewed.
+    QueueModalAnswer(QMessageBox::Ok);
     SetSiteGenerator({});
     EXPECT_FALSE(PreviewSite(*site, &window, true));
     EXPECT_TRUE(urls.Opened.isEmpty());
     EXPECT_TRUE(window.isEnabled());
 }
 
+TEST_F(SitePreviewTest, EveryFailureButCancelIsShownWithItsReason)
+{
+    open(Topic("home", "page"));
+    const struct
+    {
+        const char *name;
+        TQxSiteGenerator generator;
+        QString shown;
+    } cases[] = {
+        {"failed with a reason",
+         [](TQxSite &, const QString &, TNKProgress &, const QString &) {
+             return TQxBuildResult(false, QStringLiteral("the disk is full"));
+         },
+         QStringLiteral("The preview of your site could not be built: the disk is full")},
+        {"failed", [](TQxSite &, const QString &, TNKProgress &, const QString &) { return false; },
+         QStringLiteral("The preview of your site could not be built.")},
+        {"no site build",
+         {},
+         QStringLiteral("The preview of your site could not be built: this version of Zanvo has "
+                        "no site builder.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSiteGenerator(c.generator);
+        QString shown;
+        bool progressShown = true;
+        QueueModalAnswer([this, &shown, &progressShown](QDialog &dialog) {
+            auto &box = dynamic_cast<QMessageBox &>(dialog);
+            shown = box.text();
+            progressShown = !dialogs().isEmpty();
+            box.button(QMessageBox::Ok)->click();
+        });
+        EXPECT_FALSE(PreviewSite(*site, &window, true));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(progressShown) << "the progress is gone before the message";
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_TRUE(urls.Opened.isEmpty());
+    }
+}
+
 TEST_F(SitePreviewTest, ABuildThatThrows_LeavesTheWindowEnabled)
 {
     open(Topic("home", "page"));
     buildThrows = true;
+    QString shown;
+    QueueModalAnswer([&shown](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        shown = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
     EXPECT_THROW(PreviewSite(*site, &window, true), std::runtime_error);
+    EXPECT_EQ(shown, QStringLiteral("The preview of your site could not be built: build failed"));
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(dialogs().isEmpty());
     EXPECT_TRUE(urls.Opened.isEmpty());
