@@ -115,6 +115,25 @@ protected:
         SiteTest::TearDown();
     }
 
+    // Answers the question of what to translate with "all texts".
+    static void queueAllTexts()
+    {
+        QueueModalAnswer([](QDialog &box) {
+            dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
+            box.done(1);
+        });
+    }
+    // Keeps the text of the next message box, the report at the end of a run.
+    const QString &queueReport()
+    {
+        QueueModalAnswer([this](QDialog &box) {
+            reportText = qobject_cast<QMessageBox *>(&box)->text();
+            box.done(QMessageBox::Ok);
+        });
+        return reportText;
+    }
+    QString reportText;
+
     void writeLocale(const char *name, const QString &text)
     {
         WriteBytes(main.dataDir + QStringLiteral("locale/") + QLatin1String(name), text.toUtf8());
@@ -467,10 +486,7 @@ TEST_F(LocaleSettingsDialogTest, AFailureOfTheServiceEndsTheRunWithItsMessage)
     ASSERT_TRUE(server.isListening());
     pointServiceAt(server);
     SetText(dialog, 2, QStringLiteral("forbidden"));
-    QueueModalAnswer([](QDialog &box) {
-        dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
-        box.done(1);
-    });
+    queueAllTexts();
     QueueModalAnswer([](QDialog &box) {
         EXPECT_TRUE(qobject_cast<QMessageBox *>(&box)->text().startsWith(
             QStringLiteral("The MyMemory Translator has returned this error : ")));
@@ -502,15 +518,8 @@ TEST_F(LocaleSettingsDialogTest, FailedTextsKeepTheirTextAndAreListedAtTheEnd)
     SetText(dialog, 1, QStringLiteral("ancien"));
     const int last = SiteMessageCount() - 1;
 
-    QueueModalAnswer([](QDialog &box) {
-        dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
-        box.done(1);
-    });
-    QString report;
-    QueueModalAnswer([&report](QDialog &box) {
-        report = qobject_cast<QMessageBox *>(&box)->text();
-        box.done(QMessageBox::Ok);
-    });
+    queueAllTexts();
+    const QString &report = queueReport();
     dialog.vleGeneral->setCurrentCell(0, 1);
     dialog.btnAutoTranslate->click();
     EXPECT_EQ(PendingModalAnswers(), 0);
@@ -538,15 +547,8 @@ TEST_F(LocaleSettingsDialogTest, AServiceThatKeepsFailingEndsTheRun)
                                                     "=garbage\r\n" + Id(2) + "=boom\r\n")
                                                        .toUtf8());
     TQxDialogLocaleSettings dialog(nullptr, kFrench, 0);
-    QueueModalAnswer([](QDialog &box) {
-        dynamic_cast<TQxDialogTranslateMode &>(box).rbtAllTexts->setChecked(true);
-        box.done(1);
-    });
-    QString report;
-    QueueModalAnswer([&report](QDialog &box) {
-        report = qobject_cast<QMessageBox *>(&box)->text();
-        box.done(QMessageBox::Ok);
-    });
+    queueAllTexts();
+    const QString &report = queueReport();
     dialog.vleGeneral->setCurrentCell(0, 1);
     dialog.btnAutoTranslate->click();
     EXPECT_EQ(PendingModalAnswers(), 0);
@@ -575,11 +577,7 @@ TEST_F(LocaleSettingsDialogTest, ARefusalDespiteTheSiteAddressIsReported)
         mode.mmoUText->setPlainText(QStringLiteral("forbidden"));
         mode.btnOK->click();
     });
-    QString report;
-    QueueModalAnswer([&report](QDialog &box) {
-        report = qobject_cast<QMessageBox *>(&box)->text();
-        box.done(QMessageBox::Ok);
-    });
+    const QString &report = queueReport();
     dialog.btnAutoTranslate->click();
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(server.requests().size(), 1);

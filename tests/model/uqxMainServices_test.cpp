@@ -26,6 +26,14 @@ protected:
         WriteBytes(path, "<site/>");
         return path;
     }
+    // A site folder of the temporary home, outside the sites folder.
+    QString site(const QString &folder)
+    {
+        QDir().mkpath(filePath(folder));
+        const QString path = filePath(folder + QStringLiteral("/site13.xml"));
+        WriteBytes(path, "<site/>");
+        return path;
+    }
     QString sites() const { return filePath(QStringLiteral("Sites/")); }
     QString stored() { return main.Settings().ReadString("General", "MRU_V13", QString()); }
 
@@ -74,12 +82,6 @@ TEST_F(MainServicesTest, AddToMRU_PutsTheWholeEntryFirst_PathsCompareExactly)
 {
     main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("NoSites")));
     QDir().mkpath(filePath(QStringLiteral("NoSites")));
-    const auto site = [this](const QString &folder) {
-        QDir().mkpath(filePath(folder));
-        const QString path = filePath(folder + QStringLiteral("/site13.xml"));
-        WriteBytes(path, "<site/>");
-        return path;
-    };
     const QString lower = site(QStringLiteral("one"));
     const QString upper = site(QStringLiteral("One"));
     // A path that ends with the whole of another one must stay whole when the shorter moves.
@@ -106,12 +108,6 @@ TEST_F(MainServicesTest, PathsHoldingTheSeparator_SurviveTheStoredList)
 {
     main.Settings().WriteString("General", "SitesDir", filePath(QStringLiteral("NoSites")));
     QDir().mkpath(filePath(QStringLiteral("NoSites")));
-    const auto site = [this](const QString &folder) {
-        QDir().mkpath(filePath(folder));
-        const QString path = filePath(folder + QStringLiteral("/site13.xml"));
-        WriteBytes(path, "<site/>");
-        return path;
-    };
     const QString plain = site(QStringLiteral("plain"));
     const QString piped = site(QStringLiteral("a|b"));
     const QString ends = site(QStringLiteral("c|"));
