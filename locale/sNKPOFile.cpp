@@ -214,24 +214,25 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
             olderForm = false;
     }
 
+    qsizetype i = headerEnd;
+
+    // The header entry's values are not texts to translate. Only the header entry (the one with
+    // the empty msgid) is filtered: a line of a multi-line text may begin with the same words.
     static const QStringList headerValues = {QStringLiteral("\"MIME-Version:"),
                                              QStringLiteral("\"Content-Type:"),
                                              QStringLiteral("\"Content-Transfer-Encoding:")};
-    lines.removeIf([](const QString &line) {
+    const auto isHeaderValue = [](const QString &line) {
         return std::any_of(headerValues.begin(), headerValues.end(), [&line](const QString &v) {
             return line.startsWith(v, Qt::CaseInsensitive);
         });
-    });
-
-    qsizetype i = 0;
-    while (i < lines.size() && !lines.at(i).trimmed().isEmpty())
-        ++i;
-
-    const auto readText = [&lines, &i, olderForm](qsizetype keywordLength) {
+    };
+    const auto readText = [&lines, &i, olderForm, &isHeaderValue](qsizetype keywordLength,
+                                                                  bool inHeader) {
         QString value = Unquoted(lines.at(i).mid(keywordLength));
         while (i + 1 < lines.size() && lines.at(i + 1).startsWith(u'"')) {
             ++i;
-            value += Unquoted(lines.at(i).mid(1));
+            if (!inHeader || !isHeaderValue(lines.at(i)))
+                value += Unquoted(lines.at(i).mid(1));
         }
         return olderForm ? UnescapeOlderForm(value) : Unescape(value);
     };
@@ -244,8 +245,10 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
     for (; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (line.trimmed().isEmpty()) {
-            // Several blank lines in a row start one entry, not a run of empty ones.
-            if (i + 1 < lines.size() && (catalogue.isEmpty() || catalogue.last() != POEntry()))
+            // The last of a run of blank lines starts the entry, so that several start one entry
+            // and those that end the file start none; an entry whose fields are all empty is
+            // an entry all the same.
+            if (i + 1 < lines.size() && !lines.at(i + 1).trimmed().isEmpty())
                 catalogue.append(POEntry());
             continue;
         }
@@ -261,13 +264,10 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
         else if (line.startsWith(QLatin1String("#: ")))
             appendLine(entry.references, line.mid(3));
         else if (line.startsWith(QLatin1String("msgid \"")))
-            entry.untranslated_string = readText(7);
+            entry.untranslated_string = readText(7, false);
         else if (line.startsWith(QLatin1String("msgstr \"")))
-            entry.translated_string = readText(8);
+            entry.translated_string = readText(8, entry.untranslated_string.isEmpty());
     }
-    // A trailing blank line of a file that another tool ended with two line breaks.
-    if (!catalogue.isEmpty() && catalogue.last() == POEntry())
-        catalogue.removeLast();
 
     if (bSort)
         SortPOFile(catalogue);

@@ -95,6 +95,42 @@ TEST_F(POFileTest, HostileTextsRoundTripAndPassGettextChecks)
     EXPECT_EQ(msgfmt.exitCode(), 0) << msgfmt.readAllStandardError().toStdString();
 }
 
+// Whatever a text holds, a written catalogue reads back as it was: the words of the header's
+// values at the start of a text's line, quotes, backslashes, tabs, line breaks, empty texts.
+TEST_F(POFileTest, WrittenCatalogueReadsBackUnchanged)
+{
+    const QStringList texts = {
+        QStringLiteral("Intro\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n"
+                       "Content-Transfer-Encoding: 8bit"),
+        QStringLiteral("Content-Type: text/html\r\nthe first line too"),
+        QStringLiteral("a\r\ncontent-type: lower case\r\nMIME-VERSION: upper case\r\n"),
+        QStringLiteral("a\r\n\"Content-Type: quoted\"\r\n\\Content-Type: after a backslash"),
+        QStringLiteral("C:\\dir\\new\r\n\\\"\r\n\\"),
+        QStringLiteral("\ttab\r\n\tContent-Transfer-Encoding:\t8bit\t"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("\r\n\r\n\r\nMIME-Version:\r\n\r\n"),
+        QStringLiteral("msgstr \"x\"\r\n\"MIME-Version: 1.0\\n\"\r\n"),
+        QStringLiteral("single line MIME-Version: 1.0"),
+    };
+    TPOFile catalogue = {Entry(QString())};
+    for (const QString &text : texts) {
+        catalogue.append(Entry(text, text));
+        catalogue.append(Entry(QStringLiteral("source"), text, QStringLiteral("MIME-Version: 1"),
+                               QStringLiteral("Content-Type: x\r\n\"Content-Type: y")));
+        catalogue.append(Entry(text));
+        catalogue.append(Entry(QString()));
+    }
+    catalogue.append(Entry(QString(), QStringLiteral("translation of nothing")));
+    catalogue.append(Entry(QString()));
+
+    const QString fileName = filePath(QStringLiteral("texts.po"));
+    ASSERT_TRUE(WritePOFile(fileName, catalogue, false));
+    const TPOFile read = readBack(fileName);
+    ASSERT_EQ(read.size(), catalogue.size());
+    for (qsizetype i = 0; i < catalogue.size(); ++i)
+        EXPECT_EQ(read.at(i), catalogue.at(i)) << "entry " << i;
+}
+
 TEST_F(POFileTest, QuotingOfQuotesBackslashesAndLineBreaks)
 {
     EXPECT_EQ(POQuote(QStringLiteral("a \"b\"")), QStringLiteral(R"("a \"b\"")"));
