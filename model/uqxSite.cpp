@@ -22,6 +22,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -618,35 +620,68 @@ bool TQxSite::Save(bool bOnlySaveXML)
     return SaveData();
 }
 
+// Older versions made the backup under one fixed name beside the document; a save killed
+// between its two steps left it for good.
+static bool IsFixedBackupLeftover(const QString &fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^site\\d*\\.xml\\.bak\\.tmp$"));
+    return name.match(fileName).hasMatch();
+}
+
 QStringList TQxSite::SaveLeftovers(const QString &SiteDirRoot)
 {
     QStringList files;
+    const QDir root(SiteDirRoot);
     QDirIterator it(SiteDirRoot, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if (IsAtomicWriteLeftover(it.fileName()))
+        if (IsAtomicWriteLeftover(it.fileName()) ||
+            (IsFixedBackupLeftover(it.fileName()) && !root.relativeFilePath(file).contains(u'/')))
             files.append(file);
     }
     return files;
 }
 
+std::function<void()> SiteBackupLinkedHook;
+
 // Makes `bak` a second name of the file's present content, replacing an older backup only once
 // the new one is complete. A hard link costs nothing on a full disk; where links are not
-// possible the content is copied.
+// possible the content is copied. The new backup is made under a name of its own that the
+// opening of the site recognises as a leftover (IsAtomicWriteLeftover), so that a save killed
+// midway leaves nothing that stays.
 static bool KeepBackup(const QString &fileName, const QString &bak)
 {
-    const QString temp = bak + QStringLiteral(".tmp");
-    QFile::remove(temp);
     const QByteArray source = QFile::encodeName(fileName);
-    const QByteArray target = QFile::encodeName(temp);
-    if (::link(source.constData(), target.constData()) != 0 && !QFile::copy(fileName, temp))
-        return false;
-    if (::rename(target.constData(), QFile::encodeName(bak).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
+    QByteArray target;
+    bool made = false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // Numbers of fewer than ten digits are not taken for leftovers: drawn again.
+        QByteArray number;
+        while (number.size() < 10)
+            number = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        target = QFile::encodeName(bak) + '.' + number + ".tmp";
+        if (::link(source.constData(), target.constData()) == 0) {
+            made = true;
+            break;
+        }
+        if (errno != EEXIST) {
+            made = QFile::copy(fileName, QFile::decodeName(target));
+            break;
+        }
     }
-    return true;
+    if (!made)
+        return false;
+    if (SiteBackupLinkedHook)
+        SiteBackupLinkedHook();
+    const bool renamed = ::rename(target.constData(), QFile::encodeName(bak).constData()) == 0;
+    const int renameError = errno;
+    // Renaming a name onto another name of the same file does nothing at all: when the backup
+    // already was a link of the document (a save that failed after this step), the temporary
+    // name would stay. After a real rename it is gone and this finds nothing.
+    ::unlink(target.constData());
+    errno = renameError;
+    return renamed;
 }
 
 bool TQxSite::WriteDocument()

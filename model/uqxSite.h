@@ -65,7 +65,8 @@ public:
     // Why the last Save failed; empty after a successful one.
     QString SaveError() const { return FSaveError; }
     // The temporary files that writes killed before their rename left in the site folder and
-    // its sub-folders (see IsAtomicWriteLeftover), as full paths; links are not followed.
+    // its sub-folders (see IsAtomicWriteLeftover), and the fixed-name backup leftover of older
+    // versions ("site13.xml.bak.tmp" in the site folder), as full paths; links are not followed.
     static QStringList SaveLeftovers(const QString &SiteDirRoot);
 
     // True sets the site's own flag; false clears every modified flag of the site and its
@@ -109,7 +110,8 @@ public:
     // leaving all others. Nothing in SiteDirRoot changes unless the whole archive was extracted:
     // the files are unpacked aside and moved into place at the end. OnPasswordReq is asked for
     // enciphered entries (see the restore state below); a password given up on gives the
-    // translated "Incorrect password".
+    // translated "Incorrect password". An archive that holds no site document at its top
+    // ("site13.xml" or an older version's) is refused before anything is written.
     static QString RestoreSite(const QString &ArchiveFileName, const QString &SiteDirRoot,
                                const TZFOverallProgressEvent &OnTotalProgressEvent,
                                const TZFFileProgressEvent &OnItemProgressEvent,
@@ -1748,6 +1750,10 @@ private:
 // opening of a site.
 extern bool AddShippingToPrice;
 extern bool ShippingQuestionAsked;
+
+// When set, a save calls it once the previous document has its temporary backup name and
+// before that name becomes the ".bak": lets tests stand for a save killed there.
+extern std::function<void()> SiteBackupLinkedHook;
 
 // State of a backup restore, shared with the caller's password handler: the prompts left, the
 // handler gave up, and the archive's comment shown as a hint. RestoreSite sets them.

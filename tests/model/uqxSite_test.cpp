@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKSysInfo.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
@@ -21,11 +22,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace uqxSite_test {
 
@@ -493,9 +496,11 @@ TEST_F(SiteTest, InterruptedSaveLeftovers_GoOnlyWhenTheSiteIsOpenedWithItsLock)
     const QStringList leftovers = {"site13.xml.1y2p0ij32e8e7.tmp",
                                    "Data/contacts.xml.abcdefghij.tmp",
                                    "Data/_shopcart/payments/payment-1.xml.3w5e11264sgsf.tmp",
-                                   "Data/_temp/zanvoparag/zanvo-parag.xml.9876543210.tmp"};
+                                   "Data/_temp/zanvoparag/zanvo-parag.xml.9876543210.tmp",
+                                   "site13.xml.bak.tmp",
+                                   "site.xml.bak.tmp"};
     const QStringList userFiles = {"site13.xml.old.tmp", "notes.tmp", "Data/contacts.xml.tmp",
-                                   "Data/x.1y2p0ij32e8e7.tmp.txt"};
+                                   "Data/x.1y2p0ij32e8e7.tmp.txt", "Data/site13.xml.bak.tmp"};
     for (const QString &name : leftovers + userFiles) {
         QDir().mkpath(QFileInfo(siteDir() + u'/' + name).absolutePath());
         WriteBytes(siteDir() + u'/' + name, "x");
@@ -530,6 +535,66 @@ TEST_F(SiteTest, InterruptedSaveLeftovers_GoOnlyWhenTheSiteIsOpenedWithItsLock)
     EXPECT_EQ(present(userFiles), userFiles);
     EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.general.lcid")),
               QStringLiteral("1033"));
+}
+
+// The temporary files in the site folder, wherever they come from.
+static QStringList TemporaryFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+// A save that failed after keeping its backup leaves the ".bak" as a second name of the
+// document. Renaming a name onto another name of the same file does nothing, so the next save's
+// temporary backup name must go some other way.
+TEST_F(SiteTest, Save_WhenTheBackupIsALinkOfTheDocument_LeavesNoTemporaryFile)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><title>Old</title>"
+                                 "</general></site>"));
+    const QByteArray before = ReadBytes(siteFile());
+    ASSERT_EQ(::link(QFile::encodeName(siteFile()).constData(),
+                     QFile::encodeName(siteFile() + QStringLiteral(".bak")).constData()),
+              0);
+    TQxSite site(siteFile(), true);
+    site.FXMLData->WriteString(QStringLiteral("site.general.title"), QStringLiteral("New"));
+
+    ASSERT_TRUE(site.Save(true));
+
+    EXPECT_EQ(TemporaryFiles(siteDir()), QStringList());
+    EXPECT_EQ(ReadBytes(siteFile() + QStringLiteral(".bak")), before);
+    EXPECT_TRUE(ReadBytes(siteFile()).contains("<title>New</title>"));
+}
+
+// A save killed between naming the backup and putting it in place leaves a file that the next
+// opening with the lock takes for a leftover and removes; the document and its previous backup
+// stay whole.
+TEST_F(SiteTest, Save_KilledWhileKeepingTheBackup_LeavesALeftoverTheNextOpeningRemoves)
+{
+    writeDocument(QStringLiteral("<?xml version=\"1.0\"?><site><general><title>Old</title>"
+                                 "</general></site>"));
+    const QByteArray before = ReadBytes(siteFile());
+    WriteBytes(siteFile() + QStringLiteral(".bak"), "older");
+    {
+        TQxSite site(siteFile(), true);
+        site.FXMLData->WriteString(QStringLiteral("site.general.title"), QStringLiteral("New"));
+        // The exception stands for the kill: nothing of the save runs after it.
+        SiteBackupLinkedHook = [] { throw std::runtime_error("killed"); };
+        const auto unhooked = qScopeGuard([] { SiteBackupLinkedHook = {}; });
+        EXPECT_THROW(site.Save(true), std::runtime_error);
+    }
+    const QStringList left = TemporaryFiles(siteDir());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral("site13.xml.bak.")))
+        << left.first().toStdString();
+    EXPECT_TRUE(IsAtomicWriteLeftover(left.first())) << left.first().toStdString();
+    EXPECT_EQ(ReadBytes(siteFile()), before);
+    EXPECT_EQ(ReadBytes(siteFile() + QStringLiteral(".bak")), "older");
+    EXPECT_EQ(TQxSite::SaveLeftovers(siteDir()), QStringList({siteDir() + u'/' + left.first()}));
+
+    TQxSiteLock lock;
+    ASSERT_TRUE(lock.LockSite(siteFile()));
+    TQxSite reopened(siteFile(), true);
+    EXPECT_EQ(TemporaryFiles(siteDir()), QStringList());
+    EXPECT_EQ(ReadBytes(siteFile()), before);
 }
 
 // Opening and saving with the data
