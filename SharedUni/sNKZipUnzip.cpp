@@ -1019,6 +1019,26 @@ QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
     }
 }
 
+QStringList GetZipEntryNames(const QString &archiveFileName)
+{
+    int errorCode = 0;
+    zip_t *archive =
+        zip_open(QFile::encodeName(Slashed(archiveFileName)).constData(), ZIP_RDONLY, &errorCode);
+    if (archive == nullptr)
+        throw std::runtime_error(OpenArchiveError(archiveFileName, errorCode).toStdString());
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> closer(archive, zip_discard);
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        QStringList parts;
+        bool isFolder = false;
+        SplitEntryName(EntryName(archive, zip_uint64_t(i)), &parts, &isFolder);
+        if (!parts.isEmpty())
+            names.append(parts.join(u'/') + (isFolder ? QStringLiteral("/") : QString()));
+    }
+    return names;
+}
+
 QString GetZipComment(const QString &archiveFileName)
 {
     int errorCode = 0;

@@ -25,6 +25,7 @@
 // with "!" leaves out what it matches.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -65,6 +66,14 @@ inline constexpr qint64 ZIP_DEFAULT_MAX_UNPACKED_SIZE = qint64(8) << 30;
 // own size. A small archive that declares far more was built to fill the disk.
 qint64 MediaArchiveMaxUnpackedSize(const QString &archiveFileName, qint64 allowance);
 
+// Allowances of MediaArchiveMaxUnpackedSize for archives small by nature. A theme holds two INI
+// files, a style sheet or two and its pictures; a web-font archive holds a style sheet and the
+// font files of one family, which compress to no less than a third of their size. Both are
+// covered by four times the archive's own size for their pictures and fonts, and by the
+// allowance, hundreds of times what a theme's or a font's text takes, for the rest.
+inline constexpr qint64 THEME_ARCHIVE_ALLOWANCE = qint64(64) << 20;
+inline constexpr qint64 WEB_FONT_ARCHIVE_ALLOWANCE = qint64(32) << 20;
+
 // When set, UnzipFiles asks it how many bytes are free to the user in a folder (the destination,
 // or its nearest existing parent) in place of the file system; a negative answer means unknown.
 // Lets tests stand for a small disk.
@@ -102,6 +111,11 @@ QString UnzipFiles(const QString &archiveFileName, const QString &destFolder,
                    const TZFFileProgressEvent &onFileProgress, const QString &fileMask,
                    const TZFPasswordEvent &onPassword,
                    qint64 maxUnpackedSize = ZIP_DEFAULT_MAX_UNPACKED_SIZE);
+
+// The names of the archive's entries as extraction would place them below its destination:
+// "/" separators, "." steps and empty steps left out, folders ending with "/". Throws
+// std::runtime_error when the file is missing or not an archive.
+QStringList GetZipEntryNames(const QString &archiveFileName);
 
 // The archive's comment (empty when it has none). Throws std::runtime_error when the file is
 // missing or not an archive.

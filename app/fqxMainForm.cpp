@@ -1039,7 +1039,8 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
         return false;
     const QString archive = TemplatesDir() + QStringLiteral("themes/defaultV13.wga");
     const QString error =
-        UnzipFiles(archive, FSite->FDirRoot, {}, {}, QStringLiteral("Data/_frame/*.*"), {});
+        UnzipFiles(archive, FSite->FDirRoot, {}, {}, QStringLiteral("Data/_frame/*.*"), {},
+                   MediaArchiveMaxUnpackedSize(archive, THEME_ARCHIVE_ALLOWANCE));
     if (!error.isEmpty()) {
         LogEvent(QStringLiteral("Default theme not unzipped: ") + error);
         return false;

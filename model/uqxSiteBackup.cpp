@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -230,6 +231,16 @@ private:
     bool FUndoIncomplete = false;
 };
 
+// True when the archive holds a site document at its top: the current one or one of an
+// older version, which the site opens with conversion.
+static bool HoldsSiteDocument(const QStringList &entryNames)
+{
+    static const QRegularExpression document(QStringLiteral("^site(|[4-9]|1[0-3])\\.xml$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return std::any_of(entryNames.begin(), entryNames.end(),
+                       [](const QString &name) { return document.match(name).hasMatch(); });
+}
+
 QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &SiteDirRoot,
                              const TZFOverallProgressEvent &OnTotalProgressEvent,
                              const TZFFileProgressEvent &OnItemProgressEvent,
@@ -241,6 +252,16 @@ QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &Site
         RestoreArchiveComment = GetZipComment(ArchiveFileName);
     } catch (const std::exception &e) {
         RestoreArchiveComment.clear();
+        return QString::fromUtf8(e.what());
+    }
+
+    // Only a backup of a site is restored: any other archive, a bomb made of one huge entry
+    // among them, is refused before anything is written.
+    try {
+        if (!HoldsSiteDocument(GetZipEntryNames(ArchiveFileName)))
+            return FormatText(_("The archive %s is not a site backup: it holds no site document."),
+                              QDir::toNativeSeparators(ArchiveFileName));
+    } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
 

@@ -247,7 +247,9 @@ bool TQxTheme::Load(const QString &AThemeDir)
         QTemporaryDir staging(FThemeDirData + QStringLiteral("_load-XXXXXX"));
         const bool unpacked =
             staging.isValid() &&
-            UnzipFiles(archive, staging.path(), {}, {}, QStringLiteral("*.*"), {}).isEmpty();
+            UnzipFiles(archive, staging.path(), {}, {}, QStringLiteral("*.*"), {},
+                       MediaArchiveMaxUnpackedSize(archive, THEME_ARCHIVE_ALLOWANCE))
+                .isEmpty();
         QFile::remove(archive);
         if (!unpacked || !DeleteFolderFiles(FThemeWkDir) ||
             !CopyFolderFiles(WithSlash(staging.path()), FThemeWkDir))
@@ -583,7 +585,8 @@ QString TQxTheme::GetCustomWebFontCSS(bool bUnzipData)
             // The style sheets ask on every generation: a site without custom fonts keeps no
             // empty fonts folder.
             if (QFileInfo(archive).isFile() && QDir().mkpath(fonts))
-                UnzipFiles(archive, fonts, {}, {}, QStringLiteral("*.*"), {});
+                UnzipFiles(archive, fonts, {}, {}, QStringLiteral("*.*"), {},
+                           MediaArchiveMaxUnpackedSize(archive, WEB_FONT_ARCHIVE_ALLOWANCE));
         }
     }
     QString result;

@@ -59,7 +59,7 @@ protected:
         return files;
     }
 
-    // A small site folder (no site document needed) backed up into "backup.wga".
+    // A small site folder backed up into "backup.wga"; only one with a site document restores.
     QString backupOf(const QMap<QString, QByteArray> &files, const QString &password = QString(),
                      const QString &comment = QString())
     {
@@ -132,7 +132,8 @@ TEST_F(SiteBackupTest, Backup_LeavesOutLeftoversOfInterruptedSaves)
 {
     const QStringList leftovers = {"site13.xml.1y2p0ij32e8e7.tmp",
                                    "Data/contacts.xml.abcdefghij.tmp",
-                                   "Data/odd; *?! name/x.xml.3w5e11264sgsf.tmp"};
+                                   "Data/odd; *?! name/x.xml.3w5e11264sgsf.tmp",
+                                   "site13.xml.bak.1y2p0ij32e8e7.tmp", "site13.xml.bak.tmp"};
     // The user's files with names alike; characters that mean something in a mask included.
     const QStringList userFiles = {"site13.xml.old.tmp", "Data/notes.tmp", "Data/contacts.xml.tmp",
                                    "Data/odd; *?! name/x.xml",
@@ -204,8 +205,8 @@ TEST_F(SiteBackupTest, Restore_RoundTrip_WithAndWithoutPassword)
 
 TEST_F(SiteBackupTest, Restore_PasswordPrompt_ShowsTheCommentAsAHint)
 {
-    const QString archive =
-        backupOf({{"a.txt", "a"}}, QStringLiteral("pw"), QStringLiteral("Summer backup"));
+    const QString archive = backupOf({{"site13.xml", "<site/>"}, {"a.txt", "a"}},
+                                     QStringLiteral("pw"), QStringLiteral("Summer backup"));
     ASSERT_EQ(TQxSite::RestoreSite(archive, filePath(QStringLiteral("r")), {}, {},
                                    handler({QStringLiteral("pw")})),
               "");
@@ -227,8 +228,9 @@ TEST_F(SiteBackupTest, Restore_PasswordPrompt_ShowsTheCommentAsAHint)
 
 TEST_F(SiteBackupTest, Restore_ThreeTries_ThenIncorrectPasswordAndNothingRestored)
 {
-    const QString archive =
-        backupOf({{"a.txt", "new a"}, {"b.txt", "new b"}, {"c/d.txt", "new d"}}, "right");
+    const QString archive = backupOf(
+        {{"site13.xml", "<site/>"}, {"a.txt", "new a"}, {"b.txt", "new b"}, {"c/d.txt", "new d"}},
+        "right");
     const QString target = filePath(QStringLiteral("site"));
     writeFile(target + QStringLiteral("/a.txt"), "old a");
     const auto before = Snapshot(target);
@@ -261,7 +263,8 @@ TEST_F(SiteBackupTest, Restore_ThreeTries_ThenIncorrectPasswordAndNothingRestore
 
 TEST_F(SiteBackupTest, Restore_OverAnExistingSite_ReplacesItsFilesAndKeepsTheOthers)
 {
-    const QString archive = backupOf({{"a.txt", "new a"}, {"Data/b.txt", "new b"}});
+    const QString archive =
+        backupOf({{"site13.xml", "<site/>"}, {"a.txt", "new a"}, {"Data/b.txt", "new b"}});
     const QString target = filePath(QStringLiteral("site"));
     writeFile(target + QStringLiteral("/a.txt"), "old a");
     writeFile(target + QStringLiteral("/Data/b.txt"), "old b");
@@ -274,7 +277,8 @@ TEST_F(SiteBackupTest, Restore_OverAnExistingSite_ReplacesItsFilesAndKeepsTheOth
                                                            {"Data/b.txt", "new b"},
                                                            {"Data/mine.txt", "mine"},
                                                            {"a.txt", "new a"},
-                                                           {"other.txt", "other"}}));
+                                                           {"other.txt", "other"},
+                                                           {"site13.xml", "<site/>"}}));
 }
 
 TEST_F(SiteBackupTest, Restore_DamagedOrMissingArchive_LeavesTheSiteUntouched)
@@ -286,6 +290,7 @@ TEST_F(SiteBackupTest, Restore_DamagedOrMissingArchive_LeavesTheSiteUntouched)
             content += QByteArray::number((i + 3) * j * 2654435761u % 1000003) + ',';
         files.insert(QStringLiteral("f%1.txt").arg(i), content);
     }
+    files.insert(QStringLiteral("site13.xml"), "<site/>");
     const QString archive = backupOf(files);
     const QByteArray bytes = ReadBytes(archive);
     const QString target = filePath(QStringLiteral("site"));
@@ -352,6 +357,54 @@ TEST_F(SiteBackupTest, Restore_MoreThanTheDiskHolds_IsRefusedBeforeWritingAnythi
               QStringList({"bomb.wga", "site"}));
 }
 
+// Only a site's backup is restored: an archive without a site document at its top, a bomb of
+// one huge entry among them, is refused before anything is written, also when the disk would
+// hold it.
+TEST_F(SiteBackupTest, Restore_AnArchiveWithoutASiteDocument_IsRefusedBeforeWritingAnything)
+{
+    const QString target = filePath(QStringLiteral("site"));
+    writeFile(target + QStringLiteral("/site13.xml"), "<site/>");
+    writeFile(target + QStringLiteral("/Data/a.txt"), "old");
+    const auto before = Snapshot(target);
+    const QString archive = filePath(QStringLiteral("other.wga"));
+    const struct
+    {
+        const char *name;
+        QList<TBombEntry> entries;
+    } cases[] = {
+        {"bomb", {{"-", "", 200}}},
+        {"document in a sub-folder", {{"Data/site13.xml", "<site/>", 0}, {"a.txt", "a", 0}}},
+        {"document's backup only", {{"site13.xml.bak", "<site/>", 0}}},
+        {"folder of the document's name", {{"site13.xml/", "", 0}, {"site13.xml/a", "a", 0}}},
+        {"no entry", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBombArchive(archive, c.entries);
+        QString result;
+        {
+            // Were it not refused, the extraction would stop at a size that a test may write.
+            const ScopedFileSizeLimit bounded(64 << 20);
+            result = TQxSite::RestoreSite(archive, target, {}, {}, {});
+        }
+        EXPECT_THAT(result.toStdString(), testing::HasSubstr("holds no site document"));
+        EXPECT_EQ(Snapshot(target), before);
+        EXPECT_EQ(QDir(dir()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList({"other.wga", "site"}));
+        EXPECT_NE(TQxSite::RestoreSite(archive, filePath(QStringLiteral("new")), {}, {}, {}), "");
+        EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("new"))));
+    }
+
+    // The document of an older version, which the site converts when it opens, makes a backup.
+    for (const char *name : {"site.xml", "site4.xml", "Site12.xml", "./site13.xml"}) {
+        SCOPED_TRACE(name);
+        QDir(filePath(QStringLiteral("new"))).removeRecursively();
+        WriteBombArchive(archive, {{name, "<site/>", 0}, {"Data/b.txt", "b", 0}});
+        EXPECT_EQ(TQxSite::RestoreSite(archive, filePath(QStringLiteral("new")), {}, {}, {}), "");
+        EXPECT_EQ(ReadBytes(filePath(QStringLiteral("new/Data/b.txt"))), "b");
+    }
+}
+
 TEST_F(SiteBackupTest, Restore_AMoveFailingMidway_PutsBackWhatWasReplaced)
 {
     // A folder of the site that is a link onto another file system cannot take a renamed file.
@@ -359,8 +412,10 @@ TEST_F(SiteBackupTest, Restore_AMoveFailingMidway_PutsBackWhatWasReplaced)
     if (!elsewhere.isValid() ||
         QStorageInfo(elsewhere.path()).device() == QStorageInfo(dir()).device())
         GTEST_SKIP() << "no second file system";
-    const QString archive =
-        backupOf({{"A.txt", "new A"}, {"B/b.txt", "new b"}, {"Z/z.txt", "new z"}});
+    const QString archive = backupOf({{"A.txt", "new A"},
+                                      {"B/b.txt", "new b"},
+                                      {"Z/z.txt", "new z"},
+                                      {"site13.xml", "<site/>"}});
     const QString target = filePath(QStringLiteral("site"));
     writeFile(target + QStringLiteral("/A.txt"), "old A");
     writeFile(elsewhere.path() + QStringLiteral("/z.txt"), "old z");

@@ -8,6 +8,7 @@
 #include "support/HttpServer.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
+#include "support/ZipBomb.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,10 +201,15 @@ TEST_F(ThemeTest, Load_FromTheGallery_OverHttpsWithPlainNames)
     const QString archive = dir() + "/blue.thm";
     ASSERT_EQ(ZipFolder(archive, source, "*.*", QString(), {}, {}, QString(), QString()), "");
     const QByteArray good = ReadBytes(archive);
+    WriteBombArchive(dir() + "/bomb.thm",
+                     QList<TBombEntry>{{"css.ini", "[body]\r\ncolor=navy\r\n", 0}} + BombEntries());
+    const QByteArray bomb = ReadBytes(dir() + "/bomb.thm");
     TestHttpServer server(
-        [good](const TestHttpRequest &request) {
+        [good, bomb](const TestHttpRequest &request) {
             if (request.path == "/themes/blue/blue.thm")
                 return TestHttpResponse::text(good, "application/octet-stream");
+            if (request.path == "/themes/bomb/bomb.thm")
+                return TestHttpResponse::text(bomb, "application/octet-stream");
             if (request.path == "/themes/broken/broken.thm")
                 return TestHttpResponse::text("not a zip archive", "application/octet-stream");
             return TestHttpResponse::text("", "text/plain", 404);
@@ -219,6 +225,16 @@ TEST_F(ThemeTest, Load_FromTheGallery_OverHttpsWithPlainNames)
     for (const char *name : {"http:broken", "http:missing", "http:../blue", "http:a/b"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(theme->Load(QString::fromLatin1(name)));
+        EXPECT_EQ(ReadBytes(workFolder() + "css.ini"), "[body]\r\ncolor=red\r\n");
+        EXPECT_FALSE(theme->FModified);
+    }
+    {
+        // A theme is small by nature: one that unpacks to hundreds of megabytes is refused by
+        // its size before the disk is even asked, so nothing is written.
+        const ScopedFileSizeLimit bounded(64 << 20);
+        const ScopedFreeSpace disk(qint64(1) << 40);
+        EXPECT_FALSE(theme->Load("http:bomb"));
+        EXPECT_EQ(disk.askedFolders, QStringList());
         EXPECT_EQ(ReadBytes(workFolder() + "css.ini"), "[body]\r\ncolor=red\r\n");
         EXPECT_FALSE(theme->FModified);
     }
@@ -325,6 +341,20 @@ TEST_F(ThemeTest, WebFonts_LinksAndCustomArchives)
     QDir().mkpath(site.root + "Design/_fonts");
     WriteBytes(site.root + "Design/_fonts/stale.css", "stale");
     EXPECT_EQ(theme->GetCustomWebFontCSS(true), "@font-face{font-family:Mine}");
+
+    // A font archive that unpacks to hundreds of megabytes is refused before anything is written.
+    WriteBombArchive(store + "bomb.zip",
+                     QList<TBombEntry>{{"bomb.css", "@font-face{font-family:Bomb}", 0}} +
+                         BombEntries());
+    theme->UseWebFont("b", "bomb.zip");
+    {
+        const ScopedFileSizeLimit bounded(64 << 20);
+        const ScopedFreeSpace disk(qint64(1) << 40);
+        EXPECT_EQ(theme->GetCustomWebFontCSS(true), "@font-face{font-family:Mine}");
+        EXPECT_EQ(disk.askedFolders.size(), 1) << "asked for the good archive only";
+    }
+    EXPECT_EQ(QDir(site.root + "Design/_fonts").entryList(QDir::Files | QDir::Hidden),
+              QStringList({"mine.css"}));
 
     // The site's copies of archives no longer used leave through the site's trash.
     const QString siteFonts = site.ThemeSiteDataDir() + "_fonts/";
