@@ -2777,11 +2777,35 @@ static TEncoding declaredEncoding(QByteArrayView bytes)
     return TEncoding::Auto;
 }
 
-// The bytes as DecodeTextLines decodes them, parsed. UTF-8, as the program writes its
+QString DecodeXMLBytes(QByteArrayView bytes, TEncoding encoding, TUTF8Damage *damage)
+{
+    if (damage)
+        *damage = TUTF8Damage();
+    if (encoding == TEncoding::Auto)
+        encoding = declaredEncoding(bytes);
+    qsizetype markLength = 0;
+    const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
+    // Only a text that says nothing is guessed at: one stray byte in a document that says it is
+    // UTF-8 must not turn all its other characters into those of another code page.
+    if (encoding != TEncoding::UTF8 && !(encoding == TEncoding::Auto && marked == TEncoding::UTF8))
+        return DecodeTextLines(bytes, encoding);
+    const QByteArrayView utf8 = marked == TEncoding::UTF8 ? bytes.sliced(markLength) : bytes;
+    QString text;
+    if (DecodeUTF8Lines(utf8, text)) {
+        if (text.endsWith(QLatin1StringView("\r\n")))
+            text.chop(2);
+        return text;
+    }
+    return NormalizeLineBreaks(DecodeUTF8Replacing(utf8, damage));
+}
+
+// The bytes as DecodeXMLBytes decodes them, parsed. UTF-8, as the program writes its
 // documents, is parsed as it stands; any other encoding, and a text that fails (whose error
 // place counts in the decoded text), is decoded first.
-static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEncoding encoding)
+static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEncoding encoding,
+                                    TUTF8Damage &damage)
 {
+    damage = TUTF8Damage();
     qsizetype markLength = 0;
     const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
     const TEncoding used = encoding != TEncoding::Auto ? encoding
@@ -2800,7 +2824,10 @@ static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEnco
         if (result)
             return result;
     }
-    return doc.Parse(DecodeTextLines(bytes, encoding));
+    TUTF8Damage found;
+    const TXMLParseResult result = doc.Parse(DecodeXMLBytes(bytes, encoding, &found));
+    damage = found;
+    return result;
 }
 
 TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
@@ -2819,7 +2846,9 @@ TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASa
 {
     FName |= kDocument;
     const TFileBytes file(AXMLFileName);
-    file.ReadReleasing([&] { (void)parseBytesAs(*this, file.Bytes(), Encoding); }); // as above
+    file.ReadReleasing([&] {
+        (void)parseBytesAs(*this, file.Bytes(), Encoding, FDecodeDamage); // as above
+    });
     FReadBytes = file.Bytes().size();
     FSaveOnDestroy = ASaveOnDestroy;
 }
@@ -2900,6 +2929,7 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
 {
     FreeElements();
     FReadBytes = AData.size() * qsizetype(sizeof(QChar));
+    FDecodeDamage = TUTF8Damage();
     return TXMLTextReader::ParseDocument(*this, QStringView(AData).utf16(), AData.size());
 }
 
@@ -2907,8 +2937,11 @@ TXMLParseResult TXMLParser::ParseBytes(QByteArrayView bytes, TEncoding encoding)
 {
     FreeElements();
     FReadBytes = bytes.size();
-    return parseBytesAs(*this, bytes,
-                        encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding);
+    TUTF8Damage damage;
+    const TXMLParseResult result = parseBytesAs(
+        *this, bytes, encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding, damage);
+    FDecodeDamage = damage;
+    return result;
 }
 
 // Text outside the root element reads back as its words joined by single blanks (see Parse),
