@@ -1625,14 +1625,16 @@ static qsizetype decodeEntitiesInto(QStringView text, char16_t *out)
         const qsizetype length = referenceAt(text.sliced(amp), character);
         const qsizetype next = length ? amp + length : amp + 1;
         const qsizetype run = length ? amp - plain : next - plain;
-        std::memcpy(o, text.utf16() + plain, size_t(run) * sizeof(char16_t));
+        if (run > 0) // an empty run may have no memory behind it at all
+            std::memcpy(o, text.utf16() + plain, size_t(run) * sizeof(char16_t));
         o += run;
         if (length)
             *o++ = character;
         plain = next;
     }
     const qsizetype rest = text.size() - plain;
-    std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
+    if (rest > 0) // a text that failed to convert is empty and null, and so is its buffer
+        std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
     return o + rest - out;
 }
 
@@ -2170,6 +2172,15 @@ public:
 
     bool ParseElement(TXMLTag *tag);
     bool ParseAttribute(THash &attributes);
+    // Frees the child just read when it failed before it had a name: as "</>" it would write a
+    // document that reads back without it.
+    void dropNameless()
+    {
+        if (FChildren.back()->Name().isEmpty()) {
+            delete FChildren.back();
+            FChildren.pop_back();
+        }
+    }
     // The attributes of the start tag just read go to the element in a list of their size.
     void StoreAttributes(TXMLTag *tag)
     {
@@ -2437,8 +2448,10 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             if (FChunkAt != FChunkEnd && FPos >= (*FChunkAt)->Start && AdoptChunk(tag))
                 break;
             FChildren.push_back(new TXMLTag(tag));
-            if (!ParseElement(FChildren.back()))
+            if (!ParseElement(FChildren.back())) {
+                dropNameless();
                 return false;
+            }
             break;
         case xmlCloseTagShort:
             if (inContent)
@@ -2695,10 +2708,17 @@ TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char
         switch (reader.WhatNext()) {
         case xmlEOF:
             return reader.Result();
-        case xmlOpenTag:
-            if (!reader.ParseElement(doc.AddChild(QString())))
+        case xmlOpenTag: {
+            TXMLTag *element = doc.AddChild(QString());
+            if (!reader.ParseElement(element)) {
+                // An element that failed before its name would be written as "</>", which
+                // reads back as nothing: the document would change with each save.
+                if (element->Name().isEmpty())
+                    TXMLTag::Remove(element);
                 return reader.Result();
+            }
             break;
+        }
         case xmlIdentifier: {
             const QString word = reader.ParseString();
             if (!word.isEmpty()) {

@@ -1095,6 +1095,40 @@ TEST_F(XMLFileTest, EncodingFollowsTheDeclarationTheMarkOrTheBytes)
     }
 }
 
+// A file read with an error and saved on destroy reads back as it was saved: an element that
+// failed before it had a name would be written as "</>", which reads back as nothing.
+TEST_F(XMLFileTest, FailedReadLeavesNoNamelessElementToSave)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString shape;
+    } cases[] = {
+        {"<", QString()},
+        {"<a><", u"a"_qs},
+        {"<a>\r\n\t<b>x</b>\r\n\t<", u"a(b)"_qs},
+        {"<a><b><>", u"a(b)"_qs},
+        {"<a><1b/></a>", u"a"_qs},
+        {"<a/><", u"a"_qs},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA9\xFF<", u"a"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString path = write(u"damaged.xml"_qs, c.bytes);
+        {
+            TXMLParser doc(path, true);
+            EXPECT_EQ(shape(doc), c.shape);
+        }
+        const QByteArray saved = ReadBytes(path);
+        EXPECT_FALSE(saved.contains("</>"));
+        {
+            TXMLParser doc(path, true);
+            EXPECT_EQ(shape(doc), c.shape);
+        }
+        EXPECT_EQ(ReadBytes(path), saved);
+    }
+}
+
 TEST_F(XMLFileTest, GivenEncodingIsUsed)
 {
     const QString path = write(u"in.xml"_qs, "<a>caf\xC3\xA9</a>");
@@ -1394,6 +1428,29 @@ TEST(XMLBytesTest, DeclaredUTF8KeepsItsCharactersAndTellsWhereBytesAreDamaged)
         // A document read from a text has no damage of its own.
         EXPECT_TRUE(doc.Parse(QString::fromUtf8(saved)));
         EXPECT_FALSE(doc.DecodeDamage());
+    }
+}
+
+// An "&" before bytes that are no UTF-8 made the reader copy from a text that failed to convert,
+// a null one.
+TEST(XMLBytesTest, ReferenceBeforeBytesThatAreNoUTF8IsRead)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"<a>&\xff</a>", u"&ÿ"_qs},
+        {"<a>&amp;\xff</a>", u"&ÿ"_qs},
+        {"<a v=\"&\xff\">&</a>", u"&"_qs},
+        {"<?xml encoding=\"utf-8\"?><a>&\xff</a>", u"&\uFFFD"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        TXMLParser doc;
+        EXPECT_TRUE(doc.ParseBytes(c.bytes));
+        EXPECT_EQ(doc.ReadString(u"a"_qs), c.text);
+        expectReadAsDecoded(c.bytes);
     }
 }
 
