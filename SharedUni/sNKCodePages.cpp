@@ -157,6 +157,9 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding)
 
     switch (encoding) {
     case TEncoding::UTF8: {
+        // A mark says the text is UTF-8: a stray byte in it is damage, not a sign of ANSI.
+        if (marked == TEncoding::UTF8)
+            return DecodeUTF8Replacing(bytes);
         bool error = false;
         QString text = decodeUtf(bytes, QStringConverter::Utf8, &error);
         // Bytes that are not UTF-8 were written in the ANSI code page (a file without mark, or
@@ -174,6 +177,98 @@ QString DecodeText(QByteArrayView bytes, TEncoding encoding)
         break;
     }
     return decodeCodePage(bytes, TEncoding::ANSI);
+}
+
+// The length of the UTF-8 sequence at the start of `in` when it is one whole character, else the
+// negated length of its longest start that could begin one (at least 1): that much is read as one
+// U+FFFD, as the Unicode standard recommends.
+static qsizetype utf8SequenceAt(const unsigned char *in, qsizetype n)
+{
+    const unsigned c = in[0];
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0; // overlong below
+        else if (c == 0xED)
+            high = 0x9F; // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90; // overlong below
+        else if (c == 0xF4)
+            high = 0x8F; // beyond U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (k >= n || in[k] < low || in[k] > high)
+            return -k;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return length;
+}
+
+QString DecodeUTF8Replacing(QByteArrayView bytes, TUTF8Damage *damage)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    TUTF8Damage found;
+    QString text;
+    text.reserve(n);
+    // Where the current run of whole characters began, and the line and column of its start.
+    qsizetype run = 0;
+    int line = 1;
+    int column = 1;
+    // A U+FEFF that begins a run is a character of the text, not a mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const auto appendRun = [&](qsizetype end) {
+        if (end > run)
+            text += decoder.decode(bytes.sliced(run, end - run));
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned c = in[i];
+        if (c < 0x80) {
+            if (!found) {
+                if (c == '\n' || (c == '\r' && (i + 1 == n || in[i + 1] != '\n'))) {
+                    ++line;
+                    column = 1;
+                } else if (c != '\r') {
+                    ++column;
+                }
+            }
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8SequenceAt(in + i, n - i);
+        if (length > 0) {
+            if (!found)
+                ++column;
+            i += length;
+            continue;
+        }
+        appendRun(i);
+        text += QChar::ReplacementCharacter;
+        if (!found) {
+            found.Offset = i;
+            found.Line = line;
+            found.Column = column;
+        }
+        ++found.Count;
+        i -= length;
+        run = i;
+    }
+    appendRun(n);
+    if (damage)
+        *damage = found;
+    return text;
 }
 
 bool DecodeWindowsCodePage(QByteArrayView bytes, int codePage, QString *text)

@@ -32,8 +32,29 @@ bool ReadsBackAsAnsi(QByteArrayView bytes);
 
 // Decodes bytes in an encoding. A byte-order mark of that encoding at the start is skipped.
 // Auto: the byte-order mark decides, else UTF-8 when the bytes are valid UTF-8, else ANSI.
-// UTF8 on bytes that are not valid UTF-8 falls back to ANSI, so nothing is lost.
+// UTF8 on bytes without mark that are not valid UTF-8 falls back to ANSI, so nothing is lost;
+// bytes that carry a UTF-8 mark are UTF-8 whatever they hold (see DecodeUTF8Replacing).
 QString DecodeText(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
+
+// Where a text read as UTF-8 held bytes that are no UTF-8.
+struct TUTF8Damage
+{
+    // The damaged sequences, each read as one U+FFFD (a stray byte, a cut or overlong sequence,
+    // a surrogate or a code beyond U+10FFFF, each as long as it looked like one character).
+    qsizetype Count = 0;
+    // The first of them: its offset in the bytes read, and its line and column counted from 1
+    // (a line ends at LF, CR LF or a lone CR; the column counts characters).
+    qsizetype Offset = -1;
+    int Line = 0;
+    int Column = 0;
+
+    explicit operator bool() const { return Count > 0; }
+};
+
+// Decodes UTF-8 (without byte-order mark: a U+FEFF at the start is part of the text) for a text
+// known to be UTF-8: bytes that are no UTF-8 become U+FFFD rather than turning the whole text
+// into another code page. `damage`, when given, tells how many there were and where.
+QString DecodeUTF8Replacing(QByteArrayView bytes, TUTF8Damage *damage = nullptr);
 
 // Decodes bytes written in a Windows ANSI code page given by its number (1251, 1253, 932 ...),
 // as older versions stored text in the code page of the site's locale. False, and `text` left

@@ -1625,14 +1625,16 @@ static qsizetype decodeEntitiesInto(QStringView text, char16_t *out)
         const qsizetype length = referenceAt(text.sliced(amp), character);
         const qsizetype next = length ? amp + length : amp + 1;
         const qsizetype run = length ? amp - plain : next - plain;
-        std::memcpy(o, text.utf16() + plain, size_t(run) * sizeof(char16_t));
+        if (run > 0) // an empty run may have no memory behind it at all
+            std::memcpy(o, text.utf16() + plain, size_t(run) * sizeof(char16_t));
         o += run;
         if (length)
             *o++ = character;
         plain = next;
     }
     const qsizetype rest = text.size() - plain;
-    std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
+    if (rest > 0) // a text that failed to convert is empty and null, and so is its buffer
+        std::memcpy(o, text.utf16() + plain, size_t(rest) * sizeof(char16_t));
     return o + rest - out;
 }
 
@@ -2170,6 +2172,15 @@ public:
 
     bool ParseElement(TXMLTag *tag);
     bool ParseAttribute(THash &attributes);
+    // Frees the child just read when it failed before it had a name: as "</>" it would write a
+    // document that reads back without it.
+    void dropNameless()
+    {
+        if (FChildren.back()->Name().isEmpty()) {
+            delete FChildren.back();
+            FChildren.pop_back();
+        }
+    }
     // The attributes of the start tag just read go to the element in a list of their size.
     void StoreAttributes(TXMLTag *tag)
     {
@@ -2437,8 +2448,10 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
             if (FChunkAt != FChunkEnd && FPos >= (*FChunkAt)->Start && AdoptChunk(tag))
                 break;
             FChildren.push_back(new TXMLTag(tag));
-            if (!ParseElement(FChildren.back()))
+            if (!ParseElement(FChildren.back())) {
+                dropNameless();
                 return false;
+            }
             break;
         case xmlCloseTagShort:
             if (inContent)
@@ -2695,10 +2708,17 @@ TXMLParseResult TXMLUnitReader<Units>::ParseDocument(TXMLParser &doc, const Char
         switch (reader.WhatNext()) {
         case xmlEOF:
             return reader.Result();
-        case xmlOpenTag:
-            if (!reader.ParseElement(doc.AddChild(QString())))
+        case xmlOpenTag: {
+            TXMLTag *element = doc.AddChild(QString());
+            if (!reader.ParseElement(element)) {
+                // An element that failed before its name would be written as "</>", which
+                // reads back as nothing: the document would change with each save.
+                if (element->Name().isEmpty())
+                    TXMLTag::Remove(element);
                 return reader.Result();
+            }
             break;
+        }
         case xmlIdentifier: {
             const QString word = reader.ParseString();
             if (!word.isEmpty()) {
@@ -2777,11 +2797,35 @@ static TEncoding declaredEncoding(QByteArrayView bytes)
     return TEncoding::Auto;
 }
 
-// The bytes as DecodeTextLines decodes them, parsed. UTF-8, as the program writes its
+QString DecodeXMLBytes(QByteArrayView bytes, TEncoding encoding, TUTF8Damage *damage)
+{
+    if (damage)
+        *damage = TUTF8Damage();
+    if (encoding == TEncoding::Auto)
+        encoding = declaredEncoding(bytes);
+    qsizetype markLength = 0;
+    const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
+    // Only a text that says nothing is guessed at: one stray byte in a document that says it is
+    // UTF-8 must not turn all its other characters into those of another code page.
+    if (encoding != TEncoding::UTF8 && !(encoding == TEncoding::Auto && marked == TEncoding::UTF8))
+        return DecodeTextLines(bytes, encoding);
+    const QByteArrayView utf8 = marked == TEncoding::UTF8 ? bytes.sliced(markLength) : bytes;
+    QString text;
+    if (DecodeUTF8Lines(utf8, text)) {
+        if (text.endsWith(QLatin1StringView("\r\n")))
+            text.chop(2);
+        return text;
+    }
+    return NormalizeLineBreaks(DecodeUTF8Replacing(utf8, damage));
+}
+
+// The bytes as DecodeXMLBytes decodes them, parsed. UTF-8, as the program writes its
 // documents, is parsed as it stands; any other encoding, and a text that fails (whose error
 // place counts in the decoded text), is decoded first.
-static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEncoding encoding)
+static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEncoding encoding,
+                                    TUTF8Damage &damage)
 {
+    damage = TUTF8Damage();
     qsizetype markLength = 0;
     const TEncoding marked = DetectByteOrderMark(bytes, &markLength);
     const TEncoding used = encoding != TEncoding::Auto ? encoding
@@ -2800,7 +2844,10 @@ static TXMLParseResult parseBytesAs(TXMLParser &doc, QByteArrayView bytes, TEnco
         if (result)
             return result;
     }
-    return doc.Parse(DecodeTextLines(bytes, encoding));
+    TUTF8Damage found;
+    const TXMLParseResult result = doc.Parse(DecodeXMLBytes(bytes, encoding, &found));
+    damage = found;
+    return result;
 }
 
 TXMLParser::TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy)
@@ -2819,7 +2866,9 @@ TXMLParser::TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASa
 {
     FName |= kDocument;
     const TFileBytes file(AXMLFileName);
-    file.ReadReleasing([&] { (void)parseBytesAs(*this, file.Bytes(), Encoding); }); // as above
+    file.ReadReleasing([&] {
+        (void)parseBytesAs(*this, file.Bytes(), Encoding, FDecodeDamage); // as above
+    });
     FReadBytes = file.Bytes().size();
     FSaveOnDestroy = ASaveOnDestroy;
 }
@@ -2900,6 +2949,7 @@ TXMLParseResult TXMLParser::Parse(const QString &AData)
 {
     FreeElements();
     FReadBytes = AData.size() * qsizetype(sizeof(QChar));
+    FDecodeDamage = TUTF8Damage();
     return TXMLTextReader::ParseDocument(*this, QStringView(AData).utf16(), AData.size());
 }
 
@@ -2907,8 +2957,11 @@ TXMLParseResult TXMLParser::ParseBytes(QByteArrayView bytes, TEncoding encoding)
 {
     FreeElements();
     FReadBytes = bytes.size();
-    return parseBytesAs(*this, bytes,
-                        encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding);
+    TUTF8Damage damage;
+    const TXMLParseResult result = parseBytesAs(
+        *this, bytes, encoding == TEncoding::Auto ? declaredEncoding(bytes) : encoding, damage);
+    FDecodeDamage = damage;
+    return result;
 }
 
 // Text outside the root element reads back as its words joined by single blanks (see Parse),

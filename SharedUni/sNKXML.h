@@ -305,11 +305,13 @@ public:
     explicit TXMLParser(TXMLTag *AParent = nullptr);
     // Reads the file when it exists, as UTF-8 when its first non-blank line names "utf-8",
     // otherwise by its byte-order mark, else as UTF-8 when valid, else in the ANSI code page.
+    // A text declared or marked UTF-8 stays UTF-8: bytes in it that are no UTF-8 are read as
+    // U+FFFD and told by DecodeDamage.
     // A missing file gives an empty document bound to the name; a file that exists but cannot
     // be read throws std::runtime_error.
     TXMLParser(const QString &AXMLFileName, bool ASaveOnDestroy);
     // The same with the encoding given (TEncoding::Auto: byte-order mark, else UTF-8 when
-    // valid, else ANSI).
+    // valid, else ANSI). Given UTF8, the bytes are read as UTF-8 whatever they hold.
     TXMLParser(const QString &AXMLFileName, TEncoding Encoding, bool ASaveOnDestroy);
     // Saves first when created with ASaveOnDestroy. Virtual for the documents of derived classes
     // that Remove frees.
@@ -326,6 +328,10 @@ public:
     // stands, without a decoded copy of the whole text. The place of an error counts in the
     // decoded text.
     TXMLParseResult ParseBytes(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto);
+    // Whether the bytes last read (by ParseBytes or the file constructors) held bytes that are no
+    // UTF-8 in a text read as UTF-8, and where the first stood in the text. Nothing for a
+    // document read from a text or decoded in another encoding.
+    const TUTF8Damage &DecodeDamage() const { return FDecodeDamage; }
     // How many threads read a large document at most (0, as at the start: one per core, up to
     // 8; 1: only the calling one), each given at least BytesPerThread of its text. The tree read
     // is the same either way.
@@ -361,4 +367,13 @@ private:
     bool FSaveOnDestroy = false;
     // The size of the text last read, in bytes.
     qsizetype FReadBytes = 0;
+    TUTF8Damage FDecodeDamage;
 };
+
+// The text that the document reader reads from the bytes of a file, as one text: UTF-8 when the
+// first non-blank line names "utf-8", a UTF-8 byte-order mark stands first or `encoding` is UTF8,
+// with bytes that are no UTF-8 read as U+FFFD and told in `damage`; otherwise as DecodeTextLines
+// decodes them (the byte-order mark, else UTF-8 when valid, else ANSI). Line breaks are CR LF,
+// without one after the last line.
+QString DecodeXMLBytes(QByteArrayView bytes, TEncoding encoding = TEncoding::Auto,
+                       TUTF8Damage *damage = nullptr);

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "media/uqxWebPConversion.h"
 #include "model/uqxGit.h"
@@ -433,6 +434,31 @@ void TQxSite::Open(bool bReadData)
         ReadData();
 }
 
+// A site document that says it is UTF-8 and holds bytes that are not is read as UTF-8 all the
+// same, the damaged bytes as U+FFFD: the user learns where, to mend the texts there. Nothing is
+// written until the site is saved, and the save keeps the file as it is now as its backup.
+static void ReportDamagedBytes(const QString &fileName, const TUTF8Damage &damage)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const QString where =
+        damage.Count == 1
+            ? _("The site document \"%1\" holds a damaged character (bytes that are not UTF-8) "
+                "at line %2, column %3.")
+                  .arg(name, QString::number(damage.Line), QString::number(damage.Column))
+            : _("The site document \"%1\" holds %2 damaged characters (bytes that are not "
+                "UTF-8), the first at line %3, column %4.")
+                  .arg(name, QString::number(damage.Count), QString::number(damage.Line),
+                       QString::number(damage.Column));
+    const QString text =
+        _("<b>Damaged characters in the site</b><br><br>%1<br><br>Each is shown as \"%2\": check "
+          "the texts there. The file stays as it is until you save the site; saving keeps it as "
+          "\"%3\".")
+            .arg(where.toHtmlEscaped(), QString(QChar::ReplacementCharacter),
+                 (name + QStringLiteral(".bak")).toHtmlEscaped());
+    qWarning("%s", qUtf8Printable(where));
+    QxMainServices().ShowMessageEx(0, text, 0, QString());
+}
+
 void TQxSite::ReadDocument(bool bReadData)
 {
     FElementHandles.Clear();
@@ -443,6 +469,7 @@ void TQxSite::ReadDocument(bool bReadData)
     // unread part still uses. Read without its data, the part read serves for reading values.
     // The place of the damage is counted in the text as read and upgraded.
     TXMLParseResult parsed;
+    TUTF8Damage damage;
     bool blank = false;
     {
         const TFileBytes file(FSiteFileName);
@@ -453,9 +480,12 @@ void TQxSite::ReadDocument(bool bReadData)
         if (asTheyStand) {
             // The usual case: the bytes are read as they stand, without a decoded copy. They
             // hold a version stamp, so they are not blank.
-            file.ReadReleasing([&] { parsed = FXMLData->ParseBytes(bytes); });
+            file.ReadReleasing([&] {
+                parsed = FXMLData->ParseBytes(bytes);
+                damage = FXMLData->DecodeDamage();
+            });
         } else {
-            QString text = DecodeTextLines(bytes, TEncoding::Auto);
+            QString text = DecodeXMLBytes(bytes, TEncoding::Auto, &damage);
             file.Release();
             text = UpgradeSiteDocumentText(text, ReadRawSiteVersion(text));
             parsed = FXMLData->Parse(text);
@@ -493,6 +523,8 @@ void TQxSite::ReadDocument(bool bReadData)
     // Without its site root the document takes nothing: it is never saved.
     if (!rootsDamaged && !FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
         FXMLData->WriteDateTime(QStringLiteral("site.general.creationdate"), Now());
+    if (damage && bReadData)
+        ReportDamagedBytes(FSiteFileName, damage);
 }
 
 // Sites of versions before 5 kept each topic in a "topic.xml" of its own folder in the data

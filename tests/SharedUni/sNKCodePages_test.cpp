@@ -94,6 +94,51 @@ TEST(CodePages, ExplicitEncodingSkipsOnlyItsOwnMark)
     EXPECT_EQ(DecodeText("\x82", TEncoding::OEM), u"é"_qs);
 }
 
+TEST(CodePages, KnownUtf8LosesOnlyItsDamagedBytes)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+        qsizetype count;
+        qsizetype offset;
+        int line;
+        int column;
+    } cases[] = {
+        {"Caf\xC3\xA9 M\xC3\xBCller", u"Café Müller"_qs, 0, -1, 0, 0},
+        {"", QString(), 0, -1, 0, 0},
+        {"Caf\xC3\xA9 M\xFCller", u"Café M\uFFFDller"_qs, 1, 7, 1, 7},
+        // Lines end at LF, CR LF and a lone CR; a character beyond U+FFFF is one column.
+        {"a\nb\r\nc\rd\xF0\x9F\x98\x80\xFF", u"a\nb\r\nc\rd\U0001F600\uFFFD"_qs, 1, 12, 4, 3},
+        // A sequence counts as one character as far as it could be one, then each stray byte.
+        {"\xE2\x82x", u"\uFFFDx"_qs, 1, 0, 1, 1},
+        {"\xF0\x9F\x98", u"\uFFFD"_qs, 1, 0, 1, 1},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"_qs, 2, 0, 1, 1},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"_qs, 3, 0, 1, 1},
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"_qs, 4, 0, 1, 1},
+        {"\xEF\xBB\xBFx", u"\uFEFFx"_qs, 0, -1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        TUTF8Damage damage;
+        EXPECT_EQ(DecodeUTF8Replacing(c.bytes, &damage), c.text);
+        EXPECT_EQ(damage.Count, c.count);
+        EXPECT_EQ(damage.Offset, c.offset);
+        EXPECT_EQ(damage.Line, c.line);
+        EXPECT_EQ(damage.Column, c.column);
+    }
+    // A UTF-8 mark makes the text UTF-8, damaged or not; without one the bytes decide.
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "caf\xE9 \xC3\xA9",
+                         TEncoding::Auto),
+              u"caf\uFFFD é"_qs);
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "caf\xE9",
+                         TEncoding::UTF8),
+              u"caf\uFFFD"_qs);
+    EXPECT_EQ(DecodeText("caf\xE9 \x80", TEncoding::Auto), u"café €"_qs);
+}
+
 TEST(CodePages, Utf8ValidityIsChecked)
 {
     EXPECT_TRUE(IsValidUTF8("plain"));

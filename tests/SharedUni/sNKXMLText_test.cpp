@@ -1080,8 +1080,8 @@ TEST_F(XMLFileTest, EncodingFollowsTheDeclarationTheMarkOrTheBytes)
         {"<a>caf\xE9</a>", u"café"_qs},
         {"\xEF\xBB\xBF" + utf8Decl + "<a>caf\xC3\xA9</a>", u"café"_qs},
         {utf16, u"café"_qs},
-        // Bytes that break their declared UTF-8 are not lost.
-        {utf8Decl + "<a>caf\xE9</a>", u"café"_qs},
+        // A byte that breaks the declared UTF-8 is damage at its place only.
+        {utf8Decl + "<a>caf\xE9 \xC3\xA9</a>", u"caf\uFFFD é"_qs},
         {"<a>x\ny\rz</a>\n", u"x\r\ny\r\nz"_qs},
     };
     for (const auto &c : cases) {
@@ -1092,6 +1092,40 @@ TEST_F(XMLFileTest, EncodingFollowsTheDeclarationTheMarkOrTheBytes)
         EXPECT_EQ(shape(doc), u"a"_qs);
         EXPECT_EQ(doc.ReadString(u"a"_qs), c.text);
         EXPECT_EQ(doc.AsString(), QString());
+    }
+}
+
+// A file read with an error and saved on destroy reads back as it was saved: an element that
+// failed before it had a name would be written as "</>", which reads back as nothing.
+TEST_F(XMLFileTest, FailedReadLeavesNoNamelessElementToSave)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString shape;
+    } cases[] = {
+        {"<", QString()},
+        {"<a><", u"a"_qs},
+        {"<a>\r\n\t<b>x</b>\r\n\t<", u"a(b)"_qs},
+        {"<a><b><>", u"a(b)"_qs},
+        {"<a><1b/></a>", u"a"_qs},
+        {"<a/><", u"a"_qs},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA9\xFF<", u"a"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString path = write(u"damaged.xml"_qs, c.bytes);
+        {
+            TXMLParser doc(path, true);
+            EXPECT_EQ(shape(doc), c.shape);
+        }
+        const QByteArray saved = ReadBytes(path);
+        EXPECT_FALSE(saved.contains("</>"));
+        {
+            TXMLParser doc(path, true);
+            EXPECT_EQ(shape(doc), c.shape);
+        }
+        EXPECT_EQ(ReadBytes(path), saved);
     }
 }
 
@@ -1207,13 +1241,17 @@ TEST_F(XMLFileTest, SaveOnDestroyWritesTheDocument)
 // Bytes
 
 // Reads the bytes with ParseBytes and their decoded text with Parse: the two must give the same
-// document and the same result, the place of an error included.
+// document and the same result, the place of an error included, and tell the same damage.
 static void expectReadAsDecoded(const QByteArray &bytes, TEncoding encoding = TEncoding::Auto)
 {
     TXMLParser fromBytes;
     TXMLParser fromText;
     const TXMLParseResult byBytes = fromBytes.ParseBytes(bytes, encoding);
-    const TXMLParseResult byText = fromText.Parse(DecodeTextLines(bytes, encoding));
+    TUTF8Damage damage;
+    const TXMLParseResult byText = fromText.Parse(DecodeXMLBytes(bytes, encoding, &damage));
+    EXPECT_EQ(fromBytes.DecodeDamage().Count, damage.Count);
+    EXPECT_EQ(fromBytes.DecodeDamage().Line, damage.Line);
+    EXPECT_EQ(fromBytes.DecodeDamage().Column, damage.Column);
     EXPECT_EQ(byBytes.Status, byText.Status);
     EXPECT_EQ(byBytes.Offset, byText.Offset);
     EXPECT_EQ(byBytes.Line, byText.Line);
@@ -1332,9 +1370,9 @@ TEST(XMLBytesTest, EncodingFollowsTheDeclarationTheMarkOrTheGivenOne)
         {utf16, TEncoding::Auto, u"café"_qs},
         {utf16, TEncoding::UTF16LE, u"café"_qs},
         // The first line that is not blank declares UTF-8, over the mark; bytes that are no
-        // UTF-8 are read as ANSI all the same.
+        // UTF-8 are damage in it, not a sign of another code page.
         {"\xFF\xFE<?xml encoding=\"Utf-8\"?><a v=\"caf\xE9\">caf\xE9</a>", TEncoding::Auto,
-         u"café"_qs},
+         u"caf\uFFFD"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -1344,6 +1382,75 @@ TEST(XMLBytesTest, EncodingFollowsTheDeclarationTheMarkOrTheGivenOne)
         EXPECT_EQ(doc.FindTag(u"a"_qs)->GetAttr(u"v"_qs), c.text);
         if (c.encoding != TEncoding::Auto)
             expectReadAsDecoded(c.bytes, c.encoding);
+    }
+}
+
+// A text that says it is UTF-8 (by its declaration, a byte-order mark or the caller) stays UTF-8
+// when a byte in it is not: that byte alone is lost, and the reader tells where it stood. Saved,
+// its other characters are written as they were, never as the bytes of another code page.
+TEST(XMLBytesTest, DeclaredUTF8KeepsItsCharactersAndTellsWhereBytesAreDamaged)
+{
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const struct
+    {
+        QByteArray bytes;
+        TEncoding encoding;
+        QString text;
+        qsizetype count;
+        int line;
+        int column;
+    } cases[] = {
+        {decl + "<a>Caf\xC3\xA9 M\xC3\xBCller\r\n\xFF x</a>", TEncoding::Auto,
+         u"Café Müller\r\n\uFFFD x"_qs, 1, 3, 1},
+        {"\xEF\xBB\xBF<a>\xC3\xA9\xE9\xE9</a>", TEncoding::Auto, u"é\uFFFD\uFFFD"_qs, 2, 1, 5},
+        {"<a>caf\xE9 \xC3\xA9</a>", TEncoding::UTF8, u"caf\uFFFD é"_qs, 1, 1, 7},
+        // Each broken sequence is one character lost: a cut one, an overlong one, a surrogate.
+        {decl + "<a v=\"\xE2\x82\">\xF0\x9F\x98\x80\xC0\xAF\xED\xA0\x80</a>", TEncoding::Auto,
+         u"\U0001F600\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"_qs, 6, 2, 7},
+        // A text that says nothing is still taken for ANSI when it is no UTF-8; nothing is lost.
+        {"<a>Caf\xE9 M\xFCller</a>", TEncoding::Auto, u"Café Müller"_qs, 0, 0, 0},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>Caf\xE9 \x80</a>", TEncoding::Auto,
+         u"Café €"_qs, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        TXMLParser doc;
+        EXPECT_TRUE(doc.ParseBytes(c.bytes, c.encoding));
+        EXPECT_EQ(doc.ReadString(u"a"_qs), c.text);
+        EXPECT_EQ(doc.DecodeDamage().Count, c.count);
+        EXPECT_EQ(doc.DecodeDamage().Line, c.line);
+        EXPECT_EQ(doc.DecodeDamage().Column, c.column);
+        EXPECT_EQ(bool(doc.DecodeDamage()), c.count > 0);
+        expectReadAsDecoded(c.bytes, c.encoding);
+        const QByteArray saved = doc.GenerateUTF8();
+        EXPECT_TRUE(saved.contains(c.text.toUtf8()));
+        EXPECT_FALSE(saved.contains("\xC3\x83")); // "Ã", the start of double-encoded text
+        // A document read from a text has no damage of its own.
+        EXPECT_TRUE(doc.Parse(QString::fromUtf8(saved)));
+        EXPECT_FALSE(doc.DecodeDamage());
+    }
+}
+
+// An "&" before bytes that are no UTF-8 made the reader copy from a text that failed to convert,
+// a null one.
+TEST(XMLBytesTest, ReferenceBeforeBytesThatAreNoUTF8IsRead)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"<a>&\xff</a>", u"&ÿ"_qs},
+        {"<a>&amp;\xff</a>", u"&ÿ"_qs},
+        {"<a v=\"&\xff\">&</a>", u"&"_qs},
+        {"<?xml encoding=\"utf-8\"?><a>&\xff</a>", u"&\uFFFD"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        TXMLParser doc;
+        EXPECT_TRUE(doc.ParseBytes(c.bytes));
+        EXPECT_EQ(doc.ReadString(u"a"_qs), c.text);
+        expectReadAsDecoded(c.bytes);
     }
 }
 

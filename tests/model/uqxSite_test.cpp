@@ -677,6 +677,70 @@ TEST_F(SiteTest, DamagedDocument_WithoutOneSiteRootOrWithABadName)
     }
 }
 
+// One stray byte in a document that says it is UTF-8 is damage at one place: the rest stays
+// UTF-8, the user learns where, and the file is left alone until the site is saved.
+TEST_F(SiteTest, DeclaredUTF8WithAStrayByte_OpensAsUTF8AndTellsWhere)
+{
+    const QByteArray version = ProgramFileVersion().toLatin1();
+    const struct
+    {
+        const char *label;
+        QByteArray document;
+    } cases[] = {
+        // The program's own layout: read from the bytes as they stand.
+        {"current", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<site>\r\n"
+                    "\t<general>\r\n\t\t<qxversion>" +
+                        version +
+                        "</qxversion>\r\n\t\t<title>Caf\xC3\xA9 M\xC3\xBCller</title>\r\n"
+                        "\t\t<note>ab\xFF</note>\r\n\t</general>\r\n</site>"},
+        // An older document, brought up to date as a text.
+        {"older", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n\r\n<site>\r\n"
+                  "\t<general>\r\n\t\t<qxversion>12.0.0.1</qxversion>\r\n"
+                  "\t\t<title>Caf\xC3\xA9 M\xC3\xBCller</title>\r\n"
+                  "\t\t<note>ab\xFF</note>\r\n\t</general>\r\n</site>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir().mkpath(siteDir());
+        WriteBytes(siteFile(), c.document);
+        const QString bak = siteFile() + QStringLiteral(".bak");
+        WriteBytes(bak, "the previous save");
+        main.messages.clear();
+        {
+            TQxSite site(siteFile(), true);
+            EXPECT_FALSE(site.DocumentDamaged());
+            EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.general.title")),
+                      u"Café Müller"_qs);
+            EXPECT_EQ(site.FXMLData->ReadString(QStringLiteral("site.general.note")),
+                      u"ab\uFFFD"_qs);
+            ASSERT_EQ(main.messages.size(), 1);
+            EXPECT_THAT(main.messages.at(0).toStdString(),
+                        ::testing::HasSubstr("line 7, column 11"));
+            EXPECT_THAT(main.messages.at(0).toStdString(), ::testing::HasSubstr("site13.xml.bak"));
+            // Opening writes nothing: neither the document nor its backup.
+            EXPECT_EQ(ReadBytes(siteFile()), c.document);
+            EXPECT_EQ(ReadBytes(bak), "the previous save");
+
+            site.SetModified(true);
+            ASSERT_TRUE(site.Save(true));
+        }
+        const QByteArray saved = ReadBytes(siteFile());
+        EXPECT_TRUE(saved.contains("<title>Caf\xC3\xA9 M\xC3\xBC"
+                                   "ller</title>"));
+        EXPECT_TRUE(saved.contains("<note>ab\xEF\xBF\xBD</note>"));
+        EXPECT_FALSE(saved.contains("\xC3\x83"));
+        // The save keeps the file as it was opened, damaged bytes and all.
+        EXPECT_EQ(ReadBytes(bak), c.document);
+
+        // Saved, the site opens without a word.
+        main.messages.clear();
+        TQxSite again(siteFile(), true);
+        EXPECT_EQ(again.FXMLData->ReadString(QStringLiteral("site.general.title")),
+                  u"Café Müller"_qs);
+        EXPECT_TRUE(main.messages.isEmpty());
+    }
+}
+
 TEST_F(SiteTest, Save_DocumentReopensAsItWasSaved)
 {
     // A declaration value holding "?>", text in front of a child element, an empty line in it.
