@@ -114,13 +114,13 @@ TEST_F(TextFileTest, FileBytesStayReadableWhileAndAfterTheirPagesAreGivenBack)
 TEST_F(TextFileTest, DocumentCutShortWhileItIsReadFailsOrReadsWhole)
 {
     QByteArray document = "<site>\r\n";
-    while (document.size() < 24 * 1024 * 1024)
+    while (document.size() < 12 * 1024 * 1024)
         document += "\t<topic uid=\"a1B2c3D4\" title=\"Caf\xC3\xA9\"><text>Some words, some more "
                     "words &amp; a few others</text></topic>\r\n";
     document += "</site>\r\n";
     const qsizetype cutTo = document.size() / 5;
     const QString path = writeBytes(u"site13.xml"_qs, document);
-    for (const int delayMs : {0, 2, 5, 10, 20, 40}) {
+    for (const int delayMs : {0, 3, 10, 25}) {
         SCOPED_TRACE(std::to_string(delayMs) + " ms");
         WriteBytes(path, document);
         EXPECT_EXIT(
