@@ -224,8 +224,10 @@ TFileBytes::TFileBytes(const QString &fileName)
         ::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     if (regular && onLocalFileSystem(file.handle())) {
         installBusHandler();
-        // Private and read-only: nothing the program does can reach the file through it.
-        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
+        // Private and read-only: nothing the program does can reach the file through it. The
+        // pages are mapped at once, which costs far less than faulting them in one by one.
+        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                           file.handle(), 0);
         if (map != MAP_FAILED) {
             FSlot = claimSlot(map, qsizetype(info.st_size));
             // Kept open to see whether the file is still the one mapped.
