@@ -83,7 +83,7 @@ QByteArray ReadFileBytes(const QString &fileName);
 // stay in memory while the rest is read; any other file (empty, no regular file, or on a network
 // or user-space file system, which may change under the mapping at any time) is read whole. Empty
 // when the file does not exist; throws std::runtime_error when it exists but cannot be read, and
-// when it shrinks or grows while it is read. The bytes stay readable, from any place, for as long
+// when it changes while it is read. The bytes stay readable, from any place, for as long
 // as the object lives. A mapped file that another program shrinks does not end the process: the
 // part cut off reads as zero bytes, and the next Release or the end of ReadReleasing throws.
 class TFileBytes
@@ -98,8 +98,8 @@ public:
     bool Mapped() const { return FMap != nullptr; }
     // Gives the memory of the mapped pages back to the system; a page read again comes back from
     // the file. Then throws std::runtime_error when the file is no longer the one mapped (it
-    // shrank or grew), so that a caller never takes what it read for the file. Nothing for a
-    // file read whole.
+    // shrank, grew or was written), so that a caller never takes what it read for the file. Nothing
+    // for a file read whole.
     void Release() const;
     // Runs Read, which reads the bytes; meanwhile each reader that calls GiveBackPagesRead gives
     // back the pages it has passed. At the end all the mapped pages go back and the file is

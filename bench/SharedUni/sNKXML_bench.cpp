@@ -54,9 +54,9 @@ static QString sizeLabel()
         .arg(text.Text.size());
 }
 
-// Reading runs with the argument's number of threads: 0 as the program reads (one per core, up
-// to 8), 1 in the benchmark's thread alone, 2 as on a machine of two cores. The time is
-// wall-clock time, which the user waits.
+// Reading runs with the argument's number of threads: 0 as the program reads (one per processor
+// it may run on, up to 8), 1 in the benchmark's thread alone, 2 as on a machine of two cores. The
+// time is wall-clock time, which the user waits.
 class TReadThreads
 {
 public:
