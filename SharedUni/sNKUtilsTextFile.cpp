@@ -4,18 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #ifdef __SSE2__
@@ -75,36 +74,213 @@ QByteArray ReadFileBytes(const QString &fileName)
     return bytes;
 }
 
-TFileBytes::TFileBytes(const QString &fileName)
+// Files being read through a mapping. Another program may shrink such a file at any time, and
+// reading a page past its new end raises SIGBUS. The handler puts a page of zeros in place of
+// the one cut off and marks the mapping, whose owner then reports the file as changed; the reader
+// only sees bytes that make no sense to it. Slots are claimed and read without locks, as the
+// handler must.
+namespace {
+
+struct TMappedSlot
 {
-    QFile file(fileName);
+    std::atomic<bool> Used{false};
+    std::atomic<uintptr_t> Begin{0};
+    std::atomic<uintptr_t> End{0};
+    std::atomic<bool> Cut{false};
+    std::atomic<bool> Releasing{false};
+};
+
+constexpr int kMappedSlots = 64;
+TMappedSlot gMapped[kMappedSlots];
+uintptr_t gPageSize = 4096;
+struct sigaction gPreviousBusAction = {};
+
+void onBusError(int signal, siginfo_t *info, void *context)
+{
+    // Only a fault the kernel raised has an address; a signal sent by a program has none.
+    if (info && info->si_code > 0) {
+        const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+        for (TMappedSlot &slot : gMapped) {
+            const uintptr_t begin = slot.Begin.load(std::memory_order_acquire);
+            if (begin == 0 || address < begin ||
+                address >= slot.End.load(std::memory_order_acquire))
+                continue;
+            void *page = reinterpret_cast<void *>(address & ~(gPageSize - 1));
+            if (::mmap(page, gPageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                       0) != MAP_FAILED) {
+                slot.Cut.store(true, std::memory_order_release);
+                return;
+            }
+        }
+    }
+    // Not a mapped file's: as it would have gone without this handler.
+    if ((gPreviousBusAction.sa_flags & SA_SIGINFO) && gPreviousBusAction.sa_sigaction) {
+        gPreviousBusAction.sa_sigaction(signal, info, context);
+    } else if (gPreviousBusAction.sa_handler != SIG_DFL &&
+               gPreviousBusAction.sa_handler != SIG_IGN) {
+        gPreviousBusAction.sa_handler(signal);
+    } else {
+        // The fault happens again on return and ends the process, as ever.
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(SIGBUS, &standard, nullptr);
+    }
+}
+
+void installBusHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gPageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+        struct sigaction action = {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &gPreviousBusAction);
+    });
+}
+
+// A free slot for a mapping; -1 when all are taken.
+int claimSlot(void *map, qsizetype size)
+{
+    for (int i = 0; i < kMappedSlots; ++i) {
+        bool used = false;
+        if (gMapped[i].Used.compare_exchange_strong(used, true)) {
+            gMapped[i].Cut = false;
+            gMapped[i].Releasing = false;
+            gMapped[i].End.store(reinterpret_cast<uintptr_t>(map) + uintptr_t(size),
+                                 std::memory_order_release);
+            gMapped[i].Begin.store(reinterpret_cast<uintptr_t>(map), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void freeSlot(int slot)
+{
+    gMapped[slot].Begin.store(0, std::memory_order_release);
+    gMapped[slot].End.store(0, std::memory_order_release);
+    gMapped[slot].Used = false;
+}
+
+// File systems whose files change only through this machine's kernel, which keeps a mapping of
+// them readable up to the size the file has. Network and user-space file systems are not among
+// them: their files are read whole.
+bool onLocalFileSystem(int handle)
+{
+    struct statfs info = {};
+    if (::fstatfs(handle, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0x01021994UL: // tmpfs
+    case 0x794C7630UL: // overlayfs
+    case 0xF2F52010UL: // f2fs
+    case 0x2FC12FC1UL: // zfs
+    case 0xCA451A4EUL: // bcachefs
+    case 0x3153464AUL: // jfs
+    case 0x52654973UL: // reiserfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void throwCannotRead(const QString &fileName, const QString &reason)
+{
+    throw std::runtime_error(
+        QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, reason).toStdString());
+}
+
+// The modification time in nanoseconds: a file cut short and grown back to its size has
+// another one.
+qint64 modifiedNs(const struct stat &info)
+{
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+QString changedWhileRead()
+{
+    return QStringLiteral("It changed while it was read.");
+}
+
+} // namespace
+
+TFileBytes::TFileBytes(const QString &fileName)
+    : FFileName(fileName)
+{
     if (!QFileInfo::exists(fileName))
         return;
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
                                      .arg(fileName, file.errorString())
                                      .toStdString());
     struct stat info = {};
-    if (::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        // Private and read-only: nothing the program does can reach the file through it.
-        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
+    const bool regular =
+        ::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (regular && onLocalFileSystem(file.handle())) {
+        installBusHandler();
+        // Private and read-only: nothing the program does can reach the file through it. The
+        // pages are mapped at once, which costs far less than faulting them in one by one.
+        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                           file.handle(), 0);
         if (map != MAP_FAILED) {
-            FMap = map;
-            FSize = qsizetype(info.st_size);
-            return;
+            FSlot = claimSlot(map, qsizetype(info.st_size));
+            // Kept open to see whether the file is still the one mapped.
+            FHandle = FSlot >= 0 ? ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0) : -1;
+            if (FHandle >= 0) {
+                FModified = modifiedNs(info);
+                FMap = map;
+                FSize = qsizetype(info.st_size);
+                return;
+            }
+            if (FSlot >= 0)
+                freeSlot(FSlot);
+            FSlot = -1;
+            ::munmap(map, size_t(info.st_size));
         }
     }
-    FRead = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+    if (!regular) {
+        // Its size tells nothing (a pipe, or a file of /proc whose size is 0).
+        FRead = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throwCannotRead(fileName, file.errorString());
+        return;
+    }
+    // Read whole, by the size it has, and no more or less: a file that shrinks or grows meanwhile
+    // is being written by someone else.
+    FRead.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < FRead.size()) {
+        const ssize_t got =
+            ::pread(file.handle(), FRead.data() + done, size_t(FRead.size() - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throwCannotRead(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        if (got == 0)
+            throwCannotRead(fileName, changedWhileRead());
+        done += got;
+    }
+    char more = 0;
+    struct stat after = {};
+    if (::pread(file.handle(), &more, 1, off_t(done)) != 0 || ::fstat(file.handle(), &after) != 0 ||
+        after.st_size != info.st_size || modifiedNs(after) != modifiedNs(info))
+        throwCannotRead(fileName, changedWhileRead());
 }
 
 TFileBytes::~TFileBytes()
 {
-    if (FMap)
+    if (FMap) {
+        // The handler no longer looks at the range before it goes.
+        freeSlot(FSlot);
         ::munmap(FMap, size_t(FSize));
+        ::close(FHandle);
+    }
 }
 
 QByteArrayView TFileBytes::Bytes() const
@@ -112,10 +288,20 @@ QByteArrayView TFileBytes::Bytes() const
     return FMap ? QByteArrayView(static_cast<const char *>(FMap), FSize) : QByteArrayView(FRead);
 }
 
+void TFileBytes::CheckUnchanged() const
+{
+    struct stat info = {};
+    if (gMapped[FSlot].Cut.load(std::memory_order_acquire) || ::fstat(FHandle, &info) != 0 ||
+        info.st_size != FSize || modifiedNs(info) != FModified)
+        throwCannotRead(FFileName, changedWhileRead());
+}
+
 void TFileBytes::Release() const
 {
-    if (FMap)
-        ::madvise(FMap, size_t(FSize), MADV_DONTNEED);
+    if (!FMap)
+        return;
+    ::madvise(FMap, size_t(FSize), MADV_DONTNEED);
+    CheckUnchanged();
 }
 
 void TFileBytes::ReadReleasing(const std::function<void()> &Read) const
@@ -124,26 +310,38 @@ void TFileBytes::ReadReleasing(const std::function<void()> &Read) const
         Read();
         return;
     }
-    // The reader's place is not known here, so every page goes: those ahead of it are not mapped
-    // yet, and the few it still looks at come back from the page cache.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool done = false;
-    std::thread releaser([&] {
-        std::unique_lock lock(mutex);
-        while (!wake.wait_for(lock, std::chrono::milliseconds(1), [&] { return done; }))
-            Release();
-    });
-    const auto stop = qScopeGuard([&] {
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        wake.notify_one();
-        releaser.join();
-        Release();
-    });
-    Read();
+    // The readers know where they are: each gives back what it has passed, so the pages it
+    // still looks at stay and none comes back from the file only to go again.
+    TMappedSlot &slot = gMapped[FSlot];
+    slot.Releasing = true;
+    try {
+        Read();
+    } catch (...) {
+        slot.Releasing = false;
+        ::madvise(FMap, size_t(FSize), MADV_DONTNEED);
+        throw;
+    }
+    slot.Releasing = false;
+    Release();
+}
+
+void GiveBackPagesRead(const void *from, const void *to)
+{
+    const auto begin = reinterpret_cast<uintptr_t>(from);
+    const auto end = reinterpret_cast<uintptr_t>(to);
+    for (TMappedSlot &slot : gMapped) {
+        const uintptr_t mapBegin = slot.Begin.load(std::memory_order_acquire);
+        if (mapBegin == 0 || begin < mapBegin || !slot.Releasing.load(std::memory_order_relaxed))
+            continue;
+        const uintptr_t mapEnd = slot.End.load(std::memory_order_acquire);
+        if (begin >= mapEnd)
+            continue;
+        const uintptr_t first = (begin + gPageSize - 1) & ~(gPageSize - 1);
+        const uintptr_t last = qMin(end, mapEnd) & ~(gPageSize - 1);
+        if (first < last)
+            ::madvise(reinterpret_cast<void *>(first), size_t(last - first), MADV_DONTNEED);
+        return;
+    }
 }
 
 QString NormalizeLineBreaks(QString text)

@@ -79,10 +79,13 @@ bool IsAtomicWriteLeftover(const QString &fileName);
 QByteArray ReadFileBytes(const QString &fileName);
 
 // The bytes of a file that is read once from front to back, as a parser reads a document: mapped
-// where the file allows it, so that the pages already read need not stay in memory while the rest
-// is read. A file that cannot be mapped (empty, or no regular file) is read whole. Empty when the
-// file does not exist; throws std::runtime_error when it exists but cannot be read. The bytes stay
-// readable, from any place, for as long as the object lives.
+// where the file is a regular one on a local file system, so that the pages already read need not
+// stay in memory while the rest is read; any other file (empty, no regular file, or on a network
+// or user-space file system, which may change under the mapping at any time) is read whole. Empty
+// when the file does not exist; throws std::runtime_error when it exists but cannot be read, and
+// when it changes while it is read. The bytes stay readable, from any place, for as long
+// as the object lives. A mapped file that another program shrinks does not end the process: the
+// part cut off reads as zero bytes, and the next Release or the end of ReadReleasing throws.
 class TFileBytes
 {
 public:
@@ -94,17 +97,31 @@ public:
     QByteArrayView Bytes() const;
     bool Mapped() const { return FMap != nullptr; }
     // Gives the memory of the mapped pages back to the system; a page read again comes back from
-    // the file. Nothing for a file read whole.
+    // the file. Then throws std::runtime_error when the file is no longer the one mapped (it
+    // shrank, grew or was written), so that a caller never takes what it read for the file. Nothing
+    // for a file read whole.
     void Release() const;
-    // Runs Read, which reads the bytes, giving the mapped pages back every millisecond while
-    // it runs and once more at its end.
+    // Runs Read, which reads the bytes; meanwhile each reader that calls GiveBackPagesRead gives
+    // back the pages it has passed. At the end all the mapped pages go back and the file is
+    // checked as by Release (unless Read threw, whose exception is passed on).
     void ReadReleasing(const std::function<void()> &Read) const;
 
 private:
+    void CheckUnchanged() const;
+
+    QString FFileName;
+    qint64 FModified = 0;
     void *FMap = nullptr;
     qsizetype FSize = 0;
+    int FHandle = -1;
+    int FSlot = -1;
     QByteArray FRead;
 };
+
+// Gives back the memory of the pages that lie wholly in [from, to) when they are pages of a file
+// being read by TFileBytes::ReadReleasing; nothing for any other memory. A reader calls it for
+// the bytes it has passed, every few MB: a page read again comes back from the file.
+void GiveBackPagesRead(const void *from, const void *to);
 
 // Makes every line break of a text CR LF (lone LF and lone CR included) and drops the line
 // break after the last line, as a text read from a file is given to the program.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <array>
@@ -2039,6 +2040,9 @@ public:
         : FData(data)
         , FSize(size)
         , FPos(pos)
+        , FGivenBack(pos)
+        , FGiveBackAt(sizeof(Char) == 1 ? pos + kGiveBackStep
+                                        : std::numeric_limits<qsizetype>::max())
     {}
 
     qsizetype Pos() const { return FPos; }
@@ -2302,6 +2306,18 @@ private:
     const std::atomic<bool> *FAbandon = nullptr;
     bool FIrregular = false;
     int FDeepest = 0;
+
+    // The bytes of a file are given back by the reader that passed them, every few MB: only it
+    // knows which pages it is done with.
+    static constexpr qsizetype kGiveBackStep = qsizetype(4) << 20;
+    qsizetype FGivenBack = 0;
+    qsizetype FGiveBackAt = 0;
+    void GiveBackPassed()
+    {
+        GiveBackPagesRead(FData + FGivenBack, FData + FPos);
+        FGivenBack = FPos;
+        FGiveBackAt = FPos + kGiveBackStep;
+    }
 };
 
 // A backslash followed by "n" is CR LF, by two hexadecimal digits the character of that code,
@@ -2414,6 +2430,8 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
     FDeepest = std::max(FDeepest, FDepth);
     if (FAbandon && FAbandon->load(std::memory_order_relaxed))
         return Fail(xmlParseUnexpectedEnd, FPos);
+    if (FPos >= FGiveBackAt)
+        GiveBackPassed();
 
     tag->Clear();
     // The children are gathered on a stack shared by all elements and listed at the end (or at
@@ -2514,13 +2532,27 @@ bool TXMLUnitReader<Units>::ParseElement(TXMLTag *tag)
 static std::atomic<int> gReadThreads{0};
 static std::atomic<qsizetype> gReadBytesPerThread{qsizetype(1) << 20};
 
+// The processors this thread may run on: fewer than the machine has under taskset or a cpuset,
+// and threads beyond them only take turns.
+static int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+        return qMax(1, CPU_COUNT(&set));
+    return int(qMax(1u, std::thread::hardware_concurrency()));
+}
+
 // How many threads share the reading (and freeing) of a text of that many bytes.
 static int readThreadsFor(qsizetype bytes)
 {
-    const int threads = gReadThreads.load() > 0
-                            ? gReadThreads.load()
-                            : int(qBound(1u, std::thread::hardware_concurrency(), 8u));
-    return int(qMin<qsizetype>(threads, bytes / gReadBytesPerThread.load()));
+    const int threads = gReadThreads.load() > 0 ? gReadThreads.load() : qMin(usableProcessors(), 8);
+    return int(qMax<qsizetype>(1, qMin<qsizetype>(threads, bytes / gReadBytesPerThread.load())));
+}
+
+int TXMLParser::ReadThreadsFor(qsizetype Bytes)
+{
+    return readThreadsFor(Bytes);
 }
 
 template <typename Units>

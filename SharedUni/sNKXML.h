@@ -332,10 +332,12 @@ public:
     // UTF-8 in a text read as UTF-8, and where the first stood in the text. Nothing for a
     // document read from a text or decoded in another encoding.
     const TUTF8Damage &DecodeDamage() const { return FDecodeDamage; }
-    // How many threads read a large document at most (0, as at the start: one per core, up to
-    // 8; 1: only the calling one), each given at least BytesPerThread of its text. The tree read
-    // is the same either way.
+    // How many threads read a large document at most (0, as at the start: one per processor
+    // the calling thread may run on, up to 8; 1: only the calling one), each given at least
+    // BytesPerThread of its text. The tree read is the same either way.
     static void SetReadThreads(int Threads, qsizetype BytesPerThread = qsizetype(1) << 20);
+    // How many threads read (and free) a document of that many bytes, as SetReadThreads set.
+    static int ReadThreadsFor(qsizetype Bytes);
     // The document's text: the declaration (version "1.0", encoding "UTF-8"), then the
     // elements, no line break after the last one.
     QString Generate();

@@ -8,9 +8,16 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sched.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 struct TSiteText
 {
@@ -47,9 +54,9 @@ static QString sizeLabel()
         .arg(text.Text.size());
 }
 
-// Reading runs with the argument's number of threads: 0 as the program reads (one per core, up
-// to 8), 1 in the benchmark's thread alone, 2 as on a machine of two cores. The time is
-// wall-clock time, which the user waits.
+// Reading runs with the argument's number of threads: 0 as the program reads (one per processor
+// it may run on, up to 8), 1 in the benchmark's thread alone, 2 as on a machine of two cores. The
+// time is wall-clock time, which the user waits.
 class TReadThreads
 {
 public:
@@ -63,6 +70,53 @@ public:
 };
 #define READ_THREADS                                                                               \
     Arg(0)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond)
+
+// A machine busy with other work: with load 1 as many threads as the process may run on spin
+// while the benchmark runs, as a build or a second program would.
+class TBusyLoad
+{
+public:
+    explicit TBusyLoad(bool on)
+    {
+        if (!on)
+            return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int count = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+        for (int i = 0; i < count; ++i) {
+            FThreads.emplace_back([this] {
+                unsigned spin = 0;
+                while (!FStop.load(std::memory_order_relaxed))
+                    benchmark::DoNotOptimize(++spin);
+            });
+        }
+    }
+    ~TBusyLoad()
+    {
+        FStop = true;
+        for (std::thread &thread : FThreads)
+            thread.join();
+    }
+    TBusyLoad(const TBusyLoad &) = delete;
+    TBusyLoad &operator=(const TBusyLoad &) = delete;
+
+private:
+    std::atomic<bool> FStop{false};
+    std::vector<std::thread> FThreads;
+};
+
+// Opening a file: threads as above, on a quiet (load 0) or a busy machine (load 1). The CPU time
+// is the whole process's, every reading thread included: read it on the quiet rows, as on the
+// busy ones it counts the load's threads too.
+#define OPEN_THREADS                                                                               \
+    ArgsProduct({{0, 1, 2}, {0, 1}})                                                               \
+        ->ArgNames({"threads", "load"})                                                            \
+        ->UseRealTime()                                                                            \
+        ->MeasureProcessCPUTime()                                                                  \
+        ->Unit(benchmark::kMillisecond)
+#define OPEN_LOAD                                                                                  \
+    Arg(0)->Arg(1)->ArgName("load")->UseRealTime()->MeasureProcessCPUTime()->Unit(                 \
+        benchmark::kMillisecond)
 
 static void BM_XMLParse_SiteDocument(benchmark::State &state)
 {
@@ -166,6 +220,7 @@ static void BM_XMLOpenFromFile_SiteDocument(benchmark::State &state)
         return;
     }
     const TReadThreads threads(state);
+    const TBusyLoad load(state.range(1) != 0);
     for (auto _ : state) {
         TXMLParser doc(file.Path(), false);
         benchmark::DoNotOptimize(doc.Count());
@@ -173,7 +228,7 @@ static void BM_XMLOpenFromFile_SiteDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
     state.SetLabel(sizeLabel().toStdString());
 }
-BENCHMARK(BM_XMLOpenFromFile_SiteDocument)->READ_THREADS;
+BENCHMARK(BM_XMLOpenFromFile_SiteDocument)->OPEN_THREADS;
 
 static void BM_XMLSaveToFile_SiteDocument(benchmark::State &state)
 {
@@ -247,6 +302,50 @@ static void BM_RefParse_SiteDocument(benchmark::State &state)
 }
 BENCHMARK(BM_RefParse_SiteDocument)->Unit(benchmark::kMillisecond);
 
+// The floor of opening a file: the bytes read whole with read() and parsed by one thread, then
+// freed, as the opening above does with its own way of reading.
+static QByteArray readWhole(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info = {};
+    if (handle < 0 || ::fstat(handle, &info) != 0) {
+        if (handle >= 0)
+            ::close(handle);
+        return bytes;
+    }
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(handle, bytes.data() + done, size_t(bytes.size() - done));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(handle);
+    bytes.resize(done);
+    return bytes;
+}
+
+static void BM_FloorReadParse_SiteDocument(benchmark::State &state)
+{
+    TBoundFile file;
+    if (!file.Doc().DoSave()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    const QByteArray path = file.Path().toLocal8Bit();
+    TXMLParser::SetReadThreads(1);
+    const TBusyLoad load(state.range(0) != 0);
+    for (auto _ : state) {
+        TXMLParser doc;
+        benchmark::DoNotOptimize(doc.ParseBytes(readWhole(path)));
+    }
+    TXMLParser::SetReadThreads(0);
+    state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
+}
+BENCHMARK(BM_FloorReadParse_SiteDocument)->OPEN_LOAD;
+
 static void BM_RefLoadFile_SiteDocument(benchmark::State &state)
 {
     TBoundFile file;
@@ -255,6 +354,7 @@ static void BM_RefLoadFile_SiteDocument(benchmark::State &state)
         return;
     }
     const QByteArray path = file.Path().toLocal8Bit();
+    const TBusyLoad load(state.range(0) != 0);
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(path.constData())) {
@@ -264,7 +364,7 @@ static void BM_RefLoadFile_SiteDocument(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * siteText().UTF8Bytes);
 }
-BENCHMARK(BM_RefLoadFile_SiteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefLoadFile_SiteDocument)->OPEN_LOAD;
 
 // Into memory, as the generation above.
 static void BM_RefSave_SiteDocument(benchmark::State &state)

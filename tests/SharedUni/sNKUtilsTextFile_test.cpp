@@ -1,5 +1,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include "SharedUni/sNKXML.h"
+
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/ZanvoTest.h"
@@ -13,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace sNKUtilsTextFile_test {
 
@@ -85,19 +88,69 @@ TEST_F(TextFileTest, FileBytesStayReadableWhileAndAfterTheirPagesAreGivenBack)
         bytes[i] = char('a' + i % 26);
     const TFileBytes file(writeBytes(u"big.bin"_qs, bytes));
     ASSERT_TRUE(file.Mapped());
-    // Read back and forth, slower than the pages are given back.
+    // Read back and forth, giving back what was read each time; memory that is no file's, such
+    // as the copy in the heap, is not given back.
     bool same = true;
     file.ReadReleasing([&] {
         for (int round = 0; round < 3; ++round) {
             same = same && file.Bytes() == QByteArrayView(bytes);
+            const QByteArrayView read = file.Bytes();
+            GiveBackPagesRead(read.data(), read.data() + read.size());
+            GiveBackPagesRead(bytes.constData(), bytes.constData() + bytes.size());
             std::this_thread::sleep_for(std::chrono::milliseconds(12));
         }
     });
     EXPECT_TRUE(same);
+    EXPECT_EQ(bytes.count('a'), (bytes.size() + 25) / 26);
     EXPECT_EQ(file.Bytes(), QByteArrayView(bytes));
     // A reader that fails ends the releasing as well.
     EXPECT_THROW(file.ReadReleasing([] { throw std::runtime_error("stop"); }), std::runtime_error);
     EXPECT_EQ(file.Bytes(), QByteArrayView(bytes));
+}
+
+// Another program may cut a document short while it is read. The reading must then end in an
+// error or in what the file held at some moment, never in a signal: each case runs in a child
+// process, which a bus error would kill.
+TEST_F(TextFileTest, DocumentCutShortWhileItIsReadFailsOrReadsWhole)
+{
+    QByteArray document = "<site>\r\n";
+    while (document.size() < 12 * 1024 * 1024)
+        document += "\t<topic uid=\"a1B2c3D4\" title=\"Caf\xC3\xA9\"><text>Some words, some more "
+                    "words &amp; a few others</text></topic>\r\n";
+    document += "</site>\r\n";
+    const qsizetype cutTo = document.size() / 5;
+    const QString path = writeBytes(u"site13.xml"_qs, document);
+    for (const int delayMs : {0, 3, 10, 25}) {
+        SCOPED_TRACE(std::to_string(delayMs) + " ms");
+        WriteBytes(path, document);
+        EXPECT_EXIT(
+            {
+                std::thread cutter([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    (void)::truncate(QFile::encodeName(path).constData(), off_t(cutTo));
+                });
+                int outcome = 0;
+                try {
+                    const TFileBytes file(path);
+                    TXMLParser doc;
+                    TXMLParseResult parsed;
+                    file.ReadReleasing([&] { parsed = doc.ParseBytes(file.Bytes()); });
+                    const QByteArrayView bytes = file.Bytes();
+                    // The whole document, or the whole of what was left of it.
+                    const bool whole = bytes == QByteArrayView(document) ||
+                                       bytes == QByteArrayView(document).first(cutTo);
+                    // Cut after the read, the bytes given back read differently now: then the
+                    // file is no longer the one read, and Release says so.
+                    if (!whole)
+                        file.Release();
+                    outcome = whole && bool(parsed) == (bytes.size() == document.size()) ? 0 : 3;
+                } catch (const std::runtime_error &) {
+                }
+                cutter.join();
+                std::_Exit(outcome);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(TextFileTest, ByteOrderMarkIsNotPartOfTheText)

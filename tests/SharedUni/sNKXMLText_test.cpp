@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <random>
+#include <sched.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace sNKXMLText_test {
 
@@ -1668,6 +1672,37 @@ TEST(XMLThreadsTest, LargeDocumentsWriteTheSameWithAnyNumberOfThreads)
             EXPECT_EQ(pieces, 3);
         }
     }
+}
+
+// Threads beyond the processors the program may run on only take turns: under "taskset -c 0" a
+// document is read by one.
+TEST(XMLThreadsTest, AutomaticThreadCountFollowsTheProcessorsAllowed)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    }
+    const ReadThreads automatic(0, 512);
+    const qsizetype huge = qsizetype(1) << 40;
+    {
+        const auto restore = qScopeGuard([&] { sched_setaffinity(0, sizeof(allowed), &allowed); });
+        for (const size_t count : {size_t(1), size_t(2), size_t(3)}) {
+            if (count > cpus.size())
+                break;
+            SCOPED_TRACE(std::to_string(count) + " processors");
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < count; ++i)
+                CPU_SET(cpus[i], &some);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+            EXPECT_EQ(TXMLParser::ReadThreadsFor(huge), int(count));
+        }
+    }
+    EXPECT_EQ(TXMLParser::ReadThreadsFor(huge), qMin(int(cpus.size()), 8));
 }
 
 } // namespace sNKXMLText_test
