@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the fuzzing harnesses of a fuzzing build one after the other, each for the given time.
+# Usage: tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+# Each harness grows its corpus in BUILD_DIR/fuzz/<target>/corpus (seeded from
+# tests/fuzz/<target>/corpus, which stays untouched) and saves the inputs that break it in
+# BUILD_DIR/fuzz/<target>/crashes. A harness that stops on an input is reported, and the others
+# still run; the script fails when any did.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+seconds=${2:?seconds}
+shift 2
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(xml site textfile ini zip po picture)
+
+# Stacks with file names, and UBSan's findings stop the run like ASan's.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+
+failed=()
+for target in "${targets[@]}"; do
+  program="$build/bin/fuzz_$target"
+  work="$build/fuzz/$target"
+  mkdir -p "$work/corpus" "$work/crashes"
+  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=65536
+           -artifact_prefix="$work/crashes/" -print_final_stats=1)
+  [ -f "$here/$target/$target.dict" ] && options+=(-dict="$here/$target/$target.dict")
+  echo "=== fuzz_$target for ${seconds}s (log: $work/run.log)"
+  if "$program" "${options[@]}" "$work/corpus" "$here/$target/corpus" >"$work/run.log" 2>&1; then
+    grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$work/run.log" | tail -2
+  else
+    failed+=("$target")
+    echo "!!! fuzz_$target stopped on an input; the end of its log:"
+    tail -n 40 "$work/run.log"
+    ls -1 "$work/crashes"
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Harnesses that stopped on an input: ${failed[*]}"
+  echo "Replay one: $build/bin/fuzz_<target> <crash file>"
+  exit 1
+fi
+echo "No harness stopped."
