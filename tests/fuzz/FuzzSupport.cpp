@@ -13,7 +13,13 @@ std::unique_ptr<QCoreApplication> g_app;
 
 void InitProcess(int *argc, char ***argv)
 {
-    g_home = std::make_unique<QTemporaryDir>();
+    // run-fuzzers.sh hands a folder in memory: the writers under test sync every file they
+    // replace, which costs nothing there, and it removes the folder when a harness stops on an
+    // input (which skips the clean-up at exit).
+    const QString parent = qEnvironmentVariable("ZANVO_FUZZ_SCRATCH");
+    g_home = parent.isEmpty()
+                 ? std::make_unique<QTemporaryDir>()
+                 : std::make_unique<QTemporaryDir>(parent + QStringLiteral("/home-XXXXXX"));
     if (!g_home->isValid()) {
         std::fprintf(stderr, "fuzz: no temporary folder\n");
         std::abort();

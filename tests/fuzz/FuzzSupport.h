@@ -18,7 +18,7 @@
 namespace zanvo_fuzz {
 
 // Sets up the process once, from LLVMFuzzerInitialize: HOME and the XDG folders point into a
-// temporary folder that lives as long as the process.
+// temporary folder (inside $ZANVO_FUZZ_SCRATCH when set) that lives as long as the process.
 void InitProcess(int *argc, char ***argv);
 
 // A fresh, empty scratch folder for the current input (the same path every time).

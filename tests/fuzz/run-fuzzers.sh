@@ -19,6 +19,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
+# The harnesses' homes, in memory where the system has room for them: the writers under test
+# sync every file, which a disk pays for in time.
+scratch=$(mktemp -d /dev/shm/zanvo-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export ZANVO_FUZZ_SCRATCH="$scratch"
+
 failed=()
 for target in "${targets[@]}"; do
   program="$build/bin/fuzz_$target"
