@@ -26,6 +26,7 @@ endif
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS ?=
+FUZZ_FLAGS ?=
 
 .PHONY: all deps configure build run test bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke
 
@@ -66,10 +67,10 @@ fuzz-build: fuzz-deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) --target zanvo_fuzz -j $(JOBS)
 
 fuzz: fuzz-build
-	tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz-smoke: fuzz-build
-	tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) 30 $(FUZZ_TARGETS)
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) 30 $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzzing harnesses of a fuzzing build one after the other, each for the given time.
-# Usage: tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+# Usage: [FUZZ_FLAGS="..."] tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+# FUZZ_FLAGS adds libFuzzer options to every run, such as "-fork=1 -ignore_crashes=1" to fuzz on
+# past a known fault.
 # Each harness grows its corpus in BUILD_DIR/fuzz/<target>/corpus (seeded from
 # tests/fuzz/<target>/corpus, which stays untouched) and saves the inputs that break it in
 # BUILD_DIR/fuzz/<target>/crashes. A harness that stops on an input is reported, and the others
@@ -33,9 +35,19 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=65536
            -artifact_prefix="$work/crashes/" -print_final_stats=1)
   [ -f "$here/$target/$target.dict" ] && options+=(-dict="$here/$target/$target.dict")
+  # shellcheck disable=SC2206 # the flags are words on purpose
+  options+=(${FUZZ_FLAGS:-})
   echo "=== fuzz_$target for ${seconds}s (log: $work/run.log)"
+  touch "$work/started"
   if "$program" "${options[@]}" "$work/corpus" "$here/$target/corpus" >"$work/run.log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$work/run.log" | tail -2
+    # With -ignore_crashes the run goes on past the inputs it saves.
+    found=$(find "$work/crashes" -type f -newer "$work/started")
+    if [ -n "$found" ]; then
+      failed+=("$target")
+      echo "!!! fuzz_$target saved inputs that broke it:"
+      echo "$found"
+    fi
   else
     failed+=("$target")
     echo "!!! fuzz_$target stopped on an input; the end of its log:"
