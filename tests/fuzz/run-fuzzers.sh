@@ -52,7 +52,7 @@ for target in "${targets[@]}"; do
     failed+=("$target")
     echo "!!! fuzz_$target stopped on an input; the end of its log:"
     tail -n 40 "$work/run.log"
-    ls -1 "$work/crashes"
+    find "$work/crashes" -type f -newer "$work/started"
   fi
 done
 
