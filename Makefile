@@ -3,6 +3,8 @@
 #             under French and German user locales, see tests/CMakeLists.txt)
 # make bench - builds and runs the benchmarks
 # make po   - brings the translations of po/ up to date with the texts of the sources
+# make fuzz - builds the fuzzing harnesses of tests/fuzz with clang in build-fuzz/ and runs each
+#             for FUZZ_SECONDS; make fuzz-smoke runs each for 30 s (before a change goes in)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,7 +21,14 @@ ifeq ($(shell id -u),0)
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 endif
 
-.PHONY: all deps configure build run test bench po clean
+# The fuzzing build: clang with the sanitisers, in a folder of its own; new corpus entries and
+# the inputs that break a harness land in $(FUZZ_DIR)/fuzz/<target>/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?=
+FUZZ_FLAGS ?=
+
+.PHONY: all deps configure build run test bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -45,6 +54,23 @@ bench: build
 
 po: configure
 	cmake --build $(BUILD_DIR) --target zanvo_po
+
+fuzz-deps:
+	@scripts/install-deps --fuzz
+
+$(FUZZ_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DZANVO_FUZZ=ON -DZANVO_BUILD_TESTS=OFF \
+	    -DZANVO_BUILD_BENCH=OFF
+
+fuzz-build: fuzz-deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) --target zanvo_fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-smoke: fuzz-build
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) 30 $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD_DIR)
