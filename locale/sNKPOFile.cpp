@@ -216,8 +216,12 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
 
     qsizetype i = headerEnd;
 
-    // The header entry's values are not texts to translate. Only the header entry (the one with
-    // the empty msgid) is filtered: a line of a multi-line text may begin with the same words.
+    // The header entry's values are not texts to translate. The header is the block before the
+    // first blank line, skipped above; only a file that begins with a blank line has its header
+    // in the body, as the first entry, with an empty msgid. Nothing else is filtered: a line of a
+    // multi-line text may begin with the same words, and an entry of our own with an empty msgid
+    // must read back as it was written.
+    const bool headerInBody = headerEnd == 0;
     static const QStringList headerValues = {QStringLiteral("\"MIME-Version:"),
                                              QStringLiteral("\"Content-Type:"),
                                              QStringLiteral("\"Content-Transfer-Encoding:")};
@@ -266,7 +270,8 @@ void ReadPOFile(const QString &fileName, TPOFile &catalogue, bool bSort)
         else if (line.startsWith(QLatin1String("msgid \"")))
             entry.untranslated_string = readText(7, false);
         else if (line.startsWith(QLatin1String("msgstr \"")))
-            entry.translated_string = readText(8, entry.untranslated_string.isEmpty());
+            entry.translated_string = readText(8, headerInBody && catalogue.size() == 1 &&
+                                                      entry.untranslated_string.isEmpty());
     }
 
     if (bSort)

@@ -119,6 +119,8 @@ TEST_F(POFileTest, WrittenCatalogueReadsBackUnchanged)
                                QStringLiteral("Content-Type: x\r\n\"Content-Type: y")));
         catalogue.append(Entry(text));
         catalogue.append(Entry(QString()));
+        // An entry of no source text is no header: its translation's lines are all kept.
+        catalogue.append(Entry(QString(), text));
     }
     catalogue.append(Entry(QString(), QStringLiteral("translation of nothing")));
     catalogue.append(Entry(QString()));
