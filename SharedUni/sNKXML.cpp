@@ -2309,7 +2309,7 @@ private:
 
     // The bytes of a file are given back by the reader that passed them, every few MB: only it
     // knows which pages it is done with.
-    static constexpr qsizetype kGiveBackStep = qsizetype(4) << 20;
+    static constexpr qsizetype kGiveBackStep = qsizetype(512) << 10;
     qsizetype FGivenBack = 0;
     qsizetype FGiveBackAt = 0;
     void GiveBackPassed()
