@@ -2307,16 +2307,27 @@ private:
     bool FIrregular = false;
     int FDeepest = 0;
 
-    // The bytes of a file are given back by the reader that passed them, every few MB: only it
-    // knows which pages it is done with.
-    static constexpr qsizetype kGiveBackStep = qsizetype(512) << 10;
+    // The bytes of a file are given back by the reader that passed them: only it knows which
+    // pages it is done with. Each give-back flushes the processors' address caches, which costs
+    // most when other programs keep them busy: a reader alone gives back every few MB; readers
+    // of chunks, which would hold as many steps between them, every 128 KB.
+    static constexpr qsizetype kGiveBackStep = qsizetype(4) << 20;
+    static constexpr qsizetype kSharedGiveBackStep = qsizetype(128) << 10;
+    qsizetype FGiveBackStep = kGiveBackStep;
     qsizetype FGivenBack = 0;
     qsizetype FGiveBackAt = 0;
     void GiveBackPassed()
     {
         GiveBackPagesRead(FData + FGivenBack, FData + FPos);
         FGivenBack = FPos;
-        FGiveBackAt = FPos + kGiveBackStep;
+        FGiveBackAt = FPos + FGiveBackStep;
+    }
+    void ShareReading()
+    {
+        if (FGiveBackAt == std::numeric_limits<qsizetype>::max())
+            return;
+        FGiveBackStep = kSharedGiveBackStep;
+        FGiveBackAt = qMin(FGiveBackAt, FPos + FGiveBackStep);
     }
 };
 
@@ -2580,6 +2591,7 @@ public:
             FChunks.push_back(std::move(chunk));
         }
         FList.reserve(FChunks.size());
+        reader.ShareReading();
         try {
             for (auto &chunk : FChunks) {
                 TChunk *c = chunk.get();
@@ -2654,6 +2666,7 @@ template <typename Units>
 void TXMLUnitReader<Units>::ReadChunk(TChunk &chunk)
 {
     TXMLUnitReader reader(FData, FSize, chunk.Start);
+    reader.ShareReading();
     reader.FAbandon = &chunk.Abandon;
     try {
         while (reader.WhatNext() == xmlOpenTag && reader.Pos() < chunk.StopAt) {

@@ -8,14 +8,15 @@
 
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <random>
 #include <sched.h>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
 #define READ_THREADS                                                                               \
     Arg(0)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond)
 
-// A machine busy with other work: with load 1 as many threads as the process may run on spin
-// while the benchmark runs, as a build or a second program would.
+// A machine busy with other work: with load 1 as many processes as this one may run on spin
+// beside the measured work. They are other programs, as a real load is, so that what the
+// measured process asks of the kernel for its own threads is not charged for theirs.
 class TBusyLoad
 {
 public:
@@ -83,31 +85,35 @@ public:
         cpu_set_t set;
         CPU_ZERO(&set);
         const int count = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+        // Spawned afresh, not forked: a forked copy would share this process's pages, and every
+        // write to one of them would copy it. Each spins without a call into the kernel, and ends
+        // by itself should this process end without stopping it.
+        static char timeout[] = "timeout", limit[] = "900", sh[] = "sh", dashC[] = "-c",
+                    loop[] = "while :; do :; done";
+        char *const args[] = {timeout, limit, sh, dashC, loop, nullptr};
         for (int i = 0; i < count; ++i) {
-            FThreads.emplace_back([this] {
-                unsigned spin = 0;
-                while (!FStop.load(std::memory_order_relaxed))
-                    benchmark::DoNotOptimize(++spin);
-            });
+            pid_t child = 0;
+            if (::posix_spawnp(&child, "timeout", nullptr, nullptr, args, environ) == 0)
+                FChildren.push_back(child);
         }
     }
     ~TBusyLoad()
     {
-        FStop = true;
-        for (std::thread &thread : FThreads)
-            thread.join();
+        // "timeout" hands the signal on to its loop.
+        for (const pid_t child : FChildren)
+            ::kill(child, SIGTERM);
+        for (const pid_t child : FChildren)
+            ::waitpid(child, nullptr, 0);
     }
     TBusyLoad(const TBusyLoad &) = delete;
     TBusyLoad &operator=(const TBusyLoad &) = delete;
 
 private:
-    std::atomic<bool> FStop{false};
-    std::vector<std::thread> FThreads;
+    std::vector<pid_t> FChildren;
 };
 
 // Opening a file: threads as above, on a quiet (load 0) or a busy machine (load 1). The CPU time
-// is the whole process's, every reading thread included: read it on the quiet rows, as on the
-// busy ones it counts the load's threads too.
+// is the whole process's, every reading thread included; the load's processes are not counted.
 #define OPEN_THREADS                                                                               \
     ArgsProduct({{0, 1, 2}, {0, 1}})                                                               \
         ->ArgNames({"threads", "load"})                                                            \
