@@ -474,9 +474,9 @@ void TQxSite::ReadDocument(bool bReadData)
     {
         const TFileBytes file(FSiteFileName);
         const QByteArrayView bytes = file.Bytes();
+        // The check looks through the whole file. Its pages stay for the parse, whose readers
+        // give them back as they pass: dropped here, each would be fetched again.
         const bool asTheyStand = bytesNeedNoTextUpgrade(bytes);
-        // The check looks through the whole file: the parse need not find it all in memory.
-        file.Release();
         if (asTheyStand) {
             // The usual case: the bytes are read as they stand, without a decoded copy. They
             // hold a version stamp, so they are not blank.
