@@ -621,10 +621,31 @@ QString MakeMailtoLink(const QString &address, const QString &linkText, const QS
         }
         script += QLatin1StringView("\"));");
     }
-    // The fallback for browsers without scripts is deliberately empty: any text there would
-    // show the address to the programs the script hides it from.
-    script += QLatin1StringView("document.close();</script><noscript>()</noscript>");
+    // The fallback for browsers without scripts tells why nothing shows: the address there
+    // would show it to the programs the script hides it from.
+    script += QLatin1StringView("document.close();</script><noscript>(");
+    script += HTMLEscapeText(NoScriptText(), QStringLiteral("<br>"));
+    script += QLatin1StringView(")</noscript>");
     return script;
+}
+
+static std::function<QString()> &noScriptTextSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString NoScriptText()
+{
+    const std::function<QString()> &source = noScriptTextSource();
+    return source ? source()
+                  : QStringLiteral("Sorry, a Javascript-enabled browser is required to see this "
+                                   "content");
+}
+
+void SetNoScriptTextSource(std::function<QString()> source)
+{
+    noScriptTextSource() = std::move(source);
 }
 
 // Scheme names compare their ASCII letters in any case, and nothing else.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Colours
 
 // Colour texts: "#" with six or three hex digits, or "transparent". Colours are written with
@@ -112,8 +114,14 @@ void ExtractMarkedBlocks(QString &text, QStringList &blocks, const QString &star
 // link text when `linkText` is empty or equal to it; `attributes` and `linkText` are markup.
 // Address, subject and link text reach the written link unchanged whatever they hold:
 // characters above U+00FF included, and nothing in them can end the href attribute.
+// It is followed by "<noscript>(" + the no-script text + ")</noscript>".
 QString MakeMailtoLink(const QString &address, const QString &linkText, const QString &subject,
                        const QString &attributes);
+// The text a visitor whose browser runs no scripts reads where a script writes content (an
+// e-mail link), in the interface language of the moment: the translation layer sets where it
+// comes from; until then it is the English text.
+QString NoScriptText();
+void SetNoScriptTextSource(std::function<QString()> source);
 
 // Addresses
 

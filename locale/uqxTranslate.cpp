@@ -1,5 +1,7 @@
 #include "locale/uqxTranslate.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -34,6 +36,14 @@ QString _(const char *text)
 {
     return _(QString::fromUtf8(text));
 }
+
+// Pages made while the program runs tell visitors without scripts in the interface language of
+// the moment, not in the one the program started with.
+[[maybe_unused]] static const bool gNoScriptTextTranslated = [] {
+    SetNoScriptTextSource(
+        [] { return _("Sorry, a Javascript-enabled browser is required to see this content"); });
+    return true;
+}();
 
 void SetUITranslator(std::unique_ptr<QTranslator> translator)
 {

@@ -3,6 +3,7 @@
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
@@ -36,14 +37,13 @@ static QString ExternalLinkName(const TQxSite &site, const TQxTopic *topic, bool
     return address;
 }
 
-// Only the home page's own topic, with no item or its first enabled one, is the site's index.
-static bool IsMainTopic(TQxSite &site, const TQxTopic *topic, const TXMLTag *item)
+bool TQxSite::IsMainTopic(const TQxTopic *topic, const TXMLTag *item, const QString &lang)
 {
-    if (!site.FTopicList)
+    if (!FTopicList || !topic || (!lang.isEmpty() && lang != SiteISO639Code()))
         return false;
-    const QString introUID = site.SiteIntroPageUID();
+    const QString introUID = SiteIntroPageUID();
     const TQxTopic *main = nullptr;
-    for (const TQxTopic *candidate : site.FTopicList->Topics()) {
+    for (const TQxTopic *candidate : FTopicList->Topics()) {
         const QString type = candidate->GetType();
         if (type == QLatin1String("external") || candidate->UnderConstruction() ||
             (!introUID.isEmpty() && candidate->GetTopicUID() == introUID) ||
@@ -87,52 +87,99 @@ static bool IsHomePageName(const QString &name, const QString &language)
            (!language.isEmpty() && stem == QStringLiteral("index-") + language);
 }
 
+// A stored page file name is used only as one plain name in the output folder: a path, a drive
+// or a control character would let a stored value write elsewhere.
+static bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\' || c == u':')
+            return false;
+    }
+    return true;
+}
+
+// The part an item adds to its album's or catalogue's page name: the title of its first
+// paragraph in the page's language, else the word for a photo or an item.
+static QString ItemNamePart(TQxSite &site, TQxTopic *page, TXMLTag *item, const QString &language)
+{
+    const QString fallback = page->GetType() == QLatin1String("album") ? QStringLiteral("photo")
+                                                                       : QStringLiteral("item");
+    TXMLTag *paragraph = page->Item_GetFirstBrickVal(item);
+    QString title = fallback;
+    if (paragraph)
+        title = language.isEmpty() ? paragraph->ReadString(QStringLiteral("title"), fallback)
+                                   : site.ReadLocStringISO639Ext(u'-' + language, paragraph,
+                                                                 QStringLiteral("title"), fallback);
+    title = StripHTMLTags(title.trimmed(), false).trimmed();
+    return u'-' + (title.isEmpty() ? fallback : title);
+}
+
 // The published name of a topic's page (its index page number for albums and catalogues, 1 or
-// none for the first), before the extension rules of the mode. A page keeps the name it got
-// first for the rest of a generation; a name another page holds is not given twice.
+// none for the first; or one of their items), before the extension rules of the mode. A page
+// keeps the name it got first for the rest of a generation; a name another page holds is not
+// given twice, unless the item's own stored file name says so.
 static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTopic *page,
                                   TXMLTag *item, int number)
 {
-    if (IsMainTopic(site, page, item)) {
+    if (site.IsMainTopic(page, item)) {
         const QString extension = site.GetHTMLDefExt(page);
         return QStringLiteral("index") + (number > 1 ? QString::number(number) : QString()) +
                (language.isEmpty() ? QString() : u'-' + language) + extension;
     }
 
+    TQxPageNameCache &cache = site.FPagesFNDic;
     const QString key = page->GetTopicUID() + u'|' + QString::number(quintptr(item)) + u'|' +
                         QString::number(number ? number : -1) + u'|' + language;
-    const auto cached = site.FPagesFNDic.constFind(key);
-    if (cached != site.FPagesFNDic.cend())
+    const auto cached = cache.constFind(key);
+    if (cached != cache.cend())
         return cached.value();
 
+    const QString type = page->GetType();
+    const bool listing = type == QLatin1String("album") || type == QLatin1String("catalogue");
     QString base;
+    QString storedName;
     {
-        // The topic's own name in the page's language.
+        // The topic's and the item's own names in the page's language.
         const QScopedValueRollback<QString> suffix(
             site.FML_LangISO639Ext, language.isEmpty() ? QString() : u'-' + language);
         base = page->TopicHTMLFilename();
+        if (listing && item)
+            storedName = page->Item_GetMeta(item, QStringLiteral("filename"), QString());
     }
     const qsizetype at = ExtensionAt(base);
     const QString extension = at < 0 ? QString() : base.mid(at);
     if (at >= 0)
         base.truncate(at);
-    const QString type = page->GetType();
-    if (number > 1 && (type == QLatin1String("album") || type == QLatin1String("catalogue")))
+    if (listing && item)
+        base += ItemNamePart(site, page, item, language);
+    else if (listing && number > 1)
         base += QStringLiteral("-index-") + QString::number(number);
     base.truncate(130);
 
-    const QList<QString> taken = site.FPagesFNDic.values();
     QString name;
-    for (int attempt = 1;; ++attempt) {
-        const QString unique = attempt == 1 ? QString()
-                               : attempt == 2
-                                   ? (language.isEmpty() ? QStringLiteral("2") : u'-' + language)
-                                   : QString::number(attempt);
-        name = MakeWebSafeName(base + unique, language, false, true, true) + extension;
-        if (!taken.contains(name) && !IsHomePageName(name, language))
-            break;
+    if (IsPlainFileName(storedName)) {
+        name = storedName;
+    } else {
+        // Names are not taken back during a generation: the attempts before the last one made
+        // for this base are still taken.
+        const QString search = base + u'\x1f' + language + u'\x1f' + extension;
+        int attempt = qMax(1, cache.LastAttempt(search));
+        for (;; ++attempt) {
+            cache.CountAttempt();
+            const QString unique =
+                attempt == 1   ? QString()
+                : attempt == 2 ? (language.isEmpty() ? QStringLiteral("2") : u'-' + language)
+                               : QString::number(attempt);
+            name = MakeWebSafeName(base + unique, language, false, true, true) + extension;
+            if (!cache.IsTaken(name) && !IsHomePageName(name, language))
+                break;
+        }
+        cache.SetLastAttempt(search, attempt);
     }
-    site.FPagesFNDic.insert(key, name);
+    cache.insert(key, name);
     return name;
 }
 
@@ -220,11 +267,6 @@ QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
         return u'_' + QLatin1String(SpecialPageNames[special - 1]) + suffix + extension;
     }
 
-    // Pages of single album photos and catalogue products are named after their own titles;
-    // they have no published name yet.
-    const QString type = page->GetType();
-    if (itemTag && (type == QLatin1String("album") || type == QLatin1String("catalogue")))
-        return QString();
     return ExtensionForMode(mode, page, PublishedTopicName(site, language, page, itemTag, number));
 }
 
@@ -237,4 +279,59 @@ QString TQxSite::GetPageFN(const QString &mode, const QString &lang, const TQxPa
                            TXMLTag *item, int itemNumber)
 {
     return PageFileName(*this, mode, lang, topic, item, itemNumber);
+}
+
+TQxSite::TDesignAddress TQxSite::ExplodeDesignUrl(const QString &designUrl) const
+{
+    TDesignAddress address;
+    if (LogLevel() > 0)
+        LogEvent(QStringLiteral("ExplodeDesignUrl(") + designUrl + u')');
+    // The design view's item organiser is no design page.
+    if (designUrl.contains(QLatin1String("ui_organize_items")))
+        return address;
+
+    // A browser may deliver "=" escaped.
+    QString text = designUrl;
+    text.replace(QLatin1String("%3D"), QLatin1String("="));
+    static const QLatin1String marker("_design=");
+    const qsizetype at = text.lastIndexOf(marker);
+    text = at < 0 ? QString() : text.mid(at + marker.size());
+    const QStringList fields = text.split(u'=', Qt::SkipEmptyParts);
+    if (!fields.isEmpty())
+        address.Lang = fields.at(0);
+    if (fields.size() < 3) {
+        LogEvent(QStringLiteral("ERROR in ExplodeDesignUrl(") + text +
+                 QStringLiteral(") :fewer than three fields"));
+        return address;
+    }
+    const QString &topicPart = fields.at(1);
+    const QString &itemPart = fields.at(2);
+
+    for (int special = 1; special <= 6; ++special) {
+        if (topicPart == QLatin1String(SpecialPageNames[special - 1])) {
+            address.Page = TQxPageRef::Special(special);
+            return address;
+        }
+    }
+
+    TQxTopic *topic = GetTopicFromUID(topicPart);
+    address.Page = TQxPageRef(topic);
+    bool isNumber = false;
+    const int number = itemPart.toInt(&isNumber);
+    if (isNumber && number <= 100000) {
+        // Only 1 to 100000 are ever written; any other number names no page of the index.
+        address.ItemNumber = number >= 1 ? number : 0;
+        return address;
+    }
+    if (!topic) {
+        LogEvent(QStringLiteral("ERROR in ExplodeDesignUrl(") + text + u')');
+        return address;
+    }
+    for (TXMLTag *item : topic->Item_GetAllItems()) {
+        if (item->GetAttr(QStringLiteral("uid")) == itemPart) {
+            address.Item = item;
+            break;
+        }
+    }
+    return address;
 }

@@ -6,6 +6,7 @@
 #include "locale/sNKPOFile.h"
 #include "media/uqxMediaLibOwner.h"
 #include "model/uqxElementHandles.h"
+#include "model/uqxPageNameCache.h"
 #include "model/uqxPageRef.h"
 #include "theme/uqxThemeOwner.h"
 
@@ -1485,6 +1486,28 @@ public:
                       TXMLTag *item = nullptr, int itemNumber = 0);
     // The first topic that is no external link, not the intro page and not under construction.
     TQxTopic *GetMainTopic();
+    // Whether the page of topic (its item, or none) is the site's home page: in the main
+    // language (lang empty or the site's), the first topic that is no external link, not under
+    // construction, not the intro page and no group other than a portal, without an item or with
+    // its first enabled one (never an album's or a catalogue's item).
+    bool IsMainTopic(const TQxTopic *topic, const TXMLTag *item, const QString &lang = QString());
+
+    // A design address ("_design=" + language + "=" + topic uid or special page name + "=" +
+    // item uid, item number or "noitem" + "=" + ".html"; "%3D" stands for "=") read back: the
+    // language (empty when the address has none), the page (none for an unknown topic), the
+    // item element or the item number (1 to 100000). An address of the item organiser names no
+    // page. Logs what it cannot read.
+    struct TDesignAddress
+    {
+        QString Lang;
+        TQxPageRef Page;
+        TXMLTag *Item = nullptr;
+        int ItemNumber = 0;
+    };
+    TDesignAddress ExplodeDesignUrl(const QString &designUrl) const;
+    // Generates the design page named by a design address in its language and returns what the
+    // page assembly returns (the written file); empty when the address names no page.
+    QString GeneratePage(const QString &designUrl);
 
     // Site address and derived shop tests. Every answer is computed from the document and the
     // topic list when asked.
@@ -1678,7 +1701,7 @@ public:
     // The site document and the objects that model the rest of the project; the topic list,
     // theme and media library are absent on a site opened without data.
     std::unique_ptr<TXMLParser> FXMLData;
-    QHash<QString, QString> FPagesFNDic;
+    TQxPageNameCache FPagesFNDic;
     std::unique_ptr<TQxTopicList> FTopicList;
     std::unique_ptr<TQxTheme> FNewTheme;
     std::unique_ptr<TQxMediaLib> FMediaLib;

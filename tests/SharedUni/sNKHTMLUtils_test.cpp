@@ -361,7 +361,8 @@ TEST(HTMLMarkedBlocks, OverlappingAndDegenerateMarkers)
 static QString writtenByMailtoScript(const QString &script)
 {
     const QString prefix = "<script type=\"text/javascript\">document.open();";
-    const QString suffix = "document.close();</script><noscript>()</noscript>";
+    const QString suffix = "document.close();</script><noscript>(Sorry, a Javascript-enabled "
+                           "browser is required to see this content)</noscript>";
     EXPECT_TRUE(script.startsWith(prefix)) << script.toStdString();
     EXPECT_TRUE(script.endsWith(suffix)) << script.toStdString();
     static const QRegularExpression call(
@@ -418,7 +419,9 @@ TEST(HTMLMailto, MakeMailtoLink_WritesTheLinkInThreePieces)
         "<script type=\"text/javascript\">document.open();document.write(unescape(\"" +
         js("<a  href=\"&#109;&#97;&#105;&#108;&#116;&#111;:%78%40") +
         "\"));document.write(unescape(\"" + js("%79\">x&#64;") + "\"));document.write(unescape(\"" +
-        js("y</a>") + "\"));document.close();</script><noscript>()</noscript>";
+        js("y</a>") +
+        "\"));document.close();</script><noscript>(Sorry, a Javascript-enabled browser is required "
+        "to see this content)</noscript>";
     EXPECT_EQ(MakeMailtoLink("x@y", "", "", ""), expected);
 }
 

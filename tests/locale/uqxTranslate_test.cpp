@@ -1,16 +1,21 @@
 #include "locale/uqxTranslate.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "locale/uqxLocale.h"
 
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/TempHome.h"
+#include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cstring>
@@ -229,6 +234,45 @@ TEST_F(UILanguageTest, UnchosenLanguage_FollowsTheSystemsInterfaceLanguage)
     EXPECT_EQ(GetUILanguageID(), 0x0810u);
     // Texts stay English until a language is chosen.
     EXPECT_EQ(_("Error"), QStringLiteral("Error"));
+}
+
+// What stands between the parentheses of the mail link's "<noscript>" element.
+static QString noScriptTextOf(const QString &link)
+{
+    const qsizetype start = link.indexOf(QLatin1String("<noscript>("));
+    const qsizetype end = link.lastIndexOf(QLatin1String(")</noscript>"));
+    return start < 0 || end < start ? QString() : link.mid(start + 11, end - start - 11);
+}
+
+TEST(NoScriptText, MailLinks_TellVisitorsWithoutScriptsInTheInterfaceLanguageOfTheMoment)
+{
+    const auto untranslated = qScopeGuard([] { SetUITranslator({}); });
+    const QString english =
+        QStringLiteral("Sorry, a Javascript-enabled browser is required to see this content");
+    EXPECT_EQ(noScriptTextOf(MakeMailtoLink("a@b.org", "", "", "")), english);
+
+    // The language chosen after the program started counts.
+    SetUITranslator(TranslatorOf([&](const QString &text) {
+        return text == english ? QStringLiteral("Désolé, il faut un navigateur avec JavaScript")
+                               : QString();
+    }));
+    EXPECT_EQ(noScriptTextOf(MakeMailtoLink("a@b.org", "", "", "")),
+              QStringLiteral("Désolé, il faut un navigateur avec JavaScript"));
+
+    // A translation is text, not markup.
+    QStringList links;
+    for (const HostileValue &hostile : HostileValues()) {
+        SetUITranslator(TranslatorOf(
+            [&](const QString &text) { return text == english ? hostile.value : QString(); }));
+        links << QStringLiteral("<p>") + MakeMailtoLink("a@b.org", "", "", "") +
+                     QStringLiteral("</p>");
+    }
+    const QList<MarkupReport> reports = CheckMarkups(links);
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(HostileValues().at(i).what);
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        EXPECT_EQ(reports[i].problems, QStringList());
+    }
 }
 
 } // namespace uqxTranslate_test

@@ -1,11 +1,14 @@
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+
+#include <QFile>
 
 namespace uqxPageNames_test {
 
@@ -27,6 +30,20 @@ QString Item(const QString &uid, const QString &enabled = QString())
     return QStringLiteral("<item uid=\"%1\"%2><brickvals><brickval uid=\"b%1\"/></brickvals>"
                           "</item>")
         .arg(uid, enabledAttr);
+}
+
+// An item whose first paragraph has that title (none: no title), with a stored file name.
+QString TitledItem(const QString &uid, const QString &title, const QString &fileName = QString())
+{
+    const QString titleTag =
+        title.isNull() ? QString() : QStringLiteral("<title>%1</title>").arg(title.toHtmlEscaped());
+    const QString meta = fileName.isNull() ? QString()
+                                           : QStringLiteral("<itemmeta><filename>%1</filename>"
+                                                            "</itemmeta>")
+                                                 .arg(fileName.toHtmlEscaped());
+    return QStringLiteral("<item uid=\"%1\">%2<brickvals><brickval uid=\"b%1\">%3</brickval>"
+                          "</brickvals></item>")
+        .arg(uid, meta, titleTag);
 }
 
 QString Title(const QString &title)
@@ -257,7 +274,238 @@ TEST_F(PageNamesTest, PublishedNames_ProtectedPagesArePhpOnlyWhenPublished)
         EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("home")), c.home);
         EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("m")), c.members);
         EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("s")), c.shop);
+        // The name held for the page takes the extension of the mode it is asked in.
+        EXPECT_EQ(site->GetPageFN(c.mode, "", site->GetTopicFromUID("m")), c.members);
     }
+}
+
+TEST_F(PageNamesTest, PublishedNames_AlbumAndCatalogueItemsAndIndexPages)
+{
+    auto site = openTopics(
+        Topic("gal", "album", Title("Gallery"), TitledItem("g1", "First")) +
+        Topic("tr", "album", "<htmlfilename>travel.html</htmlfilename>",
+              TitledItem("s", "Sunset") + TitledItem("n", QString()) + TitledItem("b", "<b> </b>") +
+                  TitledItem("k", "Kept", "My Photo.HTML") +
+                  TitledItem("k2", "Again", "My Photo.HTML") + TitledItem("up", "Up", "../x.html") +
+                  TitledItem("sub", "Sub", "a/b.html") + TitledItem("drv", "Drive", "C:\\x.html") +
+                  TitledItem("dots", "Dots", "..")) +
+        Topic("shop", "catalogue", Title("Shop"), TitledItem("c1", QString())));
+    site->FML_Enabled = true;
+    TQxTopic *home = site->GetTopicFromUID("gal");
+    TQxTopic *travel = site->GetTopicFromUID("tr");
+    auto item = [](TQxTopic *topic, const char *uid) {
+        for (TXMLTag *tag : topic->Item_GetAllItems())
+            if (tag->GetAttr("uid") == QLatin1String(uid))
+                return tag;
+        return static_cast<TXMLTag *>(nullptr);
+    };
+    const struct
+    {
+        TQxTopic *topic;
+        const char *item;
+        int number;
+        const char *lang, *name;
+    } cases[] = {
+        // The home page is an album: its index pages are the site's index pages.
+        {home, nullptr, 2, "", "index2.html"},
+        {home, nullptr, 2, "de", "index2-de.html"},
+        {home, "g1", 0, "", "gallery-first.html"},
+        {travel, nullptr, 0, "", "travel.html"},
+        {travel, nullptr, 1, "", "travel.html"},
+        {travel, nullptr, 2, "", "travel-index-2.html"},
+        {travel, "s", 0, "", "travel-sunset.html"},
+        {travel, "s", 0, "de", "travel-sunset-de.html"},
+        {travel, "n", 0, "", "travel-photo.html"},
+        // A title of markup alone is no title.
+        {travel, "b", 0, "", "travel-photo2.html"},
+        // A stored plain file name is kept as it is, even when another page has it.
+        {travel, "k", 0, "", "My Photo.HTML"},
+        {travel, "k2", 0, "", "My Photo.HTML"},
+        // One that would write elsewhere is not used.
+        {travel, "up", 0, "", "travel-up.html"},
+        {travel, "sub", 0, "", "travel-sub.html"},
+        {travel, "drv", 0, "", "travel-drive.html"},
+        {travel, "dots", 0, "", "travel-dots.html"},
+        {site->GetTopicFromUID("shop"), "c1", 0, "", "shop-item.html"},
+    };
+    for (const char *mode : {"preview", "publish"}) {
+        site->FPagesFNDic.clear();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.name);
+            TXMLTag *tag = c.item ? item(c.topic, c.item) : nullptr;
+            ASSERT_TRUE(!c.item || tag);
+            EXPECT_EQ(site->GetPageFN(mode, c.lang, c.topic, tag, c.number), c.name);
+        }
+    }
+}
+
+TEST_F(PageNamesTest, PublishedNames_EqualNamesAreNumberedInOrder)
+{
+    auto site =
+        openTopics(Topic("home", "page", Title("Home")) + Topic("a", "page", Title("Same")) +
+                   Topic("b", "page", Title("Same")) + Topic("c", "page", Title("Same")));
+    site->FML_Enabled = true;
+    const struct
+    {
+        const char *lang, *a, *b, *c;
+    } cases[] = {
+        {"", "same.html", "same2.html", "same3.html"},
+        {"de", "same.html", "same-de.html", "same3.html"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        site->FPagesFNDic.clear();
+        EXPECT_EQ(site->GetPageFN("preview", c.lang, site->GetTopicFromUID("a")), c.a);
+        EXPECT_EQ(site->GetPageFN("preview", c.lang, site->GetTopicFromUID("b")), c.b);
+        EXPECT_EQ(site->GetPageFN("preview", c.lang, site->GetTopicFromUID("c")), c.c);
+        // Asked again, each keeps its name.
+        EXPECT_EQ(site->GetPageFN("preview", c.lang, site->GetTopicFromUID("b")), c.b);
+    }
+}
+
+TEST_F(PageNamesTest, PublishedNames_ThousandsOfEqualNamesAreNamedInLinearTime)
+{
+    const int count = 5000;
+    QString topics = Topic("home", "page", Title("Home"));
+    for (int i = 0; i < count; ++i)
+        topics += Topic(QStringLiteral("t%1").arg(i), "page", Title("News"));
+    auto site = openTopics(topics);
+    site->FPagesFNDic.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString name =
+            site->GetPageFN("publish", "", site->GetTopicFromUID(QStringLiteral("t%1").arg(i)));
+        ASSERT_EQ(name,
+                  i == 0 ? QStringLiteral("news.html") : QStringLiteral("news%1.html").arg(i + 1));
+    }
+    // A scan of the names given would try about count * count / 2 names.
+    EXPECT_LT(site->FPagesFNDic.Attempts(), 3 * count);
+}
+
+TEST_F(PageNamesTest, PublishedNames_AskedAgainAfterTheCacheWasEmptiedStartAfresh)
+{
+    auto site = openTopics(Topic("home", "page", Title("Home")) +
+                           Topic("a", "page", Title("Same")) + Topic("b", "page", Title("Same")));
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("b")), "same.html");
+    site->FPagesFNDic.clear();
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("a")), "same.html");
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("b")), "same2.html");
+}
+
+TEST_F(PageNamesTest, MainTopic_OnlyInTheMainLanguage)
+{
+    auto site = openTopics(Topic("ext", "external", Title("x.org")) +
+                           Topic("home", "page", Title("Home"), Item("i1") + Item("i2")) +
+                           Topic("al", "album", Title("Al"), Item("p1")));
+    site->FML_Enabled = true;
+    TQxTopic *home = site->GetTopicFromUID("home");
+    const TXMLTags items = home->Item_GetAllItems();
+    EXPECT_TRUE(site->IsMainTopic(home, nullptr));
+    EXPECT_TRUE(site->IsMainTopic(home, nullptr, "en"));
+    EXPECT_FALSE(site->IsMainTopic(home, nullptr, "de"));
+    EXPECT_TRUE(site->IsMainTopic(home, items.at(0)));
+    EXPECT_FALSE(site->IsMainTopic(home, items.at(1)));
+    EXPECT_FALSE(site->IsMainTopic(site->GetTopicFromUID("al"), nullptr));
+}
+
+TEST_F(PageNamesTest, IntroPage_AUidOfNoTopicIsDroppedWithoutChangingTheSite)
+{
+    auto site =
+        openTopics(Topic("home", "page", Title("Home")), "<siteintropage>gone</siteintropage>");
+    EXPECT_EQ(site->SiteIntroPageUID(), QString());
+    EXPECT_EQ(site->FXMLData->FindTag("site.general.siteintropage"), nullptr);
+    EXPECT_FALSE(site->Modified());
+    site->SetSiteIntroPageUID("home");
+    EXPECT_EQ(site->SiteIntroPageUID(), "home");
+}
+
+class DesignAddressTest : public PageNamesTest
+{
+protected:
+    void SetUp() override
+    {
+        PageNamesTest::SetUp();
+        SetLogFile(filePath(QStringLiteral("Zanvo.log")), 0);
+        site = openTopics(Topic("abc", "page", Title("Home"), Item("i1") + Item("i2", "0")) +
+                          Topic("al", "album", Title("Al"), Item("p1")));
+    }
+    void TearDown() override { SetLogFile(QString(), 0); }
+    QString log() const
+    {
+        QFile file(filePath(QStringLiteral("Zanvo.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    std::unique_ptr<TQxSite> site;
+};
+
+TEST_F(DesignAddressTest, ExplodeDesignUrl_ReadsLanguagePageAndItem)
+{
+    TQxTopic *abc = site->GetTopicFromUID("abc");
+    TXMLTag *disabledItem = abc->Item_GetAllItems().at(1);
+    const struct
+    {
+        const char *address, *lang;
+        TQxTopic *topic;
+        int special;
+        TXMLTag *item;
+        int number;
+    } cases[] = {
+        {"_design%3Dfr%3Dabc%3Dnoitem%3D.html", "fr", abc, 0, nullptr, 0},
+        {"http://x/Design/_design=de=abc=i2=.html", "de", abc, 0, disabledItem, 0},
+        {"_design=fr=abc=3=.html", "fr", abc, 0, nullptr, 3},
+        {"_design=fr=nosuch=3=.html", "fr", nullptr, 0, nullptr, 3},
+        {"_design=fr=checkout=noitem=..html", "fr", nullptr, 1, nullptr, 0},
+        {"_design=fr=tos=noitem=.html", "fr", nullptr, 5, nullptr, 0},
+        {"_design=en=accounts=noitem=.html", "en", nullptr, 6, nullptr, 0},
+        // Only the last address counts.
+        {"_design=de=al=1=.html?_design=fr=abc=i2=.html", "fr", abc, 0, disabledItem, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const TQxSite::TDesignAddress address = site->ExplodeDesignUrl(c.address);
+        EXPECT_EQ(address.Lang, c.lang);
+        EXPECT_EQ(address.Page.Topic(), c.topic);
+        EXPECT_EQ(address.Page.SpecialPage(), c.special);
+        EXPECT_EQ(address.Item, c.item);
+        EXPECT_EQ(address.ItemNumber, c.number);
+    }
+    // None of these is worth a line in the log.
+    EXPECT_EQ(log(), QString());
+
+    // Design addresses made by the page names read back as the page they name.
+    const TXMLTag *item = abc->Item_GetAllItems().at(0);
+    const TQxSite::TDesignAddress back =
+        site->ExplodeDesignUrl(site->GetPageFN("design", "de", abc, abc->Item_GetAllItems().at(0)));
+    EXPECT_EQ(back.Lang, "de");
+    EXPECT_EQ(back.Page.Topic(), abc);
+    EXPECT_EQ(back.Item, item);
+}
+
+TEST_F(DesignAddressTest, ExplodeDesignUrl_LogsWhatItCannotRead)
+{
+    const TQxSite::TDesignAddress organizer =
+        site->ExplodeDesignUrl("_design=fr=abc=noitem=.html?ui_organize_items");
+    EXPECT_EQ(organizer.Lang, QString());
+    EXPECT_TRUE(organizer.Page.IsPfn());
+    EXPECT_EQ(organizer.Page.SpecialPage(), 0);
+    EXPECT_EQ(log(), QString());
+
+    const TQxSite::TDesignAddress short_ = site->ExplodeDesignUrl("_design=fr=abc");
+    EXPECT_EQ(short_.Lang, "fr");
+    EXPECT_EQ(short_.Page.Topic(), nullptr);
+    EXPECT_TRUE(log().contains("ERROR in ExplodeDesignUrl(fr=abc) :")) << log().toStdString();
+
+    const TQxSite::TDesignAddress unknown = site->ExplodeDesignUrl("_design=fr=nosuch=i1=.html");
+    EXPECT_EQ(unknown.Page.Topic(), nullptr);
+    EXPECT_EQ(unknown.Item, nullptr);
+    EXPECT_TRUE(log().contains("ERROR in ExplodeDesignUrl(fr=nosuch=i1=.html)\r\n"))
+        << log().toStdString();
+}
+
+TEST_F(DesignAddressTest, ExplodeDesignUrl_DebugLevelLogsEveryAddress)
+{
+    SetLogFile(filePath(QStringLiteral("Zanvo.log")), 1);
+    site->ExplodeDesignUrl("_design=fr=abc=noitem=.html");
+    EXPECT_TRUE(log().contains("ExplodeDesignUrl(_design=fr=abc=noitem=.html)"));
 }
 
 } // namespace uqxPageNames_test
