@@ -5,6 +5,8 @@
 #include "model/uqxSite.h"
 #include "settings/uqxSettings.h"
 
+#include <QRandomGenerator>
+
 TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode)
     : TQxGenerator(ASite, mode, QxSettings::DesignSwitches())
 {}
@@ -43,4 +45,52 @@ TQxGenerationScope::TQxGenerationScope(TQxSite &site)
     if (!FGen)
         FGen = &FOwn.emplace(site, site.FGP_mode.isEmpty() ? QStringLiteral("design")
                                                            : QString(site.FGP_mode));
+}
+
+namespace {
+
+class TSystemSource : public TQxGenerationSource
+{
+public:
+    quint32 Bounded(quint32 bound) override { return QRandomGenerator::global()->bounded(bound); }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+};
+
+std::shared_ptr<TQxGenerationSource> &generationSource()
+{
+    static std::shared_ptr<TQxGenerationSource> source = std::make_shared<TSystemSource>();
+    return source;
+}
+
+} // namespace
+
+void SetGenerationSource(std::shared_ptr<TQxGenerationSource> source)
+{
+    generationSource() = source ? std::move(source) : std::make_shared<TSystemSource>();
+}
+
+QString TQxGenerator::RandomText(int length) const
+{
+    TQxGenerationSource &source = *generationSource();
+    QString text(qMax(0, length), Qt::Uninitialized);
+    for (QChar &ch : text) {
+        const quint32 r = source.Bounded(62);
+        ch = QChar(r < 10 ? u'0' + r : r < 36 ? u'A' + (r - 10) : u'a' + (r - 36));
+    }
+    return text;
+}
+
+QString TQxGenerator::NewUniqueID() const
+{
+    TQxGenerationSource &source = *generationSource();
+    static const char digits[] = "0123456789abcdef";
+    QString id(32, Qt::Uninitialized);
+    for (QChar &ch : id)
+        ch = QLatin1Char(digits[source.Bounded(16)]);
+    return id;
+}
+
+QDateTime TQxGenerator::Now() const
+{
+    return generationSource()->Now();
 }

@@ -2,14 +2,30 @@
 
 #include "model/uqxGenerationState.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class TQxPageRef;
 class TQxSite;
 class TQxTopic;
 class TXMLTag;
+
+// Where the random texts and the clock of generations come from: the system's random source and
+// clock. Tests put in a seeded source and a fixed time, so that pages compare byte for byte.
+// Nothing secret may be drawn from it.
+class TQxGenerationSource
+{
+public:
+    virtual ~TQxGenerationSource() = default;
+    // A number from 0 to bound - 1.
+    virtual quint32 Bounded(quint32 bound) = 0;
+    virtual QDateTime Now() = 0;
+};
+// Replaces the source of every generation; null brings back the system's.
+void SetGenerationSource(std::shared_ptr<TQxGenerationSource> source);
 
 // One generation of a site's pages (a design page, a preview, a publication or a PDF export):
 // the context every page, paragraph and script generator takes. It holds the mode, the design
@@ -36,6 +52,12 @@ public:
     // The file name of the page of topic (or of its item) in this generation's mode and
     // language.
     QString PageFN(const TQxPageRef &topic, TXMLTag *item = nullptr) const;
+
+    // Random ids and texts of the pages (letters and digits; 32 hexadecimal digits) and the time
+    // the pages show, from the generation source.
+    QString RandomText(int length) const;
+    QString NewUniqueID() const;
+    QDateTime Now() const;
 
     // Stored HTML as page HTML of this generation (HtmlToPageHtml).
     void Html2PPHtml(QString &html) override;

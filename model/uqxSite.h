@@ -1505,6 +1505,12 @@ public:
         int ItemNumber = 0;
     };
     TDesignAddress ExplodeDesignUrl(const QString &designUrl) const;
+    // Makes one page in the current generation's mode and language: of a topic (its first
+    // enabled item's page), of one of its items, index page pageNumber (1 to 100000) of an album
+    // or catalogue, or a special page. Returns the written file's full path; empty when no page
+    // is made. writeError (when given) tells why the file could not be written.
+    QString GeneratePage(const TQxPageRef &topic, TXMLTag *item = nullptr, int pageNumber = 0,
+                         QString *writeError = nullptr);
     // Generates the design page named by a design address in its language and returns what the
     // page assembly returns (the written file); empty when the address names no page.
     QString GeneratePage(const QString &designUrl);
