@@ -30,5 +30,6 @@ QString TQxSite::GeneratePage(const QString &designUrl)
     if (!address.Page.Topic() && address.Page.SpecialPage() == 0)
         return QString();
     const TQxPageAssembly &assembly = PageAssembly();
-    return assembly ? assembly(*gen, address.Page, address.Item, address.ItemNumber) : QString();
+    return assembly ? assembly(*gen, address.Page, address.Item, address.ItemNumber)
+                    : GeneratePage(address.Page, address.Item, address.ItemNumber);
 }

@@ -13,5 +13,6 @@ class TXMLTag;
 // generation's mode and language and returns the written file.
 using TQxPageAssembly = std::function<QString(TQxGenerator &gen, const TQxPageRef &topic,
                                               TXMLTag *item, int itemNumber)>;
-// The assembly that TQxSite::GeneratePage(designUrl) calls; none set makes no page.
+// What TQxSite::GeneratePage(designUrl) calls in place of the page assembly
+// (TQxSite::GeneratePage); none set brings the assembly back.
 void SetPageAssembly(TQxPageAssembly assembly);

@@ -1,26 +1,341 @@
 // One page of the site: what kind of page is asked for, its body, and the hand-over to the merge
 // that wraps it into the frame and writes the file.
+#include "generator/pages/uqxPageAssembly.h"
+
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPageRun.h"
-
-#include "SharedUni/sNKLog.h"
+#include "generator/paragraphs/uqxParaAds.h"
+#include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxIcons.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+#include <iterator>
+
+namespace {
+
+bool isListing(const QString &type)
+{
+    return type == QLatin1String("album") || type == QLatin1String("catalogue");
+}
+
+// The ads' test of the Down-arrow key, which shows the ads of a page outside a publication.
+bool downArrowHeld()
+{
+    return false;
+}
+
+// What the page's merge is handed besides the body.
+struct THandOver
+{
+    QString Title;
+    QString Description;
+    QString HeadExtra;
+};
+
+// The keywords meta of the topic, or of the item, outside design mode.
+QString keywordsMeta(const TQxPageRun &run, TXMLTag *item)
+{
+    if (run.Gen.Design())
+        return QString();
+    TQxTopic &topic = *run.topic.Topic();
+    const bool used = item ? topic.Item_GetUseKeywords(item) : topic.UseKeywords();
+    const QString list = used ? topic.GetKeywordList(item) : QString();
+    return list.isEmpty() ? QString()
+                          : QStringLiteral("<meta name=\"keywords\" content=\"") +
+                                HTMLEscapeAttr(list) + QStringLiteral("\">");
+}
+
+} // namespace
+
+// Shared building blocks of the page kinds
+
+QString PageBackgroundReset(const TQxPageRun &run, bool always)
+{
+    if (!run.Site.BkgImgHomepageOnly_TopicContent())
+        return QString();
+    if (!always && run.topic.Topic() && run.topic.Topic() == run.Site.GetHomePage())
+        return QString();
+    return QStringLiteral(" style=\"background:initial\"");
+}
+
+QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alwaysResetBackground)
+{
+    QString head = QStringLiteral("<div id=\"top-content\" class=\"") + columnClasses + u'"' +
+                   PageBackgroundReset(run, alwaysResetBackground) + u'>';
+    head += GenerateTopicAlerts(run);
+    head += TopicMultipageNavigationBar(run, true);
+    TQxTopic *topic = run.topic.Topic();
+    const bool noTitle =
+        topic && ((topic->NoFrame() && topic->NoNavStruct()) ||
+                  (run.Site.FNewTheme && run.Site.FNewTheme->GetTopicTitleFullPage()));
+    if (!noTitle)
+        head += GenerateH1(run);
+    return head;
+}
+
+QString PageSaveAsPdfButton(const QString &message)
+{
+    return QStringLiteral("<div class=\"lve-div-btn\" onclick=\"appmsg('") +
+           HTMLEscapeAttr(message) + QStringLiteral("');\">") +
+           GetSVGIconAsText(QStringLiteral("printer-outline"), true) + QStringLiteral("<br/>") +
+           HTMLEscapeText(_("Save as PDF"), QString()) + QStringLiteral("</div>");
+}
+
+// Stand-ins of the steps that later work builds in full: each is one function here so that it
+// is filled in place.
+
+QString GenerateTopicAlerts(TQxPageRun &)
+{
+    return QString();
+}
+
+QString TopicMultipageNavigationBar(TQxPageRun &, bool)
+{
+    return QString();
+}
+
+QString GenerateH1(TQxPageRun &run)
+{
+    TQxTopic *topic = run.topic.Topic();
+    return topic ? QStringLiteral("<h1>") + HTMLEscapeText(topic->TopicTitle(), QString()) +
+                       QStringLiteral("</h1>")
+                 : QString();
+}
+
+QString TopicOGMetaHEAD(TQxPageRun &)
+{
+    return QString();
+}
+
+QString ItemOGMetaHEAD(TQxPageRun &, TXMLTag *)
+{
+    return QString();
+}
+
+// The body of a topic page or a catalogue item: its paragraphs in one row.
+static void buildPageContent(TQxPageRun &run)
+{
+    TQxTopic &topic = *run.topic.Topic();
+    run.sBody = PageColumnHead(run, QStringLiteral("span12"), false);
+    run.sBody += run.sAdTop;
+    run.sBody += QStringLiteral("<div class=\"row-fluid\">");
+    if (run.item) {
+        for (TXMLTag *paragraph : topic.Item_GetBrickVals(run.item))
+            run.sBody += GenerateBrick(run.Gen, topic, paragraph);
+    }
+    run.sBody += QStringLiteral("</div>");
+    run.sBody += run.sAdBottom;
+    run.sBody += QStringLiteral("</div>");
+}
+
+// The body of the other kinds until they are built: their column head.
+static void buildColumnOnly(TQxPageRun &run, const QString &columnClasses, bool alwaysReset)
+{
+    run.sBody = PageColumnHead(run, columnClasses, alwaysReset) + run.sAdTop + run.sAdBottom +
+                QStringLiteral("</div>");
+}
+
+// The tail of an album or catalogue item page: its description, keywords, title and head.
+static THandOver itemPageTail(TQxPageRun &run)
+{
+    TQxTopic &topic = *run.topic.Topic();
+    TQxSite &site = run.Site;
+    TXMLTag *item = run.item;
+    QString itemDesc;
+    const TXMLTag *shopInfo = run.sTopicType == QLatin1String("catalogue")
+                                  ? item->FindTag(QStringLiteral("shopinfo"))
+                                  : nullptr;
+    if (shopInfo)
+        itemDesc = site.ReadLocString(shopInfo, QStringLiteral("summary"),
+                                      shopInfo->ReadString(QStringLiteral("summary")));
+    if (!shopInfo || itemDesc.isEmpty() || IsPlaceholderText(itemDesc))
+        itemDesc = run.ACurTag ? site.ReadLocString(run.ACurTag, QStringLiteral("text"), QString())
+                               : QString();
+    itemDesc = HTMLToText(itemDesc).trimmed();
+
+    run.sHtml = keywordsMeta(run, item);
+    if (run.Gen.Design())
+        run.sBody += QStringLiteral("<div class=\"lve-footer-toolbar\">") +
+                     PageSaveAsPdfButton(QStringLiteral("print_pdf:") + site.ElementHandle(item)) +
+                     QStringLiteral("</div>");
+
+    const QString plainTitle =
+        run.ACurTag
+            ? HTMLToText(site.ReadLocString(run.ACurTag, QStringLiteral("title"), QString()))
+                  .trimmed()
+            : QString();
+    THandOver handOver;
+    handOver.Title = topic.Item_GetMeta(item, QStringLiteral("title"), plainTitle);
+    handOver.Title.replace(u'"', u'\'');
+    handOver.Description = topic.Item_GetMeta(item, QStringLiteral("description"), itemDesc);
+    handOver.Description.replace(u'"', u'\'');
+    if (!run.Gen.Design())
+        handOver.HeadExtra = ItemOGMetaHEAD(run, item) + topic.Item_GetCustomHEAD(item) + run.sHtml;
+    return handOver;
+}
+
+// The head markup of topic pages and index pages outside design mode.
+static QString topicHeadExtra(TQxPageRun &run)
+{
+    return run.Gen.Design() ? QString() : TopicOGMetaHEAD(run) + keywordsMeta(run, nullptr);
+}
+
+namespace {
+
+// One kind of page: whether it applies to the run, and how it is made. The table below is
+// tested in order; the first kind that applies makes the page.
+struct TPageKind
+{
+    const char *Name;
+    bool (*Applies)(const TQxPageRun &run);
+    // Builds the body and says what the merge is handed; false: no page.
+    bool (*Make)(TQxPageRun &run, THandOver &handOver);
+};
+
+bool isType(const TQxPageRun &run, const char *type)
+{
+    return run.sTopicType == QLatin1String(type);
+}
+
+const TPageKind kPageKinds[] = {
+    {"topic page", [](const TQxPageRun &run) { return isType(run, "page"); },
+     [](TQxPageRun &run, THandOver &handOver) {
+         buildPageContent(run);
+         handOver.HeadExtra = topicHeadExtra(run);
+         return true;
+     }},
+    {"group page", [](const TQxPageRun &run) { return isType(run, "group"); },
+     [](TQxPageRun &run, THandOver &handOver) {
+         buildColumnOnly(run, QStringLiteral("span12"), true);
+         handOver.HeadExtra = topicHeadExtra(run);
+         return true;
+     }},
+    {"calendar page", [](const TQxPageRun &run) { return isType(run, "calendar"); },
+     [](TQxPageRun &run, THandOver &handOver) {
+         buildColumnOnly(run, QStringLiteral("span12"), true);
+         handOver.HeadExtra = topicHeadExtra(run);
+         return true;
+     }},
+    {"album item",
+     [](const TQxPageRun &run) { return isType(run, "album") && run.nPageNum < 1 && run.item; },
+     [](TQxPageRun &run, THandOver &handOver) {
+         run.ACurTag = run.topic.Topic()->Item_GetFirstBrickVal(run.item);
+         buildColumnOnly(run, QStringLiteral("span12 gallery-pic ta-center"), false);
+         handOver = itemPageTail(run);
+         return true;
+     }},
+    {"catalogue item",
+     [](const TQxPageRun &run) { return isType(run, "catalogue") && run.nPageNum < 1 && run.item; },
+     [](TQxPageRun &run, THandOver &handOver) {
+         if (run.Site.ThumbOnlyCatalogs())
+             return false;
+         run.nCellPerPage = int(
+             run.topic.Topic()->FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0));
+         run.ACurTag = run.topic.Topic()->Item_GetFirstBrickVal(run.item);
+         buildPageContent(run);
+         handOver = itemPageTail(run);
+         return true;
+     }},
+    {"album index", [](const TQxPageRun &run) { return isType(run, "album"); },
+     [](TQxPageRun &run, THandOver &handOver) {
+         buildColumnOnly(run, QStringLiteral("span12 gallery-idx ta-center"), false);
+         handOver.Title = run.topic.Topic()->METATitle();
+         handOver.HeadExtra = topicHeadExtra(run);
+         return true;
+     }},
+    {"catalogue index", [](const TQxPageRun &run) { return isType(run, "catalogue"); },
+     [](TQxPageRun &run, THandOver &handOver) {
+         buildColumnOnly(run, QStringLiteral("span12"), false);
+         handOver.HeadExtra = topicHeadExtra(run);
+         return true;
+     }},
+};
+
+} // namespace
 
 QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNumber,
                               QString *writeError)
 {
-    if (!topic.Topic() && topic.SpecialPage() == 0)
+    TQxTopic *page = topic.Topic();
+    const int special = page ? 0 : topic.SpecialPage();
+    if (!page && (special < 1 || special > 6))
         return QString();
+    if (LogLevel() > 0)
+        LogEvent(QStringLiteral("GeneratePage(") +
+                 (page ? ElementHandle(page->FXMLData) : QString::number(special)) + u')');
+
     TQxGenerationScope gen(*this);
+    gen->BeginPage();
     TQxPageRun run(*gen);
     run.topic = topic;
-    run.item = item;
-    run.nPageNum = pageNumber >= 1 && pageNumber <= 100000 ? pageNumber : -1;
-    const QString fileName = FDirOutput + gen->PageFN(topic, item);
-    if (!MergeWithFrame(run, run.sBody, fileName, QString(), QString(), QString())) {
-        if (writeError)
+    const auto merge = [&](const QString &fileName, const THandOver &handOver) {
+        if (!MergeWithFrame(run, run.sBody, fileName, handOver.Title, handOver.Description,
+                            handOver.HeadExtra) &&
+            writeError)
             *writeError = run.WriteError;
+        return fileName;
+    };
+    const auto fileOf = [&](TXMLTag *pageItem, int number) {
+        return FDirOutput + GetPageFN(gen->Mode(), gen->Lang(), topic, pageItem, number);
+    };
+
+    if (!page) {
+        run.sBody = GenerateSpecialPageBody(run, special);
+        return merge(fileOf(nullptr, 0), THandOver());
     }
-    return fileName;
+
+    run.sTopicType = page->GetType();
+    if (run.sTopicType == QLatin1String("external"))
+        return QString();
+    run.bIsProtected = page->IsProtected();
+    run.EnabledItems = page->Item_GetEnabledItems();
+    run.nItemCount = int(run.EnabledItems.size());
+    if (pageNumber >= 1 && pageNumber <= 100000 && isListing(run.sTopicType)) {
+        run.nPageNum = pageNumber;
+    } else {
+        run.item = item ? item : run.EnabledItems.value(0);
+        if (run.item) {
+            const auto found =
+                std::find(run.EnabledItems.cbegin(), run.EnabledItems.cend(), run.item);
+            run.nItemIndex =
+                found == run.EnabledItems.cend() ? -1 : int(found - run.EnabledItems.cbegin());
+        }
+    }
+    run.bTOC = page->FXMLData->ReadBool(QStringLiteral("general.toc"), false);
+
+    if (!gen->F_AdProvider.isEmpty() && (gen->Publish() || downArrowHeld())) {
+        const QString ad =
+            GenerateAd(*gen, *page, QStringLiteral("footer"), QStringLiteral("main"));
+        (page->TopicTitle().size() % 2 ? run.sAdTop : run.sAdBottom) = ad;
+        if (isListing(run.sTopicType))
+            run.sAdItem = GenerateAd(*gen, *page, QStringLiteral("footer"), QStringLiteral("item"));
+    }
+    // A page topic of several items is made as a catalogue of them.
+    if (run.nItemCount > 1 && run.sTopicType == QLatin1String("page"))
+        run.sTopicType = QStringLiteral("catalogue");
+
+    run.sBody.clear();
+    for (const TPageKind &kind : kPageKinds) {
+        if (!kind.Applies(run))
+            continue;
+        THandOver handOver;
+        if (!kind.Make(run, handOver))
+            return QString();
+        return merge(fileOf(run.item, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
+    }
+    return QString();
+}
+
+QString GenerateSpecialPageBody(TQxPageRun &run, int)
+{
+    return PageColumnHead(run, QStringLiteral("span12"), true) + QStringLiteral("</div>");
 }

@@ -677,6 +677,8 @@ void GenerateTopic(TQxGenerator &gen, TQxTopic &topic, const std::function<void(
     auto generate = [&](TXMLTag *item, int indexPage) {
         if (page)
             page(gen, topic, item, indexPage);
+        else
+            gen.Site().GeneratePage(&topic, item, indexPage);
     };
     auto step = [&] {
         if (stepProgress)

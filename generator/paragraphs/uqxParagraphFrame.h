@@ -13,7 +13,8 @@ class TXMLTag;
 // indexPage (from 1) of an album or catalogue, or the topic's own page (neither).
 using TQxGeneratePageEvent =
     std::function<void(TQxGenerator &gen, TQxTopic &topic, TXMLTag *item, int indexPage)>;
-// The page writer that GenerateTopic calls; none set writes nothing.
+// The page writer that GenerateTopic calls in place of the page assembly (TQxSite::GeneratePage);
+// none set brings the assembly back.
 void SetGeneratePageHandler(TQxGeneratePageEvent handler);
 
 // The object kinds of a paragraph in the order the dispatch tests them: the kind's element name.
