@@ -632,7 +632,8 @@ bool TAtomicFileWriter::Write(QByteArrayView bytes)
         return Fail();
     // A file written in pieces starts on its way to the disk while the rest is made, so that
     // Commit waits only for the last of it. Only a hint: Commit's fsync decides.
-    ::sync_file_range(FHandle, FWritten, bytes.size(), SYNC_FILE_RANGE_WRITE);
+    if (FDurable)
+        ::sync_file_range(FHandle, FWritten, bytes.size(), SYNC_FILE_RANGE_WRITE);
     FWritten += bytes.size();
     return true;
 }
@@ -664,7 +665,7 @@ bool TAtomicFileWriter::Commit()
         if (::futimens(FHandle, times) != 0)
             return Fail();
     }
-    if (::fsync(FHandle) != 0)
+    if (FDurable && ::fsync(FHandle) != 0)
         return Fail();
     const int handle = FHandle;
     FHandle = -1;
@@ -675,6 +676,8 @@ bool TAtomicFileWriter::Commit()
         return false;
     }
     FTempPath.clear();
+    if (!FDurable)
+        return true;
     // Make the rename itself durable.
     const int dirFd = ::open(QFile::encodeName(QFileInfo(FFileName).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY);
@@ -697,10 +700,11 @@ void TAtomicFileWriter::Cancel()
     }
 }
 
-bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes)
+bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes, bool durable)
 {
     // A failed write must not leave a half-written file in place of the previous one.
     TAtomicFileWriter writer(fileName);
+    writer.SetDurable(durable);
     return writer.Open() && writer.Write(bytes) && writer.Commit();
 }
 

@@ -29,8 +29,10 @@ bool WriteTextFileEnc(const QString &fileName, const QString &text,
 bool WriteTextFile(const QString &fileName, const QString &text);
 bool WriteUTF8TextFile(const QString &fileName, const QString &text, bool byteOrderMark);
 
-// Replaces a file's content with the bytes, atomically as above. The folder must exist.
-bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes);
+// Replaces a file's content with the bytes, atomically as above. The folder must exist. A file
+// that can be made again (a generated page) need not wait for the disk: without durable, readers
+// still see the old file or the new one whole, but a power cut may lose the new one.
+bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes, bool durable = true);
 
 // Writes a file's new content in pieces into a temporary file beside it, which replaces the file
 // only on Commit, after the content reached the disk; anything else (a failed write, Cancel,
@@ -50,6 +52,8 @@ public:
     // what the umask allows) and its modification time (by default the time of the write).
     void SetPermissions(unsigned mode);
     void SetModificationTime(const QDateTime &time);
+    // Commit without waiting for the disk (see WriteFileAtomically).
+    void SetDurable(bool durable) { FDurable = durable; }
     bool Commit();
     void Cancel();
     QString ErrorString() const { return FError; }
@@ -64,6 +68,7 @@ private:
     qint64 FWritten = 0;
     int FMode = -1;
     QDateTime FModified;
+    bool FDurable = true;
     QString FError;
 };
 

@@ -270,6 +270,23 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks)
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::System).size(), 2);
 }
 
+TEST_F(TextFileTest, WriteFileAtomically_ReplacesWholeWithOrWithoutWaitingForTheDisk)
+{
+    for (const bool durable : {true, false}) {
+        SCOPED_TRACE(durable);
+        const QString path = filePath(u"page.html"_qs);
+        ASSERT_TRUE(WriteFileAtomically(path, "old", durable));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(WriteFileAtomically(path, "new page", durable));
+        EXPECT_EQ(ReadBytes(path), QByteArray("new page"));
+        EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(QDir(dir()).entryList(QDir::Files), QStringList({u"page.html"_qs}));
+        // A missing folder fails in either way, and leaves nothing.
+        EXPECT_FALSE(WriteFileAtomically(filePath(u"no/page.html"_qs), "x", durable));
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 TEST_F(TextFileTest, AtomicWriteLeftovers_AreTheWritersTemporaryNamesAndNoOthers)
 {
     // The name the writer really gives its temporary file, caught before the rename.
