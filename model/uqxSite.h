@@ -194,6 +194,18 @@ public:
     // The check code of a text that server scripts verify: the lower-case hex HMAC-SHA256 of
     // the UTF-8 bytes of prefix + text, keyed with the site secret.
     QString CounterCode(const QString &prefix, const QString &text) const;
+    // The address of the message page of the generation under way with html in its query,
+    // checked on the web host by its counter code ("x"). The other two wrap escaped plain
+    // texts into a message block, optionally centred and with a link button under the text;
+    // the link's class, address and icon class are markup the caller vouches for and go in
+    // as they are. Defined with the page generator.
+    QString MakeMsgPageURL(const QString &html);
+    QString MakeMsgPageURL(const QString &pagetitle, const QString &paratitle,
+                           const QString &paratext, bool bCenter);
+    QString MakeMsgPageURL(const QString &pagetitle, const QString &paratitle,
+                           const QString &paratext, const QString &paralinktitle,
+                           const QString &paralinkurl, const QString &paralinkclass,
+                           const QString &paralinkicon, bool bCenter);
     QString GetISAdminHash() const;
     QString GetCRC32Fn() const;
     // The size of the generated site as text ("1.2 MB"), from the newer of the preview and
