@@ -10,6 +10,7 @@
 #include "model/uqxPageRef.h"
 #include "theme/uqxThemeOwner.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -185,6 +186,27 @@ public:
     // Values derived from UniqueID: the counter salt (8 hex digits), the hash that opens the
     // i-Services back office, the name of the checksum file of published files.
     QString CtrSalt() const;
+    // The site secret: 32 random bytes made on first need and kept in the data folder
+    // ("site_secret.key", 64 hex digits, readable by its owner only), so that backups carry
+    // it; a damaged file is replaced by a new secret. SiteSecretHex is the file's form, which
+    // server scripts read through hex2bin.
+    QByteArray SiteSecret() const;
+    QString SiteSecretHex() const;
+    // The check code of a text that server scripts verify: the lower-case hex HMAC-SHA256 of
+    // the UTF-8 bytes of prefix + text, keyed with the site secret.
+    QString CounterCode(const QString &prefix, const QString &text) const;
+    // The address of the message page of the generation under way with html in its query,
+    // checked on the web host by its counter code ("x"). The other two wrap escaped plain
+    // texts into a message block, optionally centred and with a link button under the text;
+    // the link's class, address and icon class are markup the caller vouches for and go in
+    // as they are. Defined with the page generator.
+    QString MakeMsgPageURL(const QString &html);
+    QString MakeMsgPageURL(const QString &pagetitle, const QString &paratitle,
+                           const QString &paratext, bool bCenter);
+    QString MakeMsgPageURL(const QString &pagetitle, const QString &paratitle,
+                           const QString &paratext, const QString &paralinktitle,
+                           const QString &paralinkurl, const QString &paralinkclass,
+                           const QString &paralinkicon, bool bCenter);
     QString GetISAdminHash() const;
     QString GetCRC32Fn() const;
     // The size of the generated site as text ("1.2 MB"), from the newer of the preview and
@@ -1773,6 +1795,8 @@ private:
     bool FDocumentDamaged = false;
     TSiteModifiedEvent FOnSiteModified;
     QString FSaveError;
+    // The site secret once read or made; empty before.
+    mutable QByteArray FSiteSecret;
 };
 
 // Process-wide answers of the topic upgrade about per-item shipping prices, reset by every

@@ -7,67 +7,20 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSiteKeyFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 static const char *const PrivateKeyFileName = "private_key.pem";
 static const char *const PublicKeyFileName = "public_key.pem";
 // The size of the RSA modulus of a new pair.
 static const char *const KeyBitsOption = "rsa_keygen_bits:4096";
-
-// Writes a key file through a temporary file beside it that only its owner can read from the
-// moment it exists, so that a private key is never readable by others, not even half-written.
-// Returns the empty text or the system's reason.
-static QString writeKeyFile(const QString &fileName, const QByteArray &bytes, mode_t mode)
-{
-    const QByteArray finalPath = QFile::encodeName(fileName);
-    QByteArray tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tempPath = finalPath + '.' +
-                   QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
-        fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const auto fail = [&]() {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tempPath.constData());
-        return reason;
-    };
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return fail();
-        done += written;
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail();
-    const int handle = fd;
-    fd = -1;
-    if (::close(handle) != 0 || ::rename(tempPath.constData(), finalPath.constData()) != 0)
-        return fail();
-    return QString();
-}
 
 // The printed lines of a failed openssl run, without its progress marks.
 static QString processReport(const QStringList &output)
@@ -142,9 +95,9 @@ QString TQxSite::GenerateKeys(bool RegenerateIfExists)
 
     // A pair whose halves do not belong together is worse than none: a missing file makes the
     // next build try again.
-    error = writeKeyFile(privateFile, privateBytes, 0600);
+    error = WriteSiteKeyFile(privateFile, privateBytes, 0600);
     if (error.isEmpty()) {
-        error = writeKeyFile(publicFile, publicBytes, 0644);
+        error = WriteSiteKeyFile(publicFile, publicBytes, 0644);
         if (!error.isEmpty())
             QFile::remove(privateFile);
     }
@@ -173,4 +126,3 @@ QString TQxSite::GetPrivateKey() const
 {
     return readKeyFile(FDirData + QLatin1String(PrivateKeyFileName));
 }
-
