@@ -1,6 +1,7 @@
 #include "generator/pages/uqxPageFrame.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "generator/pages/uqxPageRun.h"
@@ -441,6 +442,24 @@ TEST_F(PageFrameTest, SliderZoom_IntervalInSeconds)
                                  "transform 5s;}"));
     theme.SetSliderTransition("fade");
     EXPECT_FALSE(frame().contains("#main-carousel"));
+}
+
+TEST_F(PageFrameTest, InlineStyles_AlbumViewerCheckoutAndLog)
+{
+    open(Topic("album", QString(), Item(QString())), "preview");
+    useDefaultLayout();
+    site->FNewTheme->FCssPSW = ".pswp__caption{color:red}";
+    EXPECT_TRUE(frame().contains("<style>.pswp__caption{color:red}.raty-comp{"));
+    topic->SetAlbumMode("colorbox");
+    EXPECT_FALSE(frame().contains(".pswp__caption"));
+    EXPECT_TRUE(frameOf(TQxPageRef::Special(1)).contains("#cpn{width:96px;margin-top:9px}"));
+    EXPECT_FALSE(frameOf(TQxPageRef::Special(2)).contains("#cpn"));
+
+    const QString logFile = filePath("Zanvo.log");
+    SetLogFile(logFile, 1);
+    frame();
+    SetLogFile(QString(), 0);
+    EXPECT_TRUE(ReadBytes(logFile).contains("GeneratePage.BuildBSFrame"));
 }
 
 TEST_F(PageFrameTest, StyleSheetQueries_RecentBootstrapAndSnapshots)
