@@ -628,7 +628,8 @@ TEST_F(PageFrameTest, Preload_ReadsNothingOutsideTheOutputFolder)
 }
 
 // Stored values of every kind the head writes, each tried as a title, a description, an author,
-// a rating and a stored meta title; the frame must stay one sound document in every mode.
+// a rating and a stored meta title, on a topic page and on a special page; the frame must stay
+// one sound document in every mode.
 TEST_F(PageFrameTest, HostileValues_StayInsideTheirPlace)
 {
     QStringList pages;
@@ -649,6 +650,9 @@ TEST_F(PageFrameTest, HostileValues_StayInsideTheirPlace)
             names << QStringLiteral("%1 topic author: %2")
                          .arg(QLatin1String(mode), QLatin1String(v.what));
             topic->SetAuthorName(QString());
+            pages << Completed(frameOf(TQxPageRef::Special(1), v.value, v.value));
+            names << QStringLiteral("%1 checkout page: %2")
+                         .arg(QLatin1String(mode), QLatin1String(v.what));
         }
     }
     const QList<MarkupReport> reports = CheckMarkups(pages, {}, {}, kFrameAttributes);
