@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "support/TempHome.h"
 #include "theme/uqxDesignPreview.h"
@@ -20,6 +21,19 @@ inline const QByteArray kDefaultLayoutIni =
     "toolbar2=toolbar2_l|toolbar2_r\r\ntoolbar2_l=menu|langselect\r\n"
     "toolbar2_r=button-cart|button-login|searchbox\r\npagecontent=slider|topic\r\n"
     "pagefoot=toolbar3|footerfat|footersmall\r\ntoolbar3=toolbar3_l|toolbar3_r\r\n";
+
+// Gives an open theme the default layout, as a site made from a template has it: a theme
+// without "html.ini" opens with an empty one, whose pages have no place for their content.
+inline void UseDefaultLayout(TQxTheme &theme)
+{
+    for (const QByteArray &line : kDefaultLayoutIni.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            theme.FHtmlIni->WriteString(QStringLiteral("Layout"),
+                                        QString::fromLatin1(line.left(equals)),
+                                        QString::fromLatin1(line.mid(equals + 1)).trimmed());
+    }
+}
 
 // A site as its theme sees it: folders under a test folder and switches the test sets.
 class FakeThemeSite : public TQxThemeOwner

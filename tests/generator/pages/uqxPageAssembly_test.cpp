@@ -8,6 +8,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/SiteFixture.h"
+#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ protected:
                 Topic("grp", "group", Title("News")) + Topic("cal", "calendar", Title("Dates")),
             QStringLiteral("<ads><other><scripts><banner468>FOOTER-AD</banner468></scripts>"
                            "</other></ads>"));
+        UseDefaultLayout(*site->FNewTheme);
         site->FDirOutput = filePath(QStringLiteral("out")) + u'/';
         QDir().mkpath(site->FDirOutput);
     }
@@ -199,7 +201,8 @@ TEST_F(PageAssemblyTest, GenerateTopicWritesEachPageOfATopicOnce)
 TEST_F(PageAssemblyTest, AFailedWriteIsTold)
 {
     start("publish");
-    site->FDirOutput = filePath(QStringLiteral("missing/folder/"));
+    // A folder stands where the page file would go.
+    ASSERT_TRUE(QDir().mkpath(site->FDirOutput + QStringLiteral("about.html/x")));
     QString error;
     site->GeneratePage(topic("about"), nullptr, 0, &error);
     EXPECT_FALSE(error.isEmpty());

@@ -60,12 +60,7 @@ protected:
     // the header and the footer each hold one.
     void useDefaultLayout()
     {
-        for (const QByteArray &line : kDefaultLayoutIni.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                setLayout(QString::fromLatin1(line.left(equals)),
-                          QString::fromLatin1(line.mid(equals + 1)).trimmed());
-        }
+        UseDefaultLayout(*site->FNewTheme);
         setLayout("toolbar1_r", QString());
         setLayout("toolbar3_r", "sharebox");
     }

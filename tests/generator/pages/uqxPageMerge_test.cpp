@@ -11,6 +11,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
+#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -96,6 +97,7 @@ protected:
 #define OPEN(mode)                                                                                 \
     do {                                                                                           \
         open(Topic("page", {}, {}), mode);                                                         \
+        UseDefaultLayout(*site->FNewTheme);                                                        \
         page = topic;                                                                              \
     } while (false)
 
