@@ -87,6 +87,7 @@ TEST_F(SiteBuildTest, EnglishFirstArabicSecond_TitlesOfEachLanguage)
 {
     auto site = openBuildSite();
     EXPECT_EQ(site->SiteISO639Code(), SiteBuild::kLanguage);
+    EXPECT_EQ(site->UserDateFormat(), "mm/dd/yyyy");
     EXPECT_TRUE(site->SiteIsMultilingual());
     QStringList languages;
     site->FillLanguageList(languages);

@@ -184,7 +184,9 @@ QString Document()
 
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><general>"
                           "<qxversion>") +
-           ProgramFileVersion() + QStringLiteral("</qxversion><lcid>1033</lcid>") +
+           ProgramFileVersion() +
+           QStringLiteral(
+               "</qxversion><lcid>1033</lcid><userdateformat>mm/dd/yyyy</userdateformat>") +
            Loc("title", QStringLiteral("Garden & Co"), QStringLiteral("الحديقة وشركاه")) +
            QStringLiteral("</general><multilingual><enabled>1</enabled><languages><ar>"
                           "<disabled>0</disabled><linkname>العربية</linkname></ar>"

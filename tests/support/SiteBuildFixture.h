@@ -10,8 +10,8 @@
 class TQxSite;
 
 // A site that shows every kind of page a build makes, in two languages: English (United
-// States) as the main language and Arabic, written right to left, as the second. Its topics, in
-// menu order, with their uids:
+// States) as the main language and Arabic, written right to left, as the second. Its dates are
+// written month first whatever the user's locale. Its topics, in menu order, with their uids:
 //   "home"    page: one item of three paragraphs: text "p-text", picture "p-pic", table
 //             "p-table"; titled "Home" (4 characters) and "الرئيسية" (8).
 //   "about"   page protected by a password, titled "About" (5) and "من نحن" (6).
