@@ -112,6 +112,12 @@ void TProgramServices::WebPProgress(const QString &hint)
     Q_UNUSED(hint);
 }
 
+bool TProgramServices::IsKeyHeld(int qtKey)
+{
+    Q_UNUSED(qtKey);
+    return false;
+}
+
 QString TProgramServices::SitesDir()
 {
     QString folder = Trim(

@@ -67,6 +67,9 @@ public:
     // The headless stand-in shows nothing.
     virtual void ShowWebPProgressAnimation(bool bOn);
     virtual void WebPProgress(const QString &hint);
+    // Whether the user holds the key (a Qt::Key value) down in the program's windows right now;
+    // the main window follows the Down arrow only. The headless stand-in answers false.
+    virtual bool IsKeyHeld(int qtKey);
 
     // The sites folder, ending with "/": the one decided at start, else [General] "SitesDir",
     // else "Zanvo Sites" of the documents folder.

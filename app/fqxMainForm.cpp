@@ -15,6 +15,7 @@
 #include "app/fqxDialogSplash.h"
 #include "app/uqxColorScheme.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxHeldKeys.h"
 #include "app/uqxInputQuery.h"
 #include "app/uqxSitePreview.h"
 #include "locale/sNKLocale.h"
@@ -186,6 +187,7 @@ TQxMainForm::TQxMainForm(QWidget *parent)
         connect(clipboard, &QClipboard::dataChanged, this, &TQxMainForm::ClipboardChanged);
     // Shortcuts act wherever the focus is in the window.
     qApp->installEventFilter(this);
+    FHeldKeys = new TQxHeldKeys({Qt::Key_Down}, this);
     SetQxMainServices(this);
     AfterConstruction();
 }

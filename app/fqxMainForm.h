@@ -28,6 +28,7 @@ class TShape;
 class TQxOffscreenBrowser;
 class TQxSite;
 class TQxSiteLock;
+class TQxHeldKeys;
 
 // The step frames the main window hosts, by id, in the order they are created.
 struct TQxStepFrameInfo
@@ -232,6 +233,9 @@ public:
     bool CompactToolbar() const { return FCompact; }
     // The clock of the scheduled publication; tests set their own.
     std::function<QDateTime()> FClock;
+    // Whether the user holds the Down arrow in one of the program's windows (the page
+    // generation asks while a page is made); false for any other key.
+    bool IsKeyHeld(int qtKey) override;
 
 signals:
     // After each save of the open site, with its outcome.
@@ -282,6 +286,7 @@ public:
 private:
     bool FNoSound = false;
     bool FStepsCreated = false;
+    TQxHeldKeys *FHeldKeys = nullptr;
     // The site chosen at start was not opened (held by another window, say): the window offers
     // the site list until a site opens.
     bool FNoStartSite = false;

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxHeldKeys.h"
 #include "app/uqxMainServicesUI.h"
 #include "app/uqxOffscreenBrowser.h"
 #include "locale/uqxTranslate.h"
@@ -124,6 +125,11 @@ bool TQxMainForm::ApplicationEventsShortCut(int key, Qt::KeyboardModifiers modif
 void TQxMainForm::WMBrowserKey(int key)
 {
     ApplicationEventsShortCut(key, QGuiApplication::queryKeyboardModifiers());
+}
+
+bool TQxMainForm::IsKeyHeld(int qtKey)
+{
+    return FHeldKeys && FHeldKeys->IsHeld(qtKey);
 }
 
 bool TQxMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -90,6 +90,11 @@ QString TQxGenerator::NewUniqueID() const
     return id;
 }
 
+quint32 TQxGenerator::RandomNumber(quint32 bound) const
+{
+    return bound ? generationSource()->Bounded(bound) : 0;
+}
+
 QDateTime TQxGenerator::Now() const
 {
     return generationSource()->Now();

@@ -57,6 +57,8 @@ public:
     // the pages show, from the generation source.
     QString RandomText(int length) const;
     QString NewUniqueID() const;
+    // A number from 0 to bound - 1.
+    quint32 RandomNumber(quint32 bound) const;
     QDateTime Now() const;
 
     // Stored HTML as page HTML of this generation (HtmlToPageHtml).

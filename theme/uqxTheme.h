@@ -325,13 +325,16 @@ public:
 
     // Share box, logo, search box, cart icon and footers of the page skeleton.
 
-    // bGoogle and hrefGG are accepted for older callers; there is no such button.
+    // bGoogle and hrefGG are accepted for older callers; there is no such button. Design icons
+    // carry iconQuery ("?p=" + iconQuery) so the design window never shows a cached icon: a page
+    // generation passes a random text of its own, and without one a fresh random text is drawn.
     QString GetSharedLinksHtml(const QString &mode, bool bEmail, bool bFacebook, bool bTwitter,
                                bool bGoogle, bool bRSS, bool bLinkedIn, bool bPinterest,
                                bool bYoutube, bool bInstagram, const QString &hrefEmail,
                                const QString &hrefFB, const QString &hrefTW, const QString &hrefGG,
                                const QString &hrefRSS, const QString &hrefLI, const QString &hrefPI,
-                               const QString &hrefYT, const QString &hrefIN);
+                               const QString &hrefYT, const QString &hrefIN,
+                               const QString &iconQuery = QString());
     // "default" keeps the stored animation.
     void SetSharedLinks(bool bEmail, bool bFacebook, bool bTwitter, bool bGoogle, bool bRSS,
                         bool bLinkedIn, bool bPinterest, bool bYoutube, bool bInstagram,

@@ -92,11 +92,14 @@ static void CopyWhenMissing(const QString &source, const QString &target)
     QFile::copy(source, target);
 }
 
-QString TQxTheme::GetSharedLinksHtml(
-    const QString &mode, bool bEmail, bool bFacebook, bool bTwitter, bool bGoogle, bool bRSS,
-    bool bLinkedIn, bool bPinterest, bool bYoutube, bool bInstagram, const QString &hrefEmail,
-    const QString &hrefFB, const QString &hrefTW, const QString &hrefGG, const QString &hrefRSS,
-    const QString &hrefLI, const QString &hrefPI, const QString &hrefYT, const QString &hrefIN)
+QString TQxTheme::GetSharedLinksHtml(const QString &mode, bool bEmail, bool bFacebook,
+                                     bool bTwitter, bool bGoogle, bool bRSS, bool bLinkedIn,
+                                     bool bPinterest, bool bYoutube, bool bInstagram,
+                                     const QString &hrefEmail, const QString &hrefFB,
+                                     const QString &hrefTW, const QString &hrefGG,
+                                     const QString &hrefRSS, const QString &hrefLI,
+                                     const QString &hrefPI, const QString &hrefYT,
+                                     const QString &hrefIN, const QString &iconQuery)
 {
     Q_UNUSED(bGoogle);
     Q_UNUSED(hrefGG);
@@ -138,7 +141,10 @@ QString TQxTheme::GetSharedLinksHtml(
     auto iconExists = [&](const char *network) {
         return QFileInfo::exists(FThemeWkDir + kShareIcon + QLatin1String(network) + EXT);
     };
-    const QString R = design ? RandomString(5) : QString();
+    // Only letters, digits and "_" reach the address, whoever passed the text.
+    QString R;
+    if (design)
+        R = !iconQuery.isEmpty() && IsIdentifierText(iconQuery) ? iconQuery : RandomString(5);
 
     struct TButton
     {

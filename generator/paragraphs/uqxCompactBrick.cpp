@@ -182,7 +182,7 @@ QString GenerateCompactBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrick
             !text.startsWith(QLatin1String("<p ")))
             text = QStringLiteral("<p>") + text + QStringLiteral("</p>");
         if (designMarkup) {
-            const QString rid = RandomString(10);
+            const QString rid = gen.RandomText(10);
             return QStringLiteral("<div class=\"lve-editable\"><div id=\"") + rid + u'"' +
                    MakeCEAttr(gen, shopinfo, QStringLiteral("summary")) + u'>' + text +
                    QStringLiteral("</div>") +

@@ -219,7 +219,7 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         const QString fadeBlock =
             fade ? QStringLiteral("<div class=\"truncation-fade\"></div>") : QString();
         if (editing) {
-            const QString id = RandomString(10);
+            const QString id = gen.RandomText(10);
             QString toolbar = GetDesignToolbar(gen, QStringLiteral("general"), id);
             if (ACompactLayout == 4 || ACompactLayout == 7)
                 toolbar = ReplaceFirst(toolbar, QStringLiteral(" class=\"lve-toolbar\""),

@@ -411,8 +411,9 @@ static QString TodayText(const TQxGenerator &gen, const QString &longOrShort)
     const QString &lang = gen.Lang();
     if (longOrShort == QLatin1String("ddddd") && lang == QLatin1String("en") &&
         site.UserDateFormat() == QLatin1String("dd/mm/yyyy"))
-        return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return FormatDateTimeLCID(LanguageCodeToLCID(lang), longOrShort, Now());
+        return gen.Now().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return FormatDateTimeLCID(LanguageCodeToLCID(lang), longOrShort,
+                              QDateTimeToDateTime(gen.Now()));
 }
 
 static bool RewritesDownloadLinks(TQxGenerator &gen)
@@ -508,7 +509,7 @@ static void ConvertStoredHtml(TQxGenerator &gen, QString &html, bool textSteps)
                                           "<a onclick=\"return(openDlgCookies())\" style=\"margin-"
                                           "left:8px;margin-right:8px\"  href=\"#\">")));
         html.replace(QLatin1StringView("%QX-YEAR%"),
-                     QString::number(QDate::currentDate().year()).rightJustified(4, u'0'));
+                     QString::number(gen.Now().date().year()).rightJustified(4, u'0'));
         if (html.contains(QLatin1StringView("%QX-DATE%")))
             html.replace(QLatin1StringView("%QX-DATE%"), TodayText(gen, QStringLiteral("ddddd")));
         if (html.contains(QLatin1StringView("%QX-DATEFULL%")))

@@ -105,9 +105,11 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     if (cd->ReadBool(QStringLiteral("nocircles"), false))
         A += QStringLiteral("data-nocircles=\"1\" ");
 
-    QDateTime when = DateTimeToQDateTime(cd->ReadDateTime(QStringLiteral("date"), Now()));
+    const QDateTime now = gen.Now();
+    QDateTime when =
+        DateTimeToQDateTime(cd->ReadDateTime(QStringLiteral("date"), QDateTimeToDateTime(now)));
     if (!when.isValid())
-        when = QDateTime::currentDateTime();
+        when = now;
     const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
     for (const auto &u : units)

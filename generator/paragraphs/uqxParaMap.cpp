@@ -6,6 +6,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsMap.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
@@ -270,9 +271,9 @@ static QString GenerateLeaflet(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
                                const QString &width, const QString &height)
 {
     const bool design = gen.Design();
-    QString id = design ? NewUniqueID().left(12) : topic.BrickVal_GetUId(ABrickVal);
+    QString id = design ? gen.NewUniqueID().left(12) : topic.BrickVal_GetUId(ABrickVal);
     if (!IsScriptName(id))
-        id = NewUniqueID().left(12);
+        id = gen.NewUniqueID().left(12);
 
     // The popup is made of plain texts, so a stored text never becomes markup of the map.
     const QString title = HTMLToText(Leaflet_GetTitle(topic, ABrickVal)).trimmed();
@@ -345,13 +346,17 @@ static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     const QString defMarkers = lf < 0 ? QString() : sample.mid(lf + 1);
     const QString defCentre = defMarkers.left(defMarkers.indexOf(QLatin1Char(':'))).trimmed();
     const QString zoom = QString::number(ABrickVal->ReadInteger(QStringLiteral("gmap.zoom"), 16));
+    // The id ends the map's script names; a paragraph uid that cannot be part of one is replaced
+    // here by a random one of the generation, so the map never draws on the system's randomness.
+    QString elementId = QStringLiteral("map_") + topic.BrickVal_GetUId(ABrickVal);
+    if (!IsIdentifierText(elementId))
+        elementId = gen.RandomText(6);
     const QString map =
         MakeMapHTML(QStringLiteral("<div id=\"%ID%\" class=\"ggmap element-to-stretch\" "
                                    "style=\"border:1px solid silver; overflow:hidden\">"),
                     width, height, zoom, Gmap(ABrickVal, "center", defCentre),
                     Gmap(ABrickVal, "markers", defMarkers),
-                    ABrickVal->ReadInteger(QStringLiteral("gmap.maptype"), 0), true,
-                    QStringLiteral("map_") + topic.BrickVal_GetUId(ABrickVal));
+                    ABrickVal->ReadInteger(QStringLiteral("gmap.maptype"), 0), true, elementId);
     QString html = QStringLiteral("<div class=\"wrapper-with-intrinsic-ratio\" "
                                   "style=\"padding-bottom:") +
                    height + QStringLiteral("\">") + map + QStringLiteral("</div>");

@@ -37,7 +37,7 @@ struct TTableWriter
     {
         if (!editing)
             return html;
-        const QString RID = RandomString(10);
+        const QString RID = gen.RandomText(10);
         return MakeCEAttr(gen, table, path, html, opening + RID + QLatin1Char('"'),
                           QStringLiteral("</div>")) +
                GetDesignToolbar(gen, QStringLiteral("general"), RID);

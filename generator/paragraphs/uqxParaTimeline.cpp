@@ -111,7 +111,9 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
     const QString DT =
         display == 0
             ? PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("datetext"), {})))
-            : FormatDate(site, display, event->ReadDateTime(QStringLiteral("date"), Now()));
+            : FormatDate(
+                  site, display,
+                  event->ReadDateTime(QStringLiteral("date"), QDateTimeToDateTime(gen.Now())));
     const QString type = event->ReadString(QStringLiteral("type"), QStringLiteral("panel"));
     const bool milestone = type == QLatin1String("milestone");
     const bool buttons = gen.Design() && !gen.ThemeEditing();

@@ -19,8 +19,6 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
-#include <QRandomGenerator>
-
 // The value of the first "name" up to its ";" replaced.
 static void SetFirstValue(QString &css, const QString &name, const QString &value)
 {
@@ -272,8 +270,8 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         const QString clones = QStringLiteral("; i++)");
         QString js;
         if (design) {
-            const QString v = QStringLiteral("marquee_") +
-                              QString::number(QRandomGenerator::global()->bounded(120000));
+            const QString v =
+                QStringLiteral("marquee_") + QString::number(gen.RandomNumber(120000));
             const auto property = [&](const char *name, const QString &value) {
                 return QStringLiteral("root.style.setProperty(") +
                        EncodeJSONString(QStringLiteral("--") + prefix + QLatin1String(name)) +

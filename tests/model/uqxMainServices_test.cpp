@@ -248,4 +248,13 @@ TEST(ProgramServices, AreTheRegisteredMainServices_ElseStandInsSharingOneSetting
     QxMainServices().Settings().DeleteKey("General", "SitesDir");
 }
 
+// Without a window no key can be held: ads of preview pages stay off in tests and tools.
+TEST(ProgramServices, StandInsHoldNoKey)
+{
+    for (int key : {int(Qt::Key_Down), int(Qt::Key_Up), 0, -1}) {
+        EXPECT_FALSE(HeadlessProgramServices().IsKeyHeld(key));
+        EXPECT_FALSE(QxMainServices().IsKeyHeld(key));
+    }
+}
+
 } // namespace uqxMainServices_test

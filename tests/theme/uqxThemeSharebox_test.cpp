@@ -120,6 +120,32 @@ TEST_F(ShareboxTest, PngTwins_SizedOutsideDesignAndCacheDefeatedInDesign)
     EXPECT_FALSE(plain.contains("@2x"));
 }
 
+// A page generation gives the design icons its own query text, so two generations of equal
+// seeds write the same box; a text that could break out of the address is not taken.
+TEST_F(ShareboxTest, DesignIcons_TakeTheGivenQuery_UnlessItIsNoPlainWord)
+{
+    OpenTheme(PngIcons(false));
+    const auto box = [&](const QString &mode, const QString &query) {
+        Flags f;
+        return theme->GetSharedLinksHtml(mode, f.email, f.fb, f.tw, true, f.rss, f.li, f.pi, f.yt,
+                                         f.in, {}, {}, {}, {}, {}, {}, {}, {}, {}, query);
+    };
+    const QStringList given = Sources(box("design", "Ab3_x"));
+    ASSERT_FALSE(given.isEmpty());
+    for (const QString &source : given)
+        EXPECT_TRUE(source.endsWith("?p=Ab3_x")) << source.toStdString();
+    EXPECT_EQ(Sources(box("design", "Ab3_x")), given);
+    for (const QString &source : Sources(box("publish", "Ab3_x")))
+        EXPECT_FALSE(source.contains("?p=")) << source.toStdString();
+    for (const char *hostile : {"\"><b>", "a b", "x&y=1", "é"}) {
+        const QString html = box("design", QString::fromUtf8(hostile));
+        ExpectClean(html);
+        for (const QString &source : Sources(html))
+            EXPECT_TRUE(QRegularExpression("\\?p=[A-Za-z0-9]{5}$").match(source).hasMatch())
+                << source.toStdString();
+    }
+}
+
 TEST_F(ShareboxTest, SvgIcons_SizedByTheButtonSizeOption)
 {
     const struct

@@ -5,12 +5,14 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/uqxTranslate.h"
 
+#include "support/GenerationSource.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace uqxParaMap_test {
@@ -264,6 +266,28 @@ TEST_F(ParagraphTest, Map_ScriptedMapRunsWhenTheDocumentIsReady)
                                                "mapmap_p1;"))
         << gen->FGP_DocReadyJs.toStdString();
     EXPECT_EQ(ScriptProblems(gen->FGP_DocReadyJs), QStringList());
+}
+
+// A paragraph uid that cannot end a script name gives the map an id drawn by the generation.
+TEST_F(ParagraphTest, Map_ScriptedMapOfAnUnusableUid_TakesItsIdFromTheGeneration)
+{
+    const auto id = [this](unsigned seed) {
+        ScopedGenerationSource source(seed, QDateTime(QDate(2030, 1, 2), QTime(3, 4)));
+        open(Topic("page", {},
+                   Item(Para("p-1", Gmap("<center>Main Street</center><markers>Baker Street: "
+                                         "home</markers>")))),
+             "publish");
+        QString width;
+        const QString html = BrickVal_GenerateGMap(*gen, *topic, para("p-1"), width);
+        const QRegularExpressionMatch m =
+            QRegularExpression("<div id=\"([A-Za-z0-9]{6})\" class=\"ggmap ").match(html);
+        EXPECT_TRUE(m.hasMatch()) << html.toStdString();
+        EXPECT_TRUE(gen->FGP_DocReadyJs.contains("var map" + m.captured(1) + ';'))
+            << gen->FGP_DocReadyJs.toStdString();
+        return m.captured(1);
+    };
+    EXPECT_EQ(id(5), id(5));
+    EXPECT_NE(id(5), id(6));
 }
 
 TEST_F(ParagraphTest, Map_HostileValuesStayInTheirPlaces)

@@ -4,6 +4,7 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
+#include "support/GenerationSource.h"
 #include "support/MarkerValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -300,6 +301,26 @@ TEST_F(VCardTest, MarqueeCountsAndClones)
         EXPECT_FALSE(css.contains("var(--marquee-p1-width)"));
         EXPECT_FALSE(css.contains('\r') || css.contains('\n'));
     }
+}
+
+// The script variable of a design page's marquee is drawn by the generation, so that two
+// generations of equal seeds write the same page.
+TEST_F(VCardTest, MarqueeVariableOfDesignPages_DrawnByTheGeneration)
+{
+    const auto variable = [this](unsigned seed) {
+        ScopedGenerationSource source(seed, QDateTime(QDate(2030, 1, 2), QTime(3, 4)));
+        open(Topic("page", {},
+                   Item(CardsPara("<marquee><used>1</used></marquee>",
+                                  Card("<name>A</name>") + Card("<name>B</name>")))),
+             "design");
+        generate();
+        const QRegularExpressionMatch m =
+            QRegularExpression("var (marquee_\\d+) = ").match(gen->FGP_DocCodeJs);
+        EXPECT_TRUE(m.hasMatch()) << gen->FGP_DocCodeJs.toStdString();
+        return m.captured(1);
+    };
+    EXPECT_EQ(variable(5), variable(5));
+    EXPECT_NE(variable(5), variable(6));
 }
 
 TEST_F(VCardTest, MarqueeInDesignPagesSetsProperties)
