@@ -4,6 +4,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
@@ -30,7 +31,7 @@ bool isListing(const QString &type)
 // The ads' test of the Down-arrow key, which shows the ads of a page outside a publication.
 bool downArrowHeld()
 {
-    return false;
+    return ProgramServices().IsKeyHeld(Qt::Key_Down);
 }
 
 // What the page's merge is handed besides the body.

@@ -388,6 +388,8 @@ static void WritePageFile(TQxPageMerge &merge)
     if (merge.Run.bIsProtected && merge.Gen.Publish() && ProtectGuard())
         text = ProtectGuard()(merge.Run, merge.Page) + text;
     TAtomicFileWriter writer(merge.FileName);
+    // A page is made again by the next build: it is replaced whole, without waiting for the disk.
+    writer.SetDurable(false);
     merge.bWritten = writer.Open() && writer.Write(text.toUtf8()) && writer.Commit();
     if (merge.bWritten)
         merge.Run.WriteError.clear();

@@ -31,6 +31,7 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 static TQxGeneratePageEvent &PageHandler()
 {
@@ -688,7 +689,13 @@ void GenerateTopic(TQxGenerator &gen, TQxTopic &topic, const std::function<void(
         step();
         generate(nullptr, 0);
     } else if (type == QLatin1String("group")) {
-        generate(nullptr, 0);
+        // A group that only gathers its articles goes by the page of the topic after it, which
+        // that topic writes.
+        const TQxTopicList *topics = gen.Site().FTopicList.get();
+        const bool namedAfterNext = topic.TopicGroupType() != QLatin1String("portal") && topics &&
+                                    topics->GetTopicIndex(&topic) + 1 < topics->Count();
+        if (!namedAfterNext)
+            generate(nullptr, 0);
     } else if (type == QLatin1String("album") || type == QLatin1String("catalogue")) {
         const TXMLTags items = topic.Item_GetEnabledItems();
         const qint64 c = items.size();
