@@ -23,25 +23,38 @@ QString FontAwesomeIntegrity()
     return QLatin1String(kFontAwesomeIntegrity);
 }
 
-QString JQueryScriptTag(const TQxGenerator &gen)
+static QString publicJQuery()
 {
-    if (!UsesPublicLibraries(gen))
-        return QStringLiteral("<script src=\"_scripts/jquery/jquery.min.js\"></script>");
-    return QStringLiteral("<script src=\"") + QLatin1String(kLibraryService) +
-           QStringLiteral("jquery/") + QLatin1String(kJQueryIntegrityVersion) +
-           QStringLiteral("/jquery.min.js\" integrity=\"") + JQueryIntegrity() +
-           QStringLiteral("\" crossorigin=\"anonymous\"></script>");
+    return QLatin1String(kLibraryService) + QStringLiteral("jquery/") +
+           QLatin1String(kJQueryIntegrityVersion) + QStringLiteral("/jquery.min.js");
 }
 
-QString FontAwesomeLinkTag(const TQxGenerator &gen)
+static QString publicFontAwesome()
 {
-    if (!UsesPublicLibraries(gen))
-        return QStringLiteral(
-            "<link rel=\"stylesheet\" href=\"_scripts/bootstrap/css/font-awesome.min.css\">");
-    return QStringLiteral("<link rel=\"stylesheet\" href=\"") + QLatin1String(kLibraryService) +
-           QStringLiteral("font-awesome/") + QLatin1String(kFontAwesomeIntegrityVersion) +
-           QStringLiteral("/css/font-awesome.min.css\" integrity=\"") + FontAwesomeIntegrity() +
-           QStringLiteral("\" crossorigin=\"anonymous\">");
+    return QLatin1String(kLibraryService) + QStringLiteral("font-awesome/") +
+           QLatin1String(kFontAwesomeIntegrityVersion) +
+           QStringLiteral("/css/font-awesome.min.css");
+}
+
+QString JQueryAddress(const TQxGenerator &gen)
+{
+    return UsesPublicLibraries(gen) ? publicJQuery()
+                                    : QStringLiteral("_scripts/jquery/jquery.min.js");
+}
+
+QString FontAwesomeAddress(const TQxGenerator &gen)
+{
+    return UsesPublicLibraries(gen) ? publicFontAwesome()
+                                    : QStringLiteral("_scripts/bootstrap/css/font-awesome.min.css");
+}
+
+QString LibraryIntegrityOf(const QString &address)
+{
+    if (address == publicJQuery())
+        return JQueryIntegrity();
+    if (address == publicFontAwesome())
+        return FontAwesomeIntegrity();
+    return QString();
 }
 
 QString DesignWebFontLoaderAddress()

@@ -8,12 +8,15 @@ class TQxGenerator;
 // site takes its libraries from public services (outside design pages), the services' copies of
 // the very same versions, which a browser runs only when their bytes match the laid files.
 
-// The script element of jQuery.
-QString JQueryScriptTag(const TQxGenerator &gen);
-// The link element of the Font Awesome style sheet.
-QString FontAwesomeLinkTag(const TQxGenerator &gen);
+// The address of jQuery and of the Font Awesome style sheet for the pages of the generation.
+QString JQueryAddress(const TQxGenerator &gen);
+QString FontAwesomeAddress(const TQxGenerator &gen);
 // The web-font loader of design pages, which load no script from outside the program.
 QString DesignWebFontLoaderAddress();
+// The integrity value a page gives with an address of the public service ("sha384-" + base64),
+// so that a browser runs the service's file only when its bytes are those of the laid one;
+// empty for any other address.
+QString LibraryIntegrityOf(const QString &address);
 
 // The integrity values of the laid jQuery and Font Awesome files ("sha384-" + base64).
 QString JQueryIntegrity();

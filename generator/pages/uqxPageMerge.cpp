@@ -2,6 +2,8 @@
 // frame's markers filled, and the page file written.
 #include "generator/pages/uqxPageMerge.h"
 
+#include "generator/pages/uqxPageLibraries.h"
+
 #include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
@@ -115,9 +117,10 @@ bool TQxPageMerge::AddScript(const QString &url, bool bVersioned)
     script += QLatin1Char('"');
     if (url.endsWith(QLatin1StringView(".mjs"), Qt::CaseInsensitive))
         script += QStringLiteral(" type=\"module\"");
-    if (url.contains(QLatin1StringView("1.10.2/jquery.min.js")))
-        script += QStringLiteral(" integrity=\"sha384-aBL3Lzi6c9LNDGvpHkZrrm3ZVsIwohDD7CDozL0pk8FwC"
-                                 "rfmV7H9w8j3L7ikEv6h\" crossorigin=\"anonymous\"");
+    const QString integrity = LibraryIntegrityOf(url);
+    if (!integrity.isEmpty())
+        script += QStringLiteral(" integrity=\"") + integrity +
+                  QStringLiteral("\" crossorigin=\"anonymous\"");
     Scripts.append(script + QStringLiteral("></script>"));
     return true;
 }
@@ -132,10 +135,10 @@ bool TQxPageMerge::AddStyleSheet(const QString &url, const QString &media)
     if (!media.isEmpty())
         link += QStringLiteral(" media=\"") + HTMLEscapeAttr(media) + QLatin1Char('"');
     link += QStringLiteral(" href=\"") + address + QLatin1Char('"');
-    if (url.contains(QLatin1StringView("4.3.0/css/font-awesome.min.css")))
-        link +=
-            QStringLiteral(" integrity=\"sha384-yNuQMX46Gcak2eQsUzmBYgJ3eBeWYNKhnjyiBqLd1vvtE9ku"
-                           "Mtgw6bjwN8J0JauQ\" crossorigin=\"anonymous\"");
+    const QString integrity = LibraryIntegrityOf(url);
+    if (!integrity.isEmpty())
+        link += QStringLiteral(" integrity=\"") + integrity +
+                QStringLiteral("\" crossorigin=\"anonymous\"");
     Links.append(link + QLatin1Char('>'));
     return true;
 }
@@ -149,22 +152,13 @@ static void StartMerge(TQxPageMerge &merge)
     merge.Scripts.clear();
 }
 
-static QString LibraryAddress(const TQxPageMerge &merge, QLatin1StringView path)
-{
-    return merge.Gen.HTTP_S() + QString::fromUtf16(kScriptLibraryHost) + path;
-}
-
 // 2. The scripts every page loads first.
 static void AddBaseScripts(TQxPageMerge &merge)
 {
     TQxGenerator &gen = merge.Gen;
     TQxSite &site = merge.Site;
-    if (!gen.Design() && site.UseExternalFontLibrairies())
-        merge.AddScript(
-            LibraryAddress(merge, QLatin1StringView("/ajax/libs/jquery/1.10.2/jquery.min.js")),
-            false);
-    else
-        merge.AddScript(QStringLiteral("_scripts/jquery/jquery.min.js"), false);
+    // The laid jQuery, or the public service's copy of the same version.
+    merge.AddScript(JQueryAddress(gen), false);
     merge.bCustomConsent =
         site.ComplyToGDPR() && site.ShowCookieConsent() && site.UseCustomCookieConsent();
     if (merge.bCustomConsent || merge.Body.contains(QLatin1StringView(".ui-dialog-titlebar")))
@@ -172,8 +166,8 @@ static void AddBaseScripts(TQxPageMerge &merge)
     merge.AddScript(QStringLiteral("_scripts/bootstrap/js/bootstrap.min.js"), false);
     if (gen.Design()) {
         merge.AddScript(QStringLiteral("_scripts/_design/themeedit.js"), false);
-        merge.AddScript(LibraryAddress(merge, QLatin1StringView("/ajax/libs/webfont/1/webfont.js")),
-                        false);
+        // Design pages load no script from outside the program.
+        merge.AddScript(DesignWebFontLoaderAddress(), false);
     }
     if (merge.Run.topic.IsPfn(2) && !gen.Design())
         merge.AddScript(QStringLiteral("_scripts/search/search") + gen.LangExt() +

@@ -9,10 +9,6 @@ class TQxGenerator;
 class TQxSite;
 struct TQxPageRun;
 
-// The host of the public script library that serves jQuery 1.10.2 and the web-font loader when
-// the site takes its libraries from outside servers.
-inline constexpr char16_t kScriptLibraryHost[] = u"ajax.googleapis.com";
-
 // The work of one merge of a page body into its frame: the page being made, its two lists of
 // files and the text the phases pass on. Every phase of the merge works on it.
 struct TQxPageMerge

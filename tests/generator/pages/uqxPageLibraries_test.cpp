@@ -34,25 +34,27 @@ class PageLibrariesTest : public ParagraphTest
 
 TEST_F(PageLibrariesTest, PublicCopiesOnlyOutsideDesignWhenTheSiteAsks)
 {
-    const QString local =
-        "<script src=\"_scripts/jquery/jquery.min.js\"></script>"
-        "<link rel=\"stylesheet\" href=\"_scripts/bootstrap/css/font-awesome.min.css\">";
-    const QString remote =
-        "<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/jquery.min.js\" "
-        "integrity=\"" +
-        JQueryIntegrity() +
-        "\" crossorigin=\"anonymous\"></script>"
-        "<link rel=\"stylesheet\" href=\"https://cdnjs.cloudflare.com/ajax/libs/font-awesome/4.7.0/"
-        "css/font-awesome.min.css\" integrity=\"" +
-        FontAwesomeIntegrity() + "\" crossorigin=\"anonymous\">";
+    const QString jquery = "https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/jquery.min.js";
+    const QString fontAwesome =
+        "https://cdnjs.cloudflare.com/ajax/libs/font-awesome/4.7.0/css/font-awesome.min.css";
     for (const char *mode : {"design", "preview", "publish"}) {
         SCOPED_TRACE(mode);
         open(Topic("page", QString(), Item(QString())), mode);
-        EXPECT_EQ(JQueryScriptTag(*gen) + FontAwesomeLinkTag(*gen), local);
+        EXPECT_EQ(JQueryAddress(*gen), "_scripts/jquery/jquery.min.js");
+        EXPECT_EQ(FontAwesomeAddress(*gen), "_scripts/bootstrap/css/font-awesome.min.css");
         site->SetUseExternalFontLibrairies(true);
         const bool design = QLatin1String(mode) == QLatin1String("design");
-        EXPECT_EQ(JQueryScriptTag(*gen) + FontAwesomeLinkTag(*gen), design ? local : remote);
+        EXPECT_EQ(JQueryAddress(*gen), design ? "_scripts/jquery/jquery.min.js" : jquery);
+        EXPECT_EQ(FontAwesomeAddress(*gen),
+                  design ? "_scripts/bootstrap/css/font-awesome.min.css" : fontAwesome);
     }
+    // Only the public copies come with the values of the laid files.
+    EXPECT_EQ(LibraryIntegrityOf(jquery), JQueryIntegrity());
+    EXPECT_EQ(LibraryIntegrityOf(fontAwesome), FontAwesomeIntegrity());
+    EXPECT_EQ(LibraryIntegrityOf("_scripts/jquery/jquery.min.js"), QString());
+    EXPECT_EQ(
+        LibraryIntegrityOf("https://cdnjs.cloudflare.com/ajax/libs/jquery/1.10.2/jquery.min.js"),
+        QString());
     EXPECT_EQ(DesignWebFontLoaderAddress(), "_scripts/_design/webfont.js");
 }
 

@@ -1,5 +1,7 @@
 #include "generator/pages/uqxPageMerge.h"
 
+#include "generator/pages/uqxPageLibraries.h"
+
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
@@ -114,32 +116,31 @@ TEST_F(PageMergeTest, FileLists_HoldEachFileOnceInTheFormOfItsKind)
         {"_scripts/a.js", true},
         {"_scripts/a.js", false},
         {"https://cdn.example/player/Player.MJS", true},
-        {"https://lib.example/ajax/libs/jquery/1.10.2/jquery.min.js", true},
+        {"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/jquery.min.js", true},
         // An address from the author's head may hold any character; it stays in its attribute.
         {"b.js?x=1&y=\"2\"", true},
         {"b.js?x=1&y=\"2\"", false},
     };
     for (const auto &c : scripts)
         EXPECT_EQ(m.AddScript(c.url, false), c.added) << c.url.toStdString();
-    EXPECT_EQ(
-        m.Scripts,
-        QStringList({"<script src=\"_scripts/a.js\"></script>",
-                     "<script src=\"https://cdn.example/player/Player.MJS\" "
-                     "type=\"module\"></script>",
-                     "<script src=\"https://lib.example/ajax/libs/jquery/1.10.2/jquery.min.js\""
-                     " integrity=\"sha384-aBL3Lzi6c9LNDGvpHkZrrm3ZVsIwohDD7CDozL0pk8FwCrfmV7H9w8"
-                     "j3L7ikEv6h\" crossorigin=\"anonymous\"></script>",
-                     "<script src=\"b.js?x=1&amp;y=&quot;2&quot;\"></script>"}));
+    EXPECT_EQ(m.Scripts,
+              QStringList({"<script src=\"_scripts/a.js\"></script>",
+                           "<script src=\"https://cdn.example/player/Player.MJS\" "
+                           "type=\"module\"></script>",
+                           "<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/"
+                           "jquery.min.js\" integrity=\"" +
+                               JQueryIntegrity() + "\" crossorigin=\"anonymous\"></script>",
+                           "<script src=\"b.js?x=1&amp;y=&quot;2&quot;\"></script>"}));
 
     EXPECT_TRUE(m.AddStyleSheet("_scripts/c.css", "screen"));
     EXPECT_FALSE(m.AddStyleSheet("_scripts/c.css"));
-    EXPECT_TRUE(m.AddStyleSheet("https://s.example/font-awesome/4.3.0/css/font-awesome.min.css"));
-    EXPECT_EQ(
-        m.Links,
-        QStringList({"<link rel=\"stylesheet\" media=\"screen\" href=\"_scripts/c.css\">",
-                     "<link rel=\"stylesheet\" href=\"https://s.example/font-awesome/4.3.0/"
-                     "css/font-awesome.min.css\" integrity=\"sha384-yNuQMX46Gcak2eQsUzmBYgJ3"
-                     "eBeWYNKhnjyiBqLd1vvtE9kuMtgw6bjwN8J0JauQ\" crossorigin=\"anonymous\">"}));
+    EXPECT_TRUE(m.AddStyleSheet(
+        "https://cdnjs.cloudflare.com/ajax/libs/font-awesome/4.7.0/css/font-awesome.min.css"));
+    EXPECT_EQ(m.Links,
+              QStringList({"<link rel=\"stylesheet\" media=\"screen\" href=\"_scripts/c.css\">",
+                           "<link rel=\"stylesheet\" href=\"https://cdnjs.cloudflare.com/ajax/libs/"
+                           "font-awesome/4.7.0/css/font-awesome.min.css\" integrity=\"" +
+                               FontAwesomeIntegrity() + "\" crossorigin=\"anonymous\">"}));
 }
 
 TEST_F(PageMergeTest, VersionedScripts_CarryAFreshRandomQueryInDesignPagesOnly)
@@ -211,11 +212,10 @@ TEST_F(PageMergeTest, CartScript_BringsTheSnackbarOfTheBriefCartNotice)
 
 TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
 {
-    // "%S" stands for the scheme of the generation.
-    const QString library = "<script src=\"%Sajax.googleapis.com/ajax/libs/";
+    // Design pages load no script from outside the program.
     const QStringList design = {JQuery, Bootstrap,
                                 "<script src=\"_scripts/_design/themeedit.js\"></script>",
-                                library + "webfont/1/webfont.js\"></script>"};
+                                "<script src=\"_scripts/_design/webfont.js\"></script>"};
     struct
     {
         const char *what;
@@ -233,8 +233,9 @@ TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
          true,
          false,
          {},
-         {library + "jquery/1.10.2/jquery.min.js\" integrity=\"sha384-aBL3Lzi6c9LNDGvpHkZrrm3ZV"
-                    "sIwohDD7CDozL0pk8FwCrfmV7H9w8j3L7ikEv6h\" crossorigin=\"anonymous\"></script>",
+         {"<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/jquery.min.js\" "
+          "integrity=\"" +
+              JQueryIntegrity() + "\" crossorigin=\"anonymous\"></script>",
           Bootstrap}},
         {"custom consent", "preview", 0, false, true, {}, {JQuery, JQueryUI, Bootstrap}},
         {"a dialog in the page",

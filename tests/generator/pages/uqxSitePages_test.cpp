@@ -71,6 +71,8 @@ protected:
 TEST_F(SitePagesTest, GoldenPages_InEachMode)
 {
     const ScopedGenerationSource source(20261214, kClock);
+    // Design pages tell their scripts the interface language, which follows the user's locale.
+    const ScopedUserLocale english(QStringLiteral("en_US"));
     const bool update = qEnvironmentVariableIntValue("ZANVO_UPDATE_GOLDEN") == 1;
     const QString folder = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/generator/pages/golden/");
     for (const char *mode : {"design", "preview", "publish"}) {
