@@ -45,6 +45,14 @@ static const char *const kDefaultLayout[] = {
     "toolbar3=toolbar3_l|toolbar3_r",
 };
 
+QString TQxTheme::DefaultLayoutText()
+{
+    QString text;
+    for (const char *line : kDefaultLayout)
+        text += QLatin1String(line) + CRLF;
+    return text;
+}
+
 static const char *const kShareNetworks[] = {"facebook", "rss",       "google",
                                              "mail",     "linkedin",  "pinterest",
                                              "twitter",  "instagram", "youtube"};
@@ -164,12 +172,8 @@ void TQxTheme::Open(TQxThemeOwner *AParentSite)
     if (!CopyFolderFiles(FThemeDirData, FThemeWkDir))
         LogEvent(QStringLiteral("The theme could not be copied into its working copy."));
     const QString workHtml = FThemeWkDir + QStringLiteral("html.ini");
-    if (!QFileInfo(workHtml).isFile()) {
-        QString text;
-        for (const char *line : kDefaultLayout)
-            text += QLatin1String(line) + CRLF;
-        WriteFileAtomically(workHtml, text.toLatin1());
-    }
+    if (!QFileInfo(workHtml).isFile())
+        WriteFileAtomically(workHtml, DefaultLayoutText().toLatin1());
     OpenIniFiles();
     CheckTheme();
     GenerateTheme(QStringLiteral("design"));

@@ -36,6 +36,10 @@ public:
     TQxTheme(const TQxTheme &) = delete;
     TQxTheme &operator=(const TQxTheme &) = delete;
 
+    // The "html.ini" of the default layout (CR LF lines), which a theme gets when its working
+    // copy has none.
+    static QString DefaultLayoutText();
+
     // Lifecycle
 
     // Opens the site's theme into a fresh working copy; nothing for the site already open.

@@ -1,17 +1,20 @@
 // Design pages as the design view asks for them: the page of a design address made again and
 // again, as each edit makes it. The figures are the median and the 95th percentile of single
 // regenerations, per kind of page, over the bench site of 200 topics.
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchSiteFolder.h"
+#include "theme/uqxTheme.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +29,13 @@ public:
     TBenchDesignSite()
     {
         FSite = std::make_unique<TQxSite>(WriteBenchSiteFolder(FDir.path()), true);
+        // The layout of a theme made from a template: the page's frame in full.
+        for (const QString &line : TQxTheme::DefaultLayoutText().split(QStringLiteral("\r\n"))) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0)
+                FSite->FNewTheme->FHtmlIni->WriteString(QStringLiteral("Layout"), line.left(equals),
+                                                        line.mid(equals + 1));
+        }
         FSite->FDirOutput = FDir.path() + QStringLiteral("/Design/");
         QDir().mkpath(FSite->FDirOutput);
     }
@@ -74,15 +84,17 @@ void BM_DesignPageRegenerated(benchmark::State &state, const char *type, bool it
     }
     TQxGenerator design(bench.Site(), QStringLiteral("design"));
     std::vector<double> ms;
+    QString file;
     for (auto _ : state) {
         ms.clear();
         for (int i = 0; i < 100; ++i) {
             QElapsedTimer timer;
             timer.start();
-            benchmark::DoNotOptimize(bench.Site().GeneratePage(address));
+            file = bench.Site().GeneratePage(address);
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     }
+    state.counters["page_kB"] = double(QFileInfo(file).size()) / 1024;
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p95_ms"] = percentile(ms, 0.95);
     state.SetLabel("100 regenerations of one page");

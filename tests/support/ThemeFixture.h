@@ -15,12 +15,7 @@
 #include <memory>
 
 // The "html.ini" of the default layout.
-inline const QByteArray kDefaultLayoutIni =
-    "[Layout]\r\nsite=page\r\npage=pagehead|pagecontent|pagefoot\r\npagehead=toolbar1|toolbar2\r\n"
-    "toolbar1=toolbar1_l|toolbar1_r\r\ntoolbar1_l=logo\r\ntoolbar1_r=sharebox\r\n"
-    "toolbar2=toolbar2_l|toolbar2_r\r\ntoolbar2_l=menu|langselect\r\n"
-    "toolbar2_r=button-cart|button-login|searchbox\r\npagecontent=slider|topic\r\n"
-    "pagefoot=toolbar3|footerfat|footersmall\r\ntoolbar3=toolbar3_l|toolbar3_r\r\n";
+inline const QByteArray kDefaultLayoutIni = TQxTheme::DefaultLayoutText().toLatin1();
 
 // Gives an open theme the default layout, as a site made from a template has it: a theme
 // without "html.ini" opens with an empty one, whose pages have no place for their content.
