@@ -47,9 +47,10 @@ static const char *const kDefaultLayout[] = {
 
 QString TQxTheme::DefaultLayoutText()
 {
+    // Asked for by the initialisers of other files too: nothing here may wait for this file's.
     QString text;
     for (const char *line : kDefaultLayout)
-        text += QLatin1String(line) + CRLF;
+        text += QLatin1String(line) + QLatin1String("\r\n");
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "model/uqxMainServices.h"
 #include "support/TempHome.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
         return answer;
     }
 
+    // The keys the test holds down.
+    bool IsKeyHeld(int qtKey) override { return heldKeys.contains(qtKey); }
+
     void ShowConversionNotice(const QString &html) override { notices.append(html); }
     void ConversionProgress(const QString &text) override { progress.append(text); }
     void SetMainWindowEnabled(bool enabled) override { windowEnabled.append(enabled); }
@@ -68,6 +72,7 @@ public:
     QString dataDir;
     QStringList questions;
     int answer = 7;
+    QSet<int> heldKeys;
     QStringList notices;
     QStringList progress;
     QList<bool> windowEnabled;

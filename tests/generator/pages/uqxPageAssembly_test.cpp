@@ -162,14 +162,17 @@ TEST_F(PageAssemblyTest, FooterAdsStandByTheParityOfTheTitleWhenPublished)
     const struct
     {
         const char *mode, *topic;
-        bool top, bottom;
+        bool downHeld, top, bottom;
     } cases[] = {
-        {"publish", "about", true, false}, // "About": 5 characters
-        {"publish", "home", false, true},  // "Home": 4 characters
-        {"preview", "about", false, false},
+        {"publish", "about", false, true, false}, // "About": 5 characters
+        {"publish", "home", false, false, true},  // "Home": 4 characters
+        {"preview", "about", false, false, false},
+        // The author holds the Down arrow to see where the ads will stand.
+        {"preview", "about", true, true, false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.topic);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.topic + (c.downHeld ? " down" : ""));
+        main.heldKeys = c.downHeld ? QSet<int>{Qt::Key_Down} : QSet<int>{};
         start(c.mode);
         gen->F_AdProvider = "other";
         const QString page = written(site->GeneratePage(topic(c.topic)));
