@@ -15,10 +15,6 @@ public:
 
     const_iterator constFind(const QString &key) const { return FNames.constFind(key); }
     const_iterator cend() const { return FNames.cend(); }
-    bool contains(const QString &key) const { return FNames.contains(key); }
-    QString value(const QString &key) const { return FNames.value(key); }
-    qsizetype size() const { return FNames.size(); }
-    bool isEmpty() const { return FNames.isEmpty(); }
 
     // Gives the page of that key its name, which counts as taken from now on.
     void insert(const QString &key, const QString &name)
