@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class TNKProgress;
 class TQxGenerationState;
 class TQxMediaLib;
 class TQxTheme;
@@ -26,6 +27,7 @@ class TQxWebPConversion;
 class TQxTopic;
 class TQxTopicList;
 class TQxSiteFieldList;
+struct TQxSiteBuildReport;
 class TMemIniFile;
 class TXMLTag;
 class TXMLParser;
@@ -1536,6 +1538,28 @@ public:
     // Generates the design page named by a design address in its language and returns what the
     // page assembly returns (the written file); empty when the address names no page.
     QString GeneratePage(const QString &designUrl);
+
+    // The site build: generates the whole site in mode ("preview" or "publish") into the mode's
+    // output folder, or into dstFolder when it is not empty, showing its steps on dlgBuild. False
+    // when the user cancelled. Errors other than those of a single topic pass on after the site
+    // is back in design mode. report (when given) receives the topics that failed, the page files
+    // that could not be written and the time of each phase.
+    bool GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QString &dstFolder,
+                      TQxSiteBuildReport *report = nullptr);
+    // Copies the external files of the site's text and script fields into the output folder's
+    // "_fields/" when their modification time differs.
+    void UpdateExternalFields();
+    // The script that blanks a preview page opened from a web server, with the notice msg.
+    QString GetPreviewScript(const QString &msg) const;
+    // The RSS feed of the language being generated.
+    QString BuildRSSFeed();
+    // Whether error code ErrCode gets an error page with the list of handled codes ErrList
+    // ("404=on;500=off"; empty: every code).
+    bool IsHttpErrorHandled(const QString &ErrCode, const QString &ErrList) const;
+    // Writes ".htaccess" and "_error-msg.php" into the output folder.
+    void GenerateHtAccess();
+    // Writes, copies or deletes the output folder's "robots.txt"; true when the site has one.
+    bool CopyWebsiteRobotsFilename();
 
     // Site address and derived shop tests. Every answer is computed from the document and the
     // topic list when asked.

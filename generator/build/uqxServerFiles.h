@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class TQxGenerator;
+
+// An HTTP error that can get an error page, with the description the options step shows.
+struct TQxHttpErrorPage
+{
+    const char *Code;
+    const char *Description;
+};
+// Every such error in the order the files list them.
+std::span<const TQxHttpErrorPage> HttpErrorPages();
+
+// Writes ".htaccess" and "_error-msg.php" into the output folder of the generation's site
+// (TQxSite::GenerateHtAccess forwards here).
+void GenerateHtAccess(TQxGenerator &gen);
+// Writes, copies or deletes "robots.txt" (TQxSite::CopyWebsiteRobotsFilename forwards here).
+bool CopyWebsiteRobotsFilename(TQxGenerator &gen);
+// The search engine's verification file name as stored ("Google123abc.HTML"), trimmed and in
+// lower case, when it is "google", letters and digits, ".html"; empty otherwise.
+QString VerificationFileName(const QString &stored);
+// Publish mode: writes or deletes the verification file. Preview mode: deletes "robots.txt" and
+// the verification file.
+void WriteVerificationFile(TQxGenerator &gen);
+// Writes ".htaccess" into folder so that the web server refuses every request for its files.
+bool WriteDeniedFolderGuard(const QString &folder);
