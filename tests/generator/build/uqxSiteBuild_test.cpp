@@ -273,6 +273,16 @@ TEST_F(SiteBuildRunTest, PrintStyleSheet_SiteOwnOrDefault)
     touch(site->FDirRoot + QStringLiteral("print.css"), "body{color:black}");
     ASSERT_TRUE(build(QStringLiteral("preview")));
     EXPECT_EQ(ReadFileBytes(print), "body{color:black}");
+
+    // A style sheet that cannot be copied ends the build, after its closing steps.
+    QFile::remove(site->FDirRoot + QStringLiteral("print.css"));
+    ASSERT_TRUE(QDir().mkpath(site->FDirRoot + QStringLiteral("print.css")));
+    touch(site->FDirOutputDesign + QStringLiteral("_scripts/css/reset.css"), "*{}");
+    EXPECT_THROW(build(QStringLiteral("preview")), std::runtime_error);
+    EXPECT_TRUE(site->FGP_Design);
+    EXPECT_EQ(site->FDirOutput, site->FDirOutputDesign);
+    EXPECT_FALSE(
+        QFileInfo::exists(out(QStringLiteral("preview")) + QStringLiteral("_scripts/css")));
 }
 
 TEST_F(SiteBuildRunTest, Cancel_InSecondLanguage_KeepsFirstAndRestoresTheSite)
