@@ -154,11 +154,10 @@ bool ApacheServer::start(int timeoutMs)
         return false;
     }
     QFile(m_work + QStringLiteral("/mime.types")).open(QIODevice::WriteOnly);
-    if (geteuid() == 0) {
+    // The server opens its log and pid files before it changes user: only the document root
+    // must be readable by that user.
+    if (geteuid() == 0)
         OpenTreeToOthers(m_root);
-        // The error log is opened before the server changes user; its run-time files after.
-        AllowOthers(m_work, S_IROTH | S_IWOTH | S_IXOTH);
-    }
 
     // Another program may take the free port before the server binds it: try again then.
     for (int attempt = 0; attempt < 3; ++attempt) {
