@@ -537,6 +537,7 @@ TEST_F(SitemapsTest, HostileStoredValues_WellFormedFilesAndFeeds)
     TXMLTag *homeGeneral = topic("home")->FXMLData->FindTag(QStringLiteral("general"));
     TXMLTag *aboutGeneral = topic("about")->FXMLData->FindTag(QStringLiteral("general"));
     TXMLTag *text = topic("home")->Item_GetFirstBrickVal(topic("home")->Item_GetEnabledItems()[0]);
+    TXMLTag *product = topic("shop")->Item_GetEnabledItems()[0];
     for (const HostileValue &hostile : HostileValues()) {
         SCOPED_TRACE(hostile.what);
         start();
@@ -546,6 +547,7 @@ TEST_F(SitemapsTest, HostileStoredValues_WellFormedFilesAndFeeds)
         site->FXMLData->WriteString(QStringLiteral("site.general.title-ar"), hostile.value);
         aboutGeneral->WriteString(QStringLiteral("htmlfilename"), hostile.value);
         aboutGeneral->WriteString(QStringLiteral("htmlfilename-ar"), hostile.value);
+        product->WriteString(QStringLiteral("itemmeta.filename"), hostile.value + ".html");
         aboutGeneral->WriteString(QStringLiteral("sitemap.changefreq"), hostile.value);
         homeGeneral->WriteString(QStringLiteral("meta.datetime.date"), hostile.value);
         topic("home")->SetUseDate(true);
@@ -568,6 +570,13 @@ TEST_F(SitemapsTest, HostileStoredValues_WellFormedFilesAndFeeds)
             EXPECT_EQ(XmlLintErrors(feed), "") << "feed " << lang.toStdString();
         }
     }
+
+    // Escaped once, where it lands: the reader gets the stored name back.
+    site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"), kAddress);
+    product->WriteString(QStringLiteral("itemmeta.filename"), QStringLiteral("a&b \"c\" <d>.html"));
+    start();
+    EXPECT_TRUE(BuildSitemaps(*gen).Sitemap.contains(
+        "<loc>https://example.com/a&amp;b &quot;c&quot; &lt;d&gt;.html</loc>"));
 }
 
 } // namespace uqxSitemaps_test
