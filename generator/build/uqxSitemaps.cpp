@@ -34,6 +34,12 @@ static QStringList SelectorLanguages(const TQxSite &site)
         return {};
     QStringList codes;
     site.FillLanguageList(codes);
+    // A switched-off language has no pages: an address of it would lead search engines nowhere.
+    codes.removeIf([&site](const QString &code) {
+        return site.FXMLData->ReadBool(QStringLiteral("site.multilingual.languages.") + code +
+                                           QStringLiteral(".disabled"),
+                                       false);
+    });
     codes.prepend(site.SiteISO639Code());
     return codes;
 }

@@ -192,6 +192,17 @@ TEST_F(SitemapsTest, SecondLanguage_AlternatesAndAnEntryPerLanguage)
                                              entry(contactFr, contact, contactFr)}));
 }
 
+TEST_F(SitemapsTest, SwitchedOffLanguage_HasNoEntriesNorAlternates)
+{
+    openSmall(Page(QStringLiteral("home")) + Page(QStringLiteral("contact")), true);
+    site->FXMLData->WriteString(QStringLiteral("site.multilingual.languages.fr.disabled"),
+                                QStringLiteral("1"));
+    const QString sitemap = build().Sitemap;
+    EXPECT_FALSE(sitemap.contains(QStringLiteral("-fr.html"))) << sitemap.toStdString();
+    EXPECT_FALSE(sitemap.contains(QStringLiteral("hreflang"))) << sitemap.toStdString();
+    EXPECT_EQ(Entries(sitemap).size(), 2);
+}
+
 TEST_F(SitemapsTest, SecondLanguage_OwnFileNameOfTheLanguage)
 {
     openSmall(Page(QStringLiteral("home")) +
