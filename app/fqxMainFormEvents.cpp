@@ -16,6 +16,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
+#include "theme/uqxTheme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -446,6 +447,11 @@ static QImage HomePageSnapshot(TQxSite &site, TQxOffscreenBrowser &browser, int 
         // The mode and the snapshot flag are the generation's: they go with it, also after an
         // error, and before the picture's wait lets the design view ask for its own pages.
         const QScopedValueRollback<QString> output(site.FDirOutput, site.FDirOutputDesign);
+        // The theme drops its style sheets from the design folder whenever it changes, to make
+        // them again when a page asks for them: this page asks now.
+        if (site.FNewTheme &&
+            !QFileInfo::exists(site.FNewTheme->GetDirOutput() + QStringLiteral("style.css")))
+            site.FNewTheme->GenerateCSS(true);
         TQxGenerator gen(site, QStringLiteral("preview"));
         gen.FGP_4Snapshot = true;
         page = site.GeneratePage(home, nullptr, 0, &writeError);

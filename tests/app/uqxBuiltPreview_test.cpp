@@ -47,6 +47,15 @@ bool Near(QRgb actual, TAlphaColor expected, int tolerance)
            std::abs(qBlue(actual) - int(expected & 0xff)) <= tolerance;
 }
 
+// Whether the picture's column x shows the colour somewhere.
+bool ColumnShows(const QImage &picture, int x, TAlphaColor colour, int tolerance)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        if (Near(picture.pixel(x, y), colour, tolerance))
+            return true;
+    return false;
+}
+
 QString Hex(QRgb colour)
 {
     return QStringLiteral("#%1").arg(colour & 0xffffff, 6, 16, QLatin1Char('0'));
@@ -105,11 +114,16 @@ TEST_F(BuiltPreviewTest, DefaultSite_OnX11_PreviewAndHomePageSnapshotShowTheThem
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(1280, 960));
     TAlphaColor body = 0;
+    TAlphaColor footer = 0;
     ASSERT_TRUE(site.FNewTheme->ExtractCSSColor(QStringLiteral("body"),
                                                 QStringLiteral("background-color"), body));
+    ASSERT_TRUE(site.FNewTheme->ExtractCSSColor(QStringLiteral("#footersmall"),
+                                                QStringLiteral("background-color"), footer));
     // Below the short page's content, the page's own background; hsl() rounds either way.
     const QRgb corner = picture.pixel(2, picture.height() - 3);
     EXPECT_TRUE(Near(corner, body, 3)) << Hex(corner).toStdString() << " for " << std::hex << body;
+    // The theme's dark footer, far from any colour of a page without its style sheet.
+    EXPECT_TRUE(ColumnShows(picture, 2, footer, 3));
 
     // The site list's pictures of the home page.
     const QString large = filePath(QStringLiteral("thumb.large.jpg"));
@@ -120,7 +134,9 @@ TEST_F(BuiltPreviewTest, DefaultSite_OnX11_PreviewAndHomePageSnapshotShowTheThem
         EXPECT_EQ(reader.format(), QByteArray("jpeg")) << file.toStdString();
         EXPECT_EQ(reader.size(), QSize(width, width * 3 / 4)) << file.toStdString();
     }
-    EXPECT_TRUE(Near(QImage(small).pixel(1, 190), body, 6));
+    const QImage smallPicture(small);
+    EXPECT_TRUE(Near(smallPicture.pixel(1, 190), body, 6));
+    EXPECT_TRUE(ColumnShows(smallPicture, 1, footer, 8));
     // The page was made for the picture only, and the site is back in design mode.
     EXPECT_FALSE(QFileInfo::exists(site.FDirOutputDesign + QStringLiteral("index.html")));
     EXPECT_EQ(site.FGP_mode, QStringLiteral("design"));
