@@ -11,6 +11,7 @@
 #include "app/uqxMainServicesUI.h"
 #include "app/uqxOffscreenBrowser.h"
 #include "app/uqxPreviewServer.h"
+#include "app/uqxSitePreview.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
@@ -441,6 +442,12 @@ static QImage HomePageSnapshot(TQxSite &site, TQxOffscreenBrowser &browser, int 
         LogEvent(QStringLiteral("Snapshot of the home page skipped: the site has no home page"));
         return {};
     }
+    TQxPreviewServer server;
+    if (!server.Listen()) {
+        LogEvent(QStringLiteral("Snapshot of the home page skipped: ") + server.ErrorString());
+        return {};
+    }
+    server.SetRootDir(site.FDirOutputDesign);
     QString page;
     QString writeError;
     {
@@ -452,6 +459,9 @@ static QImage HomePageSnapshot(TQxSite &site, TQxOffscreenBrowser &browser, int 
         if (site.FNewTheme &&
             !QFileInfo::exists(site.FNewTheme->GetDirOutput() + QStringLiteral("style.css")))
             site.FNewTheme->GenerateCSS(true);
+        // A preview page blanks itself on a web server other than the program's preview server.
+        const TQxPreviewOriginScope spared(QStringLiteral("http://127.0.0.1:") +
+                                           QString::number(server.Port()));
         TQxGenerator gen(site, QStringLiteral("preview"));
         gen.FGP_4Snapshot = true;
         page = site.GeneratePage(home, nullptr, 0, &writeError);
@@ -465,12 +475,6 @@ static QImage HomePageSnapshot(TQxSite &site, TQxOffscreenBrowser &browser, int 
                  (writeError.isEmpty() ? QString() : QStringLiteral(": ") + writeError));
         return {};
     }
-    TQxPreviewServer server;
-    if (!server.Listen()) {
-        LogEvent(QStringLiteral("Snapshot of the home page skipped: ") + server.ErrorString());
-        return {};
-    }
-    server.SetRootDir(site.FDirOutputDesign);
     const QString relative = QDir(site.FDirOutputDesign).relativeFilePath(page);
     return browser.Snapshot(QUrl(server.Address(relative)), vpW);
 }

@@ -63,8 +63,25 @@ TQxBuildResult BuildResultOf(bool ok, const TQxSiteBuildReport &report)
     return TQxBuildResult(true, reason);
 }
 
+static QString &OriginInPlace()
+{
+    static QString origin;
+    return origin;
+}
+
+TQxPreviewOriginScope::TQxPreviewOriginScope(const QString &origin)
+    : FPrevious(std::exchange(OriginInPlace(), origin))
+{}
+
+TQxPreviewOriginScope::~TQxPreviewOriginScope()
+{
+    OriginInPlace() = FPrevious;
+}
+
 QString PreviewServerOrigin()
 {
+    if (!OriginInPlace().isEmpty())
+        return OriginInPlace();
     TQxPreviewServer &server = PreviewServer();
     if (!server.Listen())
         return QString();

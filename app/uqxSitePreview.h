@@ -45,6 +45,19 @@ QString PreviewServerOrigin();
 // Registers BuildSite as the site build, and PreviewServerOrigin as the origin whose pages a
 // preview build serves.
 void RegisterSiteBuild();
+// While it lives, PreviewServerOrigin answers origin: the preview page made meanwhile is served
+// by another loopback server (the home page's snapshot), and stays whole there.
+class TQxPreviewOriginScope
+{
+public:
+    explicit TQxPreviewOriginScope(const QString &origin);
+    ~TQxPreviewOriginScope();
+    TQxPreviewOriginScope(const TQxPreviewOriginScope &) = delete;
+    TQxPreviewOriginScope &operator=(const TQxPreviewOriginScope &) = delete;
+
+private:
+    QString FPrevious;
+};
 
 // The page the topics step wants previewed: while it shows the settings of a topic that is no
 // special page, that topic's preview file name in the site's current language; otherwise empty.

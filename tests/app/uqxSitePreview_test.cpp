@@ -103,6 +103,7 @@ protected:
     void TearDown() override
     {
         SetSiteGenerator({});
+        SetPreviewServerOriginSource({});
         SetPreviewPageHook({});
         ClearModalAnswers();
         site.reset();
@@ -370,6 +371,25 @@ TEST_F(SitePreviewTest, PagesMissingFromASuccessfulBuildAreNamedBeforeThePreview
                                     "Shop: <b>bad</b> price"));
     EXPECT_TRUE(openedBefore.isEmpty());
     EXPECT_EQ(urls.Opened, QStringList{preview(QStringLiteral("index.html"))});
+}
+
+TEST_F(SitePreviewTest, PreviewPagesAreSparedOnTheProgramsServerOrTheOneInPlace)
+{
+    open(Topic("home", "page"));
+    RegisterSiteBuild();
+    const auto spares = [this](const QString &origin) {
+        return site->GetPreviewScript(QStringLiteral("x"))
+            .contains(QStringLiteral("s.indexOf(\"") + origin + QStringLiteral("/\")!=0"));
+    };
+    const QString programs = preview(QString()).chopped(1);
+    EXPECT_TRUE(spares(programs));
+    EXPECT_TRUE(PreviewServer().IsListening());
+    {
+        const TQxPreviewOriginScope snapshot(QStringLiteral("http://127.0.0.1:1"));
+        EXPECT_TRUE(spares(QStringLiteral("http://127.0.0.1:1")));
+        EXPECT_FALSE(spares(programs));
+    }
+    EXPECT_TRUE(spares(programs));
 }
 
 TEST_F(SitePreviewTest, ABuildThatThrows_LeavesTheWindowEnabled)
