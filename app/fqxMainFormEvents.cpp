@@ -10,17 +10,26 @@
 #include "app/uqxHeldKeys.h"
 #include "app/uqxMainServicesUI.h"
 #include "app/uqxOffscreenBrowser.h"
+#include "app/uqxPreviewServer.h"
+#include "app/uqxSitePreview.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
+#include "theme/uqxTheme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -422,19 +431,64 @@ void TQxMainForm::WMPdfPrintFinished(bool ok)
         QDesktopServices::openUrl(QUrl::fromLocalFile(pdf.absoluteFilePath()));
 }
 
+// The picture of the site's home page as a visitor sees it: the page made in preview mode for a
+// snapshot into the design output folder, beside the pictures, scripts and style sheets it links,
+// and taken from a server of its own on the loopback interface, so that a preview the user has
+// open keeps its server. The page file goes again once the picture is taken.
+static QImage HomePageSnapshot(TQxSite &site, TQxOffscreenBrowser &browser, int vpW)
+{
+    TQxTopic *home = site.GetHomePage();
+    if (!home) {
+        LogEvent(QStringLiteral("Snapshot of the home page skipped: the site has no home page"));
+        return {};
+    }
+    TQxPreviewServer server;
+    if (!server.Listen()) {
+        LogEvent(QStringLiteral("Snapshot of the home page skipped: ") + server.ErrorString());
+        return {};
+    }
+    server.SetRootDir(site.FDirOutputDesign);
+    QString page;
+    QString writeError;
+    {
+        // The mode and the snapshot flag are the generation's: they go with it, also after an
+        // error, and before the picture's wait lets the design view ask for its own pages.
+        const QScopedValueRollback<QString> output(site.FDirOutput, site.FDirOutputDesign);
+        // The theme drops its style sheets from the design folder whenever it changes, to make
+        // them again when a page asks for them: this page asks now.
+        if (site.FNewTheme &&
+            !QFileInfo::exists(site.FNewTheme->GetDirOutput() + QStringLiteral("style.css")))
+            site.FNewTheme->GenerateCSS(true);
+        // A preview page blanks itself on a web server other than the program's preview server.
+        const TQxPreviewOriginScope spared(QStringLiteral("http://127.0.0.1:") +
+                                           QString::number(server.Port()));
+        TQxGenerator gen(site, QStringLiteral("preview"));
+        gen.FGP_4Snapshot = true;
+        page = site.GeneratePage(home, nullptr, 0, &writeError);
+    }
+    const auto removePage = qScopeGuard([&page] {
+        if (!page.isEmpty())
+            QFile::remove(page);
+    });
+    if (page.isEmpty() || !writeError.isEmpty()) {
+        LogEvent(QStringLiteral("Snapshot of the home page skipped: the page was not written") +
+                 (writeError.isEmpty() ? QString() : QStringLiteral(": ") + writeError));
+        return {};
+    }
+    const QString relative = QDir(site.FDirOutputDesign).relativeFilePath(page);
+    return browser.Snapshot(QUrl(server.Address(relative)), vpW);
+}
+
 bool TQxMainForm::GetUrlSnapshot(const QString &AUrl, const QString &ALargeThumbFN,
                                  const QString &ASmallThumbFN, bool bRetinaSupport, int vpW)
 {
     if (!FSite)
         return false;
-    // The home page is generated for its picture once the page generator exists.
-    if (AUrl.isEmpty()) {
-        LogEvent(QStringLiteral("Snapshot of the home page skipped: no page generator"));
-        return false;
-    }
     TNKWaitCursor wait;
-    const QUrl url = QUrl::fromUserInput(AUrl, QString(), QUrl::AssumeLocalFile);
-    const QImage picture = chrmosr()->Snapshot(url, vpW);
+    const QImage picture =
+        AUrl.isEmpty()
+            ? HomePageSnapshot(*FSite, *chrmosr(), vpW)
+            : chrmosr()->Snapshot(QUrl::fromUserInput(AUrl, QString(), QUrl::AssumeLocalFile), vpW);
     if (picture.isNull())
         return false;
     return TQxOffscreenBrowser::SaveSnapshotFiles(picture, ALargeThumbFN, ASmallThumbFN,

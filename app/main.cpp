@@ -9,6 +9,7 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxInputQuery.h"
 #include "app/uqxInstance.h"
+#include "app/uqxSitePreview.h"
 #include "app/uqxWebEngine.h"
 #include "locale/uqxLocale.h"
 #include "media/uqxWebPConversion.h"
@@ -99,6 +100,9 @@ static void RegisterProgramHooks()
     SetWebPConverter(&CreateWebPCopy);
     // The media library and the theme edit pictures in the image editor.
     RegisterImageEditorHooks();
+    // The preview builds the site; the pages of a preview served by the
+    // program's own server are spared the notice meant for a preview put on a web host.
+    RegisterSiteBuild();
 }
 
 static void BringForward(QWidget &window)

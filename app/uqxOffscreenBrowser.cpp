@@ -29,6 +29,41 @@ static const QUrl kBlankUrl(QStringLiteral("about:blank"));
 static constexpr int kDefaultViewWidth = 1280;
 static constexpr int kDefaultViewHeight = 960;
 
+// The picture is printed, and a page's print styles (style libraries blank every background
+// for paper) must not show in it: every media query of the page's style sheets that reads print
+// comes to nothing, and one that reads screen is made to hold for any medium. A sheet of another
+// site cannot be read; its own media list is still changed.
+static const QString kScreenStylesScript = QStringLiteral(
+    "(function() {"
+    " function query(q) {"
+    "  var m = /^\\s*(only\\s+|not\\s+)?(print|screen)\\b(.*)$/i.exec(q);"
+    "  if (!m) return q;"
+    "  var not = /^not/i.test(m[1] || '');"
+    "  if ((m[2].toLowerCase() === 'screen') === not) return null;"
+    "  return not ? 'all' : 'all' + m[3];"
+    " }"
+    " function adapt(media) {"
+    "  if (!media || !media.mediaText) return;"
+    "  var kept = media.mediaText.split(',').map(query).filter(function(q) {"
+    "   return q !== null; });"
+    "  var text = kept.length ? kept.join(',') : 'not all';"
+    "  if (text !== media.mediaText) media.mediaText = text;"
+    " }"
+    " function walk(rules) {"
+    "  for (var i = 0; i < rules.length; i++) {"
+    "   var r = rules[i];"
+    "   if (r.media) adapt(r.media);"
+    "   if (r.styleSheet) visit(r.styleSheet);"
+    "   if (r.cssRules) walk(r.cssRules);"
+    "  }"
+    " }"
+    " function visit(sheet) {"
+    "  adapt(sheet.media);"
+    "  try { walk(sheet.cssRules); } catch (e) {}"
+    " }"
+    " for (var i = 0; i < document.styleSheets.length; i++) visit(document.styleSheets[i]);"
+    "})();");
+
 // The page lets its height follow its content and reports it in whole pixels, a fraction
 // rounded up so that the last line is not cut.
 static const QString kPageHeightScript =
@@ -247,7 +282,7 @@ QImage TQxOffscreenBrowser::TakeSnapshot(const QUrl &url, int viewWidth)
     // Its height; a page that does not tell it in time is taken at the view's height.
     auto height = std::make_shared<TEngineAnswer>();
     height->Loop = &loop;
-    FPage->runJavaScript(kPageHeightScript, [height](const QVariant &value) {
+    FPage->runJavaScript(kScreenStylesScript + kPageHeightScript, [height](const QVariant &value) {
         height->Value = value;
         height->Finish();
     });

@@ -8,6 +8,7 @@
 #include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxPreviewServer.h"
+#include "generator/build/uqxSiteBuild.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
@@ -38,6 +39,59 @@ static TQxPreviewPageHook &PreviewPageHook()
 void SetSiteGenerator(TQxSiteGenerator generator)
 {
     SiteGenerator() = std::move(generator);
+}
+
+TQxBuildResult BuildSite(TQxSite &site, const QString &mode, TNKProgress &progress,
+                         const QString &targetDir)
+{
+    TQxSiteBuildReport report;
+    const bool ok = site.GenerateSite(mode, progress, targetDir, &report);
+    return BuildResultOf(ok, report);
+}
+
+TQxBuildResult BuildResultOf(bool ok, const TQxSiteBuildReport &report)
+{
+    const QStringList missing = report.FailedTopics + report.UnwrittenPages;
+    if (!ok || missing.isEmpty())
+        return TQxBuildResult(ok);
+    // A site whose every page fails would fill the screen: the log keeps the whole list.
+    constexpr qsizetype kNamed = 3;
+    QString reason = missing.mid(0, kNamed).join(u'\n');
+    if (missing.size() > kNamed)
+        reason += u'\n' + FormatText(_("... and %s more, listed in the log."),
+                                     QString::number(missing.size() - kNamed));
+    return TQxBuildResult(true, reason);
+}
+
+static QString &OriginInPlace()
+{
+    static QString origin;
+    return origin;
+}
+
+TQxPreviewOriginScope::TQxPreviewOriginScope(const QString &origin)
+    : FPrevious(std::exchange(OriginInPlace(), origin))
+{}
+
+TQxPreviewOriginScope::~TQxPreviewOriginScope()
+{
+    OriginInPlace() = FPrevious;
+}
+
+QString PreviewServerOrigin()
+{
+    if (!OriginInPlace().isEmpty())
+        return OriginInPlace();
+    TQxPreviewServer &server = PreviewServer();
+    if (!server.Listen())
+        return QString();
+    return QStringLiteral("http://127.0.0.1:") + QString::number(server.Port());
+}
+
+void RegisterSiteBuild()
+{
+    SetSiteGenerator(&BuildSite);
+    SetPreviewServerOriginSource(&PreviewServerOrigin);
 }
 
 void SetPreviewPageHook(TQxPreviewPageHook hook)
@@ -198,6 +252,10 @@ bool PreviewSite(TQxSite &site, QWidget *window, bool bOpenInBrowser)
             ShowBuildFailure(result.Reason);
         return false;
     }
+    if (!result.Reason.isEmpty())
+        qxMessageDlg(FormatText(_("Some pages are missing from the preview of your site:\n%s"),
+                                result.Reason),
+                     mtWarning, TQxMsgDlgButtons::OK);
     if (bOpenInBrowser)
         OpenPreview(site);
     return true;

@@ -8,9 +8,11 @@
 class QWidget;
 class TNKProgress;
 class TQxSite;
+struct TQxSiteBuildReport;
 
-// The outcome of a site build: success, or a failure with the reason the user is told (empty
-// when the build has nothing to add to "could not be built").
+// The outcome of a site build: a failure with the reason the user is told (empty when the build
+// has nothing to add to "could not be built"), or a success, whose reason, when there is one,
+// names the pages that the built site lacks.
 struct TQxBuildResult
 {
     TQxBuildResult(bool ok = false, QString reason = QString())
@@ -31,6 +33,32 @@ using TQxSiteGenerator = std::function<TQxBuildResult(
 // cannot be built.
 void SetSiteGenerator(TQxSiteGenerator generator);
 
+// The program's site build: TQxSite::GenerateSite, false only when the user cancelled.
+TQxBuildResult BuildSite(TQxSite &site, const QString &mode, TNKProgress &progress,
+                         const QString &targetDir);
+// What a build tells its caller: its result, and after a success the topics that failed and the
+// pages that were not written, the first few of them one a line (the log has them all).
+TQxBuildResult BuildResultOf(bool ok, const TQxSiteBuildReport &report);
+// The origin ("http://127.0.0.1:" + port) of the program's preview server, which listens from
+// now on; empty when it cannot.
+QString PreviewServerOrigin();
+// Registers BuildSite as the site build, and PreviewServerOrigin as the origin whose pages a
+// preview build serves.
+void RegisterSiteBuild();
+// While it lives, PreviewServerOrigin answers origin: the preview page made meanwhile is served
+// by another loopback server (the home page's snapshot), and stays whole there.
+class TQxPreviewOriginScope
+{
+public:
+    explicit TQxPreviewOriginScope(const QString &origin);
+    ~TQxPreviewOriginScope();
+    TQxPreviewOriginScope(const TQxPreviewOriginScope &) = delete;
+    TQxPreviewOriginScope &operator=(const TQxPreviewOriginScope &) = delete;
+
+private:
+    QString FPrevious;
+};
+
 // The page the topics step wants previewed: while it shows the settings of a topic that is no
 // special page, that topic's preview file name in the site's current language; otherwise empty.
 using TQxPreviewPageHook = std::function<QString()>;
@@ -43,7 +71,8 @@ QString PreviewRedirectPage(bool cartUsed, const QString &pageFileName);
 
 // Builds the preview of the site into its preview folder behind the progress dialog, with the
 // window disabled meanwhile, and opens it in the user's browser when bOpenInBrowser; holding
-// Shift opens the page itself, without "_preview.html". True when the build succeeded. Every
-// failure but the user's own Cancel is shown to the user with its reason. An error raised by the
+// Shift opens the page itself, without "_preview.html". True when the build succeeded; the pages
+// it could not make are named to the user before the preview opens. Every failure but the user's
+// own Cancel is shown to the user with its reason. An error raised by the
 // build passes on, after the window is enabled again and the user was told.
 bool PreviewSite(TQxSite &site, QWidget *window, bool bOpenInBrowser);

@@ -5,6 +5,8 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
+#include "app/uqxOffscreenBrowser.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteLock.h"
 
@@ -338,6 +340,33 @@ TEST_F(MainFormSiteTest, SnapshotOfAPageWritesItsThumbnails)
     EXPECT_EQ(largePicture.size(), QSize(512, 384));
     EXPECT_EQ(smallPicture.size(), QSize(256, 192));
     EXPECT_GT(qGreen(largePicture.pixel(100, 300)), 200);
+}
+
+TEST_F(MainFormSiteTest, HomePageSnapshotThatFails_LeavesNoPageAndTheSiteInDesignMode)
+{
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    TQxSite &site = *form.FCurrentSite;
+    const auto designPages = [&site] {
+        return QDir(site.FDirOutputDesign).entryList({QStringLiteral("*.htm*")}, QDir::Files);
+    };
+    const QStringList before = designPages();
+    const auto expectCleanedUp = [&] {
+        EXPECT_EQ(designPages(), before);
+        EXPECT_EQ(site.FGP_mode, QStringLiteral("design"));
+        EXPECT_EQ(TQxGenerator::Current(site), nullptr);
+        EXPECT_EQ(site.FDirOutput, site.FDirOutputDesign);
+    };
+    // The picture is taken, but no file of that kind can be written.
+    EXPECT_FALSE(form.GetUrlSnapshot(QString(), filePath(QStringLiteral("thumb.unknown")),
+                                     QString(), false, 0));
+    expectCleanedUp();
+    // No picture is taken.
+    form.chrmosr()->CloseBrowser();
+    const QString large = filePath(QStringLiteral("thumb.large.jpg"));
+    EXPECT_FALSE(form.GetUrlSnapshot(QString(), large, QString(), false, 0));
+    EXPECT_FALSE(QFileInfo::exists(large));
+    expectCleanedUp();
 }
 
 TEST_F(MainFormSiteTest, AFinishedPdfOffersToOpenIt)

@@ -41,8 +41,31 @@ const QByteArray kThreePages = "<!DOCTYPE html><html><body>"
                                "<p style=\"page-break-after: always\">two</p>"
                                "<p>three</p></body></html>";
 
+// A page whose screen colours differ from its print colours, by each way a page can say so: a
+// print rule that blanks every background (as style libraries have), rules for screens only, a
+// print-only style sheet, and a linked sheet with its own print rule. On a screen: red on top,
+// then yellow, the rest of its body green.
+const QByteArray kScreenPage =
+    "<!DOCTYPE html><html><head><style>"
+    "html, body { margin: 0; padding: 0; background: rgb(20, 160, 40); }"
+    "#top, #mid { height: 100px; }"
+    "@media print { * { background: 0 0 !important; color: #000 !important; } }"
+    "@media screen { #top { background: rgb(220, 10, 10); } }"
+    "@media only screen and (min-width: 100px), print and (min-width: 1px) {"
+    " #mid { background: rgb(250, 200, 0); } }"
+    "</style><link rel=\"stylesheet\" media=\"print\" href=\"/white.css\">"
+    "<link rel=\"stylesheet\" href=\"/sheet.css\"></head>"
+    "<body><div id=\"top\"></div><div id=\"mid\"></div></body></html>";
+
 TestHttpResponse Serve(const TestHttpRequest &request)
 {
+    if (request.path.startsWith("/screen"))
+        return TestHttpResponse::text(kScreenPage, "text/html");
+    if (request.path.startsWith("/white.css"))
+        return TestHttpResponse::text("body { background: white !important; }", "text/css");
+    if (request.path.startsWith("/sheet.css"))
+        return TestHttpResponse::text("@media print { html, body { background: white; } }",
+                                      "text/css");
     if (request.path.startsWith("/short"))
         return TestHttpResponse::text(ColouredPage(700), "text/html");
     if (request.path.startsWith("/tall"))
@@ -124,6 +147,20 @@ TEST_F(OffscreenBrowserTest, Snapshot_ShowsThePageAtTheViewWidthCroppedToFourByT
             << picture.pixelColor(c.size.width() - 10, c.size.height() - 10).name().toStdString();
         EXPECT_FALSE(browser.SnapshotRunning());
     }
+}
+
+TEST_F(OffscreenBrowserTest, Snapshot_ShowsThePageWithItsScreenStylesNotItsPrintOnes)
+{
+    const QImage picture = browser.Snapshot(url("/screen"), 800);
+    ASSERT_FALSE(picture.isNull());
+    const struct
+    {
+        int y;
+        QColor colour;
+    } rows[] = {{50, QColor(220, 10, 10)}, {150, QColor(250, 200, 0)}, {550, QColor(20, 160, 40)}};
+    for (const auto &row : rows)
+        EXPECT_TRUE(IsNear(picture.pixelColor(10, row.y), row.colour))
+            << row.y << ": " << picture.pixelColor(10, row.y).name().toStdString();
 }
 
 TEST_F(OffscreenBrowserTest, Snapshot_OfAPageThatFailsOrNeverAnswersIsNull)

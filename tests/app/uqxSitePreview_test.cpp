@@ -4,6 +4,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogBuildProgress.h"
 #include "app/uqxPreviewServer.h"
+#include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
@@ -102,6 +103,7 @@ protected:
     void TearDown() override
     {
         SetSiteGenerator({});
+        SetPreviewServerOriginSource({});
         SetPreviewPageHook({});
         ClearModalAnswers();
         site.reset();
@@ -313,6 +315,81 @@ TEST_F(SitePreviewTest, EveryFailureButCancelIsShownWithItsReason)
         EXPECT_TRUE(window.isEnabled());
         EXPECT_TRUE(urls.Opened.isEmpty());
     }
+}
+
+TEST(SitePreview, BuildResultNamesTheFirstMissingPagesOfASuccess)
+{
+    TQxSiteBuildReport report;
+    report.FailedTopics = QStringList{QStringLiteral("Home: no paragraphs"),
+                                      QStringLiteral("<b>Shop</b>: bad price")};
+    report.UnwrittenPages = QStringList{QStringLiteral("about.html: disk full")};
+    TQxSiteBuildReport many = report;
+    many.UnwrittenPages << QStringLiteral("news.html: disk full")
+                        << QStringLiteral("blog.html: disk full");
+    const struct
+    {
+        const char *name;
+        bool ok;
+        TQxSiteBuildReport report;
+        QString reason;
+    } cases[] = {
+        {"whole", true, TQxSiteBuildReport(), QString()},
+        {"cancelled", false, report, QString()},
+        {"three missing", true, report,
+         QStringLiteral("Home: no paragraphs\n<b>Shop</b>: bad price\nabout.html: disk full")},
+        {"five missing", true, many,
+         QStringLiteral("Home: no paragraphs\n<b>Shop</b>: bad price\nabout.html: disk full\n"
+                        "... and 2 more, listed in the log.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TQxBuildResult result = BuildResultOf(c.ok, c.report);
+        EXPECT_EQ(result.Ok, c.ok);
+        EXPECT_EQ(result.Reason, c.reason);
+    }
+}
+
+TEST_F(SitePreviewTest, PagesMissingFromASuccessfulBuildAreNamedBeforeThePreviewOpens)
+{
+    open(Topic("home", "page"));
+    SetSiteGenerator([](TQxSite &generated, const QString &, TNKProgress &, const QString &) {
+        QDir().mkpath(generated.FDirOutputPreview);
+        WriteBytes(generated.FDirOutputPreview + "index.html", "home");
+        return TQxBuildResult(true, QStringLiteral("Shop: <b>bad</b> price"));
+    });
+    QString shown;
+    QStringList openedBefore{QStringLiteral("not asked")};
+    QueueModalAnswer([this, &shown, &openedBefore](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        shown = box.text();
+        openedBefore = urls.Opened;
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(PreviewSite(*site, &window, true));
+    EXPECT_EQ(shown, QStringLiteral("Some pages are missing from the preview of your site:\n"
+                                    "Shop: <b>bad</b> price"));
+    EXPECT_TRUE(openedBefore.isEmpty());
+    EXPECT_EQ(urls.Opened, QStringList{preview(QStringLiteral("index.html"))});
+}
+
+TEST_F(SitePreviewTest, PreviewPagesAreSparedOnTheProgramsServerOrTheOneInPlace)
+{
+    open(Topic("home", "page"));
+    RegisterSiteBuild();
+    const auto spares = [this](const QString &origin) {
+        return site->GetPreviewScript(QStringLiteral("x"))
+            .contains(QStringLiteral("s.indexOf(\"") + origin + QStringLiteral("/\")!=0"));
+    };
+    const QString programs = preview(QString()).chopped(1);
+    EXPECT_TRUE(spares(programs));
+    EXPECT_TRUE(PreviewServer().IsListening());
+    {
+        const TQxPreviewOriginScope snapshot(QStringLiteral("http://127.0.0.1:1"));
+        EXPECT_TRUE(spares(QStringLiteral("http://127.0.0.1:1")));
+        EXPECT_FALSE(spares(programs));
+    }
+    EXPECT_TRUE(spares(programs));
 }
 
 TEST_F(SitePreviewTest, ABuildThatThrows_LeavesTheWindowEnabled)
