@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <memory>
@@ -453,4 +454,11 @@ bool IsPlaceholderText(const QString &text)
             return true;
     }
     return false;
+}
+
+bool MatchesEmailPattern(const QString &address)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([_a-z0-9-]+)(\\.[_a-z0-9-]+)*@([a-z0-9-]+)(\\.[a-z0-9-]+)*(\\.[a-z]{2,20})$"));
+    return pattern.match(address).hasMatch();
 }

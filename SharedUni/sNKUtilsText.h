@@ -52,6 +52,11 @@ QString IncludeTrailingBackslash(const QString &text);
 // The text with its first "%s" replaced by value: the placeholder of translated messages.
 QString FormatText(const QString &format, const QString &value);
 
+// True when the text is an e-mail address as the program accepts one: lower-case letters,
+// digits, "_" and "-" in dotted parts, one "@", and a final domain part of 2 to 20 letters.
+// Case-sensitive: callers that accept upper case lower the address first.
+bool MatchesEmailPattern(const QString &address);
+
 // Searching and counting
 
 // Position of the occurrence of `sub` that ends last ("aa" in "aaa" gives 2); 0 when absent.

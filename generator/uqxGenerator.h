@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -88,6 +89,9 @@ public:
     QString FObfExt;
     QString F_AdProvider;
     bool F_IS_GenerateCommonFiles = false;
+
+    // "file: reason" for every page file this generation could not write.
+    QStringList FUnwrittenPages;
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,

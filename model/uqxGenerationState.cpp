@@ -47,9 +47,9 @@ void TQxGenerationState::ReadLanguage()
     FMultiLingual = FSite.FML_Enabled;
 }
 
-void TQxGenerationState::SetLanguage(const QString &lang)
+void TQxGenerationState::SetLanguage(const QString &lang, bool bForceReload)
 {
-    FSite.SetFMLVars(lang, false);
+    FSite.SetFMLVars(lang, bForceReload);
     FLanguageChanged = true;
     ReadLanguage();
 }

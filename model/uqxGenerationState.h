@@ -67,7 +67,8 @@ public:
     bool MultiLingual() const { return FMultiLingual; }
     // Generates lang ("clear" or a code that is no enabled sub-language gives the main language)
     // from here on; the language from before the generation comes back when it ends.
-    void SetLanguage(const QString &lang);
+    // With bForceReload the site reads its language state and catalogues anew.
+    void SetLanguage(const QString &lang, bool bForceReload = false);
 
     // Settings as the pages of this generation use them: a printed copy has no lazy loading, no
     // WebP pictures and no protection against copying, and design pages link their web fonts

@@ -216,7 +216,11 @@ const TPageKind kPageKinds[] = {
      }},
     {"group page", [](const TQxPageRun &run) { return isType(run, "group"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         buildColumnOnly(run, QStringLiteral("span12"), true);
+         // A portal's content column stays open in a built page: the merge closes it.
+         const bool closedByMerge =
+             !run.Gen.Design() && run.topic.Topic()->TopicGroupType() == QLatin1String("portal");
+         run.sBody = PageColumnHead(run, QStringLiteral("span12"), true) + run.sAdTop +
+                     run.sAdBottom + (closedByMerge ? QString() : QStringLiteral("</div>"));
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},

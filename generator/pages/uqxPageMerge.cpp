@@ -388,9 +388,13 @@ static void WritePageFile(TQxPageMerge &merge)
     if (merge.bWritten)
         merge.Run.WriteError.clear();
     else
+    {
         merge.Run.WriteError = _("The page file could not be written") + QStringLiteral(": ") +
                                QDir::toNativeSeparators(merge.FileName) + QStringLiteral(" (") +
                                writer.ErrorString() + QLatin1Char(')');
+        merge.Gen.FUnwrittenPages << QDir::toNativeSeparators(merge.FileName) +
+                                         QStringLiteral(": ") + writer.ErrorString();
+    }
 }
 
 static constexpr std::array<TQxMergePhase, 21> kMergePhases{{

@@ -53,11 +53,16 @@ public:
         return messageAnswer ? messageAnswer
                              : TQxMainServices::ShowMessageEx(kind, text, flags, id);
     }
-    // Records the prompt and its proposal; gives inputAnswer, or cancels without one.
+    // Records the prompt and its proposal; gives the next of inputAnswers, else inputAnswer, or
+    // cancels without one.
     bool InputQuery(const QString &prompt, QString &value) override
     {
         inputPrompts.append(prompt);
         inputProposals.append(value);
+        if (!inputAnswers.isEmpty()) {
+            value = inputAnswers.takeFirst();
+            return true;
+        }
         if (!inputAnswer)
             return false;
         value = *inputAnswer;
@@ -83,6 +88,7 @@ public:
     QStringList inputPrompts;
     QStringList inputProposals;
     std::optional<QString> inputAnswer;
+    QStringList inputAnswers;
     QList<bool> webpAnimation;
     QStringList webpProgress;
 };
