@@ -162,8 +162,9 @@ int main(int argc, char **argv)
     std::printf("peak_rss_kib: %ld\n", self.ru_maxrss);
     std::printf("files: %lld\nbytes: %lld\n", (long long)tree.Files, (long long)tree.Bytes);
     std::printf("nproc: %d\n", ProcessorCount());
-    // A phase that runs once per language is summed over the languages; the picture
-    // recompression phases are kept apart from the others, as they depend on the pictures only.
+    // Phases as the build names them (one per language where the build runs them per language;
+    // a name met twice is summed); the picture recompression phases come apart, after the
+    // others, as they depend on the pictures only.
     std::vector<QString> order;
     std::map<QString, qint64> phases;
     for (const TQxSiteBuildReport::TPhase &phase : report.Phases) {
