@@ -252,8 +252,10 @@ static bool IsSafeCSSText(const QString &text, bool bang)
     if (!quote.isNull() || !brackets.isEmpty())
         return false;
     // Script: addresses and the old expressions, however they are spaced or escaped.
+    // Compiled once: every style value of every page passes here.
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\\\'\"]"));
     QString folded = text.toLower();
-    folded.remove(QRegularExpression(QStringLiteral("[\\s\\\\'\"]")));
+    folded.remove(ignored);
     return !folded.contains(QLatin1String("javascript:")) &&
            !folded.contains(QLatin1String("vbscript:")) &&
            !folded.contains(QLatin1String("expression("));

@@ -381,9 +381,11 @@ TEST_F(SitePreviewTest, PreviewPagesAreSparedOnTheProgramsServerOrTheOneInPlace)
         return site->GetPreviewScript(QStringLiteral("x"))
             .contains(QStringLiteral("s.indexOf(\"") + origin + QStringLiteral("/\")!=0"));
     };
+    // Asking for the script starts the server: its port is known from then on.
+    site->GetPreviewScript(QStringLiteral("x"));
+    ASSERT_TRUE(PreviewServer().IsListening());
     const QString programs = preview(QString()).chopped(1);
     EXPECT_TRUE(spares(programs));
-    EXPECT_TRUE(PreviewServer().IsListening());
     {
         const TQxPreviewOriginScope snapshot(QStringLiteral("http://127.0.0.1:1"));
         EXPECT_TRUE(spares(QStringLiteral("http://127.0.0.1:1")));
