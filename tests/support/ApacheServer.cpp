@@ -1,5 +1,7 @@
 #include "support/ApacheServer.h"
 
+#include "support/PhpServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,14 +36,8 @@ ApacheServer::ApacheServer(const QString &root, const QString &workFolder)
 
 ApacheServer::~ApacheServer()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        // SIGTERM to the server's own pid: in one-process mode it has no children.
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished(3000);
-        }
-    }
+    // SIGTERM to the server's own pid: in one-process mode it has no children.
+    StopServerProcess(m_process.get());
 }
 
 QString ApacheServer::configFile() const

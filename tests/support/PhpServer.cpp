@@ -97,15 +97,20 @@ PhpServer::PhpServer(const QString &root, const QString &workFolder)
     , m_work(workFolder)
 {}
 
+void StopServerProcess(QProcess *process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(5000)) {
+        process->kill();
+        process->waitForFinished(3000);
+    }
+}
+
 PhpServer::~PhpServer()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(3000)) {
-            m_process->kill();
-            m_process->waitForFinished(3000);
-        }
-    }
+    StopServerProcess(m_process.get());
 }
 
 QString PhpServer::mailFile() const

@@ -45,6 +45,8 @@ quint16 FreeLoopbackPort();
 // Waits until something accepts connections on 127.0.0.1:port, or the process ends, or the
 // time-out passes; true when it accepts.
 bool WaitUntilAccepting(quint16 port, const QProcess &process, int timeoutMs);
+// Stops a test server's process: asked to end first, then killed when it does not.
+void StopServerProcess(QProcess *process);
 
 class PhpServer
 {
