@@ -112,16 +112,6 @@ QString GenerateH1(TQxPageRun &run)
                  : QString();
 }
 
-QString TopicOGMetaHEAD(TQxPageRun &)
-{
-    return QString();
-}
-
-QString ItemOGMetaHEAD(TQxPageRun &, TXMLTag *)
-{
-    return QString();
-}
-
 // The body of a topic page or a catalogue item: its paragraphs in one row.
 static void buildPageContent(TQxPageRun &run)
 {

@@ -16,16 +16,6 @@ static void RemoveMarker(QString &frame, const QString &marker)
     ReplaceMarkerOrItsListItem(frame, marker, QString());
 }
 
-QString GooglebotMetaTag(TQxPageRun &)
-{
-    return {};
-}
-
-QString FaviconTags(TQxPageRun &)
-{
-    return {};
-}
-
 QString AnalyticsSnippet(TQxPageRun &)
 {
     return {};
@@ -44,11 +34,6 @@ QString PageTitleBlock(TQxPageRun &)
 void PutLogo(TQxPageRun &, QString &frame)
 {
     RemoveMarker(frame, QStringLiteral("<!--logo-->"));
-}
-
-void PutMainMenu(TQxPageRun &, QString &frame)
-{
-    RemoveMarker(frame, QStringLiteral("<!--menu-->"));
 }
 
 void PutAccountButton(TQxPageRun &, QString &frame)
@@ -71,22 +56,7 @@ void PutShareBox(TQxPageRun &, QString &frame)
     RemoveMarker(frame, QStringLiteral("<!--sharebox-->"));
 }
 
-QString LanguageMenu(TQxPageRun &, const QString &)
-{
-    return {};
-}
-
 void PutSlider(TQxPageRun &, QString &frame)
 {
     RemoveMarker(frame, QStringLiteral("<!--slider-->"));
-}
-
-QString FatFooter(TQxPageRun &)
-{
-    return {};
-}
-
-QString SmallFooter(TQxPageRun &)
-{
-    return {};
 }

@@ -1,0 +1,6 @@
+#include "generator/pages/uqxPageWidgets.h"
+
+#include "support/ZanvoTest.h"
+
+namespace uqxPageFooters_test {
+} // namespace uqxPageFooters_test

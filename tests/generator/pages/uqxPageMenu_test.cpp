@@ -1,0 +1,6 @@
+#include "generator/pages/uqxPageWidgets.h"
+
+#include "support/ZanvoTest.h"
+
+namespace uqxPageMenu_test {
+} // namespace uqxPageMenu_test

@@ -1,0 +1,6 @@
+#include "generator/pages/uqxPageWidgets.h"
+
+#include "support/ZanvoTest.h"
+
+namespace uqxPageWidgets_test {
+} // namespace uqxPageWidgets_test
