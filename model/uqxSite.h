@@ -910,8 +910,9 @@ public:
     // without the obsolete page macros. Without a stored left text: the copyright line of the
     // current year; without a right one: the link to the terms page. A computed text, or a
     // non-empty centre text, is put in a paragraph aligned by AAlign (a CSS text-align value)
-    // when that is not empty.
-    QString GetOldLFooterText(const QString &AAlign) const;
+    // when that is not empty. The copyright line is of the year given, or of the current year
+    // without one (a generation passes the year of its own clock).
+    QString GetOldLFooterText(const QString &AAlign, int year = 0) const;
     QString GetOldCFooterText(const QString &AAlign) const;
     QString GetOldRFooterText(const QString &AAlign);
 

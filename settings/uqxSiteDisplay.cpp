@@ -105,14 +105,16 @@ static QString alignFooterText(const QString &html, const QString &AAlign)
            QStringLiteral("\">") + html + QStringLiteral("</p>");
 }
 
-QString TQxSite::GetOldLFooterText(const QString &AAlign) const
+QString TQxSite::GetOldLFooterText(const QString &AAlign, int year) const
 {
     const QString text = RemoveObsoleteMacros(QxSettings::Get(*this, kRowOldLFooterText));
     if (text != kRowOldLFooterText.Default)
         return text;
-    const int year = std::max(QDate::currentDate().year(), 2008);
-    return alignFooterText(
-        QStringLiteral("Copyright ((c)) %1. ").arg(year) + _("All rights reserved."), AAlign);
+    if (year <= 0)
+        year = QDate::currentDate().year();
+    return alignFooterText(QStringLiteral("Copyright ((c)) %1. ").arg(std::max(year, 2008)) +
+                               _("All rights reserved."),
+                           AAlign);
 }
 
 QString TQxSite::GetOldCFooterText(const QString &AAlign) const
