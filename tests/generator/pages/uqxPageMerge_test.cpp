@@ -646,7 +646,10 @@ TEST_F(PageMergeTest, HostileValues_StayInTheirPlacesOfTheMergedPage)
             whats << QString(hostile.what) + " " + mode;
         }
     }
-    const QList<MarkupReport> reports = CheckMarkups(pages, {"oncontextmenu"});
+    // Design pages hold the footers' editable sections with their toolbars.
+    const QList<MarkupReport> reports =
+        CheckMarkups(pages, {"oncontextmenu", "onclick"}, {"svg", "path"},
+                     {"contenteditable", "xmlns", "viewbox", "d"});
     ASSERT_EQ(reports.size(), pages.size());
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(whats[i].toStdString());
