@@ -39,6 +39,25 @@ QString PageTitle(const QUrl &url)
     return page.title();
 }
 
+// What script gives on the page at url, once loaded; an invalid value when it does not load.
+QVariant PageValue(const QUrl &url, const QString &script)
+{
+    QWebEnginePage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(url);
+    if (!loaded.wait(30000) || !loaded.first().first().toBool())
+        return {};
+    QVariant value;
+    bool answered = false;
+    page.runJavaScript(script, [&](const QVariant &result) {
+        value = result;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&answered] { return answered; }, 10000))
+        return {};
+    return value;
+}
+
 // Whether two colours differ by at most tolerance in each of red, green and blue.
 bool Near(QRgb actual, TAlphaColor expected, int tolerance)
 {
@@ -109,6 +128,20 @@ TEST_F(BuiltPreviewTest, DefaultSite_OnX11_PreviewAndHomePageSnapshotShowTheThem
     server.SetRootDir(site.FDirOutputPreview);
     const QUrl home(server.Address(QStringLiteral("index.html")));
     EXPECT_EQ(PageTitle(home), QStringLiteral("Welcome to my website"));
+    // The small footer of a new site: its copyright line and the link to the terms of sale.
+    const QString smallFooter =
+        PageValue(home,
+                  QStringLiteral(
+                      "var "
+                      "f=document.getElementById('footersmall'),t=document.getElementById('"
+                      "lnkfootertos');"
+                      "(f?f.innerText:'')+'|'+(t?t.getAttribute('href')+'|'+t.textContent:'')"))
+            .toString();
+    EXPECT_TRUE(smallFooter.contains(QStringLiteral("Copyright"))) << smallFooter.toStdString();
+    EXPECT_TRUE(smallFooter.contains(QString::number(QDate::currentDate().year())))
+        << smallFooter.toStdString();
+    EXPECT_TRUE(smallFooter.endsWith(QStringLiteral("|_tos.html|") + site.GetSiteTermsLabel()))
+        << smallFooter.toStdString();
     TQxOffscreenBrowser browser;
     const QImage picture = browser.Snapshot(home, 0);
     ASSERT_FALSE(picture.isNull());
