@@ -106,8 +106,12 @@ static QString Completed(const QString &frame)
     return page;
 }
 
-static const QStringList kFrameAttributes = {QStringLiteral("http-equiv"), QStringLiteral("as"),
-                                             QStringLiteral("crossorigin")};
+// The design page's widgets bring inert share links, the shop toolbar and its icon.
+static const QStringList kFrameHandlers = {QStringLiteral("onclick")};
+static const QStringList kFrameElements = {QStringLiteral("svg"), QStringLiteral("path")};
+static const QStringList kFrameAttributes = {QStringLiteral("http-equiv"),  QStringLiteral("as"),
+                                             QStringLiteral("crossorigin"), QStringLiteral("xmlns"),
+                                             QStringLiteral("viewbox"),     QStringLiteral("d")};
 
 TEST(CleanMetaValue, QuotedPartLineBreaksAndQuotes)
 {
@@ -377,7 +381,8 @@ TEST_F(PageFrameTest, Design_ThemeSheetByScriptAndToolbarVariables)
     EXPECT_TRUE(frame().contains("    --toolbar-zoom: 85%;  }"));
     // A stored language cannot leave its script string.
     settings.WriteString("General", "Language", "\"</script><script>alert(1)//");
-    EXPECT_TRUE(CheckMarkup(Completed(frame()), {}, {}, kFrameAttributes).problems.isEmpty());
+    EXPECT_TRUE(CheckMarkup(Completed(frame()), kFrameHandlers, kFrameElements, kFrameAttributes)
+                    .problems.isEmpty());
 }
 
 TEST_F(PageFrameTest, CookieBanner_PaddingFollowsFontSize)
@@ -554,7 +559,8 @@ TEST_F(PageFrameTest, Skeleton_WithoutContentSlotStaysAWholeDocument)
     EXPECT_FALSE(html.contains("<!--topic-->"));
     EXPECT_TRUE(
         html.endsWith("<!--JS-INCLUDES--><!--JS-DOCCODE--><!--JS-DOCREADY--></body></html>"));
-    EXPECT_TRUE(CheckMarkup(html, {}, {}, kFrameAttributes).problems.isEmpty());
+    EXPECT_TRUE(
+        CheckMarkup(html, kFrameHandlers, kFrameElements, kFrameAttributes).problems.isEmpty());
 }
 
 TEST_F(PageFrameTest, Preload_KindsAndFontsOfStyleSheets)
@@ -650,7 +656,8 @@ TEST_F(PageFrameTest, HostileValues_StayInsideTheirPlace)
                          .arg(QLatin1String(mode), QLatin1String(v.what));
         }
     }
-    const QList<MarkupReport> reports = CheckMarkups(pages, {}, {}, kFrameAttributes);
+    const QList<MarkupReport> reports =
+        CheckMarkups(pages, kFrameHandlers, kFrameElements, kFrameAttributes);
     ASSERT_EQ(reports.size(), pages.size());
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
@@ -686,8 +693,10 @@ TEST_F(PageFrameTest, HostileValues_CustomHeadsAddNoProblemOfTheFrame)
             references << reference << reference;
         }
     }
-    const QList<MarkupReport> reports = CheckMarkups(pages, {}, {}, kFrameAttributes);
-    const QList<MarkupReport> expected = CheckMarkups(references, {}, {}, kFrameAttributes);
+    const QList<MarkupReport> reports =
+        CheckMarkups(pages, kFrameHandlers, kFrameElements, kFrameAttributes);
+    const QList<MarkupReport> expected =
+        CheckMarkups(references, kFrameHandlers, kFrameElements, kFrameAttributes);
     ASSERT_EQ(reports.size(), pages.size());
     ASSERT_EQ(expected.size(), pages.size());
     for (qsizetype i = 0; i < reports.size(); ++i) {

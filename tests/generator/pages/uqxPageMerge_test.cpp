@@ -646,7 +646,8 @@ TEST_F(PageMergeTest, HostileValues_StayInTheirPlacesOfTheMergedPage)
             whats << QString(hostile.what) + " " + mode;
         }
     }
-    const QList<MarkupReport> reports = CheckMarkups(pages, {"oncontextmenu"});
+    // The design page's share box holds inert links that stop their own click.
+    const QList<MarkupReport> reports = CheckMarkups(pages, {"oncontextmenu", "onclick"});
     ASSERT_EQ(reports.size(), pages.size());
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(whats[i].toStdString());
