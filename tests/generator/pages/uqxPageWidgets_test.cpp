@@ -362,22 +362,26 @@ TEST_F(PageShareBoxTest, HostileAccounts_OnlyWebAndMailAddresses)
     }
 }
 
-TEST_F(PageWidgetsTest, HostileTexts_LogoAndSearchPlaceholder)
+TEST_F(PageWidgetsTest, HostileTexts_LogoSearchPlaceholderAndAccountIcon)
 {
     QStringList frames;
     QStringList names;
     for (const char *mode : {"design", "preview", "publish"}) {
-        openSite(mode);
+        openShop(mode);
         site->SetSE_Type("basic");
+        site->SetUseAccounts(true);
         for (const HostileValue &v : HostileValues()) {
             for (const char *path :
                  {"logo.lefttext", "logo.righttext", "logo.slogan", "searchbox.placeholder"})
                 write(QStringLiteral("themedata.") + path, v.value);
-            const QString frame = "<ul><li><!--logo--></li><li><!--searchbox--></li></ul>";
-            QString html = put(PutLogo, frame);
-            html = put(PutSearchBox, html);
+            site->SetAccountsIcon(v.value);
+            QString html = "<ul><li><!--logo--></li><li><!--searchbox--></li>"
+                           "<li><!--button-login--></li></ul>";
+            for (TPut widget : {PutLogo, PutSearchBox, PutAccountButton})
+                html = put(widget, html);
             EXPECT_TRUE(html.contains("<a id=\"logo\"")) << html.toStdString();
             EXPECT_TRUE(html.contains("<form id=\"searchbox\""));
+            EXPECT_TRUE(html.contains("<li><a id=\"button-login\""));
             frames << html;
             names << QStringLiteral("%1 %2").arg(mode, v.what);
         }
@@ -386,7 +390,12 @@ TEST_F(PageWidgetsTest, HostileTexts_LogoAndSearchPlaceholder)
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        EXPECT_EQ(reports[i].problems, QStringList()) << frames[i].toStdString();
+        QStringList problems = reports[i].problems;
+        // The design page's account button alerts through its own script address.
+        if (names[i].startsWith("design")) {
+            EXPECT_EQ(problems.removeAll("script address in href of <a>"), 1);
+        }
+        EXPECT_EQ(problems, QStringList()) << frames[i].toStdString();
     }
 }
 
