@@ -1,6 +1,19 @@
 #include "generator/pages/uqxPageWidgets.h"
 
+#include "SharedUni/sNKCypher.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+#include <utility>
 
 void ReplaceMarkerOrItsListItem(QString &frame, const QString &marker, const QString &with)
 {
@@ -14,6 +27,56 @@ void ReplaceMarkerOrItsListItem(QString &frame, const QString &marker, const QSt
 static void RemoveMarker(QString &frame, const QString &marker)
 {
     ReplaceMarkerOrItsListItem(frame, marker, QString());
+}
+
+static void ReplaceFirst(QString &frame, const QString &marker, const QString &with)
+{
+    const qsizetype at = frame.indexOf(marker);
+    if (at >= 0)
+        frame.replace(at, marker.size(), with);
+}
+
+// A setting of the site document; the default when the site has no document.
+static bool SiteBool(TQxSite &site, const QString &path, bool defValue)
+{
+    return site.FXMLData ? std::as_const(*site.FXMLData).ReadBool(path, defValue) : defValue;
+}
+
+static QString SiteString(TQxSite &site, const QString &path)
+{
+    return site.FXMLData ? std::as_const(*site.FXMLData).ReadString(path) : QString();
+}
+
+// A text of the site document in the language being generated.
+static QString SiteLocString(TQxPageRun &run, const QString &path, const QString &defValue)
+{
+    return run.Site.ReadLocStringISO639Ext(run.Gen.LangExt(), run.Site.FXMLData.get(), path,
+                                           defValue);
+}
+
+// The body of a script string literal (without its quotes) that may stand inside a script
+// element, whichever quote encloses it.
+static QString ScriptStringBody(const QString &text)
+{
+    QString body = EncodeJSONString(text);
+    body = body.mid(1, body.size() - 2);
+    body.replace(u'\'', QLatin1String("\\u0027"));
+    return body;
+}
+
+// An alert of a design page's own text: the text as a script string literal, line breaks shown
+// as "<br>".
+static QString AlertCall(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    return QStringLiteral("alert(") + ScriptStringLiteral(shown) + QStringLiteral(")");
+}
+
+// The shop-cart id that names the cart's browser storage: the end of the site's unique id.
+static QString ShopCartId(TQxSite &site)
+{
+    return site.UniqueID().right(4);
 }
 
 QString AnalyticsSnippet(TQxPageRun &)
@@ -31,32 +94,299 @@ QString PageTitleBlock(TQxPageRun &)
     return {};
 }
 
-void PutLogo(TQxPageRun &, QString &frame)
+void PutLogo(TQxPageRun &run, QString &frame)
 {
-    RemoveMarker(frame, QStringLiteral("<!--logo-->"));
+    const QString marker = QStringLiteral("<!--logo-->");
+    TQxTheme *theme = run.Site.FNewTheme.get();
+    if (!theme) {
+        RemoveMarker(frame, marker);
+        return;
+    }
+    TQxSite &site = run.Site;
+    const QString LT =
+        SiteLocString(run, QStringLiteral("site.themedata.logo.lefttext"), QStringLiteral("Web"));
+    const QString RT =
+        SiteLocString(run, QStringLiteral("site.themedata.logo.righttext"), QStringLiteral("Site"));
+    const QString slogan = SiteLocString(run, QStringLiteral("site.themedata.logo.slogan"),
+                                         QStringLiteral("Powered by Zanvo"));
+    const bool hideLogo =
+        SiteBool(site, QStringLiteral("site.themedata.logo.hidelogoonphones"), false);
+    const bool hideSlogan =
+        SiteBool(site, QStringLiteral("site.themedata.logo.hidesloganonphones"), true);
+    // The empty page reference names the home page.
+    const QString home = RemoveIndexFilename(run.Gen, run.Gen.PageFN(TQxPageRef()));
+    ReplaceFirst(frame, marker,
+                 theme->GetLogoHtml(LT, RT, slogan, hideLogo, hideSlogan, home, run.Gen.IsRTL()));
 }
 
-void PutAccountButton(TQxPageRun &, QString &frame)
+void PutAccountButton(TQxPageRun &run, QString &frame)
 {
-    RemoveMarker(frame, QStringLiteral("<!--button-login-->"));
+    const QString marker = QStringLiteral("<!--button-login-->");
+    TQxSite &site = run.Site;
+    const QString icon = site.AccountsIcon();
+    if (!site.IsLoginUsed() || icon.isEmpty()) {
+        RemoveMarker(frame, marker);
+        return;
+    }
+    TQxGenerator &gen = run.Gen;
+    QString address = QStringLiteral("#");
+    if (gen.Preview() || gen.Publish())
+        address = gen.PageFN(TQxPageRef::Special(6));
+    else if (gen.Design())
+        // A percent sign would be read as an escape of the address.
+        address = QStringLiteral("javascript:") +
+                  AlertCall(_("This feature is not available in preview mode. You need to "
+                              "publish your website in order to use it."))
+                      .replace(u'%', QLatin1String("%25"));
+    QString title = site._LC(QStringLiteral("Customer account button"));
+    title.replace(u'"', QChar(0x201D));
+    ReplaceMarkerOrItsListItem(frame, marker,
+                               QStringLiteral("<li><a id=\"button-login\" href=\"") +
+                                   HTMLEscapeAttr(address) + QStringLiteral("\" title=\"") +
+                                   HTMLEscapeAttr(title) + QStringLiteral("\"><i class=\"fa ") +
+                                   HTMLEscapeAttr(icon) + QStringLiteral(" fa-2x\"></i></a></li>"));
 }
 
-void PutCartButton(TQxPageRun &, QString &frame)
+void PutCartButton(TQxPageRun &run, QString &frame)
 {
-    RemoveMarker(frame, QStringLiteral("<!--button-cart-->"));
+    const QString marker = QStringLiteral("<!--button-cart-->");
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    // The checkout page counts the cart even when no topic sells anything.
+    if (!run.topic.IsPfn(1) && !site.IsCartUsed()) {
+        RemoveMarker(frame, marker);
+        return;
+    }
+    const QString address = HTMLEscapeAttr(gen.PageFN(TQxPageRef::Special(1)));
+    QString button;
+    if (gen.Design())
+        button = QStringLiteral("<a style=\"position:relative\" id=\"button-cart\" "
+                                "data-container=\"body\" href=\"") +
+                 address + QStringLiteral("\" title=\"") +
+                 HTMLEscapeAttr(_("Shopping cart & e-Commerce settings")) + QStringLiteral("\">") +
+                 GetDesignToolbar(gen, QStringLiteral("shopcart")) +
+                 QStringLiteral("<span id=\"sc_pcount\"><!----></span></a>");
+    else
+        button =
+            QStringLiteral("<a id=\"button-cart\"") +
+            (site.SingleProductCartMode() ? QStringLiteral(" style=\"display:none\"") : QString()) +
+            QStringLiteral(" data-container=\"body\" href=\"") + address +
+            QStringLiteral("\" title=\"") +
+            HTMLEscapeAttr(site._LC(QStringLiteral("Shopping Cart"))) +
+            QStringLiteral("\"><span id=\"sc_pcount\"></span></a>");
+    ReplaceFirst(frame, marker, button);
+
+    const QString U = ScriptStringBody(ShopCartId(site));
+    gen.FGP_DocCodeJs +=
+        QStringLiteral("function ucc(){var a=sessionStorage.getItem(\"") + U +
+        QStringLiteral("-cart\")||\"\";"
+                       "if(!a||a==\"\")b=0;else{var b=0;var c=0;do{c=a.indexOf(\")\",c);if(c>0)"
+                       "{e=c-1;while(e>=0&&a[e]!=\"=\")e--;b+=parseInt(a.substring(e+1,c));c++}}"
+                       "while(c>0)}$(\"#sc_pcount\").text(b)}");
+    gen.FGP_DocReadyJs += QStringLiteral("ucc();");
+    if (!gen.Design()) {
+        // The popover shows its content as HTML: the message is text.
+        const QString empty = ScriptStringBody(HTMLEscapeText(
+            site._LC(QStringLiteral("Empty shopcart message")), QStringLiteral("<br>")));
+        gen.FGP_DocReadyJs +=
+            QStringLiteral("$(\"#button-cart\").popover({placement:\"bottom\",html:true,"
+                           "content:function(){return sessionStorage.getItem(\"") +
+            U + QStringLiteral("-popover\")||\"<small>") + empty +
+            QStringLiteral("</small>\"},trigger:\"hover\"});");
+    }
 }
 
-void PutSearchBox(TQxPageRun &, QString &frame)
+// The close button of the modal search box: a ring with a diagonal cross, white.
+static const QLatin1StringView kCloseIcon(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 24 24\" "
+    "fill=\"#fff\" fill-rule=\"evenodd\" clip-rule=\"evenodd\" aria-hidden=\"true\">"
+    "<path d=\"M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zM12 3a9 9 0 1 1 0 18a9 9 0 1 1 0-18z"
+    "M8.46 7.05L12 10.59l3.54-3.54l1.41 1.41L13.41 12l3.54 3.54l-1.41 1.41L12 13.41l-3.54 3.54"
+    "l-1.41-1.41L10.59 12L7.05 8.46z\"/></svg>");
+
+// The search button of the modal search box: a lens with its handle.
+static const QLatin1StringView kMagnifierIcon(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "
+    "fill=\"currentColor\" fill-rule=\"evenodd\" clip-rule=\"evenodd\" aria-hidden=\"true\">"
+    "<path d=\"M10 3a7 7 0 1 0 0 14a7 7 0 1 0 0-14zM10 5a5 5 0 1 1 0 10a5 5 0 1 1 0-10z"
+    "M15.71 14.29l5.5 5.5l-1.42 1.42l-5.5-5.5z\"/></svg>");
+
+void PutSearchBox(TQxPageRun &run, QString &frame)
 {
-    RemoveMarker(frame, QStringLiteral("<!--searchbox-->"));
+    const QString marker = QStringLiteral("<!--searchbox-->");
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    const QString type = site.SE_Type();
+    if (type == QLatin1String("none")) {
+        RemoveMarker(frame, marker);
+        return;
+    }
+    const bool basic = type == QLatin1String("basic");
+    run.sSearchPageFN = gen.PageFN(TQxPageRef::Special(basic ? 2 : 3));
+    const QString T = site._LC(QStringLiteral("Search engine button text"));
+    const bool button = site.UseSEButton();
+    QString box;
+    if (button && site.UseSEBox()) {
+        QString action;
+        if (basic)
+            action = QStringLiteral("_search") + gen.LangExt() + QStringLiteral(".html");
+        else if (type == QLatin1String("catalog"))
+            action = QStringLiteral("_search2") + gen.LangExt() + QStringLiteral(".html");
+        const QString onSearch =
+            gen.Design()
+                ? HTMLEscapeAttr(AlertCall(_("The search feature does not work in design mode")) +
+                                 QStringLiteral(";return false;"))
+                : QStringLiteral("this.closest('form').submit();return false;");
+        box = QStringLiteral("<div style=\"position:relative;\"><form class=\"navbar-search\">"
+                             "<a id=\"searchbox\" title=\"") +
+              HTMLEscapeAttr(T) +
+              QStringLiteral("\" class=\"navbar-search\" "
+                             "href=\"javascript:$('#modal-search').css('visibility', 'visible')\">"
+                             "</a></form><div id=\"modal-search\" class=\"overmode\">"
+                             "<i id=\"close-btn\" onclick=\"$('#modal-search').css('visibility', "
+                             "'hidden'); return false;\">") +
+              kCloseIcon +
+              QStringLiteral("</i><form id=\"searchbox-overlay\" class=\"navbar-search\" "
+                             "data-todo style=\"display:flex\" action=\"") +
+              HTMLEscapeAttr(action) +
+              QStringLiteral("\"><input type=\"text\" name=\"req\" id=\"searchbox-req\" "
+                             "class=\"search-query\" placeholder=\"") +
+              HTMLEscapeAttr(T) + QStringLiteral("\"><i class=\"dosearch\" onclick=\"") + onSearch +
+              QStringLiteral("\">") + kMagnifierIcon + QStringLiteral("</i></form></div></div>");
+        ReplaceFirst(frame, marker, box);
+        gen.FGP_DocReadyJs += QStringLiteral(
+            "document.onkeydown = function(evt) { evt = evt || window.event; if (evt.keyCode == "
+            "27 && $('#modal-search').is(':visible')) { $('#modal-search').css('visibility', "
+            "'hidden'); } };");
+    } else {
+        const QString placeholder =
+            SiteLocString(run, QStringLiteral("site.themedata.searchbox.placeholder"), T);
+        box = QStringLiteral("<form id=\"searchbox\" class=\"navbar-search\" action=\"") +
+              HTMLEscapeAttr(run.sSearchPageFN) +
+              QStringLiteral("\"><input type=\"text\" name=\"req\" id=\"searchbox-req\" "
+                             "class=\"search-query\" placeholder=\"") +
+              HTMLEscapeAttr(placeholder) + QStringLiteral("\"></form>");
+        ReplaceFirst(frame, marker, box);
+    }
+    gen.FGP_DocReadyJs +=
+        QStringLiteral("$(\"#searchbox>input\").click(function(){$(this).select();});");
+    if (button)
+        gen.FGP_DocReadyJs +=
+            QStringLiteral("$(\"#searchbox\").click(function(e){if(e.offsetX>e.target.width){}else "
+                           "$(\"#searchbox\").submit()});");
 }
 
-void PutShareBox(TQxPageRun &, QString &frame)
+// The hosts of the networks whose share button may be given an account name alone.
+static QString ShareNetworkHost(const QString &network)
 {
-    RemoveMarker(frame, QStringLiteral("<!--sharebox-->"));
+    if (network == QLatin1String("facebook"))
+        return QStringLiteral("www.facebook.com");
+    if (network == QLatin1String("twitter"))
+        return QStringLiteral("www.twitter.com");
+    return {};
 }
 
-void PutSlider(TQxPageRun &, QString &frame)
+QString GetShareAccountHref(TQxPageRun &run, const QString &network)
 {
-    RemoveMarker(frame, QStringLiteral("<!--slider-->"));
+    const QString host = ShareNetworkHost(network);
+    if (host.isEmpty())
+        return {};
+    const QString A = SiteString(run.Site, QStringLiteral("site.themedata.sharebox.") + network +
+                                               QStringLiteral(".account"));
+    const QString lower = A.toLower();
+    const bool whole = lower.contains(host) || lower.startsWith(QLatin1String("http://")) ||
+                       lower.startsWith(QLatin1String("https://"));
+    // A stored address naming the host may still be a script address.
+    return SafeLinkTarget(whole ? A : QStringLiteral("https://") + host + u'/' + A);
+}
+
+// The e-mail button's address: disguised from address harvesters when the site asks for it
+// (the page's script reads it back on a click).
+static QString ShareEmailHref(TQxSite &site)
+{
+    const QString account =
+        SiteString(site, QStringLiteral("site.themedata.sharebox.email.account"));
+    if (!site.EncryptEmails())
+        return SafeLinkTarget(QStringLiteral("mailto:") + account);
+    QString disguised = account;
+    const qsizetype at = disguised.indexOf(u'@');
+    if (at >= 0)
+        disguised[at] = u'#';
+    return SafeLinkTarget(QStringLiteral("znvygb?") + Rot13(disguised));
+}
+
+void PutShareBox(TQxPageRun &run, QString &frame)
+{
+    const QString marker = QStringLiteral("<!--sharebox-->");
+    TQxTheme *theme = run.Site.FNewTheme.get();
+    if (!theme) {
+        RemoveMarker(frame, marker);
+        return;
+    }
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    const auto enabled = [&site](const char *network, bool defValue) {
+        return SiteBool(site,
+                        QStringLiteral("site.themedata.sharebox.") + QLatin1String(network) +
+                            QStringLiteral(".enabled"),
+                        defValue);
+    };
+    const auto account = [&site](const char *network) {
+        return SafeLinkTarget(SiteString(site, QStringLiteral("site.themedata.sharebox.") +
+                                                   QLatin1String(network) +
+                                                   QStringLiteral(".account")));
+    };
+    const QString box = theme->GetSharedLinksHtml(
+        gen.Mode(), enabled("email", true), enabled("facebook", true), enabled("twitter", true),
+        false, site.UseRSS(), enabled("linkedin", false), enabled("pinterest", false),
+        enabled("youtube", false), enabled("instagram", false), ShareEmailHref(site),
+        GetShareAccountHref(run, QStringLiteral("facebook")),
+        GetShareAccountHref(run, QStringLiteral("twitter")), QString(),
+        QStringLiteral("rss") + gen.LangExt() + QStringLiteral(".xml"), account("linkedin"),
+        account("pinterest"), account("youtube"), account("instagram"), gen.RandomText(5));
+    ReplaceFirst(frame, marker, box);
+}
+
+void PutSlider(TQxPageRun &run, QString &frame)
+{
+    const QString marker = QStringLiteral("<!--slider-->");
+    TQxTheme *theme = run.Site.FNewTheme.get();
+    if (!theme) {
+        ReplaceFirst(frame, marker, QString());
+        return;
+    }
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    const auto carousel = [&](const QString &topicUID, bool noLink) {
+        QString code;
+        ReplaceFirst(frame, marker, theme->GetCarouselHtml(gen.Mode(), code, topicUID, noLink));
+        gen.FGP_DocReadyJs.prepend(code);
+    };
+    TQxTopic *topic = run.topic.Topic();
+    const bool home = topic && site.IsMainTopic(topic, run.item);
+    switch (theme->GetSliderPageMode()) {
+    case 0:
+        // The home page alone shows the slider.
+        if (home)
+            carousel(QString(), false);
+        else
+            ReplaceFirst(frame, marker, QString());
+        break;
+    case 1:
+        // Every page shows it; a page that a slide links to shows that slide alone, without
+        // the link to itself.
+        if (!topic || home || theme->HasSlideLink(topic->GetTopicUID()) < 0)
+            carousel(QString(), false);
+        else
+            carousel(topic->GetTopicUID(), true);
+        break;
+    default:
+        if (topic) {
+            carousel(topic->GetTopicUID(), false);
+        } else {
+            TQxTopic *main = site.GetMainTopic();
+            carousel(main ? main->GetTopicUID() : QString(), false);
+        }
+        break;
+    }
 }

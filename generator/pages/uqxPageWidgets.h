@@ -30,6 +30,10 @@ void PutAccountButton(TQxPageRun &run, QString &frame);
 void PutCartButton(TQxPageRun &run, QString &frame);
 void PutSearchBox(TQxPageRun &run, QString &frame);
 void PutShareBox(TQxPageRun &run, QString &frame);
+// The address of the share box's button of network ("facebook" or "twitter"): the stored
+// account when it is a whole address, else the account on the network's host; empty for any
+// other network and for an address a visitor's click must not follow.
+QString GetShareAccountHref(TQxPageRun &run, const QString &network);
 // uiLanguage (two letters) stands for the page's language when its locale names none.
 QString LanguageMenu(TQxPageRun &run, const QString &uiLanguage);
 void PutSlider(TQxPageRun &run, QString &frame);

@@ -111,7 +111,7 @@ static const QStringList kFrameAttributes = {
     // The editable footer sections of design pages and their toolbars' icons.
     QStringLiteral("contenteditable"), QStringLiteral("xmlns"), QStringLiteral("viewbox"),
     QStringLiteral("d")};
-// The toolbars of design pages: buttons with click handlers and icons.
+// The toolbars and inert share links of design pages: click handlers and icons.
 static const QStringList kFrameHandlers = {QStringLiteral("onclick")};
 static const QStringList kFrameElements = {QStringLiteral("svg"), QStringLiteral("path")};
 

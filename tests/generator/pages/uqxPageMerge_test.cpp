@@ -646,7 +646,8 @@ TEST_F(PageMergeTest, HostileValues_StayInTheirPlacesOfTheMergedPage)
             whats << QString(hostile.what) + " " + mode;
         }
     }
-    // Design pages hold the footers' editable sections with their toolbars.
+    // Design pages hold the footers' editable sections with their toolbars, and the share box's
+    // inert links that stop their own click.
     const QList<MarkupReport> reports =
         CheckMarkups(pages, {"oncontextmenu", "onclick"}, {"svg", "path"},
                      {"contenteditable", "xmlns", "viewbox", "d"});

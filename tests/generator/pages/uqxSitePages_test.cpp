@@ -33,6 +33,9 @@ protected:
     {
         SiteBuildTest::SetUp();
         site = openBuildSite();
+        // The shop's storage names in the pages end the site's unique id, which a site without
+        // one draws at random.
+        site->SetUniqueID(QStringLiteral("0123456789abcdef0123456789abcdef"));
         UseDefaultLayout(*site->FNewTheme);
     }
     void TearDown() override
