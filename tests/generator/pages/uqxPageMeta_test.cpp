@@ -21,7 +21,7 @@ class PageMetaTest : public ParagraphTest
 {
 protected:
     // A home page topic "t1" and a second page topic "t2", each of one item, at a site address.
-    void openSite(const QString &mode = QStringLiteral("publish"))
+    void openTwoTopics(const QString &mode = QStringLiteral("publish"))
     {
         gen.reset();
         site = openTopics(
@@ -104,7 +104,7 @@ TEST_F(PageMetaTest, ImageSizeTags_LargeOnlyWiderThanOnePointThree)
 
 TEST_F(PageMetaTest, TopicCard_AddressesTitleAndChosenPicture)
 {
-    openSite();
+    openTwoTopics();
     site->SetName(QStringLiteral("My \"site\""));
     topic->SetOGTitle(QStringLiteral("Line one\r\nsays \"hi\""));
     topic->SetOGDesc(QStringLiteral(" About\tus "));
@@ -161,7 +161,7 @@ TEST_F(PageMetaTest, TopicCard_AddressesTitleAndChosenPicture)
 
 TEST_F(PageMetaTest, TopicCard_FaviconPictureLargeIconFirst)
 {
-    openSite();
+    openTwoTopics();
     site->SetFavicon(picture(64, 64, QStringLiteral("small.png")));
     EXPECT_TRUE(GetOGMetaHEAD(*gen, *topic)
                     .contains("<meta name=\"twitter:image\" content=\"https://example.com/" +
@@ -177,7 +177,7 @@ TEST_F(PageMetaTest, TopicCard_FaviconPictureLargeIconFirst)
 
 TEST_F(PageMetaTest, NoCardInDesignOrWhenNotUsed)
 {
-    openSite(QStringLiteral("design"));
+    openTwoTopics(QStringLiteral("design"));
     EXPECT_EQ(GetOGMetaHEAD(*gen, *topic), QString());
     EXPECT_EQ(Item_GetOGMetaHEAD(*gen, *topic, item()), QString());
 
@@ -192,7 +192,7 @@ TEST_F(PageMetaTest, NoCardInDesignOrWhenNotUsed)
 
 TEST_F(PageMetaTest, ItemCard_AddressOnlyWithAFileNamePlainTexts)
 {
-    openSite();
+    openTwoTopics();
     site->SetName(QStringLiteral("Site"));
     topic->Item_SetMeta(item(), QStringLiteral("itemmeta.og.title"),
                         QStringLiteral("<b>Bold</b> \"title\""));
@@ -213,9 +213,29 @@ TEST_F(PageMetaTest, ItemCard_AddressOnlyWithAFileNamePlainTexts)
                                 "my-item.html\"><meta property=\"og:type\" content=\"website\">"));
 }
 
+TEST_F(PageMetaTest, ItemCard_FirstPictureOfTheItemByDefault)
+{
+    openTwoTopics();
+    const QString uid = site->FMediaLib->AddMedia(picture(1400, 1000), QString(), QString(),
+                                                  QString(), QString(), 0);
+    ASSERT_FALSE(uid.isEmpty());
+    item()->WriteString(QStringLiteral("brickvals.brickval.picture.piclist.pic.muid"), uid);
+    const QString address =
+        QStringLiteral("https://example.com/") + site->FMediaLib->GetMediaRelPath(uid, 1600, false);
+
+    const QString tags = Item_GetOGMetaHEAD(*gen, *topic, item());
+    EXPECT_TRUE(tags.contains("<meta property=\"og:image\" content=\"" + address + "\">" +
+                              "<meta property=\"og:image:width\" content=\"1400\">"))
+        << tags.toStdString();
+    EXPECT_TRUE(tags.contains("<meta name=\"twitter:card\" content=\"summary_large_image\">"))
+        << tags.toStdString();
+    EXPECT_TRUE(tags.endsWith("<meta name=\"twitter:image\" content=\"" + address + "\">"))
+        << tags.toStdString();
+}
+
 TEST_F(PageMetaTest, Favicons_IconsAndBrowserColours)
 {
-    openSite();
+    openTwoTopics();
     EXPECT_EQ(GetFaviconsHtml(*site), QString());
     // Icons whose media are gone link to nothing.
     site->FXMLData->WriteString(QStringLiteral("site.favicon_muid"), QStringLiteral("gone"));
@@ -262,7 +282,7 @@ TEST_F(PageMetaTest, Favicons_IconsAndBrowserColours)
 
 TEST_F(PageMetaTest, Googlebot_SettingsAndDesign)
 {
-    openSite();
+    openTwoTopics();
     const struct
     {
         bool noImageIndex, noTranslate;
@@ -285,7 +305,7 @@ TEST_F(PageMetaTest, Googlebot_SettingsAndDesign)
 
 TEST_F(PageMetaTest, HostileStoredTexts_StayInsideTheirAttributes)
 {
-    openSite();
+    openTwoTopics();
     QStringList pages;
     QStringList names;
     for (const HostileValue &hostile : HostileValues()) {
