@@ -40,8 +40,8 @@ const baseElements = new Set(('html head body title meta link style script noscr
   'figcaption picture source video audio track iframe form input textarea select option label ' +
   'button fieldset legend nav header footer section article aside main center font').split(' '));
 const baseAttributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
-  'height target rel name content charset type value placeholder for colspan rowspan align ' +
-  'valign border cellpadding cellspacing loading download media role tabindex').split(' '));
+  'height target rel name content property charset type value placeholder for colspan rowspan ' +
+  'align valign border cellpadding cellspacing loading download media role tabindex').split(' '));
 let elements = new Set(baseElements);
 let attributes = new Set(baseAttributes);
 let handlers = new Set();
