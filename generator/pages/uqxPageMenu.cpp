@@ -52,7 +52,9 @@ static TQxMainMenu::TLink TopicLink(TQxTopic &topic, int index)
     link.Topic = &topic;
     link.Index = index;
     link.Label = MenuText(topic.TopicName());
-    link.GroupTopic = topic.GetType() == QLatin1String("group");
+    const QString type = topic.GetType();
+    link.GroupTopic = type == QLatin1String("group");
+    link.External = type == QLatin1String("external");
     link.Uid = topic.GetTopicUID();
     return link;
 }
@@ -184,7 +186,7 @@ static QString LinkStart(TQxGenerator &gen, const TQxMainMenu::TLink &link)
         after = newTab;
     }
     address = site.RemoveIndexFilename(address);
-    if (link.Topic->GetType() == QLatin1String("external"))
+    if (link.External)
         address = SafeLinkTarget(address);
     if (link.IsParagraph)
         address += u'#' + link.Anchor;
@@ -196,8 +198,15 @@ static QString LinkStart(TQxGenerator &gen, const TQxMainMenu::TLink &link)
     return QStringLiteral("<a href=\"") + HTMLEscapeAttr(address) + after + close;
 }
 
-static QString LinkItem(TQxGenerator &gen, const TQxMainMenu::TLink &link, bool active = false)
+// The topics of the site as the page finds them: a link whose topic left the site while the
+// generation ran is not written.
+using TTopicSet = QSet<const TQxTopic *>;
+
+static QString LinkItem(TQxGenerator &gen, const TTopicSet &topics, const TQxMainMenu::TLink &link,
+                        bool active = false)
 {
+    if (!topics.contains(link.Topic))
+        return {};
     return (active ? QStringLiteral("<li class=\"active\">") : QStringLiteral("<li>")) +
            LinkStart(gen, link) + link.Label + QStringLiteral("</a></li>");
 }
@@ -211,6 +220,10 @@ QString BuildMainMenu(TQxPageRun &run)
     if (count < 2)
         return {};
 
+    TTopicSet topics;
+    if (run.Site.FTopicList)
+        for (const TQxTopic *topic : run.Site.FTopicList->Topics())
+            topics.insert(topic);
     const TQxTopic *current = run.topic.Topic();
     const QString currentGroupName = current ? current->TopicGroupName() : QString();
     const QString currentParent = current ? current->ParentTopicUID() : QString();
@@ -220,9 +233,9 @@ QString BuildMainMenu(TQxPageRun &run)
             const TQxMainMenu::TLink &own = node.Links.first();
             const bool active =
                 own.Topic == current || (own.GroupTopic && current && currentParent == own.Uid);
-            html += LinkItem(gen, own, active);
+            html += LinkItem(gen, topics, own, active);
             for (qsizetype i = 1; i < node.Links.size(); ++i)
-                html += LinkItem(gen, node.Links.at(i));
+                html += LinkItem(gen, topics, node.Links.at(i));
             continue;
         }
         // The page's group is matched against the whole name of the topic that opened the
@@ -237,7 +250,7 @@ QString BuildMainMenu(TQxPageRun &run)
                 QStringLiteral("&nbsp;<small>&#9660;</small></a><ul class=\"dropdown-menu\">");
         for (const TQxMainMenu::TGroupEntry &entry : node.Entries) {
             if (entry.SubGroup < 0) {
-                html += LinkItem(gen, entry.Link);
+                html += LinkItem(gen, topics, entry.Link);
                 continue;
             }
             const TQxMainMenu::TSubGroup &sub = node.SubGroups.at(entry.SubGroup);
@@ -245,7 +258,7 @@ QString BuildMainMenu(TQxPageRun &run)
                 QStringLiteral("<li class=\"dropdown-submenu\"><a href=\"#\" tabindex=\"-1\">") +
                 sub.Label + QStringLiteral("</a><ul class=\"dropdown-menu\">");
             for (const TQxMainMenu::TLink &link : sub.Links)
-                html += LinkItem(gen, link);
+                html += LinkItem(gen, topics, link);
             html += QStringLiteral("</ul></li>");
         }
         html += QStringLiteral("</ul></li></ul>");

@@ -28,6 +28,8 @@ struct TQxMainMenu
         bool IsParagraph = false;
         // The topic is a group: its entry is active on the pages of its articles too.
         bool GroupTopic = false;
+        // An external link, whose address the author typed.
+        bool External = false;
         QString Uid;
     };
     struct TSubGroup

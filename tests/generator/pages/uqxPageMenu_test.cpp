@@ -6,6 +6,7 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -337,6 +338,13 @@ TEST_F(MenuTest, PagesReuseTheGenerationsMenu)
     topic("c")->SetTopicName("C");
     gen->FMenuCache.reset();
     EXPECT_EQ(menu("a"), first);
+
+    // A topic taken out of the site meanwhile is not linked by the kept menu.
+    const QString gone = a("b");
+    std::unique_ptr<TQxTopic> b(site->FTopicList->Extract(1));
+    const QString later = menu("c");
+    EXPECT_TRUE(later.contains(a("a")));
+    EXPECT_FALSE(later.contains(gone));
 }
 
 class LanguageMenuTest : public MenuTest
