@@ -13,6 +13,7 @@ class TQxPageRef;
 class TQxSite;
 class TQxTopic;
 class TXMLTag;
+struct TQxMenuCache;
 
 // Where the random texts and the clock of generations come from: the system's random source and
 // clock. Tests put in a seeded source and a fixed time, so that pages compare byte for byte.
@@ -92,6 +93,10 @@ public:
 
     // "file: reason" for every page file this generation could not write.
     QStringList FUnwrittenPages;
+
+    // The main menu's structure per language and the language flags already looked for, which
+    // every page of the generation reuses (uqxPageMenu.h); made on first use.
+    std::shared_ptr<TQxMenuCache> FMenuCache;
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,
