@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TQxSite;
 class TQxTopic;
 
@@ -78,6 +80,12 @@ public:
     bool FullWebP() const;
     bool DisableRightClick() const;
     bool UseDisplaySwap() const;
+
+    // Whether some topic shows prices, and whether some has the cart too, as the site answered
+    // first during this generation: every widget of every page asks, and each answer walks all
+    // the topics. Topics do not change while a generation runs.
+    mutable std::optional<bool> FPriceUsed;
+    mutable std::optional<bool> FCartUsed;
 
     // Turns stored HTML into page HTML of this generation: topic and media references become
     // addresses. The site's theme asks it of the generation under way.

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxGenerationState.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -59,18 +60,33 @@ QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
     return QString();
 }
 
+// The answer kept by the generation under way, or computed (and kept) now.
+template <typename Compute>
+static bool KeptForGeneration(std::optional<bool> *kept, Compute compute)
+{
+    if (!kept)
+        return compute();
+    if (!*kept)
+        *kept = compute();
+    return **kept;
+}
+
 bool TQxSite::IsPriceUsed() const
 {
-    const QList<TQxTopic *> &topics = TopicsOf(*this);
-    return std::any_of(topics.cbegin(), topics.cend(),
-                       [](const TQxTopic *topic) { return topic->UsePrice(); });
+    return KeptForGeneration(FGenerator ? &FGenerator->FPriceUsed : nullptr, [this] {
+        const QList<TQxTopic *> &topics = TopicsOf(*this);
+        return std::any_of(topics.cbegin(), topics.cend(),
+                           [](const TQxTopic *topic) { return topic->UsePrice(); });
+    });
 }
 
 bool TQxSite::IsCartUsed() const
 {
-    const QList<TQxTopic *> &topics = TopicsOf(*this);
-    return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
-        return topic->UsePrice() && topic->UseCart();
+    return KeptForGeneration(FGenerator ? &FGenerator->FCartUsed : nullptr, [this] {
+        const QList<TQxTopic *> &topics = TopicsOf(*this);
+        return std::any_of(topics.cbegin(), topics.cend(), [](const TQxTopic *topic) {
+            return topic->UsePrice() && topic->UseCart();
+        });
     });
 }
 
@@ -102,8 +118,7 @@ QString TQxSite::MerchantEShopUID() const
     // The main catalogue was deleted, or none was chosen: the first catalogue that sells stands
     // in, without being stored.
     for (const TQxTopic *topic : TopicsOf(*this)) {
-        if (topic->GetType() == QLatin1String("catalogue") && topic->UsePrice() &&
-            topic->UseCart())
+        if (topic->GetType() == QLatin1String("catalogue") && topic->UsePrice() && topic->UseCart())
             return topic->GetTopicUID();
     }
     return QString();
