@@ -9,10 +9,12 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
 #include "support/BuiltTree.h"
 #include "support/GenerationSource.h"
+#include "support/HostileValues.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
@@ -129,6 +131,40 @@ TEST_F(SiteBuildRunTest, PreviewAndPublish_WriteTheExpectedTree)
                 << "ZANVO_UPDATE_GOLDEN=1 writes the lists anew";
         }
         EXPECT_EQ(CheckBuiltTree(out(QLatin1String(mode))), QStringList());
+    }
+}
+
+// Every page, script, server script, sitemap and feed of a whole publication stays well formed
+// and inert with hostile texts stored as the site's and the topics' names, titles and
+// descriptions.
+TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
+{
+    site->SetUseRSS(true);
+    site->SetUseErrorPages(true);
+    site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
+                                QStringLiteral("https://garden.example/"));
+    const QList<HostileValue> hostile = HostileValues();
+    const QList<TQxTopic *> topics = site->FTopicList->Topics();
+    // Two rounds, so that every value is a topic's name once.
+    for (qsizetype round = 0; round * topics.size() < hostile.size(); ++round) {
+        SCOPED_TRACE(round);
+        const auto value = [&](qsizetype i) {
+            return hostile.at((round * topics.size() + i) % hostile.size()).value;
+        };
+        site->FXMLData->WriteString(QStringLiteral("site.general.title"), value(0));
+        site->FXMLData->WriteString(QStringLiteral("site.general.author.name"), value(1));
+        for (qsizetype i = 0; i < topics.size(); ++i) {
+            if (topics[i]->GetType() == QLatin1String("external"))
+                continue;
+            TXMLTag *general = topics[i]->FXMLData->FindTag(QStringLiteral("general"), true);
+            general->WriteString(QStringLiteral("name"), value(i));
+            general->WriteString(QStringLiteral("title"), value(i + 1));
+            general->WriteString(QStringLiteral("meta.description"), value(i + 2));
+            general->WriteString(QStringLiteral("groupname"), value(i + 3));
+        }
+        ASSERT_TRUE(build(QStringLiteral("publish")));
+        EXPECT_EQ(report.FailedTopics, QStringList());
+        EXPECT_EQ(CheckBuiltTree(out(QStringLiteral("publish"))), QStringList());
     }
 }
 
