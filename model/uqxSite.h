@@ -1540,6 +1540,15 @@ public:
     // page assembly returns (the written file); empty when the address names no page.
     QString GeneratePage(const QString &designUrl);
 
+    // The page titles of the terms of service, the two search pages and the checkout page in
+    // the generation under way; empty when the page has none.
+    QString GetTosH1();
+    QString GetSearchH1();
+    QString GetCheckoutH1();
+    // The site map stored as a paragraph's text: the menu's topics (bDisplayMenu) and the
+    // others with the special pages (bDisplayHidden); empty when both are false.
+    QString GenerateSiteMapObject(bool bDisplayMenu, bool bDisplayHidden);
+
     // The site build: generates the whole site in mode ("preview" or "publish") into the mode's
     // output folder, or into dstFolder when it is not empty, showing its steps on dlgBuild. False
     // when the user cancelled. Errors other than those of a single topic pass on after the site

@@ -557,6 +557,12 @@ public:
     // The card of this topic on the page of the group ATopicGroup; empty for a topic whose page
     // has no paragraph to show.
     QString GeneratePortalBrick(int ACompactLayout, int nCols, TQxTopic *ATopicGroup);
+    // The page title of the topic (with its local menu bar when the page shows one) in the
+    // generation under way; empty when the page has no title.
+    QString GenerateH1();
+    // The navigation bar between the pages of the article this topic belongs to, above (bTop) or
+    // below its content; empty when it has none.
+    QString GetTopicMultipageNavigationBar(bool bTop);
     // The thumbnail of a catalogue item made from its first paragraph. BrickIndex changes
     // nothing; bLargeThumb asks for 768-pixel pictures.
     QString GenerateCompactBrick(TXMLTag *ABrickVal, TXMLTag *item, int BrickIndex,

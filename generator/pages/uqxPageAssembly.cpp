@@ -8,6 +8,8 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxArticleNav.h"
+#include "generator/pages/uqxPageBars.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxParaAds.h"
@@ -73,8 +75,9 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
     QString head = QStringLiteral("<div id=\"top-content\" class=\"") + columnClasses + u'"' +
                    PageBackgroundReset(run, alwaysResetBackground) + u'>';
     head += GenerateTopicAlerts(run);
-    head += TopicMultipageNavigationBar(run, true);
     TQxTopic *topic = run.topic.Topic();
+    if (topic)
+        head += GetTopicMultipageNavigationBar(run.Gen, *topic, true);
     const bool noTitle =
         topic && ((topic->NoFrame() && topic->NoNavStruct()) ||
                   (run.Site.FNewTheme && run.Site.FNewTheme->GetTopicTitleFullPage()));
@@ -89,19 +92,6 @@ QString PageSaveAsPdfButton(const QString &message)
            HTMLEscapeAttr(message) + QStringLiteral("');\">") +
            GetSVGIconAsText(QStringLiteral("printer-outline"), true) + QStringLiteral("<br/>") +
            HTMLEscapeText(_("Save as PDF"), QString()) + QStringLiteral("</div>");
-}
-
-// Stand-ins of the steps that later work builds in full: each is one function here so that it
-// is filled in place.
-
-QString GenerateTopicAlerts(TQxPageRun &)
-{
-    return QString();
-}
-
-QString TopicMultipageNavigationBar(TQxPageRun &, bool)
-{
-    return QString();
 }
 
 QString GenerateH1(TQxPageRun &run)

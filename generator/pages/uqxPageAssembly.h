@@ -19,8 +19,6 @@ QString PageSaveAsPdfButton(const QString &message);
 
 // Steps of the page that are built in their own places; until then they add nothing (the page
 // title is the escaped topic title).
-QString GenerateTopicAlerts(TQxPageRun &run);
-QString TopicMultipageNavigationBar(TQxPageRun &run, bool top);
 QString GenerateH1(TQxPageRun &run);
 QString TopicOGMetaHEAD(TQxPageRun &run);
 QString ItemOGMetaHEAD(TQxPageRun &run, TXMLTag *item);
