@@ -10,8 +10,10 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxArticleNav.h"
 #include "generator/pages/uqxPageBars.h"
+#include "generator/pages/uqxPageBody.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/pages/uqxPageTitles.h"
 #include "generator/paragraphs/uqxParaAds.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
@@ -82,7 +84,7 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
         topic && ((topic->NoFrame() && topic->NoNavStruct()) ||
                   (run.Site.FNewTheme && run.Site.FNewTheme->GetTopicTitleFullPage()));
     if (!noTitle)
-        head += GenerateH1(run);
+        head += GenerateH1(run.Gen, run.topic);
     return head;
 }
 
@@ -92,30 +94,6 @@ QString PageSaveAsPdfButton(const QString &message)
            HTMLEscapeAttr(message) + QStringLiteral("');\">") +
            GetSVGIconAsText(QStringLiteral("printer-outline"), true) + QStringLiteral("<br/>") +
            HTMLEscapeText(_("Save as PDF"), QString()) + QStringLiteral("</div>");
-}
-
-QString GenerateH1(TQxPageRun &run)
-{
-    TQxTopic *topic = run.topic.Topic();
-    return topic ? QStringLiteral("<h1>") + HTMLEscapeText(topic->TopicTitle(), QString()) +
-                       QStringLiteral("</h1>")
-                 : QString();
-}
-
-// The body of a topic page or a catalogue item: its paragraphs in one row.
-static void buildPageContent(TQxPageRun &run)
-{
-    TQxTopic &topic = *run.topic.Topic();
-    run.sBody = PageColumnHead(run, QStringLiteral("span12"), false);
-    run.sBody += run.sAdTop;
-    run.sBody += QStringLiteral("<div class=\"row-fluid\">");
-    if (run.item) {
-        for (TXMLTag *paragraph : topic.Item_GetBrickVals(run.item))
-            run.sBody += GenerateBrick(run.Gen, topic, paragraph);
-    }
-    run.sBody += QStringLiteral("</div>");
-    run.sBody += run.sAdBottom;
-    run.sBody += QStringLiteral("</div>");
 }
 
 // The body of the other kinds until they are built: their column head.
@@ -190,7 +168,7 @@ bool isType(const TQxPageRun &run, const char *type)
 const TPageKind kPageKinds[] = {
     {"topic page", [](const TQxPageRun &run) { return isType(run, "page"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         buildPageContent(run);
+         GeneratePageContent(run, run.item);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},
@@ -226,7 +204,7 @@ const TPageKind kPageKinds[] = {
          run.nCellPerPage = int(
              run.topic.Topic()->FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0));
          run.ACurTag = run.topic.Topic()->Item_GetFirstBrickVal(run.item);
-         buildPageContent(run);
+         GeneratePageContent(run, run.item);
          handOver = itemPageTail(run);
          return true;
      }},

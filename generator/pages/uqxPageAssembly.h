@@ -17,9 +17,7 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
 // The design page's "Save as PDF" button that sends message to the program.
 QString PageSaveAsPdfButton(const QString &message);
 
-// Steps of the page that are built in their own places; until then they add nothing (the page
-// title is the escaped topic title).
-QString GenerateH1(TQxPageRun &run);
+// Steps of the page that are built in their own places; until then they add nothing.
 QString TopicOGMetaHEAD(TQxPageRun &run);
 QString ItemOGMetaHEAD(TQxPageRun &run, TXMLTag *item);
 // The body of special page 1 to 6.

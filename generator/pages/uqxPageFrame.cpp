@@ -10,6 +10,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/pages/uqxPageTitles.h"
 #include "generator/pages/uqxPageWidgets.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
@@ -368,7 +369,7 @@ QString PrepareSkeleton(TQxPageRun &run)
     if ((noFrame && !theme->GetTopicTitleFullPage()) || localMenu)
         ReplaceFirstIn(html, QStringLiteral("<main id=\"content\" class=\"container-fluid\">"),
                        QStringLiteral("<main id=\"content\" style=\"margin:0;padding:0;\">") +
-                           (noNav ? PageTitleBlock(run) : QString()));
+                           (noNav ? GenerateH1(run.Gen, run.topic) : QString()));
 
     if (noNav) {
         ReplaceFirstBlock(
@@ -416,7 +417,7 @@ static void FillWidgets(TQxPageRun &run, QString &body)
     const QString h1 = QStringLiteral("<!--H1_FULLWIDTH-->");
     if (!(topic && topic->UseLocalMenu())) {
         if (theme && theme->GetTopicTitleFullPage())
-            ReplaceFirstIn(body, h1, PageTitleBlock(run));
+            ReplaceFirstIn(body, h1, GenerateH1(run.Gen, run.topic));
         else if (!gen.Design())
             ReplaceFirstIn(body, h1, QString());
     }

@@ -387,8 +387,7 @@ static void WritePageFile(TQxPageMerge &merge)
     merge.bWritten = writer.Open() && writer.Write(text.toUtf8()) && writer.Commit();
     if (merge.bWritten)
         merge.Run.WriteError.clear();
-    else
-    {
+    else {
         merge.Run.WriteError = _("The page file could not be written") + QStringLiteral(": ") +
                                QDir::toNativeSeparators(merge.FileName) + QStringLiteral(" (") +
                                writer.ErrorString() + QLatin1Char(')');

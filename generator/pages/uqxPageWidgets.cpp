@@ -89,11 +89,6 @@ QString PixelSnippet(TQxPageRun &)
     return {};
 }
 
-QString PageTitleBlock(TQxPageRun &)
-{
-    return {};
-}
-
 void PutLogo(TQxPageRun &run, QString &frame)
 {
     const QString marker = QStringLiteral("<!--logo-->");

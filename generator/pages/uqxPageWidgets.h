@@ -20,10 +20,9 @@ QString FaviconTags(TQxPageRun &run);
 QString AnalyticsSnippet(TQxPageRun &run);
 QString PixelSnippet(TQxPageRun &run);
 
-// Body: the topic's title block, the logo, the main menu, the customer-account and cart buttons,
+// Body: the logo, the main menu, the customer-account and cart buttons,
 // the search box, the share box, the language selector, the slider and the two footers. Put*
 // fills its marker of the frame itself; the others give the text of their marker.
-QString PageTitleBlock(TQxPageRun &run);
 void PutLogo(TQxPageRun &run, QString &frame);
 void PutMainMenu(TQxPageRun &run, QString &frame);
 void PutAccountButton(TQxPageRun &run, QString &frame);

@@ -1,6 +1,7 @@
 // Whole builds of the build site into preview, publish and export folders.
 #include "generator/build/uqxSiteBuild.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
@@ -158,7 +159,8 @@ TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
                 continue;
             TXMLTag *general = topics[i]->FXMLData->FindTag(QStringLiteral("general"), true);
             general->WriteString(QStringLiteral("name"), value(i));
-            general->WriteString(QStringLiteral("title"), value(i + 1));
+            // The title is the editor's rich text, which holds what was typed escaped.
+            general->WriteString(QStringLiteral("title"), HTMLEscapeText(value(i + 1), "<br>"));
             general->WriteString(QStringLiteral("meta.description"), value(i + 2));
             general->WriteString(QStringLiteral("groupname"), value(i + 3));
         }

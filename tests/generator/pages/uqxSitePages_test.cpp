@@ -1,6 +1,7 @@
 // Whole pages of the build site: as the assembly, the frame and the merge make them together.
 #include "generator/pages/uqxPageAssembly.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
@@ -134,7 +135,8 @@ TEST_F(SitePagesTest, StoredTextsStayTextInEveryMode)
     QStringList what;
     TXMLTag *general = topic("home")->FXMLData->FindTag(QStringLiteral("general"));
     for (const HostileValue &hostile : HostileValues()) {
-        general->WriteString(QStringLiteral("title"), hostile.value);
+        // The title is the editor's rich text, which holds what was typed escaped.
+        general->WriteString(QStringLiteral("title"), HTMLEscapeText(hostile.value, "<br>"));
         general->WriteString(QStringLiteral("meta.title"), hostile.value);
         general->WriteString(QStringLiteral("meta.description"), hostile.value);
         general->WriteString(QStringLiteral("meta.author.name"), hostile.value);

@@ -1,0 +1,255 @@
+#include "generator/pages/uqxPageTitles.h"
+
+#include "SharedUni/sNKCSSValues.h"
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxPageRef.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+namespace {
+
+// An empty title that must stay editable in place.
+const QString kEmptyTitle = QStringLiteral("<!---->");
+// The local menu bar's background unless the topic says otherwise.
+const QString kHalfBlack = QStringLiteral("hsla(0,0%,0%,0.5)");
+
+bool fullWidthTitles(const TQxGenerator &gen)
+{
+    TQxTheme *theme = gen.Site().FNewTheme.get();
+    return theme && theme->GetTopicTitleFullPage();
+}
+
+// A page that opens with a full-height paragraph under a local menu bar, without frame and
+// navigation.
+bool fullHeightFirstParagraph(TQxTopic &topic)
+{
+    if (!topic.NoFrame() || !topic.NoNavStruct() || topic.GetType() != QLatin1String("page"))
+        return false;
+    const TXMLTags items = topic.Item_GetAllItems();
+    const TXMLTags paragraphs =
+        items.isEmpty() ? TXMLTags() : TQxTopic::Item_ReadBrickVals(items.first());
+    return !paragraphs.isEmpty() &&
+           paragraphs.first()->ReadBool(QStringLiteral("design.fullheight"), false);
+}
+
+// A text as a single-quoted string literal of a "javascript:" address inside a double-quoted
+// attribute: the browser decodes "%" escapes of such an address before it runs it, so "%" is
+// written as a script escape too.
+QString literalInScriptAddress(const QString &text)
+{
+    QString literal = ScriptStringLiteral(text);
+    literal.replace(u'%', QLatin1String("\\u0025"));
+    return HTMLEscapeAttr(literal);
+}
+
+// The entries of the local menu: the paragraphs of the first enabled item that are in it, from
+// the second on (the first opens the page under the bar).
+QString localMenuItems(TQxTopic &topic)
+{
+    const TXMLTags items = topic.Item_GetEnabledItems();
+    if (items.isEmpty())
+        return QString();
+    const TXMLTags paragraphs = topic.Item_GetBrickVals(items.first());
+    QString entries;
+    for (qsizetype i = 1; i < paragraphs.size(); ++i) {
+        const TXMLTag *paragraph = paragraphs.at(i);
+        if (!topic.BrickVal_IsInMenu(paragraph, true))
+            continue;
+        QString name = topic.BrickVal_GetMenuName(paragraph);
+        if (name.isEmpty())
+            name = topic.TopicName() + u'.' + QString::number(i + 1);
+        entries += QStringLiteral("<li><a href=\"javascript:gotoPId(") +
+                   literalInScriptAddress(topic.BrickVal_GetAnchorName(paragraph, true)) +
+                   QStringLiteral(")\">") + HTMLEscapeText(name, QString()) +
+                   QStringLiteral("</a></li>");
+    }
+    return entries;
+}
+
+// The bar of a page without frame and navigation that shows its local menu, holding heading.
+QString localMenuBar(TQxGenerator &gen, TQxTopic &topic, const QString &heading,
+                     bool fullHeightFirst)
+{
+    const TXMLTag *data = topic.FXMLData;
+    QString classes;
+    const QString align =
+        data->ReadString(QStringLiteral("general.localmenu.align"), QStringLiteral("center"));
+    if (align != QLatin1String("center")) {
+        const QString side = gen.IsRTL() ? (align == QLatin1String("left") ? QStringLiteral("right")
+                                                                           : QStringLiteral("left"))
+                                         : align;
+        classes += QStringLiteral(" lt-") + HTMLEscapeAttr(side);
+    }
+    if (data->ReadBool(QStringLiteral("general.localmenu.blacktext"), false))
+        classes += QStringLiteral(" lt-black");
+    if (data->ReadBool(QStringLiteral("general.localmenu.shadow.used"), false))
+        classes += QStringLiteral(" lt-shadow");
+    if (!fullHeightFirst)
+        classes += QStringLiteral(" lt-smallmenu");
+
+    QString styles;
+    if (data->ReadBool(QStringLiteral("general.localmenu.fixed"), false))
+        styles = QStringLiteral("position:fixed;");
+    else if (!fullHeightFirst)
+        styles = QStringLiteral("position:relative;");
+    const TXMLTag *background = data->FindTag(QStringLiteral("general.localmenu.bkgcolor"));
+    if (!background)
+        styles += QStringLiteral("background:") + kHalfBlack + u';';
+    else if (background->AsString().isEmpty())
+        styles += QStringLiteral("background:none;");
+    else
+        styles += QStringLiteral("background:") +
+                  CssValueOrDefault(background->AsString(), kHalfBlack) + u';';
+
+    const QString entries = localMenuItems(topic);
+    QString menu;
+    if (entries.isEmpty()) {
+        classes += QStringLiteral(" no-label-burger");
+    } else {
+        menu = QStringLiteral("<input type=\"checkbox\" id=\"menu-toggle\"><label "
+                              "for=\"menu-toggle\" class=\"label-burger\"><span></span><span>"
+                              "</span><span></span></label><ul id=\"menu\"") +
+               (gen.Design() ? QStringLiteral(" style=\"position:relative\">") +
+                                   GetDesignToolbar(gen, QStringLiteral("localmenu"))
+                             : QStringLiteral(">")) +
+               entries + QStringLiteral("</ul>");
+    }
+    return QStringLiteral("<div ") +
+           (gen.Design() ? QStringLiteral("id=\"local-topbar\" ") : QString()) +
+           QStringLiteral("class=\"local-topbar") + classes + QStringLiteral("\" style=\"") +
+           HTMLEscapeAttr(styles) + QStringLiteral("\">") + heading + menu +
+           QStringLiteral("</div>");
+}
+
+} // namespace
+
+QString GenerateTopicH1(TQxGenerator &gen, TQxTopic &topic)
+{
+    const QString type = topic.GetType();
+    const bool design = gen.Design();
+    const bool fullHeightFirst = fullHeightFirstParagraph(topic);
+    QString title = topic.TopicTitle();
+    if (fullHeightFirst && !topic.UseLocalMenu())
+        title.clear();
+    else if (title.isEmpty() && (type == QLatin1String("catalogue") || design))
+        title = kEmptyTitle;
+
+    QString heading;
+    if (!title.isEmpty()) {
+        if (!design)
+            HtmlToPageHtml(gen, title);
+        QString align;
+        if (type == QLatin1String("album") || type == QLatin1String("calendar"))
+            align = QStringLiteral("center");
+        else
+            align =
+                CssValueOrDefault(topic.FXMLData->ReadString(QStringLiteral("general.titlealign")),
+                                  QString(), TCSSValueKind::Keyword);
+        const QString id = topic.GetTopicUID() + QStringLiteral("-title");
+        heading = QStringLiteral("<h1") +
+                  (design ? QStringLiteral(" id=\"") + HTMLEscapeAttr(id) + u'"' : QString()) +
+                  MakeCEAttr(gen, topic.FXMLData->FindTag(QStringLiteral("general")),
+                             QStringLiteral("title")) +
+                  (align.isEmpty()
+                       ? QString()
+                       : QStringLiteral(" style=\"text-align:") + HTMLEscapeAttr(align) + u'"') +
+                  u'>' + title + QStringLiteral("</h1>");
+        if (design)
+            heading = QStringLiteral("<div class=\"lve-editable\">") + heading +
+                      GetDesignToolbar(gen, QStringLiteral("general"), id) +
+                      QStringLiteral("</div>");
+    }
+    if (topic.UseLocalMenu())
+        return localMenuBar(gen, topic, heading, fullHeightFirst);
+    return heading;
+}
+
+QString GenerateH1(TQxGenerator &gen, const TQxPageRef &page)
+{
+    if (TQxTopic *topic = page.Topic())
+        return GenerateTopicH1(gen, *topic);
+    if (!fullWidthTitles(gen))
+        return QString();
+    switch (page.SpecialPage()) {
+    case 1:
+        return GetCheckoutH1(gen);
+    case 2:
+    case 3:
+        return GetSearchH1(gen);
+    case 5:
+        return GetTosH1(gen);
+    default:
+        return QString();
+    }
+}
+
+QString GetTosH1(TQxGenerator &gen)
+{
+    TQxSite &site = gen.Site();
+    TXMLTag *tos = site.FXMLData->FindTag(QStringLiteral("site.tos"));
+    QString title = site.ReadLocStringISO639Ext(gen.LangExt(), tos, QStringLiteral("title"),
+                                                _("Terms of Service"));
+    const QString attrs = MakeCEAttr(gen, tos, QStringLiteral("title"));
+    if (!gen.Design()) {
+        if (title.isEmpty())
+            return QString();
+        HtmlToPageHtml(gen, title);
+        return QStringLiteral("<h1") + attrs + u'>' + title + QStringLiteral("</h1>");
+    }
+    if (title.isEmpty())
+        title = kEmptyTitle;
+    // A new id each time, so that the editor never finds an old copy of the heading.
+    const QString id = gen.RandomText(10);
+    return QStringLiteral("<div class=\"lve-editable\"><h1 id=\"") + id + u'"' + attrs + u'>' +
+           title + QStringLiteral("</h1>") + GetDesignToolbar(gen, QStringLiteral("general"), id) +
+           QStringLiteral("</div>");
+}
+
+QString GetSearchH1(TQxGenerator &gen)
+{
+    const QString text = gen.Site()._LC(QStringLiteral("Search engine button text"));
+    return text.isEmpty()
+               ? QString()
+               : QStringLiteral("<h1>") + HTMLEscapeText(text, QString()) + QStringLiteral("</h1>");
+}
+
+QString GetCheckoutH1(TQxGenerator &gen)
+{
+    const QString text = gen.Site()._LC(QStringLiteral("Order page title"));
+    return text.isEmpty() ? QString()
+                          : QStringLiteral("<h1 style=\"text-align:center\">") +
+                                HTMLEscapeText(text, QString()) + QStringLiteral("</h1>");
+}
+
+QString TQxTopic::GenerateH1()
+{
+    if (!FParentSite)
+        return QString();
+    TQxGenerationScope gen(*FParentSite);
+    return GenerateTopicH1(*gen, *this);
+}
+
+QString TQxSite::GetTosH1()
+{
+    TQxGenerationScope gen(*this);
+    return ::GetTosH1(*gen);
+}
+
+QString TQxSite::GetSearchH1()
+{
+    TQxGenerationScope gen(*this);
+    return ::GetSearchH1(*gen);
+}
+
+QString TQxSite::GetCheckoutH1()
+{
+    TQxGenerationScope gen(*this);
+    return ::GetCheckoutH1(*gen);
+}
