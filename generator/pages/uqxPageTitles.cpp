@@ -46,7 +46,8 @@ QString literalInScriptAddress(const QString &text)
 {
     QString literal = ScriptStringLiteral(text);
     literal.replace(u'%', QLatin1String("\\u0025"));
-    return HTMLEscapeAttr(literal);
+    // The literal's own quotes are its only apostrophes: they may stand in the attribute.
+    return HTMLEscapeAttr(literal).replace(QLatin1String("&apos;"), QLatin1String("'"));
 }
 
 // The entries of the local menu: the paragraphs of the first enabled item that are in it, from
@@ -193,7 +194,8 @@ QString GenerateH1(TQxGenerator &gen, const TQxPageRef &page)
 QString GetTosH1(TQxGenerator &gen)
 {
     TQxSite &site = gen.Site();
-    TXMLTag *tos = site.FXMLData->FindTag(QStringLiteral("site.tos"));
+    // The design page's heading must name the element its edits go to.
+    TXMLTag *tos = site.FXMLData->FindTag(QStringLiteral("site.tos"), gen.Design());
     QString title = site.ReadLocStringISO639Ext(gen.LangExt(), tos, QStringLiteral("title"),
                                                 _("Terms of Service"));
     const QString attrs = MakeCEAttr(gen, tos, QStringLiteral("title"));
