@@ -128,6 +128,11 @@ TEST_F(BuiltPreviewTest, DefaultSite_OnX11_PreviewAndHomePageSnapshotShowTheThem
     server.SetRootDir(site.FDirOutputPreview);
     const QUrl home(server.Address(QStringLiteral("index.html")));
     EXPECT_EQ(PageTitle(home), QStringLiteral("Welcome to my website"));
+    // The page shows its title as its one heading.
+    EXPECT_EQ(PageValue(home, QStringLiteral("var h=document.querySelectorAll('h1');"
+                                             "h.length+'|'+(h.length?h[0].innerText:'')"))
+                  .toString(),
+              QStringLiteral("1|Welcome to my website"));
     // The small footer of a new site: its copyright line and the link to the terms of sale.
     const QString smallFooter =
         PageValue(home,
