@@ -1,5 +1,7 @@
 #include "support/MarkupCheck.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,4 +134,23 @@ QStringList WithoutAuthorsScriptLink(QStringList problems)
     problems.removeAll(QStringLiteral("onclick of <a>: a stored value runs as script"));
     problems.removeAll(QStringLiteral("href of <a>: a stored value became a script address"));
     return problems;
+}
+
+void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
+                        const QStringList &allowedHandlers, const QStringList &allowedElements,
+                        const QStringList &allowedAttributes,
+                        const std::function<bool(const QString &problem)> &ignore)
+{
+    const QList<MarkupReport> reports =
+        CheckMarkups(markups, allowedHandlers, allowedElements, allowedAttributes);
+    ASSERT_EQ(reports.size(), markups.size());
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(labels.value(i).toStdString());
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        QStringList problems = reports[i].problems;
+        if (ignore)
+            problems.removeIf(ignore);
+        problems.removeDuplicates();
+        EXPECT_EQ(problems, QStringList()) << markups[i].toStdString();
+    }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the markup checker (tests/support/markup-check.mjs, run by node) says of a markup text.
 struct MarkupReport
 {
@@ -33,6 +35,12 @@ QList<MarkupReport> CheckMarkups(const QStringList &markups,
                                  const QStringList &allowedHandlers = {},
                                  const QStringList &allowedElements = {},
                                  const QStringList &allowedAttributes = {});
+// CheckMarkups as a test's check: every text whose problems (each named once) are not all
+// passed over by ignore fails the test, under its entry of labels.
+void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
+                        const QStringList &allowedHandlers, const QStringList &allowedElements,
+                        const QStringList &allowedAttributes,
+                        const std::function<bool(const QString &problem)> &ignore = {});
 // The problems without those a javascript link makes that the author stored on purpose: the link
 // dialog keeps script links, and the page turns them into click handlers. Only for a test value
 // stored as a link's address.

@@ -124,5 +124,17 @@ protected:
     FakeMainServices main;
 };
 
+// A text as the site document stores it in an element: markup characters and line breaks as
+// references.
+inline QString XmlText(const QString &text)
+{
+    QString xml = text;
+    xml.replace(u'&', QLatin1String("&amp;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"))
+        .replace(u'"', QLatin1String("&quot;"));
+    return xml.replace(u'\r', QLatin1String("&#13;")).replace(u'\n', QLatin1String("&#10;"));
+}
+
 // The "uid" attributes of the elements, in order.
 QStringList UidsOf(const QList<TXMLTag *> &tags);

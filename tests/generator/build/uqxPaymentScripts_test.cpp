@@ -46,15 +46,6 @@ const QString JSTemplate = QStringLiteral("function sc_test(divid){return divid;
 const QString Hostile = QStringLiteral("q\"d'a\\b\\'c${system('x')}{$y}</script><!-- '; "
                                        "system('x'); ' ?> \r\nline2 \u00e9 \u4e2d \\");
 
-QString XmlText(QString text)
-{
-    text.replace(u'&', QStringLiteral("&amp;"));
-    text.replace(u'<', QStringLiteral("&lt;"));
-    text.replace(u'>', QStringLiteral("&gt;"));
-    text.replace(u'"', QStringLiteral("&quot;"));
-    return text;
-}
-
 // A "field" element; an empty var_name or value leaves that child out.
 QString Field(const QString &name, const QString &varName, const QString &value,
               const QString &kind = QStringLiteral("edit"), const QString &more = QString())

@@ -2,6 +2,4 @@
 
 #include "support/ZanvoTest.h"
 
-namespace uqxArticleNav_test {
-
-} // namespace uqxArticleNav_test
+namespace uqxArticleNav_test {} // namespace uqxArticleNav_test

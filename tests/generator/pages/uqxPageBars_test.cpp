@@ -2,6 +2,4 @@
 
 #include "support/ZanvoTest.h"
 
-namespace uqxPageBars_test {
-
-} // namespace uqxPageBars_test
+namespace uqxPageBars_test {} // namespace uqxPageBars_test

@@ -19,16 +19,6 @@
 
 namespace uqxPageBody_test {
 
-// A value as the site document stores it.
-static QString Xml(const QString &text)
-{
-    QString xml = text;
-    return xml.replace('&', "&amp;")
-        .replace('<', "&lt;")
-        .replace('>', "&gt;")
-        .replace('"', "&quot;");
-}
-
 // A text paragraph of that width and offset, in the side panel with panel; "" leaves a value
 // out.
 static QString P(const char *uid, const char *title, int width = 0, int offset = -1,
@@ -319,10 +309,10 @@ TEST_F(PageBodyTest, HostileStoredTexts_StayInTheirPlaces)
     QStringList what;
     for (const HostileValue &hostile : HostileValues()) {
         for (const char *mode : {"design", "publish"}) {
-            open(Topic("page", "<toc>1</toc><name>" + Xml(hostile.value) + "</name>",
+            open(Topic("page", "<toc>1</toc><name>" + XmlText(hostile.value) + "</name>",
                        Item("<brickval uid=\"a\"><title>" +
-                            Xml(HTMLEscapeText(hostile.value, "<br>")) + "</title><anchor>" +
-                            Xml(hostile.value) + "</anchor><text>x</text></brickval>" +
+                            XmlText(HTMLEscapeText(hostile.value, "<br>")) + "</title><anchor>" +
+                            XmlText(hostile.value) + "</anchor><text>x</text></brickval>" +
                             P("b", "B", 6, 2))),
                  mode);
             UseDefaultLayout(*site->FNewTheme);
@@ -330,20 +320,12 @@ TEST_F(PageBodyTest, HostileStoredTexts_StayInTheirPlaces)
             what << QString::fromLatin1(hostile.what) + u' ' + QLatin1String(mode);
         }
     }
-    const QList<MarkupReport> reports =
-        CheckMarkups(pages, {"onclick", "ondblclick"}, {"svg", "path", "g"},
-                     {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
-    ASSERT_EQ(reports.size(), pages.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(what[i].toStdString());
-        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        QStringList problems = reports[i].problems;
-        // The design toolbars' own "javascript:;" links.
-        problems.removeIf(
-            [](const QString &p) { return p.startsWith(QLatin1String("script address in ")); });
-        problems.removeDuplicates();
-        EXPECT_EQ(problems, QStringList()) << pages[i].toStdString();
-    }
+    // The design toolbars' own "javascript:;" links.
+    ExpectCleanMarkups(pages, what, {"onclick", "ondblclick"}, {"svg", "path", "g"},
+                       {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"},
+                       [](const QString &problem) {
+                           return problem.startsWith(QLatin1String("script address in "));
+                       });
 }
 
 } // namespace uqxPageBody_test

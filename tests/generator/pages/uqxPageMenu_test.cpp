@@ -31,22 +31,14 @@ static QString T(const char *uid, const char *type, const QString &general,
         .arg(QLatin1String(uid), QLatin1String(type), general, items);
 }
 
-// A value as the site document stores it, line breaks included.
-static QString Xml(const QString &text)
-{
-    QString xml = text;
-    xml.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-    return xml.replace('\r', "&#13;").replace('\n', "&#10;");
-}
-
 static QString Name(const QString &name)
 {
-    return QStringLiteral("<name>") + Xml(name) + QStringLiteral("</name>");
+    return QStringLiteral("<name>") + XmlText(name) + QStringLiteral("</name>");
 }
 
 static QString Group(const QString &group)
 {
-    return QStringLiteral("<groupname>") + Xml(group) + QStringLiteral("</groupname>");
+    return QStringLiteral("<groupname>") + XmlText(group) + QStringLiteral("</groupname>");
 }
 
 // One enabled item with paragraphs b1, b2, ...; those in `inMenu` (1-based) are in the main menu.
@@ -59,7 +51,7 @@ static QString Paragraphs(int count, QList<int> inMenu, const QString &menuName 
             brickvals +=
                 QStringLiteral("<inmainmenu>1</inmainmenu><sitemenu><name>%1</name>"
                                "</sitemenu>")
-                    .arg(menuName.isEmpty() ? QStringLiteral("P%1").arg(n) : Xml(menuName));
+                    .arg(menuName.isEmpty() ? QStringLiteral("P%1").arg(n) : XmlText(menuName));
         brickvals += QStringLiteral("</brickval>");
     }
     return QStringLiteral("<item uid=\"i1\"><brickvals>") + brickvals +
@@ -299,7 +291,7 @@ TEST_F(MenuTest, StoredNamesAreEscaped)
         open(T("a", "page", Name(h.value), Paragraphs(2, {2}, h.value)) +
              T("b", "page", Name(h.value) + Group(h.value)) +
              T("c", "page", Name("C") + Group("G\r\n" + h.value)) +
-             T("d", "external", Name("D") + "<title>" + Xml(h.value) + "</title>"));
+             T("d", "external", Name("D") + "<title>" + XmlText(h.value) + "</title>"));
         menus << "<!DOCTYPE html><html><body>" + menu("a") + "</body></html>";
         whats << h.what;
     }

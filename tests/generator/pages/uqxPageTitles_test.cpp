@@ -17,16 +17,6 @@
 
 namespace uqxPageTitles_test {
 
-// A value as the site document stores it.
-static QString Xml(const QString &text)
-{
-    QString xml = text;
-    return xml.replace('&', "&amp;")
-        .replace('<', "&lt;")
-        .replace('>', "&gt;")
-        .replace('"', "&quot;");
-}
-
 // A page without frame and navigation that opens with a full-height paragraph; its second and
 // third paragraphs are in the local menu (the third under its menu name).
 static QString LocalMenuPage(const QString &localMenu, const QString &title = "Hello")
@@ -38,7 +28,7 @@ static QString LocalMenuPage(const QString &localMenu, const QString &title = "H
                           "</anchor></brickval><brickval uid=\"b3\"><sitemenu><name>Our team"
                           "</name></sitemenu></brickval><brickval uid=\"b4\"><inlocalmenu>0"
                           "</inlocalmenu></brickval></brickvals></item></items></data></topic>")
-        .arg(Xml(title), localMenu);
+        .arg(XmlText(title), localMenu);
 }
 
 class PageTitlesTest : public ParagraphTest
@@ -233,31 +223,26 @@ TEST_F(PageTitlesTest, HostileTitlesNamesAndAnchors_StayInTheirPlaces)
     for (const HostileValue &hostile : hostiles) {
         for (const char *mode : {"design", "publish"}) {
             // The title is the editor's rich text, which holds what was typed escaped.
-            open(LocalMenuPage("", HTMLEscapeText(hostile.value, "<br>"))
-                     .replace("<anchor>intro</anchor>",
-                              "<anchor>" + Xml(hostile.value) + "</anchor>")
-                     .replace("<name>Our team</name>", "<name>" + Xml(hostile.value) + "</name>")
-                     .replace("<name>t1</name>", "<name>" + Xml(hostile.value) + "</name>")
-                     .replace("<general>",
-                              "<general><titlealign>" + Xml(hostile.value) + "</titlealign>"),
-                 mode);
+            open(
+                LocalMenuPage("", HTMLEscapeText(hostile.value, "<br>"))
+                    .replace("<anchor>intro</anchor>",
+                             "<anchor>" + XmlText(hostile.value) + "</anchor>")
+                    .replace("<name>Our team</name>", "<name>" + XmlText(hostile.value) + "</name>")
+                    .replace("<name>t1</name>", "<name>" + XmlText(hostile.value) + "</name>")
+                    .replace("<general>",
+                             "<general><titlealign>" + XmlText(hostile.value) + "</titlealign>"),
+                mode);
             pages << "<main>" + h1() + "</main>";
             what << QString::fromLatin1(hostile.what) + u' ' + QLatin1String(mode);
         }
     }
-    const QList<MarkupReport> reports =
-        CheckMarkups(pages, {"onclick", "ondblclick"}, {"svg", "path", "g", "input", "label"},
-                     {"viewbox", "d", "xmlns", "fill", "contenteditable", "+", "for", "type"});
-    ASSERT_EQ(reports.size(), pages.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(what[i].toStdString());
-        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        QStringList problems = reports[i].problems;
-        // The local menu's entries are script addresses by design; their text stays a string.
-        problems.removeIf(
-            [](const QString &p) { return p.startsWith(QLatin1String("script address in ")); });
-        EXPECT_EQ(problems, QStringList()) << pages[i].toStdString();
-    }
+    // The local menu's entries are script addresses by design; their text stays a string.
+    ExpectCleanMarkups(pages, what, {"onclick", "ondblclick"},
+                       {"svg", "path", "g", "input", "label"},
+                       {"viewbox", "d", "xmlns", "fill", "contenteditable", "+", "for", "type"},
+                       [](const QString &problem) {
+                           return problem.startsWith(QLatin1String("script address in "));
+                       });
 }
 
 } // namespace uqxPageTitles_test

@@ -2,6 +2,4 @@
 
 #include "support/ZanvoTest.h"
 
-namespace uqxSiteMap_test {
-
-} // namespace uqxSiteMap_test
+namespace uqxSiteMap_test {} // namespace uqxSiteMap_test

@@ -149,17 +149,8 @@ TEST_F(SitePagesTest, StoredTextsStayTextInEveryMode)
     }
     // Design pages carry the editing toolbars: their icons, editable blocks and the toolbar's
     // "+" (a stray attribute the design view has always had and ignores).
-    const QList<MarkupReport> reports =
-        CheckMarkups(pages, {"onclick", "ondblclick", "onload"}, {"svg", "path", "g"},
-                     {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
-    ASSERT_EQ(reports.size(), pages.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(what[i].toStdString());
-        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        QStringList problems = reports[i].problems;
-        problems.removeDuplicates();
-        EXPECT_EQ(problems, QStringList());
-    }
+    ExpectCleanMarkups(pages, what, {"onclick", "ondblclick", "onload"}, {"svg", "path", "g"},
+                       {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
 }
 
 } // namespace uqxSitePages_test
