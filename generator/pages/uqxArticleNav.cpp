@@ -33,16 +33,19 @@ static QString Text(const QString &stored)
 
 // The page name of a topic as an address of its own. An external topic's name closes the href
 // itself to open a new tab, and holds an address the author typed: the bar keeps the address
-// alone, and only when it leads to a web or mail page, since the drop-down list navigates to it
-// from a script.
+// alone, and only when it leads to a web or mail page ("#" otherwise), since the drop-down list
+// navigates to it from a script.
 static QString TopicAddress(TQxGenerator &gen, TQxTopic &topic)
 {
     static const QString newTab = QStringLiteral("\" target=\"_blank");
     QString address = gen.PageFN(TQxPageRef(&topic));
     if (address.endsWith(newTab))
         address.chop(newTab.size());
-    if (topic.GetType() == QLatin1String("external"))
+    if (topic.GetType() == QLatin1String("external")) {
         address = SafeLinkTarget(address);
+        if (address.isEmpty())
+            address = QStringLiteral("#");
+    }
     return address;
 }
 

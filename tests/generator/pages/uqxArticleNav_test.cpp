@@ -340,6 +340,25 @@ TEST_F(ArticleNavTest, DesignAddressesAreUidReferences)
     EXPECT_TRUE(bar("p1", false).contains("<li><a href=\"" + fn("p2") + "\">Page 2</a></li>"));
 }
 
+TEST_F(ArticleNavTest, ExternalPagesLinkTheirAddressOnly)
+{
+    // An external page's name closes the address to open a new tab; the bar writes the address
+    // into its own attributes, and the drop-down list navigates to it from a script.
+    const QString group = Article(1, Nav("combo", "summary"));
+    const QString external = "<parenttopicuid>g</parenttopicuid><title>%1</title>";
+    open(group + T("x", "external", Name("X") + external.arg("https://example.org/a")) +
+         T("y", "external", Name("Y") + external.arg("javascript://%0Aalert(1)")));
+    ASSERT_TRUE(fn("x").endsWith("\" target=\"_blank")) << fn("x").toStdString();
+    const QString list = bar("p1");
+    EXPECT_TRUE(list.contains("<option id=\"mpnav-x-title\" value=\"https://example.org/a\">X<"))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains("<option id=\"mpnav-y-title\" value=\"#\">Y<")) << list.toStdString();
+    const QString toc = bar("p1", false);
+    EXPECT_TRUE(toc.contains("<li><a href=\"https://example.org/a\">X</a></li><li><a "
+                             "href=\"#\">Y</a></li>"))
+        << toc.toStdString();
+}
+
 TEST_F(ArticleNavTest, TopicForwardsToTheGenerationUnderWay)
 {
     open(Article(2, Nav("prevnext")), "design");
