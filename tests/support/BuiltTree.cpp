@@ -98,8 +98,9 @@ QStringList CheckBuiltTree(const QString &folder)
     }
 
     if (!pages.isEmpty()) {
+        // The article pages' drop-down list navigates when an entry is chosen.
         const QList<MarkupReport> reports =
-            CheckMarkups(pages, {"onclick", "onload"}, {}, {"http-equiv"});
+            CheckMarkups(pages, {"onclick", "onload", "onchange"}, {}, {"http-equiv", "selected"});
         for (qsizetype i = 0; i < reports.size() && i < pageNames.size(); ++i) {
             if (!reports[i].ran) {
                 problems << pageNames[i] + QStringLiteral(": markup checker: ") + reports[i].error;
