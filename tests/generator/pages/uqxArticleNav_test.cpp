@@ -17,24 +17,16 @@
 
 namespace uqxArticleNav_test {
 
-// A value as the site document stores it, line breaks included.
-static QString Xml(const QString &text)
-{
-    QString xml = text;
-    xml.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-    return xml.replace('\r', "&#13;").replace('\n', "&#10;");
-}
-
 static QString T(const QString &uid, const char *type, const QString &general)
 {
-    return "<topic uid=\"" + Xml(uid) + "\" type=\"" + type + "\"><general>" + general +
-           "</general><data><items><item uid=\"i-" + Xml(uid) +
+    return "<topic uid=\"" + XmlText(uid) + "\" type=\"" + type + "\"><general>" + general +
+           "</general><data><items><item uid=\"i-" + XmlText(uid) +
            "\"><brickvals/></item></items></data></topic>";
 }
 
 static QString Name(const QString &name)
 {
-    return "<name>" + Xml(name) + "</name>";
+    return "<name>" + XmlText(name) + "</name>";
 }
 
 // A home page, then the group "g" of the type and settings given, then its pages "p1" ... named
@@ -61,7 +53,7 @@ static QString Nav(const char *top, const char *bottom = "none")
 
 static QString Label(const QString &label)
 {
-    return "<navlabel>" + Xml(label) + "</navlabel>";
+    return "<navlabel>" + XmlText(label) + "</navlabel>";
 }
 
 static const QString kMessages = "Article: page index label=Page {n} of {max}\r\n"
@@ -383,7 +375,7 @@ TEST_F(ArticleNavTest, HostileStoredTextsStayText)
                     topics += T(uid, "page", Name(h.value) + "<parenttopicuid>g</parenttopicuid>");
                 topics += T("x", "external",
                             Name(h.value) + "<parenttopicuid>g</parenttopicuid><title>" +
-                                Xml(h.value) + "</title>");
+                                XmlText(h.value) + "</title>");
                 open(topics, mode);
                 // Set through the model, since the document reader takes backslashes away.
                 for (const char *uid : {"g", "p1", "p2", "p3", "x"})
@@ -404,16 +396,8 @@ TEST_F(ArticleNavTest, HostileStoredTextsStayText)
             }
         }
     }
-    const QList<MarkupReport> reports =
-        CheckMarkups(bars, {"onchange", "onclick"}, {"svg", "path"},
-                     {"viewbox", "fill", "d", "xmlns", "fill-rule", "clip-rule", "selected"});
-    ASSERT_EQ(reports.size(), bars.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(whats.at(i).toStdString());
-        ASSERT_TRUE(reports.at(i).ran) << reports.at(i).error.toStdString();
-        EXPECT_TRUE(reports.at(i).problems.isEmpty())
-            << reports.at(i).problems.join('\n').toStdString();
-    }
+    ExpectCleanMarkups(bars, whats, {"onchange", "onclick"}, {"svg", "path"},
+                       {"viewbox", "fill", "d", "xmlns", "fill-rule", "clip-rule", "selected"});
 }
 
 } // namespace uqxArticleNav_test

@@ -20,20 +20,12 @@
 
 namespace uqxSiteMap_test {
 
-// A value as the site document stores it, line breaks included.
-static QString Xml(const QString &text)
-{
-    QString xml = text;
-    xml.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-    return xml.replace('\r', "&#13;").replace('\n', "&#10;");
-}
-
 // A topic named name; more adds settings of its "general".
 static QString T(const QString &uid, const QString &name, const QString &more = {},
                  const char *type = "page")
 {
-    return "<topic uid=\"" + Xml(uid) + "\" type=\"" + type + "\"><general><name>" + Xml(name) +
-           "</name>" + more + "</general><data><items/></data></topic>";
+    return "<topic uid=\"" + XmlText(uid) + "\" type=\"" + type + "\"><general><name>" +
+           XmlText(name) + "</name>" + more + "</general><data><items/></data></topic>";
 }
 
 static QString G(const QString &uid, const QString &name, const QString &more = {})
@@ -43,12 +35,12 @@ static QString G(const QString &uid, const QString &name, const QString &more = 
 
 static QString In(const QString &group)
 {
-    return "<parenttopicuid>" + Xml(group) + "</parenttopicuid>";
+    return "<parenttopicuid>" + XmlText(group) + "</parenttopicuid>";
 }
 
 static QString Label(const QString &label)
 {
-    return "<groupname>" + Xml(label) + "</groupname>";
+    return "<groupname>" + XmlText(label) + "</groupname>";
 }
 
 static const QString kHidden = QStringLiteral("<hidemenubutton>1</hidemenubutton>");
@@ -294,14 +286,7 @@ TEST_F(SiteMapTest, HostileStoredTextsStayText)
         maps << "<!DOCTYPE html><html><body>" + html + "</body></html>";
         whats << h.what;
     }
-    const QList<MarkupReport> reports = CheckMarkups(maps);
-    ASSERT_EQ(reports.size(), maps.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(whats.at(i).toStdString());
-        ASSERT_TRUE(reports.at(i).ran) << reports.at(i).error.toStdString();
-        EXPECT_TRUE(reports.at(i).problems.isEmpty())
-            << reports.at(i).problems.join('\n').toStdString();
-    }
+    ExpectCleanMarkups(maps, whats, {}, {}, {});
 }
 
 } // namespace uqxSiteMap_test
