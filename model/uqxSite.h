@@ -1549,6 +1549,10 @@ public:
     // others with the special pages (bDisplayHidden); empty when both are false.
     QString GenerateSiteMapObject(bool bDisplayMenu, bool bDisplayHidden);
 
+    // Writes the client-side search index of the language being generated (bLocalURL: with
+    // the addresses of a local preview).
+    void GenerateSearchEngineFiles(bool bLocalURL);
+
     // The site build: generates the whole site in mode ("preview" or "publish") into the mode's
     // output folder, or into dstFolder when it is not empty, showing its steps on dlgBuild. False
     // when the user cancelled. Errors other than those of a single topic pass on after the site

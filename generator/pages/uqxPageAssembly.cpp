@@ -8,12 +8,15 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxAlbumPages.h"
 #include "generator/pages/uqxArticleNav.h"
+#include "generator/pages/uqxIndexPages.h"
 #include "generator/pages/uqxPageBars.h"
 #include "generator/pages/uqxPageBody.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageTitles.h"
+#include "generator/pages/uqxSpecialPages.h"
 #include "generator/paragraphs/uqxParaAds.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
@@ -96,13 +99,6 @@ QString PageSaveAsPdfButton(const QString &message)
            HTMLEscapeText(_("Save as PDF"), QString()) + QStringLiteral("</div>");
 }
 
-// The body of the other kinds until they are built: their column head.
-static void buildColumnOnly(TQxPageRun &run, const QString &columnClasses, bool alwaysReset)
-{
-    run.sBody = PageColumnHead(run, columnClasses, alwaysReset) + run.sAdTop + run.sAdBottom +
-                QStringLiteral("</div>");
-}
-
 // The tail of an album or catalogue item page: its description, keywords, title and head.
 static THandOver itemPageTail(TQxPageRun &run)
 {
@@ -174,17 +170,13 @@ const TPageKind kPageKinds[] = {
      }},
     {"group page", [](const TQxPageRun &run) { return isType(run, "group"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         // A portal's content column stays open in a built page: the merge closes it.
-         const bool closedByMerge =
-             !run.Gen.Design() && run.topic.Topic()->TopicGroupType() == QLatin1String("portal");
-         run.sBody = PageColumnHead(run, QStringLiteral("span12"), true) + run.sAdTop +
-                     run.sAdBottom + (closedByMerge ? QString() : QStringLiteral("</div>"));
+         GenerateGroupPage(run);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},
     {"calendar page", [](const TQxPageRun &run) { return isType(run, "calendar"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         buildColumnOnly(run, QStringLiteral("span12"), true);
+         GenerateCalendarPage(run);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},
@@ -192,7 +184,7 @@ const TPageKind kPageKinds[] = {
      [](const TQxPageRun &run) { return isType(run, "album") && run.nPageNum < 1 && run.item; },
      [](TQxPageRun &run, THandOver &handOver) {
          run.ACurTag = run.topic.Topic()->Item_GetFirstBrickVal(run.item);
-         buildColumnOnly(run, QStringLiteral("span12 gallery-pic ta-center"), false);
+         GenerateAlbumItemPage(run);
          handOver = itemPageTail(run);
          return true;
      }},
@@ -210,14 +202,14 @@ const TPageKind kPageKinds[] = {
      }},
     {"album index", [](const TQxPageRun &run) { return isType(run, "album"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         buildColumnOnly(run, QStringLiteral("span12 gallery-idx ta-center"), false);
+         GenerateAlbumIndexPage(run);
          handOver.Title = run.topic.Topic()->METATitle();
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},
     {"catalogue index", [](const TQxPageRun &run) { return isType(run, "catalogue"); },
      [](TQxPageRun &run, THandOver &handOver) {
-         buildColumnOnly(run, QStringLiteral("span12"), false);
+         handOver.Title = GenerateCatalogueIndexPage(run);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
      }},
@@ -296,9 +288,4 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
         return merge(fileOf(run.item, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
     }
     return QString();
-}
-
-QString GenerateSpecialPageBody(TQxPageRun &run, int)
-{
-    return PageColumnHead(run, QStringLiteral("span12"), true) + QStringLiteral("</div>");
 }

@@ -17,8 +17,6 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
 // The design page's "Save as PDF" button that sends message to the program.
 QString PageSaveAsPdfButton(const QString &message);
 
-// Steps of the page that are built in their own places; until then they add nothing.
+// The Open Graph head of a topic page and of an item page (uqxPageMeta.cpp).
 QString TopicOGMetaHEAD(TQxPageRun &run);
 QString ItemOGMetaHEAD(TQxPageRun &run, TXMLTag *item);
-// The body of special page 1 to 6.
-QString GenerateSpecialPageBody(TQxPageRun &run, int special);

@@ -1,0 +1,5 @@
+#include "generator/pages/uqxSpecialPages.h"
+
+#include "support/ZanvoTest.h"
+
+namespace uqxSpecialPages_test {} // namespace uqxSpecialPages_test
