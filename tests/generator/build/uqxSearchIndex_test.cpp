@@ -10,6 +10,7 @@
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/SiteBuildFixture.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -134,12 +135,12 @@ QString Item(const QString &uid, const QString &paragraphs, const QString &more 
            paragraphs + u"</brickvals></item>"_s;
 }
 
-class SearchIndexTest : public SiteTest
+class SearchIndexTest : public SiteBuildTest
 {
 protected:
     void SetUp() override
     {
-        SiteTest::SetUp();
+        SiteBuildTest::SetUp();
         main.dataDir = filePath(u"data/"_s);
         setTemplate(u"// search"_s);
     }
@@ -147,7 +148,7 @@ protected:
     {
         gen.reset();
         site.reset();
-        SiteTest::TearDown();
+        SiteBuildTest::TearDown();
     }
     void setTemplate(const QString &script)
     {
@@ -365,6 +366,26 @@ TEST_F(SearchIndexTest, FrenchSiteLeavesOutStopWords)
     gen = std::make_unique<TQxGenerator>(*site, u"preview"_s);
     ASSERT_EQ(gen->Lang(), u"fr"_s);
     EXPECT_EQ(write().names.value(1), u" roses "_s);
+}
+
+TEST_F(SearchIndexTest, SecondLanguageWritesItsOwnIndexFromItsOwnTexts)
+{
+    site = openBuildSite();
+    site->FDirOutput = out();
+    gen = std::make_unique<TQxGenerator>(*site, u"preview"_s);
+    gen->SetLanguage(SiteBuild::kSecondLanguage);
+    GenerateSearchEngineFiles(*gen, false);
+    EXPECT_FALSE(QFileInfo::exists(indexFile()));
+    const QString text = QString::fromUtf8(ReadBytes(out() + u"_scripts/search/search-ar.js"_s));
+    const QStringList titles = ArrayValues(text, u"titlesArray"_s);
+    // The site title stands for the missing meta titles; the paragraphs keep their own.
+    EXPECT_TRUE(titles.contains(u"الحديقة وشركاه"_s));
+    EXPECT_TRUE(titles.contains(u"حديقتنا"_s));
+    EXPECT_TRUE(titles.contains(u"صورة 2"_s));
+    EXPECT_FALSE(titles.contains(u"Our garden"_s));
+    // Neither the protected page nor the one under construction is searched.
+    EXPECT_FALSE(titles.contains(u"من نحن"_s));
+    EXPECT_FALSE(titles.contains(u"قادم"_s));
 }
 
 TEST_F(SearchIndexTest, NothingIsWrittenWithoutTheSearchScript)
