@@ -38,7 +38,7 @@ const baseElements = new Set(('html head body title meta link style script noscr
   'br hr b i u s em strong small sup sub del ins kbd code pre blockquote q cite ul ol li dl dt ' +
   'dd h1 h2 h3 h4 h5 h6 table thead tbody tfoot tr th td caption colgroup col figure ' +
   'figcaption picture source video audio track iframe form input textarea select option label ' +
-  'button fieldset legend nav header footer section article aside main center font').split(' '));
+  'button fieldset legend nav header footer section article aside main center font search').split(' '));
 const baseAttributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
   'height target rel name content property charset type value placeholder for colspan rowspan ' +
   'align valign border cellpadding cellspacing loading download media role tabindex').split(' '));
