@@ -17,6 +17,8 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,8 +124,12 @@ TEST_F(SpecialPagesTest, SearchPage_NoticeInDesignWaitingBlockElsewhere)
         SCOPED_TRACE(mode);
         openIn(mode);
         setMessages("Wait & see");
+        const QString index = site->FDirOutput + "_scripts/search/search.js";
+        QFile::remove(index);
         const QString html = body(2);
         const bool design = QLatin1String(mode) == QLatin1String("design");
+        // The results page searches the index that was written with it.
+        EXPECT_EQ(QFileInfo::exists(index), !design) << index.toStdString();
         EXPECT_TRUE(html.startsWith("<div id=\"top-content\" class=\"span12\"><h1>Wait &amp; see"
                                     "</h1>"))
             << html.toStdString();
