@@ -6,6 +6,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxArticleNav.h"
 #include "generator/pages/uqxIndexPages.h"
@@ -29,19 +30,6 @@
 #include <exception>
 
 namespace {
-
-void logStep(const char *step)
-{
-    if (LogLevel() > 0)
-        LogEvent(QStringLiteral("GeneratePage.") + QLatin1String(step));
-}
-
-void replaceFirst(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-}
 
 // The viewer is PhotoSwipe in every album mode named after it.
 bool viewerOn(const TQxTopic &topic)
@@ -159,7 +147,8 @@ QString viewerItem(TQxPageRun &run, TQxTopic &topic, TXMLTag *paragraph, QString
     }
     QString large = thumb;
     if (!big.isEmpty())
-        replaceFirst(large, gallery.ThumbFolder, u'/' + QFileInfo(big).dir().dirName() + u'/');
+        large =
+            ReplaceFirst(large, gallery.ThumbFolder, u'/' + QFileInfo(big).dir().dirName() + u'/');
 
     return QStringLiteral("{src:") + EncodeJSONString(large) + QStringLiteral(",w:") +
            QString::number(qMax(0, size.width())) + QStringLiteral(",h:") +
@@ -282,7 +271,7 @@ QString galleryToolbar(TQxPageRun &run, TQxTopic &topic)
 
 void GenerateAlbumItemPage(TQxPageRun &run)
 {
-    logStep("GenerateAlbumItemPage");
+    LogPageStep("GenerateAlbumItemPage");
     TQxTopic *topic = run.topic.Topic();
     if (!topic)
         return;
@@ -291,7 +280,7 @@ void GenerateAlbumItemPage(TQxPageRun &run)
     const QString head = albumColumnHead(run, *topic, "span12 gallery-pic ta-center");
 
     QString html = GenerateBrick(gen, *topic, run.ACurTag, false, false, false);
-    replaceFirst(html, QStringLiteral("\"pobj "), QStringLiteral("\"pobj posrel "));
+    html = ReplaceFirst(html, QStringLiteral("\"pobj "), QStringLiteral("\"pobj posrel "));
 
     QString previous;
     QString next;
@@ -308,7 +297,7 @@ void GenerateAlbumItemPage(TQxPageRun &run)
         QStringLiteral("\" style=\"position:absolute;right:0;top:150px\" href=\"") +
         HTMLEscapeAttr(next) +
         QStringLiteral("\" rel=\"next\"><i class=\"fa fa-chevron-right fa-3x\"></i></a>");
-    replaceFirst(html, QStringLiteral("<img "), bar + arrows + QStringLiteral("<img "));
+    html = ReplaceFirst(html, QStringLiteral("<img "), bar + arrows + QStringLiteral("<img "));
 
     // The arrow keys turn the pages; on design pages only while no text is being edited.
     const QString whileNotEditing = design ? QStringLiteral("&&!activeEditor") : QString();
@@ -322,11 +311,12 @@ void GenerateAlbumItemPage(TQxPageRun &run)
     if (viewerOn(*topic) && !design) {
         const QString target = indexPageAddress(run, 1) + QStringLiteral("?gid=1&pid=") +
                                QString::number(run.nItemIndex + 1);
-        replaceFirst(html, QStringLiteral("%%PSCODE%%"),
-                     QStringLiteral("onclick=\"document.location.href='") +
-                         HTMLEscapeAttr(insideSingleQuotes(target)) + QStringLiteral("';\""));
-        replaceFirst(html, QStringLiteral("style=\"max-width:100%;"),
-                     QStringLiteral("style=\"cursor:pointer;max-width:100%;"));
+        html =
+            ReplaceFirst(html, QStringLiteral("%%PSCODE%%"),
+                         QStringLiteral("onclick=\"document.location.href='") +
+                             HTMLEscapeAttr(insideSingleQuotes(target)) + QStringLiteral("';\""));
+        html = ReplaceFirst(html, QStringLiteral("style=\"max-width:100%;"),
+                            QStringLiteral("style=\"cursor:pointer;max-width:100%;"));
     }
 
     run.sBody = head + html + GenerateCommentBar(run, run.item) + GenerateShareBar(run, run.item) +
@@ -336,7 +326,7 @@ void GenerateAlbumItemPage(TQxPageRun &run)
 
 void GenerateAlbumIndexPage(TQxPageRun &run)
 {
-    logStep("GenerateAlbumIndexPage");
+    LogPageStep("GenerateAlbumIndexPage");
     TQxTopic *topic = run.topic.Topic();
     if (!topic)
         return;
@@ -385,10 +375,10 @@ void GenerateAlbumIndexPage(TQxPageRun &run)
         QString pic = BrickVal_GetPicHtml(gen, *topic, paragraph, 0, gallery.Width,
                                           QStringLiteral("none"), QString(), false, false);
         // Portfolio columns size their pictures; the list crops them square.
-        replaceFirst(pic, QStringLiteral("max-width:100%;width:300px"),
-                     portfolio ? QStringLiteral("max-width:100%")
-                               : QStringLiteral("max-width:100%;width:300px;height:300px;"
-                                                "object-fit:cover"));
+        pic = ReplaceFirst(pic, QStringLiteral("max-width:100%;width:300px"),
+                           portfolio ? QStringLiteral("max-width:100%")
+                                     : QStringLiteral("max-width:100%;width:300px;height:300px;"
+                                                      "object-fit:cover"));
         if (design)
             pic = QStringLiteral("<div class=\"lve-editable\" style=\"display:inline-block\">") +
                   pic +

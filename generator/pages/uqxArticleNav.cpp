@@ -6,6 +6,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxPageRef.h"
@@ -93,13 +94,6 @@ static QString PrevNextList(const QString &prev, const QString &next)
            QStringLiteral("</li></ul><br style=\"clear:both;\">");
 }
 
-static void ReplaceFirstNoCase(QString &text, const QString &placeholder, const QString &value)
-{
-    const qsizetype at = text.indexOf(placeholder, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), value);
-}
-
 static QString Attr(const QString &value)
 {
     return HTMLEscapeAttr(value);
@@ -116,8 +110,9 @@ static QString PrevNextBar(TArticleNav &nav, const QString &id)
     // The placeholders are put into the escaped message, so that the message's own text can
     // never make markup of the numbers or the numbers of markup.
     QString label = Text(nav.Site._LC(QStringLiteral("Article: page index label")));
-    ReplaceFirstNoCase(label, QStringLiteral("{N}"), QString::number(c));
-    ReplaceFirstNoCase(label, QStringLiteral("{MAX}"), QString::number(count));
+    label = ReplaceFirst(label, QStringLiteral("{N}"), QString::number(c), Qt::CaseInsensitive);
+    label =
+        ReplaceFirst(label, QStringLiteral("{MAX}"), QString::number(count), Qt::CaseInsensitive);
 
     QString html = QStringLiteral("<!--NOPDF--><div id=\"") + id +
                    QStringLiteral("\"><table style=\"width:100%\"><tr><td class=\"ta-left\">"

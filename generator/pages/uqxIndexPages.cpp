@@ -5,6 +5,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxArticleNav.h"
 #include "generator/pages/uqxPageAssembly.h"
@@ -29,12 +30,6 @@
 
 namespace {
 
-void logStep(const char *step)
-{
-    if (LogLevel() > 0)
-        LogEvent(QStringLiteral("GeneratePage.") + QLatin1String(step));
-}
-
 // The number of card columns of a listing: 5 is shown as 4, and the grid of twelve has room for
 // one to twelve.
 int cardColumns(const TQxTopic &topic, int byDefault)
@@ -45,33 +40,24 @@ int cardColumns(const TQxTopic &topic, int byDefault)
     return std::clamp(columns, 1, 12);
 }
 
-// A button of a design footer toolbar; message is the program's own text.
-QString toolbarButton(const QString &message, const char *icon, const QString &label)
-{
-    return QStringLiteral("<div class=\"lve-div-btn\" onclick=\"appmsg('") +
-           HTMLEscapeAttr(message) + QStringLiteral("');\">") +
-           GetSVGIconAsText(QLatin1String(icon), true) + QStringLiteral("<br/>") +
-           HTMLEscapeText(label, QString()) + QStringLiteral("</div>");
-}
-
 // The design toolbar below the cards of a catalogue index.
 QString catalogueToolbar(TQxPageRun &run, TQxTopic &topic)
 {
     const QString handle = run.Site.ElementHandle(topic.FXMLData);
     const bool shop = topic.UsePrice();
     QString bar = QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-                  toolbarButton(QStringLiteral("items_add:") + handle, "plus",
-                                shop ? _("Add a New Product") : _("Add a New Item")) +
+                  DesignToolbarButton(QStringLiteral("items_add:") + handle, "plus",
+                                      shop ? _("Add a New Product") : _("Add a New Item")) +
                   PageSaveAsPdfButton(QStringLiteral("print_pdf:-1")) +
-                  toolbarButton(QStringLiteral("items_sort_start:") + handle, "shuffle-variant",
-                                _("Arrange"));
+                  DesignToolbarButton(QStringLiteral("items_sort_start:") + handle,
+                                      "shuffle-variant", _("Arrange"));
     if (shop)
-        bar += toolbarButton(QStringLiteral("items_gridview:") + handle,
-                             "format-list-bulleted-square", _("Gridview")) +
-               toolbarButton(QStringLiteral("items_import:") + handle, "repeat-variant",
-                             _("Import products")) +
-               toolbarButton(QStringLiteral("items_export:") + handle, "open-in-new",
-                             _("Export products"));
+        bar += DesignToolbarButton(QStringLiteral("items_gridview:") + handle,
+                                   "format-list-bulleted-square", _("Gridview")) +
+               DesignToolbarButton(QStringLiteral("items_import:") + handle, "repeat-variant",
+                                   _("Import products")) +
+               DesignToolbarButton(QStringLiteral("items_export:") + handle, "open-in-new",
+                                   _("Export products"));
     return bar + QStringLiteral("</div>");
 }
 
@@ -207,7 +193,7 @@ QString PageDescriptionBlock(TQxPageRun &run, TQxDescriptionKind kind)
 
 QString GenerateCatalogueIndexPage(TQxPageRun &run)
 {
-    logStep("GenerateCatalogueIndexPage");
+    LogPageStep("GenerateCatalogueIndexPage");
     TQxGenerator &gen = run.Gen;
     TQxSite &site = run.Site;
     TQxTopic &topic = *run.topic.Topic();
@@ -256,20 +242,15 @@ QString GenerateCatalogueIndexPage(TQxPageRun &run)
     if (run.nPageCount <= 1)
         return QString();
     QString label = site._LC(QStringLiteral("Article: page index label"));
-    const auto replaceFirst = [&label](const QString &what, const QString &with) {
-        const qsizetype at = label.indexOf(what);
-        if (at >= 0)
-            label.replace(at, what.size(), with);
-    };
-    replaceFirst(QStringLiteral("{N}"), QString::number(run.nPageNum));
-    replaceFirst(QStringLiteral("{MAX}"), QString::number(run.nPageCount));
+    label = ReplaceFirst(label, QStringLiteral("{N}"), QString::number(run.nPageNum));
+    label = ReplaceFirst(label, QStringLiteral("{MAX}"), QString::number(run.nPageCount));
     const QString title = topic.METATitle();
     return label.isEmpty() ? title : title + QStringLiteral(" - ") + label;
 }
 
 void GenerateGroupPage(TQxPageRun &run)
 {
-    logStep("GenerateGroupPage");
+    LogPageStep("GenerateGroupPage");
     TQxGenerator &gen = run.Gen;
     TQxSite &site = run.Site;
     TQxTopic &group = *run.topic.Topic();
@@ -312,7 +293,7 @@ void GenerateGroupPage(TQxPageRun &run)
 
 void GenerateCalendarPage(TQxPageRun &run)
 {
-    logStep("GenerateCalendarPage");
+    LogPageStep("GenerateCalendarPage");
     TQxGenerator &gen = run.Gen;
     TQxSite &site = run.Site;
     TQxTopic &topic = *run.topic.Topic();
@@ -322,11 +303,11 @@ void GenerateCalendarPage(TQxPageRun &run)
                 GenerateAuthorDateBanner(gen, topic, false) +
                 PageDescriptionBlock(run, TQxDescriptionKind::Calendar);
     if (gen.Design())
-        run.sBody +=
-            QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-            toolbarButton(QStringLiteral("edit_calevents:") + site.ElementHandle(topic.FXMLData),
-                          "calendar-range-outline", _("Edit events of the calendar")) +
-            QStringLiteral("</div>");
+        run.sBody += QStringLiteral("<div class=\"lve-footer-toolbar\">") +
+                     DesignToolbarButton(
+                         QStringLiteral("edit_calevents:") + site.ElementHandle(topic.FXMLData),
+                         "calendar-range-outline", _("Edit events of the calendar")) +
+                     QStringLiteral("</div>");
     run.sBody +=
         QStringLiteral(
             "<div class=\"cal-nav ta-center\"></div><div id=\"calendar\"></div><div "

@@ -84,19 +84,35 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
     if (topic)
         head += GetTopicMultipageNavigationBar(run.Gen, *topic, true);
     const bool noTitle =
-        topic && ((topic->NoFrame() && topic->NoNavStruct()) ||
-                  (run.Site.FNewTheme && run.Site.FNewTheme->GetTopicTitleFullPage()));
+        topic && ((topic->NoFrame() && topic->NoNavStruct()) || FullWidthTitles(run.Gen));
     if (!noTitle)
         head += GenerateH1(run.Gen, run.topic);
     return head;
 }
 
-QString PageSaveAsPdfButton(const QString &message)
+QString DesignToolbarButton(const QString &message, const char *icon, const QString &label)
 {
     return QStringLiteral("<div class=\"lve-div-btn\" onclick=\"appmsg('") +
            HTMLEscapeAttr(message) + QStringLiteral("');\">") +
-           GetSVGIconAsText(QStringLiteral("printer-outline"), true) + QStringLiteral("<br/>") +
-           HTMLEscapeText(_("Save as PDF"), QString()) + QStringLiteral("</div>");
+           GetSVGIconAsText(QLatin1String(icon), true) + QStringLiteral("<br/>") +
+           HTMLEscapeText(label, QString()) + QStringLiteral("</div>");
+}
+
+QString PageSaveAsPdfButton(const QString &message)
+{
+    return DesignToolbarButton(message, "printer-outline", _("Save as PDF"));
+}
+
+void LogPageStep(const char *step)
+{
+    if (LogLevel() > 0)
+        LogEvent(QStringLiteral("GeneratePage.") + QLatin1String(step));
+}
+
+bool FullWidthTitles(const TQxGenerator &gen)
+{
+    TQxTheme *theme = gen.Site().FNewTheme.get();
+    return theme && theme->GetTopicTitleFullPage();
 }
 
 // The tail of an album or catalogue item page: its description, keywords, title and head.

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxPageAssembly.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
@@ -14,12 +15,6 @@
 #include "model/uqxTopic.h"
 
 namespace {
-
-void logStep(const char *step)
-{
-    if (LogLevel() > 0)
-        LogEvent(QStringLiteral("GeneratePage.") + QLatin1String(step));
-}
 
 QString boolText(bool value)
 {
@@ -82,7 +77,7 @@ QString paginationArrow(const QString &address, const char *rel, const char *arr
 
 QString GenerateCommentBar(TQxPageRun &run, TXMLTag *item)
 {
-    logStep("GenerateCommentBar");
+    LogPageStep("GenerateCommentBar");
     TQxTopic *topic = run.topic.Topic();
     if (!topic || !item || !topic->Item_GetUseISBlog(item))
         return QString();
@@ -126,7 +121,7 @@ QString GenerateCommentBar(TQxPageRun &run, TXMLTag *item)
 
 QString GenerateShareBar(TQxPageRun &run, TXMLTag *item)
 {
-    logStep("GenerateShareBar");
+    LogPageStep("GenerateShareBar");
     TQxTopic *topic = run.topic.Topic();
     if (!topic || !item || !topic->Item_GetShowShareButtons(item))
         return QString();
@@ -153,7 +148,7 @@ QString GenerateShareBar(TQxPageRun &run, TXMLTag *item)
 
 QString GenerateTopicAlerts(TQxPageRun &run)
 {
-    logStep("GenerateTopicAlerts");
+    LogPageStep("GenerateTopicAlerts");
     TQxTopic *topic = run.topic.Topic();
     if (!topic)
         return QString();
@@ -172,7 +167,7 @@ QString GenerateTopicAlerts(TQxPageRun &run)
 
 QString GeneratePagination(TQxPageRun &run, int current, bool bPages)
 {
-    logStep("GeneratePagination");
+    LogPageStep("GeneratePagination");
     TQxTopic *topic = run.topic.Topic();
     const int count = bPages ? run.nPageCount : run.nItemCount;
     const int last = count - 1;
@@ -231,7 +226,7 @@ QString GeneratePagination(TQxPageRun &run, int current, bool bPages)
 QString GenerateAlbumNavBar(TQxPageRun &run, int current, const QString &mediaUID, QString *prevUrl,
                             QString *nextUrl)
 {
-    logStep("GenerateAlbumNavBar");
+    LogPageStep("GenerateAlbumNavBar");
     if (prevUrl)
         prevUrl->clear();
     if (nextUrl)

@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxArticleNav.h"
 #include "generator/pages/uqxPageAssembly.h"
@@ -29,13 +30,6 @@ const QString kShuffleCode = QStringLiteral(
     "function shuffleSP(){for(var n=$(\".suggProd\"),o=n.parent();n.length;)o.append(n.splice("
     "Math.floor(Math.random()*n.length),1)[0]);$(\".suggProd\").each(function(x){$(this).css("
     "\"display\",3>x?\"\":\"none\")})}");
-
-void replaceFirst(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-}
 
 // The table of contents of a page of several paragraphs: the titled paragraphs of the content
 // column that the page shows.
@@ -138,20 +132,11 @@ QString relatedProducts(TQxPageRun &run, TQxTopic &topic, TXMLTag *item)
     return block + QStringLiteral("</div>");
 }
 
-// A button of the design footer toolbar.
-QString footerButton(const char *message, const char *icon, const QString &label)
-{
-    return QStringLiteral("<div class=\"lve-div-btn\" onclick=\"appmsg('") +
-           QLatin1String(message) + QStringLiteral("');\">") +
-           GetSVGIconAsText(QLatin1String(icon), true) + QStringLiteral("<br/>") +
-           HTMLEscapeText(label, QString()) + QStringLiteral("</div>");
-}
-
 // The design footer toolbar; its "Add a panel" button stands on the side of the panel.
 QString designFooterToolbar(bool page, bool panelRight)
 {
-    const QString paragraph = footerButton("new_para", "plus", _("Add a paragraph"));
-    const QString panel = footerButton("new_panel", "plus", _("Add a panel"));
+    const QString paragraph = DesignToolbarButton("new_para", "plus", _("Add a paragraph"));
+    const QString panel = DesignToolbarButton("new_panel", "plus", _("Add a panel"));
     if (page)
         return QStringLiteral("<div class=\"span12 container-fluid\"><div "
                               "class=\"lve-footer-toolbar\">") +
@@ -176,12 +161,12 @@ QString PlaceBrickInRow(TQxPageRun &run, const TXMLTag *paragraph, const QString
         result = QStringLiteral("</div>") + kRowOpen;
         run.nRowWidth = offset + width;
     }
-    QString placed = html;
-    replaceFirst(
-        placed, QStringLiteral("class=\""),
-        QStringLiteral("class=\"span") + QString::number(width) +
-            (offset > 0 ? QStringLiteral(" offset") + QString::number(offset) : QString()) + u' ');
-    return result + placed;
+    return result +
+           ReplaceFirst(
+               html, QStringLiteral("class=\""),
+               QStringLiteral("class=\"span") + QString::number(width) +
+                   (offset > 0 ? QStringLiteral(" offset") + QString::number(offset) : QString()) +
+                   u' ');
 }
 
 void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
@@ -210,8 +195,7 @@ void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
                 PageBackgroundReset(run, false) + u'>' + GenerateTopicAlerts(run) +
                 GetTopicMultipageNavigationBar(gen, topic, true);
     if (!(topic.NoFrame() && topic.NoNavStruct())) {
-        TQxTheme *theme = run.Site.FNewTheme.get();
-        if (!(theme && theme->GetTopicTitleFullPage()))
+        if (!FullWidthTitles(gen))
             run.sBody += GenerateTopicH1(gen, topic);
         if (page)
             run.sBody += run.sAdTop;
@@ -251,11 +235,12 @@ void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
     const bool panel = !run.sSidebar.isEmpty();
     if (panel) {
         run.nRowWidth = w;
-        replaceFirst(run.sBody, kColumnClass, QStringLiteral("span") + QString::number(12 - w));
+        run.sBody =
+            ReplaceFirst(run.sBody, kColumnClass, QStringLiteral("span") + QString::number(12 - w));
         run.sSidebar = QStringLiteral("<div id=\"top-sb\" class=\"span") + QString::number(w) +
                        QStringLiteral("\">") + run.sSidebar + QStringLiteral("</div>");
     } else if (page) {
-        replaceFirst(run.sBody, kColumnClass, QStringLiteral("span12"));
+        run.sBody = ReplaceFirst(run.sBody, kColumnClass, QStringLiteral("span12"));
     }
     const QString columnRest = run.sTOC + run.sRows +
                                GetTopicMultipageNavigationBar(gen, topic, false) +

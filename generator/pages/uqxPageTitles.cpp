@@ -3,6 +3,7 @@
 #include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxPageAssembly.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParagraphText.h"
@@ -19,12 +20,6 @@ namespace {
 const QString kEmptyTitle = QStringLiteral("<!---->");
 // The local menu bar's background unless the topic says otherwise.
 const QString kHalfBlack = QStringLiteral("hsla(0,0%,0%,0.5)");
-
-bool fullWidthTitles(const TQxGenerator &gen)
-{
-    TQxTheme *theme = gen.Site().FNewTheme.get();
-    return theme && theme->GetTopicTitleFullPage();
-}
 
 // A page that opens with a full-height paragraph under a local menu bar, without frame and
 // navigation.
@@ -176,7 +171,7 @@ QString GenerateH1(TQxGenerator &gen, const TQxPageRef &page)
 {
     if (TQxTopic *topic = page.Topic())
         return GenerateTopicH1(gen, *topic);
-    if (!fullWidthTitles(gen))
+    if (!FullWidthTitles(gen))
         return QString();
     switch (page.SpecialPage()) {
     case 1:

@@ -22,18 +22,11 @@
 
 namespace {
 
-void logStep(const char *step)
-{
-    if (LogLevel() > 0)
-        LogEvent(QStringLiteral("GeneratePage.") + QLatin1String(step));
-}
-
 // The page's title belongs in the body unless the theme shows titles across the full page width,
 // in which case the frame shows it.
 QString bodyTitle(const TQxPageRun &run, QString (*title)(TQxGenerator &))
 {
-    TQxTheme *theme = run.Site.FNewTheme.get();
-    if (theme && theme->GetTopicTitleFullPage())
+    if (FullWidthTitles(run.Gen))
         return QString();
     return title(run.Gen);
 }
@@ -152,7 +145,7 @@ QString GenerateSpecialPageBody(TQxPageRun &run, int special)
 
 QString GenerateSearchSite(TQxPageRun &run)
 {
-    logStep("GenerateSearchSite");
+    LogPageStep("GenerateSearchSite");
     // The page's script searches the index of its own language, which must exist when it runs.
     GenerateSearchEngineFiles(run.Gen, false);
     run.Gen.FGP_DocReadyJs += QStringLiteral("$(\"#div_se\").html(jseSearch());");
@@ -164,7 +157,7 @@ QString GenerateSearchSite(TQxPageRun &run)
 
 QString GenerateSearchSC2(TQxPageRun &run)
 {
-    logStep("GenerateSearchSC2");
+    LogPageStep("GenerateSearchSC2");
     const bool aside = run.Site.SE2_IsAside();
     const QString waiting =
         QStringLiteral("<center><p><b>") + messageText(run, "Download in progress title") +
@@ -208,7 +201,7 @@ QString GenerateMessagePageContent(TQxPageRun &run)
 
 QString GenerateTosPageContent(TQxPageRun &run)
 {
-    logStep("GenerateTosPageContent");
+    LogPageStep("GenerateTosPageContent");
     TQxGenerator &gen = run.Gen;
     TQxSite &site = run.Site;
     QString body = columnHead(run, QStringLiteral("span12"), GetTosH1);
