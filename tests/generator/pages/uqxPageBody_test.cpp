@@ -313,7 +313,10 @@ TEST_F(PageBodyTest, HostileStoredTexts_StayInTheirPlaces)
                        Item("<brickval uid=\"a\"><title>" +
                             XmlText(HTMLEscapeText(hostile.value, "<br>")) + "</title><anchor>" +
                             XmlText(hostile.value) + "</anchor><text>x</text></brickval>" +
-                            P("b", "B", 6, 2))),
+                            P("b", "B", 6, 2) +
+                            // Without an anchor the table of contents links the uid.
+                            "<brickval uid=\"" + XmlText(hostile.value) +
+                            "\"><title>C</title><text>y</text></brickval>")),
                  mode);
             UseDefaultLayout(*site->FNewTheme);
             pages << "<main>" + body() + "</main>";

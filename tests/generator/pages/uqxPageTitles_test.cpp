@@ -6,6 +6,7 @@
 #include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
 #include "support/GenerationSource.h"
@@ -230,8 +231,11 @@ TEST_F(PageTitlesTest, HostileTitlesNamesAndAnchors_StayInTheirPlaces)
                     .replace("<name>Our team</name>", "<name>" + XmlText(hostile.value) + "</name>")
                     .replace("<name>t1</name>", "<name>" + XmlText(hostile.value) + "</name>")
                     .replace("<general>",
-                             "<general><titlealign>" + XmlText(hostile.value) + "</titlealign>"),
+                             "<general><titlealign>" + XmlText(hostile.value) + "</titlealign>")
+                    .replace("uid=\"t1\"", "uid=\"" + XmlText(hostile.value) + "\""),
                 mode);
+            // The uid names the design heading's id and its toolbar's target.
+            topic = site->FTopicList->Topics().first();
             pages << "<main>" + h1() + "</main>";
             what << QString::fromLatin1(hostile.what) + u' ' + QLatin1String(mode);
         }
