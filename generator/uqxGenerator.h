@@ -3,6 +3,7 @@
 #include "model/uqxGenerationState.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,10 @@ public:
     QString FObfExt;
     QString F_AdProvider;
     bool F_IS_GenerateCommonFiles = false;
+
+    // The languages (key suffixes) whose cookie consent script this generation wrote: the
+    // script depends on the site's settings alone, so every page of a language shares one.
+    QSet<QString> FCookieConsentScripts;
 
     // "file: reason" for every page file this generation could not write.
     QStringList FUnwrittenPages;

@@ -1553,6 +1553,16 @@ public:
     // the addresses of a local preview).
     void GenerateSearchEngineFiles(bool bLocalURL);
 
+    // The outside services of the generation under way: the consent dialog of the site's own
+    // cookie consent (adds the switches' states to the page's ready code), the analytics and
+    // pixel snippets of the head, and the captcha widgets of a form whose submit button has the
+    // id submitId (the reCAPTCHA one may add to the ready code).
+    QString GetCookieConsentDialog();
+    QString GetAnalyticsHtml();
+    QString GetFacebookPixelHtml();
+    QString GetReCaptchaHtml(const QString &submitId);
+    QString GetTurnstileHtml();
+
     // The site build: generates the whole site in mode ("preview" or "publish") into the mode's
     // output folder, or into dstFolder when it is not empty, showing its steps on dlgBuild. False
     // when the user cancelled. Errors other than those of a single topic pass on after the site

@@ -134,6 +134,8 @@ public:
     void SetArticleNavLabel(const QString &Value);
     // Only a group can be a blog.
     bool IsBlog() const;
+    // The topic is the site's page that tells visitors about its cookies.
+    bool IsCookieConsentPage() const;
     void SetIsBlog(bool Value);
     // Shop switches of a catalogue.
     bool UsePrice() const;

@@ -235,6 +235,11 @@ TQxTopic *TQxSite::CookieConsentMoreTopic() const
     return uid.isEmpty() ? nullptr : GetTopicFromUID(uid);
 }
 
+bool TQxTopic::IsCookieConsentPage() const
+{
+    return FParentSite && FParentSite->CookieConsentMoreTopic() == this;
+}
+
 void TQxSite::SetCookieConsentMoreTopic(const TQxPageRef &Value)
 {
     // A special page has no uid of a topic to store.

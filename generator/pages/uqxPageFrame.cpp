@@ -12,6 +12,7 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageTitles.h"
 #include "generator/pages/uqxPageWidgets.h"
+#include "generator/pages/uqxTrackers.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
@@ -525,8 +526,8 @@ QString BuildBSFrame(TQxPageRun &run, const QString &aTitle, const QString &aDes
     if (QFileInfo::exists(site.FDirOutput + QStringLiteral("_frame/print.css")))
         frame += QStringLiteral("<link href=\"_frame/print.css\" rel=\"stylesheet\" "
                                 "type=\"text/css\" media=\"print\">");
-    frame += AnalyticsSnippet(run);
-    frame += PixelSnippet(run);
+    frame += GetAnalyticsHtml(run.Gen);
+    frame += GetFacebookPixelHtml(run.Gen);
     frame += QStringLiteral("</head><body>");
 
     // The widgets fill the skeleton before it joins the head, so that no stored head text can

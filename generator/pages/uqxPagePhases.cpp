@@ -1,13 +1,23 @@
 // The content-driven steps of the merge, each written in place here as its content is made.
 #include "generator/pages/uqxPagePhases.h"
 
+#include "generator/pages/uqxConsentBanner.h"
+#include "generator/pages/uqxTopWidgets.h"
+#include "generator/pages/uqxTrackers.h"
+
 void MergeCatalogueItemHeading(TQxPageMerge &) {}
 
 void AddShopScripts(TQxPageMerge &) {}
 
 void AddEditorScripts(TQxPageMerge &) {}
 
-void AddContentScripts(TQxPageMerge &) {}
+// The consent rules and the top widgets run at their places among the content rules.
+void AddContentScripts(TQxPageMerge &merge)
+{
+    AddSiteAgreement(merge);
+    AddCookieConsentBanner(merge);
+    AddTopWidgets(merge.Gen);
+}
 
 void AddLateContentCode(TQxPageMerge &) {}
 
@@ -22,12 +32,12 @@ void MergeHeadStyleBlocks(TQxPageMerge &) {}
 
 void MakeAccountsPage(TQxPageMerge &) {}
 
-QString SearchPageAnalyticsHtml(TQxPageMerge &)
+QString SearchPageAnalyticsHtml(TQxPageMerge &merge)
 {
-    return QString();
+    return GetAnalyticsHtml(merge.Gen);
 }
 
-QString SearchPagePixelHtml(TQxPageMerge &)
+QString SearchPagePixelHtml(TQxPageMerge &merge)
 {
-    return QString();
+    return GetFacebookPixelHtml(merge.Gen);
 }

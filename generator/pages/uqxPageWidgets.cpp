@@ -79,16 +79,6 @@ static QString ShopCartId(TQxSite &site)
     return site.UniqueID().right(4);
 }
 
-QString AnalyticsSnippet(TQxPageRun &)
-{
-    return {};
-}
-
-QString PixelSnippet(TQxPageRun &)
-{
-    return {};
-}
-
 void PutLogo(TQxPageRun &run, QString &frame)
 {
     const QString marker = QStringLiteral("<!--logo-->");

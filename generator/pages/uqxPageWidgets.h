@@ -13,12 +13,9 @@ struct TQxPageRun;
 // ("<li>" + marker + "</li>"), the whole item is replaced instead.
 void ReplaceMarkerOrItsListItem(QString &frame, const QString &marker, const QString &with);
 
-// Head: the googlebot tag, the favicon and browser-colour tags, the analytics and the pixel
-// snippets of every page.
+// Head: the googlebot tag, the favicon and browser-colour tags of every page.
 QString GooglebotMetaTag(TQxPageRun &run);
 QString FaviconTags(TQxPageRun &run);
-QString AnalyticsSnippet(TQxPageRun &run);
-QString PixelSnippet(TQxPageRun &run);
 
 // Body: the logo, the main menu, the customer-account and cart buttons,
 // the search box, the share box, the language selector, the slider and the two footers. Put*

@@ -282,6 +282,21 @@ TEST_F(SiteShopTest, PrivacyPolicyLink_TargetsTheCookieConsentTopic)
                   QStringLiteral("</a>"));
 }
 
+TEST_F(SiteShopTest, IsCookieConsentPage_OnlyTheChosenTopic)
+{
+    auto site = openSite(QStringLiteral(
+        "<general><cookieconsent><uidtopicmore>priv</uidtopicmore></cookieconsent></general>"
+        "<topics><topic uid=\"priv\" type=\"page\"><general/></topic>"
+        "<topic uid=\"other\" type=\"page\"><general/></topic></topics>"));
+    EXPECT_TRUE(site->GetTopicFromUID(QStringLiteral("priv"))->IsCookieConsentPage());
+    EXPECT_FALSE(site->GetTopicFromUID(QStringLiteral("other"))->IsCookieConsentPage());
+    // The terms page is a special page: it cannot be chosen, so no topic answers for it.
+    site->FXMLData->WriteString(QStringLiteral("site.general.cookieconsent.uidtopicmore"),
+                                QStringLiteral("PFN_TOPIC_TOS"));
+    EXPECT_FALSE(site->GetTopicFromUID(QStringLiteral("priv"))->IsCookieConsentPage());
+    EXPECT_FALSE(site->GetTopicFromUID(QStringLiteral("other"))->IsCookieConsentPage());
+}
+
 TEST_F(SiteShopTest, CookieConsentMoreTopic_NoneForEmptyUnknownOrSpecialPageUid)
 {
     for (const char *uid : {"", "nosuchtopic", "PFN_TOPIC_TOS"}) {
