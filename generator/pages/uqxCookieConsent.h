@@ -23,12 +23,16 @@ QString GetCookieConsentDialog(TQxGenerator &gen);
 // on without accepting cookies, else -1; "%ckieSkipMsg%" becomes that link's text as a whole
 // script string literal, quotes included, so the template writes `var x=%ckieSkipMsg%;` without
 // quotes of its own. Each is replaced at its first place in the template, in any case.
+// Without console tracing the whole script loses its tabs and line breaks and every ";}" becomes
+// "}": the template holds no line comments.
 void WriteCookieConsentScript(TQxGenerator &gen);
 
 // Writes "_scripts/cookie/gdpr-video-" + lang + ".js" into the output folder when it is not
 // there yet; a "gdpr-video.js" without language left there is removed. The template
 // "templates/scripts/cookie/gdpr-video.js" holds the entries `youtube:""` and `vimeo:""`, which
 // get the notices as script string literals, and "var dbg=false", which tracing turns on.
+// Without tracing its line comments (lines that start with "//") go, then its tabs and line
+// breaks, and every ";}" becomes "}".
 void WriteVideoConsentScript(TQxGenerator &gen, const QString &lang);
 
 // The steps of the three, for the page steps that need one alone.
