@@ -12,6 +12,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxTrackers.h"
 #include "generator/paragraphs/uqxFormDates.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
@@ -25,28 +26,6 @@
 #include <QUrl>
 
 #include <vector>
-
-static TQxFormCaptchaHtml &ReCaptchaHandler()
-{
-    static TQxFormCaptchaHtml handler;
-    return handler;
-}
-
-static TQxFormCaptchaHtml &TurnstileHandler()
-{
-    static TQxFormCaptchaHtml handler;
-    return handler;
-}
-
-void SetReCaptchaHtmlHandler(TQxFormCaptchaHtml handler)
-{
-    ReCaptchaHandler() = std::move(handler);
-}
-
-void SetTurnstileHtmlHandler(TQxFormCaptchaHtml handler)
-{
-    TurnstileHandler() = std::move(handler);
-}
 
 QString GetFieldVisibleScript()
 {
@@ -1078,8 +1057,9 @@ QString TFormWriter::Generate()
         markup += QStringLiteral("<input type=\"hidden\" name=\"isrv-nrc\" value=\"") +
                   HTMLEscapeAttr(site.GetISAdminHash()) + QStringLiteral("\">");
     } else if (captcha && (reCaptcha || turnstile)) {
-        const TQxFormCaptchaHtml &handler = reCaptcha ? ReCaptchaHandler() : TurnstileHandler();
-        captchaBlock = handler ? handler(site, QStringLiteral("Fsb") + uid) : QString();
+        // reCAPTCHA wins when both services are set.
+        captchaBlock =
+            reCaptcha ? GetReCaptchaHtml(gen, QStringLiteral("Fsb") + uid) : GetTurnstileHtml(gen);
         if (horizontal)
             captchaBlock = QStringLiteral("<div class=\"control-group\">") + captchaBlock +
                            QStringLiteral("</div>");

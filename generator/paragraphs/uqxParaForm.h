@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TQxGenerator;
 class TQxSite;
 class TQxTopic;
@@ -29,9 +27,3 @@ QString GetShowHideFormFieldsScript();
 QString GetFormScriptAction(const TQxSite &site, const TXMLTag *form);
 // The form tag and hidden fields of the site host's form script; empty without host or entry.
 QString GetHostFormScript(const TQxSite &site);
-
-// The captcha widgets of the external captcha services for the form whose submit button has the
-// id; they answer empty until a handler is set.
-using TQxFormCaptchaHtml = std::function<QString(TQxSite &site, const QString &submitButtonId)>;
-void SetReCaptchaHtmlHandler(TQxFormCaptchaHtml handler);
-void SetTurnstileHtmlHandler(TQxFormCaptchaHtml handler);

@@ -23,9 +23,10 @@ namespace {
 
 const QStringList FormHandlers{"onsubmit", "onclick", "onmousemove", "ontouchmove"};
 const QStringList FormAttributes{
-    "method",       "action",   "enctype",    "maxlength", "pattern", "required", "data-required",
-    "autocomplete", "readonly", "spellcheck", "rows",      "checked", "selected", "min",
-    "max",          "step",     "data-max",   "data-last", "data-id", "small",    "normal"};
+    "method",        "action",       "enctype",  "maxlength",  "pattern",  "required",
+    "data-required", "autocomplete", "readonly", "spellcheck", "rows",     "checked",
+    "selected",      "min",          "max",      "step",       "data-max", "data-last",
+    "data-id",       "small",        "normal",   "async",      "defer",    "data-sitekey"};
 
 // A form paragraph "p1" in a page topic; the generation runs in the given mode.
 class FormTest : public ParagraphTest
@@ -589,20 +590,22 @@ TEST_F(FormTest, Captcha_Variants)
 {
     const QString base = "<submit><action>mailto</action><emailaddress>me@x.org</emailaddress>"
                          "%1</submit>";
-    SetReCaptchaHtmlHandler([](TQxSite &, const QString &id) {
-        return QStringLiteral("<div class=\"g-recaptcha\" id=\"rc-") + id + "\"></div>";
-    });
+    const char *reCaptchaWidget =
+        "<div class=\"control-group\"><script "
+        "src=\"https://www.google.com/recaptcha/api.js?hl=en\" async defer></script><div "
+        "class=\"g-recaptcha controls\" data-sitekey=\"rc-key\"></div></div>";
     const struct
     {
         bool enabled;
         bool recaptcha;
+        bool turnstile;
         bool nocaptcha;
         bool aside;
         const char *mode;
         const char *expected; // part of the markup
         const char *script;   // part of the code script
     } cases[] = {
-        {true, false, false, true, "publish",
+        {true, false, false, false, true, "publish",
          "<div class=\"control-group\"><label class=\"control-label required\" "
          "for=\"capform-p1\">Please type the code shown in the picture:</label><div "
          "class=\"controls\"><div id=\"capform-p1\">CAPTCHA</div></div></div><div "
@@ -610,32 +613,41 @@ TEST_F(FormTest, Captcha_Variants)
          "onClick=\"dosubmit_p1(this.form)\">Send</button></div></form>",
          "return capchk(\"capform-p1\");}function dosubmit_p1(objForm){if(validateForm_p1("
          "objForm)){objForm.action=\"mailto:me@x.org\";objForm.submit();}}"},
-        {true, false, false, false, "publish",
+        {true, false, false, false, false, "publish",
          "for=\"capform-p1\">Please type the code shown in the picture:</label><div "
          "id=\"capform-p1\">CAPTCHA</div></div>",
          "dosubmit_p1"},
-        {true, false, false, false, "preview", "<button type=\"submit\"",
+        {true, false, false, false, false, "preview", "<button type=\"submit\"",
          "if(!capchk(\"capform-p1\")){return false;}alert("},
-        {true, true, false, true, "publish",
-         "<div class=\"control-group\"><div class=\"g-recaptcha\" id=\"rc-Fsbp1\"></div></div>",
+        {true, true, false, false, true, "publish", reCaptchaWidget, "return true;}"},
+        // reCAPTCHA wins when both services are on.
+        {true, true, true, false, true, "publish", reCaptchaWidget, "return true;}"},
+        {true, false, true, false, true, "publish",
+         "<div class=\"control-group\"><script "
+         "src=\"https://challenges.cloudflare.com/turnstile/v0/api.js\" async defer></script><div "
+         "class=\"cf-turnstile controls\" data-sitekey=\"ts-key\"></div></div>",
          "return true;}"},
-        {true, true, true, true, "publish", "<input type=\"hidden\" name=\"isrv-nrc\" value=\"",
-         "return true;}"},
-        {false, false, false, true, "publish", "<button type=\"submit\"", "return true;}"},
+        {true, true, false, true, true, "publish",
+         "<input type=\"hidden\" name=\"isrv-nrc\" value=\"", "return true;}"},
+        {false, false, false, false, true, "publish", "<button type=\"submit\"", "return true;}"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.recaptcha ? " recaptcha" : "") +
-                     (c.nocaptcha ? " nocaptcha" : "") + (c.aside ? " aside" : ""));
+                     (c.turnstile ? " turnstile" : "") + (c.nocaptcha ? " nocaptcha" : "") +
+                     (c.aside ? " aside" : ""));
         openForm(base.arg(c.nocaptcha ? "<nocaptcha>1</nocaptcha>" : "") +
                      (c.aside ? "<labels><position>aside</position></labels>" : ""),
                  c.mode);
         site->SetUseISForm2mail(false);
         site->SetEnableCaptcha(c.enabled);
         site->SetUseReCaptcha(c.recaptcha);
+        site->SetReCaptchaPubKey("rc-key");
+        site->SetUseTurnstile(c.turnstile);
+        site->SetTurnstilePubKey("ts-key");
         const QString html = generate();
         EXPECT_TRUE(html.contains(c.expected)) << html.toStdString();
         EXPECT_TRUE(gen->FGP_DocCodeJs.contains(c.script)) << gen->FGP_DocCodeJs.toStdString();
-        if (c.enabled && !c.recaptcha && QLatin1String(c.mode) == "publish") {
+        if (c.enabled && !c.recaptcha && !c.turnstile && QLatin1String(c.mode) == "publish") {
             // The address stays out of the page until the code is right.
             EXPECT_FALSE(html.contains("me@x.org"));
             EXPECT_TRUE(html.contains("method=\"post\" action=\"\" ENCTYPE"));
@@ -644,7 +656,6 @@ TEST_F(FormTest, Captcha_Variants)
         }
         EXPECT_EQ(problems(html), QStringList());
     }
-    SetReCaptchaHtmlHandler({});
 }
 
 TEST_F(FormTest, Buttons_ResetMarginFollowsTheWritingDirection)
