@@ -4,6 +4,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
@@ -168,10 +169,12 @@ QString GetCookieConsentDialog(TQxGenerator &gen)
     const QString intro = QxCookieConsent::PrepareText(gen, site.CookieBoxIntro());
     const QString endText = QxCookieConsent::PrepareText(gen, site.CookieBoxEndText());
     QString rows;
+    // Each row opens its element too: a row the browser has to open by itself is markup no
+    // checker of the pages accepts.
     for (const TService &service : kServices)
         if (InUse(site, service))
-            rows +=
-                QxCookieConsent::ServiceRow(gen, QString::fromUtf16(service.Name)) + u" </tr>"_s;
+            rows += u"<tr>"_s + QxCookieConsent::ServiceRow(gen, QString::fromUtf16(service.Name)) +
+                    u" </tr>"_s;
     if (rows.isEmpty() && intro.isEmpty() && endText.isEmpty())
         return QString();
 
@@ -200,18 +203,12 @@ static QString ReadScriptTemplate(const QString &name)
 {
     const QString file = QxMainServices().DataDir() + u"templates/scripts/cookie/"_s + name;
     try {
-        return ReadTextFileEnc(file, TEncoding::UTF8);
+        // Whatever line breaks the file came with, the script's are CR LF, which the compaction
+        // removes.
+        return SplitTextLines(ReadTextFileEnc(file, TEncoding::UTF8)).join(CRLF);
     } catch (const std::runtime_error &) {
         return QString();
     }
-}
-
-// Replaces the first occurrence of what, in any case.
-static void ReplaceFirstNoCase(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
 }
 
 QString QxCookieConsent::ServiceCase(TQxGenerator &gen, const QString &name)
@@ -240,9 +237,10 @@ QString QxCookieConsent::ConsentScript(TQxGenerator &gen)
     // The placeholders are the template's: replaced there alone, a label that holds one can
     // never turn into script.
     QString S = ReadScriptTemplate(u"gdpr-ckie.js"_s);
-    ReplaceFirstNoCase(S, u"%ckieNoSkip%"_s, skipLink ? u"0"_s : u"-1"_s);
-    ReplaceFirstNoCase(S, u"%ckieSkipMsg%"_s,
-                       EncodeJSONString(site._LC(u"Continue without accepting cookies"_s)));
+    S = ReplaceFirst(S, u"%ckieNoSkip%"_s, skipLink ? u"0"_s : u"-1"_s, Qt::CaseInsensitive);
+    S = ReplaceFirst(S, u"%ckieSkipMsg%"_s,
+                     EncodeJSONString(site._LC(u"Continue without accepting cookies"_s)),
+                     Qt::CaseInsensitive);
 
     // getCookieConsent
     S += CRLF + u"function getCookieConsent(n){"_s + CRLF +                //
@@ -439,14 +437,6 @@ static QString NoticeText(const QString &text)
 {
     QString out = text;
     return out.replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
-static QString ReplaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 QString QxCookieConsent::VideoNotice(TMemIniFile &texts, const QString &service)

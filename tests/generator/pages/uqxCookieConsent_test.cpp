@@ -479,8 +479,9 @@ TEST_F(CookieConsentTest, ConsentScript_DialogButtonsLooksAndSkipLink)
 
 TEST_F(CookieConsentTest, ConsentScript_PlaceholdersOfTheTemplateOnly)
 {
-    // Any case in the template; a label that holds a placeholder keeps it as text.
-    writeTemplate(u"gdpr-ckie.js"_s, u"var a=%CKIENOSKIP%;\r\nvar b=%ckieskipmsg%;"_s);
+    // Any case in the template, with any line breaks; a label that holds a placeholder keeps it
+    // as text.
+    writeTemplate(u"gdpr-ckie.js"_s, u"var a=%CKIENOSKIP%;\nvar b=%ckieskipmsg%;\n"_s);
     site->SetCookieBoxAcceptBtn(u"%ckieSkipMsg% %ckieNoSkip%"_s);
     const QString script = writeScript();
     EXPECT_TRUE(
@@ -612,7 +613,7 @@ TEST_F(CookieConsentTest, Dialog_EmptyOrOneRowPerServiceInUse)
     EXPECT_EQ(
         GetCookieConsentDialog(*gen),
         u"<div id=\"dlgcookies\" title=\"Your &quot;cookies&quot;\">"
-        u"<div style=\"max-height:150px\"><table>"
+        u"<div style=\"max-height:150px\"><table><tr>"
         u"<td style=\"padding:0 10px 10px 2px;vertical-align:top;\"><div class=\"onoffswitch\">"
         u"<input type=\"checkbox\" name=\"onoffswitch\" class=\"onoffswitch-checkbox\" "
         u"id=\"cksw-twitter\"><label class=\"onoffswitch-label\" for=\"cksw-twitter\">"
@@ -693,10 +694,7 @@ TEST_F(CookieConsentTest, Dialog_HostileTextsStayText)
                        u"</script>"_s;
         labels << QLatin1String(hostile.what);
     }
-    // The rows come without their opening tag: the browser opens each row itself.
-    ExpectCleanMarkups(markups, labels, {}, {}, {}, [](const QString &problem) {
-        return problem.endsWith(u"end tag </tr> with no open <tr>"_s);
-    });
+    ExpectCleanMarkups(markups, labels, {}, {}, {});
 }
 
 // The video notices
