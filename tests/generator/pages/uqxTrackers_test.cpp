@@ -418,6 +418,17 @@ TEST_F(TrackersTest, CaptchaPictures_CopiedIntoTheFrameFolderWhenPresent)
     EXPECT_FALSE(QFileInfo::exists(frame + "turnstile.png"));
 }
 
+TEST_F(TrackersTest, CaptchaPictures_AFailedCopyEndsThePage)
+{
+    openIn("design");
+    site->SetUseReCaptcha(true);
+    // A file where the frame folder should be.
+    QDir(site->FDirOutput + "_frame").removeRecursively();
+    QDir().mkpath(site->FDirOutput);
+    WriteBytes(site->FDirOutput + "_frame", "not a folder");
+    EXPECT_THROW(reCaptcha(), std::runtime_error);
+}
+
 TEST_F(TrackersTest, HostileValuesStayInTheirPlaces)
 {
     QStringList markups, labels;
