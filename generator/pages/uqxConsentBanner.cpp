@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "generator/pages/uqxCookieConsent.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
@@ -13,16 +14,6 @@
 #include "model/uqxTopic.h"
 
 #include <QList>
-
-// Replaces the first occurrence in place; false when there is none.
-static bool ReplaceFirst(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype p = text.indexOf(what);
-    if (p < 0)
-        return false;
-    text.replace(p, what.size(), with);
-    return true;
-}
 
 // A site message as element text.
 static QString MessageText(const TQxSite &site, const QString &id)
@@ -44,8 +35,8 @@ static QString AgreementButtonSelector(const QString &page)
     return QStringLiteral(".btn");
 }
 
-// The page of a protected introduction topic asks for its password again after two hours: the
-// agreement given there lasts as long. Elsewhere it lasts for the browser's session.
+// The agreement given on a protected introduction page lasts two hours; elsewhere it lasts for
+// the browser's session.
 static QString AgreementCookieCode(const TQxTopic &intro)
 {
     if (intro.IsProtected())
@@ -67,7 +58,7 @@ static void MakeIntroductionPage(TQxPageMerge &merge, const TQxTopic &intro)
         gen.FGP_DocReadyJs += onClick + cookie + QStringLiteral("});");
         return;
     }
-    ReplaceFirst(
+    merge.Page = ReplaceFirst(
         merge.Page, placeholder,
         QStringLiteral("<div style=\"display:flex;align-items:center;justify-content:center\">"
                        "<form name=\"agreementform\"><label style=\"display:flex\">"
@@ -103,11 +94,11 @@ void AddSiteAgreement(TQxPageMerge &merge)
     // to the introduction page.
     if (!gen.Publish())
         return;
-    ReplaceFirst(merge.Page, QStringLiteral("</head>"),
-                 QStringLiteral("<script>if(document.cookie.indexOf(\"siteagreement=1\")<0)"
-                                "document.location.href=") +
-                     EncodeJSONString(intro->TopicHTMLFilename()) +
-                     QStringLiteral(";</script></head>"));
+    merge.Page = ReplaceFirst(
+        merge.Page, QStringLiteral("</head>"),
+        QStringLiteral("<script>if(document.cookie.indexOf(\"siteagreement=1\")<0)"
+                       "document.location.href=") +
+            EncodeJSONString(intro->TopicHTMLFilename()) + QStringLiteral(";</script></head>"));
 }
 
 // The cookie consent banner
@@ -141,13 +132,13 @@ static void AddCustomConsentParts(TQxPageMerge &merge)
                                         "id=\"cookiesidenav-btn-") +
                          HTMLEscapeAttr(site.CookieSidebarPos()) + QStringLiteral("\" title=\"") +
                          HTMLEscapeAttr(site.CookieBoxTitle()) + QStringLiteral("\">");
-    ReplaceFirst(merge.Page, QStringLiteral("</body>"),
-                 QStringLiteral("<div id=\"cookiesidenav-") +
-                     (right ? QLatin1Char('r') : QLatin1Char('l')) +
-                     QStringLiteral("\"><script>if(window.self==window.top)document.write(") +
-                     EncodeJSONString(link) + QStringLiteral(");</script>") +
-                     HTMLEscapeText(site.CustomCookieBtnLbl(), QStringLiteral("<br>")) +
-                     QStringLiteral("</a></div></body>"));
+    merge.Page = ReplaceFirst(
+        merge.Page, QStringLiteral("</body>"),
+        QStringLiteral("<div id=\"cookiesidenav-") + (right ? QLatin1Char('r') : QLatin1Char('l')) +
+            QStringLiteral("\"><script>if(window.self==window.top)document.write(") +
+            EncodeJSONString(link) + QStringLiteral(");</script>") +
+            HTMLEscapeText(site.CustomCookieBtnLbl(), QStringLiteral("<br>")) +
+            QStringLiteral("</a></div></body>"));
     if (right)
         gen.FGP_DocCodeJs += QStringLiteral("$(\"body\").css(\"overflow-x\",\"hidden\");");
 }
