@@ -118,6 +118,13 @@ static bool IsClassList(const QString &value)
     return Matches(value, "[A-Za-z0-9_ -]*");
 }
 
+// The banner's icon: a class list of an icon font, or one symbol that is no markup, optionally
+// followed by a size digit.
+static bool IsBannerIcon(const QString &value)
+{
+    return IsClassList(value) || Matches(value, "[^<>&\"'\\s\\p{Cc}\\p{Cf}\\p{Cs}][0-9]?");
+}
+
 static bool IsBannerPosition(const QString &value)
 {
     return value == QLatin1String("top") || value == QLatin1String("bottom");
@@ -203,7 +210,7 @@ QX_CONSENT_TEXT(CustomCookieBtnLbl, u"site.general / cookieconsent.custom_btn_lb
 // clang-format on
 
 QX_CHECKED_GETTER(CookieExpires, IsDays)
-QX_CHECKED_GETTER(CookieBannerIcon, IsClassList)
+QX_CHECKED_GETTER(CookieBannerIcon, IsBannerIcon)
 QX_CHECKED_GETTER(CookieBannerBkgColor, IsCSSColor)
 QX_CHECKED_GETTER(CookieBannerTxtColor, IsCSSColor)
 QX_CHECKED_GETTER(CookieBannerLinkColor, IsCSSColor)

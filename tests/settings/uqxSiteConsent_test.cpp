@@ -315,6 +315,11 @@ TEST_F(ConsentTest, StoredValuesUnfitForStylesOrMarkup_ReadAsDefaults)
         {"cookieconsent.sidebar.txtcolor", "teal", &TQxSite::CookieSidebarTxtColor, "teal"},
         {"cookieconsent.icon", "fa\" onmouseover=\"x()", &TQxSite::CookieBannerIcon,
          "fa fa-info-circle fa-2x"},
+        // A symbol, alone or with its size digit, is shown as text.
+        {"cookieconsent.icon", "\u2605", &TQxSite::CookieBannerIcon, "\u2605"},
+        {"cookieconsent.icon", "\U0001F36A2", &TQxSite::CookieBannerIcon, "\U0001F36A2"},
+        {"cookieconsent.icon", "<", &TQxSite::CookieBannerIcon, "fa fa-info-circle fa-2x"},
+        {"cookieconsent.icon", "\u26052x", &TQxSite::CookieBannerIcon, "fa fa-info-circle fa-2x"},
         {"cookieconsent.expires", "30", &TQxSite::CookieExpires, "30"},
         {"cookieconsent.expires", "365});alert(1", &TQxSite::CookieExpires, "365"},
         {"cookieconsent.fontsize", "90%", &TQxSite::CookieConsentFontSize, "90%"},

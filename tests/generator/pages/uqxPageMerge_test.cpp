@@ -430,6 +430,8 @@ TEST_F(PageMergeTest, CodeAndReadyElements_AreLeftOutWhenThereIsNoCode)
          "\"function\")onZanvoPageLoaded();});</script>"},
     };
     OPEN("publish");
+    // The go-to-top button would give every page ready code of its own.
+    site->SetUseGoTopButton(false);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code.toStdString() + c.load.toStdString() + c.ready.toStdString());
         gen->FGP_DocCodeJs = c.code;
