@@ -91,14 +91,16 @@ void AddSiteAgreement(TQxPageMerge &merge)
         return;
     }
     // Every other published page, special pages included, sends a visitor who has not agreed
-    // to the introduction page.
+    // to the introduction page: to the file this build writes for it in the page's language (a
+    // protected one is a server page, and a name another page held first gets a number).
     if (!gen.Publish())
         return;
-    merge.Page = ReplaceFirst(
-        merge.Page, QStringLiteral("</head>"),
-        QStringLiteral("<script>if(document.cookie.indexOf(\"siteagreement=1\")<0)"
-                       "document.location.href=") +
-            EncodeJSONString(intro->TopicHTMLFilename()) + QStringLiteral(";</script></head>"));
+    merge.Page =
+        ReplaceFirst(merge.Page, QStringLiteral("</head>"),
+                     QStringLiteral("<script>if(document.cookie.indexOf(\"siteagreement=1\")<0)"
+                                    "document.location.href=") +
+                         EncodeJSONString(gen.PageFN(TQxPageRef(const_cast<TQxTopic *>(intro)))) +
+                         QStringLiteral(";</script></head>"));
 }
 
 // The cookie consent banner
@@ -127,18 +129,19 @@ static void AddCustomConsentParts(TQxPageMerge &merge)
         return;
     const bool right = site.CookieSidebarRight();
     // The link is written only in a top-level window: a page shown in a frame of another one
-    // leaves the choice to that one.
+    // leaves the choice to that one. The script writes it whole, so that the page's own markup
+    // never holds an end tag without its start.
     const QString link = QStringLiteral("<a href=\"#\" onclick=\"openDlgCookies()\" "
                                         "id=\"cookiesidenav-btn-") +
                          HTMLEscapeAttr(site.CookieSidebarPos()) + QStringLiteral("\" title=\"") +
-                         HTMLEscapeAttr(site.CookieBoxTitle()) + QStringLiteral("\">");
+                         HTMLEscapeAttr(site.CookieBoxTitle()) + QStringLiteral("\">") +
+                         HTMLEscapeText(site.CustomCookieBtnLbl(), QStringLiteral("<br>")) +
+                         QStringLiteral("</a>");
     merge.Page = ReplaceFirst(
         merge.Page, QStringLiteral("</body>"),
         QStringLiteral("<div id=\"cookiesidenav-") + (right ? QLatin1Char('r') : QLatin1Char('l')) +
             QStringLiteral("\"><script>if(window.self==window.top)document.write(") +
-            EncodeJSONString(link) + QStringLiteral(");</script>") +
-            HTMLEscapeText(site.CustomCookieBtnLbl(), QStringLiteral("<br>")) +
-            QStringLiteral("</a></div></body>"));
+            EncodeJSONString(link) + QStringLiteral(");</script></div></body>"));
     if (right)
         gen.FGP_DocCodeJs += QStringLiteral("$(\"body\").css(\"overflow-x\",\"hidden\");");
 }

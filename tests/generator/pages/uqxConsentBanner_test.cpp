@@ -177,6 +177,15 @@ TEST_F(ConsentBannerTest, Agreement_PublishedPagesSendTheVisitorToTheIntroductio
         EXPECT_EQ(page.contains(gate), c.gated) << page.toStdString();
         EXPECT_EQ(page.count("</head>"), 1);
     }
+
+    // A protected introduction page is published as a server page: the gate sends there.
+    site->SetSiteIntroPageUID("intro");
+    topic("intro")->SetIsProtected(true);
+    topic("intro")->SetPassword("secret");
+    start("publish");
+    const QString page = rule(AddSiteAgreement, "<p>x</p>", topic("home")).page;
+    EXPECT_TRUE(page.contains("document.location.href=\"intro.php\";</script></head>"))
+        << page.toStdString();
 }
 
 TEST_F(ConsentBannerTest, Agreement_IntroductionPageRecordsItOnAClickOfItsButton)
@@ -470,11 +479,11 @@ TEST_F(ConsentBannerTest, SideButton_OnceOnTheChosenSideInATopLevelWindowOnly)
         const Ruled ruled = rule(AddCookieConsentBanner, "<p>x</p>", topic("home"));
         const QString open = QString("<div id=\"cookiesidenav-") + (right ? "r" : "l") + "\">";
         EXPECT_EQ(ruled.page.count("<div id=\"cookiesidenav-"), 1);
-        EXPECT_TRUE(ruled.page.contains("Cookies &lt;settings&gt;</a></div></body></html>"))
+        EXPECT_TRUE(ruled.page.contains("</script></div></body></html>"))
             << ruled.page.toStdString();
         EXPECT_EQ(gen->FGP_DocCodeJs.contains("$(\"body\").css(\"overflow-x\",\"hidden\");"),
                   right);
-        // The script writes the link's start tag, in a top-level window only.
+        // The script writes the link, in a top-level window only.
         const qsizetype from = ruled.page.indexOf(open + "<script>") + open.size() + 8;
         const QString script = ruled.page.mid(from, ruled.page.indexOf("</script>", from) - from);
         EXPECT_TRUE(script.startsWith("if(window.self==window.top)document.write("));
@@ -483,7 +492,7 @@ TEST_F(ConsentBannerTest, SideButton_OnceOnTheChosenSideInATopLevelWindowOnly)
         EXPECT_EQ(Written(run, "html"),
                   QStringList({"<a href=\"#\" onclick=\"openDlgCookies()\" "
                                "id=\"cookiesidenav-btn-btm\" title=\"Your &quot;cookies&quot; "
-                               "&amp; you\">"}));
+                               "&amp; you\">Cookies &lt;settings&gt;</a>"}));
         const ScriptRun framed = RunPreviewScript(Prelude + "window.top=2;" + script);
         EXPECT_EQ(Written(framed, "html"), QStringList());
     }
@@ -560,9 +569,7 @@ QStringList ScriptMarkups(const QString &page)
     const ScriptRun run = RunPreviewScript(Prelude + "var closeTopBanner,moveContent;" + code);
     EXPECT_TRUE(run.ran) << run.error.toStdString();
     QStringList markups = Written(run, "prepend") + Written(run, "append");
-    for (const QString &link : Written(run, "html"))
-        markups << link + "x</a>";
-    return markups;
+    return markups + Written(run, "html");
 }
 
 TEST_F(ConsentBannerTest, HostileValues_StayTextInWholePages)
@@ -626,28 +633,12 @@ TEST_F(ConsentBannerTest, HostileValues_StayTextInWholePages)
         CheckMarkups(pages, {"onclick", "ondblclick", "onload"}, {"svg", "path", "g"},
                      {"viewbox", "d", "xmlns", "fill", "contenteditable", "+"});
     ASSERT_EQ(reports.size(), pages.size());
-    static const QRegularExpression strayEnd("^line \\d+, column \\d+: end tag </a> with no "
-                                             "open <a>$");
-    static const QRegularExpression strayRowEnd("^line \\d+, column \\d+: end tag </tr> with no "
-                                                "open <tr>$");
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(what[i].toStdString());
         ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
         QStringList problems = reports[i].problems;
         // The go-to-top link's own "javascript:void(0)" is no stored value.
         problems.removeAll("script address in href of <a>");
-        // The dialog's rows close without opening, as its service rows are made.
-        if (pages[i].contains("<div id=\"dlgcookies\" title"))
-            problems.removeIf([](const QString &p) { return strayRowEnd.match(p).hasMatch(); });
-        // The side button's link starts in its script (checked above as the script writes it)
-        // and ends in the page.
-        if (pages[i].contains("<div id=\"cookiesidenav-")) {
-            const auto end = std::find_if(problems.begin(), problems.end(), [](const QString &p) {
-                return strayEnd.match(p).hasMatch();
-            });
-            if (end != problems.end())
-                problems.erase(end);
-        }
         EXPECT_EQ(problems, QStringList()) << pages[i].toStdString();
     }
 }
