@@ -59,3 +59,14 @@ ScriptRun RunPreviewScript(const QString &script)
     run.ran = true;
     return run;
 }
+
+QStringList ScriptRun::FirstArgs(const QString &method, const QString &selector) const
+{
+    QStringList args;
+    for (const Chain &chain : chains)
+        if (selector.isNull() || chain.selector == selector)
+            for (const Call &call : chain.calls)
+                if (call.method == method && !call.args.isEmpty())
+                    args << call.args.first();
+    return args;
+}

@@ -23,6 +23,10 @@ struct ScriptRun
     bool ran = false;
     QString error;
     QList<Chain> chains;
+
+    // The first argument of every call of method, in order: of the chains of selector, or of
+    // all chains when selector is null.
+    QStringList FirstArgs(const QString &method, const QString &selector = QString()) const;
 };
 
 ScriptRun RunPreviewScript(const QString &script);

@@ -50,17 +50,6 @@ const QString Prelude = QStringLiteral(
     "$.cookie=function(){return undefined;};"
     "function customCookies(){}function getCookieConsent(){return false;}");
 
-// The markups that the run's chains handed to one method.
-QStringList Written(const ScriptRun &run, const QString &method)
-{
-    QStringList markups;
-    for (const ScriptRun::Chain &chain : run.chains)
-        for (const ScriptRun::Call &call : chain.calls)
-            if (call.method == method && !call.args.isEmpty())
-                markups << call.args.first();
-    return markups;
-}
-
 class ConsentBannerTest : public SiteTest
 {
 protected:
@@ -128,7 +117,7 @@ protected:
     {
         const ScriptRun run = RunPreviewScript(Prelude + gen->FGP_DocReadyJs);
         EXPECT_TRUE(run.ran) << run.error.toStdString();
-        QStringList bars = Written(run, "prepend") + Written(run, "append");
+        QStringList bars = run.FirstArgs("prepend") + run.FirstArgs("append");
         EXPECT_EQ(bars.size(), 1) << gen->FGP_DocReadyJs.toStdString();
         return bars.value(0);
     }
@@ -260,10 +249,10 @@ TEST_F(ConsentBannerTest, Agreement_PlaceholderAddsTheSwitchThatTheClickAsksFor)
                 .arg(checked ? "true" : "false") +
             gen->FGP_DocReadyJs);
         ASSERT_TRUE(run.ran) << run.error.toStdString();
-        EXPECT_EQ(Written(run, "show"),
+        EXPECT_EQ(run.FirstArgs("show"),
                   checked ? QStringList() : QStringList{"Tick \"I accept\" first"});
-        EXPECT_EQ(Written(run, "preventDefault"), checked ? QStringList() : QStringList{""});
-        EXPECT_EQ(Written(run, "set"), checked ? QStringList{"siteagreement=1"} : QStringList());
+        EXPECT_EQ(run.FirstArgs("preventDefault"), checked ? QStringList() : QStringList{""});
+        EXPECT_EQ(run.FirstArgs("set"), checked ? QStringList{"siteagreement=1"} : QStringList());
     }
 }
 
@@ -419,7 +408,7 @@ TEST_F(ConsentBannerTest, Banner_AtTheBottomWithAFixedHeaderOrWhenAsked)
         rule(AddCookieConsentBanner, "<p>x</p>", topic("home"));
         const ScriptRun run = RunPreviewScript(Prelude + gen->FGP_DocReadyJs);
         ASSERT_TRUE(run.ran) << run.error.toStdString();
-        const QStringList bars = Written(run, c.top ? "prepend" : "append");
+        const QStringList bars = run.FirstArgs(c.top ? "prepend" : "append");
         ASSERT_EQ(bars.size(), 1);
         EXPECT_TRUE(bars[0].startsWith(
             c.top ? "<div id='cookieconsent' class='cookie-consent qx-para'>"
@@ -489,12 +478,12 @@ TEST_F(ConsentBannerTest, SideButton_OnceOnTheChosenSideInATopLevelWindowOnly)
         EXPECT_TRUE(script.startsWith("if(window.self==window.top)document.write("));
         const ScriptRun run = RunPreviewScript(Prelude + script);
         ASSERT_TRUE(run.ran) << run.error.toStdString();
-        EXPECT_EQ(Written(run, "html"),
+        EXPECT_EQ(run.FirstArgs("html"),
                   QStringList({"<a href=\"#\" onclick=\"openDlgCookies()\" "
                                "id=\"cookiesidenav-btn-btm\" title=\"Your &quot;cookies&quot; "
                                "&amp; you\">Cookies &lt;settings&gt;</a>"}));
         const ScriptRun framed = RunPreviewScript(Prelude + "window.top=2;" + script);
-        EXPECT_EQ(Written(framed, "html"), QStringList());
+        EXPECT_EQ(framed.FirstArgs("html"), QStringList());
     }
     // A page that holds the button already, or a site without it, gets none.
     start("publish");
@@ -568,8 +557,8 @@ QStringList ScriptMarkups(const QString &page)
         code += "try{" + m.next().captured(1) + "\n}catch(e){}";
     const ScriptRun run = RunPreviewScript(Prelude + "var closeTopBanner,moveContent;" + code);
     EXPECT_TRUE(run.ran) << run.error.toStdString();
-    QStringList markups = Written(run, "prepend") + Written(run, "append");
-    return markups + Written(run, "html");
+    QStringList markups = run.FirstArgs("prepend") + run.FirstArgs("append");
+    return markups + run.FirstArgs("html");
 }
 
 TEST_F(ConsentBannerTest, HostileValues_StayTextInWholePages)

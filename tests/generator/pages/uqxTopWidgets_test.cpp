@@ -31,18 +31,6 @@ QString Prelude(const QString &stored = "null")
            "return n==='outerHeight'?function(){return 80;}:t[n];}});};";
 }
 
-// What the chains of selector handed to method, in order.
-QStringList Args(const ScriptRun &run, const QString &selector, const QString &method)
-{
-    QStringList args;
-    for (const ScriptRun::Chain &chain : run.chains)
-        if (chain.selector == selector)
-            for (const ScriptRun::Call &call : chain.calls)
-                if (call.method == method)
-                    args << call.args.value(0);
-    return args;
-}
-
 class TopWidgetsTest : public SiteTest
 {
 protected:
@@ -100,7 +88,7 @@ TEST_F(TopWidgetsTest, GoTop_DefaultsShowAfter220PixelsAndScrollIn500Millisecond
               "$(\".toTop\").fadeIn(duration);}else{$(\".toTop\").fadeOut(duration);}});"
               "$(\".toTop\").click(function(event){event.preventDefault();"
               "$(\"html, body\").animate({scrollTop:0},duration);return(false);});");
-    EXPECT_EQ(Args(run(), "#site", "prepend"),
+    EXPECT_EQ(run().FirstArgs("prepend", "#site"),
               QStringList({"<a href='javascript:void(0)' class='toTop' title='Back &quot;up&quot;'>"
                            "<i class='fa fa-arrow-circle-up fa-2x toTopLink'></i></a>"}));
 }
@@ -136,7 +124,7 @@ TEST_F(TopWidgetsTest, GoTop_SettingsAndTheDesignToolbar)
         widgets(c.mode);
         QString element = c.element;
         element.replace("%TOOLBAR%", GetDesignToolbar(*gen, "totopbtn"));
-        EXPECT_EQ(Args(run(), "#site", "prepend"),
+        EXPECT_EQ(run().FirstArgs("prepend", "#site"),
                   element.isEmpty() ? QStringList() : QStringList{element});
         EXPECT_EQ(gen->FGP_DocReadyJs.contains(QString("var offset=%1;").arg(c.start)), c.show);
     }
@@ -157,7 +145,7 @@ TEST_F(TopWidgetsTest, TopBanner_AClosableOneStaysClosedInTheTab)
         "if(sessionStorage.getItem(\"tb\\\"1\")!=\"1\"){var html=\""));
     EXPECT_TRUE(gen->FGP_DocReadyJs.endsWith("\";$(\"header\").prepend(html);}"));
     EXPECT_EQ(
-        Args(run(), "header", "prepend"),
+        run().FirstArgs("prepend", "header"),
         QStringList({"<div id=\"topBanner\" class=\"alert alert-info shadow fill-available\" "
                      "style=\"margin:0;border-radius:0;position:relative;z-index:9998;"
                      "padding-left:180% !important;padding-right:180% !important;"
@@ -169,7 +157,7 @@ TEST_F(TopWidgetsTest, TopBanner_AClosableOneStaysClosedInTheTab)
                      "<div class=\"closetb\" onclick=\"closeTopBanner()\" style=\"font-size:16px\">"
                      "<i class=\"fa fa-close\"></i></div></div></div>"}));
     // Closed in this tab.
-    EXPECT_EQ(Args(run("'1'"), "header", "prepend"), QStringList());
+    EXPECT_EQ(run("'1'").FirstArgs("prepend", "header"), QStringList());
 }
 
 TEST_F(TopWidgetsTest, TopBanner_SettingsOfItsLook)
@@ -200,7 +188,7 @@ TEST_F(TopWidgetsTest, TopBanner_SettingsOfItsLook)
         widgets("publish");
         // A banner that cannot be closed shows on every view.
         EXPECT_EQ(gen->FGP_DocCodeJs.isEmpty(), !c.canClose);
-        const QStringList banners = Args(run("'1'"), "header", "prepend");
+        const QStringList banners = run("'1'").FirstArgs("prepend", "header");
         ASSERT_EQ(banners.size(), c.canClose ? 0 : 1);
         if (!c.canClose) {
             EXPECT_TRUE(banners[0].startsWith(c.expectStart)) << banners[0].toStdString();
@@ -209,7 +197,7 @@ TEST_F(TopWidgetsTest, TopBanner_SettingsOfItsLook)
             EXPECT_FALSE(banners[0].contains("closetb"));
             continue;
         }
-        const QString banner = Args(run(), "header", "prepend").value(0);
+        const QString banner = run().FirstArgs("prepend", "header").value(0);
         EXPECT_TRUE(banner.startsWith(c.expectStart)) << banner.toStdString();
         EXPECT_TRUE(banner.contains("font-size:" + c.expectSize + ";")) << banner.toStdString();
         EXPECT_TRUE(banner.contains("align-items:center;" + c.expectWidth + "\">"));
@@ -271,7 +259,7 @@ TEST_F(TopWidgetsTest, FixedHeader_ZoomOutVersusHiding)
         << ready.toStdString();
     // The colour reaches the header's style as one value.
     QJsonObject fixed;
-    for (const QString &css : Args(run(), "header", "css"))
+    for (const QString &css : run().FirstArgs("css", "header"))
         if (css.contains("background-color"))
             fixed = QJsonDocument::fromJson(css.toUtf8()).object();
     EXPECT_EQ(fixed.value("background-color").toString(), "#fff\"});alert(1);//");
@@ -319,7 +307,7 @@ TEST_F(TopWidgetsTest, HostileValues_StayInTheirStringsAndMarkup)
             what << label;
             const ScriptRun r = run();
             for (const char *selector : {"#site", "header"})
-                for (const QString &markup : Args(r, selector, "prepend")) {
+                for (const QString &markup : r.FirstArgs("prepend", selector)) {
                     markups << markup;
                     what << label + " " + selector;
                 }
