@@ -13,6 +13,7 @@
 #include "generator/pages/uqxPageFrame.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/pages/uqxPageStyles.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"

@@ -26,10 +26,6 @@ QString DesignPageLoadedElement(TQxPageMerge &)
     return QString();
 }
 
-void AddStyleAdditions(TQxPageMerge &) {}
-
-void MergeHeadStyleBlocks(TQxPageMerge &) {}
-
 void MakeAccountsPage(TQxPageMerge &) {}
 
 QString SearchPageAnalyticsHtml(TQxPageMerge &merge)

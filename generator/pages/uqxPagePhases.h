@@ -84,10 +84,6 @@ void AddContentScripts(TQxPageMerge &merge);
 void AddLateContentCode(TQxPageMerge &merge);
 // The element a design page gets after its ready element, also when that is empty.
 QString DesignPageLoadedElement(TQxPageMerge &merge);
-// The style additions of the page and its collected style text.
-void AddStyleAdditions(TQxPageMerge &merge);
-// The style blocks of the head merged into one.
-void MergeHeadStyleBlocks(TQxPageMerge &merge);
 // The customer accounts page: its scripts, or a demonstration form.
 void MakeAccountsPage(TQxPageMerge &merge);
 // The analytics and pixel snippets that the search pages write into their head when the frame
