@@ -14,6 +14,7 @@
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageStyles.h"
+#include "generator/pages/uqxShopScripts.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"

@@ -7,8 +7,6 @@
 
 void MergeCatalogueItemHeading(TQxPageMerge &) {}
 
-void AddShopScripts(TQxPageMerge &) {}
-
 void AddEditorScripts(TQxPageMerge &) {}
 
 // The consent rules and the top widgets run at their places among the content rules.

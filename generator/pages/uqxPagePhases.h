@@ -71,8 +71,6 @@ std::span<const TQxMergePhase> MergePhases();
 
 // The heading of a catalogue item page, rebuilt from the item's first paragraph.
 void MergeCatalogueItemHeading(TQxPageMerge &merge);
-// The shop's scripts and the cart's elements.
-void AddShopScripts(TQxPageMerge &merge);
 // The inline editor's files of a design page.
 void AddEditorScripts(TQxPageMerge &merge);
 // Scripts, style sheets and code that the page's content and collected code ask for: the site

@@ -44,4 +44,11 @@ inline constexpr const char *PixelTracking = "https://www.facebook.com/tr?id=";
 inline constexpr const char *ReCaptchaScript = "https://www.google.com/recaptcha/api.js?hl=";
 inline constexpr const char *TurnstileScript =
     "https://challenges.cloudflare.com/turnstile/v0/api.js";
+// The parcel-shop picker of the shipping service and the map library it needs from the public
+// package service.
+inline constexpr const char *LeafletPackageScript = "https://unpkg.com/leaflet/dist/leaflet.js";
+inline constexpr const char *LeafletPackageStyle = "https://unpkg.com/leaflet/dist/leaflet.css";
+inline constexpr const char *ParcelShopPicker =
+    "https://widget.mondialrelay.com/parcelshop-picker/"
+    "jquery.plugin.mondialrelay.parcelshoppicker.min.js";
 } // namespace QxHosts
