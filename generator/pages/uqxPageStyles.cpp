@@ -40,11 +40,6 @@ static QString StyleTemplate(const QString &name)
     }
 }
 
-static bool StyleTemplateExists(const QString &name)
-{
-    return !StyleTemplate(name).isEmpty();
-}
-
 QString TimelineClassToCssFile(const QString &className)
 {
     QString name = ReplaceFirst(className, u"tl-i"_s, u"tl-inverted_"_s);
@@ -162,10 +157,14 @@ static void AddTimelines(TQxPageMerge &merge, QString &css)
             break;
         for (const QString &cls : page.mid(from, end - from).split(u' ', Qt::SkipEmptyParts)) {
             const QString file = TimelineClassToCssFile(cls);
-            if (file.isEmpty() || added.contains(file) || !StyleTemplateExists(file))
+            if (file.isEmpty() || added.contains(file))
+                continue;
+            // Read once: a missing variant reads as empty and adds nothing.
+            const QString rules = StyleTemplate(file);
+            if (rules.isEmpty())
                 continue;
             added += file + u'\n';
-            css += Minified(StyleTemplate(file));
+            css += Minified(rules);
         }
     }
 }

@@ -9,7 +9,9 @@
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/ThemeFixture.h"
@@ -189,6 +191,23 @@ TEST_F(PageStylesTest, LocalMenuTablesPostitsAndTheRowsRule)
     EXPECT_EQ(out, u"<style>a{}.p{z-index:0;}.qxpara-row,.row-fluid{position:relative;}</style>"_s);
     // A page without a style block gets none of it.
     EXPECT_EQ(additions(u"<p>x</p>"_s, "publish", u".p{}"_s), u"<p>x</p>"_s);
+}
+
+TEST_F(PageStylesTest, HostileValues_AddNoRuleOfTheirOwn)
+{
+    for (const HostileValue &hostile : HostileValues()) {
+        SCOPED_TRACE(hostile.what);
+        topic->SetAlbumIndexPortfolioSpacing(hostile.value);
+        topic->SetAlbumIndexPortfolioMaxWidth(hostile.value);
+        const QString cls = HTMLEscapeAttr(hostile.value);
+        const QString page = additions(
+            u"<style></style><div class=\"portfolio-row\"></div><ul class=\"timeline "_s + cls +
+            u"\"></ul><div name=\"pbx-"_s + cls + u"\" class=\"pbx-"_s + cls + u"\">"_s);
+        const MarkupReport report = CheckStyleSheet(docCss);
+        EXPECT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList()) << docCss.toStdString();
+        EXPECT_TRUE(page.startsWith(u"<style>"_s + docCss + u"</style>"_s));
+    }
 }
 
 TEST_F(PageStylesTest, NoFrame_DropsTheHeaderAndTheSpacers)

@@ -8,6 +8,8 @@
 #include "model/uqxTopic.h"
 
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -33,13 +35,14 @@ class ShopScriptsTest : public SiteTest
 protected:
     void open(const QString &payments, const QString &formFields = QString())
     {
-        site = openSite(u"<general><lcid>1033</lcid></general><multilingual><enabled>1</enabled>"
-                        u"<languages><de/></languages></multilingual><shopcart><payments>"_s +
-                        payments + u"</payments><order><form><formfields>"_s + formFields +
-                        u"</formfields></form></order></shopcart><topics>"
-                        u"<topic uid=\"cart\" type=\"page\"><general><useprice>1</useprice><usecart>1</usecart>"
-                        u"</general></topic><topic uid=\"plain\" type=\"page\"><general/></topic>"
-                        u"</topics>"_s);
+        site = openSite(
+            u"<general><lcid>1033</lcid></general><multilingual><enabled>1</enabled>"
+            u"<languages><de/></languages></multilingual><shopcart><payments>"_s +
+            payments + u"</payments><order><form><formfields>"_s + formFields +
+            u"</formfields></form></order></shopcart><topics>"
+            u"<topic uid=\"cart\" type=\"page\"><general><useprice>1</useprice><usecart>1</usecart>"
+            u"</general></topic><topic uid=\"plain\" type=\"page\"><general/></topic>"
+            u"</topics>"_s);
         site->SetFMLVars(u"en"_s, true);
     }
     // The scripts and style sheets the shop step lists for the page in mode and language.
@@ -146,6 +149,22 @@ TEST_F(ShopScriptsTest, DatePicker_OnlyForAnInputWithADateValidator)
             EXPECT_TRUE(all.contains(u"<script>var page_lang=\"de"_s)) << all.toStdString();
         }
     }
+}
+
+TEST_F(ShopScriptsTest, HostileScriptNames_NeverReachThePage)
+{
+    QString payments;
+    for (const HostileValue &hostile : HostileValues())
+        payments += Payment(XmlText(hostile.value));
+    open(payments, u"<formfield><validator><type>date</type></validator></formfield>"_s);
+    QStringList markups, labels;
+    for (const char *mode : {"design", "preview", "publish"}) {
+        markups << lists(TQxPageRef::Special(1), mode, u"de"_s).join(QString());
+        labels << QLatin1String(mode);
+    }
+    for (const QString &markup : markups)
+        EXPECT_FALSE(markup.contains(u"alert(1)"_s)) << markup.toStdString();
+    ExpectCleanMarkups(markups, labels, {}, {}, {});
 }
 
 } // namespace uqxShopScripts_test
