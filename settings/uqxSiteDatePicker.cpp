@@ -13,12 +13,13 @@
 
 #include <stdexcept>
 
-// The scripts lie in the folder that CopyDatePickerLangFiles publishes, so a suffix named by
-// DatePickerLangExt is always a script the pages can load.
+// The scripts lie where the pages ask for them ("_scripts/jquery/ui/locales/" of the site, which
+// the site build fills from the program's script folder), so a suffix named by DatePickerLangExt
+// is always a script the pages can load.
 static QString LocaleFileBase()
 {
     return ProgramServices().TemplatesDir() +
-           QStringLiteral("scripts/jquery/datepicker/jquery.ui.datepicker-");
+           QStringLiteral("scripts/jquery/ui/locales/jquery.ui.datepicker-");
 }
 
 static bool IsFile(const QString &fileName)

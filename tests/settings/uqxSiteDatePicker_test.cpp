@@ -28,7 +28,7 @@ protected:
 
     QString folder() const
     {
-        return main.dataDir + QStringLiteral("templates/scripts/jquery/datepicker/");
+        return main.dataDir + QStringLiteral("templates/scripts/jquery/ui/locales/");
     }
     QString file(const QString &language) const
     {
@@ -42,7 +42,7 @@ protected:
     void putReal(const QString &language) const
     {
         const QString real = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/templates/scripts/jquery/datepicker/"
+                             QStringLiteral("/templates/scripts/jquery/ui/locales/"
                                             "jquery.ui.datepicker-") +
                              language + QStringLiteral(".js");
         ASSERT_TRUE(QFile::copy(real, file(language))) << real.toStdString();

@@ -62,9 +62,26 @@ function inside(root, relative, where) {
   return path.join(root, relative);
 }
 
+// The path below its folder of a source taken by "**", which a copy keeps.
+const treeName = new Map();
+
+// Every file below dir, as paths relative to it, in a stable order.
+function tree(dir) {
+  const found = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })
+                        .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0))) {
+    if (entry.isDirectory())
+      found.push(...tree(path.join(dir, entry.name)).map((name) => `${entry.name}/${name}`));
+    else if (entry.isFile())
+      found.push(entry.name);
+  }
+  return found;
+}
+
 // The sources of one entry: paths below the package, or below the source root when they start
-// with "/"; a "*" in the last part matches the files of that folder, less those that a pattern of
-// "except" matches.
+// with "/"; a "*" in the last part matches the files of that folder, and "**" as the last part
+// every file below it, less those that a pattern of "except" matches (by name, or for "**" by
+// the path below the folder).
 function sources(entry, pkgDir, where) {
   const list = Array.isArray(entry.from) ? entry.from : [entry.from];
   const except = (entry.except ?? []).map(globToRegExp);
@@ -82,6 +99,17 @@ function sources(entry, pkgDir, where) {
       continue;
     }
     const dir = path.dirname(file);
+    if (base === '**') {
+      const names = (fs.existsSync(dir) ? tree(dir) : []).filter((name) =>
+          !except.some((e) => e.test(name) || e.test(path.basename(name))));
+      if (names.length === 0)
+        fail(`${where}: "${from}" matches no file`);
+      for (const name of names) {
+        treeName.set(path.join(dir, name), name);
+        files.push(path.join(dir, name));
+      }
+      continue;
+    }
     const pattern = globToRegExp(base);
     const found = (fs.existsSync(dir) ? fs.readdirSync(dir) : [])
                       .filter((name) => pattern.test(name) && !except.some((e) => e.test(name)))
@@ -194,7 +222,8 @@ for (const name of manifests) {
       if (entry.to.endsWith('/')) {
         const dir = entry.to === '/' ? targetDir : inside(targetDir, entry.to.slice(0, -1), where);
         for (const file of files)
-          lay(path.join(dir, path.basename(file)), fs.readFileSync(file), where);
+          lay(path.join(dir, treeName.get(file) ?? path.basename(file)), fs.readFileSync(file),
+              where);
       } else if (files.length === 1) {
         lay(inside(targetDir, entry.to, where), fs.readFileSync(files[0]), where);
       } else {
