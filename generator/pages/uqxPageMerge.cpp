@@ -10,6 +10,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "generator/pages/uqxDesignScripts.h"
 #include "generator/pages/uqxPageFrame.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"

@@ -2,26 +2,28 @@
 #include "generator/pages/uqxPagePhases.h"
 
 #include "generator/pages/uqxConsentBanner.h"
+#include "generator/pages/uqxDesignScripts.h"
 #include "generator/pages/uqxTopWidgets.h"
 #include "generator/pages/uqxTrackers.h"
 
 void MergeCatalogueItemHeading(TQxPageMerge &) {}
 
-void AddEditorScripts(TQxPageMerge &) {}
-
-// The consent rules and the top widgets run at their places among the content rules.
+// The consent rules, the top widgets and the design page's rules run at their places among the
+// content rules.
 void AddContentScripts(TQxPageMerge &merge)
 {
     AddSiteAgreement(merge);
+    AddDesignStyleSheet(merge);
     AddCookieConsentBanner(merge);
     AddTopWidgets(merge.Gen);
+    AddPreviewNotice(merge);
+    AddDesignEditingScripts(merge);
 }
 
-void AddLateContentCode(TQxPageMerge &) {}
-
-QString DesignPageLoadedElement(TQxPageMerge &)
+void AddLateContentCode(TQxPageMerge &merge)
 {
-    return QString();
+    AddDesignLinkScripts(merge);
+    AddDesignMessageFunction(merge);
 }
 
 void MakeAccountsPage(TQxPageMerge &) {}

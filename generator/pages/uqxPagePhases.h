@@ -71,8 +71,6 @@ std::span<const TQxMergePhase> MergePhases();
 
 // The heading of a catalogue item page, rebuilt from the item's first paragraph.
 void MergeCatalogueItemHeading(TQxPageMerge &merge);
-// The inline editor's files of a design page.
-void AddEditorScripts(TQxPageMerge &merge);
 // Scripts, style sheets and code that the page's content and collected code ask for: the site
 // agreement, the privacy link, the theme style sheet, the cookie consent banner, the go-to-top
 // button, top banner and fixed header, the preview notice and the design page's selection
@@ -80,8 +78,6 @@ void AddEditorScripts(TQxPageMerge &merge);
 void AddContentScripts(TQxPageMerge &merge);
 // Code that the page asks for once its lists are placed; it goes into the collected code only.
 void AddLateContentCode(TQxPageMerge &merge);
-// The element a design page gets after its ready element, also when that is empty.
-QString DesignPageLoadedElement(TQxPageMerge &merge);
 // The customer accounts page: its scripts, or a demonstration form.
 void MakeAccountsPage(TQxPageMerge &merge);
 // The analytics and pixel snippets that the search pages write into their head when the frame

@@ -212,10 +212,14 @@ TEST_F(PageMergeTest, CartScript_BringsTheSnackbarOfTheBriefCartNotice)
 
 TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
 {
-    // Design pages load no script from outside the program.
-    const QStringList design = {JQuery, Bootstrap,
+    // Design pages load no script from outside the program; the inline editor's files follow.
+    const QStringList design = {JQuery,
+                                Bootstrap,
                                 "<script src=\"_scripts/_design/themeedit.js\"></script>",
-                                "<script src=\"_scripts/_design/webfont.js\"></script>"};
+                                "<script src=\"_scripts/_design/webfont.js\"></script>",
+                                "<script src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>",
+                                "<script src=\"_scripts/_design/marked/marked.min.js\"></script>",
+                                "<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>"};
     struct
     {
         const char *what;
@@ -316,7 +320,12 @@ TEST_F(PageMergeTest, CustomHead_JoinsTheListsAtItsPlaceOnPublishedPages)
                       QStringList({JQuery, Bootstrap, "<script src=\"js/mine.js\"></script>"}));
             EXPECT_TRUE(merged.page.contains("<!--PRELOAD-->" + links.join("\r\n") + "</head>"));
         } else {
-            EXPECT_EQ(merged.links, QStringList());
+            // A design page has its own style sheet only.
+            EXPECT_EQ(merged.links,
+                      c.mode == std::string_view("design")
+                          ? QStringList{"<link rel=\"stylesheet\" "
+                                        "href=\"_scripts/_design/zanvo-design.css\">"}
+                          : QStringList());
             EXPECT_FALSE(merged.page.contains("mine"));
         }
     }
