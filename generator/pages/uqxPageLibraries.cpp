@@ -48,6 +48,26 @@ QString FontAwesomeAddress(const TQxGenerator &gen)
                                     : QStringLiteral("_scripts/bootstrap/css/font-awesome.min.css");
 }
 
+QString LottiePlayerAddress(const TQxGenerator &)
+{
+    return QStringLiteral("_scripts/lottie/lottie-player.js");
+}
+
+QString DotLottiePlayerAddress(const TQxGenerator &)
+{
+    return QStringLiteral("_scripts/lottie/dotlottie-player.js");
+}
+
+QString LeafletStyleAddress(const TQxGenerator &)
+{
+    return QStringLiteral("_scripts/leaflet/leaflet.css");
+}
+
+QString LeafletScriptAddress(const TQxGenerator &)
+{
+    return QStringLiteral("_scripts/leaflet/leaflet.js");
+}
+
 QString LibraryIntegrityOf(const QString &address)
 {
     if (address == publicJQuery())

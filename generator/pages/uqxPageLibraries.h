@@ -11,6 +11,12 @@ class TQxGenerator;
 // The address of jQuery and of the Font Awesome style sheet for the pages of the generation.
 QString JQueryAddress(const TQxGenerator &gen);
 QString FontAwesomeAddress(const TQxGenerator &gen);
+// The Lottie players (the JSON animation player and the ".lottie" player, a module script) and
+// the Leaflet map library's style sheet and script.
+QString LottiePlayerAddress(const TQxGenerator &gen);
+QString DotLottiePlayerAddress(const TQxGenerator &gen);
+QString LeafletStyleAddress(const TQxGenerator &gen);
+QString LeafletScriptAddress(const TQxGenerator &gen);
 // The web-font loader of design pages, which load no script from outside the program.
 QString DesignWebFontLoaderAddress();
 // The integrity value a page gives with an address of the public service ("sha384-" + base64),
