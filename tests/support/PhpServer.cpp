@@ -172,7 +172,10 @@ bool PhpServer::start(int timeoutMs)
         m_port = FreeLoopbackPort();
         m_process = std::make_unique<QProcess>();
         m_process->setProgram(php);
+        // Tests write a script anew between requests, often within a second: a compiled-code
+        // cache that looks at file times only every few seconds would answer with the old one.
         m_process->setArguments({QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
+                                 QStringLiteral("-d"), QStringLiteral("opcache.enable=0"),
                                  QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                                  QStringLiteral("-t"), m_root});
         m_process->setWorkingDirectory(m_root);
