@@ -27,7 +27,7 @@ function(zanvo_base64_of_hex hex out)
 endfunction()
 
 string(REPLACE "," ";" names "${NAMES}")
-set(text "// Made by cmake/LibraryIntegrity.cmake from the laid library files.\n")
+set(text "// Made by cmake/LibraryIntegrity.cmake from the library files.\n")
 foreach(name IN LISTS names)
     if(NOT EXISTS "${${name}}")
         message(FATAL_ERROR "${${name}} is missing: run scripts/install-deps")

@@ -11,12 +11,16 @@ class TQxGenerator;
 // The address of jQuery and of the Font Awesome style sheet for the pages of the generation.
 QString JQueryAddress(const TQxGenerator &gen);
 QString FontAwesomeAddress(const TQxGenerator &gen);
-// The Lottie players (the JSON animation player and the ".lottie" player, a module script) and
-// the Leaflet map library's style sheet and script.
+// The Lottie players (the JSON animation player and the ".lottie" player) and the Leaflet map
+// library's style sheet and script.
 QString LottiePlayerAddress(const TQxGenerator &gen);
 QString DotLottiePlayerAddress(const TQxGenerator &gen);
 QString LeafletStyleAddress(const TQxGenerator &gen);
 QString LeafletScriptAddress(const TQxGenerator &gen);
+// The package service's copies of the pinned Leaflet, for outside widgets that need the map
+// library whatever the site's setting.
+QString PublicLeafletStyleAddress();
+QString PublicLeafletScriptAddress();
 // The web-font loader of design pages, which load no script from outside the program.
 QString DesignWebFontLoaderAddress();
 // The integrity value a page gives with an address of the public service ("sha384-" + base64),

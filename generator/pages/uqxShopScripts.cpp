@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
@@ -114,11 +115,17 @@ static void AddCheckoutScripts(TQxPageMerge &merge)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!merge.Gen.Design() && merge.Site.GetShipmentWidgets().contains(u"WID_MONDIALRELAY"_s))
-        merge.Scripts.append(u"<script src=\""_s + QLatin1String(QxHosts::LeafletPackageScript) +
-                             u"\"></script><link rel=\"stylesheet\" type=\"text/css\" href=\""_s +
-                             QLatin1String(QxHosts::LeafletPackageStyle) + u"\"><script src=\""_s +
-                             QLatin1String(QxHosts::ParcelShopPicker) + u"\"></script>"_s);
+    if (!merge.Gen.Design() && merge.Site.GetShipmentWidgets().contains(u"WID_MONDIALRELAY"_s)) {
+        // The picker is an outside script, so its map library comes from outside too, pinned.
+        const QString script = PublicLeafletScriptAddress();
+        const QString style = PublicLeafletStyleAddress();
+        const QString crossOrigin = u"\" crossorigin=\"anonymous\""_s;
+        merge.Scripts.append(
+            u"<script src=\""_s + script + u"\" integrity=\""_s + LibraryIntegrityOf(script) +
+            crossOrigin + u"></script><link rel=\"stylesheet\" type=\"text/css\" href=\""_s +
+            style + u"\" integrity=\""_s + LibraryIntegrityOf(style) + crossOrigin +
+            u"><script src=\""_s + QLatin1String(QxHosts::ParcelShopPicker) + u"\"></script>"_s);
+    }
     AddShopFiles(merge, {u"qxsc.shopcart", u"qxsc.validate", u"shop"});
     if (failure)
         std::rethrow_exception(failure);

@@ -44,10 +44,13 @@ inline constexpr const char *PixelTracking = "https://www.facebook.com/tr?id=";
 inline constexpr const char *ReCaptchaScript = "https://www.google.com/recaptcha/api.js?hl=";
 inline constexpr const char *TurnstileScript =
     "https://challenges.cloudflare.com/turnstile/v0/api.js";
-// The parcel-shop picker of the shipping service and the map library it needs from the public
-// package service.
-inline constexpr const char *LeafletPackageScript = "https://unpkg.com/leaflet/dist/leaflet.js";
-inline constexpr const char *LeafletPackageStyle = "https://unpkg.com/leaflet/dist/leaflet.css";
+// The public services of shared libraries, which pages may load in place of the laid copies:
+// the library service (followed by the library, its version and the file) and the package
+// service (followed by the npm package, "@" and its version, and the file below the package).
+inline constexpr const char *PublicLibraryService = "https://cdnjs.cloudflare.com/ajax/libs/";
+inline constexpr const char *PublicPackageService = "https://unpkg.com/";
+// The parcel-shop picker of the shipping service; it needs the map library of the package
+// service.
 inline constexpr const char *ParcelShopPicker =
     "https://widget.mondialrelay.com/parcelshop-picker/"
     "jquery.plugin.mondialrelay.parcelshoppicker.min.js";

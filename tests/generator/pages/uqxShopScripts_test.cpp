@@ -1,5 +1,6 @@
 #include "generator/pages/uqxShopScripts.h"
 
+#include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/uqxGenerator.h"
@@ -66,6 +67,24 @@ protected:
 
     std::unique_ptr<TQxSite> site;
 };
+
+TEST_F(ShopScriptsTest, Checkout_ParcelShopPickerTakesThePinnedMapLibraryWithItsIntegrity)
+{
+    open(Payment(u"pm.offline.js"_s));
+    TXMLTag *shop = site->FXMLData->FindTag(u"site.shopcart"_s, true);
+    shop->WriteBool(u"shipments_used"_s, true);
+    TXMLTag *shipment = shop->FindTag(u"shipments"_s, true)->AddChild(u"shipment"_s);
+    shipment->SetAttr(u"used"_s, u"yes"_s);
+    shipment->WriteString(u"widget"_s, u"WID_MONDIALRELAY"_s);
+    const QString all = lists(TQxPageRef::Special(1), "publish").join(u'\n');
+    for (const QString &address : {PublicLeafletScriptAddress(), PublicLeafletStyleAddress()}) {
+        ASSERT_TRUE(address.contains(u"leaflet@1.9.4/"_s)) << address.toStdString();
+        EXPECT_TRUE(all.contains(u"\""_s + address + u"\" integrity=\""_s +
+                                 LibraryIntegrityOf(address) + u"\" crossorigin=\"anonymous\""_s))
+            << all.toStdString();
+    }
+    EXPECT_FALSE(lists(TQxPageRef::Special(1), "design").join(u'\n').contains(u"leaflet"_s));
+}
 
 TEST_F(ShopScriptsTest, Checkout_ScriptsOfTheLanguageAndThePaymentModes)
 {
