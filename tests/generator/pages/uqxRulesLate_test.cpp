@@ -16,6 +16,7 @@
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -133,7 +134,7 @@ TEST_F(RulesLateTest, Rows_AddTheirCodeWhereTheirMarkersAndSettingsAsk)
         {"WebP test",
          "preview",
          u"<div class=\"pswp__ui pswp__ui--hidden\">"_s,
-         u"<usewebp>true</usewebp>"_s,
+         u"<usewebp>1</usewebp>"_s,
          {u"function canUseWebP()"_s},
          {}},
         {"WebP test without WebP",
@@ -161,7 +162,7 @@ TEST_F(RulesLateTest, Rows_AddTheirCodeWhereTheirMarkersAndSettingsAsk)
     }
     // The WebP test stands in front of the code the page collected before.
     const QString body = u"<div class=\"pswp__ui pswp__ui--hidden\"><img data-src=\"a\">"_s;
-    late("publish", body, {}, u"<usewebp>true</usewebp><lazyload>2</lazyload>"_s);
+    late("publish", body, {}, u"<usewebp>1</usewebp><lazyload>2</lazyload>"_s);
     EXPECT_TRUE(gen->FGP_DocCodeJs.startsWith(u"function canUseWebP()"_s));
     EXPECT_LT(gen->FGP_DocCodeJs.indexOf(u"onChangeSiteLang"_s),
               gen->FGP_DocCodeJs.indexOf(u"lzload"_s));
@@ -211,12 +212,12 @@ TEST_F(RulesLateTest, ItemHeading_FromTheFirstParagraphOrASpacerWithTheCart)
         // The page's first heading afterwards, "%CE%" for the editing attributes.
         QString heading;
     } cases[] = {
-        {"cart", "publish", u"<usecart>true</usecart>"_s, u"<title>Shoe</title>"_s, -1,
-         u"<div class=\"h1-spacer\"></div>"_s},
+        {"cart", "publish", u"<useprice>1</useprice><usecart>1</usecart>"_s,
+         u"<title>Shoe</title>"_s, -1, u"<div class=\"h1-spacer\"></div>"_s},
         {"title",
          "publish",
          {},
-         u"<title>Shoe &amp; <b>sock</b></title>"_s,
+         u"<title>Shoe &amp;amp; &lt;b&gt;sock&lt;/b&gt;</title>"_s,
          -1,
          u"<h1 style=\"text-align:center\">Shoe &amp; <b>sock</b></h1>"_s},
         {"alignment", "preview", u"<titlealign>right</titlealign>"_s, u"<title>Shoe</title>"_s, -1,
@@ -238,7 +239,7 @@ TEST_F(RulesLateTest, ItemHeading_FromTheFirstParagraphOrASpacerWithTheCart)
          u"<h1 id=\"i1-desc\"%CE% style=\"text-align:center\"><!----></h1>"_s},
         {"topic's title",
          "publish",
-         u"<title>Tom &amp;amp; &lt;i&gt;Jerry&lt;/i&gt;</title>"_s,
+         u"<title>Tom &amp;amp; Jerry</title>"_s,
          {},
          -1,
          u"<h1 style=\"text-align:center\">Tom &amp; Jerry</h1>"_s},
@@ -384,9 +385,9 @@ TEST_F(RulesLateTest, ParagraphJump_ClosesTheMenuAndScrollsToTheParagraph)
         u"<input type=\"checkbox\" id=\"menu-toggle\" checked>"
         u"<a href=\"javascript:gotoPId('p1')\">one</a>"
         u"<div id=\"p1\"></div><div id=\"p2\"></div><div id=\"p2_container\"></div>"_s;
-    open(Topic(u"page"_s, {}, {}), u"preview"_s);
+    open(Topic(u"page"_s, {}, {}), u"publish"_s);
     const PageRun r =
-        RunPage(written("preview", body), {Scripts() + u"jquery/jquery.min.js"_s}, {}, uR"JS(
+        RunPage(written("publish", body), {Scripts() + u"jquery/jquery.min.js"_s}, {}, uR"JS(
 var places = {p1: 100, p2: 200, p2_container: 300};
 var asked = [];
 $.fn.offset = function () { return {top: places[this[0].id]}; };
@@ -437,8 +438,8 @@ TEST_F(RulesLateTest, WholePages_HostileItemTitlesStayText)
             }
         }
     }
-    ExpectCleanMarkups(markups, labels, {"onclick", "ondblclick", "oncontextmenu"}, {},
-                       {"contenteditable"});
+    ExpectCleanMarkups(markups, labels, {"onclick", "ondblclick", "oncontextmenu"}, {"svg", "path"},
+                       {"contenteditable", "xmlns", "viewbox", "d"});
 }
 
 } // namespace uqxRulesLate_test

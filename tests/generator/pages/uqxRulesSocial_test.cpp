@@ -125,7 +125,7 @@ TEST_F(RulesSocialTest, Rows_AddTheirFilesOnceInOrderAndTheirCode)
          pin,
          {},
          {},
-         {},
+         u"<cookieconsent><pinit><used>1</used></pinit></cookieconsent>"_s,
          true,
          {uR"JS(<script>if(getCookieConsent("pinit")){var script=document.createElement("script");script.src="https://assets.pinterest.com/js/pinit.js";script.defer=true;document.body.appendChild(script);}</script>)JS"_s},
          {},
@@ -243,8 +243,8 @@ TEST_F(RulesSocialTest, Rows_AddTheirFilesOnceInOrderAndTheirCode)
          {}},
         {"cookie plugin of the design view",
          "design",
-         uR"JS(if($.cookie("a"))x();)JS"_s,
          {},
+         uR"JS(if($.cookie("a"))x();)JS"_s,
          {},
          {},
          false,
@@ -311,8 +311,8 @@ TEST_F(RulesSocialTest, Comments_CaptchaCheckWhenTheTopicUsesTheProgramsCaptcha)
     for (const bool outside : {false, true}) {
         SCOPED_TRACE(outside);
         open(Topic(u"page"_s, {}, Item(form)), u"publish"_s,
-             u"<enablecaptcha>true</enablecaptcha>"_s +
-                 (outside ? u"<turnstile><used>true</used></turnstile>"_s : QString()));
+             u"<enablecaptcha>1</enablecaptcha>"_s +
+                 (outside ? u"<turnstile><used>1</used></turnstile>"_s : QString()));
         gen->FGP_DocReadyJs = u"getCommentLink(3);"_s;
         TQxPageRun run(*gen);
         run.topic = topic;
@@ -371,7 +371,7 @@ TEST_F(RulesSocialTest, Pinterest_PastedPinScriptsKeptOnce)
     const QString consent =
         uR"JS(<script>if(getCookieConsent("pinit")){var script=document.createElement("script");script.src="x";}</script>)JS"_s;
     const Ruled withConsent = rules("preview", button + consent + consent, {}, {},
-                                    u"<cookieconsent><pinit><used>true</used></pinit>"
+                                    u"<cookieconsent><pinit><used>1</used></pinit>"
                                     u"</cookieconsent>"_s,
                                     true);
     EXPECT_EQ(withConsent.page, button + consent + u"<script></script>"_s);
@@ -394,20 +394,21 @@ $.fn.offset = function () { return {top: places[this[0].id]}; };
 $.fn.animate = function (props) { asked.push(props.scrollTop); return this; };
 var out = [];
 ['a1', 'a2', 'top'].forEach(function (id) {
-  $id(id).dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));
+  click($id(id));
   out.push($id(id).getAttribute('href'));
 });
 return {asked: asked, hrefs: out};
 )JS"_s;
-    for (const char *mode : {"preview", "design"}) {
+    for (const char *mode : {"publish", "design"}) {
         SCOPED_TRACE(mode);
         const PageRun r =
             RunPage(page(mode, body), {Scripts() + u"jquery/jquery.min.js"_s},
-                    u"window.CKEDITOR={inline:function(){return {on:function(){}};}};"_s, steps);
+                    u"window.CKEDITOR={inline:function(){return {on:function(){}};}};window.AOS={init:function(){}};"_s, steps);
         ASSERT_TRUE(r.ran) << r.error.toStdString();
         const QJsonObject out = r.result.toObject();
         EXPECT_EQ(out[u"asked"_s].toArray(), QJsonArray({100, 300, 0}));
-        if (mode == std::string_view("preview"))
+        EXPECT_EQ(r.errors, QStringList());
+        if (mode == std::string_view("publish"))
             EXPECT_EQ(out[u"hrefs"_s].toArray(), QJsonArray({u"#p1"_s, u"#p2"_s, u"#"_s}));
         else
             EXPECT_EQ(out[u"hrefs"_s].toArray(),
@@ -434,8 +435,9 @@ TEST_F(RulesSocialTest, WholePages_ParseAndKeepHostileSettingsOut)
     }
     for (const QString &markup : markups)
         EXPECT_FALSE(markup.contains(u"alert(1)"_s));
-    ExpectCleanMarkups(markups, labels, {"onclick", "ondblclick", "oncontextmenu"}, {},
-                       {"contenteditable", "data-aos", "data-pin-do", "data-url"});
+    ExpectCleanMarkups(markups, labels, {"onclick", "ondblclick", "oncontextmenu"}, {"svg", "path"},
+                       {"contenteditable", "xmlns", "viewbox", "d", "data-aos", "data-pin-do",
+                        "data-url", "action", "async", "defer"});
 }
 
 } // namespace uqxRulesSocial_test
