@@ -401,9 +401,10 @@ return {asked: asked, hrefs: out};
 )JS"_s;
     for (const char *mode : {"publish", "design"}) {
         SCOPED_TRACE(mode);
-        const PageRun r =
-            RunPage(page(mode, body), {Scripts() + u"jquery/jquery.min.js"_s},
-                    u"window.CKEDITOR={inline:function(){return {on:function(){}};}};window.AOS={init:function(){}};"_s, steps);
+        const PageRun r = RunPage(
+            page(mode, body), {Scripts() + u"jquery/jquery.min.js"_s},
+            u"window.CKEDITOR={inline:function(){return {on:function(){}};}};window.AOS={init:function(){}};"_s,
+            steps);
         ASSERT_TRUE(r.ran) << r.error.toStdString();
         const QJsonObject out = r.result.toObject();
         EXPECT_EQ(out[u"asked"_s].toArray(), QJsonArray({100, 300, 0}));
