@@ -26,6 +26,7 @@ inline constexpr const char *FacebookSharer = "https://www.facebook.com/sharer/s
 inline constexpr const char *TwitterShare = "https://twitter.com/share";
 inline constexpr const char *LinkedInScript = "https://platform.linkedin.com/in.js";
 inline constexpr const char *PinterestPinButton = "https://www.pinterest.com/pin/create/button/";
+inline constexpr const char *PinterestScript = "https://assets.pinterest.com/js/pinit.js";
 // The host that tweet and timeline addresses name, followed by "/" and the name.
 inline constexpr const char *TweetsHost = "twitter.com";
 // The loader of the search engine's ad network, taken with the page's scheme prefix.
