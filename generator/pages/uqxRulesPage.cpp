@@ -284,7 +284,7 @@ void QxRules::LeafletMaps(TQxPageMerge &merge)
     // The library's credit link opens its site in a new tab and keeps the paragraph's colours.
     gen.FGP_DocReadyJs +=
         uR"JS($(".lfmap").each(function(){$(this).find("a").filter(function(){)JS"
-        uR"JS(return $(this).text()=="Leaflet";})JS"
+        uR"JS(return $(this).text()=="Leaflet";}))JS"
         uR"JS(.attr({target:"_blank",rel:"noopener",title:""}).addClass("qx-lflnk");});)JS"_s;
     ReplaceOnce(merge.Page, u"</style>"_s,
                 u".qx-para a.qx-lflnk:not(.btn){color:#000}"

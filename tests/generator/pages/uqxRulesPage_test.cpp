@@ -208,12 +208,18 @@ TEST_F(RulesPageTest, Rows_ListTheirFilesOnceAndAddTheirCode)
             gen->FGP_DocReadyJs = row.ready;
             row.rule(*m);
             row.rule(*m);
-            if (!row.link.isEmpty())
-                EXPECT_EQ(Count(m->Links, row.link), acts ? 1 : 0) << m->Links.join(u'\n');
-            if (!row.script.isEmpty())
-                EXPECT_EQ(Count(m->Scripts, row.script), acts ? 1 : 0) << m->Scripts.join(u'\n');
-            if (!row.code.isEmpty())
-                EXPECT_EQ(gen->FGP_DocReadyJs.count(row.code), acts ? 2 : 0) << gen->FGP_DocReadyJs;
+            if (!row.link.isEmpty()) {
+                EXPECT_EQ(Count(m->Links, row.link), acts ? 1 : 0)
+                    << m->Links.join(u'\n').toStdString();
+            }
+            if (!row.script.isEmpty()) {
+                EXPECT_EQ(Count(m->Scripts, row.script), acts ? 1 : 0)
+                    << m->Scripts.join(u'\n').toStdString();
+            }
+            if (!row.code.isEmpty()) {
+                EXPECT_EQ(gen->FGP_DocReadyJs.count(row.code), acts ? 2 : 0)
+                    << gen->FGP_DocReadyJs.toStdString();
+            }
             gen->FGP_DocReadyJs.clear();
         }
     }
@@ -243,7 +249,7 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
             const auto found = std::find_if(list.begin(), list.end(), [&](const QString &entry) {
                 return entry.contains(file);
             });
-            ASSERT_NE(found, list.end()) << list.join(u'\n');
+            ASSERT_NE(found, list.end()) << list.join(u'\n').toStdString();
             EXPECT_EQ(Count(list, file), 1);
             EXPECT_GT(found - list.begin(), at);
             at = found - list.begin();
@@ -311,7 +317,7 @@ TEST_F(RulesPageTest, IconFont_ForTheGoTopButtonTheCheckoutAndTheSitesChoiceOfCo
     EXPECT_TRUE(m->Links[0].contains(u"href=\""_s + FontAwesomeAddress(*gen) +
                                      u"\" integrity=\""_s + FontAwesomeIntegrity() +
                                      u"\" crossorigin=\"anonymous\""_s))
-        << m->Links[0];
+        << m->Links[0].toStdString();
 }
 
 // The new-window links of a page, tag by tag.
@@ -372,16 +378,18 @@ TEST_F(RulesPageTest, PrivacyLink_PlainInTheFooterAndTextWithoutGDPR)
             EXPECT_TRUE(page.contains(u"<p>Read <a href='"_s + target +
                                       u"?qxtheme=no' class='tos cboxElement' rel='nofollow'>"_s +
                                       label + u"</a> first</p>"_s))
-                << page;
+                << page.toStdString();
             EXPECT_TRUE(page.contains(u"<footer><p><a href='"_s + target + u"' rel='nofollow'>"_s +
                                       label + u"</a></p></footer>"_s))
-                << page;
+                << page.toStdString();
             // The lightbox that shows it.
             EXPECT_EQ(page.count(u"colorbox.css"_s), 1);
             EXPECT_TRUE(page.contains(u"$(\".tos\").colorbox("_s));
         } else {
-            EXPECT_TRUE(page.contains(u"<p>Read "_s + label + u" first</p>"_s)) << page;
-            EXPECT_TRUE(page.contains(u"<footer><p>"_s + label + u"</p></footer>"_s)) << page;
+            EXPECT_TRUE(page.contains(u"<p>Read "_s + label + u" first</p>"_s))
+                << page.toStdString();
+            EXPECT_TRUE(page.contains(u"<footer><p>"_s + label + u"</p></footer>"_s))
+                << page.toStdString();
             EXPECT_FALSE(page.contains(u"<a href"_s));
             EXPECT_FALSE(page.contains(u"colorbox"_s));
         }
@@ -407,12 +415,15 @@ TEST_F(RulesPageTest, Lightbox_PreloadsItsSheetOnlyWhenPublishedWithPreload)
             QxRules::Lightbox(*m);
             const bool links = preload && std::string_view(mode) == "publish";
             EXPECT_EQ(m->Page.count(u"<!--PRELOAD-->"_s), 1);
-            EXPECT_EQ(m->Page.contains(
-                          u"<head><link rel=\"preload\" href=\"_scripts/colorbox/colorbox.css\""_s),
-                      links)
-                << m->Page;
-            if (!links)
-                EXPECT_TRUE(m->Page.startsWith(u"<head></head>"_s)) << m->Page;
+            // The sheet and the font it uses, in the head.
+            const QString head = m->Page.left(m->Page.indexOf(u"</head>"_s));
+            if (links)
+                EXPECT_EQ(head, u"<head><link rel=\"preload\" href=\"_scripts/colorbox/f.woff2\" "
+                                u"as=\"font\" type=\"font/woff2\" crossorigin>"
+                                u"<link rel=\"preload\" href=\"_scripts/colorbox/colorbox.css\" "
+                                u"as=\"style\">"_s);
+            else
+                EXPECT_EQ(head, u"<head>"_s);
         }
     }
 }
@@ -429,7 +440,7 @@ TEST_F(RulesPageTest, Lightbox_CustomHeadSheetStaysWhereItWas)
     EXPECT_TRUE(
         page.contains(u"<meta name=\"a\" content=\"1\">\r\n"
                       u"<link rel=\"stylesheet\" href=\"_scripts/colorbox/colorbox.css\">"_s))
-        << page;
+        << page.toStdString();
     EXPECT_EQ(page.count(u"jquery.colorbox-min.js"_s), 1);
 }
 
@@ -446,7 +457,7 @@ TEST_F(RulesPageTest, SubscribePopup_AfterThePageWithTheDialogFiles)
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.min.js"_s), shown ? 1 : 0);
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.css"_s), shown ? 1 : 0);
         // Nothing of the page stands after its end but the pop-up.
-        EXPECT_TRUE(page.endsWith(u"</html>"_s)) << page.right(200);
+        EXPECT_TRUE(page.endsWith(u"</html>"_s)) << page.right(200).toStdString();
     }
 }
 
@@ -487,7 +498,7 @@ TEST_F(RulesPageTest, Leaflet_SettingsOnlyAsHttpsAddresses)
         EXPECT_TRUE(m->Page.startsWith(u"<style>p{}.qx-para a.qx-lflnk:not(.btn){color:#000}"
                                        u".qx-para a.qx-lflnk:not(.btn):hover"
                                        u"{text-decoration:none}</style>"_s))
-            << m->Page;
+            << m->Page.toStdString();
     }
 
     // The credit link of a map as the library writes it.
@@ -613,7 +624,9 @@ TEST_F(RulesPageTest, HostileStoredValues_StayInTheirPlaces)
             }
         }
     }
-    ExpectCleanMarkups(pages, what, {}, {}, {});
+    // Design pages carry the editor's handlers and attributes.
+    ExpectCleanMarkups(pages, what, {"onclick", "ondblclick", "oncontextmenu"}, {"svg", "path"},
+                       {"contenteditable", "xmlns", "viewbox", "d"});
 }
 
 } // namespace uqxRulesPage_test
