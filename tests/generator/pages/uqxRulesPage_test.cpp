@@ -4,7 +4,6 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "generator/pages/uqxPageLibraries.h"
-#include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 
@@ -19,8 +18,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QScopeGuard>
-
-#include <functional>
 
 namespace uqxRulesPage_test {
 
@@ -255,7 +252,7 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
             at = found - list.begin();
         }
     }
-    // The subscribe pop-up goes after the end of the page text.
+    // The subscribe pop-up goes after the end of the page text; it is empty for now.
     EXPECT_TRUE(m->Page.endsWith(u"</html>"_s));
 }
 
