@@ -55,4 +55,8 @@ inline constexpr const char *PublicPackageService = "https://unpkg.com/";
 inline constexpr const char *ParcelShopPicker =
     "https://widget.mondialrelay.com/parcelshop-picker/"
     "jquery.plugin.mondialrelay.parcelshoppicker.min.js";
+// The map service's script, taken with the page's scheme prefix: with the site's key, or from the
+// host that serves it without one.
+inline constexpr const char *GoogleMapsHost = "maps.googleapis.com";
+inline constexpr const char *GoogleMapsKeylessHost = "maps.google.com";
 } // namespace QxHosts
