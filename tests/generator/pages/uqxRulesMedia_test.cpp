@@ -555,7 +555,7 @@ TEST_F(RulesMediaTest, Twitter_OneWidgetsScriptOrALoaderThatWaitsForConsent)
             << a.code.toStdString();
         EXPECT_EQ(a.code.startsWith(u"if(getCookieConsent(\"twitter\")==\"1\"){"_s),
                   c.loader == Consent);
-        EXPECT_EQ(a.code.contains(u"console.log"_s), false);
+        EXPECT_FALSE(a.code.contains(u"console.log"_s));
         EXPECT_TRUE(a.scripts.isEmpty());
     }
 
