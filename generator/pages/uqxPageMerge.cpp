@@ -90,6 +90,17 @@ bool TQxPageMerge::RealTopic() const
     return Run.topic.Topic() != nullptr;
 }
 
+// A module script: an ".mjs" file, or the ".lottie" player, which pages load as a module under
+// either name of its package's files.
+static bool IsModuleScript(const QString &url)
+{
+    if (url.endsWith(QLatin1StringView(".mjs"), Qt::CaseInsensitive))
+        return true;
+    const QString path = url.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+    return path.section(QLatin1Char('/'), -1)
+               .compare(QLatin1StringView("dotlottie-player.js"), Qt::CaseInsensitive) == 0;
+}
+
 bool TQxPageMerge::AddScript(const QString &url, bool bVersioned)
 {
     // The address lands in an attribute: an address taken from the author's custom head may hold
@@ -118,7 +129,7 @@ bool TQxPageMerge::AddScript(const QString &url, bool bVersioned)
     if (bVersioned && Gen.Design())
         script += QLatin1Char('?') + Gen.RandomText(4);
     script += QLatin1Char('"');
-    if (url.endsWith(QLatin1StringView(".mjs"), Qt::CaseInsensitive))
+    if (IsModuleScript(url))
         script += QStringLiteral(" type=\"module\"");
     const QString integrity = LibraryIntegrityOf(url);
     if (!integrity.isEmpty())

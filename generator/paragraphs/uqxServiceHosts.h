@@ -29,6 +29,9 @@ inline constexpr const char *PinterestPinButton = "https://www.pinterest.com/pin
 inline constexpr const char *PinterestScript = "https://assets.pinterest.com/js/pinit.js";
 // The host that tweet and timeline addresses name, followed by "/" and the name.
 inline constexpr const char *TweetsHost = "twitter.com";
+// Twitter's widgets script, taken with a scheme prefix; TikTok's embed script.
+inline constexpr const char *TwitterWidgets = "platform.twitter.com/widgets.js";
+inline constexpr const char *TikTokEmbedScript = "https://www.tiktok.com/embed.js";
 // The loader of the search engine's ad network, taken with the page's scheme prefix.
 inline constexpr const char *AdSenseLoader = "pagead2.googlesyndication.com/pagead/show_ads.js";
 // What the consent banner recognises an embedded player of the two video services by.

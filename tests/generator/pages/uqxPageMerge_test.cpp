@@ -212,14 +212,17 @@ TEST_F(PageMergeTest, CartScript_BringsTheSnackbarOfTheBriefCartNotice)
 
 TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
 {
-    // Design pages load no script from outside the program; the inline editor's files follow.
-    const QStringList design = {JQuery,
-                                Bootstrap,
-                                "<script src=\"_scripts/_design/themeedit.js\"></script>",
-                                "<script src=\"_scripts/_design/webfont.js\"></script>",
-                                "<script src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>",
-                                "<script src=\"_scripts/_design/marked/marked.min.js\"></script>",
-                                "<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>"};
+    // Design pages load no script from outside the program; the inline editor's files follow,
+    // then the zoom that every design page can show.
+    const QStringList design = {
+        JQuery,
+        Bootstrap,
+        "<script src=\"_scripts/_design/themeedit.js\"></script>",
+        "<script src=\"_scripts/_design/webfont.js\"></script>",
+        "<script src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>",
+        "<script src=\"_scripts/_design/marked/marked.min.js\"></script>",
+        "<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>",
+        "<script src=\"_scripts/evzoom/jquery.elevateZoom-3.0.8.min.js\"></script>"};
     struct
     {
         const char *what;
