@@ -45,7 +45,7 @@ const QString Prelude = QStringLiteral(
     "if(s==='#page')return {css:function(){return '1200px';}};"
     "return new Proxy(recorded(s),{get:function(t,n){"
     "return n==='outerHeight'?function(){return 80;}:t[n];}});};"
-    "var window={self:1,top:1,pageYOffset:0};"
+    "var window={self:1,top:1,pageYOffset:0};var location={href:''};"
     "var sessionStorage={getItem:function(){return null;},setItem:function(){}};"
     "$.cookie=function(){return undefined;};"
     "function customCookies(){}function getCookieConsent(){return false;}");

@@ -71,9 +71,10 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     const QString scripts = ProgramServices().TemplatesDir() + u"scripts/"_s;
     // Written into each site's output by its build.
     const QStringList perSite = {u"css/ribbon.css"_s};
-    // Brought by the theme editor, the design style sheet's work and the picture captcha.
+    // Brought by the theme editor, the page script templates and the picture captcha.
     const QStringList later = {u"_design/themeedit.js"_s, u"_design/zanvo-design.css"_s,
-                               u"security/crypto.js"_s, u"captcha/capchk.js"_s};
+                               u"security/crypto.js"_s,   u"calendar/calendar.js"_s,
+                               u"captcha/capchk.js"_s};
     static const QRegularExpression address(u"(?:src|href)=\"_scripts/([^\"?]+)"_s);
     QStringList missing;
     int linked = 0;

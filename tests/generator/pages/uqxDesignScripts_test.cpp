@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace uqxDesignScripts_test {
@@ -73,11 +74,18 @@ protected:
         EXPECT_TRUE(MergeWithFrame(run, body, filePath(u"page.html"_s), {}, {}, {}));
         return QString::fromUtf8(ReadFileBytes(filePath(u"page.html"_s)));
     }
-    // The design page run in a DOM with the laid jQuery and the editor stand-in, then the steps.
+    // The design page run in a DOM with the laid files it links (the editor's stand-in in place
+    // of the editor), then the steps.
     PageRun run(const QString &steps, const QString &prelude = QString())
     {
-        return RunPage(page("design"), {Scripts() + u"jquery/jquery.min.js"_s},
-                       EditorStandIn + prelude, steps);
+        const QString design = page("design");
+        static const QRegularExpression linked(u"<script src=\"_scripts/([^\"?]+)"_s);
+        QStringList files;
+        for (const QRegularExpressionMatch &m : linked.globalMatch(design))
+            if (!m.captured(1).startsWith(u"_design/ckeditor/"_s) &&
+                QFileInfo(Scripts() + m.captured(1)).isFile())
+                files << Scripts() + m.captured(1);
+        return RunPage(design, files, EditorStandIn + prelude, steps);
     }
     static QString Scripts() { return ProgramServices().TemplatesDir() + u"scripts/"_s; }
 };

@@ -72,6 +72,9 @@ protected:
                 m.Frame = frame;
                 continue;
             }
+            if (!contentRules && (phase.Name == std::string_view("content scripts") ||
+                                  phase.Name == std::string_view("late content code")))
+                continue;
             auto probe = std::find_if(probes.begin(), probes.end(), [&](const Probe &p) {
                 return phase.Name == std::string_view(p.phase);
             });
@@ -93,6 +96,9 @@ protected:
 
     TQxPageRef page;
     bool isProtected = false;
+    // The content rules add files and code of their own; tests of the merge's own steps leave
+    // them out.
+    bool contentRules = true;
 };
 
 // A one-topic site in mode, the page being the topic's.
@@ -212,8 +218,8 @@ TEST_F(PageMergeTest, CartScript_BringsTheSnackbarOfTheBriefCartNotice)
 
 TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
 {
-    // Design pages load no script from outside the program; the inline editor's files follow,
-    // then the zoom that every design page can show.
+    contentRules = false;
+    // Design pages load no script from outside the program; the inline editor's files follow.
     const QStringList design = {
         JQuery,
         Bootstrap,
@@ -221,8 +227,7 @@ TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
         "<script src=\"_scripts/_design/webfont.js\"></script>",
         "<script src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>",
         "<script src=\"_scripts/_design/marked/marked.min.js\"></script>",
-        "<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>",
-        "<script src=\"_scripts/evzoom/jquery.elevateZoom-3.0.8.min.js\"></script>"};
+        "<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>"};
     struct
     {
         const char *what;
@@ -279,6 +284,7 @@ TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
 
 TEST_F(PageMergeTest, CustomHead_JoinsTheListsAtItsPlaceOnPublishedPages)
 {
+    contentRules = false;
     const QString head =
         "<link rel=\"stylesheet\" href=\"css/mine.css\">\r\n"
         "  <LINK rel=\"stylesheet\" HREF='css/other.css?a=1&amp;b=2' media=print>\r\n"
@@ -323,12 +329,7 @@ TEST_F(PageMergeTest, CustomHead_JoinsTheListsAtItsPlaceOnPublishedPages)
                       QStringList({JQuery, Bootstrap, "<script src=\"js/mine.js\"></script>"}));
             EXPECT_TRUE(merged.page.contains("<!--PRELOAD-->" + links.join("\r\n") + "</head>"));
         } else {
-            // A design page has its own style sheet only.
-            EXPECT_EQ(merged.links,
-                      c.mode == std::string_view("design")
-                          ? QStringList{"<link rel=\"stylesheet\" "
-                                        "href=\"_scripts/_design/zanvo-design.css\">"}
-                          : QStringList());
+            EXPECT_EQ(merged.links, QStringList());
             EXPECT_FALSE(merged.page.contains("mine"));
         }
     }
@@ -419,6 +420,7 @@ TEST_F(PageMergeTest, Phases_RunInTheirOrder)
 
 TEST_F(PageMergeTest, CodeAndReadyElements_AreLeftOutWhenThereIsNoCode)
 {
+    contentRules = false;
     struct
     {
         QString code, load, ready, codeElement, readyElement;
@@ -461,6 +463,7 @@ TEST_F(PageMergeTest, CodeAndReadyElements_AreLeftOutWhenThereIsNoCode)
 
 TEST_F(PageMergeTest, Markers_ThePageBodyCannotMoveTheListsOrTheCode)
 {
+    contentRules = false;
     OPEN("preview");
     gen->FGP_DocCodeJs = "c();";
     const QString body = "<p>a<!--JS-INCLUDES-->b<!--JS-DOCCODE-->c<!--JS-DOCREADY-->d"
@@ -484,6 +487,7 @@ TEST_F(PageMergeTest, FrameWithoutBodyMarker_GivesAPageWithoutBody)
 
 TEST_F(PageMergeTest, PreloadMarker_StaysAsACommentUnlessAPortalGroupDropsIt)
 {
+    contentRules = false;
     struct
     {
         const char *type, *groupType, *mode;
