@@ -5,6 +5,7 @@
 #include "generator/pages/uqxPageRun.h"
 
 #include "support/FileBytes.h"
+#include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
@@ -33,8 +34,9 @@ const QString EveryMarkerBody =
     u"<a href=\"javascript:gotoPId('p1')\">jump</a></div>"_s;
 const QString EveryMarkerCode = u"PhotoSwipe(1);isFieldVisible(1);$.cookie(\"a\");"_s;
 const QString EveryMarkerReady =
-    u".swipe();.elevateZoom();scapchk();.colorbox();.datepicker();.daterangepicker();"
-    u"google.maps.x;showCal();getCommentLink();"_s;
+    u"$(\"#a\").swipe();$(\"#a\").elevateZoom();scapchk();$(\"#a\").colorbox();"
+    u"$(\"#a\").datepicker();$(\"#a\").daterangepicker();var m=google.maps.x;showCal();"
+    u"getCommentLink();"_s;
 
 class ContentRulesTest : public ParagraphTest
 {
@@ -94,6 +96,23 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     for (const QString &file : later)
         EXPECT_FALSE(QFileInfo::exists(scripts + file))
             << file.toStdString() << " is laid now: take it off the list apart";
+}
+
+// A page that every rule acts on is still sound markup, its scripts and code parse, in each mode.
+TEST_F(ContentRulesTest, EveryRuleAtOnce_WholePagesPassTheMarkupChecker)
+{
+    QStringList pages, modes;
+    for (const char *mode : {"design", "preview", "publish"}) {
+        pages << everyMarkerPage(mode);
+        modes << QLatin1String(mode);
+    }
+    // The paragraph jump is a script link that the page writes on purpose.
+    ExpectCleanMarkups(pages, modes, {"onclick", "ondblclick", "oncontextmenu"},
+                       {"lottie-player", "dotlottie-player", "canvas", "svg", "path"},
+                       {"contenteditable", "xmlns", "viewbox", "d", "src", "async", "action"},
+                       [](const QString &problem) {
+                           return problem == u"script address in href of <a>"_s;
+                       });
 }
 
 } // namespace uqxContentRules_test
