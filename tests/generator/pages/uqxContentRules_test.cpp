@@ -75,7 +75,7 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     const QStringList perSite = {u"css/ribbon.css"_s};
     // Brought by the theme editor, the page script templates and the picture captcha.
     const QStringList later = {u"_design/themeedit.js"_s, u"_design/zanvo-design.css"_s,
-                               u"security/crypto.js"_s,   u"calendar/calendar.js"_s,
+                               u"security/crypto.js"_s, u"calendar/calendar.js"_s,
                                u"captcha/capchk.js"_s};
     static const QRegularExpression address(u"(?:src|href)=\"_scripts/([^\"?]+)"_s);
     QStringList missing;
@@ -107,12 +107,11 @@ TEST_F(ContentRulesTest, EveryRuleAtOnce_WholePagesPassTheMarkupChecker)
         modes << QLatin1String(mode);
     }
     // The paragraph jump is a script link that the page writes on purpose.
-    ExpectCleanMarkups(pages, modes, {"onclick", "ondblclick", "oncontextmenu"},
-                       {"lottie-player", "dotlottie-player", "canvas", "svg", "path"},
-                       {"contenteditable", "xmlns", "viewbox", "d", "src", "async", "action"},
-                       [](const QString &problem) {
-                           return problem == u"script address in href of <a>"_s;
-                       });
+    ExpectCleanMarkups(
+        pages, modes, {"onclick", "ondblclick", "oncontextmenu"},
+        {"lottie-player", "dotlottie-player", "canvas", "svg", "path"},
+        {"contenteditable", "xmlns", "viewbox", "d", "src", "async", "action"},
+        [](const QString &problem) { return problem == u"script address in href of <a>"_s; });
 }
 
 } // namespace uqxContentRules_test
