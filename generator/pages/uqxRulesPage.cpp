@@ -4,6 +4,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "generator/pages/uqxPageFrame.h"
 #include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
@@ -16,16 +17,6 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-// Replaces the first occurrence in place; false when there is none.
-static bool ReplaceOnce(QString &text, const QString &what, const QString &with)
-{
-    const qsizetype p = text.indexOf(what);
-    if (p < 0)
-        return false;
-    text.replace(p, what.size(), with);
-    return true;
-}
 
 // The page is the introduction page the visitor agrees to before entering the site.
 static bool IsIntroductionPage(TQxPageMerge &merge)
@@ -195,9 +186,9 @@ void QxRules::Lightbox(TQxPageMerge &merge)
     merge.AddStyleSheet(sheet, u"screen"_s);
     merge.AddScript(u"_scripts/colorbox/jquery.colorbox-min.js"_s, false);
     static const QString preload = u"<!--PRELOAD-->"_s;
-    ReplaceOnce(merge.Page, preload,
-                gen.Publish() && merge.Site.UsePreload() ? MakePreloadLinks(merge.Run, sheet)
-                                                         : QString());
+    merge.Page = ReplaceFirst(
+        merge.Page, preload,
+        gen.Publish() && merge.Site.UsePreload() ? MakePreloadLinks(merge.Run, sheet) : QString());
     // The checkout page shows its terms in a dialog of its own.
     if (terms && !merge.Run.topic.IsPfn(1))
         gen.FGP_DocReadyJs +=
@@ -286,9 +277,10 @@ void QxRules::LeafletMaps(TQxPageMerge &merge)
         uR"JS($(".lfmap").each(function(){$(this).find("a").filter(function(){)JS"
         uR"JS(return $(this).text()=="Leaflet";}))JS"
         uR"JS(.attr({target:"_blank",rel:"noopener",title:""}).addClass("qx-lflnk");});)JS"_s;
-    ReplaceOnce(merge.Page, u"</style>"_s,
-                u".qx-para a.qx-lflnk:not(.btn){color:#000}"
-                u".qx-para a.qx-lflnk:not(.btn):hover{text-decoration:none}</style>"_s);
+    merge.Page =
+        ReplaceFirst(merge.Page, u"</style>"_s,
+                     u".qx-para a.qx-lflnk:not(.btn){color:#000}"
+                     u".qx-para a.qx-lflnk:not(.btn):hover{text-decoration:none}</style>"_s);
 }
 
 // A key is letters, digits, "_" and "-": anything else could leave the address's query.
