@@ -280,8 +280,9 @@ return { followed: followed, early: early, scrolled: scrolled };
                   c.scroll.isEmpty() ? QJsonArray() : QJsonArray({c.scroll}));
         const bool navigated = r.errors.join(u'\n').contains(u"navigation"_s);
         EXPECT_EQ(navigated, c.navigates) << r.errors.join(u'\n').toStdString();
-        if (!c.navigates)
+        if (!c.navigates) {
             EXPECT_EQ(r.errors, QStringList());
+        }
     }
 }
 

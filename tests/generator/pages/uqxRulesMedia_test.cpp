@@ -215,8 +215,9 @@ TEST_F(RulesMediaTest, Rules_AddTheirFilesOnceAndTheirCode)
         TRule rule;
         const char *mode;
         QString page, code, ready;
-        QStringList links, scripts;
-        QString codeAdded, readyAdded;
+        // Defaults let a row stop after the last value it cares about.
+        QStringList links = {}, scripts = {};
+        QString codeAdded = {}, readyAdded = {};
         QString topicType = u"page"_s;
     } cases[] = {
         {"viewer",
@@ -482,8 +483,9 @@ TEST_F(RulesMediaTest, Ribbon_DesignPagesWriteAndLinkTheirSheet)
         EXPECT_EQ(a.links,
                   design ? QStringList{Sheet(u"_scripts/css/ribbon.css"_s)} : QStringList());
         EXPECT_EQ(QFile::exists(sheet), design);
-        if (design)
+        if (design) {
             EXPECT_EQ(ReadFileBytes(sheet), "\xEF\xBB\xBF" + site->GenerateRibbonCss().toUtf8());
+        }
     }
 
     // A sheet of older colours is replaced whole; one that cannot be written stays as it was,
