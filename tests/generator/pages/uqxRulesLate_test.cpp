@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"

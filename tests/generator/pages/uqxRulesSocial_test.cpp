@@ -1,6 +1,7 @@
 #include "generator/pages/uqxContentRules.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPagePhases.h"

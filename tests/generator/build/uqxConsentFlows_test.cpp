@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxConsentFlows_test {
+
+} // namespace uqxConsentFlows_test

@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxSearchFlows_test {
+
+} // namespace uqxSearchFlows_test

@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxWidgetFlows_test {
+
+} // namespace uqxWidgetFlows_test

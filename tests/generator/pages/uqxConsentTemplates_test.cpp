@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxConsentTemplates_test {
+
+} // namespace uqxConsentTemplates_test

@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxListScripts_test {
+
+} // namespace uqxListScripts_test

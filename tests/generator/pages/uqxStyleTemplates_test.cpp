@@ -1,0 +1,5 @@
+#include "support/ZanvoTest.h"
+
+namespace uqxStyleTemplates_test {
+
+} // namespace uqxStyleTemplates_test
