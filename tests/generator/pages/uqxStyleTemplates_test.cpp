@@ -8,9 +8,12 @@
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
 
+#include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
+#include "support/ServedBuild.h"
 #include "support/SiteFixture.h"
+#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QJsonArray>
@@ -273,6 +276,72 @@ TEST_F(StyleTemplatesTest, GeneratedStyles_SoundInEveryModeAndSetting)
         EXPECT_EQ(problems.at(i), QStringList());
         ASSERT_TRUE(reports.at(i).ran) << reports.at(i).error.toStdString();
         EXPECT_EQ(reports.at(i).problems, QStringList());
+    }
+}
+
+// The album index in a browser
+
+class StyleTemplatesFlowTest : public ServedBuildTest
+{};
+
+// The fixture's album of three photos as a visitor sees its index: one row of three equal
+// pictures on a wide screen (the fourth, empty column takes no room), two a row on a phone.
+TEST_F(StyleTemplatesFlowTest, AlbumIndex_GridOnWideAndNarrowScreens)
+{
+    if (!BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    auto site = openBuildSite();
+    UseDefaultLayout(*site->FNewTheme);
+    const QString base = buildAndServe(*site, u"preview"_s);
+    ASSERT_FALSE(base.isEmpty());
+    const BrowserFlow f = RunBrowserFlow(uR"JS(
+        // The theme's share buttons have no pictures in the fixture.
+        h.allowFailedRequest("qx-share-");
+        const boxes = () => page.evaluate(() => {
+            const r = (e) => { const b = e.getBoundingClientRect();
+                return { left: Math.round(b.left), top: Math.round(b.top),
+                         width: Math.round(b.width), height: Math.round(b.height) }; };
+            return { row: r(document.querySelector(".portfolio-row")),
+                     pictures: Array.from(document.querySelectorAll(".portfolio-col img"), r),
+                     empty: r(document.querySelectorAll(".portfolio-col")[3]) };
+        });
+        await page.setViewport({ width: 1200, height: 900 });
+        await h.goto("photos.html");
+        await h.waitFor(() => Array.from(document.images).every((i) => i.complete));
+        const wide = await boxes();
+        await page.setViewport({ width: 400, height: 900 });
+        await h.sleep(200);
+        return { wide, narrow: await boxes() };
+    )JS"_s,
+                                         base);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    for (const char *width : {"wide", "narrow"}) {
+        SCOPED_TRACE(width);
+        const QJsonObject look = f.result[QLatin1String(width)].toObject();
+        const QJsonArray pictures = look[u"pictures"_s].toArray();
+        ASSERT_EQ(pictures.size(), 3);
+        const int row = look[u"row"_s][u"width"_s].toInt();
+        const auto box = [&](int i, const char *side) {
+            return pictures.at(i)[QLatin1String(side)].toInt();
+        };
+        EXPECT_EQ(look[u"empty"_s][u"width"_s].toInt(), 0);
+        EXPECT_EQ(box(0, "top"), box(1, "top"));
+        EXPECT_LT(box(0, "left") + box(0, "width"), box(1, "left"));
+        EXPECT_EQ(box(0, "width"), box(2, "width"));
+        EXPECT_GT(box(0, "height"), 0);
+        if (QLatin1String(width) == u"wide"_s) {
+            // A quarter of the row each, the three together in the middle.
+            EXPECT_EQ(box(1, "top"), box(2, "top"));
+            EXPECT_NEAR(box(0, "width"), row / 4, row / 20);
+            EXPECT_NEAR(box(0, "left") + box(2, "left") + box(2, "width"),
+                        2 * look[u"row"_s][u"left"_s].toInt() + row, 4);
+        } else {
+            // Half the row each; the third under the first two.
+            EXPECT_NEAR(box(0, "width"), row / 2, row / 10);
+            EXPECT_GE(box(2, "top"), box(0, "top") + box(0, "height"));
+        }
     }
 }
 
