@@ -392,7 +392,8 @@ function later(w, c) {
   return new Promise((resolve) => {
     let returned;
     const promise = w.qxDigest(c.algo.toLowerCase(), c.text, (hex) => {
-      if (returned) returned.then((p) => resolve(p === hex ? hex : `promise ${p}, callback ${hex}`));
+      if (returned)
+        returned.then((p) => resolve(p === hex ? hex : `promise ${p}, callback ${hex}`));
       else resolve(hex);
     }, c.key);
     if (promise) returned = promise;

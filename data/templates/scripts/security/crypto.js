@@ -267,7 +267,8 @@
   /* The browser's crypto, where the page may use it and its answers are promises. */
   function subtleCrypto() {
     var c = global.crypto;
-    if (!c || !c.subtle || typeof Uint8Array === "undefined" || typeof global.Promise !== "function") {
+    if (!c || !c.subtle || typeof Uint8Array === "undefined" ||
+        typeof global.Promise !== "function") {
       return null;
     }
     return c.subtle;
@@ -289,10 +290,11 @@
       if (name === "SHA-256") {
         work = subtle.digest({ name: "SHA-256" }, data);
       } else {
-        work = subtle.importKey("raw", byteArray(utf8(key)), { name: "HMAC", hash: { name: "SHA-256" } },
-          false, ["sign"]).then(function (cryptoKey) {
-          return subtle.sign({ name: "HMAC" }, cryptoKey, data);
-        });
+        var algorithm = { name: "HMAC", hash: { name: "SHA-256" } };
+        work = subtle.importKey("raw", byteArray(utf8(key)), algorithm, false, ["sign"])
+          .then(function (cryptoKey) {
+            return subtle.sign({ name: "HMAC" }, cryptoKey, data);
+          });
       }
       if (!work || typeof work.then !== "function") {
         return null;
