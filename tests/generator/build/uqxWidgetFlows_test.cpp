@@ -218,6 +218,12 @@ protected:
     std::unique_ptr<TQxSite> site;
 };
 
+// A value as JSON text, for readable failures.
+QString Json(const QJsonValue &value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
 // Enough text that the page scrolls well past the first screen.
 QString LongText()
 {
@@ -254,9 +260,9 @@ TEST_F(WidgetFlowTest, SiteAgreement_PublishedPagesSendToTheIntroductionUntilIts
         return { before, cookie, after };
     )JS"_s);
     ASSERT_TRUE(f.ok()) << f.error.toStdString();
-    EXPECT_EQ(f.result[u"before"_s], vars[u"others"_s]);
+    EXPECT_EQ(Json(f.result[u"before"_s]), Json(vars[u"others"_s]));
     EXPECT_EQ(f.result[u"cookie"_s].toString(), u"1"_s);
-    EXPECT_EQ(f.result[u"after"_s], vars[u"others"_s]);
+    EXPECT_EQ(Json(f.result[u"after"_s]), Json(vars[u"others"_s]));
 
     // The preview of the same site lets the author see every page.
     const BrowserFlow preview = run(u"preview"_s, vars, uR"JS(
@@ -269,7 +275,7 @@ TEST_F(WidgetFlowTest, SiteAgreement_PublishedPagesSendToTheIntroductionUntilIts
         return seen;
     )JS"_s);
     ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
-    EXPECT_EQ(preview.result, vars[u"others"_s]);
+    EXPECT_EQ(Json(preview.result), Json(vars[u"others"_s]));
 }
 
 // With the agreement switch on the introduction page, its button agrees only once the visitor
@@ -357,7 +363,7 @@ TEST_F(WidgetFlowTest, TopBanner_ClosedStaysClosedInTheTab)
         EXPECT_EQ(f.result[u"first"_s].toString(), u"Summer sale <b>now</b>"_s);
         EXPECT_EQ(f.result[u"closer"_s].toBool(), canClose);
         const QJsonValue later = canClose ? QJsonValue() : QJsonValue(u"Summer sale <b>now</b>"_s);
-        EXPECT_EQ(f.result[u"later"_s], QJsonArray({later, later}));
+        EXPECT_EQ(Json(f.result[u"later"_s]), Json(QJsonArray({later, later})));
     }
 }
 
