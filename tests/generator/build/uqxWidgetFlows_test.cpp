@@ -1,11 +1,18 @@
 // Visitors' flows through served builds in a real browser, and the browser harness they run on.
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
 #include "support/BrowserFlow.h"
 #include "support/PhpServer.h"
+#include "support/ServedBuild.h"
+#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -148,6 +155,293 @@ TEST_F(BrowserHarnessTest, EndlessWaits_FailWithinTheirBounds)
         // Starting and closing the browser on a busy machine takes a few seconds of its own.
         EXPECT_LT(elapsed.elapsed(), std::min(c.timeoutMs, 10000) + 20000);
     }
+}
+
+// The build site served as a visitor's browser reaches it.
+class WidgetFlowTest : public ServedBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        ServedBuildTest::SetUp();
+        if (!BrowserFlowAvailable())
+            GTEST_SKIP() << BrowserFlowMissingMessage();
+        if (!PhpServer::available())
+            GTEST_SKIP() << PhpServer::missingMessage();
+        site = openBuildSite();
+        UseDefaultLayout(*site->FNewTheme);
+        site->SetOrderFormEmail(u"orders@example.org"_s);
+    }
+    void TearDown() override
+    {
+        site.reset();
+        ServedBuildTest::TearDown();
+    }
+    // The page file of a topic in the main language.
+    QString pageOf(const char *uid, const QString &mode = u"publish"_s) const
+    {
+        return site->GetPageFN(mode, QString(), site->GetTopicFromUID(QLatin1String(uid)));
+    }
+    // Gives the first paragraph of a page topic this text.
+    void setText(const char *uid, const QString &html)
+    {
+        TQxTopic *topic = site->GetTopicFromUID(QLatin1String(uid));
+        ASSERT_NE(topic, nullptr);
+        TXMLTag *item = topic->FXMLData->FindTag(u"data.items.item"_s);
+        ASSERT_NE(item, nullptr);
+        site->WriteLocString(topic->Item_GetFirstBrickVal(item), u"text"_s, html);
+    }
+    // Builds, serves and runs the flow with `vars` declared in front of it.
+    BrowserFlow run(const QString &mode, const QJsonObject &vars, const QString &flow)
+    {
+        const QString base = buildAndServe(*site, mode);
+        if (base.isEmpty())
+            return {};
+        return RunBrowserFlow(
+            u"const vars = "_s +
+                QString::fromUtf8(QJsonDocument(vars).toJson(QJsonDocument::Compact)) + u";\n"_s +
+                kLanding + flow,
+            base);
+    }
+
+    // landOn waits until the visitor stands on that page with its ready code run: a page may
+    // send the visitor on before it has loaded. The fixture's theme holds no pictures of its own,
+    // as one from the gallery would: its share box asks for icons that are not there.
+    static inline const QString kLanding = uR"JS(
+        h.allowFailedRequest("/_frame/qx-share-");
+        const landOn = (name) => h.waitFor((n) => location.pathname == "/" + n &&
+            document.readyState == "complete" && window.jQuery && jQuery.isReady, name);
+        const clickAndLoad = (selector) => Promise.all([
+            page.waitForNavigation({ waitUntil: "load" }), page.click(selector)]);
+    )JS"_s;
+
+    std::unique_ptr<TQxSite> site;
+};
+
+// A value as JSON text, for readable failures.
+QString Json(const QJsonValue &value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+// Enough text that the page scrolls well past the first screen.
+QString LongText()
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += u"<p>Line %1 of a long story about the garden.</p>"_s.arg(i);
+    return text;
+}
+
+const QString kEnterButton = u"<p><a class=\"btn btn-primary\" href=\"index.html\">Enter</a></p>"_s;
+
+TEST_F(WidgetFlowTest, SiteAgreement_PublishedPagesSendToTheIntroductionUntilItsButton)
+{
+    setText("news1", u"<p>Please read our terms.</p>"_s + kEnterButton);
+    site->SetSiteIntroPageUID(u"news1"_s);
+    const QJsonObject vars{{u"intro"_s, pageOf("news1")},
+                           {u"others"_s, QJsonArray{pageOf("home"), pageOf("photos"),
+                                                    pageOf("news2"), u"_tos.html"_s}}};
+    const BrowserFlow f = run(u"publish"_s, vars, uR"JS(
+        const before = [];
+        for (const name of vars.others) {
+            await h.goto(name);
+            await landOn(vars.intro);
+            before.push(name);
+        }
+        await clickAndLoad(".btn-primary");
+        const cookie = (await h.cookies()).siteagreement;
+        const after = [];
+        for (const name of vars.others) {
+            await h.goto(name);
+            await h.sleep(300);
+            after.push(await page.evaluate(() => location.pathname.slice(1)));
+        }
+        return { before, cookie, after };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_EQ(Json(f.result[u"before"_s]), Json(vars[u"others"_s]));
+    EXPECT_EQ(f.result[u"cookie"_s].toString(), u"1"_s);
+    EXPECT_EQ(Json(f.result[u"after"_s]), Json(vars[u"others"_s]));
+
+    // The preview of the same site lets the author see every page.
+    const BrowserFlow preview = run(u"preview"_s, vars, uR"JS(
+        const seen = [];
+        for (const name of vars.others) {
+            await h.goto(name);
+            await h.sleep(300);
+            seen.push(await page.evaluate(() => location.pathname.slice(1)));
+        }
+        return seen;
+    )JS"_s);
+    ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+    EXPECT_EQ(Json(preview.result), Json(vars[u"others"_s]));
+}
+
+// With the agreement switch on the introduction page, its button agrees only once the visitor
+// has ticked it; before, the visitor is told so and stays.
+TEST_F(WidgetFlowTest, SiteAgreement_SwitchMustBeOnBeforeTheButtonAgrees)
+{
+    setText("news1", u"<p>Please read our terms.</p><p>%QX-SITE-AGREEMENT%</p>"_s + kEnterButton);
+    site->SetSiteIntroPageUID(u"news1"_s);
+    const BrowserFlow f = run(u"publish"_s, {{u"intro"_s, pageOf("news1")}}, uR"JS(
+        await h.goto(vars.intro);
+        await page.click(".btn-primary");
+        await h.sleep(500);
+        const off = { at: await page.evaluate(() => location.pathname.slice(1)),
+                      cookie: (await h.cookies()).siteagreement ?? null };
+        await page.$eval("#siteagreement", (box) => box.click());
+        await clickAndLoad(".btn-primary");
+        const on = { at: await page.evaluate(() => location.pathname.slice(1)),
+                     cookie: (await h.cookies()).siteagreement ?? null };
+        return { off, on };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_EQ(f.dialogs, QStringList{site->_LC(u"Site agreement confirmation"_s)});
+    EXPECT_EQ(f.result[u"off"_s][u"at"_s].toString(), pageOf("news1"));
+    EXPECT_TRUE(f.result[u"off"_s][u"cookie"_s].isNull());
+    EXPECT_EQ(f.result[u"on"_s][u"at"_s].toString(), pageOf("home"));
+    EXPECT_EQ(f.result[u"on"_s][u"cookie"_s].toString(), u"1"_s);
+}
+
+TEST_F(WidgetFlowTest, GoTopButton_AppearsPastTheStartAndScrollsToTheTop)
+{
+    setText("home", LongText());
+    const BrowserFlow f = run(u"publish"_s, {{u"home"_s, pageOf("home")}}, uR"JS(
+        await h.goto(vars.home);
+        await h.sleep(700);
+        const shownAtStart = await page.evaluate(() => $(".toTop").is(":visible"));
+        await page.evaluate(() => window.scrollTo(0, 200));
+        await h.sleep(700);
+        const shownBeforeStart = await page.evaluate(() => $(".toTop").is(":visible"));
+        await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+        await h.waitFor(".toTop");
+        await page.click(".toTop");
+        await h.waitFor(() => window.scrollY == 0);
+        await h.waitFor(() => !$(".toTop").is(":visible"));
+        return { shownAtStart, shownBeforeStart,
+                 icon: await page.$eval(".toTop i", (i) => i.className) };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_FALSE(f.result[u"shownAtStart"_s].toBool());
+    EXPECT_FALSE(f.result[u"shownBeforeStart"_s].toBool());
+    EXPECT_EQ(f.result[u"icon"_s].toString(), u"fa fa-arrow-circle-up fa-2x toTopLink"_s);
+}
+
+// A banner the visitor may close stays closed for the rest of the visit in that tab; one that
+// cannot be closed shows on every page view. Its markup shows as text.
+TEST_F(WidgetFlowTest, TopBanner_ClosedStaysClosedInTheTab)
+{
+    site->SetUseTopBanner(true);
+    site->SetTopBannerText(u"Summer sale <b>now</b>"_s);
+    const QJsonObject vars{
+        {u"pages"_s, QJsonArray{pageOf("home"), pageOf("photos"), pageOf("home")}}};
+    for (const bool canClose : {true, false}) {
+        SCOPED_TRACE(canClose ? "can close" : "cannot close");
+        site->SetTopBannerCanClose(canClose);
+        const BrowserFlow f = run(u"publish"_s, vars, uR"JS(
+            const banner = () => page.evaluate(() => {
+                const b = document.getElementById("topBanner");
+                return b ? b.textContent : null;
+            });
+            await h.goto(vars.pages[0]);
+            await h.waitFor("#topBanner");
+            const first = await banner();
+            const closer = await page.$(".closetb");
+            if (closer) {
+                await closer.click();
+                await h.waitFor(() => !document.getElementById("topBanner"));
+            }
+            const later = [];
+            for (const name of vars.pages.slice(1)) {
+                await h.goto(name);
+                later.push(await banner());
+            }
+            return { first, closer: !!closer, later };
+        )JS"_s);
+        ASSERT_TRUE(f.ok()) << f.error.toStdString();
+        EXPECT_EQ(f.result[u"first"_s].toString(), u"Summer sale <b>now</b>"_s);
+        EXPECT_EQ(f.result[u"closer"_s].toBool(), canClose);
+        const QJsonValue later = canClose ? QJsonValue() : QJsonValue(u"Summer sale <b>now</b>"_s);
+        EXPECT_EQ(Json(f.result[u"later"_s]), Json(QJsonArray({later, later})));
+    }
+}
+
+// A browser without lazy loading of its own gets a picture's file only once the picture comes
+// into the window; one with it gets every address at once and loads lazily by itself.
+TEST_F(WidgetFlowTest, LazyLoader_FillsTheSourceWhenScrolledIntoView)
+{
+    setText("home", LongText());
+    site->SetLazyLoad(2);
+    const BrowserFlow f = run(u"publish"_s, {{u"home"_s, pageOf("home")}}, uR"JS(
+        const picture = () => page.evaluate(() => {
+            const img = document.querySelector("#content img[loading]");
+            return img && { src: img.getAttribute("src"), dataSrc: img.getAttribute("data-src"),
+                            below: img.getBoundingClientRect().top > window.innerHeight };
+        });
+        await h.goto(vars.home);
+        const native = await picture();
+        await page.evaluateOnNewDocument(() => { delete HTMLImageElement.prototype.loading; });
+        await h.goto(vars.home);
+        const before = await picture();
+        await page.evaluate(() => document.querySelector("#content img[loading]")
+                                       .scrollIntoView());
+        await h.waitFor(() => !document.querySelector("#content img[loading]")
+                                  .getAttribute("src").startsWith("data:"));
+        await h.waitFor(() => document.querySelector("#content img[loading]").naturalWidth > 0);
+        return { native, before, after: await picture() };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    const QJsonValue before = f.result[u"before"_s];
+    ASSERT_TRUE(before.isObject()) << "no lazily loaded picture on the page";
+    EXPECT_TRUE(before[u"below"_s].toBool());
+    EXPECT_TRUE(before[u"src"_s].toString().startsWith(u"data:"_s));
+    const QString file = before[u"dataSrc"_s].toString();
+    EXPECT_TRUE(file.startsWith(u"_media/"_s)) << file.toStdString();
+    EXPECT_EQ(f.result[u"after"_s][u"src"_s].toString(), file);
+    EXPECT_TRUE(f.result[u"after"_s][u"dataSrc"_s].isNull());
+    EXPECT_EQ(f.result[u"native"_s][u"src"_s].toString(), file);
+}
+
+TEST_F(WidgetFlowTest, DisguisedMailLink_BecomesTheAddressWhenClicked)
+{
+    setText("home", u"<p>Write to <a href=\"mailto:info@garden.example\">us</a>.</p>"_s);
+    const BrowserFlow f = run(u"publish"_s, {{u"home"_s, pageOf("home")}}, uR"JS(
+        await h.goto(vars.home);
+        const shown = await page.$eval("a[onclick*=\"decMail2\"]", (a) => a.getAttribute("href"));
+        const markup = await page.content();
+        // Runs after the link's own handler; the mail program is not started.
+        await page.evaluate(() => document.addEventListener("click", (e) => {
+            window.clickedHref = e.target.closest("a").href;
+            e.preventDefault();
+        }));
+        await page.click("a[onclick*=\"decMail2\"]");
+        return { shown, plainInPage: markup.includes("info@garden.example"),
+                 clicked: await page.evaluate(() => window.clickedHref) };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_FALSE(f.result[u"shown"_s].toString().contains(u"mailto"_s));
+    EXPECT_FALSE(f.result[u"plainInPage"_s].toBool());
+    EXPECT_EQ(f.result[u"clicked"_s].toString(), u"mailto:info@garden.example"_s);
+}
+
+// The program's preview server shows the preview; the same files reached under any other
+// address show the notice in their place.
+TEST_F(WidgetFlowTest, Preview_ShowsFromTheProgramsServerOnly)
+{
+    const BrowserFlow f = run(u"preview"_s, {{u"home"_s, pageOf("home", u"preview"_s)}}, uR"JS(
+        const text = () => page.evaluate(() => document.body.innerText);
+        await h.goto(vars.home);
+        const served = await text();
+        await h.goto(vars.home, h.testHost);
+        return { served, elsewhere: await text() };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    const QString notice = u"This local website preview is not available online"_s;
+    EXPECT_FALSE(f.result[u"served"_s].toString().contains(notice));
+    EXPECT_TRUE(f.result[u"served"_s].toString().contains(u"Our garden"_s));
+    EXPECT_TRUE(f.result[u"elsewhere"_s].toString().contains(notice));
+    EXPECT_FALSE(f.result[u"elsewhere"_s].toString().contains(u"Our garden"_s));
 }
 
 } // namespace uqxWidgetFlows_test
