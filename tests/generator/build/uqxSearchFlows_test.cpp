@@ -9,6 +9,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDate>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -29,6 +30,8 @@ protected:
             GTEST_SKIP() << BrowserFlowMissingMessage();
         site = openBuildSite();
         UseDefaultLayout(*site->FNewTheme);
+        // A published shop needs the address its orders go to.
+        site->SetOrderFormEmail(u"orders@example.org"_s);
     }
     void TearDown() override
     {
@@ -39,10 +42,13 @@ protected:
     // Runs the flow against the site built in mode; its result, or a failure.
     QJsonObject flow(const QString &mode, const QString &script)
     {
+        // The server's work folder, which the fixture does not make itself.
+        QDir().mkpath(filePath(u"php-"_s + mode));
         const QString base = buildAndServe(*site, mode);
         if (base.isEmpty())
             return {};
-        result = RunBrowserFlow(script, base);
+        // The fixture's theme has no pictures of its own.
+        result = RunBrowserFlow(u"h.allowFailedRequest(\"/_frame/\");\n"_s + script, base);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         return result.result.toObject();
     }
