@@ -19,7 +19,9 @@
  */
 var calYear = 0;
 var calMonth = 0;
-var calColors = { "default": "", "success": 1, "warning": 1, "important": 1, "info": 1, "inverse": 1 };
+var calColors = {
+	"default": "", "success": 1, "warning": 1, "important": 1, "info": 1, "inverse": 1
+};
 
 function showCal() {
 	var now = new Date();
@@ -143,7 +145,8 @@ function calPad(n) {
 /* A date in the page's short date format: the date-picker's letters d, dd, D, DD, m, mm, M,
    MM, y, yy and quoted literal text. */
 function calFormat(date) {
-	var format = typeof shortDateFormat == "string" && shortDateFormat != "" ? shortDateFormat : "yy-mm-dd";
+	var format = typeof shortDateFormat == "string" && shortDateFormat != "" ?
+		shortDateFormat : "yy-mm-dd";
 	var months = calList("monthNames");
 	var names = calList("dayNames");
 	var shortNames = calList("dayNamesShort");
@@ -358,7 +361,8 @@ function calAddStyle() {
 		".cal-num{font-size:85%;opacity:.7}" +
 		".cal-now{background:rgba(0,0,0,.06)}" +
 		".cal-now .cal-num{font-weight:bold;opacity:1}" +
-		".cal-ev{display:block;margin:2px 0;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}" +
+		".cal-ev{display:block;margin:2px 0;overflow:hidden;text-overflow:ellipsis;" +
+		"white-space:nowrap}" +
 		".cal-nav{margin:8px 0}" +
 		".cal-title{display:inline-block;min-width:10em;font-size:120%;vertical-align:middle}" +
 		".cal-desc{white-space:normal}";

@@ -43,7 +43,8 @@ function seWords(text, minLen) {
 function seFold(s) {
 	return s.replace(/[\u00e1\u00e0\u00e2\u00e3\u00e4\u00e5]/g, "a").replace(/\u00e7/g, "c")
 		.replace(/[\u00e9\u00e8\u00ea\u00eb]/g, "e").replace(/[\u00ef\u00ed\u00ec\u00ee]/g, "i")
-		.replace(/[\u00f3\u00f2\u00f4\u00f5\u00f6]/g, "o").replace(/[\u00fa\u00f9\u00fb\u00fc]/g, "u")
+		.replace(/[\u00f3\u00f2\u00f4\u00f5\u00f6]/g, "o")
+		.replace(/[\u00fa\u00f9\u00fb\u00fc]/g, "u")
 		.replace(/[\u00ff\u00fd]/g, "y").replace(/\u00f1/g, "n").replace(/\u0161/g, "s")
 		.replace(/\u017e/g, "z").replace(/\u00e6/g, "ae");
 }
