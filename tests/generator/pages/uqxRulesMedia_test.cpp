@@ -899,8 +899,9 @@ TEST_F(RulesMediaTest, OnePage_FilesOnceInTheRulesOrderAndTheirCodeInTurn)
                            Sheet(u"_scripts/photoswipe/default-skin/default-skin.css"_s),
                            Sheet(u"_scripts/countdown/countdown.css"_s), u"</head>"_s});
     EXPECT_TRUE(gen->FGP_RibbonUsed);
-    // The program data holds no tag filter script.
-    EXPECT_FALSE(m.page.contains(u"addTF"_s));
+    // The program's tag filter script, and its call.
+    EXPECT_TRUE(m.page.contains(u"function addTF("_s));
+    EXPECT_TRUE(m.page.contains(u"addTF();"_s));
 }
 
 // Whole pages of every mode, with stored values that try to leave the text they are written
