@@ -65,6 +65,8 @@ protected:
         site->SetShowCookieConsent(true);
         site->SetUseCustomCookieConsent(true);
         site->SetDisableTwitter(false);
+        // A published shop needs the address that receives its orders.
+        site->SetOrderFormEmail(u"orders@example.org"_s);
     }
     void TearDown() override
     {

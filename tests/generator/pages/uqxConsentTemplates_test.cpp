@@ -34,17 +34,26 @@ QString SourceTemplate(const QString &name)
     return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/scripts/cookie/") + name;
 }
 
-// What "node --check" says of a script file: empty when it parses.
-QString SyntaxErrors(const QString &file)
+// What node's syntax check says of each script, in one run of node: empty for one that parses.
+QStringList SyntaxErrors(const QStringList &scripts)
 {
     QProcess node;
-    node.start(u"node"_s, {u"--check"_s, file});
-    if (!node.waitForFinished(30000))
-        return u"node did not finish"_s;
-    if (node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0)
-        return QString();
-    const QString errors = QString::fromUtf8(node.readAllStandardError());
-    return errors.isEmpty() ? u"node --check failed"_s : errors;
+    node.start(u"node"_s, {u"-e"_s, uR"JS(
+        const vm = require('vm');
+        const scripts = JSON.parse(require('fs').readFileSync(0, 'utf8'));
+        process.stdout.write(JSON.stringify(scripts.map((s) => {
+          try { new vm.Script(s); return ''; } catch (e) { return String(e); }
+        })));)JS"_s});
+    node.write(QJsonDocument(QJsonArray::fromStringList(scripts)).toJson(QJsonDocument::Compact));
+    node.closeWriteChannel();
+    if (!node.waitForFinished(60000))
+        return {u"node did not finish"_s};
+    QStringList errors;
+    for (const QJsonValue &error : QJsonDocument::fromJson(node.readAllStandardOutput()).array())
+        errors << error.toString();
+    if (errors.size() != scripts.size())
+        return {u"node: "_s + QString::fromUtf8(node.readAllStandardError())};
+    return errors;
 }
 
 // The lines of a script that start, after their indentation, with a line comment.
@@ -216,19 +225,17 @@ TEST_F(ConsentTemplatesTest, Contract_EachTemplateHoldsWhatTheGeneratorReplacesO
 
 TEST_F(ConsentTemplatesTest, NodeCheck_TemplatesAndTheScriptsMadeFromThemWithHostileTexts)
 {
-    EXPECT_EQ(SyntaxErrors(SourceTemplate(u"gdpr-video.js"_s)), QString());
     // The consent template is a script once its placeholders hold their values.
     QString filled = QString::fromUtf8(ReadBytes(SourceTemplate(u"gdpr-ckie.js"_s)));
     filled.replace(u"%ckieNoSkip%"_s, u"-1"_s).replace(u"%ckieSkipMsg%"_s, u"\"\""_s);
-    WriteBytes(filePath(u"filled.js"_s), filled.toUtf8());
-    EXPECT_EQ(SyntaxErrors(filePath(u"filled.js"_s)), QString());
+    QStringList scripts{QString::fromUtf8(ReadBytes(SourceTemplate(u"gdpr-video.js"_s))), filled};
+    QStringList what{u"video template"_s, u"consent template"_s};
 
     useServices(true);
     site->SetUseCustomCookieReCaptcha(true);
     site->SetDisplaySkipCookies(3);
     const QString custom = main.dataDir + u"locale/gdpr-en.custom.txt"_s;
     for (const HostileValue &hostile : HostileValues()) {
-        SCOPED_TRACE(hostile.what);
         const QString v = hostile.value;
         site->SetCookieBoxTitle(v);
         site->SetCookieBoxIntro(v);
@@ -255,12 +262,19 @@ TEST_F(ConsentTemplatesTest, NodeCheck_TemplatesAndTheScriptsMadeFromThemWithHos
                    "\r\nTEXT=" + line.toUtf8() + "\r\n";
         WriteBytes(custom, ini);
         for (const bool traced : {false, true}) {
-            SCOPED_TRACE(traced ? "traced" : "compact");
             setTracing(traced);
             ASSERT_FALSE(generatePage().isEmpty());
-            EXPECT_EQ(SyntaxErrors(consentScript()), QString());
-            EXPECT_EQ(SyntaxErrors(videoScript()), QString());
+            const QString label = QLatin1String(hostile.what) + (traced ? u" traced"_s : QString());
+            scripts << QString::fromUtf8(ReadBytes(consentScript()))
+                    << QString::fromUtf8(ReadBytes(videoScript()));
+            what << u"consent script, "_s + label << u"video script, "_s + label;
         }
+    }
+    const QStringList errors = SyntaxErrors(scripts);
+    ASSERT_EQ(errors.size(), scripts.size()) << errors.value(0).toStdString();
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(errors[i], QString()) << what[i].toStdString();
+        EXPECT_FALSE(scripts[i].isEmpty()) << what[i].toStdString();
     }
 }
 
