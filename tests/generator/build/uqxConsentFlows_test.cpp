@@ -3,6 +3,7 @@
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
 #include "support/ServedBuild.h"
+#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -61,6 +62,8 @@ protected:
     {
         ServedBuildTest::SetUp();
         site = openBuildSite();
+        // The bar goes to the top of the layout's "#site".
+        UseDefaultLayout(*site->FNewTheme);
         site->SetComplyToGDPR(true);
         site->SetShowCookieConsent(true);
         site->SetUseCustomCookieConsent(true);
@@ -114,6 +117,11 @@ TEST_F(ConsentFlowsTest, Build_ServesTheFilledConsentScriptAndItsStyles)
         EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
         EXPECT_EQ(server->get(u"/_scripts/cookie/gdpr-ckie.css"_s).status, 200);
         EXPECT_EQ(server->get(u"/_scripts/jquery/ui/jquery.ui.css"_s).status, 200);
+        // The page has the place the bar goes to, the dialog and the script's link.
+        const QByteArray page = server->get(u"/index.html"_s).body;
+        for (const char *part : {"id=\"site\"", "<div id=\"dlgcookies\" title",
+                                 "<script src=\"_scripts/cookie/gdpr-ckie.js\"></script>"})
+            EXPECT_TRUE(page.contains(part)) << part;
         server.reset();
     }
 }
