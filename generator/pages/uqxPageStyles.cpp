@@ -218,9 +218,12 @@ static void AddPortfolio(TQxPageMerge &merge, QString &css)
     if (merge.Gen.Design())
         rules = ReplaceFirst(rules, u".gallery-idx>.portfolio-row>.portfolio-col>a>img"_s,
                              u".gallery-idx>.portfolio-row>.portfolio-col>.lve-editable>a>img"_s);
-    const QString maxWidth =
-        CheckedCSSValue(topic->AlbumIndexPortfolioMaxWidth(), TCSSValueKind::Length, QString(),
-                        u"the portfolio's width"_s);
+    // No width is the usual case: only a value that is set can be refused.
+    const QString storedWidth = topic->AlbumIndexPortfolioMaxWidth();
+    const QString maxWidth = storedWidth.isEmpty()
+                                 ? QString()
+                                 : CheckedCSSValue(storedWidth, TCSSValueKind::Length, QString(),
+                                                   u"the portfolio's width"_s);
     if (!maxWidth.isEmpty() && topic->GetType() == u"album")
         rules +=
             u"#topic-inner{margin-left:auto;margin-right:auto;max-width:"_s + maxWidth + u";}"_s;

@@ -30,9 +30,14 @@
 //   - h.sleep(ms);
 //   - h.allowConsoleError(regexText) lets console errors that match through;
 //   - h.testHost is a host name that the browser resolves to 127.0.0.1; every other name fails
-//     to resolve, so nothing outside the machine is ever reached.
+//     to resolve, so nothing outside the machine is ever reached;
+//   - h.allowFailedRequest(regexText) lets a failed request to an address that matches through.
 // Alerts, confirmations and prompts are accepted and recorded. A page error, a console error
 // not allowed, a failed wait or the whole flow running past timeoutMs fail the flow.
+// A request to the served site that fails or is answered with an error status fails it too
+// (the browser's own request for "/favicon.ico" aside). A request to any other host is refused
+// before it leaves the machine: the page sees a failed load, the flow goes on.
+// Every wait is bounded by 10 s; the runner is killed when it overruns timeoutMs by much.
 struct BrowserFlow
 {
     // False when the flow failed or could not run; error tells why.

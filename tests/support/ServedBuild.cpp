@@ -35,8 +35,11 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
     const bool publish = mode == QLatin1String("publish");
     const QString folder = publish ? site.FDirOutputPublish : site.FDirOutputPreview;
     QDir().mkpath(folder);
+    // The server keeps its own files (the mail capture) in a folder of the test's.
+    const QString work = filePath(QStringLiteral("php-") + mode);
+    QDir().mkpath(work);
     // The server starts first: a preview build writes the address it is served from.
-    server = std::make_unique<PhpServer>(folder, filePath(QStringLiteral("php-") + mode));
+    server = std::make_unique<PhpServer>(folder, work);
     if (!server->start()) {
         ADD_FAILURE() << server->errorString().toStdString();
         return {};

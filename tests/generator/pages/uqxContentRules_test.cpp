@@ -74,8 +74,7 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     // Written into each site's output by its build.
     const QStringList perSite = {u"css/ribbon.css"_s};
     // Brought by the theme editor, the page script templates and the picture captcha.
-    const QStringList later = {u"_design/themeedit.js"_s, u"_design/zanvo-design.css"_s,
-                               u"security/crypto.js"_s, u"calendar/calendar.js"_s,
+    const QStringList later = {u"_design/themeedit.js"_s, u"calendar/calendar.js"_s,
                                u"captcha/capchk.js"_s};
     static const QRegularExpression address(u"(?:src|href)=\"_scripts/([^\"?]+)"_s);
     QStringList missing;

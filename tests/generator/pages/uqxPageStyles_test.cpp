@@ -10,6 +10,7 @@
 #include "theme/uqxTheme.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKLog.h"
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
@@ -166,12 +167,22 @@ TEST_F(PageStylesTest, Portfolio_SpacingAndMaxWidth)
                       u".gallery-idx>.portfolio-row>.portfolio-col>.lve-editable>a>img{width:100%}"
                       u"#topic-inner{margin-left:auto;margin-right:auto;max-width:900px;}"_s);
 
-    // A stored value that would end the rule reads as the default.
+    // A stored value that would end the rule reads as the default and is logged; no width at
+    // all, the usual case, is not.
+    const QString log = filePath(u"zanvo.log"_s);
+    SetLogFile(log, 0);
     topic->SetAlbumIndexPortfolioSpacing(u"1px}body{display:none"_s);
     topic->SetAlbumIndexPortfolioMaxWidth(u"1px}body{display:none"_s);
     additions(page);
     EXPECT_FALSE(docCss.contains(u"display:none"_s)) << docCss.toStdString();
     EXPECT_TRUE(docCss.contains(u"margin:.5vw"_s));
+    topic->SetAlbumIndexPortfolioSpacing(u"2px"_s);
+    topic->SetAlbumIndexPortfolioMaxWidth(QString());
+    additions(page);
+    SetLogFile(QString(), 0);
+    const QString logged = QString::fromUtf8(ReadBytes(log));
+    EXPECT_EQ(logged.count(u"is refused"_s), 2) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(u"\"\" of"_s)) << logged.toStdString();
 }
 
 TEST_F(PageStylesTest, LocalMenuTablesPostitsAndTheRowsRule)
