@@ -44,6 +44,8 @@ void ExpectSiteWideLaxCookies(const QJsonValue &attributes)
 // The flows' common steps: the cookies with their attributes, and whether the page was loaded
 // anew since it was marked.
 const QString kFlowHelpers = uR"JS(
+// The fixture's theme names share icons that its build does not lay.
+h.allowFailedRequest("/_frame/qx-share-");
 const attributes = async () => (await page.cookies())
     .filter((c) => ["cookieconsent", "ga", "fb", "twitter"].includes(c.name))
     .map((c) => [c.name, c.path, c.sameSite]);
