@@ -593,13 +593,15 @@ void TQxSite::ReadData()
 }
 
 // Scripts of the program's template folder that pages of the design output use, copied when
-// missing or older than the program's.
+// missing or older than the program's. Templates that a build fills in per site and language stay
+// behind: unfilled, the consent script's placeholders are no script at all.
 void TQxSite::RefreshScriptFolder()
 {
     const QString source = QxMainServices().DataDir() + QStringLiteral("templates/scripts/");
     const QString target = FDirOutput + QStringLiteral("_scripts/");
     static const QStringList skipped = {QStringLiteral("capchk.js"), QStringLiteral("protect.php"),
-                                        QStringLiteral("protect.js"), QStringLiteral("search.js")};
+                                        QStringLiteral("protect.js"), QStringLiteral("search.js"),
+                                        QStringLiteral("gdpr-ckie.js")};
     if (QFileInfo(source).isDir()) {
         QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
