@@ -3,6 +3,8 @@
 #include "SharedUni/sNKProgress.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
+#include "support/ThemeFixture.h"
+#include "theme/uqxTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +25,23 @@ public:
 
 } // namespace
 
+void ServedBuildTest::SetUp()
+{
+    SiteBuildTest::SetUp();
+    if (!BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    site = openBuildSite();
+    UseDefaultLayout(*site->FNewTheme);
+    site->SetOrderFormEmail(QStringLiteral("orders@example.org"));
+}
+
 void ServedBuildTest::TearDown()
 {
     SetPreviewServerOriginSource({});
     server.reset();
+    site.reset();
     SiteBuildTest::TearDown();
 }
 
@@ -53,4 +68,13 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
         return {};
     }
     return server->url(QStringLiteral("/"));
+}
+
+BrowserFlow ServedBuildTest::flowOver(const QString &mode, const QString &script, int timeoutMs)
+{
+    const QString base = buildAndServe(*site, mode);
+    if (base.isEmpty())
+        return {};
+    return RunBrowserFlow(QStringLiteral("h.allowFailedRequest(\"/_frame/\");\n") + script, base,
+                          timeoutMs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/BrowserFlow.h"
 #include "support/PhpServer.h"
 #include "support/SiteBuildFixture.h"
 
@@ -9,11 +10,16 @@
 
 class TQxSite;
 
-// A build of a site served by PHP's built-in web server on a loopback port, for flows that a
-// browser runs through the built pages.
+// The build site (tests/support/SiteBuildFixture.h) built and served by PHP's built-in web server
+// on a loopback port, for flows that a browser runs through the built pages. Skipped where the
+// browser or PHP is missing.
 class ServedBuildTest : public SiteBuildTest
 {
 protected:
+    // Opens the build site with the default layout (the one the program gives a new site, with
+    // the "#site" that page widgets go into) and the address a published shop sends its orders
+    // to.
+    void SetUp() override;
     void TearDown() override;
 
     // Builds site in mode ("preview" or "publish") into its usual output folder, serves that
@@ -22,5 +28,10 @@ protected:
     // Fails the test (and gives empty text) when the build or the server fails.
     QString buildAndServe(TQxSite &site, const QString &mode);
 
+    // Builds and serves the site in mode and runs the flow over it. The fixture's theme lays no
+    // pictures of its own, as one from the gallery would: the requests for them may fail.
+    BrowserFlow flowOver(const QString &mode, const QString &script, int timeoutMs = 60000);
+
+    std::unique_ptr<TQxSite> site;
     std::unique_ptr<PhpServer> server;
 };

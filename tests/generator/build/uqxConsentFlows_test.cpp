@@ -44,8 +44,6 @@ void ExpectSiteWideLaxCookies(const QJsonValue &attributes)
 // The flows' common steps: the cookies with their attributes, and whether the page was loaded
 // anew since it was marked.
 const QString kFlowHelpers = uR"JS(
-// The fixture's theme names share icons that its build does not lay.
-h.allowFailedRequest("/_frame/qx-share-");
 const attributes = async () => (await page.cookies())
     .filter((c) => ["cookieconsent", "ga", "fb", "twitter"].includes(c.name))
     .map((c) => [c.name, c.path, c.sameSite]);
@@ -63,39 +61,21 @@ protected:
     void SetUp() override
     {
         ServedBuildTest::SetUp();
-        site = openBuildSite();
-        // The bar goes to the top of the layout's "#site".
-        UseDefaultLayout(*site->FNewTheme);
+        if (IsSkipped())
+            return;
         site->SetComplyToGDPR(true);
         site->SetShowCookieConsent(true);
         site->SetUseCustomCookieConsent(true);
         site->SetDisableTwitter(false);
-        // A published shop needs the address that receives its orders.
-        site->SetOrderFormEmail(u"orders@example.org"_s);
-    }
-    void TearDown() override
-    {
-        site.reset();
-        ServedBuildTest::TearDown();
     }
     // The flow over a build of the site in mode; fails the test when it does not pass.
     BrowserFlow flow(const QString &mode, const QString &script)
     {
-        const QString base = serve(mode);
-        EXPECT_FALSE(base.isEmpty());
-        BrowserFlow f = RunBrowserFlow(kFlowHelpers + script, base);
+        BrowserFlow f = flowOver(mode, kFlowHelpers + script);
         EXPECT_TRUE(f.ok()) << f.error.toStdString() << "\n" << f.console.join(u'\n').toStdString();
         return f;
     }
-
-    QString serve(const QString &mode)
-    {
-        // The server's work folder is not made for it.
-        QDir().mkpath(filePath(u"php-"_s + mode));
-        return buildAndServe(*site, mode);
-    }
-
-    std::unique_ptr<TQxSite> site;
+    QString serve(const QString &mode) { return buildAndServe(*site, mode); }
 };
 
 // Without a browser: the build serves the consent script filled in and compacted, its style

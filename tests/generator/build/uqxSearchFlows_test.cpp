@@ -23,37 +23,15 @@ using namespace Qt::StringLiterals;
 class SearchFlowsTest : public ServedBuildTest
 {
 protected:
-    void SetUp() override
-    {
-        ServedBuildTest::SetUp();
-        if (!BrowserFlowAvailable())
-            GTEST_SKIP() << BrowserFlowMissingMessage();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
-        // A published shop needs the address its orders go to.
-        site->SetOrderFormEmail(u"orders@example.org"_s);
-    }
-    void TearDown() override
-    {
-        site.reset();
-        ServedBuildTest::TearDown();
-    }
     TQxTopic *topic(const char *uid) const { return site->GetTopicFromUID(QLatin1String(uid)); }
     // Runs the flow against the site built in mode; its result, or a failure.
     QJsonObject flow(const QString &mode, const QString &script)
     {
-        // The server's work folder, which the fixture does not make itself.
-        QDir().mkpath(filePath(u"php-"_s + mode));
-        const QString base = buildAndServe(*site, mode);
-        if (base.isEmpty())
-            return {};
-        // The fixture's theme has no pictures of its own.
-        result = RunBrowserFlow(u"h.allowFailedRequest(\"/_frame/\");\n"_s + script, base);
+        result = flowOver(mode, script);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         return result.result.toObject();
     }
 
-    std::unique_ptr<TQxSite> site;
     BrowserFlow result;
 };
 

@@ -161,22 +161,6 @@ TEST_F(BrowserHarnessTest, EndlessWaits_FailWithinTheirBounds)
 class WidgetFlowTest : public ServedBuildTest
 {
 protected:
-    void SetUp() override
-    {
-        ServedBuildTest::SetUp();
-        if (!BrowserFlowAvailable())
-            GTEST_SKIP() << BrowserFlowMissingMessage();
-        if (!PhpServer::available())
-            GTEST_SKIP() << PhpServer::missingMessage();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
-        site->SetOrderFormEmail(u"orders@example.org"_s);
-    }
-    void TearDown() override
-    {
-        site.reset();
-        ServedBuildTest::TearDown();
-    }
     // The page file of a topic in the main language.
     QString pageOf(const char *uid, const QString &mode = u"publish"_s) const
     {
@@ -194,28 +178,20 @@ protected:
     // Builds, serves and runs the flow with `vars` declared in front of it.
     BrowserFlow run(const QString &mode, const QJsonObject &vars, const QString &flow)
     {
-        const QString base = buildAndServe(*site, mode);
-        if (base.isEmpty())
-            return {};
-        return RunBrowserFlow(
-            u"const vars = "_s +
-                QString::fromUtf8(QJsonDocument(vars).toJson(QJsonDocument::Compact)) + u";\n"_s +
-                kLanding + flow,
-            base);
+        return flowOver(mode,
+                        u"const vars = "_s +
+                            QString::fromUtf8(QJsonDocument(vars).toJson(QJsonDocument::Compact)) +
+                            u";\n"_s + kLanding + flow);
     }
 
     // landOn waits until the visitor stands on that page with its ready code run: a page may
-    // send the visitor on before it has loaded. The fixture's theme holds no pictures of its own,
-    // as one from the gallery would: its share box asks for icons that are not there.
+    // send the visitor on before it has loaded.
     static inline const QString kLanding = uR"JS(
-        h.allowFailedRequest("/_frame/qx-share-");
         const landOn = (name) => h.waitFor((n) => location.pathname == "/" + n &&
             document.readyState == "complete" && window.jQuery && jQuery.isReady, name);
         const clickAndLoad = (selector) => Promise.all([
             page.waitForNavigation({ waitUntil: "load" }), page.click(selector)]);
     )JS"_s;
-
-    std::unique_ptr<TQxSite> site;
 };
 
 // A value as JSON text, for readable failures.

@@ -288,17 +288,7 @@ class StyleTemplatesFlowTest : public ServedBuildTest
 // pictures on a wide screen (the fourth, empty column takes no room), two a row on a phone.
 TEST_F(StyleTemplatesFlowTest, AlbumIndex_GridOnWideAndNarrowScreens)
 {
-    if (!BrowserFlowAvailable())
-        GTEST_SKIP() << BrowserFlowMissingMessage();
-    if (!PhpServer::available())
-        GTEST_SKIP() << PhpServer::missingMessage();
-    auto site = openBuildSite();
-    UseDefaultLayout(*site->FNewTheme);
-    const QString base = buildAndServe(*site, u"preview"_s);
-    ASSERT_FALSE(base.isEmpty());
-    const BrowserFlow f = RunBrowserFlow(uR"JS(
-        // The theme's share buttons have no pictures in the fixture.
-        h.allowFailedRequest("qx-share-");
+    const BrowserFlow f = flowOver(u"preview"_s, uR"JS(
         const boxes = () => page.evaluate(() => {
             const r = (e) => { const b = e.getBoundingClientRect();
                 return { left: Math.round(b.left), top: Math.round(b.top),
@@ -314,8 +304,7 @@ TEST_F(StyleTemplatesFlowTest, AlbumIndex_GridOnWideAndNarrowScreens)
         await page.setViewport({ width: 400, height: 900 });
         await h.sleep(200);
         return { wide, narrow: await boxes() };
-    )JS"_s,
-                                         base);
+    )JS"_s);
     ASSERT_TRUE(f.ok()) << f.error.toStdString();
     for (const char *width : {"wide", "narrow"}) {
         SCOPED_TRACE(width);
