@@ -28,3 +28,15 @@ public:
     virtual bool HasCancelled() const = 0;
     virtual void ResetCancelled() = 0;
 };
+
+// A progress shown nowhere and never cancelled, for jobs run without a dialog.
+class TNKSilentProgress : public TNKProgress
+{
+public:
+    void SetText(const QString &) override {}
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+    void Step() override {}
+    bool HasCancelled() const override { return false; }
+    void ResetCancelled() override {}
+};

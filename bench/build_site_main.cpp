@@ -26,18 +26,6 @@
 
 namespace {
 
-// The build's progress, shown nowhere: a benchmark measures the build, not a dialog.
-class TSilentProgress : public TNKProgress
-{
-public:
-    void SetText(const QString &) override {}
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void Step() override {}
-    bool HasCancelled() const override { return false; }
-    void ResetCancelled() override {}
-};
-
 double Seconds(const timeval &t)
 {
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
@@ -122,7 +110,7 @@ int main(int argc, char **argv)
         argc == 4 ? QDir(QString::fromLocal8Bit(argv[3])).absolutePath() : QString();
 
     std::printf("site: %s\nmode: %s\n", qPrintable(siteFile), qPrintable(mode));
-    TSilentProgress progress;
+    TNKSilentProgress progress;
     TQxSiteBuildReport report;
     bool built = false;
     QString output;

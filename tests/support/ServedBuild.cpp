@@ -10,21 +10,6 @@
 
 #include <QDir>
 
-namespace {
-
-class SilentProgress : public TNKProgress
-{
-public:
-    void SetText(const QString &) override {}
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void Step() override {}
-    bool HasCancelled() const override { return false; }
-    void ResetCancelled() override {}
-};
-
-} // namespace
-
 void ServedBuildTest::SetUp()
 {
     SiteBuildTest::SetUp();
@@ -61,7 +46,7 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
     }
     const QString origin = server->url(QString());
     SetPreviewServerOriginSource([origin] { return origin; });
-    SilentProgress progress;
+    TNKSilentProgress progress;
     TQxSiteBuildReport report;
     if (!site.GenerateSite(mode, progress, QString(), &report)) {
         ADD_FAILURE() << "the " << mode.toStdString() << " build failed";
