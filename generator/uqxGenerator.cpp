@@ -1,5 +1,7 @@
 #include "generator/uqxGenerator.h"
 
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "model/uqxPageNames.h"
 #include "model/uqxSite.h"
@@ -98,4 +100,19 @@ quint32 TQxGenerator::RandomNumber(quint32 bound) const
 QDateTime TQxGenerator::Now() const
 {
     return generationSource()->Now();
+}
+
+const QString &TQxGenerator::ScriptTemplate(const QString &path)
+{
+    auto found = FScriptTemplates.constFind(path);
+    if (found != FScriptTemplates.constEnd())
+        return *found;
+    QString text;
+    try {
+        text =
+            ReadTextFileEnc(ProgramServices().TemplatesDir() + QStringLiteral("scripts/") + path);
+    } catch (const std::runtime_error &) {
+        // An unreadable template counts as a missing one: the page goes without what it adds.
+    }
+    return *FScriptTemplates.insert(path, text);
 }

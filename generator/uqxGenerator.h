@@ -3,6 +3,7 @@
 #include "model/uqxGenerationState.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,11 @@ public:
     QString F_AdProvider;
     bool F_IS_GenerateCommonFiles = false;
 
+    // A file below the program's script templates folder ("templates/scripts/" + path) as text
+    // (its line breaks CR LF, the last one dropped), read once a generation: the pages that need
+    // it share one reading. Empty when it is missing or cannot be read.
+    const QString &ScriptTemplate(const QString &path);
+
     // The languages (key suffixes) whose cookie consent script this generation wrote: the
     // script depends on the site's settings alone, so every page of a language shares one.
     QSet<QString> FCookieConsentScripts;
@@ -102,6 +108,9 @@ public:
     // The main menu's structure per language and the language flags already looked for, which
     // every page of the generation reuses (uqxPageMenu.h); made on first use.
     std::shared_ptr<TQxMenuCache> FMenuCache;
+
+private:
+    QHash<QString, QString> FScriptTemplates;
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,

@@ -10,7 +10,6 @@
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
-#include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -197,20 +196,6 @@ QString TQxSite::GetCookieConsentDialog()
 
 // The consent script
 
-// A template of the program's script folder as plain text, its lines joined by CR LF; empty
-// when it is missing or cannot be read.
-static QString ReadScriptTemplate(const QString &name)
-{
-    const QString file = QxMainServices().DataDir() + u"templates/scripts/cookie/"_s + name;
-    try {
-        // Whatever line breaks the file came with, the script's are CR LF, which the compaction
-        // removes.
-        return SplitTextLines(ReadTextFileEnc(file, TEncoding::UTF8)).join(CRLF);
-    } catch (const std::runtime_error &) {
-        return QString();
-    }
-}
-
 QString QxCookieConsent::ServiceCase(TQxGenerator &gen, const QString &name)
 {
     const TService *service = FindService(name);
@@ -236,7 +221,7 @@ QString QxCookieConsent::ConsentScript(TQxGenerator &gen)
 
     // The placeholders are the template's: replaced there alone, a label that holds one can
     // never turn into script.
-    QString S = ReadScriptTemplate(u"gdpr-ckie.js"_s);
+    QString S = gen.ScriptTemplate(u"cookie/gdpr-ckie.js"_s);
     S = ReplaceFirst(S, u"%ckieNoSkip%"_s, skipLink ? u"0"_s : u"-1"_s, Qt::CaseInsensitive);
     S = ReplaceFirst(S, u"%ckieSkipMsg%"_s,
                      EncodeJSONString(site._LC(u"Continue without accepting cookies"_s)),
@@ -496,7 +481,7 @@ void WriteVideoConsentScript(TQxGenerator &gen, const QString &lang)
         return;
 
     const std::unique_ptr<TMemIniFile> texts = site.OpenGDPRTextFile(lang);
-    QString script = ReadScriptTemplate(u"gdpr-video.js"_s);
+    QString script = gen.ScriptTemplate(u"cookie/gdpr-video.js"_s);
     // Each notice is markup that the script writes as it is: one literal, which no text of the
     // notice can end.
     script = ReplaceFirst(script, u"youtube:\"\""_s,

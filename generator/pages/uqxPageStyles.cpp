@@ -2,7 +2,6 @@
 #include "generator/pages/uqxPageStyles.h"
 
 #include "SharedUni/sNKCSSValues.h"
-#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxPagePhases.h"
@@ -14,7 +13,6 @@
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -25,19 +23,12 @@ static const QString CRLF = u"\r\n"_s;
 
 // A style template of the program; empty when it is missing or its name is no plain file name
 // (the names come from class lists of the page).
-static QString StyleTemplate(const QString &name)
+static QString StyleTemplate(TQxGenerator &gen, const QString &name)
 {
     static const QRegularExpression plain(u"^[A-Za-z0-9_][A-Za-z0-9_.-]*$"_s);
     if (!plain.match(name).hasMatch() || name.contains(u".."_s))
         return QString();
-    const QString file = ProgramServices().TemplatesDir() + u"scripts/css/"_s + name;
-    if (!QFileInfo(file).isFile())
-        return QString();
-    try {
-        return ReadTextFile(file);
-    } catch (const std::runtime_error &) {
-        return QString();
-    }
+    return gen.ScriptTemplate(u"css/"_s + name);
 }
 
 QString TimelineClassToCssFile(const QString &className)
@@ -147,7 +138,7 @@ static void AddTimelines(TQxPageMerge &merge, QString &css)
     const QString &page = merge.Page;
     if (!page.contains(u"<ul class=\"timeline"_s))
         return;
-    css += Minified(StyleTemplate(u"timeline.css"_s));
+    css += Minified(StyleTemplate(merge.Gen, u"timeline.css"_s));
     static const QString start = u"<ul class=\"timeline "_s;
     QString added;
     for (qsizetype at = page.indexOf(start); at >= 0; at = page.indexOf(start, at + 1)) {
@@ -160,7 +151,7 @@ static void AddTimelines(TQxPageMerge &merge, QString &css)
             if (file.isEmpty() || added.contains(file))
                 continue;
             // Read once: a missing variant reads as empty and adds nothing.
-            const QString rules = StyleTemplate(file);
+            const QString rules = StyleTemplate(merge.Gen, file);
             if (rules.isEmpty())
                 continue;
             added += file + u'\n';
@@ -203,7 +194,7 @@ static void AddPortfolio(TQxPageMerge &merge, QString &css)
     const QString spacing =
         CheckedCSSValue(topic->AlbumIndexPortfolioSpacing(), TCSSValueKind::Length, u".5vw"_s,
                         u"the portfolio's spacing"_s);
-    QString rules = StyleTemplate(u"portfolio.css"_s);
+    QString rules = StyleTemplate(merge.Gen, u"portfolio.css"_s);
     const qsizetype root = rules.indexOf(u":root"_s);
     if (root >= 0) {
         const qsizetype end = rules.indexOf(u";}"_s, root);
@@ -252,7 +243,7 @@ void AddStyleAdditions(TQxPageMerge &merge)
     TQxGenerator &gen = merge.Gen;
     QString &css = gen.FGP_DocCss;
     if (merge.Page.contains(u" class=\"qx-postit"_s))
-        css += Minified(StyleTemplate(u"postit.css"_s));
+        css += Minified(StyleTemplate(merge.Gen, u"postit.css"_s));
     AddTimelines(merge, css);
     AddPricePlans(merge, css);
     AddPortfolio(merge, css);
@@ -260,15 +251,15 @@ void AddStyleAdditions(TQxPageMerge &merge)
     if (merge.Page.contains(u" class=\"local-topbar"_s)) {
         const int breakpoint =
             merge.Site.FNewTheme ? merge.Site.FNewTheme->GetMenuCollapseBreakpoint() : 0;
-        css += Minified(StyleTemplate(u"local-menu.css"_s)
+        css += Minified(StyleTemplate(merge.Gen, u"local-menu.css"_s)
                             .replace(u"@media screen and (max-width:768px)"_s,
                                      u"@media screen and (max-width:"_s +
                                          QString::number(breakpoint) + u"px)"_s));
     }
     if (merge.Page.contains(u"<table class=\"table rtable"_s))
-        css +=
-            Between(MergeStyleBlocks(u"<style>"_s + StyleTemplate(u"rtable.css"_s) + u"</style>"_s),
-                    u"<style>"_s, u"</style>"_s);
+        css += Between(MergeStyleBlocks(u"<style>"_s + StyleTemplate(merge.Gen, u"rtable.css"_s) +
+                                        u"</style>"_s),
+                       u"<style>"_s, u"</style>"_s);
     if (css.isEmpty() || !merge.Page.contains(u"</style>"_s))
         return;
     // Rows that put their paragraphs at level 0 need a place of their own to stack them.

@@ -2,7 +2,6 @@
 #include "generator/pages/uqxContentRules.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
-#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
@@ -243,7 +242,7 @@ void QxRules::TagCloud(TQxPageMerge &merge)
 {
     if (!merge.Page.contains(u" name=\"tagf\""_s))
         return;
-    QString code = ReadTextFile(ProgramServices().TemplatesDir() + u"scripts/k.js"_s);
+    QString code = merge.Gen.ScriptTemplate(u"k.js"_s);
     code.remove(u'\t');
     code = MinifyCss(code, false);
     // Without the program's filter script the page would call a function it lacks.

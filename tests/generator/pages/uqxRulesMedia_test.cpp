@@ -683,6 +683,8 @@ TEST_F(RulesMediaTest, TagCloud_TheTemplatesScriptOrNothing)
     ASSERT_TRUE(WriteTextFile(filePath(u"data/templates/scripts/k.js"_s),
                               u"/* Tags */\r\nfunction addTF(){\r\n\tvar s = $(\"#tagf\");\n"
                               u"\ts.show();\r\n}\r\n"_s));
+    // A generation reads the program's templates once: the next one finds the file.
+    setMode(u"publish"_s);
     a = apply(QxRules::TagCloud, select, u"var a;"_s, u"b();"_s);
     EXPECT_EQ(a.code, u"var a;function addTF(){var s = $(\"#tagf\");s.show();}"_s);
     EXPECT_EQ(a.ready, u"b();addTF();"_s);
