@@ -144,6 +144,22 @@ TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
     site->SetUseErrorPages(true);
     site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
                                 QStringLiteral("https://garden.example/"));
+    // Every page script the build writes or links: the custom cookie consent with its dialog,
+    // the search index, the calendar's events, the keyword filter, the top banner and the gate
+    // of the introduction page.
+    site->SetComplyToGDPR(true);
+    site->SetShowCookieConsent(true);
+    site->SetUseCustomCookieConsent(true);
+    site->SetDisplaySkipCookies(3);
+    site->SetSE_Type(QStringLiteral("basic"));
+    site->SetUseTopBanner(true);
+    site->SetSiteIntroPageUID(QStringLiteral("news1"));
+    site->GetTopicFromUID(QStringLiteral("news"))->SetUseKeywordFilter(true);
+    TXMLTag *event = site->GetTopicFromUID(QStringLiteral("events"))
+                         ->FXMLData->FindTag(QStringLiteral("data.events"), true)
+                         ->AddChild(QStringLiteral("event"));
+    event->WriteDateTime(QStringLiteral("start"), 46000);
+    event->WriteDateTime(QStringLiteral("end"), 46001);
     const QList<HostileValue> hostile = HostileValues();
     const QList<TQxTopic *> topics = site->FTopicList->Topics();
     // Two rounds, so that every value is a topic's name once.
@@ -154,6 +170,13 @@ TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
         };
         site->FXMLData->WriteString(QStringLiteral("site.general.title"), value(0));
         site->FXMLData->WriteString(QStringLiteral("site.general.author.name"), value(1));
+        site->SetTopBannerText(value(2));
+        site->SetCookieBoxTitle(value(3));
+        site->SetCookieBoxIntro(value(4));
+        site->SetCookieBoxAcceptBtn(value(5));
+        event->WriteString(QStringLiteral("summary"), value(6));
+        event->WriteString(QStringLiteral("description"), value(7));
+        event->WriteString(QStringLiteral("color"), value(8));
         for (qsizetype i = 0; i < topics.size(); ++i) {
             if (topics[i]->GetType() == QLatin1String("external"))
                 continue;
@@ -166,7 +189,17 @@ TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
         }
         ASSERT_TRUE(build(QStringLiteral("publish")));
         EXPECT_EQ(report.FailedTopics, QStringList());
-        EXPECT_EQ(CheckBuiltTree(out(QStringLiteral("publish"))), QStringList());
+        const QString published = out(QStringLiteral("publish"));
+        EXPECT_EQ(CheckBuiltTree(published), QStringList());
+        // The checked tree holds what the switches above make.
+        for (const char *file : {"_scripts/cookie/gdpr-ckie.js", "_scripts/search/search.js",
+                                 "_scripts/calendar/calendar.js", "_scripts/k.js"})
+            EXPECT_TRUE(QFile::exists(published + QLatin1String(file))) << file;
+        const QString calendar =
+            read(published + site->GetTopicFromUID(QStringLiteral("events"))->TopicHTMLFilename());
+        EXPECT_TRUE(calendar.contains(QStringLiteral("var events=[{"))) << calendar.toStdString();
+        EXPECT_TRUE(calendar.contains(QStringLiteral("id=\"dlgcookies\"")));
+        EXPECT_TRUE(calendar.contains(QStringLiteral("topBanner")));
     }
 }
 
