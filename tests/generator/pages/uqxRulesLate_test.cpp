@@ -14,6 +14,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PageRun.h"
 #include "support/ParagraphFixture.h"
+#include "support/TextChecks.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -148,16 +149,8 @@ TEST_F(RulesLateTest, Rows_AddTheirCodeWhereTheirMarkersAndSettingsAsk)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const TQxPageMerge &m = late(c.mode, c.page, {}, c.general);
-        const auto expectTexts = [](const QString &code, const QStringList &texts) {
-            for (const QString &text : texts) {
-                if (text.startsWith(u'!'))
-                    EXPECT_FALSE(code.contains(text.mid(1))) << text.toStdString();
-                else
-                    EXPECT_EQ(code.count(text), 1) << text.toStdString();
-            }
-        };
-        expectTexts(gen->FGP_DocCodeJs, c.inCode);
-        expectTexts(gen->FGP_DocReadyJs, c.inReady);
+        ExpectOnceOrAbsent(gen->FGP_DocCodeJs, c.inCode);
+        ExpectOnceOrAbsent(gen->FGP_DocReadyJs, c.inReady);
         EXPECT_EQ(m.Links, QStringList());
         EXPECT_EQ(m.Scripts, QStringList());
     }

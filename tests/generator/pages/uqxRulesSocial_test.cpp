@@ -13,6 +13,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PageRun.h"
 #include "support/ParagraphFixture.h"
+#include "support/TextChecks.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -260,17 +261,9 @@ TEST_F(RulesSocialTest, Rows_AddTheirFilesOnceInOrderAndTheirCode)
         const Ruled r = rules(c.mode, c.page, c.code, c.ready, c.general, c.consent);
         ExpectOnceInOrder(r.scripts, c.scripts);
         ExpectOnceInOrder(r.links, c.links);
-        const auto expectTexts = [](const QString &code, const QStringList &texts) {
-            for (const QString &text : texts) {
-                if (text.startsWith(u'!'))
-                    EXPECT_FALSE(code.contains(text.mid(1))) << text.toStdString();
-                else
-                    EXPECT_EQ(code.count(text), 1) << text.toStdString();
-            }
-        };
-        expectTexts(r.code, c.inCode);
-        expectTexts(r.ready, c.inReady);
-        expectTexts(r.load, c.inLoad);
+        ExpectOnceOrAbsent(r.code, c.inCode);
+        ExpectOnceOrAbsent(r.ready, c.inReady);
+        ExpectOnceOrAbsent(r.load, c.inLoad);
     }
 }
 
