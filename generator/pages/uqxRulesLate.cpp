@@ -163,8 +163,9 @@ void QxRules::MailDisguise(TQxPageMerge &merge)
         return;
     QString &page = merge.Page;
     const QString mailto = u" href=\"mailto:"_s;
-    qsizetype at;
-    while ((at = page.indexOf(mailto)) >= 0) {
+    // What was disguised holds no link any more: each search goes on from the last link.
+    qsizetype at = 0;
+    while ((at = page.indexOf(mailto, at)) >= 0) {
         const qsizetype from = at + mailto.size();
         const qsizetype end = page.indexOf(u'"', from);
         if (end < 0)
