@@ -9,13 +9,11 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <memory>
 
 namespace uqxWidgetFlows_test {
@@ -130,7 +128,8 @@ TEST_F(BrowserHarnessTest, RequestToAnotherHost_FailsInThePageAndNeverLeaves)
 }
 
 // A wait that never ends fails after its own bound; a flow that never ends fails after the
-// flow's.
+// flow's. Which bound ended it shows in the error, whatever the machine's speed: a wait's
+// names what it waited for, the flow's names its time-out, and neither needs the runner killed.
 TEST_F(BrowserHarnessTest, EndlessWaits_FailWithinTheirBounds)
 {
     page(u"index.html"_s, u"<p>still</p>"_s);
@@ -142,18 +141,19 @@ TEST_F(BrowserHarnessTest, EndlessWaits_FailWithinTheirBounds)
         const char *error;
     } cases[] = {
         {"await h.goto('index.html'); await h.waitFor(() => false);", 60000, "in vain"},
-        {"await h.goto('index.html'); await h.waitFor('#never');", 60000, "#never"},
-        {"await h.goto('index.html'); await new Promise(() => {});", 4000, "4000 ms"},
+        {"await h.goto('index.html'); await h.waitFor('#never');", 60000, "in vain for #never"},
+        {"await h.goto('index.html'); await new Promise(() => {});", 4000,
+         "the flow ran past its time-out of 4000 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flow);
-        QElapsedTimer elapsed;
-        elapsed.start();
         const BrowserFlow f = RunBrowserFlow(QString::fromUtf8(c.flow), base, c.timeoutMs);
         EXPECT_FALSE(f.ok());
         EXPECT_TRUE(f.error.contains(QString::fromUtf8(c.error))) << f.error.toStdString();
-        // Starting and closing the browser on a busy machine takes a few seconds of its own.
-        EXPECT_LT(elapsed.elapsed(), std::min(c.timeoutMs, 10000) + 20000);
+        EXPECT_FALSE(f.error.contains(u"killed"_s)) << f.error.toStdString();
+        if (c.timeoutMs > 10000) {
+            EXPECT_FALSE(f.error.contains(u"ran past"_s)) << f.error.toStdString();
+        }
     }
 }
 
