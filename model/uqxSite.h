@@ -188,6 +188,9 @@ public:
     // Values derived from UniqueID: the counter salt (8 hex digits), the hash that opens the
     // i-Services back office, the name of the checksum file of published files.
     QString CtrSalt() const;
+    // The shop-cart id that names the shop's cookies and the cart's browser storage: the last 4
+    // characters of UniqueID.
+    QString GetSC_UID() const;
     // The site secret: 32 random bytes made on first need and kept in the data folder
     // ("site_secret.key", 64 hex digits, readable by its owner only), so that backups carry
     // it; a damaged file is replaced by a new secret. SiteSecretHex is the file's form, which

@@ -75,6 +75,11 @@ QString TQxSite::CtrSalt() const
     return MD5Hex(UniqueID()).right(8);
 }
 
+QString TQxSite::GetSC_UID() const
+{
+    return UniqueID().right(4);
+}
+
 QString TQxSite::GetISAdminHash() const
 {
     const QString salt = CtrSalt();

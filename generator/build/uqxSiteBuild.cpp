@@ -11,6 +11,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "generator/build/uqxCartFiles.h"
 #include "generator/build/uqxServerFiles.h"
 #include "generator/build/uqxSitemaps.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
@@ -105,8 +106,6 @@ struct TBuildLanguage
 
 // The i-Services files of the language being generated; they arrive with the service scripts.
 void GenerateISFiles(TQxGenerator &, bool) {}
-// The shop's cart files of the language being generated; they arrive with the shop scripts.
-void GenerateCartFiles(TQxGenerator &) {}
 
 // Mirrors one asset folder of the design output into the output folder.
 void MirrorFromDesign(const TQxSite &site, const QString &folder)

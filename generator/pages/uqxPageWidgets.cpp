@@ -73,12 +73,6 @@ static QString AlertCall(const QString &text)
     return QStringLiteral("alert(") + ScriptStringLiteral(shown) + QStringLiteral(")");
 }
 
-// The shop-cart id that names the cart's browser storage: the end of the site's unique id.
-static QString ShopCartId(TQxSite &site)
-{
-    return site.UniqueID().right(4);
-}
-
 void PutLogo(TQxPageRun &run, QString &frame)
 {
     const QString marker = QStringLiteral("<!--logo-->");
@@ -161,7 +155,7 @@ void PutCartButton(TQxPageRun &run, QString &frame)
             QStringLiteral("\"><span id=\"sc_pcount\"></span></a>");
     ReplaceFirst(frame, marker, button);
 
-    const QString U = ScriptStringBody(ShopCartId(site));
+    const QString U = ScriptStringBody(site.GetSC_UID());
     gen.FGP_DocCodeJs +=
         QStringLiteral("function ucc(){var a=sessionStorage.getItem(\"") + U +
         QStringLiteral("-cart\")||\"\";"

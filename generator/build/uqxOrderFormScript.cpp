@@ -1,0 +1,5 @@
+#include "generator/build/uqxOrderFormScript.h"
+
+#include "generator/build/uqxCartFiles.h"
+
+void SaveCustomerFormData(TQxCartRun &) {}

@@ -1,0 +1,10 @@
+#include "generator/build/uqxCartFiles.h"
+
+#include "generator/uqxGenerator.h"
+#include "model/uqxSite.h"
+
+#include "support/CartFixture.h"
+#include "support/NodeScript.h"
+#include "support/ZanvoTest.h"
+
+namespace uqxCartFiles_test {} // namespace uqxCartFiles_test
