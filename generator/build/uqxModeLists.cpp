@@ -2,6 +2,8 @@
 
 #include "generator/build/uqxCartFiles.h"
 
+#include <QLocale>
+
 QString BuildDeliveryModesList(TQxCartRun &)
 {
     return QString();
@@ -12,7 +14,14 @@ QString BuildPaymentModesList(TQxCartRun &)
     return QString();
 }
 
-QString DateToCartText(TDateTime, bool)
+QString DateToCartText(TDateTime date, bool compact)
 {
-    return QString();
+    // The date part alone decides: a date that was never set is day 0, whatever its time.
+    const TDateTimeParts parts = DecodeDateTime(date);
+    const TDateTimeParts zero = DecodeDateTime(0);
+    if (parts.Year == zero.Year && parts.Month == zero.Month && parts.Day == zero.Day)
+        return QString();
+    const QDate day(parts.Year, parts.Month, parts.Day);
+    return compact ? day.toString(QStringLiteral("yyyyMMdd"))
+                   : QLocale::system().toString(day, QLocale::ShortFormat);
 }
