@@ -1,6 +1,7 @@
 #include "support/SiteBuildFixture.h"
 
 #include "SharedUni/sNKSysInfo.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "support/FileBytes.h"
@@ -114,6 +115,49 @@ QString Article(const QString &uid, int index, const QString &group, const QStri
                                              QStringLiteral("</brickvals>")));
 }
 
+// A payment preset of the program's shop templates, as the payment settings add it.
+QString PaymentPreset(const QString &name)
+{
+    QString xml = QString::fromUtf8(ReadBytes(ShopTemplatesFolder() + QStringLiteral("pm.") + name +
+                                              QStringLiteral("-en.xml")));
+    const qsizetype start = xml.indexOf(QStringLiteral("<payment>"));
+    return start < 0 ? QString() : xml.mid(start);
+}
+
+// The shop: taxes, one used delivery mode with a used and an unused zone (and one unused mode),
+// two coupons, and the cash and wire transfer payment modes.
+QString Shop()
+{
+    return QStringLiteral("<shopcart><shipments_used>1</shipments_used><countries><store_cnt>US"
+                          "</store_cnt></countries>"
+                          "<taxes><included>0</included><tax><uid>tx1</uid><name>Sales tax</name>"
+                          "<label>Tax @ {RATE} %</label><type>rate</type><autoapply>1</autoapply>"
+                          "<zones>US=8.5</zones></tax></taxes>"
+                          "<shipments><shipment used=\"yes\"><uid>post1</uid>") +
+           Loc("name", QStringLiteral("Post & parcel"), QStringLiteral("البريد")) +
+           QStringLiteral("<mode>order</mode><iconfilename>icon.dm.truck2.png</iconfilename>"
+                          "<shipping_zones><shipping_zone used=\"yes\"><zones>US;CA</zones>"
+                          "<ratesA><max>100</max><values>50:0/20:8/10:5</values>"
+                          "<unitvalue_beyong_max>2</unitvalue_beyong_max><min>5</min></ratesA>"
+                          "<ratesW><max></max><values>1:5/5:10</values><unitvalue_beyong_max>"
+                          "</unitvalue_beyong_max></ratesW><taxes>tx1</taxes>") +
+           Loc("description", QStringLiteral("2 to 4 days \"tracked\""),
+               QStringLiteral("من 2 إلى 4 أيام")) +
+           QStringLiteral(
+               "</shipping_zone><shipping_zone used=\"no\"><zones>FR</zones></shipping_zone>"
+               "</shipping_zones></shipment><shipment used=\"no\"><uid>pick</uid>"
+               "<name>Pick-up</name></shipment></shipments>"
+               "<rebates><enabled>1</enabled><coupons>"
+               "<coupon used=\"yes\"><codename>Spring</codename><label>Spring sale</label>"
+               "<scope>order</scope><type>percent</type><value>15</value>"
+               "<minamount>20.00</minamount></coupon>"
+               "<coupon used=\"yes\"><coderequired>0</coderequired><label>Free delivery</label>"
+               "<type>shipping</type><shippingtype>percent</shippingtype><value>100</value>"
+               "</coupon></coupons></rebates><payments>") +
+           PaymentPreset(QStringLiteral("cash")) + PaymentPreset(QStringLiteral("wiretransfer")) +
+           QStringLiteral("</payments></shopcart>");
+}
+
 QString Document()
 {
     int index = 0;
@@ -190,8 +234,8 @@ QString Document()
            Loc("title", QStringLiteral("Garden & Co"), QStringLiteral("الحديقة وشركاه")) +
            QStringLiteral("</general><multilingual><enabled>1</enabled><languages><ar>"
                           "<disabled>0</disabled><linkname>العربية</linkname></ar>"
-                          "</languages></multilingual><topics>") +
-           topics + QStringLiteral("</topics></site>");
+                          "</languages></multilingual>") +
+           Shop() + QStringLiteral("<topics>") + topics + QStringLiteral("</topics></site>");
 }
 
 } // namespace

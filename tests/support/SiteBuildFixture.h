@@ -23,6 +23,10 @@ class TQxSite;
 //   "guides"  group of type "article" holding the pages "guide1" and "guide2".
 //   "events"  calendar.
 //   "link"    external link to "https://example.org/" ("https://example.org/ar/" in Arabic).
+// The shop sells in the United States with a sales tax, delivers by one used delivery mode
+// ("post1": a used zone with amount and weight rates, an unused one), has rebates with two
+// coupons ("Spring", 15 percent; a free delivery without code) and takes cash and wire
+// transfers.
 // The four photos ("a.png" for the page's picture, "ph1.png" to "ph3.png") lie in every size
 // folder of the design output's media folder, with entries titled in both languages in the
 // media catalogue. Titles, names and texts of the topics, items and paragraphs differ in each
