@@ -290,6 +290,23 @@ TEST_F(ModeListsTest, Icons_MappedToTheirBasePictureAndCopied)
               QStringList{u"_qxsc"_s});
 }
 
+TEST_F(ModeListsTest, FailedCopies_ReachTheCaller)
+{
+    putTemplate(u"icon.dm.truck.png"_s, u"truck png"_s);
+    putTemplate(u"icon.pm.cc.png"_s, u"card png"_s);
+    // A folder where the copy must go cannot be replaced by a file.
+    QDir().mkpath(out() + u"_qxsc/icon.dm.truck.png/x"_s);
+    QDir().mkpath(out() + u"_qxsc/icon.pm.cc.png/x"_s);
+    EXPECT_THROW(deliveryList(u"<shipments>"_s +
+                              Shipment(Child(u"uid"_s, u"s1"_s) +
+                                       Child(u"iconfilename"_s, u"icon.dm.truck1.png"_s)) +
+                              u"</shipments>"_s),
+                 std::runtime_error);
+    EXPECT_THROW(paymentList(u"<payment><name>a</name><fields><field name=\"payment_icon\">"
+                             "<value>icon.pm.cc.png</value></field></fields></payment>"_s),
+                 std::runtime_error);
+}
+
 TEST_F(ModeListsTest, ShipmentWithoutUid_TakesOneFromTheGenerationSource)
 {
     openShop(u"<shopcart><shipments>"_s + Shipment(Child(u"name"_s, u"Post"_s)) +
