@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace uqxShopcartData_test {
 
 using namespace Qt::StringLiterals;
@@ -386,6 +388,7 @@ var backToShop = "~Shopcart return to e-shop button";
 var checkoutPage = "_qxsc/checkout.html";
 function goBack() { location.href="shop.html"; }
 function goBackAgain() { javascript:history.go(-1); })JS"_s;
+    // Templates are read with CR LF line breaks, the last one dropped.
     EXPECT_EQ(QString(run.checkout).replace(u"\r\n"_s, u"\n"_s), golden);
     // Each step row ends with CR LF.
     EXPECT_EQ(run.checkout.count(u"\" ],\r\n["_s), 4);
