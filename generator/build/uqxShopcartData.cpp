@@ -1,14 +1,424 @@
+// The shop's data scripts: the checkout steps and the cart's settings, limits, texts and
+// coupons, filled into the shop templates of the run.
+//
+// Every stored or translated text reaches a script as one complete string literal (CartText),
+// every stored amount as a number written with "." (CartNumber): the templates hold each
+// placeholder where a whole literal stands.
 #include "generator/build/uqxShopcartData.h"
 
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
+#include "generator/build/uqxModeLists.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 
-void SaveCheckoutScript(TQxCartRun &) {}
-void SaveCartScript(TQxCartRun &) {}
+#include <QList>
 
-QString BuildCouponList(TQxCartRun &)
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+static const QString CRLF = u"\r\n"_s;
+// The marker of the templates' "back" action, which becomes a jump to the main catalogue.
+static const QString BackMarker = u"javascript:history.go(-1)"_s;
+
+// A template being filled in. Placeholders and markers are looked for in the template's own
+// text only, never in a value put in before: a stored text that happens to hold one (a "back"
+// link in the checkout's introduction, a placeholder's name in a label) is written as it was
+// typed, and cannot split a literal or become code.
+class TFilledTemplate
 {
-    return QString();
+public:
+    explicit TFilledTemplate(const QString &text)
+        : FPieces{{text, true}}
+    {}
+
+    // The first occurrence in the template's text; nothing when it has none.
+    void First(const QString &placeholder, const QString &value)
+    {
+        for (qsizetype i = 0; i < FPieces.size(); ++i)
+            if (putAt(i, placeholder, value))
+                return;
+    }
+
+    // Every occurrence in the template's text.
+    void Every(const QString &placeholder, const QString &value)
+    {
+        // After a split, the template's rest is two pieces further on.
+        for (qsizetype i = 0; i < FPieces.size(); ++i)
+            if (putAt(i, placeholder, value))
+                ++i;
+    }
+
+    QString Text() const
+    {
+        QString text;
+        for (const TPiece &piece : FPieces)
+            text += piece.Text;
+        return text;
+    }
+
+private:
+    struct TPiece
+    {
+        QString Text;
+        bool FromTemplate;
+    };
+
+    // Splits the template piece at the placeholder's first occurrence around the value.
+    bool putAt(qsizetype index, const QString &placeholder, const QString &value)
+    {
+        if (!FPieces[index].FromTemplate || placeholder.isEmpty())
+            return false;
+        const QString text = FPieces[index].Text;
+        const qsizetype at = text.indexOf(placeholder);
+        if (at < 0)
+            return false;
+        FPieces[index].Text = text.left(at);
+        FPieces.insert(index + 1, TPiece{value, false});
+        FPieces.insert(index + 2, TPiece{text.mid(at + placeholder.size()), true});
+        return true;
+    }
+
+    QList<TPiece> FPieces;
+};
+
+// The jump to the shop's main catalogue page in place of the templates' "back" action; the
+// action stays when the shop has no main catalogue.
+static void putMerchantAddress(TQxCartRun &run, TFilledTemplate &script)
+{
+    const QString address = GetMerchantEShopURL(run.Gen);
+    if (!address.isEmpty())
+        script.First(BackMarker, u"location.href="_s + CartText(address));
+}
+
+// Checkout script
+
+// The checkout's introduction, shown on every step; empty without one.
+static QString checkoutNotice(const TQxSite &site)
+{
+    const QString intro = site.OrderFormIntro();
+    if (intro.isEmpty())
+        return QString();
+    return u"<div class=\"row-fluid\"><div class=\"span12\" "
+           u"style=\"text-align:center;margin-bottom:8px;\">"_s +
+           intro + u"</div></div>"_s;
+}
+
+// The five checkout steps, one row each: the identifier, the title, the introduction, the
+// notice (the customer step has an empty text before it).
+static QString checkoutSteps(const TQxCartRun &run)
+{
+    struct TStep
+    {
+        const char *Id;
+        const char *Title;
+        const char *Intro;
+    };
+    static const TStep steps[] = {
+        {"CO_STEPID_SHOPCART", "Shopcart Order Step title", "Cart content introduction label"},
+        {"CO_STEPID_CUSTINFO", "Shopcart Customer Step title",
+         "Shopcart Customer introduction message"},
+        {"CO_STEPID_DELMODE", "Shopcart Shipment Step title",
+         "Shopcart Shipment introduction message"},
+        {"CO_STEPID_PAYMODE", "Shopcart Payment Step title",
+         "Shopcart Payment introduction message"},
+        {"CO_STEPID_VALIDATE", "Shopcart Confirmation Step title",
+         "Shopcart Confirmation introduction message"},
+    };
+    const QString notice = CartText(checkoutNotice(run.Site));
+    QString rows;
+    for (const TStep &step : steps) {
+        const QString id = QLatin1String(step.Id);
+        rows += u"[ "_s + id + u", "_s + CartText(run.Msg(QLatin1String(step.Title))) + u", "_s +
+                CartText(run.Msg(QLatin1String(step.Intro))) + u", "_s;
+        if (id == QLatin1String("CO_STEPID_CUSTINFO"))
+            rows += u"\"\", "_s;
+        rows += notice + u" ]"_s;
+        if (id != QLatin1String("CO_STEPID_VALIDATE"))
+            rows += u',';
+        rows += CRLF;
+    }
+    return rows;
+}
+
+// The customer-accounts page: the page of the published site, the static page of an exported
+// template, and while the site runs on the user's machine an alert that accounts need the web
+// host.
+static QString accountPage(const TQxCartRun &run)
+{
+    if (run.Gen.ExportTemplate())
+        return u"_accounts"_s + run.L() + u".html"_s;
+    if (run.Gen.Publish())
+        return u"_accounts"_s + run.L() + u".php"_s;
+    QString message = _("This feature is not available in preview mode. You need to publish your "
+                        "website in order to use it.");
+    message.replace(u'\'', u'`');
+    // The message stands in a single-quoted literal of its own: written as the inside of a
+    // complete literal (no "'" is left in it), no translation can end it early.
+    const QString literal = EncodeJSONString(message);
+    return u"javascript:alert('"_s + literal.mid(1, literal.size() - 2) + u"')"_s;
+}
+
+void SaveCheckoutScript(TQxCartRun &run)
+{
+    TQxSite &site = run.Site;
+    TFilledTemplate script(run.ReadTemplate(u"qxsc.checkout"_s, false));
+    script.First(u"%CO_STEPPER_COLOR_INACTIVE%"_s, CartText(site.SC_InactiveStepColor()));
+    script.First(u"%CO_STEPPER_COLOR%"_s, CartText(site.SC_CompletedStepColor()));
+    script.First(u"%CO_USE_ACCOUNTS%"_s, CartBool(site.IsLoginUsed()));
+    script.First(u"%CO_ACCOUNT_PAGE%"_s, CartText(accountPage(run)));
+    script.First(u"%CO_USE_LOG%"_s, CartBool(!run.Gen.Design()));
+    script.First(u"%CO_STR_ACCOUNT_LOGIN%"_s, CartText(run.Msg(u"Log in link"_s).toLower()));
+    script.First(u"%CO_STR_CREATE_ACCOUNT%"_s, CartText(run.Msg(u"Sign up link"_s).toLower()));
+    script.First(u"%CO_STR_REBATE_LOGIN_HINT%"_s,
+                 CartText(run.Msg(u"Personal code log in hint"_s)));
+    script.First(u"%CO_STR_LOGIN_HINT%"_s, CartText(run.Msg(u"Checkout account hint"_s)));
+    script.First(u"%CO_STEPS%"_s, checkoutSteps(run));
+    script.First(u"%CO_STR_NEXT%"_s, CartText(run.Msg(u"Shopcart next step button"_s)));
+    script.First(u"%CO_STR_RETURN%"_s, CartText(run.Msg(u"Shopcart previous step button"_s)));
+    script.First(u"%CO_STR_VALIDATE%"_s,
+                 CartText(run.Msg(u"Shopcart order validate step button"_s)));
+    script.First(u"%CO_STR_BACKTOSHOP%"_s,
+                 CartText(run.Msg(u"Shopcart return to e-shop button"_s)));
+    script.First(u"%CO_URL_CHECKOUT%"_s, CartText(u"_qxsc/checkout"_s + run.L() + u".html"_s));
+    putMerchantAddress(run, script);
+    run.Write(u"qxsc.checkout"_s + run.L() + u".js"_s, script.Text());
+}
+
+// Cart script
+
+// Site messages of the cart, each replacing the first occurrence of its placeholder.
+struct TCartMessage
+{
+    const char *Placeholder;
+    const char *Key;
+};
+
+static void putMessages(const TQxCartRun &run, TFilledTemplate &script,
+                        std::initializer_list<TCartMessage> messages)
+{
+    for (const TCartMessage &message : messages)
+        script.First(QLatin1String(message.Placeholder),
+                     CartText(run.Msg(QLatin1String(message.Key))));
+}
+
+// The currency around the price ("{P}"); empty without a currency.
+static QString currencyFormat(const TQxSite &site)
+{
+    const QString currency = site.SiteCurrencyString();
+    if (currency.trimmed().isEmpty())
+        return QString();
+    return site.SiteCurrencyFormat() == QLatin1String("before") ? currency + u"{P}"_s
+                                                                : u"{P}"_s + currency;
+}
+
+// How the buyer is told that an item went into the cart: the kind and its two texts.
+static void putCartNotification(const TQxCartRun &run, TFilledTemplate &script)
+{
+    int notify = run.Site.UseCartNotification();
+    // A kind the cart does not know (a damaged or hand-edited document) tells nothing: left
+    // in place, the placeholders would stop the whole cart script.
+    if (notify != 1 && notify != 2)
+        notify = 0;
+    QString added;
+    QString addedWithCheckout;
+    if (notify != 0) {
+        if (run.Site.UseCartNotificationAndCheckout())
+            addedWithCheckout = run.Msg(u"Shopcart item added with checkout confirmation"_s);
+        else
+            added = run.Msg(u"Shopcart item added alert"_s);
+    }
+    script.First(u"%SC_ADDITEM_NOTIFY%"_s, QString::number(notify));
+    script.First(u"%STR_PCONFIRMADD%"_s, CartText(added));
+    script.First(u"%STR_PCONFIRMADDEX%"_s, CartText(addedWithCheckout));
+}
+
+// The coupon switches and the salt of the coupon codes; sets the run's salt and coupon list.
+static void putCoupons(TQxCartRun &run, TFilledTemplate &script)
+{
+    TQxSite &site = run.Site;
+    run.CouponSalt.clear();
+    run.CouponList.clear();
+    QString label;
+    const bool rebates = site.SC_RebatesEnabled();
+    if (rebates) {
+        if (site.DisplayOrderRebate())
+            label = run.Msg(u"Coupon name and label"_s);
+        run.CouponSalt = MakeAlphaCode(6, u"rebate"_s + site.UniqueID());
+        run.CouponList = BuildCouponList(run);
+    }
+    script.First(u"%SC_REB_COUPONS_SENS%"_s, CartBool(rebates && site.RebateSensitive()));
+    script.First(u"%STR_REB_CPNLBL%"_s, CartText(label));
+    script.First(u"%SC_REB_COUPONS_SALT%"_s, CartText(run.CouponSalt));
+}
+
+void SaveCartScript(TQxCartRun &run)
+{
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    TFilledTemplate script(run.ReadTemplate(u"qxsc.shopcart"_s, false));
+    script.Every(u"%PUID_LEN%"_s, u"6"_s);
+    script.First(u"%SC_LANG%"_s, CartText(gen.Lang().toLower()));
+    script.First(u"%SC_VENDOR_DATE_FORMAT%"_s, CartText(site.UserDateFormat()));
+    script.First(u"%SC_SHOP_COUNTRY%"_s, CartText(site.SC_StoreCnt() + site.SC_StoreSta()));
+    script.First(u"%SC_USE_COUNTRIES%"_s, CartBool(true));
+    script.First(u"%SC_LOCAL_CURRDEC%"_s, QString::number(site.SiteCurrencyDecimals()));
+    script.First(u"%SC_SHOP_UTC_OFFSET%"_s, u"1"_s);
+    putMerchantAddress(run, script);
+    script.First(u"%SC_LOCAL_CURRFORMAT%"_s, CartText(currencyFormat(site)));
+    script.First(u"%SC_LOCAL_WEIGHTDEC%"_s, QString::number(site.WeightDecimals()));
+    script.First(u"%SC_LOCAL_WEIGHTFORMAT%"_s, CartText(u"{W}"_s + site.WeightUnitString()));
+    script.First(u"%SC_LOCAL_DECIMALSEP%"_s, CartText(site.SiteDecimalSeparator()));
+    script.First(u"%SC_SHOW_WPRODS_IN_DM%"_s, CartBool(site.DisplayShippingWeight()));
+    script.First(u"%SC_TTCMODE_ENABLED%"_s, CartBool(site.VATIncluded()));
+    script.First(u"%SC_TTCMODE_HIDETAXFOOT%"_s, CartBool(false));
+    script.First(u"%SC_DELMODE_ENABLED%"_s, CartBool(site.UseShipments()));
+    script.First(u"%SC_PAYMODE_ENABLED%"_s, CartBool(site.ShopcartPayModeEnabled()));
+    script.First(u"%SC_ALLOW_SPIN_PDELETE%"_s, CartBool(false));
+    script.First(u"%SC_SHOW_PSHIPCST_BYLINE%"_s, CartBool(true));
+    script.Every(u"%SC_MAXQTE%"_s, QString::number(site.SC_MaxItemPerOrder()));
+    script.First(u"%SC_MINAMOUNT%"_s, CartNumber(site.SC_MinOrder()));
+    script.First(u"%SC_MAXAMOUNT%"_s, CartNumber(site.SC_MaxOrder()));
+    script.First(u"%SC_MINWEIGHT%"_s, CartNumber(site.SC_MinWeight()));
+    script.First(u"%SC_MAXWEIGHT%"_s, CartNumber(site.SC_MaxWeight()));
+    script.First(u"%SC_DISPLAY_REFERENCES%"_s, CartBool(site.DisplayCatalogReference()));
+    script.First(u"%SC_REBATES_ENABLED%"_s, CartBool(site.SC_RebatesEnabled()));
+    script.First(u"%SC_REB_GLOBAL_ENABLED%"_s, CartBool(site.RebateGlobalEnabled()));
+    script.First(u"%SC_REB_COUPONS_ENABLED%"_s, CartBool(site.RebateCouponEnabled()));
+    script.First(u"%SC_CPN_MAXL%"_s, u"20"_s);
+    script.First(u"%SC_STORAGE_UID%"_s, CartText(site.GetSC_UID()));
+    script.First(u"%SC_SC1_UON%"_s, CartBool(true));
+    script.First(u"%SC_SEND_MAILS%"_s,
+                 CartBool(!site.OrderFormEmail().isEmpty() && !gen.ExportTemplate()));
+    script.First(u"%SC_LOCAL_PREVIEW%"_s, CartBool(!gen.Publish()));
+    script.First(u"%SC_DISPLAYSTOCKAVAIL%"_s, CartBool(site.DisplayStockAvailability()));
+    script.First(u"%SC_CENTERPRICEINFO%"_s, CartBool(site.CenterCatalogIndexProdInfo()));
+    script.First(u"%SC_SINGLE_PRODUCT_MODE%"_s, CartBool(site.SingleProductCartMode()));
+    putMessages(run, script,
+                {
+                    {"%STR_SC_EMPTY%", "Empty shopcart message"},
+                    {"%STR_PREF_COL%", "Order item header : reference"},
+                    {"%STR_PLBL_COL%", "Order item header : name"},
+                    {"%STR_PPRICEHT_COL%", "Order item header : unitary price without VAT"},
+                    {"%STR_PPRICETTC_COL%", "Order item header : unitary price with VAT"},
+                    {"%STR_PQTE_COL%", "Order item header : quantity"},
+                    {"%STR_PPRICEHTTOT_COL%", "Order item header : total price without VAT"},
+                    {"%STR_PPRICETTCTOT_COL%", "Order item header : total price with VAT"},
+                    {"%STR_PSTOCK_COL%", "Order item header : Availability"},
+                    {"%STR_PSTOCK_OK%", "Order item in stock label"},
+                });
+    script.First(u"%IMG_PSTOCK_OK%"_s, CartText(u"stock_ok.svg"_s));
+    script.First(u"%IMG_PSTOCK_KO%"_s, CartText(u"stock_limited.svg"_s));
+    putMessages(run, script,
+                {
+                    {"%STR_PSTOCK_KO%", "Item unavailable"},
+                    {"%STR_SCTOTAL%", "Shopcart items total price label"},
+                    {"%STR_TOTALTTC%", "Order total with VAT label"},
+                    {"%STR_TOTALHT%", "Order total without VAT label"},
+                    {"%STR_SUBTOTAL%", "Subtotal order label"},
+                    {"%STR_EX_DM%", "Shipping price excluded label"},
+                    {"%STR_EX_TAXDM%", "VAT and shipping prices excluded label"},
+                    {"%STR_TAXINC_PREFIX%", "Total order taxes included label"},
+                    {"%STR_BLTAXINC_PREFIX%", "Item order taxes included label"},
+                    {"%STR_BLTAXEX_PREFIX%", "Item order taxes excluded label"},
+                    {"%STR_PREF_PM%", "Shopcart order payment label"},
+                    {"%STR_PREF_DM%", "Shipping order label"},
+                });
+    script.First(u"%STR_REB_COLOR%"_s, CartText(u"#008000"_s));
+    script.First(u"%STR_ALERT_COLOR%"_s, CartText(u"#000080"_s));
+    putMessages(run, script,
+                {
+                    {"%STR_REB_BYLINELBL%", "Item order rebate label"},
+                    {"%STR_DM_COUNTRY%", "Customer country prompt"},
+                    {"%STR_DM_STATE%", "Customer state prompt"},
+                    {"%STR_DM_MODE%", "Delivery mode label"},
+                    {"%STR_DM_ADDR%", "Shipping address label"},
+                    {"%STR_PM_MODE%", "Payment mode label"},
+                    {"%STR_DM_1PROD%", "One delivered item message"},
+                    {"%STR_DM_NPRODS%", "Several delivered item message"},
+                    {"%STR_DM_OFFERED%", "Free delivery message"},
+                    {"%STR_DM_ERROR%", "Not applicable symbol"},
+                    {"%STR_CP_ENTER%", "Message to enter the rebate code"},
+                    {"%STR_PSHIPSUP_LBL%", "Additional shipping price message"},
+                    {"%STR_PCNTEX_KO%", "Item not delivered to a specific country alert"},
+                    {"%STR_PCONFIRMDEL%", "Shopcart item removal confirmation"},
+                });
+    putCartNotification(run, script);
+    script.First(u"%SC_ADDITEM_DISPLAY%"_s, QString::number(site.UseCartAnimation()));
+    script.First(u"%SC_ALERT_TIMEOUT%"_s, QString::number(site.UseCartAnimationDuration()));
+    putMessages(run, script,
+                {
+                    {"%STR_ERR_MAXQTE%", "Shopcart full alert"},
+                    {"%STR_ERR_ITEMMAXQTE%", "Maximum item quantity alert"},
+                    {"%STR_ERR_ITEMABOVEMAXQTE%", "Above maximum item quantity alert"},
+                    {"%STR_ERR_MINAMOUNT%", "Shopcart minimum order amount alert"},
+                    {"%STR_ERR_MAXAMOUNT%", "Shopcart maximum order amount alert"},
+                    {"%STR_ERR_MINWEIGHT%", "Shopcart minimum order weight alert"},
+                    {"%STR_ERR_MAXWEIGHT%", "Shopcart maximum order weight alert"},
+                });
+    script.Every(u"%STR_ERR_NODM%"_s,
+                 CartText(run.Msg(u"Shopcart order not delivered to a specific country alert"_s)));
+    putMessages(
+        run, script,
+        {
+            {"%STR_ERR_NOPM%", "No payment accepted for a specific country alert"},
+            {"%STR_ERR_STOCK%", "Shopcart with unavailable items alert"},
+            {"%STR_ERR_WMAX%", "Order weight greater than delivery mode max weight alert"},
+            {"%STR_ERR_AMAX%", "Order amount greater than delivery mode max amount alert"},
+            {"%STR_ERR_QMAX%", "Order quantity greater than delivery mode max quantity alert"},
+            {"%STR_ERR_WMIN%", "Alert of orders below the minimum weight of the delivery method"},
+            {"%STR_ERR_AMIN%", "Alert of orders below the minimum amount of the delivery method"},
+            {"%STR_ERR_QMIN%", "Alert of orders below the minimum quantity of the delivery method"},
+            {"%STR_ERR_INSC%", "Shopcart error label"},
+        });
+    putCoupons(run, script);
+    script.First(u"%SC_SHOW_PRODUCT_LINKS%"_s, CartBool(site.UseItemCartLinks()));
+    script.First(u"%SC_RTSTOCK_LIMITED%"_s, CartBool(!site.CanOrderMoreThanInStock()));
+    run.Write(u"qxsc.shopcart"_s + run.L() + u".js"_s, script.Text());
+}
+
+// Coupons
+
+// A percent rate as the cart computes with it: a share of at most 1 ("15" gives 0.15).
+static QString couponShare(const QString &stored)
+{
+    const double percent = std::min(CartNumber(stored).toDouble(), 100.0);
+    return CartNumber(QString::number(percent / 100.0, 'f', 10));
+}
+
+QString BuildCouponList(TQxCartRun &run)
+{
+    const TQxSite &site = run.Site;
+    const TXMLTag *coupons = site.FXMLData->FindTag(u"site.shopcart.rebates.coupons"_s);
+    if (!coupons || !site.SC_RebatesEnabled())
+        return QString();
+    const bool upperCase = !site.RebateSensitive();
+    QStringList rows;
+    for (const TXMLTag *coupon : coupons->FindTags(u"coupon"_s)) {
+        const QString codeName = coupon->ReadString(u"codename"_s);
+        const bool codeRequired = coupon->ReadBool(u"coderequired"_s, true);
+        // The cart compares digests: the codes themselves never reach the visitor's browser.
+        const QString code = codeRequired && !codeName.isEmpty()
+                                 ? site.GetMD5Of(codeName, upperCase, run.CouponSalt)
+                                 : QString();
+        const QString type = coupon->ReadString(u"type"_s, u"fixed"_s);
+        const QString rateType = type == QLatin1String("shipping")
+                                     ? coupon->ReadString(u"shippingtype"_s, u"fixed"_s)
+                                     : type;
+        const QString stored = coupon->ReadString(u"value"_s, u"0"_s);
+        const QString value =
+            rateType == QLatin1String("percent") ? couponShare(stored) : CartNumber(stored);
+        rows.append(u" [ "_s + CartText(code) + u',' + CartText(coupon->ReadString(u"label"_s)) +
+                    u',' + CartText(coupon->ReadString(u"scope"_s)) + u',' + CartText(type) + u',' +
+                    value + u',' + CartNumber(coupon->ReadString(u"minamount"_s, u"0"_s)) + u',' +
+                    CartText(DateToCartText(coupon->ReadDateTime(u"startdate"_s, 0), true)) + u',' +
+                    CartText(DateToCartText(coupon->ReadDateTime(u"enddate"_s, 0), true)) + u']');
+    }
+    return rows.join(u","_s + CRLF);
 }
 
 // The shop data script and the search script arrive with the product records.
@@ -17,7 +427,7 @@ void SaveSearchScript(TQxCartRun &) {}
 
 void SaveShopcartData(TQxCartRun &run)
 {
-    run.LogStep(QStringLiteral("GenerateCartFiles.SaveShopcartData"));
+    run.LogStep(u"GenerateCartFiles.SaveShopcartData"_s);
     SaveCheckoutScript(run);
     SaveCartScript(run);
     SaveShopData(run);
