@@ -139,14 +139,14 @@ QString FormatFormFieldRow(TQxCartRun &run, TQxFormFieldIds &ids, const QString 
     if (!id.isEmpty())
         ids.Used += u'<' + id + u'>';
 
-    QString check = validator;
+    // A choice the customer must make is checked by its prompt, never as a date.
+    bool prompted = false;
     QString width = size;
     QString value = defaultValue;
     QString message = choices;
     const QString prompt = run.Msg(u"Form validation field prompt"_s);
     if (type == u"CIF_TYPE_ONOFF") {
-        if (required)
-            check = prompt;
+        prompted = required;
     } else if (type == u"CIF_TYPE_COMBOBOX" || type == u"CIF_TYPE_RADIOBTN" ||
                type == u"CIF_TYPE_LISTBOX" || type == u"CIF_TYPE_CHECKBOX") {
         const bool radio = type == u"CIF_TYPE_RADIOBTN";
@@ -159,8 +159,7 @@ QString FormatFormFieldRow(TQxCartRun &run, TQxFormFieldIds &ids, const QString 
                 value = bar < 0 ? QString() : choices.left(bar);
             }
         }
-        if (required)
-            check = prompt;
+        prompted = required;
     } else if (id == u"phone" || id == u"fax") {
         width = u"20"_s;
     } else if (id == u"zip") {
@@ -169,7 +168,8 @@ QString FormatFormFieldRow(TQxCartRun &run, TQxFormFieldIds &ids, const QString 
         width = u"47"_s;
     }
 
-    if (check == u"daterange" || check == u"date") {
+    const QString check = prompted ? prompt : validator;
+    if (!prompted && (check == u"daterange" || check == u"date")) {
         width = check == u"daterange" ? u"23"_s : u"10"_s;
         message = run.Msg(u"Form field date format 1 alert"_s);
         ReplaceFirst(message, u"{S}"_s, WithoutFirst(label, u":"_s));

@@ -27,5 +27,6 @@ QString FormatFormFieldRow(TQxCartRun &run, TQxFormFieldIds &ids, const QString 
 QString MakeFieldId(TQxFormFieldIds &ids, QString &label);
 // The rows of the custom fields joined by "," + CR LF.
 QString BuildCustomFieldRows(TQxCartRun &run, TQxFormFieldIds &ids);
-// "|" + the lines of the text joined by "|" + "|"; empty for a blank text.
+// The lines of the text between and around "|" ("|a@b.c|d@e.f|"), as the client looks an
+// entry up; empty for a blank text.
 QString MakePipeList(const QString &text);
