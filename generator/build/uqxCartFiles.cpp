@@ -92,6 +92,70 @@ void ReplaceEvery(QString &text, const QString &placeholder, const QString &valu
     text.replace(placeholder, value);
 }
 
+TQxCartTemplate::TQxCartTemplate(const QString &text)
+    : FPieces{{text, true}}
+{}
+
+void TQxCartTemplate::First(const QString &placeholder, const QString &value)
+{
+    for (qsizetype i = 0; i < FPieces.size(); ++i) {
+        if (putAt(i, placeholder, value))
+            return;
+    }
+}
+
+void TQxCartTemplate::Every(const QString &placeholder, const QString &value)
+{
+    // After a split, the template's rest is two pieces further on.
+    for (qsizetype i = 0; i < FPieces.size(); ++i) {
+        if (putAt(i, placeholder, value))
+            ++i;
+    }
+}
+
+void TQxCartTemplate::Block(const QString &start, const QString &end, const QString &value)
+{
+    for (qsizetype i = 0; i < FPieces.size(); ++i) {
+        TPiece &piece = FPieces[i];
+        if (!piece.FromTemplate)
+            continue;
+        const qsizetype from = piece.Text.indexOf(start);
+        if (from < 0)
+            continue;
+        const qsizetype to = piece.Text.indexOf(end, from + start.size());
+        if (to < 0)
+            return;
+        const QString rest = piece.Text.mid(to + end.size());
+        piece.Text.truncate(from);
+        FPieces.insert(i + 1, TPiece{value, false});
+        FPieces.insert(i + 2, TPiece{rest, true});
+        return;
+    }
+}
+
+QString TQxCartTemplate::Text() const
+{
+    QString text;
+    for (const TPiece &piece : FPieces)
+        text += piece.Text;
+    return text;
+}
+
+// Splits the template piece at the placeholder's first occurrence around the value.
+bool TQxCartTemplate::putAt(qsizetype index, const QString &placeholder, const QString &value)
+{
+    if (!FPieces[index].FromTemplate || placeholder.isEmpty())
+        return false;
+    const QString text = FPieces[index].Text;
+    const qsizetype at = text.indexOf(placeholder);
+    if (at < 0)
+        return false;
+    FPieces[index].Text = text.left(at);
+    FPieces.insert(index + 1, TPiece{value, false});
+    FPieces.insert(index + 2, TPiece{text.mid(at + placeholder.size()), true});
+    return true;
+}
+
 QString GetMerchantEShopURL(TQxGenerator &gen)
 {
     TQxSite &site = gen.Site();

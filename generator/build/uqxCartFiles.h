@@ -9,6 +9,7 @@
 // placeholder where a whole literal stands, so that no stored value can end a string or add
 // code, whatever it holds.
 
+#include <QList>
 #include <QString>
 
 class TQxGenerator;
@@ -59,6 +60,35 @@ QString CartNumber(const QString &stored, const QString &fallback = QStringLiter
 // text lacks it.
 void ReplaceFirst(QString &text, const QString &placeholder, const QString &value);
 void ReplaceEvery(QString &text, const QString &placeholder, const QString &value);
+
+// A shop template being filled in, placeholder after placeholder (with case). Placeholders and
+// markers are looked for in the template's own text only, never in a value put in before: a
+// stored text that happens to hold one (a "back" link in an introduction, a placeholder's name
+// in a label) stays as it was typed, and cannot split a literal or become code.
+class TQxCartTemplate
+{
+public:
+    explicit TQxCartTemplate(const QString &text);
+
+    // The first occurrence in the template's text; nothing when it has none.
+    void First(const QString &placeholder, const QString &value);
+    // Every occurrence in the template's text.
+    void Every(const QString &placeholder, const QString &value);
+    // The first block of the template's text from start to end, both included, becomes value
+    // (nothing when either is missing, or when a value lies between them).
+    void Block(const QString &start, const QString &end, const QString &value);
+    QString Text() const;
+
+private:
+    struct TPiece
+    {
+        QString Text;
+        bool FromTemplate = true;
+    };
+    bool putAt(qsizetype index, const QString &placeholder, const QString &value);
+
+    QList<TPiece> FPieces;
+};
 
 // Writes the cart files of the generation's language (its mode, output folder, language and
 // script variant): the main files, the shop's server files, the data scripts, the order form,

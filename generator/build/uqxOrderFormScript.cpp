@@ -392,44 +392,17 @@ struct TOrderFormValue
 };
 } // namespace
 
-// Fills the placeholders into the template text alone, in one pass: a value (a site message, a
-// field label) that holds a placeholder's name keeps it, so a later value can never land inside
-// an earlier literal.
+// The placeholders in the table's order; stored values never take part in a later search.
 static QString FillOrderFormTemplate(const QString &text, const QList<TOrderFormValue> &values)
 {
-    struct Spot
-    {
-        qsizetype At;
-        qsizetype Length;
-        qsizetype Value;
-    };
-    QList<Spot> spots;
-    const auto untaken = [&spots](qsizetype at, qsizetype length) {
-        return std::none_of(spots.cbegin(), spots.cend(), [&](const Spot &s) {
-            return at < s.At + s.Length && s.At < at + length;
-        });
-    };
-    for (qsizetype v = 0; v < values.size(); ++v) {
-        const QString &placeholder = values.at(v).Placeholder;
-        for (qsizetype at = text.indexOf(placeholder); at >= 0;
-             at = text.indexOf(placeholder, at + 1)) {
-            if (!untaken(at, placeholder.size()))
-                continue;
-            spots.append({at, placeholder.size(), v});
-            if (!values.at(v).Every)
-                break;
-        }
+    TQxCartTemplate script(text);
+    for (const TOrderFormValue &value : values) {
+        if (value.Every)
+            script.Every(value.Placeholder, value.Value);
+        else
+            script.First(value.Placeholder, value.Value);
     }
-    std::sort(spots.begin(), spots.end(), [](const Spot &a, const Spot &b) { return a.At < b.At; });
-    QString out;
-    qsizetype from = 0;
-    for (const Spot &s : std::as_const(spots)) {
-        out += QStringView(text).mid(from, s.At - from);
-        out += values.at(s.Value).Value;
-        from = s.At + s.Length;
-    }
-    out += QStringView(text).mid(from);
-    return out;
+    return script.Text();
 }
 
 // The terms-of-sale box's caption: markup with the links to the terms and the privacy policy.

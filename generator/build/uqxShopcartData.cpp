@@ -25,70 +25,9 @@ static const QString CRLF = u"\r\n"_s;
 // The marker of the templates' "back" action, which becomes a jump to the main catalogue.
 static const QString BackMarker = u"javascript:history.go(-1)"_s;
 
-// A template being filled in. Placeholders and markers are looked for in the template's own
-// text only, never in a value put in before: a stored text that happens to hold one (a "back"
-// link in the checkout's introduction, a placeholder's name in a label) is written as it was
-// typed, and cannot split a literal or become code.
-class TFilledTemplate
-{
-public:
-    explicit TFilledTemplate(const QString &text)
-        : FPieces{{text, true}}
-    {}
-
-    // The first occurrence in the template's text; nothing when it has none.
-    void First(const QString &placeholder, const QString &value)
-    {
-        for (qsizetype i = 0; i < FPieces.size(); ++i)
-            if (putAt(i, placeholder, value))
-                return;
-    }
-
-    // Every occurrence in the template's text.
-    void Every(const QString &placeholder, const QString &value)
-    {
-        // After a split, the template's rest is two pieces further on.
-        for (qsizetype i = 0; i < FPieces.size(); ++i)
-            if (putAt(i, placeholder, value))
-                ++i;
-    }
-
-    QString Text() const
-    {
-        QString text;
-        for (const TPiece &piece : FPieces)
-            text += piece.Text;
-        return text;
-    }
-
-private:
-    struct TPiece
-    {
-        QString Text;
-        bool FromTemplate;
-    };
-
-    // Splits the template piece at the placeholder's first occurrence around the value.
-    bool putAt(qsizetype index, const QString &placeholder, const QString &value)
-    {
-        if (!FPieces[index].FromTemplate || placeholder.isEmpty())
-            return false;
-        const QString text = FPieces[index].Text;
-        const qsizetype at = text.indexOf(placeholder);
-        if (at < 0)
-            return false;
-        FPieces[index].Text = text.left(at);
-        FPieces.insert(index + 1, TPiece{value, false});
-        FPieces.insert(index + 2, TPiece{text.mid(at + placeholder.size()), true});
-        return true;
-    }
-
-    QList<TPiece> FPieces;
-};
-
 // The jump to the shop's main catalogue page in place of the templates' "back" action; the
 // action stays when the shop has no main catalogue.
-static void putMerchantAddress(TQxCartRun &run, TFilledTemplate &script)
+static void putMerchantAddress(TQxCartRun &run, TQxCartTemplate &script)
 {
     const QString address = GetMerchantEShopURL(run.Gen);
     if (!address.isEmpty())
@@ -166,7 +105,7 @@ static QString accountPage(const TQxCartRun &run)
 void SaveCheckoutScript(TQxCartRun &run)
 {
     TQxSite &site = run.Site;
-    TFilledTemplate script(run.ReadTemplate(u"qxsc.checkout"_s, false));
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.checkout"_s, false));
     script.First(u"%CO_STEPPER_COLOR_INACTIVE%"_s, CartText(site.SC_InactiveStepColor()));
     script.First(u"%CO_STEPPER_COLOR%"_s, CartText(site.SC_CompletedStepColor()));
     script.First(u"%CO_USE_ACCOUNTS%"_s, CartBool(site.IsLoginUsed()));
@@ -198,7 +137,7 @@ struct TCartMessage
     const char *Key;
 };
 
-static void putMessages(const TQxCartRun &run, TFilledTemplate &script,
+static void putMessages(const TQxCartRun &run, TQxCartTemplate &script,
                         std::initializer_list<TCartMessage> messages)
 {
     for (const TCartMessage &message : messages)
@@ -217,7 +156,7 @@ static QString currencyFormat(const TQxSite &site)
 }
 
 // How the buyer is told that an item went into the cart: the kind and its two texts.
-static void putCartNotification(const TQxCartRun &run, TFilledTemplate &script)
+static void putCartNotification(const TQxCartRun &run, TQxCartTemplate &script)
 {
     int notify = run.Site.UseCartNotification();
     // A kind the cart does not know (a damaged or hand-edited document) tells nothing: left
@@ -238,7 +177,7 @@ static void putCartNotification(const TQxCartRun &run, TFilledTemplate &script)
 }
 
 // The coupon switches and the salt of the coupon codes; sets the run's salt and coupon list.
-static void putCoupons(TQxCartRun &run, TFilledTemplate &script)
+static void putCoupons(TQxCartRun &run, TQxCartTemplate &script)
 {
     TQxSite &site = run.Site;
     run.CouponSalt.clear();
@@ -260,7 +199,7 @@ void SaveCartScript(TQxCartRun &run)
 {
     TQxSite &site = run.Site;
     TQxGenerator &gen = run.Gen;
-    TFilledTemplate script(run.ReadTemplate(u"qxsc.shopcart"_s, false));
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.shopcart"_s, false));
     script.Every(u"%PUID_LEN%"_s, u"6"_s);
     script.First(u"%SC_LANG%"_s, CartText(gen.Lang().toLower()));
     script.First(u"%SC_VENDOR_DATE_FORMAT%"_s, CartText(site.UserDateFormat()));
