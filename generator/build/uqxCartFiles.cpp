@@ -1,17 +1,25 @@
 #include "generator/build/uqxCartFiles.h"
 
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsScript.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 TQxCartRun::TQxCartRun(TQxGenerator &gen)
     : Gen(gen)
@@ -193,6 +201,320 @@ void GenerateCartFiles(TQxGenerator &gen)
     SavePaymentData(run);
 }
 
-void SaveMainFiles(TQxCartRun &) {}
-void SaveDelModeData(TQxCartRun &) {}
-void SavePaymentData(TQxCartRun &) {}
+// A template being filled in. Placeholders and markers are looked for in the template's own
+// text only, never inside a value put in before: a site message or a setting that happens to
+// hold a placeholder's name or a marker ("window.print()", "false==true") stays the text it is,
+// instead of having a literal or code written into the middle of its own literal.
+class TCartTemplate
+{
+public:
+    explicit TCartTemplate(QString text)
+        : FText(std::move(text))
+    {}
+
+    const QString &Text() const { return FText; }
+
+    // Replaces the first occurrence of the placeholder (with case) in the template's text.
+    void First(const QString &placeholder, const QString &value)
+    {
+        const qsizetype at = Find(placeholder, 0);
+        if (at >= 0)
+            Put(at, placeholder.size(), value);
+    }
+
+    // Removes the first block from the start marker to the end marker after it, both included;
+    // nothing unless both stand in the template's text.
+    void RemoveBlock(const QString &start, const QString &end)
+    {
+        const qsizetype from = Find(start, 0);
+        if (from < 0)
+            return;
+        const qsizetype to = Find(end, from + start.size());
+        if (to >= 0)
+            Put(from, to + end.size() - from, QString());
+    }
+
+    // Replaces every occurrence, in values too: only for texts that are as harmless inside a
+    // string literal as outside ("{br}" -> "<br>").
+    void Every(const QString &what, const QString &value)
+    {
+        QList<qsizetype> found;
+        for (qsizetype at = FText.indexOf(what); at >= 0;
+             at = FText.indexOf(what, at + what.size()))
+            found.append(at);
+        // A position moves by the occurrences wholly before it.
+        const auto moved = [&](qsizetype pos) {
+            qsizetype before = 0;
+            while (before < found.size() && found[before] + what.size() <= pos)
+                ++before;
+            return pos + before * (value.size() - what.size());
+        };
+        for (TSpan &span : FValues) {
+            const qsizetype end = moved(span.start + span.length);
+            span.start = moved(span.start);
+            span.length = end - span.start;
+        }
+        FText.replace(what, value);
+    }
+
+private:
+    // The first occurrence at or after from that lies wholly in the template's own text.
+    qsizetype Find(const QString &what, qsizetype from) const
+    {
+        for (qsizetype at = FText.indexOf(what, from); at >= 0; at = FText.indexOf(what, at + 1)) {
+            const qsizetype end = at + what.size();
+            const bool inValue =
+                std::any_of(FValues.cbegin(), FValues.cend(), [&](const TSpan &span) {
+                    return at < span.start + span.length && span.start < end;
+                });
+            if (!inValue)
+                return at;
+        }
+        return -1;
+    }
+
+    // Puts value in place of length characters at at (a range that holds whole values or
+    // none), and remembers it as a value.
+    void Put(qsizetype at, qsizetype length, const QString &value)
+    {
+        const qsizetype shift = value.size() - length;
+        QList<TSpan> kept;
+        for (const TSpan &span : std::as_const(FValues)) {
+            if (span.start >= at + length)
+                kept.append({span.start + shift, span.length});
+            else if (span.start + span.length <= at)
+                kept.append(span);
+        }
+        if (!value.isEmpty())
+            kept.append({at, value.size()});
+        FValues = kept;
+        FText.replace(at, length, value);
+    }
+
+    struct TSpan
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+    QString FText;
+    QList<TSpan> FValues;
+};
+
+// The order logo's name as a plain file name of the shop data folder: a stored name cannot
+// reach another folder through the copy, nor the script as a path.
+static QString plainLogoName(const QString &stored)
+{
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    name = QFileInfo(name).fileName();
+    return name == u"." || name == u".." ? QString() : name;
+}
+
+// Copies the order logo into the shop folder, replacing an older copy. A failed copy is no
+// state the generation can go on from silently: the caller reports it.
+static void copyOrderLogo(const QString &source, const QString &target)
+{
+    const QByteArray bytes = ReadFileBytes(source);
+    TAtomicFileWriter out(target);
+    if (!out.Open() || !out.Write(bytes) || !out.Commit())
+        throw std::runtime_error(
+            QStringLiteral("%1 (%2)").arg(out.ErrorString(), target).toStdString());
+}
+
+// The statement that tells a visitor of a local preview that the order will not be sent: the
+// title, an empty line and the explanation.
+static QString previewAlert()
+{
+    return u"alert("_s + CartText(_("PREVIEW MODE")) + u"+\" :\\r\\n\\r\\n\"+"_s +
+           CartText(_("You are using a preview of your website locally on your machine and this "
+                      "order form will not be submitted using the online web service.")) +
+           u"+\" \"+"_s +
+           CartText(_("If you want to receive the email notification of this order, you need to "
+                      "publish your website and use it directly from the Internet.")) +
+           u"); "_s;
+}
+
+// The shop's switches that the shop script and the order script share: the advertising pixel's
+// and the analytics' shop events, each off while its code is missing.
+static void putTrackerSwitches(TCartTemplate &script, const TQxSite &site)
+{
+    script.First(u"%FBPIXEL_EVENT_ACTIVATED%"_s, CartBool(site.UseFacebookPixel_BIZ_Events()));
+    script.First(u"%GA_EVENT_ACTIVATED%"_s, CartBool(site.UseGoogleAnalytics_BIZ_Events()));
+}
+
+static QString shopScript(TQxCartRun &run)
+{
+    TQxSite &site = run.Site;
+    TCartTemplate script(run.ReadTemplate(u"shop"_s, true));
+    const auto text = [&](const QString &placeholder, const QString &messageId) {
+        script.First(placeholder, CartText(run.Msg(messageId)));
+    };
+    script.First(u"%RTL_LANG%"_s, CartBool(run.Gen.IsRTL()));
+    script.First(u"%TC_ADDQTYFIELD%"_s,
+                 CartBool(site.UseItemCartQuantity() && !site.SingleProductCartMode()));
+    script.First(u"%TC_LBL_FIELDSEP%"_s, CartText(u":"_s));
+    text(u"%TC_LBL_MORE%"_s, u"Display text continuation prompt"_s);
+    text(u"%TC_LBL_PRICE%"_s, u"Product price label"_s);
+    text(u"%TC_LBL_REFERENCE%"_s, u"Product reference label"_s);
+    text(u"%TC_LBL_QUANTITY%"_s, u"Product quantity label"_s);
+    text(u"%TC_ERR_INVALIDQTY%"_s, u"Shopcart full alert"_s);
+    text(u"%TC_LBL_AVAILABILITY%"_s, u"Stock availability label"_s);
+    text(u"%TC_LBL_ADDTOCART%"_s, u"Add item to cart button title"_s);
+    script.First(u"%TC_DISPLAY_PRICEVOL%"_s, CartBool(site.SC_DisplayPriceVolume()));
+    text(u"%TC_LBL_PRICEVOL1%"_s, u"Unit price label"_s);
+    text(u"%TC_LBL_PRICEVOL2%"_s, u"Label for price per volume"_s);
+    text(u"%TC_LBL_BUYNOW%"_s, u"Buy now button title"_s);
+    text(u"%TC_LBL_SHOWCART%"_s, u"View cart prompt"_s);
+    script.First(u"%URL_CHECKOUT%"_s, CartText(run.Gen.PageFN(TQxPageRef::Special(1))));
+    script.First(u"%TC_SHOWSTOCK%"_s, CartBool(site.ShowStockQty()));
+    script.First(u"%TC_RADIO_SUBPRODUCTS%"_s, CartBool(site.DisplayRadioSubProducts()));
+    putTrackerSwitches(script, site);
+    return script.Text();
+}
+
+// The order address: the merchant's own script, or the order service of the i-Services.
+static QString orderScriptAddress(const TQxSite &site)
+{
+    const QString script = site.OrderFormSubmitScript();
+    if (site.OrderFormSubmitAction() != u"order2mail" && !script.isEmpty())
+        return script;
+    return u"_iserv/qxsc/o2m.php"_s;
+}
+
+static QString orderIntro(TQxCartRun &run)
+{
+    switch (run.Site.OrderIntroType()) {
+    case 1:
+        return run.Msg(u"Printable order title"_s);
+    case 2:
+        return run.Msg(u"Printable order header"_s);
+    case 3:
+        return run.Msg(u"Printable order footer"_s);
+    case 4:
+        return run.Site.OrderIntroCustom();
+    default:
+        return QString();
+    }
+}
+
+static QString validationScript(TQxCartRun &run)
+{
+    TQxSite &site = run.Site;
+    TQxGenerator &gen = run.Gen;
+    TCartTemplate script(run.ReadTemplate(u"qxsc.validate"_s, true));
+    const auto text = [&](const QString &placeholder, const QString &messageId) {
+        script.First(placeholder, CartText(run.Msg(messageId)));
+    };
+    script.First(u"%VO_MERCHANT_LANG%"_s, CartText(GetUILanguage().left(2).toLower()));
+    script.First(u"%VO_VALIDATE_METHOD%"_s,
+                 site.OrderFormSubmitAction() == u"script" ? u"1"_s : u"0"_s);
+    script.First(u"%VO_SHOW_ERRORS%"_s, CartBool(site.SC_DisplayErrors()));
+    text(u"%VO_CUSTFIELDS_TITLE%"_s, u"Customer comment label"_s);
+    script.First(u"%VO_CUSTFIELDS_SHOWN%"_s, CartBool(site.OrderFormShowCustomFields()));
+    text(u"%VO_STR_MAIL_VENDOR_SUBJECT%"_s, u"Merchant email subject"_s);
+    text(u"%VO_STR_UON%"_s, u"Order number short label"_s);
+    text(u"%VO_STR_DATE%"_s, u"Order date label"_s);
+    text(u"%VO_STR_EMAIL%"_s, u"Customer email address label"_s);
+    text(u"%VO_STR_PHONE%"_s, u"Customer phone label"_s);
+    text(u"%VO_STR_PRINTORDER%"_s, u"Print order form button title"_s);
+    text(u"%VO_STR_PRINTINST%"_s, u"Print instructions button title"_s);
+    text(u"%VO_STR_THANKS%"_s, u"Order thanks message"_s);
+    text(u"%VO_STR_MAIL_THK_SUBJECT%"_s, u"Customer order email subject"_s);
+    text(u"%VO_STR_MAIL_ORDER_ANCHOR%"_s, u"Customer order text link"_s);
+    text(u"%VO_STR_BACKTOSHOP%"_s, u"Back to eShop text link"_s);
+    text(u"%VO_PAYNOW_PMINST%"_s, u"Pay now instruction message"_s);
+    text(u"%VO_ERR_MSG%"_s, u"Order error message"_s);
+    script.First(u"%DIR_RTL%"_s, CartText(gen.IsRTL() ? u" dir=\"rtl\""_s : QString()));
+    script.First(u"%TA_LEFT%"_s, CartText(site.FML_LeftAlign));
+    script.First(u"%TA_RIGHT%"_s, CartText(site.FML_RightAlign));
+    // Without a main catalogue the template's own way back stays.
+    const QString shop = GetMerchantEShopURL(gen);
+    if (!shop.isEmpty())
+        script.First(u"window.location.href='./'"_s, u"location.href="_s + CartText(shop));
+    putTrackerSwitches(script, site);
+    script.First(
+        u"%VO_PRINT_TITLE%"_s,
+        CartText(site.OrderDisplayTitle() ? run.Msg(u"Printable order title"_s) : QString()));
+    script.First(
+        u"%VO_PRINT_HEADER%"_s,
+        CartText(site.OrderDisplayHeader() ? run.Msg(u"Printable order header"_s) : QString()));
+    const QString footer = run.Msg(u"Printable order footer"_s);
+    script.First(
+        u"%VO_PRINT_FOOTER%"_s,
+        CartText(site.OrderDisplayFooter() && !footer.isEmpty() ? u"{hr}"_s + footer : QString()));
+
+    const QString logo = plainLogoName(site.GetOrderLogoFilename());
+    if (!logo.isEmpty() && QFileInfo(site.FDirShopcart + logo).isFile())
+        copyOrderLogo(site.FDirShopcart + logo, run.Folder + logo);
+    script.First(u"%VO_ORDER_LOGO%"_s, CartText(logo));
+    script.First(u"%VO_ORDER_INTRO%"_s, CartText(orderIntro(run)));
+    script.First(u"%VO_ORDER_INTRO_ALIGN%"_s, CartText(site.OrderDisplayIntroAlign()));
+
+    const QString alertStart = u"#PREVIEW_ALERT_START#"_s;
+    const QString alertEnd = u"#PREVIEW_ALERT_END#"_s;
+    if (gen.Design()) {
+        script.RemoveBlock(alertStart, alertEnd);
+    } else {
+        // A published order form is sent for real: the warning is for local previews only.
+        script.First(alertStart, gen.Preview() ? previewAlert() : QString());
+        script.First(alertEnd, QString());
+    }
+    script.First(u"%URL_O2MSCRIPT%"_s, CartText(orderScriptAddress(site)));
+    // The merchant's address would only feed address harvesters: the order service has it.
+    script.First(u"%MERCHANT_EMAIL%"_s, CartText(QString()));
+    script.First(u"%VO_CTR%"_s, CartText(MakeOrderCheckCode(site)));
+    // In the design view the printable order opens in a window of its own instead of printing
+    // the design page.
+    if (gen.Design())
+        script.First(u"window.print()"_s, u"window.open(\"\", \"qxsc_print\", \"width=800\")"_s);
+    script.Every(u"{br}"_s, u"<br>"_s);
+    script.Every(u"{hr}"_s, u"<hr>"_s);
+    return script.Text();
+}
+
+static QString payWithScript(TQxCartRun &run)
+{
+    TCartTemplate script(run.ReadTemplate(u"qxsc.paywith"_s, false));
+    script.First(u"%PW_LANGUAGECODE%"_s, CartText(run.Gen.Lang().toUpper()));
+    script.First(u"%PW_ORDERLABEL%"_s, CartText(run.Msg(u"Order number long label"_s)));
+    return script.Text();
+}
+
+void SaveMainFiles(TQxCartRun &run)
+{
+    run.LogStep(u"GenerateCartFiles.SaveMainFiles"_s);
+    const QString L = run.L();
+    CopyFindFiles(run.Templates, u"stock*.svg"_s, run.Folder, true);
+    run.Write(u"index.html"_s,
+              u"<!doctype html><html><head><meta charset=utf-8></head><body></body></html>"_s);
+    run.Write(u"shop"_s + L + u".js"_s, shopScript(run));
+    run.Write(u"qxsc.common"_s + L + u".js"_s, run.ReadTemplate(u"qxsc.common"_s, false));
+    run.Write(u"qxsc.realtime"_s + L + u".js"_s, run.ReadTemplate(u"qxsc.realtime"_s, false));
+    run.Site.GeneratePage(TQxPageRef::Special(1));
+    run.Write(u"qxsc.validate"_s + L + u".js"_s, validationScript(run));
+    run.Write(u"qxsc.paywith"_s + L + u".js"_s, payWithScript(run));
+}
+
+void SaveDelModeData(TQxCartRun &run)
+{
+    run.LogStep(u"GenerateCartFiles.SaveDelModeData"_s);
+    TCartTemplate script(run.ReadTemplate(u"qxsc.delmode"_s, false));
+    script.First(u"%STR_NODELIVERYMODE%"_s,
+                 CartText(run.Msg(u"No delivery mode choices message"_s)));
+    script.First(u"%BTN_OK%"_s, CartText(run.Msg(u"OK button label"_s)));
+    script.First(u"%STR_MR_LABEL_PR%"_s, CartText(run.Site.MondialRelayLabelPR()));
+    script.First(u"%STR_MR_NO_PR%"_s, CartText(run.Site.MondialRelayNoPR()));
+    // The block behind "if(false==true)" serves the design view alone: design pages run it, the
+    // others lose it.
+    if (run.Gen.Design())
+        script.First(u"false==true"_s, u"true"_s);
+    else
+        script.RemoveBlock(u"if(false==true)"_s, u"return false;}"_s);
+    run.Write(u"qxsc.delmode"_s + run.L() + u".js"_s, script.Text());
+}
+
+void SavePaymentData(TQxCartRun &run)
+{
+    run.LogStep(u"GenerateCartFiles.SavePaymentData"_s);
+    run.Write(u"qxsc.paymode"_s + run.L() + u".js"_s, run.ReadTemplate(u"qxsc.paymode"_s, false));
+}
