@@ -88,18 +88,6 @@ QString CartNumber(const QString &stored, const QString &fallback)
     return written == QLatin1String("-0") ? QStringLiteral("0") : written;
 }
 
-void ReplaceFirst(QString &text, const QString &placeholder, const QString &value)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), value);
-}
-
-void ReplaceEvery(QString &text, const QString &placeholder, const QString &value)
-{
-    text.replace(placeholder, value);
-}
-
 TQxCartTemplate::TQxCartTemplate(const QString &text)
     : FPieces{{text, true}}
 {}
@@ -124,17 +112,24 @@ void TQxCartTemplate::Every(const QString &placeholder, const QString &value)
 void TQxCartTemplate::Block(const QString &start, const QString &end, const QString &value)
 {
     for (qsizetype i = 0; i < FPieces.size(); ++i) {
-        TPiece &piece = FPieces[i];
-        if (!piece.FromTemplate)
+        if (!FPieces[i].FromTemplate)
             continue;
-        const qsizetype from = piece.Text.indexOf(start);
+        const qsizetype from = FPieces[i].Text.indexOf(start);
         if (from < 0)
             continue;
-        const qsizetype to = piece.Text.indexOf(end, from + start.size());
+        // The end may lie in a later piece of the template: the values between go with the
+        // block.
+        qsizetype j = i;
+        qsizetype to = FPieces[i].Text.indexOf(end, from + start.size());
+        while (to < 0 && ++j < FPieces.size()) {
+            if (FPieces[j].FromTemplate)
+                to = FPieces[j].Text.indexOf(end);
+        }
         if (to < 0)
             return;
-        const QString rest = piece.Text.mid(to + end.size());
-        piece.Text.truncate(from);
+        const QString rest = FPieces[j].Text.mid(to + end.size());
+        FPieces[i].Text.truncate(from);
+        FPieces.remove(i + 1, j - i);
         FPieces.insert(i + 1, TPiece{value, false});
         FPieces.insert(i + 2, TPiece{rest, true});
         return;
@@ -201,105 +196,6 @@ void GenerateCartFiles(TQxGenerator &gen)
     SavePaymentData(run);
 }
 
-// A template being filled in. Placeholders and markers are looked for in the template's own
-// text only, never inside a value put in before: a site message or a setting that happens to
-// hold a placeholder's name or a marker ("window.print()", "false==true") stays the text it is,
-// instead of having a literal or code written into the middle of its own literal.
-class TCartTemplate
-{
-public:
-    explicit TCartTemplate(QString text)
-        : FText(std::move(text))
-    {}
-
-    const QString &Text() const { return FText; }
-
-    // Replaces the first occurrence of the placeholder (with case) in the template's text.
-    void First(const QString &placeholder, const QString &value)
-    {
-        const qsizetype at = Find(placeholder, 0);
-        if (at >= 0)
-            Put(at, placeholder.size(), value);
-    }
-
-    // Removes the first block from the start marker to the end marker after it, both included;
-    // nothing unless both stand in the template's text.
-    void RemoveBlock(const QString &start, const QString &end)
-    {
-        const qsizetype from = Find(start, 0);
-        if (from < 0)
-            return;
-        const qsizetype to = Find(end, from + start.size());
-        if (to >= 0)
-            Put(from, to + end.size() - from, QString());
-    }
-
-    // Replaces every occurrence, in values too: only for texts that are as harmless inside a
-    // string literal as outside ("{br}" -> "<br>").
-    void Every(const QString &what, const QString &value)
-    {
-        QList<qsizetype> found;
-        for (qsizetype at = FText.indexOf(what); at >= 0;
-             at = FText.indexOf(what, at + what.size()))
-            found.append(at);
-        // A position moves by the occurrences wholly before it.
-        const auto moved = [&](qsizetype pos) {
-            qsizetype before = 0;
-            while (before < found.size() && found[before] + what.size() <= pos)
-                ++before;
-            return pos + before * (value.size() - what.size());
-        };
-        for (TSpan &span : FValues) {
-            const qsizetype end = moved(span.start + span.length);
-            span.start = moved(span.start);
-            span.length = end - span.start;
-        }
-        FText.replace(what, value);
-    }
-
-private:
-    // The first occurrence at or after from that lies wholly in the template's own text.
-    qsizetype Find(const QString &what, qsizetype from) const
-    {
-        for (qsizetype at = FText.indexOf(what, from); at >= 0; at = FText.indexOf(what, at + 1)) {
-            const qsizetype end = at + what.size();
-            const bool inValue =
-                std::any_of(FValues.cbegin(), FValues.cend(), [&](const TSpan &span) {
-                    return at < span.start + span.length && span.start < end;
-                });
-            if (!inValue)
-                return at;
-        }
-        return -1;
-    }
-
-    // Puts value in place of length characters at at (a range that holds whole values or
-    // none), and remembers it as a value.
-    void Put(qsizetype at, qsizetype length, const QString &value)
-    {
-        const qsizetype shift = value.size() - length;
-        QList<TSpan> kept;
-        for (const TSpan &span : std::as_const(FValues)) {
-            if (span.start >= at + length)
-                kept.append({span.start + shift, span.length});
-            else if (span.start + span.length <= at)
-                kept.append(span);
-        }
-        if (!value.isEmpty())
-            kept.append({at, value.size()});
-        FValues = kept;
-        FText.replace(at, length, value);
-    }
-
-    struct TSpan
-    {
-        qsizetype start;
-        qsizetype length;
-    };
-    QString FText;
-    QList<TSpan> FValues;
-};
-
 // The order logo's name as a plain file name of the shop data folder: a stored name cannot
 // reach another folder through the copy, nor the script as a path.
 static QString plainLogoName(const QString &stored)
@@ -336,7 +232,7 @@ static QString previewAlert()
 
 // The shop's switches that the shop script and the order script share: the advertising pixel's
 // and the analytics' shop events, each off while its code is missing.
-static void putTrackerSwitches(TCartTemplate &script, const TQxSite &site)
+static void putTrackerSwitches(TQxCartTemplate &script, const TQxSite &site)
 {
     script.First(u"%FBPIXEL_EVENT_ACTIVATED%"_s, CartBool(site.UseFacebookPixel_BIZ_Events()));
     script.First(u"%GA_EVENT_ACTIVATED%"_s, CartBool(site.UseGoogleAnalytics_BIZ_Events()));
@@ -345,7 +241,7 @@ static void putTrackerSwitches(TCartTemplate &script, const TQxSite &site)
 static QString shopScript(TQxCartRun &run)
 {
     TQxSite &site = run.Site;
-    TCartTemplate script(run.ReadTemplate(u"shop"_s, true));
+    TQxCartTemplate script(run.ReadTemplate(u"shop"_s, true));
     const auto text = [&](const QString &placeholder, const QString &messageId) {
         script.First(placeholder, CartText(run.Msg(messageId)));
     };
@@ -401,7 +297,7 @@ static QString validationScript(TQxCartRun &run)
 {
     TQxSite &site = run.Site;
     TQxGenerator &gen = run.Gen;
-    TCartTemplate script(run.ReadTemplate(u"qxsc.validate"_s, true));
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.validate"_s, true));
     const auto text = [&](const QString &placeholder, const QString &messageId) {
         script.First(placeholder, CartText(run.Msg(messageId)));
     };
@@ -453,7 +349,7 @@ static QString validationScript(TQxCartRun &run)
     const QString alertStart = u"#PREVIEW_ALERT_START#"_s;
     const QString alertEnd = u"#PREVIEW_ALERT_END#"_s;
     if (gen.Design()) {
-        script.RemoveBlock(alertStart, alertEnd);
+        script.Block(alertStart, alertEnd, QString());
     } else {
         // A published order form is sent for real: the warning is for local previews only.
         script.First(alertStart, gen.Preview() ? previewAlert() : QString());
@@ -467,14 +363,13 @@ static QString validationScript(TQxCartRun &run)
     // the design page.
     if (gen.Design())
         script.First(u"window.print()"_s, u"window.open(\"\", \"qxsc_print\", \"width=800\")"_s);
-    script.Every(u"{br}"_s, u"<br>"_s);
-    script.Every(u"{hr}"_s, u"<hr>"_s);
-    return script.Text();
+    // The messages' own line and rule marks too: inside a literal they stay text.
+    return script.Text().replace(u"{br}"_s, u"<br>"_s).replace(u"{hr}"_s, u"<hr>"_s);
 }
 
 static QString payWithScript(TQxCartRun &run)
 {
-    TCartTemplate script(run.ReadTemplate(u"qxsc.paywith"_s, false));
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.paywith"_s, false));
     script.First(u"%PW_LANGUAGECODE%"_s, CartText(run.Gen.Lang().toUpper()));
     script.First(u"%PW_ORDERLABEL%"_s, CartText(run.Msg(u"Order number long label"_s)));
     return script.Text();
@@ -498,7 +393,7 @@ void SaveMainFiles(TQxCartRun &run)
 void SaveDelModeData(TQxCartRun &run)
 {
     run.LogStep(u"GenerateCartFiles.SaveDelModeData"_s);
-    TCartTemplate script(run.ReadTemplate(u"qxsc.delmode"_s, false));
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.delmode"_s, false));
     script.First(u"%STR_NODELIVERYMODE%"_s,
                  CartText(run.Msg(u"No delivery mode choices message"_s)));
     script.First(u"%BTN_OK%"_s, CartText(run.Msg(u"OK button label"_s)));
@@ -509,7 +404,7 @@ void SaveDelModeData(TQxCartRun &run)
     if (run.Gen.Design())
         script.First(u"false==true"_s, u"true"_s);
     else
-        script.RemoveBlock(u"if(false==true)"_s, u"return false;}"_s);
+        script.Block(u"if(false==true)"_s, u"return false;}"_s, QString());
     run.Write(u"qxsc.delmode"_s + run.L() + u".js"_s, script.Text());
 }
 

@@ -56,11 +56,6 @@ QString CartBool(bool value);
 // A stored decimal number ("12.50", "12,50", " 3 ") as a script number written with "."; the
 // fallback (a number) when the text is no number.
 QString CartNumber(const QString &stored, const QString &fallback = QStringLiteral("0"));
-// Replaces the first occurrence of the placeholder (with case), or every one; nothing when the
-// text lacks it.
-void ReplaceFirst(QString &text, const QString &placeholder, const QString &value);
-void ReplaceEvery(QString &text, const QString &placeholder, const QString &value);
-
 // A shop template being filled in, placeholder after placeholder (with case). Placeholders and
 // markers are looked for in the template's own text only, never in a value put in before: a
 // stored text that happens to hold one (a "back" link in an introduction, a placeholder's name
@@ -74,8 +69,8 @@ public:
     void First(const QString &placeholder, const QString &value);
     // Every occurrence in the template's text.
     void Every(const QString &placeholder, const QString &value);
-    // The first block of the template's text from start to end, both included, becomes value
-    // (nothing when either is missing, or when a value lies between them).
+    // The first block from start to end (both in the template's text), both included and with
+    // the values between, becomes value; nothing when either is missing.
     void Block(const QString &start, const QString &end, const QString &value);
     QString Text() const;
 

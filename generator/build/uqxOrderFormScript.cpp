@@ -172,7 +172,7 @@ QString FormatFormFieldRow(TQxCartRun &run, TQxFormFieldIds &ids, const QString 
     if (!prompted && (check == u"daterange" || check == u"date")) {
         width = check == u"daterange" ? u"23"_s : u"10"_s;
         message = run.Msg(u"Form field date format 1 alert"_s);
-        ReplaceFirst(message, u"{S}"_s, WithoutFirst(label, u":"_s));
+        message = ReplaceFirst(message, u"{S}"_s, WithoutFirst(label, u":"_s));
     } else if (!id.isEmpty() && choices.isEmpty()) {
         message = prompt;
     }
@@ -221,7 +221,7 @@ static QString DatePickerOptions(TQxSite &site, const TXMLTag *field, bool range
     QString highest;
     if (!minDate.isEmpty() || !maxDate.isEmpty()) {
         QString format = site.ReadLocDateFormat(QString());
-        ReplaceFirst(format, u"yy"_s, u"yyyy"_s);
+        format = ReplaceFirst(format, u"yy"_s, u"yyyy"_s);
         // Stored dates are written in the site's date format, month first in "mm/dd/yyyy".
         const QString sourceKind =
             site.UserDateFormat().startsWith(u'm', Qt::CaseInsensitive) ? u"dateus"_s : u"datefr"_s;
@@ -414,9 +414,9 @@ static QString SaleTermsCaption(TQxCartRun &run)
     QString terms = site.GetTermsOfSaleLink(true).replace(u"\\\""_s, u"\""_s);
     QString privacy = site.GetPrivacyPolicyLink(true).replace(u"\\\""_s, u"\""_s);
     QString caption = run.Msg(u"Terms of sales confirmation text"_s);
-    ReplaceFirst(caption, u"%QX-TOS%"_s, terms);
-    ReplaceFirst(caption, u"%QX-CDV%"_s, terms);
-    ReplaceFirst(caption, u"%QX-PRIVACY%"_s, privacy);
+    caption = ReplaceFirst(caption, u"%QX-TOS%"_s, terms);
+    caption = ReplaceFirst(caption, u"%QX-CDV%"_s, terms);
+    caption = ReplaceFirst(caption, u"%QX-PRIVACY%"_s, privacy);
     return caption;
 }
 

@@ -346,16 +346,15 @@ TEST_F(CartFilesTest, WritesEveryFileOfTheLanguageUnderItsSuffix)
         EXPECT_TRUE(QFileInfo(out() + gen->PageFN(TQxPageRef::Special(1))).isFile());
     }
     // The languages' files stand side by side; the guard page and the stock icons are shared.
-    EXPECT_EQ(
-        cartFiles(),
-        QStringList({u"index.html"_s,       u"qxsc.common-ar.js"_s,   u"qxsc.common-de.js"_s,
-                     u"qxsc.common.js"_s,   u"qxsc.delmode-ar.js"_s,  u"qxsc.delmode-de.js"_s,
-                     u"qxsc.delmode.js"_s,  u"qxsc.paymode-ar.js"_s,  u"qxsc.paymode-de.js"_s,
-                     u"qxsc.paymode.js"_s,  u"qxsc.paywith-ar.js"_s,  u"qxsc.paywith-de.js"_s,
-                     u"qxsc.paywith.js"_s,  u"qxsc.realtime-ar.js"_s, u"qxsc.realtime-de.js"_s,
-                     u"qxsc.realtime.js"_s, u"qxsc.validate-ar.js"_s, u"qxsc.validate-de.js"_s,
-                     u"qxsc.validate.js"_s, u"shop-ar.js"_s,          u"shop-de.js"_s,
-                     u"shop.js"_s,          u"stock-low.svg"_s,       u"stock-out.svg"_s}));
+    QStringList expected = {u"index.html"_s, u"stock-low.svg"_s, u"stock-out.svg"_s};
+    for (const QString &lang : {u""_s, u"-ar"_s, u"-de"_s}) {
+        for (const char *script : {"qxsc.checkout", "qxsc.common", "qxsc.custform", "qxsc.delmode",
+                                   "qxsc.paymode", "qxsc.paywith", "qxsc.realtime",
+                                   "qxsc.shopcart", "qxsc.validate", "shop"})
+            expected << QLatin1String(script) + lang + u".js"_s;
+    }
+    expected.sort();
+    EXPECT_EQ(cartFiles(), expected);
     EXPECT_EQ(cartFile(u"index.html"_s),
               u"<!doctype html><html><head><meta charset=utf-8></head><body></body></html>"_s);
     EXPECT_EQ(cartFile(u"stock-out.svg"_s), u"<svg id=\"out\"/>"_s);
@@ -848,6 +847,27 @@ TEST_F(CartFilesTest, PlaceholdersAndMarkersInStoredTextsStayText)
         inMode.append(mode == u"preview" ? 1 : 0);
         EXPECT_EQ(together(expressions), Json(inMode));
     }
+}
+
+// The filler never searches what it put in: a value holding a placeholder, a marker or a block's
+// end stays as it is, and a block takes the values between its markers with it.
+TEST(CartTemplate, SearchesTheTemplatesOwnTextOnly)
+{
+    TQxCartTemplate script(u"a=%A%;b=%B%;c=%A%;[S]x=%C%;[E]d=%D%;%D%"_s);
+    script.First(u"%A%"_s, u"'%B%[E]'"_s);
+    script.First(u"%B%"_s, u"1"_s);
+    script.First(u"%C%"_s, u"'[E]'"_s);
+    script.Every(u"%D%"_s, u"'%A%'"_s);
+    script.Block(u"[S]"_s, u"[E]"_s, u"/*cut*/"_s);
+    script.First(u"%A%"_s, u"2"_s);
+    EXPECT_EQ(script.Text(), u"a='%B%[E]';b=1;c=2;/*cut*/d='%A%';'%A%'"_s);
+
+    // Missing placeholders and an unfinished block change nothing.
+    TQxCartTemplate open(u"x=%X%;[S]y"_s);
+    open.First(u"%Y%"_s, u"1"_s);
+    open.Block(u"[S]"_s, u"[E]"_s, QString());
+    open.Every(u"%Z%"_s, u"1"_s);
+    EXPECT_EQ(open.Text(), u"x=%X%;[S]y"_s);
 }
 
 } // namespace uqxCartFiles_test
