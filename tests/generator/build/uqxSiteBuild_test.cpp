@@ -1,6 +1,8 @@
 // Whole builds of the build site into preview, publish and export folders.
 #include "generator/build/uqxSiteBuild.h"
 
+#include "generator/build/uqxCartFiles.h"
+
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKUtilsFiles.h"
@@ -16,6 +18,8 @@
 #include "support/BuiltTree.h"
 #include "support/GenerationSource.h"
 #include "support/HostileValues.h"
+#include "support/NodeScript.h"
+#include "support/ShopTemplates.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
@@ -23,12 +27,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QMap>
 #include <QProcess>
 
 #include <functional>
 #include <stdexcept>
 
 namespace uqxSiteBuild_test {
+
+using namespace Qt::StringLiterals;
 
 const QDateTime kClock(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
 
@@ -451,6 +459,211 @@ TEST_F(SiteBuildRunTest, PreviewScript_SparesLocalFilesAndTheProgramsPreviewServ
         EXPECT_EQ(body == QLatin1String("page"), !c.blanked) << body.toStdString();
         if (c.blanked) {
             EXPECT_TRUE(body.contains(QStringLiteral("Say ``hi``"))) << body.toStdString();
+        }
+    }
+}
+
+// Shop templates as the cart files need them: every placeholder where a whole value stands (as
+// "v.NAME = %NAME%;"), the rows and the markers the steps replace. The program's own templates
+// keep the same places.
+QMap<QString, QString> StubShopTemplates()
+{
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *placeholders;
+        const char16_t *more;
+    } scripts[] = {
+        {u"shop",
+         u"%RTL_LANG% %TC_ADDQTYFIELD% %TC_LBL_FIELDSEP% %TC_LBL_MORE% %TC_LBL_PRICE% "
+         u"%TC_LBL_REFERENCE% %TC_LBL_QUANTITY% %TC_ERR_INVALIDQTY% %TC_LBL_AVAILABILITY% "
+         u"%TC_LBL_ADDTOCART% %TC_DISPLAY_PRICEVOL% %TC_LBL_PRICEVOL1% %TC_LBL_PRICEVOL2% "
+         u"%TC_LBL_BUYNOW% %TC_LBL_SHOWCART% %URL_CHECKOUT% %TC_SHOWSTOCK% %TC_RADIO_SUBPRODUCTS% "
+         u"%FBPIXEL_EVENT_ACTIVATED% %GA_EVENT_ACTIVATED%",
+         u""},
+        {u"qxsc.validate",
+         u"%VO_MERCHANT_LANG% %VO_VALIDATE_METHOD% %VO_SHOW_ERRORS% %VO_CUSTFIELDS_TITLE% "
+         u"%VO_CUSTFIELDS_SHOWN% %VO_STR_MAIL_VENDOR_SUBJECT% %VO_STR_UON% %VO_STR_DATE% "
+         u"%VO_STR_EMAIL% %VO_STR_PHONE% %VO_STR_PRINTORDER% %VO_STR_PRINTINST% %VO_STR_THANKS% "
+         u"%VO_STR_MAIL_THK_SUBJECT% %VO_STR_MAIL_ORDER_ANCHOR% %VO_STR_BACKTOSHOP% "
+         u"%VO_PAYNOW_PMINST% %VO_ERR_MSG% %DIR_RTL% %TA_LEFT% %TA_RIGHT% %VO_PRINT_TITLE% "
+         u"%VO_PRINT_HEADER% %VO_PRINT_FOOTER% %VO_ORDER_LOGO% %VO_ORDER_INTRO% "
+         u"%VO_ORDER_INTRO_ALIGN% %URL_O2MSCRIPT% %MERCHANT_EMAIL% %VO_CTR% "
+         u"%FBPIXEL_EVENT_ACTIVATED% %GA_EVENT_ACTIVATED%",
+         u"function back() { window.location.href='./'; }\r\n"
+         u"function warn() { #PREVIEW_ALERT_START#var w = 1;#PREVIEW_ALERT_END# }\r\n"
+         u"function print() { window.print(); }\r\nvar marks = \"{br}{hr}\";\r\n"},
+        {u"qxsc.paywith", u"%PW_LANGUAGECODE% %PW_ORDERLABEL%", u""},
+        {u"qxsc.delmode", u"%STR_NODELIVERYMODE% %BTN_OK% %STR_MR_LABEL_PR% %STR_MR_NO_PR%",
+         u"function pick() { if(false==true){ var d = 1; return false;} return true; }\r\n"},
+        {u"qxsc.checkout",
+         u"%CO_STEPPER_COLOR_INACTIVE% %CO_STEPPER_COLOR% %CO_USE_ACCOUNTS% %CO_ACCOUNT_PAGE% "
+         u"%CO_USE_LOG% %CO_STR_ACCOUNT_LOGIN% %CO_STR_CREATE_ACCOUNT% %CO_STR_REBATE_LOGIN_HINT% "
+         u"%CO_STR_LOGIN_HINT% %CO_STR_NEXT% %CO_STR_RETURN% %CO_STR_VALIDATE% "
+         u"%CO_STR_BACKTOSHOP% %CO_URL_CHECKOUT%",
+         u"var CO_STEPID_SHOPCART = 1, CO_STEPID_CUSTINFO = 2, CO_STEPID_DELMODE = 3, "
+         u"CO_STEPID_PAYMODE = 4, CO_STEPID_VALIDATE = 5;\r\n"
+         u"var steps = [\r\n%CO_STEPS%];\r\nfunction back() { javascript:history.go(-1); }\r\n"},
+        {u"qxsc.shopcart",
+         u"%SC_ADDITEM_NOTIFY% %STR_PCONFIRMADD% %STR_PCONFIRMADDEX% %SC_REB_COUPONS_SENS% "
+         u"%STR_REB_CPNLBL% %SC_REB_COUPONS_SALT% %PUID_LEN% %SC_LANG% %SC_VENDOR_DATE_FORMAT% "
+         u"%SC_SHOP_COUNTRY% %SC_USE_COUNTRIES% %SC_LOCAL_CURRDEC% %SC_SHOP_UTC_OFFSET% "
+         u"%SC_LOCAL_CURRFORMAT% %SC_LOCAL_WEIGHTDEC% %SC_LOCAL_WEIGHTFORMAT% "
+         u"%SC_LOCAL_DECIMALSEP% %SC_SHOW_WPRODS_IN_DM% %SC_TTCMODE_ENABLED% "
+         u"%SC_TTCMODE_HIDETAXFOOT% %SC_DELMODE_ENABLED% %SC_PAYMODE_ENABLED% "
+         u"%SC_ALLOW_SPIN_PDELETE% %SC_SHOW_PSHIPCST_BYLINE% %SC_MAXQTE% %SC_MINAMOUNT% "
+         u"%SC_MAXAMOUNT% %SC_MINWEIGHT% %SC_MAXWEIGHT% %SC_DISPLAY_REFERENCES% "
+         u"%SC_REBATES_ENABLED% %SC_REB_GLOBAL_ENABLED% %SC_REB_COUPONS_ENABLED% %SC_CPN_MAXL% "
+         u"%SC_STORAGE_UID% %SC_SC1_UON% %SC_SEND_MAILS% %SC_LOCAL_PREVIEW% "
+         u"%SC_DISPLAYSTOCKAVAIL% %SC_CENTERPRICEINFO% %SC_SINGLE_PRODUCT_MODE% %STR_SC_EMPTY% "
+         u"%STR_PREF_COL% %STR_PLBL_COL% %STR_PPRICEHT_COL% %STR_PPRICETTC_COL% %STR_PQTE_COL% "
+         u"%STR_PPRICEHTTOT_COL% %STR_PPRICETTCTOT_COL% %STR_PSTOCK_COL% %STR_PSTOCK_OK% "
+         u"%IMG_PSTOCK_OK% %IMG_PSTOCK_KO% %STR_PSTOCK_KO% %STR_SCTOTAL% %STR_TOTALTTC% "
+         u"%STR_TOTALHT% %STR_SUBTOTAL% %STR_EX_DM% %STR_EX_TAXDM% %STR_TAXINC_PREFIX% "
+         u"%STR_BLTAXINC_PREFIX% %STR_BLTAXEX_PREFIX% %STR_PREF_PM% %STR_PREF_DM% %STR_REB_COLOR% "
+         u"%STR_ALERT_COLOR% %STR_REB_BYLINELBL% %STR_DM_COUNTRY% %STR_DM_STATE% %STR_DM_MODE% "
+         u"%STR_DM_ADDR% %STR_PM_MODE% %STR_DM_1PROD% %STR_DM_NPRODS% %STR_DM_OFFERED% "
+         u"%STR_DM_ERROR% %STR_CP_ENTER% %STR_PSHIPSUP_LBL% %STR_PCNTEX_KO% %STR_PCONFIRMDEL% "
+         u"%SC_ADDITEM_DISPLAY% %SC_ALERT_TIMEOUT% %STR_ERR_MAXQTE% %STR_ERR_ITEMMAXQTE% "
+         u"%STR_ERR_ITEMABOVEMAXQTE% %STR_ERR_MINAMOUNT% %STR_ERR_MAXAMOUNT% %STR_ERR_MINWEIGHT% "
+         u"%STR_ERR_MAXWEIGHT% %STR_ERR_NODM% %STR_ERR_NOPM% %STR_ERR_STOCK% %STR_ERR_WMAX% "
+         u"%STR_ERR_AMAX% %STR_ERR_QMAX% %STR_ERR_WMIN% %STR_ERR_AMIN% %STR_ERR_QMIN% "
+         u"%STR_ERR_INSC% %SC_SHOW_PRODUCT_LINKS% %SC_RTSTOCK_LIMITED%",
+         u"function back() { javascript:history.go(-1); }\r\n"},
+        {u"qxsc.custform",
+         u"%CI_USE_MANDATORY_FIELD_MARKER% %CI_MANDATORY_FIELD_MARKER_TITLE% %CI_DATEPICKER_OK% "
+         u"%CI_DATEPICKER_CANCEL% %CI_EM_BLACKLIST_ENABLED% %CI_EM_BLACKLIST% "
+         u"%CI_EM_BLACKLIST_ERR% %CI_IP_BLACKLIST_ENABLED% %CI_IP_BLACKLIST% "
+         u"%CI_IP_BLACKLIST_ERR% %CI_USE_COUNTRY% %CI_USE_PHONE% %CI_USE_EMAIL% "
+         u"%CBI_CHECKBOX_LBL% %CIF_BILLING_TITLE% %CIF_SHIPPING_TITLE% %CIF_MOREINFO_TITLE% "
+         u"%CIF_REQUIRED_FIELD% %CIF_MIN_SIZE_MSG% %CIF_MAX_SIZE_MSG% %CIF_DEFAULT_FIELD_SIZE% "
+         u"%CBI_FORM_USED% %CBI_FORM_OPENED% %CBI_ENABLE_STATE_CHANGE% %CIF_SALETERMS_USED% "
+         u"%CIF_SALETERMS_CHECKBOX% %CIF_SALETERMS_MSG% %CIF_CONFIRM_LBL% %CIF_CONFIRM_MSG% "
+         u"%CIF_DATELANG% %RTL_LANG% %CIF_SALETERMS_LBL%",
+         u"var CIF_TYPE_LOGIN = 1, CIF_TYPE_EDIT = 2, CIF_TYPE_MEMO = 3, CIF_TYPE_LABEL = 4, "
+         u"CIF_TYPE_COMBOBOX = 5, CIF_TYPE_ONOFF = 6, CIF_TYPE_RADIOBTN = 7, "
+         u"CIF_TYPE_CHECKBOX = 8, CIF_TYPE_COUNTRY = 9, CIF_TYPE_COUNTRY_STATE = 10, "
+         u"CIF_RADIOBTN_INLINE = 11;\r\nvar fields = [\r\n%CI_FIELDS%];\r\n"},
+    };
+    QMap<QString, QString> templates;
+    for (const auto &script : scripts) {
+        QString text = u"var v = {};\r\n"_s;
+        for (const QString &placeholder :
+             QString::fromUtf16(script.placeholders).split(u' ', Qt::SkipEmptyParts))
+            text += u"v."_s + placeholder.mid(1, placeholder.size() - 2) + u" = "_s + placeholder +
+                    u";\r\n"_s;
+        templates.insert(QString::fromUtf16(script.name) + u".js"_s,
+                         text + QString::fromUtf16(script.more));
+    }
+    templates.insert(u"qxsc.common.js"_s, u"var common = 1;\r\n"_s);
+    templates.insert(u"qxsc.realtime.js"_s, u"var realtime = 1;\r\n"_s);
+    templates.insert(u"qxsc.paymode.js"_s, u"var paymode = 1;\r\n"_s);
+    // A build picks the obfuscated set: the same scripts here.
+    const QMap<QString, QString> readable = templates;
+    for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        templates.insert(QString(it.key()).replace(u".js"_s, u".sec.js"_s), it.value());
+    return templates;
+}
+
+// The cart files of every language in preview and publish pass the script checker with hostile
+// texts in the shop's settings and in the site messages the scripts carry, and each script
+// gives those texts back unchanged.
+TEST_F(SiteBuildRunTest, CartFiles_EveryLanguageWithHostileShopTexts)
+{
+    if (!HaveNode())
+        GTEST_SKIP() << "node is not installed";
+    main.dataDir = DataFolderWithShopTemplates(filePath(u"data"_s), StubShopTemplates());
+    site->FXMLData->WriteString(u"site.host.remote_site"_s, u"https://garden.example/"_s);
+    // Settings and site messages hold one line each here: a catalogue keeps one line per
+    // message.
+    QStringList hostile;
+    for (const HostileValue &h : HostileValues()) {
+        if (!h.value.contains(u'\r') && !h.value.contains(u'\n'))
+            hostile << h.value;
+    }
+    const auto value = [&](int i) { return hostile.at(i % hostile.size()); };
+    site->SetOrderFormIntro(value(0));
+    site->SetSiteCurrencyString(value(1));
+    site->SetWeightUnitString(value(2));
+    site->SetSC_InactiveStepColor(value(3));
+    site->SetSC_CompletedStepColor(value(4));
+    site->SetMondialRelayLabelPR(value(5));
+    site->SetMondialRelayNoPR(value(6));
+    site->SetOrderIntroType(4);
+    site->SetOrderIntroCustom(value(7));
+    site->SetOrderFormSubmitAction(u"script"_s);
+    site->SetOrderFormSubmitScript(value(8));
+    site->SetOrderFormEmailBlacklist(value(9));
+    TXMLTag *field = site->FXMLData->FindTag(u"site.shopcart.order.form.formfields"_s, true)
+                         ->AddChild(u"formfield"_s);
+    field->WriteString(u"label"_s, value(10));
+    field->WriteString(u"hint.text"_s, value(11));
+    field->WriteString(u"defaultvalue"_s, value(12));
+    const QStringList messages = {u"Display text continuation prompt"_s,
+                                  u"Order thanks message"_s,
+                                  u"Empty shopcart message"_s,
+                                  u"Shopcart Order Step title"_s,
+                                  u"Customer email prompt"_s,
+                                  u"No delivery mode choices message"_s};
+    const QString locales = site->FDirData + u"_locales/"_s;
+    QDir().mkpath(locales);
+    for (const char *code : {"en", "ar"}) {
+        QString catalogue = u"[General]\r\n"_s;
+        for (int i = 0; i < messages.size(); ++i)
+            catalogue += messages[i] + u'=' + value(13 + i) + u"\r\n"_s;
+        ASSERT_TRUE(WriteUTF8TextFile(
+            locales + u"LCSiteMessages-"_s + QLatin1String(code) + u".txt"_s, catalogue, false));
+    }
+    site->SetFMLVars(u"clear"_s, true);
+    const auto msg = [&](int i) { return QJsonValue(site->_LC(messages[i])); };
+
+    // What each script of the main language gives back.
+    const QString notice = u"<div class=\"row-fluid\"><div class=\"span12\" "_s
+                           u"style=\"text-align:center;margin-bottom:8px;\">"_s +
+                           site->OrderFormIntro() + u"</div></div>"_s;
+    const QString currency = site->SiteCurrencyFormat() == u"before"
+                                 ? site->SiteCurrencyString() + u"{P}"_s
+                                 : u"{P}"_s + site->SiteCurrencyString();
+    const struct
+    {
+        const char *script;
+        const char *expression;
+        QJsonArray expected;
+    } checks[] = {
+        {"shop", "[v.TC_LBL_MORE]", {msg(0)}},
+        {"qxsc.validate",
+         "[v.VO_STR_THANKS, v.VO_ORDER_INTRO, v.URL_O2MSCRIPT]",
+         {msg(1), site->OrderIntroCustom(), site->OrderFormSubmitScript()}},
+        {"qxsc.shopcart",
+         "[v.STR_SC_EMPTY, v.SC_LOCAL_CURRFORMAT, v.SC_LOCAL_WEIGHTFORMAT]",
+         {msg(2), currency, u"{W}"_s + site->WeightUnitString()}},
+        {"qxsc.checkout",
+         "[v.CO_STEPPER_COLOR_INACTIVE, v.CO_STEPPER_COLOR, steps[0][1], steps[0][3]]",
+         {site->SC_InactiveStepColor(), site->SC_CompletedStepColor(), msg(3), notice}},
+        {"qxsc.delmode",
+         "[v.STR_NODELIVERYMODE, v.STR_MR_LABEL_PR, v.STR_MR_NO_PR]",
+         {msg(5), site->MondialRelayLabelPR(), site->MondialRelayNoPR()}},
+        {"qxsc.custform", "[fields[0][1], fields[fields.length - 1][1]]", {msg(4), value(10)}},
+    };
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(build(QLatin1String(mode)));
+        const QString folder = out(QLatin1String(mode));
+        EXPECT_EQ(CheckBuiltTree(folder), QStringList());
+        for (const char *lang : {"", "-ar"}) {
+            for (const auto &check : checks) {
+                const QString file = folder + u"_qxsc/"_s + QLatin1String(check.script) +
+                                     QLatin1String(lang) + u".js"_s;
+                SCOPED_TRACE(file.toStdString());
+                QString error;
+                const QJsonArray values =
+                    NodeValues(read(file), {QLatin1String(check.expression)}, &error);
+                EXPECT_EQ(error, QString());
+                // The second language's messages are its own: only the main one is compared.
+                if (!*lang) {
+                    EXPECT_EQ(values.at(0).toArray(), check.expected);
+                }
+            }
         }
     }
 }
