@@ -68,6 +68,15 @@ QString CartText(const QString &text)
     return EncodeJSONString(shown);
 }
 
+void CopyCartFile(const QString &source, const QString &target)
+{
+    const QByteArray bytes = ReadFileBytes(source);
+    TAtomicFileWriter out(target);
+    if (!out.Open() || !out.Write(bytes) || !out.Commit())
+        throw std::runtime_error(
+            QStringLiteral("%1 (%2)").arg(out.ErrorString(), target).toStdString());
+}
+
 QString CartBool(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -206,17 +215,6 @@ static QString plainLogoName(const QString &stored)
     return name == u"." || name == u".." ? QString() : name;
 }
 
-// Copies the order logo into the shop folder, replacing an older copy. A failed copy is no
-// state the generation can go on from silently: the caller reports it.
-static void copyOrderLogo(const QString &source, const QString &target)
-{
-    const QByteArray bytes = ReadFileBytes(source);
-    TAtomicFileWriter out(target);
-    if (!out.Open() || !out.Write(bytes) || !out.Commit())
-        throw std::runtime_error(
-            QStringLiteral("%1 (%2)").arg(out.ErrorString(), target).toStdString());
-}
-
 // The statement that tells a visitor of a local preview that the order will not be sent: the
 // title, an empty line and the explanation.
 static QString previewAlert()
@@ -341,7 +339,7 @@ static QString validationScript(TQxCartRun &run)
 
     const QString logo = plainLogoName(site.GetOrderLogoFilename());
     if (!logo.isEmpty() && QFileInfo(site.FDirShopcart + logo).isFile())
-        copyOrderLogo(site.FDirShopcart + logo, run.Folder + logo);
+        CopyCartFile(site.FDirShopcart + logo, run.Folder + logo);
     script.First(u"%VO_ORDER_LOGO%"_s, CartText(logo));
     script.First(u"%VO_ORDER_INTRO%"_s, CartText(orderIntro(run)));
     script.First(u"%VO_ORDER_INTRO_ALIGN%"_s, CartText(site.OrderDisplayIntroAlign()));

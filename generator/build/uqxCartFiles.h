@@ -51,6 +51,9 @@ public:
 // A text as a complete script string literal (double quotes), its CR LF as "<br>" as the cart
 // shows it; it may stand in any script file.
 QString CartText(const QString &text);
+// Copies a picture into the cart files, replacing an older copy. A failed copy throws
+// std::runtime_error with the system's reason: the shop pages would show a broken picture.
+void CopyCartFile(const QString &source, const QString &target);
 // "true" or "false".
 QString CartBool(bool value);
 // A stored decimal number ("12.50", "12,50", " 3 ") as a script number written with "."; the

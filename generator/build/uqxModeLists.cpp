@@ -81,15 +81,6 @@ static QString withSvgExtension(const QString &name)
     return (dot < 0 ? name : name.left(dot)) + u".svg"_s;
 }
 
-// A failed copy stops the cart files: a delivery mode without its icon is a broken page.
-static void copyIcon(const QString &source, const QString &target)
-{
-    const QByteArray bytes = ReadFileBytes(source);
-    TAtomicFileWriter out(target);
-    if (!out.Open() || !out.Write(bytes) || !out.Commit())
-        throw std::runtime_error(u"%1 (%2)"_s.arg(out.ErrorString(), target).toStdString());
-}
-
 // The shipment's icon as the cart shows it: the base picture, its SVG form when the templates
 // have one; copied into "_qxsc/" when the templates hold it.
 static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
@@ -101,7 +92,7 @@ static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
     if (QFileInfo(run.Templates + svg).isFile())
         icon = svg;
     if (QFileInfo(run.Templates + icon).isFile())
-        copyIcon(run.Templates + icon, run.Folder + icon);
+        CopyCartFile(run.Templates + icon, run.Folder + icon);
     return icon;
 }
 
