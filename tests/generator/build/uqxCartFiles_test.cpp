@@ -383,11 +383,12 @@ TEST_F(CartFilesTest, ValidationScriptMatchesItsGoldenText)
     openShop(u"<shopcart><order><email>orders@example.com</email></order></shopcart>"_s);
     generate(u"preview"_s);
     const QString ctr = site->CounterCode(u"o2m"_s, u"orders@example.com"_s);
-    EXPECT_EQ(cartFile(u"qxsc.validate.js"_s), Golden(uR"JS(var alerts = [], opened = null;
+    EXPECT_EQ(cartFile(u"qxsc.validate.js"_s),
+              Golden(uR"JS(var alerts = [], opened = null;
 function alert(m) { alerts.push(m); }
 window.open = function (u, n, c) { opened = [u, n, c]; };
 window.print = function () { opened = "printed"; };
-var lang = "en", method = 0, showErrors = true;
+var lang = "%LANG%", method = 0, showErrors = true;
 var custTitle = "[Customer comment label]", custShown = false;
 var vendorSubject = "[Merchant email subject]", uon = "[Order number short label]", date = "[Order date label]";
 var email = "[Customer email address label]", phone = "[Customer phone label]", printOrder = "[Print order form button title]";
@@ -405,7 +406,9 @@ var o2m = "_iserv/qxsc/o2m.php", merchant = "", ctr = "%CTR%";
 function doPrint() { window.print(); return opened; }
 var lines = "a<br>b<hr>c<br>d<hr>", again = "%VO_CTR%";
 )JS"_s)
-                                                   .replace(u"%CTR%"_s, ctr));
+                  .replace(u"%CTR%"_s, ctr)
+                  // The merchant's language is the program's.
+                  .replace(u"%LANG%"_s, GetUILanguage().left(2).toLower()));
 }
 
 TEST_F(CartFilesTest, DeliveryAndPaymentWithScriptsMatchTheirGoldenTexts)
