@@ -9,7 +9,6 @@
 #include "model/uqxTopicList.h"
 
 #include "support/CartFixture.h"
-#include "support/GenerationSource.h"
 #include "support/NodeScript.h"
 #include "support/ZanvoTest.h"
 
