@@ -397,7 +397,7 @@ static QString stockStateRows(const TQxCartRun &run)
     return rows.join(u","_s + CRLF);
 }
 
-// "a=1;b=2" CR LF "c=3" becomes "a:1,b:2/c:3": zones of one line are "/"-separated.
+// "a=1;b=2" CR LF "c=3" becomes "a:1,b:2/c:3": the cart reads the lines of zones joined by "/".
 static QString taxZones(QString zones)
 {
     while (zones.endsWith(CRLF))
