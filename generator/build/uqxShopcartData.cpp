@@ -14,6 +14,8 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 #include <QList>
 
@@ -360,16 +362,197 @@ QString BuildCouponList(TQxCartRun &run)
     return rows.join(u","_s + CRLF);
 }
 
-// The shop data script and the search script arrive with the product records.
-void SaveShopData(TQxCartRun &) {}
-void SaveSearchScript(TQxCartRun &) {}
+// Shop data script
+
+// The seven stock states the cart knows, with the picture and label it shows; an item can be
+// ordered beyond its stock when the shop allows it, never when it is out of stock.
+static QString stockStateRows(const TQxCartRun &run)
+{
+    static const struct
+    {
+        const char *Name;
+        const char *Id;
+        const char *Picture;
+    } states[] = {
+        {"instock", "STS_OK", "stock.ok.svg"},
+        {"limited", "STS_LTD", "stock.ltd.svg"},
+        {"7days", "STS_OUT_1", "stock.out1.svg"},
+        {"7to15days", "STS_OUT_2", "stock.out2.svg"},
+        {"15daysmore", "STS_OUT_3", "stock.out3.svg"},
+        {"unknowndelay", "STS_OUT_4", "stock.out4.svg"},
+        {"outofstock", "STS_OUT_DEF", "stock.outdef.svg"},
+    };
+    const QString more = CartBool(run.Site.CanOrderMoreThanInStock());
+    QStringList rows;
+    for (const auto &state : states) {
+        const QString name = QLatin1String(state.Name);
+        const bool last = name == QLatin1String("outofstock");
+        // The row of an unknown delay has always had two blanks before its label.
+        const QString gap = name == QLatin1String("unknowndelay") ? u",  "_s : u", "_s;
+        rows.append(u"[ "_s + QLatin1String(state.Id) + u", "_s +
+                    CartText(QLatin1String(state.Picture)) + gap +
+                    CartText(run.Site.GetStockStatusLabelFromInternalName(name)) + u", "_s +
+                    (last ? CartBool(false) : more) + u" ]"_s);
+    }
+    return rows.join(u","_s + CRLF);
+}
+
+// "a=1;b=2" CR LF "c=3" becomes "a:1,b:2/c:3": the cart reads the lines of zones joined by "/".
+static QString taxZones(QString zones)
+{
+    while (zones.endsWith(CRLF))
+        zones.chop(2);
+    zones.replace(u'=', u':');
+    zones.replace(CRLF, u"/"_s);
+    zones.replace(u';', u',');
+    return zones;
+}
+
+static QString taxRows(const TQxSite &site)
+{
+    const TXMLTag *taxes = site.FXMLData->FindTag(u"site.shopcart.taxes"_s);
+    if (!taxes)
+        return QString();
+    QStringList rows;
+    for (const TXMLTag *tax : taxes->FindTags(u"tax"_s))
+        rows.append(u'[' + CartText(tax->ReadString(u"uid"_s)) + u',' +
+                    CartText(taxZones(tax->ReadString(u"zones"_s))) + u',' +
+                    CartText(site.ReadLocString(tax, u"label"_s, QString())) + u',' +
+                    CartText(tax->ReadString(u"type"_s, u"rate"_s)) + u',' +
+                    CartBool(tax->ReadBool(u"showbyline"_s, false)) + u']');
+    return rows.join(u","_s + CRLF);
+}
+
+// Without delivery modes one row lets every country of the shop order.
+static QString deliveryModes(TQxCartRun &run)
+{
+    if (run.Site.UseShipments())
+        return BuildDeliveryModesList(run);
+    const QString countries = run.Site.SC_CountryList().replace(u';', u',');
+    return u"[ '00000', \"none\", \"order\", [ [ "_s + CartText(countries) +
+           u", \"\", \"\", \"\", \"\", \"\", \"\" ] ] ]"_s;
+}
+
+QList<TQxProductRecord> SaveShopData(TQxCartRun &run)
+{
+    TQxSite &site = run.Site;
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.data"_s, false));
+    script.First(u"%PM_ORG_NAME%"_s, CartText(site.OrganizationName()));
+    script.First(u"%PM_ORG_CONTACT%"_s, CartText(site.OrganizationContact()));
+    script.First(u"%PM_ORG_ADDRESS%"_s, CartText(site.OrganizationAddress()));
+    script.First(u"%PM_ORG_WEBSITE%"_s, CartText(site.GetAbsoluteURL()));
+    script.First(u"%SC_REBATES%"_s, run.CouponList);
+    script.First(u"%SC_STOCK_STATES%"_s, stockStateRows(run));
+    script.First(u"%STS_LTD_MIN%"_s, CartNumber(site.LimitedStockStatusMaxValue(), u"2"_s));
+    script.First(u"%SC_COUNTRIES%"_s, site.GetSC_Countries(site.FML_LCID, site.SC_CountryList()));
+    script.First(u"%SC_TAXES%"_s, taxRows(site));
+    script.First(u"%SC_DELMODES%"_s, deliveryModes(run));
+    script.First(u"%SC_PAYMODES%"_s, BuildPaymentModesList(run));
+    // The payment modes have written their scripts: the catalogue comes last.
+    QList<TQxProductRecord> records = BuildProductRecords(run.Gen);
+    script.First(u"%SC_PRODUCTS%"_s, FormatProductRecords(records));
+    script.First(u"%SC_SUBPRODUCTS%"_s, FormatVariantRecords(records));
+    run.Write(u"qxsc.data"_s + run.L() + u".js"_s, script.Text());
+    return records;
+}
+
+// Search script
+
+static QString oneOrZero(bool value)
+{
+    return value ? u"1"_s : u"0"_s;
+}
+
+// The catalogues a visitor can search in: those with prices that the site's search covers. The
+// names stay whole, as the search records carry them.
+static QStringList searchableCatalogues(const TQxSite &site)
+{
+    QStringList names;
+    if (!site.FTopicList)
+        return names;
+    for (const TQxTopic *topic : site.FTopicList->Topics()) {
+        if (topic->GetType() == QLatin1String("catalogue") && topic->UsePrice() &&
+            !topic->DisableLocalSearchEng())
+            names.append(CartText(topic->TopicName()));
+    }
+    return names;
+}
+
+static QString sortCompare(const QString &order)
+{
+    if (order == QLatin1String("catalog_order"))
+        return u"1"_s;
+    if (order == QLatin1String("price_dec"))
+        return u"2"_s;
+    return u"3"_s;
+}
+
+void SaveSearchScript(TQxCartRun &run, const QList<TQxProductRecord> &records)
+{
+    TQxSite &site = run.Site;
+    TQxCartTemplate script(run.ReadTemplate(u"qxsc.search2"_s, true));
+    putMessages(run, script,
+                {
+                    {"%STR_SEARCH_QUERY_MSG%", "Search engine result message"},
+                    {"%STR_NEW_SEARCH%", "Search engine new search text"},
+                    {"%LBL_PRODUCT%", "Order item header : name"},
+                    {"%LBL_MINPRICE%", "Search engine minimum price label"},
+                    {"%LBL_MAXPRICE%", "Search engine maximum price label"},
+                    {"%LBL_PRICEORDER%", "Search engine catalog sort label"},
+                    {"%LBL_SORT_PRICE_UP%", "Search engine increasing price option"},
+                    {"%LBL_SORT_PRICE_DOWN%", "Search engine decreasing price option"},
+                    {"%LBL_SORT_NONE%", "Search engine no price sort option"},
+                    {"%LBL_SEARCHIN%", "Search engine catalog filter label"},
+                    {"%LBL_ALLCATALOGUES%", "Search engine all catalogs option"},
+                    {"%LBL_PICTURE%", "Search engine picture label"},
+                    {"%STR_NO_RESULT%", "Search engine no result found"},
+                    {"%STR_SEARCH_BUTTON%", "Search engine button text"},
+                });
+    script.First(u"%LBL_QUERY_RESULT%"_s,
+                 CartText(run.Msg(u"Search engine found message"_s) + u"&nbsp;"_s));
+    putMessages(run, script,
+                {
+                    {"%LBL_ITREFERENCE%", "Order item header : reference"},
+                    {"%LBL_ITPRICE%", "Product price label"},
+                    {"%LBL_PRICEERROR%", "Price error message"},
+                });
+    script.First(u"%LBL_CURRENCY%"_s, CartText(site.SiteCurrencyString()));
+    script.First(u"%MIN_WORD_LEN%"_s, site.SE_MinWordLen());
+    script.First(u"%BOLD_LINKS%"_s, oneOrZero(site.SE_BoldLinks()));
+    script.First(u"%ALLWORDSONLY%"_s, oneOrZero(site.SE_AllWordsOnly()));
+    script.First(u"%SHOWREFERENCES%"_s, oneOrZero(site.SE2_ShowReferences()));
+    script.First(u"%MIN_PRICE%"_s, oneOrZero(site.SE2_UseMinPriceFilter()));
+    script.First(u"%MAX_PRICE%"_s, oneOrZero(site.SE2_UseMaxPriceFilter()));
+    script.First(u"%SE_SEARCHCAT%"_s, oneOrZero(site.SE2_UseCatalogFilter()));
+    script.First(u"%SE_SEARCHCAT_ALL%"_s, u"0"_s);
+    script.First(u"%SE_SORT_NONE%"_s, u"1"_s);
+    script.First(u"%SE_SORT_PRICE_DOWN%"_s, u"2"_s);
+    script.First(u"%SE_SORT_PRICE_UP%"_s, u"3"_s);
+    script.First(u"%SE_SORT%"_s, oneOrZero(site.SE2_OrderByPrice()));
+    script.First(u"%SE_CATALOG_DISPLAY_STYLE%"_s, oneOrZero(site.SE_UseCatalogDisplay()));
+    script.First(u"%SE_USE_CART%"_s, oneOrZero(site.SE_UseCart()));
+    script.First(u"%SE_MAX_RESULT%"_s, QString::number(site.SE_MaxResults()));
+    script.First(u"%SE_IMG_SIZE%"_s, site.SE2_UseSmallImages() ? u"0"_s : u"1"_s);
+    script.First(u"%FBPIXEL_EVENT_ACTIVATED%"_s, CartBool(site.UseFacebookPixel_SE_Events()));
+    script.First(u"%GA_EVENT_ACTIVATED%"_s, CartBool(site.UseGoogleAnalytics_SE_Events()));
+    script.First(u"%SE_SORTCOMPARE%"_s, sortCompare(site.SE2_DefaultOrder()));
+    // With the filter on, the list stands at the template's first two places; else the first
+    // place gets nothing.
+    const QString catalogues =
+        site.SE2_UseCatalogFilter() ? searchableCatalogues(site).join(u',') : QString();
+    if (!catalogues.isEmpty())
+        script.First(u"%SE_CATALOGS%"_s, catalogues);
+    script.First(u"%SE_CATALOGS%"_s, catalogues);
+    script.First(u"%SE_PRODUCTS%"_s, FormatSearchRecords(records));
+    run.Write(u"qxsc.search2"_s + run.L() + u".js"_s, script.Text(), true);
+}
 
 void SaveShopcartData(TQxCartRun &run)
 {
     run.LogStep(u"GenerateCartFiles.SaveShopcartData"_s);
     SaveCheckoutScript(run);
     SaveCartScript(run);
-    SaveShopData(run);
+    const QList<TQxProductRecord> records = SaveShopData(run);
     if (run.Site.SE_Type() == QLatin1String("catalog"))
-        SaveSearchScript(run);
+        SaveSearchScript(run, records);
 }

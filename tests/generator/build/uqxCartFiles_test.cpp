@@ -348,9 +348,9 @@ TEST_F(CartFilesTest, WritesEveryFileOfTheLanguageUnderItsSuffix)
     // The languages' files stand side by side; the guard page and the stock icons are shared.
     QStringList expected = {u"index.html"_s, u"stock-low.svg"_s, u"stock-out.svg"_s};
     for (const QString &lang : {u""_s, u"-ar"_s, u"-de"_s}) {
-        for (const char *script :
-             {"qxsc.checkout", "qxsc.common", "qxsc.custform", "qxsc.delmode", "qxsc.paymode",
-              "qxsc.paywith", "qxsc.realtime", "qxsc.shopcart", "qxsc.validate", "shop"})
+        for (const char *script : {"qxsc.checkout", "qxsc.common", "qxsc.custform", "qxsc.data",
+                                   "qxsc.delmode", "qxsc.paymode", "qxsc.paywith", "qxsc.realtime",
+                                   "qxsc.shopcart", "qxsc.validate", "shop"})
             expected << QLatin1String(script) + lang + u".js"_s;
     }
     expected.sort();

@@ -1,10 +1,13 @@
 #include "generator/build/uqxShopcartData.h"
 
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 #include "support/CartFixture.h"
 #include "support/FileBytes.h"
@@ -15,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QScopeGuard>
 
@@ -161,6 +165,84 @@ var productLinks = %SC_SHOW_PRODUCT_LINKS%;
 var stockLimited = %SC_RTSTOCK_LIMITED%;
 )JS"_s;
 
+// The shop data script: the stock-state names first, then every placeholder where a whole list
+// or literal stands; the products a second time where a replacement would show.
+const QString DataTemplate =
+    uR"JS(var STS_OK = "ok", STS_LTD = "ltd", STS_OUT_1 = "out1", STS_OUT_2 = "out2",
+    STS_OUT_3 = "out3", STS_OUT_4 = "out4", STS_OUT_DEF = "outdef";
+var orgName = %PM_ORG_NAME%;
+var orgContact = %PM_ORG_CONTACT%;
+var orgAddress = %PM_ORG_ADDRESS%;
+var orgWebsite = %PM_ORG_WEBSITE%;
+var coupons = [
+%SC_REBATES%];
+var stockStates = [
+%SC_STOCK_STATES%];
+var limitedMin = %STS_LTD_MIN%;
+var countries = [%SC_COUNTRIES%];
+var taxes = [
+%SC_TAXES%];
+var delModes = [
+%SC_DELMODES%];
+var payModes = [
+%SC_PAYMODES%];
+var products = [%SC_PRODUCTS%];
+var subProducts = [%SC_SUBPRODUCTS%];
+var productsAgain = "%SC_PRODUCTS%";)JS"_s;
+
+// The search script's placeholders that hold one value each, as "s.NAME = %NAME%;".
+const QStringList SearchPlaceholders = {
+    u"STR_SEARCH_QUERY_MSG"_s,
+    u"STR_NEW_SEARCH"_s,
+    u"LBL_PRODUCT"_s,
+    u"LBL_MINPRICE"_s,
+    u"LBL_MAXPRICE"_s,
+    u"LBL_PRICEORDER"_s,
+    u"LBL_SORT_PRICE_UP"_s,
+    u"LBL_SORT_PRICE_DOWN"_s,
+    u"LBL_SORT_NONE"_s,
+    u"LBL_SEARCHIN"_s,
+    u"LBL_ALLCATALOGUES"_s,
+    u"LBL_PICTURE"_s,
+    u"STR_NO_RESULT"_s,
+    u"STR_SEARCH_BUTTON"_s,
+    u"LBL_QUERY_RESULT"_s,
+    u"LBL_ITREFERENCE"_s,
+    u"LBL_ITPRICE"_s,
+    u"LBL_PRICEERROR"_s,
+    u"LBL_CURRENCY"_s,
+    u"MIN_WORD_LEN"_s,
+    u"BOLD_LINKS"_s,
+    u"ALLWORDSONLY"_s,
+    u"SHOWREFERENCES"_s,
+    u"MIN_PRICE"_s,
+    u"MAX_PRICE"_s,
+    u"SE_SEARCHCAT"_s,
+    u"SE_SEARCHCAT_ALL"_s,
+    u"SE_SORT_NONE"_s,
+    u"SE_SORT_PRICE_DOWN"_s,
+    u"SE_SORT_PRICE_UP"_s,
+    u"SE_SORT"_s,
+    u"SE_CATALOG_DISPLAY_STYLE"_s,
+    u"SE_USE_CART"_s,
+    u"SE_MAX_RESULT"_s,
+    u"SE_IMG_SIZE"_s,
+    u"FBPIXEL_EVENT_ACTIVATED"_s,
+    u"GA_EVENT_ACTIVATED"_s,
+    u"SE_SORTCOMPARE"_s,
+};
+
+// The search script: its values, the catalogue list where a list stands and a second time in a
+// comment, and the products; non-ASCII text to show the template is read as UTF-8.
+QString SearchTemplate()
+{
+    QString text = u"var s = {}; // Suche \u00fcber alles\r\n"_s;
+    for (const QString &name : SearchPlaceholders)
+        text += u"s."_s + name + u" = %"_s + name + u"%;\r\n"_s;
+    return text + u"var catalogs = [%SE_CATALOGS%];\r\n// catalogues: %SE_CATALOGS%\r\n"
+                  u"var products = [\r\n%SE_PRODUCTS%];\r\n"_s;
+}
+
 // The site messages of both scripts.
 const QStringList MessageKeys = {
     u"Shopcart Order Step title"_s,
@@ -237,6 +319,29 @@ const QStringList MessageKeys = {
     u"Alert of orders below the minimum quantity of the delivery method"_s,
     u"Shopcart error label"_s,
     u"Coupon name and label"_s,
+    u"Stock status: In stock"_s,
+    u"Stock status: Limited quantity"_s,
+    u"Stock status: 7 days"_s,
+    u"Stock status: 7 to 15 days"_s,
+    u"Stock status: 15 days or more"_s,
+    u"Stock status: Unknown delay"_s,
+    u"Stock status: Out of stock"_s,
+    u"Search engine result message"_s,
+    u"Search engine new search text"_s,
+    u"Search engine minimum price label"_s,
+    u"Search engine maximum price label"_s,
+    u"Search engine catalog sort label"_s,
+    u"Search engine increasing price option"_s,
+    u"Search engine decreasing price option"_s,
+    u"Search engine no price sort option"_s,
+    u"Search engine catalog filter label"_s,
+    u"Search engine all catalogs option"_s,
+    u"Search engine picture label"_s,
+    u"Search engine no result found"_s,
+    u"Search engine button text"_s,
+    u"Search engine found message"_s,
+    u"Product price label"_s,
+    u"Price error message"_s,
 };
 
 // The variables of the cart template that hold a site message.
@@ -296,6 +401,8 @@ struct TDataRun
     QString cart;
     QString couponSalt;
     QString couponList;
+    QString data;
+    QString search;
 };
 
 } // namespace
@@ -308,6 +415,29 @@ protected:
         CartTest::SetUp();
         putTemplate(u"qxsc.checkout.js"_s, CheckoutTemplate);
         putTemplate(u"qxsc.shopcart.js"_s, CartTemplate);
+        putTemplate(u"qxsc.data.js"_s, DataTemplate);
+        putTemplate(u"qxsc.search2.js"_s, SearchTemplate());
+    }
+
+    // The shop site with one catalogue (uid "shop", named name) of these items and topic
+    // settings, and more of the site document; a "<general>" first in more adds to the site's.
+    void openCatalogue(const QString &items, QString more = {},
+                       const QString &general = u"<useprice>1</useprice><usecart>1</usecart>"_s,
+                       const QString &name = u"Shop"_s)
+    {
+        QString siteGeneral;
+        if (more.startsWith(u"<general>"_s)) {
+            const qsizetype end = more.indexOf(u"</general>"_s);
+            siteGeneral = more.mid(9, end - 9);
+            more = more.mid(end + 10);
+        }
+        site = openSite(u"<general><lcid>1033</lcid><uniqueid>"_s + kCartUniqueID +
+                        u"</uniqueid><itemcartlinks>0</itemcartlinks>"_s + siteGeneral +
+                        u"</general><host><remote_site>www.example.com</remote_site></host>"_s +
+                        more + u"<topics><topic uid=\"shop\" type=\"catalogue\"><general><name>"_s +
+                        XmlText(name) + u"</name>"_s + general + u"</general><data><items>"_s +
+                        items + u"</items></data></topic></topics>"_s);
+        site->FDirOutput = out();
     }
 
     // The shop with these coupons and more shop settings, rebates on.
@@ -341,7 +471,11 @@ protected:
         SaveShopcartData(run);
         const QString ext = gen->LangExt();
         return {cartFile(u"qxsc.checkout"_s + ext + u".js"_s),
-                cartFile(u"qxsc.shopcart"_s + ext + u".js"_s), run.CouponSalt, run.CouponList};
+                cartFile(u"qxsc.shopcart"_s + ext + u".js"_s),
+                run.CouponSalt,
+                run.CouponList,
+                cartFile(u"qxsc.data"_s + ext + u".js"_s),
+                cartFile(u"qxsc.search2"_s + ext + u".js"_s)};
     }
 
     // The values of the expressions after the script ran in node.
@@ -897,6 +1031,281 @@ TEST_F(ShopcartDataTest, CurrencyFormat)
         site->FXMLData->WriteString(u"site.general.currencystring"_s, c.currency);
         site->FXMLData->WriteString(u"site.general.currencyformat"_s, c.format);
         EXPECT_TRUE(build().cart.contains(u"var currFormat = "_s + c.written + u';'));
+        site.reset();
+    }
+}
+
+// A catalogue item with a first paragraph.
+static QString Item(const QString &uid, const QString &shopinfo, const QString &title = u"Item"_s)
+{
+    return u"<item uid=\""_s + uid + u"\" enabled=\"yes\"><shopinfo>"_s + shopinfo +
+           u"</shopinfo><brickvals><brickval uid=\""_s + uid + u"-p\"><title>"_s + XmlText(title) +
+           u"</title></brickval></brickvals></item>"_s;
+}
+
+// An offline payment mode whose script is a template of the test.
+static QString Payment(const QString &id, bool enabled)
+{
+    return u"<payment><name>%1</name><type>offline</type><enabled>%2</enabled>"
+           "<fields><field name=\"payment_desc\"><value>Pay with %1</value></field></fields>"
+           "<scriptfiles><scriptfile name=\"js\"><filename>pm.%1.js</filename></scriptfile>"
+           "</scriptfiles></payment>"_s.arg(id, enabled ? u"1"_s : u"0"_s);
+}
+
+// The whole data script of a shop without shipments: the merchant, the stock states, a tax
+// whose zones have two lines, the one delivery row of the country list, the one enabled
+// payment mode at its position, and a product.
+TEST_F(ShopcartDataTest, DataScript_Golden)
+{
+    for (const char *id : {"a", "b", "c"})
+        putTemplate(u"pm."_s + QLatin1String(id) + u".js"_s, u"var pm = 1;"_s);
+    openCatalogue(
+        Item(u"p1"_s, u"<price>9,90</price><reference>R1</reference><taxes>vat=1</taxes>"_s),
+        u"<shopcart><organization><name>Say \"hi\"</name><contact>Ann</contact>"
+        u"<address>1 Road</address></organization>"
+        u"<countries><list>FR;DE</list></countries><order_stock_ignored>0</order_stock_ignored>"
+        u"<taxes><tax><uid>vat</uid><zones>a=1;b=2{CRLF}c=3{CRLF}</zones><label>VAT</label>"
+        u"<showbyline>1</showbyline></tax></taxes><payments>"_s +
+            Payment(u"a"_s, false) + Payment(u"b"_s, false) + Payment(u"c"_s, true) +
+            u"</payments></shopcart>"_s);
+    writeMessages(u"en"_s, [](const QString &key) { return u"~"_s + key; });
+    const TDataRun run = build();
+    const QString uid = site->FTopicList->Topics().at(0)->ShopItem_GetPUID(
+        site->FTopicList->Topics().at(0)->Item_GetAllItems().at(0));
+    const QString golden =
+        uR"JS(var STS_OK = "ok", STS_LTD = "ltd", STS_OUT_1 = "out1", STS_OUT_2 = "out2",
+    STS_OUT_3 = "out3", STS_OUT_4 = "out4", STS_OUT_DEF = "outdef";
+var orgName = "Say \"hi\"";
+var orgContact = "Ann";
+var orgAddress = "1 Road";
+var orgWebsite = "http://www.example.com";
+var coupons = [
+];
+var stockStates = [
+[ STS_OK, "stock.ok.svg", "~Stock status: In stock", false ],
+[ STS_LTD, "stock.ltd.svg", "~Stock status: Limited quantity", false ],
+[ STS_OUT_1, "stock.out1.svg", "~Stock status: 7 days", false ],
+[ STS_OUT_2, "stock.out2.svg", "~Stock status: 7 to 15 days", false ],
+[ STS_OUT_3, "stock.out3.svg", "~Stock status: 15 days or more", false ],
+[ STS_OUT_4, "stock.out4.svg",  "~Stock status: Unknown delay", false ],
+[ STS_OUT_DEF, "stock.outdef.svg", "~Stock status: Out of stock", false ]];
+var limitedMin = 2;
+var countries = [];
+var taxes = [
+["vat","a:1,b:2/c:3","VAT","rate",true]];
+var delModes = [
+[ '00000', "none", "order", [ [ "FR,DE", "", "", "", "", "", "" ] ] ]];
+var payModes = [
+[ 'p0002', "Pay with c", "", "", "", "", "", "", "" ]];
+var products = [['%U',"R1","Item","","9.9","","vat","0","","","1","-1","1","-1",STS_OUT_4,"","","",[], []]];
+var subProducts = [];
+var productsAgain = "%SC_PRODUCTS%";)JS"_s;
+    EXPECT_EQ(QString(run.data).replace(u"\r\n"_s, u"\n"_s), QString(golden).replace(u"%U"_s, uid));
+    // The step rows and lists end their lines with CR LF.
+    EXPECT_TRUE(run.data.contains(u"false ],\r\n[ STS_LTD"_s));
+    EXPECT_TRUE(cartFileExists(u"pm.c.js"_s));
+    EXPECT_FALSE(cartFileExists(u"pm.a.js"_s));
+    if (HaveNode()) {
+        EXPECT_EQ(NodeSyntaxError(out() + u"_qxsc/qxsc.data.js"_s), QString());
+    }
+}
+
+// Without a tax the taxes stay an empty array; the stock-state rows follow the shop's choice.
+TEST_F(ShopcartDataTest, DataScript_NoTaxes)
+{
+    openCatalogue(Item(u"p1"_s, u"<price>1</price>"_s), u"<shopcart><taxes/></shopcart>"_s);
+    const TDataRun run = build();
+    EXPECT_TRUE(run.data.contains(u"var taxes = [\r\n];"_s));
+    EXPECT_TRUE(run.data.contains(u"\", true ],\r\n"_s));
+    EXPECT_TRUE(run.data.contains(u"\"stock.outdef.svg\", "_s));
+    EXPECT_TRUE(run.data.contains(u", false ]];"_s));
+    EXPECT_FALSE(cartFileExists(u"qxsc.search2.js"_s));
+}
+
+// Hostile texts in the merchant, tax labels, titles, references, variant and customer texts,
+// topic names and search messages: node reads every value back from the scripts as the walk
+// holds it.
+TEST_F(ShopcartDataTest, DataAndSearchScripts_HostileTextsComeBack)
+{
+    if (!HaveNode()) {
+        GTEST_SKIP() << "node is not installed";
+    }
+    for (const HostileValue &value : HostileValues()) {
+        SCOPED_TRACE(value.what);
+        const QString h = XmlText(value.value);
+        const QString shopinfo =
+            u"<price>5</price><reference>"_s + h + u"</reference><summary>"_s + h +
+            u"</summary><custom_msg_used>1</custom_msg_used><custom_msg_label>"_s + h +
+            u"</custom_msg_label><custom_msg_defval>"_s + h + u"</custom_msg_defval><pexcnt>"_s +
+            h + u"</pexcnt><subitems_defs><subitem_def id=\"co\" name=\""_s + h +
+            u"\"><values><value id=\"0'1\" name=\""_s + h +
+            u"\"/></values></subitem_def></subitems_defs><subitems><subitem co=\"0'1\">"
+            u"<reference>"_s +
+            h + u"</reference><customlabel>"_s + h + u"</customlabel></subitem></subitems>"_s;
+        openCatalogue(Item(u"p1"_s, shopinfo, value.value),
+                      u"<general><searchengine><type>catalog</type></searchengine></general>"
+                      u"<shopcart><organization><name>"_s +
+                          h +
+                          u"</name></organization><taxes>"
+                          u"<tax><uid>"_s +
+                          h + u"</uid><label>"_s + h + u"</label><zones>"_s + h +
+                          u"</zones></tax></taxes></shopcart>"_s,
+                      u"<useprice>1</useprice><usecart>1</usecart>"_s, value.value);
+        site->SetSiteCurrencyString(value.value);
+        const auto gen = generation(u"preview"_s);
+        TQxCartRun run(*gen);
+        QDir().mkpath(run.Folder);
+        SaveShopcartData(run);
+        const QList<TQxProductRecord> records = BuildProductRecords(*gen);
+        ASSERT_EQ(records.size(), 1);
+        const TQxProductRecord &r = records.at(0);
+        ASSERT_EQ(r.Variants.size(), 1);
+        ASSERT_TRUE(r.Search.has_value());
+        EXPECT_EQ(NodeSyntaxError(out() + u"_qxsc/qxsc.data.js"_s), QString());
+        EXPECT_EQ(NodeSyntaxError(out() + u"_qxsc/qxsc.search2.js"_s), QString());
+
+        const QJsonArray data =
+            valuesOf(cartFile(u"qxsc.data.js"_s), {u"[orgName, taxes[0][0], taxes[0][2]]"_s,
+                                                   u"products[0]"_s, u"subProducts[0]"_s});
+        ASSERT_EQ(data.size(), 3);
+        const QString stored = site->FXMLData->ReadString(u"site.shopcart.organization.name"_s);
+        EXPECT_EQ(data[0].toArray(), QJsonArray({Shown(stored), Shown(stored), Shown(stored)}));
+        const QJsonArray product = data[1].toArray();
+        ASSERT_EQ(product.size(), 20);
+        EXPECT_EQ(product[0].toString(), r.UID);
+        EXPECT_EQ(product[1].toString(), Shown(r.Reference));
+        EXPECT_EQ(product[2].toString(), Shown(r.Title));
+        EXPECT_EQ(product[4].toString(), u"5"_s);
+        EXPECT_EQ(product[9].toString(), Shown(r.ExcludedCountries.join(u',')));
+        EXPECT_EQ(product[16].toString(), Shown(r.CustomerMessage));
+        const QJsonArray variants = data[2].toArray();
+        ASSERT_EQ(variants.size(), 3);
+        EXPECT_EQ(variants[0].toString(), r.UID);
+        const QJsonArray kind = variants[1].toArray().at(0).toArray();
+        EXPECT_EQ(kind.at(0).toString(), Shown(r.Kinds.at(0).Name));
+        EXPECT_EQ(kind.at(1).toArray().at(0).toArray().at(0).toString(), u"0'1"_s);
+        EXPECT_EQ(kind.at(1).toArray().at(0).toArray().at(1).toString(),
+                  Shown(r.Kinds.at(0).Values.at(0).Name));
+        const QJsonArray variant = variants[2].toArray().at(0).toArray();
+        EXPECT_EQ(variant.at(0).toString(), u"0'1"_s);
+        EXPECT_EQ(variant.at(1).toString(), Shown(r.Variants.at(0).Reference));
+        EXPECT_EQ(variant.at(2).toString(), Shown(r.Variants.at(0).Label));
+
+        const QJsonArray search = valuesOf(cartFile(u"qxsc.search2.js"_s),
+                                           {u"products[0]"_s, u"catalogs"_s, u"s.LBL_CURRENCY"_s});
+        ASSERT_EQ(search.size(), 3);
+        EXPECT_EQ(search[0].toArray(),
+                  QJsonArray({r.UID, Shown(r.Search->Summary), Shown(r.Search->TopicName),
+                              Shown(r.Search->Text), 1}));
+        EXPECT_EQ(search[1].toArray(), QJsonArray({Shown(r.Search->TopicName)}));
+        EXPECT_EQ(search[2].toString(), Shown(site->SiteCurrencyString()));
+        site.reset();
+    }
+}
+
+// The whole search script: messages, options, the catalogues with prices and the product
+// records; written with a byte-order mark and the template's UTF-8 text.
+TEST_F(ShopcartDataTest, SearchScript_Golden)
+{
+    openCatalogue(Item(u"p1"_s, u"<price>2</price>"_s),
+                  u"<general><searchengine><type>catalog</type><minwordlen>three</minwordlen>"
+                  u"<boldlinks>1</boldlinks><max_results>20</max_results><catalog>"
+                  u"<defaultorder>by_name</defaultorder><usesmallimg>0</usesmallimg>"
+                  u"<orderbyprice>1</orderbyprice></catalog></searchengine></general>"_s,
+                  u"<useprice>1</useprice><usecart>1</usecart>"_s, u"Big \"Shop\""_s);
+    writeMessages(u"en"_s, [](const QString &key) { return u"~"_s + key; });
+    const TDataRun run = build();
+    const QString uid = site->FTopicList->Topics().at(0)->ShopItem_GetPUID(
+        site->FTopicList->Topics().at(0)->Item_GetAllItems().at(0));
+    const QByteArray bytes = ReadBytes(out() + u"_qxsc/qxsc.search2.js"_s);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QString golden = u"var s = {}; // Suche \u00fcber alles\n"_s;
+    const QStringList values = {
+        u"\"~Search engine result message\""_s,
+        u"\"~Search engine new search text\""_s,
+        u"\"~Order item header : name\""_s,
+        u"\"~Search engine minimum price label\""_s,
+        u"\"~Search engine maximum price label\""_s,
+        u"\"~Search engine catalog sort label\""_s,
+        u"\"~Search engine increasing price option\""_s,
+        u"\"~Search engine decreasing price option\""_s,
+        u"\"~Search engine no price sort option\""_s,
+        u"\"~Search engine catalog filter label\""_s,
+        u"\"~Search engine all catalogs option\""_s,
+        u"\"~Search engine picture label\""_s,
+        u"\"~Search engine no result found\""_s,
+        u"\"~Search engine button text\""_s,
+        u"\"~Search engine found message&nbsp;\""_s,
+        u"\"~Order item header : reference\""_s,
+        u"\"~Product price label\""_s,
+        u"\"~Price error message\""_s,
+        EncodeJSONString(site->SiteCurrencyString()),
+        u"2"_s,
+        u"1"_s,
+        u"0"_s,
+        u"0"_s,
+        u"0"_s,
+        u"0"_s,
+        u"1"_s,
+        u"0"_s,
+        u"1"_s,
+        u"2"_s,
+        u"3"_s,
+        u"1"_s,
+        u"1"_s,
+        u"1"_s,
+        u"20"_s,
+        u"1"_s,
+        u"false"_s,
+        u"false"_s,
+        u"3"_s,
+    };
+    ASSERT_EQ(values.size(), SearchPlaceholders.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        golden += u"s."_s + SearchPlaceholders[i] + u" = "_s + values[i] + u";\n"_s;
+    golden += u"var catalogs = [\"Big \\\"Shop\\\"\"];\n// catalogues: \"Big \\\"Shop\\\"\"\n"
+              u"var products = [\n['"_s +
+              uid + u"',\"\",\"Big \\\"Shop\\\"\",\"\",1]];"_s;
+    EXPECT_EQ(QString(run.search).replace(u"\r\n"_s, u"\n"_s), golden);
+}
+
+// The catalogue list: only catalogues with prices in the search; with the filter off an empty
+// first place; the basic search writes no search script.
+TEST_F(ShopcartDataTest, SearchScript_CataloguesAndSearchTypes)
+{
+    const QString catalog = u"<general><searchengine><type>catalog</type>%1</searchengine>"
+                            u"</general>"_s;
+    const struct
+    {
+        const char *what;
+        QString more;
+        QString general;
+        QString catalogs;
+    } cases[] = {
+        {"filter on", catalog.arg(QString()), u"<useprice>1</useprice>"_s,
+         u"var catalogs = [\"Shop\"];\r\n// catalogues: \"Shop\"\r\n"_s},
+        {"filter off", catalog.arg(u"<catalog><usecatalogfilter>0</usecatalogfilter></catalog>"_s),
+         u"<useprice>1</useprice>"_s, u"var catalogs = [];\r\n// catalogues: %SE_CATALOGS%\r\n"_s},
+        {"left out of the search", catalog.arg(QString()),
+         u"<useprice>1</useprice><searcheng><disabled>1</disabled></searcheng>"_s,
+         u"var catalogs = [];\r\n// catalogues: %SE_CATALOGS%\r\n"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openCatalogue(Item(u"p1"_s, u"<price>2</price>"_s), c.more, c.general);
+        EXPECT_TRUE(build().search.contains(c.catalogs));
+        site.reset();
+    }
+    // Without prices anywhere the catalogue search is the basic one.
+    for (const char *type : {"basic", "catalog"}) {
+        SCOPED_TRACE(type);
+        openCatalogue(Item(u"p1"_s, u"<price>2</price>"_s),
+                      u"<general><searchengine><type>"_s + QLatin1String(type) +
+                          u"</type></searchengine></general>"_s,
+                      u"<useprice>0</useprice>"_s);
+        QFile::remove(out() + u"_qxsc/qxsc.search2.js"_s);
+        build();
+        EXPECT_FALSE(cartFileExists(u"qxsc.search2.js"_s));
         site.reset();
     }
 }

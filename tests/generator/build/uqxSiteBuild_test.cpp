@@ -2,6 +2,7 @@
 #include "generator/build/uqxSiteBuild.h"
 
 #include "generator/build/uqxCartFiles.h"
+#include "generator/build/uqxProductRecords.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgress.h"
@@ -544,6 +545,25 @@ QMap<QString, QString> StubShopTemplates()
          u"CIF_TYPE_COMBOBOX = 5, CIF_TYPE_ONOFF = 6, CIF_TYPE_RADIOBTN = 7, "
          u"CIF_TYPE_CHECKBOX = 8, CIF_TYPE_COUNTRY = 9, CIF_TYPE_COUNTRY_STATE = 10, "
          u"CIF_RADIOBTN_INLINE = 11;\r\nvar fields = [\r\n%CI_FIELDS%];\r\n"},
+        {u"qxsc.data",
+         u"%PM_ORG_NAME% %PM_ORG_CONTACT% %PM_ORG_ADDRESS% %PM_ORG_WEBSITE% %STS_LTD_MIN%",
+         u"var STS_OK = 1, STS_LTD = 2, STS_OUT_1 = 3, STS_OUT_2 = 4, STS_OUT_3 = 5, "
+         u"STS_OUT_4 = 6, STS_OUT_DEF = 7;\r\nvar coupons = [\r\n%SC_REBATES%];\r\n"
+         u"var stockStates = [\r\n%SC_STOCK_STATES%];\r\nvar countries = [%SC_COUNTRIES%];\r\n"
+         u"var taxes = [\r\n%SC_TAXES%];\r\nvar delModes = [\r\n%SC_DELMODES%];\r\n"
+         u"var payModes = [\r\n%SC_PAYMODES%];\r\nvar products = [%SC_PRODUCTS%];\r\n"
+         u"var subProducts = [%SC_SUBPRODUCTS%];\r\n"},
+        {u"qxsc.search2",
+         u"%STR_SEARCH_QUERY_MSG% %STR_NEW_SEARCH% %LBL_PRODUCT% %LBL_MINPRICE% %LBL_MAXPRICE% "
+         u"%LBL_PRICEORDER% %LBL_SORT_PRICE_UP% %LBL_SORT_PRICE_DOWN% %LBL_SORT_NONE% "
+         u"%LBL_SEARCHIN% %LBL_ALLCATALOGUES% %LBL_PICTURE% %STR_NO_RESULT% %STR_SEARCH_BUTTON% "
+         u"%LBL_QUERY_RESULT% %LBL_ITREFERENCE% %LBL_ITPRICE% %LBL_PRICEERROR% %LBL_CURRENCY% "
+         u"%MIN_WORD_LEN% %BOLD_LINKS% %ALLWORDSONLY% %SHOWREFERENCES% %MIN_PRICE% %MAX_PRICE% "
+         u"%SE_SEARCHCAT% %SE_SEARCHCAT_ALL% %SE_SORT_NONE% %SE_SORT_PRICE_DOWN% "
+         u"%SE_SORT_PRICE_UP% %SE_SORT% %SE_CATALOG_DISPLAY_STYLE% %SE_USE_CART% %SE_MAX_RESULT% "
+         u"%SE_IMG_SIZE% %FBPIXEL_EVENT_ACTIVATED% %GA_EVENT_ACTIVATED% %SE_SORTCOMPARE%",
+         u"var catalogs = [%SE_CATALOGS%];\r\nvar catalogsAgain = [%SE_CATALOGS%];\r\n"
+         u"var products = [\r\n%SE_PRODUCTS%];\r\n"},
     };
     QMap<QString, QString> templates;
     for (const auto &script : scripts) {
@@ -593,6 +613,19 @@ TEST_F(SiteBuildRunTest, CartFiles_EveryLanguageWithHostileShopTexts)
     site->SetOrderIntroCustom(value(7));
     site->SetOrderFormSubmitAction(u"script"_s);
     site->SetOrderFormSubmitScript(value(8));
+    // The catalogue search, and hostile texts in the merchant and in a product.
+    site->SetSE_Type(u"catalog"_s);
+    site->SetOrganizationName(value(19));
+    TQxTopic *shopTopic = nullptr;
+    for (TQxTopic *topic : site->FTopicList->Topics()) {
+        if (topic->GetType() == u"catalogue" && !shopTopic)
+            shopTopic = topic;
+    }
+    ASSERT_NE(shopTopic, nullptr);
+    TXMLTag *product = shopTopic->Item_GetEnabledItems().at(0);
+    product->WriteString(u"shopinfo.reference"_s, value(20));
+    product->FindTag(u"shopinfo.subitems_defs.subitem_def"_s)->SetAttr(u"name"_s, value(21));
+    shopTopic->Item_GetFirstBrickVal(product)->WriteString(u"title"_s, XmlText(value(22)));
     site->SetOrderFormEmailBlacklist(value(9));
     TXMLTag *field = site->FXMLData->FindTag(u"site.shopcart.order.form.formfields"_s, true)
                          ->AddChild(u"formfield"_s);
@@ -644,6 +677,12 @@ TEST_F(SiteBuildRunTest, CartFiles_EveryLanguageWithHostileShopTexts)
          "[v.STR_NODELIVERYMODE, v.STR_MR_LABEL_PR, v.STR_MR_NO_PR]",
          {msg(5), site->MondialRelayLabelPR(), site->MondialRelayNoPR()}},
         {"qxsc.custform", "[fields[0][1], fields[fields.length - 1][1]]", {msg(4), value(10)}},
+        {"qxsc.data",
+         "[v.PM_ORG_NAME, products[0][1], subProducts[0][1][0][0], taxes[0][0]]",
+         {value(19), value(20), value(21), u"tx1"_s}},
+        {"qxsc.search2",
+         "[catalogs.length > 0, catalogsAgain.length, products.length > 0]",
+         {true, 1, true}},
     };
     for (const char *mode : {"preview", "publish"}) {
         SCOPED_TRACE(mode);
@@ -665,6 +704,28 @@ TEST_F(SiteBuildRunTest, CartFiles_EveryLanguageWithHostileShopTexts)
                 }
             }
         }
+        // The data script carries the walk's records as they are.
+        TQxGenerator gen(*site, QLatin1String(mode));
+        QJsonArray products;
+        QJsonArray variants;
+        for (const TQxProductRecord &r : BuildProductRecords(gen)) {
+            products.append(QJsonArray({r.UID, r.Reference, r.Title, r.Link,
+                                        CartNumber(QString::number(r.Price)), r.Taxes.join(u',')}));
+            QJsonArray keys;
+            for (const TQxVariant &variant : r.Variants)
+                keys.append(QJsonArray({variant.Key, variant.Reference, variant.Price}));
+            if (!r.Kinds.isEmpty())
+                variants.append(QJsonArray({r.UID, keys}));
+        }
+        EXPECT_FALSE(products.isEmpty());
+        QString error;
+        const QJsonArray readBack =
+            NodeValues(read(folder + u"_qxsc/qxsc.data.js"_s),
+                       {u"products.map(p => [p[0], p[1], p[2], p[3], p[4], p[6]])"_s,
+                        u"subProducts.map(v => [v[0], v[2].map(x => [x[0], x[1], x[3]])])"_s},
+                       &error);
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(readBack, QJsonArray({products, variants}));
     }
 }
 

@@ -1,0 +1,451 @@
+// The catalogue walk behind the shop's data scripts and the order service's catalogue, and the
+// script rows made from its records.
+//
+// Stored numbers are read once here, the same under every locale, and written back with "."; a
+// stored text reaches a script only as one complete string literal (CartText), so a title, a
+// reference or a variant name can hold any character.
+#include "generator/build/uqxProductRecords.h"
+
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/build/uqxCartFiles.h"
+#include "generator/uqxGenerator.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+static const QString CRLF = u"\r\n"_s;
+// The size the cart shows an item's picture at.
+static const int CartPictureSize = 75;
+
+std::optional<double> StoredNumber(const QString &text)
+{
+    static const QRegularExpression decimal(u"^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"_s);
+    QString trimmed = text.trimmed();
+    if (!decimal.match(trimmed).hasMatch())
+        return std::nullopt;
+    trimmed.replace(u',', u'.');
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString CartUID(const QString &uid)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
+    return plain.match(uid).hasMatch() ? u'\'' + uid + u'\'' : CartText(uid);
+}
+
+// A number as the scripts write it: "." and no trailing zeros.
+static QString numberText(double value)
+{
+    return CartNumber(QString::number(value, 'g', 17));
+}
+
+// A search text on one line: the search shows no line breaks.
+static QString oneLine(QString text)
+{
+    text.replace(CRLF, u" "_s);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+// Walk
+
+namespace {
+
+struct TTax
+{
+    QString UID;
+    bool Automatic = false;
+};
+
+class TCatalogueWalk
+{
+public:
+    explicit TCatalogueWalk(TQxGenerator &gen)
+        : FGen(gen)
+        , FSite(gen.Site())
+        , FCatalogSearch(FSite.SE_Type() == QLatin1String("catalog"))
+        , FLinks(FSite.UseItemCartLinks() || FCatalogSearch)
+        , FRealtimeStock(FSite.UseISForm2mailRealtimeStock())
+    {
+        if (const TXMLTag *taxes = FSite.FXMLData->FindTag(u"site.shopcart.taxes"_s)) {
+            for (const TXMLTag *tax : taxes->FindTags(u"tax"_s))
+                FTaxes.append({tax->ReadString(u"uid"_s), tax->ReadBool(u"autoapply"_s, false)});
+        }
+    }
+
+    QList<TQxProductRecord> Run()
+    {
+        QList<TQxProductRecord> records;
+        if (!FSite.FTopicList)
+            return records;
+        for (TQxTopic *topic : FSite.FTopicList->Topics()) {
+            if (topic->GetType() != QLatin1String("catalogue") || topic->UnderConstruction())
+                continue;
+            for (TXMLTag *item : topic->Item_GetEnabledItems()) {
+                if (std::optional<TQxProductRecord> record = product(*topic, item))
+                    records.append(std::move(*record));
+            }
+        }
+        return records;
+    }
+
+private:
+    QString shop(const TXMLTag *item, const QString &key, const QString &def = QString()) const
+    {
+        return item->ReadString(u"shopinfo."_s + key, def);
+    }
+
+    std::optional<TQxProductRecord> product(TQxTopic &topic, TXMLTag *item)
+    {
+        TXMLTag *paragraph = topic.Item_GetFirstBrickVal(item);
+        if (!paragraph)
+            return std::nullopt;
+        TQxProductRecord r;
+        const bool usePrice = topic.UsePrice();
+        if (usePrice) {
+            const std::optional<double> price = StoredNumber(shop(item, u"price"_s, u"0.00"_s));
+            // An item without a price cannot be ordered: it is in none of the lists.
+            if (!price)
+                return std::nullopt;
+            r.Price = *price;
+            r.StrikedPrice = StoredNumber(shop(item, u"strikedprice"_s));
+        }
+        r.Topic = &topic;
+        r.Item = item;
+        r.UID = topic.ShopItem_GetPUID(item);
+        r.Reference = topic.ShopItem_GetRef(item, -1);
+        r.Title = HTMLToText(FSite.ReadLocString(paragraph, u"title"_s, u"item"_s));
+        if (FLinks)
+            r.Link = FGen.PageFN(TQxPageRef(&topic), item);
+
+        const QString type = shop(item, u"ptype"_s, u"product"_s);
+        r.Download = type == QLatin1String("file");
+        const bool physical = !r.Download && type != QLatin1String("service");
+        r.Taxes = taxesOf(item);
+        if (physical) {
+            r.Weight = StoredNumber(shop(item, u"shippingweight"_s)).value_or(0);
+            r.ShippingCost = StoredNumber(shop(item, u"pshipcst"_s));
+            r.Stock = StoredNumber(topic.ShopItem_GetStockQty(item)).value_or(-1);
+        } else {
+            r.NoShipping = true;
+        }
+        if (!r.Download) {
+            for (const QString &country : shop(item, u"pexcnt"_s).split(u';', Qt::SkipEmptyParts))
+                r.ExcludedCountries.append(country);
+        }
+        r.MaxQuantity = item->ReadInteger(u"shopinfo.pqtemax"_s, -1);
+        if (r.MaxQuantity == 0)
+            r.MaxQuantity = -1;
+        r.StockState =
+            FSite.GetStockStatusIDFromInternalName(shop(item, u"stockstatus"_s, u"unknowndelay"_s));
+        r.Picture = topic.BrickVal_GetPic(paragraph, 0, CartPictureSize, true);
+        r.CustomerMessage = customerMessage(item);
+        if (r.Download)
+            r.DownloadFile = shop(item, u"dlfile.dst"_s);
+        r.QuantityPrices = quantityPrices(shop(item, u"prices_qty"_s));
+
+        const bool orderDisabled = item->ReadBool(u"shopinfo.disable_order"_s, false);
+        if (orderDisabled) {
+            r.MaxQuantity = 0;
+            r.Stock = 0;
+            r.StockState = FSite.GetStockStatusIDFromInternalName(u"outofstock"_s);
+        }
+        // With the order service's real-time stock each variant carries its own stock.
+        if (FRealtimeStock && topic.Item_UseCTT(item) && topic.UseCart())
+            r.Stock = -1;
+        if (r.Download) {
+            r.ExcludedCountries.clear();
+            r.Weight = 0;
+            r.NoShipping = true;
+            r.ShippingCost.reset();
+            r.CustomerMessage.clear();
+            if (!orderDisabled) {
+                r.MaxQuantity = 1;
+                r.Stock = -1;
+            }
+        }
+
+        if (FCatalogSearch)
+            r.Search = search(topic, item, paragraph);
+        if (topic.Item_UseCTT(item) && !r.Download)
+            variants(topic, item, paragraph, r);
+        return r;
+    }
+
+    // The site's taxes that apply to the item, in the site's order: an automatic tax unless the
+    // item turns it off, another only when the item turns it on.
+    QStringList taxesOf(const TXMLTag *item) const
+    {
+        const QStringList entries = shop(item, u"taxes"_s).split(u',');
+        QStringList applying;
+        for (const TTax &tax : FTaxes) {
+            const bool applies = tax.Automatic ? !entries.contains(tax.UID + u"=0"_s)
+                                               : entries.contains(tax.UID + u"=1"_s);
+            if (applies)
+                applying.append(tax.UID);
+        }
+        return applying;
+    }
+
+    QString customerMessage(const TXMLTag *item) const
+    {
+        if (!item->ReadBool(u"shopinfo.custom_msg_used"_s, false))
+            return QString();
+        const QString label =
+            FSite.ReadLocString(item, u"shopinfo.custom_msg_label"_s,
+                                FSite._LC(u"User comments: post form message prompt"_s));
+        if (label.isEmpty())
+            return QString();
+        return label + u'^' + FSite.ReadLocString(item, u"shopinfo.custom_msg_defval"_s, {});
+    }
+
+    // "10:9.5;20:9": from 10 on 9.5 each, from 20 on 9 each. An entry that is not two numbers
+    // is dropped: the cart computes with every one it gets.
+    static QList<QPair<double, double>> quantityPrices(const QString &stored)
+    {
+        QList<QPair<double, double>> prices;
+        for (const QString &entry : stored.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList parts = entry.split(u':');
+            if (parts.size() != 2)
+                continue;
+            const std::optional<double> quantity = StoredNumber(parts.at(0));
+            const std::optional<double> price = StoredNumber(parts.at(1));
+            if (quantity && price)
+                prices.append({*quantity, *price});
+        }
+        return prices;
+    }
+
+    // Picture numbers as stored ("3,4"), and the path of the first one when it is a number.
+    void pictures(const TQxTopic &topic, const TXMLTag *paragraph, const QString &stored,
+                  QList<int> &images, QString &picture) const
+    {
+        const QStringList entries = stored.split(u',');
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            bool ok = false;
+            const int number = entries.at(i).trimmed().toInt(&ok);
+            if (!ok)
+                continue;
+            images.append(number);
+            if (i == 0 && number >= 1)
+                picture = topic.BrickVal_GetPic(paragraph, number - 1, CartPictureSize, true);
+        }
+    }
+
+    void variants(TQxTopic &topic, TXMLTag *item, const TXMLTag *paragraph, TQxProductRecord &r)
+    {
+        const TXMLTag *defs = item->FindTag(u"shopinfo.subitems_defs"_s);
+        if (!defs)
+            return;
+        for (const TXMLTag *def : defs->FindTags(u"subitem_def"_s)) {
+            TQxVariantKind kind;
+            kind.Id = def->GetAttr(u"id"_s);
+            kind.Name = FSite.ReadLocString(def, u"name"_s, QString(), true);
+            if (const TXMLTag *values = def->FindTag(u"values"_s)) {
+                for (const TXMLTag *v : values->FindTags(u"value"_s)) {
+                    TQxVariantValue value;
+                    value.Id = v->GetAttr(u"id"_s);
+                    value.Name = FSite.ReadLocString(v, u"name"_s, QString(), true);
+                    value.PriceOffset = StoredNumber(v->ReadString(u"poffset"_s)).value_or(0);
+                    value.WeightOffset = StoredNumber(v->ReadString(u"woffset"_s)).value_or(0);
+                    pictures(topic, paragraph, v->ReadString(u"images"_s), value.Images,
+                             value.Picture);
+                    kind.Values.append(value);
+                }
+            }
+            r.Kinds.append(kind);
+        }
+        for (const TXMLTag *sub : topic.ShopItem_GetSubItems(item)) {
+            TQxVariant variant;
+            for (const TQxVariantKind &kind : std::as_const(r.Kinds))
+                variant.Key += sub->GetAttr(kind.Id);
+            variant.Reference = sub->ReadString(u"reference"_s);
+            variant.Label = sub->ReadString(u"customlabel"_s);
+            variant.Price = StoredNumber(sub->ReadString(u"price"_s)).value_or(-1);
+            variant.Weight = StoredNumber(sub->ReadString(u"shippingweight"_s)).value_or(-1);
+            const QString quantity = sub->ReadString(u"quantity"_s).trimmed();
+            variant.Quantity = quantity.isEmpty() ? -1 : StoredNumber(quantity).value_or(0);
+            pictures(topic, paragraph, sub->ReadString(u"images"_s), variant.Images,
+                     variant.Picture);
+            r.Variants.append(variant);
+        }
+    }
+
+    TQxProductSearch search(TQxTopic &topic, TXMLTag *item, TXMLTag *paragraph) const
+    {
+        TQxProductSearch s;
+        s.Excluded = topic.DisableLocalSearchEng();
+        s.PriceFlag = !topic.UsePrice() ? -1 : topic.UseCart() ? 1 : 0;
+        if (s.Excluded)
+            return s;
+        QString summary = HTMLToText(FSite.ReadLocString(item, u"shopinfo.summary"_s, {}));
+        if (IsPlaceholderText(summary))
+            summary.clear();
+        else
+            FSite.RemoveScriptFields(summary);
+        s.Summary = oneLine(summary);
+        s.TopicName = topic.TopicName();
+        QString text = HTMLToText(FSite.ReadLocString(paragraph, u"text"_s, {}));
+        FSite.RemoveScriptFields(text);
+        const QString alternatives = pictureAlternatives(topic, paragraph);
+        if (!alternatives.isEmpty())
+            text += u' ' + alternatives;
+        const QString references = topic.ShopItem_GetReferences(item);
+        if (!references.isEmpty())
+            text += u' ' + references;
+        s.Text = oneLine(text);
+        return s;
+    }
+
+    // The alternative texts of the paragraph's pictures in the language being generated.
+    QString pictureAlternatives(const TQxTopic &topic, const TXMLTag *paragraph) const
+    {
+        TQxMediaLib *media = topic.MediaLib();
+        const TXMLTag *pictures = paragraph->FindTag(u"picture.piclist"_s);
+        if (!media || !pictures || !topic.BrickVal_GetFieldUsed(paragraph, u"picture"_s, false))
+            return QString();
+        const QScopedValueRollback<QString> language(media->FLangISO639Ext, FGen.LangExt());
+        QString alternatives;
+        const qsizetype count = pictures->FindTags(u"pic"_s).size();
+        for (qsizetype i = 0; i < count; ++i)
+            alternatives += u' ' + media->GetMediaAlt(topic.BrickVal_GetPicUID(paragraph, int(i)));
+        alternatives = HTMLToText(alternatives.trimmed());
+        FSite.RemoveScriptFields(alternatives);
+        alternatives.replace(u'"', u' ');
+        return alternatives;
+    }
+
+    TQxGenerator &FGen;
+    TQxSite &FSite;
+    const bool FCatalogSearch;
+    const bool FLinks;
+    const bool FRealtimeStock;
+    QList<TTax> FTaxes;
+};
+
+} // namespace
+
+QList<TQxProductRecord> BuildProductRecords(TQxGenerator &gen)
+{
+    return TCatalogueWalk(gen).Run();
+}
+
+// Rows
+
+static QString numberList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts.append(QString::number(number));
+    return texts.join(u',');
+}
+
+static QString productRow(const TQxProductRecord &r)
+{
+    QString prices;
+    for (const auto &[quantity, price] : r.QuantityPrices) {
+        if (!prices.isEmpty())
+            prices += u',';
+        prices += u'[' + numberText(quantity) + u',' + numberText(price) + u']';
+    }
+    const QString shippingCost = r.NoShipping     ? u"/"_s
+                                 : r.ShippingCost ? numberText(*r.ShippingCost)
+                                                  : QString();
+    const QStringList fields = {
+        CartUID(r.UID),
+        CartText(r.Reference),
+        CartText(r.Title),
+        CartText(r.Link),
+        CartText(numberText(r.Price)),
+        CartText(r.StrikedPrice ? numberText(*r.StrikedPrice) : QString()),
+        CartText(r.Taxes.join(u',')),
+        CartText(numberText(r.Weight)),
+        CartText(shippingCost),
+        CartText(r.ExcludedCountries.join(u',')),
+        u"\"1\""_s,
+        CartText(QString::number(r.MaxQuantity)),
+        u"\"1\""_s,
+        CartText(numberText(r.Stock)),
+        r.StockState,
+        CartText(r.Picture),
+        CartText(r.CustomerMessage),
+        CartText(r.DownloadFile),
+        u'[' + prices + u']',
+    };
+    return u'[' + fields.join(u',') + u", []],"_s;
+}
+
+QString FormatProductRecords(const QList<TQxProductRecord> &records)
+{
+    QString list;
+    for (const TQxProductRecord &record : records)
+        list += productRow(record);
+    list.chop(list.endsWith(u',') ? 1 : 0);
+    return list;
+}
+
+static QString variantRow(const TQxProductRecord &r)
+{
+    QStringList kinds;
+    for (const TQxVariantKind &kind : r.Kinds) {
+        QStringList values;
+        for (const TQxVariantValue &v : kind.Values)
+            values.append(u'[' + CartUID(v.Id) + u',' + CartText(v.Name) + u',' +
+                          numberText(v.PriceOffset) + u',' + numberText(v.WeightOffset) + u",["_s +
+                          numberList(v.Images) + u"],"_s + CartText(v.Picture) + u']');
+        kinds.append(u'[' + CartText(kind.Name) + u", ["_s + values.join(u',') + u"]]"_s);
+    }
+    QStringList variants;
+    for (const TQxVariant &v : r.Variants)
+        variants.append(u'[' + CartUID(v.Key) + u',' + CartText(v.Reference) + u',' +
+                        CartText(v.Label) + u',' + numberText(v.Price) + u',' +
+                        numberText(v.Weight) + u',' + numberText(v.Quantity) + u",["_s +
+                        numberList(v.Images) + u"], "_s + CartText(v.Picture) + u']');
+    return u'[' + CartUID(r.UID) + u", ["_s + kinds.join(u',') + u"],["_s + variants.join(u',') +
+           u"]],"_s;
+}
+
+QString FormatVariantRecords(const QList<TQxProductRecord> &records)
+{
+    QString list;
+    for (const TQxProductRecord &record : records) {
+        if (!record.Kinds.isEmpty())
+            list += variantRow(record);
+    }
+    list.chop(list.endsWith(u',') ? 1 : 0);
+    return list;
+}
+
+QString FormatSearchRecords(const QList<TQxProductRecord> &records)
+{
+    QStringList rows;
+    for (const TQxProductRecord &record : records) {
+        if (!record.Search)
+            continue;
+        const TQxProductSearch &s = *record.Search;
+        if (s.Excluded)
+            rows.append(u'[' + CartUID(record.UID) + u",null,null,null,-1],"_s);
+        else
+            rows.append(u'[' + CartUID(record.UID) + u',' + CartText(s.Summary) + u',' +
+                        CartText(s.TopicName) + u',' + CartText(s.Text) + u',' +
+                        QString::number(s.PriceFlag) + u"],"_s);
+    }
+    QString list = rows.join(CRLF);
+    list.chop(list.endsWith(u',') ? 1 : 0);
+    return list;
+}
