@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -82,19 +83,33 @@ QString CartBool(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString CartNumber(const QString &stored, const QString &fallback)
+std::optional<double> StoredNumber(const QString &text)
 {
-    QString text = stored.trimmed();
-    text.replace(u',', u'.');
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString trimmed = text.trimmed();
+    if (!decimal.match(trimmed).hasMatch())
+        return std::nullopt;
+    trimmed.replace(u',', u'.');
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        return fallback;
-    // Up to 10 decimals without trailing zeros: "12.5", "0.15", "3".
+        return std::nullopt;
+    return value;
+}
+
+QString CartNumberText(double value)
+{
+    // Up to 10 decimals without trailing zeros.
     QString written = QString::number(value, 'f', 10);
     while (written.contains(u'.') && (written.endsWith(u'0') || written.endsWith(u'.')))
         written.chop(1);
     return written == QLatin1String("-0") ? QStringLiteral("0") : written;
+}
+
+QString CartNumber(const QString &stored, const QString &fallback)
+{
+    const std::optional<double> value = StoredNumber(stored);
+    return value ? CartNumberText(*value) : fallback;
 }
 
 TQxCartTemplate::TQxCartTemplate(const QString &text)

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class TQxGenerator;
 class TQxSite;
 
@@ -56,8 +58,12 @@ QString CartText(const QString &text);
 void CopyCartFile(const QString &source, const QString &target);
 // "true" or "false".
 QString CartBool(bool value);
-// A stored decimal number ("12.50", "12,50", " 3 ") as a script number written with "."; the
-// fallback (a number) when the text is no number.
+// A decimal number as stored ("12.50", "12,50", " 3 "), read the same under every locale;
+// nothing when the text is no such number.
+std::optional<double> StoredNumber(const QString &text);
+// A number as the scripts write it: with "." and without trailing zeros ("12.5", "0.15", "3").
+QString CartNumberText(double value);
+// A stored decimal number as a script number; the fallback (a number) when the text is none.
 QString CartNumber(const QString &stored, const QString &fallback = QStringLiteral("0"));
 // A shop template being filled in, placeholder after placeholder (with case). Placeholders and
 // markers are looked for in the template's own text only, never in a value put in before: a

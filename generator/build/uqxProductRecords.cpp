@@ -27,30 +27,10 @@ static const QString CRLF = u"\r\n"_s;
 // The size the cart shows an item's picture at.
 static const int CartPictureSize = 75;
 
-std::optional<double> StoredNumber(const QString &text)
-{
-    static const QRegularExpression decimal(u"^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"_s);
-    QString trimmed = text.trimmed();
-    if (!decimal.match(trimmed).hasMatch())
-        return std::nullopt;
-    trimmed.replace(u',', u'.');
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString CartUID(const QString &uid)
 {
     static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
     return plain.match(uid).hasMatch() ? u'\'' + uid + u'\'' : CartText(uid);
-}
-
-// A number as the scripts write it: "." and no trailing zeros.
-static QString numberText(double value)
-{
-    return CartNumber(QString::number(value, 'g', 17));
 }
 
 // A search text on one line: the search shows no line breaks.
@@ -361,26 +341,26 @@ static QString productRow(const TQxProductRecord &r)
     for (const auto &[quantity, price] : r.QuantityPrices) {
         if (!prices.isEmpty())
             prices += u',';
-        prices += u'[' + numberText(quantity) + u',' + numberText(price) + u']';
+        prices += u'[' + CartNumberText(quantity) + u',' + CartNumberText(price) + u']';
     }
     const QString shippingCost = r.NoShipping     ? u"/"_s
-                                 : r.ShippingCost ? numberText(*r.ShippingCost)
+                                 : r.ShippingCost ? CartNumberText(*r.ShippingCost)
                                                   : QString();
     const QStringList fields = {
         CartUID(r.UID),
         CartText(r.Reference),
         CartText(r.Title),
         CartText(r.Link),
-        CartText(numberText(r.Price)),
-        CartText(r.StrikedPrice ? numberText(*r.StrikedPrice) : QString()),
+        CartText(CartNumberText(r.Price)),
+        CartText(r.StrikedPrice ? CartNumberText(*r.StrikedPrice) : QString()),
         CartText(r.Taxes.join(u',')),
-        CartText(numberText(r.Weight)),
+        CartText(CartNumberText(r.Weight)),
         CartText(shippingCost),
         CartText(r.ExcludedCountries.join(u',')),
         u"\"1\""_s,
         CartText(QString::number(r.MaxQuantity)),
         u"\"1\""_s,
-        CartText(numberText(r.Stock)),
+        CartText(CartNumberText(r.Stock)),
         r.StockState,
         CartText(r.Picture),
         CartText(r.CustomerMessage),
@@ -406,15 +386,15 @@ static QString variantRow(const TQxProductRecord &r)
         QStringList values;
         for (const TQxVariantValue &v : kind.Values)
             values.append(u'[' + CartUID(v.Id) + u',' + CartText(v.Name) + u',' +
-                          numberText(v.PriceOffset) + u',' + numberText(v.WeightOffset) + u",["_s +
-                          numberList(v.Images) + u"],"_s + CartText(v.Picture) + u']');
+                          CartNumberText(v.PriceOffset) + u',' + CartNumberText(v.WeightOffset) +
+                          u",["_s + numberList(v.Images) + u"],"_s + CartText(v.Picture) + u']');
         kinds.append(u'[' + CartText(kind.Name) + u", ["_s + values.join(u',') + u"]]"_s);
     }
     QStringList variants;
     for (const TQxVariant &v : r.Variants)
         variants.append(u'[' + CartUID(v.Key) + u',' + CartText(v.Reference) + u',' +
-                        CartText(v.Label) + u',' + numberText(v.Price) + u',' +
-                        numberText(v.Weight) + u',' + numberText(v.Quantity) + u",["_s +
+                        CartText(v.Label) + u',' + CartNumberText(v.Price) + u',' +
+                        CartNumberText(v.Weight) + u',' + CartNumberText(v.Quantity) + u",["_s +
                         numberList(v.Images) + u"], "_s + CartText(v.Picture) + u']');
     return u'[' + CartUID(r.UID) + u", ["_s + kinds.join(u',') + u"],["_s + variants.join(u',') +
            u"]],"_s;

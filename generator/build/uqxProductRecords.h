@@ -111,9 +111,6 @@ QString FormatVariantRecords(const QList<TQxProductRecord> &records);
 // the search records, one a line.
 QString FormatSearchRecords(const QList<TQxProductRecord> &records);
 
-// A decimal number as stored ("12.50", "12,50", " 3 "), read the same under every locale;
-// nothing when the text is no such number.
-std::optional<double> StoredNumber(const QString &text);
 // An identifier as a script literal: single-quoted when it is plain letters and digits (as the
 // cart looks it up), else a complete string literal.
 QString CartUID(const QString &uid);
