@@ -14,6 +14,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/FileBytes.h"
+#include "support/NodeScript.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -150,11 +151,6 @@ void ExpectParses(const QString &file)
 bool HavePHP()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty();
-}
-
-bool HaveNode()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/NodeScript.h"
 #include "support/PageRun.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
@@ -25,7 +26,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,22 +45,12 @@ QString LaidScripts()
     return ProgramServices().TemplatesDir() + u"scripts/"_s;
 }
 
-bool HasNode()
-{
-    return !QStandardPaths::findExecutable(u"node"_s).isEmpty();
-}
-
 // node's verdict on a script: empty when it parses, else node's message and the script's start.
 QString NodeCheck(const QString &script, const QString &file)
 {
     WriteBytes(file, script.toUtf8());
-    QProcess node;
-    node.start(u"node"_s, {u"--check"_s, file});
-    if (!node.waitForFinished(60000))
-        return u"node did not finish"_s;
-    if (node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(node.readAllStandardError()).left(600) + u'\n' + script.left(300);
+    const QString error = NodeSyntaxError(file);
+    return error.isEmpty() ? error : error + u'\n' + script.left(300);
 }
 
 // The search script as the generator reads it from the program data.
@@ -177,7 +167,7 @@ protected:
 
 TEST_F(ListScriptsTest, Templates_ContractLaidFormAndParse)
 {
-    if (!HasNode())
+    if (!HaveNode())
         GTEST_SKIP() << "node is not installed";
     const struct
     {
@@ -327,7 +317,7 @@ QStringList Strings(const QJsonValue &value)
 
 TEST_F(ListScriptsTest, Search_FindsRanksAndShowsTheEntries)
 {
-    if (!HasNode())
+    if (!HaveNode())
         GTEST_SKIP() << "node is not installed";
     const QList<IndexEntry> entries = {
         {u"Le Café Noir"_s, u"cafe.html"_s, u"Café"_s, u"coffee house"_s},
@@ -449,7 +439,7 @@ TEST_F(ListScriptsTest, Search_FindsRanksAndShowsTheEntries)
 // The index the generator writes holds the author's texts; the script shows them as text.
 TEST_F(ListScriptsTest, Search_GeneratedIndexWithHostileTextsParsesAndShowsText)
 {
-    if (!HasNode())
+    if (!HaveNode())
         GTEST_SKIP() << "node is not installed";
     QStringList written;
     for (const HostileValue &hostile : HostileValues()) {
@@ -553,7 +543,7 @@ return r;
 
 TEST_F(ListScriptsTest, Calendar_MonthGridEventsAndDetails)
 {
-    if (!HasNode())
+    if (!HaveNode())
         GTEST_SKIP() << "node is not installed";
     openBuild();
     const QString hostile = u"<img src=x onerror=\"alert(1)\"> & 'q'"_s;
@@ -619,7 +609,7 @@ TEST_F(ListScriptsTest, Calendar_MonthGridEventsAndDetails)
 
 TEST_F(ListScriptsTest, TagFilter_ListsTheKeywordsAndFiltersTheCards)
 {
-    if (!HasNode())
+    if (!HaveNode())
         GTEST_SKIP() << "node is not installed";
     openBuild();
     topic("news")->SetUseKeywordFilter(true);
