@@ -222,9 +222,8 @@ static QString DatePickerOptions(TQxSite &site, const TXMLTag *field, bool range
     if (!minDate.isEmpty() || !maxDate.isEmpty()) {
         QString format = site.ReadLocDateFormat(QString());
         format = ReplaceFirst(format, u"yy"_s, u"yyyy"_s);
-        // Stored dates are written in the site's date format, month first in "mm/dd/yyyy".
-        const QString sourceKind =
-            site.UserDateFormat().startsWith(u'm', Qt::CaseInsensitive) ? u"dateus"_s : u"datefr"_s;
+        // Stored dates are written in the site's date format.
+        const QString sourceKind = site.UserDateFormat();
         const auto limit = [&](const QString &stored) {
             if (stored.isEmpty())
                 return QString();

@@ -61,7 +61,10 @@ QString ConvertFormDate(const QString &date, const QString &sourceKind, const QS
     const QStringList parts = result.split(sep);
     if (parts.size() < 3)
         return result;
-    const bool monthFirst = sourceKind == QLatin1String("dateus");
+    // Fixed limits are stored in the site's own date format: a US site's "mm/dd/yyyy" reads
+    // them month first, as the validator kind "dateus" does.
+    const bool monthFirst =
+        sourceKind == QLatin1String("dateus") || sourceKind.startsWith(u'm', Qt::CaseInsensitive);
     int day = 0, month = 0, year = 0;
     if (!ToPositive(parts.at(monthFirst ? 1 : 0), day) ||
         !ToPositive(parts.at(monthFirst ? 0 : 1), month) || !ToPositive(parts.at(2), year) ||

@@ -7,7 +7,8 @@
 // form paragraphs and the shop's order form.
 
 // The date written in the target format ("dd.mm.yyyy"): read month first for the source kind
-// "dateus", day first for any other. A two-digit year is taken as 20xx. A text that is no whole
+// "dateus" and for a date format that begins with the month ("mm/dd/yyyy", the form's own date
+// format of a US site), day first for any other. A two-digit year is taken as 20xx. A text that is no whole
 // date keeps its parts, with the target's separator between them; a target format without a
 // separator gives the empty text.
 QString ConvertFormDate(const QString &date, const QString &sourceKind, const QString &format);

@@ -22,6 +22,8 @@ TEST(FormDates, ConvertFormDate)
         {"3/4/24", "datefr", "dd.mm.yyyy", "03.04.2024"},
         {"3/4/24", "dateus", "dd.mm.yyyy", "04.03.2024"},
         {"25/12/2024", "dd/mm/yyyy", "mm/dd/yyyy", "12/25/2024"},
+        {"3/4/2024", "mm/dd/yyyy", "dd.mm.yyyy", "04.03.2024"}, // a US site's stored limit
+        {"3/4/2024", "M/d/yyyy", "dd.mm.yyyy", "04.03.2024"},
         {"2024-12-25", "datefr", "dd-mm-yyyy", "2024-12-25"}, // year first is no date: kept
         {"12/2024", "datefr", "dd.mm.yyyy", "12.2024"},
         {"3/4/24", "datefr", "ddmmyyyy", ""},

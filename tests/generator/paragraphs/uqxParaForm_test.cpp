@@ -854,6 +854,19 @@ TEST_F(FormTest, DateFields_CheckConvertAndSetUpThePicker)
     EXPECT_EQ(good.values.value("stay").toString(), "range:s");
 }
 
+TEST_F(FormTest, DateFields_AUsSiteReadsItsFixedLimitsMonthFirst)
+{
+    openForm(Fields(Field("<label>When</label><validator><type>dateus</type></validator>"
+                          "<daterange><maxdate>3/4/2030</maxdate></daterange>")));
+    site->SetUserDateFormat("mm/dd/yyyy");
+    generate();
+    // The 4th of March, in the order of the picker's own format.
+    const bool pickerMonthFirst = site->ReadLocDateFormat(QString()).startsWith(u'm');
+    const QString march4 = pickerMonthFirst ? "03/04/2030" : "04/03/2030";
+    EXPECT_TRUE(gen->FGP_DocReadyJs.contains("maxDate:\"" + march4 + "\""))
+        << gen->FGP_DocReadyJs.toStdString();
+}
+
 TEST_F(FormTest, HostileStoredTexts_StayText)
 {
     const QString fieldText =
