@@ -1,4 +1,5 @@
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace uqxShopFlows_test {
 
@@ -541,6 +543,31 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
     }
     const QString cart = puid(u"pr1"_s) + u":00=2)"_s + puid(u"pr5"_s) + u":b%29%3D%3A=3)"_s;
     EXPECT_EQ(Json(got.at(6)), Json(QJsonArray({5, cart, 2})));
+}
+
+// With the shop scripts not obfuscated ([General] "SCObf" off) the build writes the readable
+// templates: they behave as the obfuscated ones.
+TEST_F(ShopFlowsTest, ReadableScripts_AddToTheCartAndWorkOutTheOrderAlike)
+{
+    TCustomIniFile &settings = ProgramServices().Settings();
+    settings.WriteBool(u"General"_s, u"SCObf"_s, false);
+    const auto restore = qScopeGuard([&] { settings.DeleteKey(u"General"_s, u"SCObf"_s); });
+    richerShop();
+    const QJsonObject r = flow(uR"JS(
+const readable = (await (await fetch(base + "_qxsc/shop.js")).text()).includes("function productBlock(");
+await h.goto(vars.shop);
+await page.click(block(vars.p2) + ' input[value="01"]');
+await setQty(vars.p2, 2);
+await page.click(block(vars.p2) + " .qxsc-add");
+const o = await page.evaluate(() => QXSC.order({ country: "US", cpn: "Spring" }));
+return { readable, count: await count(), rebate: o.rebates[0].amount, total: o.total,
+  rate: await page.evaluate(() => QXSC.rate("(100:2?5)10", 150)) };
+)JS"_s);
+    EXPECT_EQ(Json(r), Json(QJsonObject({{u"readable"_s, true},
+                                         {u"count"_s, u"2"_s},
+                                         {u"rebate"_s, 7.5},
+                                         {u"total"_s, 46.11},
+                                         {u"rate"_s, 110}})));
 }
 
 } // namespace uqxShopFlows_test
