@@ -153,6 +153,13 @@ var $ = () => ({ text: (v) => { counted = v; } });
         for (const QString &name :
              {u"qxsc.common.js"_s, u"qxsc.data.js"_s, u"qxsc.shopcart.js"_s, u"shop.js"_s})
             script += read(folder + name) + u'\n';
+        // The order service's stock table in front of the real-time script, run twice as a page
+        // may load it again; product 4 and its red variant only.
+        const QString table =
+            u"var SC_RT_STOCK = {\"%1\": 3, \"%1:00\": 7, \"%1:01\": \"junk\"};\n"_s.arg(
+                puid(u"pr4"_s));
+        const QString realtime = read(folder + u"qxsc.realtime.js"_s);
+        script += table + realtime + u'\n' + table + realtime + u'\n';
         script += counter.captured(0) + uR"JS(
 function withCart(lines, settings, fn) {
   const saved = Object.assign({}, QXSC_CART);
@@ -405,6 +412,18 @@ for (const n of [1, 2, 3, 4, 5]) {
       refIsRaw: product.ref };
   }, p));
 }
+// The helpers that every shop script draws with keep data from becoming markup or script.
+const helpers = await page.evaluate(() => {
+  const html = (node) => { const d = document.createElement("div"); d.appendChild(node); return d.innerHTML; };
+  return {
+    rich: html(QXSC.rich('<b>x</b><img src=x onerror=alert(1)><a href="javascript:alert(1)">y</a>' +
+      '<script>alert(1)<\/script><a href="https://e.org/" onclick="alert(1)" class="c">z</a><p>w</p>')),
+    lines: html(QXSC.lines("a<br>b<BR/>c<script>")),
+    el: html(QXSC.el("a", { href: " java\tscript:alert(1)", onclick: "alert(1)", title: '"><b>' }, "<i>t</i>")),
+    origin: [QXSC.sameOrigin("_iserv/qxsc/o2m.php") == location.origin + "/_iserv/qxsc/o2m.php",
+      QXSC.sameOrigin("https://example.org/o2m.php"), QXSC.sameOrigin("javascript:alert(1)")]
+  };
+});
 // The cart drawn with the lines' titles and labels.
 await page.evaluate(() => {
   const box = document.createElement("div");
@@ -415,7 +434,7 @@ await page.evaluate(() => {
 const names = await page.evaluate(() =>
   [...document.querySelectorAll("#cart-under-test .qxsc-name")].map((e) => e.textContent));
 const expected = await page.evaluate(() => QXSC.order().lines.map((l) => l.title + " (" + l.label + ")"));
-return { seen, names, expected, injected: await injected(), count: await count() };
+return { seen, names, expected, helpers, injected: await injected(), count: await count() };
 )JS"_s);
     for (const QJsonValue &seen : r[u"seen"_s].toArray()) {
         EXPECT_TRUE(seen[u"ref"_s].toBool()) << Json(seen).toStdString();
@@ -424,6 +443,13 @@ return { seen, names, expected, injected: await injected(), count: await count()
     EXPECT_EQ(r[u"seen"_s].toArray().first()[u"refIsRaw"_s].toString(), hostile.at(1).value);
     EXPECT_EQ(Json(r[u"names"_s]), Json(r[u"expected"_s].toArray()));
     EXPECT_EQ(r[u"names"_s].toArray().size(), 5);
+    EXPECT_EQ(Json(r[u"helpers"_s]),
+              Json(QJsonObject({
+                  {u"rich"_s, u"<b>x</b><a>y</a><a href=\"https://e.org/\">z</a><p>w</p>"_s},
+                  {u"lines"_s, u"a<br>b<br>c&lt;script&gt;"_s},
+                  {u"el"_s, u"<a title=\"&quot;&gt;&lt;b&gt;\">&lt;i&gt;t&lt;/i&gt;</a>"_s},
+                  {u"origin"_s, QJsonArray{true, QJsonValue(), QJsonValue()}},
+              })));
     EXPECT_EQ(r[u"injected"_s].toInt(), 0);
     EXPECT_EQ(r[u"count"_s].toString(), u"5"_s);
     EXPECT_EQ(result.dialogs, QStringList());
@@ -529,6 +555,10 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
          u"stored[QXSC_CART.SC_STORAGE_UID + '-cart'], QXSC.cart.lines().length]; })"_s.arg(p1, p5),
          nullptr},
         {"the payment modes of a country", u"QXSC.paymodes({country: 'US'}).length"_s, "2"},
+        {"the real-time stock of a product and of its variants",
+         u"[QXSC.variant(%1, '00').stock, QXSC.variant(%1, '01').stock, "
+         u"QXSC.product(%1).stock]"_s.arg(Json(puid(u"pr4"_s)).mid(1).chopped(1)),
+         "[7,3,3]"},
     };
     QStringList expressions;
     for (const TCase &c : cases)
