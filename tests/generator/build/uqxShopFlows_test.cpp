@@ -614,6 +614,13 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
          u"withCart([[%1, '00', 2], [%2, 'b)=:', 3]], {}, () => { ucc(); return [counted, "
          u"stored[QXSC_CART.SC_STORAGE_UID + '-cart'], QXSC.cart.lines().length]; })"_s.arg(p1, p5),
          nullptr},
+        {"a mode refused by the minimum and the maximum of its amount table",
+         u"withCart(%1, {}, () => { const zone = QXSC_DATA.SC_DELMODES[0][3][0]; const saved = "
+         u"zone[1]; try { zone[1] = '(100?50)10'; const low = QXSC.order({country: 'US', dm: "
+         u"'post1'}).errors; zone[1] = '(30)10'; return [low, QXSC.order({country: 'US'}).errors, "
+         u"QXSC.delivery({country: 'US'}).length]; } finally { zone[1] = saved; } })"_s.arg(two),
+         "[[\"This delivery mode requires orders of at least $50.00.\"],"
+         "[\"This delivery mode accepts orders of $30.00 at most.\"],0]"},
         {"the payment modes of a country", u"QXSC.paymodes({country: 'US'}).length"_s, "2"},
         {"the real-time stock of a product and of its variants",
          u"[QXSC.variant(%1, '00').stock, QXSC.variant(%1, '01').stock, "
