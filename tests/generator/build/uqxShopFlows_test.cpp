@@ -241,7 +241,7 @@ return { card, before, blue, item, home };
     // Another page counts the same cart, and the header's popover lists it.
     const QJsonObject home = r[u"home"_s].toObject();
     EXPECT_EQ(home[u"count"_s].toString(), u"4"_s);
-    EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 ×Product 2 (Blue)$75.00"_s))
+    EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 × Product 2 (Blue) $75.00"_s))
         << home[u"popover"_s].toString().toStdString();
     EXPECT_EQ(result.dialogs, QStringList());
 }
