@@ -222,7 +222,17 @@ const home = { count: await count(), popover: await page.evaluate((uid) => {
   const box = document.createElement("div");
   box.innerHTML = sessionStorage.getItem(uid + "-popover");
   return box.textContent; }, vars.uid) };
-return { card, before, blue, item, home };
+// Buy now adds and goes to the checkout page (English has no caption for it: one is given).
+await h.goto(vars.item3);
+await page.evaluate((p) => {
+  QXSC_SHOP.TC_LBL_BUYNOW = "Buy now";
+  document.getElementById(p).replaceChildren(dosc("dp", p, false, true, true, false));
+}, vars.p3);
+// The checkout page of this build asks for an offline payment script it does not write.
+h.allowFailedRequest("/_qxsc/pm\\.offline\\.js");
+await Promise.all([page.waitForNavigation(), page.click(block(vars.p3) + " .qxsc-buynow")]);
+const bought = { page: await page.evaluate(() => location.pathname), count: await count() };
+return { card, before, blue, item, home, bought };
 )JS"_s);
     const QJsonObject card = r[u"card"_s].toObject();
     EXPECT_EQ(card[u"count"_s].toString(), u"1"_s);
@@ -243,6 +253,10 @@ return { card, before, blue, item, home };
     EXPECT_EQ(home[u"count"_s].toString(), u"4"_s);
     EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 × Product 2 (Blue) $75.00"_s))
         << home[u"popover"_s].toString().toStdString();
+    EXPECT_EQ(Json(r[u"bought"_s]),
+              Json(QJsonObject({{u"page"_s, u'/' + site->GetPageFN(u"preview"_s, QString(),
+                                                                   TQxPageRef::Special(1))},
+                                {u"count"_s, u"5"_s}})));
     EXPECT_EQ(result.dialogs, QStringList());
 }
 
