@@ -327,6 +327,7 @@ TEST_F(ShopFlowsTest, Limits_QuantitiesAreClampedAndStockStatesDecideWhatCanBeOr
     variant(u"pr2"_s, u"01"_s)->WriteString(u"quantity"_s, u"1"_s);
     item(u"pr3"_s)->WriteBool(u"shopinfo.disable_order"_s, true);
     variant(u"pr4"_s, u"00"_s)->WriteString(u"quantity"_s, u"10"_s);
+    item(u"pr5"_s)->WriteString(u"shopinfo.prices_qty"_s, u"3:45;5:40"_s);
 
     const QJsonObject r = flow(uR"JS(
 await h.goto(vars.shop);
@@ -351,8 +352,15 @@ const stocked = await shown(block(vars.p4) + " .qxsc-stock");
 await page.evaluate((p) => dosc("cd", p, "12.5", "15", "NEWREF", "3", 2), vars.p4);
 const edited = { price: await shown(block(vars.p4) + " .qxsc-price-value"),
   struck: await shown(block(vars.p4) + " .qxsc-struck") };
+// Quantity prices: listed, and the price follows the quantity typed.
+await h.goto(vars.item5);
+const volumes = { list: await page.evaluate((s) => [...document.querySelectorAll(s)].map(
+  (e) => e.textContent), block(vars.p5) + " .qxsc-pricevol > div") };
+await page.evaluate((s) => { const field = document.querySelector(s); field.value = "4";
+  field.dispatchEvent(new Event("input", { bubbles: true })); }, block(vars.p5) + " .qxsc-qty");
+volumes.price = await shown(block(vars.p5) + " .qxsc-price-value");
 const lines = await page.evaluate(() => QXSC.cart.lines());
-return { reduced, refused, red, blue, disabled, stocked, edited, lines };
+return { reduced, refused, red, blue, disabled, stocked, edited, volumes, lines };
 )JS"_s);
     EXPECT_EQ(
         Json(r[u"reduced"_s]),
@@ -377,6 +385,10 @@ return { reduced, refused, red, blue, disabled, stocked, edited, lines };
     EXPECT_EQ(r[u"stocked"_s].toString(), u"In stock (10)"_s);
     EXPECT_EQ(Json(r[u"edited"_s]),
               Json(QJsonObject({{u"price"_s, u"$12.50"_s}, {u"struck"_s, u"$15.00"_s}})));
+    EXPECT_EQ(Json(r[u"volumes"_s]),
+              Json(QJsonObject({{u"list"_s, QJsonArray{u"Unit price $45.00 per 3+"_s,
+                                                       u"Unit price $40.00 per 5+"_s}},
+                                {u"price"_s, u"$45.00"_s}})));
     EXPECT_EQ(Json(Lines(r[u"lines"_s])), Json(QJsonArray({Line(puid(u"pr1"_s), u"00"_s, 2),
                                                            Line(puid(u"pr2"_s), u"01"_s, 1)})));
 }
