@@ -537,6 +537,14 @@ return { seen, names, expected, helpers, injected: await injected(), count: awai
                   {u"origin"_s, QJsonArray{true, QJsonValue(), QJsonValue()}},
               })));
     EXPECT_EQ(r[u"injected"_s].toInt(), 0);
+    // The scripts that carry the hostile texts parse.
+    if (HaveNode()) {
+        for (const QString &name :
+             {u"qxsc.data.js"_s, u"qxsc.data-ar.js"_s, u"shop.js"_s, u"qxsc.shopcart.js"_s}) {
+            EXPECT_EQ(NodeSyntaxError(site->FDirOutputPreview + u"_qxsc/"_s + name), QString())
+                << name.toStdString();
+        }
+    }
     EXPECT_EQ(r[u"count"_s].toString(), u"5"_s);
     EXPECT_EQ(result.dialogs, QStringList());
 }
