@@ -405,7 +405,7 @@ window.QXSC = QXSC;
       QXSC.track('Search', {
         fb: S.FBPIXEL_EVENT_ACTIVATED,
         ga: S.GA_EVENT_ACTIVATED,
-        search_string: r.req
+        params: { search_string: r.req }
       });
     }
     return found;
