@@ -325,7 +325,8 @@ window.QXSC = QXSC;
     if (product.maxQty === 0 || typeof dosc !== 'function') {
       return null;
     }
-    var block = dosc('dp', product.uid, true, true, true, true);
+    // The reference and the link are the result's own; the block stays compact.
+    var block = dosc('dp', product.uid, true, true, false, true);
     // The cart finds the block again by the product's uid ("up").
     return block && block.nodeType
       ? QXSC.el('div', { id: product.uid, class: 'qxsc-se2-cart' }, block)
