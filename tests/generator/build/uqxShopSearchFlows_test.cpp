@@ -1,15 +1,20 @@
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
 #include "support/BrowserFlow.h"
+#include "support/NodeScript.h"
 #include "support/ServedBuild.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace uqxShopSearchFlows_test {
 
@@ -176,6 +181,150 @@ return { found, count: await page.evaluate(() => QXSC.cart.count()),
     EXPECT_EQ(r[u"count"_s].toInt(), 1);
     EXPECT_EQ(Strings(r[u"lines"_s]), QStringList({r[u"uid"_s].toString()}));
     EXPECT_EQ(result.dialogs, QStringList());
+}
+
+QString ShopTemplate(const char *name)
+{
+    return ReadTextFileEnc(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
+                           u"/../data/templates/shopcart/"_s + QLatin1String(name) + u".js"_s);
+}
+
+// A template with its placeholders filled from values; the others get an empty text, or an
+// empty list where the template gives the brackets.
+QString Filled(const char *name, const QMap<QString, QString> &values)
+{
+    QString text = ShopTemplate(name);
+    static const QRegularExpression placeholder(u"(\\[?)%([A-Z][A-Z0-9_]*)%"_s);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from) + m.captured(1);
+        const QString key = m.captured(2);
+        out += values.contains(key)      ? values.value(key)
+               : m.captured(1).isEmpty() ? u"\"\""_s
+                                         : QString();
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+// The search's own choices, each as the build writes it, in the common case.
+QMap<QString, QString> SearchSettings()
+{
+    return {
+        {u"MIN_WORD_LEN"_s, u"3"_s},
+        {u"BOLD_LINKS"_s, u"0"_s},
+        {u"ALLWORDSONLY"_s, u"0"_s},
+        {u"SHOWREFERENCES"_s, u"0"_s},
+        {u"MIN_PRICE"_s, u"1"_s},
+        {u"MAX_PRICE"_s, u"1"_s},
+        {u"SE_SEARCHCAT"_s, u"1"_s},
+        {u"SE_SEARCHCAT_ALL"_s, u"0"_s},
+        {u"SE_SORT_NONE"_s, u"1"_s},
+        {u"SE_SORT_PRICE_DOWN"_s, u"2"_s},
+        {u"SE_SORT_PRICE_UP"_s, u"3"_s},
+        {u"SE_SORT"_s, u"1"_s},
+        {u"SE_CATALOG_DISPLAY_STYLE"_s, u"1"_s},
+        {u"SE_USE_CART"_s, u"1"_s},
+        {u"SE_MAX_RESULT"_s, u"-1"_s},
+        {u"SE_IMG_SIZE"_s, u"0"_s},
+        {u"FBPIXEL_EVENT_ACTIVATED"_s, u"false"_s},
+        {u"GA_EVENT_ACTIVATED"_s, u"false"_s},
+        {u"SE_SORTCOMPARE"_s, u"1"_s},
+        {u"SE_CATALOGS"_s, u"\"Kitchen\",\"Garden\""_s},
+        // The last is a catalogue left out of the search: its record has no texts.
+        {u"SE_PRODUCTS"_s, u"['p1',\"Cast iron\",\"Kitchen\",\"A heavy pan\",1],\r\n"
+                           u"['p2',\"\",\"Kitchen\",\"Deep bowl for salads\",1],\r\n"
+                           u"['p3',\"\",\"Garden\",\"A bowl for seeds\",1],\r\n"
+                           u"['p4',\"\",\"Garden\",\"Seeds without a price\",-1],\r\n"
+                           u"['p5',null,null,null,-1]"_s},
+    };
+}
+
+// The products the search reads its titles, references and prices from.
+const QString kProducts =
+    u"['p1',\"ALPHA7\",\"Crème brûlée pan\",\"p1.html\",\"12.5\",\"\",\"\",\"0\",\"\",\"\","
+    u"\"1\",\"-1\",\"1\",\"-1\",1,\"\",\"\",\"\",[],[]],"
+    u"['p2',\"B2\",\"Salad bowl\",\"p2.html\",\"30\",\"\",\"\",\"0\",\"\",\"\",\"1\",\"-1\","
+    u"\"1\",\"-1\",1,\"\",\"\",\"\",[],[]],"
+    u"['p3',\"C3\",\"Seed bowl\",\"p3.html\",\"4\",\"\",\"\",\"0\",\"\",\"\",\"1\",\"-1\","
+    u"\"1\",\"-1\",1,\"\",\"\",\"\",[],[]],"
+    u"['p4',\"D4\",\"Seed packet\",\"p4.html\",\"-1\",\"\",\"\",\"0\",\"\",\"\",\"1\",\"-1\","
+    u"\"1\",\"-1\",1,\"\",\"\",\"\",[],[]],"
+    u"['p5',\"E5\",\"Hidden bowl\",\"p5.html\",\"90\",\"\",\"\",\"0\",\"\",\"\",\"1\",\"-1\","
+    u"\"1\",\"-1\",1,\"\",\"\",\"\",[],[]]"_s;
+
+// What the search finds for a request, its words and settings aside from the page: accents and
+// case, word length, all words or any, references, catalogues, prices, sort and count.
+TEST(ShopSearchScriptTest, Find_WordsFiltersSortAndCount)
+{
+    if (!HaveNode())
+        GTEST_SKIP() << "node is not installed";
+    const struct
+    {
+        const char *what;
+        QMap<QString, QString> settings;
+        const char *request;
+        QStringList found;
+    } cases[] = {
+        {"accents and case", {}, R"({"req": "CREME"})", {u"p1"_s}},
+        {"any word", {}, R"({"req": "pan bowl"})", {u"p1"_s, u"p2"_s, u"p3"_s}},
+        {"all words", {{u"ALLWORDSONLY"_s, u"1"_s}}, R"({"req": "bowl salads"})", {u"p2"_s}},
+        {"words too short", {}, R"({"req": "pa bo"})", {}},
+        {"shorter words allowed",
+         {{u"MIN_WORD_LEN"_s, u"2"_s}},
+         R"({"req": "pa"})",
+         {u"p1"_s, u"p4"_s}},
+        {"references off", {}, R"({"req": "alpha7"})", {}},
+        {"references on", {{u"SHOWREFERENCES"_s, u"1"_s}}, R"({"req": "alpha7"})", {u"p1"_s}},
+        {"catalogue", {}, R"({"req": "bowl", "cat": 2})", {u"p3"_s}},
+        {"catalogue beyond the list", {}, R"({"req": "bowl", "cat": 9})", {u"p2"_s, u"p3"_s}},
+        {"catalogue filter off",
+         {{u"SE_SEARCHCAT"_s, u"0"_s}},
+         R"({"req": "bowl", "cat": 2})",
+         {u"p2"_s, u"p3"_s}},
+        {"prices", {}, R"({"req": "bowl pan seeds", "min": "5", "max": "20"})", {u"p1"_s}},
+        {"price filters off",
+         {{u"MIN_PRICE"_s, u"0"_s}, {u"MAX_PRICE"_s, u"0"_s}},
+         R"({"req": "seeds", "min": "5"})",
+         {u"p3"_s, u"p4"_s}},
+        {"no query, a filter", {}, R"({"req": "", "min": "10"})", {u"p1"_s, u"p2"_s}},
+        {"no query, no filter", {}, R"({"req": ""})", {}},
+        {"price going down",
+         {},
+         R"({"req": "bowl pan seeds", "sort": 2})",
+         {u"p2"_s, u"p1"_s, u"p3"_s, u"p4"_s}},
+        {"price going up",
+         {},
+         R"({"req": "bowl pan seeds", "sort": 3})",
+         {u"p3"_s, u"p1"_s, u"p2"_s, u"p4"_s}},
+        {"default order by price",
+         {{u"SE_SORTCOMPARE"_s, u"2"_s}},
+         R"({"req": "bowl pan"})",
+         {u"p2"_s, u"p1"_s, u"p3"_s}},
+        {"at most two",
+         {{u"SE_MAX_RESULT"_s, u"2"_s}},
+         R"({"req": "bowl pan seeds"})",
+         {u"p1"_s, u"p2"_s}},
+    };
+    const QString common = ShopTemplate("qxsc.common");
+    const QString data = Filled("qxsc.data", {{u"SC_PRODUCTS"_s, kProducts}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QString> settings = SearchSettings();
+        for (auto it = c.settings.cbegin(); it != c.settings.cend(); ++it)
+            settings.insert(it.key(), it.value());
+        QString error;
+        const QJsonArray values = NodeValues(
+            common + u"\n"_s + data + u"\n"_s + Filled("qxsc.search2", settings),
+            {u"QXSC.search2.find("_s + QLatin1String(c.request) + u").map(f => f.uid)"_s}, &error);
+        EXPECT_EQ(error, QString());
+        QStringList found;
+        for (const QJsonValue &v : values.at(0).toArray())
+            found << v.toString();
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 } // namespace uqxShopSearchFlows_test
