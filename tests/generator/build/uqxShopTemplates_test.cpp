@@ -441,7 +441,7 @@ TEST_F(ShopTemplatesTest, EveryTemplateHoldsItsPlaceholdersAndMarkers)
     for (const ShopTemplate &t : Templates()) {
         for (const auto &[variant, text] : Variants(t)) {
             SCOPED_TRACE(std::string(t.name) + " " + variant);
-            ASSERT_FALSE(text.trimmed().isEmpty());
+            EXPECT_FALSE(text.trimmed().isEmpty());
             QStringList listed;
             for (const Placeholder &p : t.placeholders) {
                 const QString name = u'%' + QLatin1String(p.name) + u'%';
