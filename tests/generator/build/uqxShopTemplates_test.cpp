@@ -423,6 +423,20 @@ QString FillFirst(QString text, const QString &what, const QString &value, int p
     return text;
 }
 
+// The marker texts as a publishing build with a main catalogue page replaces them.
+QString Published(QString text)
+{
+    text = FillFirst(text, u"#PREVIEW_ALERT_START#"_s, QString(), 1);
+    text = FillFirst(text, u"#PREVIEW_ALERT_END#"_s, QString(), 1);
+    const qsizetype start = text.indexOf(u"if(false==true)"_s);
+    const qsizetype end = text.indexOf(u"return false;}"_s, start);
+    if (start >= 0 && end > start)
+        text.remove(start, end + 14 - start);
+    text = FillFirst(text, u"window.location.href='./'"_s, u"location.href=\"shop.html\""_s, 1);
+    text = FillFirst(text, u"javascript:history.go(-1)"_s, u"location.href=\"shop.html\""_s, 1);
+    return text.replace(u"{br}"_s, u"<br>"_s).replace(u"{hr}"_s, u"<hr>"_s);
+}
+
 class ShopTemplatesTest : public ::testing::Test
 {
 protected:
@@ -476,7 +490,8 @@ TEST_F(ShopTemplatesTest, EveryTemplateHoldsItsPlaceholdersAndMarkers)
 
 // Filled with a value of its own each, as the build fills them, every placeholder lands in the
 // property named after it (a name that begins another name must not take the other's place),
-// in the readable script and in the obfuscated one, and both parse behind the common script.
+// in the readable script and in the obfuscated one, and both run behind the common script with
+// their marker texts replaced as a publishing build does.
 TEST_F(ShopTemplatesTest, EachValueLandsInItsOwnProperty)
 {
     if (!HaveNode())
@@ -502,7 +517,7 @@ TEST_F(ShopTemplatesTest, EachValueLandsInItsOwnProperty)
             }
             QString common = SourceTemplate("qxsc.common");
             QString error;
-            const QJsonArray values = NodeValues(common + u"\n"_s + text,
+            const QJsonArray values = NodeValues(common + u"\n"_s + Published(text),
                                                  {u'[' + expressions.join(u", "_s) + u']'}, &error);
             EXPECT_EQ(error, QString());
             if (t.object) {
