@@ -78,13 +78,15 @@ window.QXSC = QXSC;
     return QXSC.lines ? QXSC.lines(shown) : document.createTextNode(shown);
   }
 
-  // Case and accents do not matter: "Crème" is found by "creme".
+  // Case and accents do not matter: "Crème" is found by "creme", and an Arabic word with its
+  // short vowels by the word written without them.
   function fold(value) {
     var t = text(value).toLowerCase();
     if (t.normalize) {
       t = t.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
     }
-    return t.replace(/\u00df/g, 'ss').replace(/\u0153/g, 'oe').replace(/\u00e6/g, 'ae');
+    return t.replace(/[\u064b-\u065f\u0670\u0640]/g, '')
+      .replace(/\u00df/g, 'ss').replace(/\u0153/g, 'oe').replace(/\u00e6/g, 'ae');
   }
 
   // The words of a query long enough to search for, folded, each once.
@@ -94,8 +96,11 @@ window.QXSC = QXSC;
       min = 1;
     }
     var found = [];
+    // Blanks, punctuation and symbols, the Arabic ones too, stand between words.
+    var between = new RegExp('[\\s\\u00a0.,;:!?\\u00bf\\u00a1\\u060c\\u061b\\u061f' +
+      '"\'\\u00ab\\u00bb()[\\]{}<>/\\\\|+*=&%$#@^~`_-]+');
     fold(query)
-      .split(/[\s\u00a0.,;:!?\u00bf\u00a1"'\u00ab\u00bb()[\]{}<>/\\|+*=&%$#@^~`_-]+/)
+      .split(between)
       .forEach(function (word) {
         if (word.length >= min && found.indexOf(word) < 0) {
           found.push(word);

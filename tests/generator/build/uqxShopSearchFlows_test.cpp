@@ -130,6 +130,23 @@ return { accents, none: await shown() };
     EXPECT_EQ(none[u"query"_s].toString(), u"zzz nothing"_s);
 }
 
+// The Arabic search page searches the Arabic texts and shows its catalogues by their Arabic
+// names, right to left.
+TEST_F(ShopSearchFlowsTest, Arabic_SearchesTheArabicTextsRightToLeft)
+{
+    const QJsonObject r =
+        flow(u"preview"_s, kShown + uR"JS(
+await h.goto("_search2-ar.html?req=" + encodeURIComponent("المنتج"));
+await h.waitFor(".qxsc-se2-results");
+return Object.assign(await shown(), { dir: document.documentElement.dir });
+)JS"_s.replace(u"document.documentElement.dir"_s,
+                                    u"await page.evaluate(() => document.documentElement.dir)"_s));
+    EXPECT_EQ(Strings(r[u"titles"_s]), QStringList({u"المنتج 1"_s, u"المنتج 2"_s, u"المنتج 3"_s,
+                                                    u"المنتج 4"_s, u"المنتج 5"_s}));
+    EXPECT_EQ(Strings(r[u"catalogues"_s]).mid(1), QStringList({u"المتجر"_s, u"Garden"_s}));
+    EXPECT_EQ(r[u"dir"_s].toString(), u"rtl"_s);
+}
+
 // The catalogue, price filters and the sort narrow and order what a query finds.
 TEST_F(ShopSearchFlowsTest, Filters_CatalogueAndPricesNarrowAndTheSortOrdersByPrice)
 {
@@ -234,11 +251,12 @@ QMap<QString, QString> SearchSettings()
         {u"SE_SORTCOMPARE"_s, u"1"_s},
         {u"SE_CATALOGS"_s, u"\"Kitchen\",\"Garden\""_s},
         // The last is a catalogue left out of the search: its record has no texts.
-        {u"SE_PRODUCTS"_s, u"['p1',\"Cast iron\",\"Kitchen\",\"A heavy pan\",1],\r\n"
-                           u"['p2',\"\",\"Kitchen\",\"Deep bowl for salads\",1],\r\n"
-                           u"['p3',\"\",\"Garden\",\"A bowl for seeds\",1],\r\n"
-                           u"['p4',\"\",\"Garden\",\"Seeds without a price\",-1],\r\n"
-                           u"['p5',null,null,null,-1]"_s},
+        {u"SE_PRODUCTS"_s,
+         u"['p1',\"Cast iron\",\"Kitchen\",\"A heavy pan\",1],\r\n"
+         u"['p2',\"\",\"Kitchen\",\"Deep bowl for salads \u0648\u0639\u0627\u0621\",1],\r\n"
+         u"['p3',\"\",\"Garden\",\"A bowl for seeds\",1],\r\n"
+         u"['p4',\"\",\"Garden\",\"Seeds without a price\",-1],\r\n"
+         u"['p5',null,null,null,-1]"_s},
     };
 }
 
@@ -269,6 +287,10 @@ TEST(ShopSearchScriptTest, Find_WordsFiltersSortAndCount)
         QStringList found;
     } cases[] = {
         {"accents and case", {}, R"({"req": "CREME"})", {u"p1"_s}},
+        {"Arabic short vowels",
+         {},
+         "{\"req\": \"\u0648\u0650\u0639\u064e\u0627\u0621\"}",
+         {u"p2"_s}},
         {"any word", {}, R"({"req": "pan bowl"})", {u"p1"_s, u"p2"_s, u"p3"_s}},
         {"all words", {{u"ALLWORDSONLY"_s, u"1"_s}}, R"({"req": "bowl salads"})", {u"p2"_s}},
         {"words too short", {}, R"({"req": "pa bo"})", {}},
@@ -318,7 +340,8 @@ TEST(ShopSearchScriptTest, Find_WordsFiltersSortAndCount)
         QString error;
         const QJsonArray values = NodeValues(
             common + u"\n"_s + data + u"\n"_s + Filled("qxsc.search2", settings),
-            {u"QXSC.search2.find("_s + QLatin1String(c.request) + u").map(f => f.uid)"_s}, &error);
+            {u"QXSC.search2.find("_s + QString::fromUtf8(c.request) + u").map(f => f.uid)"_s},
+            &error);
         EXPECT_EQ(error, QString());
         QStringList found;
         for (const QJsonValue &v : values.at(0).toArray())
