@@ -237,7 +237,13 @@ window.QXSC = QXSC;
     form.appendChild(QXSC.el('h3', {}, message(S.STR_NEW_SEARCH)));
     form.appendChild(
       QXSC.el('div', { class: 'qxsc-se2-field' },
-        QXSC.el('input', { type: 'search', name: 'req', class: 'qxsc-se2-req', value: r.req }))
+        QXSC.el('input', {
+          type: 'search',
+          name: 'req',
+          class: 'qxsc-se2-req',
+          value: r.req,
+          'aria-label': text(S.STR_SEARCH_BUTTON)
+        }))
     );
     var names = catalogues();
     if (names.length) {
