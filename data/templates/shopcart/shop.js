@@ -169,7 +169,8 @@ window.QXSC = QXSC;
         type: 'button', class: 'btn btn-primary qxsc-add',
         on: { click: function () { addFromBlock(block, puid, single); } }
       }, QXSC.lines(text(shop('TC_LBL_ADDTOCART', '')))));
-      if (showCartButton === true && !single)
+      // Without its caption in the site's language the button would be an empty box.
+      if (showCartButton === true && !single && text(shop('TC_LBL_BUYNOW', '')) !== '')
         actions.appendChild(QXSC.el('button', {
           type: 'button', class: 'btn qxsc-buynow',
           on: { click: function () { addFromBlock(block, puid, true); } }
