@@ -344,16 +344,27 @@ window.QXSC = QXSC;
       : null;
   }
 
+  // One card a product: the picture beside its texts, which read from the page's own start.
   function drawCards(found) {
-    return QXSC.el('div', { class: 'qxsc-se2-list' }, found.map(function (f) {
+    var list = { margin: '0 auto', 'max-width': '48em' };
+    var card = {
+      display: 'flex',
+      gap: '12px',
+      'align-items': 'flex-start',
+      'text-align': 'start',
+      padding: '10px 0',
+      'border-bottom': '1px solid rgba(128, 128, 128, 0.3)'
+    };
+    return QXSC.el('div', { class: 'qxsc-se2-list', style: list }, found.map(function (f) {
       var p = f.product;
-      return QXSC.el('div', { class: 'qxsc-se2-item' },
+      var block = cart(p);
+      return QXSC.el('div', { class: 'qxsc-se2-item', style: card },
         QXSC.el('div', { class: 'qxsc-se2-picture' }, picture(p)),
-        QXSC.el('div', { class: 'qxsc-se2-info' },
+        QXSC.el('div', { class: 'qxsc-se2-info', style: { flex: '1' } },
           QXSC.el('div', { class: 'qxsc-se2-title' }, title(p)),
           QXSC.el('div', {}, reference(p)),
-          QXSC.el('div', {}, price(p)),
-          cart(p)));
+          // The product block shows the price of the variant chosen.
+          block || QXSC.el('div', {}, price(p))));
     }));
   }
 
