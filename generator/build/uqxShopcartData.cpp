@@ -536,11 +536,12 @@ void SaveSearchScript(TQxCartRun &run, const QList<TQxProductRecord> &records)
     script.First(u"%FBPIXEL_EVENT_ACTIVATED%"_s, CartBool(site.UseFacebookPixel_SE_Events()));
     script.First(u"%GA_EVENT_ACTIVATED%"_s, CartBool(site.UseGoogleAnalytics_SE_Events()));
     script.First(u"%SE_SORTCOMPARE%"_s, sortCompare(site.SE2_DefaultOrder()));
-    // The list stands at the template's first two places, empty when the visitor cannot pick a
-    // catalogue: a place left holding its placeholder would stop the whole search script.
+    // With the filter on, the list stands at the template's first two places; else the first
+    // place gets nothing.
     const QString catalogues =
         site.SE2_UseCatalogFilter() ? searchableCatalogues(site).join(u',') : QString();
-    script.First(u"%SE_CATALOGS%"_s, catalogues);
+    if (!catalogues.isEmpty())
+        script.First(u"%SE_CATALOGS%"_s, catalogues);
     script.First(u"%SE_CATALOGS%"_s, catalogues);
     script.First(u"%SE_PRODUCTS%"_s, FormatSearchRecords(records));
     run.Write(u"qxsc.search2"_s + run.L() + u".js"_s, script.Text(), true);

@@ -44,10 +44,8 @@ var QXSC_SEARCH = {
   FBPIXEL_EVENT_ACTIVATED: %FBPIXEL_EVENT_ACTIVATED%,
   GA_EVENT_ACTIVATED: %GA_EVENT_ACTIVATED%,
   SE_SORTCOMPARE: %SE_SORTCOMPARE%,
-  // The build writes the searchable catalogues at both places; both are empty when the visitor
-  // may not pick a catalogue.
+  // The searchable catalogues; empty when the visitor may not pick a catalogue.
   SE_CATALOGS: [%SE_CATALOGS%],
-  SE_CATALOGS_FILTER: [%SE_CATALOGS%],
   // [uid, summary, catalogue, text, priceFlag]; a catalogue left out of the search gives its
   // products as [uid, null, null, null, -1].
   SE_PRODUCTS: [%SE_PRODUCTS%]
@@ -120,8 +118,7 @@ window.QXSC = QXSC;
   }
 
   function catalogues() {
-    var list = S.SE_CATALOGS_FILTER.length ? S.SE_CATALOGS_FILTER : S.SE_CATALOGS;
-    return on(S.SE_SEARCHCAT) ? list : [];
+    return on(S.SE_SEARCHCAT) ? S.SE_CATALOGS : [];
   }
 
   // The form's state: from the address, or from the options given.

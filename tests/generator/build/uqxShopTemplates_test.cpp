@@ -345,23 +345,6 @@ const std::vector<ShopTemplate> &Templates()
     return templates;
 }
 
-// The catalogue list stands at the search template's first two places (the second for the
-// catalogue filter), each of them the first one left when the build replaces it.
-int Places(const ShopTemplate &t, const Placeholder &p)
-{
-    return QLatin1String(t.name) == "qxsc.search2" && QLatin1String(p.name) == "SE_CATALOGS" ? 2
-                                                                                             : 1;
-}
-
-// The properties that hold a placeholder's value.
-QStringList Properties(const ShopTemplate &t, const Placeholder &p)
-{
-    QStringList names{QLatin1String(p.name)};
-    if (Places(t, p) == 2)
-        names << u"SE_CATALOGS_FILTER"_s;
-    return names;
-}
-
 QString SourceTemplate(const char *name)
 {
     return ReadTextFileEnc(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
@@ -464,7 +447,7 @@ TEST_F(ShopTemplatesTest, EveryTemplateHoldsItsPlaceholdersAndMarkers)
                 if (p.every) {
                     EXPECT_GE(Count(text, name), 1);
                 } else {
-                    EXPECT_EQ(Count(text, name), Places(t, p));
+                    EXPECT_EQ(Count(text, name), 1);
                 }
             }
             for (auto it = placeholder.globalMatch(text); it.hasNext();) {
@@ -478,6 +461,15 @@ TEST_F(ShopTemplatesTest, EveryTemplateHoldsItsPlaceholdersAndMarkers)
                 } else {
                     EXPECT_EQ(Count(text, marker), 1);
                 }
+            }
+            // The build reads most shop templates as single bytes, not as UTF-8: a character
+            // beyond ASCII would reach the page garbled.
+            static const QStringList readAsUtf8 = {u"shop"_s, u"qxsc.validate"_s,
+                                                   u"qxsc.search2"_s};
+            if (!readAsUtf8.contains(QLatin1String(t.name))) {
+                static const QRegularExpression beyondAscii(u"[^\\x00-\\x7f]"_s);
+                EXPECT_FALSE(text.contains(beyondAscii))
+                    << text.mid(text.indexOf(beyondAscii) - 40, 80).toStdString();
             }
             // The design block of the delivery script goes from its start to the first end
             // after it.
@@ -507,12 +499,10 @@ TEST_F(ShopTemplatesTest, EachValueLandsInItsOwnProperty)
             for (const Placeholder &p : t.placeholders) {
                 const QString name = u'%' + QLatin1String(p.name) + u'%';
                 const QString value = Value(p.kind, first);
-                text = p.every ? QString(text).replace(name, value)
-                               : FillFirst(text, name, value, Places(t, p));
-                for (const QString &property : Properties(t, p)) {
-                    expressions << QLatin1String(t.object) + u'.' + property;
-                    expected.append(Expected(p.kind, first));
-                }
+                text =
+                    p.every ? QString(text).replace(name, value) : FillFirst(text, name, value, 1);
+                expressions << QLatin1String(t.object) + u'.' + QLatin1String(p.name);
+                expected.append(Expected(p.kind, first));
                 ++first;
             }
             QString common = SourceTemplate("qxsc.common");

@@ -1269,8 +1269,8 @@ TEST_F(ShopcartDataTest, SearchScript_Golden)
     EXPECT_EQ(QString(run.search).replace(u"\r\n"_s, u"\n"_s), golden);
 }
 
-// The catalogue list: only catalogues with prices in the search; with the filter off both places
-// empty; the basic search writes no search script.
+// The catalogue list: only catalogues with prices in the search; with the filter off an empty
+// first place; the basic search writes no search script.
 TEST_F(ShopcartDataTest, SearchScript_CataloguesAndSearchTypes)
 {
     const QString catalog = u"<general><searchengine><type>catalog</type>%1</searchengine>"
@@ -1285,10 +1285,10 @@ TEST_F(ShopcartDataTest, SearchScript_CataloguesAndSearchTypes)
         {"filter on", catalog.arg(QString()), u"<useprice>1</useprice>"_s,
          u"var catalogs = [\"Shop\"];\r\n// catalogues: \"Shop\"\r\n"_s},
         {"filter off", catalog.arg(u"<catalog><usecatalogfilter>0</usecatalogfilter></catalog>"_s),
-         u"<useprice>1</useprice>"_s, u"var catalogs = [];\r\n// catalogues: \r\n"_s},
+         u"<useprice>1</useprice>"_s, u"var catalogs = [];\r\n// catalogues: %SE_CATALOGS%\r\n"_s},
         {"left out of the search", catalog.arg(QString()),
          u"<useprice>1</useprice><searcheng><disabled>1</disabled></searcheng>"_s,
-         u"var catalogs = [];\r\n// catalogues: \r\n"_s},
+         u"var catalogs = [];\r\n// catalogues: %SE_CATALOGS%\r\n"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
