@@ -827,6 +827,10 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
     const QString source = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/shopcart/");
     for (const QString &name : QDir(source).entryList(QDir::Files))
         QFile::copy(source + name, templates() + name);
+    // The build lays the offline modes' shared script under each mode's name.
+    for (const char *mode : {"cash", "check", "wiretransfer"})
+        QFile::copy(source + QStringLiteral("pm.offline.js"),
+                    templates() + QStringLiteral("pm.%1.js").arg(QLatin1String(mode)));
     // The templates parse as they are; the shop's client scripts once their placeholders stand
     // for the literals the build writes there.
     QDir().mkpath(filePath(QStringLiteral("parsed")));
@@ -908,13 +912,14 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
     }
     expectScriptsParse();
 
-    // The preview writes the client script of the preview template under the same name.
+    // The preview writes the client script of the preview template under its own name, the one
+    // that preview pages ask for.
     QDir(out()).removeRecursively();
     QDir().mkpath(out() + QStringLiteral("_qxsc"));
     QDir().mkpath(out() + QStringLiteral("_iserv/qxsc"));
     site->SetMode(QStringLiteral("preview"));
     TQxPayment(templates() + QStringLiteral("pm.paypal-en.xml")).GeneratePaymentScripts();
-    EXPECT_TRUE(Text(ReadBytes(shop(QStringLiteral("pm.paypal.js"))))
+    EXPECT_TRUE(Text(ReadBytes(shop(QStringLiteral("pm.paypal_preview.js"))))
                     .contains(QLatin1String("no payment is made")));
     EXPECT_FALSE(QFileInfo::exists(server(QStringLiteral("pm.paypal.ipn.php"))));
     expectScriptsParse();

@@ -222,17 +222,13 @@ const home = { count: await count(), popover: await page.evaluate((uid) => {
   const box = document.createElement("div");
   box.innerHTML = sessionStorage.getItem(uid + "-popover");
   return box.textContent; }, vars.uid) };
-// Buy now adds and goes to the checkout page (English has no caption for it: one is given).
+// Buy now adds and goes to the checkout page.
 await h.goto(vars.item3);
-await page.evaluate((p) => {
-  QXSC_SHOP.TC_LBL_BUYNOW = "Buy now";
-  document.getElementById(p).replaceChildren(dosc("dp", p, false, true, true, false));
-}, vars.p3);
-// The checkout page of this build asks for an offline payment script it does not write.
-h.allowFailedRequest("/_qxsc/pm\\.offline\\.js");
+const buyNow = await page.evaluate((p) => document.querySelector("#" + p + " .qxsc-buynow").textContent,
+                                   vars.p3);
 await Promise.all([page.waitForNavigation(), page.click(block(vars.p3) + " .qxsc-buynow")]);
 const bought = { page: await page.evaluate(() => location.pathname), count: await count() };
-return { card, before, blue, item, home, bought };
+return { card, before, blue, item, home, bought, buyNow };
 )JS"_s);
     const QJsonObject card = r[u"card"_s].toObject();
     EXPECT_EQ(card[u"count"_s].toString(), u"1"_s);
@@ -257,6 +253,7 @@ return { card, before, blue, item, home, bought };
               Json(QJsonObject({{u"page"_s, u'/' + site->GetPageFN(u"preview"_s, QString(),
                                                                    TQxPageRef::Special(1))},
                                 {u"count"_s, u"5"_s}})));
+    EXPECT_EQ(r[u"buyNow"_s].toString(), u"Buy now"_s);
     EXPECT_EQ(result.dialogs, QStringList());
 }
 
