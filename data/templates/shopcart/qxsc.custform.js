@@ -611,14 +611,15 @@ QXSC.custform = (function () {
         return text(S().CI_EM_BLACKLIST_ERR);
       }
     }
+    var refused = f.message || withLabel(S().CIF_REQUIRED_FIELD, f);
     if (f.validator === 'url' && !URL.test(value)) {
-      return f.message;
+      return refused;
     }
     if (isDate(f) && !isDateValue(f, value)) {
-      return f.message;
+      return refused;
     }
     if (f.regex && !f.regex.test(value)) {
-      return f.message || withLabel(S().CIF_REQUIRED_FIELD, f);
+      return refused;
     }
     if (f.minLength && value.length < f.minLength) {
       return withLabel(S().CIF_MIN_SIZE_MSG, f, f.minLength);
@@ -626,7 +627,7 @@ QXSC.custform = (function () {
     if (f.maxLength && value.length > f.maxLength) {
       return withLabel(S().CIF_MAX_SIZE_MSG, f, f.maxLength);
     }
-    if (f.confirm && valueOf(form, id + '_confirm') !== value) {
+    if (f.confirm && form && valueOf(form, id + '_confirm') !== value) {
       return text(S().CIF_CONFIRM_MSG);
     }
     return '';
@@ -705,6 +706,17 @@ QXSC.custform = (function () {
     return messages.length === 0;
   }
 
+  // The message that a value of the field named id would show, or '' when it passes.
+  function problemOf(id, value) {
+    var list = fields();
+    for (var i = 0; i < list.length; i++) {
+      if (list[i].id === id) {
+        return problem(list[i], text(value), null, id);
+      }
+    }
+    return '';
+  }
+
   // The delivery address's country and state: the second address when the customer gave one.
   function destination(values) {
     values = values || {};
@@ -720,6 +732,7 @@ QXSC.custform = (function () {
     render: render,
     read: read,
     check: check,
+    problemOf: problemOf,
     destination: destination,
     isDateText: isDateText,
     limitDate: limitDate
