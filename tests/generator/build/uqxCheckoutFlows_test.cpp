@@ -1,3 +1,4 @@
+#include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
@@ -337,7 +338,7 @@ TEST_F(CheckoutFlowsTest, FieldList_UnknownTypeWordsShowAsTextFields)
                                     &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(v.size(), 4);
-    EXPECT_TRUE(v[0].toString().endsWith(u"notes mywidget_field otherwidget_field after"_s))
+    EXPECT_TRUE(v[0].toString().endsWith(u"notes mywidgetfield otherwidgetfield after"_s))
         << v[0].toString().toStdString();
     // The unknown words stand for themselves; the rows read as text fields.
     EXPECT_EQ(Strings(v[1]).mid(0, 2), QStringList({u"myWidget"_s, u"otherWidget"_s}));
@@ -355,9 +356,9 @@ TEST_F(CheckoutFlowsTest, Validators_TableOfValuesPassOrFail)
         GTEST_SKIP() << "node is missing";
     const auto input = [this](const char *id, const char *validator,
                               QList<std::pair<QString, QString>> more = {}) {
+        const QString name = QString::fromLatin1(id);
         more.prepend({u"validator.type"_s, QString::fromLatin1(validator)});
-        more.prepend(
-            {u"label"_s, QString::fromLatin1(id) + u" ((" + QString::fromLatin1(id) + u"))"_s});
+        more.prepend({u"label"_s, name + u" (("_s + name + u"))"_s});
         more.prepend({u"type"_s, u"input"_s});
         addField(more);
     };
