@@ -138,7 +138,9 @@ QXSC.delmode = (function () {
         return true;
       }
     }
-    var message = typeof QXSC_CART !== 'undefined' && QXSC_CART.STR_ERR_NODM ? QXSC_CART.STR_ERR_NODM :
+    var country = QXSC.country ? QXSC.country(text(state.country)) : null;
+    var message = typeof QXSC_CART !== 'undefined' && QXSC_CART.STR_ERR_NODM ?
+      QXSC.fill(QXSC_CART.STR_ERR_NODM, { C: country ? country.name : text(state.country) }) :
       S().STR_NODELIVERYMODE;
     if (QXSC.message) {
       QXSC.message(text(message), 'error');

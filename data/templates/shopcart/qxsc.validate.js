@@ -124,7 +124,7 @@ QXSC.validate = (function () {
     for (var t = 0; t < taxes.length; t++) {
       rows.push(amountRow(taxes[t].label, taxes[t].amount, 'tax'));
     }
-    rows.push(amountRow(cart('STR_TOTAL', ''), order ? order.total : 0, 'total'));
+    rows.push(amountRow(cart('STR_TOTALTTC', ''), order ? order.total : 0, 'total'));
     return el('table', { class: 'qxsc-vo-lines table' }, el('tbody', null, rows));
   }
 
@@ -216,7 +216,8 @@ QXSC.validate = (function () {
   function request() {
     var stored = state();
     var lines = QXSC.cart.lines().map(function (line) {
-      return { p: text(line.puid), v: text(line.key), q: line.qty, m: text(line.m || line.msg || '') };
+      var message = QXSC.cart.message ? QXSC.cart.message(line.puid, line.key) : '';
+      return { p: text(line.puid), v: text(line.key), q: line.qty, m: text(message) };
     });
     return {
       ctr: text(S().VO_CTR),
