@@ -2,9 +2,11 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
 #include "generator/build/uqxSiteBuild.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 
 #include "support/BrowserFlow.h"
+#include "support/HostileValues.h"
 #include "support/NodeScript.h"
 #include "support/ServedBuild.h"
 #include "support/ZanvoTest.h"
@@ -332,6 +334,49 @@ return { oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted
     EXPECT_FALSE(posts[0].contains(u"total"_s) || posts[0].contains(u"price"_s));
     // The thanks page shows the number the service gave.
     EXPECT_EQ(result.result.toObject()[u"oid"_s].toString(), u"S-"_s + post[u"oid"_s].toString());
+}
+
+TEST_F(CheckoutFlowsTest, Scripts_ParseInEveryModeWithHostileTexts)
+{
+    if (!HaveNode())
+        GTEST_SKIP() << "node is missing";
+    QString all;
+    for (const HostileValue &hostile : HostileValues())
+        all += hostile.value + u' ';
+    site->FXMLData->WriteString(u"site.shopcart.order.intro"_s, all);
+    addField({{u"type"_s, u"input"_s},
+              {u"label"_s, all},
+              {u"hint.text"_s, all},
+              {u"defaultvalue"_s, all}});
+    addField({{u"type"_s, u"popuplist"_s}, {u"label"_s, u"List"_s}, {u"list"_s, all}});
+    addField({{u"type"_s, u"onoff"_s}, {u"label"_s, u"Switch"_s}, {u"onoff_msg"_s, all}});
+
+    const QStringList scripts = {u"qxsc.checkout"_s, u"qxsc.custform"_s, u"qxsc.delmode"_s,
+                                 u"qxsc.paymode"_s,  u"qxsc.validate"_s, u"qxsc.paywith"_s};
+    const auto checkAll = [&](const QString &folder, const QString &mode) {
+        for (const QString &name : scripts) {
+            SCOPED_TRACE((mode + u' ' + name).toStdString());
+            const QString path = folder + u"_qxsc/"_s + name + u".js"_s;
+            ASSERT_FALSE(readText(path).isEmpty());
+            EXPECT_EQ(NodeSyntaxError(path), QString());
+        }
+    };
+    // The design view: before any build with the readable scripts, after one with the
+    // obfuscated ones.
+    const auto design = [&](const QString &when) {
+        site->FDirOutput = filePath(u"design-"_s + when + u"/"_s);
+        TQxGenerator gen(*site, u"design"_s);
+        GenerateCartFiles(gen);
+        checkAll(site->FDirOutput, u"design "_s + when);
+        const QString validate = readText(site->FDirOutput + u"_qxsc/qxsc.validate.js"_s);
+        EXPECT_FALSE(validate.contains(u"PREVIEW_ALERT"_s) || validate.contains(u"PREVIEW MODE"_s));
+        EXPECT_TRUE(validate.contains(u"\"qxsc_print\""_s));
+        EXPECT_TRUE(
+            readText(site->FDirOutput + u"_qxsc/qxsc.delmode.js"_s).contains(u"if(true)"_s));
+    };
+    design(u"first"_s);
+    checkAll(buildPreview(), u"preview"_s);
+    design(u"after"_s);
 }
 
 TEST_F(CheckoutFlowsTest, FieldList_UnknownTypeWordsShowAsTextFields)
