@@ -162,6 +162,7 @@ const shown = await page.evaluate(() => ({
   notice: $(".qxsc-co-notice").text(),
   markup: document.querySelectorAll("#div_co img, #div_co b, #div_co script").length
 }));
+const picker = await page.evaluate(() => !!$("#qxsc_cf_deliverydate").data("daterangepicker"));
 await page.click(".qxsc-co-next");
 const empty = await errors();
 await fillForm("ada@example");
@@ -195,7 +196,18 @@ const thanks = await page.evaluate(() => ({
   payment: $(".qxsc-co-payment .qxsc-pw").attr("data-pm"),
   count: QXSC.cart.count()
 }));
-return { cartStep, shown, empty, wrong, stillForm, modes, payments, summary, thanks, posted };
+// The printable order of the order just taken.
+await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+await page.click(".qxsc-co-print");
+const printed = await page.evaluate(() => ({
+  printed: window.printed === true,
+  oid: $("#qxsc_print .qxsc-print-oid").text(),
+  lines: $("#qxsc_print .qxsc-vo-line").length,
+  gift: $("#qxsc_print .qxsc-vo-field[data-field='gift'] .qxsc-vo-fvalue").text(),
+  markup: document.querySelectorAll("#qxsc_print img:not(.qxsc-print-logo), #qxsc_print b").length
+}));
+return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summary, thanks,
+  printed, posted };
 )JS"_s);
 
     // Every step is listed; the first is done, the others wait.
@@ -240,6 +252,15 @@ return { cartStep, shown, empty, wrong, stillForm, modes, payments, summary, tha
         << thanks[u"oid"_s].toString().toStdString();
     EXPECT_EQ(thanks[u"payment"_s].toString(), u"p0001"_s);
     EXPECT_EQ(thanks[u"count"_s].toInt(), 0);
+
+    // The date field has the page's date picker; the printable order shows the order taken.
+    EXPECT_TRUE(r[u"picker"_s].toBool());
+    const QJsonObject printed = r[u"printed"_s].toObject();
+    EXPECT_TRUE(printed[u"printed"_s].toBool());
+    EXPECT_TRUE(printed[u"oid"_s].toString().endsWith(thanks[u"oid"_s].toString()));
+    EXPECT_EQ(printed[u"lines"_s].toInt(), 1);
+    EXPECT_EQ(printed[u"gift"_s].toString(), kHostile);
+    EXPECT_EQ(printed[u"markup"_s].toInt(), 0);
 }
 
 TEST_F(CheckoutFlowsTest, Arabic_CheckoutIsRightToLeftWithItsOwnTexts)
@@ -271,7 +292,8 @@ TEST_F(CheckoutFlowsTest, Publish_PostsChoicesToTheOrderServiceAndNoAmounts)
 {
     const QString base = buildAndServe(*site, u"publish"_s);
     ASSERT_FALSE(base.isEmpty());
-    // A stand-in for the order service that records what it receives.
+    // A stand-in for the order service that records what it receives and refuses the first
+    // order.
     const QString record = filePath(u"posts.jsonl"_s);
     QString quoted = record;
     quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
@@ -280,9 +302,11 @@ TEST_F(CheckoutFlowsTest, Publish_PostsChoicesToTheOrderServiceAndNoAmounts)
     QFile php(service);
     ASSERT_TRUE(php.open(QIODevice::WriteOnly | QIODevice::Truncate));
     php.write(uR"PHP(<?php
+$first = !file_exists('RECORD');
 file_put_contents('RECORD', json_encode($_POST) . "\n", FILE_APPEND);
 header('Content-Type: application/json');
-echo json_encode(['ok' => true, 'oid' => 'S-' . ($_POST['oid'] ?? '')]);
+echo json_encode($first ? ['ok' => false, 'error' => 'busy']
+                        : ['ok' => true, 'oid' => 'S-' . ($_POST['oid'] ?? '')]);
 )PHP"_s.replace(u"RECORD"_s, quoted)
                   .toUtf8());
     php.close();
@@ -291,6 +315,12 @@ echo json_encode(['ok' => true, 'oid' => 'S-' . ($_POST['oid'] ?? '')]);
         RunBrowserFlow(u"h.allowFailedRequest(\"/_frame/\");\n"_s + kFillCart + kFillForm + uR"JS(
 await h.goto("_checkout.html");
 await fill();
+// The coupon as the customer typed it.
+await page.evaluate(() => {
+  const order = QXSC.store.getJSON("order", {});
+  order.cpn = "spring";
+  QXSC.store.setJSON("order", order);
+});
 await next(2);
 await fillForm("ada@example.com");
 await page.click("input[name='saleterms']");
@@ -298,16 +328,31 @@ await next(3);
 await next(4);
 await next(5);
 await page.click(".qxsc-co-validate");
+await h.waitFor(".qxsc-co-problem");
+const refused = await page.evaluate(() => ({
+  shown: $(".qxsc-co-problem").text(),
+  expected: QXSC_VALIDATE.VO_ERR_MSG,
+  count: QXSC.cart.count(),
+  step: $(".qxsc-co").attr("data-step")
+}));
+await page.click(".qxsc-co-validate");
 await h.waitFor(".qxsc-co-thanks");
-return { oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted };
+return { refused, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted };
 )JS"_s,
                        base, 90000);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.dialogs, QStringList());
 
+    // A refused order keeps the customer on the summary with the cart as it was.
+    const QJsonObject refused = result.result.toObject()[u"refused"_s].toObject();
+    EXPECT_FALSE(refused[u"expected"_s].toString().isEmpty());
+    EXPECT_EQ(refused[u"shown"_s].toString(), refused[u"expected"_s].toString());
+    EXPECT_EQ(refused[u"count"_s].toInt(), 2);
+    EXPECT_EQ(refused[u"step"_s].toString(), u"5"_s);
+
     const QStringList posts = readText(record).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(posts.size(), 1);
-    const QJsonObject post = QJsonDocument::fromJson(posts[0].toUtf8()).object();
+    ASSERT_EQ(posts.size(), 2);
+    const QJsonObject post = QJsonDocument::fromJson(posts[1].toUtf8()).object();
     QStringList names = post.keys();
     names.sort();
     EXPECT_EQ(names, QStringList({u"country"_s, u"cpn"_s, u"ctr"_s, u"cust"_s, u"dm"_s, u"dz"_s,
@@ -318,7 +363,7 @@ return { oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted
     EXPECT_EQ(post[u"dm"_s].toString(), u"post1"_s);
     EXPECT_EQ(post[u"dz"_s].toString(), u"0"_s);
     EXPECT_EQ(post[u"pm"_s].toString(), u"p0000"_s);
-    EXPECT_EQ(post[u"cpn"_s].toString(), QString());
+    EXPECT_EQ(post[u"cpn"_s].toString(), u"spring"_s);
     const QJsonArray lines = QJsonDocument::fromJson(post[u"lines"_s].toString().toUtf8()).array();
     ASSERT_EQ(lines.size(), 1);
     const QJsonObject line = lines[0].toObject();
@@ -331,7 +376,7 @@ return { oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted
     // Nothing the service could take for an amount travels with the order.
     for (const QString &name : post.keys())
         EXPECT_FALSE(name.contains(u"total"_s) || name.contains(u"price"_s)) << name.toStdString();
-    EXPECT_FALSE(posts[0].contains(u"total"_s) || posts[0].contains(u"price"_s));
+    EXPECT_FALSE(posts[1].contains(u"total"_s) || posts[1].contains(u"price"_s));
     // The thanks page shows the number the service gave.
     EXPECT_EQ(result.result.toObject()[u"oid"_s].toString(), u"S-"_s + post[u"oid"_s].toString());
 }
