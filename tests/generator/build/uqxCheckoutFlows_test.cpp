@@ -327,6 +327,19 @@ await page.click("input[name='saleterms']");
 await next(3);
 await next(4);
 await next(5);
+// An order address of another origin is refused before anything is sent.
+const foreign = await page.evaluate(async (host) => {
+  const kept = QXSC_VALIDATE.URL_O2MSCRIPT;
+  const answers = [];
+  for (const address of ["http://" + host + ":" + location.port + "/_iserv/qxsc/o2m.php",
+    "//elsewhere.example/o2m.php", "javascript:alert(1)//o2m.php"]) {
+    QXSC_VALIDATE.URL_O2MSCRIPT = address;
+    answers.push(await new Promise((done) => QXSC.validate.send(done)));
+  }
+  QXSC_VALIDATE.URL_O2MSCRIPT = kept;
+  return answers.map((a) => a.ok);
+}, h.testHost);
+const postedBefore = posted.length;
 await page.click(".qxsc-co-validate");
 await h.waitFor(".qxsc-co-problem");
 const refused = await page.evaluate(() => ({
@@ -337,11 +350,17 @@ const refused = await page.evaluate(() => ({
 }));
 await page.click(".qxsc-co-validate");
 await h.waitFor(".qxsc-co-thanks");
-return { refused, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()), posted };
+return { foreign, postedBefore, refused, posted,
+  oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()) };
 )JS"_s,
                        base, 90000);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.dialogs, QStringList());
+
+    const QJsonObject r = result.result.toObject();
+    EXPECT_EQ(r[u"foreign"_s].toArray(), QJsonArray({false, false, false}));
+    EXPECT_EQ(r[u"postedBefore"_s].toInt(), 0);
+    EXPECT_EQ(Strings(r[u"posted"_s]).size(), 2);
 
     // A refused order keeps the customer on the summary with the cart as it was.
     const QJsonObject refused = result.result.toObject()[u"refused"_s].toObject();
