@@ -400,6 +400,57 @@ return { foreign, postedBefore, refused, posted,
     EXPECT_EQ(result.result.toObject()[u"oid"_s].toString(), u"S-"_s + post[u"oid"_s].toString());
 }
 
+TEST_F(CheckoutFlowsTest, Billing_ASecondAddressIsCheckedAndGivesTheDeliveryPlace)
+{
+    site->FXMLData->WriteBool(u"site.shopcart.order.form.billingform.used"_s, true);
+    site->FXMLData->WriteBool(u"site.shopcart.order.form.mandatory_marker"_s, true);
+    const QJsonObject r = flow(u"preview"_s, kFillCart + kFillForm + uR"JS(
+await h.goto("_checkout.html");
+await fill();
+await next(2);
+await fillForm("ada@example.com");
+await page.click("input[name='saleterms']");
+const closed = await page.evaluate(() => ({
+  hidden: $(".qxsc-cf-shipping").is(":hidden"),
+  marks: $(".qxsc-cf-row[data-field='lastname'] .qxsc-cf-mark").length
+}));
+await page.click("input[name='ship_used']");
+await page.click(".qxsc-co-next");
+const missing = await errors();
+await type("ship_firstname", "Charles");
+await type("ship_lastname", "Babbage");
+await type("ship_address1", "2 Side Road");
+await type("ship_city", "Toronto");
+await type("ship_zip", "M5V");
+await page.$eval("#qxsc_cf_ship_country", (e) => {
+  e.value = "US";
+  e.dispatchEvent(new Event("change"));
+});
+// The second address's state: the one the order is delivered to.
+const other = await page.$eval("#qxsc_cf_ship_state", (e) => {
+  e.value = e.options[e.options.length - 1].value;
+  return e.value;
+});
+await next(3);
+const stored = await page.evaluate(() => {
+  const o = QXSC.store.getJSON("order", {});
+  return { state: o.state, billing: o.cust.state, shipTo: o.cust.ship_lastname };
+});
+return { closed, missing, stored, other };
+)JS"_s);
+    const QJsonObject closed = r[u"closed"_s].toObject();
+    EXPECT_TRUE(closed[u"hidden"_s].toBool());
+    EXPECT_EQ(closed[u"marks"_s].toInt(), 1);
+    const QStringList missing = Strings(r[u"missing"_s]);
+    EXPECT_TRUE(missing.contains(u"ship_lastname"_s));
+    EXPECT_FALSE(missing.contains(u"lastname"_s));
+    const QJsonObject stored = r[u"stored"_s].toObject();
+    EXPECT_FALSE(r[u"other"_s].toString().isEmpty());
+    EXPECT_EQ(stored[u"state"_s].toString(), r[u"other"_s].toString());
+    EXPECT_EQ(stored[u"billing"_s].toString(), QString());
+    EXPECT_EQ(stored[u"shipTo"_s].toString(), u"Babbage"_s);
+}
+
 TEST_F(CheckoutFlowsTest, Scripts_ParseInEveryModeWithHostileTexts)
 {
     if (!HaveNode())
