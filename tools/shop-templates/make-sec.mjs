@@ -57,7 +57,8 @@ try {
   result = await terser.minify(protectedText, {
     compress: false,
     mangle: { toplevel: false },
-    format: { comments: false, quote_style: 3 },
+    // Most templates are read as single bytes, not UTF-8: every other character stays escaped.
+    format: { comments: false, quote_style: 3, ascii_only: true },
   });
 } catch (error) {
   const where = error.line ? `:${error.line}:${error.col}` : '';

@@ -247,9 +247,9 @@ window.QXSC = QXSC;
   };
 
   // How much of a line may be ordered and what its availability shows: the state of the data,
-  // limited at or below the shop's threshold, at zero the delay the product names (else out of
-  // stock). A shop that does not sell beyond its stock stops at the stock; out of stock stops
-  // every order. limit is the most a line may hold (-1: no limit).
+  // limited at or below the shop's threshold; at zero the delay the product names where the shop
+  // sells beyond its stock, out of stock where it does not. Out of stock stops every order.
+  // limit is the most a line may hold (-1: no limit).
   QXSC.availability = function (puid, key) {
     var p = QXSC.product(puid);
     var v = p ? QXSC.variant(puid, key) : null;
@@ -258,14 +258,14 @@ window.QXSC = QXSC;
     var stock = v.stock;
     var id = p.state;
     var threshold = number(window.QXSC_DATA ? window.QXSC_DATA.STS_LTD_MIN : 2, 2);
+    var limited = QXSC.cfg('SC_RTSTOCK_LIMITED', false) === true;
     if (stock === 0)
-      id = id !== null && id >= STS_OUT_1 ? id : STS_OUT_DEF;
+      id = !limited && id !== null && id >= STS_OUT_1 ? id : STS_OUT_DEF;
     else if (stock > 0)
       id = stock <= threshold ? STS_LTD : STS_OK;
     var state = QXSC.stockState(id);
-    var limited = QXSC.cfg('SC_RTSTOCK_LIMITED', false) === true || (state !== null && !state.more);
     var limit = p.maxQty;
-    if (stock >= 0 && limited)
+    if (stock >= 0 && (limited || (state !== null && !state.more)))
       limit = limit < 0 ? stock : Math.min(limit, stock);
     var orderable = limit !== 0 && id !== STS_OUT_DEF;
     return { state: state, stock: stock, orderable: orderable, limit: orderable ? limit : 0 };

@@ -191,7 +191,7 @@ window.QXSC = QXSC;
     var order = QXSC.order();
     var rows = order.lines.map(function (line) {
       return QXSC.el('tr', null,
-        QXSC.el('td', { style: { 'text-align': 'right', 'padding-right': '6px' } }, line.qty + ' ×'),
+        QXSC.el('td', { style: { 'text-align': 'right', 'padding-right': '6px' } }, line.qty + ' \u00d7'),
         QXSC.el('td', null, line.title, line.label ? ' (' + line.label + ')' : ''),
         QXSC.el('td', { style: { 'text-align': 'right', 'padding-left': '6px' } },
           QXSC.money(line.total)));
@@ -458,11 +458,12 @@ window.QXSC = QXSC;
     }
     var rows = [];
     textValue.split('/').forEach(function (row) {
+      // A price alone is a table of one row: the same price for every measure.
       var parts = row.split(':');
-      if (parts.length !== 2)
+      if (parts.length > 2)
         return;
-      var limit = QXSC.num(parts[0]);
-      var price = QXSC.num(parts[1]);
+      var limit = parts.length === 2 ? QXSC.num(parts[0]) : 0;
+      var price = QXSC.num(parts[parts.length - 1]);
       if (isFinite(limit) && isFinite(price))
         rows.push([limit, price]);
     });
@@ -696,7 +697,7 @@ window.QXSC = QXSC;
           return;
         price = (found.length ? Math.min.apply(null, found) : 0) + extra;
       }
-      var taxed = priced(price, 1, codeList(z[4]), zone);
+      var taxed = priced(price, 1, text(z[4]).split(/[\s,;]+/).filter(Boolean), zone);
       var full = round(taxed.unit);
       var noRebate = r[4] === true;
       var share = 0;
@@ -985,7 +986,7 @@ window.QXSC = QXSC;
       stock ? cell('td', { class: 'qxsc-stock' }, availabilityCell(line)) : null,
       cell('td', { class: 'qxsc-num qxsc-total' }, QXSC.money(line.total)),
       editable ? cell('td', null, QXSC.el('button', {
-        type: 'button', class: 'btn btn-mini qxsc-remove', 'aria-label': '×',
+        type: 'button', class: 'btn btn-mini qxsc-remove', 'aria-label': '\u00d7',
         on: {
           click: function () {
             var question = QXSC.plain(QXSC.fill(cfg('STR_PCONFIRMDEL', ''), { PROD: line.title }));
@@ -993,7 +994,7 @@ window.QXSC = QXSC;
               QXSC.cart.remove(line.puid, line.key);
           }
         }
-      }, '×')) : null);
+      }, '\u00d7')) : null);
   }
 
   function couponField(order, redraw) {
@@ -1064,7 +1065,7 @@ window.QXSC = QXSC;
 
   function backButton() {
     var label = window.QXSC_CHECKOUT && window.QXSC_CHECKOUT.CO_STR_BACKTOSHOP
-      ? window.QXSC_CHECKOUT.CO_STR_BACKTOSHOP : '←';
+      ? window.QXSC_CHECKOUT.CO_STR_BACKTOSHOP : '\u2190';
     return QXSC.el('p', { class: 'qxsc-back' }, QXSC.el('button', {
       type: 'button', class: 'btn qxsc-continue', on: { click: function () { QXSC.backToShop(); } }
     }, QXSC.lines(label)));

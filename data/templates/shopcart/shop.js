@@ -86,8 +86,12 @@ window.QXSC = QXSC;
     return ids.join('');
   }
 
-  function chooser(product, kind, index, initial, puid) {
-    var name = 'qxsc-' + puid + '-k' + index;
+  // Radio buttons group by name across the page: each block's choosers get names of their own,
+  // as a product may show twice on one page.
+  var drawnBlocks = 0;
+
+  function chooser(product, kind, index, initial, group) {
+    var name = group + '-k' + index;
     var caption = QXSC.el('span', { class: 'qxsc-lbl' }, kind.name,
       text(shop('TC_LBL_FIELDSEP', ':')) + ' ');
     if (shop('TC_RADIO_SUBPRODUCTS', true) === true) {
@@ -149,8 +153,9 @@ window.QXSC = QXSC;
           style: { 'vertical-align': 'middle', display: 'none' } }),
         ' ', QXSC.el('span', { class: 'qxsc-stock' })));
     block.appendChild(QXSC.el('img', { class: 'qxsc-vpic', alt: '', style: { display: 'none' } }));
+    var group = 'qxsc-choice-' + (++drawnBlocks);
     product.kinds.forEach(function (kind, index) {
-      block.appendChild(chooser(product, kind, index, initial[index] ? initial[index].id : '', puid));
+      block.appendChild(chooser(product, kind, index, initial[index] ? initial[index].id : '', group));
     });
     if (product.custMsg && compact !== true)
       block.appendChild(QXSC.el('div', { class: 'qxsc-custmsg' },
@@ -169,7 +174,8 @@ window.QXSC = QXSC;
         type: 'button', class: 'btn btn-primary qxsc-add',
         on: { click: function () { addFromBlock(block, puid, single); } }
       }, QXSC.lines(text(shop('TC_LBL_ADDTOCART', '')))));
-      if (showCartButton === true && !single)
+      // Without its caption in the site's language the button would be an empty box.
+      if (showCartButton === true && !single && text(shop('TC_LBL_BUYNOW', '')) !== '')
         actions.appendChild(QXSC.el('button', {
           type: 'button', class: 'btn qxsc-buynow',
           on: { click: function () { addFromBlock(block, puid, true); } }
