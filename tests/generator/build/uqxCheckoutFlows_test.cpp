@@ -1,3 +1,5 @@
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -263,9 +266,16 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
     EXPECT_EQ(printed[u"markup"_s].toInt(), 0);
 }
 
+// The Arabic checkout, with the readable scripts that a build without obfuscated shop scripts
+// ([General] "SCObf" off) writes: they behave as the obfuscated ones.
 TEST_F(CheckoutFlowsTest, Arabic_CheckoutIsRightToLeftWithItsOwnTexts)
 {
+    TCustomIniFile &settings = ProgramServices().Settings();
+    settings.WriteBool(u"General"_s, u"SCObf"_s, false);
+    const auto restore = qScopeGuard([&] { settings.DeleteKey(u"General"_s, u"SCObf"_s); });
     const QJsonObject r = flow(u"preview"_s, kFillCart + kFillForm + uR"JS(
+const readable = (await (await fetch(base + "_qxsc/qxsc.checkout-ar.js")).text())
+  .includes("function backToShop()");
 await h.goto("_checkout-ar.html");
 await fill();
 const first = await page.evaluate(() => ({
@@ -279,13 +289,19 @@ await fillForm("ada@example.com");
 await page.click("input[name='saleterms']");
 await next(3);
 const modes = await page.evaluate(() => $(".qxsc-dm-name").map(function () { return $(this).text(); }).get());
-return { first, form, modes };
+// Back to the shop: the Arabic catalogue.
+await Promise.all([page.waitForNavigation(), page.evaluate(() => QXSC.checkout.backToShop())]);
+return { readable, first, form, modes, back: await page.evaluate(() => location.pathname) };
 )JS"_s);
+    EXPECT_TRUE(r[u"readable"_s].toBool());
     const QJsonObject first = r[u"first"_s].toObject();
     EXPECT_EQ(first[u"dir"_s].toString(), u"rtl"_s);
     EXPECT_EQ(r[u"form"_s].toString(), u"rtl"_s);
     EXPECT_EQ(Strings(first[u"titles"_s]), Strings(first[u"steps"_s]));
+    EXPECT_EQ(Strings(first[u"titles"_s]).size(), 5);
     EXPECT_EQ(Strings(r[u"modes"_s]), QStringList({u"البريد"_s}));
+    EXPECT_TRUE(r[u"back"_s].toString().endsWith(u"-ar.html"_s))
+        << r[u"back"_s].toString().toStdString();
 }
 
 TEST_F(CheckoutFlowsTest, Publish_PostsChoicesToTheOrderServiceAndNoAmounts)
