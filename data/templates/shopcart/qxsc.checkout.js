@@ -273,10 +273,9 @@ QXSC.checkout = (function () {
       }));
     }
     if (S().CO_USE_LOG && step === 1 && QXSC.track && QXSC.cart.count() > 0) {
-      QXSC.track('InitiateCheckout', {
-        fb: cart('FBPIXEL_EVENT_ACTIVATED', false),
-        ga: cart('GA_EVENT_ACTIVATED', false)
-      });
+      // The order script carries the shop's tracking switches on the checkout page.
+      var V = typeof QXSC_VALIDATE !== 'undefined' ? QXSC_VALIDATE : {};
+      QXSC.track('InitiateCheckout', { fb: V.FBPIXEL_EVENT_ACTIVATED === true, ga: V.GA_EVENT_ACTIVATED === true });
     }
   }
 

@@ -597,10 +597,8 @@ QXSC.custform = (function () {
       if (!f.required) {
         return '';
       }
-      if (f.prompt || isChoice(f) || f.type === 7) {
-        return f.prompt || f.message || withLabel(S().CIF_REQUIRED_FIELD, f);
-      }
-      return withLabel(S().CIF_REQUIRED_FIELD, f);
+      // A choice carries its own prompt; its message column holds the choices themselves.
+      return f.prompt || withLabel(S().CIF_REQUIRED_FIELD, f);
     }
     if (f.type === 1 || f.validator === 'email') {
       if (!EMAIL.test(value)) {

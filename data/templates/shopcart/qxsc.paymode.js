@@ -25,12 +25,17 @@ QXSC.paymode = (function () {
     return base + encodeURIComponent(name);
   }
 
+  function noMode() {
+    return text(typeof QXSC_CART !== 'undefined' ? QXSC_CART.STR_ERR_NOPM : '');
+  }
+
   // Draws the modes offered to state's country as a choice; the first is chosen when none was.
   function render(container, state) {
     var el = QXSC.el;
     var modes = QXSC.paymodes(state) || [];
     container.textContent = '';
     if (!modes.length) {
+      container.appendChild(el('div', { class: 'qxsc-pm-none' }, QXSC.lines(noMode())));
       return;
     }
     var chosen = null;
@@ -71,9 +76,8 @@ QXSC.paymode = (function () {
         return true;
       }
     }
-    var message = typeof QXSC_CART !== 'undefined' && QXSC_CART.STR_ERR_NOPM ? QXSC_CART.STR_ERR_NOPM : '';
-    if (message && QXSC.message) {
-      QXSC.message(text(message), 'error');
+    if (QXSC.message) {
+      QXSC.message(noMode(), 'error');
     }
     return false;
   }
