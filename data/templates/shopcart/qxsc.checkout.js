@@ -88,7 +88,8 @@ QXSC.checkout = (function () {
   // The notice arrives wrapped in the layout markup of the generator; only its text is shown.
   function notice(row) {
     var raw = text(row[row.length - 1]);
-    var wrapped = /^<div class="row-fluid"><div class="span12"[^>]*>([\s\S]*)<\/div><\/div>$/.exec(raw);
+    var wrapper = /^<div class="row-fluid"><div class="span12"[^>]*>([\s\S]*)<\/div><\/div>$/;
+    var wrapped = wrapper.exec(raw);
     return wrapped ? wrapped[1] : raw;
   }
 
@@ -106,7 +107,8 @@ QXSC.checkout = (function () {
         'data-step': String(step),
         'aria-current': step === current ? 'step' : null,
         style: { 'border-top-color': text(color), 'color': step === current ? text(color) : null }
-      }, el('span', { class: 'qxsc-co-bullet', style: { 'background-color': text(color) } }, String(items.length + 1)),
+      }, el('span', { class: 'qxsc-co-bullet', style: { 'background-color': text(color) } },
+          String(items.length + 1)),
       ' ', el('span', { class: 'qxsc-co-title' }, text(stepRow(step)[1]))));
     }
     return el('ol', { class: 'qxsc-co-stepper' }, items);
@@ -204,7 +206,8 @@ QXSC.checkout = (function () {
   }
 
   function button(label, kind, action) {
-    return QXSC.el('button', { type: 'button', class: 'btn qxsc-co-' + kind, on: { click: action } }, text(label));
+    return QXSC.el('button', { type: 'button', class: 'btn qxsc-co-' + kind,
+        on: { click: action } }, text(label));
   }
 
   function draw(step) {
@@ -275,7 +278,8 @@ QXSC.checkout = (function () {
     if (S().CO_USE_LOG && step === 1 && QXSC.track && QXSC.cart.count() > 0) {
       // The order script carries the shop's tracking switches on the checkout page.
       var V = typeof QXSC_VALIDATE !== 'undefined' ? QXSC_VALIDATE : {};
-      QXSC.track('InitiateCheckout', { fb: V.FBPIXEL_EVENT_ACTIVATED === true, ga: V.GA_EVENT_ACTIVATED === true });
+      QXSC.track('InitiateCheckout', { fb: V.FBPIXEL_EVENT_ACTIVATED === true,
+          ga: V.GA_EVENT_ACTIVATED === true });
     }
   }
 
@@ -300,7 +304,8 @@ QXSC.checkout = (function () {
     var page = el('div', { class: 'qxsc-co qxsc-co-thanks' },
       stepper(6),
       el('div', { class: 'qxsc-co-thanksmsg' }, QXSC.lines(text(V.VO_STR_THANKS))),
-      el('div', { class: 'qxsc-co-oid' }, text(V.VO_STR_UON), ' ', el('strong', null, text(answer.oid))),
+      el('div', { class: 'qxsc-co-oid' }, text(V.VO_STR_UON), ' ', el('strong', null,
+          text(answer.oid))),
       payment,
       el('div', { class: 'qxsc-co-buttons' },
         button(V.VO_STR_PRINTORDER, 'print', function () {

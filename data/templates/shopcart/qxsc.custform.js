@@ -218,7 +218,8 @@ QXSC.custform = (function () {
     var two = function (n) {
       return (n < 10 ? '0' : '') + n;
     };
-    return format.replace('yyyy', String(date.getFullYear())).replace('mm', two(date.getMonth() + 1))
+    return format.replace('yyyy', String(date.getFullYear())).replace('mm',
+        two(date.getMonth() + 1))
       .replace('dd', two(date.getDate()));
   }
 
@@ -229,7 +230,8 @@ QXSC.custform = (function () {
       return moment(value, 'L', true).isValid();
     }
     var order = [];
-    var pattern = format.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/yyyy|mm|dd/g, function (token) {
+    var quoted = format.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    var pattern = quoted.replace(/yyyy|mm|dd/g, function (token) {
       order.push(token);
       return token === 'yyyy' ? '(\\d{4})' : '(\\d{1,2})';
     });
@@ -256,7 +258,8 @@ QXSC.custform = (function () {
 
   function withLabel(message, f, number) {
     var label = f.label.replace(/:\s*$/, '');
-    return text(message).replace('{S}', label).replace('{N}', number === undefined ? '' : String(number));
+    return text(message).replace('{S}', label).replace('{N}',
+        number === undefined ? '' : String(number));
   }
 
   function countryCode(values) {
@@ -289,7 +292,8 @@ QXSC.custform = (function () {
         }
         for (var c = 0; c < list.length; c++) {
           var item = f.type === 10 ? [list[c].name, list[c].code] : list[c];
-          options.push(el('option', { value: text(item[1]), selected: text(item[1]) === value }, text(item[0])));
+          options.push(el('option', { value: text(item[1]), selected: text(item[1]) === value },
+              text(item[0])));
         }
       } else {
         var items = choices(f);
@@ -298,7 +302,8 @@ QXSC.custform = (function () {
           options.push(el('option', { value: '' }, ''));
         }
         for (var k = 0; k < items.length; k++) {
-          options.push(el('option', { value: items[k], selected: picked.indexOf(items[k]) >= 0 }, items[k]));
+          options.push(el('option', { value: items[k], selected: picked.indexOf(items[k]) >= 0 },
+              items[k]));
         }
       }
       attrs.multiple = f.type === 6 ? 'multiple' : null;
@@ -306,7 +311,8 @@ QXSC.custform = (function () {
     }
     if (f.type === 7) {
       return el('label', { class: 'qxsc-cf-onoff' },
-        el('input', { type: 'checkbox', id: attrs.id, name: id, value: '1', checked: value === '1' }),
+        el('input', { type: 'checkbox', id: attrs.id, name: id, value: '1',
+            checked: value === '1' }),
         ' ', QXSC.lines(f.message));
     }
     if (f.type === 8 || f.type === 9) {
@@ -314,7 +320,8 @@ QXSC.custform = (function () {
       var chosen = value.split('|');
       var all = choices(f);
       for (var b = 0; b < all.length; b++) {
-        boxes.push(el('label', { class: f.inline ? 'qxsc-cf-choice qxsc-cf-inline' : 'qxsc-cf-choice' },
+        boxes.push(el('label',
+            { class: f.inline ? 'qxsc-cf-choice qxsc-cf-inline' : 'qxsc-cf-choice' },
           el('input', {
             type: f.type === 8 ? 'radio' : 'checkbox',
             name: id,
@@ -322,7 +329,8 @@ QXSC.custform = (function () {
             checked: f.type === 8 ? all[b] === value : chosen.indexOf(all[b]) >= 0
           }), ' ', all[b]));
       }
-      var columns = !f.inline && f.width > 1 ? { display: 'grid', 'grid-template-columns': 'repeat(' + f.width + ', auto)' } : null;
+      var columns = !f.inline && f.width > 1 ? { display: 'grid',
+          'grid-template-columns': 'repeat(' + f.width + ', auto)' } : null;
       return el('div', { id: attrs.id, class: 'qxsc-cf-choices', style: columns }, boxes);
     }
     attrs.type = 'text';
@@ -342,26 +350,32 @@ QXSC.custform = (function () {
     var el = QXSC.el;
     var value = values[id] !== undefined ? text(values[id]) : (isDate(f) ? '' : f.def);
     if (f.hidden) {
-      return el('input', { type: 'hidden', id: 'qxsc_cf_' + id, name: id, value: value, 'data-field': id });
+      return el('input', { type: 'hidden', id: 'qxsc_cf_' + id, name: id, value: value,
+          'data-field': id });
     }
     if (f.type === 4) {
       return el('div', { class: 'qxsc-cf-row qxsc-cf-label' }, QXSC.lines(f.label));
     }
     var mark = f.required && S().CI_USE_MANDATORY_FIELD_MARKER ?
-      el('span', { class: 'qxsc-cf-mark', title: S().CI_MANDATORY_FIELD_MARKER_TITLE }, ' *') : null;
+      el('span', { class: 'qxsc-cf-mark', title: S().CI_MANDATORY_FIELD_MARKER_TITLE },
+          ' *') : null;
     var caption = el('label', { class: 'qxsc-cf-caption', for: 'qxsc_cf_' + id },
       el('span', { class: 'qxsc-cf-text' }, f.label), mark);
     var input = control(f, id, value, values);
-    var parts = [title ? el('div', { class: 'qxsc-cf-title' }, QXSC.lines(title)) : null, caption, input];
+    var parts = [title ? el('div', { class: 'qxsc-cf-title' }, QXSC.lines(title)) : null, caption,
+        input];
     if (f.hint) {
       parts.push(el('div', { class: 'qxsc-cf-hint' }, QXSC.lines(f.hint)));
     }
     if (f.confirm) {
-      parts.push(el('label', { class: 'qxsc-cf-caption', for: 'qxsc_cf_' + id + '_confirm' }, S().CIF_CONFIRM_LBL));
-      parts.push(el('input', { type: 'text', id: 'qxsc_cf_' + id + '_confirm', name: id + '_confirm', value: value }));
+      parts.push(el('label', { class: 'qxsc-cf-caption', for: 'qxsc_cf_' + id + '_confirm' },
+          S().CIF_CONFIRM_LBL));
+      parts.push(el('input', { type: 'text', id: 'qxsc_cf_' + id + '_confirm',
+          name: id + '_confirm', value: value }));
     }
     parts.push(el('div', { class: 'qxsc-cf-error', role: 'alert' }));
-    return el('div', { class: 'qxsc-cf-row', 'data-field': id, 'data-type': String(f.type) }, parts);
+    return el('div', { class: 'qxsc-cf-row', 'data-field': id, 'data-type': String(f.type) },
+        parts);
   }
 
   // The address fields that the billing block repeats for a second address.
@@ -393,7 +407,8 @@ QXSC.custform = (function () {
         singleDatePicker: f.validator === 'date',
         showWeekNumbers: o.week,
         autoUpdateInput: false,
-        locale: { format: 'L', applyLabel: text(S().CI_DATEPICKER_OK), cancelLabel: text(S().CI_DATEPICKER_CANCEL) }
+        locale: { format: 'L', applyLabel: text(S().CI_DATEPICKER_OK),
+            cancelLabel: text(S().CI_DATEPICKER_CANCEL) }
       };
       if (o.min) {
         options.minDate = o.min;
@@ -408,7 +423,8 @@ QXSC.custform = (function () {
         $(input).daterangepicker(options);
         $(input).on('apply.daterangepicker', function (event, picker) {
           var single = picker.singleDatePicker;
-          this.value = picker.startDate.format('L') + (single ? '' : ' - ' + picker.endDate.format('L'));
+          var end = single ? '' : ' - ' + picker.endDate.format('L');
+          this.value = picker.startDate.format('L') + end;
         });
       } catch (ignored) {
         // Without a working picker the field stays a plain text field checked by its format.
@@ -443,7 +459,8 @@ QXSC.custform = (function () {
     var el = QXSC.el;
     values = values || {};
     var list = fields();
-    var form = el('form', { class: 'qxsc-custform', dir: S().RTL_LANG ? 'rtl' : null, novalidate: 'novalidate' });
+    var form = el('form', { class: 'qxsc-custform', dir: S().RTL_LANG ? 'rtl' : null,
+        novalidate: 'novalidate' });
     form.addEventListener('submit', function (event) {
       event.preventDefault();
     });
@@ -458,8 +475,10 @@ QXSC.custform = (function () {
     }
     form.appendChild(main);
     if (S().CBI_FORM_USED) {
-      var opened = values.ship_used !== undefined ? values.ship_used === '1' : !!S().CBI_FORM_OPENED;
-      var second = el('div', { class: 'qxsc-cf-shipping', style: opened ? null : { display: 'none' } },
+      var opened = values.ship_used !== undefined ? values.ship_used === '1' :
+        !!S().CBI_FORM_OPENED;
+      var second = el('div', { class: 'qxsc-cf-shipping',
+          style: opened ? null : { display: 'none' } },
         el('h3', { class: 'qxsc-cf-block' }, S().CIF_SHIPPING_TITLE));
       var address = addressFields(list);
       for (var a = 0; a < address.length; a++) {
@@ -478,10 +497,12 @@ QXSC.custform = (function () {
     }
     if (S().CIF_SALETERMS_USED) {
       var terms = el('div', { class: 'qxsc-cf-row qxsc-cf-terms', 'data-field': 'saleterms' });
-      var caption = QXSC.rich ? QXSC.rich(text(S().CIF_SALETERMS_LBL)) : text(S().CIF_SALETERMS_LBL);
+      // The caption holds the links to the terms and to the privacy policy.
+      var caption = QXSC.rich(text(S().CIF_SALETERMS_LBL));
       if (S().CIF_SALETERMS_CHECKBOX) {
         terms.appendChild(el('label', null,
-          el('input', { type: 'checkbox', name: 'saleterms', value: '1', checked: values.saleterms === '1' }),
+          el('input', { type: 'checkbox', name: 'saleterms', value: '1',
+              checked: values.saleterms === '1' }),
           ' ', caption));
       } else {
         terms.appendChild(el('div', null, caption));
@@ -492,7 +513,7 @@ QXSC.custform = (function () {
     container.textContent = '';
     container.appendChild(form);
     // The state list follows the chosen country.
-    var countries = form.querySelectorAll('select[data-country], .qxsc-cf-row[data-type="10"] select');
+    var countries = form.querySelectorAll('.qxsc-cf-row[data-type="10"] select');
     for (var n = 0; n < countries.length; n++) {
       countries[n].addEventListener('change', stateFollows);
     }
@@ -518,7 +539,8 @@ QXSC.custform = (function () {
     select.textContent = '';
     select.appendChild(QXSC.el('option', { value: '' }, ''));
     for (var i = 0; i < states.length; i++) {
-      select.appendChild(QXSC.el('option', { value: text(states[i][1]), selected: text(states[i][1]) === kept }, text(states[i][0])));
+      select.appendChild(QXSC.el('option', { value: text(states[i][1]),
+          selected: text(states[i][1]) === kept }, text(states[i][0])));
     }
     var caption = stateRow.querySelector('.qxsc-cf-text');
     if (caption && country && country.stateLabel) {
@@ -697,7 +719,8 @@ QXSC.custform = (function () {
     if (messages.length && !shown && QXSC.message) {
       QXSC.message(messages.join('<br>'), 'error');
     }
-    var wrong = form.querySelector('.qxsc-cf-invalid input, .qxsc-cf-invalid select, .qxsc-cf-invalid textarea');
+    var wrong = form.querySelector(
+      '.qxsc-cf-invalid input, .qxsc-cf-invalid select, .qxsc-cf-invalid textarea');
     if (wrong && wrong.focus) {
       wrong.focus();
     }

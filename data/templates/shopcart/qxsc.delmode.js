@@ -51,7 +51,9 @@ QXSC.delmode = (function () {
   function choosePoint(box, code, state) {
     // The design view has no pick-up point service: it shows the caption with no point. The
     // guard is kept as written by the obfuscated variant, so it names global names only.
-    if(false==true){ arguments[0].textContent = QXSC_DELMODE.STR_MR_LABEL_PR + ' ' + QXSC_DELMODE.STR_MR_NO_PR; return false;}
+    if(false==true){
+      arguments[0].textContent = QXSC_DELMODE.STR_MR_LABEL_PR + ' ' + QXSC_DELMODE.STR_MR_NO_PR;
+      return false;}
     var $ = window.jQuery;
     if (!$ || !$.fn || !$.fn.MR_ParcelShopPicker) {
       return false;
@@ -66,7 +68,8 @@ QXSC.delmode = (function () {
       Country: text(state.country),
       OnParcelShopSelected: function (point) {
         var cust = (QXSC.store.getJSON('order', null) || {}).cust || {};
-        cust.pickup = [point.ID, point.Nom, point.Adresse1, point.CP, point.Ville].map(text).join(' ');
+        cust.pickup = [point.ID, point.Nom, point.Adresse1, point.CP,
+            point.Ville].map(text).join(' ');
         save({ cust: cust });
         var shown = box.querySelector('.qxsc-dm-point');
         if (shown) {
@@ -83,7 +86,8 @@ QXSC.delmode = (function () {
     var modes = offered(state);
     container.textContent = '';
     if (!modes.length) {
-      container.appendChild(el('div', { class: 'qxsc-dm-none' }, QXSC.lines(text(S().STR_NODELIVERYMODE))));
+      container.appendChild(el('div', { class: 'qxsc-dm-none' },
+          QXSC.lines(text(S().STR_NODELIVERYMODE))));
       return;
     }
     var chosen = null;
@@ -124,7 +128,8 @@ QXSC.delmode = (function () {
         mode.icon ? el('img', { class: 'qxsc-dm-icon', src: picture(mode.icon), alt: '' }) : null,
         el('span', { class: 'qxsc-dm-name' }, text(mode.name)), ' ',
         el('span', { class: 'qxsc-dm-price' }, QXSC.money(mode.price)),
-        mode.description ? el('div', { class: 'qxsc-dm-desc' }, QXSC.rich(text(mode.description))) : null,
+        mode.description ? el('div', { class: 'qxsc-dm-desc' },
+            QXSC.rich(text(mode.description))) : null,
         extra));
     });
     container.appendChild(list);

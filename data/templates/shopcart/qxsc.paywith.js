@@ -19,7 +19,8 @@ QXSC.paywith = (function () {
   }
 
   function mode(id) {
-    var rows = typeof QXSC_DATA !== 'undefined' && QXSC_DATA.SC_PAYMODES ? QXSC_DATA.SC_PAYMODES : [];
+    var data = typeof QXSC_DATA !== 'undefined' ? QXSC_DATA : {};
+    var rows = data.SC_PAYMODES || [];
     for (var i = 0; i < rows.length; i++) {
       if (Array.isArray(rows[i]) && rows[i][0] === id) {
         return rows[i];
@@ -42,7 +43,8 @@ QXSC.paywith = (function () {
     var V = typeof QXSC_VALIDATE !== 'undefined' ? QXSC_VALIDATE : {};
     var instructions = text(row[7]);
     container.appendChild(el('div', { class: 'qxsc-pw', 'data-pm': text(row[0]) },
-      V.VO_PAYNOW_PMINST ? el('div', { class: 'qxsc-pw-hint' }, QXSC.lines(text(V.VO_PAYNOW_PMINST))) : null,
+      V.VO_PAYNOW_PMINST ? el('div', { class: 'qxsc-pw-hint' },
+          QXSC.lines(text(V.VO_PAYNOW_PMINST))) : null,
       instructions ? el('div', { class: 'qxsc-pw-instructions' }, QXSC.rich(instructions)) : null,
       el('div', { id: holder, class: 'qxsc-pw-mode' })));
     var callback = text(row[4]);
@@ -82,7 +84,8 @@ QXSC.paywith = (function () {
       var payment = box.querySelector('.qxsc-co-payment');
       if (payment) {
         payment.textContent = '';
-        payment.appendChild(QXSC.el('div', { class: 'qxsc-pw-done' }, QXSC.lines(text(V.VO_STR_THANKS))));
+        payment.appendChild(QXSC.el('div', { class: 'qxsc-pw-done' },
+            QXSC.lines(text(V.VO_STR_THANKS))));
       }
     }
     return true;

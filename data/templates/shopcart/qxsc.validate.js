@@ -107,8 +107,10 @@ QXSC.validate = (function () {
     for (var i = 0; i < lines.length; i++) {
       var line = lines[i];
       rows.push(el('tr', { class: 'qxsc-vo-line' },
-        el('td', null, text(line.title), line.label ? el('div', { class: 'qxsc-vo-variant' }, text(line.label)) : null,
-          line.ref && cart('SC_DISPLAY_REFERENCES', true) ? el('div', { class: 'qxsc-vo-ref' }, text(line.ref)) : null),
+        el('td', null, text(line.title), line.label ? el('div', { class: 'qxsc-vo-variant' },
+            text(line.label)) : null,
+          line.ref && cart('SC_DISPLAY_REFERENCES', true) ? el('div', { class: 'qxsc-vo-ref' },
+              text(line.ref)) : null),
         el('td', { style: { 'text-align': 'center' } }, String(line.qty)),
         el('td', { style: { 'text-align': end() } }, money(line.unit)),
         el('td', { style: { 'text-align': end() } }, money(line.total))));
@@ -168,7 +170,8 @@ QXSC.validate = (function () {
       var modes = QXSC.paymodes(stored);
       for (var i = 0; i < modes.length; i++) {
         if (modes[i].id === stored.pm) {
-          parts.push(el('div', { class: 'qxsc-vo-paymode' }, QXSC.rich(text(modes[i].description))));
+          parts.push(el('div', { class: 'qxsc-vo-paymode' },
+              QXSC.rich(text(modes[i].description))));
         }
       }
     }
@@ -312,7 +315,8 @@ QXSC.validate = (function () {
   // The printable order of the last order (or of the order under way), printed on its own.
   function print(saved) {
     var el = QXSC.el;
-    saved = saved || { order: QXSC.order(state()), cust: state().cust || {}, pm: state().pm, oid: '', date: Date.now() };
+    saved = saved || { order: QXSC.order(state()), cust: state().cust || {}, pm: state().pm,
+        oid: '', date: Date.now() };
     var old = document.getElementById('qxsc_print');
     if (old) {
       old.parentNode.removeChild(old);
@@ -332,10 +336,12 @@ QXSC.validate = (function () {
       el('style', null, '@media print{body>*:not(#qxsc_print){display:none!important}}' +
         '@media screen{#qxsc_print{display:none}}'),
       logo ? el('img', { src: picture(logo), alt: '', class: 'qxsc-print-logo' }) : null,
-      el('div', { class: 'qxsc-print-head', style: { 'text-align': align(S().TA_LEFT, 'left') } }, marked(head)),
+      el('div', { class: 'qxsc-print-head', style: { 'text-align': align(S().TA_LEFT, 'left') } },
+          marked(head)),
       el('div', { class: 'qxsc-print-oid' }, text(S().VO_STR_UON), ' ', text(saved.oid)),
       el('div', { class: 'qxsc-print-date' }, text(S().VO_STR_DATE), ' ',
-        new Date(saved.date || Date.now()).toLocaleDateString(text(cart('SC_LANG', '')) || undefined)),
+        new Date(saved.date || Date.now()).toLocaleDateString(text(cart('SC_LANG',
+            '')) || undefined)),
       cust.email ? el('div', null, text(S().VO_STR_EMAIL), ' ', text(cust.email)) : null,
       cust.phone ? el('div', null, text(S().VO_STR_PHONE), ' ', text(cust.phone)) : null,
       linesTable(saved.order),
