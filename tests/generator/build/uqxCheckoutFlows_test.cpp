@@ -112,7 +112,8 @@ const next = async (n) => {
     await step(n);
   } catch (e) {
     const why = await page.evaluate(() => Array.from(document.querySelectorAll("#div_co input"))
-      .map((i) => i.name + "=" + i.value).join(" ") + " " + document.getElementById("div_co").innerText);
+      .map((i) => i.name + "=" + i.value).join(" ") + " " +
+      document.getElementById("div_co").innerText);
     throw new Error(e.message + " fields " + JSON.stringify(await errors()) + " page " + why);
   }
 };
@@ -121,7 +122,10 @@ const type = async (id, text) => {
   await page.type("#qxsc_cf_" + id, text);
 };
 const posted = [];
-page.on("request", (r) => { if (r.url().includes("o2m.php")) posted.push(r.method() + " " + r.url()); });
+page.on("request", (r) => {
+  if (r.url().includes("o2m.php"))
+    posted.push(r.method() + " " + r.url());
+});
 )JS"_s;
 
 // Fills the order form's required fields with good values.
@@ -133,7 +137,10 @@ const fillForm = async (email) => {
   await type("address1", "1 Main Street");
   await type("city", "Springfield");
   await type("zip", "12345");
-  await page.$eval("#qxsc_cf_country", (e) => { e.value = "US"; e.dispatchEvent(new Event("change")); });
+  await page.$eval("#qxsc_cf_country", (e) => {
+    e.value = "US";
+    e.dispatchEvent(new Event("change"));
+  });
 };
 )JS"_s;
 
@@ -199,6 +206,14 @@ const thanks = await page.evaluate(() => ({
   payment: $(".qxsc-co-payment .qxsc-pw").attr("data-pm"),
   count: QXSC.cart.count()
 }));
+// What the payment scripts learn of the order, and the end of the checkout they report.
+const payment = await page.evaluate(() => {
+  const info = sc_order_info();
+  sc_order_confirm();
+  return { info, done: $(".qxsc-co-payment .qxsc-pw-done").text(),
+    thanks: QXSC_VALIDATE.VO_STR_THANKS,
+    total: QXSC.store.getJSON("last", {}).total };
+});
 // The printable order of the order just taken.
 await page.evaluate(() => { window.print = () => { window.printed = true; }; });
 await page.click(".qxsc-co-print");
@@ -210,7 +225,7 @@ const printed = await page.evaluate(() => ({
   markup: document.querySelectorAll("#qxsc_print img:not(.qxsc-print-logo), #qxsc_print b").length
 }));
 return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summary, thanks,
-  printed, posted };
+  payment, printed, posted };
 )JS"_s);
 
     // Every step is listed; the first is done, the others wait.
@@ -256,6 +271,14 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
     EXPECT_EQ(thanks[u"payment"_s].toString(), u"p0001"_s);
     EXPECT_EQ(thanks[u"count"_s].toInt(), 0);
 
+    const QJsonObject payment = r[u"payment"_s].toObject();
+    const QJsonObject info = payment[u"info"_s].toObject();
+    EXPECT_EQ(info[u"id"_s].toString(), thanks[u"oid"_s].toString());
+    EXPECT_TRUE(info[u"label"_s].toString().endsWith(thanks[u"oid"_s].toString()));
+    EXPECT_GT(payment[u"total"_s].toDouble(), 0);
+    EXPECT_EQ(info[u"total"_s].toString(), QString::number(payment[u"total"_s].toDouble(), 'f', 2));
+    EXPECT_EQ(payment[u"done"_s].toString(), payment[u"thanks"_s].toString());
+
     // The date field has the page's date picker; the printable order shows the order taken.
     EXPECT_TRUE(r[u"picker"_s].toBool());
     const QJsonObject printed = r[u"printed"_s].toObject();
@@ -288,7 +311,8 @@ const form = await page.evaluate(() => $("form.qxsc-custform").attr("dir"));
 await fillForm("ada@example.com");
 await page.click("input[name='saleterms']");
 await next(3);
-const modes = await page.evaluate(() => $(".qxsc-dm-name").map(function () { return $(this).text(); }).get());
+const modes = await page.evaluate(() => $(".qxsc-dm-name")
+  .map(function () { return $(this).text(); }).get());
 // Back to the shop: the Arabic catalogue.
 await Promise.all([page.waitForNavigation(), page.evaluate(() => QXSC.checkout.backToShop())]);
 return { readable, first, form, modes, back: await page.evaluate(() => location.pathname) };
