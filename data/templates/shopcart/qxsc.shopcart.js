@@ -440,7 +440,9 @@ window.QXSC = QXSC;
   // the price of the highest limit the measure is above, else the starting row (the lowest).
   // Above the maximum the maximum's price plus the unit price for each unit beyond it, or not
   // offered without one; below the minimum not offered (null).
-  QXSC.rate = function (rateText, measure) {
+  // The price of a rate text for a measure, or why the mode is refused ("max" or "min", with the
+  // limit); null for a text that holds no rows.
+  function rateOf(rateText, measure) {
     var textValue = text(rateText).trim();
     var value = QXSC.num(measure);
     if (textValue === '' || !isFinite(value))
@@ -471,7 +473,7 @@ window.QXSC = QXSC;
       return null;
     rows.sort(function (a, b) { return b[0] - a[0]; });
     if (isFinite(min) && value < min)
-      return null;
+      return { price: null, refused: 'min', limit: min };
     var priceAt = function (m) {
       for (var i = 0; i < rows.length; ++i) {
         if (m > rows[i][0])
@@ -481,10 +483,19 @@ window.QXSC = QXSC;
     };
     if (isFinite(max) && value > max) {
       if (!isFinite(unit))
-        return null;
-      return priceAt(max) + unit * (value - max);
+        return { price: null, refused: 'max', limit: max };
+      return { price: priceAt(max) + unit * (value - max) };
     }
-    return priceAt(value);
+    return { price: priceAt(value) };
+  }
+
+  // A delivery price from a rate text "(max:unit?min)rows": rows "limit:price" joined by "/";
+  // the price of the highest limit the measure is above, else the starting row (the lowest).
+  // Above the maximum the maximum's price plus the unit price for each unit beyond it, or not
+  // offered without one; below the minimum not offered (null).
+  QXSC.rate = function (rateText, measure) {
+    var rate = rateOf(rateText, measure);
+    return rate === null ? null : rate.price;
   };
 
   // Rebates
@@ -645,7 +656,11 @@ window.QXSC = QXSC;
 
   var freeModeUid = '00000';
 
+  // Modes refused by their limits in the last working-out, by uid, with their message.
+  var refusals = {};
+
   function modesFor(state, base, rebates) {
+    refusals = {};
     var zone = base.zone;
     var rows = dataRows('SC_DELMODES');
     var fixedOnly = rows.length === 0 || rows.every(function (r) { return text(r[0]) === freeModeUid; });
@@ -682,19 +697,23 @@ window.QXSC = QXSC;
       var price = 0;
       if (physical.length > 0) {
         var found = [];
-        var refused = false;
-        [[z[1], measures.amount], [z[2], measures.weight], [z[3], measures.quantity]]
-          .forEach(function (table) {
-            if (text(table[0]).trim() === '')
-              return;
-            var rate = QXSC.rate(table[0], table[1]);
-            if (rate === null)
-              refused = true;
-            else
-              found.push(rate);
-          });
-        if (refused)
+        var refused = null;
+        [[z[1], measures.amount, 'A', QXSC.money], [z[2], measures.weight, 'W', QXSC.weight],
+          [z[3], measures.quantity, 'Q', String]].forEach(function (table) {
+          var rate = rateOf(table[0], table[1]);
+          if (rate === null)
+            return;
+          if (rate.price !== null)
+            found.push(rate.price);
+          else if (!refused)
+            refused = QXSC.fill(cfg('STR_ERR_' + table[2] + (rate.refused === 'max' ? 'MAX' : 'MIN'), ''),
+              rate.refused === 'max' ? { MAX: table[3](rate.limit) } : { MIN: table[3](rate.limit) });
+        });
+        if (refused !== null) {
+          // Kept for the message when the customer had chosen this mode.
+          refusals[text(r[0])] = refused;
           return;
+        }
         price = (found.length ? Math.min.apply(null, found) : 0) + extra;
       }
       var taxed = priced(price, 1, text(z[4]).split(/[\s,;]+/).filter(Boolean), zone);
@@ -793,7 +812,13 @@ window.QXSC = QXSC;
         if (l.excluded)
           errors.push(QXSC.fill(cfg('STR_PCNTEX_KO', ''), { PROD: l.title, C: name }));
       });
-      if (modes.length === 0)
+      // A mode refused by its limits says which; a country without any mode is not delivered.
+      var refused = Object.keys(refusals);
+      var refusal = refusals[text(s.dm)] || (modes.length === 0 && refused.length > 0
+        ? refusals[refused[0]] : '');
+      if (!shipping && refusal)
+        errors.push(refusal);
+      else if (modes.length === 0)
         errors.push(QXSC.fill(cfg('STR_ERR_NODM', ''), { C: name }));
     }
 

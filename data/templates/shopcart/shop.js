@@ -185,8 +185,13 @@ window.QXSC = QXSC;
     if (compact === true && product.link !== '' && product.kinds.length > 0)
       block.appendChild(QXSC.el('div', { class: 'qxsc-more' },
         QXSC.el('a', { href: product.link }, QXSC.lines(text(shop('TC_LBL_MORE', ''))))));
+    // A variant chosen, or a quantity that reaches a quantity price.
     block.addEventListener('change', function (event) {
       if (event.target && event.target.hasAttribute('data-kind'))
+        update(block, puid);
+    });
+    block.addEventListener('input', function (event) {
+      if (event.target && event.target.classList.contains('qxsc-qty'))
         update(block, puid);
     });
     update(block, puid);

@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -830,9 +831,24 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
     const QString source = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/shopcart/");
     for (const QString &name : QDir(source).entryList(QDir::Files))
         QFile::copy(source + name, templates() + name);
-    // The templates parse as they are.
-    for (const QString &name : QDir(templates()).entryList(QDir::Files))
-        ExpectParses(templates() + name);
+    // The templates parse as they are; the shop's client scripts once their placeholders stand
+    // for the literals the build writes there.
+    QDir().mkpath(filePath(QStringLiteral("parsed")));
+    for (const QString &name : QDir(templates()).entryList(QDir::Files)) {
+        QString file = templates() + name;
+        const QString text = QString::fromUtf8(ReadBytes(file));
+        static const QRegularExpression placeholder(QStringLiteral("%[A-Z0-9_]+%"));
+        static const QRegularExpression alertMarker(QStringLiteral("#PREVIEW_ALERT_(START|END)#"));
+        if (name.endsWith(QLatin1String(".js")) &&
+            (text.contains(placeholder) || text.contains(alertMarker))) {
+            file = filePath(QStringLiteral("parsed/") + name);
+            WriteBytes(file, QString(text)
+                                 .replace(placeholder, QStringLiteral("null"))
+                                 .replace(alertMarker, QString())
+                                 .toUtf8());
+        }
+        ExpectParses(file);
+    }
     installKeyPair();
 
     const struct

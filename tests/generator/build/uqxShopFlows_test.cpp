@@ -87,7 +87,9 @@ protected:
     }
     QJsonObject vars(const QString &mode) const
     {
-        QJsonObject v{{u"shop"_s, page(mode)}, {u"uid"_s, site->GetSC_UID()}};
+        QJsonObject v{{u"shop"_s, page(mode)},
+                      {u"shopAr"_s, site->GetPageFN(mode, u"ar"_s, shop())},
+                      {u"uid"_s, site->GetSC_UID()}};
         for (int n = 1; n <= 5; ++n) {
             const QString uid = u"pr%1"_s.arg(n);
             v[u"p%1"_s.arg(n)] = puid(uid);
@@ -242,6 +244,64 @@ return { card, before, blue, item, home };
     EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 ×Product 2 (Blue)$75.00"_s))
         << home[u"popover"_s].toString().toStdString();
     EXPECT_EQ(result.dialogs, QStringList());
+}
+
+TEST_F(ShopFlowsTest, CartView_ChangesAQuantityRemovesALineAndGoesBackToTheShop)
+{
+    const QJsonObject r = flow(uR"JS(
+await h.goto(vars.item2);
+await page.evaluate((p1, p2) => {
+  QXSC.cart.add(p1, "00", 1);
+  QXSC.cart.add(p2, "01", 2);
+  const box = document.createElement("div");
+  box.id = "cart";
+  document.body.prepend(box);
+  QXSC.renderCart(box, true);
+}, vars.p1, vars.p2);
+const rows = () => page.evaluate(() => [...document.querySelectorAll("#cart tr[data-puid]")].map(
+  (tr) => [tr.querySelector(".qxsc-name").textContent, tr.querySelector(".qxsc-qty").value,
+    tr.querySelector(".qxsc-total").textContent]));
+const total = () => page.evaluate(() => $("#cart .qxsc-total-row td").text());
+const first = { rows: await rows(), total: await total() };
+await page.evaluate(() => {
+  const field = document.querySelectorAll("#cart .qxsc-qty")[1];
+  field.value = "4";
+  field.dispatchEvent(new Event("change", { bubbles: true }));
+});
+const changed = { rows: await rows(), total: await total(), count: await count() };
+await page.click("#cart tr[data-puid] .qxsc-remove");
+const removed = { rows: await rows(), count: await count() };
+await Promise.all([page.waitForNavigation(), page.click("#cart .qxsc-continue")]);
+const landed = await page.evaluate(() => location.pathname);
+await h.goto(vars.shopAr);
+const arabic = await page.evaluate(() => ({
+  dir: document.querySelector(".qxsc-product").getAttribute("dir"),
+  add: document.querySelector(".qxsc-add").textContent }));
+return { first, changed, removed, landed, arabic };
+)JS"_s);
+    // Prices before the tax of the shop's own zone, which the total adds.
+    EXPECT_EQ(Json(r[u"first"_s]),
+              Json(QJsonObject(
+                  {{u"rows"_s, QJsonArray{QJsonArray{u"Product 1 (Red)"_s, u"1"_s, u"$10.00"_s},
+                                          QJsonArray{u"Product 2 (Blue)"_s, u"2"_s, u"$50.00"_s}}},
+                   {u"total"_s, u"$65.10"_s}})));
+    EXPECT_EQ(Json(r[u"changed"_s]),
+              Json(QJsonObject(
+                  {{u"rows"_s, QJsonArray{QJsonArray{u"Product 1 (Red)"_s, u"1"_s, u"$10.00"_s},
+                                          QJsonArray{u"Product 2 (Blue)"_s, u"4"_s, u"$100.00"_s}}},
+                   {u"total"_s, u"$119.35"_s},
+                   {u"count"_s, u"5"_s}})));
+    EXPECT_EQ(Json(r[u"removed"_s]),
+              Json(QJsonObject(
+                  {{u"rows"_s, QJsonArray{QJsonArray{u"Product 2 (Blue)"_s, u"4"_s, u"$100.00"_s}}},
+                   {u"count"_s, u"4"_s}})));
+    EXPECT_EQ(result.dialogs,
+              QStringList({u"Do you want to remove \"Product 1\" from your cart?"_s}));
+    // The shop's main catalogue in place of the way back.
+    EXPECT_EQ(r[u"landed"_s].toString(), u'/' + page(u"preview"_s));
+    const QJsonObject arabic = r[u"arabic"_s].toObject();
+    EXPECT_EQ(arabic[u"dir"_s].toString(), u"rtl"_s);
+    EXPECT_FALSE(arabic[u"add"_s].toString().isEmpty());
 }
 
 TEST_F(ShopFlowsTest, Limits_QuantitiesAreClampedAndStockStatesDecideWhatCanBeOrdered)
@@ -554,6 +614,13 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
          u"withCart([[%1, '00', 2], [%2, 'b)=:', 3]], {}, () => { ucc(); return [counted, "
          u"stored[QXSC_CART.SC_STORAGE_UID + '-cart'], QXSC.cart.lines().length]; })"_s.arg(p1, p5),
          nullptr},
+        {"a mode refused by the minimum and the maximum of its amount table",
+         u"withCart(%1, {}, () => { const zone = QXSC_DATA.SC_DELMODES[0][3][0]; const saved = "
+         u"zone[1]; try { zone[1] = '(100?50)10'; const low = QXSC.order({country: 'US', dm: "
+         u"'post1'}).errors; zone[1] = '(30)10'; return [low, QXSC.order({country: 'US'}).errors, "
+         u"QXSC.delivery({country: 'US'}).length]; } finally { zone[1] = saved; } })"_s.arg(two),
+         "[[\"This delivery mode requires orders of at least $50.00.\"],"
+         "[\"This delivery mode accepts orders of $30.00 at most.\"],0]"},
         {"the payment modes of a country", u"QXSC.paymodes({country: 'US'}).length"_s, "2"},
         {"the real-time stock of a product and of its variants",
          u"[QXSC.variant(%1, '00').stock, QXSC.variant(%1, '01').stock, "
