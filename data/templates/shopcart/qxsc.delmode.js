@@ -101,6 +101,7 @@ QXSC.delmode = (function () {
       state = save({ dm: chosen.uid, dz: chosen.zone });
     }
     var list = el('div', { class: 'qxsc-dm-list', role: 'radiogroup' });
+    var opened = null;
     modes.forEach(function (mode) {
       var code = pickupCode(mode);
       var extra = el('div', { class: 'qxsc-dm-extra' });
@@ -123,16 +124,33 @@ QXSC.delmode = (function () {
           }
         }
       });
-      list.appendChild(el('label', { class: 'qxsc-dm-mode', 'data-uid': text(mode.uid) },
-        input, ' ',
-        mode.icon ? el('img', { class: 'qxsc-dm-icon', src: picture(mode.icon), alt: '' }) : null,
-        el('span', { class: 'qxsc-dm-name' }, text(mode.name)), ' ',
-        el('span', { class: 'qxsc-dm-price' }, QXSC.money(mode.price)),
-        mode.description ? el('div', { class: 'qxsc-dm-desc' },
-            QXSC.rich(text(mode.description))) : null,
+      // The pick-up point chooser stands beside the label: a click in it chooses no mode.
+      list.appendChild(el('div', { class: 'qxsc-dm-item' },
+        el('label', { class: 'qxsc-dm-mode', 'data-uid': text(mode.uid) },
+          input, ' ',
+          mode.icon ? el('img', { class: 'qxsc-dm-icon', src: picture(mode.icon), alt: '' }) : null,
+          el('span', { class: 'qxsc-dm-name' }, text(mode.name)), ' ',
+          el('span', { class: 'qxsc-dm-price' }, QXSC.money(mode.price)),
+          mode.description ? el('div', { class: 'qxsc-dm-desc' },
+              QXSC.rich(text(mode.description))) : null),
         extra));
+      if (code && mode === chosen) {
+        opened = function () {
+          choosePoint(extra, code, state);
+        };
+      }
     });
     container.appendChild(list);
+    if (opened) {
+      opened();
+    }
+  }
+
+  // A mode that delivers to a pick-up point needs one chosen, where the chooser is there.
+  function pointMissing(mode, state) {
+    var $ = window.jQuery;
+    var cust = state.cust || {};
+    return pickupCode(mode) !== '' && !!$ && !!$.fn && !!$.fn.MR_ParcelShopPicker && !cust.pickup;
   }
 
   // True when the mode stored for the checkout is offered to its country.
@@ -140,7 +158,13 @@ QXSC.delmode = (function () {
     var modes = offered(state);
     for (var i = 0; i < modes.length; i++) {
       if (modes[i].uid === state.dm) {
-        return true;
+        if (!pointMissing(modes[i], state)) {
+          return true;
+        }
+        if (QXSC.message) {
+          QXSC.message(text(S().STR_MR_LABEL_PR) + ' ' + text(S().STR_MR_NO_PR), 'error');
+        }
+        return false;
       }
     }
     var country = QXSC.country ? QXSC.country(text(state.country)) : null;
