@@ -636,6 +636,12 @@ TEST_F(CheckoutFlowsTest, Validators_TableOfValuesPassOrFail)
                    "false, false, '/[/', 'Bad value', 47, '', '', false]), "
                    "QXSC.custform.problemOf('bad', 'anything') === '')"_s;
 
+    // The e-mail block list, as a published form has it: "|address|" items, any case.
+    expressions << u"(Object.assign(QXSC_CUSTFORM, { CI_EM_BLACKLIST_ENABLED: true, "
+                   "CI_EM_BLACKLIST: '|spam@bad.example|x@y.example|', CI_EM_BLACKLIST_ERR: "
+                   "'Refused' }), [QXSC.custform.problemOf('email', 'Spam@Bad.example'), "
+                   "QXSC.custform.problemOf('email', 'ham@bad.example')])"_s;
+
     const QString folder = buildPreview();
     const QString script = readText(folder + u"_qxsc/qxsc.common.js"_s) + u"\n"_s +
                            readText(folder + u"_qxsc/qxsc.custform.js"_s);
@@ -643,12 +649,13 @@ TEST_F(CheckoutFlowsTest, Validators_TableOfValuesPassOrFail)
     const QJsonArray v = NodeValues(script, expressions, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(v.size(), expressions.size());
+    EXPECT_EQ(Strings(v.last()), QStringList({u"Refused"_s, QString()}));
     qsizetype i = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.value);
         EXPECT_EQ(v[i++].toBool(), c.passes);
     }
-    EXPECT_TRUE(v.last().toBool());
+    EXPECT_TRUE(v[v.size() - 2].toBool());
 }
 
 } // namespace uqxCheckoutFlows_test
