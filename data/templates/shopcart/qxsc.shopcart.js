@@ -153,7 +153,7 @@ window.QXSC = QXSC;
   // Lines
 
   function encode(value) {
-    return encodeURIComponent(value).replace(/\(/g, '%28').replace(/\)/g, '%29');
+    return encodeURIComponent(value).replace(/\)/g, '%29');
   }
 
   function readLines() {
@@ -185,22 +185,20 @@ window.QXSC = QXSC;
   var listeners = [];
 
   // The header's cart popover: made by the DOM from the lines, so every text in it is escaped.
+  // Plain blocks only: a popover that cleans its markup keeps them.
   function popover(lines) {
     if (lines.length === 0)
       return '';
     var order = QXSC.order();
     var rows = order.lines.map(function (line) {
-      return QXSC.el('tr', null,
-        QXSC.el('td', { style: { 'text-align': 'right', 'padding-right': '6px' } }, line.qty + ' \u00d7'),
-        QXSC.el('td', null, line.title, line.label ? ' (' + line.label + ')' : ''),
-        QXSC.el('td', { style: { 'text-align': 'right', 'padding-left': '6px' } },
-          QXSC.money(line.total)));
+      return QXSC.el('div', { class: 'qxsc-popover-line' },
+        line.qty + ' \u00d7 ' + line.title + (line.label ? ' (' + line.label + ')' : '') + ' ',
+        QXSC.el('strong', null, QXSC.money(line.total)));
     });
-    var box = QXSC.el('div', { class: 'qxsc-popover' },
-      QXSC.el('table', { class: 'table-condensed' }, QXSC.el('tbody', null, rows)),
-      QXSC.el('div', { style: { 'text-align': 'right', 'font-weight': 'bold' } },
-        QXSC.lines(cfg('STR_SCTOTAL', '')), ' ', QXSC.money(order.subtotal)));
-    return box.outerHTML;
+    return QXSC.el('div', { class: 'qxsc-popover' }, rows,
+      QXSC.el('div', { class: 'qxsc-popover-total' },
+        QXSC.el('strong', null, QXSC.lines(cfg('STR_SCTOTAL', '')), ' ', QXSC.money(order.subtotal))))
+      .outerHTML;
   }
 
   function writeLines(lines) {

@@ -136,7 +136,9 @@ window.QXSC = QXSC;
     var block = QXSC.el('div', {
       class: 'qxsc-product' + (compact === true ? ' qxsc-compact' : ''),
       'data-puid': puid,
-      dir: shop('RTL_LANG', false) === true ? 'rtl' : null
+      dir: shop('RTL_LANG', false) === true ? 'rtl' : null,
+      style: compact === true && QXSC.cfg('SC_CENTERPRICEINFO', false) === true
+        ? { 'text-align': 'center' } : null
     });
     block.appendChild(QXSC.el('div', { class: 'qxsc-price' },
       compact === true ? null : label('TC_LBL_PRICE'),

@@ -222,7 +222,17 @@ const home = { count: await count(), popover: await page.evaluate((uid) => {
   const box = document.createElement("div");
   box.innerHTML = sessionStorage.getItem(uid + "-popover");
   return box.textContent; }, vars.uid) };
-return { card, before, blue, item, home };
+// Buy now adds and goes to the checkout page (English has no caption for it: one is given).
+await h.goto(vars.item3);
+await page.evaluate((p) => {
+  QXSC_SHOP.TC_LBL_BUYNOW = "Buy now";
+  document.getElementById(p).replaceChildren(dosc("dp", p, false, true, true, false));
+}, vars.p3);
+// The checkout page of this build asks for an offline payment script it does not write.
+h.allowFailedRequest("/_qxsc/pm\\.offline\\.js");
+await Promise.all([page.waitForNavigation(), page.click(block(vars.p3) + " .qxsc-buynow")]);
+const bought = { page: await page.evaluate(() => location.pathname), count: await count() };
+return { card, before, blue, item, home, bought };
 )JS"_s);
     const QJsonObject card = r[u"card"_s].toObject();
     EXPECT_EQ(card[u"count"_s].toString(), u"1"_s);
@@ -241,8 +251,12 @@ return { card, before, blue, item, home };
     // Another page counts the same cart, and the header's popover lists it.
     const QJsonObject home = r[u"home"_s].toObject();
     EXPECT_EQ(home[u"count"_s].toString(), u"4"_s);
-    EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 ×Product 2 (Blue)$75.00"_s))
+    EXPECT_TRUE(home[u"popover"_s].toString().contains(u"3 × Product 2 (Blue) $75.00"_s))
         << home[u"popover"_s].toString().toStdString();
+    EXPECT_EQ(Json(r[u"bought"_s]),
+              Json(QJsonObject({{u"page"_s, u'/' + site->GetPageFN(u"preview"_s, QString(),
+                                                                   TQxPageRef::Special(1))},
+                                {u"count"_s, u"5"_s}})));
     EXPECT_EQ(result.dialogs, QStringList());
 }
 
@@ -313,6 +327,7 @@ TEST_F(ShopFlowsTest, Limits_QuantitiesAreClampedAndStockStatesDecideWhatCanBeOr
     variant(u"pr2"_s, u"01"_s)->WriteString(u"quantity"_s, u"1"_s);
     item(u"pr3"_s)->WriteBool(u"shopinfo.disable_order"_s, true);
     variant(u"pr4"_s, u"00"_s)->WriteString(u"quantity"_s, u"10"_s);
+    item(u"pr5"_s)->WriteString(u"shopinfo.prices_qty"_s, u"3:45;5:40"_s);
 
     const QJsonObject r = flow(uR"JS(
 await h.goto(vars.shop);
@@ -337,8 +352,15 @@ const stocked = await shown(block(vars.p4) + " .qxsc-stock");
 await page.evaluate((p) => dosc("cd", p, "12.5", "15", "NEWREF", "3", 2), vars.p4);
 const edited = { price: await shown(block(vars.p4) + " .qxsc-price-value"),
   struck: await shown(block(vars.p4) + " .qxsc-struck") };
+// Quantity prices: listed, and the price follows the quantity typed.
+await h.goto(vars.item5);
+const volumes = { list: await page.evaluate((s) => [...document.querySelectorAll(s)].map(
+  (e) => e.textContent), block(vars.p5) + " .qxsc-pricevol > div") };
+await page.evaluate((s) => { const field = document.querySelector(s); field.value = "4";
+  field.dispatchEvent(new Event("input", { bubbles: true })); }, block(vars.p5) + " .qxsc-qty");
+volumes.price = await shown(block(vars.p5) + " .qxsc-price-value");
 const lines = await page.evaluate(() => QXSC.cart.lines());
-return { reduced, refused, red, blue, disabled, stocked, edited, lines };
+return { reduced, refused, red, blue, disabled, stocked, edited, volumes, lines };
 )JS"_s);
     EXPECT_EQ(
         Json(r[u"reduced"_s]),
@@ -363,6 +385,10 @@ return { reduced, refused, red, blue, disabled, stocked, edited, lines };
     EXPECT_EQ(r[u"stocked"_s].toString(), u"In stock (10)"_s);
     EXPECT_EQ(Json(r[u"edited"_s]),
               Json(QJsonObject({{u"price"_s, u"$12.50"_s}, {u"struck"_s, u"$15.00"_s}})));
+    EXPECT_EQ(Json(r[u"volumes"_s]),
+              Json(QJsonObject({{u"list"_s, QJsonArray{u"Unit price $45.00 per 3+"_s,
+                                                       u"Unit price $40.00 per 5+"_s}},
+                                {u"price"_s, u"$45.00"_s}})));
     EXPECT_EQ(Json(Lines(r[u"lines"_s])), Json(QJsonArray({Line(puid(u"pr1"_s), u"00"_s, 2),
                                                            Line(puid(u"pr2"_s), u"01"_s, 1)})));
 }
@@ -511,6 +537,14 @@ return { seen, names, expected, helpers, injected: await injected(), count: awai
                   {u"origin"_s, QJsonArray{true, QJsonValue(), QJsonValue()}},
               })));
     EXPECT_EQ(r[u"injected"_s].toInt(), 0);
+    // The scripts that carry the hostile texts parse.
+    if (HaveNode()) {
+        for (const QString &name :
+             {u"qxsc.data.js"_s, u"qxsc.data-ar.js"_s, u"shop.js"_s, u"qxsc.shopcart.js"_s}) {
+            EXPECT_EQ(NodeSyntaxError(site->FDirOutputPreview + u"_qxsc/"_s + name), QString())
+                << name.toStdString();
+        }
+    }
     EXPECT_EQ(r[u"count"_s].toString(), u"5"_s);
     EXPECT_EQ(result.dialogs, QStringList());
 }
