@@ -30,7 +30,8 @@ QXSC.paywith = (function () {
   }
 
   // Draws the chosen mode's part: its instructions and what its script draws into a div of
-  // its own. The mode's function is found by its name, never by running a text.
+  // its own. The mode's function is found by its name, never by running a text; the mode's own
+  // script code of the site document is never run here.
   function show(container) {
     var el = QXSC.el;
     var order = last();
@@ -48,7 +49,8 @@ QXSC.paywith = (function () {
       instructions ? el('div', { class: 'qxsc-pw-instructions' }, QXSC.rich(instructions)) : null,
       el('div', { id: holder, class: 'qxsc-pw-mode' })));
     var callback = text(row[4]);
-    var draw = /^[A-Za-z_$][\w$]*$/.test(callback) ? window[callback] : null;
+    // Only a payment script's own drawing function ("sc_..."), never another global.
+    var draw = /^sc_[A-Za-z0-9_]+$/.test(callback) ? window[callback] : null;
     if (typeof draw === 'function') {
       try {
         draw(holder);

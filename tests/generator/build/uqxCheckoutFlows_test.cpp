@@ -199,11 +199,16 @@ const summary = await page.evaluate(() => ({
   email: $(".qxsc-vo-field[data-field='email'] .qxsc-vo-fvalue").text(),
   gift: $(".qxsc-vo-field[data-field='gift'] .qxsc-vo-fvalue").text()
 }));
+// A stand-in for the wire transfer's drawing function of its payment script.
+await page.evaluate(() => {
+  window.sc_wiretransfer = (id) => { window.drawnInto = document.getElementById(id) ? id : ""; };
+});
 await page.click(".qxsc-co-validate");
 await h.waitFor(".qxsc-co-thanks");
 const thanks = await page.evaluate(() => ({
   oid: $(".qxsc-co-oid strong").text(),
   payment: $(".qxsc-co-payment .qxsc-pw").attr("data-pm"),
+  drawnInto: window.drawnInto,
   count: QXSC.cart.count()
 }));
 // What the payment scripts learn of the order, and the end of the checkout they report.
@@ -269,6 +274,7 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
         thanks[u"oid"_s].toString().contains(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s)))
         << thanks[u"oid"_s].toString().toStdString();
     EXPECT_EQ(thanks[u"payment"_s].toString(), u"p0001"_s);
+    EXPECT_EQ(thanks[u"drawnInto"_s].toString(), u"qxsc_pw_p0001"_s);
     EXPECT_EQ(thanks[u"count"_s].toInt(), 0);
 
     const QJsonObject payment = r[u"payment"_s].toObject();
