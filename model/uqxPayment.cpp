@@ -60,15 +60,16 @@ static QString FieldInfoChild(TQxPaymentFieldInfo info)
 }
 
 // Undoes the entity forms that the wiki conversion leaves doubly encoded and puts the text on one
-// line; the quoting itself is the JSON encoder's, which also keeps backslashes, lone line feeds
-// and "</script>" inside the string.
-static QString CartText(QString text)
+// line (unless told to keep its lines); the quoting itself is the JSON encoder's, which also
+// keeps backslashes, lone line feeds and "</script>" inside the string.
+static QString CartText(QString text, bool oneLine = true)
 {
     text.replace(QStringLiteral("&#38;#39;"), QStringLiteral("'"));
     text.replace(QStringLiteral("&#38;#160;"), QString());
     text.replace(QStringLiteral("&#38;#34;"), QStringLiteral("\""));
     text.replace(QStringLiteral("&#60;br&#62;"), QStringLiteral("<br>"));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (oneLine)
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return EncodeJSONString(text);
 }
 
@@ -192,7 +193,9 @@ QString TQxPayment::GetPayment_SC_PAYMODE(int index) const
 {
     const QString description = CartText(WikiToHtml(Description()));
     const QString instructions = CartText(WikiToHtml(Instructions()));
-    const QString script = CartText(GetType() == u"script" ? UserScriptCode() : QString());
+    // The merchant's own payment code keeps its line breaks: on one line, the rest of the code
+    // would join the first line comment.
+    const QString script = CartText(GetType() == u"script" ? UserScriptCode() : QString(), false);
     QString icon = IconFilename();
     if (!icon.isEmpty()) {
         const QString svg = ChangeFileExt(icon, QStringLiteral(".svg"));

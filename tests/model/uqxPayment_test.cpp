@@ -585,7 +585,7 @@ TEST_F(PaymentSiteTest, CartRow_CarriesUserScriptOnlyForTheScriptType)
                                         "</script_code></user_script>");
     TQxPayment script(Mode(QStringLiteral("<type>script</type>") + code));
     EXPECT_TRUE(
-        script.GetPayment_SC_PAYMODE(1).endsWith(QStringLiteral(", \"f(\\\"a\\\"); g();\" ]")))
+        script.GetPayment_SC_PAYMODE(1).endsWith(QStringLiteral(", \"f(\\\"a\\\");\\r\\ng();\" ]")))
         << script.GetPayment_SC_PAYMODE(1).toStdString();
     TQxPayment online(Mode(QStringLiteral("<type>online</type>") + code));
     EXPECT_TRUE(online.GetPayment_SC_PAYMODE(1).endsWith(QStringLiteral(", \"\" ]")));
@@ -650,12 +650,10 @@ TEST_F(PaymentSiteTest, CartRow_HostileTextsStayInsideTheirStrings)
     const QJsonArray item = items[0].toArray();
     ASSERT_EQ(item.size(), 9);
     EXPECT_EQ(item[0].toString(), QStringLiteral("p0004"));
-    QString oneLine = pm.UserScriptCode();
-    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     EXPECT_EQ(item[2].toString(), pm.Zones());
     EXPECT_EQ(item[4].toString(), pm.GetJSCallbackFunction());
     EXPECT_EQ(item[6].toString(), pm.IconFilename());
-    EXPECT_EQ(item[8].toString(), oneLine) << "user script";
+    EXPECT_EQ(item[8].toString(), pm.UserScriptCode()) << "user script, its lines kept";
     // The texts shown to buyers are HTML made from the stored text, whole in their strings.
     for (int i : {1, 7}) {
         EXPECT_TRUE(item[i].isString());

@@ -30,8 +30,10 @@ QXSC.paywith = (function () {
   }
 
   // Draws the chosen mode's part: its instructions and what its script draws into a div of
-  // its own. The mode's function is found by its name, never by running a text; the mode's own
-  // script code of the site document is never run here.
+  // its own. The mode's function is found by its name, never by running a text. A mode of the
+  // merchant's own brings the form and script its payment provider gave the merchant, pasted in
+  // the shop's settings: that code is the mode's part of the page, as the merchant's own page
+  // code is anywhere else on the site.
   function show(container) {
     var el = QXSC.el;
     var order = last();
@@ -48,6 +50,16 @@ QXSC.paywith = (function () {
           QXSC.lines(text(V.VO_PAYNOW_PMINST))) : null,
       instructions ? el('div', { class: 'qxsc-pw-instructions' }, QXSC.rich(instructions)) : null,
       el('div', { id: holder, class: 'qxsc-pw-mode' })));
+    var own = text(row[8]);
+    var target = document.getElementById(holder);
+    if (own && target) {
+      try {
+        // A fragment made by a range runs its scripts once it is in the page.
+        target.appendChild(document.createRange().createContextualFragment(own));
+      } catch (ignored) {
+        // A broken paste leaves the order taken and its instructions shown.
+      }
+    }
     var callback = text(row[4]);
     // Only a payment script's own drawing function ("sc_..."), never another global.
     var draw = /^sc_[A-Za-z0-9_]+$/.test(callback) ? window[callback] : null;

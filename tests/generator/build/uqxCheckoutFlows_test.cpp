@@ -5,9 +5,11 @@
 #include "generator/build/uqxCartFiles.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 
 #include "support/BrowserFlow.h"
+#include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/NodeScript.h"
 #include "support/ServedBuild.h"
@@ -89,9 +91,6 @@ QStringList Strings(const QJsonValue &value)
 // Fills the cart from the records on the checkout page: two of the first product's first
 // variant, then shows the cart step again.
 const QString kFillCart = uR"JS(
-// The checkout page asks for the offline modes' shared script under a name the build does not
-// write, and the shop's pictures come with another change: neither is what these flows check.
-h.allowFailedRequest("/_qxsc/(pm\\.offline|stock|icon\\.)");
 const fill = async () => {
   await page.evaluate(() => {
     const p = QXSC_DATA.SC_PRODUCTS[0];
@@ -199,16 +198,13 @@ const summary = await page.evaluate(() => ({
   email: $(".qxsc-vo-field[data-field='email'] .qxsc-vo-fvalue").text(),
   gift: $(".qxsc-vo-field[data-field='gift'] .qxsc-vo-fvalue").text()
 }));
-// A stand-in for the wire transfer's drawing function of its payment script.
-await page.evaluate(() => {
-  window.sc_wiretransfer = (id) => { window.drawnInto = document.getElementById(id) ? id : ""; };
-});
 await page.click(".qxsc-co-validate");
 await h.waitFor(".qxsc-co-thanks");
 const thanks = await page.evaluate(() => ({
   oid: $(".qxsc-co-oid strong").text(),
   payment: $(".qxsc-co-payment .qxsc-pw").attr("data-pm"),
-  drawnInto: window.drawnInto,
+  // The wire transfer's own payment script draws its part into the mode's box.
+  drawn: $("#qxsc_pw_p0001 .sc-offline .sc-offline-confirm").length,
   count: QXSC.cart.count()
 }));
 // What the payment scripts learn of the order, and the end of the checkout they report.
@@ -274,7 +270,7 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
         thanks[u"oid"_s].toString().contains(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s)))
         << thanks[u"oid"_s].toString().toStdString();
     EXPECT_EQ(thanks[u"payment"_s].toString(), u"p0001"_s);
-    EXPECT_EQ(thanks[u"drawnInto"_s].toString(), u"qxsc_pw_p0001"_s);
+    EXPECT_EQ(thanks[u"drawn"_s].toInt(), 1);
     EXPECT_EQ(thanks[u"count"_s].toInt(), 0);
 
     const QJsonObject payment = r[u"payment"_s].toObject();
@@ -297,6 +293,44 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
 
 // The Arabic checkout, with the readable scripts that a build without obfuscated shop scripts
 // ([General] "SCObf" off) writes: they behave as the obfuscated ones.
+// A shop that is paid only through the form and script its payment provider gave the merchant:
+// the code runs on the thanks page, line comments and all, and reads the order it is for.
+TEST_F(CheckoutFlowsTest, OwnPaymentCode_RunsOnTheThanksPageWithTheOrder)
+{
+    TXMLTag *payments = site->FXMLData->FindTag(u"site.shopcart.payments"_s);
+    ASSERT_NE(payments, nullptr);
+    payments->Clear();
+    const QString preset =
+        QString::fromUtf8(ReadBytes(ShopTemplatesFolder() + u"pm.custpayscript-en.xml"_s));
+    TXMLTag *mode = payments->AddChild(u"payment"_s);
+    ASSERT_TRUE(mode->ParseXML(preset.mid(preset.indexOf(u"<payment>"_s))));
+    mode->WriteString(u"user_script.script_code"_s,
+                      u"<form id=\"provider\"><input name=\"amount\"></form>\r\n"
+                      u"<script>// the amount of the order\r\n"
+                      u"document.getElementById(\"provider\").amount.value = "
+                      u"sc_order_info().total;</script>"_s);
+
+    const QJsonObject r = flow(u"preview"_s, kFillCart + kFillForm + uR"JS(
+await h.goto("_checkout.html");
+await fill();
+await next(2);
+await fillForm("ada@example.com");
+await page.click("input[name='saleterms']");
+await next(3);
+await next(4);
+await page.click(".qxsc-pm-mode input");
+await next(5);
+await page.click(".qxsc-co-validate");
+await h.waitFor(".qxsc-co-thanks");
+return await page.evaluate(() => ({
+  amount: $("#provider input[name='amount']").val(),
+  total: sc_order_info().total
+}));
+)JS"_s);
+    EXPECT_FALSE(r[u"total"_s].toString().isEmpty());
+    EXPECT_EQ(r[u"amount"_s].toString(), r[u"total"_s].toString());
+}
+
 TEST_F(CheckoutFlowsTest, Arabic_CheckoutIsRightToLeftWithItsOwnTexts)
 {
     TCustomIniFile &settings = ProgramServices().Settings();

@@ -418,7 +418,8 @@ TEST_F(ModeListsTest, PaymentModes_HostileStoredTexts_StayInsideTheirLiterals)
         EXPECT_EQ(row[4].toString(), v);
         EXPECT_EQ(row[6].toString(), v);
         EXPECT_EQ(row[7].toString(), shown);
-        EXPECT_EQ(row[8].toString(), QString(v).replace(u"\r\n"_s, u" "_s));
+        // The merchant's own payment code keeps its lines.
+        EXPECT_EQ(row[8].toString(), v);
     }
 }
 
