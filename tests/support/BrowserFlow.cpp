@@ -87,3 +87,11 @@ BrowserFlow RunBrowserFlow(const QString &flowScript, const QString &baseUrl, in
     flow.console = Texts(out[u"console"_s]);
     return flow;
 }
+
+QStringList JsonStrings(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &v : value.toArray())
+        list << v.toString();
+    return list;
+}

@@ -53,6 +53,9 @@ struct BrowserFlow
     bool ok() const { return passed; }
 };
 
+// The texts of a JSON array that a flow returned.
+QStringList JsonStrings(const QJsonValue &value);
+
 // True when chromium and puppeteer-core are installed.
 bool BrowserFlowAvailable();
 const char *BrowserFlowMissingMessage();

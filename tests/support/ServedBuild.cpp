@@ -63,3 +63,10 @@ BrowserFlow ServedBuildTest::flowOver(const QString &mode, const QString &script
     return RunBrowserFlow(QStringLiteral("h.allowFailedRequest(\"/_frame/\");\n") + script, base,
                           timeoutMs);
 }
+
+QJsonObject ServedBuildTest::flow(const QString &mode, const QString &script, int timeoutMs)
+{
+    result = flowOver(mode, script, timeoutMs);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    return result.result.toObject();
+}

@@ -4,6 +4,7 @@
 #include "support/PhpServer.h"
 #include "support/SiteBuildFixture.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,10 @@ protected:
     // Builds and serves the site in mode and runs the flow over it. The fixture's theme lays no
     // pictures of its own, as one from the gallery would: the requests for them may fail.
     BrowserFlow flowOver(const QString &mode, const QString &script, int timeoutMs = 60000);
+    // The same, as most flows want it: the flow's result (an empty object when it failed, which
+    // fails the test); the whole run, dialogs and console included, stays in result.
+    QJsonObject flow(const QString &mode, const QString &script, int timeoutMs = 90000);
+    BrowserFlow result;
 
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<PhpServer> server;

@@ -35,25 +35,11 @@ QXSC.checkout = (function () {
     return all && all[name] !== undefined ? all[name] : fallback;
   }
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
-  function state() {
-    var stored = QXSC.store.getJSON('order', null);
-    return stored && typeof stored === 'object' ? stored : {};
-  }
+  var state = QXSC.checkoutState;
 
-  function save(changes) {
-    var order = state();
-    for (var name in changes) {
-      if (Object.prototype.hasOwnProperty.call(changes, name)) {
-        order[name] = changes[name];
-      }
-    }
-    QXSC.store.setJSON('order', order);
-    return order;
-  }
+  var save = QXSC.saveCheckout;
 
   function enabled(step) {
     if (step === 3) {

@@ -25,6 +25,27 @@ window.QXSC = QXSC;
     return fallback;
   };
 
+  // A value as text: nothing for null and undefined.
+  QXSC.text = function (value) {
+    return value === undefined || value === null ? '' : String(value);
+  };
+
+  // The checkout under way as stored: an empty one when there is none.
+  QXSC.checkoutState = function () {
+    var stored = QXSC.store.getJSON('order', null);
+    return stored && typeof stored === 'object' ? stored : {};
+  };
+
+  // Stores changes of the checkout under way and gives the whole of it back.
+  QXSC.saveCheckout = function (changes) {
+    var order = QXSC.checkoutState();
+    Object.keys(changes || {}).forEach(function (name) {
+      order[name] = changes[name];
+    });
+    QXSC.store.setJSON('order', order);
+    return order;
+  };
+
   // A message with its "{NAME}" marks filled in; the values are texts, never patterns.
   QXSC.fill = function (text, values) {
     var result = text === undefined || text === null ? '' : String(text);

@@ -82,9 +82,7 @@ QXSC.custform = (function () {
     return all && all[name] !== undefined ? all[name] : fallback;
   }
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function typeOf(value) {
     var types = {

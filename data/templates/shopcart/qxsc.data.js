@@ -30,9 +30,7 @@ window.QXSC = QXSC;
     return Array.isArray(list) ? list : [];
   }
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function number(value, fallback) {
     var n = QXSC.num(value);

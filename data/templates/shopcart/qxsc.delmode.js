@@ -15,20 +15,9 @@ QXSC.delmode = (function () {
     return QXSC_DELMODE;
   };
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
-  function save(changes) {
-    var order = QXSC.store.getJSON('order', null) || {};
-    for (var name in changes) {
-      if (Object.prototype.hasOwnProperty.call(changes, name)) {
-        order[name] = changes[name];
-      }
-    }
-    QXSC.store.setJSON('order', order);
-    return order;
-  }
+  var save = QXSC.saveCheckout;
 
   function offered(state) {
     var order = QXSC.order(state);

@@ -4,20 +4,9 @@
 var QXSC = QXSC || {};
 
 QXSC.paymode = (function () {
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
-  function save(changes) {
-    var order = QXSC.store.getJSON('order', null) || {};
-    for (var name in changes) {
-      if (Object.prototype.hasOwnProperty.call(changes, name)) {
-        order[name] = changes[name];
-      }
-    }
-    QXSC.store.setJSON('order', order);
-    return order;
-  }
+  var save = QXSC.saveCheckout;
 
   function picture(name) {
     var holder = document.querySelector('script[src*="qxsc.paymode"]');

@@ -9,9 +9,7 @@ var QXSC_PAYWITH = {
 };
 
 QXSC.paywith = (function () {
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function last() {
     var stored = QXSC.store.getJSON('last', null);

@@ -126,9 +126,7 @@ window.QXSC = QXSC;
     return isFinite(n) ? n : 0;
   }
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function places() {
     var n = QXSC.num(cfg('SC_LOCAL_CURRDEC', 2));

@@ -48,19 +48,14 @@ QXSC.validate = (function () {
   var LINE_BREAK = '{br}';
   var RULE = '{hr}';
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function cart(name, fallback) {
     var all = typeof QXSC_CART !== 'undefined' ? QXSC_CART : null;
     return all && all[name] !== undefined ? all[name] : fallback;
   }
 
-  function state() {
-    var stored = QXSC.store.getJSON('order', null);
-    return stored && typeof stored === 'object' ? stored : {};
-  }
+  var state = QXSC.checkoutState;
 
   function align(value, fallback) {
     var word = text(value).toLowerCase();

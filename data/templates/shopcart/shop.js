@@ -36,9 +36,7 @@ window.QXSC = QXSC;
     return value === undefined || value === null ? fallback : value;
   }
 
-  function text(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
+  var text = QXSC.text;
 
   function label(name) {
     var separator = text(shop('TC_LBL_FIELDSEP', ':'));

@@ -46,14 +46,6 @@ protected:
             field->WriteString(path, value);
     }
 
-    // Runs the flow against the site built in mode; its result, or a failure.
-    QJsonObject flow(const QString &mode, const QString &script)
-    {
-        result = flowOver(mode, script, 90000);
-        EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        return result.result.toObject();
-    }
-
     // Builds the site in preview without serving it; the output folder.
     QString buildPreview()
     {
@@ -68,8 +60,6 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-
-    BrowserFlow result;
 };
 
 // A text as a script string literal.
@@ -78,14 +68,6 @@ QString ScriptText(const QString &text)
     const QString array =
         QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
     return array.mid(1, array.size() - 2);
-}
-
-QStringList Strings(const QJsonValue &value)
-{
-    QStringList list;
-    for (const QJsonValue &v : value.toArray())
-        list << v.toString();
-    return list;
 }
 
 // Fills the cart from the records on the checkout page: two of the first product's first
@@ -230,8 +212,8 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
 )JS"_s);
 
     // Every step is listed; the first is done, the others wait.
-    EXPECT_EQ(Strings(r[u"cartStep"_s].toObject()[u"titles"_s]).size(), 5);
-    const QStringList colours = Strings(r[u"cartStep"_s].toObject()[u"done"_s]);
+    EXPECT_EQ(JsonStrings(r[u"cartStep"_s].toObject()[u"titles"_s]).size(), 5);
+    const QStringList colours = JsonStrings(r[u"cartStep"_s].toObject()[u"done"_s]);
     ASSERT_EQ(colours.size(), 5);
     EXPECT_NE(colours[0], colours[1]);
     EXPECT_EQ(colours[1], colours[4]);
@@ -245,16 +227,17 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
     EXPECT_EQ(shown[u"markup"_s].toInt(), 0);
 
     // An empty form names every required field; a bad address and a bad date stop it too.
-    const QStringList empty = Strings(r[u"empty"_s]);
+    const QStringList empty = JsonStrings(r[u"empty"_s]);
     for (const QString &id : {u"email"_s, u"firstname"_s, u"lastname"_s, u"address1"_s, u"city"_s,
                               u"zip"_s, u"deliverydate"_s, u"saleterms"_s})
         EXPECT_TRUE(empty.contains(id)) << id.toStdString();
     EXPECT_FALSE(empty.contains(u"gift"_s));
-    EXPECT_EQ(Strings(r[u"wrong"_s]), QStringList({u"email"_s, u"deliverydate"_s, u"saleterms"_s}));
+    EXPECT_EQ(JsonStrings(r[u"wrong"_s]),
+              QStringList({u"email"_s, u"deliverydate"_s, u"saleterms"_s}));
     EXPECT_EQ(r[u"stillForm"_s].toString(), u"2"_s);
 
-    EXPECT_EQ(Strings(r[u"modes"_s]), QStringList({u"post1 Post & parcel"_s}));
-    EXPECT_EQ(Strings(r[u"payments"_s]).size(), 2);
+    EXPECT_EQ(JsonStrings(r[u"modes"_s]), QStringList({u"post1 Post & parcel"_s}));
+    EXPECT_EQ(JsonStrings(r[u"payments"_s]).size(), 2);
     const QJsonObject summary = r[u"summary"_s].toObject();
     EXPECT_EQ(summary[u"lines"_s].toInt(), 1);
     EXPECT_EQ(summary[u"email"_s].toString(), u"ada@example.com"_s);
@@ -264,7 +247,7 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
     ASSERT_EQ(result.dialogs.size(), 1);
     EXPECT_TRUE(result.dialogs[0].startsWith(u"PREVIEW MODE :"_s))
         << result.dialogs[0].toStdString();
-    EXPECT_EQ(Strings(r[u"posted"_s]), QStringList());
+    EXPECT_EQ(JsonStrings(r[u"posted"_s]), QStringList());
     const QJsonObject thanks = r[u"thanks"_s].toObject();
     EXPECT_TRUE(
         thanks[u"oid"_s].toString().contains(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s)))
@@ -361,9 +344,9 @@ return { readable, first, form, modes, back: await page.evaluate(() => location.
     const QJsonObject first = r[u"first"_s].toObject();
     EXPECT_EQ(first[u"dir"_s].toString(), u"rtl"_s);
     EXPECT_EQ(r[u"form"_s].toString(), u"rtl"_s);
-    EXPECT_EQ(Strings(first[u"titles"_s]), Strings(first[u"steps"_s]));
-    EXPECT_EQ(Strings(first[u"titles"_s]).size(), 5);
-    EXPECT_EQ(Strings(r[u"modes"_s]), QStringList({u"البريد"_s}));
+    EXPECT_EQ(JsonStrings(first[u"titles"_s]), JsonStrings(first[u"steps"_s]));
+    EXPECT_EQ(JsonStrings(first[u"titles"_s]).size(), 5);
+    EXPECT_EQ(JsonStrings(r[u"modes"_s]), QStringList({u"البريد"_s}));
     EXPECT_TRUE(r[u"back"_s].toString().endsWith(u"-ar.html"_s))
         << r[u"back"_s].toString().toStdString();
 }
@@ -440,7 +423,7 @@ return { foreign, postedBefore, refused, posted,
     const QJsonObject r = result.result.toObject();
     EXPECT_EQ(r[u"foreign"_s].toArray(), QJsonArray({false, false, false}));
     EXPECT_EQ(r[u"postedBefore"_s].toInt(), 0);
-    EXPECT_EQ(Strings(r[u"posted"_s]).size(), 2);
+    EXPECT_EQ(JsonStrings(r[u"posted"_s]).size(), 2);
 
     // A refused order keeps the customer on the summary with the cart as it was.
     const QJsonObject refused = result.result.toObject()[u"refused"_s].toObject();
@@ -521,7 +504,7 @@ return { closed, missing, stored, other };
     const QJsonObject closed = r[u"closed"_s].toObject();
     EXPECT_TRUE(closed[u"hidden"_s].toBool());
     EXPECT_EQ(closed[u"marks"_s].toInt(), 1);
-    const QStringList missing = Strings(r[u"missing"_s]);
+    const QStringList missing = JsonStrings(r[u"missing"_s]);
     EXPECT_TRUE(missing.contains(u"ship_lastname"_s));
     EXPECT_FALSE(missing.contains(u"lastname"_s));
     const QJsonObject stored = r[u"stored"_s].toObject();
@@ -598,7 +581,7 @@ TEST_F(CheckoutFlowsTest, FieldList_UnknownTypeWordsShowAsTextFields)
     EXPECT_TRUE(v[0].toString().endsWith(u"notes mywidgetfield otherwidgetfield after"_s))
         << v[0].toString().toStdString();
     // The unknown words stand for themselves; the rows read as text fields.
-    EXPECT_EQ(Strings(v[1]).mid(0, 2), QStringList({u"myWidget"_s, u"otherWidget"_s}));
+    EXPECT_EQ(JsonStrings(v[1]).mid(0, 2), QStringList({u"myWidget"_s, u"otherWidget"_s}));
     const QJsonArray types = v[2].toArray();
     ASSERT_EQ(types.size(), 3);
     EXPECT_EQ(types[0].toInt(), 2);
@@ -689,7 +672,7 @@ TEST_F(CheckoutFlowsTest, Validators_TableOfValuesPassOrFail)
     const QJsonArray v = NodeValues(script, expressions, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(v.size(), expressions.size());
-    EXPECT_EQ(Strings(v.last()), QStringList({u"Refused"_s, QString()}));
+    EXPECT_EQ(JsonStrings(v.last()), QStringList({u"Refused"_s, QString()}));
     qsizetype i = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.value);

@@ -24,24 +24,7 @@ class SearchFlowsTest : public ServedBuildTest
 {
 protected:
     TQxTopic *topic(const char *uid) const { return site->GetTopicFromUID(QLatin1String(uid)); }
-    // Runs the flow against the site built in mode; its result, or a failure.
-    QJsonObject flow(const QString &mode, const QString &script)
-    {
-        result = flowOver(mode, script);
-        EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        return result.result.toObject();
-    }
-
-    BrowserFlow result;
 };
-
-QStringList Strings(const QJsonValue &value)
-{
-    QStringList list;
-    for (const QJsonValue &v : value.toArray())
-        list << v.toString();
-    return list;
-}
 
 TEST_F(SearchFlowsTest, Search_AFrenchQueryFindsThePageAndShowsTitlesAsText)
 {
@@ -72,10 +55,10 @@ return await page.evaluate(() => ({
     EXPECT_TRUE(r[u"address"_s].toString().startsWith(u"/_search.html?req="_s));
     EXPECT_EQ(r[u"query"_s].toString(), u"crêpes CAFÉ"_s);
     // The paragraph that holds both words comes first, its title shown as typed.
-    const QStringList titles = Strings(r[u"titles"_s]);
+    const QStringList titles = JsonStrings(r[u"titles"_s]);
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.first(), hostile);
-    EXPECT_TRUE(Strings(r[u"hrefs"_s]).first().endsWith(u"#crepes"_s));
+    EXPECT_TRUE(JsonStrings(r[u"hrefs"_s]).first().endsWith(u"#crepes"_s));
     EXPECT_EQ(r[u"images"_s].toInt(), 0);
     EXPECT_EQ(result.dialogs, QStringList());
 }
@@ -132,7 +115,7 @@ return { december, details, january };
 )JS"_s.replace(u"location_of_events"_s, u'"' + topic("events")->TopicHTMLFilename() + u'"'));
     const QJsonObject december = r[u"december"_s].toObject();
     EXPECT_EQ(december[u"title"_s].toString(), u"December 2026"_s);
-    EXPECT_EQ(Strings(december[u"days"_s]), QStringList({u"2026-12-08 Market & <fair>"_s}));
+    EXPECT_EQ(JsonStrings(december[u"days"_s]), QStringList({u"2026-12-08 Market & <fair>"_s}));
     const QJsonObject details = r[u"details"_s].toObject();
     EXPECT_EQ(details[u"title"_s].toString(), u"Market & <fair>"_s);
     EXPECT_EQ(details[u"lines"_s].toInt(), 2);
@@ -140,7 +123,7 @@ return { december, details, january };
     EXPECT_EQ(details[u"bold"_s].toInt(), 0);
     const QJsonObject january = r[u"january"_s].toObject();
     EXPECT_EQ(january[u"title"_s].toString(), u"January 2027"_s);
-    EXPECT_EQ(Strings(january[u"days"_s]),
+    EXPECT_EQ(JsonStrings(january[u"days"_s]),
               QStringList({u"2027-01-12 Pruning"_s, u"2027-01-13 Pruning"_s}));
 }
 
@@ -168,7 +151,7 @@ await page.evaluate(() => $(".thumbnails .label").filter(function () {
 const roses = await shown();
 return { options, all, tulips, again, roses };
 )JS"_s.replace(u"location_of_news"_s, u'"' + topic("news")->TopicHTMLFilename() + u'"'));
-    EXPECT_EQ(Strings(r[u"options"_s]), QStringList({u"-"_s, u"roses"_s, u"tulips"_s}));
+    EXPECT_EQ(JsonStrings(r[u"options"_s]), QStringList({u"-"_s, u"roses"_s, u"tulips"_s}));
     EXPECT_EQ(r[u"all"_s].toString(), u"news1-p news2-p"_s);
     EXPECT_EQ(r[u"tulips"_s].toString(), u"news1-p"_s);
     EXPECT_EQ(r[u"again"_s].toString(), u"news1-p news2-p"_s);

@@ -176,8 +176,6 @@ function withCart(lines, settings, fn) {
         EXPECT_EQ(error, QString());
         return out;
     }
-
-    BrowserFlow result;
 };
 
 QString Json(const QJsonValue &value)

@@ -59,24 +59,7 @@ protected:
         site->FTopicList->Add(new TQxTopic(site.get(), element));
         site->FTopicList->RebuildIndex();
     }
-
-    QJsonObject flow(const QString &mode, const QString &script)
-    {
-        result = flowOver(mode, script);
-        EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        return result.result.toObject();
-    }
-
-    BrowserFlow result;
 };
-
-QStringList Strings(const QJsonValue &value)
-{
-    QStringList list;
-    for (const QJsonValue &v : value.toArray())
-        list << v.toString();
-    return list;
-}
 
 // What the search page shows: the address, the results' titles, links and prices, the query
 // as shown, and the form's fields.
@@ -114,19 +97,19 @@ return { accents, none: await shown() };
 )JS"_s);
     const QJsonObject accents = r[u"accents"_s].toObject();
     EXPECT_TRUE(accents[u"address"_s].toString().startsWith(u"/_search2.html?req=CREME"_s));
-    EXPECT_EQ(Strings(accents[u"titles"_s]), QStringList({u"Crème watering can"_s}));
+    EXPECT_EQ(JsonStrings(accents[u"titles"_s]), QStringList({u"Crème watering can"_s}));
     EXPECT_EQ(accents[u"query"_s].toString(), u"CREME"_s);
-    EXPECT_EQ(Strings(accents[u"refs"_s]).size(), 1);
-    EXPECT_EQ(Strings(accents[u"catalogues"_s]).mid(1), QStringList({u"Shop"_s, u"Garden"_s}));
-    EXPECT_EQ(Strings(accents[u"fields"_s]),
+    EXPECT_EQ(JsonStrings(accents[u"refs"_s]).size(), 1);
+    EXPECT_EQ(JsonStrings(accents[u"catalogues"_s]).mid(1), QStringList({u"Shop"_s, u"Garden"_s}));
+    EXPECT_EQ(JsonStrings(accents[u"fields"_s]),
               QStringList({u"req"_s, u"se_cat"_s, u"se_min"_s, u"se_max"_s, u"se_sort"_s}));
-    const QStringList links = Strings(accents[u"links"_s]);
+    const QStringList links = JsonStrings(accents[u"links"_s]);
     ASSERT_EQ(links.size(), 1);
     EXPECT_FALSE(links.first().contains(u':'));
     EXPECT_TRUE(links.first().endsWith(u".html"_s));
     const QJsonObject none = r[u"none"_s].toObject();
     EXPECT_EQ(none[u"none"_s].toInt(), 1);
-    EXPECT_TRUE(Strings(none[u"titles"_s]).isEmpty());
+    EXPECT_TRUE(JsonStrings(none[u"titles"_s]).isEmpty());
     EXPECT_EQ(none[u"query"_s].toString(), u"zzz nothing"_s);
 }
 
@@ -141,9 +124,9 @@ await h.waitFor(".qxsc-se2-results");
 return Object.assign(await shown(), { dir: document.documentElement.dir });
 )JS"_s.replace(u"document.documentElement.dir"_s,
                                     u"await page.evaluate(() => document.documentElement.dir)"_s));
-    EXPECT_EQ(Strings(r[u"titles"_s]), QStringList({u"المنتج 1"_s, u"المنتج 2"_s, u"المنتج 3"_s,
-                                                    u"المنتج 4"_s, u"المنتج 5"_s}));
-    EXPECT_EQ(Strings(r[u"catalogues"_s]).mid(1), QStringList({u"المتجر"_s, u"Garden"_s}));
+    EXPECT_EQ(JsonStrings(r[u"titles"_s]), QStringList({u"المنتج 1"_s, u"المنتج 2"_s, u"المنتج 3"_s,
+                                                        u"المنتج 4"_s, u"المنتج 5"_s}));
+    EXPECT_EQ(JsonStrings(r[u"catalogues"_s]).mid(1), QStringList({u"المتجر"_s, u"Garden"_s}));
     EXPECT_EQ(r[u"dir"_s].toString(), u"rtl"_s);
 }
 
@@ -168,12 +151,12 @@ await h.waitFor(".qxsc-se2-results");
 const allUp = await shown();
 return { all, shopDown, allUp };
 )JS"_s);
-    EXPECT_EQ(Strings(r[u"all"_s].toObject()[u"titles"_s]),
+    EXPECT_EQ(JsonStrings(r[u"all"_s].toObject()[u"titles"_s]),
               QStringList({u"Product 1"_s, u"Product 2"_s, u"Product 3"_s, u"Product 4"_s,
                            u"Product 5"_s, u"Product stand"_s}));
-    EXPECT_EQ(Strings(r[u"shopDown"_s].toObject()[u"titles"_s]),
+    EXPECT_EQ(JsonStrings(r[u"shopDown"_s].toObject()[u"titles"_s]),
               QStringList({u"Product 4"_s, u"Product 3"_s, u"Product 2"_s}));
-    EXPECT_EQ(Strings(r[u"allUp"_s].toObject()[u"titles"_s]),
+    EXPECT_EQ(JsonStrings(r[u"allUp"_s].toObject()[u"titles"_s]),
               QStringList({u"Product 2"_s, u"Product 3"_s, u"Product stand"_s, u"Product 4"_s}));
 }
 
@@ -192,11 +175,11 @@ return { found, count: await page.evaluate(() => QXSC.cart.count()),
          uid: await page.evaluate(() => document.querySelector("#div_se2 .qxsc-se2-cart").id) };
 )JS"_s);
     const QJsonObject found = r[u"found"_s].toObject();
-    EXPECT_EQ(Strings(found[u"titles"_s]), QStringList({kHostileTitle}));
+    EXPECT_EQ(JsonStrings(found[u"titles"_s]), QStringList({kHostileTitle}));
     EXPECT_EQ(found[u"query"_s].toString(), u"rake <img>"_s);
     EXPECT_EQ(found[u"injected"_s].toInt(), 0);
     EXPECT_EQ(r[u"count"_s].toInt(), 1);
-    EXPECT_EQ(Strings(r[u"lines"_s]), QStringList({r[u"uid"_s].toString()}));
+    EXPECT_EQ(JsonStrings(r[u"lines"_s]), QStringList({r[u"uid"_s].toString()}));
     EXPECT_EQ(result.dialogs, QStringList());
 }
 
