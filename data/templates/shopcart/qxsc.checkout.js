@@ -289,7 +289,8 @@ QXSC.checkout = (function () {
     var payment = el('div', { class: 'qxsc-co-payment' });
     var page = el('div', { class: 'qxsc-co qxsc-co-thanks' },
       stepper(6),
-      el('div', { class: 'qxsc-co-thanksmsg' }, QXSC.lines(text(V.VO_STR_THANKS))),
+      el('div', { class: 'qxsc-co-thanksmsg' },
+        QXSC.lines(QXSC.fill(text(V.VO_STR_THANKS), QXSC.validate.marks()))),
       el('div', { class: 'qxsc-co-oid' }, text(V.VO_STR_UON), ' ', el('strong', null,
           text(answer.oid))),
       payment,

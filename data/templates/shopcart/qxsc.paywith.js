@@ -45,7 +45,7 @@ QXSC.paywith = (function () {
     var instructions = text(row[7]);
     container.appendChild(el('div', { class: 'qxsc-pw', 'data-pm': text(row[0]) },
       V.VO_PAYNOW_PMINST ? el('div', { class: 'qxsc-pw-hint' },
-          QXSC.lines(text(V.VO_PAYNOW_PMINST))) : null,
+          QXSC.lines(QXSC.fill(text(V.VO_PAYNOW_PMINST), QXSC.validate.marks()))) : null,
       instructions ? el('div', { class: 'qxsc-pw-instructions' }, QXSC.rich(instructions)) : null,
       el('div', { id: holder, class: 'qxsc-pw-mode' })));
     var own = text(row[8]);
@@ -97,7 +97,7 @@ QXSC.paywith = (function () {
       if (payment) {
         payment.textContent = '';
         payment.appendChild(QXSC.el('div', { class: 'qxsc-pw-done' },
-            QXSC.lines(text(V.VO_STR_THANKS))));
+            QXSC.lines(QXSC.fill(text(V.VO_STR_THANKS), QXSC.validate.marks()))));
       }
     }
     return true;

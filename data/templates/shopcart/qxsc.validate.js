@@ -350,5 +350,21 @@ QXSC.validate = (function () {
     window.location.href='./'
   }
 
-  return { summary: summary, send: send, print: print, request: request, backToShop: backToShop };
+  // The marks of the messages about the order just taken ("{OrderID}" ...), filled from it.
+  function marks() {
+    var last = QXSC.store.getJSON('last', null) || {};
+    var kept = last.order || {};
+    var data = typeof QXSC_DATA !== 'undefined' ? QXSC_DATA : {};
+    return {
+      OrderID: text(last.oid),
+      ClientEmail: text((kept.cust || {}).email),
+      OrderTotal: QXSC.money(Number(last.total) || 0),
+      OrganizationName: text(data.PM_ORG_NAME),
+      OrganizationContact: text(data.PM_ORG_CONTACT),
+      OrganizationAddress: text(data.PM_ORG_ADDRESS)
+    };
+  }
+
+  return { summary: summary, send: send, print: print, request: request, backToShop: backToShop,
+    marks: marks };
 })();

@@ -187,6 +187,8 @@ const thanks = await page.evaluate(() => ({
   payment: $(".qxsc-co-payment .qxsc-pw").attr("data-pm"),
   // The wire transfer's own payment script draws its part into the mode's box.
   drawn: $("#qxsc_pw_p0001 .sc-offline .sc-offline-confirm").length,
+  message: $(".qxsc-co-thanksmsg").text(),
+  hint: $(".qxsc-pw-hint").text(),
   count: QXSC.cart.count()
 }));
 // What the payment scripts learn of the order, and the end of the checkout they report.
@@ -254,6 +256,14 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
         << thanks[u"oid"_s].toString().toStdString();
     EXPECT_EQ(thanks[u"payment"_s].toString(), u"p0001"_s);
     EXPECT_EQ(thanks[u"drawn"_s].toInt(), 1);
+    // The thanks and the payment hint name the order, its customer and its total.
+    const QString message = thanks[u"message"_s].toString();
+    EXPECT_TRUE(message.contains(thanks[u"oid"_s].toString())) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"ada@example.com"_s)) << message.toStdString();
+    EXPECT_FALSE(message.contains(u'{')) << message.toStdString();
+    const QString hint = thanks[u"hint"_s].toString();
+    EXPECT_TRUE(hint.contains(u'$')) << hint.toStdString();
+    EXPECT_FALSE(hint.contains(u'{')) << hint.toStdString();
     EXPECT_EQ(thanks[u"count"_s].toInt(), 0);
 
     const QJsonObject payment = r[u"payment"_s].toObject();
@@ -262,7 +272,7 @@ return { cartStep, shown, picker, empty, wrong, stillForm, modes, payments, summ
     EXPECT_TRUE(info[u"label"_s].toString().endsWith(thanks[u"oid"_s].toString()));
     EXPECT_GT(payment[u"total"_s].toDouble(), 0);
     EXPECT_EQ(info[u"total"_s].toString(), QString::number(payment[u"total"_s].toDouble(), 'f', 2));
-    EXPECT_EQ(payment[u"done"_s].toString(), payment[u"thanks"_s].toString());
+    EXPECT_EQ(payment[u"done"_s].toString(), message);
 
     // The date field has the page's date picker; the printable order shows the order taken.
     EXPECT_TRUE(r[u"picker"_s].toBool());
