@@ -79,8 +79,28 @@ QXSC.checkout = (function () {
     return wrapped ? wrapped[1] : raw;
   }
 
+  // The stepper's layout: the steps side by side, each under a bar of its state's colour and
+  // with its number in a round mark. The cart drawn in the first step leaves its own way back
+  // to the shop to the checkout's buttons. Added once, before the theme's own rules.
+  function checkoutStyle() {
+    if (document.getElementById('qxsc_co_style')) {
+      return;
+    }
+    var rules = QXSC.el('style', { id: 'qxsc_co_style' },
+      '.qxsc-co-stepper{display:flex;list-style:none;margin:0 0 1em;padding:0}' +
+      '.qxsc-co-step{flex:1;border-top:4px solid;padding:.4em .3em 0;margin:0 2px}' +
+      '.qxsc-co-bullet{display:inline-block;min-width:1.6em;height:1.6em;line-height:1.6em;' +
+      'border-radius:.8em;color:#fff;text-align:center;margin:0 .3em}' +
+      '#div_co .qxsc-back{display:none}');
+    var head = document.head || document.getElementsByTagName('head')[0];
+    if (head) {
+      head.insertBefore(rules, head.firstChild);
+    }
+  }
+
   function stepper(current) {
     var el = QXSC.el;
+    checkoutStyle();
     var items = [];
     for (var step = 1; step <= 5; step++) {
       if (!enabled(step)) {
