@@ -220,8 +220,13 @@ const home = { count: await count(), popover: await page.evaluate((uid) => {
   const box = document.createElement("div");
   box.innerHTML = sessionStorage.getItem(uid + "-popover");
   return box.textContent; }, vars.uid) };
-// Buy now adds and goes to the checkout page.
+// Buy now adds and goes to the checkout page. The site messages give it no caption by default,
+// and the block leaves a button without caption out: this site gives one.
 await h.goto(vars.item3);
+await page.evaluate((p) => {
+  QXSC_SHOP.TC_LBL_BUYNOW = "Buy now";
+  document.getElementById(p).replaceChildren(dosc("dp", p, false, true, true, false));
+}, vars.p3);
 const buyNow = await page.evaluate((p) => document.querySelector("#" + p + " .qxsc-buynow").textContent,
                                    vars.p3);
 await Promise.all([page.waitForNavigation(), page.click(block(vars.p3) + " .qxsc-buynow")]);
