@@ -3,6 +3,7 @@
 #include "SharedUni/sNKCodePages.h"
 #include "SharedUni/sNKUtilsText.h"
 
+#include <crypt.h>
 #include <nettle/des.h>
 #include <zlib.h>
 
@@ -12,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -263,6 +265,24 @@ QString NewUniqueID()
     QRandomGenerator::system()->fillRange(words.data(), words.size());
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(words.data()), sizeof(words)).toHex());
+}
+
+QString BcryptHash(const QString &APassword)
+{
+    std::array<quint32, 4> salt{};
+    QRandomGenerator::system()->fillRange(salt.data(), salt.size());
+    std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> setting{};
+    if (!crypt_gensalt_rn("$2b$", 12, reinterpret_cast<const char *>(salt.data()),
+                          int(sizeof(salt)), setting.data(), int(setting.size())))
+        return QString();
+    // The work area is large (about 32 KB): kept off the stack.
+    const auto data = std::make_unique<crypt_data>();
+    const QByteArray phrase = APassword.toUtf8();
+    const char *hash = crypt_rn(phrase.constData(), setting.data(), data.get(), int(sizeof(*data)));
+    // A failed hash starts with "*" rather than the method's prefix.
+    if (!hash || hash[0] != '$')
+        return QString();
+    return QString::fromLatin1(hash);
 }
 
 QString Rot13(const QString &AText)

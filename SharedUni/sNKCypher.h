@@ -41,6 +41,9 @@ QString MD5Hex(const QString &AText);
 QString MD5HexUTF8(const QString &AText);
 // A new unique identifier (an MD5 text) from a cryptographic random source.
 QString NewUniqueID();
+// A bcrypt hash of the password's UTF-8 bytes ("$2b$", cost 12, a salt from the system's random
+// source), as PHP's password_verify checks it; empty when the system cannot make one.
+QString BcryptHash(const QString &APassword);
 
 QString Rot13(const QString &AText);
 // Standard base64 of the text's bytes in the ANSI code page, without line breaks.

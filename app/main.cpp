@@ -11,6 +11,7 @@
 #include "app/uqxInstance.h"
 #include "app/uqxSitePreview.h"
 #include "app/uqxWebEngine.h"
+#include "generator/build/uqxISFiles.h"
 #include "locale/uqxLocale.h"
 #include "media/uqxWebPConversion.h"
 #include "model/uqxUpdateCheck.h"
@@ -103,6 +104,8 @@ static void RegisterProgramHooks()
     // The preview builds the site; the pages of a preview served by the
     // program's own server are spared the notice meant for a preview put on a web host.
     RegisterSiteBuild();
+    // Opening a site writes its server scripts into the design output.
+    RegisterISFilesHook();
 }
 
 static void BringForward(QWidget &window)

@@ -92,6 +92,9 @@ public:
     QString FObfExt;
     QString F_AdProvider;
     bool F_IS_GenerateCommonFiles = false;
+    // The token that opens the publication's folder check page ("_iserv/phpcap.php"): one per
+    // generation, made from the system's random source when first needed.
+    QString F_IS_PhpCapToken;
 
     // A file below the program's script templates folder ("templates/scripts/" + path) as text
     // (its line breaks CR LF, the last one dropped), read once a generation: the pages that need

@@ -579,6 +579,8 @@ void TQxSite::ReadData()
     RefreshScriptFolder();
     LoadContacts();
     LoadUsers();
+    if (SiteGenerateISFilesHook)
+        SiteGenerateISFilesHook(*this);
     GarbageCollect();
     // A WebP conversion of the media library that did not finish leaves its marker behind.
     const QString webpMarker = FDirRoot + QStringLiteral("webp-in-process.txt");
@@ -678,6 +680,7 @@ QStringList TQxSite::SaveLeftovers(const QString &SiteDirRoot)
 }
 
 std::function<void()> SiteBackupLinkedHook;
+std::function<void(TQxSite &site)> SiteGenerateISFilesHook;
 
 // Makes `bak` a second name of the file's present content, replacing an older backup only once
 // the new one is complete. A hard link costs nothing on a full disk; where links are not

@@ -1461,6 +1461,8 @@ public:
     // Tests over the paragraphs of every topic.
     // The blog service is on and some topic shows blog comments.
     bool IsISBlogUsed() const;
+    // The site's own captcha is on and some topic uses it.
+    bool IsCaptchaUsed() const;
     // Some form of some item (enabled or not) is sent by a custom script.
     bool IsCustomForm2mailScriptUsed() const;
 
@@ -1587,6 +1589,8 @@ public:
     void GenerateHtAccess();
     // Writes, copies or deletes the output folder's "robots.txt"; true when the site has one.
     bool CopyWebsiteRobotsFilename();
+    // Generates the i-Services of the generation under way (every one with bCreateAll).
+    void GenerateISFiles(bool bCreateAll);
 
     // Site address and derived shop tests. Every answer is computed from the document and the
     // topic list when asked.
@@ -1858,6 +1862,10 @@ extern bool ShippingQuestionAsked;
 // When set, a save calls it once the previous document has its temporary backup name and
 // before that name becomes the ".bak": lets tests stand for a save killed there.
 extern std::function<void()> SiteBackupLinkedHook;
+
+// Generates every i-Service of a site that is being opened or converted from an older version
+// (the site build sets it at start-up; unset, nothing is generated).
+extern std::function<void(TQxSite &site)> SiteGenerateISFilesHook;
 
 // State of a backup restore, shared with the caller's password handler: the prompts left, the
 // handler gave up, and the archive's comment shown as a hint. RestoreSite sets them.

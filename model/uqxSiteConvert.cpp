@@ -366,6 +366,8 @@ static void ImportVersion4Data(TConvert &c)
     site.ImportOldUsers();
 
     QxMainServices().ConversionProgress(_("Updating shopcart files..."));
+    if (SiteGenerateISFilesHook)
+        SiteGenerateISFilesHook(site);
 
     QxMainServices().ConversionProgress(_("Cleaning some files..."));
     CleanVersion4Files(c);

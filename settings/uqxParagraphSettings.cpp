@@ -325,6 +325,17 @@ bool TQxSite::IsISBlogUsed() const
     return false;
 }
 
+bool TQxSite::IsCaptchaUsed() const
+{
+    if (!EnableCaptcha() || !FTopicList)
+        return false;
+    for (const TQxTopic *topic : FTopicList->Topics()) {
+        if (topic->UseCaptcha())
+            return true;
+    }
+    return false;
+}
+
 bool TQxSite::IsCustomForm2mailScriptUsed() const
 {
     if (!FTopicList)

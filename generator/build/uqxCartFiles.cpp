@@ -133,7 +133,7 @@ void TQxCartTemplate::Every(const QString &placeholder, const QString &value)
     }
 }
 
-void TQxCartTemplate::Block(const QString &start, const QString &end, const QString &value)
+bool TQxCartTemplate::Block(const QString &start, const QString &end, const QString &value)
 {
     for (qsizetype i = 0; i < FPieces.size(); ++i) {
         if (!FPieces[i].FromTemplate)
@@ -150,14 +150,15 @@ void TQxCartTemplate::Block(const QString &start, const QString &end, const QStr
                 to = FPieces[j].Text.indexOf(end);
         }
         if (to < 0)
-            return;
+            return false;
         const QString rest = FPieces[j].Text.mid(to + end.size());
         FPieces[i].Text.truncate(from);
         FPieces.remove(i + 1, j - i);
         FPieces.insert(i + 1, TPiece{value, false});
         FPieces.insert(i + 2, TPiece{rest, true});
-        return;
+        return true;
     }
+    return false;
 }
 
 QString TQxCartTemplate::Text() const

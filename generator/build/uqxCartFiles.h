@@ -79,8 +79,8 @@ public:
     // Every occurrence in the template's text.
     void Every(const QString &placeholder, const QString &value);
     // The first block from start to end (both in the template's text), both included and with
-    // the values between, becomes value; nothing when either is missing.
-    void Block(const QString &start, const QString &end, const QString &value);
+    // the values between, becomes value; nothing (false) when either is missing.
+    bool Block(const QString &start, const QString &end, const QString &value);
     QString Text() const;
 
 private:

@@ -12,6 +12,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "generator/build/uqxCartFiles.h"
+#include "generator/build/uqxISFiles.h"
 #include "generator/build/uqxServerFiles.h"
 #include "generator/build/uqxSitemaps.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
@@ -103,9 +104,6 @@ struct TBuildLanguage
     QString Code;
     bool Disabled = false;
 };
-
-// The i-Services files of the language being generated; they arrive with the service scripts.
-void GenerateISFiles(TQxGenerator &, bool) {}
 
 // Mirrors one asset folder of the design output into the output folder.
 void MirrorFromDesign(const TQxSite &site, const QString &folder)
@@ -536,7 +534,7 @@ bool TQxSite::GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QSt
                                        : QString();
             const QString tag = QStringLiteral(" (") + languages[p].Code + u')';
 
-            GenerateISFiles(gen, false);
+            ::GenerateISFiles(gen, false);
             GenerateSpecialPages(gen);
             clock.Done(QStringLiteral("special pages") + tag);
 

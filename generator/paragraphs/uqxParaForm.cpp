@@ -12,6 +12,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/build/uqxISFiles.h"
 #include "generator/pages/uqxTrackers.h"
 #include "generator/paragraphs/uqxFormDates.h"
 #include "generator/uqxGenerator.h"
@@ -346,7 +347,8 @@ QString TFormWriter::FormTag()
             "action=\"_iserv/form2mail/form2mail.php\" target=\"_top\" "
             "enctype=\"multipart/form-data\">{CRLF}<input type=\"hidden\" name=\"f2mlang\" "
             "value=\"%UILANG%\">{CRLF}<input type=\"hidden\" name=\"f2msitelang\" "
-            "value=\"%SITELANG%\">{CRLF}<input type=\"hidden\" name=\"f2memail\" "
+            "value=\"%SITELANG%\">{CRLF}<input type=\"hidden\" name=\"f2mfid\" "
+            "value=\"%FORM_UID%\">{CRLF}<input type=\"hidden\" name=\"f2memail\" "
             "value=\"%EMAIL%\">{CRLF}<input type=\"hidden\" name=\"f2memail_exp\" "
             "value=\"\">{CRLF}<input type=\"hidden\" name=\"f2msubj\" data-id=\"%SUBJECT%\" "
             "value=\"%SUBJECT%\">{CRLF}<input type=\"hidden\" name=\"f2murl\" "
@@ -362,6 +364,8 @@ QString TFormWriter::FormTag()
     tag = ReplaceFirst(tag, QStringLiteral("%FORM_ID%"),
                        u'F' + uid + QStringLiteral("\" onsubmit=\"return ") + F +
                            QStringLiteral("(this);"));
+    // The form-to-mail script sends to the recipients it keeps for this form.
+    tag.replace(QLatin1String("%FORM_UID%"), uid);
     tag.replace(QLatin1String("%EMAIL%"), HTMLEscapeAttr(encrypt ? Rot13(recipient) : recipient));
     QString subjectValue = subjectText;
     subjectValue.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
@@ -1005,10 +1009,7 @@ QString TFormWriter::Generate()
 {
     // The uid names the form's functions and ids; a stored one of other characters must not
     // change what the page script does.
-    for (const QChar c : topic.BrickVal_GetUId(brickval))
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-            c == u'_')
-            uid += c;
+    uid = ISFormUid(topic.BrickVal_GetUId(brickval));
     design = gen.Design();
     horizontal = form->ReadString(QStringLiteral("labels.position"), QStringLiteral("above")) ==
                  QLatin1String("aside");
@@ -1054,8 +1055,10 @@ QString TFormWriter::Generate()
     const QString captchaId = QStringLiteral("capform-") + uid;
     QString captchaBlock;
     if (!captcha && (reCaptcha || turnstile)) {
+        // Tells the form-to-mail script that this form asks no captcha; the code ties that to
+        // this form alone and gives away nothing about the administrator.
         markup += QStringLiteral("<input type=\"hidden\" name=\"isrv-nrc\" value=\"") +
-                  HTMLEscapeAttr(site.GetISAdminHash()) + QStringLiteral("\">");
+                  HTMLEscapeAttr(ISNoCaptchaCode(site, uid)) + QStringLiteral("\">");
     } else if (captcha && (reCaptcha || turnstile)) {
         // reCAPTCHA wins when both services are set.
         captchaBlock =

@@ -1,0 +1,97 @@
+#pragma once
+
+// The i-Services of a site: the PHP scripts its pages post to on the web host (page comments,
+// polls, form to mail, mailing list, download files), each in its folder below "_iserv/" of the
+// output folder, and the common folder they share ("_iserv/common/": the administration page,
+// the shared functions, the decode script and "config.php").
+//
+// "config.php" is the one file of the output that holds secrets: the site secret that keys the
+// check codes, the administrator's login with a bcrypt hash of the password, the mail accounts,
+// the captcha secret keys and the recipients of each form. It is written by the program itself,
+// every value a single-quoted PHP literal; the templates hold no secret and read it from there.
+
+#include "generator/build/uqxCartFiles.h"
+
+#include <QString>
+#include <QStringList>
+
+class TQxGenerator;
+class TQxSite;
+
+// Generates the i-Services of the generation's mode and language, and removes the folders of
+// services that are off. With bCreateAll every service is generated whatever its setting;
+// without it, design mode generates every service all the same (TQxSite::GenerateISFiles
+// forwards here).
+void GenerateISFiles(TQxGenerator &gen, bool bCreateAll);
+// Writes the common folder once per run of GenerateISFiles (every service asks for it first).
+void IS_GenerateCommonFiles(TQxGenerator &gen);
+// Each deletes its service's folder with its content.
+void IS_BlogCleanupFiles(TQxGenerator &gen);
+void IS_PollCleanupFiles(TQxGenerator &gen);
+void IS_DFilesCleanupFiles(TQxGenerator &gen);
+
+// Page comments of the language being generated: "blog" + suffix + ".js" and ".xsl", and in
+// publish mode the posting script "blog_addcom" + suffix + ".php".
+void IS_BlogGenerateFiles(TQxGenerator &gen);
+// Copies the comments fetched from the host (the site data's "_iserv/blog/data/") into an output
+// folder that has none yet.
+void IS_BlogCopyDataToOutput(TQxGenerator &gen);
+// Polls of the language being generated (publish mode only).
+void IS_PollGenerateFiles(TQxGenerator &gen);
+// Form to mail: its script and its view of the administration page.
+void IS_Form2mailGenerateFiles(TQxGenerator &gen);
+// Download files and the mailing list.
+void IS_DFilesGenerateFiles(TQxGenerator &gen);
+void IS_MailingListGenerateFiles(TQxGenerator &gen);
+
+// --- What the service generators share.
+
+// The program's i-Services template folder ("templates/iserv/" of the data folder), with "/".
+QString IServTemplatesFolder();
+// A template of that folder (a path relative to it), deciphered; empty when it is missing.
+QString ReadISTemplate(const QString &relative);
+// Writes a text file of the i-Services; a failure is logged and the run goes on.
+void WriteISFile(const QString &fileName, const QString &text);
+// The guard of a folder's listing: "index.html" holding "<html></html>", written every time or
+// only when missing.
+void WriteISGuard(const QString &folder, bool onlyWhenMissing);
+// Logs a step's name while debugging is on.
+void LogISStep(const char *name);
+
+// A PHP template being filled in. Every value is a whole PHP literal ('text' from
+// EncodePHPLiteral, true, 12, [...]), so that no stored text can end a string or add code. A
+// template written as valid PHP holds its placeholders between single quotes ('%SALT%'): the
+// quotes go with the placeholder. A bare placeholder is replaced the same way.
+class TQxPhpTemplate
+{
+public:
+    explicit TQxPhpTemplate(const QString &text);
+    void First(const QString &placeholder, const QString &literal);
+    void Every(const QString &placeholder, const QString &literal);
+    // The first block from start to end, both included, becomes literal text (markers are
+    // comments of the template).
+    bool Block(const QString &start, const QString &end, const QString &value);
+    QString Text() const { return FTemplate.Text(); }
+
+private:
+    QString FOriginal;
+    TQxCartTemplate FTemplate;
+};
+
+// --- The common folder's "config.php".
+
+// The value of a form's uid as forms name themselves in their ids and their check codes:
+// letters, digits and "_" only.
+QString ISFormUid(const QString &storedUid);
+// The check code the page of a form without captcha sends as "isrv-nrc", which form to mail
+// verifies against the form's uid.
+QString ISNoCaptchaCode(const TQxSite &site, const QString &formUid);
+// The text of "config.php" for the site (phpCapToken: the token that opens "phpcap.php").
+QString ISConfigText(TQxSite &site, const QString &phpCapToken);
+// The token of "phpcap.php" that the publication in outputFolder was built with; empty when it
+// has none.
+QString ISPhpCapToken(const QString &outputFolder);
+
+// Makes the site opening and the conversion of older sites generate every i-Service
+// (TQxSite::ISFilesHook); called once at start-up.
+void RegisterISFilesHook();
