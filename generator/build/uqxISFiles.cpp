@@ -410,12 +410,13 @@ static void UnpackMailLibrary(TQxGenerator &gen)
         if (!site.isOAuth2Supported(true))
             return;
         const QString script = site.FDirOutput + u"_iserv/sendmail/sendmail.php"_s;
-        QString text = ReadTextFileEnc(script, TEncoding::UTF8);
+        QByteArray text = ReadFileBytes(script);
         if (text.isEmpty())
             return;
-        text.replace(u"/* PHP8{"_s, u"// PHP8{"_s);
-        text.replace(u"// PHP8}*/"_s, u"// PHP8}"_s);
-        WriteISFile(script, text);
+        text.replace("/* PHP8{", "// PHP8{");
+        text.replace("// PHP8}*/", "// PHP8}");
+        if (!WriteFileAtomically(script, text, false))
+            LogEvent(u"Cannot write "_s + script);
     } catch (const std::exception &error) {
         LogEvent(u"The mail library could not be laid out: "_s +
                  QString::fromLocal8Bit(error.what()));

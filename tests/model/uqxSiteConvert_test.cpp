@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <functional>
@@ -187,10 +188,19 @@ TEST_F(SiteConvertTest, VersionGates_RunOnlyForTheirStoredVersions)
 
 TEST_F(SiteConvertTest, VersionFourImport_LocksTheWindowAndReportsProgress)
 {
+    // The server scripts are generated anew at the shopcart stage, and again once the opened
+    // site has its contacts and users.
+    QStringList generated;
+    SiteGenerateISFilesHook = [this, &generated](TQxSite &) {
+        generated << main.progress.value(main.progress.size() - 1);
+    };
+    const auto unhook = qScopeGuard([] { SiteGenerateISFilesHook = nullptr; });
     auto site = open(Doc(QStringLiteral("4.0.0.1"), {}));
     EXPECT_EQ(main.windowEnabled, (QList<bool>{false, true}));
     EXPECT_EQ(main.progress.value(0), QStringLiteral("Importing payment modes..."));
     EXPECT_EQ(main.progress.last(), QStringLiteral("Cleaning some files..."));
+    EXPECT_TRUE(generated.contains(QStringLiteral("Updating shopcart files...")))
+        << generated.join(u'|').toStdString();
 }
 
 TEST_F(SiteConvertTest, VersionFourImport_FailureEnablesTheWindowAgain)

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -24,6 +25,27 @@ QByteArray LoopbackReply::header(const QByteArray &name) const
 
 LoopbackReply LoopbackGet(quint16 port, const QByteArray &path, int timeoutMs)
 {
+    return LoopbackRequest(port, "GET", path, {}, {}, timeoutMs);
+}
+
+LoopbackReply LoopbackPost(quint16 port, const QByteArray &path, const LoopbackForm &form,
+                           const QByteArray &headers, int timeoutMs)
+{
+    QByteArray body;
+    for (const auto &[name, value] : form) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(QString::fromUtf8(name)) + '=' +
+                QUrl::toPercentEncoding(QString::fromUtf8(value));
+    }
+    return LoopbackRequest(port, "POST", path,
+                           "Content-Type: application/x-www-form-urlencoded\r\n" + headers, body,
+                           timeoutMs);
+}
+
+LoopbackReply LoopbackRequest(quint16 port, const QByteArray &method, const QByteArray &path,
+                              const QByteArray &headers, const QByteArray &body, int timeoutMs)
+{
     LoopbackReply reply;
     const QDeadlineTimer deadline(timeoutMs);
     QTcpSocket socket;
@@ -33,8 +55,12 @@ LoopbackReply LoopbackGet(quint16 port, const QByteArray &path, int timeoutMs)
         return reply;
     }
     // HTTP/1.0 with "Connection: close": the answer is the whole stream, never chunked.
-    socket.write("GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-                 "\r\nConnection: close\r\n\r\n");
+    QByteArray request = method + ' ' + path +
+                         " HTTP/1.0\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                         "\r\nConnection: close\r\n" + headers;
+    if (method != "GET")
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    socket.write(request + "\r\n" + body);
     QByteArray raw;
     while (socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0) {
         if (socket.bytesAvailable() == 0 && !deadline.hasExpired())
@@ -142,6 +168,12 @@ QString PhpServer::url(const QString &path) const
 LoopbackReply PhpServer::get(const QString &path, int timeoutMs) const
 {
     return LoopbackGet(m_port, path.toUtf8(), timeoutMs);
+}
+
+LoopbackReply PhpServer::post(const QString &path, const LoopbackForm &form,
+                              const QByteArray &headers, int timeoutMs) const
+{
+    return LoopbackPost(m_port, path.toUtf8(), form, headers, timeoutMs);
 }
 
 bool PhpServer::start(int timeoutMs)

@@ -38,8 +38,19 @@ struct LoopbackReply
     QByteArray header(const QByteArray &name) const;
 };
 
+// Form fields of a POST request, in order (a name may come twice), as UTF-8.
+using LoopbackForm = QList<std::pair<QByteArray, QByteArray>>;
+
 // A GET request for path ("/a?b=c", sent as given) to 127.0.0.1:port; gives up after timeoutMs.
 LoopbackReply LoopbackGet(quint16 port, const QByteArray &path, int timeoutMs = 5000);
+// A POST of the form, URL-encoded; headers are more header lines, each ending with CR LF
+// ("Cookie: a=b\r\n").
+LoopbackReply LoopbackPost(quint16 port, const QByteArray &path, const LoopbackForm &form,
+                           const QByteArray &headers = {}, int timeoutMs = 5000);
+// Any request: headers as above, body sent with its Content-Length (unless the method is GET).
+LoopbackReply LoopbackRequest(quint16 port, const QByteArray &method, const QByteArray &path,
+                              const QByteArray &headers, const QByteArray &body,
+                              int timeoutMs = 5000);
 // A loopback port that was free when asked.
 quint16 FreeLoopbackPort();
 // Waits until something accepts connections on 127.0.0.1:port, or the process ends, or the
@@ -67,6 +78,8 @@ public:
     // "http://127.0.0.1:<port>" + path.
     QString url(const QString &path = QStringLiteral("/")) const;
     LoopbackReply get(const QString &path, int timeoutMs = 5000) const;
+    LoopbackReply post(const QString &path, const LoopbackForm &form,
+                       const QByteArray &headers = {}, int timeoutMs = 5000) const;
 
     QString mailFile() const;
     // Every message sent so far, as the script handed them to the mail program.

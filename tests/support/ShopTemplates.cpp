@@ -42,7 +42,7 @@ QString DataFolderWithTemplates(const QString &folder, const QString &templateFo
         QString relative;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             relative += parts.at(i) + u'/';
-            if (QFileInfo(own + relative).isSymLink()) {
+            if (QFileInfo(QDir::cleanPath(own + relative)).isSymLink()) {
                 QFile::remove(QDir::cleanPath(own + relative));
                 LinkEntries(ownSource + relative, own + relative, QString());
             }

@@ -531,6 +531,7 @@ TEST_F(FormTest, SubmitTarget_FormTags)
          "validateForm_p1(this);\" method=\"POST\" action=\"_iserv/form2mail/form2mail.php\" "
          "target=\"_top\" enctype=\"multipart/form-data\"><input type=\"hidden\" name=\"f2mlang\" "
          "value=\"en\"><input type=\"hidden\" name=\"f2msitelang\" value=\"en\"><input "
+         "type=\"hidden\" name=\"f2mfid\" value=\"p1\"><input "
          "type=\"hidden\" name=\"f2memailc\" value=\"zr@k.bet\"><input type=\"hidden\" "
          "name=\"f2memailc_exp\" value=\"\"><input type=\"hidden\" name=\"f2msubj\" data-id=\"S\" "
          "value=\"S\"><input type=\"hidden\" name=\"f2murl\" "
@@ -653,6 +654,13 @@ TEST_F(FormTest, Captcha_Variants)
             EXPECT_TRUE(html.contains("method=\"post\" action=\"\" ENCTYPE"));
             EXPECT_TRUE(gen->FGP_DocReadyJs.contains(
                 "$(\"#capform-p1\").replaceWith(scapchk(\"input-medium\",\"capform-p1\",false));"));
+        }
+        if (QByteArrayView(c.expected).startsWith("<input type=\"hidden\" name=\"isrv-nrc\"")) {
+            // The code names this form alone and says nothing of the administrator's password.
+            EXPECT_TRUE(html.contains(
+                QStringLiteral("name=\"isrv-nrc\" value=\"") +
+                site->CounterCode(QStringLiteral("nrc:"), QStringLiteral("p1")) + u'"'))
+                << html.toStdString();
         }
         EXPECT_EQ(problems(html), QStringList());
     }
