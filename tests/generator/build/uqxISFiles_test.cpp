@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "generator/uqxGenerator.h"
@@ -341,6 +342,9 @@ TEST_F(ISFilesTest, Config_HoldsEverySecretIntactAndTheBcryptHashOfThePassword)
     site->SetUseTurnstile(true);
     site->SetTurnstilePrivKey(u"turnstile-secret"_s);
     site->SetOrderFormEmail(u"shop@example.com"_s);
+    TQxEmailAccount account(u"mailer@example.com"_s, kHostile, u"smtp.example.com"_s, u"587"_s,
+                            u"tls"_s);
+    ASSERT_TRUE(account.Save(true));
     run(u"publish"_s);
 
     const QString config = out(u"_iserv/common/config.php"_s);
@@ -351,9 +355,10 @@ TEST_F(ISFilesTest, Config_HoldsEverySecretIntactAndTheBcryptHashOfThePassword)
         " password_verify('pa$$ \"w0rd\\' {$x}', znv_config('admin_hash')),"
         " password_verify('other', znv_config('admin_hash')), znv_config('recaptcha_secret'),"
         " znv_config('turnstile_secret'), znv_config('form_recipients'),"
-        " znv_config('order_recipients'), strlen(znv_config('phpcap_token'))]);"_s);
+        " znv_config('order_recipients'), strlen(znv_config('phpcap_token')),"
+        " znv_config('mail_account')]);"_s);
     const QJsonArray values = QJsonDocument::fromJson(answer).array();
-    ASSERT_EQ(values.size(), 9) << answer.constData();
+    ASSERT_EQ(values.size(), 10) << answer.constData();
     EXPECT_EQ(values[0].toString(), site->SiteSecretHex());
     EXPECT_EQ(values[1].toString(), kHostile);
     EXPECT_TRUE(values[2].toBool());
@@ -367,6 +372,12 @@ TEST_F(ISFilesTest, Config_HoldsEverySecretIntactAndTheBcryptHashOfThePassword)
     EXPECT_EQ(forms.value(u"form2"_s).toArray(), QJsonArray{u"b@example.com"_s});
     EXPECT_EQ(values[7].toArray(), QJsonArray{u"shop@example.com"_s});
     EXPECT_EQ(values[8].toInt(), 32);
+    // The password as the mail library unscrambles it with the counter salt.
+    const QJsonObject mailer = values[9].toObject();
+    EXPECT_EQ(mailer.value(u"username"_s).toString(), u"mailer@example.com"_s);
+    EXPECT_EQ(mailer.value(u"server"_s).toString(), u"smtp.example.com"_s);
+    EXPECT_TRUE(mailer.value(u"pwdcrypted"_s).toBool());
+    EXPECT_EQ(mailer.value(u"password"_s).toString(), XorToHex(kHostile, MD5Hex(site->CtrSalt())));
     EXPECT_TRUE(text(u"_iserv/common/config.php"_s).contains(u"'admin_hash' => '$2b$12$"_s));
 }
 
