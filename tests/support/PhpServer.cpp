@@ -92,6 +92,31 @@ LoopbackReply LoopbackRequest(quint16 port, const QByteArray &method, const QByt
     return reply;
 }
 
+QString PhpLintError(const QString &file)
+{
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty())
+        return QString();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(php, {QStringLiteral("-l"), file});
+    process.waitForFinished(30000);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+               ? QString()
+               : QString::fromUtf8(process.readAll());
+}
+
+QByteArray PhpOutput(const QString &code)
+{
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty())
+        return QByteArray();
+    QProcess process;
+    process.start(php, {QStringLiteral("-r"), code});
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput();
+}
+
 quint16 FreeLoopbackPort()
 {
     QTcpServer probe;

@@ -59,6 +59,11 @@ bool WaitUntilAccepting(quint16 port, const QProcess &process, int timeoutMs);
 // Stops a test server's process: asked to end first, then killed when it does not.
 void StopServerProcess(QProcess *process);
 
+// "php -l" on a file: empty when it parses (or when php is missing), else php's message.
+QString PhpLintError(const QString &file);
+// The output of PHP code run by "php -r" (empty when php is missing).
+QByteArray PhpOutput(const QString &code);
+
 class PhpServer
 {
 public:

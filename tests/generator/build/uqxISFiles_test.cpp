@@ -56,28 +56,6 @@ QString SiteBody(const QString &general = QString(), const QString &topics = QSt
            topics + u"</topics>"_s;
 }
 
-// "php -l" on a file: empty when it parses (or when php is missing), else php's message.
-QString PhpLintError(const QString &file)
-{
-    const QString php = QStandardPaths::findExecutable(u"php"_s);
-    if (php.isEmpty())
-        return QString();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(php, {u"-l"_s, file});
-    process.waitForFinished(30000);
-    return process.exitCode() == 0 ? QString() : QString::fromUtf8(process.readAll());
-}
-
-// Runs PHP code ("php -r") and gives its output.
-QByteArray PhpOutput(const QString &code)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(u"php"_s), {u"-r"_s, code});
-    process.waitForFinished(30000);
-    return process.readAllStandardOutput();
-}
-
 class ISFilesTest : public SiteTest
 {
 protected:

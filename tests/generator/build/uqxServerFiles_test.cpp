@@ -147,19 +147,6 @@ QString ErrorDocuments(const QStringList &codes, const QString &folder = QString
     return lines;
 }
 
-// "php -l" on a script; true when php is missing.
-void ExpectPhpParses(const QString &file)
-{
-    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
-    if (php.isEmpty())
-        return;
-    QProcess process;
-    process.start(php, {QStringLiteral("-l"), file});
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString()
-                                     << process.readAllStandardError().toStdString();
-}
-
 TEST(HttpErrorPagesTest, ListsTheClientAndServerErrorsInOrder)
 {
     EXPECT_EQ(AllCodes().join(u' '), "400 401 402 403 404 405 406 407 408 409 410 411 412 413 "
@@ -302,7 +289,7 @@ TEST_F(ServerFilesTest, ErrorScript_RedirectsEachHandledCodeToItsMessage)
         EXPECT_EQ(text(script), expectedScript({QStringLiteral("403"), QStringLiteral("404")},
                                                QLatin1String(c.home), QLatin1String(c.base)));
         EXPECT_TRUE(message(QStringLiteral("404")).startsWith(QLatin1String("_message.html?")));
-        ExpectPhpParses(script);
+        EXPECT_EQ(PhpLintError(script), QString());
     }
 }
 
@@ -347,7 +334,7 @@ TEST_F(ServerFilesTest, ErrorScript_HostileAddressesAndMessagesStayText)
         errorPages(QStringLiteral("404=on"));
         site->GenerateHtAccess();
         const QString script = out() + QStringLiteral("_error-msg.php");
-        ExpectPhpParses(script);
+        EXPECT_EQ(PhpLintError(script), QString());
 
         // The address comes back from the literal exactly as it went in; one that holds a line
         // break is refused by PHP as a header.
