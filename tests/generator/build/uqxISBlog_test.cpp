@@ -84,7 +84,7 @@ const QString kStyleStub = uR"XSL(<?xml version="1.0" encoding="UTF-8"?>
 const QString kPostStub = uR"PHP(<?php
 $blog = array(
   'errMsgIp' => ERR_MSG_IP,
-  'errMsg' => 'ERR_MSG',
+  'errMsg' => ERR_MSG,
   'recaptchaErr' => 'STR_RECAPTCHA_ERR', 'recaptchaErrAgain' => 'STR_RECAPTCHA_ERR',
   'turnstileErr' => 'STR_TURNSTILE_ERR',
   'delay' => SEC_DELAY,
@@ -347,13 +347,14 @@ TEST_F(ISBlogToolsTest, PostingScript_ValuesAndNoAdministratorDigests)
 
 TEST_F(ISBlogToolsTest, CookieName_FilledOnceAndKept)
 {
-    generate(u"publish"_s);
+    generate(u"preview"_s);
     const QString name = site->FXMLData->ReadString(u"site.iserv.blog.config.cookiename"_s);
     EXPECT_EQ(name.size(), 8);
+    // A name for the visitors' cookies, not a change the author made.
     EXPECT_FALSE(site->Modified());
     EXPECT_EQ(page()[u"texts"_s].toObject()[u"cookie"_s], name);
 
-    generate(u"preview"_s);
+    generate(u"publish"_s);
     const QJsonObject texts = page()[u"texts"_s].toObject();
     EXPECT_EQ(texts[u"cookie"_s], name);
     EXPECT_EQ(texts[u"cookieAgain"_s], name);
@@ -426,7 +427,8 @@ TEST_F(ISBlogToolsTest, Captcha_FirstMatchingKindInThePageBothKeysToThePostingSc
         } else {
             EXPECT_EQ(postForm, u""_s);
         }
-        EXPECT_EQ(values[u"secondBlock"_s], false);
+        // The site's own captcha keeps the content of every block; the other kinds leave none.
+        EXPECT_EQ(values[u"secondBlock"_s], c.ownBlock);
         if (c.ownBlock) {
             EXPECT_EQ(values[u"own"_s].toObject(),
                       QJsonObject({{u"prompt"_s, u"Type the code:"_s},
@@ -448,7 +450,8 @@ TEST_F(ISBlogToolsTest, Captcha_FirstMatchingKindInThePageBothKeysToThePostingSc
 TEST_F(ISBlogToolsTest, Captcha_ReCaptchaSpeaksTheLanguageAndKeysStayInTheirAttribute)
 {
     site->SetUseReCaptcha(true);
-    site->SetReCaptchaPubKey(u"k\" onload=\"alert(1)"_s);
+    // Written as a document may hold it: the setter would drop the double quotes.
+    site->FXMLData->WriteString(u"site.general.recaptcha.pubkey"_s, u"k\" onload=\"alert(1)"_s);
     generate(u"publish"_s, u"de"_s);
     const QString postForm = page(u"-de"_s)[u"postForm"_s].toString();
     EXPECT_TRUE(postForm.contains(u"/recaptcha/api.js?hl=de\""_s)) << postForm.toStdString();
@@ -574,17 +577,16 @@ TEST_F(ISBlogToolsTest, Fuzz_HostileTextsComeBackIntact)
     for (const auto &[id, text] : kMessages)
         messages.append({id, text.contains(u'{') ? text + hostile : hostile});
     site->SetUseReCaptcha(true);
-    site->SetReCaptchaPubKey(hostileBreak);
-    site->SetReCaptchaPrivKey(hostileBreak);
     site->SetUseTurnstile(true);
-    site->SetTurnstilePrivKey(hostileBreak);
+    for (const char *key : {"recaptcha.pubkey", "recaptcha.privkey", "turnstile.privkey"})
+        site->FXMLData->WriteString(u"site.general."_s + QLatin1String(key), hostileBreak);
     config(u"cookiename"_s, hostile);
     config(u"mailnotify"_s, u"1"_s);
     config(u"mailnotifyaddr"_s, hostileBreak);
     config(u"mailnotifysubject"_s, hostileBreak);
     config(u"rating"_s, u"1"_s);
 
-    for (const char *mode : {"publish", "design"}) {
+    for (const char *mode : {"design", "publish"}) {
         SCOPED_TRACE(mode);
         generate(QLatin1String(mode), QString(), messages);
         const QJsonObject values = page();
