@@ -148,9 +148,11 @@ void IS_BlogCopyDataToOutput(TQxGenerator &gen)
     const QString target = site.FDirOutput + u"_iserv/blog/data/"_s;
     if (QFileInfo(target).isDir())
         return;
+    const QString source = site.FDirData + u"_iserv/blog/data/"_s;
     try {
         QDir().mkpath(target);
-        CopyFindFiles(site.FDirData + u"_iserv/blog/data/"_s, u"*.*"_s, target, true);
+        if (QFileInfo(source).isDir())
+            CopyFindFiles(source, u"*.*"_s, target, true);
     } catch (const std::exception &error) {
         LogEvent(u"The comments could not be copied into the output: "_s +
                  QString::fromLocal8Bit(error.what()));
