@@ -447,16 +447,23 @@ TEST_F(ISBlogToolsTest, Captcha_FirstMatchingKindInThePageBothKeysToThePostingSc
     EXPECT_EQ(ReadBytes(out() + u"_frame/turnstile.png"_s), "PNG");
 }
 
-TEST_F(ISBlogToolsTest, Captcha_ReCaptchaSpeaksTheLanguageAndKeysStayInTheirAttribute)
+TEST_F(ISBlogToolsTest, Captcha_WidgetSpeaksTheLanguageAndKeysStayInTheirAttribute)
 {
-    site->SetUseReCaptcha(true);
-    // Written as a document may hold it: the setter would drop the double quotes.
-    site->FXMLData->WriteString(u"site.general.recaptcha.pubkey"_s, u"k\" onload=\"alert(1)"_s);
-    generate(u"publish"_s, u"de"_s);
-    const QString postForm = page(u"-de"_s)[u"postForm"_s].toString();
-    EXPECT_TRUE(postForm.contains(u"/recaptcha/api.js?hl=de\""_s)) << postForm.toStdString();
-    EXPECT_TRUE(postForm.contains(u"data-sitekey=\"k&quot; onload=&quot;alert(1)\""_s))
-        << postForm.toStdString();
+    const QString key = u"k\" onload=\"alert(1)"_s;
+    const QString attribute = u"data-sitekey=\"k&quot; onload=&quot;alert(1)\""_s;
+    for (const bool reCaptcha : {true, false}) {
+        SCOPED_TRACE(reCaptcha ? "reCAPTCHA" : "Turnstile");
+        site->SetUseReCaptcha(reCaptcha);
+        site->SetUseTurnstile(!reCaptcha);
+        // Written as a document may hold them: the setters would drop the double quotes.
+        site->FXMLData->WriteString(u"site.general.recaptcha.pubkey"_s, key);
+        site->FXMLData->WriteString(u"site.general.turnstile.pubkey"_s, key);
+        generate(u"publish"_s, u"de"_s);
+        const QString postForm = page(u"-de"_s)[u"postForm"_s].toString();
+        EXPECT_TRUE(postForm.contains(attribute)) << postForm.toStdString();
+        EXPECT_EQ(postForm.contains(u"/recaptcha/api.js?hl=de\""_s), reCaptcha)
+            << postForm.toStdString();
+    }
 }
 
 TEST_F(ISBlogToolsTest, SecondLanguage_OwnFilesBesideTheMainOnes)
