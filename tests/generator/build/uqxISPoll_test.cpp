@@ -414,6 +414,8 @@ TEST_F(PollFilesTest, HostileTextsStayTextInBothScripts)
         SCOPED_TRACE(minify ? "compacted script" : "script as written");
         generate(u"publish"_s, QString(), minify);
         expectValidScripts();
+        // Compaction drops the header's comment line.
+        EXPECT_EQ(pollFile(u"poll.js"_s).startsWith(u"// Global variables"_s), !minify);
         const QJsonObject defs = serverDefinitions(u"poll.php"_s)[u"polls"_s].toObject();
         EXPECT_EQ(defs.size(), values.size());
         // Every value of the page script in one run of node: the messages, then per poll its
