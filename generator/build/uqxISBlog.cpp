@@ -417,13 +417,7 @@ void IS_BlogGenerateFiles(TQxGenerator &gen)
     }
 
     const QString pageScript = run.Folder + u"blog"_s + run.Ext + u".js"_s;
-    const QString script = PageScript(run);
-    if (gen.FMinifyJS) {
-        if (!WriteTextFileEnc(pageScript, script, TEncoding::UTF8, false, true, QString()))
-            LogEvent(u"Cannot write "_s + pageScript);
-    } else {
-        WriteISFile(pageScript, script);
-    }
+    WriteISScript(gen, pageScript, PageScript(run));
     WriteISFile(run.Folder + u"blog"_s + run.Ext + u".xsl"_s, StyleSheet(run));
 
     const QString postingScript = run.Folder + u"blog_addcom"_s + run.Ext + u".php"_s;

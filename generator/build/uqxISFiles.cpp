@@ -63,6 +63,14 @@ void WriteISFile(const QString &fileName, const QString &text)
         LogEvent(u"Cannot write "_s + fileName);
 }
 
+void WriteISScript(const TQxGenerator &gen, const QString &fileName, const QString &text)
+{
+    if (!gen.FMinifyJS)
+        WriteISFile(fileName, text);
+    else if (!WriteTextFileEnc(fileName, text, TEncoding::UTF8, false, true, QString()))
+        LogEvent(u"Cannot write "_s + fileName);
+}
+
 void WriteISGuard(const QString &folder, bool onlyWhenMissing)
 {
     const QString fileName = folder + u"index.html"_s;

@@ -52,6 +52,8 @@ QString IServTemplatesFolder();
 QString ReadISTemplate(const QString &relative);
 // Writes a text file of the i-Services; a failure is logged and the run goes on.
 void WriteISFile(const QString &fileName, const QString &text);
+// The same for a page script, compacted first when the generation compacts scripts.
+void WriteISScript(const TQxGenerator &gen, const QString &fileName, const QString &text);
 // The guard of a folder's listing: "index.html" holding "<html></html>", written every time or
 // only when missing.
 void WriteISGuard(const QString &folder, bool onlyWhenMissing);

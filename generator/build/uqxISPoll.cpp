@@ -158,12 +158,7 @@ void IS_PollGenerateFiles(TQxGenerator &gen)
                            u"$polls_def = array( "_s + kCRLF + defs.ServerEntries + u");"_s + kCRLF;
 
     const QString name = folder + u"poll"_s + gen.LangExt();
-    if (gen.FMinifyJS) {
-        if (!WriteTextFileEnc(name + u".js"_s, script, TEncoding::UTF8, false, true, QString()))
-            LogEvent(u"Cannot write "_s + name + u".js"_s);
-    } else {
-        WriteISFile(name + u".js"_s, script);
-    }
+    WriteISScript(gen, name + u".js"_s, script);
     WriteISFile(name + u".php"_s, ReplaceFirst(ReadISTemplate(u"poll/poll.php"_s), u"<?php"_s,
                                                u"<?php"_s + kCRLF + server));
     if (!WriteTextFileEnc(folder + u"index.txt"_s, defs.List, TEncoding::ANSI))

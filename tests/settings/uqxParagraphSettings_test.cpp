@@ -322,6 +322,8 @@ TEST_F(ParagraphSettingsTest, Captcha_ForBlogsAndFormsThatAskForIt)
         site =
             openSite(c.site + QStringLiteral("<topics>") + c.topic + QStringLiteral("</topics>"));
         EXPECT_EQ(site->GetTopicFromUID(QStringLiteral("t"))->UseCaptcha(), c.used);
+        // The site asks its topics the same.
+        EXPECT_EQ(site->IsCaptchaUsed(), c.used);
     }
 }
 
