@@ -9,6 +9,7 @@
 
 #include "support/FileBytes.h"
 #include "support/NodeScript.h"
+#include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -206,8 +207,9 @@ protected:
         const QString ext = gen.LangExt();
         const QString error = NodeSyntaxError(blog() + u"blog"_s + ext + u".js"_s);
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        if (mode == u"publish"_s)
-            expectPhpParses(blog() + u"blog_addcom"_s + ext + u".php"_s);
+        if (mode == u"publish"_s) {
+            EXPECT_EQ(PhpLintError(blog() + u"blog_addcom"_s + ext + u".php"_s), QString());
+        }
         expectWellFormed(blog() + u"blog"_s + ext + u".xsl"_s);
     }
 
@@ -236,14 +238,6 @@ protected:
         EXPECT_FALSE(values.isEmpty())
             << output.toStdString() << php.readAllStandardError().toStdString();
         return values;
-    }
-
-    static void expectPhpParses(const QString &file)
-    {
-        QProcess php;
-        php.start(u"php"_s, {u"-l"_s, file});
-        ASSERT_TRUE(php.waitForFinished(20000));
-        EXPECT_EQ(php.exitCode(), 0) << php.readAllStandardOutput().toStdString();
     }
 
     static void expectWellFormed(const QString &file)

@@ -8,6 +8,7 @@
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/NodeScript.h"
+#include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -189,8 +190,7 @@ protected:
     void expectValidScripts(const QString &lang = QString())
     {
         const QString php = pollPath(u"poll"_s + lang + u".php"_s);
-        EXPECT_TRUE(Php({u"-l"_s}, php).startsWith(u"No syntax errors"_s))
-            << qPrintable(Php({u"-l"_s}, php));
+        EXPECT_EQ(PhpLintError(php), QString());
         EXPECT_EQ(NodeSyntaxError(pollPath(u"poll"_s + lang + u".js"_s)), QString());
     }
     static bool haveTools()
