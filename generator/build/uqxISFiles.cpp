@@ -445,6 +445,10 @@ void IS_GenerateCommonFiles(TQxGenerator &gen)
         if (gen.F_IS_PhpCapToken.isEmpty())
             gen.F_IS_PhpCapToken = NewPhpCapToken();
         WriteISFile(common + u"config.php"_s, ISConfigText(site, gen.F_IS_PhpCapToken));
+        // The administration keeps its own data (failed logins) here: the folder goes up with
+        // its guards, so that the host never holds it unguarded.
+        QDir().mkpath(common + u"data/"_s);
+        WriteISGuard(common + u"data/"_s, true);
         WriteISFile(common + u"decode.php"_s, DecodeScript());
         WriteISFile(common + u"admin.php"_s, AdminScript(site));
         WriteISFile(common + u"settings.php"_s, ReadISTemplate(u"common/settings.php"_s));

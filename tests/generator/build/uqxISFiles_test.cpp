@@ -478,9 +478,11 @@ TEST_F(ISFilesTest, Apache_RefusesTheConfigurationAndEveryDataFile)
 
     ApacheServer apache(out(), dir());
     ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
-    for (const char *path : {"/_iserv/common/config.php", "/_iserv/form2mail/data/submission.xml",
-                             "/_iserv/form2mail/data/index.html", "/_iserv/poll/data/votes.xml",
-                             "/_iserv/mailinglist/data/list.txt"}) {
+    WriteBytes(out(u"_iserv/common/data/logins.json"_s), "{}");
+    for (const char *path :
+         {"/_iserv/common/config.php", "/_iserv/common/data/logins.json",
+          "/_iserv/form2mail/data/submission.xml", "/_iserv/form2mail/data/index.html",
+          "/_iserv/poll/data/votes.xml", "/_iserv/mailinglist/data/list.txt"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << apache.errorLog().constData();
     }
