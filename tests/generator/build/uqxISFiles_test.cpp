@@ -12,6 +12,7 @@
 #include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/PhpServer.h"
+#include "support/ServedBuild.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -554,6 +555,42 @@ TEST_F(ISFilesTest, OpeningASite_GeneratesEveryServiceIntoTheDesignOutput)
     EXPECT_TRUE(QFileInfo::exists(site->FDirOutput + u"_iserv/common"_s));
     // A design output never holds the secrets.
     EXPECT_FALSE(QFileInfo::exists(site->FDirOutput + u"_iserv/common/config.php"_s));
+}
+
+// ---------------------------------------------------------------- in a browser
+
+class ISFilesFlowsTest : public ServedBuildTest
+{};
+
+TEST_F(ISFilesFlowsTest, MessagePage_ShowsOnlyTheMessageItsCodeVouchesFor)
+{
+    // The message as a script of the published site hands it over: the message page of the
+    // publication with the query the site makes.
+    const QString made =
+        site->MakeMsgPageURL(u"Merci <b>"_s, u"Reçu"_s, u"Votre message + le nôtre"_s, true);
+    const QString address = u"_message.html"_s + made.mid(made.indexOf(u'?'));
+    QString forged = address;
+    forged.replace(forged.size() - 1, 1, forged.endsWith(u'0') ? u"1"_s : u"0"_s);
+    const QJsonObject r = flow(u"publish"_s, uR"JS(
+const read = async (address) => {
+  await h.goto(address);
+  await page.waitForFunction(() => window.jQuery && jQuery.active === 0);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  return await page.evaluate(() => ({
+    title: $("#top-content h1").text(),
+    text: $("#top-content p").text(),
+    markup: $("#top-content b").length
+  }));
+};
+return { good: await read(%1), forged: await read(%2) };
+)JS"_s.arg(EncodeJSONString(address), EncodeJSONString(forged)));
+    const QJsonObject good = r[u"good"_s].toObject();
+    EXPECT_EQ(good[u"title"_s].toString(), u"Merci <b>"_s);
+    EXPECT_EQ(good[u"text"_s].toString(), u"Votre message + le nôtre"_s);
+    EXPECT_EQ(good[u"markup"_s].toInt(), 0);
+    const QJsonObject forgedShown = r[u"forged"_s].toObject();
+    EXPECT_EQ(forgedShown[u"title"_s].toString(), QString());
+    EXPECT_EQ(forgedShown[u"text"_s].toString(), QString());
 }
 
 } // namespace uqxISFiles_test
