@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 
@@ -543,7 +544,10 @@ TEST_F(ISBlogToolsTest, MailBlock_NeedsNotificationAndFormToMail)
             EXPECT_EQ(mail[u"to"_s], u"owner@example.com"_s);
             EXPECT_EQ(mail[u"toAgain"_s], u"owner@example.com"_s);
             EXPECT_EQ(mail[u"subject"_s], _("A comment has been posted on your website"));
-            EXPECT_EQ(mail[u"from"_s], u"Posted from this page : "_s);
+            // The merchant reads the notice in the program's language.
+            EXPECT_EQ(mail[u"from"_s], GetUILanguage() == QLatin1String("fr")
+                                           ? u"Posté depuis cette page : "_s
+                                           : u"Posted from this page : "_s);
             EXPECT_FALSE(mail[u"account"_s].isString());
         } else {
             EXPECT_TRUE(values[u"mail"_s].isNull());
