@@ -5,11 +5,6 @@
 // interleave their lines or read a half-written file.
 
 if( !function_exists( 'znv_ff_data_dir' ) ) {
-	// The "_iserv" folder; a test or an unusual layout may name it before this file is loaded.
-	function znv_ff_root() {
-		return defined( 'ZNV_ISERV_ROOT' ) ? (string)ZNV_ISERV_ROOT : dirname( __DIR__ );
-	}
-
 	// The resolved "data" folder of a service (a name of lower-case letters and digits), or
 	// false. With $create the folder is made when missing, with the guards that keep the web
 	// server from listing or serving it (the publication writes them too, but a folder made on
@@ -17,7 +12,7 @@ if( !function_exists( 'znv_ff_data_dir' ) ) {
 	function znv_ff_data_dir( $service, $create = false ) {
 		if( !is_string( $service ) || !preg_match( '/^[a-z0-9]{1,32}$/', $service ) )
 			return false;
-		$base = realpath( znv_ff_root() . '/' . $service );
+		$base = realpath( dirname( __DIR__ ) . '/' . $service );
 		if( $base === false || !is_dir( $base ) )
 			return false;
 		$dir = $base . DIRECTORY_SEPARATOR . 'data';

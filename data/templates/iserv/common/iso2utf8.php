@@ -93,8 +93,13 @@ if( !function_exists( 'znv_is_utf8' ) ) {
 		$text = (string)$text;
 		if( znv_is_utf8( $text ) )
 			return $text;
-		if( function_exists( 'mb_scrub' ) )
-			return mb_scrub( $text, 'UTF-8' );
+		if( function_exists( 'mb_scrub' ) ) {
+			$previous = mb_substitute_character();
+			mb_substitute_character( 0xFFFD );
+			$out = mb_scrub( $text, 'UTF-8' );
+			mb_substitute_character( $previous );
+			return $out;
+		}
 		$out = '';
 		$offset = 0;
 		$length = strlen( $text );
