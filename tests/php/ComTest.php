@@ -57,4 +57,33 @@ final class ComTest extends TestCase
 	public function testHEscapesForTextAndAttributes(): void {
 		$this->assertSame( '&quot; &#039; &lt;/script&gt; &amp;amp;', znv_h( "\" ' </script> &amp;" ) );
 	}
+
+	/**
+	 * @runInSeparateProcess
+	 * @preserveGlobalState disabled
+	 */
+	public function testSessionCookieIsSecureOverHttps(): void {
+		$this->assertSessionCookie( 'on', true );
+	}
+
+	/**
+	 * @runInSeparateProcess
+	 * @preserveGlobalState disabled
+	 */
+	public function testSessionCookieOverPlainHttp(): void {
+		$this->assertSessionCookie( 'off', false );
+	}
+
+	private function assertSessionCookie( string $https, bool $secure ): void {
+		$_SERVER['HTTPS'] = $https;
+		ini_set( 'session.save_path', sys_get_temp_dir() );
+		@znv_session_start();
+		$params = session_get_cookie_params();
+		$this->assertSame( 'znvadmin', session_name() );
+		$this->assertSame( $secure, $params['secure'] );
+		$this->assertTrue( $params['httponly'] );
+		$this->assertSame( 'Strict', $params['samesite'] );
+		$this->assertSame( '1', ini_get( 'session.use_strict_mode' ) );
+		session_destroy();
+	}
 }
