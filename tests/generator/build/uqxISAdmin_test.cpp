@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <chrono>
 #include <functional>
@@ -46,23 +47,22 @@ QString SiteBody()
            "</topic></topics>"_s;
 }
 
-// The session cookie's value as the last answer set it.
-QByteArray SessionCookie(const LoopbackReply &reply)
-{
-    for (const auto &[name, value] : reply.headers) {
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && value.startsWith("znvadmin="))
-            return value.mid(9, value.indexOf(';') - 9);
-    }
-    return {};
-}
-
+// The last session cookie line of an answer: a browser keeps the last one set.
 QByteArray SetCookieLine(const LoopbackReply &reply)
 {
+    QByteArray line;
     for (const auto &[name, value] : reply.headers) {
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && value.startsWith("znvadmin="))
-            return value;
+            line = value;
     }
-    return {};
+    return line;
+}
+
+// The session cookie's value in that line.
+QByteArray SessionCookie(const LoopbackReply &reply)
+{
+    const QByteArray line = SetCookieLine(reply);
+    return line.mid(9, line.indexOf(';') - 9);
 }
 
 // A visitor's browser: keeps the session cookie between requests.
@@ -321,6 +321,25 @@ TEST_F(ISAdminTest, RepeatedFailures_LockTheAddressOutAndSlowEachFailure)
     EXPECT_TRUE(record.contains("\"until\"")) << record.constData();
     EXPECT_FALSE(record.contains("127.0.0.1"));
     EXPECT_TRUE(QFileInfo::exists(out(u"_iserv/common/data/.htaccess"_s)));
+    expectQuietLog();
+}
+
+TEST_F(ISAdminTest, IdleSession_IsLoggedOut)
+{
+    publish();
+    // The host's owner shortens the idle time in the settings file, as it invites.
+    QByteArray settings = ReadBytes(out(u"_iserv/common/settings.php"_s));
+    ASSERT_TRUE(settings.contains("'idle_time' => 1800,"));
+    settings.replace("'idle_time' => 1800,", "'idle_time' => 1,");
+    WriteBytes(out(u"_iserv/common/settings.php"_s), settings);
+
+    Browser browser(*php);
+    ASSERT_EQ(browser.login(u"admin"_s, kPassword).status, 303);
+    EXPECT_TRUE(browser.loggedIn());
+    QThread::msleep(2200);
+    const LoopbackReply reply = browser.get(kAdmin);
+    EXPECT_TRUE(reply.body.contains("The session has ended")) << reply.body.constData();
+    EXPECT_FALSE(browser.loggedIn());
     expectQuietLog();
 }
 
