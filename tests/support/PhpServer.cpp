@@ -233,6 +233,9 @@ bool PhpServer::start(int timeoutMs)
         // cache that looks at file times only every few seconds would answer with the old one.
         m_process->setArguments({QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
                                  QStringLiteral("-d"), QStringLiteral("opcache.enable=0"),
+                                 // Sessions stay in the work folder, not the system's.
+                                 QStringLiteral("-d"),
+                                 QStringLiteral("session.save_path=") + m_work,
                                  QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                                  QStringLiteral("-t"), m_root});
         m_process->setWorkingDirectory(m_root);
