@@ -95,6 +95,14 @@ QByteArray Headers(const QByteArray &message)
     return end < 0 ? message : message.left(end);
 }
 
+// True when the scripts ran without a warning, notice or error of PHP.
+bool Quiet(const PhpServer &php)
+{
+    const QByteArray log = php.log();
+    return !log.contains("PHP Warning") && !log.contains("PHP Notice") &&
+           !log.contains("PHP Deprecated") && !log.contains("PHP Fatal");
+}
+
 class ISForm2mailTest : public SiteTest
 {
 protected:
@@ -240,6 +248,7 @@ TEST_F(ISForm2mailTest, Post_MailsOnlyTheConfiguredRecipients)
         EXPECT_TRUE(sent.contains("please call me back.")) << sent.constData();
         EXPECT_EQ(submissions().size(), stored + 1);
     }
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
 }
 
 TEST_F(ISForm2mailTest, OnlyAPostFromAPersonIsSent)
@@ -289,6 +298,7 @@ TEST_F(ISForm2mailTest, Return_OnlyToAPageOfTheSite)
         EXPECT_EQ(reply.status, 303) << reply.body.constData();
         EXPECT_EQ(reply.header("Location"), c.location);
     }
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
 }
 
 // ---------------------------------------------------------------- captcha
@@ -412,6 +422,7 @@ TEST_F(ISForm2mailTest, Uploads_OnlyAllowedKindsAndSizes)
                     sent.contains("filename=\"report.pdf\""))
             << sent.constData();
     }
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
 }
 
 TEST_F(ISForm2mailTest, Submission_IsKeptAsXmlAndListedEscapedByTheView)
