@@ -342,6 +342,8 @@ QString TFormWriter::FormTag()
     const bool encrypt = iservice && site.EncryptEmails();
     QString tag;
     if (iservice) {
+        // "f2mhp" is a field people never see: the form-to-mail script drops what a robot
+        // filled in.
         tag = QStringLiteral(
             "<form name=\"%FORM_ID%\" id=\"%FORM_ID%\" method=\"POST\" "
             "action=\"_iserv/form2mail/form2mail.php\" target=\"_top\" "
@@ -352,7 +354,9 @@ QString TFormWriter::FormTag()
             "value=\"%EMAIL%\">{CRLF}<input type=\"hidden\" name=\"f2memail_exp\" "
             "value=\"\">{CRLF}<input type=\"hidden\" name=\"f2msubj\" data-id=\"%SUBJECT%\" "
             "value=\"%SUBJECT%\">{CRLF}<input type=\"hidden\" name=\"f2murl\" "
-            "value=\"%RETURN_URL%\">");
+            "value=\"%RETURN_URL%\">{CRLF}<div style=\"position:absolute;left:-9999px\" "
+            "aria-hidden=\"true\"><input type=\"text\" name=\"f2mhp\" value=\"\" "
+            "tabindex=\"-1\" autocomplete=\"off\"></div>");
         if (site.EncryptEmails())
             tag.replace(QLatin1String("f2memail"), QLatin1String("f2memailc"));
         tag = ReplaceFirst(tag, QStringLiteral("<form "), QStringLiteral("<form ") + cls + u' ');

@@ -535,7 +535,9 @@ TEST_F(FormTest, SubmitTarget_FormTags)
          "type=\"hidden\" name=\"f2memailc\" value=\"zr@k.bet\"><input type=\"hidden\" "
          "name=\"f2memailc_exp\" value=\"\"><input type=\"hidden\" name=\"f2msubj\" data-id=\"S\" "
          "value=\"S\"><input type=\"hidden\" name=\"f2murl\" "
-         "value=\"https://www.x.org/index.html\">"},
+         "value=\"https://www.x.org/index.html\"><div style=\"position:absolute;left:-9999px\" "
+         "aria-hidden=\"true\"><input type=\"text\" name=\"f2mhp\" value=\"\" tabindex=\"-1\" "
+         "autocomplete=\"off\"></div>"},
         {"i-service", "", "", "", false, "name=\"f2memail\" value=\"me@x.org\""},
         {"i-service", "", "", "gone", false, "name=\"f2murl\" value=\"https://www.x.org/gone\">"},
     };
