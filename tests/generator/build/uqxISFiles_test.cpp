@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -383,6 +384,49 @@ TEST_F(ISFilesTest, Secrets_LieOnlyInTheConfiguration)
             EXPECT_FALSE(bytes.contains(secret.toUtf8())) << file.toStdString();
     }
     EXPECT_EQ(configs, 1);
+}
+
+TEST(ISTemplatesTest, PlaceholdersAndMarkersWhereTheGeneratorLooks_NoSecretPlaceholders)
+{
+    const QString folder = QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s;
+    const struct
+    {
+        const char *file;
+        QList<const char *> present;
+        QList<const char *> absent;
+    } cases[] = {
+        {"common/com.php", {"'%SALT%'", "function getCtr("}, {}},
+        {"common/admin.php",
+         {"'%HAS_ORDERS%'", "'%HAS_STOCK%'", "'%HAS_DLFILES%'", "'%HAS_ATTACHMENTS%'",
+          "'%HAS_ACCOUNTS%'", "'%SC_LOCAL_CURRDEC%'", "'%SC_LOCAL_CURRFORMAT%'",
+          "'%SC_LOCAL_DECIMALSEP%'", "'%MERCHANT_FROM%'", "password_verify("},
+         {"%CTR%", "%MAIL_ACCOUNT%"}},
+        {"common/settings.php", {}, {"%"}},
+        {"form2mail/form2mail.php",
+         {"'%F2M_RECEIPT%'"},
+         {"%MAIL_ACCOUNT%", "%RECAPTCHA_SK%", "%TURNSTILE_SK%", "%CTR%"}},
+        {"sendmail/sendmail.php",
+         {"\n/* PHP8{", "\n// PHP8}*/", "\n$predef_accounts = [];"},
+         {"%MAIL_ACCOUNT%"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = folder + QLatin1String(c.file);
+        const QByteArray text = ReadBytes(file);
+        ASSERT_FALSE(text.isEmpty());
+        for (const char *wanted : c.present)
+            EXPECT_TRUE(text.contains(wanted)) << wanted;
+        for (const char *unwanted : c.absent) {
+            // Placeholders that would carry a secret; "%" alone: a file without placeholders.
+            const QByteArray needle = unwanted;
+            EXPECT_FALSE(
+                needle == "%"
+                    ? QRegularExpression(u"%[A-Z_]+%"_s).match(QString::fromUtf8(text)).hasMatch()
+                    : text.contains(needle))
+                << unwanted;
+        }
+        EXPECT_EQ(PhpLintError(file), QString());
+    }
 }
 
 // ---------------------------------------------------------------- on a server
