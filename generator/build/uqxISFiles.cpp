@@ -24,10 +24,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <array>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -248,32 +246,12 @@ QString ISPhpCapToken(const QString &outputFolder)
     return token.match(text).captured(1);
 }
 
-// A new token for "phpcap.php": 128 bits of the system's random source, as hex.
-static QString NewPhpCapToken()
-{
-    std::array<quint32, 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(words.data()), sizeof(words)).toHex());
-}
-
 // Keeps the web server from handing out the common folder's configuration and every file a
 // service keeps in its "data" folder.
 static void WriteAccessGuards(const QString &iserv)
 {
     static const QString kConfigGuard =
-        QStringList{
-            u"<Files \"config.php\">"_s,
-            u"<IfModule mod_authz_core.c>"_s,
-            u"Require all denied"_s,
-            u"</IfModule>"_s,
-            u"<IfModule !mod_authz_core.c>"_s,
-            u"Order Allow,Deny"_s,
-            u"Deny from all"_s,
-            u"</IfModule>"_s,
-            u"</Files>"_s,
-        }
-            .join(kCRLF);
+        u"<Files \"config.php\">"_s + kCRLF + DeniedAccessDirectives() + kCRLF + u"</Files>"_s;
     if (QFileInfo(iserv + u"common/config.php"_s).isFile() &&
         !WriteTextFileEnc(iserv + u"common/.htaccess"_s, kConfigGuard, TEncoding::ANSI))
         LogEvent(u"Cannot write "_s + iserv + u"common/.htaccess"_s);
@@ -443,7 +421,7 @@ void IS_GenerateCommonFiles(TQxGenerator &gen)
 
     if (gen.Publish()) {
         if (gen.F_IS_PhpCapToken.isEmpty())
-            gen.F_IS_PhpCapToken = NewPhpCapToken();
+            gen.F_IS_PhpCapToken = NewUniqueID();
         WriteISFile(common + u"config.php"_s, ISConfigText(site, gen.F_IS_PhpCapToken));
         // The administration keeps its own data (failed logins) here: the folder goes up with
         // its guards, so that the host never holds it unguarded.

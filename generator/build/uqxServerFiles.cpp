@@ -320,26 +320,29 @@ void WriteVerificationFile(TQxGenerator &gen)
     }
 }
 
-bool WriteDeniedFolderGuard(const QString &folder)
+QString DeniedAccessDirectives()
 {
     // Servers of version 2.4 ignore the older access directives unless their compatibility
     // module is loaded, and older servers do not know "Require all denied": each form is given
     // only to the server that reads it.
-    static const QString kGuard =
-        QStringList{
-            QStringLiteral("<IfModule mod_authz_core.c>"),
-            QStringLiteral("Require all denied"),
-            QStringLiteral("</IfModule>"),
-            QStringLiteral("<IfModule !mod_authz_core.c>"),
-            QStringLiteral("Order Allow,Deny"),
-            QStringLiteral("Deny from all"),
-            QStringLiteral("</IfModule>"),
-        }
-            .join(kCRLF);
+    return QStringList{
+        QStringLiteral("<IfModule mod_authz_core.c>"),
+        QStringLiteral("Require all denied"),
+        QStringLiteral("</IfModule>"),
+        QStringLiteral("<IfModule !mod_authz_core.c>"),
+        QStringLiteral("Order Allow,Deny"),
+        QStringLiteral("Deny from all"),
+        QStringLiteral("</IfModule>"),
+    }
+        .join(kCRLF);
+}
+
+bool WriteDeniedFolderGuard(const QString &folder)
+{
     if (!QFileInfo(folder).isDir())
         return false;
-    return WriteTextFileEnc(QDir(folder).filePath(QStringLiteral(".htaccess")), kGuard,
-                            TEncoding::ANSI);
+    return WriteTextFileEnc(QDir(folder).filePath(QStringLiteral(".htaccess")),
+                            DeniedAccessDirectives(), TEncoding::ANSI);
 }
 
 bool TQxSite::IsHttpErrorHandled(const QString &ErrCode, const QString &ErrList) const

@@ -26,5 +26,7 @@ QString VerificationFileName(const QString &stored);
 // Publish mode: writes or deletes the verification file. Preview mode: deletes "robots.txt" and
 // the verification file.
 void WriteVerificationFile(TQxGenerator &gen);
+// The ".htaccess" directives that make the web server refuse every request they apply to.
+QString DeniedAccessDirectives();
 // Writes ".htaccess" into folder so that the web server refuses every request for its files.
 bool WriteDeniedFolderGuard(const QString &folder);
