@@ -481,10 +481,6 @@ void IS_DFilesCleanupFiles(TQxGenerator &gen)
     DeleteFolder(gen.Site().FDirOutput + u"_iserv/dlfiles/"_s);
 }
 
-void IS_DFilesGenerateFiles(TQxGenerator &) {}
-
-void IS_MailingListGenerateFiles(TQxGenerator &) {}
-
 void IS_Form2mailGenerateFiles(TQxGenerator &gen)
 {
     LogISStep("IS_Form2mailGenerateFiles");

@@ -40,9 +40,15 @@ void IS_BlogCopyDataToOutput(TQxGenerator &gen);
 void IS_PollGenerateFiles(TQxGenerator &gen);
 // Form to mail: its script and its view of the administration page.
 void IS_Form2mailGenerateFiles(TQxGenerator &gen);
-// Download files and the mailing list.
+// Download files (publish mode only): the download script of the language, the table of the
+// files sold in the shop and the service's views of the administration page.
 void IS_DFilesGenerateFiles(TQxGenerator &gen);
+// The mailing list (publish mode only, and not while the Letrix service takes the
+// subscriptions): the request, confirmation and page scripts of the language and the redirect
+// "unsubscribe.php" to the message page that shows the unsubscribe form.
 void IS_MailingListGenerateFiles(TQxGenerator &gen);
+// The unsubscribe form of the message page, in the language being generated.
+QString IS_MailingListGetUnsubscribeForm(TQxGenerator &gen);
 
 // --- What the service generators share.
 

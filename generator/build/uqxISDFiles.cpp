@@ -1,0 +1,157 @@
+// Download files: the host scripts that deliver the site's downloads, the free ones linked from
+// page texts and the files sold in the shop, from the publication's guarded "_downloads/".
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "generator/build/uqxISFiles.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
+#include "model/uqxEmailAccount.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+static QString PhpBool(bool value)
+{
+    return value ? u"true"_s : u"false"_s;
+}
+
+// The message-page addresses the download script sends a visitor to for its error codes 1 to 8,
+// relative to the site's root, as PHP literals separated by ",". Each address carries its check
+// code after a "$": only single-quoted literals keep it from reading as a PHP variable.
+static QString ErrorPages(TQxSite &site)
+{
+    const QString title = site._LC(u"Download in progress title"_s);
+    QStringList pages;
+    for (int code = 1; code <= 8; ++code)
+        pages << EncodePHPLiteral(
+            site.MakeMsgPageURL(title, QString(), u"Error code "_s + QString::number(code), true));
+    return pages.join(u',');
+}
+
+// A name that may stand in the download tables: one plain entry of a folder, without control
+// characters. The stored name reaches the host's file system, the public one a header of the
+// answer.
+static bool IsPlainDownloadName(const QString &name)
+{
+    if (!IsSinglePathComponent(name) || name.contains(u".."_s))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+// The public name a buyer receives: with usezip every sold file is delivered packed.
+static QString PublicName(const QString &fileName, bool useZip)
+{
+    if (!useZip)
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString base = info.suffix().isEmpty() ? fileName : info.completeBaseName();
+    return base + u".zip"_s;
+}
+
+struct TDownloadTables
+{
+    QString Stored = u"null"_s;
+    QString Public = u"null"_s;
+};
+
+// The files sold in the shop that the publication can deliver: products of the catalogue topics
+// whose stored file lies in the site's "_downloads" folder.
+static TDownloadTables DownloadTables(TQxSite &site)
+{
+    TDownloadTables tables;
+    const QString downloads = site.FDirData + u"_downloads/"_s;
+    if (!QFileInfo(downloads).isDir() || IsFolderEmpty(downloads) ||
+        !site.UseISDownloadFilesOrders() || !site.FTopicList)
+        return tables;
+    const bool useZip = site.ISDownloadFiles_UseZIP();
+    QStringList stored;
+    QStringList pairs;
+    for (TQxTopic *topic : site.FTopicList->Topics()) {
+        if (topic->GetType() != QLatin1String("catalogue"))
+            continue;
+        for (TXMLTag *item : topic->Item_GetAllItems()) {
+            const TXMLTag *shopinfo = std::as_const(*item).FindTag(u"shopinfo"_s);
+            if (!shopinfo ||
+                shopinfo->ReadString(u"ptype"_s, u"product"_s) != QLatin1String("file"))
+                continue;
+            const QString dst = shopinfo->ReadString(u"dlfile.dst"_s);
+            const QString fileName = shopinfo->ReadString(u"dlfile.filename"_s);
+            if (!IsPlainDownloadName(dst) || !IsPlainDownloadName(fileName) ||
+                !QFileInfo(downloads + dst).isFile())
+                continue;
+            stored << EncodePHPLiteral(dst);
+            pairs << EncodePHPLiteral(dst) + u" => "_s +
+                         EncodePHPLiteral(PublicName(fileName, useZip));
+        }
+    }
+    if (!stored.isEmpty()) {
+        tables.Stored = u"array("_s + stored.join(u',') + u')';
+        tables.Public = u"array("_s + pairs.join(u',') + u')';
+    }
+    return tables;
+}
+
+// The placeholder as the template spells it, whatever its letter case; the placeholder itself
+// when the template lacks it.
+static QString SpellingIn(const QString &text, const QString &placeholder)
+{
+    const qsizetype at = text.indexOf(placeholder, 0, Qt::CaseInsensitive);
+    return at < 0 ? placeholder : text.mid(at, placeholder.size());
+}
+
+void IS_DFilesGenerateFiles(TQxGenerator &gen)
+{
+    if (!gen.Publish())
+        return;
+    LogISStep("IS_DFilesGenerateFiles");
+    IS_GenerateCommonFiles(gen);
+    TQxSite &site = gen.Site();
+    const QString folder = site.FDirOutput + u"_iserv/dlfiles/"_s;
+    QDir().mkpath(folder + u"data/"_s);
+    WriteISGuard(folder, true);
+    WriteISGuard(folder + u"data/"_s, false);
+
+    const QString maxDownloads = QString::number(site.ISDownloadFiles_MaxDownloads());
+    const QString maxDays = QString::number(site.ISDownloadFiles_MaxDays());
+    const QString dlTemplate = ReadISTemplate(u"dlfiles/dl.php"_s);
+    TQxPhpTemplate dl(dlTemplate);
+    dl.First(u"%USE_HTTPS%"_s, PhpBool(gen.SSL()));
+    dl.First(u"%MAX_DOWNLOADS%"_s, maxDownloads);
+    dl.First(u"%MAX_PERIOD%"_s, maxDays);
+    dl.First(
+        u"%ADMIN_EMAIL%"_s,
+        EncodePHPLiteral(site.ISDownloadFiles_NotifyErrors() ? site.OrderFormEmail() : QString()));
+    dl.First(u"%MAIL_ACCOUNT%"_s, TQxEmailAccount::ExportDefaultAccountAsArray(true, {}));
+    dl.First(u"%ERROR_PAGES%"_s, ErrorPages(site));
+    dl.First(SpellingIn(dlTemplate, u"%LANG%"_s), EncodePHPLiteral(GetUILanguage().toLower()));
+    dl.First(u"%DLSTATS%"_s, PhpBool(site.UseISDownloadFiles()));
+    WriteISFile(folder + u"dl"_s + gen.LangExt() + u".php"_s, dl.Text());
+
+    const TDownloadTables tables = DownloadTables(site);
+    TQxPhpTemplate files(ReadISTemplate(u"dlfiles/files.php"_s));
+    files.First(u"%AUTH_FILENAMES%"_s, tables.Stored);
+    files.First(u"%PUBLIC_FILENAMES%"_s, tables.Public);
+    WriteISFile(folder + u"files.php"_s, files.Text());
+
+    const auto view = [&](const QString &name) {
+        TQxPhpTemplate script(ReadISTemplate(u"dlfiles/"_s + name));
+        script.First(u"%MAX_DOWNLOADS%"_s, maxDownloads);
+        script.First(u"%MAX_PERIOD%"_s, maxDays);
+        WriteISFile(folder + name, script.Text());
+    };
+    if (site.UseISDownloadFilesOrders())
+        view(u"bo.php"_s);
+    if (site.UseISDownloadFiles())
+        view(u"bo-stats.php"_s);
+}
