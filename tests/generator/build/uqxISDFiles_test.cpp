@@ -8,6 +8,7 @@
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/MessageAddress.h"
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
@@ -18,8 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -117,14 +116,6 @@ protected:
         return doc.array();
     }
     QJsonValue echoed(const QString &name) const { return echoedAll({name}).at(0); }
-    // The message a message-page address carries, and its page.
-    static QString messageOf(const QString &address)
-    {
-        const QString query = address.section(u'?', 1).section(u'$', 0, 0);
-        QByteArray reversed = query.toLatin1();
-        std::reverse(reversed.begin(), reversed.end());
-        return QString::fromUtf8(QByteArray::fromBase64(reversed));
-    }
 
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<TQxGenerator> gen;
@@ -174,8 +165,8 @@ TEST_F(ISDFilesTest, DownloadScript_TakesTheLimitsTheAddressAndEightErrorPages)
         EXPECT_TRUE(address.startsWith(u"_message.html?"_s));
         EXPECT_EQ(address, site->MakeMsgPageURL(site->_LC(u"Download in progress title"_s), {},
                                                 u"Error code "_s + QString::number(n), true));
-        EXPECT_TRUE(
-            messageOf(address).contains(u"<p>Error code "_s + QString::number(n) + u"</p>"_s));
+        EXPECT_TRUE(MessageOfAddress(address).contains(u"<p>Error code "_s + QString::number(n) +
+                                                       u"</p>"_s));
     }
 
     site->SetISDownloadFiles_MaxDownloads(3);

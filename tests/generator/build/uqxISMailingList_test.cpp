@@ -7,6 +7,7 @@
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/MessageAddress.h"
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
@@ -19,8 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -39,15 +38,6 @@ const QString kConfirmStub =
 const QString kPageStub =
     u"var badEmail = ERR_BAD_EMAIL;\nvar acceptPrivacy = ERR_ACCEPT_PRIVACY;\n"
     "function MailinglistAction() { return true; }\n"_s;
-
-// The message a message-page address carries.
-QString MessageOf(const QString &address)
-{
-    const QString query = address.section(u'?', 1).section(u'$', 0, 0);
-    QByteArray reversed = query.toLatin1();
-    std::reverse(reversed.begin(), reversed.end());
-    return QString::fromUtf8(QByteArray::fromBase64(reversed));
-}
 
 class ISMailingListTest : public SiteTest
 {
@@ -173,10 +163,11 @@ TEST_F(ISMailingListTest, RequestAndConfirmationScripts_TakeTheirTextsAndMessage
               "list:"_s);
     EXPECT_EQ(request[u"href"_s].toString(), site->GetAbsoluteURL());
     EXPECT_EQ(request[u"ok2"_s], request[u"ok"_s]);
-    EXPECT_EQ(MessageOf(request[u"ok"_s].toString()),
+    EXPECT_EQ(MessageOfAddress(request[u"ok"_s].toString()),
               u"<div style=\"text-align:center\"><h1>Join &apos;us&apos;</h1><div "
               "class=\"qx-para\"><h2> </h2><p>Sent. Our policy</p><br><br></div></div>"_s);
-    EXPECT_TRUE(MessageOf(request[u"ko"_s].toString()).contains(u"<h2> </h2><p>Failed</p>"_s));
+    EXPECT_TRUE(
+        MessageOfAddress(request[u"ko"_s].toString()).contains(u"<h2> </h2><p>Failed</p>"_s));
 
     const QJsonObject confirm = echoed(u"mlconfirm.php"_s);
     EXPECT_EQ(confirm[u"uid"_s].toString(), site->UniqueID());
@@ -192,7 +183,7 @@ TEST_F(ISMailingListTest, RequestAndConfirmationScripts_TakeTheirTextsAndMessage
         {u"unsub", u"<h1>Unsubscription confirmation</h1>"},
     };
     for (const auto &page : pages) {
-        const QString message = MessageOf(confirm[QString::fromUtf16(page.key)].toString());
+        const QString message = MessageOfAddress(confirm[QString::fromUtf16(page.key)].toString());
         SCOPED_TRACE(message.toStdString());
         EXPECT_TRUE(message.contains(QString::fromUtf16(page.text)));
         EXPECT_FALSE(message.contains(u"<h2>"_s));
@@ -253,9 +244,9 @@ TEST_F(ISMailingListTest, EachLanguageGetsItsScripts_OneRedirectForAll)
                                   u"mailinglist.js"_s, u"mailinglist.php"_s, u"mlconfirm-fr.php"_s,
                                   u"mlconfirm.php"_s, u"unsubscribe.php"_s}));
     // The last language's form stays.
-    EXPECT_TRUE(MessageOf(u"?"_s + QString::fromUtf8(ReadBytes(mlfile(u"unsubscribe.php"_s)))
-                                       .section(u"'?"_s, 1)
-                                       .section(u'\'', 0, 0))
+    EXPECT_TRUE(MessageOfAddress(u"?"_s + QString::fromUtf8(ReadBytes(mlfile(u"unsubscribe.php"_s)))
+                                              .section(u"'?"_s, 1)
+                                              .section(u'\'', 0, 0))
                     .contains(u"_iserv/mailinglist/mailinglist-fr.php"_s));
 }
 
