@@ -454,7 +454,14 @@ TEST_F(RulesPageTest, SubscribePopup_AfterThePageWithTheDialogFiles)
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.min.js"_s), shown ? 1 : 0);
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.css"_s), shown ? 1 : 0);
         // Nothing of the page stands after its end but the pop-up.
-        EXPECT_TRUE(page.endsWith(u"</html>"_s)) << page.right(200).toStdString();
+        const QString after = page.mid(page.lastIndexOf(u"</html>"_s) + 7);
+        if (shown) {
+            EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s) &&
+                        after.endsWith(u"</form></div>"_s) && !after.contains(u"</html>"_s))
+                << after.toStdString();
+        } else {
+            EXPECT_EQ(after, QString());
+        }
     }
 }
 
