@@ -229,6 +229,14 @@ QString TQxSite::GenerateSubscribePopupScript()
         darkJs + uR"JS(dlg.css("box-shadow","0 0 10px 0 hsla(0,0%,0%,0.5)");)JS"_s + background +
         u"}});}});return "_s + result + u"};"_s;
 
+    // The dialog library hides the text of its close button, and its dialogs start 300 pixels
+    // wide, narrower than the wide e-mail field: the pop-up shows its "X", grows to its content
+    // up to its maximum width and keeps the field inside.
+    gen->FGP_DocCss +=
+        u".ui-dialog[aria-describedby=subscribe_popup]{width:auto!important}"
+        u".ui-dialog[aria-describedby=subscribe_popup] .ui-dialog-titlebar-close{text-indent:0}"
+        u"#subscribe_popup input[type=email]{max-width:100%;box-sizing:border-box}"_s;
+
     if (SubscribeTriggerMode() == u"delay"_s)
         gen->FGP_DocReadyJs += u"setTimeout(\"openSubscribePopup()\",\""_s +
                                WholeNumber(SubscribeTriggerSeconds(), u"5"_s) + u"000\");"_s;

@@ -538,16 +538,27 @@ TEST_F(SubscribePopupFlowTest, Preview_OpensAfterItsDelayAndStaysClosedForTheSes
         const shot = )JS"_s + EncodeJSONString(shot) +
                                                  uR"JS(;
         if (shot) await page.screenshot({ path: shot });
+        // The visitor sees the "X" and the whole field inside the dialog.
+        const looks = await page.evaluate(() => {
+          const close = document.querySelector(".ui-dialog-titlebar-close");
+          const dialog = close.closest(".ui-dialog").getBoundingClientRect();
+          const field = document.getElementById("mlemail").getBoundingClientRect();
+          return { x: close.textContent, indent: getComputedStyle(close).textIndent,
+                   fieldInside: field.left >= dialog.left && field.right <= dialog.right };
+        });
         await page.click(".ui-dialog-titlebar-close");
         await h.waitFor(() => !$("#subscribe_popup").is(":visible"));
         const stored = await page.evaluate(() => sessionStorage.getItem("popsubscribe"));
         await h.goto("index.html");
         await h.sleep(2000);
-        return { atLoad, form, stored, again: await shown(),
+        return { atLoad, form, looks, stored, again: await shown(),
                  dialogs: await page.evaluate(() => $(".ui-dialog:visible").length) };
     )JS"_s);
     EXPECT_EQ(r, (QJsonObject{{u"atLoad"_s, false},
                               {u"form"_s, QJsonObject{{u"action"_s, false}, {u"method"_s, false}}},
+                              {u"looks"_s, QJsonObject{{u"x"_s, u"X"_s},
+                                                       {u"indent"_s, u"0px"_s},
+                                                       {u"fieldInside"_s, true}}},
                               {u"stored"_s, u"1"_s},
                               {u"again"_s, false},
                               {u"dialogs"_s, 0}}));
