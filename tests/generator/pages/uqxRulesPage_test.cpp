@@ -252,8 +252,10 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
             at = found - list.begin();
         }
     }
-    // The subscribe pop-up goes after the end of the page text; it is empty for now.
-    EXPECT_TRUE(m->Page.endsWith(u"</html>"_s));
+    // The subscribe pop-up goes after the end of the page text.
+    const QString after = m->Page.mid(m->Page.indexOf(u"</html>"_s) + 7);
+    EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s)) << after.toStdString();
+    EXPECT_TRUE(m->Page.endsWith(u"</form></div>"_s));
 }
 
 // Rows that only act on a real topic, or on one that is not the introduction page.
