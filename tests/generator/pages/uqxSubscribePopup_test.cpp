@@ -450,6 +450,22 @@ window.setTimeout = function (fn, ms) {
 class SubscribePopupPageTest : public SiteBuildTest
 {};
 
+// Each language's page posts to the list script of its language or names it to the service.
+TEST_F(SubscribePopupPageTest, FormAddress_InTheSecondLanguage)
+{
+    std::unique_ptr<TQxSite> site = openBuildSite();
+    site->SetUseSubscribePopup(true);
+    TQxGenerator gen(*site, u"publish"_s);
+    gen.SetLanguage(SiteBuild::kSecondLanguage);
+    EXPECT_TRUE(site->GenerateSubscribePopupScript().contains(
+        u" method=\"POST\" action=\"_iserv/mailinglist/mailinglist-ar.php\"><input "
+        u"type=\"hidden\" name=\"mlconfaction\" value=\"sub\">"_s));
+    site->SetIsLetrixUsed(true);
+    site->FXMLData->WriteString(kConfig + u"letrix.url-ar"_s, u"https://l.example/ar?x=1"_s);
+    EXPECT_TRUE(site->GenerateSubscribePopupScript().contains(
+        u" method=\"POST\" action=\"https://l.example/ar?x=1&amp;backbtn=1&amp;lang=ar\"><p>"_s));
+}
+
 TEST_F(SubscribePopupPageTest, HostileValues_StayInTheirPlaces)
 {
     std::unique_ptr<TQxSite> site = openBuildSite();
