@@ -591,6 +591,8 @@ public:
     void SetSubscribeUseEndDate(bool Value);
     TDateTime SubscribeEndDate() const;
     void SetSubscribeEndDate(TDateTime Value);
+    // The pop-up's markup for the page under way, its code added to the page's collections.
+    QString GenerateSubscribePopupScript();
 
     // Cart, customer-account and delivery e-mail settings. The cart values also mark the
     // generated cart files outdated.

@@ -220,19 +220,13 @@ void QxRules::ThemeStyleSheet(TQxPageMerge &merge)
                         u".css"_s);
 }
 
-// The mailing list's invitation shown over the page; the mailing-list pop-up supplies it.
-static QString GenerateSubscribePopupScript(TQxPageMerge &)
-{
-    return QString();
-}
-
 // The pop-up is a dialog of its own, outside the page's layout: it goes after the end of the page
 // text, where the browser still shows it.
 void QxRules::SubscribePopup(TQxPageMerge &merge)
 {
     if (merge.Gen.Design() || !merge.Site.UseSubscribePopup())
         return;
-    merge.Page += GenerateSubscribePopupScript(merge);
+    merge.Page += merge.Site.GenerateSubscribePopupScript();
     merge.AddScript(u"_scripts/jquery/ui/jquery.ui.min.js"_s, false);
     merge.AddStyleSheet(u"_scripts/jquery/ui/jquery.ui.css"_s);
 }

@@ -20,9 +20,7 @@ static void RemoveFirst(QString &text, const QString &what, const QString &with 
         text.replace(at, what.size(), with);
 }
 
-// The form posts to an outside service: anything but a web address (a script address above all)
-// would run in the visitor's page instead.
-static bool IsWebAddress(const QString &address)
+bool IsWebAddress(const QString &address)
 {
     const QString trimmed = address.trimmed();
     return trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||

@@ -18,3 +18,7 @@ QString BrickVal_GenerateMailingList(TQxGenerator &gen, TQxTopic &topic, TXMLTag
 // A message of the preview for a quoted script string ('...') inside a double-quoted
 // attribute: a quote, an apostrophe or a line break of a translation ends neither.
 QString PreviewAlertText(const QString &message);
+// An http or https address (blanks around it allowed). The subscribe forms post to the outside
+// e-mailing service only at such an address: anything else (a script address above all) would
+// run in the visitor's page instead.
+bool IsWebAddress(const QString &address);

@@ -252,8 +252,10 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
             at = found - list.begin();
         }
     }
-    // The subscribe pop-up goes after the end of the page text; it is empty for now.
-    EXPECT_TRUE(m->Page.endsWith(u"</html>"_s));
+    // The subscribe pop-up goes after the end of the page text.
+    const QString after = m->Page.mid(m->Page.indexOf(u"</html>"_s) + 7);
+    EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s)) << after.toStdString();
+    EXPECT_TRUE(m->Page.endsWith(u"</form></div>"_s));
 }
 
 // Rows that only act on a real topic, or on one that is not the introduction page.
@@ -454,7 +456,14 @@ TEST_F(RulesPageTest, SubscribePopup_AfterThePageWithTheDialogFiles)
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.min.js"_s), shown ? 1 : 0);
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.css"_s), shown ? 1 : 0);
         // Nothing of the page stands after its end but the pop-up.
-        EXPECT_TRUE(page.endsWith(u"</html>"_s)) << page.right(200).toStdString();
+        const QString after = page.mid(page.lastIndexOf(u"</html>"_s) + 7);
+        if (shown) {
+            EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s) &&
+                        after.endsWith(u"</form></div>"_s) && !after.contains(u"</html>"_s))
+                << after.toStdString();
+        } else {
+            EXPECT_EQ(after, QString());
+        }
     }
 }
 
