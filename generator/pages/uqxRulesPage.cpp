@@ -220,13 +220,18 @@ void QxRules::ThemeStyleSheet(TQxPageMerge &merge)
                         u".css"_s);
 }
 
-// The pop-up is a dialog of its own, outside the page's layout: it goes after the end of the page
-// text, where the browser still shows it.
+// The pop-up is a dialog of its own, outside the page's layout: it goes at the end of the page's
+// body, after everything the page shows.
 void QxRules::SubscribePopup(TQxPageMerge &merge)
 {
     if (merge.Gen.Design() || !merge.Site.UseSubscribePopup())
         return;
-    merge.Page += merge.Site.GenerateSubscribePopupScript();
+    const QString popup = merge.Site.GenerateSubscribePopupScript();
+    const qsizetype bodyEnd = merge.Page.lastIndexOf(u"</body>"_s, -1, Qt::CaseInsensitive);
+    if (bodyEnd < 0)
+        merge.Page += popup;
+    else
+        merge.Page.insert(bodyEnd, popup);
     merge.AddScript(u"_scripts/jquery/ui/jquery.ui.min.js"_s, false);
     merge.AddStyleSheet(u"_scripts/jquery/ui/jquery.ui.css"_s);
 }

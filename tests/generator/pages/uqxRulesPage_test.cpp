@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace uqxRulesPage_test {
@@ -231,7 +232,7 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
     setMode(u"publish"_s);
     gen->FGP_DocReadyJs = u"$(\".box\").colorbox();new google.maps.Map(m);"_s;
     auto m = start(u"<div class=\"x.ui-dialog-titlebar\"></div><i class=\"fa fa-home\"></i>"
-                   u"<div class=\"lfmap\"></div><style>p{}</style></html>"_s);
+                   u"<div class=\"lfmap\"></div><style>p{}</style></body></html>"_s);
     AddContentScripts(*m);
     const QStringList links = {u"jquery/ui/jquery.ui.css"_s, u"colorbox/colorbox.css"_s,
                                u"font-awesome.min.css"_s, u"_frame/style.css"_s,
@@ -252,10 +253,9 @@ TEST_F(RulesPageTest, Rows_ListInTheTablesOrder)
             at = found - list.begin();
         }
     }
-    // The subscribe pop-up goes after the end of the page text.
-    const QString after = m->Page.mid(m->Page.indexOf(u"</html>"_s) + 7);
-    EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s)) << after.toStdString();
-    EXPECT_TRUE(m->Page.endsWith(u"</form></div>"_s));
+    // The subscribe pop-up ends the page's body.
+    EXPECT_TRUE(m->Page.contains(u"</form></div></body>"_s)) << m->Page.right(300).toStdString();
+    EXPECT_TRUE(m->Page.endsWith(u"</html>"_s));
 }
 
 // Rows that only act on a real topic, or on one that is not the introduction page.
@@ -455,14 +455,14 @@ TEST_F(RulesPageTest, SubscribePopup_AfterThePageWithTheDialogFiles)
         const bool shown = std::string_view(mode) != "design";
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.min.js"_s), shown ? 1 : 0);
         EXPECT_EQ(page.count(u"_scripts/jquery/ui/jquery.ui.css"_s), shown ? 1 : 0);
-        // Nothing of the page stands after its end but the pop-up.
-        const QString after = page.mid(page.lastIndexOf(u"</html>"_s) + 7);
+        // The pop-up ends the page's body: after it come only the body's and the page's ends.
+        EXPECT_TRUE(page.endsWith(u"</html>"_s)) << page.right(200).toStdString();
+        const qsizetype popup = page.indexOf(u"<div id=\"subscribe_popup\""_s);
+        EXPECT_EQ(popup >= 0, shown);
         if (shown) {
-            EXPECT_TRUE(after.startsWith(u"<div id=\"subscribe_popup\""_s) &&
-                        after.endsWith(u"</form></div>"_s) && !after.contains(u"</html>"_s))
+            const QString after = page.mid(page.indexOf(u"</form></div>"_s, popup) + 13);
+            EXPECT_TRUE(QString(after).remove(QRegularExpression(u"\\s"_s)) == u"</body></html>"_s)
                 << after.toStdString();
-        } else {
-            EXPECT_EQ(after, QString());
         }
     }
 }
