@@ -58,13 +58,20 @@ function znv_dl_notify( $code, $detail ) {
 	if( !in_array( $code, array( 2, 3, 4, 7 ), true ) || !is_string( $znv_dl_admin ) || !znv_mail_address_ok( $znv_dl_admin ) )
 		return;
 	$now = time();
+	// Read without files.php's helpers: a missing files.php is one of the errors told.
 	$due = znv_ff_update( 'dlfiles', 'notify.ini', function( $text ) use ( $code, $now ) {
-		$sent = znv_dl_ini_parse( $text );
-		$key = 'code' . $code;
-		if( isset( $sent[$key] ) && $now - (int)$sent[$key] < 3600 )
+		$sent = array();
+		if( preg_match_all( '/^code([1-8])=([0-9]{1,12})$/m', (string)$text, $lines, PREG_SET_ORDER ) ) {
+			foreach( $lines as $line )
+				$sent[(int)$line[1]] = (int)$line[2];
+		}
+		if( isset( $sent[$code] ) && $now - $sent[$code] < 3600 )
 			return null;
-		$sent[$key] = $now;
-		return znv_dl_ini_text( $sent );
+		$sent[$code] = $now;
+		$text = '';
+		foreach( $sent as $c => $time )
+			$text .= 'code' . $c . '=' . $time . "\n";
+		return $text;
 	} );
 	// Without a record of the mail there is no limit either: rather no mail than a flood.
 	if( !is_string( $due ) )
