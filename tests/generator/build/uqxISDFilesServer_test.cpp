@@ -407,6 +407,36 @@ TEST_F(ISDFilesServerTest, Purchases_KeepToTheDownloadLimitAndThePeriod)
     expectQuietLog();
 }
 
+TEST_F(ISDFilesServerTest, HttpsSite_SendsPlainRequestsToHttpsFirst_HeadCountsNothing)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish(SiteBody(), [](TQxSite &s) {
+        s.FXMLData->WriteBool(u"site.host.ssl_enabled"_s, true);
+        s.SetISDownloadFiles_MaxDownloads(1);
+    });
+    serve();
+    const QString path = link(u"paid.bin"_s, u"H1"_s);
+    const LoopbackReply plain = php->get(path);
+    EXPECT_EQ(plain.status, 301);
+    EXPECT_EQ(plain.header("Location"),
+              "https://127.0.0.1:" + QByteArray::number(php->port()) + path.toUtf8());
+    EXPECT_TRUE(plain.body.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data(purchase(u"H1"_s, u"paid.bin"_s))));
+
+    // Behind a proxy that ends TLS, the headers and no bytes, and the one download stays.
+    const QByteArray proxied = "X-Forwarded-Proto: https\r\n";
+    const LoopbackReply head = LoopbackRequest(php->port(), "HEAD", path.toUtf8(), proxied, {});
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("Content-Length"), QByteArray::number(kSold.size()));
+    const LoopbackReply get = LoopbackRequest(php->port(), "GET", path.toUtf8(), proxied, {});
+    EXPECT_EQ(get.status, 200);
+    EXPECT_EQ(get.body, kSold);
+    EXPECT_EQ(LoopbackRequest(php->port(), "GET", path.toUtf8(), proxied, {}).header("Location"),
+              errorPage(3));
+    expectQuietLog();
+}
+
 // ---------------------------------------------------------------- administration views
 
 // The administrator's browser: keeps the session cookie.
