@@ -232,7 +232,8 @@ TEST_F(ISDFilesServerTest, Placeholders_EachOnceAndFilledWhereTheScriptsReadThem
           u"$znv_dl_stats = true;"_s}},
         {"files.php",
          {u"$znv_dl_auth = array('paid.bin','gone.bin');"_s,
-          u"$znv_dl_public = array('paid.bin' => 'it\\'s \"$x\".pdf','gone.bin' => 'Gone.pdf');"_s}},
+          u"$znv_dl_public = array('paid.bin' => 'it\\'s \"$x\".pdf',"
+          "'gone.bin' => 'Gone.pdf');"_s}},
         {"bo.php", {u"$znv_dlbo_max_downloads = 7;"_s, u"$znv_dlbo_max_days = 45;"_s}},
         {"bo-stats.php", {u"$znv_dlst_max_downloads = 7;"_s, u"$znv_dlst_max_days = 45;"_s}},
     };
