@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "generator/build/uqxServerFiles.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxEmailAccount.h"
 #include "model/uqxSite.h"
@@ -515,21 +516,40 @@ TEST_F(ISFilesTest, Apache_RefusesTheConfigurationAndEveryDataFile)
         GTEST_SKIP() << ApacheServer::missingMessage();
     templates({});
     open();
-    run(u"publish"_s);
-    WriteBytes(out(u"_iserv/form2mail/data/submission.xml"_s), "<x/>");
-    WriteBytes(out(u"_iserv/poll/data/votes.xml"_s), "<x/>");
-    WriteBytes(out(u"_iserv/mailinglist/data/list.txt"_s), "a@example.com");
-    run(u"publish"_s);
+    // Every service, so that each data folder is there.
+    run(u"publish"_s, true);
+    // A file of each kind the services keep, in every data folder.
+    const char *const stored[] = {
+        "/_iserv/blog/data/page.xml",
+        "/_iserv/blog/data/page.txt",
+        "/_iserv/poll/data/votes.xml",
+        "/_iserv/poll/data/poll.txt",
+        "/_iserv/form2mail/data/submission.xml",
+        "/_iserv/dlfiles/data/stats.ini",
+        "/_iserv/dlfiles/data/p-A1-0123456789abcdef.ini",
+        "/_iserv/mailinglist/data/a@example.com.sub",
+        "/_iserv/mailinglist/data/list.txt",
+    };
+    for (const char *path : stored)
+        WriteBytes(out(QLatin1String(path).mid(1)), "data");
+    run(u"publish"_s, true);
+    // The build's download folder, guarded as the build guards it.
+    WriteBytes(out(u"_downloads/price.pdf"_s), "%PDF-1.4 price list");
+    ASSERT_TRUE(WriteDeniedFolderGuard(out(u"_downloads/"_s)));
 
     ApacheServer apache(out(), dir());
     ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    // Written on the host after the publication, as admin.php does.
     WriteBytes(out(u"_iserv/common/data/logins.json"_s), "{}");
-    for (const char *path :
-         {"/_iserv/common/config.php", "/_iserv/common/data/logins.json",
-          "/_iserv/form2mail/data/submission.xml", "/_iserv/form2mail/data/index.html",
-          "/_iserv/poll/data/votes.xml", "/_iserv/mailinglist/data/list.txt"}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << apache.errorLog().constData();
+    QStringList refused{u"/_iserv/common/config.php"_s, u"/_iserv/common/data/logins.json"_s,
+                        u"/_downloads/price.pdf"_s, u"/_downloads/.htaccess"_s};
+    for (const char *path : stored)
+        refused << QLatin1String(path);
+    for (const char *service : {"blog", "poll", "form2mail", "dlfiles", "mailinglist", "common"})
+        refused << u"/_iserv/"_s + QLatin1String(service) + u"/data/index.html"_s;
+    for (const QString &path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(apache.get(path).status, 403) << apache.errorLog().constData();
     }
     EXPECT_EQ(apache.get(u"/_iserv/form2mail/index.html"_s).status, 200);
 }

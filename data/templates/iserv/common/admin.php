@@ -140,6 +140,7 @@ $znv_views = array(
 	'orders' => array( 'Orders', '../qxsc/bo.php', ZNV_HAS_ORDERS ),
 	'stock' => array( 'Stock', '../qxsc/bo_stock.php', ZNV_HAS_STOCK ),
 	'dlfiles' => array( 'Download files', '../dlfiles/bo.php', ZNV_HAS_DLFILES ),
+	'dlstats' => array( 'Download statistics', '../dlfiles/bo-stats.php', ZNV_HAS_DLFILES ),
 	'accounts' => array( 'Customer accounts', '../accounts/bo.php', ZNV_HAS_ACCOUNTS ),
 	'form2mail' => array( 'Form submissions', '../form2mail/bo.php', ZNV_HAS_ATTACHMENTS ),
 );
