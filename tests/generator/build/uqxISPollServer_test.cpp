@@ -272,6 +272,10 @@ const bars = () => page.evaluate(() => $(".poll-results .poll-option").map(funct
 }).get());
 await h.goto("index.html");
 await h.waitFor("#poll5");
+// Without an answer the page says so and sends nothing.
+await page.click("#poll5 button[type=submit]");
+await h.sleep(300);
+const early = await page.evaluate(() => $(".poll-results").length);
 await page.click("#pollopt_5_2");
 await page.click("#poll5 button[type=submit]");
 await h.waitFor(".poll-results .poll-bar");
@@ -288,7 +292,7 @@ const cookies = await h.cookies();
 // Back on the page, the browser that voted sees the result at once.
 await h.goto("index.html");
 await h.waitFor(".poll-results .poll-bar");
-return { voted, total, formShown, cookie: cookies["vote_5"] || "", again: await bars() };
+return { early, voted, total, formShown, cookie: cookies["vote_5"] || "", again: await bars() };
 )JS"_s);
     ASSERT_FALSE(r.isEmpty());
     const QJsonArray voted = r[u"voted"_s].toArray();
@@ -305,7 +309,10 @@ return { voted, total, formShown, cookie: cookies["vote_5"] || "", again: await 
     EXPECT_FALSE(r[u"formShown"_s].toBool());
     EXPECT_EQ(r[u"cookie"_s].toString(), u"2"_s);
     EXPECT_EQ(r[u"again"_s].toArray()[1].toArray()[1].toString(), u"1 (100%)"_s);
-    EXPECT_EQ(result.dialogs, QStringList());
+    EXPECT_EQ(r[u"early"_s].toInt(), 0);
+    ASSERT_EQ(result.dialogs.size(), 1);
+    EXPECT_FALSE(result.dialogs[0].isEmpty());
+    EXPECT_FALSE(result.dialogs[0].contains(u'<'));
     EXPECT_TRUE(QFileInfo(shot).size() > 0);
     // Kept for a look by hand while the test's folder lives.
     if (qEnvironmentVariableIsSet("ZANVO_KEEP_SHOT"))
