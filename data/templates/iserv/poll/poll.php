@@ -153,8 +153,14 @@ function poll_page( $status, $result, $voted, $notice ) {
 	exit;
 }
 
-$poll_json = znv_input( $_REQUEST, 'format', 8 ) === 'json';
-$poll_uid = znv_input( $_REQUEST, 'uid', 128 );
+// A request value of the form, else of the address (never of a cookie).
+function poll_param( $name, $max ) {
+	$value = znv_input( $_POST, $name, $max );
+	return $value !== '' ? $value : znv_input( $_GET, $name, $max );
+}
+
+$poll_json = poll_param( 'format', 8 ) === 'json';
+$poll_uid = poll_param( 'uid', 128 );
 $poll = poll_find( $polls_def, $poll_uid );
 if( $poll === null ) {
 	if( $poll_json )
