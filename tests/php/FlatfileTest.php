@@ -45,6 +45,13 @@ final class FlatfileTest extends TestCase
 		$this->assertSame( array( 'secret.txt' ), array_values( array_diff( scandir( $this->outside ), array( '.', '..' ) ) ) );
 	}
 
+	public function testAMailAddressNamesAFileButNoSeparatorOrLeadingDotGetsThrough(): void {
+		$this->assertTrue( znv_ff_write( 'svc', 'a.b+news@example.com.sub', 'x' ) );
+		$this->assertSame( 'x', file_get_contents( ZNV_TEST_ROOT . '/svc/data/a.b+news@example.com.sub' ) );
+		foreach( array( '@example.com.sub', '.a@b.c.sub', '../a@b.c.sub', 'a@b/../../x.sub', 'a@b\\c.sub' ) as $name )
+			$this->assertFalse( znv_ff_path( 'svc', $name, true ), $name );
+	}
+
 	public function testADataFolderLinkedElsewhereIsNotTheServicesFolder(): void {
 		symlink( $this->outside, ZNV_TEST_ROOT . '/svc/data' );
 		$this->assertFalse( znv_ff_data_dir( 'svc', true ) );

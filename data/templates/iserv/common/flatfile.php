@@ -30,7 +30,8 @@ if( !function_exists( 'znv_ff_data_dir' ) ) {
 	}
 
 	// The full path of a data file, or false. The name is a relative path of plain segments
-	// (letters, digits, ".", "_", "-"; none starting with "."), and the resolved folder that holds
+	// (letters, digits, ".", "_", "-", "+", "@"; none starting with "." or "@": a mail address
+	// may name a file), and the resolved folder that holds
 	// it, and the file itself when it exists, must lie inside the service's "data" folder: a
 	// linked folder or file cannot carry a name outside.
 	function znv_ff_path( $service, $name, $create = false ) {
@@ -39,7 +40,7 @@ if( !function_exists( 'znv_ff_data_dir' ) ) {
 			return false;
 		$segments = explode( '/', $name );
 		foreach( $segments as $segment ) {
-			if( !preg_match( '/^[A-Za-z0-9_-][A-Za-z0-9._-]*$/', $segment ) )
+			if( !preg_match( '/^[A-Za-z0-9_+-][A-Za-z0-9._@+-]*$/', $segment ) )
 				return false;
 		}
 		$file = array_pop( $segments );
