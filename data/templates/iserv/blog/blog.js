@@ -333,6 +333,16 @@
     });
   }
 
+  // The link icons are drawn here in the text's colour: the program's data has no icon folder
+  // to copy pictures from, and a missing picture would show broken.
+  var iconStart = '<svg class="blg-icon" viewBox="0 0 24 24" aria-hidden="true" fill="none" ' +
+    'stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">';
+  var icons = {
+    comments: iconStart + '<path d="M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z"/></svg>',
+    add: iconStart + '<path d="M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z"/>' +
+      '<path d="M12 7v6M9 10h6"/></svg>'
+  };
+
   var styled = false;
   function addStyle() {
     if (styled)
@@ -349,7 +359,7 @@
       ".blg-form .control-group{margin-bottom:.8em}" +
       ".blg-form label,.blg-form .control-label{display:block;margin-bottom:.2em}" +
       ".blg-form input[type=text],.blg-form input[type=email],.blg-form input[type=url]," +
-      ".blg-form textarea{box-sizing:border-box;width:100%;max-width:100%}" +
+      ".blg-form textarea{box-sizing:border-box;width:100%;max-width:100%;padding:.35em .5em}" +
       ".blg-errors{color:#b00020;margin-bottom:.8em}" +
       ".blg-required{opacity:.7;margin-left:1em}" +
       ".blg-rate img,.blg-stars img{width:16px;height:16px}"
@@ -366,15 +376,14 @@
     var bar = $(holder).empty();
     if (align === "center" || align === "right")
       bar.css("justify-content", align === "center" ? "center" : "flex-end");
-    var show = $('<a href="#" class="blg-link blg-show"><img class="blg-icon" ' +
-      'src="_iserv/blog/blog-comments.svg" alt=""><span class="blg-count"></span></a>');
+    var show = $('<a href="#" class="blg-link blg-show">' + icons.comments +
+      '<span class="blg-count"></span></a>');
     show.find(".blg-count").text(countLabel(0));
     bar.append(show);
     if (closed) {
       bar.append($('<span class="blg-link blg-closed"></span>').html(texts.closed));
     } else {
-      bar.append($('<a href="#" class="blg-link blg-add"><img class="blg-icon" ' +
-        'src="_iserv/blog/blog-addcomment.svg" alt=""><span></span></a>')
+      bar.append($('<a href="#" class="blg-link blg-add">' + icons.add + "<span></span></a>")
         .find("span").html(texts.post).end());
     }
     var zone = $('<div class="blg-zone"><div class="blg-post" hidden></div>' +
