@@ -7,6 +7,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
 #include "support/NodeScript.h"
@@ -655,6 +656,27 @@ TEST_F(ISBlogServerTest, Moderation_DeletesOnlyWithTheSessionAndItsToken)
     // The view by itself answers nothing.
     EXPECT_EQ(php->get(u"/_iserv/blog/bo.php"_s).status, 403);
     expectQuietLog();
+}
+
+// The files the posting script writes are never served by the host's web server.
+TEST_F(ISBlogServerTest, Apache_RefusesEveryCommentsDataFile)
+{
+    if (!PhpServer::available() || !ApacheServer::available())
+        GTEST_SKIP() << "php or apache2 is missing";
+    publish([](ISBlogServerTest &t) { t.config(u"postdelay"_s, u"1"_s); });
+    serve();
+    ASSERT_EQ(post().status, 200);
+    php.reset();
+
+    ApacheServer apache(out(), filePath(u"apache"_s));
+    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    for (const char *path : {"/_iserv/blog/data/i-home.xml", "/_iserv/blog/data/i-home.txt",
+                             "/_iserv/blog/data/posts.dat", "/_iserv/blog/data/index.html"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile());
+        EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << apache.errorLog().constData();
+    }
+    EXPECT_EQ(apache.get(u"/_iserv/blog/blog.xsl"_s).status, 200);
 }
 
 // ---------------------------------------------------------------- in a browser

@@ -289,6 +289,11 @@
       })
       .always(function () {
         button.prop("disabled", false);
+        // A captcha answer counts once: the next comment needs a new one.
+        if (window.grecaptcha && typeof window.grecaptcha.reset === "function")
+          window.grecaptcha.reset();
+        if (window.turnstile && typeof window.turnstile.reset === "function")
+          window.turnstile.reset();
       });
   }
 
