@@ -349,9 +349,9 @@ TEST_F(ISBlogServerTest, EveryVariantAndTemplateLints)
              t.site->SetUseReCaptcha(true);
              t.config(u"nocaptcha"_s, u"1"_s);
          },
-         "var ownCaptcha = null;\n  ;\n", "recaptcha"},
+         "var ownCaptcha = null;\n  ;\n", "g-recaptcha controls"},
         {"own captcha", "publish", [](ISBlogServerTest &t) { t.site->SetEnableCaptcha(true); },
-         "m-cap-prompt", "g-recaptcha"},
+         "m-cap-prompt", "g-recaptcha controls"},
         {"preview", "preview", {}, "alert(", "_iserv/blog/blog_addcom.php?paraid="},
         {"design with reCAPTCHA", "design",
          [](ISBlogServerTest &t) { t.site->SetUseReCaptcha(true); }, "Google reCAPTCHA", "api.js"},
