@@ -707,13 +707,20 @@ const count = () => document.querySelector(".qx-blogbar .blg-count").textContent
 const before = await page.evaluate(count);
 await page.click(".qx-blogbar .blg-add");
 await h.waitFor(".blg-form [name=name]");
+// The page's own checks first: nothing is sent while the form is wrong.
+await page.$eval(".blg-form [name=text]", (e) => { e.value = "x".repeat(2001); });
+await page.type(".blg-form [name=website]", "javascript:alert(1)");
+await page.click(".blg-form button[type=submit]");
+const refused = await page.$eval(".blg-errors", (e) => e.hidden ? "" : e.textContent);
+await page.$eval(".blg-form [name=text]", (e) => { e.value = ""; });
+await page.$eval(".blg-form [name=website]", (e) => { e.value = ""; });
 await page.type(".blg-form [name=name]", "Ada <b>Gardener</b>");
 await page.type(".blg-form [name=website]", "example.org/ada");
 await page.type(".blg-form [name=text]", "Lovely roses.\nSee you soon.");
 await page.click(".blg-form .blg-rate img:nth-of-type(4)");
 await page.click(".blg-form button[type=submit]");
 await h.waitFor(".blg-list .blg-comment");
-return await page.evaluate((before) => {
+return await page.evaluate((before, refused) => {
   const comment = document.querySelector(".blg-list .blg-comment");
   const name = comment.querySelector(".blg-name");
   return {
@@ -725,9 +732,11 @@ return await page.evaluate((before) => {
     text: comment.querySelector(".blg-text").textContent,
     stars: comment.querySelectorAll(".blg-stars img[src$='star-on.png']").length,
     formHidden: document.querySelector(".blg-post").hidden,
-    cookie: document.cookie.indexOf("=") > 0
+    cookie: document.cookie.indexOf("=") > 0,
+    refused: refused,
+    errorsHidden: document.querySelector(".blg-errors").hidden
   };
-}, before);
+}, before, refused);
 )JS"_s);
     EXPECT_TRUE(r[u"before"_s].toString().startsWith(u"0 "_s))
         << r[u"before"_s].toString().toStdString();
@@ -740,6 +749,14 @@ return await page.evaluate((before) => {
     EXPECT_EQ(r[u"stars"_s].toInt(), 4);
     EXPECT_TRUE(r[u"formHidden"_s].toBool());
     EXPECT_TRUE(r[u"cookie"_s].toBool());
+    // The refusal names every fault, the length with its number.
+    const QString refused = r[u"refused"_s].toString();
+    for (const QString &part :
+         {u"Your comment could not be posted:"_s, u"Please enter your name."_s,
+          u"Please enter a valid website address."_s,
+          u"Your comment is too long: it may hold 2000 characters at most."_s}) {
+        EXPECT_TRUE(refused.contains(part)) << refused.toStdString();
+    }
 }
 
 } // namespace uqxISBlogServer_test
