@@ -63,11 +63,14 @@
     var postForm = '<form class="blg-form" novalidate>' +
       '<div class="blg-errors" role="alert" hidden></div>' +
       field("blgname_" + id, texts.name,
-        '<input type="text" id="blgname_' + id + '" name="name" maxlength="100" autocomplete="name" required>', true) +
+        '<input type="text" id="blgname_' + id +
+        '" name="name" maxlength="100" autocomplete="name" required>', true) +
       field("blgemail_" + id, texts.email,
-        '<input type="email" id="blgemail_' + id + '" name="email" maxlength="254" autocomplete="email">', false) +
+        '<input type="email" id="blgemail_' + id +
+        '" name="email" maxlength="254" autocomplete="email">', false) +
       field("blgweb_" + id, texts.website,
-        '<input type="url" id="blgweb_' + id + '" name="website" maxlength="300" autocomplete="url">', false) +
+        '<input type="url" id="blgweb_' + id +
+        '" name="website" maxlength="300" autocomplete="url">', false) +
       field("blgtext_" + id, texts.text,
         '<textarea id="blgtext_' + id + '" name="text" rows="5" maxlength="' + maxLength +
         '" required></textarea>', true);
@@ -145,7 +148,9 @@
   }
 
   function dateText(date) {
-    return date.length >= 8 ? date.slice(0, 4) + "-" + date.slice(4, 6) + "-" + date.slice(6, 8) : "";
+    if (date.length < 8)
+      return "";
+    return date.slice(0, 4) + "-" + date.slice(4, 6) + "-" + date.slice(6, 8);
   }
 
   // The list without the style sheet, for browsers that have no XSLT.
@@ -154,7 +159,8 @@
       var comment = $(this);
       var item = $('<div class="blg-comment"></div>');
       var caption = $('<div class="blg-caption"></div>');
-      caption.append($('<span class="blg-date"></span>').text(dateText(comment.children("date").text())));
+      var date = dateText(comment.children("date").text());
+      caption.append($('<span class="blg-date"></span>').text(date));
       caption.append(document.createTextNode(" "));
       caption.append($("<b></b>").text(comment.children("name").text()));
       item.append(caption);
@@ -342,10 +348,10 @@
   // to copy pictures from, and a missing picture would show broken.
   var iconStart = '<svg class="blg-icon" viewBox="0 0 24 24" aria-hidden="true" fill="none" ' +
     'stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">';
+  var bubble = '<path d="M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z"/>';
   var icons = {
-    comments: iconStart + '<path d="M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z"/></svg>',
-    add: iconStart + '<path d="M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z"/>' +
-      '<path d="M12 7v6M9 10h6"/></svg>'
+    comments: iconStart + bubble + "</svg>",
+    add: iconStart + bubble + '<path d="M12 7v6M9 10h6"/></svg>'
   };
 
   var styled = false;
@@ -354,7 +360,8 @@
       return;
     styled = true;
     $("<style>").text(
-      ".qx-blogbar .blg-link{display:inline-flex;align-items:center;gap:.4em;margin:0 1.5em .5em 0;cursor:pointer}" +
+      ".qx-blogbar .blg-link{display:inline-flex;align-items:center;gap:.4em;" +
+      "margin:0 1.5em .5em 0;cursor:pointer}" +
       ".qx-blogbar .blg-icon{width:1.5em;height:1.5em}" +
       ".blg-zone{margin:.5em 0 1em}" +
       ".blg-comment{padding:.6em 0}" +
