@@ -390,6 +390,10 @@ static QString PostingScript(const TBlogRun &run)
                  EncodePHPLiteral(site.UseReCaptcha() ? site.ReCaptchaPrivKey() : QString()));
     script.First(u"%TURNSTILE_SK%"_s,
                  EncodePHPLiteral(site.UseTurnstile() ? site.TurnstilePrivKey() : QString()));
+    // The script enforces what the page asks: the length, and the captcha unless the comments
+    // go without one.
+    script.First(u"MAX_COMLEN"_s, QString::number(config.MaxComLen));
+    script.First(u"ASK_CAPTCHA"_s, config.NoCaptcha ? u"false"_s : u"true"_s);
     return script.Text();
 }
 
@@ -423,8 +427,11 @@ void IS_BlogGenerateFiles(TQxGenerator &gen)
     const QString postingScript = run.Folder + u"blog_addcom"_s + run.Ext + u".php"_s;
     if (gen.Publish()) {
         WriteISFile(postingScript, PostingScript(run));
+        // The administration page's "comments" view.
+        WriteISFile(run.Folder + u"bo.php"_s, ReadISTemplate(u"blog/bo.php"_s));
     } else {
         DeleteFileSafe(postingScript);
         DeleteFileSafe(run.Folder + u"phpcap.php"_s);
+        DeleteFileSafe(run.Folder + u"bo.php"_s);
     }
 }

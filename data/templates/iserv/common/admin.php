@@ -143,6 +143,8 @@ $znv_views = array(
 	'dlstats' => array( 'Download statistics', '../dlfiles/bo-stats.php', ZNV_HAS_DLFILES ),
 	'accounts' => array( 'Customer accounts', '../accounts/bo.php', ZNV_HAS_ACCOUNTS ),
 	'form2mail' => array( 'Form submissions', '../form2mail/bo.php', ZNV_HAS_ATTACHMENTS ),
+	// The publication writes the comments' view only for a site whose pages take comments.
+	'comments' => array( 'Comments', '../blog/bo.php', is_file( __DIR__ . '/../blog/bo.php' ) ),
 );
 
 $znv_status = 200;
