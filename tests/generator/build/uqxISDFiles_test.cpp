@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -154,7 +155,8 @@ TEST_F(ISDFilesTest, DownloadScript_TakesTheLimitsTheAddressAndEightErrorPages)
     EXPECT_EQ(v[u"max"_s].toInt(), -1);
     EXPECT_EQ(v[u"period"_s].toInt(), -1);
     EXPECT_EQ(v[u"admin"_s].toString(), u"orders@example.com"_s);
-    EXPECT_EQ(v[u"lang"_s].toString(), u"en"_s);
+    // The program's own language, whatever the site's.
+    EXPECT_EQ(v[u"lang"_s].toString(), GetUILanguage().toLower());
     EXPECT_EQ(v[u"stats"_s], QJsonValue(true));
     const QJsonArray errors = v[u"errors"_s].toArray();
     ASSERT_EQ(errors.size(), 8);
