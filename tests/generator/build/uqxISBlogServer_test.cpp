@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -293,7 +294,10 @@ TEST_F(ISBlogServerTest, EveryPlaceholderLandsAtItsSpot)
         {php, u"$blg_msg_recaptcha = (string)'m-required-ReCaptcha';"_s},
         {php, u"$blg_msg_turnstile = (string)'m-required-Turnstile';"_s},
         {php, u"$blg_notify = array( 'to' => 'owner@example.com', 'subject' => 'm-subject',"_s},
-        {php, u"'from_page' => 'Posted from this page : ' );"_s},
+        {php, u"'from_page' => '"_s +
+                  (GetUILanguage() == u"fr"_s ? u"Post\u00e9 depuis cette page : "_s
+                                              : u"Posted from this page : "_s) +
+                  u"' );"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

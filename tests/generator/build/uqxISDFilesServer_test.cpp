@@ -4,6 +4,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxServerFiles.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
@@ -228,7 +229,8 @@ TEST_F(ISDFilesServerTest, Placeholders_EachOnceAndFilledWhereTheScriptsReadThem
         {"dl.php",
          {u"$znv_dl_https = false;"_s, u"$znv_dl_max_downloads = 7;"_s, u"$znv_dl_max_days = 45;"_s,
           u"$znv_dl_admin = 'orders@example.com';"_s,
-          u"$znv_dl_pages = array( "_s + pages + u" );"_s, u"$znv_dl_lang = 'en';"_s,
+          u"$znv_dl_pages = array( "_s + pages + u" );"_s,
+          u"$znv_dl_lang = "_s + EncodePHPLiteral(GetUILanguage().toLower()) + u';',
           u"$znv_dl_stats = true;"_s}},
         {"files.php",
          {u"$znv_dl_auth = array('paid.bin','gone.bin');"_s,
