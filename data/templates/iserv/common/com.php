@@ -80,4 +80,51 @@ if( !function_exists( 'getCtr' ) ) {
 			$given = znv_input( $_GET, 'znv_csrf', 128 );
 		return znv_code_ok( isset( $_SESSION['znv_csrf'] ) ? $_SESSION['znv_csrf'] : '', $given );
 	}
+
+	// The answer of the captcha service to the visitor's token: true only for a plain success.
+	function znv_captcha_ok( $url, $secret, $response ) {
+		if( $response === '' )
+			return false;
+		// Tests run the script under PHP's own server and point it at a stand-in of the service; a
+		// real host never reads the variable.
+		if( PHP_SAPI === 'cli-server' ) {
+			$local = getenv( 'ZANVO_CAPTCHA_VERIFY_URL' );
+			if( is_string( $local ) && $local !== '' )
+				$url = $local;
+		}
+		$body = http_build_query( array( 'secret' => $secret, 'response' => $response,
+			'remoteip' => isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '' ) );
+		$answer = false;
+		if( function_exists( 'curl_init' ) ) {
+			$curl = curl_init( $url );
+			curl_setopt_array( $curl, array( CURLOPT_POST => true, CURLOPT_POSTFIELDS => $body,
+				CURLOPT_RETURNTRANSFER => true, CURLOPT_TIMEOUT => 10, CURLOPT_FOLLOWLOCATION => false ) );
+			$answer = curl_exec( $curl );
+			curl_close( $curl );
+		} else {
+			$context = stream_context_create( array( 'http' => array( 'method' => 'POST', 'timeout' => 10,
+				'follow_location' => 0, 'ignore_errors' => true,
+				'header' => "Content-Type: application/x-www-form-urlencoded\r\n", 'content' => $body ) ) );
+			$answer = @file_get_contents( $url, false, $context );
+		}
+		$result = is_string( $answer ) ? json_decode( $answer, true ) : null;
+		return is_array( $result ) && isset( $result['success'] ) && $result['success'] === true;
+	}
+
+	// An address the mailing list takes: one valid address of plain characters. The confirmation script
+	// names a file after it, so nothing that could name a path gets through (the local part and the
+	// domain keep to letters, digits and ". _ + -").
+	function znv_ml_address( $value ) {
+		if( !is_string( $value ) || preg_match( '/[\r\n\x00]/', $value ) )
+			return '';
+		$value = strtolower( trim( $value, " \t" ) );
+		if( strlen( $value ) > 200 || !preg_match( '/^[a-z0-9_+-][a-z0-9._+-]*@[a-z0-9-]+(\.[a-z0-9-]+)+$/', $value ) )
+			return '';
+		return filter_var( $value, FILTER_VALIDATE_EMAIL ) !== false ? $value : '';
+	}
+
+	// The check code of a confirmation link.
+	function znv_ml_token( $site, $action, $address, $expires ) {
+		return getCtr( 'ml:', $site . '|' . $action . '|' . $address . '|' . $expires );
+	}
 }

@@ -63,36 +63,6 @@ function f2m_return_url( $posted ) {
 	return $posted[0] === '/' ? $posted : $root . $posted;
 }
 
-// The answer of the captcha service to the visitor's token: true only for a plain success.
-function f2m_captcha_ok( $url, $secret, $response ) {
-	if( $response === '' )
-		return false;
-	// Tests run the script under PHP's own server and point it at a stand-in of the service; a
-	// real host never reads the variable.
-	if( PHP_SAPI === 'cli-server' ) {
-		$local = getenv( 'ZANVO_CAPTCHA_VERIFY_URL' );
-		if( is_string( $local ) && $local !== '' )
-			$url = $local;
-	}
-	$body = http_build_query( array( 'secret' => $secret, 'response' => $response,
-		'remoteip' => isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '' ) );
-	$answer = false;
-	if( function_exists( 'curl_init' ) ) {
-		$curl = curl_init( $url );
-		curl_setopt_array( $curl, array( CURLOPT_POST => true, CURLOPT_POSTFIELDS => $body,
-			CURLOPT_RETURNTRANSFER => true, CURLOPT_TIMEOUT => 10, CURLOPT_FOLLOWLOCATION => false ) );
-		$answer = curl_exec( $curl );
-		curl_close( $curl );
-	} else {
-		$context = stream_context_create( array( 'http' => array( 'method' => 'POST', 'timeout' => 10,
-			'follow_location' => 0, 'ignore_errors' => true,
-			'header' => "Content-Type: application/x-www-form-urlencoded\r\n", 'content' => $body ) ) );
-		$answer = @file_get_contents( $url, false, $context );
-	}
-	$result = is_string( $answer ) ? json_decode( $answer, true ) : null;
-	return is_array( $result ) && isset( $result['success'] ) && $result['success'] === true;
-}
-
 // Text safe for an XML file: valid UTF-8 without the control characters XML forbids.
 function f2m_xml( $text ) {
 	$text = preg_replace( '/[\x00-\x08\x0B\x0C\x0E-\x1F]/', '', (string)$text );
@@ -198,10 +168,10 @@ if( $nrc !== '' && !$nrcOk )
 $recaptcha = (string)znv_config( 'recaptcha_secret' );
 $turnstile = (string)znv_config( 'turnstile_secret' );
 if( !$nrcOk && $recaptcha !== '' ) {
-	if( !f2m_captcha_ok( 'https://www.google.com/recaptcha/api/siteverify', $recaptcha, znv_input( $_POST, 'g-recaptcha-response', 4096 ) ) )
+	if( !znv_captcha_ok( 'https://www.google.com/recaptcha/api/siteverify', $recaptcha, znv_input( $_POST, 'g-recaptcha-response', 4096 ) ) )
 		f2m_fail( 403, 'The captcha was not solved.' );
 } elseif( !$nrcOk && $turnstile !== '' ) {
-	if( !f2m_captcha_ok( 'https://challenges.cloudflare.com/turnstile/v0/siteverify', $turnstile, znv_input( $_POST, 'cf-turnstile-response', 4096 ) ) )
+	if( !znv_captcha_ok( 'https://challenges.cloudflare.com/turnstile/v0/siteverify', $turnstile, znv_input( $_POST, 'cf-turnstile-response', 4096 ) ) )
 		f2m_fail( 403, 'The captcha was not solved.' );
 }
 

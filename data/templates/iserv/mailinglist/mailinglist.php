@@ -21,23 +21,6 @@ $ml_site_href = '%HREF%';
 // How long a confirmation link stays good, in seconds.
 define( 'ML_LINK_LIFETIME', 7 * 24 * 3600 );
 
-// An address the service takes: one valid address of plain characters. The confirmation script
-// names a file after it, so nothing that could name a path gets through (the local part and the
-// domain keep to letters, digits and ". _ + -").
-function ml_address( $value ) {
-	if( !is_string( $value ) || preg_match( '/[\r\n\x00]/', $value ) )
-		return '';
-	$value = strtolower( trim( $value, " \t" ) );
-	if( strlen( $value ) > 200 || !preg_match( '/^[a-z0-9_+-][a-z0-9._+-]*@[a-z0-9-]+(\.[a-z0-9-]+)+$/', $value ) )
-		return '';
-	return filter_var( $value, FILTER_VALIDATE_EMAIL ) !== false ? $value : '';
-}
-
-// The check code of a confirmation link.
-function ml_token( $site, $action, $address, $expires ) {
-	return getCtr( 'ml:', $site . '|' . $action . '|' . $address . '|' . $expires );
-}
-
 // Sends the visitor to a message page of the site (this script lies two folders below the root).
 function ml_redirect( $url ) {
 	$url = (string)$url;
@@ -64,7 +47,7 @@ function ml_folder_url( $href ) {
 if( !isset( $_SERVER['REQUEST_METHOD'] ) || $_SERVER['REQUEST_METHOD'] !== 'POST' )
 	ml_redirect( $ml_url_ko );
 
-$ml_address = ml_address( znv_input( $_POST, 'mlemail', 256 ) );
+$ml_address = znv_ml_address( znv_input( $_POST, 'mlemail', 256 ) );
 $ml_action = znv_input( $_POST, 'mlconfaction', 8 );
 if( $ml_address === '' || ( $ml_action !== 'sub' && $ml_action !== 'unsub' ) )
 	ml_redirect( $ml_url_ko );
@@ -79,7 +62,7 @@ $ml_link = $ml_folder . 'mlconfirm' . $ml_suffix . '.php?' . http_build_query( a
 	'e' => $ml_address,
 	'a' => $ml_action,
 	'x' => (string)$ml_expires,
-	't' => ml_token( $ml_site_uid, $ml_action, $ml_address, $ml_expires ),
+	't' => znv_ml_token( $ml_site_uid, $ml_action, $ml_address, $ml_expires ),
 ), '', '&' );
 
 $ml_subject = $ml_action === 'sub' ? $ml_sub_subject : $ml_unsub_subject;

@@ -16,20 +16,6 @@ $ml_url_unsubscribed = '%URL_UNSUB_CONF%';
 // The list of the links already taken, kept until they expire.
 define( 'ML_USED_LINKS', 'confirmed-links.dat' );
 
-// The same rule as the request script: the address names a file here.
-function ml_address( $value ) {
-	if( !is_string( $value ) || preg_match( '/[\r\n\x00]/', $value ) )
-		return '';
-	$value = strtolower( trim( $value, " \t" ) );
-	if( strlen( $value ) > 200 || !preg_match( '/^[a-z0-9_+-][a-z0-9._+-]*@[a-z0-9-]+(\.[a-z0-9-]+)+$/', $value ) )
-		return '';
-	return filter_var( $value, FILTER_VALIDATE_EMAIL ) !== false ? $value : '';
-}
-
-function ml_token( $site, $action, $address, $expires ) {
-	return getCtr( 'ml:', $site . '|' . $action . '|' . $address . '|' . $expires );
-}
-
 function ml_redirect( $url ) {
 	$url = (string)$url;
 	if( preg_match( '/[\x00-\x1F\x7F]/', $url ) || preg_match( '#^[a-z][a-z0-9+.-]*:|^//#i', $url ) )
@@ -68,14 +54,14 @@ if( $ml_use_https === true && ( empty( $_SERVER['HTTPS'] ) || strtolower( (strin
 	}
 }
 
-$ml_address = ml_address( znv_input( $_GET, 'e', 256 ) );
+$ml_address = znv_ml_address( znv_input( $_GET, 'e', 256 ) );
 $ml_action = znv_input( $_GET, 'a', 8 );
 $ml_expiry = znv_input( $_GET, 'x', 12 );
 $ml_token = znv_input( $_GET, 't', 128 );
 $ml_now = time();
 if( $ml_address === '' || ( $ml_action !== 'sub' && $ml_action !== 'unsub' ) || !preg_match( '/^[0-9]{1,11}$/', $ml_expiry )
 	|| (int)$ml_expiry < $ml_now
-	|| !znv_code_ok( ml_token( $ml_site_uid, $ml_action, $ml_address, $ml_expiry ), $ml_token ) )
+	|| !znv_code_ok( znv_ml_token( $ml_site_uid, $ml_action, $ml_address, $ml_expiry ), $ml_token ) )
 	ml_redirect( $ml_url_bad_link );
 
 $ml_record = $ml_address . '.' . $ml_action;
