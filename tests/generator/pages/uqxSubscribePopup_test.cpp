@@ -544,9 +544,25 @@ TEST_F(SubscribePopupFlowTest, Preview_OpensAfterItsDelayAndStaysClosedForTheSes
     const QString shot = qEnvironmentVariable("ZANVO_POPUP_SCREENSHOT");
     const QJsonObject r = flow(u"preview"_s, uR"JS(
         const shown = () => page.evaluate(() => $("#subscribe_popup").is(":visible"));
+        // When the page was ready and when the dialog took the pop-up in: a slow machine may
+        // load the page for longer than the delay, so the delay is measured, not raced.
+        await page.evaluateOnNewDocument(() => {
+          window.zReadyAt = null;
+          window.zOpenedAt = null;
+          document.addEventListener("DOMContentLoaded", () => {
+            window.zReadyAt = performance.now();
+          });
+          new MutationObserver(() => {
+            const popup = document.getElementById("subscribe_popup");
+            if (window.zOpenedAt === null && popup && popup.closest(".ui-dialog"))
+              window.zOpenedAt = performance.now();
+          }).observe(document, { subtree: true, childList: true });
+        });
         await h.goto("index.html");
-        const atLoad = await shown();
         await h.waitFor("#subscribe_popup");
+        const atLoad = await page.evaluate(() => window.zOpenedAt === null ||
+                                                 window.zReadyAt === null ||
+                                                 window.zOpenedAt - window.zReadyAt < 900);
         const form = await page.evaluate(() => {
           const f = document.getElementById("subscribe_popup_form");
           return { action: f.hasAttribute("action"), method: f.hasAttribute("method") };
