@@ -17,11 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-static QString PhpBool(bool value)
-{
-    return value ? u"true"_s : u"false"_s;
-}
-
 // The message-page addresses the download script sends a visitor to for its error codes 1 to 8,
 // relative to the site's root, as PHP literals separated by ",". Each address carries its check
 // code after a "$": only single-quoted literals keep it from reading as a PHP variable.

@@ -90,7 +90,7 @@ static void DeleteFiles(const QString &folder, std::initializer_list<const char 
         DeleteFileSafe(folder + QLatin1String(name));
 }
 
-static QString PhpBool(bool value)
+QString PhpBool(bool value)
 {
     return value ? u"true"_s : u"false"_s;
 }

@@ -65,6 +65,8 @@ void WriteISScript(const TQxGenerator &gen, const QString &fileName, const QStri
 void WriteISGuard(const QString &folder, bool onlyWhenMissing);
 // Logs a step's name while debugging is on.
 void LogISStep(const char *name);
+// "true" or "false", the PHP literal of a switch.
+QString PhpBool(bool value);
 
 // A PHP template being filled in. Every value is a whole PHP literal ('text' from
 // EncodePHPLiteral, true, 12, [...]), so that no stored text can end a string or add code. A

@@ -18,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 static const QString kPrivacyMarker = u"%QX-PRIVACY%"_s;
 
+// The text as one line of HTML: each line break, whatever its kind, becomes "<br>".
+static QString HtmlLine(QString text)
+{
+    return text.replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s).replace(u'\r', u"<br>"_s);
+}
+
 namespace {
 
 // The texts of "site.iserv.mailinglist.config" in the language being generated.
@@ -49,10 +55,7 @@ public:
     // One line of mail HTML: the privacy label in place of its marker, lines joined by "<br>".
     QString ConfirmationText(const char *key, const QString &def, const QString &privacy) const
     {
-        QString text = Loc(key, def);
-        text.replace(kPrivacyMarker, privacy);
-        text.replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s).replace(u'\r', u"<br>"_s);
-        return text.replace(u'"', u'\'');
+        return HtmlLine(Loc(key, def).replace(kPrivacyMarker, privacy)).replace(u'"', u'\'');
     }
 
 private:
@@ -168,7 +171,7 @@ void IS_MailingListGenerateFiles(TQxGenerator &gen)
     const QString subscribed = site._LC(u"Mailing: subscribe request notification"_s);
     TQxPhpTemplate confirm(ReadISTemplate(u"mailinglist/mlconfirm.php"_s));
     confirm.Every(u"%MD5_UID%"_s, uid);
-    confirm.First(u"%USE_HTTPS%"_s, gen.SSL() ? u"true"_s : u"false"_s);
+    confirm.First(u"%USE_HTTPS%"_s, PhpBool(gen.SSL()));
     confirm.First(u"%URL_KO99%"_s, message(subSubject, QString(), subscribed + u" (error 99)"_s));
     confirm.First(u"%URL_KO2%"_s, message(subSubject, QString(), subscribed + u" (error 2)"_s));
     confirm.First(
@@ -182,9 +185,7 @@ void IS_MailingListGenerateFiles(TQxGenerator &gen)
     WriteISFile(folder + u"mlconfirm"_s + ext + u".php"_s, confirm.Text());
 
     const auto scriptText = [&site](const QString &id) {
-        QString text = site._LC(id);
-        text.replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s).replace(u'\r', u"<br>"_s);
-        return EncodeJSONString(text);
+        return EncodeJSONString(HtmlLine(site._LC(id)));
     };
     TQxCartTemplate page(ReadISTemplate(u"mailinglist/mailinglist.js"_s));
     page.First(u"ERR_BAD_EMAIL"_s,

@@ -127,4 +127,14 @@ if( !function_exists( 'getCtr' ) ) {
 	function znv_ml_token( $site, $action, $address, $expires ) {
 		return getCtr( 'ml:', $site . '|' . $action . '|' . $address . '|' . $expires );
 	}
+
+	// Sends the visitor to a message page of the site (the mailing-list scripts lie two folders below the root).
+	function znv_ml_redirect( $url ) {
+		$url = (string)$url;
+		if( preg_match( '/[\x00-\x1F\x7F]/', $url ) || preg_match( '#^[a-z][a-z0-9+.-]*:|^//#i', $url ) )
+			$url = '';
+		header( 'Cache-Control: no-store' );
+		header( 'Location: ../../' . $url, true, 303 );
+		exit;
+	}
 }

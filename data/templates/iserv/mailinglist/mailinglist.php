@@ -21,16 +21,6 @@ $ml_site_href = '%HREF%';
 // How long a confirmation link stays good, in seconds.
 define( 'ML_LINK_LIFETIME', 7 * 24 * 3600 );
 
-// Sends the visitor to a message page of the site (this script lies two folders below the root).
-function ml_redirect( $url ) {
-	$url = (string)$url;
-	if( preg_match( '/[\x00-\x1F\x7F]/', $url ) || preg_match( '#^[a-z][a-z0-9+.-]*:|^//#i', $url ) )
-		$url = '';
-	header( 'Cache-Control: no-store' );
-	header( 'Location: ../../' . $url, true, 303 );
-	exit;
-}
-
 // The address of this folder as the visitor reaches it: the site's public address when the build
 // knew it, else the host of the request when it is a plain host name.
 function ml_folder_url( $href ) {
@@ -45,18 +35,18 @@ function ml_folder_url( $href ) {
 }
 
 if( !isset( $_SERVER['REQUEST_METHOD'] ) || $_SERVER['REQUEST_METHOD'] !== 'POST' )
-	ml_redirect( $ml_url_ko );
+	znv_ml_redirect( $ml_url_ko );
 
 $ml_address = znv_ml_address( znv_input( $_POST, 'mlemail', 256 ) );
 $ml_action = znv_input( $_POST, 'mlconfaction', 8 );
 if( $ml_address === '' || ( $ml_action !== 'sub' && $ml_action !== 'unsub' ) )
-	ml_redirect( $ml_url_ko );
+	znv_ml_redirect( $ml_url_ko );
 
 // The confirmation script of the same language: "mailinglist-fr.php" goes with "mlconfirm-fr.php".
 $ml_suffix = substr( basename( __FILE__, '.php' ), strlen( 'mailinglist' ) );
 $ml_folder = ml_folder_url( $ml_site_href );
 if( $ml_folder === '' || !preg_match( '/^[A-Za-z0-9_-]*$/', $ml_suffix ) )
-	ml_redirect( $ml_url_ko );
+	znv_ml_redirect( $ml_url_ko );
 $ml_expires = time() + ML_LINK_LIFETIME;
 $ml_link = $ml_folder . 'mlconfirm' . $ml_suffix . '.php?' . http_build_query( array(
 	'e' => $ml_address,
@@ -70,4 +60,4 @@ $ml_subject = $ml_action === 'sub' ? $ml_sub_subject : $ml_unsub_subject;
 $ml_body = ( $ml_action === 'sub' ? $ml_sub_text : $ml_unsub_text ) . '<br><br><a href="'
 	. znv_h( $ml_link ) . '">' . znv_h( $ml_link ) . '</a>';
 $ml_failure = znv_mail_send( $ml_address, $ml_subject, $ml_body, array( 'html' => true ) );
-ml_redirect( $ml_failure === '' ? $ml_url_ok : $ml_url_ko );
+znv_ml_redirect( $ml_failure === '' ? $ml_url_ok : $ml_url_ko );

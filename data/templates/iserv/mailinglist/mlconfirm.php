@@ -16,15 +16,6 @@ $ml_url_unsubscribed = '%URL_UNSUB_CONF%';
 // The list of the links already taken, kept until they expire.
 define( 'ML_USED_LINKS', 'confirmed-links.dat' );
 
-function ml_redirect( $url ) {
-	$url = (string)$url;
-	if( preg_match( '/[\x00-\x1F\x7F]/', $url ) || preg_match( '#^[a-z][a-z0-9+.-]*:|^//#i', $url ) )
-		$url = '';
-	header( 'Cache-Control: no-store' );
-	header( 'Location: ../../' . $url, true, 303 );
-	exit;
-}
-
 // Marks a link as taken. False when it was taken before (or the list cannot be written); links
 // past their time leave the list.
 function ml_take_link( $token, $expiry, $now ) {
@@ -62,19 +53,19 @@ $ml_now = time();
 if( $ml_address === '' || ( $ml_action !== 'sub' && $ml_action !== 'unsub' ) || !preg_match( '/^[0-9]{1,11}$/', $ml_expiry )
 	|| (int)$ml_expiry < $ml_now
 	|| !znv_code_ok( znv_ml_token( $ml_site_uid, $ml_action, $ml_address, $ml_expiry ), $ml_token ) )
-	ml_redirect( $ml_url_bad_link );
+	znv_ml_redirect( $ml_url_bad_link );
 
 $ml_record = $ml_address . '.' . $ml_action;
 $ml_other = $ml_address . ( $ml_action === 'sub' ? '.unsub' : '.sub' );
 if( znv_ff_data_dir( 'mailinglist', true ) === false || znv_ff_path( 'mailinglist', $ml_record, true ) === false )
-	ml_redirect( $ml_url_server_error );
+	znv_ml_redirect( $ml_url_server_error );
 if( !ml_take_link( $ml_token, (int)$ml_expiry, $ml_now ) )
-	ml_redirect( $ml_url_bad_link );
+	znv_ml_redirect( $ml_url_bad_link );
 // The last word counts: a confirmed unsubscription cancels a subscription not yet fetched, and
 // the other way round.
 $ml_other_path = znv_ff_path( 'mailinglist', $ml_other );
 if( $ml_other_path !== false && is_file( $ml_other_path ) )
 	@unlink( $ml_other_path );
 if( !znv_ff_write( 'mailinglist', $ml_record, $ml_address . "\t" . gmdate( 'Y-m-d H:i:s' ) . "\n" ) )
-	ml_redirect( $ml_url_server_error );
-ml_redirect( $ml_action === 'sub' ? $ml_url_subscribed : $ml_url_unsubscribed );
+	znv_ml_redirect( $ml_url_server_error );
+znv_ml_redirect( $ml_action === 'sub' ? $ml_url_subscribed : $ml_url_unsubscribed );
