@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -261,7 +262,9 @@ TEST_F(ColorDialogTest, ScreenPicker_OnX11_TakesTheColourUnderTheClickWhileTheDi
     // Let the target's pixels reach the screen before the picture is taken.
     QTest::qWait(200);
 
-    const auto startPicking = [&dialog]() -> QWidget * {
+    // The overlay is freed by a queued call once it is hidden, which the test's own event
+    // processing may run at any point: it is only looked at through a guarded pointer.
+    const auto startPicking = [&dialog]() -> QPointer<QWidget> {
         dialog.btnPickColor->click();
         QWidget *overlay = dialog.FEDForm;
         if (overlay && !QTest::qWaitForWindowExposed(overlay))
@@ -271,25 +274,26 @@ TEST_F(ColorDialogTest, ScreenPicker_OnX11_TakesTheColourUnderTheClickWhileTheDi
     const auto clickAt = [](QWidget *overlay, const QPoint &global) {
         // Through the window system, where a window that a modal dialog blocks gets nothing.
         QWindow *window = overlay->windowHandle();
-        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+        // The press picks; a release would go to a window that may be gone by then.
+        QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
     };
     const QPoint onTarget = target.mapToGlobal(target.rect().center());
 
-    QWidget *overlay = startPicking();
+    QPointer<QWidget> overlay = startPicking();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->geometry().contains(onTarget));
     clickAt(overlay, onTarget);
     EXPECT_EQ(dialog.Selected(), Rgb(0x12, 0xab, 0x34));
     EXPECT_EQ(dialog.edtHTML->text(), QStringLiteral("12ab34"));
-    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(!overlay || !overlay->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.FEDForm == nullptr; }));
 
     // Escape gives up and leaves the colour as it was.
     dialog.SetSelected(clWhite);
     overlay = startPicking();
     ASSERT_NE(overlay, nullptr);
-    QTest::keyClick(overlay->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(overlay->isVisible());
+    QTest::keyPress(overlay->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(!overlay || !overlay->isVisible());
     EXPECT_EQ(dialog.Selected(), clWhite);
     EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.FEDForm == nullptr; }));
 
@@ -297,7 +301,7 @@ TEST_F(ColorDialogTest, ScreenPicker_OnX11_TakesTheColourUnderTheClickWhileTheDi
     overlay = startPicking();
     ASSERT_NE(overlay, nullptr);
     dialog.done(2);
-    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(!overlay || !overlay->isVisible());
     EXPECT_EQ(dialog.Selected(), clWhite);
 }
 
