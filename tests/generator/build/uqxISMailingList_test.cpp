@@ -7,6 +7,7 @@
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/MarkupCheck.h"
 #include "support/MessageAddress.h"
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
@@ -263,8 +264,13 @@ TEST_F(ISMailingListTest, UnsubscribeForm_PostsToTheLanguagesScript)
               "name=\"mlemail\"><br><input type=\"hidden\" name=\"mlconfaction\" "
               "value=\"unsub\"><input type=\"submit\" class=\"btn\" "
               "value=\"Unsubscribe\"></form></div>"_s);
+    const QString on = IS_MailingListGetUnsubscribeForm(*gen);
     site->SetUseISMailingList(false);
-    EXPECT_TRUE(IS_MailingListGetUnsubscribeForm(*gen).contains(u"action=\"#\""_s));
+    const QString off = IS_MailingListGetUnsubscribeForm(*gen);
+    EXPECT_TRUE(off.contains(u"action=\"#\""_s));
+    // The message page shows the form as it is: it must parse as the body it lands in.
+    ExpectCleanMarkups({on, off}, {u"on"_s, u"off"_s}, {u"onsubmit"_s}, {},
+                       {u"align"_s, u"method"_s, u"action"_s});
 }
 
 // The redirect keeps the message page's query whole whatever the check code after its "$"
