@@ -3,6 +3,7 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 
+#include "support/AdminBrowser.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
@@ -28,7 +29,7 @@ const QString kPassword = u"Good pa$$ \"w0rd' {$x}"_s;
 // Every text that could end a PHP literal, open code, split a header line or leave markup.
 const QString kHostile = u"\" ' \\ $ {$x} </script><img src=x onerror=\"alert(1)\">\r\nnext"_s;
 
-const QString kAdmin = u"/_iserv/common/admin.php"_s;
+const QString kAdmin = kAdminPage;
 
 // A view that keeps to the contract of the administration page: nothing on its own, and inside
 // the page the address it links to and an amount as the shop shows it.
@@ -46,75 +47,6 @@ QString SiteBody()
            "</general><data><items><item uid=\"i-home\"><brickvals/></item></items></data>"
            "</topic></topics>"_s;
 }
-
-// The last session cookie line of an answer: a browser keeps the last one set.
-QByteArray SetCookieLine(const LoopbackReply &reply)
-{
-    QByteArray line;
-    for (const auto &[name, value] : reply.headers) {
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && value.startsWith("znvadmin="))
-            line = value;
-    }
-    return line;
-}
-
-// The session cookie's value in that line.
-QByteArray SessionCookie(const LoopbackReply &reply)
-{
-    const QByteArray line = SetCookieLine(reply);
-    return line.mid(9, line.indexOf(';') - 9);
-}
-
-// A visitor's browser: keeps the session cookie between requests.
-class Browser
-{
-public:
-    explicit Browser(const PhpServer &php)
-        : m_php(php)
-    {}
-
-    LoopbackReply get(const QString &path)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {}));
-    }
-    LoopbackReply post(const QString &path, const LoopbackForm &form)
-    {
-        return keep(m_php.post(path, form, cookieHeader()));
-    }
-    // The token of the form on the administration page, fetched with it.
-    QByteArray token()
-    {
-        static const QRegularExpression field(u"name=\"znv_csrf\" value=\"([0-9a-f]{64})\""_s);
-        return field.match(QString::fromUtf8(get(kAdmin).body)).captured(1).toUtf8();
-    }
-    LoopbackReply login(const QString &login, const QString &password, const QString &path = kAdmin)
-    {
-        const QByteArray csrf = token();
-        return post(path, {{"znv_csrf", csrf},
-                           {"znv_action", "login"},
-                           {"dlogin", login.toUtf8()},
-                           {"dpwd", password.toUtf8()}});
-    }
-    bool loggedIn() { return get(kAdmin).body.contains("name=\"znv_action\" value=\"logout\""); }
-    QByteArray cookie() const { return m_cookie; }
-
-private:
-    QByteArray cookieHeader() const
-    {
-        return m_cookie.isEmpty() ? QByteArray() : "Cookie: znvadmin=" + m_cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        const QByteArray line = SetCookieLine(reply);
-        if (!line.isEmpty()) {
-            const QByteArray value = SessionCookie(reply);
-            m_cookie = value == "deleted" ? QByteArray() : value;
-        }
-        return reply;
-    }
-    const PhpServer &m_php;
-    QByteArray m_cookie;
-};
 
 class ISAdminTest : public SiteTest
 {
@@ -189,7 +121,7 @@ TEST_F(ISAdminTest, Login_OnlyByPostWithTheLoginAndPassword)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Browser browser(*php);
+        AdminBrowser browser(*php);
         browser.token();
         const QByteArray before = browser.cookie();
         ASSERT_FALSE(before.isEmpty());
@@ -206,7 +138,7 @@ TEST_F(ISAdminTest, Login_OnlyByPostWithTheLoginAndPassword)
     }
 
     // A login in the query is refused, whatever the method.
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     const LoopbackReply query = browser.get(kAdmin + u"?dlogin=admin&dpwd=x"_s);
     EXPECT_EQ(query.status, 403);
     EXPECT_TRUE(query.body.contains("A login in the address is not accepted"));
@@ -226,18 +158,18 @@ TEST_F(ISAdminTest, Login_WithoutAPasswordInTheProgramNoOneGetsIn)
 {
     publish({}, [](TQxSite &s) { s.SetISAdminPassword(QString()); });
     for (const QString &password : {QString(), u"x"_s}) {
-        Browser browser(*php);
+        AdminBrowser browser(*php);
         browser.login(u"admin"_s, password);
         EXPECT_FALSE(browser.loggedIn());
     }
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     EXPECT_TRUE(browser.get(kAdmin).body.contains("No administrator password is set"));
 }
 
 TEST_F(ISAdminTest, SessionCookie_NeverReadableByScriptsNorSentByOtherSites)
 {
     publish();
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     const LoopbackReply first = browser.get(kAdmin);
     const LoopbackReply login = browser.login(u"admin"_s, kPassword);
     for (const LoopbackReply *reply : {&first, &login}) {
@@ -256,9 +188,9 @@ TEST_F(ISAdminTest, SessionCookie_NeverReadableByScriptsNorSentByOtherSites)
 TEST_F(ISAdminTest, ActionsWithoutTheirToken_Answer403)
 {
     publish();
-    Browser admin(*php);
+    AdminBrowser admin(*php);
     ASSERT_EQ(admin.login(u"admin"_s, kPassword).status, 303);
-    Browser other(*php);
+    AdminBrowser other(*php);
     const QByteArray othersToken = other.token();
     const struct
     {
@@ -280,7 +212,7 @@ TEST_F(ISAdminTest, ActionsWithoutTheirToken_Answer403)
         EXPECT_TRUE(admin.loggedIn());
     }
     // A login form posted without the token is refused the same way.
-    Browser stranger(*php);
+    AdminBrowser stranger(*php);
     EXPECT_EQ(
         stranger
             .post(kAdmin,
@@ -300,7 +232,7 @@ TEST_F(ISAdminTest, ActionsWithoutTheirToken_Answer403)
 TEST_F(ISAdminTest, RepeatedFailures_LockTheAddressOutAndSlowEachFailure)
 {
     publish();
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const LoopbackReply reply = browser.login(u"admin"_s, u"guess"_s + QString::number(i));
@@ -309,7 +241,7 @@ TEST_F(ISAdminTest, RepeatedFailures_LockTheAddressOutAndSlowEachFailure)
     }
     // Locked: the right password is refused too, from a new session as well.
     for (int i = 0; i < 2; ++i) {
-        Browser fresh(*php);
+        AdminBrowser fresh(*php);
         const LoopbackReply locked = fresh.login(u"admin"_s, kPassword);
         EXPECT_EQ(locked.status, 429);
         EXPECT_TRUE(locked.body.contains("Too many failed logins"));
@@ -333,7 +265,7 @@ TEST_F(ISAdminTest, IdleSession_IsLoggedOut)
     settings.replace("'idle_time' => 1800,", "'idle_time' => 1,");
     WriteBytes(out(u"_iserv/common/settings.php"_s), settings);
 
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     ASSERT_EQ(browser.login(u"admin"_s, kPassword).status, 303);
     EXPECT_TRUE(browser.loggedIn());
     QThread::msleep(2200);
@@ -352,7 +284,7 @@ TEST_F(ISAdminTest, Views_OnlyForTheAdministratorAndOnlyThoseTheSiteUses)
         s.SetUseAccounts(false);
         s.SetUseISForm2mailSaveOrders(true);
     });
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     const LoopbackReply anonymous = browser.get(kAdmin + u"?view=form2mail"_s);
     EXPECT_EQ(anonymous.status, 200);
     EXPECT_FALSE(anonymous.body.contains("stub-view"));
@@ -390,7 +322,7 @@ TEST_F(ISAdminTest, Views_OnlyForTheAdministratorAndOnlyThoseTheSiteUses)
 
     // The host's environment, for the administrator only.
     EXPECT_EQ(browser.get(u"/_iserv/common/ipenv.php"_s).status, 200);
-    Browser stranger(*php);
+    AdminBrowser stranger(*php);
     for (const char *path :
          {"/_iserv/common/ipenv.php", "/_iserv/common/settings.php", "/_iserv/form2mail/bo.php"}) {
         SCOPED_TRACE(path);
@@ -408,7 +340,7 @@ TEST_F(ISAdminTest, ViewsOfTheProgram_AnswerNothingOnTheirOwn)
         s.SetUseISDownloadFiles(true);
         s.SetUseAccounts(true);
     });
-    Browser stranger(*php);
+    AdminBrowser stranger(*php);
     for (const char *view : {"form2mail/bo.php", "dlfiles/bo.php", "qxsc/bo.php",
                              "qxsc/bo_stock.php", "accounts/bo.php"}) {
         const QString file = out(u"_iserv/"_s + QLatin1String(view));
@@ -428,7 +360,7 @@ TEST_F(ISAdminTest, HostileValues_ComeBackEscapedInTheWholePage)
         s.SetMerchantEmailFrom(kHostile);
         s.SetISAdminLogin(kHostile);
     });
-    Browser browser(*php);
+    AdminBrowser browser(*php);
     const LoopbackReply failed = browser.login(kHostile, u"wrong"_s);
     EXPECT_EQ(failed.status, 200);
     // The hostile login, exactly as set in the program, logs in.

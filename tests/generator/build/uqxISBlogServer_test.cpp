@@ -8,6 +8,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/AdminBrowser.h"
 #include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
@@ -36,7 +37,7 @@ namespace uqxISBlogServer_test {
 
 const QString kPassword = u"Secret-Password-1"_s;
 const QString kPage = u"/_iserv/blog/blog_addcom.php?paraid=i-home"_s;
-const QString kAdmin = u"/_iserv/common/admin.php"_s;
+const QString kAdmin = kAdminPage;
 
 // The home page takes comments.
 const QString kSite =
@@ -82,17 +83,6 @@ const QList<std::pair<QString, QString>> kMessages = {
 QString TemplateFolder()
 {
     return QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/blog/"_s;
-}
-
-// The last session cookie of an answer: a browser keeps the last one set.
-QByteArray SessionCookie(const LoopbackReply &reply)
-{
-    QByteArray value;
-    for (const auto &[name, line] : reply.headers) {
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && line.startsWith("znvadmin="))
-            value = line.mid(9, line.indexOf(';') - 9);
-    }
-    return value;
 }
 
 QJsonObject Json(const LoopbackReply &reply)
@@ -603,45 +593,22 @@ TEST_F(ISBlogServerTest, Moderation_DeletesOnlyWithTheSessionAndItsToken)
     ASSERT_EQ(before.size(), 2);
     const QByteArray first = before[0][u"id"_s].toUtf8();
 
-    QByteArray cookie;
-    const auto request = [&](const QByteArray &method, const QString &path,
-                             const LoopbackForm &form = {}) {
-        const QByteArray headers =
-            cookie.isEmpty() ? QByteArray() : "Cookie: znvadmin=" + cookie + "\r\n";
-        const LoopbackReply reply =
-            method == "GET" ? LoopbackRequest(php->port(), "GET", path.toUtf8(), headers, {})
-                            : php->post(path, form, headers);
-        const QByteArray set = SessionCookie(reply);
-        if (!set.isEmpty())
-            cookie = set;
-        return reply;
-    };
-    const auto token = [&] {
-        static const QRegularExpression field(u"name=\"znv_csrf\" value=\"([0-9a-f]{64})\""_s);
-        return field.match(QString::fromUtf8(request("GET", kAdmin).body)).captured(1).toUtf8();
-    };
+    AdminBrowser browser(*php);
     const QString view = kAdmin + u"?view=comments"_s;
     const auto remove = [&](const QByteArray &csrf) {
         LoopbackForm form = {{"blg_page", "i-home"}, {"blg_delete", first}};
         if (!csrf.isEmpty())
             form.append({"znv_csrf", csrf});
-        return request("POST", view, form);
+        return browser.post(view, form);
     };
 
     // Without a session the view shows nothing and deletes nothing.
-    remove(token());
-    EXPECT_FALSE(request("GET", view).body.contains("First"));
+    remove(browser.token());
+    EXPECT_FALSE(browser.get(view).body.contains("First"));
     EXPECT_EQ(stored().size(), 2);
 
-    const QByteArray login = token();
-    ASSERT_EQ(request("POST", kAdmin,
-                      {{"znv_csrf", login},
-                       {"znv_action", "login"},
-                       {"dlogin", "admin"},
-                       {"dpwd", kPassword.toUtf8()}})
-                  .status,
-              303);
-    const QByteArray page = request("GET", view).body;
+    ASSERT_EQ(browser.login(u"admin"_s, kPassword).status, 303);
+    const QByteArray page = browser.get(view).body;
     EXPECT_TRUE(page.contains("First &lt;i&gt;")) << page.constData();
     EXPECT_FALSE(page.contains("First <i>"));
     EXPECT_TRUE(page.contains("second@example.net"));
@@ -651,7 +618,7 @@ TEST_F(ISBlogServerTest, Moderation_DeletesOnlyWithTheSessionAndItsToken)
     EXPECT_EQ(remove(QByteArray(64, 'a')).status, 403);
     EXPECT_EQ(stored().size(), 2);
 
-    EXPECT_EQ(remove(token()).status, 200);
+    EXPECT_EQ(remove(browser.token()).status, 200);
     const QList<QMap<QString, QString>> after = stored();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0][u"name"_s], u"Second"_s);

@@ -7,6 +7,7 @@
 #include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 
+#include "support/AdminBrowser.h"
 #include "support/FileBytes.h"
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
@@ -29,7 +30,7 @@ namespace uqxISDFilesServer_test {
 
 const QString kTemplates = QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s;
 const QString kDl = u"/_iserv/dlfiles/dl.php"_s;
-const QString kAdmin = u"/_iserv/common/admin.php"_s;
+const QString kAdmin = kAdminPage;
 const QString kPassword = u"pa$$ 'word'"_s;
 const QByteArray kFree = "%PDF-1.4 free price list";
 const QByteArray kSold = QByteArray("sold\0bytes\xff", 11);
@@ -442,52 +443,6 @@ TEST_F(ISDFilesServerTest, HttpsSite_SendsPlainRequestsToHttpsFirst_HeadCountsNo
 
 // ---------------------------------------------------------------- administration views
 
-// The administrator's browser: keeps the session cookie.
-class Browser
-{
-public:
-    explicit Browser(const PhpServer &php)
-        : m_php(php)
-    {}
-    LoopbackReply get(const QString &path)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), header(), {}));
-    }
-    LoopbackReply post(const QString &path, const LoopbackForm &form)
-    {
-        return keep(m_php.post(path, form, header()));
-    }
-    QByteArray token()
-    {
-        static const QRegularExpression field(u"name=\"znv_csrf\" value=\"([0-9a-f]{64})\""_s);
-        return field.match(QString::fromUtf8(get(kAdmin).body)).captured(1).toUtf8();
-    }
-    void login()
-    {
-        post(kAdmin, {{"znv_csrf", token()},
-                      {"znv_action", "login"},
-                      {"dlogin", "admin"},
-                      {"dpwd", kPassword.toUtf8()}});
-    }
-
-private:
-    QByteArray header() const
-    {
-        return m_cookie.isEmpty() ? QByteArray() : "Cookie: znvadmin=" + m_cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        for (const auto &[name, value] : reply.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 &&
-                value.startsWith("znvadmin="))
-                m_cookie = value.mid(9, value.indexOf(';') - 9);
-        }
-        return reply;
-    }
-    const PhpServer &m_php;
-    QByteArray m_cookie;
-};
-
 TEST_F(ISDFilesServerTest, Views_ListPurchasesAndStatistics_ActionsOnlyWithTheToken)
 {
     if (!PhpServer::available())
@@ -500,8 +455,8 @@ TEST_F(ISDFilesServerTest, Views_ListPurchasesAndStatistics_ActionsOnlyWithTheTo
     expectDelivered(php->get(link(paid, u"V1"_s)), kSold);
     expectDelivered(php->get(query(u"free.pdf"_s)), kFree);
 
-    Browser browser(*php);
-    browser.login();
+    AdminBrowser browser(*php);
+    browser.login(u"admin"_s, kPassword);
     const QByteArray orders = browser.get(kAdmin + u"?view=dlfiles"_s).body;
     EXPECT_TRUE(orders.contains("<td>V1</td>")) << orders.constData();
     EXPECT_TRUE(orders.contains("&lt;img src=x onerror=alert(1)&gt; &amp; &quot;q&quot;.pdf"));
