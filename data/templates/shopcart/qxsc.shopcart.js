@@ -365,24 +365,30 @@ window.QXSC = QXSC;
     }).filter(function (code) { return code !== ''; });
   }
 
-  // The value of a tax for a zone: "FR,BE:20/USCA:7.25"; the customer's country and state entry
-  // wins over the country's. null when the zone pays no such tax.
+  // The value of a tax for a zone: "FR,BE:20,DE:19/USCA:7.25"; entries without a value of their
+  // own take the next value of their group. The customer's country and state entry wins over
+  // the country's. null when the zone pays no such tax.
   function zoneValue(zones, zone) {
     var byCountry = null;
     var byState = null;
     text(zones).split('/').forEach(function (group) {
-      var at = group.lastIndexOf(':');
-      if (at < 0)
-        return;
-      var value = QXSC.num(group.slice(at + 1));
-      if (!isFinite(value))
-        return;
-      group.slice(0, at).split(',').forEach(function (entry) {
-        var code = entry.trim().toUpperCase();
-        if (zone.state !== '' && code === zone.country + zone.state && byState === null)
-          byState = value;
-        else if (code === zone.country && byCountry === null)
-          byCountry = value;
+      var pending = [];
+      group.split(',').forEach(function (entry) {
+        var at = entry.indexOf(':');
+        pending.push(entry.slice(0, at < 0 ? entry.length : at).trim().toUpperCase());
+        if (at < 0)
+          return;
+        var value = QXSC.num(entry.slice(at + 1));
+        var codes = pending;
+        pending = [];
+        if (!isFinite(value))
+          return;
+        codes.forEach(function (code) {
+          if (zone.state !== '' && code === zone.country + zone.state && byState === null)
+            byState = value;
+          else if (code === zone.country && byCountry === null)
+            byCountry = value;
+        });
       });
     });
     return byState !== null ? byState : byCountry;

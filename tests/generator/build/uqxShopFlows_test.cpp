@@ -660,6 +660,12 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
          u"[QXSC.variant(%1, '00').stock, QXSC.variant(%1, '01').stock, "
          u"QXSC.product(%1).stock]"_s.arg(Json(puid(u"pr4"_s)).mid(1).chopped(1)),
          "[7,3,3]"},
+        {"entries of a zone group without a value of their own take the group's next value",
+         u"withCart(%1, {}, () => { const tax = QXSC_DATA.SC_TAXES[0]; const saved = tax[1]; try { "
+         u"tax[1] = 'US,CA:10,FR:20/DE:5'; return ['US', 'CA', 'FR', 'DE'].map((c) => "
+         u"QXSC.order({country: c}).taxes.map((t) => t.amount)); } finally { tax[1] = saved; } })"_s
+             .arg(two),
+         "[[4],[4],[8],[2]]"},
     };
     QStringList expressions;
     for (const TCase &c : cases)
