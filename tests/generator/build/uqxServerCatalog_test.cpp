@@ -96,18 +96,17 @@ const QString kVariants =
     u"<subitem co=\"9\"/>"
     u"</subitems>"_s;
 
-// The small shop of the tests: three products (quantity prices, variants, a download), two
-// taxes, two delivery modes (and one without uid), coupons and a rebate.
-QString Items(const QString &title = u"Mug"_s, const QString &reference = u"M-1"_s)
+// The products of the tests' shop: one with quantity prices, stock and limits, one with
+// variants, a download.
+QString Items()
 {
     return Item(u"p1"_s,
-                u"<price>12,50</price><strikedprice>15</strikedprice><reference>"_s +
-                    XmlText(reference) +
-                    u"</reference><taxes>eco=1</taxes><shippingweight>0,5</shippingweight>"
-                    u"<pshipcst>3</pshipcst><pexcnt>be;DE</pexcnt><pqtemax>5</pqtemax>"
-                    u"<quantity>7</quantity><stockstatus>instock</stockstatus>"
-                    u"<prices_qty>10:11;5:12,25;x:1</prices_qty>"_s,
-                title) +
+                u"<price>12,50</price><strikedprice>15</strikedprice><reference>M-1"
+                u"</reference><taxes>eco=1</taxes><shippingweight>0,5</shippingweight>"
+                u"<pshipcst>3</pshipcst><pexcnt>be;DE</pexcnt><pqtemax>5</pqtemax>"
+                u"<quantity>7</quantity><stockstatus>instock</stockstatus>"
+                u"<prices_qty>10:11;5:12,25;x:1</prices_qty>"_s,
+                u"Mug"_s) +
            Item(u"p2"_s, u"<price>10</price><reference>T-1</reference>"_s + kVariants, u"Shirt"_s) +
            Item(u"p3"_s,
                 u"<price>0.1</price><ptype>file</ptype><dlfile><dst>book.pdf</dst></dlfile>"
@@ -115,8 +114,9 @@ QString Items(const QString &title = u"Mug"_s, const QString &reference = u"M-1"
                 u"Book"_s);
 }
 
-QString Shop(const QString &zoneName = u"FR"_s, const QString &modeName = u"Post"_s,
-             const QString &more = {})
+// The tests' shop: two taxes, two delivery modes (and one without uid), three coupons (two of
+// one code but for its case) and an automatic rebate; more: settings of the rebates.
+QString Shop(const QString &more = {})
 {
     return u"<shopcart><countries><store_cnt>FR</store_cnt><list>FR;BE;US</list></countries>"
            u"<taxes><included>0</included>"
@@ -124,12 +124,12 @@ QString Shop(const QString &zoneName = u"FR"_s, const QString &modeName = u"Post
            u"<zones>FR;BE=20{CRLF}USCA=7,25;US=0{CRLF}FR=5.5{CRLF}DE{CRLF}</zones></tax>"
            u"<tax><uid>eco</uid><type>fixed</type><label>Eco</label><zones>FR=0.3</zones></tax>"
            u"</taxes><shipments_used>1</shipments_used><shipments>"_s +
-           Shipment(u"dm1"_s, modeName,
-                    Zone(zoneName + u";BE"_s,
-                         Rates(u"ratesA"_s, u"100"_s, u"0:10/50:5"_s, u"0,5"_s, u"5"_s) +
-                             Rates(u"ratesW"_s, {}, u"8"_s) + Child(u"taxes"_s, u"vat"_s)) +
-                        Zone(u"DE"_s, {}, u"no"_s) +
-                        Zone(u"us, ca:x"_s, Rates(u"ratesQ"_s, u"3"_s, u"1:4/2:6/a:1"_s))) +
+           Shipment(
+               u"dm1"_s, u"Post"_s,
+               Zone(u"FR;BE"_s, Rates(u"ratesA"_s, u"100"_s, u"0:10/50:5"_s, u"0,5"_s, u"5"_s) +
+                                    Rates(u"ratesW"_s, {}, u"8"_s) + Child(u"taxes"_s, u"vat"_s)) +
+                   Zone(u"DE"_s, {}, u"no"_s) +
+                   Zone(u"us, ca:x"_s, Rates(u"ratesQ"_s, u"3"_s, u"1:4/2:6/a:1"_s))) +
            Shipment(u"dm2"_s, u"Courier"_s, Zone(u"FR"_s, Rates(u"ratesA"_s, {}, u"9"_s)),
                     Child(u"mode"_s, u"pickup"_s) + Child(u"noreb"_s, u"1"_s)) +
            Shipment(QString(), u"Lost"_s, Zone(u"FR"_s, Rates(u"ratesA"_s, {}, u"1"_s))) +
@@ -438,7 +438,7 @@ TEST_F(ServerCatalogTest, CouponDigests_AreGetCtrOfTheTypedCode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        open(Items(), Shop(u"FR"_s, u"Post"_s, c.more));
+        open(Items(), Shop(c.more));
         build();
         const QString common = out() + u"_iserv/common/"_s;
         QDir().mkpath(common);
