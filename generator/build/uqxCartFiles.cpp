@@ -219,6 +219,9 @@ void GenerateCartFiles(TQxGenerator &gen)
     SaveCustomerFormData(run);
     SaveDelModeData(run);
     SavePaymentData(run);
+    // The catalogue comes from the records the data scripts were written from.
+    if (run.Site.UseISBiz() && !gen.ExportTemplate())
+        SaveServerCatalog(run);
 }
 
 // The order logo's name as a plain file name of the shop data folder: a stored name cannot

@@ -115,3 +115,5 @@ void SaveShopcartData(TQxCartRun &run);
 void SaveCustomerFormData(TQxCartRun &run);
 void SaveDelModeData(TQxCartRun &run);
 void SavePaymentData(TQxCartRun &run);
+// The order service's catalogue ("_iserv/qxsc/catalog.php"), written in publish mode only.
+void SaveServerCatalog(TQxCartRun &run);

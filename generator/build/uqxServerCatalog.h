@@ -1,0 +1,23 @@
+#pragma once
+
+// The order service's catalogue, "_iserv/qxsc/catalog.php" of a published shop: the products,
+// variants, taxes, delivery modes and rebates the order service works every order out from
+// (SaveServerCatalog in uqxCartFiles.h writes it). Its layout is the contract of
+// data/templates/iserv/qxsc/README.md.
+
+#include "generator/build/uqxProductRecords.h"
+
+#include <QList>
+#include <QString>
+
+class TQxCartRun;
+class TQxSite;
+
+// The prefix of the coupon codes' counter codes.
+extern const QString ServerCatalogCouponPrefix;
+
+// The counter code a coupon code is stored under: of the code as typed when codes are
+// case-sensitive, else of the code in upper case.
+QString ServerCatalogCouponDigest(const TQxSite &site, const QString &code);
+// The text of "catalog.php" for these records and the run's site.
+QString ServerCatalogText(TQxCartRun &run, const QList<TQxProductRecord> &records);
