@@ -582,7 +582,8 @@ TEST_F(AccountsPageTest, Publish_AreaAfterTheContentColumnAndMissingScriptsInOrd
          "id=\"topic-inner\">"_s +
              kArea + u"</div><script src=\"x/JQuery/JQuery.min.js\"></script>"_s + colorbox +
              cookie + cart +
-             u"<SCRIPT>function UCC(){}</SCRIPT><script src=\"_qxsc/QXSC.checkout.js\"></script>"_s},
+             u"<SCRIPT>function UCC(){}</SCRIPT><script "
+             "src=\"_qxsc/QXSC.checkout.js\"></script>"_s},
         {"a page without content column, style or cart count", u"<div id=\"topic\"></div>"_s,
          u"<div id=\"topic\"></div>"_s},
     };
@@ -729,8 +730,8 @@ TEST_F(AccountsPageTest, DemoForm_ShowsTheMessageOnSubmitAndOnBothLinks)
         site->SetUseAccounts(c.login);
         start(QLatin1String(c.mode), c.exportTemplate);
         setMessages({{u"Demo message"_s, demo}, {u"Login title"_s, u"Sign in"_s}});
-        const QString page = merged(
-            u"<!DOCTYPE html><html><head></head><body><div id=\"topic-inner\"></div></body></html>"_s);
+        const QString page = merged(u"<!DOCTYPE html><html><head></head><body><div "
+                                    "id=\"topic-inner\"></div></body></html>"_s);
         EXPECT_FALSE(QFileInfo::exists(out(u"_iserv/accounts"_s)));
         if (c.message.isEmpty()) {
             EXPECT_FALSE(page.contains(u"<form"_s));
