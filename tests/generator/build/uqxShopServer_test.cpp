@@ -50,12 +50,13 @@ const QString kOrdersStub = u"<?php\necho json_encode( array( '%DATEFMT%', '%DAT
 const QString kStatusStub =
     u"<?php\n$msg = '%ERROR_MSG%';\necho json_encode( array( 'msg' => $msg, 'shown' => "
     "str_replace( '$oid', 'A-12', $msg ) ) );\n"_s;
+// Written as the contract asks, every placeholder between quotes, which go with it.
 const QString kOrderStub =
-    u"<?php\necho json_encode( array( 'stock' => %REALTIME_STOCK%, 'backup' => %BACKUP_ORDER%, "
-    "'to' => '%MERCHANT_TO%', 'https' => %USE_HTTPS%, 'addUrl' => %ORDER_EMAIL_ADD_URL%, "
-    "'period' => %MAX_PERIOD%, 'accounts' => '%ACCOUNTS_URL%', 'cookie' => "
-    "'%COOKIE_ACCOUNT_INF%', 'mail' => '%MAIL_ACCOUNT%', 'bcc' => %MERCHANT_BCC%, 'datefmt' => "
-    "'%MERCHANT_DATE_FORMAT%', 'ctr' => '%VO_CTR%', 'again' => '%MERCHANT_TO%' ) );\n"_s;
+    u"<?php\necho json_encode( array( 'stock' => '%REALTIME_STOCK%', 'backup' => "
+    "'%BACKUP_ORDER%', 'to' => '%MERCHANT_TO%', 'https' => '%USE_HTTPS%', 'addUrl' => "
+    "'%ORDER_EMAIL_ADD_URL%', 'period' => '%MAX_PERIOD%', 'accounts' => '%ACCOUNTS_URL%', "
+    "'cookie' => '%COOKIE_ACCOUNT_INF%', 'mail' => '%MAIL_ACCOUNT%', 'bcc' => '%MERCHANT_BCC%', "
+    "'datefmt' => '%MERCHANT_DATE_FORMAT%', 'ctr' => '%VO_CTR%', 'again' => '%MERCHANT_TO%' ) );\n"_s;
 // The stock page: PHP and markup, with the template's own comments.
 const QString kStockStub = u"<!-- Notes for the template's authors, // never published -->\r\n"
                            "<?php\r\n"
