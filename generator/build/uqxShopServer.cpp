@@ -269,10 +269,12 @@ void SaveIServFiles(TQxCartRun &run)
     // The stock view runs on the host alone: a preview shows its markup as a page.
     writeOrRemove(qxsc + u"bo-stock.php"_s, stock && gen.Publish(),
                   [&site] { return stockView(site, false); });
+    // Without real-time stock a publication's stock page is an empty page, a page like every
+    // other ".html" of the site.
     if (stock && gen.Preview())
         WriteISFile(qxsc + u"bo-stock.html"_s, stockView(site, true));
     else if (saved && gen.Publish() && !stock)
-        WriteISFile(qxsc + u"bo-stock.html"_s, u"<?php ?>"_s);
+        WriteISFile(qxsc + u"bo-stock.html"_s, u"<html></html>"_s);
     else
         DeleteFileSafe(qxsc + u"bo-stock.html"_s);
     writeOrRemove(qxsc + u"so.php"_s, saved, [] { return orderStatusScript(); });

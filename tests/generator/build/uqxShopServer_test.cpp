@@ -249,7 +249,7 @@ TEST_F(ShopServerTest, FileTable_FollowsTheModeAndTheSwitches)
             EXPECT_EQ(QFileInfo(iserv(mode, file)).isFile(), c.present.contains(file));
         }
         if (c.present.contains(u"qxsc/bo-stock.html"_s) && mode == u"publish") {
-            EXPECT_EQ(text(mode, u"qxsc/bo-stock.html"_s), u"<?php ?>"_s);
+            EXPECT_EQ(text(mode, u"qxsc/bo-stock.html"_s), u"<html></html>"_s);
         }
         if (!c.on.accounts && mode == u"publish") {
             EXPECT_FALSE(QFileInfo::exists(iserv(mode, u"accounts"_s)));
