@@ -204,9 +204,6 @@ QString MakeOrderCheckCode(const TQxSite &site)
     return site.CounterCode(QStringLiteral("o2m"), site.OrderFormEmail());
 }
 
-// The shop's server scripts arrive with the order service.
-void SaveIServFiles(TQxCartRun &) {}
-
 void GenerateCartFiles(TQxGenerator &gen)
 {
     TQxCartRun run(gen);

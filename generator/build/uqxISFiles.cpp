@@ -34,9 +34,10 @@ using namespace Qt::StringLiterals;
 
 static const QString kCRLF = u"\r\n"_s;
 
-// The services whose folders keep visitors' data in "data/" on the host.
-static const char *const kDataServices[] = {"blog",    "poll",        "form2mail",
-                                            "dlfiles", "mailinglist", "common"};
+// The services whose folders keep visitors' data in "data/" on the host (the shop keeps its
+// orders in "qxsc", the customers' accounts in "accounts").
+static const char *const kDataServices[] = {"blog",        "poll",   "form2mail", "dlfiles",
+                                            "mailinglist", "common", "qxsc",      "accounts"};
 
 QString IServTemplatesFolder()
 {
@@ -364,7 +365,7 @@ static QString AdminScript(TQxSite &site)
 
 // Copies a template of the common folder as it is, replacing the target. The page scripts need
 // the copy: a failure ends the run with the reason.
-static void CopyCommonTemplate(const QString &name, const QString &common)
+void CopyCommonTemplate(const QString &name, const QString &common)
 {
     const QString source = IServTemplatesFolder() + u"common/"_s + name;
     if (!QFileInfo(source).isFile())

@@ -60,6 +60,10 @@ QString ReadISTemplate(const QString &relative);
 void WriteISFile(const QString &fileName, const QString &text);
 // The same for a page script, compacted first when the generation compacts scripts.
 void WriteISScript(const TQxGenerator &gen, const QString &fileName, const QString &text);
+// Copies the template name of the common folder ("getip.php") unchanged into the folder common
+// (with "/"), replacing the file there. Throws std::runtime_error with the reason when the
+// template is missing or the copy fails: the scripts that include it would fail on the host.
+void CopyCommonTemplate(const QString &name, const QString &common);
 // The guard of a folder's listing: "index.html" holding "<html></html>", written every time or
 // only when missing.
 void WriteISGuard(const QString &folder, bool onlyWhenMissing);

@@ -1,6 +1,7 @@
 #include "support/CartFixture.h"
 
 #include "generator/uqxGenerator.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
@@ -14,6 +15,10 @@ void CartTest::SetUp()
     SiteTest::SetUp();
     main.dataDir = filePath(QStringLiteral("data/"));
     QDir().mkpath(templates());
+    // The shop's server scripts come from the program's i-Services templates, as in a build.
+    QFile::link(QDir::cleanPath(QxMainServices().TQxMainServices::DataDir()) +
+                    QStringLiteral("/templates/iserv"),
+                main.dataDir + QStringLiteral("templates/iserv"));
 }
 
 void CartTest::openShop(const QString &more)

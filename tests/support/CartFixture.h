@@ -10,10 +10,10 @@ class TQxGenerator;
 class TQxSite;
 
 // A shop site whose cart files the test makes from shop templates of its own: the data folder
-// is the test's ("data/" of the scratch folder, templates in "data/templates/shopcart/"), and
-// the output folder is "out/". The site is in English (United States), its unique id is
-// kCartUniqueID, and its topics are the page "home" and the catalogue "shop" with prices and
-// the cart (the shop's main catalogue).
+// is the test's ("data/" of the scratch folder, templates in "data/templates/shopcart/", the
+// i-Services templates the program's), and the output folder is "out/". The site is in English
+// (United States), its unique id is kCartUniqueID, and its topics are the page "home" and the
+// catalogue "shop" with prices and the cart (the shop's main catalogue).
 class CartTest : public SiteTest
 {
 protected:

@@ -342,7 +342,7 @@ TEST_F(ISAdminTest, ViewsOfTheProgram_AnswerNothingOnTheirOwn)
     });
     AdminBrowser stranger(*php);
     for (const char *view : {"form2mail/bo.php", "dlfiles/bo.php", "qxsc/bo.php",
-                             "qxsc/bo_stock.php", "accounts/bo.php"}) {
+                             "qxsc/bo-stock.php", "accounts/bo.php"}) {
         const QString file = out(u"_iserv/"_s + QLatin1String(view));
         // The services that lay their views come with their own issues.
         if (QFileInfo(file).size() == 0)

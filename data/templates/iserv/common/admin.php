@@ -138,7 +138,7 @@ header( 'X-Robots-Tag: noindex, nofollow' );
 // The views, each a file of its service. Which are offered follows the site's settings.
 $znv_views = array(
 	'orders' => array( 'Orders', '../qxsc/bo.php', ZNV_HAS_ORDERS ),
-	'stock' => array( 'Stock', '../qxsc/bo_stock.php', ZNV_HAS_STOCK ),
+	'stock' => array( 'Stock', '../qxsc/bo-stock.php', ZNV_HAS_STOCK ),
 	'dlfiles' => array( 'Download files', '../dlfiles/bo.php', ZNV_HAS_DLFILES ),
 	'dlstats' => array( 'Download statistics', '../dlfiles/bo-stats.php', ZNV_HAS_DLFILES ),
 	'accounts' => array( 'Customer accounts', '../accounts/bo.php', ZNV_HAS_ACCOUNTS ),
