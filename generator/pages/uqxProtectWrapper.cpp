@@ -100,15 +100,6 @@ static QString Credentials(const TQxTopic &topic, const TQxSite &site)
     return entries.join(u","_s + kCRLF);
 }
 
-// The site's address when it is one a link may lead to; empty otherwise.
-static QString WebAddress(const QString &address)
-{
-    return address.startsWith(u"https://"_s, Qt::CaseInsensitive) ||
-                   address.startsWith(u"http://"_s, Qt::CaseInsensitive)
-               ? address
-               : QString();
-}
-
 // A site message as text of the login page's markup, fit for element text and for a quoted
 // attribute value alike; its line breaks become lineBreak.
 static QString MarkupText(const QString &message, const QString &lineBreak)
@@ -164,11 +155,11 @@ static QString WithoutScripts(const QString &text)
 
 // The page's frame below its content area, for the foot of the login page. It starts where the
 // content area ends, so that the login page closes it as the page does and shows none of the
-// page's text (a "<footer>" in a paragraph is not the site's footer). It keeps the footer and
-// the frame's closing tags and leaves out the scripts after the footer: they carry the
-// paragraphs' data (chart values, map addresses, form settings), and the login page loads the
-// few scripts its menus need on its own.
-static QString PageBottom(const QString &page)
+// page's text (a "<footer>" in a paragraph is not the site's footer). It keeps the frame's
+// closing tags and, unless left out, its footer, and leaves out the scripts after the footer:
+// they carry the paragraphs' data (chart values, map addresses, form settings), and the login
+// page loads the few scripts its menus need on its own.
+static QString PageBottom(const QString &page, bool withFooter)
 {
     QString bottom;
     const qsizetype contentEnd = page.lastIndexOf(u"</main>"_s);
@@ -187,7 +178,13 @@ static QString PageBottom(const QString &page)
     const QString footerEnd = u"</footer>"_s;
     const qsizetype footerEndAt = bottom.lastIndexOf(footerEnd);
     const qsizetype keep = footerEndAt < 0 ? 0 : footerEndAt + footerEnd.size();
-    return bottom.left(keep) + WithoutScripts(bottom.mid(keep));
+    QString frame = bottom.left(keep);
+    if (!withFooter && keep > 0) {
+        const qsizetype footerAt = frame.indexOf(u"<footer>"_s);
+        if (footerAt >= 0)
+            frame.truncate(footerAt);
+    }
+    return frame + WithoutScripts(bottom.mid(keep));
 }
 
 // The scripts of a login page whose frame shows the language menu: the menu opens with the
@@ -256,7 +253,7 @@ QString TQxTopic::GenerateProtectWrapper(const QString &pageText)
 
     php(u"%LOGIN_INFORMATION%"_s, Credentials(*this, site));
     php(u"%USE_USERNAME%"_s, ProtectionMode() == u"password"_s ? u"false"_s : u"true"_s);
-    php(u"%URL_BACK%"_s, EncodePHPLiteral(WebAddress(site.GetAbsoluteURL())));
+    php(u"%URL_BACK%"_s, EncodePHPLiteral(site.GetAbsoluteURL()));
     php(u"%TIMEOUT_MINUTES%"_s, u"60"_s);
     guard.First(u"%LBL_GOBACK%"_s, MarkupText(message("Shopcart previous step button"), u" "_s));
     php(u"%INCORRECT_PASSWORD%"_s, EncodePHPLiteral(message("Invalid password alert")));
@@ -275,7 +272,8 @@ QString TQxTopic::GenerateProtectWrapper(const QString &pageText)
         QString top = page.left(topEnd + 1);
         const QString intro = site.SiteIntroPageUID();
         const bool bare = (!intro.isEmpty() && GetTopicUID() == intro) || NoNavStruct();
-        const QString bottom = bare ? u"</body></html>"_s : PageBottom(page);
+        // The introduction page and a page without navigation show no footer.
+        const QString bottom = PageBottom(page, !bare);
         if (top.contains(u"onChangeSiteLang("_s) || bottom.contains(u"onChangeSiteLang("_s))
             top += LanguageMenuScripts(*gen);
         if (!guard.Block(u"<html>"_s, u"<body>"_s, PhpInertHtml(top)) ||
