@@ -330,6 +330,11 @@ public:
     // "all", or the users allowed; a list of users reads empty while the site has no accounts.
     QString Users() const;
     void SetUsers(const QString &Value);
+    // The login guard that the published page file begins with, pageText being the page made
+    // for it: PHP that shows a login page dressed in the page's own frame until the visitor has
+    // logged in. When the program's guard template is missing or unusable, a guard that refuses
+    // every visitor, so that the page is never published open.
+    QString GenerateProtectWrapper(const QString &pageText);
     // The album's index page is a portfolio grid.
     bool AlbumIndexPortfolioGrid() const;
     void SetAlbumIndexPortfolioGrid(bool Value);

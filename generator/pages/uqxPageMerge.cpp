@@ -15,6 +15,7 @@
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageStyles.h"
+#include "generator/pages/uqxProtectWrapper.h"
 #include "generator/pages/uqxShopScripts.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
@@ -26,17 +27,6 @@
 #include <QDir>
 
 #include <array>
-
-static TQxProtectGuard &ProtectGuard()
-{
-    static TQxProtectGuard guard;
-    return guard;
-}
-
-void SetProtectGuard(TQxProtectGuard guard)
-{
-    ProtectGuard() = std::move(guard);
-}
 
 static const QLatin1StringView CRLF("\r\n");
 
@@ -389,12 +379,14 @@ static void RetargetLinksAndMergeStyles(TQxPageMerge &merge)
     MergeHeadStyleBlocks(merge);
 }
 
-// 21. The page file, written whole: a published protected page begins with its login guard.
+// 21. The page file, written whole: a published protected page begins with its login guard, and
+// PHP reads the page behind it too.
 static void WritePageFile(TQxPageMerge &merge)
 {
     QString text = merge.Page;
-    if (merge.Run.bIsProtected && merge.Gen.Publish() && ProtectGuard())
-        text = ProtectGuard()(merge.Run, merge.Page) + text;
+    TQxTopic *topic = merge.Run.topic.Topic();
+    if (merge.Run.bIsProtected && merge.Gen.Publish() && topic)
+        text = topic->GenerateProtectWrapper(merge.Page) + PhpInertHtml(merge.Page);
     TAtomicFileWriter writer(merge.FileName);
     // A page is made again by the next build: it is replaced whole, without waiting for the disk.
     writer.SetDurable(false);

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 struct TQxPageRun;
 
 // The last step of a page: builds the frame, puts the body into it, gathers the style sheets
@@ -12,8 +10,3 @@ struct TQxPageRun;
 // not be written.
 bool MergeWithFrame(TQxPageRun &run, const QString &aPageBody, const QString &aFileName,
                     const QString &aTitle, const QString &aDescription, const QString &aHeadExtra);
-
-// The login guard that a published protected page begins with, made from the page's text.
-using TQxProtectGuard = std::function<QString(TQxPageRun &run, const QString &pageText)>;
-// Sets the maker of the login guard; empty (the default) writes protected pages without one.
-void SetProtectGuard(TQxProtectGuard guard);
