@@ -81,6 +81,13 @@ QString AddressOf(const TQxGenerator &gen, TLibrary library, const QString &laid
 
 } // namespace
 
+QString LibraryIntegrityAttrs(const QString &address)
+{
+    const QString integrity = LibraryIntegrityOf(address);
+    return integrity.isEmpty() ? QString()
+                               : u" integrity=\""_s + integrity + u"\" crossorigin=\"anonymous\""_s;
+}
+
 QString JQueryAddress(const TQxGenerator &gen)
 {
     return AddressOf(gen, JQuery, u"_scripts/jquery/jquery.min.js"_s);

@@ -27,6 +27,8 @@ QString DesignWebFontLoaderAddress();
 // so that a browser runs the service's file only when its bytes are those of the laid one;
 // empty for any other address.
 QString LibraryIntegrityOf(const QString &address);
+// The attributes " integrity=... crossorigin=..." of such an address; empty for any other.
+QString LibraryIntegrityAttrs(const QString &address);
 
 // The integrity values of the laid jQuery and Font Awesome files ("sha384-" + base64).
 QString JQueryIntegrity();

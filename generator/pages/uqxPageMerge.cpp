@@ -121,10 +121,7 @@ bool TQxPageMerge::AddScript(const QString &url, bool bVersioned)
     script += QLatin1Char('"');
     if (IsModuleScript(url))
         script += QStringLiteral(" type=\"module\"");
-    const QString integrity = LibraryIntegrityOf(url);
-    if (!integrity.isEmpty())
-        script += QStringLiteral(" integrity=\"") + integrity +
-                  QStringLiteral("\" crossorigin=\"anonymous\"");
+    script += LibraryIntegrityAttrs(url);
     Scripts.append(script + QStringLiteral("></script>"));
     return true;
 }
@@ -139,10 +136,7 @@ bool TQxPageMerge::AddStyleSheet(const QString &url, const QString &media)
     if (!media.isEmpty())
         link += QStringLiteral(" media=\"") + HTMLEscapeAttr(media) + QLatin1Char('"');
     link += QStringLiteral(" href=\"") + address + QLatin1Char('"');
-    const QString integrity = LibraryIntegrityOf(url);
-    if (!integrity.isEmpty())
-        link += QStringLiteral(" integrity=\"") + integrity +
-                QStringLiteral("\" crossorigin=\"anonymous\"");
+    link += LibraryIntegrityAttrs(url);
     Links.append(link + QLatin1Char('>'));
     return true;
 }

@@ -14,7 +14,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsScript.h"
 #include "generator/build/uqxCartFiles.h"
-#include "generator/paragraphs/uqxServiceHosts.h"
+#include "generator/pages/uqxPageLibraries.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
@@ -191,14 +191,10 @@ static QString PageBottom(const QString &page, bool withFooter)
 // frame's drop-down and changes the language keeping the address's query.
 static QString LanguageMenuScripts(TQxGenerator &gen)
 {
-    QString jquery;
-    if (!gen.Design() && gen.Site().UseExternalFontLibrairies())
-        jquery =
-            u"<script src=\""_s + QLatin1String(QxHosts::PublicLibraryService) +
-            u"jquery/1.10.2/jquery.min.js\" integrity=\"sha384-aBL3Lzi6c9LNDGvpHkZrrm3ZVsIwohDD"
-            "7CDozL0pk8FwCrfmV7H9w8j3L7ikEv6h\" crossorigin=\"anonymous\"></script>"_s;
-    else
-        jquery = u"<script src=\"_scripts/jquery/jquery.min.js\"></script>"_s;
+    // The same jQuery as the site's pages: the laid file, or the public service's copy of it.
+    const QString address = JQueryAddress(gen);
+    const QString jquery = u"<script src=\""_s + HTMLEscapeAttr(address) + u'"' +
+                           LibraryIntegrityAttrs(address) + u"></script>"_s;
     return jquery + u"<script src=\"_scripts/bootstrap/js/bootstrap.min.js\"></script>"_s +
            u"<script src=\"_scripts/jquery/jquery.mobile.custom.min.js\"></script>"_s +
            uR"JS(<script>function onChangeSiteLang(href){var i=location.href.indexOf("?");if(i>0)href+=location.href.substr(i);document.location.href=href;}$(document).ready(function(){$(".dropdown-toggle").dropdown();});</script>)JS"_s;

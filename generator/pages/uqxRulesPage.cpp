@@ -249,14 +249,6 @@ static QString LeafletSetting(const QString &ident)
     return value;
 }
 
-// The integrity attributes of a public copy of the library; nothing for the laid files.
-static QString IntegrityAttrs(const QString &address)
-{
-    const QString integrity = LibraryIntegrityOf(address);
-    return integrity.isEmpty() ? QString()
-                               : u" integrity=\""_s + integrity + u"\" crossorigin=\"anonymous\""_s;
-}
-
 void QxRules::LeafletMaps(TQxPageMerge &merge)
 {
     if (!merge.Page.contains(u" class=\"lfmap\""_s))
@@ -265,11 +257,12 @@ void QxRules::LeafletMaps(TQxPageMerge &merge)
     const QString css = LeafletSetting(u"CSS"_s);
     const QString cssAddress = css.isEmpty() ? LeafletStyleAddress(gen) : css;
     merge.Links.append(u"<link rel=\"stylesheet\" href=\""_s + HTMLEscapeAttr(cssAddress) +
-                       u"\""_s + (css.isEmpty() ? IntegrityAttrs(cssAddress) : QString()) + u">"_s);
+                       u"\""_s + (css.isEmpty() ? LibraryIntegrityAttrs(cssAddress) : QString()) +
+                       u">"_s);
     const QString script = LeafletSetting(u"Script"_s);
     const QString scriptAddress = script.isEmpty() ? LeafletScriptAddress(gen) : script;
     merge.Scripts.append(u"<script src=\""_s + HTMLEscapeAttr(scriptAddress) + u"\""_s +
-                         (script.isEmpty() ? IntegrityAttrs(scriptAddress) : QString()) +
+                         (script.isEmpty() ? LibraryIntegrityAttrs(scriptAddress) : QString()) +
                          u"></script>"_s);
     // The library's credit link opens its site in a new tab and keeps the paragraph's colours.
     gen.FGP_DocReadyJs +=

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "generator/build/uqxSiteBuild.h"
+#include "generator/pages/uqxPageLibraries.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
@@ -65,10 +66,10 @@ const char *const kMessageIds[] = {
 const QString kLoginHead = u"<head><META HTTP-EQUIV=\"CACHE-CONTROL\" CONTENT=\"NO-CACHE\"><META "
                            "HTTP-EQUIV=\"PRAGMA\" CONTENT=\"NO-CACHE\"><title>"_s;
 const QString kLaidJQuery = u"<script src=\"_scripts/jquery/jquery.min.js\"></script>"_s;
-const QString kPublicJQuery =
-    u"<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.10.2/jquery.min.js\" "
-    "integrity=\"sha384-aBL3Lzi6c9LNDGvpHkZrrm3ZVsIwohDD7CDozL0pk8FwCrfmV7H9w8j3L7ikEv6h\" "
-    "crossorigin=\"anonymous\"></script>"_s;
+// The site pages' own jQuery from the public service, checked against the laid file's bytes.
+const QString kPublicJQuery = u"<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/"
+                              "jquery.min.js\" integrity=\""_s +
+                              JQueryIntegrity() + u"\" crossorigin=\"anonymous\"></script>"_s;
 
 // A build's progress that nobody watches.
 class SilentProgress : public TNKProgress
