@@ -71,18 +71,6 @@ const QString kPublicJQuery = u"<script src=\"https://cdnjs.cloudflare.com/ajax/
                               "jquery.min.js\" integrity=\""_s +
                               JQueryIntegrity() + u"\" crossorigin=\"anonymous\"></script>"_s;
 
-// A build's progress that nobody watches.
-class SilentProgress : public TNKProgress
-{
-public:
-    void SetText(const QString &) override {}
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
-    void Step() override {}
-    bool HasCancelled() const override { return false; }
-    void ResetCancelled() override {}
-};
-
 class ProtectWrapperTest : public SiteBuildTest
 {
 protected:
@@ -470,7 +458,7 @@ TEST_F(ProtectWrapperTest, UnusableTemplate_GuardRefusesEveryVisitor)
 TEST_F(ProtectWrapperTest, SiteBuild_PublishedPageIsGuardAndPagePreviewHasNoGuard)
 {
     site->SetOrderFormEmail(u"orders@example.org"_s);
-    SilentProgress progress;
+    TNKSilentProgress progress;
     TQxSiteBuildReport report;
     ASSERT_TRUE(site->GenerateSite(u"publish"_s, progress, QString(), &report));
     for (const char *name : {"about.php", "about-ar.php"}) {
