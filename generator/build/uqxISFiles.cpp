@@ -91,6 +91,13 @@ static void DeleteFiles(const QString &folder, std::initializer_list<const char 
         DeleteFileSafe(folder + QLatin1String(name));
 }
 
+QString ISCurrencyFormat(const TQxSite &site)
+{
+    QString currency = site.SiteCurrencyString();
+    currency.replace(u"%"_s, u"%%"_s);
+    return site.SiteCurrencyFormat() == u"before" ? currency + u"%s"_s : u"%s"_s + currency;
+}
+
 QString PhpBool(bool value)
 {
     return value ? u"true"_s : u"false"_s;

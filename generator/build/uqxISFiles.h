@@ -69,6 +69,9 @@ void CopyCommonTemplate(const QString &name, const QString &common);
 void WriteISGuard(const QString &folder, bool onlyWhenMissing);
 // Logs a step's name while debugging is on.
 void LogISStep(const char *name);
+// The sprintf format of an amount in the server scripts: the currency text before or after "%s".
+// A "%" the currency text holds is doubled, so that the format always takes exactly one amount.
+QString ISCurrencyFormat(const TQxSite &site);
 // "true" or "false", the PHP literal of a switch.
 QString PhpBool(bool value);
 

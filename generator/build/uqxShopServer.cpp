@@ -59,15 +59,6 @@ static QString phpCodes(const QStringList &codes)
     return u"array( "_s + literals.join(u',') + u" )"_s;
 }
 
-// The sprintf format of an amount: the currency text before or after "%s". A "%" the currency
-// text holds is doubled, so that the format always takes exactly the one amount.
-static QString currencyFormat(const TQxSite &site)
-{
-    QString currency = site.SiteCurrencyString();
-    currency.replace(u"%"_s, u"%%"_s);
-    return site.SiteCurrencyFormat() == u"before" ? currency + u"%s"_s : u"%s"_s + currency;
-}
-
 // The length of the line end at index: 2 for CR LF, 1 for LF, else 0.
 static qsizetype lineEndAt(const QString &text, qsizetype index)
 {
@@ -130,7 +121,7 @@ static QString withoutPhp(const QString &text)
 static QString accountsView(const TQxSite &site)
 {
     TQxPhpTemplate view(ReadISTemplate(u"accounts/bo.php"_s));
-    view.First(u"%CURRENCY_FMT%"_s, EncodePHPLiteral(currencyFormat(site)));
+    view.First(u"%CURRENCY_FMT%"_s, EncodePHPLiteral(ISCurrencyFormat(site)));
     view.First(u"%DECIMAL_SYMB%"_s, EncodePHPLiteral(site.SiteDecimalSeparator()));
     view.First(u"%DECIMAL_NB%"_s, QString::number(site.SiteCurrencyDecimals()));
     view.First(u"%ADMIN_LOGIN%"_s, EncodePHPLiteral(site.ISAdminLogin()));

@@ -128,9 +128,7 @@ static QString AccountStartBlock(TQxPageMerge &merge, const QString &templateTex
     flag("%PHONE_MANDATORY%", site.OrderFormPhoneMandatory());
     flag("%COMPANY_USED%", site.OrderFormCompanyRequired());
     flag("%USE_BILLING%", site.OrderFormBillingUsed());
-    const QString currency = site.SiteCurrencyString();
-    text("%CURRENCY_FMT%",
-         site.SiteCurrencyFormat() == u"before"_s ? currency + u"%s"_s : u"%s"_s + currency);
+    text("%CURRENCY_FMT%", ISCurrencyFormat(site));
     text("%DECIMAL_SYMB%", site.SiteDecimalSeparator());
     block.First(u"%DECIMAL_NB%"_s, QString::number(site.SiteCurrencyDecimals()));
     text("%CHECKOUT_PAGE%", gen.PageFN(TQxPageRef::Special(1)));

@@ -475,6 +475,12 @@ TEST_F(AccountsPageTest, StartBlock_SettingsThatShapeTheirValue)
              s.SetSiteCurrencyString(u"l'écu "_s);
          },
          at(u"CURRENCY_FMT"_s), u"l'écu %s"_s},
+        {"currency holding a sprintf directive, which takes no argument of its own",
+         [](TQxSite &s) {
+             s.SetSiteCurrencyFormat(u"after"_s);
+             s.SetSiteCurrencyString(u" %d"_s);
+         },
+         at(u"CURRENCY_FMT"_s), u"%s %%d"_s},
         {"coupons without rebates",
          [](TQxSite &s) {
              s.SetSC_RebatesEnabled(false);
