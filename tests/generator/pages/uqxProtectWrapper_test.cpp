@@ -21,6 +21,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +98,9 @@ protected:
         if (text)
             stubs.insert(u"security/protect.php"_s, *text);
         main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"scripts"_s, stubs);
+        // The folder links the program's own template, which a missing one must not leave.
+        if (!text)
+            QFile::remove(main.dataDir + u"templates/scripts/security/protect.php"_s);
     }
     void start(const QString &mode)
     {
