@@ -280,9 +280,12 @@ if( $znvp_login !== null ) {
 				$_SESSION[$znvp_key] = array( 'last' => microtime( true ), 'digest' => $znvp_digest );
 				znvp_redirect_self();
 			}
-			znvp_count_failure();
-			// Each wrong guess costs the guesser a second.
-			sleep( 1 );
+			// An empty field guesses nothing: refused, but neither counted nor delayed.
+			if( $znvp_password !== '' && ( $znvp_name !== '' || !$znvp_use_username ) ) {
+				znvp_count_failure();
+				// Each wrong guess costs the guesser a second.
+				sleep( 1 );
+			}
 			$znvp_failed = true;
 		}
 	}
@@ -317,12 +320,12 @@ if( $znvp_login !== null ) {
 <?php if( $znvp_use_username ) { ?>
 <div class="control-group">
 <label class="control-label" for="znvp-login">%LBL_LOGIN%</label>
-<div class="controls"><input class="znvp-field" type="text" id="znvp-login" name="znvp_login" value="<?php echo znvp_h( $znvp_name ); ?>" maxlength="<?php echo (int)( $znvp_max_name / 4 ); ?>" autocomplete="username" autocapitalize="none" spellcheck="false" required autofocus></div>
+<div class="controls"><input class="znvp-field" type="text" id="znvp-login" name="znvp_login" value="<?php echo znvp_h( $znvp_name ); ?>" maxlength="<?php echo (int)( $znvp_max_name / 4 ); ?>" autocomplete="username" autocapitalize="none" spellcheck="false" autofocus></div>
 </div>
 <?php } ?>
 <div class="control-group">
 <label class="control-label" for="znvp-password">%LBL_PASSWORD%</label>
-<div class="controls"><input class="znvp-field" type="password" id="znvp-password" name="znvp_password" maxlength="<?php echo (int)( $znvp_max_password / 4 ); ?>" autocomplete="current-password" required<?php echo $znvp_use_username ? '' : ' autofocus'; ?>></div>
+<div class="controls"><input class="znvp-field" type="password" id="znvp-password" name="znvp_password" maxlength="<?php echo (int)( $znvp_max_password / 4 ); ?>" autocomplete="current-password"<?php echo $znvp_use_username ? '' : ' autofocus'; ?>></div>
 </div>
 <div class="znvp-actions">
 <button type="submit" class="btn btn-primary">%LBL_SUBMIT_BTN%</button>
