@@ -1,11 +1,8 @@
 // The program's login guard of a protected page, published and run by PHP as a visitor meets it:
 // the login page in the site's frame, the passwords, the form's token, the lock-out, the idle
 // time-out, and a browser that opens the page with its password.
-#include "generator/pages/uqxProtectWrapper.h"
-
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgress.h"
-#include "SharedUni/sNKUtilsHTML.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
