@@ -653,7 +653,7 @@ $posted = array( 'lines' => $lines, 'country' => $country, 'state' => $state,
 	'dm' => znv_input( $_POST, 'dm', 64 ), 'dz' => $dz );
 $order = znv_o2m_work_out( $catalog, $posted, $coupon_digest, date( 'Ymd' ) );
 if( is_string( $order ) )
-	znv_o2m_refuse( $order );
+	znv_o2m_refuse( $order, $order === 'stock' ? 409 : 400 );
 
 // The form sends no amount; a client that does must have reached the same total.
 if( isset( $_POST['total'] ) ) {
