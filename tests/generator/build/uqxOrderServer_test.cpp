@@ -54,11 +54,12 @@ QString Variants(const QString &kind, const QString &first, const QString &secon
                kind, first, second, reference, secondPrice);
 }
 
-// The shop's products: a mug (4 in stock, at most 5 an order), a shirt of two colours (keys
+// The shop's products: a mug whose title would end its table cell and run as script (4 in
+// stock, at most 5 an order), a shirt of two colours (keys
 // "00" and "01", the second at 25) and a cap of two sizes (keys "1" and "2").
 QString Items()
 {
-    return Item(u"p1"_s, u"Mug"_s,
+    return Item(u"p1"_s, u"Mug &lt;/td&gt;&lt;script&gt;alert(1)&lt;/script&gt;"_s,
                 u"<price>10</price><reference>MUG</reference><pqtemax>5</pqtemax>"
                 u"<quantity>4</quantity>"_s) +
            Item(u"p2"_s, u"Shirt"_s,
@@ -128,7 +129,7 @@ protected:
     }
 
     // Publishes the shop's catalogue and server scripts into out() and serves them.
-    void publish(bool realtimeStock = true)
+    void publish(bool realtimeStock = true, bool saved = true, bool accounts = false)
     {
         site = openSite(u"<general><lcid>1033</lcid><uniqueid>"_s + kCartUniqueID +
                         u"</uniqueid><currencydecimals>2</currencydecimals><userdateformat>"
@@ -142,7 +143,8 @@ protected:
         site->SetOrderFormEmail(u"orders@example.com"_s);
         site->SetUseISForm2mail(true);
         site->SetUseISForm2mailForOrders(true);
-        site->SetUseISForm2mailSaveOrders(true);
+        site->SetUseISForm2mailSaveOrders(saved);
+        site->SetUseAccounts(accounts);
         site->SetUseISForm2mailRealtimeStock(realtimeStock);
         site->SetOrderEmailAddURL(true);
         site->SetISDownloadFiles_MaxDays(17);
@@ -474,6 +476,39 @@ TEST_F(OrderServerTest, StatusPage_OpensOnlyWithTheOrdersCode)
             << body.toStdString();
         EXPECT_FALSE(body.contains(u"27.00"_s));
         EXPECT_FALSE(body.contains(u"<b>"_s));
+    }
+}
+
+// Without orders kept on the host an order is mailed alone, and no status page is offered. With
+// customer accounts the mails carry the status page's whole address on the site's own host.
+TEST_F(OrderServerTest, Mails_LinkOnlyTheSitesOwnPages)
+{
+    publish(false, false);
+    const LoopbackReply mailed = post(order());
+    ASSERT_EQ(mailed.status, 200) << mailed.body.toStdString();
+    const QJsonObject answer = JsonObjectOf(mailed.body);
+    EXPECT_FALSE(answer.contains(u"status"_s));
+    EXPECT_EQ(orderFiles(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(out() + u"_iserv/qxsc/so.php"_s));
+    const QString alone = QString::fromUtf8(php->mail());
+    EXPECT_EQ(alone.count(u"Order "_s + answer[u"oid"_s].toString()), 2);
+    EXPECT_FALSE(alone.contains(u"so.php"_s));
+    php.reset();
+
+    publish(false, true, true);
+    const LoopbackReply linked = post(order());
+    ASSERT_EQ(linked.status, 200) << linked.body.toStdString();
+    const QString oid = JsonObjectOf(linked.body)[u"oid"_s].toString();
+    const QString sent = QString::fromUtf8(php->mail().mid(alone.toUtf8().size()));
+    // Both the merchant's mail and the customer's.
+    EXPECT_EQ(sent.count(u"http://www.example.com/_iserv/qxsc/so.php?oid="_s + oid + u"&t="_s), 2)
+        << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"http://www.example.com/_accounts.php"_s));
+    // The request's own host (the test server's) never names a link.
+    static const QRegularExpression status(u"Status: (\\S+)"_s);
+    for (auto it = status.globalMatch(sent); it.hasNext();) {
+        const QString link = it.next().captured(1);
+        EXPECT_TRUE(link.startsWith(u"http://www.example.com/"_s)) << link.toStdString();
     }
 }
 

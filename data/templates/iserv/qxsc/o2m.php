@@ -692,6 +692,9 @@ $status_path = '_iserv/qxsc/so.php?oid=' . rawurlencode( $oid ) . '&t=' . $token
 $site_root = '';
 if( is_string( $accounts_url ) && preg_match( '#^(https?://[^/?\#\s]+)(/.*)?/_accounts\.php$#', $accounts_url, $match ) )
 	$site_root = $match[1] . ( isset( $match[2] ) ? $match[2] : '' ) . '/';
+// A site served over HTTPS sends its customers to its pages over HTTPS only.
+if( znv_o2m_on( $use_https ) && strncasecmp( $site_root, 'http://', 7 ) === 0 )
+	$site_root = 'https://' . substr( $site_root, 7 );
 $status_link = $site_root !== '' ? $site_root . $status_path : '';
 
 $now = time();
@@ -736,8 +739,11 @@ foreach( (array)$recipients as $address ) {
 		$merchant[] = $address;
 }
 
+// The status page shows stored orders only: an order that was mailed alone has no link.
+if( !$stored )
+	$status_link = '';
 $merchant_link = '';
-if( znv_o2m_on( $add_order_url ) )
+if( znv_o2m_on( $add_order_url ) && $stored )
 	$merchant_link = $status_link !== '' ? $status_link : $status_path;
 $options = array( 'replyto' => $email );
 if( $name !== '' && znv_mail_header_ok( $name ) )
