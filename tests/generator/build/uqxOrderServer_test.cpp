@@ -129,17 +129,18 @@ protected:
     }
 
     // Publishes the shop's catalogue and server scripts into out() and serves them.
-    void publish(bool realtimeStock = true, bool saved = true, bool accounts = false)
+    void publish(bool realtimeStock = true, bool saved = true, bool accounts = false,
+                 const QString &shop = kShop, const QString &items = Items())
     {
         site = openSite(u"<general><lcid>1033</lcid><uniqueid>"_s + kCartUniqueID +
                         u"</uniqueid><currencydecimals>2</currencydecimals><userdateformat>"
                         u"dd/mm/yyyy</userdateformat></general><host><remote_site>"
                         u"www.example.com</remote_site></host>"_s +
-                        kShop +
+                        shop +
                         u"<topics><topic uid=\"shop\" type=\"catalogue\"><general><name>Shop"
                         u"</name><useprice>1</useprice><usecart>1</usecart></general><data>"
                         u"<items>"_s +
-                        Items() + u"</items></data></topic></topics>"_s);
+                        items + u"</items></data></topic></topics>"_s);
         site->SetOrderFormEmail(u"orders@example.com"_s);
         site->SetUseISForm2mail(true);
         site->SetUseISForm2mailForOrders(true);
@@ -476,6 +477,56 @@ TEST_F(OrderServerTest, StatusPage_OpensOnlyWithTheOrdersCode)
             << body.toStdString();
         EXPECT_FALSE(body.contains(u"27.00"_s));
         EXPECT_FALSE(body.contains(u"<b>"_s));
+    }
+}
+
+// Prices that hold the shop's taxes become the customer's zone's; quantity prices, a weight
+// table beyond its highest weight and a coupon off the delivery are worked out as the cart does.
+TEST_F(OrderServerTest, PricesWithTaxes_QuantityPricesAndDeliveryRates)
+{
+    const QString shop =
+        u"<shopcart><countries><store_cnt>FR</store_cnt><list>FR;DE</list></countries>"
+        u"<taxes><included>1</included><tax><uid>vat</uid><autoapply>1</autoapply>"
+        u"<type>rate</type><label>VAT {RATE} %</label><zones>FR=20{CRLF}DE=10</zones></tax>"
+        u"</taxes><shipments_used>1</shipments_used><shipments><shipment used=\"yes\">"
+        u"<uid>dm1</uid><name>Post</name><shipping_zones><shipping_zone used=\"yes\">"
+        u"<zones>FR;DE</zones><ratesW><max>2</max><values>0:4</values>"
+        u"<unitvalue_beyong_max>3</unitvalue_beyong_max></ratesW></shipping_zone>"
+        u"</shipping_zones></shipment></shipments><rebates><enabled>1</enabled><coupons>"
+        u"<coupon used=\"yes\"><codename>Ship</codename><label>Half delivery</label>"
+        u"<type>shipping</type><shippingtype>percent</shippingtype><value>50</value></coupon>"
+        u"</coupons></rebates></shopcart>"_s;
+    publish(false, true, false, shop,
+            Item(u"m1"_s, u"Mug"_s,
+                 u"<price>12</price><reference>MUG</reference><shippingweight>1"
+                 u"</shippingweight><prices_qty>3:9</prices_qty>"_s));
+    const auto mugs = [this](int q, const QByteArray &country, const QByteArray &coupon) {
+        return with(
+            with(order(QJsonArray{QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}}}),
+                 "country", country),
+            "cpn", coupon);
+    };
+    struct Case
+    {
+        const char *what;
+        LoopbackForm form;
+        const char *total;
+    };
+    const QList<Case> cases = {
+        // 12 holds 20 percent: 10 net, 11 with the German 10 percent; 2 kg cost 4.
+        {"two to Germany", mugs(2, "DE", ""), "26.00"},
+        // From 3 units 9 a unit: 8.25 in Germany; 3 kg: 4 + 3 for the kilo beyond 2.
+        {"three to Germany", mugs(3, "DE", ""), "31.75"},
+        {"three to Germany, half the delivery off", mugs(3, "DE", "ship"), "28.25"},
+        {"two in the shop's own country", mugs(2, "FR", ""), "28.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoopbackReply reply = post(c.form);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        EXPECT_EQ(QString::number(JsonObjectOf(reply.body)[u"total"_s].toDouble(), 'f', 2),
+                  QLatin1String(c.total))
+            << reply.body.toStdString();
     }
 }
 
