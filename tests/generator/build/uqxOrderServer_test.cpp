@@ -1,0 +1,658 @@
+#include "generator/build/uqxCartFiles.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+
+#include "SharedUni/sNKUtilsHTML.h"
+
+#include "support/ApacheServer.h"
+#include "support/BrowserFlow.h"
+#include "support/CartFixture.h"
+#include "support/FileBytes.h"
+#include "support/MarkupCheck.h"
+#include "support/PhpServer.h"
+#include "support/ServedBuild.h"
+#include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace uqxOrderServer_test {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program's templates as the repository holds them (the build enciphers its copies).
+QString SourceTemplate(const QString &relative)
+{
+    return QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s + relative;
+}
+
+QString Item(const QString &uid, const QString &title, const QString &shopinfo)
+{
+    return u"<item uid=\""_s + uid + u"\" enabled=\"yes\"><shopinfo>"_s + shopinfo +
+           u"</shopinfo><brickvals><brickval uid=\""_s + uid + u"-p\"><title>"_s + title +
+           u"</title></brickval></brickvals></item>"_s;
+}
+
+// One kind of variant with two values; the second value has a price of its own.
+QString Variants(const QString &kind, const QString &first, const QString &second,
+                 const QString &reference, const QString &secondPrice)
+{
+    return u"<subitems_defs><subitem_def id=\"%1\" name=\"Kind\"><values><value id=\"%2\" "
+           "name=\"One\"/><value id=\"%3\" name=\"Two\"/></values></subitem_def></subitems_defs>"
+           "<subitems><subitem %1=\"%2\"><reference>%4-1</reference></subitem><subitem %1=\"%3\">"
+           "<reference>%4-2</reference><price>%5</price></subitem></subitems>"_s.arg(
+               kind, first, second, reference, secondPrice);
+}
+
+// The shop's products: a mug whose title would end its table cell and run as script (4 in
+// stock, at most 5 an order), a shirt of two colours (keys
+// "00" and "01", the second at 25) and a cap of two sizes (keys "1" and "2").
+QString Items()
+{
+    return Item(u"p1"_s, u"Mug &lt;/td&gt;&lt;script&gt;alert(1)&lt;/script&gt;"_s,
+                u"<price>10</price><reference>MUG</reference><pqtemax>5</pqtemax>"
+                u"<quantity>4</quantity>"_s) +
+           Item(u"p2"_s, u"Shirt"_s,
+                u"<price>20</price><reference>SHIRT</reference>"_s +
+                    Variants(u"co"_s, u"00"_s, u"01"_s, u"SHIRT"_s, u"25"_s)) +
+           Item(u"p3"_s, u"Cap"_s,
+                u"<price>8</price><reference>CAP</reference>"_s +
+                    Variants(u"sz"_s, u"1"_s, u"2"_s, u"CAP"_s, u"9"_s));
+}
+
+// Sells no more than it has in stock, in the United States with a tax of 10 percent, delivers by
+// post at 5 whatever the order, and knows a coupon of 10 percent and one that ended in 2020.
+const QString kShop =
+    u"<shopcart><order_stock_ignored>0</order_stock_ignored>"
+    u"<countries><store_cnt>US</store_cnt><list>US;CA</list></countries>"
+    u"<taxes><included>0</included><tax><uid>vat</uid><autoapply>1</autoapply><type>rate</type>"
+    u"<label>Tax {RATE} %</label><zones>US=10</zones></tax></taxes>"
+    u"<shipments_used>1</shipments_used><shipments><shipment used=\"yes\"><uid>dm1</uid>"
+    u"<name>Post</name><shipping_zones><shipping_zone used=\"yes\"><zones>US</zones>"
+    u"<ratesA><values>0:5</values></ratesA></shipping_zone></shipping_zones></shipment>"
+    u"</shipments><rebates><enabled>1</enabled><coupons>"
+    u"<coupon used=\"yes\"><codename>Save10</codename><label>Ten off</label><type>percent</type>"
+    u"<value>10</value></coupon>"
+    u"<coupon used=\"yes\"><codename>Old</codename><label>Old</label><type>percent</type>"
+    u"<value>50</value><enddate><year>2020</year><month>1</month><day>31</day><hour>0</hour>"
+    u"<minute>0</minute><second>0</second></enddate></coupon>"
+    u"</coupons></rebates></shopcart>"_s;
+
+QJsonObject JsonObjectOf(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+QString Compact(const QJsonValue &value)
+{
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+}
+
+// A text as PHP's htmlspecialchars() writes it with ENT_QUOTES.
+QString PhpEscaped(QString text)
+{
+    return text.replace(u'&', u"&amp;"_s)
+        .replace(u'<', u"&lt;"_s)
+        .replace(u'>', u"&gt;"_s)
+        .replace(u'"', u"&quot;"_s)
+        .replace(u'\'', u"&#039;"_s);
+}
+
+} // namespace
+
+class OrderServerTest : public CartTest
+{
+protected:
+    void SetUp() override
+    {
+        CartTest::SetUp();
+        if (!PhpServer::available())
+            GTEST_SKIP() << PhpServer::missingMessage();
+    }
+    void TearDown() override
+    {
+        php.reset();
+        site.reset();
+        CartTest::TearDown();
+    }
+
+    // Publishes the shop's catalogue and server scripts into out() and serves them.
+    void publish(bool realtimeStock = true, bool saved = true, bool accounts = false,
+                 const QString &shop = kShop, const QString &items = Items())
+    {
+        site = openSite(u"<general><lcid>1033</lcid><uniqueid>"_s + kCartUniqueID +
+                        u"</uniqueid><currencydecimals>2</currencydecimals><userdateformat>"
+                        u"dd/mm/yyyy</userdateformat></general><host><remote_site>"
+                        u"www.example.com</remote_site></host>"_s +
+                        shop +
+                        u"<topics><topic uid=\"shop\" type=\"catalogue\"><general><name>Shop"
+                        u"</name><useprice>1</useprice><usecart>1</usecart></general><data>"
+                        u"<items>"_s +
+                        items + u"</items></data></topic></topics>"_s);
+        site->SetOrderFormEmail(u"orders@example.com"_s);
+        site->SetUseISForm2mail(true);
+        site->SetUseISForm2mailForOrders(true);
+        site->SetUseISForm2mailSaveOrders(saved);
+        site->SetUseAccounts(accounts);
+        site->SetUseISForm2mailRealtimeStock(realtimeStock);
+        site->SetOrderEmailAddURL(true);
+        site->SetISDownloadFiles_MaxDays(17);
+        site->SetMerchantEmailBcc(false);
+        const auto gen = generation(u"publish"_s);
+        TQxCartRun run(*gen);
+        QDir().mkpath(run.Folder);
+        SaveShopcartData(run);
+        SaveServerCatalog(run);
+        SaveIServFiles(run);
+        // The page's real-time stock script, which the receiver puts behind its table.
+        WriteBytes(out() + u"_qxsc/qxsc.realtime.js"_s, "/* applies SC_RT_STOCK */\n");
+        php = std::make_unique<PhpServer>(out(), dir());
+        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+    }
+
+    QString puid(int index) const
+    {
+        TQxTopic *topic = site->FTopicList->Topics().at(0);
+        return topic->ShopItem_GetPUID(topic->Item_GetAllItems().at(index));
+    }
+
+    // A good order: two mugs to the United States by post, paid in cash.
+    LoopbackForm order(const QJsonArray &lines = {}, const QJsonObject &customer = {}) const
+    {
+        const QJsonArray posted =
+            lines.isEmpty() ? QJsonArray{QJsonObject{
+                                  {u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, 2}, {u"m"_s, u""_s}}}
+                            : lines;
+        QJsonObject cust{{u"email"_s, u"ada@example.com"_s},
+                         {u"firstname"_s, u"Ada"_s},
+                         {u"lastname"_s, u"Lovelace"_s}};
+        for (auto it = customer.begin(); it != customer.end(); ++it)
+            cust[it.key()] = it.value();
+        return {{"ctr", MakeOrderCheckCode(*site).toUtf8()},
+                {"oid", "20260101-120000-ABCD"},
+                {"lang", "en"},
+                {"lines", Compact(posted).toUtf8()},
+                {"cust", Compact(cust).toUtf8()},
+                {"country", "US"},
+                {"state", ""},
+                {"dm", "dm1"},
+                {"dz", "0"},
+                {"pm", "p0000"},
+                {"cpn", ""}};
+    }
+
+    static LoopbackForm with(LoopbackForm form, const QByteArray &name, const QByteArray &value)
+    {
+        bool found = false;
+        for (auto &[key, old] : form) {
+            if (key == name) {
+                old = value;
+                found = true;
+            }
+        }
+        if (!found)
+            form.append({name, value});
+        return form;
+    }
+
+    LoopbackReply post(const LoopbackForm &form) const
+    {
+        return php->post(u"/_iserv/qxsc/o2m.php"_s, form);
+    }
+
+    QString data(const QString &name) const
+    {
+        return QString::fromUtf8(ReadBytes(out() + u"_iserv/qxsc/data/"_s + name));
+    }
+    QStringList orderFiles() const
+    {
+        return QDir(out() + u"_iserv/qxsc/data/"_s)
+            .entryList({u"order-*"_s}, QDir::Files, QDir::Name);
+    }
+
+    std::unique_ptr<PhpServer> php;
+};
+
+// Each placeholder of the receiver and the status page stands once in its template and becomes
+// the site's value at its own place; no placeholder is left, and none of those that would carry a
+// secret is used.
+TEST_F(OrderServerTest, Placeholders_BecomeTheSitesValuesAtTheirPlaces)
+{
+    publish();
+    const QString o2mTemplate = QString::fromUtf8(ReadBytes(SourceTemplate(u"qxsc/o2m.php"_s)));
+    const QString soTemplate = QString::fromUtf8(ReadBytes(SourceTemplate(u"qxsc/so.php"_s)));
+    struct Case
+    {
+        const char *placeholder;
+        QString line;
+    };
+    const QList<Case> cases = {
+        {"%REALTIME_STOCK%", u"$realtime_stock = true;"_s},
+        {"%BACKUP_ORDER%", u"$backup_order = true;"_s},
+        {"%MERCHANT_TO%", u"$merchant_to = 'orders@example.com';"_s},
+        {"%USE_HTTPS%", u"$use_https = false;"_s},
+        {"%ORDER_EMAIL_ADD_URL%", u"$add_order_url = true;"_s},
+        {"%MAX_PERIOD%", u"$max_period = 17;"_s},
+        {"%ACCOUNTS_URL%", u"$accounts_url = '';"_s},
+        {"%COOKIE_ACCOUNT_INF%",
+         u"$account_cookie = '"_s + site->GetSC_UID() + u"-account_inf';"_s},
+        {"%MERCHANT_BCC%", u"$merchant_bcc = false;"_s},
+        {"%MERCHANT_DATE_FORMAT%", u"$merchant_date_format = 'dd/mm/yyyy';"_s},
+        {"%VO_CTR%", u"$order_ctr = '"_s + MakeOrderCheckCode(*site) + u"';"_s},
+    };
+    const QString script = QString::fromUtf8(ReadBytes(out() + u"_iserv/qxsc/o2m.php"_s));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        EXPECT_EQ(o2mTemplate.count(QLatin1String(c.placeholder)), 1);
+        EXPECT_EQ(script.count(c.line), 1);
+    }
+    EXPECT_EQ(soTemplate.count(u"%ERROR_MSG%"_s), 1);
+    const QString status = QString::fromUtf8(ReadBytes(out() + u"_iserv/qxsc/so.php"_s));
+    EXPECT_TRUE(
+        status.contains(u"$msg = "_s +
+                        EncodePHPLiteral(_("Sorry, the order $oid was not found. Please contact "
+                                           "the administrator of the website for further "
+                                           "information.")) +
+                        u';'))
+        << status.left(800).toStdString();
+    static const QRegularExpression placeholder(u"%[A-Z_]+%"_s);
+    for (const QString &text : {script, status}) {
+        EXPECT_FALSE(placeholder.match(text).hasMatch())
+            << placeholder.match(text).captured().toStdString();
+    }
+    for (const char *secret : {"%MAIL_ACCOUNT%", "%RECAPTCHA_SK%", "%TURNSTILE_SK%", "%CTR%"}) {
+        EXPECT_FALSE(o2mTemplate.contains(QLatin1String(secret))) << secret;
+        EXPECT_FALSE(soTemplate.contains(QLatin1String(secret))) << secret;
+    }
+}
+
+TEST_F(OrderServerTest, TemplatesAndPublishedScripts_Lint)
+{
+    publish();
+    for (const QString &file :
+         {SourceTemplate(u"qxsc/o2m.php"_s), SourceTemplate(u"qxsc/so.php"_s),
+          out() + u"_iserv/qxsc/o2m.php"_s, out() + u"_iserv/qxsc/so.php"_s}) {
+        EXPECT_EQ(PhpLintError(file), QString()) << file.toStdString();
+    }
+}
+
+// Every order is worked out again from the catalogue: what the customer may choose is taken,
+// anything the catalogue does not hold, or that it holds otherwise, is refused and neither
+// stored nor mailed.
+TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagrees)
+{
+    publish(false);
+    auto line = [](const QString &p, const QString &v, const QJsonValue &q) {
+        return QJsonArray{QJsonObject{{u"p"_s, p}, {u"v"_s, v}, {u"q"_s, q}}};
+    };
+    struct Case
+    {
+        const char *what;
+        LoopbackForm form;
+        int status;
+        QString error; // the refusal's code, or the total when taken
+    };
+    const QList<Case> cases = {
+        // 2 x 10, delivery 5, tax 10 percent of the goods.
+        {"a good order", order(), 200, u"27.00"_s},
+        {"a good coupon, typed in any case", with(order(), "cpn", " save10 "), 200, u"24.80"_s},
+        {"a variant of its own price", order(line(puid(1), u"01"_s, 1)), 200, u"32.50"_s},
+        {"a client total that agrees", with(order(), "total", "27.00"), 200, u"27.00"_s},
+        {"a tampered total", with(order(), "total", "1.00"), 400, u"total"_s},
+        {"a forged check code", with(order(), "ctr", QByteArray(64, '0')), 403, u"ctr"_s},
+        {"no check code", with(order(), "ctr", ""), 403, u"ctr"_s},
+        {"an unknown product", order(line(u"zzzzzz"_s, {}, 1)), 400, u"product"_s},
+        {"a variant of another product", order(line(puid(2), u"01"_s, 1)), 400, u"variant"_s},
+        {"a variant of a product without any", order(line(puid(0), u"00"_s, 1)), 400, u"variant"_s},
+        {"no variant of a product with variants", order(line(puid(1), {}, 1)), 400, u"variant"_s},
+        {"a quantity over the limit", order(line(puid(0), {}, 6)), 400, u"quantity"_s},
+        {"a quantity over the stock", order(line(puid(0), {}, 5)), 409, u"stock"_s},
+        {"no quantity", order(line(puid(0), {}, 0)), 400, u"lines"_s},
+        {"an expired coupon", with(order(), "cpn", "old"), 400, u"coupon"_s},
+        {"an unknown coupon", with(order(), "cpn", "nothing"), 400, u"coupon"_s},
+        {"an unknown delivery mode", with(order(), "dm", "dm9"), 400, u"delivery"_s},
+        {"a mail address with a line break",
+         order({}, {{u"email"_s, u"ada@example.com\r\nBcc: eve@example.com"_s}}), 400, u"email"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype mailBefore = php->mail().size();
+        const qsizetype filesBefore = orderFiles().size();
+        const LoopbackReply reply = post(c.form);
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        EXPECT_EQ(reply.header("Content-Type"), "application/json; charset=utf-8");
+        const QJsonObject answer = JsonObjectOf(reply.body);
+        if (c.status != 200) {
+            EXPECT_EQ(answer[u"ok"_s].toBool(true), false);
+            EXPECT_EQ(answer[u"error"_s].toString(), c.error);
+            EXPECT_EQ(php->mail().size(), mailBefore);
+            EXPECT_EQ(orderFiles().size(), filesBefore);
+            continue;
+        }
+        ASSERT_TRUE(answer[u"ok"_s].toBool()) << reply.body.toStdString();
+        const QString oid = answer[u"oid"_s].toString();
+        // The number is the receiver's own, never the one posted.
+        EXPECT_TRUE(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s).match(oid).hasMatch())
+            << oid.toStdString();
+        EXPECT_NE(oid, u"20260101-120000-ABCD"_s);
+        EXPECT_EQ(QString::number(answer[u"total"_s].toDouble(), 'f', 2), c.error);
+        const QJsonObject stored =
+            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+        EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
+        EXPECT_EQ(QString::number(stored[u"order"_s].toObject()[u"total"_s].toDouble(), 'f', 2),
+                  c.error);
+        EXPECT_TRUE(data(u"orders.txt"_s).contains(u"\"oid\":\""_s + oid + u'"'));
+        // The merchant and the customer each get the order.
+        const QString sent = QString::fromUtf8(php->mail().mid(mailBefore));
+        EXPECT_EQ(sent.count(u"Order "_s + oid), 2) << sent.toStdString();
+        EXPECT_TRUE(sent.contains(u"orders@example.com"_s));
+        EXPECT_TRUE(sent.contains(u"Total: "_s + c.error));
+    }
+    EXPECT_EQ(orderFiles().size(), 4);
+    EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
+    EXPECT_TRUE(php->log().indexOf("PHP Notice") < 0) << php->log().toStdString();
+    EXPECT_TRUE(php->log().indexOf("PHP Fatal") < 0) << php->log().toStdString();
+    EXPECT_TRUE(php->log().indexOf("Deprecated") < 0) << php->log().toStdString();
+}
+
+// What a customer typed reaches the mail's body only: a line break cannot add a header.
+TEST_F(OrderServerTest, CustomersTexts_StayInTheMailsBody)
+{
+    publish(false);
+    const QString hostile = u"Lovelace\r\nBcc: eve@example.com"_s;
+    const LoopbackReply reply = post(order({}, {{u"lastname"_s, hostile}, {u"notes"_s, hostile}}));
+    ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+    const QByteArray sent = php->mail();
+    ASSERT_FALSE(sent.isEmpty());
+    // The body indents a value's further lines: no line of the capture starts a header of it.
+    static const QRegularExpression header(u"(^|\\n)(bcc|cc|to):[^\\n]*eve@"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(header.match(QString::fromUtf8(sent)).hasMatch()) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("eve@example.com"));
+}
+
+// The real-time stock counts down under one lock with the check, and the page's stock script is
+// written from it: an order for more than is left is refused.
+TEST_F(OrderServerTest, RealtimeStock_CountsDownAndRefusesWhatIsNoLongerThere)
+{
+    publish(true);
+    const auto mugs = [this](int q) {
+        return order(QJsonArray{QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}}});
+    };
+    ASSERT_EQ(post(mugs(2)).status, 200);
+    const QString script = data(u"realtime.stock.js"_s);
+    EXPECT_EQ(script,
+              u"var SC_RT_STOCK = {\""_s + puid(0) + u"\":2};\n/* applies SC_RT_STOCK */\n"_s);
+    const LoopbackReply refused = post(mugs(3));
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(JsonObjectOf(refused.body)[u"error"_s].toString(), u"stock"_s);
+    ASSERT_EQ(post(mugs(2)).status, 200);
+    EXPECT_TRUE(data(u"realtime.stock.js"_s)
+                    .startsWith(u"var SC_RT_STOCK = {\""_s + puid(0) + u"\":0};"_s));
+    EXPECT_EQ(post(mugs(1)).status, 409);
+    // A variant is counted under its product and key.
+    const LoopbackReply shirt =
+        post(order(QJsonArray{QJsonObject{{u"p"_s, puid(1)}, {u"v"_s, u"01"_s}, {u"q"_s, 1}}}));
+    EXPECT_EQ(shirt.status, 200);
+    EXPECT_EQ(orderFiles().size(), 3);
+}
+
+// One address posts only so many orders in the window.
+TEST_F(OrderServerTest, OneAddress_IsLimitedInOrders)
+{
+    publish(false);
+    int taken = 0;
+    int status = 0;
+    for (int i = 0; i < 25 && status != 429; ++i) {
+        status = post(with(order(), "cpn", "nothing")).status;
+        if (status != 429)
+            ++taken;
+    }
+    EXPECT_EQ(status, 429);
+    EXPECT_EQ(taken, 20);
+    EXPECT_EQ(JsonObjectOf(post(order()).body)[u"error"_s].toString(), u"busy"_s);
+}
+
+// The status page opens only with the order's own code; it shows the order as the receiver
+// worked it out, escaped, and a page the markup checker finds sound.
+TEST_F(OrderServerTest, StatusPage_OpensOnlyWithTheOrdersCode)
+{
+    publish(false);
+    const LoopbackReply first = post(order());
+    const LoopbackReply second = post(order());
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(second.status, 200);
+    const QJsonObject answer = JsonObjectOf(first.body);
+    const QString oid = answer[u"oid"_s].toString();
+    const QString other = JsonObjectOf(second.body)[u"oid"_s].toString();
+    const QString link = answer[u"status"_s].toString();
+    ASSERT_TRUE(link.startsWith(u"_iserv/qxsc/so.php?oid="_s)) << link.toStdString();
+
+    const LoopbackReply page = php->get(u'/' + link);
+    EXPECT_EQ(page.status, 200);
+    const QString html = QString::fromUtf8(page.body);
+    EXPECT_TRUE(html.contains(oid));
+    EXPECT_TRUE(html.contains(u"27.00"_s));
+    EXPECT_TRUE(html.contains(u"MUG"_s));
+    EXPECT_EQ(page.header("Referrer-Policy"), "no-referrer");
+    const MarkupReport report = CheckMarkup(html);
+    EXPECT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
+
+    const QString token = link.mid(link.indexOf(u"&t="_s) + 3);
+    const QString message = _("Sorry, the order $oid was not found. Please contact the "
+                              "administrator of the website for further information.");
+    struct Case
+    {
+        const char *what;
+        QString query;
+        QString shownOid;
+    };
+    const QList<Case> cases = {
+        {"no code", u"oid="_s + oid, oid},
+        {"a wrong code", u"oid="_s + oid + u"&t="_s + QString(64, u'0'), oid},
+        {"another order's code", u"oid="_s + other + u"&t="_s + token, other},
+        {"a path for a number", u"oid=..%2F..%2Fcommon%2Fconfig&t="_s + token,
+         u"../../common/config"_s},
+        {"markup for a number", u"oid=%3Cb%3Ex%3C%2Fb%3E"_s, u"&lt;b&gt;x&lt;/b&gt;"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoopbackReply refused = php->get(u"/_iserv/qxsc/so.php?"_s + c.query);
+        EXPECT_EQ(refused.status, 404);
+        const QString body = QString::fromUtf8(refused.body);
+        EXPECT_TRUE(body.contains(PhpEscaped(message).replace(u"$oid"_s, c.shownOid)))
+            << body.toStdString();
+        EXPECT_FALSE(body.contains(u"27.00"_s));
+        EXPECT_FALSE(body.contains(u"<b>"_s));
+    }
+}
+
+// Prices that hold the shop's taxes become the customer's zone's; quantity prices, a weight
+// table beyond its highest weight and a coupon off the delivery are worked out as the cart does.
+TEST_F(OrderServerTest, PricesWithTaxes_QuantityPricesAndDeliveryRates)
+{
+    const QString shop =
+        u"<shopcart><countries><store_cnt>FR</store_cnt><list>FR;DE</list></countries>"
+        u"<taxes><included>1</included><tax><uid>vat</uid><autoapply>1</autoapply>"
+        u"<type>rate</type><label>VAT {RATE} %</label><zones>FR=20{CRLF}DE=10</zones></tax>"
+        u"</taxes><shipments_used>1</shipments_used><shipments><shipment used=\"yes\">"
+        u"<uid>dm1</uid><name>Post</name><shipping_zones><shipping_zone used=\"yes\">"
+        u"<zones>FR;DE</zones><ratesW><max>2</max><values>0:4</values>"
+        u"<unitvalue_beyong_max>3</unitvalue_beyong_max></ratesW></shipping_zone>"
+        u"</shipping_zones></shipment></shipments><rebates><enabled>1</enabled><coupons>"
+        u"<coupon used=\"yes\"><codename>Ship</codename><label>Half delivery</label>"
+        u"<type>shipping</type><shippingtype>percent</shippingtype><value>50</value></coupon>"
+        u"</coupons></rebates></shopcart>"_s;
+    publish(false, true, false, shop,
+            Item(u"m1"_s, u"Mug"_s,
+                 u"<price>12</price><reference>MUG</reference><shippingweight>1"
+                 u"</shippingweight><prices_qty>3:9</prices_qty>"_s));
+    const auto mugs = [this](int q, const QByteArray &country, const QByteArray &coupon) {
+        return with(
+            with(order(QJsonArray{QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}}}),
+                 "country", country),
+            "cpn", coupon);
+    };
+    struct Case
+    {
+        const char *what;
+        LoopbackForm form;
+        const char *total;
+    };
+    const QList<Case> cases = {
+        // 12 holds 20 percent: 10 net, 11 with the German 10 percent; 2 kg cost 4.
+        {"two to Germany", mugs(2, "DE", ""), "26.00"},
+        // From 3 units 9 a unit: 8.25 in Germany; 3 kg: 4 + 3 for the kilo beyond 2.
+        {"three to Germany", mugs(3, "DE", ""), "31.75"},
+        {"three to Germany, half the delivery off", mugs(3, "DE", "ship"), "28.25"},
+        {"two in the shop's own country", mugs(2, "FR", ""), "28.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoopbackReply reply = post(c.form);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        EXPECT_EQ(QString::number(JsonObjectOf(reply.body)[u"total"_s].toDouble(), 'f', 2),
+                  QLatin1String(c.total))
+            << reply.body.toStdString();
+    }
+}
+
+// Without orders kept on the host an order is mailed alone, and no status page is offered. With
+// customer accounts the mails carry the status page's whole address on the site's own host.
+TEST_F(OrderServerTest, Mails_LinkOnlyTheSitesOwnPages)
+{
+    publish(false, false);
+    const LoopbackReply mailed = post(order());
+    ASSERT_EQ(mailed.status, 200) << mailed.body.toStdString();
+    const QJsonObject answer = JsonObjectOf(mailed.body);
+    EXPECT_FALSE(answer.contains(u"status"_s));
+    EXPECT_EQ(orderFiles(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(out() + u"_iserv/qxsc/so.php"_s));
+    const QString alone = QString::fromUtf8(php->mail());
+    EXPECT_EQ(alone.count(u"Order "_s + answer[u"oid"_s].toString()), 2);
+    EXPECT_FALSE(alone.contains(u"so.php"_s));
+    php.reset();
+
+    publish(false, true, true);
+    const LoopbackReply linked = post(order());
+    ASSERT_EQ(linked.status, 200) << linked.body.toStdString();
+    const QString oid = JsonObjectOf(linked.body)[u"oid"_s].toString();
+    const QString sent = QString::fromUtf8(php->mail().mid(alone.toUtf8().size()));
+    // Both the merchant's mail and the customer's.
+    EXPECT_EQ(sent.count(u"http://www.example.com/_iserv/qxsc/so.php?oid="_s + oid + u"&t="_s), 2)
+        << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"http://www.example.com/_accounts.php"_s));
+    // The request's own host (the test server's) never names a link.
+    static const QRegularExpression status(u"Status: (\\S+)"_s);
+    for (auto it = status.globalMatch(sent); it.hasNext();) {
+        const QString link = it.next().captured(1);
+        EXPECT_TRUE(link.startsWith(u"http://www.example.com/"_s)) << link.toStdString();
+    }
+}
+
+// The orders and the stock table lie where the web server hands out nothing.
+TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
+{
+    if (!ApacheServer::available())
+        GTEST_SKIP() << ApacheServer::missingMessage();
+    publish(true);
+    const LoopbackReply taken = post(order());
+    ASSERT_EQ(taken.status, 200);
+    const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
+    php.reset();
+    ApacheServer apache(out(), dir());
+    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    for (const QString &name : {u"order-"_s + oid + u".txt"_s, u"orders.txt"_s,
+                                u"realtime.stock.json"_s, u"o2m-rate.json"_s, u""_s}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists());
+        EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/"_s + name).status, 403)
+            << apache.errorLog().toStdString();
+    }
+}
+
+// The checkout of the build site's shop, run in a browser over its publication: the order goes to
+// the real receiver, which takes, stores and mails it, and the page shows the receiver's number.
+class OrderFlowTest : public ServedBuildTest
+{};
+
+TEST_F(OrderFlowTest, Checkout_PostsToTheRealReceiverAndShowsItsConfirmation)
+{
+    const QString base = buildAndServe(*site, u"publish"_s);
+    ASSERT_FALSE(base.isEmpty());
+    result = RunBrowserFlow(uR"JS(
+h.allowFailedRequest("/_frame/");
+const step = (n) => h.waitFor(".qxsc-co[data-step='" + n + "']");
+const next = async (n) => {
+  await page.click(".qxsc-co-next");
+  await step(n);
+};
+const type = async (id, text) => {
+  await page.$eval("#qxsc_cf_" + id, (e) => { e.value = ""; });
+  await page.type("#qxsc_cf_" + id, text);
+};
+const answers = [];
+page.on("response", async (r) => {
+  if (r.url().includes("o2m.php"))
+    answers.push(r.status());
+});
+await h.goto("_checkout.html");
+await page.evaluate(() => {
+  const p = QXSC_DATA.SC_PRODUCTS[0];
+  const sub = QXSC_DATA.SC_SUBPRODUCTS.find((s) => s[0] === p[0]);
+  QXSC.cart.add(p[0], sub ? sub[2][0][0] : "", 2);
+  dosc("co", "1");
+});
+await h.waitFor(".qxsc-co[data-step='1'] .qxsc-co-next");
+await next(2);
+await type("email", "ada@example.com");
+await type("firstname", "Ada");
+await type("lastname", "Lovelace");
+await type("address1", "1 Main Street");
+await type("city", "Springfield");
+await type("zip", "12345");
+await page.$eval("#qxsc_cf_country", (e) => {
+  e.value = "US";
+  e.dispatchEvent(new Event("change"));
+});
+await page.click("input[name='saleterms']");
+await next(3);
+await next(4);
+await next(5);
+await page.click(".qxsc-co-validate");
+await h.waitFor(".qxsc-co-thanks");
+return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()),
+  count: await page.evaluate(() => QXSC.cart.count()) };
+)JS"_s,
+                            base, 90000);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.dialogs, QStringList());
+    const QJsonObject r = result.result.toObject();
+    EXPECT_EQ(r[u"answers"_s].toArray(), QJsonArray({200}));
+    EXPECT_EQ(r[u"count"_s].toInt(), 0);
+    const QString oid = r[u"oid"_s].toString();
+    ASSERT_TRUE(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s).match(oid).hasMatch())
+        << oid.toStdString();
+    const QJsonObject stored = JsonObjectOf(
+        ReadBytes(site->FDirOutputPublish + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+    EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
+    EXPECT_EQ(stored[u"order"_s].toObject()[u"units"_s].toInt(), 2);
+    const QString sent = QString::fromUtf8(server->mail());
+    EXPECT_EQ(sent.count(u"Order "_s + oid), 2) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"orders@example.org"_s));
+}
+
+} // namespace uqxOrderServer_test
