@@ -210,7 +210,8 @@ TEST_F(ShopViewsServerTest, Placeholders_EachOnceQuotedAndFilled)
     }
     // What the publication put in, where the scripts read it.
     const QString orders = QString::fromUtf8(ReadBytes(out(u"_iserv/qxsc/bo.php"_s)));
-    EXPECT_TRUE(orders.contains(u"$znv_bo_date_format = 'm/d/y';"_s));
+    const QString dateFormat = site->UserDateFormat() == u"dd/mm/yyyy" ? u"d/m/y"_s : u"m/d/y"_s;
+    EXPECT_TRUE(orders.contains(u"$znv_bo_date_format = '"_s + dateFormat + u"';"_s));
     const QString stock = QString::fromUtf8(ReadBytes(out(u"_iserv/qxsc/bo-stock.php"_s)));
     EXPECT_TRUE(stock.contains(u"$znv_bs_salt = "_s + EncodePHPLiteral(site->CtrSalt()) + u';'))
         << stock.toStdString();
