@@ -40,9 +40,10 @@ const QByteArray kSold = QByteArray("sold\0bytes\xff", 11);
 const QStringList kFormAttributes = {u"method"_s, u"action"_s, u"selected"_s, u"min"_s, u"step"_s};
 
 // A shop that sells one file, "paid.bin", delivered as Manual.pdf.
-QString SiteBody()
+QString SiteBody(const QString &more = QString())
 {
-    return u"<general><lcid>1033</lcid></general><host><remote_site>www.example.com</remote_site>"
+    return more +
+           u"<general><lcid>1033</lcid></general><host><remote_site>www.example.com</remote_site>"
            "</host><iserv/><topics><topic uid=\"home\" type=\"page\"><general><title>Home</title>"
            "<htmlfilename>index.html</htmlfilename></general><data><items><item uid=\"i-home\">"
            "<brickvals/></item></items></data></topic><topic uid=\"shop\" type=\"catalogue\">"
@@ -96,7 +97,7 @@ protected:
     }
     // The site's server scripts as a publication writes them, with the program's templates: the
     // common folder and the download files first, then the shop's scripts.
-    void publish(const QString &mode = u"publish"_s)
+    void publish(const QString &mode = u"publish"_s, const QString &more = QString())
     {
         php.reset();
         gen.reset();
@@ -104,7 +105,7 @@ protected:
         QDir(filePath(u"data"_s)).removeRecursively();
         main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
         WriteBytes(siteDir() + u"/Data/_downloads/paid.bin"_s, kSold);
-        site = openSite(SiteBody());
+        site = openSite(SiteBody(more));
         site->SetPHPVersion(u"7.4"_s);
         site->SetISAdminLogin(u"admin"_s);
         site->SetISAdminPassword(kPassword);
@@ -551,6 +552,41 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
     EXPECT_EQ(php->mail().size(), mailed);
     EXPECT_TRUE(ReadBytes(purchase(oid, u"paid.bin"_s)).contains("count=1\n"));
     expectQuietLog();
+}
+
+// The merchant account of the shop's payment mode is the one a payment must go to; the order
+// address no longer counts then.
+TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    TestHttpServer provider([](const TestHttpRequest &) {
+        TestHttpResponse response;
+        response.body = "VERIFIED";
+        return response;
+    });
+    ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
+    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
+    const QString mode = u"<payment><enabled>%1</enabled><fields><field><var_name>"
+                         "PW_PAYPAL_MERCHANT_ID</var_name><value>%2</value></field></fields>"
+                         "</payment>"_s;
+    publish(u"publish"_s, u"<shopcart><payments>"_s + mode.arg(u"1"_s, u" Pay@Example.com "_s) +
+                              mode.arg(u"0"_s, u"off@example.com"_s) + u"</payments></shopcart>"_s);
+    serve();
+    const QString oid = u"20260103-101500-MODE"_s;
+    writeOrder(Order(oid, 5));
+    const auto notify = [&](const QString &receiver, const QString &txn) {
+        return LoopbackRequest(php->port(), "POST", "/_iserv/common/ipn.php",
+                               "Content-Type: application/x-www-form-urlencoded\r\n",
+                               Notification(oid, u"5"_s, u"usd"_s, receiver, txn))
+            .body;
+    };
+    EXPECT_EQ(notify(kShop, u"T1"_s), "refused: another receiver");
+    EXPECT_EQ(notify(u"off@example.com"_s, u"T2"_s), "refused: another receiver");
+    EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s), "OK");
+    EXPECT_EQ(storedOrder(oid)[u"paid_txn"_s].toString(), u"T3"_s);
+    EXPECT_TRUE(QFile::exists(purchase(oid, u"paid.bin"_s)));
 }
 
 // A provider that cannot be reached is asked again later: the notification is not refused.

@@ -88,8 +88,8 @@ function znv_ipn_field( $fields, $name, $max ) {
 	return isset( $fields[$name] ) && is_string( $fields[$name] ) ? substr( trim( $fields[$name] ), 0, $max ) : '';
 }
 
-// The accounts a payment of this shop goes to: the configuration's list when the publication
-// wrote one, else the shop's sender and order addresses.
+// The accounts a payment of this shop goes to: the merchant accounts of the shop's payment modes
+// that the publication lists, else the shop's sender and order addresses.
 function znv_ipn_receivers() {
 	global $znv_ipn_from;
 	$list = znv_config( 'payment_receivers' );
@@ -160,7 +160,7 @@ if( znv_ipn_field( $znv_ipn, 'payment_status', 32 ) !== 'Completed' )
 // shop counts.
 $znv_ipn_receivers = znv_ipn_receivers();
 $znv_ipn_ours = false;
-foreach( array( 'receiver_email', 'business' ) as $name ) {
+foreach( array( 'receiver_email', 'business', 'receiver_id' ) as $name ) {
 	$value = strtolower( znv_ipn_field( $znv_ipn, $name, 254 ) );
 	if( $value !== '' && in_array( $value, $znv_ipn_receivers, true ) )
 		$znv_ipn_ours = true;
