@@ -17,6 +17,7 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxEmailAccount.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -196,6 +197,27 @@ static QString FormRecipients(TQxSite &site)
     return u'[' + kCRLF + entries.join(u',' + kCRLF) + kCRLF + u"\t]"_s;
 }
 
+// The accounts the shop's payment modes are paid to, as their merchants typed them: a payment
+// notification counts only for one of them. They are public (every payment button names its
+// account), not secrets.
+static QString PaymentReceivers(TQxSite &site)
+{
+    QStringList receivers;
+    for (const TXMLTag *element : site.GetXmlPayments()) {
+        const TQxPayment mode(element);
+        if (!mode.Enabled())
+            continue;
+        for (const TXMLTag *field : mode.Ffields) {
+            if (field->ReadString(u"var_name"_s) != u"PW_PAYPAL_MERCHANT_ID")
+                continue;
+            const QString receiver = Trim(field->ReadString(u"value"_s));
+            if (!receiver.isEmpty() && !receivers.contains(receiver))
+                receivers << receiver;
+        }
+    }
+    return PhpList(receivers);
+}
+
 // A bcrypt hash of the administrator's password, made once per password while the program runs:
 // every language of a publication writes the file again, and each hash costs a quarter second.
 // An empty password gives no hash, which no login matches.
@@ -240,6 +262,7 @@ QString ISConfigText(TQxSite &site, const QString &phpCapToken)
                   EncodePHPLiteral(site.UseTurnstile() ? site.TurnstilePrivKey() : QString()));
     text += entry("form_recipients", FormRecipients(site));
     text += entry("order_recipients", PhpList(Addresses(site.OrderFormEmail())));
+    text += entry("payment_receivers", PaymentReceivers(site));
     text += u"];"_s + kCRLF +
             u"return array_key_exists( $key, $config ) ? $config[$key] : null;"_s + kCRLF + u'}' +
             kCRLF + u'}' + kCRLF;
