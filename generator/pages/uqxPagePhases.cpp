@@ -304,6 +304,9 @@ static void PublishAccountsPage(TQxPageMerge &merge)
     DeleteFiles(target + u"*.phpx"_s);
     // The contract of the templates is for their authors, not for the web host.
     QFile::remove(target + u"README.md"_s);
+    // The administration's view is a template the shop's server scripts fill in and write
+    // there themselves; the data folder holds it enciphered.
+    QFile::remove(target + u"bo.php"_s);
 
     const QString start =
         AccountStartBlock(merge, ReadAccountTemplate(templates, u"_account_start.phpx"_s));

@@ -140,7 +140,10 @@ void AddShopScripts(TQxPageMerge &merge)
     }
     const TQxTopic *topic = page.Topic();
     const bool search = page.IsPfn(3);
-    if (!search &&
+    // The customer accounts page loads the cart and checkout scripts after its area; they stand
+    // on the shop's shared helpers and data like on any cart page.
+    const bool accounts = page.IsPfn(6) && merge.Site.IsLoginUsed();
+    if (!search && !accounts &&
         !(topic && (topic->UseCart() || merge.Page.contains(u"<div class=\"suggProd "_s))))
         return;
     AddCookiePlugin(merge);

@@ -1,0 +1,388 @@
+<?php
+// The accounts page's work before the page is written: the customer's session, the actions the
+// page's forms post to the page itself (create, confirm, log in, log out, lost password, new
+// password), and what the account area shows. The page's start block sets $znv_acc_settings,
+// $znv_acc_texts and $znv_acc_cookies, then includes this file; on its own it does nothing.
+if( !defined( 'ZNV_ACCOUNT_PAGE' ) || !isset( $znv_acc_settings, $znv_acc_texts ) ) {
+	http_response_code( 403 );
+	exit;
+}
+require_once __DIR__ . '/lib.php';
+
+// A setting of the start block, of the type of its default.
+function znv_acc_setting( $key, $default ) {
+	global $znv_acc_settings;
+	if( !isset( $znv_acc_settings[$key] ) )
+		return $default;
+	$value = $znv_acc_settings[$key];
+	if( is_bool( $default ) )
+		return $value === true;
+	if( is_int( $default ) )
+		return is_int( $value ) || ( is_string( $value ) && ctype_digit( $value ) ) ? (int)$value : $default;
+	return is_string( $value ) ? $value : $default;
+}
+
+// A text of the page's language, plain text.
+function znv_acc_text( $key ) {
+	global $znv_acc_texts;
+	return isset( $znv_acc_texts[$key] ) && is_string( $znv_acc_texts[$key] ) ? $znv_acc_texts[$key] : '';
+}
+
+// The customer's session, apart from the administration's: its cookie is never readable by
+// scripts, never sent with another site's requests, and over HTTPS never sent in the clear.
+function znv_acc_session_start() {
+	if( session_status() === PHP_SESSION_ACTIVE )
+		return;
+	$secure = !empty( $_SERVER['HTTPS'] ) && strtolower( (string)$_SERVER['HTTPS'] ) !== 'off';
+	ini_set( 'session.use_strict_mode', '1' );
+	ini_set( 'session.use_only_cookies', '1' );
+	ini_set( 'session.use_trans_sid', '0' );
+	session_name( 'znvacct' );
+	if( PHP_VERSION_ID >= 70300 ) {
+		session_set_cookie_params( array( 'lifetime' => 0, 'path' => '/', 'secure' => $secure,
+			'httponly' => true, 'samesite' => 'Strict' ) );
+	} else {
+		session_set_cookie_params( 0, '/; samesite=Strict', '', $secure, true );
+	}
+	session_start();
+}
+
+function znv_acc_csrf_token() {
+	if( empty( $_SESSION['acc_csrf'] ) || !is_string( $_SESSION['acc_csrf'] ) )
+		$_SESSION['acc_csrf'] = bin2hex( random_bytes( 32 ) );
+	return $_SESSION['acc_csrf'];
+}
+
+function znv_acc_csrf_ok() {
+	return znv_code_ok( isset( $_SESSION['acc_csrf'] ) ? $_SESSION['acc_csrf'] : '', znv_input( $_POST, 'acc_csrf', 128 ) );
+}
+
+// Back to the page with the outcome's code, which picks one of the page's own messages: an
+// answer after a POST, so that reloading the page posts nothing again.
+function znv_acc_back( $code ) {
+	http_response_code( 303 );
+	header( 'Cache-Control: no-store' );
+	header( 'Location: ' . rawurlencode( ZNV_ACCOUNT_PAGE ) . ( $code !== '' ? '?acc_msg=' . rawurlencode( $code ) : '' ) );
+	exit;
+}
+
+// The page's address for a mail. The site's own address from the publication, never the
+// request's Host header, which the sender chooses: a link in a mail must lead to this site.
+function znv_acc_page_link( $query ) {
+	$root = znv_acc_setting( 'site_url', '/' );
+	if( $root !== '/' && !preg_match( '#^https?://[^\s?\#]+/$#', $root ) )
+		$root = '/';
+	return $root . rawurlencode( ZNV_ACCOUNT_PAGE ) . '?' . http_build_query( $query );
+}
+
+// A one-line mail subject: the site's name and the request's title.
+function znv_acc_subject( $title ) {
+	$subject = trim( znv_acc_setting( 'site_name', '' ) . ' - ' . $title, " -" );
+	return trim( preg_replace( '/[\x00-\x1F\x7F]+/', ' ', $subject ) );
+}
+
+// Mails a link of what to the account; the empty text when it left.
+function znv_acc_mail_link( $what, $id, $account, $title, $intro ) {
+	if( !znv_acc_setting( 'sendmail', true ) )
+		return 'Mail is off.';
+	require_once __DIR__ . '/../common/mails.php';
+	$expires = time() + ZNV_ACC_LINK_TTL;
+	$link = znv_acc_page_link( array( 'acc_' . $what => $id, 'acc_e' => $expires,
+		'acc_t' => znv_acc_link_code( $what, $id, $expires, $account ) ) );
+	$text = trim( $intro ) . "\r\n\r\n" . $link . "\r\n";
+	$error = znv_mail_send( $account['email'], znv_acc_subject( $title ), $text );
+	if( $error !== '' )
+		error_log( 'accounts: a mail to a customer failed: ' . $error );
+	return $error;
+}
+
+// The logged-in customer's account, or null. A password changed since the login, an account
+// switched off or removed, or a session idle for too long ends the login.
+function znv_acc_current() {
+	if( !isset( $_SESSION['acc_id'], $_SESSION['acc_mark'] ) )
+		return null;
+	$account = znv_acc_load( $_SESSION['acc_id'] );
+	$idle = (int)znv_admin_setting( 'idle_time' );
+	$seen = isset( $_SESSION['acc_seen'] ) ? (int)$_SESSION['acc_seen'] : 0;
+	if( $account === null || empty( $account['confirmed'] ) || empty( $account['active'] )
+		|| !hash_equals( znv_acc_hash_mark( $account ), (string)$_SESSION['acc_mark'] )
+		|| ( $idle > 0 && time() - $seen > $idle ) ) {
+		unset( $_SESSION['acc_id'], $_SESSION['acc_mark'], $_SESSION['acc_seen'] );
+		return null;
+	}
+	$_SESSION['acc_seen'] = time();
+	return $account;
+}
+
+// A password the site takes: its fewest characters, at most what bcrypt reads.
+function znv_acc_password_ok( $password ) {
+	$min = max( 1, znv_acc_setting( 'pwd_min_len', 6 ) );
+	$length = function_exists( 'mb_strlen' ) ? mb_strlen( $password, 'UTF-8' ) : strlen( $password );
+	return $length >= $min && strlen( $password ) <= ZNV_ACC_PWD_MAX;
+}
+
+// The customer's details as the forms post them, each capped.
+function znv_acc_posted_details() {
+	$caps = array( 'title' => 40, 'firstname' => 100, 'lastname' => 100, 'company' => 150,
+		'address' => 300, 'city' => 100, 'zip' => 20, 'state' => 100, 'country' => 2, 'phone' => 40 );
+	$details = array();
+	foreach( $caps as $name => $max )
+		$details[$name] = trim( preg_replace( '/[\x00-\x1F\x7F]+/', ' ', znv_input( $_POST, 'acc_' . $name, $max ) ) );
+	$details['country'] = preg_match( '/^[A-Za-z]{2}$/', $details['country'] ) ? strtoupper( $details['country'] ) : '';
+	return $details;
+}
+
+// ---------------------------------------------------------------- actions
+
+function znv_acc_do_create() {
+	$email = znv_acc_email( znv_input( $_POST, 'acc_email', 254 ) );
+	$password = znv_input( $_POST, 'acc_pwd', 1024 );
+	$details = znv_acc_posted_details();
+	if( $email === '' || $details['firstname'] === '' || $details['lastname'] === '' )
+		znv_acc_back( 'invalid' );
+	if( znv_acc_setting( 'phone_mandatory', false ) && $details['phone'] === '' )
+		znv_acc_back( 'invalid' );
+	if( znv_acc_setting( 'accept_terms', '' ) !== '' && znv_input( $_POST, 'acc_terms', 8 ) !== '1' )
+		znv_acc_back( 'invalid' );
+	if( !hash_equals( $password, znv_input( $_POST, 'acc_pwd2', 1024 ) ) )
+		znv_acc_back( 'pwddiff' );
+	if( !znv_acc_password_ok( $password ) )
+		znv_acc_back( 'short' );
+	$account = array_merge( $details, array(
+		'email' => $email,
+		'hash' => password_hash( $password, PASSWORD_BCRYPT ),
+		'created' => time(),
+		'confirmed' => false,
+		'active' => !znv_acc_setting( 'deactivate_new', false ),
+		'coupons' => array(),
+		'mailed' => time(),
+	) );
+	// An address that has an account already gets the same answer: the form does not tell
+	// who is a customer.
+	if( znv_acc_create( $account ) ) {
+		znv_acc_mail_link( 'confirm', znv_acc_id( $email ), $account, znv_acc_text( 'create_account_request' ),
+			znv_acc_text( 'confirm_request_msg' ) );
+	}
+	znv_acc_back( 'created' );
+}
+
+function znv_acc_do_login() {
+	$email = znv_acc_email( znv_input( $_POST, 'acc_email', 254 ) );
+	$password = znv_input( $_POST, 'acc_pwd', 1024 );
+	if( znv_acc_locked_for() > 0 )
+		znv_acc_back( 'locked' );
+	$account = $email !== '' ? znv_acc_load( znv_acc_id( $email ) ) : null;
+	// A missing account costs one bcrypt round too, so that the time of the answer tells nothing.
+	if( $account !== null )
+		$good = password_verify( $password, (string)$account['hash'] );
+	else
+		$good = password_hash( $password, PASSWORD_BCRYPT ) === '';
+	if( !$good ) {
+		znv_acc_record_failure();
+		sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
+		znv_acc_back( znv_acc_locked_for() > 0 ? 'locked' : 'login' );
+	}
+	znv_acc_clear_failures();
+	if( empty( $account['confirmed'] ) )
+		znv_acc_back( 'unconfirmed' );
+	if( empty( $account['active'] ) )
+		znv_acc_back( 'inactive' );
+	// A new session id, so that an id planted before the login is worth nothing.
+	session_regenerate_id( true );
+	$_SESSION = array( 'acc_id' => znv_acc_id( $email ), 'acc_mark' => znv_acc_hash_mark( $account ),
+		'acc_seen' => time(), 'acc_csrf' => bin2hex( random_bytes( 32 ) ) );
+	znv_acc_back( '' );
+}
+
+function znv_acc_do_logout() {
+	global $znv_acc_cookies;
+	$_SESSION = array();
+	$params = session_get_cookie_params();
+	if( PHP_VERSION_ID >= 70300 ) {
+		setcookie( session_name(), '', array( 'expires' => time() - 42000, 'path' => $params['path'],
+			'secure' => $params['secure'], 'httponly' => true, 'samesite' => 'Strict' ) );
+	} else {
+		setcookie( session_name(), '', time() - 42000, $params['path'], '', $params['secure'], true );
+	}
+	session_destroy();
+	// The customer's details that the shop's pages may keep go with the login.
+	$details = isset( $znv_acc_cookies['cookie_account_inf'] ) ? (string)$znv_acc_cookies['cookie_account_inf'] : '';
+	if( preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $details ) && isset( $_COOKIE[$details] ) )
+		setcookie( $details, '', time() - 42000, '/' );
+	znv_acc_back( 'logout' );
+}
+
+function znv_acc_do_lost() {
+	$email = znv_acc_email( znv_input( $_POST, 'acc_email', 254 ) );
+	$id = $email !== '' ? znv_acc_id( $email ) : '';
+	$now = time();
+	$send = false;
+	$account = $id !== '' ? znv_acc_change( $id, function( $account ) use ( $now, &$send ) {
+		if( isset( $account['mailed'] ) && $now - (int)$account['mailed'] < ZNV_ACC_MAIL_GAP )
+			return null;
+		$send = true;
+		$account['mailed'] = $now;
+		return $account;
+	} ) : null;
+	if( $send && $account !== null )
+		znv_acc_mail_link( 'reset', $id, $account, znv_acc_text( 'reset_pwd_request' ), znv_acc_text( 'confirm_request_msg' ) );
+	// The same answer for every address: the form does not tell who is a customer.
+	znv_acc_back( 'sent' );
+}
+
+function znv_acc_do_reset() {
+	$id = znv_input( $_POST, 'acc_id', 64 );
+	$account = znv_acc_link_account( 'reset', $id, znv_input( $_POST, 'acc_e', 12 ), znv_input( $_POST, 'acc_t', 128 ) );
+	if( $account === null )
+		znv_acc_back( 'token' );
+	$password = znv_input( $_POST, 'acc_pwd', 1024 );
+	if( !hash_equals( $password, znv_input( $_POST, 'acc_pwd2', 1024 ) ) )
+		znv_acc_back( 'pwddiff' );
+	if( !znv_acc_password_ok( $password ) )
+		znv_acc_back( 'short' );
+	$old = (string)$account['hash'];
+	$changed = znv_acc_change( $id, function( $account ) use ( $password, $old ) {
+		// The link works once: a password set in between spends it.
+		if( !hash_equals( $old, (string)$account['hash'] ) )
+			return null;
+		$account['hash'] = password_hash( $password, PASSWORD_BCRYPT );
+		// The link came by mail: the address is the customer's.
+		$account['confirmed'] = true;
+		return $account;
+	} );
+	znv_acc_back( $changed !== null ? 'pwdchanged' : 'token' );
+}
+
+// A confirmation link of a new account.
+function znv_acc_do_confirm() {
+	$id = znv_input( $_GET, 'acc_confirm', 64 );
+	$account = znv_acc_link_account( 'confirm', $id, znv_input( $_GET, 'acc_e', 12 ), znv_input( $_GET, 'acc_t', 128 ) );
+	if( $account === null )
+		znv_acc_back( 'token' );
+	znv_acc_change( $id, function( $account ) {
+		$account['confirmed'] = true;
+		return $account;
+	} );
+	znv_acc_back( empty( $account['active'] ) ? 'inactive' : 'confirmed' );
+}
+
+// ---------------------------------------------------------------- the request
+
+header( 'Cache-Control: no-store, private' );
+header( 'X-Frame-Options: SAMEORIGIN' );
+header( 'Referrer-Policy: same-origin' );
+znv_admin_time_zone();
+znv_acc_session_start();
+
+$znv_acc_method = isset( $_SERVER['REQUEST_METHOD'] ) ? (string)$_SERVER['REQUEST_METHOD'] : 'GET';
+$znv_acc_action = $znv_acc_method === 'POST' ? znv_input( $_POST, 'acc_do', 16 ) : '';
+if( $znv_acc_action !== '' ) {
+	// Every form of the area carries the session's token: a request without it was not made by
+	// this page.
+	if( !znv_acc_csrf_ok() ) {
+		http_response_code( 403 );
+		header( 'Content-Type: text/plain; charset=utf-8' );
+		echo 'Forbidden';
+		exit;
+	}
+	$znv_acc_actions = array( 'create' => 'znv_acc_do_create', 'login' => 'znv_acc_do_login',
+		'logout' => 'znv_acc_do_logout', 'lost' => 'znv_acc_do_lost', 'reset' => 'znv_acc_do_reset' );
+	if( !isset( $znv_acc_actions[$znv_acc_action] ) )
+		znv_acc_back( 'invalid' );
+	call_user_func( $znv_acc_actions[$znv_acc_action] );
+}
+if( isset( $_GET['acc_confirm'] ) )
+	znv_acc_do_confirm();
+
+// What the area shows.
+$znv_acc = array(
+	'csrf' => znv_acc_csrf_token(),
+	'page' => ZNV_ACCOUNT_PAGE,
+	'account' => znv_acc_current(),
+	'msg' => znv_input( $_GET, 'acc_msg', 16 ),
+	'reset' => null,
+	'orders' => array(),
+	'coupons' => array(),
+);
+if( $znv_acc['account'] === null && isset( $_GET['acc_reset'] ) ) {
+	$znv_acc_reset = array( 'id' => znv_input( $_GET, 'acc_reset', 64 ), 'e' => znv_input( $_GET, 'acc_e', 12 ),
+		't' => znv_input( $_GET, 'acc_t', 128 ) );
+	if( znv_acc_link_account( 'reset', $znv_acc_reset['id'], $znv_acc_reset['e'], $znv_acc_reset['t'] ) !== null )
+		$znv_acc['reset'] = $znv_acc_reset;
+	else
+		$znv_acc['msg'] = 'token';
+}
+if( $znv_acc['account'] !== null ) {
+	$znv_acc['orders'] = znv_acc_orders( $znv_acc['account']['email'] );
+	if( znv_acc_setting( 'use_coupons', false ) && isset( $znv_acc['account']['coupons'] ) && is_array( $znv_acc['account']['coupons'] ) )
+		$znv_acc['coupons'] = $znv_acc['account']['coupons'];
+}
+// The messages of the outcomes; any other code shows nothing.
+$znv_acc_messages = array(
+	'created' => array( 'ok', 'new_user_link_confirm' ),
+	'confirmed' => array( 'ok', 'create_account_ok' ),
+	'login' => array( 'error', 'login_error' ),
+	'locked' => array( 'error', 'login_error' ),
+	'unconfirmed' => array( 'error', 'email_link_confirm' ),
+	'inactive' => array( 'error', 'create_account_ko' ),
+	'logout' => array( 'ok', 'action_success' ),
+	'sent' => array( 'ok', 'pwd_link_confirm' ),
+	'pwdchanged' => array( 'ok', 'pwd_changed' ),
+	'pwddiff' => array( 'error', 'pwd_different' ),
+	'short' => array( 'error', 'action_failure' ),
+	'invalid' => array( 'error', 'action_failure' ),
+	'token' => array( 'error', 'action_failure' ),
+);
+$znv_acc['message'] = isset( $znv_acc_messages[$znv_acc['msg']] ) ? $znv_acc_messages[$znv_acc['msg']] : null;
+
+// The countries the shop sells to, code => name in the page's language ("countries-xx.txt" of
+// this folder, "CODE;Name" lines); a code without a name shows as the code.
+function znv_acc_countries() {
+	$codes = array();
+	foreach( explode( ';', znv_acc_setting( 'sale_countries', '' ) ) as $code ) {
+		$code = strtoupper( trim( $code ) );
+		if( preg_match( '/^[A-Z]{2}$/', $code ) )
+			$codes[$code] = $code;
+	}
+	$lang = strtolower( znv_acc_setting( 'lang', 'en' ) );
+	$file = __DIR__ . '/countries-' . ( preg_match( '/^[a-z]{2,3}$/', $lang ) ? $lang : 'en' ) . '.txt';
+	if( !is_file( $file ) )
+		$file = __DIR__ . '/countries-en.txt';
+	$lines = is_file( $file ) ? preg_split( '/\r\n|\n|\r/', (string)file_get_contents( $file ) ) : array();
+	foreach( $lines as $line ) {
+		$parts = explode( ';', $line, 2 );
+		if( count( $parts ) === 2 && isset( $codes[$parts[0]] ) )
+			$codes[$parts[0]] = trim( $parts[1] );
+	}
+	return $codes;
+}
+
+// The status of an order in the page's words; a status the page has no word for as it is.
+function znv_acc_status_text( $status ) {
+	$words = array( 'received' => 'received', 'payment_wait' => 'payment_wait', 'paid' => 'payment_ok',
+		'payment_ok' => 'payment_ok', 'preparing' => 'preparing', 'pickup_ready' => 'pickup_ready',
+		'shipped' => 'shipped', 'delivered' => 'delivered', 'canceled' => 'canceled', 'cancelled' => 'canceled' );
+	return isset( $words[$status] ) && znv_acc_text( $words[$status] ) !== '' ? znv_acc_text( $words[$status] ) : $status;
+}
+
+// A date as the site writes them.
+function znv_acc_date( $time ) {
+	return date( znv_acc_setting( 'usdate', false ) ? 'm/d/Y' : 'd/m/Y', (int)$time );
+}
+
+// A coupon's "yyyymmdd" expiry as the site writes dates; '' for none.
+function znv_acc_day( $day ) {
+	if( !znv_acc_day_ok( $day ) || $day === '' )
+		return '';
+	$y = substr( $day, 0, 4 );
+	$m = substr( $day, 4, 2 );
+	$d = substr( $day, 6, 2 );
+	return znv_acc_setting( 'usdate', false ) ? $m . '/' . $d . '/' . $y : $d . '/' . $m . '/' . $y;
+}
+
+// The label of a field asked twice: the site's text with the field's name for its "%s".
+function znv_acc_confirm_label( $name ) {
+	$label = znv_acc_text( 'confirm' );
+	$at = strpos( $label, '%s' );
+	return $at === false ? $name : substr( $label, 0, $at ) . $name . substr( $label, $at + 2 );
+}

@@ -1,0 +1,243 @@
+<?php
+// The customers' accounts: the data files, the customer's session and the failed logins,
+// shared by the accounts page ("account.php") and the administration's view ("bo.php").
+// Accounts live in "accounts/data/", one file a customer, named after a digest of the address:
+// no typed text ever names a file.
+require_once __DIR__ . '/../common/com.php';
+require_once __DIR__ . '/../common/flatfile.php';
+require_once __DIR__ . '/../common/json.php';
+require_once __DIR__ . '/../common/settings.php';
+
+if( !function_exists( 'znv_acc_id' ) ) {
+	// Bytes of a password that bcrypt reads; a longer one would be cut without a word.
+	define( 'ZNV_ACC_PWD_MAX', 72 );
+	// Seconds a mailed link stays good.
+	define( 'ZNV_ACC_LINK_TTL', 7200 );
+	// Seconds between two reset mails of one account, so that nobody floods a mailbox.
+	define( 'ZNV_ACC_MAIL_GAP', 300 );
+
+	// The address as the account keeps it, or '' when it is not one plain valid address.
+	function znv_acc_email( $value ) {
+		if( !is_string( $value ) )
+			return '';
+		$value = strtolower( trim( $value ) );
+		if( strlen( $value ) > 254 || !znv_acc_mail_ok( $value ) )
+			return '';
+		return $value;
+	}
+
+	// A valid address on one line (the mail helpers are loaded only when a mail leaves).
+	function znv_acc_mail_ok( $value ) {
+		return is_string( $value ) && !preg_match( '/[\x00-\x1F\x7F]/', $value )
+			&& filter_var( $value, FILTER_VALIDATE_EMAIL ) !== false;
+	}
+
+	// The account's id: a digest of its address, which names its file.
+	function znv_acc_id( $email ) {
+		return hash( 'sha256', 'acc:' . $email );
+	}
+
+	function znv_acc_id_ok( $id ) {
+		return is_string( $id ) && preg_match( '/^[0-9a-f]{64}$/', $id ) === 1;
+	}
+
+	function znv_acc_file( $id ) {
+		return 'u-' . $id . '.json';
+	}
+
+	// The account of an id, or null.
+	function znv_acc_load( $id ) {
+		if( !znv_acc_id_ok( $id ) )
+			return null;
+		$account = znv_json_decode( znv_ff_read( 'accounts', znv_acc_file( $id ) ) );
+		return is_array( $account ) && isset( $account['email'], $account['hash'] ) ? $account : null;
+	}
+
+	// Changes an account under the file's lock: $change gets the account and gives it back
+	// changed, or null to leave it. Gives the account as written, or null.
+	function znv_acc_change( $id, $change ) {
+		if( !znv_acc_id_ok( $id ) )
+			return null;
+		$written = null;
+		znv_ff_update( 'accounts', znv_acc_file( $id ), function( $text ) use ( $change, &$written ) {
+			$account = znv_json_decode( $text );
+			if( !is_array( $account ) || !isset( $account['email'] ) )
+				return null;
+			$account = call_user_func( $change, $account );
+			if( !is_array( $account ) )
+				return null;
+			$written = $account;
+			return znv_json_encode( $account );
+		} );
+		return $written;
+	}
+
+	// Makes a new account; false when the address has one already.
+	function znv_acc_create( $account ) {
+		$id = znv_acc_id( $account['email'] );
+		$made = false;
+		znv_ff_update( 'accounts', znv_acc_file( $id ), function( $text ) use ( $account, &$made ) {
+			if( $text !== '' )
+				return null;
+			$made = true;
+			return znv_json_encode( $account );
+		} );
+		return $made;
+	}
+
+	function znv_acc_delete( $id ) {
+		$path = znv_acc_id_ok( $id ) ? znv_ff_path( 'accounts', znv_acc_file( $id ) ) : false;
+		return $path !== false && is_file( $path ) && @unlink( $path );
+	}
+
+	// Every account, newest first.
+	function znv_acc_all() {
+		$dir = znv_ff_data_dir( 'accounts' );
+		$all = array();
+		if( $dir === false )
+			return $all;
+		foreach( (array)glob( $dir . '/u-*.json' ) as $path ) {
+			if( preg_match( '/^u-([0-9a-f]{64})\.json$/', basename( (string)$path ), $match ) ) {
+				$account = znv_acc_load( $match[1] );
+				if( $account !== null )
+					$all[$match[1]] = $account;
+			}
+		}
+		uasort( $all, function( $a, $b ) {
+			return ( isset( $b['created'] ) ? (int)$b['created'] : 0 ) - ( isset( $a['created'] ) ? (int)$a['created'] : 0 );
+		} );
+		return $all;
+	}
+
+	// The part of the password's hash a session remembers: a new password ends every session
+	// opened with the old one.
+	function znv_acc_hash_mark( $account ) {
+		return substr( hash( 'sha256', (string)$account['hash'] ), 0, 16 );
+	}
+
+	// ------------------------------------------------------------ mailed links
+
+	// The check code of a link: what it does, for which account, until when. A reset link also
+	// binds the password's hash, so that it works once.
+	function znv_acc_link_code( $what, $id, $expires, $account ) {
+		$bound = $what === 'reset' ? '|' . (string)$account['hash'] : '';
+		return getCtr( 'acc-' . $what . ':', $id . '|' . (int)$expires . $bound );
+	}
+
+	// The account a link names when its code is right and it has not expired; else null.
+	function znv_acc_link_account( $what, $id, $expires, $code ) {
+		if( !znv_acc_id_ok( $id ) || !preg_match( '/^[0-9]{1,12}$/', (string)$expires ) || (int)$expires < time() )
+			return null;
+		$account = znv_acc_load( $id );
+		if( $account === null || !znv_code_ok( znv_acc_link_code( $what, $id, $expires, $account ), $code ) )
+			return null;
+		return $account;
+	}
+
+	// ------------------------------------------------------------ failed logins
+
+	// Failed logins are counted per visitor address, kept as a digest.
+	function znv_acc_client_key() {
+		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
+		return hash( 'sha256', 'znvacct:' . $address );
+	}
+
+	function znv_acc_failures( $text ) {
+		$all = json_decode( (string)$text, true );
+		return is_array( $all ) ? $all : array();
+	}
+
+	// Seconds the visitor stays locked out; 0 when not locked.
+	function znv_acc_locked_for() {
+		$all = znv_acc_failures( znv_ff_read( 'accounts', 'logins.json' ) );
+		$key = znv_acc_client_key();
+		$until = isset( $all[$key]['until'] ) ? (int)$all[$key]['until'] : 0;
+		return max( 0, $until - time() );
+	}
+
+	function znv_acc_record_failure() {
+		$key = znv_acc_client_key();
+		$now = time();
+		$window = (int)znv_admin_setting( 'fail_window' );
+		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
+		$lock = (int)znv_admin_setting( 'lock_time' );
+		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
+			$all = znv_acc_failures( $text );
+			// What no longer counts goes, so that the file stays small.
+			foreach( $all as $k => $entry ) {
+				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
+				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
+					return is_int( $t ) && $t > $now - $window;
+				} ) );
+				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
+				if( count( $fails ) === 0 && $until <= $now )
+					unset( $all[$k] );
+				else
+					$all[$k] = array( 'fails' => $fails, 'until' => $until );
+			}
+			$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
+			$entry['fails'][] = $now;
+			if( count( $entry['fails'] ) >= $limit ) {
+				$entry['until'] = $now + $lock;
+				$entry['fails'] = array();
+			}
+			$all[$key] = $entry;
+			return json_encode( $all );
+		} );
+	}
+
+	function znv_acc_clear_failures() {
+		$key = znv_acc_client_key();
+		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key ) {
+			$all = znv_acc_failures( $text );
+			if( !isset( $all[$key] ) )
+				return null;
+			unset( $all[$key] );
+			return json_encode( $all );
+		} );
+	}
+
+	// ------------------------------------------------------------ orders
+
+	// The orders the shop stored for an address, newest first: the order receiver ties an order
+	// to an account by the address alone. Each: oid, time, total, status, status page.
+	function znv_acc_orders( $email ) {
+		$orders = array();
+		foreach( znv_ff_lines( 'qxsc', 'orders.txt' ) as $line ) {
+			$entry = znv_json_decode( $line, 65536 );
+			if( !is_array( $entry ) || !isset( $entry['oid'], $entry['email'] ) || !is_string( $entry['oid'] )
+				|| strtolower( (string)$entry['email'] ) !== $email
+				|| !preg_match( '/^[0-9]{8}-[0-9]{6}-[A-Z]{4}$/', $entry['oid'] ) )
+				continue;
+			$oid = $entry['oid'];
+			// The order's own file holds its current status; the list only the first one.
+			$order = znv_json_decode( znv_ff_read( 'qxsc', 'order-' . $oid . '.txt' ) );
+			if( !is_array( $order ) || !isset( $order['email'] ) || strtolower( (string)$order['email'] ) !== $email )
+				continue;
+			$orders[$oid] = array(
+				'oid' => $oid,
+				'time' => isset( $order['time'] ) ? (int)$order['time'] : 0,
+				'total' => isset( $order['order']['total'] ) ? (float)$order['order']['total'] : 0.0,
+				'status' => isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '',
+				'link' => '_iserv/qxsc/so.php?oid=' . rawurlencode( $oid ) . '&t=' . getCtr( 'so:', $oid ),
+			);
+		}
+		uasort( $orders, function( $a, $b ) {
+			return $b['time'] - $a['time'];
+		} );
+		return array_values( $orders );
+	}
+
+	// An amount in the shop's format ("€%s" and the site's decimals).
+	function znv_acc_amount( $amount, $format, $decimals, $separator ) {
+		$number = number_format( (float)$amount, max( 0, min( 6, (int)$decimals ) ), (string)$separator, '' );
+		$format = (string)$format;
+		return substr_count( str_replace( '%%', '', $format ), '%s' ) === 1 ? sprintf( $format, $number ) : $number;
+	}
+
+	// A "yyyymmdd" date or ''.
+	function znv_acc_day_ok( $day ) {
+		return is_string( $day ) && ( $day === '' || ( preg_match( '/^[0-9]{8}$/', $day )
+			&& checkdate( (int)substr( $day, 4, 2 ), (int)substr( $day, 6, 2 ), (int)substr( $day, 0, 4 ) ) ) );
+	}
+}
