@@ -287,8 +287,12 @@ static void WriteAccessGuards(const QString &iserv)
         !WriteTextFileEnc(iserv + u"common/.htaccess"_s, kConfigGuard, TEncoding::ANSI))
         LogEvent(u"Cannot write "_s + iserv + u"common/.htaccess"_s);
     for (const char *service : kDataServices) {
-        const QString data = iserv + QLatin1String(service) + u"/data/"_s;
-        if (QFileInfo(data).isDir() && !WriteDeniedFolderGuard(data))
+        const QString name = QLatin1String(service);
+        const QString data = iserv + name + u"/data/"_s;
+        // The shop's pages load the stock the order receiver counts down from its data folder.
+        const QStringList publicFiles =
+            name == u"qxsc"_s ? QStringList{u"realtime.stock.js"_s} : QStringList{};
+        if (QFileInfo(data).isDir() && !WriteDeniedFolderGuard(data, publicFiles))
             LogEvent(u"Cannot write "_s + data + u".htaccess"_s);
     }
 }

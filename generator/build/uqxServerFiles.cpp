@@ -337,12 +337,31 @@ QString DeniedAccessDirectives()
         .join(kCRLF);
 }
 
-bool WriteDeniedFolderGuard(const QString &folder)
+QString AllowedFileDirectives(const QString &fileName)
+{
+    return QStringList{
+        QStringLiteral("<Files \"") + fileName + QStringLiteral("\">"),
+        QStringLiteral("<IfModule mod_authz_core.c>"),
+        QStringLiteral("Require all granted"),
+        QStringLiteral("</IfModule>"),
+        QStringLiteral("<IfModule !mod_authz_core.c>"),
+        QStringLiteral("Order Deny,Allow"),
+        QStringLiteral("Allow from all"),
+        QStringLiteral("</IfModule>"),
+        QStringLiteral("</Files>"),
+    }
+        .join(kCRLF);
+}
+
+bool WriteDeniedFolderGuard(const QString &folder, const QStringList &publicFiles)
 {
     if (!QFileInfo(folder).isDir())
         return false;
-    return WriteTextFileEnc(QDir(folder).filePath(QStringLiteral(".htaccess")),
-                            DeniedAccessDirectives(), TEncoding::ANSI);
+    QString text = DeniedAccessDirectives();
+    for (const QString &name : publicFiles)
+        text += kCRLF + AllowedFileDirectives(name);
+    return WriteTextFileEnc(QDir(folder).filePath(QStringLiteral(".htaccess")), text,
+                            TEncoding::ANSI);
 }
 
 bool TQxSite::IsHttpErrorHandled(const QString &ErrCode, const QString &ErrList) const

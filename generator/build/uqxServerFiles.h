@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -28,5 +29,8 @@ QString VerificationFileName(const QString &stored);
 void WriteVerificationFile(TQxGenerator &gen);
 // The ".htaccess" directives that make the web server refuse every request they apply to.
 QString DeniedAccessDirectives();
-// Writes ".htaccess" into folder so that the web server refuses every request for its files.
-bool WriteDeniedFolderGuard(const QString &folder);
+// The ".htaccess" section that lets the web server hand out one file of a denied folder.
+QString AllowedFileDirectives(const QString &fileName);
+// Writes ".htaccess" into folder so that the web server refuses every request for its files,
+// except the files named in publicFiles (plain names of the folder's top level).
+bool WriteDeniedFolderGuard(const QString &folder, const QStringList &publicFiles = {});

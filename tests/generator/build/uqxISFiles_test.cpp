@@ -529,6 +529,8 @@ TEST_F(ISFilesTest, Apache_RefusesTheConfigurationAndEveryDataFile)
         "/_iserv/dlfiles/data/p-A1-0123456789abcdef.ini",
         "/_iserv/mailinglist/data/a@example.com.sub",
         "/_iserv/mailinglist/data/list.txt",
+        "/_iserv/qxsc/data/orders.txt",
+        "/_iserv/qxsc/data/realtime.stock.json",
     };
     for (const char *path : stored)
         WriteBytes(out(QLatin1String(path).mid(1)), "data");
@@ -552,6 +554,11 @@ TEST_F(ISFilesTest, Apache_RefusesTheConfigurationAndEveryDataFile)
         EXPECT_EQ(apache.get(path).status, 403) << apache.errorLog().constData();
     }
     EXPECT_EQ(apache.get(u"/_iserv/form2mail/index.html"_s).status, 200);
+    // The shop's pages load the real-time stock from the orders' folder: that file alone passes.
+    WriteBytes(out(u"_iserv/qxsc/data/realtime.stock.js"_s), "var SC_RT_STOCK = {};");
+    EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/realtime.stock.js"_s).status, 200)
+        << apache.errorLog().constData();
+    EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/.htaccess"_s).status, 403);
 }
 
 // ---------------------------------------------------------------- form to mail

@@ -582,6 +582,10 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
         EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/"_s + name).status, 403)
             << apache.errorLog().toStdString();
     }
+    // The folder the receiver made on the host lets the pages load the stock it counts down.
+    const LoopbackReply stock = apache.get(u"/_iserv/qxsc/data/realtime.stock.js"_s);
+    EXPECT_EQ(stock.status, 200) << apache.errorLog().toStdString();
+    EXPECT_TRUE(stock.body.contains("SC_RT_STOCK"));
 }
 
 // The checkout of the build site's shop, run in a browser over its publication: the order goes to

@@ -19,7 +19,11 @@ if( !function_exists( 'znv_ff_data_dir' ) ) {
 		if( !is_dir( $dir ) ) {
 			if( !$create || ( !@mkdir( $dir, 0755 ) && !is_dir( $dir ) ) )
 				return false;
-			@file_put_contents( $dir . '/.htaccess', "<IfModule mod_authz_core.c>\nRequire all denied\n</IfModule>\n<IfModule !mod_authz_core.c>\nOrder Allow,Deny\nDeny from all\n</IfModule>\n" );
+			$guard = "<IfModule mod_authz_core.c>\nRequire all denied\n</IfModule>\n<IfModule !mod_authz_core.c>\nOrder Allow,Deny\nDeny from all\n</IfModule>\n";
+			// The shop's pages load the stock the order receiver counts down: that one file is public.
+			if( $service === 'qxsc' )
+				$guard .= "<Files \"realtime.stock.js\">\n<IfModule mod_authz_core.c>\nRequire all granted\n</IfModule>\n<IfModule !mod_authz_core.c>\nOrder Deny,Allow\nAllow from all\n</IfModule>\n</Files>\n";
+			@file_put_contents( $dir . '/.htaccess', $guard );
 			@file_put_contents( $dir . '/index.html', '<html></html>' );
 		}
 		$real = realpath( $dir );
