@@ -1,8 +1,9 @@
 // The shop's server scripts below "_iserv/": the order receiver, the order status page, the
-// receiver of the payment notifications of sold files, and the administration's views of the
-// orders, the stock and the customers' accounts. Each is an i-Services template whose
-// placeholders become whole PHP literals; none receives a secret: the mail account, the
-// passwords and the site secret stay in "common/config.php", where the scripts read them.
+// receiver of the payment notifications (of sold files and of the payment modes' own scripts),
+// and the administration's views of the orders, the stock and the customers' accounts. Each is
+// an i-Services template whose placeholders become whole PHP literals; none receives a secret:
+// the mail account, the passwords and the site secret stay in "common/config.php", where the
+// scripts read them.
 
 #include "generator/build/uqxCartFiles.h"
 
@@ -12,6 +13,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -149,6 +151,18 @@ static QString paymentNotificationScript(const TQxSite &site)
     return ipn.Text();
 }
 
+// True when a used payment mode writes a server script of its own: its payment notifications go
+// on to ipn.php.
+static bool paymentModeNotifies(TQxSite &site)
+{
+    for (const TXMLTag *element : site.GetXmlPayments()) {
+        const TQxPayment mode(element);
+        if (mode.Enabled() && mode.UsePHP())
+            return true;
+    }
+    return false;
+}
+
 // The orders view of the administration page.
 static QString ordersView(const TQxSite &site)
 {
@@ -251,7 +265,10 @@ void SaveIServFiles(TQxCartRun &run)
         }
     }
 
-    writeOrRemove(common + u"ipn.php"_s, site.UseISDownloadFilesOrders(),
+    // A payment mode's own notification script hands a confirmed payment to ipn.php: the script
+    // must be there for it as well as for the files sold.
+    writeOrRemove(common + u"ipn.php"_s,
+                  site.UseISDownloadFilesOrders() || paymentModeNotifies(site),
                   [&site] { return paymentNotificationScript(site); });
 
     const bool saved = site.UseISForm2mailSaveOrders();
