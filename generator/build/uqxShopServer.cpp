@@ -220,6 +220,7 @@ static QString orderScript(const TQxGenerator &gen)
     o2m.First(u"%ORDER_EMAIL_ADD_URL%"_s, PhpBool(site.OrderEmailAddURL()));
     o2m.First(u"%MAX_PERIOD%"_s, QString::number(site.ISDownloadFiles_MaxDays()));
     o2m.First(u"%ACCOUNTS_URL%"_s, EncodePHPLiteral(accountsAddress(gen)));
+    o2m.First(u"%ACCOUNTS_USED%"_s, PhpBool(gen.Publish() && site.UseAccounts()));
     o2m.First(u"%COOKIE_ACCOUNT_INF%"_s, EncodePHPLiteral(site.GetSC_UID() + u"-account_inf"_s));
     o2m.First(u"%MAIL_ACCOUNT%"_s, EncodePHPLiteral(QString()));
     o2m.First(u"%MERCHANT_BCC%"_s, PhpBool(site.MerchantEmailBcc()));
