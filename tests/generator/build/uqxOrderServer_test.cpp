@@ -678,9 +678,9 @@ TEST_F(OrderServerTest, Orders_KeepTheShopsCurrency)
         publish(false, true, false, c.shop);
         const LoopbackReply reply = post(order());
         ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject stored = JsonObjectOf(ReadBytes(
-            out() + u"_iserv/qxsc/data/order-"_s + JsonObjectOf(reply.body)[u"oid"_s].toString() +
-            u".txt"_s));
+        const QJsonObject stored =
+            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s +
+                                   JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
         EXPECT_EQ(stored[u"currency"_s], QJsonValue(QLatin1String(c.currency)));
         php.reset();
     }
@@ -710,15 +710,16 @@ TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
         QString::fromLatin1(
             QCryptographicHash::hash("acc:ada@example.com", QCryptographicHash::Sha256).toHex()) +
         u".json"_s;
-    WriteBytes(accountFile,
-               QJsonDocument(QJsonObject{{u"email"_s, u"ada@example.com"_s},
-                                         {u"hash"_s, u"$2y$10$notarealhash"_s},
-                                         {u"created"_s, 1767225600},
-                                         {u"confirmed"_s, true},
-                                         {u"active"_s, true},
-                                         {u"coupons"_s, QJsonArray{coupon("c1", "save10", ""),
-                                                                   coupon("c2", "five", "20200131")}}})
-                   .toJson(QJsonDocument::Compact));
+    WriteBytes(
+        accountFile,
+        QJsonDocument(QJsonObject{{u"email"_s, u"ada@example.com"_s},
+                                  {u"hash"_s, u"$2y$10$notarealhash"_s},
+                                  {u"created"_s, 1767225600},
+                                  {u"confirmed"_s, true},
+                                  {u"active"_s, true},
+                                  {u"coupons"_s, QJsonArray{coupon("c1", "save10", ""),
+                                                            coupon("c2", "five", "20200131")}}})
+            .toJson(QJsonDocument::Compact));
 
     const auto typed = [this](const QByteArray &code, const QString &email = u"ada@example.com"_s) {
         return with(order({}, {{u"email"_s, email}}), "cpn", code);
@@ -735,8 +736,8 @@ TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
         {"the same coupon again", typed("SAVE10"), 400, u"coupon"_s},
         {"the account's coupon past its last day", typed("five"), 400, u"coupon"_s},
         {"a shop's code the account does not hold", typed("extra"), 200, u"25.90"_s},
-        {"the used code from an address without an account",
-         typed("save10", u"bob@example.com"_s), 200, u"24.80"_s},
+        {"the used code from an address without an account", typed("save10", u"bob@example.com"_s),
+         200, u"24.80"_s},
     };
     QString firstOid;
     for (const Case &c : cases) {

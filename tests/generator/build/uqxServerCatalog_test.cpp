@@ -601,7 +601,8 @@ TEST_F(ServerCatalogTest, CartFilesOfAPublicationEndWithTheCatalogue)
 // in upper case; the catalogue and the page's cart script carry the same code.
 TEST_F(ServerCatalogTest, Currency_OfTheFirstUsedModeWithOne)
 {
-    putTemplate(u"qxsc.shopcart.js"_s, ReadText(SourceTemplates() + u"shopcart/qxsc.shopcart.js"_s));
+    putTemplate(u"qxsc.shopcart.js"_s,
+                ReadText(SourceTemplates() + u"shopcart/qxsc.shopcart.js"_s));
     const auto mode = [](bool enabled, const QString &currency) {
         return u"<payment><enabled>"_s + (enabled ? u"1"_s : u"0"_s) +
                u"</enabled><fields><field name=\"payment_title\"><value>Pay</value></field>"_s +

@@ -622,8 +622,8 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ProviderUnreachable_AskedAgainLa
 // of the site's shop settings.
 QString PayPalMode(const QString &merchant, bool enabled = true)
 {
-    QString mode = QString::fromUtf8(ReadBytes(
-        QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
+    QString mode = QString::fromUtf8(ReadBytes(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
+                                               u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
     mode = mode.mid(mode.indexOf(u"<payment>"_s));
     const qsizetype field = mode.indexOf(u"<var_name>PW_PAYPAL_MERCHANT_ID</var_name>"_s);
     const qsizetype value = mode.indexOf(u"<value></value>"_s, field);
@@ -652,10 +652,9 @@ TEST_F(ShopViewsServerTest, PaymentNotificationReceiver_WrittenForFilesSoldAndFo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        publish(u"publish"_s, c.payments.isEmpty()
-                                  ? QString()
-                                  : u"<shopcart><payments>"_s + c.payments +
-                                        u"</payments></shopcart>"_s);
+        publish(u"publish"_s, c.payments.isEmpty() ? QString()
+                                                   : u"<shopcart><payments>"_s + c.payments +
+                                                         u"</payments></shopcart>"_s);
         site->SetUseISDownloadFilesOrders(c.filesSold);
         TQxCartRun run(*gen);
         SaveIServFiles(run);
