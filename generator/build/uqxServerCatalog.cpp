@@ -18,6 +18,7 @@
 #include "generator/build/uqxISFiles.h"
 #include "generator/build/uqxModeLists.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -522,6 +523,21 @@ QString ServerCatalogCouponDigest(const TQxSite &site, const QString &code)
     return site.CounterCode(ServerCatalogCouponPrefix, sensitive ? code : code.toUpper());
 }
 
+QString ShopCurrencyCode(TQxSite &site)
+{
+    static const QRegularExpression code(u"^[A-Za-z]{3}$"_s);
+    for (const TXMLTag *element : site.GetXmlPayments()) {
+        const TQxPayment mode(element);
+        if (!mode.Enabled())
+            continue;
+        const TXMLTag *field = mode.GetField(u"currency"_s);
+        const QString value = field ? field->ReadString(u"value"_s).trimmed() : QString();
+        if (code.match(value).hasMatch())
+            return value.toUpper();
+    }
+    return QString();
+}
+
 QString ServerCatalogText(TQxCartRun &run, const QList<TQxProductRecord> &records)
 {
     TQxSite &site = run.Site;
@@ -555,6 +571,7 @@ QString ServerCatalogText(TQxCartRun &run, const QList<TQxProductRecord> &record
 
     TPhpArray catalog;
     catalog.add(u"decimals"_s, QString::number(site.SiteCurrencyDecimals()));
+    catalog.add(u"currency"_s, text(ShopCurrencyCode(site)));
     catalog.add(u"store"_s, store.written(1));
     catalog.add(u"taxes_included"_s, PhpBool(site.VATIncluded()));
     catalog.add(u"limits"_s, limits.written(1));

@@ -19,5 +19,9 @@ extern const QString ServerCatalogCouponPrefix;
 // The counter code a coupon code is stored under: of the code as typed when codes are
 // case-sensitive, else of the code in upper case.
 QString ServerCatalogCouponDigest(const TQxSite &site, const QString &code);
+// The shop's currency code (ISO 4217) as the modes that charge online charge it: the "currency"
+// field of the first used payment mode that has one of three letters, in upper case; empty when
+// no mode has one.
+QString ShopCurrencyCode(TQxSite &site);
 // The text of "catalog.php" for these records and the run's site.
 QString ServerCatalogText(TQxCartRun &run, const QList<TQxProductRecord> &records);

@@ -1,8 +1,9 @@
 // The shop's server scripts below "_iserv/": the order receiver, the order status page, the
-// receiver of the payment notifications of sold files, and the administration's views of the
-// orders, the stock and the customers' accounts. Each is an i-Services template whose
-// placeholders become whole PHP literals; none receives a secret: the mail account, the
-// passwords and the site secret stay in "common/config.php", where the scripts read them.
+// receiver of the payment notifications (of sold files and of the payment modes' own scripts),
+// and the administration's views of the orders, the stock and the customers' accounts. Each is
+// an i-Services template whose placeholders become whole PHP literals; none receives a secret:
+// the mail account, the passwords and the site secret stay in "common/config.php", where the
+// scripts read them.
 
 #include "generator/build/uqxCartFiles.h"
 
@@ -12,6 +13,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -149,6 +151,18 @@ static QString paymentNotificationScript(const TQxSite &site)
     return ipn.Text();
 }
 
+// True when a used payment mode writes a server script of its own: its payment notifications go
+// on to ipn.php.
+static bool paymentModeNotifies(TQxSite &site)
+{
+    for (const TXMLTag *element : site.GetXmlPayments()) {
+        const TQxPayment mode(element);
+        if (mode.Enabled() && mode.UsePHP())
+            return true;
+    }
+    return false;
+}
+
 // The orders view of the administration page.
 static QString ordersView(const TQxSite &site)
 {
@@ -206,6 +220,7 @@ static QString orderScript(const TQxGenerator &gen)
     o2m.First(u"%ORDER_EMAIL_ADD_URL%"_s, PhpBool(site.OrderEmailAddURL()));
     o2m.First(u"%MAX_PERIOD%"_s, QString::number(site.ISDownloadFiles_MaxDays()));
     o2m.First(u"%ACCOUNTS_URL%"_s, EncodePHPLiteral(accountsAddress(gen)));
+    o2m.First(u"%ACCOUNTS_USED%"_s, PhpBool(gen.Publish() && site.UseAccounts()));
     o2m.First(u"%COOKIE_ACCOUNT_INF%"_s, EncodePHPLiteral(site.GetSC_UID() + u"-account_inf"_s));
     o2m.First(u"%MAIL_ACCOUNT%"_s, EncodePHPLiteral(QString()));
     o2m.First(u"%MERCHANT_BCC%"_s, PhpBool(site.MerchantEmailBcc()));
@@ -251,7 +266,10 @@ void SaveIServFiles(TQxCartRun &run)
         }
     }
 
-    writeOrRemove(common + u"ipn.php"_s, site.UseISDownloadFilesOrders(),
+    // A payment mode's own notification script hands a confirmed payment to ipn.php: the script
+    // must be there for it as well as for the files sold.
+    writeOrRemove(common + u"ipn.php"_s,
+                  site.UseISDownloadFilesOrders() || paymentModeNotifies(site),
                   [&site] { return paymentNotificationScript(site); });
 
     const bool saved = site.UseISForm2mailSaveOrders();

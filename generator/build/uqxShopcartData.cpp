@@ -11,6 +11,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
 #include "generator/build/uqxModeLists.h"
+#include "generator/build/uqxServerCatalog.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -208,6 +209,9 @@ void SaveCartScript(TQxCartRun &run)
     script.First(u"%SC_SHOP_COUNTRY%"_s, CartText(site.SC_StoreCnt() + site.SC_StoreSta()));
     script.First(u"%SC_USE_COUNTRIES%"_s, CartBool(true));
     script.First(u"%SC_LOCAL_CURRDEC%"_s, QString::number(site.SiteCurrencyDecimals()));
+    // The code the order service stores with each order: the page's record of the order names
+    // the same currency as the order it was given.
+    script.First(u"%SC_CURRENCY_CODE%"_s, CartText(ShopCurrencyCode(site)));
     script.First(u"%SC_SHOP_UTC_OFFSET%"_s, u"1"_s);
     putMerchantAddress(run, script);
     script.First(u"%SC_LOCAL_CURRFORMAT%"_s, CartText(currencyFormat(site)));

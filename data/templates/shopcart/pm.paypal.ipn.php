@@ -1,11 +1,19 @@
 <?php
 // PayPal's payment notifications for the shop. A notification counts only once PayPal has
 // confirmed that it sent it, and only when it names this shop's account; it is then handed to
-// the order service of the i-Services.
+// the order service of the i-Services, which marks the order paid and delivers its files.
 
 // The shared i-Services file defines ZANVO_SC_KEY, the key of the scrambled settings below.
 if (is_file(__DIR__ . '/../common/com.php')) {
     require_once __DIR__ . '/../common/com.php';
+}
+// The order service's notification receiver, as a library: it defines zanvo_payment_notified()
+// and handles no request of its own. Required here, at the top level, where its settings live.
+if (is_file(__DIR__ . '/../common/ipn.php')) {
+    if (!defined('ZANVO_IPN_LIBRARY')) {
+        define('ZANVO_IPN_LIBRARY', true);
+    }
+    require_once __DIR__ . '/../common/ipn.php';
 }
 
 if (!function_exists('xor_hexstring')) {
@@ -76,6 +84,14 @@ function pw_paypal_verify($raw)
 {
     $url = pw_paypal_sandbox() ? 'https://ipnpb.sandbox.paypal.com/cgi-bin/webscr'
                                : 'https://ipnpb.paypal.com/cgi-bin/webscr';
+    // Tests run the script under PHP's own server and name a stand-in of PayPal; a real host
+    // never reads the variable.
+    if (PHP_SAPI === 'cli-server') {
+        $local = getenv('ZANVO_IPN_VERIFY_URL');
+        if (is_string($local) && $local !== '') {
+            $url = $local;
+        }
+    }
     $body = 'cmd=_notify-validate&' . $raw;
     $answer = false;
     if (function_exists('curl_init')) {
@@ -106,7 +122,7 @@ function pw_paypal_verify($raw)
 
 function pw_paypal_notification()
 {
-    $raw = file_get_contents('php://input');
+    $raw = file_get_contents('php://input', false, null, 0, 32768);
     if (!is_string($raw) || $raw === '' || !pw_paypal_verify($raw)) {
         return;
     }
@@ -123,9 +139,26 @@ function pw_paypal_notification()
             $ours = true;
         }
     }
-    if ($ours && function_exists('zanvo_payment_notified')) {
-        zanvo_payment_notified('paypal', $fields);
+    if (!$ours || !function_exists('zanvo_payment_notified')) {
+        return;
     }
+    // The order service's answer goes back to PayPal: a failure that may pass (503) makes PayPal
+    // send the notification again.
+    $answer = zanvo_payment_notified('paypal', $fields);
+    if (!is_array($answer) || !isset($answer[0], $answer[1])) {
+        return;
+    }
+    // The script file starts with a byte-order mark, which PHP sends as output: a buffered one
+    // goes, so that the status can still be set.
+    if (ob_get_level() > 0) {
+        ob_clean();
+    }
+    if (!headers_sent()) {
+        http_response_code((int) $answer[0]);
+        header('Content-Type: text/plain; charset=utf-8');
+        header('Cache-Control: no-store');
+    }
+    echo (string) $answer[1];
 }
 
 if (PHP_SAPI !== 'cli' && isset($_SERVER['REQUEST_METHOD']) && $_SERVER['REQUEST_METHOD'] === 'POST') {

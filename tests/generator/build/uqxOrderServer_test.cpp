@@ -16,6 +16,7 @@
 #include "support/ServedBuild.h"
 #include "support/ZanvoTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,6 +247,7 @@ TEST_F(OrderServerTest, Placeholders_BecomeTheSitesValuesAtTheirPlaces)
         {"%ORDER_EMAIL_ADD_URL%", u"$add_order_url = true;"_s},
         {"%MAX_PERIOD%", u"$max_period = 17;"_s},
         {"%ACCOUNTS_URL%", u"$accounts_url = '';"_s},
+        {"%ACCOUNTS_USED%", u"$accounts_used = false;"_s},
         {"%COOKIE_ACCOUNT_INF%",
          u"$account_cookie = '"_s + site->GetSC_UID() + u"-account_inf';"_s},
         {"%MERCHANT_BCC%", u"$merchant_bcc = false;"_s},
@@ -657,6 +659,116 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     const QString sent = QString::fromUtf8(server->mail());
     EXPECT_EQ(sent.count(u"Order "_s + oid), 2) << sent.toStdString();
     EXPECT_TRUE(sent.contains(u"orders@example.org"_s));
+}
+
+// The order keeps the shop's currency, the one the payment notification checks the payment
+// against: the currency of the shop's payment mode, in upper case; none without such a mode.
+TEST_F(OrderServerTest, Orders_KeepTheShopsCurrency)
+{
+    const QString mode = u"<payments><payment><enabled>1</enabled><fields><field "
+                         u"name=\"currency\"><var_name>PW_TEST_CURRENCY</var_name><value> eur "
+                         u"</value></field></fields></payment></payments></shopcart>"_s;
+    const struct
+    {
+        const char *what;
+        QString shop;
+        const char *currency;
+    } cases[] = {
+        {"a payment mode in euros", QString(kShop).replace(u"</shopcart>"_s, mode), "EUR"},
+        {"no payment mode", kShop, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(false, true, false, c.shop);
+        const LoopbackReply reply = post(order());
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QJsonObject stored =
+            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s +
+                                   JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
+        EXPECT_EQ(stored[u"currency"_s], QJsonValue(QLatin1String(c.currency)));
+        php.reset();
+    }
+}
+
+// A coupon the shop gave to a customer's account counts once, and not after its last day; a
+// code the account does not hold, or an address without an account, is the shop's coupon alone.
+TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
+{
+    const QString more = u"<coupon used=\"yes\"><codename>Five</codename><label>Five off</label>"
+                         u"<type>percent</type><value>5</value></coupon>"
+                         u"<coupon used=\"yes\"><codename>Extra</codename><label>Extra</label>"
+                         u"<type>percent</type><value>5</value></coupon></coupons>"_s;
+    publish(false, true, true, QString(kShop).replace(u"</coupons>"_s, more));
+    // The accounts application as a publication with accounts lays it out.
+    const QString accounts = out() + u"_iserv/accounts/"_s;
+    WriteBytes(accounts + u"lib.php"_s, ReadBytes(SourceTemplate(u"accounts/lib.php"_s)));
+    const auto coupon = [](const char *id, const char *code, const char *expires) {
+        return QJsonObject{{u"id"_s, QLatin1String(id)},
+                           {u"code"_s, QLatin1String(code)},
+                           {u"description"_s, u""_s},
+                           {u"expires"_s, QLatin1String(expires)},
+                           {u"used"_s, false}};
+    };
+    const QString accountFile =
+        accounts + u"data/u-"_s +
+        QString::fromLatin1(
+            QCryptographicHash::hash("acc:ada@example.com", QCryptographicHash::Sha256).toHex()) +
+        u".json"_s;
+    WriteBytes(
+        accountFile,
+        QJsonDocument(QJsonObject{{u"email"_s, u"ada@example.com"_s},
+                                  {u"hash"_s, u"$2y$10$notarealhash"_s},
+                                  {u"created"_s, 1767225600},
+                                  {u"confirmed"_s, true},
+                                  {u"active"_s, true},
+                                  {u"coupons"_s, QJsonArray{coupon("c1", "save10", ""),
+                                                            coupon("c2", "five", "20200131")}}})
+            .toJson(QJsonDocument::Compact));
+
+    const auto typed = [this](const QByteArray &code, const QString &email = u"ada@example.com"_s) {
+        return with(order({}, {{u"email"_s, email}}), "cpn", code);
+    };
+    struct Case
+    {
+        const char *what;
+        LoopbackForm form;
+        int status;
+        QString answer; // the refusal's code, or the total when taken
+    };
+    const QList<Case> cases = {
+        {"the account's coupon, in another case", typed(" Save10 "), 200, u"24.80"_s},
+        {"the same coupon again", typed("SAVE10"), 400, u"coupon"_s},
+        {"the account's coupon past its last day", typed("five"), 400, u"coupon"_s},
+        {"a shop's code the account does not hold", typed("extra"), 200, u"25.90"_s},
+        {"the used code from an address without an account", typed("save10", u"bob@example.com"_s),
+         200, u"24.80"_s},
+    };
+    QString firstOid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype filesBefore = orderFiles().size();
+        const LoopbackReply reply = post(c.form);
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        const QJsonObject answer = JsonObjectOf(reply.body);
+        if (c.status != 200) {
+            EXPECT_EQ(answer[u"error"_s].toString(), c.answer);
+            EXPECT_EQ(orderFiles().size(), filesBefore);
+            continue;
+        }
+        EXPECT_EQ(QString::number(answer[u"total"_s].toDouble(), 'f', 2), c.answer);
+        if (firstOid.isEmpty())
+            firstOid = answer[u"oid"_s].toString();
+    }
+    // The coupon names the order that used it; the others are as they were.
+    const QJsonArray coupons = JsonObjectOf(ReadBytes(accountFile))[u"coupons"_s].toArray();
+    ASSERT_EQ(coupons.size(), 2);
+    const QJsonObject used = coupons.at(0).toObject();
+    EXPECT_EQ(used[u"used"_s], QJsonValue(true));
+    EXPECT_EQ(used[u"used_oid"_s].toString(), firstOid);
+    EXPECT_GT(used[u"used_time"_s].toInteger(), 0);
+    EXPECT_EQ(coupons.at(1).toObject(), coupon("c2", "five", "20200131"));
+    EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
+    EXPECT_TRUE(php->log().indexOf("PHP Fatal") < 0) << php->log().toStdString();
 }
 
 } // namespace uqxOrderServer_test

@@ -597,4 +597,46 @@ TEST_F(ServerCatalogTest, CartFilesOfAPublicationEndWithTheCatalogue)
     EXPECT_TRUE(ReadText(catalogFile()).contains(u"'title' => 'Mug',"_s));
 }
 
+// The shop's currency is that of the first used payment mode with a currency of three letters,
+// in upper case; the catalogue and the page's cart script carry the same code.
+TEST_F(ServerCatalogTest, Currency_OfTheFirstUsedModeWithOne)
+{
+    putTemplate(u"qxsc.shopcart.js"_s,
+                ReadText(SourceTemplates() + u"shopcart/qxsc.shopcart.js"_s));
+    const auto mode = [](bool enabled, const QString &currency) {
+        return u"<payment><enabled>"_s + (enabled ? u"1"_s : u"0"_s) +
+               u"</enabled><fields><field name=\"payment_title\"><value>Pay</value></field>"_s +
+               (currency.isNull() ? QString()
+                                  : u"<field name=\"currency\"><var_name>PW_X_CURRENCY</var_name>"
+                                    u"<value>"_s +
+                                        currency + u"</value></field>"_s) +
+               u"</fields></payment>"_s;
+    };
+    const struct
+    {
+        const char *what;
+        QString payments;
+        const char *code;
+    } cases[] = {
+        {"no mode", QString(), ""},
+        {"a mode switched off, one without a currency, then one",
+         mode(false, u"EUR"_s) + mode(true, QString()) + mode(true, u" gbp "_s), "GBP"},
+        {"a currency that is no code, then one", mode(true, u"EURO"_s) + mode(true, u"chf"_s),
+         "CHF"},
+        {"only a mode switched off", mode(false, u"EUR"_s), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(Items(), QString(Shop()).replace(u"</shopcart>"_s, u"<payments>"_s + c.payments +
+                                                                    u"</payments></shopcart>"_s));
+        build();
+        EXPECT_EQ(loaded().value(u"catalog"_s).toObject().value(u"currency"_s),
+                  QJsonValue(QLatin1String(c.code)));
+        EXPECT_TRUE(cartFile(u"qxsc.shopcart.js"_s)
+                        .contains(u"SC_CURRENCY_CODE: \""_s + QLatin1String(c.code) + u"\","_s))
+            << cartFile(u"qxsc.shopcart.js"_s).left(600).toStdString();
+        site.reset();
+    }
+}
+
 } // namespace uqxServerCatalog_test

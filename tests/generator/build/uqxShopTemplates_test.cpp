@@ -185,6 +185,7 @@ const std::vector<ShopTemplate> &Templates()
           {"SC_SHOP_COUNTRY", T},
           {"SC_USE_COUNTRIES", F},
           {"SC_LOCAL_CURRDEC", N},
+          {"SC_CURRENCY_CODE", T},
           {"SC_SHOP_UTC_OFFSET", N},
           {"SC_LOCAL_CURRFORMAT", T},
           {"SC_LOCAL_WEIGHTDEC", N},

@@ -2,8 +2,10 @@
 
 #include "SharedUni/sNKUtilsHTML.h"
 #include "generator/build/uqxISFiles.h"
+#include "generator/build/uqxPaymentScripts.h"
 #include "generator/build/uqxServerFiles.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxPayment.h"
 #include "model/uqxSite.h"
 
 #include "support/AdminBrowser.h"
@@ -614,6 +616,134 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ProviderUnreachable_AskedAgainLa
     EXPECT_EQ(reply.status, 503);
     EXPECT_EQ(storedOrder(oid)[u"status"_s].toString(), u"received"_s);
     EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+}
+
+// The shop's PayPal mode as the program ships it, paid to this merchant account, as an element
+// of the site's shop settings.
+QString PayPalMode(const QString &merchant, bool enabled = true)
+{
+    QString mode = QString::fromUtf8(ReadBytes(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
+                                               u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
+    mode = mode.mid(mode.indexOf(u"<payment>"_s));
+    const qsizetype field = mode.indexOf(u"<var_name>PW_PAYPAL_MERCHANT_ID</var_name>"_s);
+    const qsizetype value = mode.indexOf(u"<value></value>"_s, field);
+    if (field < 0 || value < 0)
+        return QString();
+    mode.replace(value, 15, u"<value>"_s + merchant + u"</value>"_s);
+    return mode.replace(u"<enabled>1</enabled>"_s,
+                        enabled ? u"<enabled>1</enabled>"_s : u"<enabled>0</enabled>"_s);
+}
+
+// The payment notification receiver is there for every used payment mode with a notification
+// script of its own, as well as for the files sold; a mode switched off needs none.
+TEST_F(ShopViewsServerTest, PaymentNotificationReceiver_WrittenForFilesSoldAndForModesThatNotify)
+{
+    const struct
+    {
+        const char *what;
+        bool filesSold;
+        QString payments;
+        bool written;
+    } cases[] = {
+        {"files sold, no mode", true, QString(), true},
+        {"no files, no mode", false, QString(), false},
+        {"no files, PayPal", false, PayPalMode(u"pay@example.com"_s), true},
+        {"no files, PayPal switched off", false, PayPalMode(u"pay@example.com"_s, false), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(u"publish"_s, c.payments.isEmpty() ? QString()
+                                                   : u"<shopcart><payments>"_s + c.payments +
+                                                         u"</payments></shopcart>"_s);
+        site->SetUseISDownloadFilesOrders(c.filesSold);
+        TQxCartRun run(*gen);
+        SaveIServFiles(run);
+        EXPECT_EQ(QFile::exists(out(u"_iserv/common/ipn.php"_s)), c.written);
+    }
+}
+
+// PayPal's own notification script hands a payment PayPal confirmed, to the shop's PayPal
+// account, to the order service: the order is paid once and its file delivered. A payment to
+// another account, or of another amount, changes nothing.
+TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFile)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    TestHttpServer provider([](const TestHttpRequest &request) {
+        TestHttpResponse response;
+        response.body = request.body.startsWith("cmd=_notify-validate&") ? "VERIFIED" : "INVALID";
+        return response;
+    });
+    ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
+    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
+    const QString merchant = u"pay@example.com"_s;
+    publish(u"publish"_s,
+            u"<shopcart><payments>"_s + PayPalMode(merchant) + u"</payments></shopcart>"_s);
+    // The mode's scripts as the publication writes them, with a key pair in place.
+    WriteBytes(site->FDirData + u"private_key.pem"_s, "-----BEGIN PRIVATE KEY-----\r\nx\r\n");
+    WriteBytes(site->FDirData + u"public_key.pem"_s, "-----BEGIN PUBLIC KEY-----\r\nx\r\n");
+    QDir().mkpath(out(u"_qxsc"_s));
+    const auto payments = site->GetXmlPayments();
+    ASSERT_EQ(payments.size(), 1);
+    TQxPayment mode(payments.at(0));
+    GeneratePaymentScripts(*gen, mode);
+    const QString script = u"/_iserv/qxsc/pm.paypal.ipn.php"_s;
+    ASSERT_TRUE(QFile::exists(out(script.mid(1))));
+    EXPECT_EQ(PhpLintError(out(script.mid(1))), QString());
+    serve();
+    const QString oid = u"20260103-101500-PPAL"_s;
+    writeOrder(Order(oid, 24.9));
+    const auto notify = [&](const QByteArray &body) {
+        LoopbackReply reply =
+            LoopbackRequest(php->port(), "POST", script.toUtf8(),
+                            "Content-Type: application/x-www-form-urlencoded\r\n", body);
+        // The mode's script file starts with a byte-order mark, which PHP sends as it is.
+        if (reply.body.startsWith("\xEF\xBB\xBF"))
+            reply.body.remove(0, 3);
+        return reply;
+    };
+
+    const struct
+    {
+        const char *what;
+        QByteArray body;
+    } nothing[] = {
+        {"paid to the shop's order address", Notification(oid, u"24.90"_s, u"USD"_s, kShop)},
+        {"paid to another account", Notification(oid, u"24.90"_s, u"USD"_s, u"eve@example.org"_s)},
+        {"a wrong amount", Notification(oid, u"2.49"_s, u"USD"_s, merchant)},
+    };
+    for (const auto &n : nothing) {
+        SCOPED_TRACE(n.what);
+        const LoopbackReply reply = notify(n.body);
+        EXPECT_EQ(reply.status, 200) << php->log().constData();
+        EXPECT_FALSE(reply.body.startsWith("OK")) << reply.body.constData();
+        EXPECT_EQ(storedOrder(oid)[u"status"_s].toString(), u"received"_s);
+        EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+    }
+    EXPECT_TRUE(php->mail().isEmpty());
+    // PayPal was asked about each: the script verifies before anything else.
+    EXPECT_EQ(provider.requests().size(), 3);
+
+    const LoopbackReply paid = notify(Notification(oid, u"24.90"_s, u"USD"_s, merchant));
+    EXPECT_EQ(paid.status, 200);
+    EXPECT_EQ(paid.body, "OK") << php->log().constData();
+    const QJsonObject order = storedOrder(oid);
+    EXPECT_EQ(order[u"status"_s].toString(), u"paid"_s);
+    EXPECT_EQ(order[u"paid_txn"_s].toString(), u"TX1"_s);
+    EXPECT_TRUE(ReadBytes(purchase(oid, u"paid.bin"_s)).contains("count=0\n"));
+    const QByteArray mail = Unfolded(php->mail());
+    EXPECT_TRUE(mail.contains("buyer@example.net"));
+    EXPECT_TRUE(mail.contains("/_iserv/dlfiles/dl.php?ddl=paid.bin&order=" + oid.toUtf8()))
+        << mail.constData();
+
+    // Sent again, or with another transaction of the same order: no second delivery.
+    const qsizetype mailed = php->mail().size();
+    EXPECT_EQ(notify(Notification(oid, u"24.90"_s, u"USD"_s, merchant)).body, "OK");
+    EXPECT_EQ(notify(Notification(oid, u"24.90"_s, u"USD"_s, merchant, u"TX2"_s)).body, "OK");
+    EXPECT_EQ(php->mail().size(), mailed);
+    EXPECT_EQ(storedOrder(oid)[u"paid_txn"_s].toString(), u"TX1"_s);
+    expectQuietLog();
 }
 
 } // namespace uqxShopViewsServer_test

@@ -1,9 +1,14 @@
 <?php
-// The payment provider's notification that an order was paid, for the files the shop sells. The
-// notification is believed only once the provider confirms it over HTTPS, only when it paid this
-// shop, and only when its order, amount and currency are those of the order the shop stored.
-// Then each file of the order gets its purchase record, which the download script counts, and
-// the buyer gets a mail with one link a file; the link's code only the site secret can make.
+// The payment provider's notification that an order was paid. The notification is believed only
+// once the provider confirms it over HTTPS, only when it paid this shop, and only when its order,
+// amount and currency are those of the order the shop stored. Then the order is marked paid, each
+// file of the order gets its purchase record, which the download script counts, and the buyer
+// gets a mail with one link a file; the link's code only the site secret can make.
+//
+// A payment mode's own notification script confirms its notifications itself and hands them on
+// to zanvo_payment_notified(): it defines ZANVO_IPN_LIBRARY and requires this file from its own
+// top level (the publication's settings below are globals), which then defines its functions and
+// handles no request.
 //
 // A provider sends its notification again until it is answered with 200: a notification that can
 // never count is answered with 200 and the reason, a failure that may pass with 503.
@@ -39,10 +44,10 @@ function znv_ipn_answer( $status, $text ) {
 }
 
 // A notification that can never count: the provider is told it arrived, and the host's log why
-// it was refused.
-function znv_ipn_refuse( $reason, $oid = '' ) {
+// it was refused. Gives the answer, as zanvo_payment_notified() does.
+function znv_ipn_refused( $reason, $oid = '' ) {
 	error_log( 'ipn: notification refused (' . $reason . ')' . ( $oid !== '' ? ' for the order ' . $oid : '' ) );
-	znv_ipn_answer( 200, 'refused: ' . $reason );
+	return array( 200, 'refused: ' . $reason );
 }
 
 // The provider's word on the notification: its raw text sent back, answered "VERIFIED" only for
@@ -127,7 +132,178 @@ function znv_ipn_site_root() {
 	return ( $secure ? 'https' : 'http' ) . '://' . $host . $path . '/';
 }
 
+// ---------------------------------------------------------------- the payment
+
+// Counts a payment notification that its provider has confirmed: its fields, as the provider
+// posted them. $mode names the payment mode whose own notification script received it and has
+// checked that it paid that mode's merchant account; '' for a notification posted to this
+// script, whose receiver is checked here against the shop's accounts. The payment counts once:
+// the order is marked paid and its files delivered. Gives the answer for the provider:
+// array( HTTP status, text ).
+function zanvo_payment_notified( $mode, $fields ) {
+	global $znv_ipn_from, $znv_ipn_bcc, $znv_ipn_default_lang, $znv_ipn_titles, $znv_ipn_messages, $znv_ipn_langs;
+	global $znv_dl_auth, $znv_dl_public;
+	$mode = is_string( $mode ) ? substr( $mode, 0, 32 ) : '';
+	if( !is_array( $fields ) )
+		return znv_ipn_refused( 'no notification' );
+
+	// Test payments of the provider's sandbox cost nothing: they never deliver.
+	if( znv_ipn_field( $fields, 'test_ipn', 8 ) === '1' )
+		return znv_ipn_refused( 'test payment' );
+	if( znv_ipn_field( $fields, 'payment_status', 32 ) !== 'Completed' )
+		return znv_ipn_refused( 'payment not completed' );
+
+	// Anyone can pay themselves and have the provider notify this script: only a payment to this
+	// shop counts.
+	if( $mode === '' ) {
+		$receivers = znv_ipn_receivers();
+		$ours = false;
+		foreach( array( 'receiver_email', 'business', 'receiver_id' ) as $name ) {
+			$value = strtolower( znv_ipn_field( $fields, $name, 254 ) );
+			if( $value !== '' && in_array( $value, $receivers, true ) )
+				$ours = true;
+		}
+		if( !$ours )
+			return znv_ipn_refused( 'another receiver' );
+	}
+
+	$oid = znv_ipn_field( $fields, 'invoice', 64 );
+	if( $oid === '' )
+		$oid = znv_ipn_field( $fields, 'custom', 64 );
+	$txn = znv_ipn_field( $fields, 'txn_id', 64 );
+	if( !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $oid ) )
+		return znv_ipn_refused( 'unknown order' );
+	if( !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $txn ) )
+		return znv_ipn_refused( 'no transaction', $oid );
+
+	$text = znv_ff_read( 'qxsc', 'order-' . $oid . '.txt' );
+	$stored = is_string( $text ) ? json_decode( $text, true ) : null;
+	if( !is_array( $stored ) || !isset( $stored['order'] ) || !is_array( $stored['order'] ) )
+		return znv_ipn_refused( 'unknown order', $oid );
+	$details = $stored['order'];
+
+	// The amount and currency the shop worked out for the order, never the page's.
+	$decimals = isset( $details['decimals'] ) && is_int( $details['decimals'] ) ? max( 0, min( 6, $details['decimals'] ) ) : 2;
+	$total = isset( $details['total'] ) && is_numeric( $details['total'] ) ? (float)$details['total'] : null;
+	$gross = znv_ipn_field( $fields, 'mc_gross', 32 );
+	if( $total === null || !preg_match( '/^[0-9]{1,12}(\.[0-9]{1,6})?$/', $gross )
+		|| abs( (float)$gross - $total ) >= 0.5 * pow( 10, -$decimals ) )
+		return znv_ipn_refused( 'wrong amount', $oid );
+	$currency = '';
+	if( isset( $stored['currency'] ) && is_string( $stored['currency'] ) )
+		$currency = $stored['currency'];
+	elseif( isset( $details['currency'] ) && is_string( $details['currency'] ) )
+		$currency = $details['currency'];
+	$paid_currency = znv_ipn_field( $fields, 'mc_currency', 8 );
+	if( !preg_match( '/^[A-Za-z]{3}$/', $currency ) || strtoupper( $currency ) !== strtoupper( $paid_currency ) )
+		return znv_ipn_refused( 'wrong currency', $oid );
+
+	// The files of the order, as the receiver listed them.
+	$files = array();
+	if( isset( $stored['downloads'] ) && is_array( $stored['downloads'] ) ) {
+		foreach( $stored['downloads'] as $download ) {
+			if( is_array( $download ) && isset( $download['file'] ) && is_string( $download['file'] ) && $download['file'] !== '' )
+				$files[$download['file']] = true;
+		}
+	}
+	$files = array_keys( $files );
+
+	// The payment counts once: the order remembers the transaction under its lock, and a
+	// notification sent again (or replayed) finds it there and delivers nothing more.
+	$first = false;
+	$now = time();
+	$saved = znv_ff_update( 'qxsc', 'order-' . $oid . '.txt', function( $text ) use ( &$first, $txn, $now ) {
+		$order = json_decode( (string)$text, true );
+		if( !is_array( $order ) || ( isset( $order['paid_txn'] ) && $order['paid_txn'] !== '' ) )
+			return null;
+		$first = true;
+		$order['status'] = 'paid';
+		$order['status_time'] = $now;
+		$order['paid_txn'] = $txn;
+		$order['paid_time'] = $now;
+		return json_encode( $order, JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE );
+	} );
+	if( $saved === false )
+		return array( 503, 'try again' );
+	if( !$first || count( $files ) === 0 )
+		return array( 200, 'OK' );
+
+	if( !is_file( __DIR__ . '/../dlfiles/files.php' ) ) {
+		error_log( 'ipn: "dlfiles/files.php" is missing: the order ' . $oid . ' was paid but its files are not delivered' );
+		return array( 200, 'OK' );
+	}
+	// Its tables are globals that its functions read (declared so above).
+	require_once __DIR__ . '/../dlfiles/files.php';
+	$sold = is_array( $znv_dl_auth ) ? $znv_dl_auth : array();
+
+	// Each file's purchase: its download period starts now. A record the download script made
+	// already (a download before the payment was told) keeps its count.
+	$links = array();
+	$root = znv_ipn_site_root();
+	$lang = isset( $stored['lang'] ) && is_string( $stored['lang'] ) ? strtolower( substr( $stored['lang'], 0, 2 ) ) : '';
+	if( !in_array( $lang, $znv_ipn_langs, true ) )
+		$lang = $znv_ipn_default_lang;
+	$script = 'dl.php';
+	if( $lang !== $znv_ipn_default_lang && preg_match( '/^[a-z]{2,3}$/', $lang ) && is_file( __DIR__ . '/../dlfiles/dl-' . $lang . '.php' ) )
+		$script = 'dl-' . $lang . '.php';
+	foreach( $files as $file ) {
+		if( !in_array( $file, $sold, true ) ) {
+			error_log( 'ipn: the order ' . $oid . ' names a file the shop does not sell' );
+			continue;
+		}
+		$recorded = znv_ff_update( 'dlfiles', znv_dl_purchase_file( $oid, $file ), function( $text ) use ( $oid, $file, $now ) {
+			$purchase = znv_dl_ini_parse( $text );
+			$purchase['order'] = $oid;
+			$purchase['file'] = rawurlencode( $file );
+			$purchase['date'] = $now;
+			if( !isset( $purchase['count'] ) || !ctype_digit( (string)$purchase['count'] ) )
+				$purchase['count'] = 0;
+			return znv_dl_ini_text( $purchase );
+		} );
+		if( !is_string( $recorded ) )
+			error_log( 'ipn: the purchase of the order ' . $oid . ' could not be recorded' );
+		$links[] = array( znv_dl_public_name( $file ), $root . '_iserv/dlfiles/' . $script . '?ddl=' . rawurlencode( $file )
+			. '&order=' . rawurlencode( $oid ) . '&key=' . znv_dl_token( $oid, $file ) );
+	}
+
+	// The buyer's mail, in the order's language: the shop's text, then one link a file.
+	$email = isset( $stored['email'] ) && is_string( $stored['email'] ) ? trim( $stored['email'] ) : '';
+	if( count( $links ) > 0 && znv_mail_address_ok( $email ) ) {
+		$title = isset( $znv_ipn_titles[$lang] ) ? $znv_ipn_titles[$lang] : ( isset( $znv_ipn_titles[$znv_ipn_default_lang] ) ? $znv_ipn_titles[$znv_ipn_default_lang] : '' );
+		$message = isset( $znv_ipn_messages[$lang] ) ? $znv_ipn_messages[$lang] : ( isset( $znv_ipn_messages[$znv_ipn_default_lang] ) ? $znv_ipn_messages[$znv_ipn_default_lang] : '' );
+		$title = znv_ipn_line( $title );
+		if( $title === '' )
+			$title = 'Order ' . $oid;
+		$text = preg_replace( '/\r\n|\r|\n/', "\r\n", (string)$message ) . "\r\n\r\n";
+		foreach( $links as $link )
+			$text .= znv_ipn_line( $link[0] ) . ":\r\n" . $link[1] . "\r\n\r\n";
+		$options = array();
+		if( is_string( $znv_ipn_from ) && znv_mail_address_ok( $znv_ipn_from ) )
+			$options['replyto'] = $znv_ipn_from;
+		$error = znv_mail_send( $email, $title, $text, $options );
+		if( $error !== '' )
+			error_log( 'ipn: the delivery mail of the order ' . $oid . ' failed: ' . $error );
+		// The mail library sends to the listed recipients only: the merchant's copy is a message of
+		// its own.
+		$merchant = znv_config( 'order_recipients' );
+		if( $znv_ipn_bcc && $error === '' && is_array( $merchant ) && count( $merchant ) > 0 ) {
+			$copy = array();
+			foreach( $merchant as $address ) {
+				if( znv_mail_address_ok( (string)$address ) )
+					$copy[] = (string)$address;
+			}
+			if( count( $copy ) > 0 )
+				znv_mail_send( $copy, 'Copy: ' . $title, $text, array( 'replyto' => $email ) );
+		}
+	}
+	return array( 200, 'OK' );
+}
+
 // ---------------------------------------------------------------- the notification
+
+// A payment mode's script wants the function alone.
+if( defined( 'ZANVO_IPN_LIBRARY' ) )
+	return;
 
 if( !isset( $_SERVER['REQUEST_METHOD'] ) || $_SERVER['REQUEST_METHOD'] !== 'POST' ) {
 	header( 'Allow: POST' );
@@ -144,157 +320,12 @@ if( $znv_ipn_verdict === null ) {
 	error_log( 'ipn: the provider could not confirm a notification' );
 	znv_ipn_answer( 503, 'try again' );
 }
-if( $znv_ipn_verdict !== true )
-	znv_ipn_refuse( 'not confirmed by the provider' );
+if( $znv_ipn_verdict !== true ) {
+	$znv_ipn_answer = znv_ipn_refused( 'not confirmed by the provider' );
+	znv_ipn_answer( $znv_ipn_answer[0], $znv_ipn_answer[1] );
+}
 
 $znv_ipn = array();
 parse_str( $znv_ipn_raw, $znv_ipn );
-
-// Test payments of the provider's sandbox cost nothing: they never deliver.
-if( znv_ipn_field( $znv_ipn, 'test_ipn', 8 ) === '1' )
-	znv_ipn_refuse( 'test payment' );
-if( znv_ipn_field( $znv_ipn, 'payment_status', 32 ) !== 'Completed' )
-	znv_ipn_refuse( 'payment not completed' );
-
-// Anyone can pay themselves and have the provider notify this script: only a payment to this
-// shop counts.
-$znv_ipn_receivers = znv_ipn_receivers();
-$znv_ipn_ours = false;
-foreach( array( 'receiver_email', 'business', 'receiver_id' ) as $name ) {
-	$value = strtolower( znv_ipn_field( $znv_ipn, $name, 254 ) );
-	if( $value !== '' && in_array( $value, $znv_ipn_receivers, true ) )
-		$znv_ipn_ours = true;
-}
-if( !$znv_ipn_ours )
-	znv_ipn_refuse( 'another receiver' );
-
-$znv_ipn_oid = znv_ipn_field( $znv_ipn, 'invoice', 64 );
-if( $znv_ipn_oid === '' )
-	$znv_ipn_oid = znv_ipn_field( $znv_ipn, 'custom', 64 );
-$znv_ipn_txn = znv_ipn_field( $znv_ipn, 'txn_id', 64 );
-if( !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $znv_ipn_oid ) )
-	znv_ipn_refuse( 'unknown order' );
-if( !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $znv_ipn_txn ) )
-	znv_ipn_refuse( 'no transaction', $znv_ipn_oid );
-
-$znv_ipn_text = znv_ff_read( 'qxsc', 'order-' . $znv_ipn_oid . '.txt' );
-$znv_ipn_order = is_string( $znv_ipn_text ) ? json_decode( $znv_ipn_text, true ) : null;
-if( !is_array( $znv_ipn_order ) || !isset( $znv_ipn_order['order'] ) || !is_array( $znv_ipn_order['order'] ) )
-	znv_ipn_refuse( 'unknown order', $znv_ipn_oid );
-$znv_ipn_details = $znv_ipn_order['order'];
-
-// The amount and currency the shop worked out for the order, never the page's.
-$znv_ipn_decimals = isset( $znv_ipn_details['decimals'] ) && is_int( $znv_ipn_details['decimals'] ) ? max( 0, min( 6, $znv_ipn_details['decimals'] ) ) : 2;
-$znv_ipn_total = isset( $znv_ipn_details['total'] ) && is_numeric( $znv_ipn_details['total'] ) ? (float)$znv_ipn_details['total'] : null;
-$znv_ipn_gross = znv_ipn_field( $znv_ipn, 'mc_gross', 32 );
-if( $znv_ipn_total === null || !preg_match( '/^[0-9]{1,12}(\.[0-9]{1,6})?$/', $znv_ipn_gross )
-	|| abs( (float)$znv_ipn_gross - $znv_ipn_total ) >= 0.5 * pow( 10, -$znv_ipn_decimals ) )
-	znv_ipn_refuse( 'wrong amount', $znv_ipn_oid );
-$znv_ipn_currency = '';
-if( isset( $znv_ipn_order['currency'] ) && is_string( $znv_ipn_order['currency'] ) )
-	$znv_ipn_currency = $znv_ipn_order['currency'];
-elseif( isset( $znv_ipn_details['currency'] ) && is_string( $znv_ipn_details['currency'] ) )
-	$znv_ipn_currency = $znv_ipn_details['currency'];
-$znv_ipn_paid_currency = znv_ipn_field( $znv_ipn, 'mc_currency', 8 );
-if( !preg_match( '/^[A-Za-z]{3}$/', $znv_ipn_currency ) || strtoupper( $znv_ipn_currency ) !== strtoupper( $znv_ipn_paid_currency ) )
-	znv_ipn_refuse( 'wrong currency', $znv_ipn_oid );
-
-// The files of the order, as the receiver listed them.
-$znv_ipn_files = array();
-if( isset( $znv_ipn_order['downloads'] ) && is_array( $znv_ipn_order['downloads'] ) ) {
-	foreach( $znv_ipn_order['downloads'] as $download ) {
-		if( is_array( $download ) && isset( $download['file'] ) && is_string( $download['file'] ) && $download['file'] !== '' )
-			$znv_ipn_files[$download['file']] = true;
-	}
-}
-$znv_ipn_files = array_keys( $znv_ipn_files );
-
-// The payment counts once: the order remembers the transaction under its lock, and a
-// notification sent again (or replayed) finds it there and delivers nothing more.
-$znv_ipn_first = false;
-$znv_ipn_now = time();
-$znv_ipn_saved = znv_ff_update( 'qxsc', 'order-' . $znv_ipn_oid . '.txt', function( $text ) use ( &$znv_ipn_first, $znv_ipn_txn, $znv_ipn_now ) {
-	$order = json_decode( (string)$text, true );
-	if( !is_array( $order ) || ( isset( $order['paid_txn'] ) && $order['paid_txn'] !== '' ) )
-		return null;
-	$znv_ipn_first = true;
-	$order['status'] = 'paid';
-	$order['status_time'] = $znv_ipn_now;
-	$order['paid_txn'] = $znv_ipn_txn;
-	$order['paid_time'] = $znv_ipn_now;
-	return json_encode( $order, JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE );
-} );
-if( $znv_ipn_saved === false )
-	znv_ipn_answer( 503, 'try again' );
-if( !$znv_ipn_first )
-	znv_ipn_answer( 200, 'OK' );
-if( count( $znv_ipn_files ) === 0 )
-	znv_ipn_answer( 200, 'OK' );
-
-if( !is_file( __DIR__ . '/../dlfiles/files.php' ) ) {
-	error_log( 'ipn: "dlfiles/files.php" is missing: the order ' . $znv_ipn_oid . ' was paid but its files are not delivered' );
-	znv_ipn_answer( 200, 'OK' );
-}
-require_once __DIR__ . '/../dlfiles/files.php';
-
-// Each file's purchase: its download period starts now. A record the download script made
-// already (a download before the payment was told) keeps its count.
-$znv_ipn_links = array();
-$znv_ipn_root = znv_ipn_site_root();
-$znv_ipn_lang = isset( $znv_ipn_order['lang'] ) && is_string( $znv_ipn_order['lang'] ) ? strtolower( substr( $znv_ipn_order['lang'], 0, 2 ) ) : '';
-if( !in_array( $znv_ipn_lang, $znv_ipn_langs, true ) )
-	$znv_ipn_lang = $znv_ipn_default_lang;
-$znv_ipn_script = 'dl.php';
-if( $znv_ipn_lang !== $znv_ipn_default_lang && preg_match( '/^[a-z]{2,3}$/', $znv_ipn_lang ) && is_file( __DIR__ . '/../dlfiles/dl-' . $znv_ipn_lang . '.php' ) )
-	$znv_ipn_script = 'dl-' . $znv_ipn_lang . '.php';
-foreach( $znv_ipn_files as $file ) {
-	if( !in_array( $file, $znv_dl_auth, true ) ) {
-		error_log( 'ipn: the order ' . $znv_ipn_oid . ' names a file the shop does not sell' );
-		continue;
-	}
-	$recorded = znv_ff_update( 'dlfiles', znv_dl_purchase_file( $znv_ipn_oid, $file ), function( $text ) use ( $znv_ipn_oid, $file, $znv_ipn_now ) {
-		$purchase = znv_dl_ini_parse( $text );
-		$purchase['order'] = $znv_ipn_oid;
-		$purchase['file'] = rawurlencode( $file );
-		$purchase['date'] = $znv_ipn_now;
-		if( !isset( $purchase['count'] ) || !ctype_digit( (string)$purchase['count'] ) )
-			$purchase['count'] = 0;
-		return znv_dl_ini_text( $purchase );
-	} );
-	if( !is_string( $recorded ) )
-		error_log( 'ipn: the purchase of the order ' . $znv_ipn_oid . ' could not be recorded' );
-	$znv_ipn_links[] = array( znv_dl_public_name( $file ), $znv_ipn_root . '_iserv/dlfiles/' . $znv_ipn_script . '?ddl=' . rawurlencode( $file )
-		. '&order=' . rawurlencode( $znv_ipn_oid ) . '&key=' . znv_dl_token( $znv_ipn_oid, $file ) );
-}
-
-// The buyer's mail, in the order's language: the shop's text, then one link a file.
-$znv_ipn_email = isset( $znv_ipn_order['email'] ) && is_string( $znv_ipn_order['email'] ) ? trim( $znv_ipn_order['email'] ) : '';
-if( count( $znv_ipn_links ) > 0 && znv_mail_address_ok( $znv_ipn_email ) ) {
-	$title = isset( $znv_ipn_titles[$znv_ipn_lang] ) ? $znv_ipn_titles[$znv_ipn_lang] : ( isset( $znv_ipn_titles[$znv_ipn_default_lang] ) ? $znv_ipn_titles[$znv_ipn_default_lang] : '' );
-	$message = isset( $znv_ipn_messages[$znv_ipn_lang] ) ? $znv_ipn_messages[$znv_ipn_lang] : ( isset( $znv_ipn_messages[$znv_ipn_default_lang] ) ? $znv_ipn_messages[$znv_ipn_default_lang] : '' );
-	$title = znv_ipn_line( $title );
-	if( $title === '' )
-		$title = 'Order ' . $znv_ipn_oid;
-	$text = preg_replace( '/\r\n|\r|\n/', "\r\n", (string)$message ) . "\r\n\r\n";
-	foreach( $znv_ipn_links as $link )
-		$text .= znv_ipn_line( $link[0] ) . ":\r\n" . $link[1] . "\r\n\r\n";
-	$options = array();
-	if( is_string( $znv_ipn_from ) && znv_mail_address_ok( $znv_ipn_from ) )
-		$options['replyto'] = $znv_ipn_from;
-	$error = znv_mail_send( $znv_ipn_email, $title, $text, $options );
-	if( $error !== '' )
-		error_log( 'ipn: the delivery mail of the order ' . $znv_ipn_oid . ' failed: ' . $error );
-	// The mail library sends to the listed recipients only: the merchant's copy is a message of
-	// its own.
-	$merchant = znv_config( 'order_recipients' );
-	if( $znv_ipn_bcc && $error === '' && is_array( $merchant ) && count( $merchant ) > 0 ) {
-		$copy = array();
-		foreach( $merchant as $address ) {
-			if( znv_mail_address_ok( (string)$address ) )
-				$copy[] = (string)$address;
-		}
-		if( count( $copy ) > 0 )
-			znv_mail_send( $copy, 'Copy: ' . $title, $text, array( 'replyto' => $znv_ipn_email ) );
-	}
-}
-znv_ipn_answer( 200, 'OK' );
+$znv_ipn_answer = zanvo_payment_notified( '', $znv_ipn );
+znv_ipn_answer( $znv_ipn_answer[0], $znv_ipn_answer[1] );

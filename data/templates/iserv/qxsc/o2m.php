@@ -18,6 +18,8 @@ $use_https = '%USE_HTTPS%';
 $add_order_url = '%ORDER_EMAIL_ADD_URL%';
 $max_period = '%MAX_PERIOD%';
 $accounts_url = '%ACCOUNTS_URL%';
+// Customer accounts: a coupon the shop gave to one account counts once.
+$accounts_used = '%ACCOUNTS_USED%';
 // The account cookie is written by the page's own script: it tells who the customer says they
 // are and proves nothing, so orders are tied to accounts by the customer's address alone.
 $account_cookie = '%COOKIE_ACCOUNT_INF%';
@@ -562,6 +564,92 @@ function znv_o2m_take_stock( $order ) {
 	return $result === false ? 'storage' : '';
 }
 
+// A coupon code as the catalogue compares codes: trimmed, cut to the catalogue's length, and in
+// upper case unless codes keep their letter case.
+function znv_o2m_coupon_code( $rebates, $typed ) {
+	$length = isset( $rebates['code_max_length'] ) ? (int)$rebates['code_max_length'] : 64;
+	$code = trim( (string)$typed );
+	$code = function_exists( 'mb_substr' ) ? mb_substr( $code, 0, $length, 'UTF-8' ) : substr( $code, 0, $length );
+	if( empty( $rebates['case_sensitive'] ) )
+		$code = function_exists( 'mb_strtoupper' ) ? mb_strtoupper( $code, 'UTF-8' ) : strtoupper( $code );
+	return $code;
+}
+
+// True when an account's coupon can no longer be used: used by an order, or past its last day.
+// A day that is no "yyyymmdd" counts as past.
+function znv_o2m_coupon_spent( $coupon, $today ) {
+	if( !empty( $coupon['used'] ) )
+		return true;
+	$expires = isset( $coupon['expires'] ) ? $coupon['expires'] : '';
+	if( $expires === '' || $expires === null )
+		return false;
+	return !is_string( $expires ) || !preg_match( '/^[0-9]{8}$/', $expires ) || strcmp( $today, $expires ) > 0;
+}
+
+// The coupons of an account that the typed code names, as the catalogue compares codes.
+function znv_o2m_account_coupons( $account, $rebates, $code ) {
+	$found = array();
+	foreach( isset( $account['coupons'] ) && is_array( $account['coupons'] ) ? $account['coupons'] : array() as $coupon ) {
+		if( is_array( $coupon ) && isset( $coupon['id'], $coupon['code'] ) && is_string( $coupon['id'] ) && is_string( $coupon['code'] )
+			&& $coupon['id'] !== '' && znv_o2m_coupon_code( $rebates, $coupon['code'] ) === $code )
+			$found[] = $coupon;
+	}
+	return $found;
+}
+
+// The customer's account coupon that the typed code names: array( 'account' => id, 'coupon' =>
+// id ) of one that can be used, null when the ordering address has no account or its account no
+// such coupon (the code is then the shop's alone), or 'coupon' when every one it has is spent.
+function znv_o2m_account_coupon( $rebates, $email, $code, $today ) {
+	$address = znv_acc_email( $email );
+	if( $address === '' || $code === '' )
+		return null;
+	$id = znv_acc_id( $address );
+	$account = znv_acc_load( $id );
+	if( $account === null )
+		return null;
+	$found = znv_o2m_account_coupons( $account, $rebates, $code );
+	if( count( $found ) === 0 )
+		return null;
+	foreach( $found as $coupon ) {
+		if( !znv_o2m_coupon_spent( $coupon, $today ) )
+			return array( 'account' => $id, 'coupon' => $coupon['id'] );
+	}
+	return 'coupon';
+}
+
+// Marks the account's coupon used by the order, under the account file's lock, where it is
+// checked again: of two orders posted at once only one uses it. Unmarks it when $oid is '' and
+// the coupon was marked by $release. True when the change was made.
+function znv_o2m_mark_coupon( $chosen, $oid, $now, $today, $release = '' ) {
+	$done = false;
+	znv_acc_change( $chosen['account'], function( $account ) use ( $chosen, $oid, $now, $today, $release, &$done ) {
+		if( !isset( $account['coupons'] ) || !is_array( $account['coupons'] ) )
+			return null;
+		foreach( $account['coupons'] as $key => $coupon ) {
+			if( !is_array( $coupon ) || !isset( $coupon['id'] ) || $coupon['id'] !== $chosen['coupon'] )
+				continue;
+			if( $oid === '' ) {
+				if( !isset( $coupon['used_oid'] ) || $coupon['used_oid'] !== $release )
+					return null;
+				$coupon['used'] = false;
+				unset( $coupon['used_oid'], $coupon['used_time'] );
+			} else {
+				if( znv_o2m_coupon_spent( $coupon, $today ) )
+					return null;
+				$coupon['used'] = true;
+				$coupon['used_oid'] = $oid;
+				$coupon['used_time'] = $now;
+			}
+			$account['coupons'][$key] = $coupon;
+			$done = true;
+			return $account;
+		}
+		return null;
+	} );
+	return $done;
+}
+
 // A date format of the merchant's ("dd/mm/yyyy") as PHP's date() takes it.
 function znv_o2m_date_format( $stored ) {
 	$format = strtr( strtolower( (string)$stored ), array( 'yyyy' => 'Y', 'yy' => 'y', 'dd' => 'd', 'mm' => 'm' ) );
@@ -639,21 +727,30 @@ if( !preg_match( '/^[a-z]{2,3}([_-][A-Za-z0-9]{2,8})?$/', $lang ) )
 
 // The coupon is found by its digest, as the program digests the stored code.
 $coupon_digest = '';
+$coupon_code = '';
+$rebates = isset( $catalog['rebates'] ) && is_array( $catalog['rebates'] ) ? $catalog['rebates'] : array();
 $typed = trim( znv_input( $_POST, 'cpn', 256 ) );
 if( $typed !== '' ) {
-	$rebates = isset( $catalog['rebates'] ) && is_array( $catalog['rebates'] ) ? $catalog['rebates'] : array();
-	$length = isset( $rebates['code_max_length'] ) ? (int)$rebates['code_max_length'] : 64;
-	$code = function_exists( 'mb_substr' ) ? mb_substr( $typed, 0, $length, 'UTF-8' ) : substr( $typed, 0, $length );
-	if( empty( $rebates['case_sensitive'] ) )
-		$code = function_exists( 'mb_strtoupper' ) ? mb_strtoupper( $code, 'UTF-8' ) : strtoupper( $code );
-	$coupon_digest = getCtr( isset( $rebates['digest_prefix'] ) ? (string)$rebates['digest_prefix'] : 'cpn:', $code );
+	$coupon_code = znv_o2m_coupon_code( $rebates, $typed );
+	$coupon_digest = getCtr( isset( $rebates['digest_prefix'] ) ? (string)$rebates['digest_prefix'] : 'cpn:', $coupon_code );
 }
+$today = date( 'Ymd' );
 
 $posted = array( 'lines' => $lines, 'country' => $country, 'state' => $state,
 	'dm' => znv_input( $_POST, 'dm', 64 ), 'dz' => $dz );
-$order = znv_o2m_work_out( $catalog, $posted, $coupon_digest, date( 'Ymd' ) );
+$order = znv_o2m_work_out( $catalog, $posted, $coupon_digest, $today );
 if( is_string( $order ) )
 	znv_o2m_refuse( $order, $order === 'stock' ? 409 : 400 );
+
+// A coupon the shop gave to the ordering address's account counts once and until its last day;
+// a code the account does not hold is the shop's alone.
+$account_coupon = null;
+if( $coupon_code !== '' && znv_o2m_on( $accounts_used ) && is_file( __DIR__ . '/../accounts/lib.php' ) ) {
+	require_once __DIR__ . '/../accounts/lib.php';
+	$account_coupon = znv_o2m_account_coupon( $rebates, $email, $coupon_code, $today );
+	if( $account_coupon === 'coupon' )
+		znv_o2m_refuse( 'coupon' );
+}
 
 // The form sends no amount; a client that does must have reached the same total.
 if( isset( $_POST['total'] ) ) {
@@ -685,6 +782,11 @@ for( $attempt = 0; $attempt < 20 && $oid === ''; $attempt++ ) {
 	if( $path === false || !file_exists( $path ) )
 		$oid = $candidate;
 }
+$now = time();
+// The account's coupon is marked before the order is kept, so that of two orders posted at once
+// only one has it; an order that is then neither stored nor mailed gives it back.
+if( is_array( $account_coupon ) && !znv_o2m_mark_coupon( $account_coupon, $oid, $now, $today ) )
+	znv_o2m_refuse( 'coupon' );
 $token = getCtr( 'so:', $oid );
 $status_path = '_iserv/qxsc/so.php?oid=' . rawurlencode( $oid ) . '&t=' . $token;
 // The site's own address, for links in mails: only the one the publication wrote. The Host
@@ -697,7 +799,6 @@ if( znv_o2m_on( $use_https ) && strncasecmp( $site_root, 'http://', 7 ) === 0 )
 	$site_root = 'https://' . substr( $site_root, 7 );
 $status_link = $site_root !== '' ? $site_root . $status_path : '';
 
-$now = time();
 $date_shown = date( znv_o2m_date_format( $merchant_date_format ), $now ) . ' ' . date( 'H:i', $now );
 $name = trim( ( isset( $customer['firstname'] ) ? $customer['firstname'] : '' ) . ' ' . ( isset( $customer['lastname'] ) ? $customer['lastname'] : '' ) );
 
@@ -715,6 +816,8 @@ $record = array(
 	'email' => $email,
 	'customer' => $customer,
 	'pm' => $pm,
+	// The shop's currency (ISO 4217): the payment notification counts a payment in it alone.
+	'currency' => isset( $catalog['currency'] ) && is_string( $catalog['currency'] ) && preg_match( '/^[A-Z]{3}$/', $catalog['currency'] ) ? $catalog['currency'] : '',
 	'order' => $order,
 	'downloads' => $downloads,
 );
@@ -753,8 +856,11 @@ $merchant_error = count( $merchant ) > 0
 	: 'No merchant address.';
 if( $merchant_error !== '' )
 	error_log( 'o2m: the merchant mail of ' . $oid . ' failed: ' . $merchant_error );
-if( $merchant_error !== '' && !$stored )
+if( $merchant_error !== '' && !$stored ) {
+	if( is_array( $account_coupon ) )
+		znv_o2m_mark_coupon( $account_coupon, '', $now, $today, $oid );
 	znv_o2m_refuse( 'mail', 500 );
+}
 
 $customer_text = znv_o2m_mail_text( 'Thank you for your order.', $oid, $date_shown, $order, $customer, $pm, $status_link );
 if( is_string( $accounts_url ) && $accounts_url !== '' )
