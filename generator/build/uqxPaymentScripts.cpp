@@ -349,7 +349,9 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
             } else if (isPHP) {
                 if (QFileInfo(serverFolder).isDir()) {
                     target = serverFolder + outputName;
-                    written = WriteTextFileEnc(target, text, TEncoding::UTF8, true);
+                    // No byte-order mark: PHP would send it before "<?php" as the answer's first
+                    // bytes, and the script could then no longer set its status or headers.
+                    written = WriteTextFileEnc(target, text, TEncoding::UTF8, false);
                 }
             } else {
                 target = shopFolder + outputName;

@@ -3,7 +3,8 @@
 // confirmed that it sent it, and only when it names this shop's account; it is then handed to
 // the order service of the i-Services, which marks the order paid and delivers its files.
 
-// The shared i-Services file defines ZANVO_SC_KEY, the key of the scrambled settings below.
+// The shared i-Services file reads the site's configuration, whose counter salt keys the scrambled
+// settings below.
 if (is_file(__DIR__ . '/../common/com.php')) {
     require_once __DIR__ . '/../common/com.php';
 }
@@ -20,7 +21,15 @@ if (!function_exists('xor_hexstring')) {
     // A setting that the site build scrambled, in clear again.
     function xor_hexstring($hex)
     {
-        $key = defined('ZANVO_SC_KEY') ? (string) constant('ZANVO_SC_KEY') : '';
+        // The build scrambles with the MD5 of the site's counter salt, which only the host's
+        // configuration holds.
+        $key = '';
+        if (defined('ZANVO_SC_KEY')) {
+            $key = (string) constant('ZANVO_SC_KEY');
+        } elseif (function_exists('znv_config') && is_string(znv_config('ctr_salt'))
+            && znv_config('ctr_salt') !== '') {
+            $key = md5(znv_config('ctr_salt'));
+        }
         $hex = (string) $hex;
         if ($key === '' || !preg_match('/^(?:[0-9A-Fa-f]{2})+$/', $hex)) {
             return '';

@@ -232,12 +232,13 @@ protected:
         }
     }
     // The PHP constants of those names after the script was included, the scrambling key given
-    // as the shared i-Services file gives it.
-    QJsonObject phpConstants(const QString &script, const QStringList &names) const
+    // as a constant (key not empty) or left to the shared i-Services file.
+    QJsonObject phpConstants(const QString &script, const QStringList &names,
+                             const QString &key = ScrambleKey) const
     {
         const QString runner = filePath(QStringLiteral("runner.php"));
         WriteBytes(runner, "<?php\n"
-                           "define('ZANVO_SC_KEY', $argv[2]);\n"
+                           "if ($argv[2] !== '') define('ZANVO_SC_KEY', $argv[2]);\n"
                            "ob_start();\n"
                            "include $argv[1];\n"
                            "ob_end_clean();\n"
@@ -249,7 +250,7 @@ protected:
         QByteArray output;
         QByteArray errors;
         int code = -1;
-        RunProgram(QStringLiteral("php"), QStringList{runner, script, ScrambleKey} + names, &output,
+        RunProgram(QStringLiteral("php"), QStringList{runner, script, key} + names, &output,
                    &code, &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QJsonDocument::fromJson(output).object();
@@ -342,8 +343,7 @@ TEST_F(PaymentScriptsTest, Publish_WritesConstantsVariablesIconAndButtonImage)
         PhpLine(QStringLiteral("SC_TEST_IPN_URL"), u'\'' + ipn + u'\'');
     EXPECT_EQ(
         ReadBytes(server(QStringLiteral("test_ipn.php"))),
-        BOM + (QStringLiteral("<?php\r\n// head\r\n") + constants + QStringLiteral("\r\n// tail"))
-                  .toUtf8());
+        (QStringLiteral("<?php\r\n// head\r\n") + constants + QStringLiteral("\r\n// tail")).toUtf8());
 
     const QString variables =
         JsLine(QStringLiteral("PW_PUBLIC_KEY"), EncodeJSONString(PublicKey)) +
@@ -428,6 +428,16 @@ TEST_F(PaymentScriptsTest, ScrambledSecretsAndPrivateKey_AreRestoredByTheServerS
     EXPECT_EQ(constants.value(QStringLiteral("PW_PRIVATE_KEY")).toString(),
               XorToHex(PrivateKey, ScrambleKey));
     expectScriptsParse();
+
+    // On the host nothing defines the key: the script takes it from the configuration's counter
+    // salt, which the shared file reads.
+    WriteBytes(out() + QStringLiteral("_iserv/common/com.php"),
+               ("<?php function znv_config($k) { return $k === 'ctr_salt' ? '" +
+                site->CtrSalt() + "' : null; }\n")
+                   .toUtf8());
+    const QJsonObject onHost = phpConstants(server(QStringLiteral("x.php")),
+                                            {QStringLiteral("PW_A_SECRET")}, QString());
+    EXPECT_EQ(onHost.value(QStringLiteral("PW_A_SECRET")).toString(), Hostile);
 }
 
 // Hostile values
