@@ -229,6 +229,40 @@ static QString orderScript(const TQxGenerator &gen)
     return o2m.Text();
 }
 
+// The order mails' texts of the language being generated, for the order receiver, which writes
+// the customer's mail in the order's language and the shop's in the main language. Site messages
+// may hold markup: a mail line takes their text, and a label loses its own ":".
+static QString orderMailTexts(const TQxSite &site)
+{
+    static const std::pair<const char *, const char *> kMessages[] = {
+        {"customer_subject", "Customer order email subject"},
+        {"merchant_subject", "Merchant email subject"},
+        {"thanks", "Order thanks message"},
+        {"order", "Order number long label"},
+        {"date", "Order date label"},
+        {"status", "Customer order text link"},
+        {"subtotal", "Subtotal order label"},
+        {"rebate", "Item order rebate label"},
+        {"coupon", "Coupon name and label"},
+        {"delivery", "Delivery mode label"},
+        {"total", "Total"},
+        {"payment", "Payment mode label"},
+    };
+    const auto line = [](const QString &message) { return HTMLToText(message).trimmed(); };
+    QStringList entries;
+    for (const auto &[key, message] : kMessages) {
+        QString text = line(site._LC(QLatin1String(message)));
+        if (text.endsWith(u':'))
+            text = text.chopped(1).trimmed();
+        entries << u"\t"_s + EncodePHPLiteral(QLatin1String(key)) + u" => "_s +
+                       EncodePHPLiteral(text) + u","_s;
+    }
+    entries << u"\t'organization' => "_s + EncodePHPLiteral(line(site.OrganizationName())) + u","_s;
+    return u"<?php\r\n// The order mails' texts of one language; a request made for the file "
+           "prints nothing.\r\nreturn array(\r\n"_s +
+           entries.join(u"\r\n"_s) + u"\r\n);\r\n"_s;
+}
+
 // Writes the file when its service is on, else removes what an earlier build left: a script of
 // a service switched off would go on answering on the host.
 static void writeOrRemove(const QString &fileName, bool on, const std::function<QString()> &text)
@@ -289,4 +323,8 @@ void SaveIServFiles(TQxCartRun &run)
     writeOrRemove(qxsc + u"so.php"_s, saved, [] { return orderStatusScript(); });
 
     WriteISFile(qxsc + u"o2m.php"_s, orderScript(gen));
+    // "texts.php" for the main language, "texts-de.php" ... for the others; only the host's
+    // receiver reads them.
+    writeOrRemove(qxsc + u"texts"_s + gen.LangExt() + u".php"_s, gen.Publish(),
+                  [&site] { return orderMailTexts(site); });
 }

@@ -142,6 +142,14 @@ protected:
                         u"</name><useprice>1</useprice><usecart>1</usecart></general><data>"
                         u"<items>"_s +
                         items + u"</items></data></topic></topics>"_s);
+        // The mails' labels are the site's messages, markup and a label's ":" as a site may
+        // store them.
+        WriteBytes(site->FDirData + u"_locales/LCSiteMessages-en.txt"_s,
+                   "[General]\r\nOrder number long label=Order number\r\nTotal=<b>Total</b>:\r\n"
+                   "Customer order text link=View your order\r\n"
+                   "Merchant email subject=New order {OrderID}\r\n"
+                   "Customer order email subject=Your order {OrderID} from {OrganizationName}\r\n");
+        site->FML_LoadLCFiles();
         site->SetOrderFormEmail(u"orders@example.com"_s);
         site->SetUseISForm2mail(true);
         site->SetUseISForm2mailForOrders(true);
@@ -290,6 +298,16 @@ TEST_F(OrderServerTest, TemplatesAndPublishedScripts_Lint)
     }
 }
 
+// A line of an order mail: the site's label of that message as plain text without its ":", ": "
+// and the value.
+QString MailLine(const TQxSite &site, const char *message, const QString &value)
+{
+    QString label = HTMLToText(site._LC(QLatin1String(message))).trimmed();
+    if (label.endsWith(u':'))
+        label = label.chopped(1).trimmed();
+    return label + u": "_s + value;
+}
+
 // Every order is worked out again from the catalogue: what the customer may choose is taken,
 // anything the catalogue does not hold, or that it holds otherwise, is refused and neither
 // stored nor mailed.
@@ -358,9 +376,10 @@ TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagr
         EXPECT_TRUE(data(u"orders.txt"_s).contains(u"\"oid\":\""_s + oid + u'"'));
         // The merchant and the customer each get the order.
         const QString sent = QString::fromUtf8(php->mail().mid(mailBefore));
-        EXPECT_EQ(sent.count(u"Order "_s + oid), 2) << sent.toStdString();
+        EXPECT_EQ(sent.count(MailLine(*site, "Order number long label", oid)), 2)
+            << sent.toStdString();
         EXPECT_TRUE(sent.contains(u"orders@example.com"_s));
-        EXPECT_TRUE(sent.contains(u"Total: "_s + c.error));
+        EXPECT_TRUE(sent.contains(MailLine(*site, "Total", c.error)));
     }
     EXPECT_EQ(orderFiles().size(), 4);
     EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
@@ -544,7 +563,8 @@ TEST_F(OrderServerTest, Mails_LinkOnlyTheSitesOwnPages)
     EXPECT_EQ(orderFiles(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(out() + u"_iserv/qxsc/so.php"_s));
     const QString alone = QString::fromUtf8(php->mail());
-    EXPECT_EQ(alone.count(u"Order "_s + answer[u"oid"_s].toString()), 2);
+    EXPECT_EQ(alone.count(MailLine(*site, "Order number long label", answer[u"oid"_s].toString())),
+              2);
     EXPECT_FALSE(alone.contains(u"so.php"_s));
     php.reset();
 
@@ -558,7 +578,9 @@ TEST_F(OrderServerTest, Mails_LinkOnlyTheSitesOwnPages)
         << sent.toStdString();
     EXPECT_TRUE(sent.contains(u"http://www.example.com/_accounts.php"_s));
     // The request's own host (the test server's) never names a link.
-    static const QRegularExpression status(u"Status: (\\S+)"_s);
+    const QRegularExpression status(
+        QRegularExpression::escape(MailLine(*site, "Customer order text link", QString())) +
+        u"(\\S+)"_s);
     for (auto it = status.globalMatch(sent); it.hasNext();) {
         const QString link = it.next().captured(1);
         EXPECT_TRUE(link.startsWith(u"http://www.example.com/"_s)) << link.toStdString();
@@ -588,6 +610,52 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
     const LoopbackReply stock = apache.get(u"/_iserv/qxsc/data/realtime.stock.js"_s);
     EXPECT_EQ(stock.status, 200) << apache.errorLog().toStdString();
     EXPECT_TRUE(stock.body.contains("SC_RT_STOCK"));
+}
+
+// The customer's mail is written in the order's language with the publication's texts of it, the
+// shop's in the main language. The texts are the site's messages as plain lines, a label without
+// its ":"; a language without texts, or a code that is not one, gets the main language's.
+TEST_F(OrderServerTest, Mails_InTheOrdersLanguage)
+{
+    publish(false);
+    const QJsonObject main = JsonObjectOf(PhpOutput(
+        u"echo json_encode(include '"_s + out() + u"_iserv/qxsc/texts.php');"_s));
+    EXPECT_EQ(main[u"order"_s].toString(), u"Order number"_s);
+    EXPECT_EQ(main[u"total"_s].toString(), u"Total"_s);
+    EXPECT_EQ(main[u"customer_subject"_s].toString(),
+              u"Your order {OrderID} from {OrganizationName}"_s);
+    WriteBytes(out() + u"_iserv/qxsc/texts-de.php"_s,
+               "<?php return array( 'customer_subject' => 'Ihre Bestellung {OrderID} bei "
+               "{OrganizationName}', 'thanks' => \"Danke,\r\n{ClientEmail}.\", 'order' => "
+               "'Bestellnummer', 'total' => 'Summe', 'organization' => 'Laden' );");
+    const auto marks = [this](QString text, const QString &oid) {
+        return text.replace(u"{OrderID}"_s, oid)
+            .replace(u"{OrganizationName}"_s, site->OrganizationName());
+    };
+    for (const char *lang : {"de", "it", "../de"}) {
+        SCOPED_TRACE(lang);
+        const qsizetype before = php->mail().size();
+        const LoopbackReply reply = post(with(order(), "lang", lang));
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QString oid = JsonObjectOf(reply.body)[u"oid"_s].toString();
+        const QString sent = QString::fromUtf8(php->mail().mid(before));
+        // The shop's mail, in the main language whatever the order's.
+        EXPECT_TRUE(sent.contains(u"Subject: "_s +
+                                  marks(site->_LC(u"Merchant email subject"_s), oid).trimmed()))
+            << sent.toStdString();
+        EXPECT_EQ(sent.count(MailLine(*site, "Order number long label", oid)),
+                  QLatin1String(lang) == u"de"_s ? 1 : 2);
+        if (QLatin1String(lang) == u"de"_s) {
+            EXPECT_TRUE(sent.contains(u"Subject: Ihre Bestellung "_s + oid + u" bei Laden"_s));
+            EXPECT_TRUE(sent.contains(u"Danke, ada@example.com."_s));
+            EXPECT_TRUE(sent.contains(u"Bestellnummer: "_s + oid));
+            EXPECT_TRUE(sent.contains(u"Summe: "_s));
+            // A text the language's file leaves out is the English one.
+            EXPECT_TRUE(sent.contains(u"Date: "_s));
+        } else {
+            EXPECT_FALSE(sent.contains(u"Bestellnummer"_s));
+        }
+    }
 }
 
 // The checkout of the build site's shop, run in a browser over its publication: the order goes to
@@ -657,7 +725,8 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
     EXPECT_EQ(stored[u"order"_s].toObject()[u"units"_s].toInt(), 2);
     const QString sent = QString::fromUtf8(server->mail());
-    EXPECT_EQ(sent.count(u"Order "_s + oid), 2) << sent.toStdString();
+    // The shop's mail, the customer's and the shop's copy of it.
+    EXPECT_EQ(sent.count(MailLine(*site, "Order number long label", oid)), 3) << sent.toStdString();
     EXPECT_TRUE(sent.contains(u"orders@example.org"_s));
 }
 

@@ -656,13 +656,46 @@ function znv_o2m_date_format( $stored ) {
 	return preg_match( '/^[dmyY\/.\- ]+$/', $format ) ? $format : 'Y-m-d';
 }
 
-// The order as a mail's text.
-function znv_o2m_mail_text( $intro, $oid, $date, $order, $customer, $pm, $link ) {
+// The mails' texts of a language: "texts-<lang>.php" of the publication, else the main
+// language's "texts.php", each text that file leaves empty in English.
+function znv_o2m_texts( $lang ) {
+	$texts = array( 'customer_subject' => 'Order {OrderID}', 'merchant_subject' => 'New order {OrderID}',
+		'thanks' => 'Thank you for your order.', 'order' => 'Order', 'date' => 'Date', 'status' => 'Status',
+		'subtotal' => 'Subtotal', 'rebate' => 'Rebate', 'coupon' => 'Coupon', 'delivery' => 'Delivery',
+		'total' => 'Total', 'payment' => 'Payment', 'organization' => '' );
+	$file = __DIR__ . '/texts.php';
+	// The code was checked for letters, digits and one "-" or "_": it cannot name another folder.
+	if( $lang !== '' && is_file( __DIR__ . '/texts-' . $lang . '.php' ) )
+		$file = __DIR__ . '/texts-' . $lang . '.php';
+	$found = is_file( $file ) ? ( include $file ) : null;
+	if( is_array( $found ) ) {
+		foreach( $texts as $key => $default ) {
+			if( isset( $found[$key] ) && is_string( $found[$key] ) && trim( $found[$key] ) !== '' )
+				$texts[$key] = znv_o2m_line( $found[$key] );
+		}
+	}
+	return $texts;
+}
+
+// One line of a mail: a line break of a text becomes a blank.
+function znv_o2m_line( $text ) {
+	return trim( preg_replace( '/[\x00-\x1f\x7f]+/', ' ', (string)$text ) );
+}
+
+// A message with the order's marks filled in ("{OrderID}" ...); marks it does not know stay.
+function znv_o2m_marks( $message, $texts, $oid, $email, $order ) {
+	return strtr( $message, array( '{OrderID}' => $oid, '{ClientEmail}' => $email,
+		'{OrderTotal}' => znv_o2m_amount( $order['total'], $order['decimals'] ),
+		'{OrganizationName}' => $texts['organization'] ) );
+}
+
+// The order as a mail's text, with the labels of its language.
+function znv_o2m_mail_text( $texts, $intro, $oid, $date, $order, $customer, $pm, $link ) {
 	$d = $order['decimals'];
 	$text = $intro . "\r\n\r\n";
-	$text .= 'Order: ' . $oid . "\r\n" . 'Date: ' . $date . "\r\n";
+	$text .= $texts['order'] . ': ' . $oid . "\r\n" . $texts['date'] . ': ' . $date . "\r\n";
 	if( $link !== '' )
-		$text .= 'Status: ' . $link . "\r\n";
+		$text .= $texts['status'] . ': ' . $link . "\r\n";
 	$text .= "\r\n";
 	foreach( $order['lines'] as $line ) {
 		$text .= $line['q'] . ' x ' . $line['variant_reference'] . ' ' . $line['title']
@@ -671,18 +704,18 @@ function znv_o2m_mail_text( $intro, $oid, $date, $order, $customer, $pm, $link )
 		if( $line['m'] !== '' )
 			$text .= '    ' . preg_replace( '/\r\n|\r|\n/', "\r\n    ", $line['m'] ) . "\r\n";
 	}
-	$text .= "\r\n" . 'Subtotal: ' . znv_o2m_amount( $order['subtotal'], $d ) . "\r\n";
+	$text .= "\r\n" . $texts['subtotal'] . ': ' . znv_o2m_amount( $order['subtotal'], $d ) . "\r\n";
 	if( $order['rebate'] > 0 )
-		$text .= 'Rebate: -' . znv_o2m_amount( $order['rebate'], $d ) . "\r\n";
+		$text .= $texts['rebate'] . ': -' . znv_o2m_amount( $order['rebate'], $d ) . "\r\n";
 	if( $order['coupon'] !== '' )
-		$text .= 'Coupon: ' . $order['coupon'] . "\r\n";
+		$text .= $texts['coupon'] . ': ' . $order['coupon'] . "\r\n";
 	if( $order['delivery']['uid'] !== '' )
-		$text .= 'Delivery: ' . $order['delivery']['name'] . ' ' . znv_o2m_amount( $order['delivery']['charged'], $d ) . "\r\n";
+		$text .= $texts['delivery'] . ': ' . $order['delivery']['name'] . ' ' . znv_o2m_amount( $order['delivery']['charged'], $d ) . "\r\n";
 	foreach( $order['taxes'] as $tax )
 		$text .= $tax['label'] . ': ' . znv_o2m_amount( $tax['amount'], $d ) . "\r\n";
-	$text .= 'Total: ' . znv_o2m_amount( $order['total'], $d ) . "\r\n";
+	$text .= $texts['total'] . ': ' . znv_o2m_amount( $order['total'], $d ) . "\r\n";
 	if( $pm !== '' )
-		$text .= 'Payment: ' . $pm . "\r\n";
+		$text .= $texts['payment'] . ': ' . $pm . "\r\n";
 	$text .= "\r\n";
 	foreach( $customer as $id => $value )
 		$text .= $id . ': ' . preg_replace( '/\r\n|\r|\n/', "\r\n    ", $value ) . "\r\n";
@@ -799,6 +832,9 @@ if( znv_o2m_on( $use_https ) && strncasecmp( $site_root, 'http://', 7 ) === 0 )
 	$site_root = 'https://' . substr( $site_root, 7 );
 $status_link = $site_root !== '' ? $site_root . $status_path : '';
 
+// The customer reads the order's language, the shop its main language.
+$customer_texts = znv_o2m_texts( $lang );
+$shop_texts = znv_o2m_texts( '' );
 $date_shown = date( znv_o2m_date_format( $merchant_date_format ), $now ) . ' ' . date( 'H:i', $now );
 $name = trim( ( isset( $customer['firstname'] ) ? $customer['firstname'] : '' ) . ' ' . ( isset( $customer['lastname'] ) ? $customer['lastname'] : '' ) );
 
@@ -852,7 +888,8 @@ $options = array( 'replyto' => $email );
 if( $name !== '' && znv_mail_header_ok( $name ) )
 	$options['replyto_name'] = $name;
 $merchant_error = count( $merchant ) > 0
-	? znv_mail_send( $merchant, 'Order ' . $oid, znv_o2m_mail_text( 'A new order.', $oid, $date_shown, $order, $customer, $pm, $merchant_link ), $options )
+	? znv_mail_send( $merchant, znv_o2m_line( znv_o2m_marks( $shop_texts['merchant_subject'], $shop_texts, $oid, $email, $order ) ),
+		znv_o2m_mail_text( $shop_texts, znv_o2m_marks( $shop_texts['merchant_subject'], $shop_texts, $oid, $email, $order ), $oid, $date_shown, $order, $customer, $pm, $merchant_link ), $options )
 	: 'No merchant address.';
 if( $merchant_error !== '' )
 	error_log( 'o2m: the merchant mail of ' . $oid . ' failed: ' . $merchant_error );
@@ -862,17 +899,17 @@ if( $merchant_error !== '' && !$stored ) {
 	znv_o2m_refuse( 'mail', 500 );
 }
 
-$customer_text = znv_o2m_mail_text( 'Thank you for your order.', $oid, $date_shown, $order, $customer, $pm, $status_link );
+$customer_text = znv_o2m_mail_text( $customer_texts, znv_o2m_marks( $customer_texts['thanks'], $customer_texts, $oid, $email, $order ), $oid, $date_shown, $order, $customer, $pm, $status_link );
 if( is_string( $accounts_url ) && $accounts_url !== '' )
 	$customer_text .= "\r\n" . $accounts_url . "\r\n";
 $customer_options = count( $merchant ) > 0 ? array( 'replyto' => $merchant[0] ) : array();
-$customer_error = znv_mail_send( $email, 'Order ' . $oid, $customer_text, $customer_options );
+$customer_error = znv_mail_send( $email, znv_o2m_line( znv_o2m_marks( $customer_texts['customer_subject'], $customer_texts, $oid, $email, $order ) ), $customer_text, $customer_options );
 if( $customer_error !== '' )
 	error_log( 'o2m: the customer mail of ' . $oid . ' failed: ' . $customer_error );
 // The mail library sends to the listed recipients only: the merchant's copy of the customer's
 // mail is a message of its own.
 if( znv_o2m_on( $merchant_bcc ) && count( $merchant ) > 0 && $customer_error === '' )
-	znv_mail_send( $merchant, 'Copy: order ' . $oid, $customer_text, array( 'replyto' => $email ) );
+	znv_mail_send( $merchant, 'Copy: ' . znv_o2m_line( znv_o2m_marks( $customer_texts['customer_subject'], $customer_texts, $oid, $email, $order ) ), $customer_text, array( 'replyto' => $email ) );
 
 $answer = array( 'ok' => true, 'oid' => $oid, 'total' => $order['total'] );
 if( $stored )
