@@ -9,6 +9,8 @@
 // placeholder where a whole literal stands, so that no stored value can end a string or add
 // code, whatever it holds.
 
+#include "generator/build/uqxProductRecords.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
     // script makes and the shop data script carries; empty while rebates are off.
     QString CouponSalt;
     QString CouponList;
+    // The product records the data script was written from, for the server's catalogue of the
+    // same run: one walk over the catalogues per language.
+    std::optional<QList<TQxProductRecord>> Products;
 
     // The template name + the script variant (".sec" or "") + ".js", deciphered, as UTF-8 when
     // asked; empty when it is missing.

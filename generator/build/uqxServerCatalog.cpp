@@ -600,5 +600,6 @@ void SaveServerCatalog(TQxCartRun &run)
     run.LogStep(u"GenerateCartFiles.SaveServerCatalog"_s);
     const QString folder = run.Site.FDirOutput + u"_iserv/qxsc/"_s;
     QDir().mkpath(folder);
-    WriteISFile(folder + u"catalog.php"_s, ServerCatalogText(run, BuildProductRecords(gen)));
+    WriteISFile(folder + u"catalog.php"_s,
+                ServerCatalogText(run, run.Products ? *run.Products : BuildProductRecords(gen)));
 }

@@ -457,6 +457,7 @@ QList<TQxProductRecord> SaveShopData(TQxCartRun &run)
     script.First(u"%SC_PRODUCTS%"_s, FormatProductRecords(records));
     script.First(u"%SC_SUBPRODUCTS%"_s, FormatVariantRecords(records));
     run.Write(u"qxsc.data"_s + run.L() + u".js"_s, script.Text());
+    run.Products = records;
     return records;
 }
 
