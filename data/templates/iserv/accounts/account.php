@@ -28,25 +28,6 @@ function znv_acc_text( $key ) {
 	return isset( $znv_acc_texts[$key] ) && is_string( $znv_acc_texts[$key] ) ? $znv_acc_texts[$key] : '';
 }
 
-// The customer's session, apart from the administration's: its cookie is never readable by
-// scripts, never sent with another site's requests, and over HTTPS never sent in the clear.
-function znv_acc_session_start() {
-	if( session_status() === PHP_SESSION_ACTIVE )
-		return;
-	$secure = !empty( $_SERVER['HTTPS'] ) && strtolower( (string)$_SERVER['HTTPS'] ) !== 'off';
-	ini_set( 'session.use_strict_mode', '1' );
-	ini_set( 'session.use_only_cookies', '1' );
-	ini_set( 'session.use_trans_sid', '0' );
-	session_name( 'znvacct' );
-	if( PHP_VERSION_ID >= 70300 ) {
-		session_set_cookie_params( array( 'lifetime' => 0, 'path' => '/', 'secure' => $secure,
-			'httponly' => true, 'samesite' => 'Strict' ) );
-	} else {
-		session_set_cookie_params( 0, '/; samesite=Strict', '', $secure, true );
-	}
-	session_start();
-}
-
 function znv_acc_csrf_token() {
 	if( empty( $_SESSION['acc_csrf'] ) || !is_string( $_SESSION['acc_csrf'] ) )
 		$_SESSION['acc_csrf'] = bin2hex( random_bytes( 32 ) );
@@ -169,7 +150,7 @@ function znv_acc_do_create() {
 function znv_acc_do_login() {
 	$email = znv_acc_email( znv_input( $_POST, 'acc_email', 254 ) );
 	$password = znv_input( $_POST, 'acc_pwd', 1024 );
-	if( znv_acc_locked_for() > 0 )
+	if( znv_lockout_for( 'accounts' ) > 0 )
 		znv_acc_back( 'locked' );
 	$account = $email !== '' ? znv_acc_load( znv_acc_id( $email ) ) : null;
 	// A missing account costs one bcrypt round too, so that the time of the answer tells nothing.
@@ -178,11 +159,11 @@ function znv_acc_do_login() {
 	else
 		$good = password_hash( $password, PASSWORD_BCRYPT ) === '';
 	if( !$good ) {
-		znv_acc_record_failure();
+		znv_lockout_record( 'accounts' );
 		sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
-		znv_acc_back( znv_acc_locked_for() > 0 ? 'locked' : 'login' );
+		znv_acc_back( znv_lockout_for( 'accounts' ) > 0 ? 'locked' : 'login' );
 	}
-	znv_acc_clear_failures();
+	znv_lockout_clear( 'accounts' );
 	if( empty( $account['confirmed'] ) )
 		znv_acc_back( 'unconfirmed' );
 	if( empty( $account['active'] ) )
@@ -272,7 +253,8 @@ header( 'Cache-Control: no-store, private' );
 header( 'X-Frame-Options: SAMEORIGIN' );
 header( 'Referrer-Policy: same-origin' );
 znv_admin_time_zone();
-znv_acc_session_start();
+// The customer's session, apart from the administration's.
+znv_session_start( 'znvacct' );
 
 $znv_acc_method = isset( $_SERVER['REQUEST_METHOD'] ) ? (string)$_SERVER['REQUEST_METHOD'] : 'GET';
 $znv_acc_action = $znv_acc_method === 'POST' ? znv_input( $_POST, 'acc_do', 16 ) : '';

@@ -1,6 +1,6 @@
 <?php
-// The customers' accounts: the data files, the customer's session and the failed logins,
-// shared by the accounts page ("account.php") and the administration's view ("bo.php").
+// The customers' accounts: the data files, the mailed links and the orders, shared by the
+// accounts page ("account.php") and the administration's view ("bo.php").
 // Accounts live in "accounts/data/", one file a customer, named after a digest of the address:
 // no typed text ever names a file.
 require_once __DIR__ . '/../common/com.php';
@@ -132,69 +132,6 @@ if( !function_exists( 'znv_acc_id' ) ) {
 		if( $account === null || !znv_code_ok( znv_acc_link_code( $what, $id, $expires, $account ), $code ) )
 			return null;
 		return $account;
-	}
-
-	// ------------------------------------------------------------ failed logins
-
-	// Failed logins are counted per visitor address, kept as a digest.
-	function znv_acc_client_key() {
-		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
-		return hash( 'sha256', 'znvacct:' . $address );
-	}
-
-	function znv_acc_failures( $text ) {
-		$all = json_decode( (string)$text, true );
-		return is_array( $all ) ? $all : array();
-	}
-
-	// Seconds the visitor stays locked out; 0 when not locked.
-	function znv_acc_locked_for() {
-		$all = znv_acc_failures( znv_ff_read( 'accounts', 'logins.json' ) );
-		$key = znv_acc_client_key();
-		$until = isset( $all[$key]['until'] ) ? (int)$all[$key]['until'] : 0;
-		return max( 0, $until - time() );
-	}
-
-	function znv_acc_record_failure() {
-		$key = znv_acc_client_key();
-		$now = time();
-		$window = (int)znv_admin_setting( 'fail_window' );
-		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
-		$lock = (int)znv_admin_setting( 'lock_time' );
-		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
-			$all = znv_acc_failures( $text );
-			// What no longer counts goes, so that the file stays small.
-			foreach( $all as $k => $entry ) {
-				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
-				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
-					return is_int( $t ) && $t > $now - $window;
-				} ) );
-				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
-				if( count( $fails ) === 0 && $until <= $now )
-					unset( $all[$k] );
-				else
-					$all[$k] = array( 'fails' => $fails, 'until' => $until );
-			}
-			$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
-			$entry['fails'][] = $now;
-			if( count( $entry['fails'] ) >= $limit ) {
-				$entry['until'] = $now + $lock;
-				$entry['fails'] = array();
-			}
-			$all[$key] = $entry;
-			return json_encode( $all );
-		} );
-	}
-
-	function znv_acc_clear_failures() {
-		$key = znv_acc_client_key();
-		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key ) {
-			$all = znv_acc_failures( $text );
-			if( !isset( $all[$key] ) )
-				return null;
-			unset( $all[$key] );
-			return json_encode( $all );
-		} );
 	}
 
 	// ------------------------------------------------------------ orders
