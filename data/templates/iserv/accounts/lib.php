@@ -85,6 +85,49 @@ if( !function_exists( 'znv_acc_id' ) ) {
 		return $made;
 	}
 
+	// Moves an account to another id (a new address) under the locks of both files, taken in the
+	// order of the ids so that two moves never wait on each other: $change gets the account and
+	// gives it back changed, or null to leave it; the new id must have no account. Gives the
+	// account as written, or null.
+	function znv_acc_move( $from, $to, $change ) {
+		if( !znv_acc_id_ok( $from ) || !znv_acc_id_ok( $to ) || $from === $to )
+			return null;
+		$written = null;
+		$both = function( $fromText, $toText ) use ( $change, &$written ) {
+			$account = znv_json_decode( $fromText );
+			if( $toText !== '' || !is_array( $account ) || !isset( $account['email'] ) )
+				return null;
+			$account = call_user_func( $change, $account );
+			if( !is_array( $account ) )
+				return null;
+			$text = znv_json_encode( $account );
+			if( !is_string( $text ) || $text === 'null' )
+				return null;
+			$written = $account;
+			return array( '', $text );
+		};
+		$first = strcmp( $from, $to ) < 0 ? $from : $to;
+		$second = $first === $from ? $to : $from;
+		$outer = null;
+		znv_ff_update( 'accounts', znv_acc_file( $first ), function( $firstText ) use ( $first, $second, $from, $both, &$outer ) {
+			znv_ff_update( 'accounts', znv_acc_file( $second ), function( $secondText ) use ( $firstText, $first, $from, $both, &$outer ) {
+				$texts = $first === $from ? call_user_func( $both, $firstText, $secondText ) : call_user_func( $both, $secondText, $firstText );
+				if( $texts === null )
+					return null;
+				$outer = $first === $from ? $texts[0] : $texts[1];
+				return $first === $from ? $texts[1] : $texts[0];
+			} );
+			return $outer;
+		} );
+		// The lock made the file of a refused new id, and a move leaves the old one empty: an
+		// empty file is no account, and it goes.
+		$path = znv_ff_path( 'accounts', znv_acc_file( $written === null ? $to : $from ) );
+		clearstatcache();
+		if( $path !== false && is_file( $path ) && filesize( $path ) === 0 )
+			@unlink( $path );
+		return $written;
+	}
+
 	function znv_acc_delete( $id ) {
 		$path = znv_acc_id_ok( $id ) ? znv_ff_path( 'accounts', znv_acc_file( $id ) ) : false;
 		return $path !== false && is_file( $path ) && @unlink( $path );
@@ -118,9 +161,15 @@ if( !function_exists( 'znv_acc_id' ) ) {
 	// ------------------------------------------------------------ mailed links
 
 	// The check code of a link: what it does, for which account, until when. A reset link also
-	// binds the password's hash, so that it works once.
+	// binds the password's hash, so that it works once; a new address's link the current address,
+	// the new one and the hash, so that it works once and only for the latest request.
 	function znv_acc_link_code( $what, $id, $expires, $account ) {
-		$bound = $what === 'reset' ? '|' . (string)$account['hash'] : '';
+		$bound = '';
+		if( $what === 'reset' )
+			$bound = '|' . (string)$account['hash'];
+		elseif( $what === 'move' )
+			$bound = '|' . (string)$account['email'] . '|' . ( isset( $account['email_new'] ) ? (string)$account['email_new'] : '' )
+				. '|' . (string)$account['hash'];
 		return getCtr( 'acc-' . $what . ':', $id . '|' . (int)$expires . $bound );
 	}
 
@@ -156,6 +205,7 @@ if( !function_exists( 'znv_acc_id' ) ) {
 				'time' => isset( $order['time'] ) ? (int)$order['time'] : 0,
 				'total' => isset( $order['order']['total'] ) ? (float)$order['order']['total'] : 0.0,
 				'status' => isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '',
+				'summary' => znv_acc_order_summary( $order ),
 				'link' => '_iserv/qxsc/so.php?oid=' . rawurlencode( $oid ) . '&t=' . getCtr( 'so:', $oid ),
 			);
 		}
@@ -163,6 +213,22 @@ if( !function_exists( 'znv_acc_id' ) ) {
 			return $b['time'] - $a['time'];
 		} );
 		return array_values( $orders );
+	}
+
+	// What an order holds in a line of plain text: "2 × Mug (blue), 1 × Cap", cut short.
+	function znv_acc_order_summary( $order ) {
+		$parts = array();
+		$lines = isset( $order['order']['lines'] ) && is_array( $order['order']['lines'] ) ? $order['order']['lines'] : array();
+		foreach( $lines as $line ) {
+			if( !is_array( $line ) || !isset( $line['title'] ) || !is_string( $line['title'] ) )
+				continue;
+			$label = isset( $line['label'] ) && is_string( $line['label'] ) && $line['label'] !== '' ? ' (' . $line['label'] . ')' : '';
+			$parts[] = ( isset( $line['q'] ) ? (int)$line['q'] : 1 ) . " \u{00D7} " . $line['title'] . $label;
+		}
+		$text = trim( (string)preg_replace( '/\s+/', ' ', implode( ', ', $parts ) ) );
+		if( function_exists( 'mb_strlen' ) && mb_strlen( $text, 'UTF-8' ) > 120 )
+			$text = rtrim( mb_substr( $text, 0, 119, 'UTF-8' ) ) . "\u{2026}";
+		return $text;
 	}
 
 	// An amount in the shop's format ("€%s" and the site's decimals).
