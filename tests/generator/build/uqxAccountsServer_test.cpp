@@ -1169,6 +1169,12 @@ TEST_F(AccountsServerTest, Profile_EmailMovesTheAccountByTheLinkMailedToTheNewAd
         EXPECT_EQ(ask(r.email, r.password), QLatin1String(r.outcome));
         EXPECT_EQ(server->mail().size() > mail.size(), r.mailed);
     }
+    // A first request whose link a later request spends.
+    allowAnother();
+    const QByteArray first = server->mail();
+    EXPECT_EQ(ask("lee.first@example.com", "lee password"), u"emailsent"_s);
+    const QStringList spent = mailedLinks(server->mail().mid(first.size()), u"move"_s);
+    ASSERT_EQ(spent.size(), 1);
     allowAnother();
     const QByteArray before = server->mail();
     EXPECT_EQ(ask("Lee.New@example.com", "lee password"), u"emailsent"_s);
@@ -1179,7 +1185,9 @@ TEST_F(AccountsServerTest, Profile_EmailMovesTheAccountByTheLinkMailedToTheNewAd
     ASSERT_EQ(links.size(), 1) << sent.constData();
     EXPECT_EQ(QUrlQuery(links[0].mid(1)).queryItemValue(u"acc_move"_s), oldId);
 
-    // A tampered link changes nothing; the good one moves the account and its login.
+    // The earlier link or a tampered one changes nothing; the good one moves the account and
+    // its login.
+    EXPECT_EQ(Customer::outcome(c.get(kPage + spent[0])), u"token"_s);
     EXPECT_EQ(
         Customer::outcome(c.get(kPage + QString(links[0]).replace(u"acc_t="_s, u"acc_t=0"_s))),
         u"token"_s);
