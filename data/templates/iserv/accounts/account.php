@@ -575,6 +575,14 @@ function znv_acc_status_text( $status ) {
 	return $text !== '' ? $text : $statuses[$status]['label'];
 }
 
+// The button that confirms an order's receipt: the page's "Received", which names the status
+// it leads to; a site without that text shows the word in English rather than the view's longer
+// "Received by the customer".
+function znv_acc_receipt_label() {
+	$text = znv_acc_text( 'received' );
+	return $text !== '' ? $text : 'Received';
+}
+
 // A date as the site writes them.
 function znv_acc_date( $time ) {
 	return date( znv_acc_setting( 'usdate', false ) ? 'm/d/Y' : 'd/m/Y', (int)$time );
