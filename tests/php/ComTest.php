@@ -74,6 +74,30 @@ final class ComTest extends TestCase
 		$this->assertSessionCookie( 'off', false );
 	}
 
+	/**
+	 * @runInSeparateProcess
+	 * @preserveGlobalState disabled
+	 */
+	public function testSessionCookieTakesTheCallersName(): void {
+		$_SERVER['HTTPS'] = 'off';
+		ini_set( 'session.save_path', sys_get_temp_dir() );
+		@znv_session_start( 'znvacct' );
+		$this->assertSame( 'znvacct', session_name() );
+		$params = session_get_cookie_params();
+		$this->assertTrue( $params['httponly'] );
+		$this->assertSame( 'Strict', $params['samesite'] );
+		// A running session is kept whatever name the next call gives.
+		znv_session_start( 'znvadmin' );
+		$this->assertSame( 'znvacct', session_name() );
+		session_destroy();
+		// A name that is not a plain word falls back to the administration's.
+		foreach( array( 'a b', 'znv;acct', '', 'ZNV', str_repeat( 'a', 33 ) ) as $name ) {
+			@znv_session_start( $name );
+			$this->assertSame( 'znvadmin', session_name(), $name );
+			session_destroy();
+		}
+	}
+
 	private function assertSessionCookie( string $https, bool $secure ): void {
 		$_SERVER['HTTPS'] = $https;
 		ini_set( 'session.save_path', sys_get_temp_dir() );
@@ -85,5 +109,100 @@ final class ComTest extends TestCase
 		$this->assertSame( 'Strict', $params['samesite'] );
 		$this->assertSame( '1', ini_get( 'session.use_strict_mode' ) );
 		session_destroy();
+	}
+
+	// The lock-out's data lives in the scope's own folder, which a test lays like the host's.
+	private static function layService( string $service ): void {
+		if( !is_dir( ZNV_TEST_ROOT . '/' . $service ) )
+			mkdir( ZNV_TEST_ROOT . '/' . $service, 0700, true );
+		$settings = ZNV_TEST_ROOT . '/common/settings.php';
+		if( !is_file( $settings ) )
+			copy( dirname( __DIR__, 2 ) . '/data/templates/iserv/common/settings.php', $settings );
+	}
+
+	public function testLockOutCountsPerScopeInTheScopesOwnFile(): void {
+		self::layService( 'common' );
+		self::layService( 'accounts' );
+		$_SERVER['REMOTE_ADDR'] = '192.0.2.7';
+		for( $i = 1; $i < 5; ++$i ) {
+			znv_lockout_record( 'accounts' );
+			$this->assertSame( 0, znv_lockout_for( 'accounts' ), "failure $i" );
+		}
+		znv_lockout_record( 'accounts' );
+		$this->assertGreaterThan( 800, znv_lockout_for( 'accounts' ) );
+		// The administration counts apart, and so does another visitor.
+		$this->assertSame( 0, znv_lockout_for( 'common' ) );
+		$_SERVER['REMOTE_ADDR'] = '192.0.2.8';
+		$this->assertSame( 0, znv_lockout_for( 'accounts' ) );
+		$_SERVER['REMOTE_ADDR'] = '192.0.2.7';
+		$file = (string)file_get_contents( ZNV_TEST_ROOT . '/accounts/data/logins.json' );
+		$this->assertStringContainsString( hash( 'sha256', 'znvacct:192.0.2.7' ), $file );
+		$this->assertStringNotContainsString( '192.0.2.7', $file );
+		znv_lockout_clear( 'accounts' );
+		$this->assertSame( 0, znv_lockout_for( 'accounts' ) );
+		// A scope that is not a login's counts nothing and writes nowhere.
+		foreach( array( 'qxsc', '../common', '', 'Common' ) as $scope ) {
+			znv_lockout_record( $scope );
+			$this->assertSame( 0, znv_lockout_for( $scope ), $scope );
+		}
+		$this->assertFileDoesNotExist( ZNV_TEST_ROOT . '/qxsc/data/logins.json' );
+	}
+
+	public function testOrderStatusesOneListWithTheirWordsAndRules(): void {
+		$statuses = znv_order_statuses();
+		$this->assertSame( array( 'received', 'paid', 'preparing', 'pickup', 'shipped', 'delivered', 'completed', 'cancelled' ),
+			array_keys( $statuses ) );
+		$cancel = array();
+		$receipt = array();
+		foreach( $statuses as $status => $entry ) {
+			$this->assertIsString( $entry['label'] );
+			$this->assertIsString( $entry['text'] );
+			if( $entry['cancel'] === true )
+				$cancel[] = $status;
+			if( $entry['receipt'] === true )
+				$receipt[] = $status;
+		}
+		$this->assertSame( array( 'received' ), $cancel );
+		$this->assertSame( array( 'pickup', 'shipped', 'delivered' ), $receipt );
+		$this->assertSame( 'Awaiting payment', znv_order_status_label( 'received' ) );
+		$this->assertSame( 'on hold', znv_order_status_label( 'on hold' ) );
+		$this->assertSame( '', znv_order_status_label( null ) );
+	}
+
+	public function testOrderStatusSetInTheOrderAndItsLineUnderTheCheck(): void {
+		self::layService( 'qxsc' );
+		$dir = ZNV_TEST_ROOT . '/qxsc/data';
+		@mkdir( $dir, 0700, true );
+		file_put_contents( "$dir/order-20260101-120000-ABCD.txt", '{"oid":"20260101-120000-ABCD","status":"received","email":"a@example.com"}' );
+		$list = '{"oid":"20260101-000000-ZZZZ","status":"paid"}' . "\n" . '{"oid":"20260101-120000-ABCD","status":"received"}' . "\n";
+		file_put_contents( "$dir/orders.txt", $list );
+		$stored = function() use ( $dir ) {
+			return json_decode( (string)file_get_contents( "$dir/order-20260101-120000-ABCD.txt" ), true );
+		};
+		$refused = array(
+			'a status not in the list' => array( '20260101-120000-ABCD', 'lost', null ),
+			'an order that is not there' => array( '20990101-000000-NONE', 'paid', null ),
+			'a path for a number' => array( '../data/order-20260101-120000-ABCD', 'paid', null ),
+			'a check that says no' => array( '20260101-120000-ABCD', 'paid', function( $order ) { return false; } ),
+		);
+		foreach( $refused as $what => $case ) {
+			$this->assertNull( znv_order_set_status( $case[0], $case[1], $case[2] ), $what );
+			$this->assertSame( 'received', $stored()['status'], $what );
+		}
+		$this->assertFileDoesNotExist( "$dir/order-20990101-000000-NONE.txt" );
+		$this->assertSame( $list, file_get_contents( "$dir/orders.txt" ) );
+
+		$seen = null;
+		$written = znv_order_set_status( '20260101-120000-ABCD', 'shipped', function( $order ) use ( &$seen ) {
+			$seen = $order['status'];
+			return true;
+		} );
+		$this->assertSame( 'received', $seen );
+		$this->assertSame( 'shipped', $written['status'] );
+		$this->assertSame( 'shipped', $stored()['status'] );
+		$this->assertEqualsWithDelta( time(), $stored()['status_time'], 5 );
+		$this->assertSame( 'a@example.com', $stored()['email'] );
+		$this->assertSame( '{"oid":"20260101-000000-ZZZZ","status":"paid"}' . "\n" . '{"oid":"20260101-120000-ABCD","status":"shipped"}' . "\n",
+			file_get_contents( "$dir/orders.txt" ) );
 	}
 }

@@ -893,4 +893,629 @@ return {
     EXPECT_FALSE(r[u"scriptCookies"_s].toString().contains(u"znvacct"_s));
 }
 
+// ---------------------------------------------------------------- the customer's own changes
+
+// Logs the customer in and loads the page again, as a browser does: the forms then carry the
+// token of the login's new session.
+QString logIn(Customer &c, const QByteArray &email, const QByteArray &password)
+{
+    const QString outcome =
+        Customer::outcome(c.act("login", {{"acc_email", email}, {"acc_pwd", password}}));
+    c.page();
+    return outcome;
+}
+
+// The names of the fields a form of the page posts, in order.
+QStringList formFields(const QString &page, const QString &formId)
+{
+    const qsizetype start = page.indexOf(u"id=\""_s + formId + u'"');
+    const qsizetype end = page.indexOf(u"</form>"_s, start);
+    if (start < 0 || end < 0)
+        return {};
+    QStringList names;
+    static const QRegularExpression name(u"name=\"(acc_[a-z0-9]+)\""_s);
+    for (auto it = name.globalMatch(page.mid(start, end - start)); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+// The markup of an order's row in the page.
+QString orderRow(const QString &page, const QString &oid)
+{
+    const qsizetype start = page.indexOf(u"data-oid=\""_s + oid + u'"');
+    return start < 0 ? QString() : page.mid(start, page.indexOf(u"</tr>"_s, start) - start);
+}
+
+// A logged-in customer's details change through the fields, caps and checks of the creation
+// form: each posted set is taken or refused alike by both, and the form shows what is stored.
+TEST_F(AccountsServerTest, Profile_AddressTakesWhatTheCreationFormTakes)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    site->SetSC_CountryList(u"FR;US;"_s);
+    site->SetOrderFormPhoneRequired(true);
+    site->SetOrderFormPhoneMandatory(true);
+    ASSERT_TRUE(publish());
+    Customer c(*server);
+    const QString id = php(u"znv_acc_id( 'jo@example.com' )"_s);
+    ASSERT_EQ(php(u"json_encode( znv_acc_create( array( 'email' => 'jo@example.com', 'hash' => "
+                  "password_hash( 'jo password', PASSWORD_BCRYPT ), 'created' => time(), "
+                  "'confirmed' => true, 'active' => true, 'firstname' => 'Jo', 'lastname' => "
+                  "'Doe', 'phone' => '1', 'coupons' => array() ) ) )"_s),
+              u"true"_s);
+    // Without a login the change is refused.
+    EXPECT_EQ(Customer::outcome(c.act("address", {{"acc_firstname", "X"}, {"acc_lastname", "Y"}})),
+              u"invalid"_s);
+    ASSERT_EQ(logIn(c, "jo@example.com", "jo password"), QString());
+    const QString mine = c.page();
+    // The same fields in both forms; a logged-in customer sees no creation form.
+    EXPECT_TRUE(formFields(mine, u"znv-acc-create"_s).isEmpty());
+    Customer visitor(*server);
+    QStringList created = formFields(visitor.page(), u"znv-acc-create"_s);
+    for (const char *notDetail :
+         {"acc_csrf", "acc_do", "acc_email", "acc_pwd", "acc_pwd2", "acc_terms"})
+        created.removeAll(QLatin1String(notDetail));
+    QStringList changed = formFields(mine, u"znv-acc-address"_s);
+    changed.removeAll(u"acc_csrf"_s);
+    changed.removeAll(u"acc_do"_s);
+    EXPECT_EQ(changed, created);
+    EXPECT_TRUE(changed.contains(u"acc_phone"_s) && changed.contains(u"acc_state"_s))
+        << changed.join(u' ').toStdString();
+
+    const QByteArray longCity(150, 'c');
+    const struct
+    {
+        const char *what;
+        LoopbackForm form;
+        bool taken;
+        const char *field; // a stored field to check once taken
+        const char *stored;
+    } cases[] = {
+        {"every field",
+         {{"acc_firstname", "Joan"},
+          {"acc_lastname", "<b>Doe</b>"},
+          {"acc_address", "1 Main St"},
+          {"acc_zip", "90210"},
+          {"acc_city", "Springfield"},
+          {"acc_country", "US"},
+          {"acc_state", "CA"},
+          {"acc_phone", "555 0100"}},
+         true,
+         "state",
+         "CA"},
+        {"no first name", {{"acc_lastname", "Doe"}, {"acc_phone", "1"}}, false, nullptr, nullptr},
+        {"no phone, which the site requires",
+         {{"acc_firstname", "Jo"}, {"acc_lastname", "Doe"}},
+         false,
+         nullptr,
+         nullptr},
+        {"a country the shop does not sell to",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_country", "DE"}},
+         false,
+         nullptr,
+         nullptr},
+        {"a country in lower case",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_country", "fr"}},
+         true,
+         "country",
+         "FR"},
+        {"a state for a country without states",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_country", "FR"},
+          {"acc_state", "CA"}},
+         true,
+         "state",
+         ""},
+        {"a title the site does not ask for",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_title", "Dr"}},
+         true,
+         "title",
+         ""},
+        {"a city longer than its field",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_city", longCity}},
+         true,
+         "city",
+         "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"
+         "ccccccccccc"},
+        {"a line break in the address",
+         {{"acc_firstname", "Jo"},
+          {"acc_lastname", "Doe"},
+          {"acc_phone", "1"},
+          {"acc_address", "a\r\nBcc: x"}},
+         true,
+         "address",
+         "a Bcc: x"},
+    };
+    int n = 0;
+    for (const auto &r : cases) {
+        SCOPED_TRACE(r.what);
+        LoopbackForm create = r.form;
+        create << std::pair{QByteArray("acc_email"), u"new%1@example.com"_s.arg(n++).toUtf8()}
+               << std::pair{QByteArray("acc_pwd"), QByteArray("new password")}
+               << std::pair{QByteArray("acc_pwd2"), QByteArray("new password")}
+               << std::pair{QByteArray("acc_terms"), QByteArray("1")};
+        EXPECT_EQ(Customer::outcome(visitor.act("create", create)),
+                  r.taken ? u"created"_s : u"invalid"_s);
+        const QString before = php(u"json_encode( znv_acc_load( '"_s + id + u"' ) )"_s);
+        EXPECT_EQ(Customer::outcome(c.act("address", r.form)), r.taken ? u"saved"_s : u"invalid"_s);
+        const QJsonObject stored =
+            QJsonDocument::fromJson(
+                php(u"json_encode( znv_acc_load( '"_s + id + u"' ) )"_s).toUtf8())
+                .object();
+        if (!r.taken) {
+            EXPECT_EQ(php(u"json_encode( znv_acc_load( '"_s + id + u"' ) )"_s), before);
+            continue;
+        }
+        EXPECT_EQ(stored[QLatin1String(r.field)].toString(), QString::fromUtf8(r.stored));
+        // The address, the password and the login stay.
+        EXPECT_EQ(stored[u"email"_s].toString(), u"jo@example.com"_s);
+        EXPECT_TRUE(c.page().contains(u"value=\"logout\""_s));
+    }
+    // The form shows what is stored, escaped.
+    ASSERT_EQ(Customer::outcome(c.act("address", cases[0].form)), u"saved"_s);
+    const QString shown = c.page();
+    EXPECT_TRUE(shown.contains(u"id=\"acc-addr-lastname\" name=\"acc_lastname\" maxlength=\"100\" "
+                               "value=\"&lt;b&gt;Doe&lt;/b&gt;\""_s))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"<option value=\"US\" selected>"_s));
+    EXPECT_TRUE(
+        shown.contains(u"Joan &lt;b&gt;Doe&lt;/b&gt;<br>1 Main St<br>90210 Springfield<br>CA "_s))
+        << shown.toStdString();
+}
+
+// A new password needs the current one; the session goes on under a new id and every other
+// session of the account ends.
+TEST_F(AccountsServerTest, Profile_PasswordChangeEndsTheOtherSessions)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    Customer c(*server);
+    makeAccount(c, u"kim@example.com"_s, u"kim password"_s);
+    Customer other(*server);
+    for (Customer *who : {&c, &other})
+        ASSERT_EQ(logIn(*who, "kim@example.com", "kim password"), QString());
+    const struct
+    {
+        const char *what;
+        QByteArray current, password, again;
+        const char *outcome;
+    } cases[] = {
+        {"a wrong current password", "kim passwort", "kim new password", "kim new password",
+         "wrongpwd"},
+        {"new passwords that differ", "kim password", "kim new password", "kim new passwort",
+         "pwddiff"},
+        {"a new password too short", "kim password", "short", "short", "short"},
+        {"a new password longer than bcrypt reads", "kim password", QByteArray(73, 'k'),
+         QByteArray(73, 'k'), "short"},
+        {"the change", "kim password", "kim new password", "kim new password", "pwdchanged"},
+        {"the old password again", "kim password", "kim third password", "kim third password",
+         "wrongpwd"},
+    };
+    for (const auto &r : cases) {
+        SCOPED_TRACE(r.what);
+        const QByteArray before = c.cookie();
+        EXPECT_EQ(Customer::outcome(c.act(
+                      "password",
+                      {{"acc_cur", r.current}, {"acc_pwd", r.password}, {"acc_pwd2", r.again}})),
+                  QLatin1String(r.outcome));
+        EXPECT_EQ(c.cookie() != before, QByteArray(r.outcome) == "pwdchanged");
+        EXPECT_TRUE(c.page().contains(u"value=\"logout\""_s));
+    }
+    EXPECT_FALSE(other.page().contains(u"value=\"logout\""_s));
+    const QString stored = QString::fromUtf8(ReadBytes(out(
+        u"_iserv/accounts/data/u-"_s + php(u"znv_acc_id( 'kim@example.com' )"_s) + u".json"_s)));
+    EXPECT_TRUE(stored.contains(u"$2y$"_s));
+    EXPECT_FALSE(stored.contains(u"kim new password"_s));
+    Customer fresh(*server);
+    EXPECT_EQ(logIn(fresh, "kim@example.com", "kim password"), u"login"_s);
+    EXPECT_EQ(logIn(fresh, "kim@example.com", "kim new password"), QString());
+}
+
+// A new address: the current password and the address; the link goes to the new address, works
+// once, and moves the account; an address that has an account gets the same answer and no mail.
+TEST_F(AccountsServerTest, Profile_EmailMovesTheAccountByTheLinkMailedToTheNewAddress)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    Customer c(*server);
+    makeAccount(c, u"lee@example.com"_s, u"lee password"_s);
+    makeAccount(c, u"taken@example.com"_s, u"taken password"_s);
+    Customer other(*server);
+    for (Customer *who : {&c, &other})
+        ASSERT_EQ(logIn(*who, "lee@example.com", "lee password"), QString());
+    const QString oldId = php(u"znv_acc_id( 'lee@example.com' )"_s);
+    const QString newId = php(u"znv_acc_id( 'lee.new@example.com' )"_s);
+    const auto allowAnother = [&] {
+        php(u"json_encode( znv_acc_change( '"_s + oldId +
+            u"', function( $a ) { $a['email_mailed'] = 0; return $a; } ) !== null )"_s);
+    };
+    const auto ask = [&](const QByteArray &email, const QByteArray &password) {
+        return Customer::outcome(c.act("email", {{"acc_email", email}, {"acc_pwd", password}}));
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray email, password;
+        const char *outcome;
+        bool mailed;
+    } cases[] = {
+        {"a wrong password", "lee.new@example.com", "lee passwort", "wrongpwd", false},
+        {"not an address", "lee.new", "lee password", "invalid", false},
+        {"a header in the address", "lee.new@example.com\r\nBcc: x@example.com", "lee password",
+         "invalid", false},
+        {"the current address", "LEE@example.com", "lee password", "invalid", false},
+        {"an address that has an account", "taken@example.com", "lee password", "emailsent", false},
+        {"a second request within minutes", "lee.new@example.com", "lee password", "failed", false},
+    };
+    for (const auto &r : cases) {
+        SCOPED_TRACE(r.what);
+        const QByteArray mail = server->mail();
+        EXPECT_EQ(ask(r.email, r.password), QLatin1String(r.outcome));
+        EXPECT_EQ(server->mail().size() > mail.size(), r.mailed);
+    }
+    // A first request whose link a later request spends.
+    allowAnother();
+    const QByteArray first = server->mail();
+    EXPECT_EQ(ask("lee.first@example.com", "lee password"), u"emailsent"_s);
+    const QStringList spent = mailedLinks(server->mail().mid(first.size()), u"move"_s);
+    ASSERT_EQ(spent.size(), 1);
+    allowAnother();
+    const QByteArray before = server->mail();
+    EXPECT_EQ(ask("Lee.New@example.com", "lee password"), u"emailsent"_s);
+    const QByteArray sent = server->mail().mid(before.size());
+    EXPECT_TRUE(sent.contains("To: lee.new@example.com")) << sent.constData();
+    EXPECT_FALSE(sent.contains("To: lee@example.com"));
+    const QStringList links = mailedLinks(sent, u"move"_s);
+    ASSERT_EQ(links.size(), 1) << sent.constData();
+    EXPECT_EQ(QUrlQuery(links[0].mid(1)).queryItemValue(u"acc_move"_s), oldId);
+
+    // The earlier link or a tampered one changes nothing; the good one moves the account and
+    // its login.
+    EXPECT_EQ(Customer::outcome(c.get(kPage + spent[0])), u"token"_s);
+    EXPECT_EQ(
+        Customer::outcome(c.get(kPage + QString(links[0]).replace(u"acc_t="_s, u"acc_t=0"_s))),
+        u"token"_s);
+    EXPECT_EQ(Customer::outcome(c.get(kPage + links[0])), u"emailchanged"_s);
+    EXPECT_FALSE(QFileInfo::exists(out(u"_iserv/accounts/data/u-"_s + oldId + u".json"_s)));
+    const QJsonObject moved =
+        QJsonDocument::fromJson(ReadBytes(out(u"_iserv/accounts/data/u-"_s + newId + u".json"_s)))
+            .object();
+    EXPECT_EQ(moved[u"email"_s].toString(), u"lee.new@example.com"_s);
+    EXPECT_EQ(moved[u"firstname"_s].toString(), u"Ann"_s);
+    EXPECT_FALSE(moved.contains(u"email_new"_s));
+    const QString mine = c.page();
+    EXPECT_TRUE(mine.contains(u"value=\"logout\""_s));
+    EXPECT_TRUE(mine.contains(u"lee.new@example.com"_s));
+    EXPECT_FALSE(other.page().contains(u"value=\"logout\""_s));
+    EXPECT_EQ(Customer::outcome(c.get(kPage + links[0])), u"token"_s);
+    Customer fresh(*server);
+    EXPECT_EQ(logIn(fresh, "lee@example.com", "lee password"), u"login"_s);
+    EXPECT_EQ(logIn(fresh, "lee.new@example.com", "lee password"), QString());
+
+    // An address taken between the request and the link keeps its own account.
+    const QByteArray again = server->mail();
+    EXPECT_EQ(Customer::outcome(fresh.act(
+                  "email", {{"acc_email", "late@example.com"}, {"acc_pwd", "lee password"}})),
+              u"emailsent"_s);
+    const QStringList late = mailedLinks(server->mail().mid(again.size()), u"move"_s);
+    ASSERT_EQ(late.size(), 1);
+    makeAccount(c, u"late@example.com"_s, u"late password"_s);
+    EXPECT_EQ(Customer::outcome(fresh.get(kPage + late[0])), u"failed"_s);
+    EXPECT_EQ(php(u"znv_acc_load( '"_s + newId + u"' )['email']"_s), u"lee.new@example.com"_s);
+    EXPECT_EQ(php(u"znv_acc_load( znv_acc_id( 'late@example.com' ) )['firstname']"_s), u"Ann"_s);
+    EXPECT_EQ(QDir(out(u"_iserv/accounts/data"_s)).entryList({u"u-*.json"_s}).size(), 3);
+}
+
+// The customer cancels an order still waiting for its payment and confirms the receipt of one
+// on its way: only their own orders and only from those statuses, in the order's file and the
+// list; a confirmed receipt tells the shop while the site asks for it.
+TEST_F(AccountsServerTest, Orders_CancelAndReceiptOnlyForTheirOwnFromTheAllowedStatus)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    const QString data = out(u"_iserv/qxsc/data/"_s);
+    const QString wait = u"20260301-100000-WAIT"_s, ship = u"20260301-100000-SHIP"_s,
+                  paid = u"20260301-100000-PAID"_s, theirs = u"20260301-100000-ELSE"_s;
+    writeOrder(data, wait, u"kay@example.com"_s, 10, u"received"_s);
+    writeOrder(data, ship, u"kay@example.com"_s, 11, u"shipped"_s);
+    writeOrder(data, paid, u"kay@example.com"_s, 12, u"paid"_s);
+    writeOrder(data, theirs, u"lou@example.com"_s, 13, u"received"_s);
+    Customer c(*server);
+    makeAccount(c, u"kay@example.com"_s, u"kay password"_s);
+    // Without a login nothing changes.
+    EXPECT_EQ(Customer::outcome(c.act("cancel", {{"acc_oid", wait.toUtf8()}})), u"invalid"_s);
+    ASSERT_EQ(logIn(c, "kay@example.com", "kay password"), QString());
+    // The summary of what the order holds, its texts escaped.
+    QJsonObject held =
+        QJsonDocument::fromJson(ReadBytes(data + u"order-"_s + wait + u".txt"_s)).object();
+    held[u"order"_s] = QJsonObject{
+        {u"total"_s, 10},
+        {u"lines"_s,
+         QJsonArray{
+             QJsonObject{{u"q"_s, 2}, {u"title"_s, u"<b>Mug</b>"_s}, {u"label"_s, u"blue"_s}},
+             QJsonObject{{u"q"_s, 1}, {u"title"_s, u"Cap"_s}, {u"label"_s, u""_s}}}}};
+    WriteBytes(data + u"order-"_s + wait + u".txt"_s,
+               QJsonDocument(held).toJson(QJsonDocument::Compact));
+    // Each row offers what its status allows.
+    const QString page = c.page();
+    EXPECT_TRUE(
+        orderRow(page, wait).contains(u"2 \u00D7 &lt;b&gt;Mug&lt;/b&gt; (blue), 1 \u00D7 Cap"_s))
+        << orderRow(page, wait).toStdString();
+    EXPECT_TRUE(orderRow(page, wait).contains(u"value=\"cancel\""_s));
+    EXPECT_FALSE(orderRow(page, wait).contains(u"value=\"receipt\""_s));
+    EXPECT_TRUE(orderRow(page, ship).contains(u"value=\"receipt\""_s));
+    EXPECT_FALSE(orderRow(page, ship).contains(u"value=\"cancel\""_s));
+    EXPECT_FALSE(orderRow(page, paid).contains(u"<form"_s));
+
+    const auto status = [&](const QString &oid) {
+        return QJsonDocument::fromJson(ReadBytes(data + u"order-"_s + oid + u".txt"_s))
+            .object()[u"status"_s]
+            .toString();
+    };
+    const auto listed = [&](const QString &oid) {
+        for (const QByteArray &line : ReadBytes(data + u"orders.txt"_s).split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry[u"oid"_s].toString() == oid)
+                return entry[u"status"_s].toString();
+        }
+        return QString();
+    };
+    const QByteArray mailBefore = server->mail();
+    const struct
+    {
+        const char *what;
+        const char *action;
+        QString oid;
+        const char *outcome;
+        const char *status; // the order's status afterwards
+    } cases[] = {
+        {"another customer's order", "cancel", theirs, "invalid", "received"},
+        {"a paid order cancelled", "cancel", paid, "invalid", "paid"},
+        {"a paid order received", "receipt", paid, "invalid", "paid"},
+        {"a waiting order received", "receipt", wait, "invalid", "received"},
+        {"a shipped order cancelled", "cancel", ship, "invalid", "shipped"},
+        {"an order that is not there", "cancel", u"20260301-100000-NONE"_s, "invalid", nullptr},
+        {"a path for a number", "cancel", u"../../common/config"_s, "invalid", nullptr},
+        {"the waiting order cancelled", "cancel", wait, "cancelled", "cancelled"},
+        {"cancelled again", "cancel", wait, "invalid", "cancelled"},
+        {"the shipped order received", "receipt", ship, "completed", "completed"},
+        {"received again", "receipt", ship, "invalid", "completed"},
+    };
+    for (const auto &r : cases) {
+        SCOPED_TRACE(r.what);
+        const QString listedBefore = listed(r.oid);
+        const QString outcome = Customer::outcome(c.act(r.action, {{"acc_oid", r.oid.toUtf8()}}));
+        EXPECT_EQ(outcome, QLatin1String(r.outcome));
+        if (r.status) {
+            EXPECT_EQ(status(r.oid), QLatin1String(r.status));
+            // The list follows a change and only a change.
+            EXPECT_EQ(listed(r.oid),
+                      outcome == u"invalid"_s ? listedBefore : QLatin1String(r.status));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(data + u"order-20260301-100000-NONE.txt"_s));
+    // One mail: the shop's, of the receipt.
+    const QByteArray mailed = server->mail().mid(mailBefore.size());
+    EXPECT_EQ(mailed.count("confirmed the receipt"), 1) << mailed.constData();
+    EXPECT_TRUE(mailed.contains("To: orders@example.org"));
+    EXPECT_TRUE(mailed.contains(ship.toUtf8()));
+    EXPECT_FALSE(mailed.contains(wait.toUtf8()));
+    const QString after = c.page();
+    EXPECT_FALSE(orderRow(after, wait).contains(u"<form"_s));
+    EXPECT_FALSE(orderRow(after, ship).contains(u"<form"_s));
+
+    // A site that does not ask for it is not told.
+    QByteArray start = ReadBytes(out(u"_accounts.php"_s));
+    ASSERT_EQ(start.count("'notify_received_order' => true"), 1);
+    WriteBytes(out(u"_accounts.php"_s), start.replace("'notify_received_order' => true",
+                                                      "'notify_received_order' => false"));
+    const QString more = u"20260302-100000-SHIP"_s;
+    writeOrder(data, more, u"kay@example.com"_s, 14, u"delivered"_s);
+    const QByteArray quiet = server->mail();
+    EXPECT_EQ(Customer::outcome(c.act("receipt", {{"acc_oid", more.toUtf8()}})), u"completed"_s);
+    EXPECT_EQ(server->mail(), quiet);
+}
+
+// One list of statuses: the view "orders" offers exactly its values and sets each; the status
+// page and the accounts page show each in their words, the page's own text where the site has
+// one.
+TEST_F(AccountsServerTest, Statuses_OneListForTheOrdersViewTheStatusPageAndTheAccountsPage)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    const struct
+    {
+        const char *status, *label, *text;
+    } statuses[] = {
+        {"received", "Awaiting payment", "payment_wait"},
+        {"paid", "Paid", "payment_ok"},
+        {"preparing", "Preparing", "preparing"},
+        {"pickup", "Ready for pickup", "pickup_ready"},
+        {"shipped", "Shipped", "shipped"},
+        {"delivered", "Delivered", "delivered"},
+        {"completed", "Received by the customer", "received"},
+        {"cancelled", "Cancelled", "canceled"},
+    };
+    QStringList values;
+    for (const auto &s : statuses)
+        values << QLatin1String(s.status);
+    EXPECT_EQ(php(u"implode( ',', array_keys( znv_order_statuses() ) )"_s), values.join(u','));
+
+    // The page's texts of the statuses, but one: that one shows the list's word.
+    QString start = QString::fromUtf8(ReadBytes(out(u"_accounts.php"_s)));
+    for (const auto &s : statuses) {
+        if (QByteArray(s.text) == "preparing")
+            continue;
+        const QRegularExpression text(u"('"_s + QLatin1String(s.text) + u"'\\s*=>\\s*)'[^']*'"_s);
+        ASSERT_TRUE(text.match(start).hasMatch()) << s.text;
+        start.replace(text, u"\\1'Text of "_s + QLatin1String(s.text) + u"'"_s);
+    }
+    WriteBytes(out(u"_accounts.php"_s), start.toUtf8());
+
+    const QString oid = u"20260401-100000-STAT"_s;
+    writeOrder(out(u"_iserv/qxsc/data/"_s), oid, u"max@example.com"_s, 5, u"received"_s);
+    Customer c(*server);
+    makeAccount(c, u"max@example.com"_s, u"max password"_s);
+    ASSERT_EQ(logIn(c, "max@example.com", "max password"), QString());
+    AdminBrowser admin(*server);
+    ASSERT_EQ(admin.login(site->ISAdminLogin(), kAdminPassword).status, 303);
+    const QString view = kAdminPage + u"?view=orders"_s;
+    const QString detail = QString::fromUtf8(admin.get(view + u"&oid="_s + oid).body);
+    QStringList offered;
+    static const QRegularExpression option(u"<option value=\"([a-z]+)\""_s);
+    for (auto it = option.globalMatch(detail); it.hasNext();)
+        offered << it.next().captured(1);
+    EXPECT_EQ(offered, values) << detail.toStdString();
+
+    const QString statusPage = u"/_iserv/qxsc/so.php?oid="_s + oid + u"&t="_s +
+                               php(u"getCtr( 'so:', '"_s + oid + u"' )"_s);
+    for (const auto &s : statuses) {
+        SCOPED_TRACE(s.status);
+        EXPECT_EQ(admin
+                      .post(view, {{"znv_csrf", admin.token()},
+                                   {"bo_action", "status"},
+                                   {"bo_oid", oid.toUtf8()},
+                                   {"bo_status", s.status}})
+                      .status,
+                  303);
+        EXPECT_TRUE(QString::fromUtf8(admin.get(view).body)
+                        .contains(u"<td>"_s + QLatin1String(s.label) + u"</td>"_s));
+        EXPECT_TRUE(QString::fromUtf8(server->get(statusPage).body)
+                        .contains(u"class=\"so-status\">"_s + QLatin1String(s.label) + u"<"_s));
+        const QString row = orderRow(c.page(), oid);
+        const QString word = QByteArray(s.text) == "preparing"
+                                 ? QString::fromLatin1(s.label)
+                                 : u"Text of "_s + QLatin1String(s.text);
+        EXPECT_TRUE(row.contains(u"<td>"_s + word)) << row.toStdString();
+    }
+    // A status the list lacks shows as it is stored, escaped.
+    php(u"json_encode( znv_order_set_status( '"_s + oid + u"', 'paid' ) )"_s);
+    WriteBytes(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s),
+               ReadBytes(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s))
+                   .replace("\"status\":\"paid\"", "\"status\":\"on <hold>\""));
+    EXPECT_TRUE(QString::fromUtf8(server->get(statusPage).body)
+                    .contains(u"class=\"so-status\">on &lt;hold&gt;<"_s));
+    EXPECT_TRUE(orderRow(c.page(), oid).contains(u"<td>on &lt;hold&gt;"_s));
+}
+
+// Wrong current passwords count as failed logins of the accounts; their lock-out leaves the
+// administration's login open to the same visitor.
+TEST_F(AccountsServerTest, LockOut_CurrentPasswordsCountApartFromTheAdministration)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    Customer c(*server);
+    makeAccount(c, u"ned@example.com"_s, u"ned password"_s);
+    ASSERT_EQ(logIn(c, "ned@example.com", "ned password"), QString());
+    QStringList outcomes;
+    for (int i = 0; i < 5; ++i)
+        outcomes << Customer::outcome(
+            c.act("email", {{"acc_email", "ned2@example.com"}, {"acc_pwd", "wrong"}}));
+    EXPECT_EQ(outcomes, QStringList({u"wrongpwd"_s, u"wrongpwd"_s, u"wrongpwd"_s, u"wrongpwd"_s,
+                                     u"locked"_s}));
+    EXPECT_EQ(Customer::outcome(c.act("password", {{"acc_cur", "ned password"},
+                                                   {"acc_pwd", "ned new password"},
+                                                   {"acc_pwd2", "ned new password"}})),
+              u"locked"_s);
+    EXPECT_TRUE(ReadBytes(out(u"_iserv/accounts/data/logins.json"_s)).contains("\"until\""));
+    AdminBrowser admin(*server);
+    EXPECT_EQ(admin.login(site->ISAdminLogin(), kAdminPassword).status, 303);
+    EXPECT_TRUE(admin.loggedIn());
+    EXPECT_FALSE(ReadBytes(out(u"_iserv/common/data/logins.json"_s)).contains("\"until\""));
+}
+
+// The actions of a logged-in customer need the session's token like every other.
+TEST_F(AccountsServerTest, Actions_OfTheLoggedInCustomerWithoutTheTokenAnswer403)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    writeOrder(out(u"_iserv/qxsc/data/"_s), u"20260501-100000-TOKN"_s, u"oz@example.com"_s, 3,
+               u"received"_s);
+    Customer c(*server);
+    makeAccount(c, u"oz@example.com"_s, u"oz password"_s);
+    ASSERT_EQ(logIn(c, "oz@example.com", "oz password"), QString());
+    const QByteArray stored = ReadBytes(
+        out(u"_iserv/accounts/data/u-"_s + php(u"znv_acc_id( 'oz@example.com' )"_s) + u".json"_s));
+    const LoopbackForm form{{"acc_firstname", "X"},
+                            {"acc_lastname", "Y"},
+                            {"acc_cur", "oz password"},
+                            {"acc_pwd", "oz password"},
+                            {"acc_pwd2", "oz password"},
+                            {"acc_email", "oz2@example.com"},
+                            {"acc_oid", "20260501-100000-TOKN"}};
+    for (const char *action : {"address", "password", "email", "cancel", "receipt"}) {
+        SCOPED_TRACE(action);
+        EXPECT_EQ(c.act(action, form, QByteArray()).status, 403);
+        EXPECT_EQ(c.act(action, form, QByteArray(64, 'f')).status, 403);
+    }
+    EXPECT_EQ(ReadBytes(out(u"_iserv/accounts/data/u-"_s +
+                            php(u"znv_acc_id( 'oz@example.com' )"_s) + u".json"_s)),
+              stored);
+    EXPECT_TRUE(ReadBytes(out(u"_iserv/qxsc/data/order-20260501-100000-TOKN.txt"_s))
+                    .contains("\"status\":\"received\""));
+}
+
+// In a browser the customer cancels an order waiting for its payment: the page asks with the
+// site's text first, and the order shows its new status.
+TEST_F(AccountsFlowTest, CancellingAnOrderAsksFirst)
+{
+    site->SetUseAccounts(true);
+    site->SetAccountMinPwdLength(u"8"_s);
+    const QString base = buildAndServe(*site, u"publish"_s);
+    ASSERT_FALSE(base.isEmpty());
+    const QString out = site->FDirOutputPublish;
+    writeOrder(out + u"_iserv/qxsc/data/"_s, u"20260106-093000-WAIT"_s, u"ida@example.com"_s, 9,
+               u"received"_s);
+    const QString made = QString::fromUtf8(PhpOutput(
+        u"require "_s + EncodePHPLiteral(out + u"_iserv/accounts/lib.php"_s) +
+        u"; echo json_encode( znv_acc_create( array( 'email' => 'ida@example.com', 'hash' => "
+        "password_hash( 'ida password', PASSWORD_BCRYPT ), 'created' => time(), 'confirmed' => "
+        "true, 'active' => true, 'firstname' => 'Ida', 'lastname' => 'Ray', 'coupons' => array() "
+        ") ) );"_s));
+    ASSERT_EQ(made, u"true"_s);
+    result = RunBrowserFlow(uR"JS(
+h.allowFailedRequest("/_frame/");
+await h.goto("_accounts.php");
+await page.type("#acc-login-email", "ida@example.com");
+await page.type("#acc-login-pwd", "ida password");
+await Promise.all([page.waitForNavigation(), page.click("#znv-acc-login button[type=submit]")]);
+await h.waitFor("form.znv-acc-cancel button");
+await Promise.all([page.waitForNavigation(), page.click("form.znv-acc-cancel button")]);
+await h.waitFor("tr[data-oid]");
+return {
+  msg: await page.$eval("[data-acc-msg]", p => p.getAttribute("data-acc-msg")),
+  forms: await page.$$eval("tr[data-oid] form", f => f.length),
+  row: await page.$eval("tr[data-oid]", r => r.textContent),
+};
+)JS"_s,
+                            base);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QJsonObject r = result.result.toObject();
+    EXPECT_EQ(result.dialogs, QStringList({site->_LC(u"Confirm order cancel"_s)}));
+    EXPECT_EQ(r[u"msg"_s].toString(), u"cancelled"_s);
+    EXPECT_EQ(r[u"forms"_s].toInt(), 0);
+    EXPECT_TRUE(ReadBytes(out + u"_iserv/qxsc/data/order-20260106-093000-WAIT.txt"_s)
+                    .contains("\"status\":\"cancelled\""));
+}
+
 } // namespace uqxAccountsServer_test

@@ -1,6 +1,6 @@
 <?php
-// The customers' accounts: the data files, the customer's session and the failed logins,
-// shared by the accounts page ("account.php") and the administration's view ("bo.php").
+// The customers' accounts: the data files, the mailed links and the orders, shared by the
+// accounts page ("account.php") and the administration's view ("bo.php").
 // Accounts live in "accounts/data/", one file a customer, named after a digest of the address:
 // no typed text ever names a file.
 require_once __DIR__ . '/../common/com.php';
@@ -85,6 +85,49 @@ if( !function_exists( 'znv_acc_id' ) ) {
 		return $made;
 	}
 
+	// Moves an account to another id (a new address) under the locks of both files, taken in the
+	// order of the ids so that two moves never wait on each other: $change gets the account and
+	// gives it back changed, or null to leave it; the new id must have no account. Gives the
+	// account as written, or null.
+	function znv_acc_move( $from, $to, $change ) {
+		if( !znv_acc_id_ok( $from ) || !znv_acc_id_ok( $to ) || $from === $to )
+			return null;
+		$written = null;
+		$both = function( $fromText, $toText ) use ( $change, &$written ) {
+			$account = znv_json_decode( $fromText );
+			if( $toText !== '' || !is_array( $account ) || !isset( $account['email'] ) )
+				return null;
+			$account = call_user_func( $change, $account );
+			if( !is_array( $account ) )
+				return null;
+			$text = znv_json_encode( $account );
+			if( !is_string( $text ) || $text === 'null' )
+				return null;
+			$written = $account;
+			return array( '', $text );
+		};
+		$first = strcmp( $from, $to ) < 0 ? $from : $to;
+		$second = $first === $from ? $to : $from;
+		$outer = null;
+		znv_ff_update( 'accounts', znv_acc_file( $first ), function( $firstText ) use ( $first, $second, $from, $both, &$outer ) {
+			znv_ff_update( 'accounts', znv_acc_file( $second ), function( $secondText ) use ( $firstText, $first, $from, $both, &$outer ) {
+				$texts = $first === $from ? call_user_func( $both, $firstText, $secondText ) : call_user_func( $both, $secondText, $firstText );
+				if( $texts === null )
+					return null;
+				$outer = $first === $from ? $texts[0] : $texts[1];
+				return $first === $from ? $texts[1] : $texts[0];
+			} );
+			return $outer;
+		} );
+		// The lock made the file of a refused new id, and a move leaves the old one empty: an
+		// empty file is no account, and it goes.
+		$path = znv_ff_path( 'accounts', znv_acc_file( $written === null ? $to : $from ) );
+		clearstatcache();
+		if( $path !== false && is_file( $path ) && filesize( $path ) === 0 )
+			@unlink( $path );
+		return $written;
+	}
+
 	function znv_acc_delete( $id ) {
 		$path = znv_acc_id_ok( $id ) ? znv_ff_path( 'accounts', znv_acc_file( $id ) ) : false;
 		return $path !== false && is_file( $path ) && @unlink( $path );
@@ -118,9 +161,15 @@ if( !function_exists( 'znv_acc_id' ) ) {
 	// ------------------------------------------------------------ mailed links
 
 	// The check code of a link: what it does, for which account, until when. A reset link also
-	// binds the password's hash, so that it works once.
+	// binds the password's hash, so that it works once; a new address's link the current address,
+	// the new one and the hash, so that it works once and only for the latest request.
 	function znv_acc_link_code( $what, $id, $expires, $account ) {
-		$bound = $what === 'reset' ? '|' . (string)$account['hash'] : '';
+		$bound = '';
+		if( $what === 'reset' )
+			$bound = '|' . (string)$account['hash'];
+		elseif( $what === 'move' )
+			$bound = '|' . (string)$account['email'] . '|' . ( isset( $account['email_new'] ) ? (string)$account['email_new'] : '' )
+				. '|' . (string)$account['hash'];
 		return getCtr( 'acc-' . $what . ':', $id . '|' . (int)$expires . $bound );
 	}
 
@@ -132,69 +181,6 @@ if( !function_exists( 'znv_acc_id' ) ) {
 		if( $account === null || !znv_code_ok( znv_acc_link_code( $what, $id, $expires, $account ), $code ) )
 			return null;
 		return $account;
-	}
-
-	// ------------------------------------------------------------ failed logins
-
-	// Failed logins are counted per visitor address, kept as a digest.
-	function znv_acc_client_key() {
-		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
-		return hash( 'sha256', 'znvacct:' . $address );
-	}
-
-	function znv_acc_failures( $text ) {
-		$all = json_decode( (string)$text, true );
-		return is_array( $all ) ? $all : array();
-	}
-
-	// Seconds the visitor stays locked out; 0 when not locked.
-	function znv_acc_locked_for() {
-		$all = znv_acc_failures( znv_ff_read( 'accounts', 'logins.json' ) );
-		$key = znv_acc_client_key();
-		$until = isset( $all[$key]['until'] ) ? (int)$all[$key]['until'] : 0;
-		return max( 0, $until - time() );
-	}
-
-	function znv_acc_record_failure() {
-		$key = znv_acc_client_key();
-		$now = time();
-		$window = (int)znv_admin_setting( 'fail_window' );
-		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
-		$lock = (int)znv_admin_setting( 'lock_time' );
-		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
-			$all = znv_acc_failures( $text );
-			// What no longer counts goes, so that the file stays small.
-			foreach( $all as $k => $entry ) {
-				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
-				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
-					return is_int( $t ) && $t > $now - $window;
-				} ) );
-				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
-				if( count( $fails ) === 0 && $until <= $now )
-					unset( $all[$k] );
-				else
-					$all[$k] = array( 'fails' => $fails, 'until' => $until );
-			}
-			$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
-			$entry['fails'][] = $now;
-			if( count( $entry['fails'] ) >= $limit ) {
-				$entry['until'] = $now + $lock;
-				$entry['fails'] = array();
-			}
-			$all[$key] = $entry;
-			return json_encode( $all );
-		} );
-	}
-
-	function znv_acc_clear_failures() {
-		$key = znv_acc_client_key();
-		znv_ff_update( 'accounts', 'logins.json', function( $text ) use ( $key ) {
-			$all = znv_acc_failures( $text );
-			if( !isset( $all[$key] ) )
-				return null;
-			unset( $all[$key] );
-			return json_encode( $all );
-		} );
 	}
 
 	// ------------------------------------------------------------ orders
@@ -219,6 +205,7 @@ if( !function_exists( 'znv_acc_id' ) ) {
 				'time' => isset( $order['time'] ) ? (int)$order['time'] : 0,
 				'total' => isset( $order['order']['total'] ) ? (float)$order['order']['total'] : 0.0,
 				'status' => isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '',
+				'summary' => znv_acc_order_summary( $order ),
 				'link' => '_iserv/qxsc/so.php?oid=' . rawurlencode( $oid ) . '&t=' . getCtr( 'so:', $oid ),
 			);
 		}
@@ -226,6 +213,22 @@ if( !function_exists( 'znv_acc_id' ) ) {
 			return $b['time'] - $a['time'];
 		} );
 		return array_values( $orders );
+	}
+
+	// What an order holds in a line of plain text: "2 × Mug (blue), 1 × Cap", cut short.
+	function znv_acc_order_summary( $order ) {
+		$parts = array();
+		$lines = isset( $order['order']['lines'] ) && is_array( $order['order']['lines'] ) ? $order['order']['lines'] : array();
+		foreach( $lines as $line ) {
+			if( !is_array( $line ) || !isset( $line['title'] ) || !is_string( $line['title'] ) )
+				continue;
+			$label = isset( $line['label'] ) && is_string( $line['label'] ) && $line['label'] !== '' ? ' (' . $line['label'] . ')' : '';
+			$parts[] = ( isset( $line['q'] ) ? (int)$line['q'] : 1 ) . " \u{00D7} " . $line['title'] . $label;
+		}
+		$text = trim( (string)preg_replace( '/\s+/', ' ', implode( ', ', $parts ) ) );
+		if( function_exists( 'mb_strlen' ) && mb_strlen( $text, 'UTF-8' ) > 120 )
+			$text = rtrim( mb_substr( $text, 0, 119, 'UTF-8' ) ) . "\u{2026}";
+		return $text;
 	}
 
 	// An amount in the shop's format ("€%s" and the site's decimals).

@@ -30,72 +30,6 @@ function znv_admin_amount( $amount ) {
 	return str_replace( '{P}', $number, $format );
 }
 
-// ---------------------------------------------------------------- failed logins
-
-// Failed logins are counted per visitor address, kept as a hash: the file need not hold the
-// addresses themselves.
-function znv_admin_client_key() {
-	$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
-	return hash( 'sha256', 'znvadmin:' . $address );
-}
-
-// The failures file as an array; damaged content reads as no failures.
-function znv_admin_failures_decode( $text ) {
-	$all = json_decode( (string)$text, true );
-	return is_array( $all ) ? $all : array();
-}
-
-// Seconds the visitor stays locked out; 0 when not locked.
-function znv_admin_locked_for() {
-	$all = znv_admin_failures_decode( znv_ff_read( 'common', 'logins.json' ) );
-	$key = znv_admin_client_key();
-	$until = isset( $all[$key]['until'] ) ? (int)$all[$key]['until'] : 0;
-	return max( 0, $until - time() );
-}
-
-// Counts a failed login; the limit within the window locks the address out.
-function znv_admin_record_failure() {
-	$key = znv_admin_client_key();
-	$now = time();
-	$window = (int)znv_admin_setting( 'fail_window' );
-	$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
-	$lock = (int)znv_admin_setting( 'lock_time' );
-	znv_ff_update( 'common', 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
-		$all = znv_admin_failures_decode( $text );
-		// Forget what no longer counts, so that the file stays small.
-		foreach( $all as $k => $entry ) {
-			$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
-			$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
-				return is_int( $t ) && $t > $now - $window;
-			} ) );
-			$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
-			if( count( $fails ) === 0 && $until <= $now )
-				unset( $all[$k] );
-			else
-				$all[$k] = array( 'fails' => $fails, 'until' => $until );
-		}
-		$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
-		$entry['fails'][] = $now;
-		if( count( $entry['fails'] ) >= $limit ) {
-			$entry['until'] = $now + $lock;
-			$entry['fails'] = array();
-		}
-		$all[$key] = $entry;
-		return json_encode( $all );
-	} );
-}
-
-function znv_admin_clear_failures() {
-	$key = znv_admin_client_key();
-	znv_ff_update( 'common', 'logins.json', function( $text ) use ( $key ) {
-		$all = znv_admin_failures_decode( $text );
-		if( !isset( $all[$key] ) )
-			return null;
-		unset( $all[$key] );
-		return json_encode( $all );
-	} );
-}
-
 // ---------------------------------------------------------------- session
 
 function znv_admin_logout() {
@@ -194,7 +128,7 @@ if( $znv_method === 'POST' && $znv_status === 200 ) {
 	if( $znv_action === 'login' ) {
 		$znv_posted_login = znv_input( $_POST, 'dlogin', 256 );
 		$password = znv_input( $_POST, 'dpwd', 1024 );
-		$locked = znv_admin_locked_for();
+		$locked = znv_lockout_for( 'common' );
 		if( $locked > 0 ) {
 			$znv_status = 429;
 			header( 'Retry-After: ' . $locked );
@@ -206,13 +140,13 @@ if( $znv_method === 'POST' && $znv_status === 200 ) {
 			$passwordOk = is_string( $hash ) && $hash !== '' && password_verify( $password, $hash );
 			$loginOk = is_string( $login ) && $login !== '' && hash_equals( $login, $znv_posted_login );
 			if( $passwordOk && $loginOk ) {
-				znv_admin_clear_failures();
+				znv_lockout_clear( 'common' );
 				// A new session id, so that an id planted before the login is worth nothing.
 				session_regenerate_id( true );
 				$_SESSION = array( 'znv_admin' => $login, 'znv_seen' => time() );
 				znv_admin_redirect( $znv_view );
 			}
-			znv_admin_record_failure();
+			znv_lockout_record( 'common' );
 			sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
 			$znv_message = 'The login or the password is wrong.';
 		}

@@ -33,16 +33,18 @@ if( !function_exists( 'getCtr' ) ) {
 		return htmlspecialchars( (string)$text, ENT_QUOTES, 'UTF-8' );
 	}
 
-	// The administration session: its cookie is never readable by scripts, never sent by
-	// another site's pages, and over HTTPS never sent in the clear.
-	function znv_session_start() {
+	// A session of the site's scripts under its own cookie: "znvadmin" for the administration,
+	// "znvacct" for the customers' accounts, so that neither login opens the other. The cookie is
+	// never readable by scripts, never sent by another site's pages, and over HTTPS never sent
+	// in the clear.
+	function znv_session_start( $name = 'znvadmin' ) {
 		if( session_status() === PHP_SESSION_ACTIVE )
 			return;
 		$secure = !empty( $_SERVER['HTTPS'] ) && strtolower( (string)$_SERVER['HTTPS'] ) !== 'off';
 		ini_set( 'session.use_strict_mode', '1' );
 		ini_set( 'session.use_only_cookies', '1' );
 		ini_set( 'session.use_trans_sid', '0' );
-		session_name( 'znvadmin' );
+		session_name( is_string( $name ) && preg_match( '/^[a-z]{1,32}$/', $name ) ? $name : 'znvadmin' );
 		if( PHP_VERSION_ID >= 70300 ) {
 			session_set_cookie_params( array( 'lifetime' => 0, 'path' => '/', 'secure' => $secure,
 				'httponly' => true, 'samesite' => 'Strict' ) );
@@ -110,6 +112,172 @@ if( !function_exists( 'getCtr' ) ) {
 		$result = is_string( $answer ) ? json_decode( $answer, true ) : null;
 		return is_array( $result ) && isset( $result['success'] ) && $result['success'] === true;
 	}
+
+	// ------------------------------------------------------------ failed logins
+
+	// Where each login counts its failures: the service whose "data/logins.json" keeps them, and
+	// the prefix of the visitor's digest there.
+	function znv_lockout_scope( $scope ) {
+		$scopes = array( 'common' => 'znvadmin:', 'accounts' => 'znvacct:' );
+		return is_string( $scope ) && isset( $scopes[$scope] ) ? $scopes[$scope] : null;
+	}
+
+	// Failed logins are counted per visitor address, kept as a digest: the file need not hold
+	// the addresses themselves.
+	function znv_lockout_key( $scope ) {
+		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
+		return hash( 'sha256', znv_lockout_scope( $scope ) . $address );
+	}
+
+	// The failures file as an array; damaged content reads as no failures.
+	function znv_lockout_decode( $text ) {
+		$all = json_decode( (string)$text, true );
+		return is_array( $all ) ? $all : array();
+	}
+
+	// Seconds the visitor stays locked out of the scope's login; 0 when not locked.
+	function znv_lockout_for( $scope ) {
+		if( znv_lockout_scope( $scope ) === null )
+			return 0;
+		require_once __DIR__ . '/flatfile.php';
+		$all = znv_lockout_decode( znv_ff_read( $scope, 'logins.json' ) );
+		$key = znv_lockout_key( $scope );
+		$until = isset( $all[$key]['until'] ) ? (int)$all[$key]['until'] : 0;
+		return max( 0, $until - time() );
+	}
+
+	// Counts a failed login; the limit of "settings.php" within its window locks the address
+	// out for the lock time.
+	function znv_lockout_record( $scope ) {
+		if( znv_lockout_scope( $scope ) === null )
+			return;
+		require_once __DIR__ . '/flatfile.php';
+		require_once __DIR__ . '/settings.php';
+		$key = znv_lockout_key( $scope );
+		$now = time();
+		$window = (int)znv_admin_setting( 'fail_window' );
+		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
+		$lock = (int)znv_admin_setting( 'lock_time' );
+		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
+			$all = znv_lockout_decode( $text );
+			// Forget what no longer counts, so that the file stays small.
+			foreach( $all as $k => $entry ) {
+				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
+				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
+					return is_int( $t ) && $t > $now - $window;
+				} ) );
+				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
+				if( count( $fails ) === 0 && $until <= $now )
+					unset( $all[$k] );
+				else
+					$all[$k] = array( 'fails' => $fails, 'until' => $until );
+			}
+			$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
+			$entry['fails'][] = $now;
+			if( count( $entry['fails'] ) >= $limit ) {
+				$entry['until'] = $now + $lock;
+				$entry['fails'] = array();
+			}
+			$all[$key] = $entry;
+			return json_encode( $all );
+		} );
+	}
+
+	// A good login forgets the visitor's failures.
+	function znv_lockout_clear( $scope ) {
+		if( znv_lockout_scope( $scope ) === null )
+			return;
+		require_once __DIR__ . '/flatfile.php';
+		$key = znv_lockout_key( $scope );
+		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key ) {
+			$all = znv_lockout_decode( $text );
+			if( !isset( $all[$key] ) )
+				return null;
+			unset( $all[$key] );
+			return json_encode( $all );
+		} );
+	}
+
+	// ------------------------------------------------------------ orders
+
+	// The statuses of a shop order, in the order an order goes through them. The order receiver
+	// stores "received" (the order came in, its payment awaited) and the payment notification
+	// "paid"; the administration's view "orders" sets any of them, the customer's accounts page
+	// "cancelled" and "completed" (the customer confirmed the receipt). Each: `label`, the
+	// administration's and the status page's word; `text`, the key of the accounts page's text;
+	// `cancel`, the customer may still cancel the order; `receipt`, the customer may confirm its
+	// receipt.
+	function znv_order_statuses() {
+		return array(
+			'received' => array( 'label' => 'Awaiting payment', 'text' => 'payment_wait', 'cancel' => true, 'receipt' => false ),
+			'paid' => array( 'label' => 'Paid', 'text' => 'payment_ok', 'cancel' => false, 'receipt' => false ),
+			'preparing' => array( 'label' => 'Preparing', 'text' => 'preparing', 'cancel' => false, 'receipt' => false ),
+			'pickup' => array( 'label' => 'Ready for pickup', 'text' => 'pickup_ready', 'cancel' => false, 'receipt' => true ),
+			'shipped' => array( 'label' => 'Shipped', 'text' => 'shipped', 'cancel' => false, 'receipt' => true ),
+			'delivered' => array( 'label' => 'Delivered', 'text' => 'delivered', 'cancel' => false, 'receipt' => true ),
+			'completed' => array( 'label' => 'Received by the customer', 'text' => 'received', 'cancel' => false, 'receipt' => false ),
+			'cancelled' => array( 'label' => 'Cancelled', 'text' => 'canceled', 'cancel' => false, 'receipt' => false ),
+		);
+	}
+
+	// The word of a status for the administration and the status page; a status the list lacks
+	// as it is stored (plain text: escape it for its place).
+	function znv_order_status_label( $status ) {
+		$statuses = znv_order_statuses();
+		if( is_string( $status ) && isset( $statuses[$status] ) )
+			return $statuses[$status]['label'];
+		return is_string( $status ) ? $status : '';
+	}
+
+	// Sets the status of a stored order in its file and in its line of "orders.txt", each under
+	// its lock. $allowed, when given, receives the stored order and says whether the change may
+	// be made; it runs under the order file's lock, so that two requests never both pass it.
+	// Gives the order as written, or null.
+	function znv_order_set_status( $oid, $status, $allowed = null ) {
+		$statuses = znv_order_statuses();
+		if( !is_string( $oid ) || !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $oid ) || !is_string( $status ) || !isset( $statuses[$status] ) )
+			return null;
+		require_once __DIR__ . '/flatfile.php';
+		$flags = JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
+		$name = 'order-' . $oid . '.txt';
+		$path = znv_ff_path( 'qxsc', $name );
+		// Only an order that is there: an update would make the file.
+		if( $path === false || !is_file( $path ) )
+			return null;
+		$now = time();
+		$written = null;
+		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $flags, &$written ) {
+			$order = json_decode( (string)$text, true );
+			if( !is_array( $order ) || ( $allowed !== null && !call_user_func( $allowed, $order ) ) )
+				return null;
+			$order['status'] = $status;
+			$order['status_time'] = $now;
+			$encoded = json_encode( $order, $flags );
+			if( !is_string( $encoded ) )
+				return null;
+			$written = $order;
+			return $encoded;
+		} );
+		if( $written === null )
+			return null;
+		// The list of orders keeps each order's status too.
+		znv_ff_update( 'qxsc', 'orders.txt', function( $text ) use ( $oid, $status, $flags ) {
+			$lines = preg_split( '/\r\n|\n/', (string)$text );
+			$found = false;
+			foreach( $lines as $i => $line ) {
+				$entry = json_decode( $line, true );
+				if( is_array( $entry ) && isset( $entry['oid'] ) && $entry['oid'] === $oid ) {
+					$entry['status'] = $status;
+					$lines[$i] = json_encode( $entry, $flags );
+					$found = true;
+				}
+			}
+			return $found ? implode( "\n", $lines ) : null;
+		} );
+		return $written;
+	}
+
+	// ------------------------------------------------------------ mailing list
 
 	// An address the mailing list takes: one valid address of plain characters. The confirmation script
 	// names a file after it, so nothing that could name a path gets through (the local part and the

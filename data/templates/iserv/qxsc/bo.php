@@ -17,13 +17,10 @@ define( 'ZNV_BO_OID', '/^[A-Za-z0-9_-]{1,64}$/' );
 define( 'ZNV_BO_SHOWN', 300 );
 
 $znv_bo_url = isset( $znv_view_url ) ? (string)$znv_view_url : 'admin.php?view=orders';
-$znv_bo_statuses = array(
-	'received' => 'Received',
-	'paid' => 'Paid',
-	'shipped' => 'Shipped',
-	'completed' => 'Completed',
-	'cancelled' => 'Cancelled',
-);
+// The statuses the shop's scripts share (common/com.php), value => the view's word.
+$znv_bo_statuses = array();
+foreach( znv_order_statuses() as $znv_bo_value => $znv_bo_status )
+	$znv_bo_statuses[$znv_bo_value] = $znv_bo_status['label'];
 
 function znv_bo_file( $oid ) {
 	return 'order-' . $oid . '.txt';
@@ -77,31 +74,7 @@ if( isset( $_SERVER['REQUEST_METHOD'] ) && $_SERVER['REQUEST_METHOD'] === 'POST'
 	$status = znv_input( $_POST, 'bo_status', 16 );
 	if( znv_input( $_POST, 'bo_action', 16 ) === 'status' && preg_match( ZNV_BO_OID, $oid ) && isset( $znv_bo_statuses[$status] )
 		&& znv_bo_read( $oid ) !== null ) {
-		$now = time();
-		$changed = znv_ff_update( 'qxsc', znv_bo_file( $oid ), function( $text ) use ( $status, $now ) {
-			$order = json_decode( (string)$text, true );
-			if( !is_array( $order ) )
-				return null;
-			$order['status'] = $status;
-			$order['status_time'] = $now;
-			return json_encode( $order, JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE );
-		} );
-		// The list of orders keeps each order's status too.
-		if( is_string( $changed ) ) {
-			znv_ff_update( 'qxsc', 'orders.txt', function( $text ) use ( $oid, $status ) {
-				$lines = preg_split( '/\r\n|\n/', (string)$text );
-				$found = false;
-				foreach( $lines as $i => $line ) {
-					$entry = json_decode( $line, true );
-					if( is_array( $entry ) && isset( $entry['oid'] ) && $entry['oid'] === $oid ) {
-						$entry['status'] = $status;
-						$lines[$i] = json_encode( $entry, JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE );
-						$found = true;
-					}
-				}
-				return $found ? implode( "\n", $lines ) : null;
-			} );
-		}
+		znv_order_set_status( $oid, $status );
 	}
 	// Back to the order, so that reloading the page repeats nothing.
 	http_response_code( 303 );

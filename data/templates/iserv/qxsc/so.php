@@ -51,7 +51,7 @@ $d = isset( $order['decimals'] ) ? (int)$order['decimals'] : 2;
 $status = isset( $record['status'] ) ? (string)$record['status'] : 'received';
 $body = '<h1>Order <span class="so-oid">' . znv_h( $oid ) . "</span></h1>\n"
 	. '<p>Date: <span class="so-date">' . znv_h( isset( $record['date'] ) ? $record['date'] : '' ) . "</span></p>\n"
-	. '<p>Status: <strong class="so-status">' . znv_h( $status ) . "</strong></p>\n"
+	. '<p>Status: <strong class="so-status">' . znv_h( znv_order_status_label( $status ) ) . "</strong></p>\n"
 	. "<table class=\"so-lines\">\n<tr><th>Reference</th><th>Product</th><th>Quantity</th><th>Price</th><th>Total</th></tr>\n";
 foreach( (array)$order['lines'] as $line ) {
 	if( !is_array( $line ) )
