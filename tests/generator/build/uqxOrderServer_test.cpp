@@ -730,6 +730,32 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     EXPECT_TRUE(sent.contains(u"orders@example.org"_s));
 }
 
+// A cancelled order gives its units back to the real-time stock, once, whoever cancels it: the
+// accounts page and the orders view both set the status through the shared function.
+TEST_F(OrderServerTest, CancelledOrder_GivesItsUnitsBackOnce)
+{
+    publish(true);
+    const auto mugs = [this](int q) {
+        return order(QJsonArray{QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}}});
+    };
+    const LoopbackReply taken = post(mugs(3));
+    ASSERT_EQ(taken.status, 200) << taken.body.toStdString();
+    const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
+    const QString left = u"var SC_RT_STOCK = {\""_s + puid(0) + u"\":"_s;
+    EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"1};"_s));
+    const QString cancel = u"require '"_s + out() + u"_iserv/common/com.php'; echo json_encode("
+                                                      u"znv_order_set_status('"_s +
+                           oid + u"', 'cancelled') !== null);"_s;
+    EXPECT_EQ(PhpOutput(cancel), "true");
+    EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"4};"_s))
+        << data(u"realtime.stock.js"_s).toStdString();
+    // Cancelled again, it gives nothing more.
+    EXPECT_EQ(PhpOutput(cancel), "true");
+    EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"4};"_s));
+    EXPECT_TRUE(data(u"orders.txt"_s).contains(u"\"status\":\"cancelled\""_s));
+    EXPECT_EQ(post(mugs(4)).status, 200);
+}
+
 // The order keeps the shop's currency, the one the payment notification checks the payment
 // against: the currency of the shop's payment mode, in upper case; none without such a mode.
 TEST_F(OrderServerTest, Orders_KeepTheShopsCurrency)

@@ -556,6 +556,42 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
     expectQuietLog();
 }
 
+// A payment that comes after the customer cancelled the order is kept for the shop to refund: the
+// order stays cancelled and delivers nothing, now or when the notification comes again.
+TEST_F(ShopViewsServerTest, PaymentNotification_ForACancelledOrderDeliversNothing)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    TestHttpServer provider([](const TestHttpRequest &) {
+        TestHttpResponse response;
+        response.addHeader("Content-Type", "text/plain");
+        response.body = "VERIFIED";
+        return response;
+    });
+    ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
+    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
+    publish();
+    serve();
+    const QString oid = u"20260103-101500-GONE"_s;
+    QJsonObject cancelled = Order(oid, 24.9);
+    cancelled[u"status"_s] = u"cancelled"_s;
+    writeOrder(cancelled);
+    for (const char *time : {"first", "again"}) {
+        SCOPED_TRACE(time);
+        const LoopbackReply reply = LoopbackRequest(
+            php->port(), "POST", "/_iserv/common/ipn.php",
+            "Content-Type: application/x-www-form-urlencoded\r\n",
+            Notification(oid, u"24.90"_s, u"USD"_s));
+        EXPECT_EQ(reply.status, 200);
+        const QJsonObject order = storedOrder(oid);
+        EXPECT_EQ(order[u"status"_s].toString(), u"cancelled"_s);
+        EXPECT_EQ(order[u"paid_txn"_s].toString(), u"TX1"_s);
+        EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+    }
+    EXPECT_TRUE(php->mail().isEmpty());
+}
+
 // The merchant account of the shop's payment mode is the one a payment must go to; the order
 // address no longer counts then.
 TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)

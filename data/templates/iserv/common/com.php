@@ -246,10 +246,12 @@ if( !function_exists( 'getCtr' ) ) {
 			return null;
 		$now = time();
 		$written = null;
-		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $flags, &$written ) {
+		$previous = '';
+		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $flags, &$written, &$previous ) {
 			$order = json_decode( (string)$text, true );
 			if( !is_array( $order ) || ( $allowed !== null && !call_user_func( $allowed, $order ) ) )
 				return null;
+			$previous = isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '';
 			$order['status'] = $status;
 			$order['status_time'] = $now;
 			$encoded = json_encode( $order, $flags );
@@ -274,7 +276,61 @@ if( !function_exists( 'getCtr' ) ) {
 			}
 			return $found ? implode( "\n", $lines ) : null;
 		} );
+		if( $status === 'cancelled' && $previous !== 'cancelled' )
+			znv_order_restock( $written );
 		return $written;
+	}
+
+	// Changes the real-time stock under its lock: $change receives the units left per stock key
+	// ("puid" or "puid:key"; a key that is not there still has the catalogue's stock) and gives
+	// them back changed, or null to leave them. The page's stock script is written again from the
+	// result. A table of another publication's catalogue starts anew. Gives the units written, or
+	// null.
+	function znv_rt_stock_update( $change ) {
+		require_once __DIR__ . '/flatfile.php';
+		$stamp = (string)@md5_file( dirname( __DIR__ ) . '/qxsc/catalog.php' );
+		$flags = JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
+		$written = null;
+		$result = znv_ff_update( 'qxsc', 'realtime.stock.json', function( $old ) use ( $change, $stamp, $flags, &$written ) {
+			$state = strlen( (string)$old ) <= 4194304 ? json_decode( (string)$old, true ) : null;
+			if( !is_array( $state ) || !isset( $state['catalog'], $state['stock'] ) || $state['catalog'] !== $stamp || !is_array( $state['stock'] ) )
+				$state = array( 'catalog' => $stamp, 'stock' => array() );
+			$stock = call_user_func( $change, $state['stock'] );
+			if( !is_array( $stock ) )
+				return null;
+			$state['stock'] = $stock;
+			$script = 'var SC_RT_STOCK = ' . json_encode( (object)$stock, $flags ) . ";\n";
+			$client = @file_get_contents( dirname( dirname( __DIR__ ) ) . '/_qxsc/qxsc.realtime.js' );
+			if( is_string( $client ) )
+				$script .= $client;
+			znv_ff_write( 'qxsc', 'realtime.stock.js', $script );
+			$written = $stock;
+			return json_encode( $state, $flags );
+		} );
+		return $result === false ? null : $written;
+	}
+
+	// Gives back to the real-time stock the units a cancelled order took. Only while the shop
+	// counts its stock on the host, and only for the keys the table counts: a key it lacks (or a
+	// table started anew by a later publication) holds the catalogue's stock, which never counted
+	// the order.
+	function znv_order_restock( $order ) {
+		if( !is_array( $order ) || !isset( $order['order']['lines'] ) || !is_array( $order['order']['lines'] ) )
+			return;
+		require_once __DIR__ . '/flatfile.php';
+		if( !is_string( znv_ff_read( 'qxsc', 'realtime.stock.json' ) ) )
+			return;
+		$lines = $order['order']['lines'];
+		znv_rt_stock_update( function( $stock ) use ( $lines ) {
+			foreach( $lines as $line ) {
+				if( !is_array( $line ) || !isset( $line['stock_key'], $line['q'], $line['stock'] ) || $line['stock'] < 0 )
+					continue;
+				$key = (string)$line['stock_key'];
+				if( array_key_exists( $key, $stock ) )
+					$stock[$key] = (float)$stock[$key] + max( 0, (int)$line['q'] );
+			}
+			return $stock;
+		} );
 	}
 
 	// ------------------------------------------------------------ mailing list

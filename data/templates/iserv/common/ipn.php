@@ -211,20 +211,30 @@ function zanvo_payment_notified( $mode, $fields ) {
 	// The payment counts once: the order remembers the transaction under its lock, and a
 	// notification sent again (or replayed) finds it there and delivers nothing more.
 	$first = false;
+	$cancelled = false;
 	$now = time();
-	$saved = znv_ff_update( 'qxsc', 'order-' . $oid . '.txt', function( $text ) use ( &$first, $txn, $now ) {
+	$saved = znv_ff_update( 'qxsc', 'order-' . $oid . '.txt', function( $text ) use ( &$first, &$cancelled, $txn, $now ) {
 		$order = json_decode( (string)$text, true );
 		if( !is_array( $order ) || ( isset( $order['paid_txn'] ) && $order['paid_txn'] !== '' ) )
 			return null;
 		$first = true;
-		$order['status'] = 'paid';
-		$order['status_time'] = $now;
+		// A payment that comes after the customer cancelled is kept for the shop to refund, and
+		// delivers nothing.
+		$cancelled = isset( $order['status'] ) && $order['status'] === 'cancelled';
+		if( !$cancelled ) {
+			$order['status'] = 'paid';
+			$order['status_time'] = $now;
+		}
 		$order['paid_txn'] = $txn;
 		$order['paid_time'] = $now;
 		return json_encode( $order, JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE );
 	} );
 	if( $saved === false )
 		return array( 503, 'try again' );
+	if( $first && $cancelled ) {
+		error_log( 'ipn: the cancelled order ' . $oid . ' was paid (' . $txn . '): nothing is delivered' );
+		return array( 200, 'refused: order cancelled' );
+	}
 	if( !$first || count( $files ) === 0 )
 		return array( 200, 'OK' );
 

@@ -31,10 +31,6 @@ function znv_bs_state_of( $text, $stamp ) {
 	return $state;
 }
 
-function znv_bs_json( $value ) {
-	return json_encode( $value, JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_PARTIAL_OUTPUT_ON_ERROR );
-}
-
 // Every product whose stock is counted: its key in the stock table, reference, title, variant
 // label and the stock the catalogue was published with.
 function znv_bs_rows( $catalog, $skip_variants ) {
@@ -81,16 +77,9 @@ if( isset( $_SERVER['REQUEST_METHOD'] ) && $_SERVER['REQUEST_METHOD'] === 'POST'
 			$known = true;
 	}
 	if( znv_input( $_POST, 'bs_action', 16 ) === 'set' && $known && preg_match( '/^[0-9]{1,9}$/', $units ) ) {
-		$stamp = $znv_bs_stamp;
-		znv_ff_update( 'qxsc', 'realtime.stock.json', function( $text ) use ( $key, $units, $stamp ) {
-			$state = znv_bs_state_of( $text, $stamp );
-			$state['stock'][$key] = (int)$units;
-			$script = 'var SC_RT_STOCK = ' . znv_bs_json( (object)$state['stock'] ) . ";\n";
-			$client = @file_get_contents( dirname( dirname( __DIR__ ) ) . '/_qxsc/qxsc.realtime.js' );
-			if( is_string( $client ) )
-				$script .= $client;
-			znv_ff_write( 'qxsc', 'realtime.stock.js', $script );
-			return znv_bs_json( $state );
+		znv_rt_stock_update( function( $stock ) use ( $key, $units ) {
+			$stock[$key] = (int)$units;
+			return $stock;
 		} );
 	}
 	http_response_code( 303 );

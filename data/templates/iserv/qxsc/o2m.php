@@ -533,13 +533,8 @@ function znv_o2m_rate_ok() {
 // catalogue was published: a new publication brings new stock and starts it again. Gives the
 // refusal code, or '' when the units were taken.
 function znv_o2m_take_stock( $order ) {
-	$catalog_stamp = (string)@md5_file( __DIR__ . '/catalog.php' );
 	$refusal = '';
-	$result = znv_ff_update( 'qxsc', 'realtime.stock.json', function( $old ) use ( $order, $catalog_stamp, &$refusal ) {
-		$state = znv_json_decode( $old, 4194304 );
-		if( !is_array( $state ) || !isset( $state['catalog'] ) || $state['catalog'] !== $catalog_stamp || !isset( $state['stock'] ) || !is_array( $state['stock'] ) )
-			$state = array( 'catalog' => $catalog_stamp, 'stock' => array() );
-		$stock = $state['stock'];
+	$stock = znv_rt_stock_update( function( $stock ) use ( $order, &$refusal ) {
 		foreach( $order['lines'] as $line ) {
 			if( $line['stock'] < 0 )
 				continue;
@@ -551,17 +546,11 @@ function znv_o2m_take_stock( $order ) {
 			}
 			$stock[$key] = max( 0, $left - $line['q'] );
 		}
-		$state['stock'] = $stock;
-		$script = 'var SC_RT_STOCK = ' . znv_json_encode( (object)$stock ) . ";\n";
-		$client = @file_get_contents( dirname( dirname( __DIR__ ) ) . '/_qxsc/qxsc.realtime.js' );
-		if( is_string( $client ) )
-			$script .= $client;
-		znv_ff_write( 'qxsc', 'realtime.stock.js', $script );
-		return znv_json_encode( $state );
+		return $stock;
 	} );
 	if( $refusal !== '' )
 		return $refusal;
-	return $result === false ? 'storage' : '';
+	return $stock === null ? 'storage' : '';
 }
 
 // A coupon code as the catalogue compares codes: trimmed, cut to the catalogue's length, and in
