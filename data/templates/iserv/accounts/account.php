@@ -104,6 +104,29 @@ function znv_acc_password_ok( $password ) {
 	return $length >= $min && strlen( $password ) <= ZNV_ACC_PWD_MAX;
 }
 
+// The new password of a form, typed twice and long enough; otherwise back to the page with why.
+function znv_acc_posted_password() {
+	$password = znv_input( $_POST, 'acc_pwd', 1024 );
+	if( !hash_equals( $password, znv_input( $_POST, 'acc_pwd2', 1024 ) ) )
+		znv_acc_back( 'pwddiff' );
+	if( !znv_acc_password_ok( $password ) )
+		znv_acc_back( 'short' );
+	return $password;
+}
+
+// Sets an account's password, only while its hash is still $old (checked under the account's
+// lock), confirming its address when asked. Gives the account as written, or null.
+function znv_acc_set_password( $id, $old, $password, $confirm ) {
+	return znv_acc_change( $id, function( $account ) use ( $password, $old, $confirm ) {
+		if( !hash_equals( $old, (string)$account['hash'] ) )
+			return null;
+		$account['hash'] = password_hash( $password, PASSWORD_BCRYPT );
+		if( $confirm )
+			$account['confirmed'] = true;
+		return $account;
+	} );
+}
+
 // The most bytes of each of the customer's details: the forms' maxlength and the cap of a post.
 function znv_acc_detail_caps() {
 	return array( 'title' => 40, 'firstname' => 100, 'lastname' => 100, 'company' => 150,
@@ -280,21 +303,10 @@ function znv_acc_do_reset() {
 	$account = znv_acc_link_account( 'reset', $id, znv_input( $_POST, 'acc_e', 12 ), znv_input( $_POST, 'acc_t', 128 ) );
 	if( $account === null )
 		znv_acc_back( 'token' );
-	$password = znv_input( $_POST, 'acc_pwd', 1024 );
-	if( !hash_equals( $password, znv_input( $_POST, 'acc_pwd2', 1024 ) ) )
-		znv_acc_back( 'pwddiff' );
-	if( !znv_acc_password_ok( $password ) )
-		znv_acc_back( 'short' );
-	$old = (string)$account['hash'];
-	$changed = znv_acc_change( $id, function( $account ) use ( $password, $old ) {
-		// The link works once: a password set in between spends it.
-		if( !hash_equals( $old, (string)$account['hash'] ) )
-			return null;
-		$account['hash'] = password_hash( $password, PASSWORD_BCRYPT );
-		// The link came by mail: the address is the customer's.
-		$account['confirmed'] = true;
-		return $account;
-	} );
+	$password = znv_acc_posted_password();
+	// The link works once: a password set in between spends it. It came by mail: the address is
+	// the customer's.
+	$changed = znv_acc_set_password( $id, (string)$account['hash'], $password, true );
 	znv_acc_back( $changed !== null ? 'pwdchanged' : 'token' );
 }
 
@@ -315,19 +327,9 @@ function znv_acc_do_address() {
 function znv_acc_do_password() {
 	$account = znv_acc_require_login();
 	znv_acc_require_password( $account, znv_input( $_POST, 'acc_cur', 1024 ) );
-	$password = znv_input( $_POST, 'acc_pwd', 1024 );
-	if( !hash_equals( $password, znv_input( $_POST, 'acc_pwd2', 1024 ) ) )
-		znv_acc_back( 'pwddiff' );
-	if( !znv_acc_password_ok( $password ) )
-		znv_acc_back( 'short' );
-	$old = (string)$account['hash'];
-	$changed = znv_acc_change( znv_acc_id( $account['email'] ), function( $account ) use ( $password, $old ) {
-		// The password checked above is still the account's.
-		if( !hash_equals( $old, (string)$account['hash'] ) )
-			return null;
-		$account['hash'] = password_hash( $password, PASSWORD_BCRYPT );
-		return $account;
-	} );
+	$password = znv_acc_posted_password();
+	// The password checked above must still be the account's.
+	$changed = znv_acc_set_password( znv_acc_id( $account['email'] ), (string)$account['hash'], $password, false );
 	if( $changed === null )
 		znv_acc_back( 'failed' );
 	session_regenerate_id( true );
