@@ -3,6 +3,7 @@
 #include "SharedUni/sNKProgress.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
+#include "support/ServedScripts.h"
 #include "support/ThemeFixture.h"
 #include "theme/uqxTheme.h"
 
@@ -35,13 +36,12 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
     const bool publish = mode == QLatin1String("publish");
     const QString folder = publish ? site.FDirOutputPublish : site.FDirOutputPreview;
     QDir().mkpath(folder);
-    // The server keeps its own files (the mail capture) in a folder of the test's.
-    const QString work = filePath(QStringLiteral("php-") + mode);
-    QDir().mkpath(work);
-    // The server starts first: a preview build writes the address it is served from.
-    server = std::make_unique<PhpServer>(folder, work);
-    if (!server->start()) {
-        ADD_FAILURE() << server->errorString().toStdString();
+    // The server keeps its own files (the mail capture) in a folder of the test's. It starts
+    // first: a preview build writes the address it is served from.
+    const ::testing::AssertionResult started =
+        StartPhpServer(server, folder, filePath(QStringLiteral("php-") + mode));
+    if (!started) {
+        ADD_FAILURE() << started.message();
         return {};
     }
     const QString origin = server->url(QString());

@@ -15,6 +15,7 @@
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -155,11 +156,7 @@ public:
     {
         generate(u"publish"_s, configure);
     }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
-    }
+    void serve() { ASSERT_TRUE(StartPhpServer(php, out(), dir())); }
     QString out(const QString &relative = QString()) const
     {
         return filePath(u"out/"_s) + relative;

@@ -10,6 +10,7 @@
 #include "support/AdminBrowser.h"
 #include "support/FileBytes.h"
 #include "support/PhpServer.h"
+#include "support/ServedScripts.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -96,11 +97,7 @@ protected:
         ASSERT_TRUE(WriteDeniedFolderGuard(target));
         QFile::remove(target + u"gone.bin"_s);
     }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
-    }
+    void serve() { ASSERT_TRUE(StartPhpServer(php, out(), dir())); }
     QString downloads() const { return siteDir() + u"/Data/_downloads/"_s; }
     // The publication lies beside the site's document, as in a site folder.
     QString out(const QString &relative = QString()) const

@@ -14,6 +14,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -158,8 +159,7 @@ protected:
         SaveIServFiles(run);
         // The page's real-time stock script, which the receiver puts behind its table.
         WriteBytes(out() + u"_qxsc/qxsc.realtime.js"_s, "/* applies SC_RT_STOCK */\n");
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+        ASSERT_TRUE(StartPhpServer(php, out(), dir()));
     }
 
     QString puid(int index) const

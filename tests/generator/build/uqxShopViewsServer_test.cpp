@@ -12,6 +12,7 @@
 #include "support/HttpServer.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
+#include "support/ServedScripts.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -126,11 +127,7 @@ protected:
         QFile::copy(siteDir() + u"/Data/_downloads/paid.bin"_s, target + u"paid.bin"_s);
         ASSERT_TRUE(WriteDeniedFolderGuard(target));
     }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
-    }
+    void serve() { ASSERT_TRUE(StartPhpServer(php, out(), dir())); }
     QString out(const QString &relative = QString()) const
     {
         return siteDir() + u"/Publish/"_s + relative;

@@ -15,6 +15,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
@@ -146,10 +147,7 @@ protected:
     }
     void serve(const QString &folder)
     {
-        const QString work = filePath(u"php"_s);
-        QDir().mkpath(work);
-        php = std::make_unique<PhpServer>(folder, work);
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+        ASSERT_TRUE(StartPhpServer(php, folder, filePath(u"php"_s)));
     }
     // Changes a text of a published file, which must hold it.
     void rewrite(const QString &name, const QString &from, const QString &to)

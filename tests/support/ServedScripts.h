@@ -1,0 +1,19 @@
+#pragma once
+
+// The steps every test of the published server scripts takes around the web servers.
+//
+//   std::unique_ptr<PhpServer> php;
+//   ASSERT_TRUE(StartPhpServer(php, out(), dir()));
+
+#include "support/PhpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <memory>
+
+// Serves root with PHP's built-in server, its capture script and mail in work (made when
+// missing), in place of what server held; the failure says why the server did not start.
+::testing::AssertionResult StartPhpServer(std::unique_ptr<PhpServer> &server, const QString &root,
+                                          const QString &work);
