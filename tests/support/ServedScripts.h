@@ -4,6 +4,8 @@
 //
 //   std::unique_ptr<PhpServer> php;
 //   ASSERT_TRUE(StartPhpServer(php, out(), dir()));
+//   ...
+//   EXPECT_TRUE(QuietPhpLog(*php));
 
 #include "support/PhpServer.h"
 
@@ -17,3 +19,7 @@
 // missing), in place of what server held; the failure says why the server did not start.
 ::testing::AssertionResult StartPhpServer(std::unique_ptr<PhpServer> &server, const QString &root,
                                           const QString &work);
+
+// The server's log holds no warning, notice, deprecation or fatal error of PHP's; the failure
+// shows the whole log.
+::testing::AssertionResult QuietPhpLog(const PhpServer &server);

@@ -14,6 +14,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
@@ -765,9 +766,7 @@ TEST_F(AccountsServerTest, Pages_CleanMarkupWithHostileStoredValues)
                        {"viewbox", "d", "xmlns", "fill", "+", "http-equiv", "method", "required",
                         "minlength", "maxlength", "autocomplete", "data-acc-msg", "data-oid",
                         "data-account", "aria-label", "role", "selected", "for", "action"});
-    const QByteArray log = server->log();
-    for (const char *noise : {"PHP Warning", "PHP Notice", "PHP Deprecated", "PHP Fatal"})
-        EXPECT_FALSE(log.contains(noise)) << log.constData();
+    EXPECT_TRUE(QuietPhpLog(*server));
 }
 
 // ---------------------------------------------------------------- administration

@@ -195,12 +195,7 @@ public:
                                         : QList<QMap<QString, QString>>();
     }
     // No warning, notice or error of PHP's in the server's output.
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
-    }
+    void expectQuietLog() const { EXPECT_TRUE(QuietPhpLog(*php)); }
 
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<TQxGenerator> gen;

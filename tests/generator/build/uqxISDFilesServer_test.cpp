@@ -145,12 +145,7 @@ protected:
                                                     "\ncount=" + QByteArray::number(count) + "\n");
     }
     // No warning, notice or error of PHP's in the server's output.
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
-    }
+    void expectQuietLog() const { EXPECT_TRUE(QuietPhpLog(*php)); }
     void expectDelivered(const LoopbackReply &reply, const QByteArray &bytes) const
     {
         EXPECT_EQ(reply.status, 200)

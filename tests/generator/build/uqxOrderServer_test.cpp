@@ -361,10 +361,7 @@ TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagr
         EXPECT_TRUE(sent.contains(u"Total: "_s + c.error));
     }
     EXPECT_EQ(orderFiles().size(), 4);
-    EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("PHP Notice") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("PHP Fatal") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("Deprecated") < 0) << php->log().toStdString();
+    EXPECT_TRUE(QuietPhpLog(*php));
 }
 
 // What a customer typed reaches the mail's body only: a line break cannot add a header.

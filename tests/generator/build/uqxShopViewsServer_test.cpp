@@ -156,12 +156,7 @@ protected:
                        .left(16) +
                    u".ini"_s);
     }
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
-    }
+    void expectQuietLog() const { EXPECT_TRUE(QuietPhpLog(*php)); }
 
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<TQxGenerator> gen;
