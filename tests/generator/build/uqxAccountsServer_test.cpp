@@ -836,14 +836,10 @@ TEST_F(AccountsServerTest, Apache_DataFolderDenied)
     makeAccount(c, u"gus@example.com"_s, u"gus password"_s);
     const QString id = php(u"znv_acc_id( 'gus@example.com' )"_s);
     server.reset();
-    QDir().mkpath(filePath(u"apache"_s));
-    ApacheServer apache(out(), filePath(u"apache"_s));
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
-    for (const QString &path :
-         {u"/_iserv/accounts/data/u-"_s + id + u".json"_s, u"/_iserv/accounts/data/logins.json"_s,
-          u"/_iserv/accounts/data/"_s, u"/_iserv/accounts/data/.htaccess"_s})
-        EXPECT_EQ(apache.get(path).status, 403)
-            << path.toStdString() << apache.errorLog().toStdString();
+    EXPECT_TRUE(ApacheRefuses(out(), filePath(u"apache"_s),
+                              {u"/_iserv/accounts/data/u-"_s + id + u".json"_s,
+                               u"/_iserv/accounts/data/logins.json"_s, u"/_iserv/accounts/data/"_s,
+                               u"/_iserv/accounts/data/.htaccess"_s}));
 }
 
 // ---------------------------------------------------------------- browser

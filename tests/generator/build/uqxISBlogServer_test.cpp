@@ -631,15 +631,13 @@ TEST_F(ISBlogServerTest, Apache_RefusesEveryCommentsDataFile)
     ASSERT_EQ(post().status, 200);
     php.reset();
 
-    ApacheServer apache(out(), filePath(u"apache"_s));
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    QList<std::pair<QString, int>> answers{{u"/_iserv/blog/blog.xsl"_s, 200}};
     for (const char *path : {"/_iserv/blog/data/i-home.xml", "/_iserv/blog/data/i-home.txt",
                              "/_iserv/blog/data/posts.dat", "/_iserv/blog/data/index.html"}) {
-        SCOPED_TRACE(path);
-        EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile());
-        EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << apache.errorLog().constData();
+        EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile()) << path;
+        answers.append({QLatin1String(path), 403});
     }
-    EXPECT_EQ(apache.get(u"/_iserv/blog/blog.xsl"_s).status, 200);
+    EXPECT_TRUE(ApacheAnswers(out(), filePath(u"apache"_s), answers));
 }
 
 // ---------------------------------------------------------------- in a browser

@@ -570,15 +570,14 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
     ASSERT_EQ(taken.status, 200);
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     php.reset();
-    ApacheServer apache(out(), dir());
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    QStringList paths;
     for (const QString &name : {u"order-"_s + oid + u".txt"_s, u"orders.txt"_s,
                                 u"realtime.stock.json"_s, u"o2m-rate.json"_s, u""_s}) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists());
-        EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/"_s + name).status, 403)
-            << apache.errorLog().toStdString();
+        ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists())
+            << name.toStdString();
+        paths << u"/_iserv/qxsc/data/"_s + name;
     }
+    EXPECT_TRUE(ApacheRefuses(out(), dir(), paths));
 }
 
 // The checkout of the build site's shop, run in a browser over its publication: the order goes to

@@ -477,11 +477,9 @@ TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
             // Run as a script, the data file shows nothing.
             EXPECT_EQ(php->get(u"/_protect/lockout.php"_s).body, QByteArray());
             if (ApacheServer::available()) {
-                ApacheServer apache(out(), filePath(u"apache"_s));
-                ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
-                for (const char *path :
-                     {"/_protect/lockout.php", "/_protect/", "/_protect/.htaccess"})
-                    EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << path;
+                EXPECT_TRUE(ApacheRefuses(
+                    out(), filePath(u"apache"_s),
+                    {u"/_protect/lockout.php"_s, u"/_protect/"_s, u"/_protect/.htaccess"_s}));
             }
         } else {
             // Only the session counted: a visitor that drops it starts again.
