@@ -11,11 +11,9 @@
 
 #include <QDir>
 
-void ServedBuildTest::SetUp()
+void PublishedBuildTest::SetUp()
 {
     SiteBuildTest::SetUp();
-    if (!BrowserFlowAvailable())
-        GTEST_SKIP() << BrowserFlowMissingMessage();
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
     site = openBuildSite();
@@ -23,7 +21,7 @@ void ServedBuildTest::SetUp()
     site->SetOrderFormEmail(QStringLiteral("orders@example.org"));
 }
 
-void ServedBuildTest::TearDown()
+void PublishedBuildTest::TearDown()
 {
     SetPreviewServerOriginSource({});
     server.reset();
@@ -31,7 +29,7 @@ void ServedBuildTest::TearDown()
     SiteBuildTest::TearDown();
 }
 
-QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
+QString PublishedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
 {
     const bool publish = mode == QLatin1String("publish");
     const QString folder = publish ? site.FDirOutputPublish : site.FDirOutputPreview;
@@ -53,6 +51,13 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
         return {};
     }
     return server->url(QStringLiteral("/"));
+}
+
+void ServedBuildTest::SetUp()
+{
+    PublishedBuildTest::SetUp();
+    if (!IsSkipped() && !BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
 }
 
 BrowserFlow ServedBuildTest::flowOver(const QString &mode, const QString &script, int timeoutMs)

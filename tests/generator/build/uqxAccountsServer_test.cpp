@@ -15,12 +15,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
-#include "support/SiteBuildFixture.h"
-#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
-
-#include "SharedUni/sNKProgress.h"
-#include "generator/build/uqxSiteBuild.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -270,48 +265,26 @@ QStringList mailedLinks(const QByteArray &mail, const QString &kind)
     return links;
 }
 
-class AccountsServerTest : public SiteBuildTest
+class AccountsServerTest : public PublishedBuildTest
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
-        site->SetOrderFormEmail(u"orders@example.org"_s);
+        PublishedBuildTest::SetUp();
+        if (IsSkipped())
+            return;
         site->SetUseAccounts(true);
         site->SetISAdminPassword(kAdminPassword);
         site->SetAccountMinPwdLength(u"8"_s);
         site->SetSC_RebatesEnabled(true);
         site->SetUseAccountCoupons(true);
     }
-    void TearDown() override
-    {
-        server.reset();
-        site.reset();
-        SiteBuildTest::TearDown();
-    }
     QString out(const QString &relative = QString()) const
     {
         return site->FDirOutputPublish + relative;
     }
     // Publishes the site and serves it under PHP's own server.
-    bool publish()
-    {
-        QDir().mkpath(out());
-        TNKSilentProgress progress;
-        if (!site->GenerateSite(u"publish"_s, progress, QString(), nullptr)) {
-            ADD_FAILURE() << "the publish build failed";
-            return false;
-        }
-        QDir().mkpath(filePath(u"php"_s));
-        server = std::make_unique<PhpServer>(out(), filePath(u"php"_s));
-        if (!server->start()) {
-            ADD_FAILURE() << server->errorString().toStdString();
-            return false;
-        }
-        return true;
-    }
+    bool publish() { return !buildAndServe(*site, u"publish"_s).isEmpty(); }
     // A customer account made through the page and confirmed by its mailed link.
     void makeAccount(Customer &c, const QString &email, const QString &password)
     {
@@ -334,9 +307,6 @@ protected:
                                            EncodePHPLiteral(out(u"_iserv/accounts/lib.php"_s)) +
                                            u"; echo "_s + expression + u";"_s));
     }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<PhpServer> server;
 };
 
 // ---------------------------------------------------------------- templates

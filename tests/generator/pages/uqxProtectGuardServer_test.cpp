@@ -2,8 +2,6 @@
 // the login page in the site's frame, the passwords, the form's token, the lock-out, the idle
 // time-out, and a browser that opens the page with its password.
 #include "SharedUni/sNKHTMLUtils.h"
-#include "SharedUni/sNKProgress.h"
-#include "generator/build/uqxSiteBuild.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
@@ -17,7 +15,6 @@
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
 #include "support/SiteBuildFixture.h"
-#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -116,35 +113,20 @@ private:
     const PhpServer &m_php;
 };
 
-class ProtectGuardTest : public SiteBuildTest
+class ProtectGuardTest : public PublishedBuildTest
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        if (!PhpServer::available())
-            GTEST_SKIP() << PhpServer::missingMessage();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
+        PublishedBuildTest::SetUp();
+        if (IsSkipped())
+            return;
         site->FXMLData->WriteString(u"site.host.remote_site"_s, u"https://garden.example/"_s);
-        site->SetOrderFormEmail(u"orders@example.org"_s);
-    }
-    void TearDown() override
-    {
-        php.reset();
-        site.reset();
-        SiteBuildTest::TearDown();
     }
     TQxTopic *topic(const char *uid) const { return site->GetTopicFromUID(QLatin1String(uid)); }
     QString out() const { return site->FDirOutputPublish; }
     // Publishes the site and serves its publish folder.
-    void publishAndServe()
-    {
-        TNKSilentProgress progress;
-        TQxSiteBuildReport report;
-        ASSERT_TRUE(site->GenerateSite(u"publish"_s, progress, QString(), &report));
-        serve(out());
-    }
+    void publishAndServe() { ASSERT_FALSE(buildAndServe(*site, u"publish"_s).isEmpty()); }
     void serve(const QString &folder)
     {
         ASSERT_TRUE(StartPhpServer(php, folder, filePath(u"php"_s)));
@@ -160,8 +142,8 @@ protected:
     // Forgets every failed login the guard counted.
     void forgetFailures() const { QDir(out() + u"_protect"_s).removeRecursively(); }
 
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<PhpServer> php;
+    // The fixture's server, by the name the cases use.
+    std::unique_ptr<PhpServer> &php = server;
 };
 
 // The template as it lies: it parses, each placeholder stands once in the form the generator
