@@ -3,7 +3,6 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
-#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -12,12 +11,11 @@
 #include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
+#include "support/IServSite.h"
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
-#include "support/ShopTemplates.h"
-#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -110,16 +108,9 @@ QList<QMap<QString, QString>> Comments(const QByteArray &xml)
 }
 
 // The cases' set-ups reach the fixture through a reference: its members are public.
-class ISBlogServerTest : public SiteTest
+class ISBlogServerTest : public IServSiteTest
 {
 public:
-    void TearDown() override
-    {
-        php.reset();
-        gen.reset();
-        site.reset();
-        SiteTest::TearDown();
-    }
     void config(const QString &key, const QString &value)
     {
         site->FXMLData->WriteString(u"site.iserv.blog.config."_s + key, value);
@@ -129,13 +120,7 @@ public:
     void generate(const QString &mode,
                   const std::function<void(ISBlogServerTest &)> &configure = {})
     {
-        gen.reset();
-        QDir(filePath(u"data"_s)).removeRecursively();
-        main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
-        site = openSite(kSite);
-        site->SetPHPVersion(u"7.4"_s);
-        site->SetISAdminLogin(u"admin"_s);
-        site->SetISAdminPassword(kPassword);
+        openIServSite(kSite, kPassword);
         QString catalogue;
         for (const auto &[id, text] : kMessages)
             catalogue += id + u'=' + text + u"\r\n"_s;
@@ -147,16 +132,12 @@ public:
         if (configure)
             configure(*this);
         QDir(out()).removeRecursively();
-        gen = std::make_unique<TQxGenerator>(*site, mode);
-        site->FDirOutput = out();
-        QDir().mkpath(out());
-        GenerateISFiles(*gen, false);
+        generateIServ(mode, out());
     }
     void publish(const std::function<void(ISBlogServerTest &)> &configure = {})
     {
         generate(u"publish"_s, configure);
     }
-    void serve() { ASSERT_TRUE(StartPhpServer(php, out(), dir())); }
     QString out(const QString &relative = QString()) const
     {
         return filePath(u"out/"_s) + relative;
@@ -194,12 +175,6 @@ public:
         return QFileInfo(file).isFile() ? Comments(ReadBytes(file))
                                         : QList<QMap<QString, QString>>();
     }
-    // No warning, notice or error of PHP's in the server's output.
-    void expectQuietLog() const { EXPECT_TRUE(QuietPhpLog(*php)); }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<TQxGenerator> gen;
-    std::unique_ptr<PhpServer> php;
 };
 
 // ---------------------------------------------------------------- the generated files

@@ -1,8 +1,6 @@
 #include "generator/build/uqxCartFiles.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
-#include "generator/build/uqxISFiles.h"
-#include "generator/build/uqxServerFiles.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 
@@ -10,15 +8,12 @@
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/HttpServer.h"
+#include "support/IServSite.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
-#include "support/ServedScripts.h"
-#include "support/ShopTemplates.h"
-#include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,48 +81,26 @@ QJsonObject Order(const QString &oid, double total, const QString &email = u"buy
             {u"order"_s, details}};
 }
 
-class ShopViewsServerTest : public SiteTest
+class ShopViewsServerTest : public IServSiteTest
 {
 protected:
-    void TearDown() override
-    {
-        php.reset();
-        gen.reset();
-        site.reset();
-        SiteTest::TearDown();
-    }
     // The site's server scripts as a publication writes them, with the program's templates: the
     // common folder and the download files first, then the shop's scripts.
     void publish(const QString &mode = u"publish"_s, const QString &more = QString())
     {
-        php.reset();
-        gen.reset();
-        site.reset();
-        QDir(filePath(u"data"_s)).removeRecursively();
-        main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
-        WriteBytes(siteDir() + u"/Data/_downloads/paid.bin"_s, kSold);
-        site = openSite(SiteBody(more));
-        site->SetPHPVersion(u"7.4"_s);
-        site->SetISAdminLogin(u"admin"_s);
-        site->SetISAdminPassword(kPassword);
+        WriteBytes(siteDownloads() + u"paid.bin"_s, kSold);
+        openIServSite(SiteBody(more), kPassword);
         site->SetOrderFormEmail(kShop);
         site->SetUseISForm2mail(true);
         site->SetUseISForm2mailForOrders(true);
         site->SetUseISDownloadFilesOrders(true);
         site->SetUseISForm2mailSaveOrders(true);
         site->SetUseISForm2mailRealtimeStock(true);
-        gen = std::make_unique<TQxGenerator>(*site, mode);
-        site->FDirOutput = out();
-        QDir().mkpath(out());
-        GenerateISFiles(*gen, false);
+        generateIServ(mode, out());
         TQxCartRun cartRun(*gen);
         SaveIServFiles(cartRun);
-        const QString target = out(u"_downloads/"_s);
-        QDir().mkpath(target);
-        QFile::copy(siteDir() + u"/Data/_downloads/paid.bin"_s, target + u"paid.bin"_s);
-        ASSERT_TRUE(WriteDeniedFolderGuard(target));
+        layDownloads(out());
     }
-    void serve() { ASSERT_TRUE(StartPhpServer(php, out(), dir())); }
     QString out(const QString &relative = QString()) const
     {
         return siteDir() + u"/Publish/"_s + relative;
@@ -156,11 +129,6 @@ protected:
                        .left(16) +
                    u".ini"_s);
     }
-    void expectQuietLog() const { EXPECT_TRUE(QuietPhpLog(*php)); }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<TQxGenerator> gen;
-    std::unique_ptr<PhpServer> php;
 };
 
 // ---------------------------------------------------------------- the templates
