@@ -15,6 +15,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/SessionBrowser.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -191,16 +192,12 @@ void writeOrder(const QString &qxscData, const QString &oid, const QString &emai
 }
 
 // A customer's browser: keeps the accounts session's cookie, and the token of the area's forms.
-class Customer
+class Customer : public SessionBrowser
 {
 public:
     explicit Customer(const PhpServer &php)
-        : m_php(php)
+        : SessionBrowser(php, "znvacct")
     {}
-    LoopbackReply get(const QString &path)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), header(), {}));
-    }
     // The page, and the token of its forms.
     QString page(const QString &query = QString())
     {
@@ -219,7 +216,7 @@ public:
         form.prepend({"acc_do", action});
         if (!token.isEmpty())
             form.prepend({"acc_csrf", token == "page" ? m_token : token});
-        return keep(m_php.post(kPage, form, header()));
+        return post(kPage, form);
     }
     // The outcome code an action's answer sends the page ("" after a good login).
     static QString outcome(const LoopbackReply &reply)
@@ -228,27 +225,7 @@ public:
         const qsizetype at = location.indexOf(u"acc_msg="_s);
         return at < 0 ? QString() : location.mid(at + 8);
     }
-    QByteArray cookie() const { return m_cookie; }
     QByteArray m_token;
-
-private:
-    QByteArray header() const
-    {
-        return m_cookie.isEmpty() ? QByteArray() : "Cookie: znvacct=" + m_cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        for (const auto &[name, value] : reply.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 &&
-                value.startsWith("znvacct=")) {
-                const QByteArray v = value.mid(8, value.indexOf(';') - 8);
-                m_cookie = v == "deleted" ? QByteArray() : v;
-            }
-        }
-        return reply;
-    }
-    const PhpServer &m_php;
-    QByteArray m_cookie;
 };
 
 // The links of the mails captured so far, of one kind ("confirm" or "reset"), as their queries.

@@ -14,6 +14,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/SessionBrowser.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -56,20 +57,19 @@ bool IsLoginPage(const LoopbackReply &reply)
 }
 
 // A visitor's browser: keeps the guard's session cookie between requests.
-class Visitor
+class Visitor : public SessionBrowser
 {
 public:
     explicit Visitor(const PhpServer &php)
-        : m_php(php)
+        : SessionBrowser(php, "znvprotect")
     {}
+    Visitor(const Visitor &) = delete;
+    Visitor &operator=(const Visitor &) = delete;
 
-    LoopbackReply get(const QString &path = kPage)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {}));
-    }
+    LoopbackReply get(const QString &path = kPage) { return SessionBrowser::get(path); }
     LoopbackReply post(const LoopbackForm &form, const QString &path = kPage)
     {
-        return keep(m_php.post(path, form, cookieHeader()));
+        return SessionBrowser::post(path, form);
     }
     // Logs in through the page's form, as fetched: the answer to the form's POST. A null name
     // sends no name field.
@@ -88,29 +88,10 @@ public:
         return reply.status == 200 && !reply.body.contains("name=\"znvp_password\"") &&
                (path != kPage || reply.body.contains(kContent));
     }
-    // The last "Set-Cookie" line of the guard's session that came.
-    QByteArray cookieLine;
-    QByteArray cookie;
-
-private:
-    QByteArray cookieHeader() const
-    {
-        return cookie.isEmpty() ? QByteArray() : "Cookie: znvprotect=" + cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        for (const auto &[name, value] : reply.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) != 0 ||
-                !value.startsWith("znvprotect="))
-                continue;
-            cookieLine = value;
-            const QByteArray set = value.mid(11, value.indexOf(';') - 11);
-            cookie = set == "deleted" ? QByteArray() : set;
-        }
-        return reply;
-    }
-
-    const PhpServer &m_php;
+    // The last "Set-Cookie" line of the guard's session that came, and the session's cookie, by
+    // the names the cases read.
+    const QByteArray &cookieLine = SessionBrowser::cookieLine();
+    const QByteArray &cookie = SessionBrowser::cookie();
 };
 
 class ProtectGuardTest : public PublishedBuildTest
