@@ -16,6 +16,7 @@
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
 #include "support/SessionBrowser.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -172,23 +173,17 @@ QString programTemplate(const QString &name)
 void writeOrder(const QString &qxscData, const QString &oid, const QString &email, double total,
                 const QString &status, qint64 time = 1767225600)
 {
-    QDir().mkpath(qxscData);
-    const QJsonObject order{{u"oid"_s, oid},
-                            {u"time"_s, time},
-                            {u"status"_s, status},
-                            {u"email"_s, email},
-                            {u"order"_s, QJsonObject{{u"total"_s, total}, {u"decimals"_s, 2}}}};
-    WriteBytes(qxscData + u"order-"_s + oid + u".txt"_s,
-               QJsonDocument(order).toJson(QJsonDocument::Compact));
-    QFile list(qxscData + u"orders.txt"_s);
-    ASSERT_TRUE(list.open(QIODevice::Append));
-    list.write(QJsonDocument(QJsonObject{{u"oid"_s, oid},
-                                         {u"time"_s, time},
-                                         {u"email"_s, email.toLower()},
-                                         {u"total"_s, total},
-                                         {u"status"_s, u"received"_s}})
-                   .toJson(QJsonDocument::Compact) +
-               "\n");
+    WriteStoredOrder(qxscData,
+                     {{u"oid"_s, oid},
+                      {u"time"_s, time},
+                      {u"status"_s, status},
+                      {u"email"_s, email},
+                      {u"order"_s, QJsonObject{{u"total"_s, total}, {u"decimals"_s, 2}}}},
+                     {{u"oid"_s, oid},
+                      {u"time"_s, time},
+                      {u"email"_s, email.toLower()},
+                      {u"total"_s, total},
+                      {u"status"_s, u"received"_s}});
 }
 
 // A customer's browser: keeps the accounts session's cookie, and the token of the area's forms.

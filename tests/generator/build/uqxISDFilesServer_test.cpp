@@ -9,9 +9,9 @@
 #include "support/FileBytes.h"
 #include "support/IServSite.h"
 #include "support/PhpServer.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -100,11 +100,7 @@ protected:
     // The purchase's data file as the download script names it.
     static QString purchase(const QString &order, const QString &file)
     {
-        return u"p-"_s + order + u'-' +
-               QString::fromLatin1(
-                   QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex())
-                   .left(16) +
-               u".ini"_s;
+        return PurchaseFileName(order, file);
     }
     void writePurchase(const QString &order, const QString &file, qint64 ageDays, int count)
     {

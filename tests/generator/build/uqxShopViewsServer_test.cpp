@@ -11,6 +11,7 @@
 #include "support/IServSite.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -108,26 +109,13 @@ protected:
     QString qxsc(const QString &name) const { return out(u"_iserv/qxsc/data/"_s + name); }
     void writeOrder(const QJsonObject &order)
     {
-        WriteBytes(qxsc(u"order-"_s + order[u"oid"_s].toString() + u".txt"_s),
-                   QJsonDocument(order).toJson(QJsonDocument::Compact));
-        QFile index(qxsc(u"orders.txt"_s));
-        ASSERT_TRUE(index.open(QIODevice::Append));
-        index.write(QJsonDocument(
-                        QJsonObject{{u"oid"_s, order[u"oid"_s]}, {u"status"_s, order[u"status"_s]}})
-                        .toJson(QJsonDocument::Compact) +
-                    "\n");
+        WriteStoredOrder(qxsc(QString()), order,
+                         {{u"oid"_s, order[u"oid"_s]}, {u"status"_s, order[u"status"_s]}});
     }
-    QJsonObject storedOrder(const QString &oid) const
-    {
-        return QJsonDocument::fromJson(ReadBytes(qxsc(u"order-"_s + oid + u".txt"_s))).object();
-    }
+    QJsonObject storedOrder(const QString &oid) const { return StoredOrder(qxsc(QString()), oid); }
     QString purchase(const QString &order, const QString &file) const
     {
-        return out(u"_iserv/dlfiles/data/p-"_s + order + u'-' +
-                   QString::fromLatin1(
-                       QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex())
-                       .left(16) +
-                   u".ini"_s);
+        return out(u"_iserv/dlfiles/data/"_s + PurchaseFileName(order, file));
     }
 };
 
