@@ -10,6 +10,7 @@
 #include "support/ApacheServer.h"
 #include "support/BrowserFlow.h"
 #include "support/CartFixture.h"
+#include "support/CheckoutScript.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
@@ -589,41 +590,17 @@ TEST_F(OrderFlowTest, Checkout_PostsToTheRealReceiverAndShowsItsConfirmation)
 {
     const QString base = buildAndServe(*site, u"publish"_s);
     ASSERT_FALSE(base.isEmpty());
-    result = RunBrowserFlow(uR"JS(
-h.allowFailedRequest("/_frame/");
-const step = (n) => h.waitFor(".qxsc-co[data-step='" + n + "']");
-const next = async (n) => {
-  await page.click(".qxsc-co-next");
-  await step(n);
-};
-const type = async (id, text) => {
-  await page.$eval("#qxsc_cf_" + id, (e) => { e.value = ""; });
-  await page.type("#qxsc_cf_" + id, text);
-};
+    result = RunBrowserFlow(u"h.allowFailedRequest(\"/_frame/\");\n"_s + CheckoutScript::kFillCart +
+                                CheckoutScript::kFillForm + uR"JS(
 const answers = [];
 page.on("response", async (r) => {
   if (r.url().includes("o2m.php"))
     answers.push(r.status());
 });
 await h.goto("_checkout.html");
-await page.evaluate(() => {
-  const p = QXSC_DATA.SC_PRODUCTS[0];
-  const sub = QXSC_DATA.SC_SUBPRODUCTS.find((s) => s[0] === p[0]);
-  QXSC.cart.add(p[0], sub ? sub[2][0][0] : "", 2);
-  dosc("co", "1");
-});
-await h.waitFor(".qxsc-co[data-step='1'] .qxsc-co-next");
+await fill();
 await next(2);
-await type("email", "ada@example.com");
-await type("firstname", "Ada");
-await type("lastname", "Lovelace");
-await type("address1", "1 Main Street");
-await type("city", "Springfield");
-await type("zip", "12345");
-await page.$eval("#qxsc_cf_country", (e) => {
-  e.value = "US";
-  e.dispatchEvent(new Event("change"));
-});
+await fillForm("ada@example.com");
 await page.click("input[name='saleterms']");
 await next(3);
 await next(4);
