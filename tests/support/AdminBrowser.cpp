@@ -6,28 +6,13 @@ using namespace Qt::StringLiterals;
 
 QByteArray SetCookieLine(const LoopbackReply &reply)
 {
-    QByteArray line;
-    for (const auto &[name, value] : reply.headers) {
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && value.startsWith("znvadmin="))
-            line = value;
-    }
-    return line;
+    return SetCookieLine(reply, "znvadmin");
 }
 
 QByteArray SessionCookie(const LoopbackReply &reply)
 {
     const QByteArray line = SetCookieLine(reply);
     return line.mid(9, line.indexOf(';') - 9);
-}
-
-LoopbackReply AdminBrowser::get(const QString &path)
-{
-    return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {}));
-}
-
-LoopbackReply AdminBrowser::post(const QString &path, const LoopbackForm &form)
-{
-    return keep(m_php.post(path, form, cookieHeader()));
 }
 
 QByteArray AdminBrowser::token()
@@ -49,18 +34,4 @@ LoopbackReply AdminBrowser::login(const QString &login, const QString &password,
 bool AdminBrowser::loggedIn()
 {
     return get(kAdminPage).body.contains("name=\"znv_action\" value=\"logout\"");
-}
-
-QByteArray AdminBrowser::cookieHeader() const
-{
-    return m_cookie.isEmpty() ? QByteArray() : "Cookie: znvadmin=" + m_cookie + "\r\n";
-}
-
-LoopbackReply AdminBrowser::keep(const LoopbackReply &reply)
-{
-    if (!SetCookieLine(reply).isEmpty()) {
-        const QByteArray value = SessionCookie(reply);
-        m_cookie = value == "deleted" ? QByteArray() : value;
-    }
-    return reply;
 }

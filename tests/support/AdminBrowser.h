@@ -4,6 +4,7 @@
 // session cookie kept between requests, the form's token fetched with the page, a login.
 
 #include "support/PhpServer.h"
+#include "support/SessionBrowser.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,17 +17,14 @@ QByteArray SetCookieLine(const LoopbackReply &reply);
 // The session cookie's value in that line; empty when the answer sets none.
 QByteArray SessionCookie(const LoopbackReply &reply);
 
-// A visitor's browser: keeps the session cookie between requests (a cookie set to "deleted"
-// ends it).
-class AdminBrowser
+// A visitor's browser on the administration page, its session kept between requests.
+class AdminBrowser : public SessionBrowser
 {
 public:
     explicit AdminBrowser(const PhpServer &php)
-        : m_php(php)
+        : SessionBrowser(php, "znvadmin")
     {}
 
-    LoopbackReply get(const QString &path);
-    LoopbackReply post(const QString &path, const LoopbackForm &form);
     // The token of the form on the administration page, fetched with it.
     QByteArray token();
     // A POST login through the administration page's form (or the page at path).
@@ -34,12 +32,4 @@ public:
                         const QString &path = kAdminPage);
     // The administration page offers the logout.
     bool loggedIn();
-    QByteArray cookie() const { return m_cookie; }
-
-private:
-    QByteArray cookieHeader() const;
-    LoopbackReply keep(const LoopbackReply &reply);
-
-    const PhpServer &m_php;
-    QByteArray m_cookie;
 };

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKProgress.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
+#include "support/ServedScripts.h"
 #include "support/ThemeFixture.h"
 #include "theme/uqxTheme.h"
 
@@ -10,11 +11,9 @@
 
 #include <QDir>
 
-void ServedBuildTest::SetUp()
+void PublishedBuildTest::SetUp()
 {
     SiteBuildTest::SetUp();
-    if (!BrowserFlowAvailable())
-        GTEST_SKIP() << BrowserFlowMissingMessage();
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
     site = openBuildSite();
@@ -22,7 +21,7 @@ void ServedBuildTest::SetUp()
     site->SetOrderFormEmail(QStringLiteral("orders@example.org"));
 }
 
-void ServedBuildTest::TearDown()
+void PublishedBuildTest::TearDown()
 {
     SetPreviewServerOriginSource({});
     server.reset();
@@ -30,18 +29,17 @@ void ServedBuildTest::TearDown()
     SiteBuildTest::TearDown();
 }
 
-QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
+QString PublishedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
 {
     const bool publish = mode == QLatin1String("publish");
     const QString folder = publish ? site.FDirOutputPublish : site.FDirOutputPreview;
     QDir().mkpath(folder);
-    // The server keeps its own files (the mail capture) in a folder of the test's.
-    const QString work = filePath(QStringLiteral("php-") + mode);
-    QDir().mkpath(work);
-    // The server starts first: a preview build writes the address it is served from.
-    server = std::make_unique<PhpServer>(folder, work);
-    if (!server->start()) {
-        ADD_FAILURE() << server->errorString().toStdString();
+    // The server keeps its own files (the mail capture) in a folder of the test's. It starts
+    // first: a preview build writes the address it is served from.
+    const ::testing::AssertionResult started =
+        StartPhpServer(server, folder, filePath(QStringLiteral("php-") + mode));
+    if (!started) {
+        ADD_FAILURE() << started.message();
         return {};
     }
     const QString origin = server->url(QString());
@@ -53,6 +51,13 @@ QString ServedBuildTest::buildAndServe(TQxSite &site, const QString &mode)
         return {};
     }
     return server->url(QStringLiteral("/"));
+}
+
+void ServedBuildTest::SetUp()
+{
+    PublishedBuildTest::SetUp();
+    if (!IsSkipped() && !BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
 }
 
 BrowserFlow ServedBuildTest::flowOver(const QString &mode, const QString &script, int timeoutMs)

@@ -14,12 +14,10 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
-#include "support/SiteBuildFixture.h"
-#include "support/ThemeFixture.h"
+#include "support/ServedScripts.h"
+#include "support/SessionBrowser.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
-
-#include "SharedUni/sNKProgress.h"
-#include "generator/build/uqxSiteBuild.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -175,36 +173,26 @@ QString programTemplate(const QString &name)
 void writeOrder(const QString &qxscData, const QString &oid, const QString &email, double total,
                 const QString &status, qint64 time = 1767225600)
 {
-    QDir().mkpath(qxscData);
-    const QJsonObject order{{u"oid"_s, oid},
-                            {u"time"_s, time},
-                            {u"status"_s, status},
-                            {u"email"_s, email},
-                            {u"order"_s, QJsonObject{{u"total"_s, total}, {u"decimals"_s, 2}}}};
-    WriteBytes(qxscData + u"order-"_s + oid + u".txt"_s,
-               QJsonDocument(order).toJson(QJsonDocument::Compact));
-    QFile list(qxscData + u"orders.txt"_s);
-    ASSERT_TRUE(list.open(QIODevice::Append));
-    list.write(QJsonDocument(QJsonObject{{u"oid"_s, oid},
-                                         {u"time"_s, time},
-                                         {u"email"_s, email.toLower()},
-                                         {u"total"_s, total},
-                                         {u"status"_s, u"received"_s}})
-                   .toJson(QJsonDocument::Compact) +
-               "\n");
+    WriteStoredOrder(qxscData,
+                     {{u"oid"_s, oid},
+                      {u"time"_s, time},
+                      {u"status"_s, status},
+                      {u"email"_s, email},
+                      {u"order"_s, QJsonObject{{u"total"_s, total}, {u"decimals"_s, 2}}}},
+                     {{u"oid"_s, oid},
+                      {u"time"_s, time},
+                      {u"email"_s, email.toLower()},
+                      {u"total"_s, total},
+                      {u"status"_s, u"received"_s}});
 }
 
 // A customer's browser: keeps the accounts session's cookie, and the token of the area's forms.
-class Customer
+class Customer : public SessionBrowser
 {
 public:
     explicit Customer(const PhpServer &php)
-        : m_php(php)
+        : SessionBrowser(php, "znvacct")
     {}
-    LoopbackReply get(const QString &path)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), header(), {}));
-    }
     // The page, and the token of its forms.
     QString page(const QString &query = QString())
     {
@@ -223,7 +211,7 @@ public:
         form.prepend({"acc_do", action});
         if (!token.isEmpty())
             form.prepend({"acc_csrf", token == "page" ? m_token : token});
-        return keep(m_php.post(kPage, form, header()));
+        return post(kPage, form);
     }
     // The outcome code an action's answer sends the page ("" after a good login).
     static QString outcome(const LoopbackReply &reply)
@@ -232,27 +220,7 @@ public:
         const qsizetype at = location.indexOf(u"acc_msg="_s);
         return at < 0 ? QString() : location.mid(at + 8);
     }
-    QByteArray cookie() const { return m_cookie; }
     QByteArray m_token;
-
-private:
-    QByteArray header() const
-    {
-        return m_cookie.isEmpty() ? QByteArray() : "Cookie: znvacct=" + m_cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        for (const auto &[name, value] : reply.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 &&
-                value.startsWith("znvacct=")) {
-                const QByteArray v = value.mid(8, value.indexOf(';') - 8);
-                m_cookie = v == "deleted" ? QByteArray() : v;
-            }
-        }
-        return reply;
-    }
-    const PhpServer &m_php;
-    QByteArray m_cookie;
 };
 
 // The links of the mails captured so far, of one kind ("confirm" or "reset"), as their queries.
@@ -269,48 +237,26 @@ QStringList mailedLinks(const QByteArray &mail, const QString &kind)
     return links;
 }
 
-class AccountsServerTest : public SiteBuildTest
+class AccountsServerTest : public PublishedBuildTest
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
-        site->SetOrderFormEmail(u"orders@example.org"_s);
+        PublishedBuildTest::SetUp();
+        if (IsSkipped())
+            return;
         site->SetUseAccounts(true);
         site->SetISAdminPassword(kAdminPassword);
         site->SetAccountMinPwdLength(u"8"_s);
         site->SetSC_RebatesEnabled(true);
         site->SetUseAccountCoupons(true);
     }
-    void TearDown() override
-    {
-        server.reset();
-        site.reset();
-        SiteBuildTest::TearDown();
-    }
     QString out(const QString &relative = QString()) const
     {
         return site->FDirOutputPublish + relative;
     }
     // Publishes the site and serves it under PHP's own server.
-    bool publish()
-    {
-        QDir().mkpath(out());
-        TNKSilentProgress progress;
-        if (!site->GenerateSite(u"publish"_s, progress, QString(), nullptr)) {
-            ADD_FAILURE() << "the publish build failed";
-            return false;
-        }
-        QDir().mkpath(filePath(u"php"_s));
-        server = std::make_unique<PhpServer>(out(), filePath(u"php"_s));
-        if (!server->start()) {
-            ADD_FAILURE() << server->errorString().toStdString();
-            return false;
-        }
-        return true;
-    }
+    bool publish() { return !buildAndServe(*site, u"publish"_s).isEmpty(); }
     // A customer account made through the page and confirmed by its mailed link.
     void makeAccount(Customer &c, const QString &email, const QString &password)
     {
@@ -333,9 +279,6 @@ protected:
                                            EncodePHPLiteral(out(u"_iserv/accounts/lib.php"_s)) +
                                            u"; echo "_s + expression + u";"_s));
     }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<PhpServer> server;
 };
 
 // ---------------------------------------------------------------- templates
@@ -765,9 +708,7 @@ TEST_F(AccountsServerTest, Pages_CleanMarkupWithHostileStoredValues)
                        {"viewbox", "d", "xmlns", "fill", "+", "http-equiv", "method", "required",
                         "minlength", "maxlength", "autocomplete", "data-acc-msg", "data-oid",
                         "data-account", "aria-label", "role", "selected", "for", "action"});
-    const QByteArray log = server->log();
-    for (const char *noise : {"PHP Warning", "PHP Notice", "PHP Deprecated", "PHP Fatal"})
-        EXPECT_FALSE(log.contains(noise)) << log.constData();
+    EXPECT_TRUE(QuietPhpLog(*server));
 }
 
 // ---------------------------------------------------------------- administration
@@ -837,14 +778,10 @@ TEST_F(AccountsServerTest, Apache_DataFolderDenied)
     makeAccount(c, u"gus@example.com"_s, u"gus password"_s);
     const QString id = php(u"znv_acc_id( 'gus@example.com' )"_s);
     server.reset();
-    QDir().mkpath(filePath(u"apache"_s));
-    ApacheServer apache(out(), filePath(u"apache"_s));
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
-    for (const QString &path :
-         {u"/_iserv/accounts/data/u-"_s + id + u".json"_s, u"/_iserv/accounts/data/logins.json"_s,
-          u"/_iserv/accounts/data/"_s, u"/_iserv/accounts/data/.htaccess"_s})
-        EXPECT_EQ(apache.get(path).status, 403)
-            << path.toStdString() << apache.errorLog().toStdString();
+    EXPECT_TRUE(ApacheRefuses(out(), filePath(u"apache"_s),
+                              {u"/_iserv/accounts/data/u-"_s + id + u".json"_s,
+                               u"/_iserv/accounts/data/logins.json"_s, u"/_iserv/accounts/data/"_s,
+                               u"/_iserv/accounts/data/.htaccess"_s}));
 }
 
 // ---------------------------------------------------------------- browser

@@ -3,7 +3,6 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
-#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -12,11 +11,11 @@
 #include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
+#include "support/IServSite.h"
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
-#include "support/ShopTemplates.h"
-#include "support/SiteFixture.h"
+#include "support/ServedScripts.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -109,16 +108,9 @@ QList<QMap<QString, QString>> Comments(const QByteArray &xml)
 }
 
 // The cases' set-ups reach the fixture through a reference: its members are public.
-class ISBlogServerTest : public SiteTest
+class ISBlogServerTest : public IServSiteTest
 {
 public:
-    void TearDown() override
-    {
-        php.reset();
-        gen.reset();
-        site.reset();
-        SiteTest::TearDown();
-    }
     void config(const QString &key, const QString &value)
     {
         site->FXMLData->WriteString(u"site.iserv.blog.config."_s + key, value);
@@ -128,13 +120,7 @@ public:
     void generate(const QString &mode,
                   const std::function<void(ISBlogServerTest &)> &configure = {})
     {
-        gen.reset();
-        QDir(filePath(u"data"_s)).removeRecursively();
-        main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
-        site = openSite(kSite);
-        site->SetPHPVersion(u"7.4"_s);
-        site->SetISAdminLogin(u"admin"_s);
-        site->SetISAdminPassword(kPassword);
+        openIServSite(kSite, kPassword);
         QString catalogue;
         for (const auto &[id, text] : kMessages)
             catalogue += id + u'=' + text + u"\r\n"_s;
@@ -146,19 +132,11 @@ public:
         if (configure)
             configure(*this);
         QDir(out()).removeRecursively();
-        gen = std::make_unique<TQxGenerator>(*site, mode);
-        site->FDirOutput = out();
-        QDir().mkpath(out());
-        GenerateISFiles(*gen, false);
+        generateIServ(mode, out());
     }
     void publish(const std::function<void(ISBlogServerTest &)> &configure = {})
     {
         generate(u"publish"_s, configure);
-    }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
     }
     QString out(const QString &relative = QString()) const
     {
@@ -197,17 +175,6 @@ public:
         return QFileInfo(file).isFile() ? Comments(ReadBytes(file))
                                         : QList<QMap<QString, QString>>();
     }
-    // No warning, notice or error of PHP's in the server's output.
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
-    }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<TQxGenerator> gen;
-    std::unique_ptr<PhpServer> php;
 };
 
 // ---------------------------------------------------------------- the generated files
@@ -639,15 +606,13 @@ TEST_F(ISBlogServerTest, Apache_RefusesEveryCommentsDataFile)
     ASSERT_EQ(post().status, 200);
     php.reset();
 
-    ApacheServer apache(out(), filePath(u"apache"_s));
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    QList<std::pair<QString, int>> answers{{u"/_iserv/blog/blog.xsl"_s, 200}};
     for (const char *path : {"/_iserv/blog/data/i-home.xml", "/_iserv/blog/data/i-home.txt",
                              "/_iserv/blog/data/posts.dat", "/_iserv/blog/data/index.html"}) {
-        SCOPED_TRACE(path);
-        EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile());
-        EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << apache.errorLog().constData();
+        EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile()) << path;
+        answers.append({QLatin1String(path), 403});
     }
-    EXPECT_EQ(apache.get(u"/_iserv/blog/blog.xsl"_s).status, 200);
+    EXPECT_TRUE(ApacheAnswers(out(), filePath(u"apache"_s), answers));
 }
 
 // ---------------------------------------------------------------- in a browser

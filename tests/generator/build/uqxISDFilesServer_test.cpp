@@ -2,21 +2,17 @@
 
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
-#include "generator/build/uqxServerFiles.h"
-#include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxSite.h"
 
 #include "support/AdminBrowser.h"
 #include "support/FileBytes.h"
+#include "support/IServSite.h"
 #include "support/PhpServer.h"
-#include "support/ShopTemplates.h"
-#include "support/SiteFixture.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,55 +49,26 @@ QString SiteBody(const QString &publicName = u"Manual.pdf"_s)
            product(u"p2"_s, u"gone.bin"_s, u"Gone.pdf"_s) + u"</items></data></topic></topics>"_s;
 }
 
-class ISDFilesServerTest : public SiteTest
+class ISDFilesServerTest : public IServSiteTest
 {
 protected:
-    void TearDown() override
-    {
-        php.reset();
-        gen.reset();
-        site.reset();
-        SiteTest::TearDown();
-    }
     // Publishes the site's server scripts with the program's templates and lays its downloads
     // as the build does: the site's "_downloads" copied and guarded.
     void publish(const QString &body = SiteBody(),
                  const std::function<void(TQxSite &)> &configure = {})
     {
-        php.reset();
-        gen.reset();
-        site.reset();
-        QDir(filePath(u"data"_s)).removeRecursively();
-        main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
         // Opening a site forgets the products whose files are missing: the files come first.
-        WriteBytes(downloads() + u"paid.bin"_s, kSold);
-        WriteBytes(downloads() + u"gone.bin"_s, "gone");
-        site = openSite(body);
-        site->SetPHPVersion(u"7.4"_s);
-        site->SetISAdminLogin(u"admin"_s);
-        site->SetISAdminPassword(kPassword);
+        WriteBytes(siteDownloads() + u"paid.bin"_s, kSold);
+        WriteBytes(siteDownloads() + u"gone.bin"_s, "gone");
+        openIServSite(body, kPassword);
         site->SetOrderFormEmail(u"orders@example.com"_s);
         if (configure)
             configure(*site);
-        gen = std::make_unique<TQxGenerator>(*site, u"publish"_s);
-        site->FDirOutput = out();
-        QDir().mkpath(out());
-        GenerateISFiles(*gen, false);
-        const QString target = out(u"_downloads/"_s);
-        QDir(target).removeRecursively();
-        QDir().mkpath(target);
-        for (const QString &name : QDir(downloads()).entryList(QDir::Files))
-            QFile::copy(downloads() + name, target + name);
-        WriteBytes(target + u"free.pdf"_s, kFree);
-        ASSERT_TRUE(WriteDeniedFolderGuard(target));
-        QFile::remove(target + u"gone.bin"_s);
+        generateIServ(u"publish"_s, out());
+        ASSERT_NO_FATAL_FAILURE(layDownloads(out()));
+        WriteBytes(out(u"_downloads/free.pdf"_s), kFree);
+        QFile::remove(out(u"_downloads/gone.bin"_s));
     }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
-    }
-    QString downloads() const { return siteDir() + u"/Data/_downloads/"_s; }
     // The publication lies beside the site's document, as in a site folder.
     QString out(const QString &relative = QString()) const
     {
@@ -133,11 +100,7 @@ protected:
     // The purchase's data file as the download script names it.
     static QString purchase(const QString &order, const QString &file)
     {
-        return u"p-"_s + order + u'-' +
-               QString::fromLatin1(
-                   QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex())
-                   .left(16) +
-               u".ini"_s;
+        return PurchaseFileName(order, file);
     }
     void writePurchase(const QString &order, const QString &file, qint64 ageDays, int count)
     {
@@ -146,13 +109,6 @@ protected:
                                                     "\nfile=" + QUrl::toPercentEncoding(file) +
                                                     "\ndate=" + QByteArray::number(date) +
                                                     "\ncount=" + QByteArray::number(count) + "\n");
-    }
-    // No warning, notice or error of PHP's in the server's output.
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
     }
     void expectDelivered(const LoopbackReply &reply, const QByteArray &bytes) const
     {
@@ -170,10 +126,6 @@ protected:
         EXPECT_EQ(reply.header("Location"), errorPage(code));
         EXPECT_TRUE(reply.header("Content-Disposition").isEmpty());
     }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<TQxGenerator> gen;
-    std::unique_ptr<PhpServer> php;
 };
 
 // ---------------------------------------------------------------- the templates

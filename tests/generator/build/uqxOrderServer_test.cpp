@@ -10,10 +10,12 @@
 #include "support/ApacheServer.h"
 #include "support/BrowserFlow.h"
 #include "support/CartFixture.h"
+#include "support/CheckoutScript.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -167,8 +169,7 @@ protected:
         SaveIServFiles(run);
         // The page's real-time stock script, which the receiver puts behind its table.
         WriteBytes(out() + u"_qxsc/qxsc.realtime.js"_s, "/* applies SC_RT_STOCK */\n");
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+        ASSERT_TRUE(StartPhpServer(php, out(), dir()));
     }
 
     QString puid(int index) const
@@ -382,10 +383,7 @@ TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagr
         EXPECT_TRUE(sent.contains(MailLine(*site, "Total", c.error)));
     }
     EXPECT_EQ(orderFiles().size(), 4);
-    EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("PHP Notice") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("PHP Fatal") < 0) << php->log().toStdString();
-    EXPECT_TRUE(php->log().indexOf("Deprecated") < 0) << php->log().toStdString();
+    EXPECT_TRUE(QuietPhpLog(*php));
 }
 
 // What a customer typed reaches the mail's body only: a line break cannot add a header.
@@ -597,15 +595,16 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
     ASSERT_EQ(taken.status, 200);
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     php.reset();
-    ApacheServer apache(out(), dir());
-    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    QStringList paths;
     for (const QString &name : {u"order-"_s + oid + u".txt"_s, u"orders.txt"_s,
                                 u"realtime.stock.json"_s, u"o2m-rate.json"_s, u""_s}) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists());
-        EXPECT_EQ(apache.get(u"/_iserv/qxsc/data/"_s + name).status, 403)
-            << apache.errorLog().toStdString();
+        ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists())
+            << name.toStdString();
+        paths << u"/_iserv/qxsc/data/"_s + name;
     }
+    EXPECT_TRUE(ApacheRefuses(out(), dir(), paths));
+    ApacheServer apache(out(), dir());
+    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
     // The folder the receiver made on the host lets the pages load the stock it counts down.
     const LoopbackReply stock = apache.get(u"/_iserv/qxsc/data/realtime.stock.js"_s);
     EXPECT_EQ(stock.status, 200) << apache.errorLog().toStdString();
@@ -667,41 +666,17 @@ TEST_F(OrderFlowTest, Checkout_PostsToTheRealReceiverAndShowsItsConfirmation)
 {
     const QString base = buildAndServe(*site, u"publish"_s);
     ASSERT_FALSE(base.isEmpty());
-    result = RunBrowserFlow(uR"JS(
-h.allowFailedRequest("/_frame/");
-const step = (n) => h.waitFor(".qxsc-co[data-step='" + n + "']");
-const next = async (n) => {
-  await page.click(".qxsc-co-next");
-  await step(n);
-};
-const type = async (id, text) => {
-  await page.$eval("#qxsc_cf_" + id, (e) => { e.value = ""; });
-  await page.type("#qxsc_cf_" + id, text);
-};
+    result = RunBrowserFlow(u"h.allowFailedRequest(\"/_frame/\");\n"_s + CheckoutScript::kFillCart +
+                                CheckoutScript::kFillForm + uR"JS(
 const answers = [];
 page.on("response", async (r) => {
   if (r.url().includes("o2m.php"))
     answers.push(r.status());
 });
 await h.goto("_checkout.html");
-await page.evaluate(() => {
-  const p = QXSC_DATA.SC_PRODUCTS[0];
-  const sub = QXSC_DATA.SC_SUBPRODUCTS.find((s) => s[0] === p[0]);
-  QXSC.cart.add(p[0], sub ? sub[2][0][0] : "", 2);
-  dosc("co", "1");
-});
-await h.waitFor(".qxsc-co[data-step='1'] .qxsc-co-next");
+await fill();
 await next(2);
-await type("email", "ada@example.com");
-await type("firstname", "Ada");
-await type("lastname", "Lovelace");
-await type("address1", "1 Main Street");
-await type("city", "Springfield");
-await type("zip", "12345");
-await page.$eval("#qxsc_cf_country", (e) => {
-  e.value = "US";
-  e.dispatchEvent(new Event("change"));
-});
+await fillForm("ada@example.com");
 await page.click("input[name='saleterms']");
 await next(3);
 await next(4);

@@ -12,14 +12,13 @@
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/HttpServer.h"
+#include "support/IServSite.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
-#include "support/ShopTemplates.h"
-#include "support/SiteFixture.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,51 +86,25 @@ QJsonObject Order(const QString &oid, double total, const QString &email = u"buy
             {u"order"_s, details}};
 }
 
-class ShopViewsServerTest : public SiteTest
+class ShopViewsServerTest : public IServSiteTest
 {
 protected:
-    void TearDown() override
-    {
-        php.reset();
-        gen.reset();
-        site.reset();
-        SiteTest::TearDown();
-    }
     // The site's server scripts as a publication writes them, with the program's templates: the
     // common folder and the download files first, then the shop's scripts.
     void publish(const QString &mode = u"publish"_s, const QString &more = QString())
     {
-        php.reset();
-        gen.reset();
-        site.reset();
-        QDir(filePath(u"data"_s)).removeRecursively();
-        main.dataDir = DataFolderWithTemplates(filePath(u"data"_s), u"iserv"_s, {});
-        WriteBytes(siteDir() + u"/Data/_downloads/paid.bin"_s, kSold);
-        site = openSite(SiteBody(more));
-        site->SetPHPVersion(u"7.4"_s);
-        site->SetISAdminLogin(u"admin"_s);
-        site->SetISAdminPassword(kPassword);
+        WriteBytes(siteDownloads() + u"paid.bin"_s, kSold);
+        openIServSite(SiteBody(more), kPassword);
         site->SetOrderFormEmail(kShop);
         site->SetUseISForm2mail(true);
         site->SetUseISForm2mailForOrders(true);
         site->SetUseISDownloadFilesOrders(true);
         site->SetUseISForm2mailSaveOrders(true);
         site->SetUseISForm2mailRealtimeStock(true);
-        gen = std::make_unique<TQxGenerator>(*site, mode);
-        site->FDirOutput = out();
-        QDir().mkpath(out());
-        GenerateISFiles(*gen, false);
+        generateIServ(mode, out());
         TQxCartRun cartRun(*gen);
         SaveIServFiles(cartRun);
-        const QString target = out(u"_downloads/"_s);
-        QDir().mkpath(target);
-        QFile::copy(siteDir() + u"/Data/_downloads/paid.bin"_s, target + u"paid.bin"_s);
-        ASSERT_TRUE(WriteDeniedFolderGuard(target));
-    }
-    void serve()
-    {
-        php = std::make_unique<PhpServer>(out(), dir());
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+        layDownloads(out());
     }
     QString out(const QString &relative = QString()) const
     {
@@ -140,37 +113,14 @@ protected:
     QString qxsc(const QString &name) const { return out(u"_iserv/qxsc/data/"_s + name); }
     void writeOrder(const QJsonObject &order)
     {
-        WriteBytes(qxsc(u"order-"_s + order[u"oid"_s].toString() + u".txt"_s),
-                   QJsonDocument(order).toJson(QJsonDocument::Compact));
-        QFile index(qxsc(u"orders.txt"_s));
-        ASSERT_TRUE(index.open(QIODevice::Append));
-        index.write(QJsonDocument(
-                        QJsonObject{{u"oid"_s, order[u"oid"_s]}, {u"status"_s, order[u"status"_s]}})
-                        .toJson(QJsonDocument::Compact) +
-                    "\n");
+        WriteStoredOrder(qxsc(QString()), order,
+                         {{u"oid"_s, order[u"oid"_s]}, {u"status"_s, order[u"status"_s]}});
     }
-    QJsonObject storedOrder(const QString &oid) const
-    {
-        return QJsonDocument::fromJson(ReadBytes(qxsc(u"order-"_s + oid + u".txt"_s))).object();
-    }
+    QJsonObject storedOrder(const QString &oid) const { return StoredOrder(qxsc(QString()), oid); }
     QString purchase(const QString &order, const QString &file) const
     {
-        return out(u"_iserv/dlfiles/data/p-"_s + order + u'-' +
-                   QString::fromLatin1(
-                       QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex())
-                       .left(16) +
-                   u".ini"_s);
+        return out(u"_iserv/dlfiles/data/"_s + PurchaseFileName(order, file));
     }
-    void expectQuietLog() const
-    {
-        const QByteArray log = php->log();
-        for (const char *word : {"PHP Warning", "PHP Notice", "PHP Fatal", "PHP Deprecated"})
-            EXPECT_FALSE(log.contains(word)) << log.constData();
-    }
-
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<TQxGenerator> gen;
-    std::unique_ptr<PhpServer> php;
 };
 
 // ---------------------------------------------------------------- the templates

@@ -2,8 +2,6 @@
 // the login page in the site's frame, the passwords, the form's token, the lock-out, the idle
 // time-out, and a browser that opens the page with its password.
 #include "SharedUni/sNKHTMLUtils.h"
-#include "SharedUni/sNKProgress.h"
-#include "generator/build/uqxSiteBuild.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
@@ -15,8 +13,9 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ServedScripts.h"
+#include "support/SessionBrowser.h"
 #include "support/SiteBuildFixture.h"
-#include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -58,20 +57,19 @@ bool IsLoginPage(const LoopbackReply &reply)
 }
 
 // A visitor's browser: keeps the guard's session cookie between requests.
-class Visitor
+class Visitor : public SessionBrowser
 {
 public:
     explicit Visitor(const PhpServer &php)
-        : m_php(php)
+        : SessionBrowser(php, "znvprotect")
     {}
+    Visitor(const Visitor &) = delete;
+    Visitor &operator=(const Visitor &) = delete;
 
-    LoopbackReply get(const QString &path = kPage)
-    {
-        return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {}));
-    }
+    LoopbackReply get(const QString &path = kPage) { return SessionBrowser::get(path); }
     LoopbackReply post(const LoopbackForm &form, const QString &path = kPage)
     {
-        return keep(m_php.post(path, form, cookieHeader()));
+        return SessionBrowser::post(path, form);
     }
     // Logs in through the page's form, as fetched: the answer to the form's POST. A null name
     // sends no name field.
@@ -90,66 +88,29 @@ public:
         return reply.status == 200 && !reply.body.contains("name=\"znvp_password\"") &&
                (path != kPage || reply.body.contains(kContent));
     }
-    // The last "Set-Cookie" line of the guard's session that came.
-    QByteArray cookieLine;
-    QByteArray cookie;
-
-private:
-    QByteArray cookieHeader() const
-    {
-        return cookie.isEmpty() ? QByteArray() : "Cookie: znvprotect=" + cookie + "\r\n";
-    }
-    LoopbackReply keep(const LoopbackReply &reply)
-    {
-        for (const auto &[name, value] : reply.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) != 0 ||
-                !value.startsWith("znvprotect="))
-                continue;
-            cookieLine = value;
-            const QByteArray set = value.mid(11, value.indexOf(';') - 11);
-            cookie = set == "deleted" ? QByteArray() : set;
-        }
-        return reply;
-    }
-
-    const PhpServer &m_php;
+    // The last "Set-Cookie" line of the guard's session that came, and the session's cookie, by
+    // the names the cases read.
+    const QByteArray &cookieLine = SessionBrowser::cookieLine();
+    const QByteArray &cookie = SessionBrowser::cookie();
 };
 
-class ProtectGuardTest : public SiteBuildTest
+class ProtectGuardTest : public PublishedBuildTest
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        if (!PhpServer::available())
-            GTEST_SKIP() << PhpServer::missingMessage();
-        site = openBuildSite();
-        UseDefaultLayout(*site->FNewTheme);
+        PublishedBuildTest::SetUp();
+        if (IsSkipped())
+            return;
         site->FXMLData->WriteString(u"site.host.remote_site"_s, u"https://garden.example/"_s);
-        site->SetOrderFormEmail(u"orders@example.org"_s);
-    }
-    void TearDown() override
-    {
-        php.reset();
-        site.reset();
-        SiteBuildTest::TearDown();
     }
     TQxTopic *topic(const char *uid) const { return site->GetTopicFromUID(QLatin1String(uid)); }
     QString out() const { return site->FDirOutputPublish; }
     // Publishes the site and serves its publish folder.
-    void publishAndServe()
-    {
-        TNKSilentProgress progress;
-        TQxSiteBuildReport report;
-        ASSERT_TRUE(site->GenerateSite(u"publish"_s, progress, QString(), &report));
-        serve(out());
-    }
+    void publishAndServe() { ASSERT_FALSE(buildAndServe(*site, u"publish"_s).isEmpty()); }
     void serve(const QString &folder)
     {
-        const QString work = filePath(u"php"_s);
-        QDir().mkpath(work);
-        php = std::make_unique<PhpServer>(folder, work);
-        ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+        ASSERT_TRUE(StartPhpServer(php, folder, filePath(u"php"_s)));
     }
     // Changes a text of a published file, which must hold it.
     void rewrite(const QString &name, const QString &from, const QString &to)
@@ -162,8 +123,8 @@ protected:
     // Forgets every failed login the guard counted.
     void forgetFailures() const { QDir(out() + u"_protect"_s).removeRecursively(); }
 
-    std::unique_ptr<TQxSite> site;
-    std::unique_ptr<PhpServer> php;
+    // The fixture's server, by the name the cases use.
+    std::unique_ptr<PhpServer> &php = server;
 };
 
 // The template as it lies: it parses, each placeholder stands once in the form the generator
@@ -479,11 +440,9 @@ TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
             // Run as a script, the data file shows nothing.
             EXPECT_EQ(php->get(u"/_protect/lockout.php"_s).body, QByteArray());
             if (ApacheServer::available()) {
-                ApacheServer apache(out(), filePath(u"apache"_s));
-                ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
-                for (const char *path :
-                     {"/_protect/lockout.php", "/_protect/", "/_protect/.htaccess"})
-                    EXPECT_EQ(apache.get(QLatin1String(path)).status, 403) << path;
+                EXPECT_TRUE(ApacheRefuses(
+                    out(), filePath(u"apache"_s),
+                    {u"/_protect/lockout.php"_s, u"/_protect/"_s, u"/_protect/.htaccess"_s}));
             }
         } else {
             // Only the session counted: a visitor that drops it starts again.
