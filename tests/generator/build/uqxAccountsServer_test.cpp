@@ -787,32 +787,53 @@ TEST_F(AccountsServerTest, Apache_DataFolderDenied)
 // ---------------------------------------------------------------- browser
 
 class AccountsFlowTest : public ServedBuildTest
-{};
+{
+protected:
+    // Publishes the site with accounts and serves it, with one order of the customer and the
+    // customer's confirmed account, whose password is the first name in lower case + " password".
+    // Gives the served address (empty when the build failed).
+    QString serveWithOrder(const QString &oid, const QString &email, double total,
+                           const QString &status, const QString &first, const QString &last)
+    {
+        site->SetUseAccounts(true);
+        site->SetAccountMinPwdLength(u"8"_s);
+        const QString base = buildAndServe(*site, u"publish"_s);
+        if (base.isEmpty())
+            return base;
+        const QString out = site->FDirOutputPublish;
+        writeOrder(out + u"_iserv/qxsc/data/"_s, oid, email, total, status);
+        const QString made = QString::fromUtf8(PhpOutput(
+            u"require "_s + EncodePHPLiteral(out + u"_iserv/accounts/lib.php"_s) +
+            u"; echo json_encode( znv_acc_create( array( 'email' => "_s + EncodePHPLiteral(email) +
+            u", 'hash' => password_hash( "_s +
+            EncodePHPLiteral(first.toLower() + u" password"_s) +
+            u", PASSWORD_BCRYPT ), 'created' => time(), 'confirmed' => true, 'active' => true, "
+            "'firstname' => "_s +
+            EncodePHPLiteral(first) + u", 'lastname' => "_s + EncodePHPLiteral(last) +
+            u", 'coupons' => array() ) ) );"_s));
+        EXPECT_EQ(made, u"true"_s);
+        return made == u"true"_s ? base : QString();
+    }
+    // The browser steps that log the customer in on the accounts page.
+    static QString logInSteps(const QString &email, const QString &password)
+    {
+        return u"h.allowFailedRequest(\"/_frame/\");\n"
+               "await h.goto(\"_accounts.php\");\n"
+               "await page.type(\"#acc-login-email\", "_s +
+               EncodeJSONString(email) + u");\nawait page.type(\"#acc-login-pwd\", "_s +
+               EncodeJSONString(password) +
+               u");\nawait Promise.all([page.waitForNavigation(), "
+               "page.click(\"#znv-acc-login button[type=submit]\")]);\n"_s;
+    }
+};
 
 // A customer logs in on the published accounts page and sees the order they placed.
 TEST_F(AccountsFlowTest, LoggingInShowsTheOrder)
 {
-    site->SetUseAccounts(true);
-    site->SetAccountMinPwdLength(u"8"_s);
-    const QString base = buildAndServe(*site, u"publish"_s);
+    const QString base = serveWithOrder(u"20260105-093000-JKLM"_s, u"hal@example.com"_s, 42.5,
+                                        u"shipped"_s, u"Hal"_s, u"Ito"_s);
     ASSERT_FALSE(base.isEmpty());
-    const QString out = site->FDirOutputPublish;
-    writeOrder(out + u"_iserv/qxsc/data/"_s, u"20260105-093000-JKLM"_s, u"hal@example.com"_s, 42.5,
-               u"shipped"_s);
-    // The account as the page makes it, confirmed.
-    const QString made = QString::fromUtf8(PhpOutput(
-        u"require "_s + EncodePHPLiteral(out + u"_iserv/accounts/lib.php"_s) +
-        u"; echo json_encode( znv_acc_create( array( 'email' => 'hal@example.com', 'hash' => "
-        "password_hash( 'hal password', PASSWORD_BCRYPT ), 'created' => time(), 'confirmed' => "
-        "true, 'active' => true, 'firstname' => 'Hal', 'lastname' => 'Ito', 'coupons' => array() "
-        ") ) );"_s));
-    ASSERT_EQ(made, u"true"_s);
-    result = RunBrowserFlow(uR"JS(
-h.allowFailedRequest("/_frame/");
-await h.goto("_accounts.php");
-await page.type("#acc-login-email", "hal@example.com");
-await page.type("#acc-login-pwd", "hal password");
-await Promise.all([page.waitForNavigation(), page.click("#znv-acc-login button[type=submit]")]);
+    result = RunBrowserFlow(logInSteps(u"hal@example.com"_s, u"hal password"_s) + uR"JS(
 await h.waitFor("tr[data-oid]");
 return {
   oids: await page.$$eval("tr[data-oid]", rows => rows.map(r => r.getAttribute("data-oid"))),
@@ -1416,26 +1437,11 @@ TEST_F(AccountsServerTest, Actions_OfTheLoggedInCustomerWithoutTheTokenAnswer403
 // site's text first, and the order shows its new status.
 TEST_F(AccountsFlowTest, CancellingAnOrderAsksFirst)
 {
-    site->SetUseAccounts(true);
-    site->SetAccountMinPwdLength(u"8"_s);
-    const QString base = buildAndServe(*site, u"publish"_s);
+    const QString base = serveWithOrder(u"20260106-093000-WAIT"_s, u"ida@example.com"_s, 9,
+                                        u"received"_s, u"Ida"_s, u"Ray"_s);
     ASSERT_FALSE(base.isEmpty());
     const QString out = site->FDirOutputPublish;
-    writeOrder(out + u"_iserv/qxsc/data/"_s, u"20260106-093000-WAIT"_s, u"ida@example.com"_s, 9,
-               u"received"_s);
-    const QString made = QString::fromUtf8(PhpOutput(
-        u"require "_s + EncodePHPLiteral(out + u"_iserv/accounts/lib.php"_s) +
-        u"; echo json_encode( znv_acc_create( array( 'email' => 'ida@example.com', 'hash' => "
-        "password_hash( 'ida password', PASSWORD_BCRYPT ), 'created' => time(), 'confirmed' => "
-        "true, 'active' => true, 'firstname' => 'Ida', 'lastname' => 'Ray', 'coupons' => array() "
-        ") ) );"_s));
-    ASSERT_EQ(made, u"true"_s);
-    result = RunBrowserFlow(uR"JS(
-h.allowFailedRequest("/_frame/");
-await h.goto("_accounts.php");
-await page.type("#acc-login-email", "ida@example.com");
-await page.type("#acc-login-pwd", "ida password");
-await Promise.all([page.waitForNavigation(), page.click("#znv-acc-login button[type=submit]")]);
+    result = RunBrowserFlow(logInSteps(u"ida@example.com"_s, u"ida password"_s) + uR"JS(
 await h.waitFor("form.znv-acc-cancel button");
 await Promise.all([page.waitForNavigation(), page.click("form.znv-acc-cancel button")]);
 await h.waitFor("tr[data-oid]");

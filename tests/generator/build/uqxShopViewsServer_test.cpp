@@ -381,6 +381,19 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
 
 // ---------------------------------------------------------------- the payment notification
 
+// The payment provider's stand-in, named to the notification scripts (PHP's own server reads the
+// variable) while it lives.
+class ProviderStandIn : public TestHttpServer
+{
+public:
+    explicit ProviderStandIn(TestHttpHandler answer) : TestHttpServer(std::move(answer))
+    {
+        if (isListening())
+            qputenv("ZANVO_IPN_VERIFY_URL", url(u"/verify"_s).toUtf8());
+    }
+    ~ProviderStandIn() { qunsetenv("ZANVO_IPN_VERIFY_URL"); }
+};
+
 // The provider's notification of a paid order, URL-encoded as the provider sends it.
 QByteArray Notification(const QString &oid, const QString &gross, const QString &currency,
                         const QString &receiver = kShop, const QString &txn = u"TX1"_s)
@@ -413,7 +426,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
     // The provider's stand-in confirms every notification but the ones it never sent.
-    TestHttpServer provider([](const TestHttpRequest &request) {
+    ProviderStandIn provider([](const TestHttpRequest &request) {
         TestHttpResponse response;
         response.addHeader("Content-Type", "text/plain");
         response.body = request.body.startsWith("cmd=_notify-validate&") &&
@@ -423,8 +436,6 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
         return response;
     });
     ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
-    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
     publish();
     serve();
     const QString oid = u"20260103-101500-PAID"_s;
@@ -512,15 +523,13 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ForACancelledOrderDeliversNothin
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    TestHttpServer provider([](const TestHttpRequest &) {
+    ProviderStandIn provider([](const TestHttpRequest &) {
         TestHttpResponse response;
         response.addHeader("Content-Type", "text/plain");
         response.body = "VERIFIED";
         return response;
     });
     ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
-    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
     publish();
     serve();
     const QString oid = u"20260103-101500-GONE"_s;
@@ -548,14 +557,12 @@ TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    TestHttpServer provider([](const TestHttpRequest &) {
+    ProviderStandIn provider([](const TestHttpRequest &) {
         TestHttpResponse response;
         response.body = "VERIFIED";
         return response;
     });
     ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
-    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
     const QString mode = u"<payment><enabled>%1</enabled><fields><field><var_name>"
                          "PW_PAYPAL_MERCHANT_ID</var_name><value>%2</value></field></fields>"
                          "</payment>"_s;
@@ -582,15 +589,13 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ProviderUnreachable_AskedAgainLa
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    TestHttpServer provider([](const TestHttpRequest &) {
+    ProviderStandIn provider([](const TestHttpRequest &) {
         TestHttpResponse response;
         response.status = 500;
         response.body = "down";
         return response;
     });
     ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
-    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
     publish();
     serve();
     const QString oid = u"20260103-101500-WAIT"_s;
@@ -655,14 +660,12 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    TestHttpServer provider([](const TestHttpRequest &request) {
+    ProviderStandIn provider([](const TestHttpRequest &request) {
         TestHttpResponse response;
         response.body = request.body.startsWith("cmd=_notify-validate&") ? "VERIFIED" : "INVALID";
         return response;
     });
     ASSERT_TRUE(provider.isListening()) << provider.errorString().toStdString();
-    qputenv("ZANVO_IPN_VERIFY_URL", provider.url(u"/verify"_s).toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("ZANVO_IPN_VERIFY_URL"); });
     const QString merchant = u"pay@example.com"_s;
     publish(u"publish"_s,
             u"<shopcart><payments>"_s + PayPalMode(merchant) + u"</payments></shopcart>"_s);
