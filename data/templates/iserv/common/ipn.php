@@ -113,11 +113,6 @@ function znv_ipn_receivers() {
 	return $receivers;
 }
 
-// One line of a mail's header: the stored text without its line breaks.
-function znv_ipn_line( $text ) {
-	return trim( preg_replace( '/[\x00-\x1f\x7f]+/', ' ', (string)$text ) );
-}
-
 // The site's root address as the provider reached this script ("_iserv/common/ipn.php").
 function znv_ipn_site_root() {
 	$host = isset( $_SERVER['HTTP_HOST'] ) ? (string)$_SERVER['HTTP_HOST'] : '';
@@ -281,12 +276,12 @@ function zanvo_payment_notified( $mode, $fields ) {
 	if( count( $links ) > 0 && znv_mail_address_ok( $email ) ) {
 		$title = isset( $znv_ipn_titles[$lang] ) ? $znv_ipn_titles[$lang] : ( isset( $znv_ipn_titles[$znv_ipn_default_lang] ) ? $znv_ipn_titles[$znv_ipn_default_lang] : '' );
 		$message = isset( $znv_ipn_messages[$lang] ) ? $znv_ipn_messages[$lang] : ( isset( $znv_ipn_messages[$znv_ipn_default_lang] ) ? $znv_ipn_messages[$znv_ipn_default_lang] : '' );
-		$title = znv_ipn_line( $title );
+		$title = znv_mail_line( $title );
 		if( $title === '' )
 			$title = 'Order ' . $oid;
 		$text = preg_replace( '/\r\n|\r|\n/', "\r\n", (string)$message ) . "\r\n\r\n";
 		foreach( $links as $link )
-			$text .= znv_ipn_line( $link[0] ) . ":\r\n" . $link[1] . "\r\n\r\n";
+			$text .= znv_mail_line( $link[0] ) . ":\r\n" . $link[1] . "\r\n\r\n";
 		$options = array();
 		if( is_string( $znv_ipn_from ) && znv_mail_address_ok( $znv_ipn_from ) )
 			$options['replyto'] = $znv_ipn_from;

@@ -12,6 +12,12 @@ if( !function_exists( 'znv_mail_header_ok' ) ) {
 		return is_string( $value ) && !preg_match( '/[\x00-\x08\x0A-\x1F\x7F]/', $value );
 	}
 
+	// A stored text as one line of a mail (a subject, a label): its line breaks and other control
+	// characters become one blank.
+	function znv_mail_line( $text ) {
+		return trim( preg_replace( '/[\x00-\x1f\x7f]+/', ' ', (string)$text ) );
+	}
+
 	// True when the text is one valid address.
 	function znv_mail_address_ok( $address ) {
 		return znv_mail_header_ok( $address ) && filter_var( $address, FILTER_VALIDATE_EMAIL ) !== false;

@@ -660,15 +660,10 @@ function znv_o2m_texts( $lang ) {
 	if( is_array( $found ) ) {
 		foreach( $texts as $key => $default ) {
 			if( isset( $found[$key] ) && is_string( $found[$key] ) && trim( $found[$key] ) !== '' )
-				$texts[$key] = znv_o2m_line( $found[$key] );
+				$texts[$key] = znv_mail_line( $found[$key] );
 		}
 	}
 	return $texts;
-}
-
-// One line of a mail: a line break of a text becomes a blank.
-function znv_o2m_line( $text ) {
-	return trim( preg_replace( '/[\x00-\x1f\x7f]+/', ' ', (string)$text ) );
 }
 
 // A message with the order's marks filled in ("{OrderID}" ...); marks it does not know stay.
@@ -876,9 +871,10 @@ if( znv_o2m_on( $add_order_url ) && $stored )
 $options = array( 'replyto' => $email );
 if( $name !== '' && znv_mail_header_ok( $name ) )
 	$options['replyto_name'] = $name;
+$merchant_subject = znv_mail_line( znv_o2m_marks( $shop_texts['merchant_subject'], $shop_texts, $oid, $email, $order ) );
 $merchant_error = count( $merchant ) > 0
-	? znv_mail_send( $merchant, znv_o2m_line( znv_o2m_marks( $shop_texts['merchant_subject'], $shop_texts, $oid, $email, $order ) ),
-		znv_o2m_mail_text( $shop_texts, znv_o2m_marks( $shop_texts['merchant_subject'], $shop_texts, $oid, $email, $order ), $oid, $date_shown, $order, $customer, $pm, $merchant_link ), $options )
+	? znv_mail_send( $merchant, $merchant_subject,
+		znv_o2m_mail_text( $shop_texts, $merchant_subject, $oid, $date_shown, $order, $customer, $pm, $merchant_link ), $options )
 	: 'No merchant address.';
 if( $merchant_error !== '' )
 	error_log( 'o2m: the merchant mail of ' . $oid . ' failed: ' . $merchant_error );
@@ -892,13 +888,14 @@ $customer_text = znv_o2m_mail_text( $customer_texts, znv_o2m_marks( $customer_te
 if( is_string( $accounts_url ) && $accounts_url !== '' )
 	$customer_text .= "\r\n" . $accounts_url . "\r\n";
 $customer_options = count( $merchant ) > 0 ? array( 'replyto' => $merchant[0] ) : array();
-$customer_error = znv_mail_send( $email, znv_o2m_line( znv_o2m_marks( $customer_texts['customer_subject'], $customer_texts, $oid, $email, $order ) ), $customer_text, $customer_options );
+$customer_subject = znv_mail_line( znv_o2m_marks( $customer_texts['customer_subject'], $customer_texts, $oid, $email, $order ) );
+$customer_error = znv_mail_send( $email, $customer_subject, $customer_text, $customer_options );
 if( $customer_error !== '' )
 	error_log( 'o2m: the customer mail of ' . $oid . ' failed: ' . $customer_error );
 // The mail library sends to the listed recipients only: the merchant's copy of the customer's
 // mail is a message of its own.
 if( znv_o2m_on( $merchant_bcc ) && count( $merchant ) > 0 && $customer_error === '' )
-	znv_mail_send( $merchant, 'Copy: ' . znv_o2m_line( znv_o2m_marks( $customer_texts['customer_subject'], $customer_texts, $oid, $email, $order ) ), $customer_text, array( 'replyto' => $email ) );
+	znv_mail_send( $merchant, 'Copy: ' . $customer_subject, $customer_text, array( 'replyto' => $email ) );
 
 $answer = array( 'ok' => true, 'oid' => $oid, 'total' => $order['total'] );
 if( $stored )
