@@ -8,6 +8,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 
 #include "support/ApacheServer.h"
+#include "support/HostileValues.h"
 #include "support/BrowserFlow.h"
 #include "support/CartFixture.h"
 #include "support/CheckoutScript.h"
@@ -703,6 +704,36 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     // The shop's mail, the customer's and the shop's copy of it.
     EXPECT_EQ(sent.count(MailLine(*site, "Order number long label", oid)), 3) << sent.toStdString();
     EXPECT_TRUE(sent.contains(u"orders@example.org"_s));
+}
+
+// The mails' texts are the site's stored messages and organisation name: whatever they hold, the
+// texts file stays valid PHP that gives them back, and the receiver still takes and mails orders.
+TEST_F(OrderServerTest, MailTexts_HostileMessagesStayInsideTheirLiterals)
+{
+    publish(false);
+    const auto oneLine = [](QString text) {
+        return text.replace(u'\r', u' ').replace(u'\n', u' ').toUtf8();
+    };
+    for (const HostileValue &v : HostileValues()) {
+        SCOPED_TRACE(v.what);
+        WriteBytes(site->FDirData + u"_locales/LCSiteMessages-en.txt"_s,
+                   "[General]\r\nOrder number long label=" + oneLine(v.value) +
+                       "\r\nCustomer order email subject=" + oneLine(v.value) +
+                       "\r\nOrder thanks message=" + oneLine(v.value) + "\r\n");
+        site->FML_LoadLCFiles();
+        site->SetOrganizationName(v.value);
+        const auto gen = generation(u"publish"_s);
+        TQxCartRun run(*gen);
+        SaveIServFiles(run);
+        const QString texts = out() + u"_iserv/qxsc/texts.php"_s;
+        EXPECT_EQ(PhpLintError(texts), QString());
+        const QJsonObject read =
+            JsonObjectOf(PhpOutput(u"echo json_encode(include '"_s + texts + u"');"_s));
+        EXPECT_EQ(read[u"thanks"_s].toString(),
+                  HTMLToText(site->_LC(u"Order thanks message"_s)).trimmed());
+        const LoopbackReply reply = post(order());
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+    }
 }
 
 // A cancelled order gives its units back to the real-time stock, once, whoever cancels it: the
