@@ -112,6 +112,14 @@ void TProgramServices::WebPProgress(const QString &hint)
     Q_UNUSED(hint);
 }
 
+std::unique_ptr<TNKProgress> TProgramServices::OpenHostJobProgress(const QString &caption,
+                                                                   const QString &description)
+{
+    Q_UNUSED(caption);
+    Q_UNUSED(description);
+    return nullptr;
+}
+
 bool TProgramServices::IsKeyHeld(int qtKey)
 {
     Q_UNUSED(qtKey);

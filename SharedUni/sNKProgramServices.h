@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedUni/sNKProgress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +69,11 @@ public:
     // The headless stand-in shows nothing.
     virtual void ShowWebPProgressAnimation(bool bOn);
     virtual void WebPProgress(const QString &hint);
+    // Opens the progress dialog of a job on the web host (the i-Services picture) with its
+    // caption and description, shows it and lets pending events run; the job closes it by
+    // destroying it. The headless stand-in opens none (null).
+    virtual std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
+                                                             const QString &description);
     // Whether the user holds the key (a Qt::Key value) down in the program's windows right now;
     // the main window follows the Down arrow only. The headless stand-in answers false.
     virtual bool IsKeyHeld(int qtKey);

@@ -117,6 +117,11 @@ void TQxDialogBuildProgress::ShowImgTranslation()
     FPictures->setCurrentWidget(imgTranslation);
 }
 
+void TQxDialogBuildProgress::ShowImgStepIS()
+{
+    FPictures->setCurrentWidget(imgStepIS);
+}
+
 void TQxDialogBuildProgress::btnCancelClick()
 {
     FHasCancelled = true;

@@ -36,6 +36,8 @@ public:
     // the others.
     void ShowImgStepExport();
     void ShowImgTranslation();
+    // The picture of a job on the web host.
+    void ShowImgStepIS();
     // Asks the running job to stop; the dialog stays open until the job ends.
     void btnCancelClick();
 

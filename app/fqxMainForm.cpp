@@ -11,6 +11,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKShape.h"
+#include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxDialogSplash.h"
 #include "app/uqxColorScheme.h"
@@ -703,6 +704,18 @@ void TQxMainForm::ConversionProgress(const QString &text)
 void TQxMainForm::SetMainWindowEnabled(bool enabled)
 {
     setEnabled(enabled);
+}
+
+std::unique_ptr<TNKProgress> TQxMainForm::OpenHostJobProgress(const QString &caption,
+                                                              const QString &description)
+{
+    auto dialog = std::make_unique<TQxDialogBuildProgress>(this);
+    dialog->setWindowTitle(caption);
+    dialog->ShowImgStepIS();
+    dialog->lblDescription->setText(description);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
 }
 
 void TQxMainForm::ShowWebPProgressAnimation(bool bOn)

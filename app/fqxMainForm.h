@@ -169,6 +169,8 @@ public:
     void ConversionProgress(const QString &text) override;
     void SetMainWindowEnabled(bool enabled) override;
     void ShowWebPProgressAnimation(bool bOn) override;
+    std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
+                                                     const QString &description) override;
     void WebPProgress(const QString &hint) override;
 
     // Components

@@ -470,6 +470,17 @@ public:
     bool isOAuth2Supported(bool bCheckHostIserv) const;
     // A web host is set up: a preset host, or a host typed by hand with its FTP server.
     bool HostConfigured() const;
+    // The web host's connection, each value falling back on the program's [WebHost] settings:
+    // the server, optionally followed by "/" and the site's folder on it ("host/www/site"); the
+    // login (by default the host account's id); the password, stored protected; the security
+    // mode (0 FTP, 1 FTPS with explicit TLS, 2 SFTP); and whether the password is
+    // percent-encoded in connection addresses.
+    QString HostFTPServer() const;
+    QString HostLogin() const;
+    QString HostPassword() const;
+    void SetHostPassword(const QString &Value);
+    int HostFTPServerMode() const;
+    bool HostEncodePassword() const;
     // Asks the user for the site's public address; the answer trimmed and without its "http://"
     // or "https://", the empty text when cancelled. Writes nothing.
     QString DlgChangeSiteURL() const;
@@ -545,6 +556,34 @@ public:
     bool UseIServices() const;
     bool UseIServiceData() const;
     bool UseISBiz() const;
+
+    // The data that visitors leave on the web host (comments, poll votes, download counts,
+    // orders, mailing-list confirmations), fetched into the design output folder and sent back.
+    // Runs the transfer script (commands joined by CR LF) on the web host through the registered
+    // transfer runner; FTPUrl ("host/folder"), FTPUser and FTPPassword default to the site's host
+    // settings when empty, tls_mode ("tls", "ssh", "notls") to its security mode. Returns the
+    // failure messages of the run, empty when it had none.
+    QString IS_ExecFTPScript(const QString &script, const QString &FTPUrl = QString(),
+                             const QString &FTPUser = QString(),
+                             const QString &FTPPassword = QString(),
+                             const QString &tls_mode = QString());
+    // When the last successful backup of the i-Services data was made; 0 when none exists.
+    TDateTime ISLastDataBackup() const;
+    void SetISLastDataBackup(TDateTime Value);
+    // The host changed after a publication with i-Services: offer to send the data back after
+    // the next publication.
+    bool ISAskForDataRestore() const;
+    void SetISAskForDataRestore(bool Value);
+    // The data are fetched after each publication and with each backup of the site.
+    bool ISAutoBackup() const;
+    void SetISAutoBackup(bool Value);
+    // Fetches the i-Services data from the host and turns the confirmed mailing-list requests
+    // into contacts; true when the data were fetched. Tells the user how it went when asked.
+    bool IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds);
+    // Sends the last backup back to the host (after a change of host, or a loss on the host);
+    // with bAskStrongConfirm the user confirms twice first. True when the data were sent.
+    bool IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds,
+                        bool bAskStrongConfirm);
 
     // Subscribe pop-up: the window that invites visitors to join the mailing list, shown after
     // scrolling or a delay, on every visit or once every so many days, until an optional date.

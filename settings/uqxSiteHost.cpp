@@ -60,7 +60,33 @@ QX_SITE_SETTER (UseISForm2mailRealtimeStock,      Bool,   u"site.iserv / form2ma
 QX_SITE_SETTER (OrderEmailAddURL,                 Bool,   u"site.iserv / form2mail.email_order_url",      {},                 ComparesFirst | Cart)
 QX_SITE_GETTER (LastPublishedRealtimeStockStatus, String, u"site.general / last_online_rts_status",       {},                 ComparesFirst)
 QX_SITE_SETTER (UseISMailingList,                 Bool,   u"site.iserv / mailinglist.enabled",            true,               None)
+QX_SITE_SETTING(ISLastDataBackup,                 DateTime, u"site.iserv / lastdatabackup",               {},                 None)
+QX_SITE_SETTING(ISAskForDataRestore,              Bool,   u"site.iserv / ask_for_is_data_restore",        {},                 None)
+QX_SITE_SETTING(ISAutoBackup,                     Bool,   u"site.iserv / autobackup",                     true,               None)
+QX_ROW         (HostFTPServer,                    String, u"site.host / ftp_server",                      {},                 None)
+QX_ROW         (HostLogin,                        String, u"site.host / login",                           {},                 None)
+QX_ROW         (HostID,                           String, u"site.host / id",                              {},                 None)
+QX_ROW         (HostPassword,                     String, u"site.host / publish_chk_sum",                 {},                 None)
+QX_ROW         (HostPasswordCheck,                String, u"site.host / publish_chk_sum_chk",             {},                 NoMark)
+QX_SITE_GETTER (HostFTPServerMode,                Int,    u"site.host / ftp_server_mode",                 0,                  None)
+QX_SITE_GETTER (HostEncodePassword,               Bool,   u"site.host / encode_password",                 true,               None)
 // clang-format on
+
+// The seed the web-host wizard of earlier versions protected the host password with; a program
+// setting may choose another one.
+static constexpr quint16 kHostPasswordDefaultSeed = 58213;
+
+static quint16 HostPasswordSeed()
+{
+    return StoredSecretSeed(QStringLiteral("HostPasswordSeed"), kHostPasswordDefaultSeed);
+}
+
+// A value of the program's [WebHost] settings, the fallback of the site's host values.
+static QString WebHostSetting(const char *key, const QString &def = QString())
+{
+    return QxMainServices().Settings().ReadString(QStringLiteral("WebHost"),
+                                                  QLatin1String(key), def);
+}
 
 QString TQxSite::ISAdminPassword() const
 {
@@ -231,12 +257,36 @@ bool TQxSite::HostConfigured() const
     const QString name = FXMLData->ReadString(QStringLiteral("site.host.host_name"));
     // A host typed by hand is set up once it has an FTP server.
     if (name == _("<Customize>"))
-        return !FXMLData
-                    ->ReadString(QStringLiteral("site.host.ftp_server"),
-                                 QxMainServices().Settings().ReadString(
-                                     QStringLiteral("WebHost"), QStringLiteral("Host"), QString()))
-                    .isEmpty();
+        return !HostFTPServer().isEmpty();
     return !name.isEmpty();
+}
+
+QString TQxSite::HostFTPServer() const
+{
+    return QxSettings::GetOr(*this, kRowHostFTPServer, WebHostSetting("Host"));
+}
+
+QString TQxSite::HostLogin() const
+{
+    const QString id = QxSettings::GetOr(*this, kRowHostID, WebHostSetting("ID"));
+    return QxSettings::GetOr(*this, kRowHostLogin, WebHostSetting("LOGIN", id));
+}
+
+QString TQxSite::HostPassword() const
+{
+    const quint16 seed = HostPasswordSeed();
+    if (FXMLData && std::as_const(*FXMLData).FindTag(QStringLiteral("site.host.publish_chk_sum")))
+        return RevealStoredValue(QxSettings::Get(*this, kRowHostPassword), seed,
+                                 QxSettings::Get(*this, kRowHostPasswordCheck));
+    return RevealStoredValue(WebHostSetting("PublishChkSum"), seed);
+}
+
+void TQxSite::SetHostPassword(const QString &Value)
+{
+    const quint16 seed = HostPasswordSeed();
+    // The check goes first: the password's write marks the site for both.
+    QxSettings::Set(*this, kRowHostPasswordCheck, StoredSecretCheck(seed));
+    QxSettings::Set(*this, kRowHostPassword, EncryptStoredValue(Value, seed));
 }
 
 QString TQxSite::DlgChangeSiteURL() const

@@ -1,5 +1,6 @@
 #include "app/fqxDialogBuildProgress.h"
 
+#include "app/fqxMainForm.h"
 #include "app/uqxDataModule.h"
 
 #include "support/ZanvoTest.h"
@@ -97,6 +98,32 @@ TEST(DialogBuildProgress, ReportsTheJobsProgress)
     EXPECT_EQ(dialog.pgbMain->value(), 2);
     progress.SetPosition(7);
     EXPECT_EQ(dialog.pgbMain->value(), 3);
+}
+
+} // namespace fqxDialogBuildProgress_test
+
+namespace fqxDialogBuildProgress_test {
+
+// Jobs on the web host that run below the user interface open the dialog through the main
+// window.
+TEST(DialogBuildProgress, HostJobsOpenItWithTheIServicesPicture)
+{
+    TQxMainForm form;
+    form.show();
+    std::unique_ptr<TNKProgress> progress = form.OpenHostJobProgress(
+        QStringLiteral("i-Services Data Backup"), QStringLiteral("Please wait..."));
+    auto *dialog = dynamic_cast<TQxDialogBuildProgress *>(progress.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), &form);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("i-Services Data Backup"));
+    EXPECT_EQ(dialog->lblDescription->text(), QStringLiteral("Please wait..."));
+    EXPECT_EQ(VisiblePictures(*dialog), QStringList{"imgStepIS"});
+    progress->SetText(QStringLiteral("Connecting to your host space..."));
+    EXPECT_EQ(dialog->lblProgress->text(), QStringLiteral("Connecting to your host space..."));
+
+    progress.reset();
+    EXPECT_TRUE(form.findChildren<TQxDialogBuildProgress *>().isEmpty());
 }
 
 } // namespace fqxDialogBuildProgress_test

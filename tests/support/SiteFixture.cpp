@@ -26,6 +26,32 @@ void FakeMainServices::ShowCriticalSecurityError(const QString &folder)
     throw std::runtime_error("critical stop");
 }
 
+namespace {
+class FakeHostJobProgress : public TNKSilentProgress
+{
+public:
+    explicit FakeHostJobProgress(FakeMainServices &services)
+        : FServices(services)
+    {
+        ++FServices.openProgress;
+    }
+    ~FakeHostJobProgress() override { --FServices.openProgress; }
+    void SetText(const QString &text) override { FServices.progressTexts.append(text); }
+    bool HasCancelled() const override { return FServices.progressCancelled; }
+
+private:
+    FakeMainServices &FServices;
+};
+} // namespace
+
+std::unique_ptr<TNKProgress> FakeMainServices::OpenHostJobProgress(const QString &caption,
+                                                                   const QString &description)
+{
+    progressCaptions.append(caption);
+    progressDescriptions.append(description);
+    return std::make_unique<FakeHostJobProgress>(*this);
+}
+
 void SiteTest::writeDocument(const QString &xml)
 {
     QDir().mkpath(siteDir());

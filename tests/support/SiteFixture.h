@@ -50,6 +50,8 @@ public:
     {
         messageKinds.append(kind);
         messages.append(text);
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.takeFirst();
         return messageAnswer ? messageAnswer
                              : TQxMainServices::ShowMessageEx(kind, text, flags, id);
     }
@@ -68,6 +70,10 @@ public:
         value = *inputAnswer;
         return true;
     }
+    // Records the dialog's caption and description, then the texts it shows; it reports Cancel
+    // when progressCancelled is set. openProgress counts the dialogs that are open.
+    std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
+                                                     const QString &description) override;
     void ShowWebPProgressAnimation(bool bOn) override { webpAnimation.append(bOn); }
     void WebPProgress(const QString &hint) override { webpProgress.append(hint); }
 
@@ -85,10 +91,17 @@ public:
     QList<int> messageKinds;
     // The answer of ShowMessageEx when set (6 Yes, 2 Cancel ...); else the headless one.
     int messageAnswer = 0;
+    // The answers of the next messages, before messageAnswer.
+    QList<int> messageAnswers;
     QStringList inputPrompts;
     QStringList inputProposals;
     std::optional<QString> inputAnswer;
     QStringList inputAnswers;
+    QStringList progressCaptions;
+    QStringList progressDescriptions;
+    QStringList progressTexts;
+    bool progressCancelled = false;
+    int openProgress = 0;
     QList<bool> webpAnimation;
     QStringList webpProgress;
 };
