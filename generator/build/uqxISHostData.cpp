@@ -174,31 +174,46 @@ static QString ContactsNote(qsizetype count, const char *one, const char *many)
     return CRLF + CRLF + text;
 }
 
-bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
+// A web host is set up and some service keeps data on it; the user is told when no host is.
+static bool CanReachISData(const TQxSite &site)
 {
-    TProgramServices &services = ProgramServices();
-    if (!HostConfigured()) {
-        services.ShowMessageEx(
+    if (!site.HostConfigured()) {
+        ProgramServices().ShowMessageEx(
             kInformationMessage,
             _("Please configure your web hosting and publish your website before using this "
               "function."),
             0, QString());
         return false;
     }
-    if (!UseIServiceData())
+    return site.UseIServiceData();
+}
+
+// The progress dialog of a backup or restore, telling that the host is being reached.
+static std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
+                                                    const QString &description)
+{
+    std::unique_ptr<TNKProgress> dialog =
+        ProgramServices().OpenHostJobProgress(caption, description);
+    if (dialog)
+        dialog->SetText(_("Connecting to your host space..."));
+    return dialog;
+}
+
+bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
+{
+    TProgramServices &services = ProgramServices();
+    if (!CanReachISData(*this))
         return false;
 
     std::unique_ptr<TNKProgress> dialog;
     if (bShowProgressDialog)
-        dialog = services.OpenHostJobProgress(
+        dialog = OpenJobProgress(
             _("i-Services Data Backup"),
             _("Please wait while Zanvo retrieves the i-Services data from your host space. This "
               "may take several minutes depending on the amount of data to transfer."));
     TMainWindowDisabled disabled;
     bool result = false;
     try {
-        if (dialog)
-            dialog->SetText(_("Connecting to your host space..."));
 
         QString script;
         for (int i = 0; i < int(std::size(kISDataSets)); ++i) {
@@ -308,15 +323,7 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
                              bool bAskStrongConfirm)
 {
     TProgramServices &services = ProgramServices();
-    if (!HostConfigured()) {
-        services.ShowMessageEx(
-            kInformationMessage,
-            _("Please configure your web hosting and publish your website before using this "
-              "function."),
-            0, QString());
-        return false;
-    }
-    if (!UseIServiceData())
+    if (!CanReachISData(*this))
         return false;
     if (!FXMLData ||
         !std::as_const(*FXMLData).FindTag(QStringLiteral("site.iserv.lastdatabackup"))) {
@@ -350,15 +357,13 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
 
     std::unique_ptr<TNKProgress> dialog;
     if (bShowProgressDialog)
-        dialog = services.OpenHostJobProgress(
+        dialog = OpenJobProgress(
             _("Restoring i-Services Data"),
             _("Please wait while Zanvo restores the i-Services data to your host space. This may "
               "take several minutes depending on the amount of data to transfer."));
     TMainWindowDisabled disabled;
     bool result = false;
     try {
-        if (dialog)
-            dialog->SetText(_("Connecting to your host space..."));
 
         const auto holdsAFile = [this](const TISDataSet &set) {
             return HoldsAFile(FDirOutputDesign + QLatin1String(set.Local));
