@@ -1,6 +1,8 @@
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxHostTransfer.h"
@@ -406,6 +408,32 @@ TEST_F(ISHostDataTest, Restore_WithoutLocalData_RunsAnEmptyScriptAndSucceeds)
                             "website to your host space:") +
                           CRLF + CRLF + QStringLiteral("Access denied") + CRLF + CRLF +
                           _("Please verify your Internet connection and your firewall settings")});
+}
+
+} // namespace uqxISHostData_test
+
+namespace uqxISHostData_test {
+
+TEST_F(ISHostDataTest, ExecFTPScript_ProgramSettingsStandInForMissingHostValues)
+{
+    TCustomIniFile &settings = main.Settings();
+    settings.WriteString(QStringLiteral("WebHost"), QStringLiteral("Host"),
+                         QStringLiteral("ftp.example"));
+    settings.WriteString(QStringLiteral("WebHost"), QStringLiteral("ID"), QStringLiteral("acct"));
+    settings.WriteString(QStringLiteral("WebHost"), QStringLiteral("PublishChkSum"),
+                         EncryptStoredValue(QStringLiteral("secret"), 58213));
+    auto site = openSite(QString());
+    EXPECT_EQ(site->IS_ExecFTPScript(QString()), QString());
+    ASSERT_EQ(host.runs.size(), 1);
+    // The login defaults to the account's id.
+    EXPECT_EQ(host.runs.at(0).address, QStringLiteral("ftp://acct:secret@ftp.example"));
+
+    // The site's own values win, an empty stored login included.
+    auto own = openSite(QStringLiteral("<host><ftp_server>own.example</ftp_server><login/>"
+                                       "<publish_chk_sum>%1</publish_chk_sum></host>")
+                            .arg(EncryptStoredValue(QStringLiteral("mine"), 58213)));
+    EXPECT_EQ(own->IS_ExecFTPScript(QString()), QString());
+    EXPECT_EQ(host.runs.at(1).address, QStringLiteral("ftp://:mine@own.example"));
 }
 
 } // namespace uqxISHostData_test
