@@ -11,6 +11,7 @@
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -686,4 +687,144 @@ bool IsInternetAvailable(int timeoutMs, bool hourglass)
     if (hourglass)
         waitCursor.emplace();
     return PingHost(InternetProbeHost(), timeoutMs, InternetProbePort());
+}
+
+// Certificate expiry
+
+// The month of an English three-letter abbreviation ("Jan" ... "Dec"); 0 for anything else.
+static int monthOfAbbreviation(QStringView name)
+{
+    static const char *const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    for (int month = 1; month <= 12; ++month) {
+        if (name.compare(QLatin1StringView(names[month - 1]), Qt::CaseInsensitive) == 0)
+            return month;
+    }
+    return 0;
+}
+
+QDateTime ParseCertificateTime(const QString &text)
+{
+    // Month, day, time with optional fraction, year, zone.
+    static const QRegularExpression printed(
+        QStringLiteral(R"(^([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}):(\d{2}):(\d{2})(?:\.\d+)?)"
+                       R"(\s+(\d{4})(?:\s+(?:GMT|UTC|Z))?$)"));
+    // Year-month-day, time with optional fraction, zone.
+    static const QRegularExpression numeric(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2}):(\d{2})(?:\.\d+)?)"
+                       R"(\s*(?:GMT|UTC|Z)?$)"));
+    // The times of a certificate are in UTC.
+    const QString trimmed = text.trimmed();
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const QRegularExpressionMatch inWords = printed.match(trimmed);
+    const QRegularExpressionMatch inDigits = numeric.match(trimmed);
+    if (inWords.hasMatch()) {
+        month = monthOfAbbreviation(inWords.capturedView(1));
+        day = inWords.capturedView(2).toInt();
+        hour = inWords.capturedView(3).toInt();
+        minute = inWords.capturedView(4).toInt();
+        second = inWords.capturedView(5).toInt();
+        year = inWords.capturedView(6).toInt();
+    } else if (inDigits.hasMatch()) {
+        year = inDigits.capturedView(1).toInt();
+        month = inDigits.capturedView(2).toInt();
+        day = inDigits.capturedView(3).toInt();
+        hour = inDigits.capturedView(4).toInt();
+        minute = inDigits.capturedView(5).toInt();
+        second = inDigits.capturedView(6).toInt();
+    } else {
+        return {};
+    }
+    // A leap second ("23:59:60") is the last second of its day.
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, std::min(second, 59));
+    if (!date.isValid() || !time.isValid() || second > 60)
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// The value of a "Name:value" entry of one certificate's details; null when it has none.
+static QString certificateField(const curl_slist *fields, const char *name)
+{
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const curl_slist *field = fields; field; field = field->next) {
+        const QByteArray entry(field->data);
+        if (entry.startsWith(prefix))
+            return QString::fromLatin1(entry.mid(prefix.size()));
+    }
+    return {};
+}
+
+QDateTime TLSCertificateExpiry(const QString &url, int timeoutMs, QString *error)
+{
+    QString reason;
+    QDateTime expiry;
+    auto finish = [&]() {
+        if (error)
+            *error = reason;
+        return expiry;
+    };
+
+    const QString trimmed = url.trimmed();
+    const QUrl parsed(trimmed);
+    if (!trimmed.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive) ||
+        !parsed.isValid() || parsed.host().isEmpty()) {
+        // Without what an address may hold of a secret: a login, a query.
+        reason = QStringLiteral("Not an https:// address: \"%1\"")
+                     .arg(parsed.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery |
+                                                 QUrl::RemoveFragment));
+        return finish();
+    }
+    // Only the server counts: a path, query or login of the address plays no part.
+    QUrl server;
+    server.setScheme(QStringLiteral("https"));
+    server.setHost(parsed.host());
+    server.setPort(parsed.port(443));
+    const QByteArray serverUrl = server.toEncoded();
+
+    ensureCurlInitialised();
+    CURL *easy = curl_easy_init();
+    if (!easy) {
+        reason = QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT));
+        return finish();
+    }
+    const long limitMs = timeoutMs > 0 ? timeoutMs : kConnectLimitMs;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(easy, CURLOPT_URL, serverUrl.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The connection and the handshake only: the transfer stops before any request is sent.
+    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(easy, CURLOPT_CERTINFO, 1L);
+    // The certificate is neither checked against the authorities nor against the host name, so
+    // that an expired, self-signed or misplaced certificate still tells its date. This is safe
+    // because nothing is sent over the connection and nothing it carries is believed but the
+    // date, which is only shown to the user; every other request keeps its checks.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limitMs);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    const CURLcode result = curl_easy_perform(easy);
+    if (result != CURLE_OK) {
+        reason = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer).trimmed()
+                                : QString::fromLatin1(curl_easy_strerror(result));
+    } else {
+        curl_certinfo *chain = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain ||
+            chain->num_of_certs < 1) {
+            reason = QStringLiteral("The server presented no certificate");
+        } else {
+            // The chain starts with the server's own certificate; the authorities' follow.
+            const QString text = certificateField(chain->certinfo[0], "Expire date");
+            expiry = ParseCertificateTime(text);
+            if (!expiry.isValid())
+                reason = text.isNull()
+                             ? QStringLiteral("The server's certificate has no expiry date")
+                             : QStringLiteral("Unreadable expiry date \"%1\"").arg(text.trimmed());
+        }
+    }
+    curl_easy_cleanup(easy);
+    return finish();
 }

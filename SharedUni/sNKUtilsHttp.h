@@ -20,6 +20,7 @@
 //   connect and read time-outs together.
 // - The requests are made in HTTP/1.1, so that the status line has its classic form.
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -92,6 +93,18 @@ bool HostToIP(const QString &hostName, quint32 &address);
 // True when a TCP connection to the host's port opens within the time-out (0: the connect
 // limit above). A refused connection counts as no answer.
 bool PingHost(const QString &hostName, int timeoutMs, quint16 port = 443);
+
+// The "not after" time, in UTC, of the certificate that the server of an "https://" address
+// (host, and port when it names one, else 443) presents; an invalid date-time on any failure,
+// with `error` (when given) set to the reason. Only the TCP connection and the TLS handshake are
+// made: no request is sent. The certificate is read whether or not it is trusted, current or
+// issued for that host, so an expired or self-signed one still tells its date. `timeoutMs` bounds
+// the whole probe, name resolution, connection and handshake together (0: the connect limit).
+QDateTime TLSCertificateExpiry(const QString &url, int timeoutMs, QString *error = nullptr);
+// A certificate time as libcurl's certificate details print it, in UTC: "Dec 31 23:59:59 2025
+// GMT" or "Jan  5 08:00:00.5 2026 GMT" (OpenSSL), "2025-12-31 23:59:59 GMT" (its other TLS
+// backends). An invalid date-time for any other text or an impossible date or time.
+QDateTime ParseCertificateTime(const QString &text);
 
 // True when the probe host (see SetInternetProbeHost) answers PingHost within the time-out. With
 // `hourglass` the wait cursor shows while the test runs.

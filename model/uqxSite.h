@@ -1641,6 +1641,9 @@ public:
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
     // "site.host.ssl_enabled".
     bool UseSSL() const;
+    // The expiry date (at midnight) of the certificate that serves the public address over
+    // https, read from this computer; 0 when none could be read, the reason in "sslexpdate.txt".
+    TDateTime GetSSLExpDateFromHost() const;
     // Some topic shows prices.
     bool IsPriceUsed() const;
     // Some topic shows prices and has the cart.

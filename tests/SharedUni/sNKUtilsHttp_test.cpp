@@ -675,4 +675,135 @@ TEST_F(UserIPTest, ASilentServiceEndsQuietlyAtTheTimeOut)
     EXPECT_EQ(get("GetIPLastIP"), QString());
 }
 
+// Certificate expiry
+
+TEST_F(HttpTest, CertificateExpiry_IsReadFromTheHandshakeWithoutTrustOrRequest)
+{
+    TestHttpServer server({}, {.tls = TestTls::On});
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    TestHttpServer wrongHost({}, {.tls = TestTls::WrongHost});
+    ASSERT_TRUE(wrongHost.isListening()) << wrongHost.errorString().toStdString();
+    const QDateTime serverExpiry = TestHttpServer::certificateExpiry(TestTls::On);
+    const QDateTime wrongHostExpiry = TestHttpServer::certificateExpiry(TestTls::WrongHost);
+    ASSERT_TRUE(serverExpiry.isValid());
+    ASSERT_TRUE(wrongHostExpiry.isValid());
+    // The system's authorities, which do not know the test authority.
+    const ScopedHttpCAFile systemAuthorities({});
+
+    struct Case
+    {
+        QString url;
+        QDateTime expected;
+    };
+    const QString port = QString::number(server.port());
+    const Case cases[] = {
+        {server.url(), serverExpiry},
+        {server.url(QStringLiteral("/"), QStringLiteral("localhost")), serverExpiry},
+        // Only the server counts, whatever the address adds or however its scheme is written.
+        {QStringLiteral("HTTPS://127.0.0.1:%1/shop/index.php?a=1#b").arg(port), serverExpiry},
+        {QStringLiteral(" https://user:secret@127.0.0.1:%1 ").arg(port), serverExpiry},
+        // Issued for another host name.
+        {wrongHost.url(), wrongHostExpiry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        QString error = QStringLiteral("stale");
+        const QDateTime expiry = TLSCertificateExpiry(c.url, 5000, &error);
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(expiry, c.expected);
+        EXPECT_EQ(expiry.timeSpec(), Qt::UTC);
+    }
+    EXPECT_EQ(TLSCertificateExpiry(server.url(), 5000), serverExpiry);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(wrongHost.requests().isEmpty());
+}
+
+TEST_F(HttpTest, CertificateExpiry_FailureGivesAReasonAndNoDate)
+{
+    TestClosedPort closedPort;
+    ASSERT_NE(closedPort.port(), 0);
+    TestHttpServer plain;
+    ASSERT_TRUE(plain.isListening()) << plain.errorString().toStdString();
+    TestHttpServer dropping({}, {.mode = TestHttpMode::CloseImmediately});
+    ASSERT_TRUE(dropping.isListening()) << dropping.errorString().toStdString();
+    const QString droppingHttps =
+        dropping.url().replace(QStringLiteral("http://"), QStringLiteral("https://"));
+
+    const QString urls[] = {
+        QStringLiteral("https://127.0.0.1:%1/").arg(closedPort.port()),
+        droppingHttps, // the connection ends before the handshake
+        plain.url(),   // not an https address: nothing is tried
+        QStringLiteral("ftp://user:secret@127.0.0.1/?key=secret"),
+        QStringLiteral("127.0.0.1"),
+        QStringLiteral("https://"),
+        QString(),
+    };
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        QString error;
+        EXPECT_FALSE(TLSCertificateExpiry(url, 2000, &error).isValid());
+        EXPECT_FALSE(error.isEmpty());
+        // The reason may be logged: what the address holds of a secret stays out of it.
+        EXPECT_FALSE(error.contains(QStringLiteral("secret"))) << error.toStdString();
+    }
+    EXPECT_TRUE(plain.requests().isEmpty());
+    QString error;
+    TLSCertificateExpiry(QStringLiteral("https://127.0.0.1:%1/").arg(closedPort.port()), 2000,
+                         &error);
+    EXPECT_THAT(error.toStdString(), testing::HasSubstr("onnect"));
+}
+
+TEST_F(HttpTest, CertificateExpiry_ServerThatNeverShakesHands_EndsAtTheTimeout)
+{
+    // Accepts the connection and waits for a request that a handshake never completes.
+    TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening()) << silent.errorString().toStdString();
+    const QString url = silent.url().replace(QStringLiteral("http://"), QStringLiteral("https://"));
+
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    EXPECT_FALSE(TLSCertificateExpiry(url, 1000, &error).isValid());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST_F(HttpTest, ParseCertificateTime_ReadsThePrintedFormsInUTC)
+{
+    struct Case
+    {
+        const char *text;
+        QDateTime expected; // invalid: no time
+    };
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    const Case cases[] = {
+        {"Dec 31 23:59:59 2025 GMT", utc(2025, 12, 31, 23, 59, 59)},
+        {"Jan  5 08:00:00 2026 GMT", utc(2026, 1, 5, 8, 0, 0)},
+        {" sep 5 8:07:06.25 2030 GMT\r\n", utc(2030, 9, 5, 8, 7, 6)},
+        {"Feb 29 00:00:00 2028", utc(2028, 2, 29, 0, 0, 0)},
+        {"Jun 30 23:59:60 2027 GMT", utc(2027, 6, 30, 23, 59, 59)},
+        {"2025-12-31 23:59:59 GMT", utc(2025, 12, 31, 23, 59, 59)},
+        {"2049-01-02 03:04:05", utc(2049, 1, 2, 3, 4, 5)},
+        {"Feb 29 00:00:00 2027 GMT", {}},
+        {"Feb 30 00:00:00 2028 GMT", {}},
+        {"Dec 31 24:00:00 2025 GMT", {}},
+        {"Foo 12 00:00:00 2025 GMT", {}},
+        {"2025-13-01 00:00:00 GMT", {}},
+        {"2025-04-31 00:00:00 GMT", {}},
+        {"Dec 31 23:59:59 2025 CET", {}},
+        {"31/12/2025", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime parsed = ParseCertificateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed, c.expected);
+        if (c.expected.isValid()) {
+            EXPECT_EQ(parsed.timeSpec(), Qt::UTC);
+        }
+    }
+}
+
 } // namespace sNKUtilsHttp_test

@@ -162,6 +162,16 @@ QString TestHttpServer::certificateError()
     return testCertificates().error;
 }
 
+QDateTime TestHttpServer::certificateExpiry(TestTls tls)
+{
+    const TestCertificates &certificates = testCertificates();
+    if (tls == TestTls::Off || !certificates.error.isEmpty())
+        return {};
+    const QSslCertificate &served =
+        tls == TestTls::WrongHost ? certificates.wrongHost : certificates.server;
+    return served.expiryDate().toUTC();
+}
+
 QString TestHttpServer::caFile()
 {
     const TestCertificates &certificates = testCertificates();

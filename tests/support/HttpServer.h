@@ -31,6 +31,7 @@
 // - Everything stops in the destructor; requests() lists what arrived, in order.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -110,6 +111,9 @@ public:
     // when missing); empty when the certificates could not be made (see certificateError()).
     static QString caFile();
     static QString certificateError();
+    // When the certificate that a server with that option presents expires (UTC); invalid for
+    // TestTls::Off or when the certificates could not be made.
+    static QDateTime certificateExpiry(TestTls tls);
 
 private:
     friend class TestHttpConnection; // on the server's thread
