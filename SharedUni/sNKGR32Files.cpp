@@ -8,6 +8,11 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+// jpeglib.h needs FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +22,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <csetjmp>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -60,10 +66,15 @@ static void writeWholeFile(const QString &FileName, const QByteArray &bytes)
 
 // The decoders written here obey the same memory limit as Qt's own readers, so that a header
 // claiming a huge picture is refused instead of exhausting memory.
-static void checkAllocation(qint64 width, qint64 height, const QString &FileName)
+static bool allocationFits(qint64 width, qint64 height)
 {
     const qint64 limitMB = QImageReader::allocationLimit();
-    if (width <= 0 || height <= 0 || (limitMB > 0 && width * height * 4 > limitMB * 1024 * 1024))
+    return width > 0 && height > 0 && (limitMB <= 0 || width * height * 4 <= limitMB * 1024 * 1024);
+}
+
+static void checkAllocation(qint64 width, qint64 height, const QString &FileName)
+{
+    if (!allocationFits(width, height))
         fail(QStringLiteral("Picture too large or empty: \"%1\" (%2 x %3).")
                  .arg(FileName, QString::number(width), QString::number(height)));
 }
@@ -76,6 +87,8 @@ static QImage decodeWithQt(const QString &FileName, const char *format)
         fail(QStringLiteral("Cannot open file \"%1\".").arg(FileName));
     QImageReader reader(FileName, format);
     reader.setAutoTransform(false);
+    // The format of the name or nothing: a file whose content is another format is refused.
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull())
         fail(QStringLiteral("Cannot read picture \"%1\": %2").arg(FileName, reader.errorString()));
@@ -115,9 +128,114 @@ static QImage deviceBitmapOf(const TBitmap32 &Bitmap)
     return image;
 }
 
+// ---- JPEG
+
+namespace {
+// libjpeg reports damaged data as warnings and goes on, filling what is missing with grey; the
+// warnings that mean lost pixels are kept here so that such a file is refused.
+struct TJpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool damaged;
+};
+} // namespace
+
+static void jpegErrorExit(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<TJpegErrors *>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+static void jpegEmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    auto *errors = reinterpret_cast<TJpegErrors *>(info->err);
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        if (!errors->damaged) {
+            errors->damaged = true;
+            info->err->format_message(info, errors->message);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+static void jpegOutputMessage(j_common_ptr) {}
+
+// Decodes with libjpeg itself, which (unlike Qt's reader) tells a complete file from a damaged one.
+// Nothing with a destructor is made between setjmp and the decoder's last call.
+static QImage decodeJpeg(const QByteArray &bytes, const QString &FileName)
+{
+    jpeg_decompress_struct info;
+    TJpegErrors errors;
+    errors.damaged = false;
+    errors.message[0] = 0;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegErrorExit;
+    errors.manager.emit_message = jpegEmitMessage;
+    errors.manager.output_message = jpegOutputMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        fail(QStringLiteral("Cannot read picture \"%1\": %2")
+                 .arg(FileName, QString::fromLocal8Bit(errors.message)));
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&info);
+    const qint64 width = info.output_width, height = info.output_height;
+    if (!allocationFits(width, height)) {
+        jpeg_destroy_decompress(&info);
+        checkAllocation(width, height, FileName);
+    }
+    image = QImage(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        jpeg_destroy_decompress(&info);
+        checkAllocation(0, 0, FileName);
+    }
+    jpeg_start_decompress(&info);
+    if (cmyk)
+        cmykRow.resize(size_t(width) * 4);
+    while (info.output_scanline < info.output_height) {
+        const int y = int(info.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow.data() : image.scanLine(y);
+        jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk) {
+            // Photoshop writes CMYK inverted, and every CMYK JPEG in use follows it.
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (qint64 x = 0; x < width; ++x) {
+                const JSAMPLE *p = cmykRow.data() + x * 4;
+                const int k = p[3];
+                line[x] = qRgb(k * p[0] / 255, k * p[1] / 255, k * p[2] / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    if (errors.damaged)
+        fail(QStringLiteral("Cannot read picture \"%1\": %2")
+                 .arg(FileName, QString::fromLocal8Bit(errors.message)));
+    return image;
+}
+
 void LoadJpegFile(TBitmap32 &Bitmap, const QString &FileName)
 {
-    Bitmap.Assign(decodeWithQt(FileName, "jpeg").convertToFormat(QImage::Format_RGB32));
+    Bitmap.Assign(decodeJpeg(readWholeFile(FileName), FileName));
 }
 
 void SaveJpegFile(const TBitmap32 &Bitmap, const QString &FileName, int Quality)
@@ -169,17 +287,92 @@ static int readGifBytes(GifFileType *gif, GifByteType *target, int count)
     return int(n);
 }
 
-// Every frame decoded; throws when the data is no readable GIF.
-static TGifPtr decodeGif(const QByteArray &bytes, const QString &FileName)
+// The pixel memory that decoding an animation's frames may take, all frames together (frame count x
+// frame area x 4 bytes, each frame counted at least as large as the logical screen it is composed
+// on). A small file can describe thousands of huge frames; without a bound an import would spend
+// gigabytes and minutes on it before anything could refuse it.
+static constexpr qint64 MaxAnimationBytes = qint64(1) << 30;
+
+[[noreturn]] static void failGif(const QString &FileName, int error)
 {
-    TGifSource source{&bytes, 0};
+    const char *reason = GifErrorString(error);
+    fail(QStringLiteral("Cannot read GIF picture \"%1\": %2")
+             .arg(FileName, reason ? QString::fromLatin1(reason) : QString::number(error)));
+}
+
+static TGifPtr openGif(TGifSource &source, const QString &FileName)
+{
     int error = 0;
     TGifPtr gif(DGifOpen(&source, readGifBytes, &error));
-    if (gif)
-        checkAllocation(gif->SWidth, gif->SHeight, FileName);
-    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
-        fail(QStringLiteral("Cannot read GIF picture \"%1\": %2")
-                 .arg(FileName, QString::fromLatin1(GifErrorString(gif ? gif->Error : error))));
+    if (!gif)
+        failGif(FileName, error);
+    checkAllocation(gif->SWidth, gif->SHeight, FileName);
+    return gif;
+}
+
+// Reads past the data sub-blocks of an extension; the first one is in hand already.
+static void skipGifSubBlocks(GifFileType *gif, GifByteType *block, const QString &FileName)
+{
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+            failGif(FileName, gif->Error);
+}
+
+// Walks every record of the GIF without decoding any pixel, and returns how many frames it holds.
+// Throws when the file ends early, a frame is empty or the frames together exceed the bound.
+static int countGifFrames(const QByteArray &bytes, const QString &FileName)
+{
+    TGifSource source{&bytes, 0};
+    TGifPtr gif = openGif(source, FileName);
+    const qint64 screen = qint64(gif->SWidth) * gif->SHeight;
+    int frames = 0;
+    qint64 pixels = 0;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
+            failGif(FileName, gif->Error);
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK)
+                failGif(FileName, gif->Error);
+            skipGifSubBlocks(gif.get(), block, FileName);
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.get()) != GIF_OK)
+            failGif(FileName, type != IMAGE_DESC_RECORD_TYPE ? D_GIF_ERR_WRONG_RECORD : gif->Error);
+        const GifImageDesc &desc = gif->Image;
+        if (desc.Width <= 0 || desc.Height <= 0)
+            fail(QStringLiteral("Picture too large or empty: \"%1\" (frame %2: %3 x %4).")
+                     .arg(FileName, QString::number(frames + 1), QString::number(desc.Width),
+                          QString::number(desc.Height)));
+        ++frames;
+        pixels += std::max(qint64(desc.Width) * desc.Height, screen);
+        if (pixels * 4 > MaxAnimationBytes)
+            fail(QStringLiteral("Picture too large: \"%1\" (%2 frames or more of %3 x %4).")
+                     .arg(FileName, QString::number(frames), QString::number(desc.Width),
+                          QString::number(desc.Height)));
+        int codeSize = 0;
+        GifByteType *block = nullptr;
+        if (DGifGetCode(gif.get(), &codeSize, &block) != GIF_OK)
+            failGif(FileName, gif->Error);
+        while (block)
+            if (DGifGetCodeNext(gif.get(), &block) != GIF_OK)
+                failGif(FileName, gif->Error);
+    }
+    if (frames == 0)
+        fail(QStringLiteral("Picture too large or empty: \"%1\" (no frame).").arg(FileName));
+    return frames;
+}
+
+// Every frame decoded; the caller has counted the frames within the bound first.
+static TGifPtr decodeGif(TGifSource &source, const QString &FileName)
+{
+    TGifPtr gif = openGif(source, FileName);
+    if (DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
+        failGif(FileName, gif->Error);
     return gif;
 }
 
@@ -191,15 +384,6 @@ static TColor32 gifColor(const ColorMapObject *map, int index)
     return Color32(c.Red, c.Green, c.Blue);
 }
 
-static int gifTransparentIndex(GifFileType *gif, int frame)
-{
-    GraphicsControlBlock gcb;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    if (DGifSavedExtensionToGCB(gif, frame, &gcb) != GIF_OK)
-        return NO_TRANSPARENT_COLOR;
-    return gcb.TransparentColor;
-}
-
 static const ColorMapObject *gifFrameMap(const GifFileType *gif, int frame)
 {
     const ColorMapObject *local = gif->SavedImages[frame].ImageDesc.ColorMap;
@@ -208,20 +392,18 @@ static const ColorMapObject *gifFrameMap(const GifFileType *gif, int frame)
 
 // Paints one frame's pixels onto the canvas at the frame's place; pixels of the transparent
 // index are skipped when skipTransparent is set, else painted with their palette colour.
-static void paintGifFrame(GifFileType *gif, int frame, TBitmap32 &canvas, int transparentIndex,
+static void paintGifFrame(const GifImageDesc &desc, const GifByteType *raster,
+                          const ColorMapObject *map, TBitmap32 &canvas, int transparentIndex,
                           bool skipTransparent)
 {
-    const SavedImage &image = gif->SavedImages[frame];
-    const GifImageDesc &desc = image.ImageDesc;
-    const ColorMapObject *map = gifFrameMap(gif, frame);
-    if (!image.RasterBits)
+    if (!raster)
         return;
     for (int row = 0; row < desc.Height; ++row) {
         const int y = desc.Top + row;
         if (y < 0 || y >= canvas.Height())
             continue;
         TColor32 *line = canvas.ScanLine(y);
-        const GifByteType *bits = image.RasterBits + qsizetype(row) * desc.Width;
+        const GifByteType *bits = raster + qsizetype(row) * desc.Width;
         for (int col = 0; col < desc.Width; ++col) {
             const int x = desc.Left + col;
             if (x < 0 || x >= canvas.Width())
@@ -234,30 +416,77 @@ static void paintGifFrame(GifFileType *gif, int frame, TBitmap32 &canvas, int tr
     }
 }
 
+static void paintGifFrame(GifFileType *gif, int frame, TBitmap32 &canvas, int transparentIndex,
+                          bool skipTransparent)
+{
+    const SavedImage &image = gif->SavedImages[frame];
+    paintGifFrame(image.ImageDesc, image.RasterBits, gifFrameMap(gif, frame), canvas,
+                  transparentIndex, skipTransparent);
+}
+
 int LoadGifFile(TBitmap32 &Bitmap, const QString &FileName, TColor32 &TransparentColor)
 {
     const QByteArray bytes = readWholeFile(FileName);
-    TGifPtr gif = decodeGif(bytes, FileName);
-    const int transparentIndex = gifTransparentIndex(gif.get(), 0);
+    countGifFrames(bytes, FileName);
+
+    // Only the first frame is decoded: records are read up to its pixels.
+    TGifSource source{&bytes, 0};
+    TGifPtr gif = openGif(source, FileName);
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
+            failGif(FileName, gif->Error);
+        if (type == IMAGE_DESC_RECORD_TYPE)
+            break;
+        if (type != EXTENSION_RECORD_TYPE)
+            failGif(FileName, D_GIF_ERR_NO_IMAG_DSCR);
+        int code = 0;
+        GifByteType *block = nullptr;
+        if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK)
+            failGif(FileName, gif->Error);
+        GraphicsControlBlock gcb;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block &&
+            DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+            transparentIndex = gcb.TransparentColor;
+        skipGifSubBlocks(gif.get(), block, FileName);
+    }
+    if (DGifGetImageDesc(gif.get()) != GIF_OK)
+        failGif(FileName, gif->Error);
+    const GifImageDesc desc = gif->Image;
+    std::vector<GifByteType> raster(size_t(desc.Width) * size_t(desc.Height));
+    const auto readRow = [&](int row) {
+        if (DGifGetLine(gif.get(), raster.data() + size_t(row) * size_t(desc.Width), desc.Width) !=
+            GIF_OK)
+            failGif(FileName, gif->Error);
+    };
+    if (desc.Interlace) {
+        static const int firstRows[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int row = firstRows[pass]; row < desc.Height; row += steps[pass])
+                readRow(row);
+    } else {
+        for (int row = 0; row < desc.Height; ++row)
+            readRow(row);
+    }
+    const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
 
     TBitmap32 canvas(gif->SWidth, gif->SHeight);
     canvas.Clear(gif->SColorMap ? gifColor(gif->SColorMap, gif->SBackGroundColor)
                                 : Color32(0, 0, 0));
-    paintGifFrame(gif.get(), 0, canvas, transparentIndex, false);
+    paintGifFrame(desc, raster.data(), map, canvas, transparentIndex, false);
 
     int result = 0;
     if (transparentIndex != NO_TRANSPARENT_COLOR) {
         result = 1;
-        TransparentColor = gifColor(gifFrameMap(gif.get(), 0), transparentIndex);
-        const GifImageDesc &desc = gif->SavedImages[0].ImageDesc;
-        const GifByteType *bits = gif->SavedImages[0].RasterBits;
+        TransparentColor = gifColor(map, transparentIndex);
         for (int y = 0; y < canvas.Height(); ++y) {
             TColor32 *line = canvas.ScanLine(y);
             for (int x = 0; x < canvas.Width(); ++x) {
                 const int col = x - desc.Left, row = y - desc.Top;
                 const bool inside = col >= 0 && row >= 0 && col < desc.Width && row < desc.Height;
-                if (!inside ||
-                    (bits && bits[qsizetype(row) * desc.Width + col] == transparentIndex))
+                if (!inside || raster[size_t(row) * size_t(desc.Width) + size_t(col)] ==
+                                   transparentIndex)
                     line[x] = SetAlpha(line[x], 0);
             }
         }
@@ -343,6 +572,17 @@ QByteArray BitmapToGif(const TBitmap32 &Bitmap, int AlphaThreshold, bool Transpa
     return bytes;
 }
 
+bool HasClearPixels(const TBitmap32 &Bitmap)
+{
+    for (int y = 0; y < Bitmap.Height(); ++y) {
+        const TColor32 *line = Bitmap.ScanLine(y);
+        for (int x = 0; x < Bitmap.Width(); ++x)
+            if (AlphaComponent(line[x]) < 32)
+                return true;
+    }
+    return false;
+}
+
 void SaveGifFile(const TBitmap32 &Bitmap, const QString &FileName, int Transparent,
                  TColor32 TransparentColor)
 {
@@ -351,27 +591,72 @@ void SaveGifFile(const TBitmap32 &Bitmap, const QString &FileName, int Transpare
 
 // ---- WebP
 
+[[noreturn]] static void failWebP(const QString &FileName)
+{
+    fail(QStringLiteral("Cannot read WebP picture \"%1\": the data is incomplete or damaged.")
+             .arg(FileName));
+}
+
+// An animation is read whole by its frame headers, before any frame is decoded: a file cut short
+// or frames beyond the bound are refused.
+static void checkWebPAnimation(const WebPData &data, const QString &FileName)
+{
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer *)> demux(WebPDemux(&data),
+                                                                 WebPDemuxDelete);
+    if (!demux)
+        failWebP(FileName);
+    const qint64 width = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH);
+    const qint64 height = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT);
+    const qint64 frames = WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT);
+    checkAllocation(width, height, FileName);
+    if (frames < 1)
+        failWebP(FileName);
+    if (frames * width * height * 4 > MaxAnimationBytes)
+        fail(QStringLiteral("Picture too large: \"%1\" (%2 frames of %3 x %4).")
+                 .arg(FileName, QString::number(frames), QString::number(width),
+                      QString::number(height)));
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(demux.get(), 1, &frame))
+        failWebP(FileName);
+    bool whole = true;
+    do {
+        WebPBitstreamFeatures features;
+        whole = frame.width > 0 && frame.height > 0 &&
+                WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) ==
+                    VP8_STATUS_OK;
+    } while (whole && WebPDemuxNextFrame(&frame));
+    WebPDemuxReleaseIterator(&frame);
+    if (!whole)
+        failWebP(FileName);
+}
+
 static void decodeWebP(TBitmap32 &Bitmap, const QByteArray &bytes, const QString &FileName)
 {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     const size_t size = size_t(bytes.size());
     int width = 0, height = 0;
-    if (!WebPGetInfo(data, size, &width, &height))
+    WebPBitstreamFeatures features;
+    if (!WebPGetInfo(data, size, &width, &height) ||
+        WebPGetFeatures(data, size, &features) != VP8_STATUS_OK)
         fail(QStringLiteral("Erreur de chargement de l'image WebP"));
     checkAllocation(width, height, FileName);
 
     TBitmap32 picture(width, height);
-    if (uint8_t *pixels = WebPDecodeBGRA(data, size, &width, &height)) {
+    if (!features.has_animation) {
+        uint8_t *pixels = WebPDecodeBGRA(data, size, &width, &height);
+        if (!pixels)
+            failWebP(FileName);
         for (int y = 0; y < height; ++y)
             std::memcpy(picture.ScanLine(y), pixels + size_t(y) * size_t(width) * 4,
                         size_t(width) * 4);
         WebPFree(pixels);
     } else {
         // An animated picture: its first frame on the canvas.
+        const WebPData webpData{data, size};
+        checkWebPAnimation(webpData, FileName);
         WebPAnimDecoderOptions options;
         WebPAnimDecoderOptionsInit(&options);
         options.color_mode = MODE_BGRA;
-        const WebPData webpData{data, size};
         std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder *)> decoder(
             WebPAnimDecoderNew(&webpData, &options), WebPAnimDecoderDelete);
         WebPAnimInfo info;
@@ -380,7 +665,7 @@ static void decodeWebP(TBitmap32 &Bitmap, const QByteArray &bytes, const QString
         if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
             int(info.canvas_width) != width || int(info.canvas_height) != height ||
             !WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
-            fail(QStringLiteral("Erreur de chargement de l'image WebP"));
+            failWebP(FileName);
         for (int y = 0; y < height; ++y)
             std::memcpy(picture.ScanLine(y), frame + size_t(y) * size_t(width) * 4,
                         size_t(width) * 4);
@@ -521,9 +806,11 @@ QString CreateWebPCopy(const QString &FileName)
     QByteArray bytes;
     if (ext == QLatin1String(".gif")) {
         const QByteArray source = readWholeFile(FileName);
-        TGifPtr gif = decodeGif(source, FileName);
-        if (gif->ImageCount > 1)
+        if (countGifFrames(source, FileName) > 1) {
+            TGifSource reader{&source, 0};
+            TGifPtr gif = decodeGif(reader, FileName);
             bytes = animatedGifToWebP(gif.get(), 80);
+        }
     }
     if (bytes.isEmpty()) {
         TBitmap32 bitmap;
@@ -803,8 +1090,7 @@ bool IsAnimatedGif(const QString &FileName)
     if (lowerExtensionOf(FileName) != QLatin1String(".gif"))
         return false;
     try {
-        const QByteArray bytes = readWholeFile(FileName);
-        return decodeGif(bytes, FileName)->ImageCount > 1;
+        return countGifFrames(readWholeFile(FileName), FileName) > 1;
     } catch (const std::runtime_error &) {
         return false;
     }

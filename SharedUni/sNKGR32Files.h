@@ -39,6 +39,9 @@ void SavePngFile(const TBitmap32 &Bitmap, const QString &FileName);
 // The first frame on the GIF's logical screen; with a transparent colour everything outside the
 // frame and every pixel of the transparent index gets alpha 0. Returns 1 when it has one.
 int LoadGifFile(TBitmap32 &Bitmap, const QString &FileName, TColor32 &TransparentColor);
+// True when a pixel's alpha is below 32, the threshold under which the GIF writer makes a pixel
+// transparent.
+bool HasClearPixels(const TBitmap32 &Bitmap);
 // BitmapToGif with alpha threshold 32, then written.
 void SaveGifFile(const TBitmap32 &Bitmap, const QString &FileName, int Transparent,
                  TColor32 TransparentColor);

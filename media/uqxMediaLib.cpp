@@ -607,7 +607,8 @@ QString TQxMediaLib::Convert2WebP(const QString &picFN) const
 void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!SavePictureFile(bitmap, path))
+    // A GIF keeps the transparency of its source: clear pixels stay clear, not black.
+    if (!SavePictureFile(bitmap, path, HasClearPixels(bitmap) ? 1 : 0, 0))
         throw std::runtime_error(("cannot write " + path).toStdString());
     Convert2WebP(path);
 }
@@ -744,24 +745,38 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
     return true;
 }
 
-// The source can be stored: a file, and a picture that can be decoded.
-static bool CanImport(const QFileInfo &source)
+// The source can be stored: a file, and a picture that can be decoded whole (an animation by its
+// first frame and the headers of the others). Why a picture cannot goes to refusal.
+static bool CanImport(const QFileInfo &source, QString &refusal)
 {
     if (!source.isFile())
         return false;
     const QString name = source.fileName();
     if (!TQxMediaLib::IsPictureFile(name) || TQxMediaLib::IsSvgFile(name))
         return true;
-    const QString path = source.absoluteFilePath();
-    if (IsAnimatedGif(path) || IsAnimatedWebP(path))
-        return true;
     try {
         TBitmap32 probe;
-        LoadPictureFile(probe, path);
-        return !probe.Empty();
-    } catch (const std::exception &) {
-        return false;
+        LoadPictureFile(probe, source.absoluteFilePath());
+        if (!probe.Empty())
+            return true;
+        refusal = QStringLiteral("Picture too large or empty: \"%1\".")
+                      .arg(source.absoluteFilePath());
+    } catch (const std::exception &e) {
+        refusal = QString::fromUtf8(e.what());
     }
+    return false;
+}
+
+// Tells the user which picture was not stored and why; the library stays as it was.
+static void ShowRefusedPicture(const QFileInfo &source, const QString &refusal)
+{
+    ProgramServices().ShowMessageEx(
+        1,
+        _("The picture \"%1\" was not imported: it is damaged, incomplete, too large or not the "
+          "kind of picture its name says.")
+                .arg(source.fileName().toHtmlEscaped()) +
+            QStringLiteral("<br><br>") + refusal.toHtmlEscaped(),
+        0, QString());
 }
 
 QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const QString &dstfn,
@@ -770,8 +785,12 @@ QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const
 {
     media = nullptr;
     const QFileInfo source(filename);
-    if (!CanImport(source))
+    QString refusal;
+    if (!CanImport(source, refusal)) {
+        if (!refusal.isEmpty())
+            ShowRefusedPicture(source, refusal);
         return QString();
+    }
     const QString path = source.absoluteFilePath();
     const QString srcfn = path.toLower();
     const qint32 srcsz = qint32(source.size());

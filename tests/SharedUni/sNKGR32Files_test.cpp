@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -596,6 +597,98 @@ TEST_F(GR32FilesTest, RecompressJpegFolder_LeavesFilesItCannotDecodeAsTheyWere)
     for (const auto &f : files)
         EXPECT_EQ(ReadBytes(filePath(QString::fromLatin1(f.name))), f.bytes) << f.name;
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files).size(), std::size(files));
+}
+
+TEST_F(GR32FilesTest, Gif_FramesBoundedBeforeDecodingAndAFileCutShortRefused)
+{
+    // One 2048 x 2048 frame repeated 80 times: a small file asking for more than a gigabyte.
+    const QString one = filePath(QStringLiteral("one.gif"));
+    WriteGif(one, 2048, 2048, {{0, 0, 2048, 2048, std::vector<GifByteType>(2048 * 2048, 1)}});
+    const QByteArray bytes = ReadBytes(one);
+    const qsizetype start = 13 + 3 * 4;
+    const QByteArray frame = bytes.mid(start, bytes.size() - start - 1);
+    const QString many = filePath(QStringLiteral("many.gif"));
+    WriteBytes(many, bytes.left(start) + frame.repeated(80) + ';');
+
+    TBitmap32 bitmap;
+    LoadPictureFile(bitmap, one);
+    EXPECT_EQ(bitmap.Width(), 2048);
+    EXPECT_FALSE(IsAnimatedGif(many));
+    EXPECT_EQ(GetPictureDimensions(many), QSize(2048, 2048));
+    for (const auto &load : std::vector<std::function<void()>>{
+             [&] { LoadPictureFile(bitmap, many); }, [&] { CreateWebPCopy(many); }}) {
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("Picture too large: \"%1\"").arg(many)))
+                << e.what();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("many.webp"))));
+
+    // A still read walks the whole file: a second frame cut short refuses the first one too.
+    const QString two = filePath(QStringLiteral("two.gif"));
+    WriteGif(two, 20, 20,
+             {{0, 0, 20, 20, std::vector<GifByteType>(400, 0)},
+              {0, 0, 20, 20, std::vector<GifByteType>(400, 2)}});
+    const QString cut = filePath(QStringLiteral("cut.gif"));
+    WriteBytes(cut, ReadBytes(two).chopped(6));
+    EXPECT_TRUE(IsAnimatedGif(two));
+    EXPECT_FALSE(IsAnimatedGif(cut));
+    EXPECT_THROW(LoadPictureFile(bitmap, cut), std::runtime_error);
+    LoadPictureFile(bitmap, two);
+    EXPECT_EQ(bitmap.Pixel(5, 5), Color32(255, 0, 0)) << "the first frame";
+}
+
+TEST_F(GR32FilesTest, LoadGifFile_InterlacedFirstFrameRowsInPlace)
+{
+    // Rows stored by the four interlace passes; row y shows palette index y % 4.
+    const QString file = filePath(QStringLiteral("interlaced.gif"));
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(file.toLocal8Bit().constData(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    ColorMapObject *map = GifMakeMapObject(4, kPalette);
+    ASSERT_EQ(EGifPutScreenDesc(gif, 3, 8, 2, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 3, 8, true, nullptr), GIF_OK);
+    for (int row : {0, 4, 2, 6, 1, 3, 5, 7}) {
+        std::vector<GifByteType> line(3, GifByteType(row % 4));
+        ASSERT_EQ(EGifPutLine(gif, line.data(), 3), GIF_OK);
+    }
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+
+    TBitmap32 bitmap;
+    LoadPictureFile(bitmap, file);
+    for (int y = 0; y < 8; ++y) {
+        const GifColorType c = kPalette[y % 4];
+        EXPECT_EQ(bitmap.Pixel(1, y), Color32(c.Red, c.Green, c.Blue)) << y;
+    }
+}
+
+TEST_F(GR32FilesTest, LoadJpegFile_RefusesAFileCutShort)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    const QString whole = filePath(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(image.save(whole, "JPEG", 90));
+    const QString cut = filePath(QStringLiteral("cut.jpg"));
+    WriteBytes(cut, ReadBytes(whole).left(ReadBytes(whole).size() / 2));
+
+    TBitmap32 bitmap;
+    LoadJpegFile(bitmap, whole);
+    EXPECT_EQ(bitmap.Width(), 300);
+    try {
+        LoadJpegFile(bitmap, cut);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(cut) && message.contains(QLatin1String("Premature end")))
+            << e.what();
+    }
 }
 
 } // namespace sNKGR32Files_test

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKXML.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "settings/uqxSettings.h"
 
@@ -1228,6 +1229,186 @@ TEST_F(MediaLibImportTest, FullWebPConfirmation_CountsThePicturesWithTwins)
     EXPECT_TRUE(main.messages[0].startsWith(
         QLatin1String("2 jpg, gif or png image files will be removed to keep only their WebP "
                       "version, freeing up 900 bytes of space")));
+}
+
+// A GIF in memory: one frame per entry of frames (each a row-major index per pixel) on a screen of
+// its size, palette transparent red green blue white; index 0 transparent when asked.
+static QByteArray GifBytes(int width, int height, const std::vector<std::vector<GifByteType>> &frames,
+                           bool transparent)
+{
+    const GifColorType palette[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
+    QByteArray bytes;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&bytes,
+                                [](GifFileType *file, const GifByteType *data, int count) {
+                                    static_cast<QByteArray *>(file->UserData)
+                                        ->append(reinterpret_cast<const char *>(data), count);
+                                    return count;
+                                },
+                                &error);
+    EXPECT_NE(gif, nullptr);
+    if (!gif)
+        return bytes;
+    ColorMapObject *map = GifMakeMapObject(4, palette);
+    EGifSetGifVersion(gif, true);
+    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 2, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    for (const auto &pixels : frames) {
+        if (transparent) {
+            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, 0};
+            GifByteType extension[4];
+            EGifGCBToExtension(&gcb, extension);
+            EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
+        }
+        EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
+        for (int y = 0; y < height; ++y)
+            EGifPutLine(gif, const_cast<GifByteType *>(pixels.data()) + size_t(y) * size_t(width),
+                        width);
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    return bytes;
+}
+
+// A small file describing many large frames: one frame of one colour, its compressed block
+// repeated, so that decoding every frame would take more than a gigabyte.
+static QByteArray ManyLargeFramesGif()
+{
+    const int side = 2048;
+    const QByteArray one =
+        GifBytes(side, side, {std::vector<GifByteType>(size_t(side) * side, 1)}, false);
+    const qsizetype frameStart = 13 + 3 * 4; // header, screen and its four-colour table
+    const QByteArray frame = one.mid(frameStart, one.size() - frameStart - 1);
+    EXPECT_EQ(frame.at(0), ',');
+    return one.left(frameStart) + frame.repeated(80) + ';';
+}
+
+// A picture that no codec shrinks much.
+static QImage Noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+static QByteArray Encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, 90));
+    return bytes;
+}
+
+static QByteArray Cut(const QByteArray &bytes, double kept)
+{
+    return bytes.left(qsizetype(double(bytes.size()) * kept));
+}
+
+TEST_F(MediaLibImportTest, BrokenAndHostilePictures_RefusedWithTheirNameAndNothingStored)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString animated = filePath(QStringLiteral("anim.webp"));
+    WriteAnimatedWebP(animated, 200, 100);
+    const QByteArray animatedBytes = ReadBytes(animated);
+    const QString still = filePath(QStringLiteral("still.webp"));
+    SaveWebPFile(TBitmap32::FromImage(Noise(200, 150)), still);
+    // A frame of no pixels on a 4 x 4 screen: clear and end codes only.
+    const QByteArray emptyFrame = QByteArray("GIF89a\x04\0\x04\0\x80\0\0", 13) +
+                                  QByteArray("\0\0\0\xFF\xFF\xFF", 6) +
+                                  QByteArray(",\0\0\0\0\0\0\0\0\0\x02\x01\x2C\0;", 16);
+    const QByteArray twoFrames =
+        GifBytes(100, 100,
+                 {std::vector<GifByteType>(10000, 1), std::vector<GifByteType>(10000, 2)}, false);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"cut.jpg", Cut(Encoded(Noise(300, 200), "JPEG"), 0.5), "Premature end"},
+        {"cut.png", Cut(Encoded(Noise(200, 150), "PNG"), 0.5), "cut.png"},
+        {"cut.gif", Cut(twoFrames, 0.7), "cut.gif"},
+        {"cut.webp", Cut(ReadBytes(still), 0.6), "cut.webp"},
+        {"cut-anim.webp", Cut(animatedBytes, 0.8), "cut-anim.webp"},
+        {"many-frames.gif", ManyLargeFramesGif(), "too large"},
+        {"empty-frame.gif", emptyFrame, "empty"},
+        {"png-inside.jpg", PngBytes(40, 30, Qt::red), "Not a JPEG file"},
+        {"jpeg-inside.png", Encoded(Noise(40, 30), "JPEG"), "jpeg-inside.png"},
+        {"gif-inside.webp", twoFrames, "WebP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = filePath(QStringLiteral("in/") + QString::fromLatin1(c.name));
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        WriteBytes(source, c.bytes);
+        main.messages.clear();
+
+        EXPECT_EQ(lib->AddMedia(source, {}, {}, {}, {}, 0), QString());
+
+        EXPECT_EQ(entries(), QStringList());
+        EXPECT_EQ(files(), QStringList());
+        ASSERT_EQ(main.messages.size(), 1);
+        EXPECT_EQ(main.messageKinds.value(0), 1);
+        EXPECT_TRUE(main.messages[0].startsWith(
+            _("The picture \"%1\" was not imported: it is damaged, incomplete, too large or not "
+              "the kind of picture its name says.")
+                .arg(QString::fromLatin1(c.name))))
+            << main.messages[0].toStdString();
+        EXPECT_TRUE(main.messages[0].contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << main.messages[0].toStdString();
+    }
+    EXPECT_FALSE(lib->FModified);
+
+    // The whole files of the same kinds still go in, and a missing file shows nothing.
+    main.messages.clear();
+    WriteBytes(filePath(QStringLiteral("in/whole.gif")), twoFrames);
+    WriteBytes(filePath(QStringLiteral("in/whole.jpg")), Encoded(Noise(300, 200), "JPEG"));
+    EXPECT_EQ(lib->AddMedia(animated, {}, {}, {}, {}, 0), QStringLiteral("anim.webp"));
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("in/whole.gif")), {}, {}, {}, {}, 0),
+              QStringLiteral("whole.gif"));
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("in/whole.jpg")), {}, {}, {}, {}, 0),
+              QStringLiteral("whole.jpg"));
+    EXPECT_EQ(lib->AddMedia(filePath(QStringLiteral("in/none.jpg")), {}, {}, {}, {}, 0), QString());
+    EXPECT_EQ(main.messages, QStringList());
+}
+
+TEST_F(MediaLibImportTest, TransparentStillGif_KeepsItsAlphaInVariantsAndTwins)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    // 300 x 200: the left half transparent, the right half red.
+    std::vector<GifByteType> pixels(300 * 200, 1);
+    for (int y = 0; y < 200; ++y)
+        std::fill_n(pixels.begin() + y * 300, 150, GifByteType(0));
+    const QString source = filePath(QStringLiteral("in/clear.gif"));
+    QDir().mkpath(QFileInfo(source).absolutePath());
+    WriteBytes(source, GifBytes(300, 200, {pixels}, true));
+
+    const QString uid = lib->AddMedia(source, {}, {}, {}, {}, 0);
+    ASSERT_EQ(uid, QStringLiteral("clear.gif"));
+
+    int checked = 0;
+    for (const QString &folder : VariantFolders) {
+        const QString gif = variant(folder, uid);
+        if (!QFileInfo::exists(gif))
+            continue;
+        SCOPED_TRACE(folder.toStdString());
+        ++checked;
+        TBitmap32 stored, twin;
+        TColor32 colour = 0;
+        EXPECT_EQ(LoadGifFile(stored, gif, colour), 1);
+        LoadWebPFile(twin, variant(folder, QStringLiteral("clear.webp")));
+        for (const TBitmap32 *bitmap : {&stored, &twin}) {
+            const int w = bitmap->Width(), h = bitmap->Height();
+            // Squares are cut from the middle: their left edge is still clear.
+            EXPECT_LT(AlphaComponent(bitmap->Pixel(2, h / 2)), 16);
+            EXPECT_GT(AlphaComponent(bitmap->Pixel(w - 3, h / 2)), 240);
+            EXPECT_GT(RedComponent(bitmap->Pixel(w - 3, h / 2)), 200);
+        }
+    }
+    EXPECT_EQ(checked, 4) << "small, thumb, sq_thumb and sq_icon";
 }
 
 } // namespace uqxMediaLib_test
