@@ -1000,9 +1000,17 @@ QString TQxMediaLib::GetMediaImgHtml(const QString &mediaUID, QString &jsScript,
         const auto address = [&](const QString &folder) {
             return GetMediaRelPathFromFP(folder + dstfn);
         };
+        // Animated pictures are stored in one size only: a set naming the other sizes would
+        // send phones to files that are not there. A still picture has all its smaller sizes.
+        const bool animated = media->ReadString(QStringLiteral("isanigif")) == QLatin1String("1") ||
+                              media->ReadString(QStringLiteral("isaniwebp")) == QLatin1String("1");
+        const auto exists = [&](const QString &folder) {
+            return !animated || QFileInfo::exists(folder + dstfn);
+        };
         QStringList entries;
         if (src.contains(QLatin1String("/sq_icon/"))) {
-            entries << address(FImgDirSQT) + QStringLiteral(" 160w");
+            if (exists(FImgDirSQT))
+                entries << address(FImgDirSQT) + QStringLiteral(" 160w");
         } else {
             const QList<std::pair<QString, int>> nominal = {
                 {FImgDirS, 480}, {FImgDirM, 768}, {FImgDirL, 1024}, {FImgDirXL, 0}};
@@ -1012,10 +1020,14 @@ QString TQxMediaLib::GetMediaImgHtml(const QString &mediaUID, QString &jsScript,
                     largest = i;
             }
             if (largest >= 0) {
-                entries << address(bPreferSq ? FImgDirSQT : FImgDirT) + QStringLiteral(" 160w");
-                for (qsizetype i = 0; i < largest; ++i)
-                    entries << address(nominal[i].first) + u' ' +
-                                   QString::number(nominal[i].second) + u'w';
+                const QString first = bPreferSq ? FImgDirSQT : FImgDirT;
+                if (exists(first))
+                    entries << address(first) + QStringLiteral(" 160w");
+                for (qsizetype i = 0; i < largest; ++i) {
+                    if (exists(nominal[i].first))
+                        entries << address(nominal[i].first) + u' ' +
+                                       QString::number(nominal[i].second) + u'w';
+                }
                 const QString last = nominal[largest].first + dstfn;
                 entries << address(nominal[largest].first) + u' ' +
                                QString::number(PictureWidth(last)) + u'w';

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 static std::mutex ConverterLock;
@@ -35,10 +34,12 @@ struct TQxWebPConversion::TState
 
     std::atomic<bool> CancelRequested = false;
     std::atomic<int> Done = 0;
-    // Set by the worker last, after Error, Interrupted and Elapsed.
+    // Set by the worker last, after Error, Skipped, Interrupted and Elapsed.
     std::atomic<bool> Ended = false;
     bool Interrupted = false;
     QString Error;
+    QStringList Skipped;
+    QStringList SkipReasons;
     qint64 Elapsed = 0;
 
     // UI thread only: the end was handed to OnFinished.
@@ -83,16 +84,18 @@ void TQxWebPConversion::RunWorker(const std::shared_ptr<TState> &state)
             state->Interrupted = true;
             break;
         }
+        if (!state->Converter) {
+            state->Error = QStringLiteral("no WebP converter is installed");
+            break;
+        }
         try {
-            if (!state->Converter)
-                throw std::runtime_error("no WebP converter is installed");
             state->Converter(file);
         } catch (const std::exception &e) {
-            state->Error = QString::fromUtf8(e.what()) + QStringLiteral(" (") + file + u')';
-            break;
+            state->Skipped << file;
+            state->SkipReasons << QString::fromUtf8(e.what());
         } catch (...) {
-            state->Error = QStringLiteral("unknown error (") + file + u')';
-            break;
+            state->Skipped << file;
+            state->SkipReasons << QStringLiteral("unknown error");
         }
         const int done = state->Done.fetch_add(1) + 1;
         // One event per percent is enough for a progress text.
@@ -159,6 +162,16 @@ bool TQxWebPConversion::Completed() const
 QString TQxWebPConversion::Error() const
 {
     return FState->Ended.load() ? FState->Error : QString();
+}
+
+QStringList TQxWebPConversion::Skipped() const
+{
+    return FState->Ended.load() ? FState->Skipped : QStringList();
+}
+
+QStringList TQxWebPConversion::SkipReasons() const
+{
+    return FState->Ended.load() ? FState->SkipReasons : QStringList();
 }
 
 int TQxWebPConversion::Done() const

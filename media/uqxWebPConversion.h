@@ -8,8 +8,8 @@
 
 // Writes the WebP twin of one picture file (same folder, same name, ".webp") and returns the
 // twin's name, or the file's own name when it gets no twin. Throws std::runtime_error when the
-// picture cannot be read or the twin cannot be written. It runs on a worker thread, so it touches
-// nothing but that file and its twin.
+// picture cannot be read or the twin cannot be written; the run then skips that file. It runs on a
+// worker thread, so it touches nothing but that file and its twin.
 using TQxWebPConverter = std::function<QString(const QString &picFN)>;
 
 // The converter of the picture code, installed at start; none until then, and a conversion
@@ -24,7 +24,7 @@ TQxWebPConverter WebPConverter();
 class TQxWebPConversion
 {
 public:
-    // Files converted so far, of the total.
+    // Files handled so far (converted or skipped), of the total.
     using TProgressEvent = std::function<void(int done, int total)>;
     // The run has ended: completed, cancelled or failed.
     using TFinishedEvent = std::function<void()>;
@@ -45,10 +45,15 @@ public:
     bool Running() const;
     // Cancel was called before the last file was done.
     bool Cancelled() const;
-    // Every file was converted: not cancelled, no failure.
+    // Every file was handled: not cancelled, no failure of the run itself. Files it had to skip
+    // do not keep it from completing.
     bool Completed() const;
-    // Why the run stopped early; empty unless a file failed. Valid once the run has ended.
+    // Why the run stopped early (no converter); empty otherwise. Valid once the run has ended.
     QString Error() const;
+    // The files whose picture could not be converted, in the order met, and why. One broken
+    // picture must not cost the user the twins of all the others. Valid once the run has ended.
+    QStringList Skipped() const;
+    QStringList SkipReasons() const;
     int Done() const;
     int Total() const;
     // Milliseconds from the start to the end of the run (so far, while it runs).

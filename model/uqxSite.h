@@ -1134,6 +1134,8 @@ public:
     // cancels a conversion under way. Callers ask the user first.
     bool UseWebP() const;
     void SetUseWebP(bool Value);
+    // Asks the user before WebP is switched on; the count it gives includes the theme's slides.
+    bool ConfirmConvertAllMedia2WebP();
     // WebP on, stored on, and the maker's switch on ("WebPActivated" of "quorel13.ini", on unless
     // it says otherwise): pictures are served in WebP only. The setter converts nothing.
     bool FullWebP() const;

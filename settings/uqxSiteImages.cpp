@@ -9,11 +9,15 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "media/uqxWebPConversion.h"
 #include "model/uqxMainServices.h"
 #include "settings/uqxSettings.h"
+#include "theme/uqxTheme.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -125,14 +129,41 @@ void TQxSite::SetUseWebP(bool Value)
         },
         [this] {
             TQxWebPConversion &conversion = *FWebPConversion;
+            QStringList skipped = conversion.Skipped();
+            // The slides are few: they get their twins here, once the library's are done.
+            if (!conversion.Cancelled() && !QCoreApplication::closingDown() && FNewTheme)
+                FNewTheme->ConvertSlides2WebP(&skipped);
             ProgramServices().ShowWebPProgressAnimation(false);
             LogEvent(QStringLiteral("ConvertAllMedia2WebP() finished in %1 ms")
                          .arg(conversion.ElapsedMs()));
             if (!conversion.Error().isEmpty())
                 LogEvent(QStringLiteral("[EX] ConvertAllMedia2WebP: ") + conversion.Error());
+            const QStringList reasons = conversion.SkipReasons();
+            for (qsizetype i = 0; i < reasons.size(); ++i)
+                LogEvent(QStringLiteral("ConvertAllMedia2WebP skipped ") + skipped.at(i) +
+                         QStringLiteral(": ") + reasons.at(i));
             if (conversion.Completed())
                 QFile::remove(webpMarker(*this));
+            if (!skipped.isEmpty()) {
+                const QDir root(FDirRoot);
+                QStringList names;
+                for (const QString &file : std::as_const(skipped))
+                    names << QDir::toNativeSeparators(root.relativeFilePath(file));
+                ProgramServices().ShowMessage(
+                    _("These pictures could not be converted to WebP and were skipped:") +
+                    QStringLiteral("\n") + names.join(u'\n'));
+            }
         });
+}
+
+bool TQxSite::ConfirmConvertAllMedia2WebP()
+{
+    if (!FMediaLib)
+        return true;
+    QStringList slides;
+    if (FNewTheme)
+        FNewTheme->GetSlideList(slides, true);
+    return FMediaLib->ConfirmConvertAllMedia2WebP(int(slides.size()));
 }
 
 bool TQxSite::IsWebPConversionRunning() const

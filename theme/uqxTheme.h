@@ -296,8 +296,9 @@ public:
     // Moves and deletions apply to the slides of every site language.
     void ChangeSlidePos(int slideIdxSrc, int slideIdxDst);
     void DelSlide(int slideIdx);
-    // Gives every slide picture of the working copy its WebP twin.
-    void ConvertSlides2WebP();
+    // Gives every slide picture of the working copy its WebP twin. A picture that cannot be
+    // converted is passed over and, with skipped, named there (its full path).
+    void ConvertSlides2WebP(QStringList *skipped = nullptr);
     bool GetSliderShowCaptions();
     void SetSliderShowCaptions(bool bShow);
     bool GetSliderShowIndicators();

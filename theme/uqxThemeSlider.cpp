@@ -29,23 +29,58 @@ static QString SlideKey(int n, const QString &suffix = {})
     return QStringLiteral("slide") + QString::number(n) + suffix;
 }
 
-// A slide text keeps its lines on one INI line.
 // A slide's title and text share one INI value with its file, topic and link, parted by marks: a
-// mark typed into the text would move the rest of the slide into the wrong part. An invisible
-// word joiner after its first character keeps such a text as it reads.
+// mark typed into a title or text would move the rest of the slide into the wrong part. Every
+// character that begins a mark is stored followed by an invisible word joiner, so that no mark
+// can form inside them, overlapping ones ("@*@*@") included; reading drops one joiner after each
+// such character. Earlier versions put the joiner only into whole marks, which reads back the same.
+static const QChar kJoiner(0x2060);
+
+static bool BeginsMark(QChar c)
+{
+    return c == QLatin1Char('@') || c == kTopicMark.front() || c == kLinkMark.front() ||
+           c == kCRMark.front();
+}
+
+static QString EscapeMarks(const QString &text)
+{
+    QString stored;
+    stored.reserve(text.size());
+    for (const QChar c : text) {
+        stored += c;
+        if (BeginsMark(c))
+            stored += kJoiner;
+    }
+    return stored;
+}
+
+static QString UnescapeMarks(const QString &stored)
+{
+    QString text;
+    text.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        text += stored.at(i);
+        if (BeginsMark(stored.at(i)) && i + 1 < stored.size() && stored.at(i + 1) == kJoiner)
+            ++i;
+    }
+    return text;
+}
+
+// A link is written whole by the link dialog; a mark inside it is only kept apart.
 static QString WithoutMarks(const QString &text)
 {
     QString kept = text;
     for (const QString *mark : {&kTitleMark, &kTextMark, &kTopicMark, &kLinkMark, &kCRMark}) {
-        const QString joined = mark->left(1) + QChar(0x2060) + mark->mid(1);
+        const QString joined = mark->left(1) + kJoiner + mark->mid(1);
         kept.replace(*mark, joined);
     }
     return kept;
 }
 
+// A slide text keeps its lines on one INI line.
 static QString StoreLines(const QString &text)
 {
-    QString stored = WithoutMarks(text);
+    QString stored = EscapeMarks(text);
     stored.replace(QLatin1String("\r\n"), kCRMark);
     stored.replace(QLatin1Char('\r'), kCRMark);
     stored.replace(QLatin1Char('\n'), kCRMark);
@@ -55,11 +90,20 @@ static QString StoreLines(const QString &text)
 // A title is one line; a line break would end the INI value.
 static QString OneLine(const QString &text)
 {
-    QString line = WithoutMarks(text);
+    QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
+}
+
+// The lines of a text as shown, with CR LF between them.
+static QString TextLines(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 static QString CollapseTopicMarks(const QString &value)
@@ -77,7 +121,7 @@ static QString TitleOf(const QString &value)
     if (start < 0)
         return {};
     const qsizetype end = value.indexOf(kTextMark, start + 3);
-    return end < 0 ? value.mid(start + 3) : value.mid(start + 3, end - start - 3);
+    return UnescapeMarks(end < 0 ? value.mid(start + 3) : value.mid(start + 3, end - start - 3));
 }
 
 static QString TextOf(const QString &value)
@@ -91,7 +135,7 @@ static QString TextOf(const QString &value)
         if (cut >= 0)
             text.truncate(cut);
     }
-    return text.replace(kCRMark, QLatin1String("\r\n"));
+    return UnescapeMarks(text.replace(kCRMark, QLatin1String("\r\n")));
 }
 
 static QString TopicOf(const QString &value)
@@ -313,14 +357,14 @@ QString TQxTheme::AddSlide(int slideIdx, const QString &filename, const QString 
         return file;
     const QString suffix = FParentSite ? FParentSite->ThemeLangSuffix() : QString();
     FHtmlIni->WriteString(kSlider, SlideKey(slideIdx, suffix),
-                          file + kTitleMark + OneLine(title) + kTextMark + StoreLines(text));
+                          file + kTitleMark + EscapeMarks(OneLine(title)) + kTextMark +
+                              StoreLines(text));
     if (FWP) {
         const QString item =
             QStringLiteral("<div class=\"item\"><img src=\"_frame/") + HTMLEscapeAttr(file) +
             QStringLiteral("\" alt=\"\"><div class=\"carousel-caption\"><h4>") +
             HTMLEscapeText(OneLine(title), QString()) + QStringLiteral("</h4><p>") +
-            HTMLEscapeText(StoreLines(text).replace(kCRMark, QLatin1String("\r\n")),
-                           QStringLiteral("<br>")) +
+            HTMLEscapeText(TextLines(text), QStringLiteral("<br>")) +
             QStringLiteral("</p></div></div>");
         FWP->RunJS(QStringLiteral("$(\"#main-carousel .carousel-inner\").append(") +
                    EncodeJSONString(item) + QStringLiteral(");"));
@@ -338,10 +382,11 @@ void TQxTheme::SetSlideTitle(int slideIdx, const QString &title)
     QString updated;
     const qsizetype start = value.indexOf(kTitleMark);
     if (start < 0) {
-        updated = value + kTitleMark + line;
+        updated = value + kTitleMark + EscapeMarks(line);
     } else {
         const qsizetype end = value.indexOf(kTextMark, start + 3);
-        updated = value.left(start + 3) + line + (end < 0 ? QString() : value.mid(end));
+        updated =
+            value.left(start + 3) + EscapeMarks(line) + (end < 0 ? QString() : value.mid(end));
     }
     FHtmlIni->WriteString(kSlider, v.CurrentKey, updated);
     SetModified(true);
@@ -391,9 +436,10 @@ void TQxTheme::SetSlideLink(int slideIdx, const QString &sLink)
     const QString value = v.Current.isEmpty() ? v.Main : v.Current;
     if (sLink.isEmpty() && LinkOf(value).isEmpty())
         return;
-    FHtmlIni->WriteString(kSlider, v.CurrentKey,
-                          HeadOf(value) + kTopicMark + TopicOf(value) +
-                              (sLink.isEmpty() ? QString() : kLinkMark + OneLine(sLink)));
+    FHtmlIni->WriteString(
+        kSlider, v.CurrentKey,
+        HeadOf(value) + kTopicMark + TopicOf(value) +
+            (sLink.isEmpty() ? QString() : kLinkMark + WithoutMarks(OneLine(sLink))));
     SetModified(true);
     if (FWP)
         FWP->Reload();
@@ -445,7 +491,7 @@ void TQxTheme::DelSlide(int slideIdx)
     SetModified(true);
 }
 
-void TQxTheme::ConvertSlides2WebP()
+void TQxTheme::ConvertSlides2WebP(QStringList *skipped)
 {
     QStringList files;
     GetSlideList(files, false);
@@ -455,9 +501,16 @@ void TQxTheme::ConvertSlides2WebP()
         const QFileInfo info(FThemeWkDir + file);
         if (!info.isFile())
             continue;
-        if (!QFileInfo::exists(info.path() + QLatin1Char('/') + info.completeBaseName() +
-                               QStringLiteral(".webp")))
+        if (QFileInfo::exists(info.path() + QLatin1Char('/') + info.completeBaseName() +
+                              QStringLiteral(".webp")))
+            continue;
+        try {
             CreateWebPCopy(info.filePath());
+        } catch (const std::exception &) {
+            // One broken slide picture leaves the others their twins.
+            if (skipped)
+                skipped->append(info.filePath());
+        }
     }
     if (!files.isEmpty())
         SetModified(true);

@@ -2,7 +2,9 @@
 
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxWebPConversion.h"
+#include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -276,7 +279,7 @@ TEST_F(SiteImagesTest, FailedConversion_KeepsTheMarker)
         const char *name;
         bool withConverter;
     };
-    for (const Case &c : {Case{"unreadable picture", true}, Case{"no converter", false}}) {
+    for (const Case &c : {Case{"no converter", false}}) {
         SCOPED_TRACE(c.name);
         auto site = open();
         touch(media(QStringLiteral("img/small/a.jpg")));
@@ -366,6 +369,114 @@ TEST_F(SiteImagesSweepTest, SaveDuringTheConversion_LeavesTheMediaFoldersToTheNe
     ASSERT_TRUE(site->Save());
     EXPECT_FALSE(QFileInfo::exists(media(QStringLiteral("img/small/stray.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(media(QStringLiteral("img/small/photo.webp"))));
+}
+
+TEST_F(SiteImagesTest, UnreadablePicture_IsSkippedTheRestConvertedAndTheUserTold)
+{
+    auto site = open();
+    for (const char *name : {"img/small/a.jpg", "img/small/bad.jpg", "img/large/c.png"})
+        touch(media(QLatin1String(name)));
+    converter.failOn = QStringLiteral("bad.jpg");
+
+    site->SetUseWebP(true);
+    site->WaitForWebPConversion();
+
+    EXPECT_TRUE(site->FWebPConversion->Completed());
+    EXPECT_EQ(site->FWebPConversion->Skipped(), QStringList({media("img/small/bad.jpg")}));
+    EXPECT_EQ(converter.done(), QStringList({media("img/small/a.jpg"), media("img/large/c.png")}));
+    EXPECT_TRUE(QFileInfo::exists(media(QStringLiteral("img/large/c.webp"))));
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].startsWith(
+        _("These pictures could not be converted to WebP and were skipped:")));
+    EXPECT_TRUE(main.messages[0].contains(QStringLiteral("bad.jpg")));
+    EXPECT_FALSE(main.messages[0].contains(QStringLiteral("a.jpg")));
+    EXPECT_EQ(main.webpAnimation, QList<bool>({true, false}));
+
+    // The conversion completed: the next opening keeps WebP on.
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+    site->Save();
+    site.reset();
+    TQxSite reopened(siteFile(), true);
+    EXPECT_TRUE(reopened.UseWebP());
+}
+
+class SiteImagesSlidesTest : public SiteImagesTest
+{
+protected:
+    // A site whose theme shows the given slide pictures (names of its working copy).
+    std::unique_ptr<TQxSite> openWithSlides(const QStringList &pictures)
+    {
+        auto site = open();
+        TQxTheme &theme = *site->FNewTheme;
+        for (int i = 0; i < pictures.size(); ++i) {
+            const QString file = theme.FThemeWkDir + pictures[i];
+            if (pictures[i].startsWith(QLatin1String("bad"))) {
+                WriteBytes(file, "not a picture");
+            } else {
+                QImage image(16, 8, QImage::Format_RGB32);
+                image.fill(Qt::blue);
+                EXPECT_TRUE(image.save(file));
+            }
+            theme.FHtmlIni->WriteString(QStringLiteral("slider"),
+                                        QStringLiteral("slide") + QString::number(i + 1),
+                                        pictures[i] + QStringLiteral("@/@T@*@"));
+        }
+        theme.SetModified(false);
+        return site;
+    }
+};
+
+TEST_F(SiteImagesSlidesTest, SwitchingWebPOn_GivesTheSlidesTheirTwinsAfterTheLibrary)
+{
+    auto site = openWithSlides({"one.png", "bad.png", "two.jpg"});
+    const QString work = site->FNewTheme->FThemeWkDir;
+    touch(media(QStringLiteral("img/small/a.jpg")));
+
+    site->SetUseWebP(true);
+    ASSERT_TRUE(processEventsUntil([this] { return main.webpAnimation.size() == 2; }));
+
+    EXPECT_EQ(converter.done(), QStringList({media("img/small/a.jpg")}));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("one.webp")));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("two.webp")));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("bad.webp")));
+    EXPECT_TRUE(site->FNewTheme->FModified);
+    // The broken slide is named to the user; the conversion still counts as done.
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].contains(QStringLiteral("bad.png")));
+    EXPECT_FALSE(main.messages[0].contains(QStringLiteral("one.png")));
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+}
+
+TEST_F(SiteImagesSlidesTest, CancelledConversion_LeavesTheSlidesAlone)
+{
+    auto site = openWithSlides({"one.png"});
+    touch(media(QStringLiteral("img/small/a.jpg")));
+    touch(media(QStringLiteral("img/small/b.jpg")));
+    converter.gateOpen = false;
+    site->SetUseWebP(true);
+    ASSERT_TRUE(processEventsUntil([this] { return converter.entered == 1; }));
+    site->CancelWebPConversion();
+    converter.gateOpen = true;
+    site->WaitForWebPConversion();
+
+    EXPECT_FALSE(QFileInfo::exists(site->FNewTheme->FThemeWkDir + QStringLiteral("one.webp")));
+    EXPECT_FALSE(site->FNewTheme->FModified);
+}
+
+TEST_F(SiteImagesSlidesTest, Confirmation_CountsTheSlidesWithTheLibrarysPictures)
+{
+    auto site = openWithSlides({"one.png", "two.png"});
+    for (const char *name : {"img/small/a.jpg", "img/large/a.jpg", "img/thumb/b.gif"})
+        touch(media(QLatin1String(name)));
+    main.messageAnswer = 6;
+
+    EXPECT_TRUE(site->ConfirmConvertAllMedia2WebP());
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].startsWith(
+        _("%d image files are about to be converted to WebP format which may takes time "
+          "depending on your computer performances.")
+            .replace(QLatin1String("%d"), QStringLiteral("5"))));
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(marker())).endsWith(QLatin1String("\r\nFiles=5\r\n")));
 }
 
 } // namespace uqxSiteImages_test

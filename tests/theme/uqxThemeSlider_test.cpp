@@ -1,8 +1,10 @@
 #include "theme/uqxTheme.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "support/FileBytes.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ScriptRecorder.h"
@@ -705,6 +707,88 @@ process.stdout.write(JSON.stringify(results));
         results << v.toString();
     // Left, right, too short, too steep; an end without a start is no swipe.
     EXPECT_EQ(results, QStringList({"left,left2", "right", "", "", ""}));
+}
+
+TEST_F(SliderTest, TitlesAndTextsHoldingTheMarks_SurviveASaveAndAReload)
+{
+    const QString joiner = QString(QChar(0x2060));
+    const QStringList values = {"a@*@b",
+                                "a@/@b",
+                                "@*@*@ and @/@/@",
+                                "@/@*@/@",
+                                "x" + kSup + "y" + kDeg + "z",
+                                kSup + kSup,
+                                kCR + "@",
+                                "mail@example.com",
+                                "@" + joiner + "/@ typed with its joiner",
+                                "@"};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        OpenTheme({{"html.ini", SliderIni({"slide1=a.jpg@/@x@*@y", "slide2=b.jpg@/@x@*@y"})}});
+        theme->SetSlideTitle(1, value);
+        theme->SetSlideText(1, value + "\r\n" + value);
+        WritePng(dir() + "/in/c.png", 4, 4);
+        ThemeImageEditorHook = [](const QString &fileName, const QString &saveAs, int, int) {
+            return QFile::copy(fileName, saveAs);
+        };
+        const QString added = theme->AddSlide(3, dir() + "/in/c.png", value, value);
+        ASSERT_FALSE(added.isEmpty());
+        ASSERT_TRUE(theme->Save());
+        theme->Revert();
+
+        for (int n : {1, 3}) {
+            EXPECT_EQ(theme->GetSlideTitle(n), value) << n;
+            EXPECT_EQ(theme->GetSlideText(n), n == 1 ? value + "\r\n" + value : value) << n;
+            EXPECT_EQ(theme->GetSlideTopic(n), "") << n;
+            EXPECT_EQ(theme->GetSlideLink(n), "") << n;
+        }
+        EXPECT_EQ(theme->GetSlideFile(1), "a.jpg");
+        EXPECT_EQ(theme->GetSlideFile(3), added);
+        EXPECT_EQ(theme->GetSlideTitle(2), "x");
+        QStringList files;
+        theme->GetSlideList(files, false);
+        EXPECT_EQ(files, QStringList({"a.jpg", "b.jpg", added}));
+
+        // The carousel shows the title as typed.
+        QString js;
+        const QString html = Carousel("design", js);
+        EXPECT_TRUE(html.contains("<h4>" + HTMLEscapeText(value, QString()) + "</h4>"))
+            << html.toStdString();
+    }
+}
+
+TEST_F(SliderTest, TitlesStoredByEarlierVersions_ReadAsTyped)
+{
+    const QString j = QString(QChar(0x2060));
+    OpenTheme({{"html.ini",
+                SliderIni({"slide1=a.jpg@/@T@" + j + "*@1@" + j + "/@2@*@text @" + j + "*@ end",
+                           "slide2=b.jpg@/@plain@*@line 1" + kCR + "line 2" + kSup + "uid" + kDeg +
+                               "<a href=\"x\">"})}});
+    EXPECT_EQ(theme->GetSlideTitle(1), "T@*@1@/@2");
+    EXPECT_EQ(theme->GetSlideText(1), "text @*@ end");
+    EXPECT_EQ(theme->GetSlideTitle(2), "plain");
+    EXPECT_EQ(theme->GetSlideText(2), "line 1\r\nline 2");
+    EXPECT_EQ(theme->GetSlideTopic(2), "uid");
+    EXPECT_EQ(theme->GetSlideLink(2), "<a href=\"x\">");
+}
+
+TEST_F(SliderTest, ConvertSlides2WebP_PassesOverABrokenPictureAndNamesIt)
+{
+    OpenTheme({{"html.ini", SliderIni({"slide1=a.png@/@A@*@", "slide2=bad.png@/@B@*@",
+                                       "slide3=c.png@/@C@*@"})}});
+    WritePng(workFolder() + "a.png", 8, 8);
+    WriteBytes(workFolder() + "bad.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "broken");
+    WritePng(workFolder() + "c.png", 8, 8);
+    QStringList skipped;
+    theme->ConvertSlides2WebP(&skipped);
+    EXPECT_EQ(skipped, QStringList({workFolder() + "bad.png"}));
+    EXPECT_TRUE(QFileInfo::exists(workFolder() + "a.webp"));
+    EXPECT_TRUE(QFileInfo::exists(workFolder() + "c.webp"));
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "bad.webp"));
+    // Without a list to fill, the broken picture is passed over all the same.
+    QFile::remove(workFolder() + "c.webp");
+    theme->ConvertSlides2WebP();
+    EXPECT_TRUE(QFileInfo::exists(workFolder() + "c.webp"));
 }
 
 } // namespace uqxThemeSlider_test

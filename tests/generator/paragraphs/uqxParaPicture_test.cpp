@@ -11,9 +11,16 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <gif_lib.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace uqxParaPicture_test {
 
@@ -578,6 +585,109 @@ TEST(PicturePageLibraries, LightboxAndZoomPluginOfTheProgram)
     EXPECT_TRUE(QFileInfo::exists(colorbox + "LICENSE-colorbox.txt"));
     EXPECT_TRUE(
         ReadBytes(scripts + "evzoom/jquery.elevateZoom-3.0.8.min.js").contains("elevateZoom"));
+}
+
+// A GIF of two frames: an animation, stored by the library in one size only.
+static void WriteAnimatedGif(const QString &fileName, int width, int height)
+{
+    const GifColorType palette[2] = {{255, 0, 0}, {0, 0, 255}};
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    ColorMapObject *map = GifMakeMapObject(2, palette);
+    EGifSetGifVersion(gif, true);
+    ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 1, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
+        std::vector<GifByteType> line(static_cast<size_t>(width), GifByteType(frame));
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
+    }
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+static void WriteWebP(const QString &fileName, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBA8888);
+    image.fill(Qt::green);
+    uint8_t *out = nullptr;
+    const size_t size =
+        WebPEncodeRGBA(image.constBits(), width, height, int(image.bytesPerLine()), 80, &out);
+    ASSERT_GT(size, 0u);
+    WriteBytes(fileName, QByteArray(reinterpret_cast<const char *>(out), qsizetype(size)));
+    WebPFree(out);
+}
+
+TEST_F(PicParaTest, AnimatedPictures_SetNamesOnlyTheirStoredFiles)
+{
+    struct Case
+    {
+        const char *uid;
+        const char *flag;
+        QStringList folders;
+        int width, height;
+        // The entry for the stored size, which the set keeps.
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"anim.gif",
+         "isanigif",
+         {"sq_icon", "sq_thumb", "medium"},
+         500,
+         300,
+         "_media/img/medium/anim.gif 500w"},
+        {"big.gif",
+         "isanigif",
+         {"sq_icon", "sq_thumb", "large"},
+         900,
+         500,
+         "_media/img/large/big.gif 900w"},
+        {"moving.webp",
+         "isaniwebp",
+         {"sq_icon", "sq_thumb", "small"},
+         200,
+         100,
+         "_media/img/small/moving.webp 200w"},
+        {"tiny.gif", "isanigif", {"sq_icon"}, 60, 40, nullptr},
+    };
+    static const QRegularExpression set(QStringLiteral("srcset=\"([^\"]*)\""));
+    for (const char *lazy : {"1", "2"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.uid) + " lazy " + lazy);
+            openPictures({c.uid}, {}, "publish",
+                         QStringLiteral("<lazyload>%1</lazyload>").arg(QLatin1String(lazy)));
+            for (const QString &folder : c.folders) {
+                const QString dir = siteDir() + "/Design/_media/img/" + folder + "/";
+                QDir().mkpath(dir);
+                const bool square = folder.startsWith("sq_");
+                const int w = square ? std::min(c.height, folder == "sq_icon" ? 75 : 160) : c.width;
+                const int h = square ? w : c.height;
+                if (QString::fromLatin1(c.uid).endsWith(".gif"))
+                    WriteAnimatedGif(dir + c.uid, w, h);
+                else
+                    WriteWebP(dir + c.uid, w, h);
+            }
+            addPicture(c.uid, {}, QStringLiteral("<%1>1</%1>").arg(QLatin1String(c.flag)));
+
+            for (const int width : {0, 60, 120, 600}) {
+                const QString html = pic(0, width);
+                SCOPED_TRACE(html.toStdString());
+                expectClean(html, gen->FGP_DocReadyJs);
+                QStringList entries;
+                for (const QRegularExpressionMatch &m : set.globalMatch(html))
+                    entries += m.captured(1).split(u',');
+                for (const QString &entry : std::as_const(entries)) {
+                    const QString address = entry.section(u' ', 0, 0);
+                    EXPECT_TRUE(QFileInfo::exists(siteDir() + "/Design/" + address))
+                        << entry.toStdString();
+                }
+                if (c.kept && width == 600) {
+                    EXPECT_TRUE(entries.contains(QLatin1String(c.kept)));
+                }
+            }
+        }
+    }
 }
 
 } // namespace uqxParaPicture_test
