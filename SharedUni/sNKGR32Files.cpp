@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -920,4 +921,48 @@ QSize LoadJPEGScaled(TBitmap32 &Bitmap, const QString &FileName, int MinSide)
 void SaveWebPTwin(const TBitmap32 &Bitmap, const QString &TwinFileName)
 {
     writeWholeFile(TwinFileName, encodeWebP(Bitmap, 80));
+}
+
+void SaveJpegFileFullColour(const TBitmap32 &Bitmap, const QString &FileName, int Quality)
+{
+    if (Bitmap.Empty())
+        fail(QStringLiteral("Cannot encode picture as jpeg: empty picture"));
+    jpeg_compress_struct info{};
+    TJpegError error{};
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    info.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = jpegErrorExit;
+    error.Manager.emit_message = jpegEmitMessage;
+    if (setjmp(error.Jump) != 0) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        fail(QStringLiteral("Cannot encode picture as jpeg: %1")
+                 .arg(QString::fromLocal8Bit(error.Message)));
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(Bitmap.Width());
+    info.image_height = JDIMENSION(Bitmap.Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, Quality, TRUE);
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    info.optimize_coding = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        // The encoder only reads the rows it is handed.
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<TColor32 *>(Bitmap.ScanLine(int(info.next_scanline))));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    writeWholeFile(FileName, bytes);
 }

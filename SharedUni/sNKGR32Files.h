@@ -79,3 +79,6 @@ QSize LoadJPEGScaled(TBitmap32 &Bitmap, const QString &FileName, int MinSide);
 // Writes the WebP twin that CreateWebPCopy would write for a picture already decoded: quality 80,
 // alpha kept.
 void SaveWebPTwin(const TBitmap32 &Bitmap, const QString &TwinFileName);
+// A JPEG with the colour kept at full resolution (no chroma subsampling) and optimised tables,
+// alpha dropped: what shrunk copies with fine coloured detail need to stay sharp.
+void SaveJpegFileFullColour(const TBitmap32 &Bitmap, const QString &FileName, int Quality);

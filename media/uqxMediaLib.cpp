@@ -609,14 +609,17 @@ QString TQxMediaLib::Convert2WebP(const QString &picFN) const
 void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!SavePictureFile(bitmap, path))
+    const QString ext = LowerExt(path);
+    const bool jpeg = ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
+    // Halving the colour resolution, the JPEG default, would throw away a good part of the
+    // detail the filter kept in a shrunk copy.
+    if (jpeg)
+        SaveJpegFileFullColour(bitmap, path, 90);
+    else if (!SavePictureFile(bitmap, path))
         throw std::runtime_error(("cannot write " + path).toStdString());
     // A still JPEG or PNG has its twin encoded from the pixels at hand: decoding the file just
     // written would cost as much again and add the JPEG's losses to the twin's.
-    const QString ext = LowerExt(path);
-    if (FParentSite && FParentSite->SiteUseWebP() &&
-        (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") ||
-         ext == QLatin1String(".png")))
+    if (FParentSite && FParentSite->SiteUseWebP() && (jpeg || ext == QLatin1String(".png")))
         SaveWebPTwin(bitmap, path.left(path.size() - ext.size()) + QStringLiteral(".webp"));
     else
         Convert2WebP(path);
@@ -715,8 +718,11 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
         QSize full;
         try {
             if (jpeg) {
+                // The decoder's scaling is a crude block filter that lets fine detail fold back
+                // as false patterns: it stops at twice the largest variant, so that the final
+                // Lanczos step has room to remove what it let through.
                 const int largest = maxExtent > 0 ? std::min(maxExtent, 1600) : 1600;
-                full = LoadJPEGScaled(bitmap, fileName, largest);
+                full = LoadJPEGScaled(bitmap, fileName, 2 * largest);
             } else {
                 LoadPictureFile(bitmap, fileName);
                 full = QSize(bitmap.Width(), bitmap.Height());

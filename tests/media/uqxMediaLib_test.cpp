@@ -26,6 +26,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <tuple>
+
 namespace uqxMediaLib_test {
 
 static const QStringList VariantFolders = {"sq_icon", "sq_thumb", "thumb", "small",
@@ -1297,12 +1299,15 @@ TEST_F(MediaLibImportTest, ShrinkOnLoad_ScaleChosenByTheLargestVariantNeeded)
 
 TEST_F(MediaLibImportTest, Variants_CloseToLanczosFromTheFullDecode)
 {
-    // Shrunk on load at 1/2 for the extra large variant, and for a picture limited to 700 at
-    // 1/4: each stored variant is close to the same filter run over every decoded pixel.
+    // Decoded whole for the extra large variant, at 1/2 for a picture limited to 700 and at
+    // 1/4 for one limited to 300: each stored variant is close to the same filter run over
+    // every decoded pixel.
     const QString photo = jpeg(QStringLiteral("photo.jpg"), TexturedPhoto(3200, 2400));
     TBitmap32 full;
     LoadJpegFile(full, photo);
-    for (const int maxExtent : {0, 700}) {
+    for (const auto &[maxExtent, own, ownSize] :
+         {std::tuple(0, "xlarge", QSize(1600, 1200)), std::tuple(700, "medium", QSize(700, 525)),
+          std::tuple(300, "small", QSize(300, 225))}) {
         SCOPED_TRACE(maxExtent);
         open();
         const QString uid = lib->AddMedia(photo, {}, {}, {}, {}, maxExtent);
@@ -1317,13 +1322,11 @@ TEST_F(MediaLibImportTest, Variants_CloseToLanczosFromTheFullDecode)
             TBitmap32 reference;
             ResampleLanczos3(full, reference, size.width(), size.height());
             const QString referencePath = filePath(QStringLiteral("reference.jpg"));
-            SaveJpegFile(reference, referencePath, 90);
+            SaveJpegFileFullColour(reference, referencePath, 90);
             LoadJpegFile(reference, referencePath);
             EXPECT_GT(VariantPsnr(path, reference), 34.0);
         }
-        EXPECT_EQ(GetPictureDimensions(variant(QString::fromLatin1(maxExtent ? "medium" : "xlarge"),
-                                               uid)),
-                  maxExtent ? QSize(700, 525) : QSize(1600, 1200));
+        EXPECT_EQ(GetPictureDimensions(variant(QLatin1String(own), uid)), ownSize);
         site.reset();
         QDir(siteDir()).removeRecursively();
     }
