@@ -8,8 +8,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-// jpeglib.h needs FILE declared first.
-#include <cstdio>
+#include <cstdio> // before jpeglib.h, which needs FILE
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -25,6 +24,7 @@
 #include <csetjmp>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -1114,4 +1114,136 @@ bool IsAnimatedWebP(const QString &FileName)
         if (!file.seek(file.pos() + size + (size & 1)))
             return false;
     }
+}
+
+// ---- JPEG decoded at a reduced scale
+
+namespace {
+
+struct TJpegError
+{
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void jpegErrorExit(j_common_ptr Info)
+{
+    auto *error = reinterpret_cast<TJpegError *>(Info->err);
+    (*Info->err->format_message)(Info, error->Message);
+    std::longjmp(error->Jump, 1);
+}
+
+// Warnings (premature end, corrupt data) are counted instead of printed.
+extern "C" void jpegEmitMessage(j_common_ptr Info, int Level)
+{
+    if (Level < 0)
+        ++Info->err->num_warnings;
+}
+
+} // namespace
+
+QSize LoadJPEGScaled(TBitmap32 &Bitmap, const QString &FileName, int MinSide)
+{
+    const QByteArray bytes = readWholeFile(FileName);
+    jpeg_decompress_struct info{};
+    TJpegError error{};
+    info.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = jpegErrorExit;
+    error.Manager.emit_message = jpegEmitMessage;
+    // Everything set up before this point: a decoder error comes back here, past no C++ object.
+    if (setjmp(error.Jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        Bitmap.SetSize(0, 0);
+        fail(QStringLiteral("Cannot read picture \"%1\": %2")
+                 .arg(FileName, QString::fromLocal8Bit(error.Message)));
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const QSize full(int(info.image_width), int(info.image_height));
+    // The decoder turns neither CMYK nor YCCK into RGB: those go the general way.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        LoadJpegFile(Bitmap, FileName);
+        return full;
+    }
+    const qint64 side = std::max(info.image_width, info.image_height);
+    unsigned denom = 1;
+    for (unsigned d : {8u, 4u, 2u}) {
+        if (MinSide > 0 && (side + d - 1) / d >= qint64(MinSide)) {
+            denom = d;
+            break;
+        }
+    }
+    info.scale_num = 1;
+    info.scale_denom = denom;
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&info);
+    checkAllocation(info.output_width, info.output_height, FileName);
+    Bitmap.SetSize(int(info.output_width), int(info.output_height));
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(Bitmap.ScanLine(int(info.output_scanline)));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const long warnings = error.Manager.num_warnings;
+    jpeg_destroy_decompress(&info);
+    if (warnings > 0) {
+        Bitmap.SetSize(0, 0);
+        fail(QStringLiteral("Cannot read picture \"%1\": the file is truncated or corrupt.")
+                 .arg(FileName));
+    }
+    return full;
+}
+
+void SaveWebPTwin(const TBitmap32 &Bitmap, const QString &TwinFileName)
+{
+    writeWholeFile(TwinFileName, encodeWebP(Bitmap, 80));
+}
+
+void SaveJpegFileFullColour(const TBitmap32 &Bitmap, const QString &FileName, int Quality)
+{
+    if (Bitmap.Empty())
+        fail(QStringLiteral("Cannot encode picture as jpeg: empty picture"));
+    jpeg_compress_struct info{};
+    TJpegError error{};
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    info.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = jpegErrorExit;
+    error.Manager.emit_message = jpegEmitMessage;
+    if (setjmp(error.Jump) != 0) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        fail(QStringLiteral("Cannot encode picture as jpeg: %1")
+                 .arg(QString::fromLocal8Bit(error.Message)));
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(Bitmap.Width());
+    info.image_height = JDIMENSION(Bitmap.Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, Quality, TRUE);
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    info.optimize_coding = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        // The encoder only reads the rows it is handed.
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<TColor32 *>(Bitmap.ScanLine(int(info.next_scanline))));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    writeWholeFile(FileName, bytes);
 }

@@ -73,3 +73,15 @@ QSize GetPictureDimensions(const QString &FileName);
 bool IsAnimatedGif(const QString &FileName);
 // True for a RIFF "WEBP" file with an "ANIM" chunk.
 bool IsAnimatedWebP(const QString &FileName);
+
+// A JPEG decoded straight at 1/2, 1/4 or 1/8 of its size by the decoder's own scaling, the
+// smallest of these whose larger side is still at least MinSide (the full size when none is, or
+// MinSide is 0 or less); every pixel opaque, the EXIF orientation not applied. Returns the
+// picture's full size. Throws like LoadJpegFile, and also for a truncated or corrupt file.
+QSize LoadJPEGScaled(TBitmap32 &Bitmap, const QString &FileName, int MinSide);
+// Writes the WebP twin that CreateWebPCopy would write for a picture already decoded: quality 80,
+// alpha kept.
+void SaveWebPTwin(const TBitmap32 &Bitmap, const QString &TwinFileName);
+// A JPEG with the colour kept at full resolution (no chroma subsampling) and optimised tables,
+// alpha dropped: what shrunk copies with fine coloured detail need to stay sharp.
+void SaveJpegFileFullColour(const TBitmap32 &Bitmap, const QString &FileName, int Quality);

@@ -10,8 +10,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 static const QString frameMacro = QStringLiteral("$(FRM)");
 
@@ -426,4 +430,196 @@ void TNKImageTransform::CropImage(const QString &SrcFileName, const QString &Dst
     TBitmap32 output;
     CropBitmap(output, source, AMaxOutputSize);
     SavePictureFile(output, DstFileName, gifTransparent, gifColor);
+}
+
+// ---- Lanczos resampling
+
+namespace {
+
+// The taps of one output pixel along one axis: the first source index and a weight for each of
+// Count source pixels from there, summing to 1.
+struct TLanczosTaps
+{
+    std::vector<int> First;
+    std::vector<int> Count;
+    std::vector<float> Weights; // MaxCount per output pixel, unused ones 0
+    int MaxCount = 0;
+};
+
+double lanczos3(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-9)
+        return 1.0;
+    if (x >= 3.0)
+        return 0.0;
+    const double px = std::numbers::pi * x;
+    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+TLanczosTaps lanczosTaps(int SrcSize, int DstSize)
+{
+    TLanczosTaps taps;
+    const double scale = double(SrcSize) / DstSize;
+    // Shrinking stretches the kernel over the source; enlarging keeps it at three pixels.
+    const double stretch = std::max(1.0, scale);
+    const double support = 3.0 * stretch;
+    taps.MaxCount = int(std::ceil(support * 2.0)) + 1;
+    taps.First.resize(std::size_t(DstSize));
+    taps.Count.resize(std::size_t(DstSize));
+    taps.Weights.assign(std::size_t(DstSize) * std::size_t(taps.MaxCount), 0.0f);
+    std::vector<double> weights(std::size_t(taps.MaxCount));
+    for (int d = 0; d < DstSize; ++d) {
+        const double center = (d + 0.5) * scale;
+        // Taps beyond the edges are dropped and the rest weighed up to 1.
+        const int first = std::max(0, int(std::floor(center - support)));
+        const int last = std::min(SrcSize - 1, int(std::ceil(center + support)));
+        int count = 0;
+        double total = 0;
+        int start = first;
+        for (int s = first; s <= last && count < taps.MaxCount; ++s) {
+            const double w = lanczos3((s + 0.5 - center) / stretch);
+            if (count == 0 && w == 0.0) {
+                start = s + 1;
+                continue;
+            }
+            weights[std::size_t(count++)] = w;
+            total += w;
+        }
+        while (count > 1 && weights[std::size_t(count - 1)] == 0.0)
+            --count;
+        if (count == 0 || std::fabs(total) < 1e-12) {
+            start = std::clamp(int(center), 0, SrcSize - 1);
+            count = 1;
+            weights[0] = total = 1.0;
+        }
+        taps.First[std::size_t(d)] = start;
+        taps.Count[std::size_t(d)] = count;
+        float *out = &taps.Weights[std::size_t(d) * std::size_t(taps.MaxCount)];
+        for (int i = 0; i < count; ++i)
+            out[i] = float(weights[std::size_t(i)] / total);
+    }
+    return taps;
+}
+
+// One source row, premultiplied by its alpha, filtered to the output width: four floats a pixel
+// (blue, green, red, alpha, as the bytes lie).
+void lanczosRow(const TColor32 *Src, int SrcWidth, const TLanczosTaps &Taps, float *Premul,
+                float *Out, int DstWidth)
+{
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(Src);
+    constexpr float inv255 = 1.0f / 255.0f;
+    for (int x = 0; x < SrcWidth; ++x) {
+        const float a = float(bytes[4 * x + 3]);
+        const float f = a * inv255;
+        Premul[4 * x + 0] = float(bytes[4 * x + 0]) * f;
+        Premul[4 * x + 1] = float(bytes[4 * x + 1]) * f;
+        Premul[4 * x + 2] = float(bytes[4 * x + 2]) * f;
+        Premul[4 * x + 3] = a;
+    }
+    const int maxCount = Taps.MaxCount;
+    for (int d = 0; d < DstWidth; ++d) {
+        const float *w = &Taps.Weights[std::size_t(d) * std::size_t(maxCount)];
+        const float *p = Premul + 4 * Taps.First[std::size_t(d)];
+        const int count = Taps.Count[std::size_t(d)];
+        float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int i = 0; i < count; ++i) {
+            s0 += w[i] * p[4 * i + 0];
+            s1 += w[i] * p[4 * i + 1];
+            s2 += w[i] * p[4 * i + 2];
+            s3 += w[i] * p[4 * i + 3];
+        }
+        Out[4 * d + 0] = s0;
+        Out[4 * d + 1] = s1;
+        Out[4 * d + 2] = s2;
+        Out[4 * d + 3] = s3;
+    }
+}
+
+std::uint8_t toByte(float v)
+{
+    return std::uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
+}
+
+} // namespace
+
+void ResampleLanczos3(const TBitmap32 &Src, TBitmap32 &Dst, int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0 || Src.Empty()) {
+        Dst.SetSize(0, 0);
+        return;
+    }
+    const int srcW = Src.Width(), srcH = Src.Height();
+    const TLanczosTaps hTaps = lanczosTaps(srcW, Width);
+    const TLanczosTaps vTaps = lanczosTaps(srcH, Height);
+    TBitmap32 result(Width, Height);
+    result.SetDrawMode(Src.DrawMode());
+    result.SetResamplerName(Src.ResamplerName());
+    // The scan lines are written by several threads at once: make the pixels this bitmap's own
+    // before any thread starts.
+    std::vector<TColor32 *> outLines(static_cast<std::size_t>(Height));
+    for (int y = 0; y < Height; ++y)
+        outLines[std::size_t(y)] = result.ScanLine(y);
+    std::vector<const TColor32 *> inLines(static_cast<std::size_t>(srcH));
+    for (int y = 0; y < srcH; ++y)
+        inLines[std::size_t(y)] = Src.ScanLine(y);
+
+    // Output rows go in bands; a band filters just the source rows it needs across, so the
+    // buffer stays a few megabytes whatever the picture.
+    constexpr int bandRows = 32;
+    const int bands = (Height + bandRows - 1) / bandRows;
+    std::atomic<int> nextBand{0};
+    const auto work = [&] {
+        std::vector<float> premul(std::size_t(srcW) * 4);
+        std::vector<float> rows;
+        std::vector<float> acc(std::size_t(Width) * 4);
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const int y0 = band * bandRows;
+            const int y1 = std::min(Height, y0 + bandRows);
+            int lo = srcH, hi = 0;
+            for (int y = y0; y < y1; ++y) {
+                lo = std::min(lo, vTaps.First[std::size_t(y)]);
+                hi = std::max(hi, vTaps.First[std::size_t(y)] + vTaps.Count[std::size_t(y)]);
+            }
+            const std::size_t stride = std::size_t(Width) * 4;
+            rows.resize(std::size_t(hi - lo) * stride);
+            for (int s = lo; s < hi; ++s)
+                lanczosRow(inLines[std::size_t(s)], srcW, hTaps, premul.data(),
+                           &rows[std::size_t(s - lo) * stride], Width);
+            for (int y = y0; y < y1; ++y) {
+                const float *w = &vTaps.Weights[std::size_t(y) * std::size_t(vTaps.MaxCount)];
+                const int first = vTaps.First[std::size_t(y)] - lo;
+                const int count = vTaps.Count[std::size_t(y)];
+                float *a = acc.data();
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int i = 0; i < count; ++i) {
+                    const float wi = w[i];
+                    const float *r = &rows[std::size_t(first + i) * stride];
+                    for (std::size_t k = 0; k < stride; ++k)
+                        a[k] += wi * r[k];
+                }
+                auto *out = reinterpret_cast<std::uint8_t *>(outLines[std::size_t(y)]);
+                for (int x = 0; x < Width; ++x) {
+                    const float alpha = std::clamp(a[4 * x + 3], 0.0f, 255.0f);
+                    const float undo = alpha > 0.0f ? 255.0f / alpha : 0.0f;
+                    out[4 * x + 0] = toByte(a[4 * x + 0] * undo);
+                    out[4 * x + 1] = toByte(a[4 * x + 1] * undo);
+                    out[4 * x + 2] = toByte(a[4 * x + 2] * undo);
+                    out[4 * x + 3] = toByte(alpha);
+                }
+            }
+        }
+    };
+    // Threads pay off only once there is real work: a few megapixels read or written.
+    const double load = double(srcW) * double(srcH) + double(Width) * double(Height);
+    const int threads =
+        load < 2e6 ? 1
+                   : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, bands));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &thread : pool)
+        thread.join();
+    Dst = std::move(result);
 }

@@ -124,3 +124,10 @@ public:
     void CropImage(const QString &SrcFileName, const QString &DstFileName, int AMaxOutputSize,
                    const QString &AResamplerClassName) const;
 };
+
+// Dst := Src resized to Width x Height with a separable Lanczos filter of three lobes. When
+// shrinking, the filter widens by the shrink factor so that every source pixel counts and fine
+// detail is averaged instead of aliased. Transparent pixels do not bleed their colour into their
+// neighbours. Large pictures are shared out over threads by rows; Src is only read. A size of 0
+// or less on either side empties Dst.
+void ResampleLanczos3(const TBitmap32 &Src, TBitmap32 &Dst, int Width, int Height);

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKGR32Operations.h"
+#include "SharedUni/sNKGR32Transform.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 // Names and settings
 
@@ -607,10 +609,21 @@ QString TQxMediaLib::Convert2WebP(const QString &picFN) const
 void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString ext = LowerExt(path);
+    const bool jpeg = ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
+    // Halving the colour resolution, the JPEG default, would throw away a good part of the
+    // detail the filter kept in a shrunk copy.
+    if (jpeg)
+        SaveJpegFileFullColour(bitmap, path, 90);
     // A GIF keeps the transparency of its source: clear pixels stay clear, not black.
-    if (!SavePictureFile(bitmap, path, HasClearPixels(bitmap) ? 1 : 0, 0))
+    else if (!SavePictureFile(bitmap, path, HasClearPixels(bitmap) ? 1 : 0, 0))
         throw std::runtime_error(("cannot write " + path).toStdString());
-    Convert2WebP(path);
+    // A still JPEG or PNG has its twin encoded from the pixels at hand: decoding the file just
+    // written would cost as much again and add the JPEG's losses to the twin's.
+    if (FParentSite && FParentSite->SiteUseWebP() && (jpeg || ext == QLatin1String(".png")))
+        SaveWebPTwin(bitmap, path.left(path.size() - ext.size()) + QStringLiteral(".webp"));
+    else
+        Convert2WebP(path);
 }
 
 // Copies a file over an older one of that name.
@@ -645,6 +658,18 @@ static void TurnUpright(TBitmap32 &bitmap, int orientation)
     }
     if (angle != 0)
         RotateBitmap(bitmap, nullptr, angle, false);
+}
+
+// The size ResizeBitmapToFit gives a picture of that size fitted into a Box x Box square.
+static QSize FittedSize(const QSize &size, int box)
+{
+    const int W = size.width(), H = size.height();
+    if (W <= box && H <= box)
+        return size;
+    const QSize fitted = double(box) / H > double(box) / W
+                             ? QSize(MulDiv(W, box, W), MulDiv(H, box, W))
+                             : QSize(MulDiv(W, box, H), MulDiv(H, box, H));
+    return fitted.expandedTo(QSize(1, 1));
 }
 
 bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const QString &dstfn,
@@ -683,21 +708,41 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
             }
         }
     } else {
+        // One decode gives every variant. A JPEG larger than its largest variant needs is
+        // decoded straight at a fraction of its size: the decoder's own scaling costs far less
+        // than decoding every pixel and shrinking afterwards.
+        const int orientation = GetExifOrientation(fileName);
+        // The source's own extension decides how it is read: the stored name may differ.
+        const QString sourceExt = LowerExt(fileName);
+        const bool jpeg =
+            sourceExt == QLatin1String(".jpg") || sourceExt == QLatin1String(".jpeg");
+        QSize full;
         try {
-            LoadPictureFile(bitmap, fileName);
+            if (jpeg) {
+                // The decoder's scaling is a crude block filter that lets fine detail fold back
+                // as false patterns: it stops at twice the largest variant, so that the final
+                // Lanczos step has room to remove what it let through.
+                const int largest = maxExtent > 0 ? std::min(maxExtent, 1600) : 1600;
+                full = LoadJPEGScaled(bitmap, fileName, 2 * largest);
+            } else {
+                LoadPictureFile(bitmap, fileName);
+                full = QSize(bitmap.Width(), bitmap.Height());
+            }
         } catch (const std::exception &) {
             return false;
         }
-        if (bitmap.Empty())
+        if (bitmap.Empty() || full.isEmpty())
             return false;
-        if (maxExtent > 0)
-            ResizeBitmapToFit(bitmap, maxExtent, maxExtent, QStringLiteral("TLinearResampler"));
+        TurnUpright(bitmap, orientation);
+        if (orientation >= 5)
+            full.transpose();
         // A picture shrunk to fit maxExtent is sized by what is left of it: variants larger
         // than the picture would only repeat it.
-        const int side = std::max(bitmap.Width(), bitmap.Height());
-        TurnUpright(bitmap, GetExifOrientation(fileName));
-        squareSource = bitmap;
+        const QSize own = maxExtent > 0 ? FittedSize(full, maxExtent) : full;
+        const int side = std::max(own.width(), own.height());
 
+        // Every variant in the order made, largest first, with the size it gets.
+        QList<std::pair<QSize, QString>> variants;
         const QList<std::pair<int, QString>> boxes = {
             {1600, FImgDirXL}, {1024, FImgDirL}, {768, FImgDirM}, {480, FImgDirS}, {160, FImgDirT}};
         qsizetype first = boxes.size();
@@ -710,22 +755,47 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
         if (first == boxes.size()) {
             // At most 160: kept at its own size; a picture of an icon's size has no squares.
             makeSquares = side > 75;
-            SaveVariant(bitmap, (makeSquares ? FImgDirT : FImgDirSQI) + dstfn);
+            variants.append({own, makeSquares ? FImgDirT : FImgDirSQI});
             // Tiny pictures also answer for the thumbnail size.
             if (!makeSquares)
-                SaveVariant(bitmap, FImgDirT + dstfn);
+                variants.append({own, FImgDirT});
         } else {
             // The picture at its own size goes to the box above the first one it exceeds.
             if (first > 0)
-                SaveVariant(bitmap, boxes[first - 1].second + dstfn);
+                variants.append({own, boxes[first - 1].second});
+            QSize size = own;
             for (qsizetype i = first; i < boxes.size(); ++i) {
-                const auto &[box, folder] = boxes[i];
-                ResizeBitmapToFit(bitmap, box, box, QStringLiteral("TLinearResampler"));
-                SaveVariant(bitmap, folder + dstfn);
-                if (box > 160)
-                    squareSource = bitmap;
+                size = FittedSize(size, boxes[i].first);
+                variants.append({size, boxes[i].second});
             }
         }
+
+        std::vector<TBitmap32> made;
+        made.reserve(std::size_t(variants.size()));
+        squareSource = bitmap;
+        for (const auto &[size, folder] : variants) {
+            // From the smallest picture at hand that is at least twice as large: shrinking in a
+            // chain of nearer steps would blur what the filter keeps.
+            const TBitmap32 *source = &bitmap;
+            for (const TBitmap32 &picture : made) {
+                if (picture.Width() >= 2 * size.width() && picture.Height() >= 2 * size.height() &&
+                    picture.Width() < source->Width())
+                    source = &picture;
+            }
+            TBitmap32 variant;
+            if (source->Width() == size.width() && source->Height() == size.height())
+                variant = *source;
+            else
+                ResampleLanczos3(*source, variant, size.width(), size.height());
+            SaveVariant(variant, folder + dstfn);
+            if (folder != FImgDirT && folder != FImgDirSQI)
+                squareSource = variant;
+            made.push_back(std::move(variant));
+        }
+        if (first == boxes.size())
+            squareSource = made.front();
+        // The full decode is no longer needed: the squares start from a variant.
+        bitmap = TBitmap32();
     }
 
     if (makeSquares && !squareSource.Empty()) {

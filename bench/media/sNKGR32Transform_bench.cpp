@@ -46,3 +46,23 @@ static void BM_TransformBitmapPreviewStep(benchmark::State &state)
 }
 // Sharpening and blurring cost differently: one step of each.
 BENCHMARK(BM_TransformBitmapPreviewStep)->Arg(3)->Arg(-3)->Unit(benchmark::kMillisecond);
+
+// The variants' filter alone on a 24 MP picture already decoded: 6000 x 4000 to 800 wide.
+static void BM_ResampleLanczos3_6000x4000To800(benchmark::State &state)
+{
+    static const TBitmap32 picture = [] {
+        TBitmap32 bitmap(6000, 4000);
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            TColor32 *line = bitmap.ScanLine(y);
+            for (int x = 0; x < bitmap.Width(); ++x)
+                line[x] = Color32(x % 256, y % 256, (x ^ y) % 256);
+        }
+        return bitmap;
+    }();
+    for (auto _ : state) {
+        TBitmap32 resized;
+        ResampleLanczos3(picture, resized, 800, 533);
+        benchmark::DoNotOptimize(resized.ScanLine(0));
+    }
+}
+BENCHMARK(BM_ResampleLanczos3_6000x4000To800)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace sNKGR32Transform_test {
 
@@ -341,6 +343,105 @@ TEST_F(GR32TransformTest, CropImageAndTransformImage_WorkOnFilesAndSkipMissingOn
                              filePath(QStringLiteral("y.png")));
     EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("x.png"))));
     EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("y.png"))));
+}
+
+// The peak signal-to-noise ratio of two bitmaps of one size over the colour channels, in dB.
+static double psnr(const TBitmap32 &a, const TBitmap32 &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const TColor32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (const int shift : {0, 8, 16}) {
+                const double d = double((p >> shift) & 0xFF) - double((q >> shift) & 0xFF);
+                sum += d * d;
+            }
+        }
+    }
+    const double mse = sum / (3.0 * a.Width() * a.Height());
+    return mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A grey wave of the given period in pixels, across and down, sampled at pixel centres of a
+// picture that spans SpanW x SpanH source pixels (so a resized copy can be drawn at its own
+// centres).
+static TBitmap32 wave(int W, int H, double period, double spanW, double spanH)
+{
+    TBitmap32 bitmap(W, H);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const double u = (x + 0.5) * spanW / W, v = (y + 0.5) * spanH / H;
+            const int g = int(std::lround(128 + 100 * std::sin(2 * std::numbers::pi * u / period) *
+                                                    std::cos(2 * std::numbers::pi * v / period)));
+            bitmap.SetPixel(x, y, Color32(g, g, g));
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(GR32TransformTest, ResampleLanczos3_SizesKeepDetailBelowTheLimitAndDropWhatLiesAbove)
+{
+    struct Case
+    {
+        int srcW, srcH, dstW, dstH;
+    };
+    // Shrinks by whole and broken factors, an enlargement, slivers, and one large enough to be
+    // shared out over threads.
+    const Case cases[] = {{400, 300, 100, 75},  {401, 299, 160, 107}, {120, 80, 300, 200},
+                          {300, 1, 50, 1},      {1, 300, 1, 40},       {200, 200, 200, 200},
+                          {2400, 1600, 800, 533}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.srcW) + "x" + std::to_string(c.srcH) + " -> " +
+                     std::to_string(c.dstW) + "x" + std::to_string(c.dstH));
+        // A wave of 40 output pixels a period lies far below the output's limit: it survives.
+        const double period = 40.0 * std::max(1.0, double(c.srcW) / c.dstW);
+        const TBitmap32 source = wave(c.srcW, c.srcH, period, c.srcW, c.srcH);
+        TBitmap32 shrunk;
+        ResampleLanczos3(source, shrunk, c.dstW, c.dstH);
+        ASSERT_EQ(QSize(shrunk.Width(), shrunk.Height()), QSize(c.dstW, c.dstH));
+        if (c.srcW > 1 && c.srcH > 1) {
+            EXPECT_GT(psnr(shrunk, wave(c.dstW, c.dstH, period, c.srcW, c.srcH)), 38.0);
+        }
+        for (int x = 0; x < shrunk.Width(); x += 7)
+            EXPECT_EQ(AlphaComponent(shrunk.Pixel(x, shrunk.Height() / 2)), 255);
+    }
+
+    // Lines one pixel apart are finer than a quarter-size copy can show: they become their
+    // average, with no moire left.
+    TBitmap32 lines(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            lines.SetPixel(x, y, (x + y) % 2 ? Color32(255, 255, 255) : Color32(0, 0, 0));
+    TBitmap32 grey;
+    ResampleLanczos3(lines, grey, 100, 75);
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_NEAR(RedComponent(grey.Pixel(x, y)), 128, 3) << x << "," << y;
+
+    TBitmap32 none;
+    ResampleLanczos3(lines, none, 0, 10);
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST_F(GR32TransformTest, ResampleLanczos3_TransparentPixelsLendNoColour)
+{
+    // Opaque blue beside fully transparent red: the shrunk copy's edge stays blue, however much
+    // of it the transparent side covers, and the far side stays transparent.
+    TBitmap32 source(300, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            source.SetPixel(x, y, x < 150 ? Color32(0, 0, 255) : Color32(255, 0, 0, 0));
+    TBitmap32 shrunk;
+    ResampleLanczos3(source, shrunk, 60, 20);
+    for (int x = 0; x < 60; ++x) {
+        const TColor32 pixel = shrunk.Pixel(x, 10);
+        if (AlphaComponent(pixel) > 0) {
+            EXPECT_LE(RedComponent(pixel), 2) << x;
+            EXPECT_GE(BlueComponent(pixel), 250) << x;
+        }
+    }
+    EXPECT_EQ(AlphaComponent(shrunk.Pixel(0, 10)), 255);
+    EXPECT_EQ(AlphaComponent(shrunk.Pixel(59, 10)), 0);
 }
 
 } // namespace sNKGR32Transform_test

@@ -1,6 +1,7 @@
 #include "media/uqxMediaLib.h"
 
 #include "SharedUni/sNKGR32Files.h"
+#include "SharedUni/sNKGR32Transform.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <tuple>
 
 namespace uqxMediaLib_test {
 
@@ -1409,6 +1412,139 @@ TEST_F(MediaLibImportTest, TransparentStillGif_KeepsItsAlphaInVariantsAndTwins)
         }
     }
     EXPECT_EQ(checked, 4) << "small, thumb, sq_thumb and sq_icon";
+}
+
+// A photo-like picture: soft gradients with a fine wave over them, every channel different.
+static QImage TexturedPhoto(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double wave = 40 * std::sin(x * 0.05) * std::cos(y * 0.043);
+            row[x] = qRgb(std::clamp(int(60 + 120.0 * x / width + wave), 0, 255),
+                          std::clamp(int(200 - 120.0 * y / height + wave), 0, 255),
+                          std::clamp(int(128 + 80 * std::sin((x + y) * 0.002) - wave), 0, 255));
+        }
+    }
+    return image;
+}
+
+// The PSNR of a stored variant against a bitmap, over the colour channels, in dB.
+static double VariantPsnr(const QString &path, const TBitmap32 &reference)
+{
+    const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = reference.ToImage().convertToFormat(QImage::Format_RGB32);
+    if (stored.size() != expected.size())
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb p = stored.pixel(x, y), q = expected.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    }
+    const double mse = sum / (3.0 * stored.width() * stored.height());
+    return mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST_F(MediaLibImportTest, ShrinkOnLoad_ScaleChosenByTheLargestVariantNeeded)
+{
+    const QString photo = jpeg(QStringLiteral("photo.jpg"), TexturedPhoto(3200, 2400));
+    // The smallest of 1/2, 1/4 and 1/8 that still covers the side asked for; none when even
+    // half is too small.
+    const std::pair<int, QSize> cases[] = {
+        {0, {3200, 2400}},   {1600, {1600, 1200}}, {1601, {3200, 2400}}, {800, {800, 600}},
+        {801, {1600, 1200}}, {400, {400, 300}},    {1, {400, 300}},       {5000, {3200, 2400}}};
+    for (const auto &[minSide, expected] : cases) {
+        SCOPED_TRACE(minSide);
+        TBitmap32 bitmap;
+        EXPECT_EQ(LoadJPEGScaled(bitmap, photo, minSide), QSize(3200, 2400));
+        EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), expected);
+        EXPECT_EQ(AlphaComponent(bitmap.Pixel(expected.width() / 2, expected.height() / 2)), 255);
+    }
+
+    // A file cut short is refused, not filled in with grey.
+    QFile whole(photo);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = filePath(QStringLiteral("in/cut.jpg"));
+    WriteBytes(cut, bytes.left(bytes.size() / 3));
+    TBitmap32 bitmap;
+    EXPECT_THROW(LoadJPEGScaled(bitmap, cut, 1600), std::runtime_error);
+    open();
+    EXPECT_TRUE(lib->AddMedia(cut, {}, {}, {}, {}, 0).isEmpty());
+    EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
+}
+
+TEST_F(MediaLibImportTest, Variants_CloseToLanczosFromTheFullDecode)
+{
+    // Decoded whole for the extra large variant, at 1/2 for a picture limited to 700 and at
+    // 1/4 for one limited to 300: each stored variant is close to the same filter run over
+    // every decoded pixel.
+    const QString photo = jpeg(QStringLiteral("photo.jpg"), TexturedPhoto(3200, 2400));
+    TBitmap32 full;
+    LoadJpegFile(full, photo);
+    for (const auto &[maxExtent, own, ownSize] :
+         {std::tuple(0, "xlarge", QSize(1600, 1200)), std::tuple(700, "medium", QSize(700, 525)),
+          std::tuple(300, "small", QSize(300, 225))}) {
+        SCOPED_TRACE(maxExtent);
+        open();
+        const QString uid = lib->AddMedia(photo, {}, {}, {}, {}, maxExtent);
+        ASSERT_FALSE(uid.isEmpty());
+        for (const char *folder : {"xlarge", "large", "medium", "small", "thumb"}) {
+            SCOPED_TRACE(folder);
+            const QString path = variant(QLatin1String(folder), uid);
+            if (!QFileInfo::exists(path))
+                continue;
+            const QSize size = GetPictureDimensions(path);
+            // Stored as the variants are, so that both lose the same to the JPEG encoder.
+            TBitmap32 reference;
+            ResampleLanczos3(full, reference, size.width(), size.height());
+            const QString referencePath = filePath(QStringLiteral("reference.jpg"));
+            SaveJpegFileFullColour(reference, referencePath, 90);
+            LoadJpegFile(reference, referencePath);
+            EXPECT_GT(VariantPsnr(path, reference), 34.0);
+        }
+        EXPECT_EQ(GetPictureDimensions(variant(QLatin1String(own), uid)), ownSize);
+        site.reset();
+        QDir(siteDir()).removeRecursively();
+    }
+}
+
+TEST_F(MediaLibImportTest, TransparentPng_VariantsAndTwinsKeepTheirEdgesClean)
+{
+    // Opaque blue on the left, fully transparent red on the right: shrinking must neither
+    // tint the blue edge red nor make the transparent side show.
+    QImage image(2000, 1000, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 0));
+    QPainter(&image).fillRect(0, 0, 1000, 1000, QColor(0, 0, 255));
+    const QString path = filePath(QStringLiteral("in/half.png"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(image.save(path, "PNG"));
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString uid = lib->AddMedia(path, {}, {}, {}, {}, 0);
+    ASSERT_FALSE(uid.isEmpty());
+    for (const QString &name : {uid, QStringLiteral("half.webp")}) {
+        SCOPED_TRACE(name.toStdString());
+        TBitmap32 stored;
+        LoadPictureFile(stored, variant(QStringLiteral("small"), name));
+        const QImage small = stored.ToImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(small.size(), QSize(480, 240));
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb pixel = small.pixel(x, 120);
+            if (x < 235) {
+                EXPECT_GT(qAlpha(pixel), 250) << x;
+            }
+            if (x > 245) {
+                EXPECT_LT(qAlpha(pixel), 5) << x;
+            }
+            if (qAlpha(pixel) > 128) {
+                EXPECT_LT(qRed(pixel), 12) << x;
+            }
+        }
+    }
 }
 
 } // namespace uqxMediaLib_test
