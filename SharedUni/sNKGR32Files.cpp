@@ -9,8 +9,8 @@
 #include <webp/mux.h>
 
 #include <cstdio> // before jpeglib.h, which needs FILE
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -21,9 +21,9 @@
 #include <QImageWriter>
 
 #include <algorithm>
-#include <csetjmp>
 #include <array>
 #include <climits>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -174,7 +174,10 @@ static void jpegOutputMessage(j_common_ptr) {}
 
 // Decodes with libjpeg itself, which (unlike Qt's reader) tells a complete file from a damaged one.
 // Nothing with a destructor is made between setjmp and the decoder's last call.
-static QImage decodeJpeg(const QByteArray &bytes, const QString &FileName)
+// With minSide, the decoder's own scaling (1/2, 1/4 or 1/8) gives the smallest picture whose
+// longer side is still at least minSide; fullSize then gets the picture's own size.
+static QImage decodeJpeg(const QByteArray &bytes, const QString &FileName, int minSide = 0,
+                         QSize *fullSize = nullptr)
 {
     jpeg_decompress_struct info;
     TJpegErrors errors;
@@ -197,6 +200,16 @@ static QImage decodeJpeg(const QByteArray &bytes, const QString &FileName)
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    if (fullSize)
+        *fullSize = QSize(int(info.image_width), int(info.image_height));
+    const qint64 side = std::max(info.image_width, info.image_height);
+    for (const unsigned denom : {8u, 4u, 2u}) {
+        if (minSide > 0 && (side + denom - 1) / denom >= qint64(minSide)) {
+            info.scale_num = 1;
+            info.scale_denom = denom;
+            break;
+        }
+    }
     jpeg_calc_output_dimensions(&info);
     const qint64 width = info.output_width, height = info.output_height;
     if (!allocationFits(width, height)) {
@@ -485,8 +498,8 @@ int LoadGifFile(TBitmap32 &Bitmap, const QString &FileName, TColor32 &Transparen
             for (int x = 0; x < canvas.Width(); ++x) {
                 const int col = x - desc.Left, row = y - desc.Top;
                 const bool inside = col >= 0 && row >= 0 && col < desc.Width && row < desc.Height;
-                if (!inside || raster[size_t(row) * size_t(desc.Width) + size_t(col)] ==
-                                   transparentIndex)
+                if (!inside ||
+                    raster[size_t(row) * size_t(desc.Width) + size_t(col)] == transparentIndex)
                     line[x] = SetAlpha(line[x], 0);
             }
         }
@@ -601,8 +614,7 @@ void SaveGifFile(const TBitmap32 &Bitmap, const QString &FileName, int Transpare
 // or frames beyond the bound are refused.
 static void checkWebPAnimation(const WebPData &data, const QString &FileName)
 {
-    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer *)> demux(WebPDemux(&data),
-                                                                 WebPDemuxDelete);
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer *)> demux(WebPDemux(&data), WebPDemuxDelete);
     if (!demux)
         failWebP(FileName);
     const qint64 width = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH);
@@ -621,9 +633,9 @@ static void checkWebPAnimation(const WebPData &data, const QString &FileName)
     bool whole = true;
     do {
         WebPBitstreamFeatures features;
-        whole = frame.width > 0 && frame.height > 0 &&
-                WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) ==
-                    VP8_STATUS_OK;
+        whole =
+            frame.width > 0 && frame.height > 0 &&
+            WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) == VP8_STATUS_OK;
     } while (whole && WebPDemuxNextFrame(&frame));
     WebPDemuxReleaseIterator(&frame);
     if (!whole)
@@ -1118,84 +1130,10 @@ bool IsAnimatedWebP(const QString &FileName)
 
 // ---- JPEG decoded at a reduced scale
 
-namespace {
-
-struct TJpegError
-{
-    jpeg_error_mgr Manager;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-extern "C" void jpegErrorExit(j_common_ptr Info)
-{
-    auto *error = reinterpret_cast<TJpegError *>(Info->err);
-    (*Info->err->format_message)(Info, error->Message);
-    std::longjmp(error->Jump, 1);
-}
-
-// Warnings (premature end, corrupt data) are counted instead of printed.
-extern "C" void jpegEmitMessage(j_common_ptr Info, int Level)
-{
-    if (Level < 0)
-        ++Info->err->num_warnings;
-}
-
-} // namespace
-
 QSize LoadJPEGScaled(TBitmap32 &Bitmap, const QString &FileName, int MinSide)
 {
-    const QByteArray bytes = readWholeFile(FileName);
-    jpeg_decompress_struct info{};
-    TJpegError error{};
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = jpegErrorExit;
-    error.Manager.emit_message = jpegEmitMessage;
-    // Everything set up before this point: a decoder error comes back here, past no C++ object.
-    if (setjmp(error.Jump) != 0) {
-        jpeg_destroy_decompress(&info);
-        Bitmap.SetSize(0, 0);
-        fail(QStringLiteral("Cannot read picture \"%1\": %2")
-                 .arg(FileName, QString::fromLocal8Bit(error.Message)));
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    const QSize full(int(info.image_width), int(info.image_height));
-    // The decoder turns neither CMYK nor YCCK into RGB: those go the general way.
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        LoadJpegFile(Bitmap, FileName);
-        return full;
-    }
-    const qint64 side = std::max(info.image_width, info.image_height);
-    unsigned denom = 1;
-    for (unsigned d : {8u, 4u, 2u}) {
-        if (MinSide > 0 && (side + d - 1) / d >= qint64(MinSide)) {
-            denom = d;
-            break;
-        }
-    }
-    info.scale_num = 1;
-    info.scale_denom = denom;
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_calc_output_dimensions(&info);
-    checkAllocation(info.output_width, info.output_height, FileName);
-    Bitmap.SetSize(int(info.output_width), int(info.output_height));
-    jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(Bitmap.ScanLine(int(info.output_scanline)));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    const long warnings = error.Manager.num_warnings;
-    jpeg_destroy_decompress(&info);
-    if (warnings > 0) {
-        Bitmap.SetSize(0, 0);
-        fail(QStringLiteral("Cannot read picture \"%1\": the file is truncated or corrupt.")
-                 .arg(FileName));
-    }
+    QSize full;
+    Bitmap.Assign(decodeJpeg(readWholeFile(FileName), FileName, MinSide, &full));
     return full;
 }
 
@@ -1209,17 +1147,18 @@ void SaveJpegFileFullColour(const TBitmap32 &Bitmap, const QString &FileName, in
     if (Bitmap.Empty())
         fail(QStringLiteral("Cannot encode picture as jpeg: empty picture"));
     jpeg_compress_struct info{};
-    TJpegError error{};
+    TJpegErrors errors{};
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = jpegErrorExit;
-    error.Manager.emit_message = jpegEmitMessage;
-    if (setjmp(error.Jump) != 0) {
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegErrorExit;
+    errors.manager.emit_message = jpegEmitMessage;
+    errors.manager.output_message = jpegOutputMessage;
+    if (setjmp(errors.jump) != 0) {
         jpeg_destroy_compress(&info);
         std::free(buffer);
         fail(QStringLiteral("Cannot encode picture as jpeg: %1")
-                 .arg(QString::fromLocal8Bit(error.Message)));
+                 .arg(QString::fromLocal8Bit(errors.message)));
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);
