@@ -11,6 +11,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
+#include "support/TestGif.h"
 #include "support/TestPictures.h"
 #include "support/ZanvoTest.h"
 
@@ -604,26 +605,6 @@ TEST_F(MediaLibQueryTest, CreateMakesTheFoldersAndSavesAnEmptyCatalogue)
 static bool Reddish(QRgb pixel)
 {
     return qRed(pixel) > 150 && qBlue(pixel) < 100;
-}
-
-// Two frames of 4 colours.
-static void WriteTwoFrameGif(const QString &fileName, int width, int height)
-{
-    const GifColorType palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    int error = 0;
-    GifFileType *gif = EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error);
-    ASSERT_NE(gif, nullptr);
-    ColorMapObject *map = GifMakeMapObject(4, palette);
-    EGifSetGifVersion(gif, true);
-    ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 2, 0, map), GIF_OK);
-    GifFreeMapObject(map);
-    for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-        std::vector<GifByteType> line(static_cast<size_t>(width), GifByteType(frame));
-        for (int y = 0; y < height; ++y)
-            ASSERT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
-    }
-    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
 }
 
 static void WriteAnimatedWebP(const QString &fileName, int width, int height)
@@ -1234,51 +1215,13 @@ TEST_F(MediaLibImportTest, FullWebPConfirmation_CountsThePicturesWithTwins)
                       "version, freeing up 900 bytes of space")));
 }
 
-// A GIF in memory: one frame per entry of frames (each a row-major index per pixel) on a screen of
-// its size, palette transparent red green blue white; index 0 transparent when asked.
-static QByteArray GifBytes(int width, int height, const std::vector<std::vector<GifByteType>> &frames,
-                           bool transparent)
-{
-    const GifColorType palette[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
-    QByteArray bytes;
-    int error = 0;
-    GifFileType *gif = EGifOpen(&bytes,
-                                [](GifFileType *file, const GifByteType *data, int count) {
-                                    static_cast<QByteArray *>(file->UserData)
-                                        ->append(reinterpret_cast<const char *>(data), count);
-                                    return count;
-                                },
-                                &error);
-    EXPECT_NE(gif, nullptr);
-    if (!gif)
-        return bytes;
-    ColorMapObject *map = GifMakeMapObject(4, palette);
-    EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 2, 0, map), GIF_OK);
-    GifFreeMapObject(map);
-    for (const auto &pixels : frames) {
-        if (transparent) {
-            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, 0};
-            GifByteType extension[4];
-            EGifGCBToExtension(&gcb, extension);
-            EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), GIF_OK);
-        }
-        EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-        for (int y = 0; y < height; ++y)
-            EGifPutLine(gif, const_cast<GifByteType *>(pixels.data()) + size_t(y) * size_t(width),
-                        width);
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    return bytes;
-}
-
 // A small file describing many large frames: one frame of one colour, its compressed block
 // repeated, so that decoding every frame would take more than a gigabyte.
 static QByteArray ManyLargeFramesGif()
 {
     const int side = 2048;
     const QByteArray one =
-        GifBytes(side, side, {std::vector<GifByteType>(size_t(side) * side, 1)}, false);
+        TestGifBytes(side, side, {std::vector<GifByteType>(size_t(side) * side, 1)}, false);
     const qsizetype frameStart = 13 + 3 * 4; // header, screen and its four-colour table
     const QByteArray frame = one.mid(frameStart, one.size() - frameStart - 1);
     EXPECT_EQ(frame.at(0), ',');
@@ -1322,9 +1265,8 @@ TEST_F(MediaLibImportTest, BrokenAndHostilePictures_RefusedWithTheirNameAndNothi
     const QByteArray emptyFrame = QByteArray("GIF89a\x04\0\x04\0\x80\0\0", 13) +
                                   QByteArray("\0\0\0\xFF\xFF\xFF", 6) +
                                   QByteArray(",\0\0\0\0\0\0\0\0\0\x02\x01\x2C\0;", 16);
-    const QByteArray twoFrames =
-        GifBytes(100, 100,
-                 {std::vector<GifByteType>(10000, 1), std::vector<GifByteType>(10000, 2)}, false);
+    const QByteArray twoFrames = TestGifBytes(
+        100, 100, {std::vector<GifByteType>(10000, 1), std::vector<GifByteType>(10000, 2)}, false);
     const struct
     {
         const char *name;
@@ -1387,7 +1329,7 @@ TEST_F(MediaLibImportTest, TransparentStillGif_KeepsItsAlphaInVariantsAndTwins)
         std::fill_n(pixels.begin() + y * 300, 150, GifByteType(0));
     const QString source = filePath(QStringLiteral("in/clear.gif"));
     QDir().mkpath(QFileInfo(source).absolutePath());
-    WriteBytes(source, GifBytes(300, 200, {pixels}, true));
+    WriteBytes(source, TestGifBytes(300, 200, {pixels}, true));
 
     const QString uid = lib->AddMedia(source, {}, {}, {}, {}, 0);
     ASSERT_EQ(uid, QStringLiteral("clear.gif"));
@@ -1456,7 +1398,7 @@ TEST_F(MediaLibImportTest, ShrinkOnLoad_ScaleChosenByTheLargestVariantNeeded)
     // half is too small.
     const std::pair<int, QSize> cases[] = {
         {0, {3200, 2400}},   {1600, {1600, 1200}}, {1601, {3200, 2400}}, {800, {800, 600}},
-        {801, {1600, 1200}}, {400, {400, 300}},    {1, {400, 300}},       {5000, {3200, 2400}}};
+        {801, {1600, 1200}}, {400, {400, 300}},    {1, {400, 300}},      {5000, {3200, 2400}}};
     for (const auto &[minSide, expected] : cases) {
         SCOPED_TRACE(minSide);
         TBitmap32 bitmap;

@@ -8,6 +8,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
+#include "support/TestGif.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -587,26 +588,6 @@ TEST(PicturePageLibraries, LightboxAndZoomPluginOfTheProgram)
         ReadBytes(scripts + "evzoom/jquery.elevateZoom-3.0.8.min.js").contains("elevateZoom"));
 }
 
-// A GIF of two frames: an animation, stored by the library in one size only.
-static void WriteAnimatedGif(const QString &fileName, int width, int height)
-{
-    const GifColorType palette[2] = {{255, 0, 0}, {0, 0, 255}};
-    int error = 0;
-    GifFileType *gif = EGifOpenFileName(QFile::encodeName(fileName).constData(), false, &error);
-    ASSERT_NE(gif, nullptr);
-    ColorMapObject *map = GifMakeMapObject(2, palette);
-    EGifSetGifVersion(gif, true);
-    ASSERT_EQ(EGifPutScreenDesc(gif, width, height, 1, 0, map), GIF_OK);
-    GifFreeMapObject(map);
-    for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-        std::vector<GifByteType> line(static_cast<size_t>(width), GifByteType(frame));
-        for (int y = 0; y < height; ++y)
-            ASSERT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
-    }
-    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-}
-
 static void WriteWebP(const QString &fileName, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -664,7 +645,7 @@ TEST_F(PicParaTest, AnimatedPictures_SetNamesOnlyTheirStoredFiles)
                 const int w = square ? std::min(c.height, folder == "sq_icon" ? 75 : 160) : c.width;
                 const int h = square ? w : c.height;
                 if (QString::fromLatin1(c.uid).endsWith(".gif"))
-                    WriteAnimatedGif(dir + c.uid, w, h);
+                    WriteTwoFrameGif(dir + c.uid, w, h);
                 else
                     WriteWebP(dir + c.uid, w, h);
             }
