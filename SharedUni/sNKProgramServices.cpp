@@ -120,6 +120,14 @@ std::unique_ptr<TNKProgress> TProgramServices::OpenHostJobProgress(const QString
     return nullptr;
 }
 
+std::unique_ptr<TNKProgress> TProgramServices::OpenJobProgress(const QString &caption,
+                                                               const QString &description)
+{
+    Q_UNUSED(caption);
+    Q_UNUSED(description);
+    return nullptr;
+}
+
 bool TProgramServices::IsKeyHeld(int qtKey)
 {
     Q_UNUSED(qtKey);

@@ -74,6 +74,11 @@ public:
     // destroying it. The headless stand-in opens none (null).
     virtual std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
                                                              const QString &description);
+    // Opens the progress dialog of a job that the user waits for (an import of pictures), with
+    // its caption and description, in front of the program's windows, which take no input until
+    // the job destroys it. The headless stand-in opens none (null).
+    virtual std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
+                                                         const QString &description);
     // Whether the user holds the key (a Qt::Key value) down in the program's windows right now;
     // the main window follows the Down arrow only. The headless stand-in answers false.
     virtual bool IsKeyHeld(int qtKey);

@@ -706,16 +706,33 @@ void TQxMainForm::SetMainWindowEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-std::unique_ptr<TNKProgress> TQxMainForm::OpenHostJobProgress(const QString &caption,
-                                                              const QString &description)
+// The progress dialog of a job, shown above the main window.
+static std::unique_ptr<TNKProgress> ShowJobDialog(std::unique_ptr<TQxDialogBuildProgress> dialog,
+                                                  const QString &caption,
+                                                  const QString &description)
 {
-    auto dialog = std::make_unique<TQxDialogBuildProgress>(this);
     dialog->setWindowTitle(caption);
-    dialog->ShowImgStepIS();
     dialog->lblDescription->setText(description);
     dialog->show();
     QCoreApplication::processEvents();
     return dialog;
+}
+
+std::unique_ptr<TNKProgress> TQxMainForm::OpenHostJobProgress(const QString &caption,
+                                                              const QString &description)
+{
+    auto dialog = std::make_unique<TQxDialogBuildProgress>(this);
+    dialog->ShowImgStepIS();
+    return ShowJobDialog(std::move(dialog), caption, description);
+}
+
+std::unique_ptr<TNKProgress> TQxMainForm::OpenJobProgress(const QString &caption,
+                                                          const QString &description)
+{
+    auto dialog = std::make_unique<TQxDialogBuildProgress>(this);
+    // The job runs behind a local event loop: no other command may change the site meanwhile.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    return ShowJobDialog(std::move(dialog), caption, description);
 }
 
 void TQxMainForm::ShowWebPProgressAnimation(bool bOn)

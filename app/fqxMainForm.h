@@ -171,6 +171,8 @@ public:
     void ShowWebPProgressAnimation(bool bOn) override;
     std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
                                                      const QString &description) override;
+    std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
+                                                 const QString &description) override;
     void WebPProgress(const QString &hint) override;
 
     // Components

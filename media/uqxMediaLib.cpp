@@ -16,12 +16,14 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "media/uqxFileRun.h"
 
 #include <libexif/exif-data.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -29,6 +31,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 #include <mutex>
@@ -74,6 +77,25 @@ void SetImageEditorHook(TQxImageEditorHook hook)
 
 // The media library
 
+struct TQxMediaLib::TTree
+{
+    explicit TTree(const QString &dir)
+        : Dir(dir)
+        , SQI(dir + QStringLiteral("img/sq_icon/"))
+        , SQT(dir + QStringLiteral("img/sq_thumb/"))
+        , T(dir + QStringLiteral("img/thumb/"))
+        , S(dir + QStringLiteral("img/small/"))
+        , M(dir + QStringLiteral("img/medium/"))
+        , L(dir + QStringLiteral("img/large/"))
+        , XL(dir + QStringLiteral("img/xlarge/"))
+    {
+    }
+    // The media folder, then the size-variant folders from the smallest to the largest.
+    QStringList All() const { return {Dir, SQI, SQT, T, S, M, L, XL}; }
+
+    QString Dir, SQI, SQT, T, S, M, L, XL;
+};
+
 TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir,
                          TQxMediaLibOwner *AParentSite)
     : FFilename(mlFilename)
@@ -83,14 +105,15 @@ TQxMediaLib::TQxMediaLib(const QString &mlFilename, const QString &mlDir,
 {
     if (!FDir.endsWith(u'/'))
         FDir += u'/';
+    const TTree own(FDir);
     FImgDir = FDir + QStringLiteral("img/");
-    FImgDirSQI = FImgDir + QStringLiteral("sq_icon/");
-    FImgDirSQT = FImgDir + QStringLiteral("sq_thumb/");
-    FImgDirT = FImgDir + QStringLiteral("thumb/");
-    FImgDirS = FImgDir + QStringLiteral("small/");
-    FImgDirM = FImgDir + QStringLiteral("medium/");
-    FImgDirL = FImgDir + QStringLiteral("large/");
-    FImgDirXL = FImgDir + QStringLiteral("xlarge/");
+    FImgDirSQI = own.SQI;
+    FImgDirSQT = own.SQT;
+    FImgDirT = own.T;
+    FImgDirS = own.S;
+    FImgDirM = own.M;
+    FImgDirL = own.L;
+    FImgDirXL = own.XL;
     FImgTemp = QFileInfo(mlFilename).absolutePath() + QStringLiteral("/Data/_temp/");
     // Every lookup starts at the root, which a new catalogue gets at once.
     try {
@@ -132,7 +155,7 @@ TXMLTag *TQxMediaLib::MediaRoot() const
 
 QStringList TQxMediaLib::MediaFolders() const
 {
-    return {FDir, FImgDirSQI, FImgDirSQT, FImgDirT, FImgDirS, FImgDirM, FImgDirL, FImgDirXL};
+    return TTree(FDir).All();
 }
 
 void TQxMediaLib::DeleteMediaFiles(const QString &fileName)
@@ -603,10 +626,15 @@ QString TQxMediaLib::EditImage(const QString &mediaUID)
 
 QString TQxMediaLib::Convert2WebP(const QString &picFN) const
 {
-    return FParentSite && FParentSite->SiteUseWebP() ? CreateWebPCopy(picFN) : picFN;
+    return UsesWebP() ? CreateWebPCopy(picFN) : picFN;
 }
 
-void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) const
+bool TQxMediaLib::UsesWebP() const
+{
+    return FParentSite && FParentSite->SiteUseWebP();
+}
+
+void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path, bool useWebP)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString ext = LowerExt(path);
@@ -618,12 +646,14 @@ void TQxMediaLib::SaveVariant(const TBitmap32 &bitmap, const QString &path) cons
     // A GIF keeps the transparency of its source: clear pixels stay clear, not black.
     else if (!SavePictureFile(bitmap, path, HasClearPixels(bitmap) ? 1 : 0, 0))
         throw std::runtime_error(("cannot write " + path).toStdString());
+    if (!useWebP)
+        return;
     // A still JPEG or PNG has its twin encoded from the pixels at hand: decoding the file just
     // written would cost as much again and add the JPEG's losses to the twin's.
-    if (FParentSite && FParentSite->SiteUseWebP() && (jpeg || ext == QLatin1String(".png")))
+    if (jpeg || ext == QLatin1String(".png"))
         SaveWebPTwin(bitmap, path.left(path.size() - ext.size()) + QStringLiteral(".webp"));
     else
-        Convert2WebP(path);
+        CreateWebPCopy(path);
 }
 
 // Copies a file over an older one of that name.
@@ -631,6 +661,51 @@ static bool CopyOver(const QString &source, const QString &target)
 {
     QFile::remove(target);
     return QFile::copy(source, target);
+}
+
+// Moves a file over an older one of that name; a copy where the two lie on different disks.
+static bool MoveOver(const QString &source, const QString &target)
+{
+    QFile::remove(target);
+    return QFile::rename(source, target) || (QFile::copy(source, target) && QFile::remove(source));
+}
+
+static const QStringList &TwinnedExtensions()
+{
+    static const QStringList extensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                           QStringLiteral(".png"), QStringLiteral(".gif")};
+    return extensions;
+}
+
+// The WebP twin a stored picture gets beside each of its variants; empty for none.
+static QString TwinName(const QString &name)
+{
+    const QString ext = LowerExt(name);
+    return TwinnedExtensions().contains(ext)
+               ? name.left(name.size() - ext.size()) + QStringLiteral(".webp")
+               : QString();
+}
+
+// The names a stored name takes in the variant folders, case-folded: its own, and that of the
+// WebP twin it gets or another picture's twin could get. A "photo.jpg" beside a "photo.webp"
+// picture would write its twin over the other's variants.
+static QSet<QString> ClaimedNames(const QString &name)
+{
+    QSet<QString> claimed = {name.toCaseFolded()};
+    const QString ext = LowerExt(name);
+    if (const QString twin = TwinName(name); !twin.isEmpty())
+        claimed.insert(twin.toCaseFolded());
+    else if (ext == QLatin1String(".webp"))
+        for (const QString &other : TwinnedExtensions())
+            claimed.insert((name.left(name.size() - ext.size()) + other).toCaseFolded());
+    return claimed;
+}
+
+// The files an import wrote under a stored name in one folder: the name and its twin.
+static QStringList WrittenNames(const QString &stored)
+{
+    const QString twin = TwinName(stored);
+    return twin.isEmpty() ? QStringList{stored} : QStringList{stored, twin};
 }
 
 // Turns a picture as its EXIF orientation says, the mirrored ones included, so that it stands
@@ -672,11 +747,14 @@ static QSize FittedSize(const QSize &size, int box)
     return fitted.expandedTo(QSize(1, 1));
 }
 
-bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const QString &dstfn,
-                                  int maxExtent)
+TQxMediaLib::TStored TQxMediaLib::StoreMediaFiles(const QString &fileName, const QString &dstfn,
+                                                  int maxExtent, const TTree &to, bool useWebP)
 {
-    if (!IsPictureFile(dstfn) || IsSvgFile(dstfn))
-        return QDir().mkpath(FDir) && CopyOver(fileName, FDir + dstfn);
+    TStored result;
+    if (!IsPictureFile(dstfn) || IsSvgFile(dstfn)) {
+        result.Stored = QDir().mkpath(to.Dir) && CopyOver(fileName, to.Dir + dstfn);
+        return result;
+    }
 
     const QString ext = LowerExt(dstfn);
     const bool aniGif = ext == QLatin1String(".gif") && IsAnimatedGif(fileName);
@@ -685,28 +763,30 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
     bool makeSquares = true;
     TBitmap32 squareSource;
     if (aniGif || aniWebP) {
-        media->WriteString(aniGif ? QStringLiteral("isanigif") : QStringLiteral("isaniwebp"),
-                           QStringLiteral("1"));
+        result.AniGif = aniGif;
+        result.AniWebP = aniWebP;
+        // The first frame is decoded, and the others walked, before anything is stored: that
+        // read is what tells a damaged animation. The squares show that frame.
+        try {
+            LoadPictureFile(squareSource, fileName);
+        } catch (const std::exception &e) {
+            throw TQxUnreadablePicture(e.what());
+        }
+        if (squareSource.Empty())
+            throw TQxUnreadablePicture(
+                QStringLiteral("Picture too large or empty: \"%1\".").arg(fileName).toStdString());
         const QSize size = GetPictureDimensions(fileName);
         const int side = std::max(size.width(), size.height());
-        const QString folder = side > 768   ? FImgDirL
-                               : side > 480 ? FImgDirM
-                               : side > 160 ? FImgDirS
-                               : side > 75  ? FImgDirT
-                                            : FImgDirSQI;
-        makeSquares = folder != FImgDirSQI;
+        const QString folder = side > 768   ? to.L
+                               : side > 480 ? to.M
+                               : side > 160 ? to.S
+                               : side > 75  ? to.T
+                                            : to.SQI;
+        makeSquares = folder != to.SQI;
         if (!QDir().mkpath(folder) || !CopyOver(fileName, folder + dstfn))
-            return false;
-        if (aniGif)
-            Convert2WebP(folder + dstfn);
-        // The squares show the first frame.
-        if (makeSquares) {
-            try {
-                LoadPictureFile(squareSource, fileName);
-            } catch (const std::exception &) {
-                makeSquares = false;
-            }
-        }
+            throw std::runtime_error(("cannot write " + folder + dstfn).toStdString());
+        if (aniGif && useWebP)
+            CreateWebPCopy(folder + dstfn);
     } else {
         // One decode gives every variant. A JPEG larger than its largest variant needs is
         // decoded straight at a fraction of its size: the decoder's own scaling costs far less
@@ -728,11 +808,12 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
                 LoadPictureFile(bitmap, fileName);
                 full = QSize(bitmap.Width(), bitmap.Height());
             }
-        } catch (const std::exception &) {
-            return false;
+        } catch (const std::exception &e) {
+            throw TQxUnreadablePicture(e.what());
         }
         if (bitmap.Empty() || full.isEmpty())
-            return false;
+            throw TQxUnreadablePicture(
+                QStringLiteral("Picture too large or empty: \"%1\".").arg(fileName).toStdString());
         TurnUpright(bitmap, orientation);
         if (orientation >= 5)
             full.transpose();
@@ -744,7 +825,7 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
         // Every variant in the order made, largest first, with the size it gets.
         QList<std::pair<QSize, QString>> variants;
         const QList<std::pair<int, QString>> boxes = {
-            {1600, FImgDirXL}, {1024, FImgDirL}, {768, FImgDirM}, {480, FImgDirS}, {160, FImgDirT}};
+            {1600, to.XL}, {1024, to.L}, {768, to.M}, {480, to.S}, {160, to.T}};
         qsizetype first = boxes.size();
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             if (side > boxes[i].first) {
@@ -755,10 +836,10 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
         if (first == boxes.size()) {
             // At most 160: kept at its own size; a picture of an icon's size has no squares.
             makeSquares = side > 75;
-            variants.append({own, makeSquares ? FImgDirT : FImgDirSQI});
+            variants.append({own, makeSquares ? to.T : to.SQI});
             // Tiny pictures also answer for the thumbnail size.
             if (!makeSquares)
-                variants.append({own, FImgDirT});
+                variants.append({own, to.T});
         } else {
             // The picture at its own size goes to the box above the first one it exceeds.
             if (first > 0)
@@ -787,8 +868,8 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
                 variant = *source;
             else
                 ResampleLanczos3(*source, variant, size.width(), size.height());
-            SaveVariant(variant, folder + dstfn);
-            if (folder != FImgDirT && folder != FImgDirSQI)
+            SaveVariant(variant, folder + dstfn, useWebP);
+            if (folder != to.T && folder != to.SQI)
                 squareSource = variant;
             made.push_back(std::move(variant));
         }
@@ -808,125 +889,98 @@ bool TQxMediaLib::StoreMediaFiles(const QString &fileName, TXMLTag *media, const
         ResizeBitmapToFit(square, 160, 160, QStringLiteral("TDraftResampler"));
         SharpenBitmap(square, 1);
         AdjustSaturation(square, 20);
-        SaveVariant(square, FImgDirSQT + dstfn);
+        SaveVariant(square, to.SQT + dstfn, useWebP);
         ResizeBitmapToFit(square, 75, 75, QStringLiteral("TDraftResampler"));
-        SaveVariant(square, FImgDirSQI + dstfn);
+        SaveVariant(square, to.SQI + dstfn, useWebP);
     }
-    return true;
+    result.Stored = true;
+    return result;
 }
 
-// The source can be stored: a file, and a picture that can be decoded whole (an animation by its
-// first frame and the headers of the others). Why a picture cannot goes to refusal.
-static bool CanImport(const QFileInfo &source, QString &refusal)
+TXMLTag *TQxMediaLib::FindSameSource(const QFileInfo &source) const
 {
-    if (!source.isFile())
-        return false;
-    const QString name = source.fileName();
-    if (!TQxMediaLib::IsPictureFile(name) || TQxMediaLib::IsSvgFile(name))
-        return true;
-    try {
-        TBitmap32 probe;
-        LoadPictureFile(probe, source.absoluteFilePath());
-        if (!probe.Empty())
-            return true;
-        refusal = QStringLiteral("Picture too large or empty: \"%1\".")
-                      .arg(source.absoluteFilePath());
-    } catch (const std::exception &e) {
-        refusal = QString::fromUtf8(e.what());
-    }
-    return false;
-}
-
-// Tells the user which picture was not stored and why; the library stays as it was.
-static void ShowRefusedPicture(const QFileInfo &source, const QString &refusal)
-{
-    ProgramServices().ShowMessageEx(
-        1,
-        _("The picture \"%1\" was not imported: it is damaged, incomplete, too large or not the "
-          "kind of picture its name says.")
-                .arg(source.fileName().toHtmlEscaped()) +
-            QStringLiteral("<br><br>") + refusal.toHtmlEscaped(),
-        0, QString());
-}
-
-QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const QString &dstfn,
-                                 const QString &title, const QString &desc, const QString &alt,
-                                 int maxExtent)
-{
-    media = nullptr;
-    const QFileInfo source(filename);
-    QString refusal;
-    if (!CanImport(source, refusal)) {
-        if (!refusal.isEmpty())
-            ShowRefusedPicture(source, refusal);
-        return QString();
-    }
-    const QString path = source.absoluteFilePath();
-    const QString srcfn = path.toLower();
+    const QString srcfn = source.absoluteFilePath().toLower();
     const qint32 srcsz = qint32(source.size());
     const TDateTime date = QDateTimeToDateTime(source.lastModified());
-    TXMLTag *root = FXMLData->FindTag(QStringLiteral("medialib"), true);
-
     // The same file again: same path, size and date. An edited file of the same size is new.
-    for (TXMLTag *known : root->FindTags(QStringLiteral("media"))) {
+    for (TXMLTag *known : FXMLData->FindTag(QStringLiteral("medialib"), true)
+                              ->FindTags(QStringLiteral("media"))) {
         if (known->ReadString(QStringLiteral("srcfn")) != srcfn ||
             known->ReadInteger(QStringLiteral("srcsz"), -1) != srcsz)
             continue;
         if (known->FindTag(QStringLiteral("date")) &&
             std::fabs(known->ReadDateTime(QStringLiteral("date")) - date) > 1.0 / 86400)
             continue;
-        const QString uid = known->GetAttr(QStringLiteral("uid"));
-        // Only a picture the watermark tool marked has variants to restore: one that merely
-        // cannot carry a mark (small, or a GIF) would be rewritten at every import.
-        if (!IsPictureFile(path) || IsSvgFile(path) ||
-            known->ReadString(QStringLiteral("watermarked")) != QLatin1String("1"))
-            return uid;
-        // A watermarked picture gets clean variants again.
-        const QString stored = known->ReadString(QStringLiteral("dstfn"));
-        if (stored.isEmpty() || !IsSinglePathComponent(stored))
-            return uid;
-        known->WriteDateTime(QStringLiteral("date"), date);
-        known->WriteInteger(QStringLiteral("srcsz"), srcsz);
-        known->DeleteTag(QStringLiteral("watermarked"));
-        FModified = true;
-        media = known;
-        StoreMediaFiles(path, known, stored, maxExtent);
-        return uid;
+        return known;
     }
+    return nullptr;
+}
 
+QString TQxMediaLib::RefreshedName(const TXMLTag *known, const QString &path)
+{
+    // Only a picture the watermark tool marked has variants to restore: one that merely cannot
+    // carry a mark (small, or a GIF) would be rewritten at every import.
+    if (!IsPictureFile(path) || IsSvgFile(path) ||
+        known->ReadString(QStringLiteral("watermarked")) != QLatin1String("1"))
+        return QString();
+    const QString stored = known->ReadString(QStringLiteral("dstfn"));
+    return IsSinglePathComponent(stored) ? stored : QString();
+}
+
+QString TQxMediaLib::NewEntryName(const QFileInfo &source, const QString &dstfn) const
+{
     const QString language = FParentSite ? FParentSite->SiteISO639Code() : QString();
     const QString wanted = dstfn.isEmpty() ? source.fileName() : BareFileName(dstfn);
     QString name = MakeWebSafeName(wanted, language);
     // A name that is only an extension (or nothing) still needs a base.
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(QStringLiteral("media"));
-    if (!IsSinglePathComponent(name))
-        return QString();
+    return IsSinglePathComponent(name) ? name : QString();
+}
 
+QString TQxMediaLib::FreeUid(const QString &name, const QSet<QString> &reserved) const
+{
     QString uid = name;
-    for (int number = 2; FindMedia(uid); ++number)
+    for (int number = 2; FindMedia(uid) || reserved.contains(uid); ++number)
         uid = name + u'-' + QString::number(number);
+    return uid;
+}
 
-    // Never over another file: neither one on disk nor one that an entry names.
-    QSet<QString> storedNames;
-    for (const TXMLTag *known : root->FindTags(QStringLiteral("media")))
-        storedNames.insert(known->ReadString(QStringLiteral("dstfn")).toCaseFolded());
+QString TQxMediaLib::FreeStoredName(const QString &name, const QSet<QString> &reservedClaims) const
+{
+    // Never over another file: neither one on disk nor one that an entry names, nor their twins.
+    QSet<QString> claims = reservedClaims;
+    for (const TXMLTag *known :
+         FXMLData->FindTag(QStringLiteral("medialib"), true)->FindTags(QStringLiteral("media")))
+        claims.unite(ClaimedNames(known->ReadString(QStringLiteral("dstfn"))));
+    const QStringList folders = MediaFolders();
     const auto taken = [&](const QString &candidate) {
-        if (storedNames.contains(candidate.toCaseFolded()))
-            return true;
-        for (const QString &folder : MediaFolders()) {
-            if (QFileInfo::exists(folder + candidate))
+        for (const QString &claimed : ClaimedNames(candidate)) {
+            if (claims.contains(claimed))
                 return true;
+            for (const QString &folder : folders) {
+                // The folders hold names of any case: compared as the catalogue compares them.
+                if (QFileInfo::exists(folder + candidate) ||
+                    QFileInfo::exists(folder + claimed))
+                    return true;
+            }
         }
         return false;
     };
     QString stored = name;
     for (int number = 2; taken(stored); ++number)
         stored = NumberedFileName(name, number);
+    return stored;
+}
 
-    media = root->AddChild(QStringLiteral("media"));
+TXMLTag *TQxMediaLib::AddEntry(const QFileInfo &source, const QString &uid, const QString &stored,
+                               const QString &title, const QString &desc, const QString &alt)
+{
+    const QString path = source.absoluteFilePath();
+    TXMLTag *media = FXMLData->FindTag(QStringLiteral("medialib"), true)
+                         ->AddChild(QStringLiteral("media"));
     media->SetAttr(QStringLiteral("uid"), uid);
-    media->AddChild(QStringLiteral("srcfn"), srcfn);
+    media->AddChild(QStringLiteral("srcfn"), path.toLower());
     // The lower-case path seldom names the file on this system: the path as given is kept too.
     media->AddChild(QStringLiteral("srcpath"), path);
     media->AddChild(QStringLiteral("dstfn"), stored);
@@ -936,15 +990,110 @@ QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const
         media->AddChild(QStringLiteral("desc"), desc);
     if (!alt.isEmpty())
         media->AddChild(QStringLiteral("alt") + FLangISO639Ext, alt);
-    media->AddChild(QStringLiteral("date"))->SetAsDateTime(date);
-    media->AddChild(QStringLiteral("srcsz"), QString::number(srcsz));
+    media->AddChild(QStringLiteral("date"))
+        ->SetAsDateTime(QDateTimeToDateTime(source.lastModified()));
+    media->AddChild(QStringLiteral("srcsz"), QString::number(qint32(source.size())));
     FModified = true;
-    if (!StoreMediaFiles(path, media, stored, maxExtent)) {
+    return media;
+}
+
+void TQxMediaLib::RefreshEntry(TXMLTag *known, const QFileInfo &source)
+{
+    known->WriteDateTime(QStringLiteral("date"), QDateTimeToDateTime(source.lastModified()));
+    known->WriteInteger(QStringLiteral("srcsz"), qint32(source.size()));
+    known->DeleteTag(QStringLiteral("watermarked"));
+    FModified = true;
+}
+
+// Marks an entry whose picture is an animation, stored unchanged.
+static void MarkAnimation(TXMLTag *media, bool aniGif, bool aniWebP)
+{
+    if (aniGif || aniWebP)
+        media->WriteString(aniGif ? QStringLiteral("isanigif") : QStringLiteral("isaniwebp"),
+                           QStringLiteral("1"));
+}
+
+// Tells the user which pictures were not stored and why; the library stays as it was.
+static void ShowRefusedPictures(const QStringList &files, const QStringList &refusals)
+{
+    if (files.isEmpty())
+        return;
+    QString text =
+        files.size() == 1
+            ? _("The picture \"%1\" was not imported: it is damaged, incomplete, too large or "
+                "not the kind of picture its name says.")
+                  .arg(QFileInfo(files[0]).fileName().toHtmlEscaped())
+            : _("These pictures were not imported: they are damaged, incomplete, too large or not "
+                "the kind of picture their names say.");
+    text += QStringLiteral("<br>");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        text += QStringLiteral("<br>");
+        if (files.size() > 1)
+            text += QFileInfo(files[i]).fileName().toHtmlEscaped() + QStringLiteral(": ");
+        text += refusals.value(i).toHtmlEscaped();
+    }
+    ProgramServices().ShowMessageEx(1, text, 0, QString());
+}
+
+QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const QString &dstfn,
+                                 const QString &title, const QString &desc, const QString &alt,
+                                 int maxExtent)
+{
+    media = nullptr;
+    const QFileInfo source(filename);
+    if (!source.isFile())
+        return QString();
+    const QString path = source.absoluteFilePath();
+    const TTree own(FDir);
+
+    if (TXMLTag *known = FindSameSource(source)) {
+        const QString uid = known->GetAttr(QStringLiteral("uid"));
+        const QString stored = RefreshedName(known, path);
+        if (stored.isEmpty())
+            return uid;
+        // A watermarked picture gets clean variants again. The entry changes only once they
+        // are written: a source that has since become unreadable leaves it as it was.
+        try {
+            StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
+        } catch (const TQxUnreadablePicture &e) {
+            ShowRefusedPictures({path}, {QString::fromUtf8(e.what())});
+            return QString();
+        }
+        RefreshEntry(known, source);
+        media = known;
+        return uid;
+    }
+
+    const QString name = NewEntryName(source, dstfn);
+    if (name.isEmpty())
+        return QString();
+    const QString uid = FreeUid(name, {});
+    const QString stored = FreeStoredName(name, {});
+    const bool wasModified = FModified;
+    media = AddEntry(source, uid, stored, title, desc, alt);
+    // The name was free with its twin, so whatever lies under it now is this import's own.
+    const auto removeStored = [&] {
         for (const QString &folder : MediaFolders())
-            QFile::remove(folder + stored);
+            for (const QString &written : WrittenNames(stored))
+                QFile::remove(folder + written);
         TXMLTag::Remove(media);
         media = nullptr;
+        FModified = wasModified;
+    };
+    try {
+        const TStored result = StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
+        if (!result.Stored) {
+            removeStored();
+            return QString();
+        }
+        MarkAnimation(media, result.AniGif, result.AniWebP);
+    } catch (const TQxUnreadablePicture &e) {
+        removeStored();
+        ShowRefusedPictures({path}, {QString::fromUtf8(e.what())});
         return QString();
+    } catch (...) {
+        removeStored();
+        throw;
     }
     return uid;
 }
@@ -955,6 +1104,154 @@ QString TQxMediaLib::AddMedia(const QString &fileName, const QString &targetName
 {
     TXMLTag *media = nullptr;
     return ImportMedia(fileName, media, targetName, title, description, alt, maxExtent);
+}
+
+QStringList TQxMediaLib::AddMediaFiles(const QStringList &fileNames, int maxExtent)
+{
+    // What each file needs, decided here where the catalogue may be read: a new entry, a
+    // watermarked entry written again, or nothing (a known file, or no file at all).
+    struct TJob
+    {
+        QFileInfo Source;
+        TXMLTag *Known = nullptr;
+        QString Uid;
+        QString Stored;
+        TStored Result;
+    };
+    std::vector<TJob> jobs;
+    QList<QString> uids(fileNames.size());
+    QList<qsizetype> jobOf(fileNames.size(), -1);
+    QHash<QString, qsizetype> jobBySource;
+    QSet<QString> reservedUids, reservedClaims;
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        const QFileInfo source(fileNames[i]);
+        if (!source.isFile())
+            continue;
+        const QString path = source.absoluteFilePath();
+        if (const auto same = jobBySource.constFind(path); same != jobBySource.cend()) {
+            jobOf[i] = *same;
+            continue;
+        }
+        TJob job{source, nullptr, QString(), QString(), TStored()};
+        if (TXMLTag *known = FindSameSource(source)) {
+            job.Uid = known->GetAttr(QStringLiteral("uid"));
+            job.Stored = RefreshedName(known, path);
+            if (job.Stored.isEmpty()) {
+                uids[i] = job.Uid;
+                continue;
+            }
+            job.Known = known;
+        } else {
+            const QString name = NewEntryName(source, QString());
+            if (name.isEmpty())
+                continue;
+            job.Uid = FreeUid(name, reservedUids);
+            job.Stored = FreeStoredName(name, reservedClaims);
+            reservedUids.insert(job.Uid);
+            reservedClaims.unite(ClaimedNames(job.Stored));
+        }
+        jobOf[i] = qsizetype(jobs.size());
+        jobBySource.insert(path, jobOf[i]);
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty())
+        return uids;
+
+    // The worker writes into a copy of the media tree that only it uses; the files move into
+    // the library once every picture is done, so Cancel leaves nothing half stored.
+    QDir().mkpath(FImgTemp);
+    QTemporaryDir staging(FImgTemp + QStringLiteral("import-XXXXXX"));
+    if (!staging.isValid())
+        throw std::runtime_error(("cannot write " + FImgTemp).toStdString());
+    const TTree own(FDir);
+    const TTree to(staging.path() + u'/');
+    QStringList sources;
+    for (const TJob &job : jobs)
+        sources << job.Source.absoluteFilePath();
+    const bool useWebP = UsesWebP();
+    // The run calls the job once per file in the list's order, on one thread.
+    std::size_t next = 0;
+    const TQxFileJob store = [&](const QString &file) {
+        TJob &job = jobs[next++];
+        job.Result = StoreMediaFiles(file, job.Stored, maxExtent, to, useWebP);
+        if (!job.Result.Stored)
+            throw std::runtime_error(("cannot copy " + file).toStdString());
+        return job.Stored;
+    };
+
+    const int total = int(jobs.size());
+    std::unique_ptr<TNKProgress> progress = ProgramServices().OpenJobProgress(
+        _("Importing files"),
+        _("Your pictures are being prepared in every size the pages need. You can cancel: "
+          "then none of them is added."));
+    const auto showProgress = [&](int done) {
+        if (!progress)
+            return;
+        progress->SetPosition(done);
+        progress->SetText(done < total ? _("%1 (%2 of %3)")
+                                             .arg(jobs[std::size_t(done)].Source.fileName())
+                                             .arg(done + 1)
+                                             .arg(total)
+                                       : QString());
+    };
+    if (progress)
+        progress->SetRange(0, total);
+    showProgress(0);
+    QEventLoop loop;
+    bool ended = false;
+    TQxFileRun run(
+        sources, store,
+        [&](int done, int) {
+            showProgress(done);
+            if (progress && progress->HasCancelled())
+                run.Cancel();
+        },
+        [&] {
+            ended = true;
+            loop.quit();
+        });
+    if (QCoreApplication::instance()) {
+        // Cancel is seen while a large picture is still being made.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (progress && progress->HasCancelled())
+                run.Cancel();
+        });
+        watch.start(100);
+        if (!ended)
+            loop.exec();
+    }
+    run.WaitFor();
+    // Pressed once the last file was done, Cancel still means nothing is added.
+    const bool cancelled = run.Cancelled() || (progress && progress->HasCancelled());
+    progress.reset();
+    if (cancelled)
+        return QStringList();
+
+    const QStringList stagedFolders = to.All(), ownFolders = own.All();
+    for (TJob &job : jobs) {
+        if (!job.Result.Stored)
+            continue;
+        for (qsizetype f = 0; f < stagedFolders.size(); ++f) {
+            for (const QString &written : WrittenNames(job.Stored)) {
+                const QString staged = stagedFolders[f] + written;
+                if (QFileInfo::exists(staged) && !MoveOver(staged, ownFolders[f] + written))
+                    throw std::runtime_error(("cannot write " + ownFolders[f] + written).toStdString());
+            }
+        }
+        if (job.Known) {
+            RefreshEntry(job.Known, job.Source);
+        } else {
+            TXMLTag *media = AddEntry(job.Source, job.Uid, job.Stored, {}, {}, {});
+            MarkAnimation(media, job.Result.AniGif, job.Result.AniWebP);
+        }
+    }
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        if (jobOf[i] >= 0 && jobs[std::size_t(jobOf[i])].Result.Stored)
+            uids[i] = jobs[std::size_t(jobOf[i])].Uid;
+    }
+    ShowRefusedPictures(run.Skipped(), run.SkipReasons());
+    return uids;
 }
 
 QString TQxMediaLib::ReimportMedia(const QString &filename, const TXMLTag *media)
@@ -979,8 +1276,7 @@ QString TQxMediaLib::ReimportMedia(const QString &filename, const TXMLTag *media
 
 QStringList TQxMediaLib::WebPConversionFiles() const
 {
-    static const QStringList converted = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                          QStringLiteral(".png"), QStringLiteral(".gif")};
+    const QStringList &converted = TwinnedExtensions();
     QStringList files;
     for (const QString &folder : MediaFolders()) {
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);

@@ -3,12 +3,15 @@
 #include "SharedUni/sNKDateTime.h"
 #include "media/uqxMediaLibOwner.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
+class QFileInfo;
 class TBitmap32;
 class TXMLParser;
 class TXMLTag;
@@ -19,6 +22,14 @@ using TQxImageEditorHook =
     std::function<bool(const QString &source, const QString &restoreFrom, const QString &target)>;
 // The image editor installs itself here; without one, editing a picture answers nothing.
 void SetImageEditorHook(TQxImageEditorHook hook);
+
+// A source that an import refuses: a picture damaged, cut short, too large to decode or not the
+// kind its name says. The message says why.
+class TQxUnreadablePicture : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
 // its design output. Files that are not pictures, and SVG pictures, lie whole in the media
@@ -57,6 +68,14 @@ public:
     // when a variant cannot be written.
     QString AddMedia(const QString &fileName, const QString &targetName, const QString &title,
                      const QString &description, const QString &alt, int maxExtent);
+    // Imports several files, each as AddMedia would without texts, for a user who picked a
+    // folder of photos. The pictures are decoded and stored on a worker thread behind a progress
+    // window with Cancel, in a staging folder; the catalogue and the media folders are touched
+    // only here, on the calling (UI) thread, once the work is done. Returns one uid per file, in
+    // order, empty for a file that was not imported; the pictures refused are named in one
+    // message. After Cancel the library is as it was and the list is empty. Throws
+    // std::runtime_error when the staging folder cannot be made.
+    QStringList AddMediaFiles(const QStringList &fileNames, int maxExtent);
     // The entry and its stored files (to the site's trash); false for an unknown uid.
     bool DelMedia(const QString &mediaUID);
     // A "media" entry with exactly that uid exists.
@@ -178,11 +197,42 @@ private:
                         int maxExtent);
     // A new entry from an edited copy of the picture of an existing one.
     QString ReimportMedia(const QString &filename, const TXMLTag *media);
-    // Writes the stored files of a source under dstfn; false when the source cannot be decoded.
-    bool StoreMediaFiles(const QString &fileName, TXMLTag *media, const QString &dstfn,
-                         int maxExtent);
-    // Saves a variant and its twin.
-    void SaveVariant(const TBitmap32 &bitmap, const QString &path) const;
+
+    // The folders of a media tree: the library's own, or a staging copy of it.
+    struct TTree;
+    // What storing a source gave.
+    struct TStored
+    {
+        // The files were written; false when a file kept whole could not be copied.
+        bool Stored = false;
+        bool AniGif = false;
+        bool AniWebP = false;
+    };
+    // Writes the stored files of a source under dstfn into the tree. Touches nothing else, so
+    // that it can run on a worker thread. Throws TQxUnreadablePicture when the source cannot be
+    // decoded, std::runtime_error when a variant cannot be written.
+    static TStored StoreMediaFiles(const QString &fileName, const QString &dstfn, int maxExtent,
+                                   const TTree &to, bool useWebP);
+    // Saves a variant and, with useWebP, its twin.
+    static void SaveVariant(const TBitmap32 &bitmap, const QString &path, bool useWebP);
+    // The site stores WebP twins.
+    bool UsesWebP() const;
+    // The entry of an earlier import of that very source (same path, size and date); null when
+    // none.
+    TXMLTag *FindSameSource(const QFileInfo &source) const;
+    // The stored name of a known entry whose variants an import must write again clean (a
+    // watermarked picture); empty when the entry is reused as it is.
+    static QString RefreshedName(const TXMLTag *known, const QString &path);
+    // The web-safe name a new entry starts from; empty when it cannot be one file name.
+    QString NewEntryName(const QFileInfo &source, const QString &dstfn) const;
+    // A uid, and a stored name, free in the catalogue, on disk and among those reserved.
+    QString FreeUid(const QString &name, const QSet<QString> &reserved) const;
+    QString FreeStoredName(const QString &name, const QSet<QString> &reservedClaims) const;
+    // Appends the entry of a new import.
+    TXMLTag *AddEntry(const QFileInfo &source, const QString &uid, const QString &stored,
+                      const QString &title, const QString &desc, const QString &alt);
+    // A refreshed entry gets the source's date and size and loses its watermark mark.
+    void RefreshEntry(TXMLTag *known, const QFileInfo &source);
     // The marker file of a pending WebP conversion.
     QString WebPMarkerFile() const;
 

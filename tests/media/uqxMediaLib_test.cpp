@@ -20,7 +20,9 @@
 #include <webp/mux.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -1487,6 +1489,151 @@ TEST_F(MediaLibImportTest, TransparentPng_VariantsAndTwinsKeepTheirEdgesClean)
             }
         }
     }
+}
+
+// Every file under a folder, relative to it, with its bytes' digest: what a test compares to
+// show that nothing changed.
+static QStringList TreeOf(const QString &dir)
+{
+    QStringList result;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        result << path.mid(dir.size()) + u'=' +
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Md5)
+                              .toHex());
+    }
+    result.sort();
+    return result;
+}
+
+TEST_F(MediaLibImportTest, SeveralFiles_StoredAsEachAloneWouldBeAndTheRefusedNamed)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString first = jpeg(QStringLiteral("Beach.JPG"), 1200, 900);
+    const QString second = picture(QStringLiteral("logo.png"), 300, 200);
+    const QString cut = filePath(QStringLiteral("in/cut.jpg"));
+    WriteBytes(cut, Cut(Encoded(Noise(300, 200), "JPEG"), 0.5));
+    const QString notPicture = filePath(QStringLiteral("in/price list.pdf"));
+    WriteBytes(notPicture, "%PDF-1.4");
+    const QString known = picture(QStringLiteral("known.png"), 100, 80);
+    EXPECT_EQ(lib->AddMedia(known, {}, {}, {}, {}, 0), QStringLiteral("known.png"));
+    const QStringList before = stored();
+    main.messages.clear();
+
+    const QStringList uids = lib->AddMediaFiles(
+        {first, cut, second, filePath(QStringLiteral("in/missing.jpg")), notPicture, known, first},
+        0);
+
+    EXPECT_EQ(uids, (QStringList{"beach.jpg", "", "logo.png", "", "price-list.pdf", "known.png",
+                                 "beach.jpg"}));
+    EXPECT_EQ(entries(), (QStringList{"known.png=known.png", "beach.jpg=beach.jpg",
+                                      "logo.png=logo.png", "price-list.pdf=price-list.pdf"}));
+    // The cut photo is named, alone, with its reason; the others went in.
+    ASSERT_EQ(main.messages.size(), 1);
+    EXPECT_TRUE(main.messages[0].startsWith(
+        _("The picture \"%1\" was not imported: it is damaged, incomplete, too large or not the "
+          "kind of picture its name says.")
+            .arg(QStringLiteral("cut.jpg"))));
+    EXPECT_EQ(main.progressCaptions, QStringList{_("Importing files")});
+    EXPECT_EQ(main.openProgress, 0);
+    EXPECT_EQ(main.progressPositions.value(0), 0);
+    EXPECT_EQ(main.progressPositions.value(main.progressPositions.size() - 1), 4);
+
+    // Byte for byte what an import of each alone stores, and no staging folder left behind.
+    const QStringList batch = TreeOf(mediaDir());
+    const QStringList batchStored = stored();
+    site.reset();
+    QDir(siteDir()).removeRecursively();
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    for (const QString &file : {known, first, second, notPicture})
+        lib->AddMedia(file, {}, {}, {}, {}, 0);
+    EXPECT_EQ(TreeOf(mediaDir()), batch);
+    EXPECT_EQ(stored(), batchStored);
+    EXPECT_GT(batchStored.size(), before.size());
+    EXPECT_EQ(QDir(siteDir() + QStringLiteral("/Data/_temp/"))
+                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                  .filter(QStringLiteral("import")),
+              QStringList());
+}
+
+TEST_F(MediaLibImportTest, SeveralFiles_CancelLeavesTheLibraryAsItWas)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    lib->AddMedia(picture(QStringLiteral("kept.png"), 400, 300), {}, {}, {}, {}, 0);
+    // A watermarked entry whose variants a finished import would write again.
+    const QString marked = jpeg(QStringLiteral("marked.jpg"), 900, 600);
+    lib->AddMedia(marked, {}, {}, {}, {}, 0);
+    lib->FXMLData->FindTag(QStringLiteral("medialib"))
+        ->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"), QStringLiteral("marked.jpg"))
+        ->WriteString(QStringLiteral("watermarked"), QStringLiteral("1"));
+    lib->FModified = false;
+    const QStringList files = {jpeg(QStringLiteral("a.jpg"), 2000, 1500), marked,
+                               jpeg(QStringLiteral("b.jpg"), 1800, 1200),
+                               picture(QStringLiteral("c.png"), 700, 500)};
+    const QString catalogue = lib->FXMLData->Generate();
+    const QStringList tree = TreeOf(mediaDir());
+
+    const struct
+    {
+        const char *when;
+        int cancelAt;
+    } cases[] = {{"before the first picture", 0}, {"after the first picture", 1},
+                 {"once every picture was done", 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        main.cancelAtPosition = c.cancelAt;
+        main.progressPositions.clear();
+        main.messages.clear();
+
+        EXPECT_EQ(lib->AddMediaFiles(files, 0), QStringList());
+
+        EXPECT_EQ(lib->FXMLData->Generate(), catalogue);
+        EXPECT_FALSE(lib->FModified);
+        EXPECT_EQ(TreeOf(mediaDir()), tree);
+        EXPECT_EQ(main.messages, QStringList());
+        EXPECT_EQ(main.openProgress, 0);
+        EXPECT_EQ(QDir(siteDir() + QStringLiteral("/Data/_temp/"))
+                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral("import")),
+                  QStringList());
+    }
+
+    // Without Cancel the same files go in, the watermarked one cleaned.
+    main.cancelAtPosition = -1;
+    EXPECT_EQ(lib->AddMediaFiles(files, 0),
+              (QStringList{"a.jpg", "marked.jpg", "b.jpg", "c.png"}));
+    EXPECT_EQ(lib->FXMLData->FindTag(QStringLiteral("medialib"))
+                  ->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"),
+                                QStringLiteral("marked.jpg"))
+                  ->FindTag(QStringLiteral("watermarked")),
+              nullptr);
+    EXPECT_TRUE(lib->FModified);
+}
+
+TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString webp = filePath(QStringLiteral("in/photo.webp"));
+    QDir().mkpath(filePath(QStringLiteral("in")));
+    SaveWebPFile(TBitmap32::FromImage(Noise(300, 200)), webp);
+    const QByteArray webpSmall = [&] {
+        lib->AddMedia(webp, {}, {}, {}, {}, 0);
+        return ReadBytes(variant(QStringLiteral("small"), QStringLiteral("photo.webp")));
+    }();
+    ASSERT_FALSE(webpSmall.isEmpty());
+
+    // A photo of the same base name would write its twin over the WebP picture's variants.
+    EXPECT_EQ(lib->AddMedia(jpeg(QStringLiteral("photo.jpg"), 300, 200), {}, {}, {}, {}, 0),
+              QStringLiteral("photo.jpg"));
+    EXPECT_EQ(lib->AddMedia(picture(QStringLiteral("photo.png"), 300, 200), {}, {}, {}, {}, 0),
+              QStringLiteral("photo.png"));
+    EXPECT_EQ(entries(), (QStringList{"photo.webp=photo.webp", "photo.jpg=photo-2.jpg",
+                                      "photo.png=photo-3.png"}));
+    EXPECT_EQ(ReadBytes(variant(QStringLiteral("small"), QStringLiteral("photo.webp"))), webpSmall);
+    EXPECT_TRUE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
+    EXPECT_TRUE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-3.webp"))));
 }
 
 } // namespace uqxMediaLib_test

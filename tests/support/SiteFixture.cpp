@@ -37,10 +37,20 @@ public:
     }
     ~FakeHostJobProgress() override { --FServices.openProgress; }
     void SetText(const QString &text) override { FServices.progressTexts.append(text); }
-    bool HasCancelled() const override { return FServices.progressCancelled; }
+    void SetPosition(int position) override
+    {
+        FPosition = position;
+        FServices.progressPositions.append(position);
+    }
+    bool HasCancelled() const override
+    {
+        return FServices.progressCancelled ||
+               (FServices.cancelAtPosition >= 0 && FPosition >= FServices.cancelAtPosition);
+    }
 
 private:
     FakeMainServices &FServices;
+    int FPosition = 0;
 };
 } // namespace
 
@@ -50,6 +60,12 @@ std::unique_ptr<TNKProgress> FakeMainServices::OpenHostJobProgress(const QString
     progressCaptions.append(caption);
     progressDescriptions.append(description);
     return std::make_unique<FakeHostJobProgress>(*this);
+}
+
+std::unique_ptr<TNKProgress> FakeMainServices::OpenJobProgress(const QString &caption,
+                                                               const QString &description)
+{
+    return OpenHostJobProgress(caption, description);
 }
 
 void SiteTest::writeDocument(const QString &xml)

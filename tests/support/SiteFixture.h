@@ -74,6 +74,10 @@ public:
     // when progressCancelled is set. openProgress counts the dialogs that are open.
     std::unique_ptr<TNKProgress> OpenHostJobProgress(const QString &caption,
                                                      const QString &description) override;
+    // The same for the dialog of a job the user waits for; it also reports Cancel once the bar
+    // reaches cancelAtPosition (when not negative), and records the positions it is moved to.
+    std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
+                                                 const QString &description) override;
     void ShowWebPProgressAnimation(bool bOn) override { webpAnimation.append(bOn); }
     void WebPProgress(const QString &hint) override { webpProgress.append(hint); }
 
@@ -101,6 +105,8 @@ public:
     QStringList progressDescriptions;
     QStringList progressTexts;
     bool progressCancelled = false;
+    int cancelAtPosition = -1;
+    QList<int> progressPositions;
     int openProgress = 0;
     QList<bool> webpAnimation;
     QStringList webpProgress;
