@@ -751,6 +751,10 @@ TQxMediaLib::TStored TQxMediaLib::StoreMediaFiles(const QString &fileName, const
                                                   int maxExtent, const TTree &to, bool useWebP)
 {
     TStored result;
+    const auto decodedToNothing = [&] {
+        result.Refused = QStringLiteral("Picture too large or empty: \"%1\".").arg(fileName);
+        return result;
+    };
     if (!IsPictureFile(dstfn) || IsSvgFile(dstfn)) {
         result.Stored = QDir().mkpath(to.Dir) && CopyOver(fileName, to.Dir + dstfn);
         return result;
@@ -770,11 +774,11 @@ TQxMediaLib::TStored TQxMediaLib::StoreMediaFiles(const QString &fileName, const
         try {
             LoadPictureFile(squareSource, fileName);
         } catch (const std::exception &e) {
-            throw TQxUnreadablePicture(e.what());
+            result.Refused = QString::fromUtf8(e.what());
+            return result;
         }
         if (squareSource.Empty())
-            throw TQxUnreadablePicture(
-                QStringLiteral("Picture too large or empty: \"%1\".").arg(fileName).toStdString());
+            return decodedToNothing();
         const QSize size = GetPictureDimensions(fileName);
         const int side = std::max(size.width(), size.height());
         const QString folder = side > 768   ? to.L
@@ -809,11 +813,11 @@ TQxMediaLib::TStored TQxMediaLib::StoreMediaFiles(const QString &fileName, const
                 full = QSize(bitmap.Width(), bitmap.Height());
             }
         } catch (const std::exception &e) {
-            throw TQxUnreadablePicture(e.what());
+            result.Refused = QString::fromUtf8(e.what());
+            return result;
         }
         if (bitmap.Empty() || full.isEmpty())
-            throw TQxUnreadablePicture(
-                QStringLiteral("Picture too large or empty: \"%1\".").arg(fileName).toStdString());
+            return decodedToNothing();
         TurnUpright(bitmap, orientation);
         if (orientation >= 5)
             full.transpose();
@@ -1053,10 +1057,9 @@ QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const
             return uid;
         // A watermarked picture gets clean variants again. The entry changes only once they
         // are written: a source that has since become unreadable leaves it as it was.
-        try {
-            StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
-        } catch (const TQxUnreadablePicture &e) {
-            ShowRefusedPictures({path}, {QString::fromUtf8(e.what())});
+        const TStored result = StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
+        if (!result.Stored) {
+            ShowRefusedPictures({path}, {result.Refused});
             return QString();
         }
         RefreshEntry(known, source);
@@ -1080,21 +1083,20 @@ QString TQxMediaLib::ImportMedia(const QString &filename, TXMLTag *&media, const
         media = nullptr;
         FModified = wasModified;
     };
+    TStored result;
     try {
-        const TStored result = StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
-        if (!result.Stored) {
-            removeStored();
-            return QString();
-        }
-        MarkAnimation(media, result.AniGif, result.AniWebP);
-    } catch (const TQxUnreadablePicture &e) {
-        removeStored();
-        ShowRefusedPictures({path}, {QString::fromUtf8(e.what())});
-        return QString();
+        result = StoreMediaFiles(path, stored, maxExtent, own, UsesWebP());
     } catch (...) {
         removeStored();
         throw;
     }
+    if (!result.Stored) {
+        removeStored();
+        if (!result.Refused.isEmpty())
+            ShowRefusedPictures({path}, {result.Refused});
+        return QString();
+    }
+    MarkAnimation(media, result.AniGif, result.AniWebP);
     return uid;
 }
 
@@ -1175,7 +1177,9 @@ QStringList TQxMediaLib::AddMediaFiles(const QStringList &fileNames, int maxExte
         TJob &job = jobs[next++];
         job.Result = StoreMediaFiles(file, job.Stored, maxExtent, to, useWebP);
         if (!job.Result.Stored)
-            throw std::runtime_error(("cannot copy " + file).toStdString());
+            throw std::runtime_error(
+                (job.Result.Refused.isEmpty() ? "cannot copy " + file : job.Result.Refused)
+                    .toStdString());
         return job.Stored;
     };
 

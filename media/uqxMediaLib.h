@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QFileInfo;
 class TBitmap32;
@@ -22,14 +21,6 @@ using TQxImageEditorHook =
     std::function<bool(const QString &source, const QString &restoreFrom, const QString &target)>;
 // The image editor installs itself here; without one, editing a picture answers nothing.
 void SetImageEditorHook(TQxImageEditorHook hook);
-
-// A source that an import refuses: a picture damaged, cut short, too large to decode or not the
-// kind its name says. The message says why.
-class TQxUnreadablePicture : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The media catalogue of a site ("medialib.xml" of the site folder) over the media folder of
 // its design output. Files that are not pictures, and SVG pictures, lie whole in the media
@@ -203,14 +194,19 @@ private:
     // What storing a source gave.
     struct TStored
     {
-        // The files were written; false when a file kept whole could not be copied.
+        // The files were written.
         bool Stored = false;
+        // Why a picture was refused (damaged, cut short, too large to decode, or not the kind
+        // its name says); empty when it was stored, or when a file kept whole could not be
+        // copied.
+        QString Refused;
         bool AniGif = false;
         bool AniWebP = false;
     };
-    // Writes the stored files of a source under dstfn into the tree. Touches nothing else, so
-    // that it can run on a worker thread. Throws TQxUnreadablePicture when the source cannot be
-    // decoded, std::runtime_error when a variant cannot be written.
+    // Writes the stored files of a source under dstfn into the tree, once its picture decoded:
+    // that one decode is the check and the source of every variant. Touches nothing else, so
+    // that it can run on a worker thread. Throws std::runtime_error when a variant cannot be
+    // written.
     static TStored StoreMediaFiles(const QString &fileName, const QString &dstfn, int maxExtent,
                                    const TTree &to, bool useWebP);
     // Saves a variant and, with useWebP, its twin.

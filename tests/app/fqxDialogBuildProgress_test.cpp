@@ -126,4 +126,26 @@ TEST(DialogBuildProgress, HostJobsOpenItWithTheIServicesPicture)
     EXPECT_TRUE(form.findChildren<TQxDialogBuildProgress *>().isEmpty());
 }
 
+// A job the user waits for (an import of pictures) keeps every other window from changing the
+// site while it runs behind its own event loop.
+TEST(DialogBuildProgress, WaitedForJobsOpenItInFrontOfEveryWindow)
+{
+    TQxMainForm form;
+    form.show();
+    std::unique_ptr<TNKProgress> progress =
+        form.OpenJobProgress(QStringLiteral("Importing files"), QStringLiteral("Please wait..."));
+    auto *dialog = dynamic_cast<TQxDialogBuildProgress *>(progress.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importing files"));
+    EXPECT_EQ(dialog->lblDescription->text(), QStringLiteral("Please wait..."));
+    EXPECT_FALSE(VisiblePictures(*dialog).contains(QStringLiteral("imgStepIS")));
+    dialog->btnCancel->click();
+    EXPECT_TRUE(progress->HasCancelled());
+
+    progress.reset();
+    EXPECT_TRUE(form.findChildren<TQxDialogBuildProgress *>().isEmpty());
+}
+
 } // namespace fqxDialogBuildProgress_test
