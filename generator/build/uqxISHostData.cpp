@@ -83,11 +83,6 @@ static QString Argument(const QString &text)
             .toStdString());
 }
 
-static bool HasLineBreak(const QString &text)
-{
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-}
-
 QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
                                   const QString &FTPUser, const QString &FTPPassword,
                                   const QString &tls_mode)
@@ -106,8 +101,10 @@ QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
     const bool encode = HostEncodePassword();
     // The runner's script names the host and the folder on lines of their own: a line break
     // stored in a host setting would add commands to it.
-    if (HasLineBreak(host) || HasLineBreak(remoteDir) || HasLineBreak(login) ||
-        (!encode && HasLineBreak(password)))
+    const auto fits = [](const QString &value) {
+        return FitsTransferLine(value, TTransferValue::Bare);
+    };
+    if (!fits(host) || !fits(remoteDir) || !fits(login) || (!encode && !fits(password)))
         return _("The web host settings hold a line break.") + CRLF;
     if (encode)
         password = QString::fromLatin1(QUrl::toPercentEncoding(password));
