@@ -196,6 +196,19 @@ static std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
     return dialog;
 }
 
+// A failed backup or restore goes to the log, and to the user when asked: what was under way,
+// the runner's answer, and what to check.
+static void ReportISDataFailure(const char *logPrefix, const std::exception &error, bool show,
+                                const QString &intro, const QString &advice)
+{
+    const QString answer = QString::fromStdString(error.what());
+    LogEvent(QLatin1String(logPrefix) + answer);
+    if (show)
+        ProgramServices().ShowMessageEx(
+            kInformationMessage, intro + CRLF + CRLF + answer.trimmed() + CRLF + CRLF + advice, 0,
+            QString());
+}
+
 bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
 {
     TProgramServices &services = ProgramServices();
@@ -302,16 +315,11 @@ bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
                                    0, QString());
     } catch (const std::exception &error) {
         dialog.reset();
-        LogEvent(QStringLiteral("i-Services backup failed: ") +
-                 QString::fromStdString(error.what()));
-        if (bShowMessageWhenEnds)
-            services.ShowMessageEx(
-                kInformationMessage,
-                FixBackupWording(_("An error has occurred while backuping the i-Services data of "
-                                   "your website to your computer:")) +
-                    CRLF + CRLF + QString::fromStdString(error.what()).trimmed() + CRLF + CRLF +
-                    _("Please verify your Internet connection and your firewall settings."),
-                0, QString());
+        ReportISDataFailure(
+            "i-Services backup failed: ", error, bShowMessageWhenEnds,
+            FixBackupWording(_("An error has occurred while backuping the i-Services data of "
+                               "your website to your computer:")),
+            _("Please verify your Internet connection and your firewall settings."));
     }
     return result;
 }
@@ -401,17 +409,11 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
         }
     } catch (const std::exception &error) {
         dialog.reset();
-        LogEvent(QStringLiteral("i-Services restore failed: ") +
-                 QString::fromStdString(error.what()));
-        if (bShowMessageWhenEnds)
-            services.ShowMessageEx(
-                kInformationMessage,
-                _("An error has occurred while restoring the i-Services data "
-                  "of your website to your host space:") +
-                    CRLF + CRLF + QString::fromStdString(error.what()).trimmed() + CRLF + CRLF +
-                    _("Please verify your Internet connection and your "
-                      "firewall settings"),
-                0, QString());
+        ReportISDataFailure("i-Services restore failed: ", error, bShowMessageWhenEnds,
+                            _("An error has occurred while restoring the i-Services data "
+                              "of your website to your host space:"),
+                            _("Please verify your Internet connection and your "
+                              "firewall settings"));
     }
     return result;
 }
