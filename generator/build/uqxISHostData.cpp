@@ -139,6 +139,9 @@ static bool HoldsAFile(const QString &folder)
 // ("<address>.sub", "<address>.unsub"); empty for any other name, which is then left alone:
 // names come from the host, and only an address can be trusted on a script line and in the
 // contacts.
+// The pattern and the 200-character limit must stay the same as znv_ml_address() in
+// data/templates/iserv/common/com.php, which makes the addresses these files are named after:
+// an address the host's service takes is one the backup takes back.
 static QString MailingListAddress(const QString &fileName, bool &subscribes)
 {
     static const QRegularExpression pattern(
