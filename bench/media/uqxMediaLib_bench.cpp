@@ -39,6 +39,18 @@ public:
     QString WebPAdviceText() const override { return QString(); }
 };
 
+// The variants one import stores, as box size and folder name: vipsthumbnail is asked for the
+// same boxes so that both sides make the same files.
+struct TBenchVariant
+{
+    const char *name;
+    int size;
+    bool square;
+};
+static constexpr TBenchVariant kImportVariants[] = {
+    {"xlarge", 1600, false}, {"large", 1024, false},  {"medium", 768, false}, {"small", 480, false},
+    {"thumb", 160, false},   {"sq_thumb", 160, true}, {"sq_icon", 75, true}};
+
 // A 3000 x 2000 photo-like JPEG: gradients with detail, so the encoders have work to do.
 static QString BenchPhoto(const QString &folder)
 {
@@ -128,16 +140,8 @@ static void BM_ImportPhotoWithVips(benchmark::State &state)
         process.waitForFinished(-1);
         return process.exitCode() == 0;
     };
-    const struct
-    {
-        const char *name;
-        int size;
-        bool square;
-    } variants[] = {{"xlarge", 1600, false}, {"large", 1024, false}, {"medium", 768, false},
-                    {"small", 480, false},   {"thumb", 160, false},  {"sq_thumb", 160, true},
-                    {"sq_icon", 75, true}};
     for (auto _ : state) {
-        for (const auto &v : variants) {
+        for (const auto &v : kImportVariants) {
             const QString out = dir.path() + u'/' + QLatin1String(v.name) + QStringLiteral(".jpg");
             QStringList arguments = {photo, QStringLiteral("--size"),
                                      QStringLiteral("%1x%1").arg(v.size), QStringLiteral("-o"),
@@ -369,21 +373,13 @@ static const QString &BenchInputs()
 static TProcessFigures RunVipsImport(const QString &vips, const QString &cwebp,
                                      const QString &photo, const QString &out)
 {
-    const struct
-    {
-        const char *name;
-        int size;
-        bool square;
-    } variants[] = {{"xlarge", 1600, false}, {"large", 1024, false}, {"medium", 768, false},
-                    {"small", 480, false},   {"thumb", 160, false},  {"sq_thumb", 160, true},
-                    {"sq_icon", 75, true}};
     TProcessFigures total{0, 0, true};
     const auto add = [&](const TProcessFigures &run) {
         total.Ms += run.Ms;
         total.PeakMB = std::max(total.PeakMB, run.PeakMB);
         total.Ok = total.Ok && run.Ok;
     };
-    for (const auto &v : variants) {
+    for (const auto &v : kImportVariants) {
         const QString jpg = out + u'/' + QLatin1String(v.name) + QStringLiteral(".jpg");
         QStringList arguments = {photo, QStringLiteral("--size"),
                                  QStringLiteral("%1x%1").arg(v.size), QStringLiteral("-o"),

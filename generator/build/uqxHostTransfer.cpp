@@ -36,11 +36,22 @@ void SetHostTransferRunner(TQxHostTransferRunner *runner)
     RegisteredRunner() = runner;
 }
 
+bool FitsTransferLine(const QString &text, TTransferValue kind)
+{
+    const bool quoted = kind == TTransferValue::Quoted;
+    for (const QChar ch : text) {
+        if (ch == u'\r' || ch == u'\n' || ch.unicode() == 0)
+            return false;
+        if (quoted &&
+            (ch == u'"' || ch == QChar(0x2028) || ch == QChar(0x2029) || ch == QChar(0x85)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> TransferArgument(const QString &text)
 {
-    for (const QChar ch : text)
-        if (ch == u'"' || ch == u'\r' || ch == u'\n' || ch == QChar(0x2028) ||
-            ch == QChar(0x2029) || ch == QChar(0x85) || ch.unicode() == 0)
-            return std::nullopt;
+    if (!FitsTransferLine(text, TTransferValue::Quoted))
+        return std::nullopt;
     return u'"' + text + u'"';
 }

@@ -36,7 +36,18 @@ TQxHostTransferRunner &HostTransferRunner();
 // Registers the runner (null goes back to the one that fails); the caller keeps ownership.
 void SetHostTransferRunner(TQxHostTransferRunner *runner);
 
-// A path or name as one argument of a command: enclosed in double quotes. Nothing when it holds
-// a line break or a double quote, which would end the argument or the command early and let a
-// stored name add commands of its own.
+// How a value stands on a transfer script line.
+enum class TTransferValue {
+    Bare,   // as it is: the runner's host, folder, login and unencoded password
+    Quoted, // as a command's argument, enclosed in double quotes
+};
+
+// Whether text may stand on a transfer script line as the given kind of value. A value that
+// could end the line early would let a stored name or setting add commands of its own, so no
+// value may hold CR, LF or NUL. A quoted argument may not hold a double quote either, which
+// would end it, nor the Unicode line breaks U+0085, U+2028 and U+2029.
+bool FitsTransferLine(const QString &text, TTransferValue kind);
+
+// A path or name as one argument of a command: enclosed in double quotes. Nothing when it does
+// not fit a transfer script line as a quoted argument.
 std::optional<QString> TransferArgument(const QString &text);

@@ -83,11 +83,6 @@ static QString Argument(const QString &text)
             .toStdString());
 }
 
-static bool HasLineBreak(const QString &text)
-{
-    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-}
-
 QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
                                   const QString &FTPUser, const QString &FTPPassword,
                                   const QString &tls_mode)
@@ -106,8 +101,10 @@ QString TQxSite::IS_ExecFTPScript(const QString &script, const QString &FTPUrl,
     const bool encode = HostEncodePassword();
     // The runner's script names the host and the folder on lines of their own: a line break
     // stored in a host setting would add commands to it.
-    if (HasLineBreak(host) || HasLineBreak(remoteDir) || HasLineBreak(login) ||
-        (!encode && HasLineBreak(password)))
+    const auto fits = [](const QString &value) {
+        return FitsTransferLine(value, TTransferValue::Bare);
+    };
+    if (!fits(host) || !fits(remoteDir) || !fits(login) || (!encode && !fits(password)))
         return _("The web host settings hold a line break.") + CRLF;
     if (encode)
         password = QString::fromLatin1(QUrl::toPercentEncoding(password));
@@ -142,6 +139,9 @@ static bool HoldsAFile(const QString &folder)
 // ("<address>.sub", "<address>.unsub"); empty for any other name, which is then left alone:
 // names come from the host, and only an address can be trusted on a script line and in the
 // contacts.
+// The pattern and the 200-character limit must stay the same as znv_ml_address() in
+// data/templates/iserv/common/com.php, which makes the addresses these files are named after:
+// an address the host's service takes is one the backup takes back.
 static QString MailingListAddress(const QString &fileName, bool &subscribes)
 {
     static const QRegularExpression pattern(
@@ -197,6 +197,19 @@ static std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
     if (dialog)
         dialog->SetText(_("Connecting to your host space..."));
     return dialog;
+}
+
+// A failed backup or restore goes to the log, and to the user when asked: what was under way,
+// the runner's answer, and what to check.
+static void ReportISDataFailure(const char *logPrefix, const std::exception &error, bool show,
+                                const QString &intro, const QString &advice)
+{
+    const QString answer = QString::fromStdString(error.what());
+    LogEvent(QLatin1String(logPrefix) + answer);
+    if (show)
+        ProgramServices().ShowMessageEx(
+            kInformationMessage, intro + CRLF + CRLF + answer.trimmed() + CRLF + CRLF + advice, 0,
+            QString());
 }
 
 bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
@@ -305,16 +318,11 @@ bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
                                    0, QString());
     } catch (const std::exception &error) {
         dialog.reset();
-        LogEvent(QStringLiteral("i-Services backup failed: ") +
-                 QString::fromStdString(error.what()));
-        if (bShowMessageWhenEnds)
-            services.ShowMessageEx(
-                kInformationMessage,
-                FixBackupWording(_("An error has occurred while backuping the i-Services data of "
-                                   "your website to your computer:")) +
-                    CRLF + CRLF + QString::fromStdString(error.what()).trimmed() + CRLF + CRLF +
-                    _("Please verify your Internet connection and your firewall settings."),
-                0, QString());
+        ReportISDataFailure(
+            "i-Services backup failed: ", error, bShowMessageWhenEnds,
+            FixBackupWording(_("An error has occurred while backuping the i-Services data of "
+                               "your website to your computer:")),
+            _("Please verify your Internet connection and your firewall settings."));
     }
     return result;
 }
@@ -404,17 +412,11 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
         }
     } catch (const std::exception &error) {
         dialog.reset();
-        LogEvent(QStringLiteral("i-Services restore failed: ") +
-                 QString::fromStdString(error.what()));
-        if (bShowMessageWhenEnds)
-            services.ShowMessageEx(
-                kInformationMessage,
-                _("An error has occurred while restoring the i-Services data "
-                  "of your website to your host space:") +
-                    CRLF + CRLF + QString::fromStdString(error.what()).trimmed() + CRLF + CRLF +
-                    _("Please verify your Internet connection and your "
-                      "firewall settings"),
-                0, QString());
+        ReportISDataFailure("i-Services restore failed: ", error, bShowMessageWhenEnds,
+                            _("An error has occurred while restoring the i-Services data "
+                              "of your website to your host space:"),
+                            _("Please verify your Internet connection and your "
+                              "firewall settings"));
     }
     return result;
 }

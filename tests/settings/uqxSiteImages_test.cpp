@@ -109,6 +109,19 @@ protected:
         }
         return done();
     }
+    // Switches WebP on with the worker held at its first picture, cancels there, then lets the
+    // worker go and waits for it to end.
+    ::testing::AssertionResult cancelAtFirstPicture(TQxSite &site)
+    {
+        converter.gateOpen = false;
+        site.SetUseWebP(true);
+        if (!processEventsUntil([this] { return converter.entered == 1; }))
+            return ::testing::AssertionFailure() << "the worker never reached its first picture";
+        site.CancelWebPConversion();
+        converter.gateOpen = true;
+        site.WaitForWebPConversion();
+        return ::testing::AssertionSuccess();
+    }
 
     FakeConverter converter;
 };
@@ -254,12 +267,7 @@ TEST_F(SiteImagesTest, CancelledConversion_KeepsTheMarkerAndTheNextOpeningSwitch
     // The user's confirmation wrote the marker: it is left as it is.
     WriteBytes(marker(), "StartTime=x\r\nDuration=1\r\nFiles=3\r\n");
 
-    converter.gateOpen = false;
-    site->SetUseWebP(true);
-    ASSERT_TRUE(processEventsUntil([this] { return converter.entered == 1; }));
-    site->CancelWebPConversion();
-    converter.gateOpen = true;
-    site->WaitForWebPConversion();
+    ASSERT_TRUE(cancelAtFirstPicture(*site));
 
     EXPECT_EQ(converter.done(), QStringList({media("img/small/a.jpg")}));
     EXPECT_EQ(main.webpAnimation, QList<bool>({true, false}));
@@ -452,12 +460,7 @@ TEST_F(SiteImagesSlidesTest, CancelledConversion_LeavesTheSlidesAlone)
     auto site = openWithSlides({"one.png"});
     touch(media(QStringLiteral("img/small/a.jpg")));
     touch(media(QStringLiteral("img/small/b.jpg")));
-    converter.gateOpen = false;
-    site->SetUseWebP(true);
-    ASSERT_TRUE(processEventsUntil([this] { return converter.entered == 1; }));
-    site->CancelWebPConversion();
-    converter.gateOpen = true;
-    site->WaitForWebPConversion();
+    ASSERT_TRUE(cancelAtFirstPicture(*site));
 
     EXPECT_FALSE(QFileInfo::exists(site->FNewTheme->FThemeWkDir + QStringLiteral("one.webp")));
     EXPECT_FALSE(site->FNewTheme->FModified);

@@ -124,7 +124,8 @@ TEST_F(ISHostDataTest, ExecFTPScript_GivenValuesWinAndLineBreaksNeverReachTheRun
     // A line break in a host value would be a command of its own in the runner's script.
     host.runs.clear();
     for (const QString &server :
-         {QStringLiteral("host.example\nrm x/www"), QStringLiteral("host.example/www\r\nrm x")}) {
+         {QStringLiteral("host.example\nrm x/www"), QStringLiteral("host.example/www\r\nrm x"),
+          QStringLiteral("host.example/www") + QChar(0) + QStringLiteral("rm x")}) {
         EXPECT_FALSE(site->IS_ExecFTPScript(QStringLiteral("echo a"), server).isEmpty());
     }
     EXPECT_FALSE(
@@ -134,7 +135,9 @@ TEST_F(ISHostDataTest, ExecFTPScript_GivenValuesWinAndLineBreaksNeverReachTheRun
 
     EXPECT_EQ(TransferArgument(QStringLiteral("a b/c.sub")), QStringLiteral("\"a b/c.sub\""));
     for (const QString &refused :
-         {QStringLiteral("a\"b"), QStringLiteral("a\rb"), QStringLiteral("a\nb")})
+         {QStringLiteral("a\"b"), QStringLiteral("a\rb"), QStringLiteral("a\nb"),
+          QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a\u0085b"),
+          QStringLiteral("a\u2028b"), QStringLiteral("a\u2029b")})
         EXPECT_FALSE(TransferArgument(refused).has_value());
 }
 
@@ -434,6 +437,39 @@ TEST_F(ISHostDataTest, ExecFTPScript_ProgramSettingsStandInForMissingHostValues)
                             .arg(EncryptStoredValue(QStringLiteral("mine"), 58213)));
     EXPECT_EQ(own->IS_ExecFTPScript(QString()), QString());
     EXPECT_EQ(host.runs.at(1).address, QStringLiteral("ftp://:mine@own.example"));
+}
+
+TEST_F(ISHostDataTest, ExecFTPScript_APasswordSentAsItIsMayHoldAQuoteButNoLineBreak)
+{
+    struct Case
+    {
+        bool encode;
+        const char *password;
+        const char *address; // null: refused before the runner
+    };
+    const Case cases[] = {
+        {false, "pa\"ss", "ftp://user:pa\"ss@host.example"},
+        {false, "pa\nrm x", nullptr},
+        {true, "pa\nrm x", "ftp://user:pa%0Arm%20x@host.example"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.password + std::string(c.encode ? " encoded" : " as it is"));
+        auto site = openSite(QStringLiteral("<host><ftp_server>host.example</ftp_server><login>"
+                                            "user</login><encode_password>%1</encode_password>"
+                                            "</host>")
+                                 .arg(c.encode ? 1 : 0));
+        host.runs.clear();
+        const QString answer = site->IS_ExecFTPScript(QStringLiteral("echo a"), QString(),
+                                                      QString(), QString::fromUtf8(c.password));
+        if (!c.address) {
+            EXPECT_FALSE(answer.isEmpty());
+            EXPECT_TRUE(host.runs.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(answer, QString());
+        ASSERT_EQ(host.runs.size(), 1);
+        EXPECT_EQ(host.runs.at(0).address, QString::fromUtf8(c.address));
+    }
 }
 
 } // namespace uqxISHostData_test
