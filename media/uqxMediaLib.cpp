@@ -1240,7 +1240,8 @@ QStringList TQxMediaLib::AddMediaFiles(const QStringList &fileNames, int maxExte
             for (const QString &written : WrittenNames(job.Stored)) {
                 const QString staged = stagedFolders[f] + written;
                 if (QFileInfo::exists(staged) && !MoveOver(staged, ownFolders[f] + written))
-                    throw std::runtime_error(("cannot write " + ownFolders[f] + written).toStdString());
+                    throw std::runtime_error(
+                        ("cannot write " + ownFolders[f] + written).toStdString());
             }
         }
         if (job.Known) {

@@ -189,8 +189,8 @@ static bool CanReachISData(const TQxSite &site)
 }
 
 // The progress dialog of a backup or restore, telling that the host is being reached.
-static std::unique_ptr<TNKProgress> OpenJobProgress(const QString &caption,
-                                                    const QString &description)
+static std::unique_ptr<TNKProgress> OpenHostDataProgress(const QString &caption,
+                                                         const QString &description)
 {
     std::unique_ptr<TNKProgress> dialog =
         ProgramServices().OpenHostJobProgress(caption, description);
@@ -220,7 +220,7 @@ bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
 
     std::unique_ptr<TNKProgress> dialog;
     if (bShowProgressDialog)
-        dialog = OpenJobProgress(
+        dialog = OpenHostDataProgress(
             _("i-Services Data Backup"),
             _("Please wait while Zanvo retrieves the i-Services data from your host space. This "
               "may take several minutes depending on the amount of data to transfer."));
@@ -365,7 +365,7 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
 
     std::unique_ptr<TNKProgress> dialog;
     if (bShowProgressDialog)
-        dialog = OpenJobProgress(
+        dialog = OpenHostDataProgress(
             _("Restoring i-Services Data"),
             _("Please wait while Zanvo restores the i-Services data to your host space. This may "
               "take several minutes depending on the amount of data to transfer."));

@@ -1632,8 +1632,10 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
     EXPECT_EQ(entries(), (QStringList{"photo.webp=photo.webp", "photo.jpg=photo-2.jpg",
                                       "photo.png=photo-3.png"}));
     EXPECT_EQ(ReadBytes(variant(QStringLiteral("small"), QStringLiteral("photo.webp"))), webpSmall);
-    EXPECT_TRUE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
-    EXPECT_TRUE(QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-3.webp"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-3.webp"))));
 }
 
 } // namespace uqxMediaLib_test
