@@ -1618,11 +1618,9 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
     const QString webp = filePath(QStringLiteral("in/photo.webp"));
     QDir().mkpath(filePath(QStringLiteral("in")));
     SaveWebPFile(TBitmap32::FromImage(Noise(300, 200)), webp);
-    const QByteArray webpSmall = [&] {
-        lib->AddMedia(webp, {}, {}, {}, {}, 0);
-        return ReadBytes(variant(QStringLiteral("small"), QStringLiteral("photo.webp")));
-    }();
-    ASSERT_FALSE(webpSmall.isEmpty());
+    lib->AddMedia(webp, {}, {}, {}, {}, 0);
+    const QStringList webpFiles = TreeOf(mediaDir());
+    ASSERT_EQ(webpFiles.filter(QStringLiteral("img/small/photo.webp=")).size(), 1);
 
     // A photo of the same base name would write its twin over the WebP picture's variants.
     EXPECT_EQ(lib->AddMedia(jpeg(QStringLiteral("photo.jpg"), 300, 200), {}, {}, {}, {}, 0),
@@ -1631,7 +1629,9 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
               QStringLiteral("photo.png"));
     EXPECT_EQ(entries(), (QStringList{"photo.webp=photo.webp", "photo.jpg=photo-2.jpg",
                                       "photo.png=photo-3.png"}));
-    EXPECT_EQ(ReadBytes(variant(QStringLiteral("small"), QStringLiteral("photo.webp"))), webpSmall);
+    // The WebP picture's files are the same bytes as before.
+    for (const QString &file : webpFiles)
+        EXPECT_TRUE(TreeOf(mediaDir()).contains(file)) << file.toStdString();
     EXPECT_TRUE(
         QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
     EXPECT_TRUE(
