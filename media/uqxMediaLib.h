@@ -55,8 +55,9 @@ public:
     // maxExtent when it is above 0) with their WebP twins when the site uses WebP, other files
     // and SVG pictures whole. A file imported before from the same path with the same size and
     // date gives that entry's uid (its variants rewritten clean when it was watermarked). Empty
-    // when the file cannot be read or its picture cannot be decoded; throws std::runtime_error
-    // when a variant cannot be written.
+    // when the file cannot be read or its picture cannot be decoded (the user told which and
+    // why); throws std::runtime_error when a variant cannot be written, after taking the new
+    // entry and its files away.
     QString AddMedia(const QString &fileName, const QString &targetName, const QString &title,
                      const QString &description, const QString &alt, int maxExtent);
     // Imports several files, each as AddMedia would without texts, for a user who picked a

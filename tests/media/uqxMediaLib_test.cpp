@@ -8,6 +8,7 @@
 #include "settings/uqxSettings.h"
 
 #include "support/FileBytes.h"
+#include "support/FileFaults.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
@@ -1636,6 +1637,20 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
         QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
     EXPECT_TRUE(
         QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-3.webp"))));
+}
+
+TEST_F(MediaLibImportTest, VariantThatCannotBeWritten_TakesItsEntryAndFilesAlong)
+{
+    open(QStringLiteral("<usewebp>1</usewebp>"));
+    const QString photo = jpeg(QStringLiteral("photo.jpg"), Noise(1200, 900));
+    {
+        // The first variants fit, a larger one does not: the disk fills half way.
+        const ScopedFileSizeLimit full(40000);
+        EXPECT_THROW(lib->AddMedia(photo, {}, {}, {}, {}, 0), std::runtime_error);
+    }
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_EQ(files(), QStringList());
+    EXPECT_FALSE(lib->FModified);
 }
 
 } // namespace uqxMediaLib_test
