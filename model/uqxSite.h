@@ -1637,8 +1637,10 @@ public:
 
     // Site address and derived shop tests. Every answer is computed from the document and the
     // topic list when asked.
-    // The site's public address ("site.host.remote_site", else the program setting [WebHost]
-    // "RemoteSite") without a final "/" and with its scheme; with bHintIfEmpty, sHint or a
+    // The site's public address as the user typed it ("site.host.remote_site"), else the program
+    // setting [WebHost] "RemoteSite" when the document has none.
+    QString RemoteSite() const;
+    // RemoteSite without a final "/" and with its scheme; with bHintIfEmpty, sHint or a
     // translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
     // "site.host.ssl_enabled".

@@ -44,13 +44,18 @@ static const QList<TQxTopic *> &TopicsOf(const TQxSite &site)
     return site.FTopicList ? site.FTopicList->Topics() : NoTopics();
 }
 
-QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
+QString TQxSite::RemoteSite() const
 {
     // A document without an address takes the one of the program's web-host settings; an
     // address the user emptied stays empty.
     const QString programDefault = QxMainServices().Settings().ReadString(
         QStringLiteral("WebHost"), QStringLiteral("RemoteSite"), QString());
-    QString url = Trim(QxSettings::GetOr(*this, kRowRemoteSite, programDefault));
+    return QxSettings::GetOr(*this, kRowRemoteSite, programDefault);
+}
+
+QString TQxSite::GetAbsoluteURL(bool bHintIfEmpty, const QString &sHint) const
+{
+    QString url = Trim(RemoteSite());
     if (url.endsWith(u'/'))
         url.chop(1);
     if (!url.isEmpty())

@@ -291,11 +291,7 @@ void TQxSite::SetHostPassword(const QString &Value)
 
 QString TQxSite::DlgChangeSiteURL() const
 {
-    QString url = FXMLData ? FXMLData->ReadString(QStringLiteral("site.host.remote_site"),
-                                                  QxMainServices().Settings().ReadString(
-                                                      QStringLiteral("WebHost"),
-                                                      QStringLiteral("RemoteSite"), QString()))
-                           : QString();
+    QString url = FXMLData ? RemoteSite() : QString();
     if (!ProgramServices().InputQuery(_("Enter the main URL of your website"), url))
         return QString();
     url = Trim(url);

@@ -113,11 +113,7 @@ static bool isPlainFileName(const QString &name)
 // The site's public address with exactly one final "/" and its scheme.
 static QString siteBaseAddress(const TQxGenerator &gen)
 {
-    const TQxSite *site = &gen.Site();
-    const QString programDefault = QxMainServices().Settings().ReadString(
-        QStringLiteral("WebHost"), QStringLiteral("RemoteSite"), QString());
-    QString address =
-        site->FXMLData->ReadString(QStringLiteral("site.host.remote_site"), programDefault);
+    QString address = gen.Site().RemoteSite();
     address.replace(u'\\', u'/');
     if (!address.endsWith(u'/'))
         address += u'/';
