@@ -8,6 +8,7 @@
 #include "model/uqxElementHandles.h"
 #include "model/uqxPageNameCache.h"
 #include "model/uqxPageRef.h"
+#include "model/uqxSettingKinds.h"
 #include "theme/uqxThemeOwner.h"
 
 #include <QByteArray>
@@ -40,6 +41,7 @@ enum TIServCapValue { icvYes, icvNo, icvUnknown };
 // model the rest of the project, the modified state, and the generation mode and language.
 // The main window keeps the open one as its current site; other code may open one for a short
 // task and put the previous current site back afterwards.
+#include "model/uqxRowsDeclare.h"
 class TQxSite : public TQxMediaLibOwner, public TQxThemeOwner
 {
 public:
@@ -724,112 +726,13 @@ public:
     QString GetCustPaypalImageName(bool fullpath) const;
 
     // Page furniture: elements of every page that belong to no topic.
-    // Links to other sites open a new tab.
-    bool OpenExternalLinksInNewTab() const;
-    void SetOpenExternalLinksInNewTab(bool Value);
-    // The background picture of the topic content, or of the whole page, on the home page only.
-    bool BkgImgHomepageOnly_TopicContent() const;
-    void SetBkgImgHomepageOnly_TopicContent(bool Value);
-    bool BkgImgHomepageOnly_Page() const;
-    void SetBkgImgHomepageOnly_Page(bool Value);
-    // Each paragraph shows a button that gives its link: "open" puts it in the address bar,
-    // "copy" copies it.
-    bool ShowParagLinkBtn() const;
-    void SetShowParagLinkBtn(bool Value);
-    QString ParagLinkButtonAction() const;
-    void SetParagLinkButtonAction(const QString &Value);
-    // The visitor's right-click menu is blocked (the generation's DisableRightClick leaves it
-    // off a page printed to PDF).
-    bool DisableRightClick() const;
-    void SetDisableRightClick(bool Value);
-    // Arrows on menu entries with a sub-menu: 0 everywhere, 1 nowhere, 2 in the main menu only,
-    // 3 in sub-menus only.
-    int SubmenuIndicatorDisplay() const;
-    void SetSubmenuIndicatorDisplay(int Value);
-    bool UseSmileys() const;
-    void SetUseSmileys(bool Value);
-    // The forms carry the program's own captcha picture.
-    bool EnableCaptcha() const;
-    void SetEnableCaptcha(bool Value);
-    // The outside verification services of forms and the site's keys for them; the key setters
-    // drop every double quote.
-    bool UseReCaptcha() const;
-    void SetUseReCaptcha(bool Value);
-    QString ReCaptchaPubKey() const;
-    void SetReCaptchaPubKey(const QString &Value);
-    QString ReCaptchaPrivKey() const;
-    void SetReCaptchaPrivKey(const QString &Value);
-    bool UseTurnstile() const;
-    void SetUseTurnstile(bool Value);
-    QString TurnstilePubKey() const;
-    void SetTurnstilePubKey(const QString &Value);
-    QString TurnstilePrivKey() const;
-    void SetTurnstilePrivKey(const QString &Value);
-    // The back-to-top button: shown after GoTopButtonStartPos pixels of scrolling, as an icon of
-    // the page's icon font (without "fa-") of a size class ("", "fa-2x" ... "fa-5x"), in colour
-    // texts, with a CSS corner radius ("", "14%", "50%").
-    bool UseGoTopButton() const;
-    void SetUseGoTopButton(bool Value);
-    int GoTopButtonStartPos() const;
-    void SetGoTopButtonStartPos(int Value);
-    QString GoTopButtonIcon() const;
-    void SetGoTopButtonIcon(const QString &Value);
-    QString GoTopButtonSize() const;
-    void SetGoTopButtonSize(const QString &Value);
-    QString GoTopButtonColor() const;
-    void SetGoTopButtonColor(const QString &Value);
-    QString GoTopButtonBkgColor() const;
-    void SetGoTopButtonBkgColor(const QString &Value);
-    QString GoTopButtonRadius() const;
-    void SetGoTopButtonRadius(const QString &Value);
-    // The scroll-down button's animation ("", "bounce-up-down", "zoom-in-out") and how many
-    // times it runs (-1 without end).
-    QString GoDownButtonAnim() const;
-    void SetGoDownButtonAnim(const QString &Value);
-    int GoDownButtonAnimCount() const;
-    void SetGoDownButtonAnimCount(int Value);
+#include "model/rows/uqxSiteFurniture.def"
     // The scroll-down button, which scrolls smoothly to the element of that id (or to its
     // "_container" when the page has one).
     QString GetGoDownButtonHtml(const QString &id) const;
 
     // Optimizer thresholds, RSS and sitemaps.
-    // The optimizer's topic checks leave out topics under construction, and topics closed to
-    // search-engine robots.
-    bool OptimTopicsNotPublished() const;
-    void SetOptimTopicsNotPublished(bool AIgnore);
-    bool OptimTopicsNotSEO() const;
-    void SetOptimTopicsNotSEO(bool AIgnore);
-    // Checks that end with a warning do not count among the unmet ones.
-    bool OptimIgnoreWarnings() const;
-    void SetOptimIgnoreWarnings(bool AIgnore);
-    // "automatic", "daily", "weekly", "monthly" or "yearly".
-    QString OptimDeadLinkFrequency() const;
-    void SetOptimDeadLinkFrequency(const QString &AOptimDeadLinkFrequency);
-    // With OptimStopPublishOnErrors, publishing stops at this number of unmet checks.
-    int OptimMaxAccepted() const;
-    void SetOptimMaxAccepted(int AMaxAccepted);
-    bool OptimStopPublishOnErrors() const;
-    void SetOptimStopPublishOnErrors(bool ACanStopPublish);
-    bool UseRSS() const;
-    void SetUseRSS(bool Value);
-    bool UseSitemap() const;
-    void SetUseSitemap(bool Value);
-    bool AddProductsToSitemap() const;
-    void SetAddProductsToSitemap(bool Value);
-    // The sitemap of pictures: in a file of its own or inside the page entries, pictures at
-    // least SitemapImgMinSize pixels wide, of the topic types that the filters allow.
-    bool UseSitemapImg() const;
-    void SetUseSitemapImg(bool Value);
-    bool SitemapImgExternal() const;
-    void SetSitemapImgExternal(bool Value);
-    int SitemapImgMinSize() const;
-    void SetSitemapImgMinSize(int Value);
-    bool SitemapImgAlbum() const;
-    void SetSitemapImgAlbum(bool Value);
-    bool SitemapImgCatalog() const;
-    void SetSitemapImgCatalog(bool Value);
-    bool SitemapImgPage() const;
-    void SetSitemapImgPage(bool Value);
+#include "model/rows/uqxSiteOptimizer.def"
 
     // Trackers, site verification and site files.
     // The measurement id of the current analytics version, and the tracking id of the older one.
@@ -1901,6 +1804,7 @@ private:
     // The site secret once read or made; empty before.
     mutable QByteArray FSiteSecret;
 };
+#include "model/uqxRowsEnd.h"
 
 // Process-wide answers of the topic upgrade about per-item shipping prices, reset by every
 // opening of a site.

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxSettingKinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ class TQxSite;
 // thin wrapper around its "topic" element of the site document, which it owns. Creating the
 // object brings the element up to date and repairs it; destroying the object removes the topic
 // from the document (a caller that only wants to drop the wrapper first sets FXMLData to null).
+#include "model/uqxRowsDeclare.h"
 class TQxTopic
 {
 public:
@@ -588,6 +590,7 @@ private:
     void Load();
     void Check();
 };
+#include "model/uqxRowsEnd.h"
 
 // An element id of the page skeleton or of the page scripts, which no anchor may take (exact).
 bool IsReservedAnchorName(const QString &name);

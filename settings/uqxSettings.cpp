@@ -1,5 +1,7 @@
 #include "settings/uqxSettings.h"
 
+#include "model/uqxSettingTables.h"
+
 #include <atomic>
 
 namespace QxSettings {
@@ -90,6 +92,30 @@ void MarkTopic(TQxTopic &topic, unsigned notes)
 {
     if (!(notes & NoMark))
         topic.SetModified(true);
+}
+
+} // namespace QxSettings
+
+namespace QxSettings {
+
+// A plain list: a table that registered itself from its unit's static initialisation would be
+// lost when the linker leaves the unit out of a program.
+static const TTable *const kTables[] = {
+    &SiteFurniture,
+    &SiteOptimizer,
+};
+
+std::span<const TTable *const> AllTables()
+{
+    return kTables;
+}
+
+const TTable *FindTable(std::u16string_view name)
+{
+    for (const TTable *table : kTables)
+        if (table->Name == name)
+            return table;
+    return nullptr;
 }
 
 } // namespace QxSettings

@@ -1,0 +1,76 @@
+#pragma once
+
+// The settings tables as objects: each unit of settings/ that holds rows publishes its table
+// here, so that other units and the dialogs can look a row up by name and bind a control to it
+// without knowing its path or kind.
+
+#include "model/uqxSettingKinds.h"
+
+#include <QVariant>
+
+#include <span>
+#include <string_view>
+
+class TQxSite;
+class TQxTopic;
+class TXMLTag;
+
+namespace QxSettings {
+
+// What a table's rows are read below.
+enum class TBase { Site, Topic, Element };
+
+// The object a row is read from: the site; the topic for topic rows; the topic and its
+// paragraph or item element for element rows.
+struct TTarget
+{
+    TQxSite *Site = nullptr;
+    TQxTopic *Topic = nullptr;
+    TXMLTag *Element = nullptr;
+};
+
+// One row of a table. Values travel as QVariant of the row kind's type (bool, int, QString,
+// TColor as int, double).
+struct TRowInfo
+{
+    // The property's name (the getter's for a paragraph or item row).
+    std::u16string_view Name;
+    std::u16string_view Path;
+    TKind Kind;
+    unsigned Notes;
+    // Through the accessors when the row has them (with their rules and marks), else as
+    // ReadStored and WriteStored.
+    QVariant (*Get)(const TTarget &target);
+    void (*Set)(const TTarget &target, const QVariant &value);
+    // The stored value or the row's default, without rule; a paragraph or item row adds nothing.
+    QVariant (*ReadStored)(const TTarget &target);
+    // Writes the value and marks the site or topic as the row's notes say, without rule.
+    void (*WriteStored)(const TTarget &target, const QVariant &value);
+    QVariant (*Default)();
+};
+
+struct TTable
+{
+    std::u16string_view Name;
+    TBase Base;
+    std::span<const TRowInfo> Rows;
+
+    // The row of that property name; null when the table has none.
+    const TRowInfo *Find(std::u16string_view name) const
+    {
+        for (const TRowInfo &row : Rows)
+            if (row.Name == name)
+                return &row;
+        return nullptr;
+    }
+};
+
+// Every table; the table of that name, or null.
+std::span<const TTable *const> AllTables();
+const TTable *FindTable(std::u16string_view name);
+
+// Site tables.
+extern const TTable SiteFurniture;
+extern const TTable SiteOptimizer;
+
+} // namespace QxSettings
