@@ -7,7 +7,10 @@
 // Columns of a site or topic row: the property's name, its kind (TKind), its path, its default
 // ("{}" for none: false, 0 or the empty text) and its notes (TNote, joined by "|"). A paragraph
 // or item row (ELEMENT) names its getter and its setter instead of the property; its accessors
-// take the paragraph or item element first, and a read never adds to the document.
+// take the paragraph or item element first, and a read never adds to the document. An ELEMENT
+// ROW is a value that generators and the editors read through the row itself: it is declared in
+// the namespace QxElementRows by model/uqxElementRows.h, so that a change of such a list does not
+// rebuild every user of TQxTopic.
 
 #include "model/uqxRowsEnd.h"
 
@@ -35,4 +38,6 @@
     QX_DECLARE_ELEMENT_PAIR(Getter, Setter, Kind)
 #define QX_ELEMENT_SETTER(Getter, Setter, Kind, Path, Default, Notes)                              \
     QX_DECLARE_ELEMENT_PAIR(Getter, Setter, Kind)
-#define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes) QX_DECLARE_ROW(Name, Kind)
+// A paragraph or item row without accessors lives in the namespace QxElementRows
+// (model/uqxElementRows.h), not in the class.
+#define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes)

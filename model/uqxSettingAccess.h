@@ -198,7 +198,20 @@ void Set(TQxTopic &topic, const TRow<K> &row, TArg<K> value)
     MarkTopic(topic, row.Notes);
 }
 
-// An element's value: nothing is added to the document by a read.
+// A paragraph's or item's value: nothing is added to the document by a read.
+template <TKind K>
+TValue<K> Get(const TQxSite &site, const TXMLTag *element, const TRow<K> &row)
+{
+    return ReadExisting<K>(site, element, row, row.Default);
+}
+
+template <TKind K>
+TValue<K> GetOr(const TQxSite &site, const TXMLTag *element, const TRow<K> &row,
+                const TValue<K> &def)
+{
+    return ReadExisting<K>(site, element, row, def);
+}
+
 template <TKind K>
 TValue<K> Get(const TQxTopic &topic, const TXMLTag *element, const TRow<K> &row)
 {

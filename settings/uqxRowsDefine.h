@@ -5,6 +5,7 @@
 // compares first compares with it), ROW only the row, for hand-written accessors. Included
 // without a guard after settings/uqxSettings.h; model/uqxRowsEnd.h undoes it.
 
+#include "model/uqxElementRows.h"
 #include "model/uqxRowsEnd.h"
 
 #define QX_DEFINE_ROW(Class, Name, Kind, Path, Default, Notes)                                     \
@@ -55,4 +56,4 @@
     QX_DEFINE_ROW(TQxTopic, Getter, Kind, Path, Default, Notes)                                    \
     QX_ELEMENT_SETTER_OF(Getter, Setter, Kind)
 #define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes)                                           \
-    QX_DEFINE_ROW(TQxTopic, Name, Kind, Path, Default, Notes)
+    QX_DEFINE_ROW(QxElementRows, Name, Kind, Path, Default, Notes)

@@ -2,6 +2,7 @@
 // inside the initialiser of a table's array, after the list's definitions. Included without a
 // guard; model/uqxRowsEnd.h undoes it.
 
+#include "model/uqxElementRows.h"
 #include "model/uqxRowsEnd.h"
 #include "model/uqxSettingTables.h"
 #include "settings/uqxSettings.h"
@@ -193,4 +194,4 @@ constexpr TRowInfo ElementPair(std::u16string_view name, std::u16string_view pat
 #define QX_ELEMENT_SETTER(Getter, Setter, Kind, Path, Default, Notes)                              \
     QX_ELEMENT_SETTING(Getter, Setter, Kind, Path, Default, Notes)
 #define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes)                                           \
-    QX_INFO_ROW(ElementRow, TQxTopic, Name, Kind, Path, Notes)
+    QX_INFO_ROW(ElementRow, QxElementRows, Name, Kind, Path, Notes)

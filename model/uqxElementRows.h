@@ -1,0 +1,21 @@
+#pragma once
+
+// The paragraph and item rows without accessors (ELEMENT ROW), as objects of the namespace
+// QxElementRows: generators, the garbage collector, the archives and the editors read and write
+// them with QxSettings::Get and Set (model/uqxSettingAccess.h). A list of model/rows/ joins by
+// one include below.
+
+#include "model/uqxSettingKinds.h"
+
+#include "model/uqxRowsEnd.h"
+
+#define QX_ELEMENT_SETTING(Getter, Setter, Kind, Path, Default, Notes)
+#define QX_ELEMENT_GETTER(Getter, Setter, Kind, Path, Default, Notes)
+#define QX_ELEMENT_SETTER(Getter, Setter, Kind, Path, Default, Notes)
+#define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes)                                           \
+    extern const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name;
+
+namespace QxElementRows {
+} // namespace QxElementRows
+
+#include "model/uqxRowsEnd.h"
