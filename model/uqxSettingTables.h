@@ -38,8 +38,8 @@ struct TRowInfo
     std::u16string_view Path;
     TKind Kind;
     unsigned Notes;
-    // Through the accessors when the row has them (with their rules and marks), else as
-    // ReadStored and WriteStored.
+    // Through the accessors when the row has them (with their rules and marks), else through
+    // the row as a generated accessor would (a setter that compares first compares first).
     QVariant (*Get)(const TTarget &target);
     void (*Set)(const TTarget &target, const QVariant &value);
     // The stored value or the row's default, without rule; a paragraph or item row adds nothing.
@@ -70,7 +70,27 @@ std::span<const TTable *const> AllTables();
 const TTable *FindTable(std::u16string_view name);
 
 // Site tables.
+extern const TTable SiteAddress;
+extern const TTable SiteCart;
+extern const TTable SiteDisplay;
+extern const TTable SiteFormats;
 extern const TTable SiteFurniture;
+extern const TTable SiteGeneral;
+extern const TTable SiteHead;
+extern const TTable SiteHost;
+extern const TTable SiteImages;
+extern const TTable SiteLanguages;
+extern const TTable SiteMaintenance;
 extern const TTable SiteOptimizer;
+extern const TTable SiteOrderForm;
+extern const TTable SiteSearch;
+extern const TTable SiteShopDisplay;
+extern const TTable SiteSubscribe;
+extern const TTable SiteTrackers;
+
+// Topic tables.
+extern const TTable TopicFileNames;
+extern const TTable TopicGeneral;
+extern const TTable TopicOptions;
 
 } // namespace QxSettings

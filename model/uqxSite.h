@@ -163,30 +163,12 @@ public:
     // files outdated); no setter saves.
 
     // Identity, language and shop switches.
-    // The site's title in the language being edited.
-    QString Name() const;
-    void SetName(const QString &Value);
-    // The main language as a locale id; the user's locale id when the document has none.
-    int SiteLCID() const;
-    void SetSiteLCID(int Value);
+#include "model/rows/uqxSiteGeneral.def"
     // The two-letter code of SiteLCID; the user-interface language when the id has none.
     QString SiteISO639Code() const override;
-    // The site has sub-languages. The setter updates the theme's language flags.
-    bool SiteIsMultilingual() const;
-    void SetSiteIsMultilingual(bool Value);
-    // Generated pages are always UTF-8: the stored value is kept but never read.
-    QString CharSet() const;
-    void SetCharSet(const QString &Value);
+#include "model/rows/uqxSiteLanguages.def"
     // 'dir="rtl"' while the language being generated is written right to left, else empty.
     QString CharSetDirection() const;
-    // The pattern of the program's date fields: the stored one, else "mm/dd/yyyy" for an
-    // English user interface and "dd/mm/yyyy" for any other.
-    QString UserDateFormat() const;
-    void SetUserDateFormat(const QString &Value);
-    // 32 lower-case hex digits that name the site, made and stored on the first read without
-    // marking the site modified.
-    QString UniqueID() const;
-    void SetUniqueID(const QString &Value);
     // Values derived from UniqueID: the counter salt (8 hex digits), the hash that opens the
     // i-Services back office, the name of the checksum file of published files.
     QString CtrSalt() const;
@@ -219,15 +201,6 @@ public:
     // The size of the generated site as text ("1.2 MB"), from the newer of the preview and
     // publish outputs plus the downloads; stored so that it stays known without an output.
     QString GetStrSiteSize();
-    bool ShopcartPayModeEnabled() const;
-    void SetShopcartPayModeEnabled(bool Value);
-    // Shipments are on and at least one shipment mode is used.
-    bool UseShipments() const;
-    void SetUseShipments(bool Value);
-    bool ThumbOnlyCatalogs() const;
-    void SetThumbOnlyCatalogs(bool Value);
-    bool DisplayCatalogReference() const;
-    void SetDisplayCatalogReference(bool Value);
     // The home page: with an open site in the main window, the first topic that is no external
     // link and not the intro page; while a site is being opened, the first topic. Null when
     // there is none.
@@ -247,30 +220,7 @@ public:
     // Order form: the standard fields it asks (Required: the form shows the field; Mandatory:
     // the buyer must fill it, for a shown field only), where orders go, the order e-mail and its
     // blacklists, and the printable order page. Every setter but the logo's is a shop setter.
-    bool OrderFormPersonTitleRequired() const;
-    void SetOrderFormPersonTitleRequired(bool Value);
-    bool OrderFormPersonTitleMandatory() const;
-    void SetOrderFormPersonTitleMandatory(bool Value);
-    bool OrderFormLastnameRequired() const;
-    void SetOrderFormLastnameRequired(bool Value);
-    bool OrderFormLastnameMandatory() const;
-    void SetOrderFormLastnameMandatory(bool Value);
-    bool OrderFormFirstnameRequired() const;
-    void SetOrderFormFirstnameRequired(bool Value);
-    bool OrderFormFirstnameMandatory() const;
-    void SetOrderFormFirstnameMandatory(bool Value);
-    bool OrderFormCompanyRequired() const;
-    void SetOrderFormCompanyRequired(bool Value);
-    bool OrderFormCompanyMandatory() const;
-    void SetOrderFormCompanyMandatory(bool Value);
-    bool OrderFormPhoneRequired() const;
-    void SetOrderFormPhoneRequired(bool Value);
-    bool OrderFormPhoneMandatory() const;
-    void SetOrderFormPhoneMandatory(bool Value);
-    bool OrderFormFaxRequired() const;
-    void SetOrderFormFaxRequired(bool Value);
-    bool OrderFormFaxMandatory() const;
-    void SetOrderFormFaxMandatory(bool Value);
+#include "model/rows/uqxSiteOrderForm.def"
     // The e-mail address is always asked and mandatory, and never asked twice; the setters
     // store only a value that differs from that.
     bool OrderFormEmailRequired() const;
@@ -279,74 +229,9 @@ public:
     void SetOrderFormEmailMandatory(bool Value);
     bool OrderFormEmailConfirmed() const;
     void SetOrderFormEmailConfirmed(bool Value);
-    bool OrderFormAddressRequired() const;
-    void SetOrderFormAddressRequired(bool Value);
-    bool OrderFormAddressMandatory() const;
-    void SetOrderFormAddressMandatory(bool Value);
-    bool OrderFormCityRequired() const;
-    void SetOrderFormCityRequired(bool Value);
-    bool OrderFormCityMandatory() const;
-    void SetOrderFormCityMandatory(bool Value);
-    bool OrderFormPostalCodeRequired() const;
-    void SetOrderFormPostalCodeRequired(bool Value);
-    bool OrderFormPostalCodeMandatory() const;
-    void SetOrderFormPostalCodeMandatory(bool Value);
-    bool OrderFormCountryRequired() const;
-    void SetOrderFormCountryRequired(bool Value);
-    bool OrderFormCountryMandatory() const;
-    void SetOrderFormCountryMandatory(bool Value);
-    // The buyer may add a free comment.
-    bool OrderFormNotes() const;
-    void SetOrderFormNotes(bool Value);
-    bool OrderFormNotesMandatory() const;
-    void SetOrderFormNotesMandatory(bool Value);
-    bool OrderFormUseMandatoryMarker() const;
-    void SetOrderFormUseMandatoryMarker(bool Value);
-    // Billing details that differ from the shipping ones, and whether their fields start open.
-    bool OrderFormBillingUsed() const;
-    void SetOrderFormBillingUsed(bool Value);
-    bool OrderFormBillingOpened() const;
-    void SetOrderFormBillingOpened(bool Value);
-    // "order2mail" (the i-Services' order script; also for an empty value) or "script" (the
-    // merchant's own script at OrderFormSubmitScript).
-    QString OrderFormSubmitAction() const;
-    void SetOrderFormSubmitAction(const QString &Value);
-    QString OrderFormSubmitScript() const;
-    void SetOrderFormSubmitScript(const QString &Value);
     // Always ".html"; the setter stores only another value.
     QString OrderFormScriptExtension() const;
     void SetOrderFormScriptExtension(const QString &Value);
-    // The address that receives the orders, and the sender buyers see (empty: OrderFormEmail).
-    QString OrderFormEmail() const;
-    void SetOrderFormEmail(const QString &Value);
-    QString MerchantEmailFrom() const;
-    void SetMerchantEmailFrom(const QString &Value);
-    // The merchant also receives a blind copy of the mail sent to the buyer.
-    bool MerchantEmailBcc() const;
-    void SetMerchantEmailBcc(bool Value);
-    // Addresses the order script refuses; the IP list reads empty while no i-Service is used.
-    QString OrderFormIPBlacklist() const;
-    void SetOrderFormIPBlacklist(const QString &Value);
-    QString OrderFormEmailBlacklist() const;
-    void SetOrderFormEmailBlacklist(const QString &Value);
-    // The checkout's introduction, in the language being edited.
-    QString OrderFormIntro() const;
-    void SetOrderFormIntro(const QString &Value);
-    // The printable order: the site messages it shows, its introduction (0 none; 1, 2, 3 the
-    // title, header or footer message; 4 OrderIntroCustom, which defaults to the footer message
-    // with its "{br}" as line breaks) and the introduction's alignment.
-    bool OrderDisplayTitle() const;
-    void SetOrderDisplayTitle(bool Value);
-    bool OrderDisplayHeader() const;
-    void SetOrderDisplayHeader(bool Value);
-    bool OrderDisplayFooter() const;
-    void SetOrderDisplayFooter(bool Value);
-    int OrderIntroType() const;
-    void SetOrderIntroType(int Value);
-    QString OrderIntroCustom() const;
-    void SetOrderIntroCustom(const QString &Value);
-    QString OrderDisplayIntroAlign() const;
-    void SetOrderDisplayIntroAlign(const QString &Value);
     // The file name of the printable order's logo in the shop data folder. The setter copies
     // the picture SrcLogoFilename there as "logo" + its extension, shrunk to 200 pixels high;
     // no such file, or one that could not be copied, stores the empty name.
@@ -356,64 +241,11 @@ public:
     bool ValidPayPalCIFields() const;
 
     // Shop display, stock, rebates and payment list.
-    // When the buyer is told an item went into the cart (0 never, 1 for a new item only, 2
-    // always) and how (0 a notification with the way to the checkout, 1 a brief one that
-    // disappears after UseCartAnimationDuration milliseconds, 2 the picture flying to the cart).
-    int UseCartNotification() const;
-    void SetUseCartNotification(int Value);
-    int UseCartAnimation() const;
-    void SetUseCartAnimation(int Value);
-    int UseCartAnimationDuration() const;
-    void SetUseCartAnimationDuration(int Value);
-    // Colour text; the empty text gives the default back.
-    QString UseCartAnimationBkgColor() const;
-    void SetUseCartAnimationBkgColor(const QString &Value);
-    bool UseCartAnimationDarkText() const;
-    void SetUseCartAnimationDarkText(bool Value);
-    bool UseCartNotificationAndCheckout() const;
-    void SetUseCartNotificationAndCheckout(bool Value);
+#include "model/rows/uqxSiteShopDisplay.def"
     // Buyers may type quantities; the checkout links its lines to the items (never while
     // catalogues show thumbnails only). Only switching them off marks the cart files outdated.
-    bool UseItemCartQuantity() const;
-    void SetUseItemCartQuantity(bool Value);
     bool UseItemCartLinks() const;
     void SetUseItemCartLinks(bool Value);
-    bool CanOrderMoreThanInStock() const;
-    void SetCanOrderMoreThanInStock(bool Value);
-    bool ShowStockQty() const;
-    void SetShowStockQty(bool Value);
-    // A whole number: below it a product shows the limited-stock status.
-    QString LimitedStockStatusMaxValue() const;
-    void SetLimitedStockStatusMaxValue(const QString &Value);
-    // The back office's real-time stock leaves sub-products out.
-    bool ISBOStock_SkipSubProducts() const;
-    void SetISBOStock_SkipSubProducts(bool Value);
-    // Rebates as a whole; the automatic and the coupon rebates read false while it is off.
-    bool SC_RebatesEnabled() const;
-    void SetSC_RebatesEnabled(bool Value);
-    bool RebateGlobalEnabled() const;
-    void SetRebateGlobalEnabled(bool Value);
-    bool RebateCouponEnabled() const;
-    void SetRebateCouponEnabled(bool Value);
-    // Coupon codes compare with case.
-    bool RebateSensitive() const;
-    void SetRebateSensitive(bool Value);
-    // The coupon code shows in the order summary.
-    bool DisplayOrderRebate() const;
-    void SetDisplayOrderRebate(bool Value);
-    // The merchant's organization on orders, in the language being edited; unset values read
-    // samples in the user-interface language.
-    QString OrganizationName() const;
-    void SetOrganizationName(const QString &Value);
-    QString OrganizationAddress() const;
-    void SetOrganizationAddress(const QString &Value);
-    QString OrganizationContact() const;
-    void SetOrganizationContact(const QString &Value);
-    // Labels of the parcel-point shipping service; the setters mark nothing.
-    QString MondialRelayLabelPR() const;
-    void SetMondialRelayLabelPR(const QString &Value);
-    QString MondialRelayNoPR() const;
-    void SetMondialRelayNoPR(const QString &Value);
     // Appends a payment mode parsed from its XML text; false when the text could not be read
     // (the new element stays). Marks nothing.
     bool AddXmlPayment(const QString &XmlPayment);
@@ -425,35 +257,15 @@ public:
     // Number, currency and weight formats. The first four follow the site's locale while they
     // hold "<undef>" (or a negative number of decimals). The setters store only a value that
     // differs from what the getter gives, and mark the cart files outdated.
-    QString SiteDecimalSeparator() const;
-    void SetSiteDecimalSeparator(const QString &Value);
-    // "before" puts the symbol before the amount; any other text after it.
-    QString SiteCurrencyFormat() const;
-    void SetSiteCurrencyFormat(const QString &Value);
-    // The currency symbol with the blank that separates it from the amount, when there is one.
-    QString SiteCurrencyString() const;
-    void SetSiteCurrencyString(const QString &Value);
-    int SiteCurrencyDecimals() const;
-    void SetSiteCurrencyDecimals(int Value);
-    int WeightDecimals() const;
-    void SetWeightDecimals(int Value);
-    // " Lbs." for an English user interface, " kg" for any other, unless stored.
-    QString WeightUnitString() const;
-    void SetWeightUnitString(const QString &Value);
+#include "model/rows/uqxSiteFormats.def"
 
     // i-Services back office: the administrator's login and password. The password is stored
     // protected; the first read of a site without one makes a new one and marks the site
     // modified.
-    QString ISAdminLogin() const;
-    void SetISAdminLogin(const QString &Value);
     QString ISAdminPassword() const;
     void SetISAdminPassword(const QString &Value);
+#include "model/rows/uqxSiteHost.def"
 
-    // Host capabilities and the i-Services: what the site knows of its web host, the switches
-    // of the server scripts and their options.
-    // The version of the host's PHP found by the PHP test ("8.2.7"); "?" when never tested.
-    QString PHPVersion() const;
-    void SetPHPVersion(const QString &Value);
     // The capability as the program's host list ("hosts13.ini") knows it for a host preset.
     static TIServCapValue GetHostIServCap(const QString &hostName, const QString &capName);
     // The capability for this site: the answer of its own PHP test when there is one, else the
@@ -481,79 +293,11 @@ public:
     QString HostLogin() const;
     QString HostPassword() const;
     void SetHostPassword(const QString &Value);
-    int HostFTPServerMode() const;
-    bool HostEncodePassword() const;
     // Asks the user for the site's public address; the answer trimmed and without its "http://"
     // or "https://", the empty text when cancelled. Writes nothing.
     QString DlgChangeSiteURL() const;
-    bool UseISBlog() const;
-    void SetUseISBlog(bool Value);
-    bool UseISPoll() const;
-    void SetUseISPoll(bool Value);
     // Hands out the next poll number of the site, from 1; marks the site modified.
     int ISPollNextUID();
-    bool UseISPollResultLink() const;
-    void SetUseISPollResultLink(bool Value);
-    // Button classes of the poll's links ("btn", "btn btn-primary" ...).
-    QString ISPollVoteLinkStyle() const;
-    void SetISPollVoteLinkStyle(const QString &Value);
-    QString ISPollResultLinkStyle() const;
-    void SetISPollResultLinkStyle(const QString &Value);
-    TColor ISPollGraphBarColor() const;
-    void SetISPollGraphBarColor(TColor Value);
-    TColor ISPollGraphBarVotedColor() const;
-    void SetISPollGraphBarVotedColor(TColor Value);
-    bool UseISPollTotalVotes() const;
-    void SetUseISPollTotalVotes(bool Value);
-    // "slow" or "fast".
-    QString ISPollFading() const;
-    void SetISPollFading(const QString &Value);
-    bool UseISDownloadFiles() const;
-    void SetUseISDownloadFiles(bool Value);
-    // Purchased files are downloaded through the i-Services; follows UseISDownloadFiles until set.
-    bool UseISDownloadFilesOrders() const;
-    void SetUseISDownloadFilesOrders(bool Value);
-    // Limits of a download link; -1 (also read for a stored 0) is no limit.
-    int ISDownloadFiles_MaxDownloads() const;
-    void SetISDownloadFiles_MaxDownloads(int Value);
-    int ISDownloadFiles_MaxDays() const;
-    void SetISDownloadFiles_MaxDays(int Value);
-    bool ISDownloadFiles_UseZIP() const;
-    void SetISDownloadFiles_UseZIP(bool Value);
-    bool ISDownloadFiles_NotifyErrors() const;
-    void SetISDownloadFiles_NotifyErrors(bool Value);
-    // The form to mail and what it serves; each use reads false while the service it needs is
-    // off. The order values are shop values.
-    bool UseISForm2mail() const;
-    void SetUseISForm2mail(bool Value);
-    bool UseISForm2mailForTopics() const;
-    void SetUseISForm2mailForTopics(bool Value);
-    bool UseISForm2mailForOrders() const;
-    void SetUseISForm2mailForOrders(bool Value);
-    // Forms may carry files, sent by e-mail or kept on the host.
-    bool UseISFormFiles() const;
-    void SetUseISFormFiles(bool Value);
-    bool UseISFormFilesByEmail() const;
-    void SetUseISFormFilesByEmail(bool Value);
-    bool UseISFormFilesUploaded() const;
-    void SetUseISFormFilesUploaded(bool Value);
-    // The sender of a form gets a receipt.
-    bool UseISFormReceipt() const;
-    void SetUseISFormReceipt(bool Value);
-    bool UseISForm2mailSaveOrders() const;
-    void SetUseISForm2mailSaveOrders(bool Value);
-    bool UseISForm2mailRealtimeStock() const;
-    void SetUseISForm2mailRealtimeStock(bool Value);
-    // The order e-mail carries the address of the order.
-    bool OrderEmailAddURL() const;
-    void SetOrderEmailAddURL(bool Value);
-    // "activated" after a publication with real-time stock on; the empty text removes it.
-    QString LastPublishedRealtimeStockStatus() const;
-    void SetLastPublishedRealtimeStockStatus(const QString &Value);
-    // The mailing list, which the subscribe pop-up also needs unless it uses the outside
-    // e-mailing service.
-    bool UseISMailingList() const;
-    void SetUseISMailingList(bool Value);
     // Some i-Service is used; some service keeps data on the host; the shop uses them.
     bool UseIServices() const;
     bool UseIServiceData() const;
@@ -569,16 +313,6 @@ public:
                              const QString &FTPUser = QString(),
                              const QString &FTPPassword = QString(),
                              const QString &tls_mode = QString());
-    // When the last successful backup of the i-Services data was made; 0 when none exists.
-    TDateTime ISLastDataBackup() const;
-    void SetISLastDataBackup(TDateTime Value);
-    // The host changed after a publication with i-Services: offer to send the data back after
-    // the next publication.
-    bool ISAskForDataRestore() const;
-    void SetISAskForDataRestore(bool Value);
-    // The data are fetched after each publication and with each backup of the site.
-    bool ISAutoBackup() const;
-    void SetISAutoBackup(bool Value);
     // Fetches the i-Services data from the host and turns the confirmed mailing-list requests
     // into contacts; true when the data were fetched. Tells the user how it went when asked.
     bool IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds);
@@ -589,129 +323,20 @@ public:
 
     // Subscribe pop-up: the window that invites visitors to join the mailing list, shown after
     // scrolling or a delay, on every visit or once every so many days, until an optional date.
-    bool UseSubscribePopup() const;
-    void SetUseSubscribePopup(bool Value);
-    // The pop-up's form goes to the Letrix e-mailing service instead of the site's own list.
-    // The setter marks nothing.
-    bool IsLetrixUsed() const;
-    void SetIsLetrixUsed(bool Value);
-    // Per language; by default an offer of the shop when some topic shows prices, else an
-    // invitation to the newsletter, in the user interface's language.
-    QString SubscribePopupTitle() const;
-    void SetSubscribePopupTitle(const QString &Value);
-    QString SubscribePopupMessage() const;
-    void SetSubscribePopupMessage(const QString &Value);
-    // The media uid of the picture; empty for none.
-    QString SubscribePopupImage() const;
-    void SetSubscribePopupImage(const QString &Value);
-    // 0 above the text, 1 left, 2 right, 3 as the background.
-    int SubscribePopupImagePos() const;
-    void SetSubscribePopupImagePos(int Value);
-    // Widths in pixels ("600px"). The setters take a number with or without "px" (any case);
-    // any other text stores the current value again.
-    QString SubscribePopupWidth() const;
-    void SetSubscribePopupWidth(const QString &Value);
-    QString SubscribeImgWidth() const;
-    void SetSubscribeImgWidth(const QString &Value);
-    // Empty: shown once the visitor scrolled down; "delay": after SubscribeTriggerSeconds.
-    QString SubscribeTriggerMode() const;
-    void SetSubscribeTriggerMode(const QString &Value);
-    // Whole numbers as text; the setters store a number in decimal, any other text stores the
-    // current value again.
-    QString SubscribeTriggerSeconds() const;
-    void SetSubscribeTriggerSeconds(const QString &Value);
-    // Empty: shown at every visit; "days": once every SubscribeFrequencyDays.
-    QString SubscribeFrequencyMode() const;
-    void SetSubscribeFrequencyMode(const QString &Value);
-    QString SubscribeFrequencyDays() const;
-    void SetSubscribeFrequencyDays(const QString &Value);
-    bool SubscribePopupDarkMode() const;
-    void SetSubscribePopupDarkMode(bool Value);
-    // The pop-up stops at SubscribeEndDate, which reads a day from now until one is stored.
-    bool SubscribeUseEndDate() const;
-    void SetSubscribeUseEndDate(bool Value);
-    TDateTime SubscribeEndDate() const;
-    void SetSubscribeEndDate(TDateTime Value);
+#include "model/rows/uqxSiteSubscribe.def"
     // The pop-up's markup for the page under way, its code added to the page's collections.
     QString GenerateSubscribePopupScript();
 
     // Cart, customer-account and delivery e-mail settings. The cart values also mark the
     // generated cart files outdated.
-    // The store's country: the stored code, else the user's country, else "US" for an English
-    // user interface and "FR" for any other.
-    QString SC_StoreCnt() const;
-    void SetSC_StoreCnt(const QString &Value);
-    QString SC_StoreSta() const;
-    void SetSC_StoreSta(const QString &Value);
-    // The countries the shop sells to, as the countries dialog writes them; the store's country
-    // until a list is stored.
-    QString SC_CountryList() const;
-    void SetSC_CountryList(const QString &Value);
+#include "model/rows/uqxSiteCart.def"
     // Always true; the setter stores only false.
     bool SC_UseCountries() const;
     void SetSC_UseCountries(bool Value);
-    // The cart shows its errors and warnings.
-    bool SC_DisplayErrors() const;
-    void SetSC_DisplayErrors(bool Value);
-    // Prices shown by the quantity bought.
-    bool SC_DisplayPriceVolume() const;
-    void SetSC_DisplayPriceVolume(bool Value);
-    bool OrderFormShowCustomFields() const;
-    void SetOrderFormShowCustomFields(bool Value);
-    // Prices include the taxes.
-    bool VATIncluded() const;
-    void SetVATIncluded(bool Value);
-    // Limits of an order's amount and weight as stored ("0.00": none).
-    QString SC_MinOrder() const;
-    void SetSC_MinOrder(const QString &Value);
-    QString SC_MaxOrder() const;
-    void SetSC_MaxOrder(const QString &Value);
-    QString SC_MinWeight() const;
-    void SetSC_MinWeight(const QString &Value);
-    QString SC_MaxWeight() const;
-    void SetSC_MaxWeight(const QString &Value);
-    // CSS colours of the upcoming and the completed checkout steps.
-    QString SC_InactiveStepColor() const;
-    void SetSC_InactiveStepColor(const QString &Value);
-    QString SC_CompletedStepColor() const;
-    void SetSC_CompletedStepColor(const QString &Value);
     // The most items an order may hold; 50 unless a number of 0 or more is stored. Stored with
     // each digit d as the letter of code 77 - d ("HM" for 50).
     int SC_MaxItemPerOrder() const;
     void SetSC_MaxItemPerOrder(int Value);
-    bool DisplayShippingWeight() const;
-    void SetDisplayShippingWeight(bool Value);
-    // Price and sub-product choices centred in the catalogues' index pages.
-    bool CenterCatalogIndexProdInfo() const;
-    void SetCenterCatalogIndexProdInfo(bool Value);
-    // Availability icons and labels of catalogue items.
-    bool DisplayStockAvailability() const;
-    void SetDisplayStockAvailability(bool Value);
-    // Sub-product choices as buttons instead of a drop-down list.
-    bool DisplayRadioSubProducts() const;
-    void SetDisplayRadioSubProducts(bool Value);
-    // The visitor buys one product at a time and goes straight to payment. The setter always
-    // marks the site modified and leaves the cart files alone.
-    bool SingleProductCartMode() const;
-    void SetSingleProductCartMode(bool Value);
-    // Customer accounts; these setters mark the site, not the cart files.
-    bool UseAccounts() const;
-    void SetUseAccounts(bool Value);
-    // Visitors cannot create new accounts.
-    bool NewAccountDisabled() const;
-    void SetNewAccountDisabled(bool Value);
-    // The shop owner is told by e-mail when a customer confirms the receipt of an order.
-    bool UseAccountOrdersNotification() const;
-    void SetUseAccountOrdersNotification(bool Value);
-    // Coupons per customer; follows the rebates switch until stored.
-    bool UseAccountCoupons() const;
-    void SetUseAccountCoupons(bool Value);
-    // The icon-font class of the link to the customer-accounts page; empty shows no link.
-    QString AccountsIcon() const;
-    void SetAccountsIcon(const QString &Value);
-    // The fewest characters of a customer's password, as text.
-    QString AccountMinPwdLength() const;
-    void SetAccountMinPwdLength(const QString &Value);
     // The e-mail that delivers downloadable products, in the language ALang (a two-letter code;
     // empty for the language being edited): the site's text, else the program's default text of
     // the language, else the English one. With bGenerateString, the text is escaped for the
@@ -735,124 +360,10 @@ public:
 #include "model/rows/uqxSiteOptimizer.def"
 
     // Trackers, site verification and site files.
-    // The measurement id of the current analytics version, and the tracking id of the older one.
-    QString GoogleAnalyticsCode() const;
-    void SetGoogleAnalyticsCode(const QString &Value);
-    QString GoogleUACode() const;
-    void SetGoogleUACode(const QString &Value);
-    bool UseGoogleUniversalAnalytics() const;
-    void SetUseGoogleUniversalAnalytics(bool Value);
-    bool GoogleAnalyticsIPAnomization() const;
-    void SetGoogleAnalyticsIPAnomization(bool Value);
-    // The search page (SE) and the shop (BIZ) send their events to analytics and to the pixel;
-    // each reads false while its service has no code or id.
-    bool UseGoogleAnalytics_SE_Events() const;
-    void SetUseGoogleAnalytics_SE_Events(bool Value);
-    bool UseGoogleAnalytics_BIZ_Events() const;
-    void SetUseGoogleAnalytics_BIZ_Events(bool Value);
-    // The advertising pixel; stored without blanks and control characters at both ends.
-    QString FacebookPixelId() const;
-    void SetFacebookPixelId(const QString &Value);
-    bool UseFacebookPixel_SE_Events() const;
-    void SetUseFacebookPixel_SE_Events(bool Value);
-    bool UseFacebookPixel_BIZ_Events() const;
-    void SetUseFacebookPixel_BIZ_Events(bool Value);
-    // The key of the web map service; maps without one use the open map library.
-    QString GoogleApiKey() const;
-    void SetGoogleApiKey(const QString &Value);
-    // Site verification: 0 none, 1 the meta tag (a whole meta element) in every page, 2 the file
-    // at the root of the published site. The file name reads empty unless it has the form
-    // "google" + lower-case hex digits + ".html".
-    int GoogleDiagMethod() const;
-    void SetGoogleDiagMethod(int Value);
-    QString GoogleDiagMetaTag() const;
-    void SetGoogleDiagMetaTag(const QString &Value);
-    QString GoogleDiagFilename() const;
-    void SetGoogleDiagFilename(const QString &Value);
-    // The site build adds its own rules to "robots.txt", and installs its own error pages.
-    bool RobotsAuto() const;
-    void SetRobotsAuto(bool Value);
-    bool UseErrorPages() const;
-    void SetUseErrorPages(bool Value);
+#include "model/rows/uqxSiteTrackers.def"
 
     // Display, banner and mobile settings.
-    // The top banner: a strip of text above the header that visitors may close. Its text is per
-    // language (the site message "Customer comment label" by default), its size one for all
-    // languages; the style is an alert class ("alert-info" ...). The cookie name under which a
-    // visitor's browser remembers the closed banner is the MD5 of the text unless stored.
-    bool UseTopBanner() const;
-    void SetUseTopBanner(bool Value);
-    QString TopBannerText() const;
-    void SetTopBannerText(const QString &Value);
-    QString TopBannerTextSize() const;
-    void SetTopBannerTextSize(const QString &Value);
-    QString TopBannerStyle() const;
-    void SetTopBannerStyle(const QString &Value);
-    bool TopBannerShadow() const;
-    void SetTopBannerShadow(bool Value);
-    bool TopBannerCanClose() const;
-    void SetTopBannerCanClose(bool Value);
-    QString TopBannerCookieName() const;
-    void SetTopBannerCookieName(const QString &Value);
-    // The fixed header while the page scrolls: effect empty, "hide" or "zoomout"; a CSS colour
-    // (an empty one reads the default); the zoom as a CSS percentage.
-    QString FixedHeaderEffect() const;
-    void SetFixedHeaderEffect(const QString &Value);
-    QString FixedHeaderBkgColor() const;
-    void SetFixedHeaderBkgColor(const QString &Value);
-    QString FixedHeaderZoomOut() const;
-    void SetFixedHeaderZoomOut(const QString &Value);
-    // The site's own scrollbars: CSS colours of track and thumb, and the width, empty (the
-    // browser's, stored as no element) or "thin".
-    bool UseCustomScrollbars() const;
-    void SetUseCustomScrollbars(bool Value);
-    QString ScrollbarsBkgColor() const;
-    void SetScrollbarsBkgColor(const QString &Value);
-    QString ScrollbarsThumbColor() const;
-    void SetScrollbarsThumbColor(const QString &Value);
-    QString ScrollbarsWidth() const;
-    void SetScrollbarsWidth(const QString &Value);
-    bool UseProtectedImage() const;
-    void SetUseProtectedImage(bool Value);
-    // Smartphones and small screens; the widths are pixels as text. Below LowResMobile the
-    // visitor is asked to turn the phone; below the other widths parallax, full-height effects
-    // and floating objects are off (when their switch is on).
-    bool UseLowResMobileAnim() const;
-    void SetUseLowResMobileAnim(bool Value);
-    QString LowResMobile() const;
-    void SetLowResMobile(const QString &Value);
-    bool NoMobileParallax() const;
-    void SetNoMobileParallax(bool Value);
-    QString MinWidthParallax() const;
-    void SetMinWidthParallax(const QString &Value);
-    bool NoMobileFullVH() const;
-    void SetNoMobileFullVH(bool Value);
-    QString MinWidthFullVH() const;
-    void SetMinWidthFullVH(const QString &Value);
-    bool NoMobileFloatObject() const;
-    void SetNoMobileFloatObject(bool Value);
-    QString NoMobileFloatWidth() const;
-    void SetNoMobileFloatWidth(const QString &Value);
-    bool NoMobileParagEffect() const;
-    void SetNoMobileParagEffect(bool Value);
-    bool DisplayBkgVideoOnSmartphones() const;
-    void SetDisplayBkgVideoOnSmartphones(bool Value);
-    // The language menu shows flag pictures; the setter updates the theme's flags. Their shape:
-    // neither square nor rounded a rectangle, both a circle.
-    bool UseMLIcon() const;
-    void SetUseMLIcon(bool Value);
-    bool MLIconBorder() const;
-    void SetMLIconBorder(bool Value);
-    bool MLIconSquare() const;
-    void SetMLIconSquare(bool Value);
-    bool MLIconRounded() const;
-    void SetMLIconRounded(bool Value);
-    // In pixels.
-    int MLIconSize() const;
-    void SetMLIconSize(int Value);
-    // The language's name beside its flag.
-    bool MLIconLabel() const;
-    void SetMLIconLabel(bool Value);
+#include "model/rows/uqxSiteDisplay.def"
     // The texts of the older small footer (HTML), default texts of the theme's footer sections;
     // without the obsolete page macros. Without a stored left text: the copyright line of the
     // current year; without a right one: the link to the terms page. A computed text, or a
@@ -864,68 +375,7 @@ public:
     QString GetOldRFooterText(const QString &AAlign);
 
     // Search engine and ribbons.
-    // "none", "basic" or "catalog"; a stored "catalog" reads "basic" while no topic shows prices.
-    QString SE_Type() const;
-    void SetSE_Type(const QString &Value);
-    // Basic search: an information line under each result.
-    bool SE_DisplayInfoLine() const;
-    void SetSE_DisplayInfoLine(bool Value);
-    bool SE_BoldLinks() const;
-    void SetSE_BoldLinks(bool Value);
-    bool SE_AllWordsOnly() const;
-    void SetSE_AllWordsOnly(bool Value);
-    // Basic search: quick, without sub-results.
-    bool SE_UseFastSearch() const;
-    void SetSE_UseFastSearch(bool Value);
-    // -1 for no limit.
-    int SE_MaxResults() const;
-    void SetSE_MaxResults(int Value);
-    // A whole number as text; "2" for anything else.
-    QString SE_MinWordLen() const;
-    void SetSE_MinWordLen(const QString &Value);
-    // Catalogue search only (false otherwise): products shown as in the catalogue index pages,
-    // with the add-to-cart button.
-    bool SE_UseCatalogDisplay() const;
-    void SetSE_UseCatalogDisplay(bool Value);
-    bool SE_UseCart() const;
-    void SetSE_UseCart(bool Value);
-    // The catalogue search's filter form: beside the results (else after them), with its fields.
-    bool SE2_IsAside() const;
-    void SetSE2_IsAside(bool Value);
-    bool SE2_UseCatalogFilter() const;
-    void SetSE2_UseCatalogFilter(bool Value);
-    bool SE2_OrderByPrice() const;
-    void SetSE2_OrderByPrice(bool Value);
-    // "price_inc", "price_dec" or "catalog_order".
-    QString SE2_DefaultOrder() const;
-    void SetSE2_DefaultOrder(const QString &Value);
-    bool SE2_ShowReferences() const;
-    void SetSE2_ShowReferences(bool Value);
-    bool SE2_UseMinPriceFilter() const;
-    void SetSE2_UseMinPriceFilter(bool Value);
-    bool SE2_UseMaxPriceFilter() const;
-    void SetSE2_UseMaxPriceFilter(bool Value);
-    // Small pictures in the results, else large ones.
-    bool SE2_UseSmallImages() const;
-    void SetSE2_UseSmallImages(bool Value);
-    // The theme's search button, and its search box in a modal window.
-    bool UseSEButton() const;
-    void SetUseSEButton(bool Value);
-    bool UseSEBox() const;
-    void SetUseSEBox(bool Value);
-    // The search button's font size, colour and text shadow.
-    QString SEButtonSize() const;
-    void SetSEButtonSize(const QString &Value);
-    QString SEButtonColor() const;
-    void SetSEButtonColor(const QString &Value);
-    bool SEButtonShadow() const;
-    void SetSEButtonShadow(bool Value);
-    // The picture zoom box gets a white frame.
-    bool PictureZoomFrame() const;
-    void SetPictureZoomFrame(bool Value);
-    // The ribbon colours in use ("#RRGGBB" joined by ";"); "#AFEE5B" when none.
-    QString RibbonColors() const;
-    void SetRibbonColors(const QString &Value);
+#include "model/rows/uqxSiteSearch.def"
     // The last colour of the list, for a ribbon without a colour of its own; "#AFEE5B" when it is
     // no "#RRGGBB" colour.
     QString GetDefaultRibbonColor() const;
@@ -957,13 +407,7 @@ public:
     bool GetAuthorInfo(const QString &AName, QString &APicture, QString &AShape) const;
     // The list, one author per line (CR LF); with bNamesOnly the names alone.
     QString GetAuthorList(bool bNamesOnly) const;
-    // Head, browser and publishing settings.
-    // HTML added to the head of every page, in the language being edited.
-    QString CustomHEAD() const;
-    void SetCustomHEAD(const QString &Value);
-    // Design pages get the custom head too.
-    bool UseCustomHeadInDesign() const;
-    void SetUseCustomHeadInDesign(bool Value);
+#include "model/rows/uqxSiteHead.def"
     // The small icon and the large (touch) icon of the site: the stored variant of the picture
     // that covers 1600 pixels, as an address relative to the site with bRel, else as a full path;
     // empty without an icon. The setters import the file into the media library (shrunk to 32
@@ -972,66 +416,17 @@ public:
     void SetFavicon(const QString &iconFilename);
     QString GetFaviconExPath(bool bRel) const;
     void SetFaviconEx(const QString &iconFilename);
-    // The colour of the browser bar on phones; 65536 (#000001) for none.
-    int BrowserNavbarColor() const;
-    void SetBrowserNavbarColor(int Value);
-    // Phones do not turn numbers into telephone links.
-    bool NoPhoneDetection() const;
-    void SetNoPhoneDetection(bool Value);
-    // The status bar of web apps saved on an Apple phone: empty, "black" or "black-translucent".
-    QString SafariNavbarColor() const;
-    void SetSafariNavbarColor(const QString &Value);
     // The step of the item navigation; 10 unless a positive number is stored. The setter stores
     // 10 for a value below 1 and marks nothing.
     int ItemNavStep() const;
     void SetItemNavStep(int Value);
-    QString AuthorName() const;
-    void SetAuthorName(const QString &Value);
-    // The site follows the personal-data rules (consent notices on forms, the cookie side menu).
-    bool ComplyToGDPR() const;
-    void SetComplyToGDPR(bool Value);
-    bool PlaySoundAfterPublish() const;
-    void SetPlaySoundAfterPublish(bool Value);
-    // "Zanvo version" (the default) gives published pages a generator meta tag; "None" does not.
-    QString MetaGenerator() const;
-    void SetMetaGenerator(const QString &Value);
-    // "noimageindex" and "notranslate" in the crawler meta tag.
-    bool UseGoogleNoImageIndex() const;
-    void SetUseGoogleNoImageIndex(bool Value);
-    bool UseGoogleNoTranslate() const;
-    void SetUseGoogleNoTranslate(bool Value);
-    // The content of the rating meta tag; no tag when blank.
-    QString Rating() const;
-    void SetRating(const QString &Value);
-    // Pages start a PHP session.
-    bool UsePhpSessionStart() const;
-    void SetUsePhpSessionStart(bool Value);
-    // Search engines are asked not to index the site.
-    bool DisableRobots() const;
-    void SetDisableRobots(bool Value);
-    // E-mail addresses in pages are obfuscated.
-    bool EncryptEmails() const;
-    void SetEncryptEmails(bool Value);
     // Fills the list with the menu group names of the topics in topic order, trimmed, each once
     // (letter case ignored); topics without one add nothing.
     void GetMenuGroupList(QStringList &list) const;
 
     // Image and loading performance, as stored: a generation that prints reads LazyLoad as 0 and
     // UseWebP and FullWebP as false through its own getters of the same names.
-    bool UsePreload() const;
-    void SetUsePreload(bool Value);
-    // Web fonts load with the text kept visible.
-    bool UseDisplaySwap() const;
-    void SetUseDisplaySwap(bool Value);
-    // 0 none, 1 native lazy loading of pictures (the default), 2 lazy loading by script.
-    int LazyLoad() const;
-    void SetLazyLoad(int Value);
-    // Published JPEG pictures are progressive; never while pictures are served in WebP only.
-    bool UseProgressiveJPEG() const;
-    void SetUseProgressiveJPEG(bool Value);
-    // The quality of published JPEG pictures in per cent; 90 unless 1 to 100 is stored.
-    int JPEGQuality() const;
-    void SetJPEGQuality(int Value);
+#include "model/rows/uqxSiteImages.def"
     // Pictures get WebP twins and pages offer them. Switching it on starts the conversion of the
     // media library's pictures in the background; switching it off switches FullWebP off too and
     // cancels a conversion under way. Callers ask the user first.
@@ -1039,10 +434,6 @@ public:
     void SetUseWebP(bool Value);
     // Asks the user before WebP is switched on; the count it gives includes the theme's slides.
     bool ConfirmConvertAllMedia2WebP();
-    // WebP on, stored on, and the maker's switch on ("WebPActivated" of "quorel13.ini", on unless
-    // it says otherwise): pictures are served in WebP only. The setter converts nothing.
-    bool FullWebP() const;
-    void SetFullWebP(bool Value);
     // The switches as the media library sees them, for the files the site keeps: UseWebP and
     // FullWebP, so that a garbage collection while a page is printed keeps the WebP twins.
     bool SiteUseWebP() const override;
@@ -1061,18 +452,7 @@ public:
     std::unique_ptr<TQxWebPConversion> FWebPConversion;
 
     // Maintenance records.
-    // The file name of the last ".wga" backup. Without other unsaved changes the setter saves the
-    // site document at once instead of marking the site modified; should that save fail, the
-    // site is marked modified so that the next save stores the name.
-    QString LastArchiveName() const;
-    void SetLastArchiveName(const QString &Value);
-    // The last optimisation of the pictures; 0 for never. A save that writes a changed media
-    // library sets it to 0.
-    TDateTime LastImgOptimDate() const;
-    void SetLastImgOptimDate(TDateTime Value);
-    // How many days before the certificate's expiry the optimizer warns (14).
-    int OptimSSLExpWarningDays() const;
-    void SetOptimSSLExpWarningDays(int Value);
+#include "model/rows/uqxSiteMaintenance.def"
     // The expiry date of the host's certificate; unknown reads as now, so that it reads as
     // expiring. Writing 0 removes it.
     TDateTime SSLExpDate() const;
@@ -1546,8 +926,7 @@ public:
     // RemoteSite without a final "/" and with its scheme; with bHintIfEmpty, sHint or a
     // translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
-    // "site.host.ssl_enabled".
-    bool UseSSL() const;
+#include "model/rows/uqxSiteAddress.def"
     // The expiry date (at midnight) of the certificate that serves the public address over
     // https, read from this computer; 0 when none could be read, the reason in "sslexpdate.txt".
     TDateTime GetSSLExpDateFromHost() const;

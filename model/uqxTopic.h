@@ -46,80 +46,16 @@ public:
     // General settings: names and place of the topic.
     // The parent site's media library; null on a site opened without its data.
     TQxMediaLib *MediaLib() const;
-    // The topic's place in the site's topic list; the setter marks nothing.
-    int TopicIndex() const;
-    void SetTopicIndex(int Value);
-    // The topic's name in menus, in the language being edited.
-    QString TopicName() const;
-    void SetTopicName(const QString &Value);
-    // The title, in HTML, in the language being edited; TopicTextTitle is its plain text.
-    QString TopicTitle() const;
-    void SetTopicTitle(const QString &Value);
+#include "model/rows/uqxTopicGeneral.def"
+    // The plain text of TopicTitle.
     QString TopicTextTitle() const;
-    QString TopicGroupName() const;
-    void SetTopicGroupName(const QString &Value);
-    // The uid of the group topic that holds this topic; empty at the top level.
-    QString ParentTopicUID() const;
-    void SetParentTopicUID(const QString &Value);
-    // The layout of new paragraphs; the setter ignores a negative value.
-    int DefaultLayout() const;
-    void SetDefaultLayout(int Value);
-    // Unless stored: 2 for a catalogue, 5 for a portal group, else 0. An album reads at most 1.
-    int CompactLayout() const;
-    void SetCompactLayout(int Value);
-    // Where a new paragraph goes: "bottom" unless stored.
-    QString DefaultParagPos() const;
-    void SetDefaultParagPos(const QString &Value);
-    bool IsDefaultParagDateUsed() const;
-    void SetIsDefaultParagDateUsed(bool Value);
     // What the page shows around its content.
     // The topic has no button in the menu (stored inverted, as "general.visible").
     bool NoMenuButton() const;
     void SetNoMenuButton(bool Value);
-    // Per language.
-    bool HideMenuButton() const;
-    void SetHideMenuButton(bool Value);
-    bool NoFrame() const;
-    void SetNoFrame(bool Value);
-    bool NoNavStruct() const;
-    void SetNoNavStruct(bool Value);
-    bool NoFooter() const;
-    void SetNoFooter(bool Value);
-    // Only a page without frame and navigation shows its local menu.
-    bool UseLocalMenu() const;
-    void SetUseLocalMenu(bool Value);
-    bool NoItemNavbar() const;
-    void SetNoItemNavbar(bool Value);
-    bool NoCache() const;
-    void SetNoCache(bool Value);
-    bool ForceRefresh() const;
-    void SetForceRefresh(bool Value);
-    // Seconds; 60 unless stored.
-    int RefreshInterval() const;
-    void SetRefreshInterval(int Value);
-    bool MaximizedText() const;
-    void SetMaximizedText(bool Value);
-    // An external-link topic opens in a new window.
-    bool ExternalOpenNew() const;
-    void SetExternalOpenNew(bool Value);
-    QString AlbumMode() const;
-    void SetAlbumMode(const QString &Value);
-    // Per language.
-    bool HideImageTextTitle() const;
-    void SetHideImageTextTitle(bool Value);
-    // Per language; never in print mode, on a site of fewer than two topics, or for the intro
-    // page.
-    bool UnderConstruction() const;
-    void SetUnderConstruction(bool Value);
-    // Never for an album or a catalogue, nor while the site hides the paragraph link buttons.
-    bool ShowParagLinkBtn() const;
-    void SetShowParagLinkBtn(bool Value);
     // Paragraphs fold open and shut; never in print mode.
     bool GetToggleParags() const;
     void SetToogleParags(bool Value);
-    // Only one folded paragraph is open at a time.
-    bool AccordeonUnfoldOnlyOne() const;
-    void SetAccordeonUnfoldOnlyOne(bool Value);
     // Values a group shares with its articles: an article reads and writes those of its group;
     // a topic outside any group reads the empty text and writes nothing.
     // The presentation of the group's articles: "portal" unless stored.
@@ -139,20 +75,6 @@ public:
     // The topic is the site's page that tells visitors about its cookies.
     bool IsCookieConsentPage() const;
     void SetIsBlog(bool Value);
-    // Shop switches of a catalogue.
-    bool UsePrice() const;
-    void SetUsePrice(bool Value);
-    // Never without prices.
-    bool UseCart() const;
-    void SetUseCart(bool Value);
-    // UseCart unless stored.
-    bool ShowShoppingCartForm() const;
-    void SetShowShoppingCartForm(bool Value);
-    QString CartObjWidth() const;
-    void SetCartObjWidth(const QString &Value);
-    // The uid of the paragraph that holds the topic's mailing-list form; empty when none.
-    QString ISMailingListUsed() const;
-    void SetISMailingListUsed(const QString &Value);
     // The page takes blog comments: never for a group or an external link, nor while the
     // site's blog service is off.
     bool EnableISBlog() const;
@@ -271,91 +193,18 @@ public:
     bool UseResponsiveTable() const;
     // The enabled item whose first paragraph has that uid; null when none.
     TXMLTag *GetPageIndexFromBrickId(const QString &ABrickUID) const;
-    // Date, author, group link, protection, album index, PDF copy and sitemap options. The
-    // setters of the date's format, the author, the group link and the album index do nothing
-    // when the property already reads the value.
-    // The page shows its date: by default a group only.
-    bool UseDate() const;
-    void SetUseDate(bool Value);
-    QString Date() const;
-    void SetDate(const QString &Value);
-    QString DateFormat() const;
-    void SetDateFormat(const QString &Value);
+#include "model/rows/uqxTopicOptions.def"
     // The page shows its author: by default a group; any other topic only with an author name.
     bool UseAuthor() const;
     void SetUseAuthor(bool Value);
-    QString AuthorName() const;
-    void SetAuthorName(const QString &Value);
-    // The media uid of the author's picture. The setter takes a media uid, a picture of the
-    // design output or a file to import into the media library; anything else removes it.
-    QString AuthorPicture() const;
-    void SetAuthorPicture(const QString &Value);
-    // "circle" unless stored.
-    QString AuthorPictureShape() const;
-    void SetAuthorPictureShape(const QString &Value);
-    bool UseReadingTime() const;
-    void SetUseReadingTime(bool Value);
-    QString ReadingMinutes() const;
-    void SetReadingMinutes(const QString &Value);
-    // How a group's summary links to each article.
-    bool UseGroupLink() const;
-    void SetUseGroupLink(bool Value);
-    // Style classes of the link button.
-    QString GroupLinkStyle() const;
-    void SetGroupLinkStyle(const QString &Value);
-    QString GroupLinkAlign() const;
-    void SetGroupLinkAlign(const QString &Value);
-    // Unless stored, the site message "Display text continuation prompt" of the language being
-    // generated, escaped for an HTML attribute.
-    QString GroupLinkText() const;
-    void SetGroupLinkText(const QString &Value);
-    QString GroupImgSize() const;
-    void SetGroupImgSize(const QString &Value);
-    QString GroupImgMaxHeight() const;
-    void SetGroupImgMaxHeight(const QString &Value);
-    bool GroupTextFade() const;
-    void SetGroupTextFade(bool Value);
-    bool GroupTextBlack() const;
-    void SetGroupTextBlack(bool Value);
-    bool GroupCentered() const;
-    void SetGroupCentered(bool Value);
-    // Protection of the page: by one password in the mode "password", by user accounts in any
-    // other mode. The page is protected only while the protection is on and the password, or
-    // the list of users, is not empty.
-    bool IsProtected() const;
-    void SetIsProtected(bool Value);
-    QString ProtectionMode() const;
-    void SetProtectionMode(const QString &Value);
     // Stored protected, read in clear.
     QString Password() const;
     void SetPassword(const QString &Value);
-    // "all", or the users allowed; a list of users reads empty while the site has no accounts.
-    QString Users() const;
-    void SetUsers(const QString &Value);
     // The login guard that the published page file begins with, pageText being the page made
     // for it: PHP that shows a login page dressed in the page's own frame until the visitor has
     // logged in. When the program's guard template is missing or unusable, a guard that refuses
     // every visitor, so that the page is never published open.
     QString GenerateProtectWrapper(const QString &pageText);
-    // The album's index page is a portfolio grid.
-    bool AlbumIndexPortfolioGrid() const;
-    void SetAlbumIndexPortfolioGrid(bool Value);
-    QString AlbumIndexPortfolioSpacing() const;
-    void SetAlbumIndexPortfolioSpacing(const QString &Value);
-    QString AlbumIndexPortfolioMaxWidth() const;
-    void SetAlbumIndexPortfolioMaxWidth(const QString &Value);
-    QString AlbumIndexPortfolioMaxCols() const;
-    void SetAlbumIndexPortfolioMaxCols(const QString &Value);
-    // The title and text of the topic's PDF copy, per language.
-    QString PDFTitle() const;
-    void SetPDFTitle(const QString &Value);
-    QString PDFText() const;
-    void SetPDFText(const QString &Value);
-    // Negative: no priority chosen for the topic.
-    int SitemapPriority() const;
-    void SetSitemapPriority(int Value);
-    QString SitemapChangeFreq() const;
-    void SetSitemapChangeFreq(const QString &Value);
 
     // Uids of items and paragraphs, made on first use.
     QString Item_GetUId(TXMLTag *AItem);
@@ -418,6 +267,7 @@ public:
     // page is ".php" while the site is generated for publication. The part before the extension
     // holds at most 250 bytes of UTF-8. Setting the empty text removes the name of the language
     // being edited, so that the main language's one applies.
+#include "model/rows/uqxTopicFileNames.def"
     QString TopicHTMLFilename() const;
     void SetTopicHTMLFilename(const QString &Value);
     // Empty when AFilename may be stored as the topic's file name, else the translated reason.

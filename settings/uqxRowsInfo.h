@@ -69,6 +69,35 @@ void ElementStore(const TTarget &t, const QVariant &value)
     Set(*t.Topic, t.Element, R, FromVariant<K>(value));
 }
 
+// A row without accessors set through its table: as a generated setter would, it compares first
+// when its notes say so.
+template <TKind K, const TRow<K> &R>
+void SiteSetRow(const TTarget &t, const QVariant &value)
+{
+    const TValue<K> v = FromVariant<K>(value);
+    if ((R.Notes & ComparesFirst) && Get(*t.Site, R) == v)
+        return;
+    Set(*t.Site, R, v);
+}
+
+template <TKind K, const TRow<K> &R>
+void TopicSetRow(const TTarget &t, const QVariant &value)
+{
+    const TValue<K> v = FromVariant<K>(value);
+    if ((R.Notes & ComparesFirst) && Get(*t.Topic, R) == v)
+        return;
+    Set(*t.Topic, R, v);
+}
+
+template <TKind K, const TRow<K> &R>
+void ElementSetRow(const TTarget &t, const QVariant &value)
+{
+    const TValue<K> v = FromVariant<K>(value);
+    if ((R.Notes & ComparesFirst) && Get(*t.Topic, t.Element, R) == v)
+        return;
+    Set(*t.Topic, t.Element, R, v);
+}
+
 template <TKind K, TGetterOf<TQxSite, K> G>
 QVariant SiteGet(const TTarget &t)
 {
@@ -108,7 +137,7 @@ void ElementSet(const TTarget &t, const QVariant &value)
 template <TKind K, const TRow<K> &R>
 constexpr TRowInfo SiteRow(std::u16string_view name, std::u16string_view path, unsigned notes)
 {
-    return {name, path, K, notes, &SiteStored<K, R>, &SiteStore<K, R>, &SiteStored<K, R>,
+    return {name, path, K, notes, &SiteStored<K, R>, &SiteSetRow<K, R>, &SiteStored<K, R>,
             &SiteStore<K, R>, &DefaultOf<K, R>};
 }
 
@@ -122,7 +151,7 @@ constexpr TRowInfo SitePair(std::u16string_view name, std::u16string_view path, 
 template <TKind K, const TRow<K> &R>
 constexpr TRowInfo TopicRow(std::u16string_view name, std::u16string_view path, unsigned notes)
 {
-    return {name, path, K, notes, &TopicStored<K, R>, &TopicStore<K, R>, &TopicStored<K, R>,
+    return {name, path, K, notes, &TopicStored<K, R>, &TopicSetRow<K, R>, &TopicStored<K, R>,
             &TopicStore<K, R>, &DefaultOf<K, R>};
 }
 
@@ -136,7 +165,7 @@ constexpr TRowInfo TopicPair(std::u16string_view name, std::u16string_view path,
 template <TKind K, const TRow<K> &R>
 constexpr TRowInfo ElementRow(std::u16string_view name, std::u16string_view path, unsigned notes)
 {
-    return {name, path, K, notes, &ElementStored<K, R>, &ElementStore<K, R>,
+    return {name, path, K, notes, &ElementStored<K, R>, &ElementSetRow<K, R>,
             &ElementStored<K, R>, &ElementStore<K, R>, &DefaultOf<K, R>};
 }
 

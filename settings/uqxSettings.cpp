@@ -101,8 +101,26 @@ namespace QxSettings {
 // A plain list: a table that registered itself from its unit's static initialisation would be
 // lost when the linker leaves the unit out of a program.
 static const TTable *const kTables[] = {
+    &SiteAddress,
+    &SiteCart,
+    &SiteDisplay,
+    &SiteFormats,
     &SiteFurniture,
+    &SiteGeneral,
+    &SiteHead,
+    &SiteHost,
+    &SiteImages,
+    &SiteLanguages,
+    &SiteMaintenance,
     &SiteOptimizer,
+    &SiteOrderForm,
+    &SiteSearch,
+    &SiteShopDisplay,
+    &SiteSubscribe,
+    &SiteTrackers,
+    &TopicFileNames,
+    &TopicGeneral,
+    &TopicOptions,
 };
 
 std::span<const TTable *const> AllTables()

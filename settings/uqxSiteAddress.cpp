@@ -15,12 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-// clang-format off
-//              Property          Kind    Element and key                     Default  Notes
-QX_ROW         (RemoteSite,       String, u"site.host.remote_site",           {},      None)
-QX_SITE_GETTER (UseSSL,           Bool,   u"site.host.ssl_enabled",           {},      None)
-QX_ROW         (MerchantEShopUID, String, u"site.shopcart.main_eshop_uid",    {},      ComparesFirst | Cart)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteAddress.def"
+#include "model/uqxRowsEnd.h"
 
 // The uids that name a special page where no topic has them.
 static int SpecialPageOfUID(const QString &uid)
@@ -204,3 +201,12 @@ QString TQxSite::FormatPriceToHTML(const QString &sPrice, bool bStrike) const
                     : QStringLiteral("<span class=\"qx-price\">")) +
            text + QStringLiteral("</span>");
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteAddressRows[] = {
+#include "model/rows/uqxSiteAddress.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteAddress{u"SiteAddress", QxSettings::TBase::Site,
+                                        kSiteAddressRows};

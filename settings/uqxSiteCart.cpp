@@ -14,39 +14,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-// clang-format off
-//              Property                    Kind    Element and key                                 Default     Notes
-QX_SITE_SETTER (SC_StoreCnt,                String, u"site.shopcart / countries.store_cnt",         {},         ComparesFirst | Cart)
-QX_SITE_SETTING(SC_StoreSta,                String, u"site.shopcart / countries.store_sta",         {},         ComparesFirst | Cart)
-QX_SITE_SETTER (SC_CountryList,             String, u"site.shopcart / countries.list",              {},         ComparesFirst | Cart)
-QX_ROW         (SC_UseCountries,            Bool,   u"site.shopcart / countries.usecountries",      true,       Cart)
-QX_SITE_SETTING(SC_DisplayErrors,           Bool,   u"site.shopcart / displayerrors",               true,       ComparesFirst | Cart)
-QX_SITE_SETTING(SC_DisplayPriceVolume,      Bool,   u"site.shopcart / displaypricevol",             true,       ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormShowCustomFields,  Bool,   u"site.shopcart.order / form.showcustomfields", {},         ComparesFirst | Cart)
-QX_SITE_SETTING(VATIncluded,                Bool,   u"site.shopcart / taxes.included",              true,       ComparesFirst | Cart)
-QX_SITE_SETTING(SC_MinOrder,                String, u"site.shopcart / minorder",                    u"0.00",    ComparesFirst | Cart)
-QX_SITE_SETTING(SC_MaxOrder,                String, u"site.shopcart / maxorder",                    u"0.00",    ComparesFirst | Cart)
-QX_SITE_SETTING(SC_MinWeight,               String, u"site.shopcart / minweight",                   u"0.00",    ComparesFirst | Cart)
-QX_SITE_SETTING(SC_MaxWeight,               String, u"site.shopcart / maxweight",                   u"0.00",    ComparesFirst | Cart)
-QX_SITE_SETTING(SC_InactiveStepColor,       String, u"site.shopcart / inactive_step_color",         u"#dedede", ComparesFirst | Cart)
-QX_SITE_SETTING(SC_CompletedStepColor,      String, u"site.shopcart / completed_step_color",        u"#4bb543", ComparesFirst | Cart)
-QX_ROW         (SC_MaxItemPerOrder,         String, u"site.shopcart / maxitemperorder",             {},         ComparesFirst | Cart)
-QX_SITE_SETTING(DisplayShippingWeight,      Bool,   u"site.shopcart / displayshippingweight",       true,       ComparesFirst | Cart)
-QX_SITE_SETTING(CenterCatalogIndexProdInfo, Bool,   u"site.shopcart / centercatalogindexprod",      {},         ComparesFirst | Cart)
-QX_SITE_SETTING(DisplayStockAvailability,   Bool,   u"site.shopcart / displaystockavailability",    true,       ComparesFirst | Cart)
-QX_SITE_SETTING(DisplayRadioSubProducts,    Bool,   u"site.shopcart / displayradiosubprod",         true,       ComparesFirst | Cart)
-QX_SITE_SETTING(SingleProductCartMode,      Bool,   u"site.shopcart / single_product_mode",         {},         None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteCart.def"
+#include "model/uqxRowsEnd.h"
 
-// clang-format off
-//              Property                      Kind    Element and key                                   Default     Notes
-QX_SITE_SETTING(UseAccounts,                  Bool,   u"site.general.accounts / used",                  {},         ComparesFirst)
-QX_SITE_SETTING(NewAccountDisabled,           Bool,   u"site.general.accounts / new_account_disabled",  {},         ComparesFirst)
-QX_SITE_SETTING(UseAccountOrdersNotification, Bool,   u"site.general.accounts / notify_account_orders", true,       ComparesFirst)
-QX_SITE_SETTER (UseAccountCoupons,            Bool,   u"site.general.accounts / use_coupons",           {},         ComparesFirst)
-QX_SITE_SETTING(AccountsIcon,                 String, u"site.general.accounts / icon",                  u"fa-user", ComparesFirst)
-QX_SITE_SETTING(AccountMinPwdLength,          String, u"site.general.accounts / min_pwd_len",           u"6",       ComparesFirst)
-// clang-format on
 
 // Store and countries
 
@@ -208,3 +179,12 @@ QString TQxSite::GetCustPaypalImageName(bool fullpath) const
         return QString();
     return fullpath ? FDirPayments + names.first() : names.first();
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteCartRows[] = {
+#include "model/rows/uqxSiteCart.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteCart{u"SiteCart", QxSettings::TBase::Site,
+                                        kSiteCartRows};

@@ -12,48 +12,14 @@
 
 #include <algorithm>
 
-// clang-format off
-//              Property                      Kind       Element and key                              Default                   Notes
-QX_SITE_SETTING(UseTopBanner,                 Bool,      u"site.general / topbanner.used",            {},                       ComparesFirst)
-QX_SITE_SETTER (TopBannerText,                LocString, u"site.general.topbanner / text",            {},                       ComparesFirst)
-QX_SITE_SETTING(TopBannerTextSize,            String,    u"site.general / topbanner.textsize",        u"100%",                  ComparesFirst)
-QX_SITE_SETTING(TopBannerStyle,               String,    u"site.general / topbanner.style",           u"alert-info",            ComparesFirst)
-QX_SITE_SETTING(TopBannerShadow,              Bool,      u"site.general / topbanner.shadow",          true,                     ComparesFirst)
-QX_SITE_SETTING(TopBannerCanClose,            Bool,      u"site.general / topbanner.canclose",        true,                     ComparesFirst)
-QX_SITE_SETTER (TopBannerCookieName,          String,    u"site.general / topbanner.cookiename",      {},                       ComparesFirst)
-QX_SITE_SETTING(FixedHeaderEffect,            String,    u"site.general / header.effect",             {},                       ComparesFirst)
-QX_SITE_SETTER (FixedHeaderBkgColor,          String,    u"site.general / header.bkgcolor",           u"hsla(0,0%,100%,0.8)",   ComparesFirst)
-QX_SITE_SETTING(FixedHeaderZoomOut,           String,    u"site.general / header.zoomout",            u"75%",                   ComparesFirst)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteDisplay.def"
+#include "model/uqxRowsEnd.h"
 
-QX_SITE_SETTING(UseCustomScrollbars,          Bool,      u"site.general / scrollbars.custom",         {},                       None)
-QX_SITE_SETTING(ScrollbarsBkgColor,           String,    u"site.general / scrollbars.bkgcolor",       u"#CFD8DC",               ComparesFirst)
-QX_SITE_SETTING(ScrollbarsThumbColor,         String,    u"site.general / scrollbars.thumbcolor",     u"#90A4AE",               ComparesFirst)
-QX_SITE_GETTER (ScrollbarsWidth,              String,    u"site.general / scrollbars.width",          {},                       ComparesFirst)
-QX_SITE_SETTING(UseProtectedImage,            Bool,      u"site.general / protectedimageuse",         true,                     None)
 
-QX_SITE_SETTING(UseLowResMobileAnim,          Bool,      u"site.general / use_low_res_mobile_anim",   {},                       None)
-QX_SITE_SETTING(LowResMobile,                 String,    u"site.general / low_res_mobile_width",      u"460",                   None)
-QX_SITE_SETTING(NoMobileParallax,             Bool,      u"site.general / no_mobile_parallax",        true,                     None)
-QX_SITE_SETTING(MinWidthParallax,             String,    u"site.general / parallax_min_width",        u"1024",                  None)
-QX_SITE_SETTING(NoMobileFullVH,               Bool,      u"site.general / no_mobile_fullvh",          true,                     None)
-QX_SITE_SETTING(MinWidthFullVH,               String,    u"site.general / fullvh_min_width",          u"480",                   None)
-QX_SITE_SETTING(NoMobileFloatObject,          Bool,      u"site.general / no_mobile_float",           true,                     None)
-QX_SITE_SETTING(NoMobileFloatWidth,           String,    u"site.general / no_mobile_float_width",     u"720",                   None)
-QX_SITE_SETTING(NoMobileParagEffect,          Bool,      u"site.general / no_mobile_parafx",          true,                     None)
-QX_SITE_SETTING(DisplayBkgVideoOnSmartphones, Bool,      u"site.general / mobile_bkg_video",          {},                       None)
 
-QX_SITE_GETTER (UseMLIcon,                    Bool,      u"site / multilingual.langicons.used",       {},                       ComparesFirst)
-QX_SITE_SETTING(MLIconBorder,                 Bool,      u"site / multilingual.langicons.border",     true,                     ComparesFirst)
-QX_SITE_SETTING(MLIconSquare,                 Bool,      u"site / multilingual.langicons.squared",    {},                       ComparesFirst)
-QX_SITE_SETTING(MLIconRounded,                Bool,      u"site / multilingual.langicons.rounded",    {},                       ComparesFirst)
-QX_SITE_SETTING(MLIconSize,                   Int,       u"site / multilingual.langicons.size",       16,                       ComparesFirst)
-QX_SITE_SETTING(MLIconLabel,                  Bool,      u"site / multilingual.langicons.label",      true,                     ComparesFirst)
 
 // A missing left or right text is told from an empty one by a marker no user types.
-QX_ROW         (OldLFooterText,               String,    u"site.general / footer.texts.left",         u"\u00B2undef\u00B2",     None)
-QX_ROW         (OldCFooterText,               String,    u"site.general / footer.texts.center",       {},                       None)
-QX_ROW         (OldRFooterText,               String,    u"site.general / footer.texts.right",        u"\u00B2undef\u00B2",     None)
-// clang-format on
 
 QString TQxSite::TopBannerText() const
 {
@@ -134,3 +100,12 @@ QString TQxSite::GetOldRFooterText(const QString &AAlign)
             HTMLEscapeText(GetSiteTermsLabel(), QString()) + QStringLiteral("</a>"),
         AAlign);
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteDisplayRows[] = {
+#include "model/rows/uqxSiteDisplay.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteDisplay{u"SiteDisplay", QxSettings::TBase::Site,
+                                        kSiteDisplayRows};

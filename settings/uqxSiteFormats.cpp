@@ -91,15 +91,9 @@ static void fixedPointDigits(double value, int decimals, QString &whole, QString
     negative = units < 0 && magnitude != 0;
 }
 
-// clang-format off
-//              Property              Kind    Element and key                      Default     Notes
-QX_SITE_SETTER (SiteDecimalSeparator, String, u"site.general / decimalseparator",  u"<undef>", ComparesFirst | Cart)
-QX_SITE_SETTER (SiteCurrencyFormat,   String, u"site.general / currencyformat",    u"<undef>", ComparesFirst | Cart)
-QX_SITE_SETTER (SiteCurrencyString,   String, u"site.general / currencystring",    u"<undef>", ComparesFirst | Cart)
-QX_SITE_SETTER (SiteCurrencyDecimals, Int,    u"site.general / currencydecimals",  -1,         ComparesFirst | Cart)
-QX_SITE_SETTING(WeightDecimals,       Int,    u"site.general / weightdecimals",    3,          ComparesFirst | Cart)
-QX_SITE_SETTER (WeightUnitString,     String, u"site.general / weightunitstring",  {},         ComparesFirst | Cart)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteFormats.def"
+#include "model/uqxRowsEnd.h"
 
 // The site's number and currency form: the stored values, and the site locale's where a value
 // is left open ("<undef>", or a negative number of decimals). The locale is asked only then: its
@@ -114,12 +108,12 @@ struct TSiteCurrencyForm
 
 static TSiteCurrencyForm currencyForm(const TQxSite &site)
 {
-    const QString &undef = kRowSiteDecimalSeparator.Default;
+    const QString &undef = TQxSite::kRowSiteDecimalSeparator.Default;
     TSiteCurrencyForm form;
-    form.Separator = QxSettings::Get(site, kRowSiteDecimalSeparator);
-    form.Format = QxSettings::Get(site, kRowSiteCurrencyFormat);
-    form.Symbol = QxSettings::Get(site, kRowSiteCurrencyString);
-    form.Decimals = QxSettings::Get(site, kRowSiteCurrencyDecimals);
+    form.Separator = QxSettings::Get(site, TQxSite::kRowSiteDecimalSeparator);
+    form.Format = QxSettings::Get(site, TQxSite::kRowSiteCurrencyFormat);
+    form.Symbol = QxSettings::Get(site, TQxSite::kRowSiteCurrencyString);
+    form.Decimals = QxSettings::Get(site, TQxSite::kRowSiteCurrencyDecimals);
     if (form.Separator != undef && form.Format != undef && form.Symbol != undef &&
         form.Decimals >= 0)
         return form;
@@ -195,3 +189,12 @@ QString TQxSite::FormatSiteCurrency(double value, bool NoThousandSeparator) cons
         return sign + symbol + amount;
     return sign + amount + symbol;
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteFormatsRows[] = {
+#include "model/rows/uqxSiteFormats.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteFormats{u"SiteFormats", QxSettings::TBase::Site,
+                                        kSiteFormatsRows};

@@ -16,19 +16,9 @@
 
 #include <algorithm>
 
-// clang-format off
-//              Property                 Kind       Element and key                             Default  Notes
-QX_SITE_SETTING(Name,                    LocString, u"site.general / title",                    {},      None)
-QX_SITE_SETTER (SiteLCID,                Int,       u"site.general / lcid",                     {},      None)
-QX_SITE_SETTER (CharSet,                 String,    u"site.general / charset",                  {},      None)
-QX_SITE_SETTER (UserDateFormat,          String,    u"site.general / userdateformat",           {},      None)
-QX_SITE_SETTER (UniqueID,                String,    u"site.general / uniqueid",                 {},      None)
-QX_ROW         (StrSiteSize,             String,    u"site.general / lastsitesize",             {},      NoMark)
-QX_SITE_SETTING(ShopcartPayModeEnabled,  Bool,      u"site.shopcart / paymode_enabled",         true,    CartAfter)
-QX_SITE_SETTER (UseShipments,            Bool,      u"site.shopcart / shipments_used",          {},      CartAfter)
-QX_SITE_SETTING(ThumbOnlyCatalogs,       Bool,      u"site.shopcart / thumbonlycatalogs",       {},      None)
-QX_SITE_SETTING(DisplayCatalogReference, Bool,      u"site.shopcart.displaycatalogreference",   true,    None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteGeneral.def"
+#include "model/uqxRowsEnd.h"
 
 int TQxSite::SiteLCID() const
 {
@@ -219,3 +209,12 @@ void TQxSite::SetPayPalDefaultEmail(const QString &address)
             merchant->WriteString(QStringLiteral("value"), address);
     }
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteGeneralRows[] = {
+#include "model/rows/uqxSiteGeneral.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteGeneral{u"SiteGeneral", QxSettings::TBase::Site,
+                                        kSiteGeneralRows};

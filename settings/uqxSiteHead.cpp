@@ -10,27 +10,9 @@
 
 #include <QFileInfo>
 
-// clang-format off
-//              Property               Kind       Element and key                                 Default           Notes
-QX_SITE_SETTING(CustomHEAD,            LocString, u"site.general / custom_head",                  {},               None)
-QX_SITE_SETTING(UseCustomHeadInDesign, Bool,      u"site.general.custom_head_design",             {},               None)
-QX_ROW         (Favicon,               String,    u"site.favicon_muid",                           {},               None)
-QX_ROW         (FaviconEx,             String,    u"site.faviconex_muid",                         {},               None)
-QX_SITE_SETTING(BrowserNavbarColor,    Int,       u"site.browser_navbarcolor",                    65536,            ComparesFirst)
-QX_SITE_SETTING(NoPhoneDetection,      Bool,      u"site.nophonedetection",                       {},               ComparesFirst)
-QX_SITE_SETTING(SafariNavbarColor,     String,    u"site.browser_safari_navbarcolor",             {},               ComparesFirst)
-QX_ROW         (ItemNavStep,           String,    u"site.general / itemnavstep",                  u"10",            NoMark)
-QX_SITE_SETTING(AuthorName,            String,    u"site.general.author / name",                  {},               None)
-QX_SITE_SETTING(ComplyToGDPR,          Bool,      u"site.general / gdpr",                         true,             ComparesFirst)
-QX_SITE_SETTING(PlaySoundAfterPublish, Bool,      u"site.general / beepafterpublish",             {},               None)
-QX_SITE_SETTING(MetaGenerator,         String,    u"site.general / metagenerator",                u"Zanvo version", None)
-QX_SITE_SETTING(UseGoogleNoImageIndex, Bool,      u"site.general.googlebot / noimageindex",       {},               None)
-QX_SITE_SETTING(UseGoogleNoTranslate,  Bool,      u"site.general.googlebot / notranslate",        {},               None)
-QX_SITE_SETTING(Rating,                String,    u"site.general / rating",                       {},               None)
-QX_SITE_SETTING(UsePhpSessionStart,    Bool,      u"site.general / use_php_startsession",         {},               None)
-QX_SITE_SETTING(DisableRobots,         Bool,      u"site.general / disablerobots",                {},               None)
-QX_SITE_SETTING(EncryptEmails,         Bool,      u"site.general / encryptemail",                 true,             None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteHead.def"
+#include "model/uqxRowsEnd.h"
 
 // The stored picture of an icon that covers 1600 pixels; empty without one.
 static QString iconPath(const TQxSite &site, const QString &mediaUID, bool bRel)
@@ -103,3 +85,12 @@ void TQxSite::GetMenuGroupList(QStringList &list) const
             list.append(name);
     }
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteHeadRows[] = {
+#include "model/rows/uqxSiteHead.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteHead{u"SiteHead", QxSettings::TBase::Site,
+                                        kSiteHeadRows};

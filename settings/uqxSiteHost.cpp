@@ -26,51 +26,9 @@ static quint16 ISAdminPasswordSeed()
     return StoredSecretSeed(QStringLiteral("ISAdminPasswordSeed"), kISAdminPasswordDefaultSeed);
 }
 
-// clang-format off
-//              Property                          Kind    Element and key                                 Default             Notes
-QX_SITE_SETTING(ISAdminLogin,                     String, u"site.iserv / admin.login",                    u"admin",           None)
-QX_ROW         (ISAdminPassword,                  String, u"site.iserv / admin.passwd",                   {},                 None)
-QX_ROW         (ISAdminPasswordCheck,             String, u"site.iserv / admin.passwd_chk",               {},                 NoMark)
-QX_SITE_SETTING(PHPVersion,                       String, u"site.general / phpversion",                   u"?",               None)
-QX_SITE_SETTING(UseISBlog,                        Bool,   u"site.iserv / blog.enabled",                   true,               None)
-QX_SITE_SETTING(UseISPoll,                        Bool,   u"site.iserv / poll.enabled",                   true,               None)
-QX_ROW         (ISPollNextUID,                    Int,    u"site.iserv / poll.nextuid",                   1,                  None)
-QX_SITE_SETTING(UseISPollResultLink,              Bool,   u"site.iserv / poll.resultlink",                true,               None)
-QX_SITE_SETTING(ISPollVoteLinkStyle,              String, u"site.iserv / poll.votelinkstyle",             u"btn btn-primary", None)
-QX_SITE_SETTING(ISPollResultLinkStyle,            String, u"site.iserv / poll.resultlinkstyle",           u"btn",             None)
-QX_SITE_SETTING(ISPollGraphBarColor,              Color,  u"site.iserv / poll.graphcolor",                0xFF9933,           None) // #3399FF
-QX_SITE_SETTING(ISPollGraphBarVotedColor,         Color,  u"site.iserv / poll.graphvotedcolor",           0x0099FF,           None) // #FF9900
-QX_SITE_SETTING(UseISPollTotalVotes,              Bool,   u"site.iserv / poll.totalvotes",                true,               None)
-QX_SITE_SETTING(ISPollFading,                     String, u"site.iserv / poll.fadding",                   u"slow",            None)
-QX_SITE_SETTING(UseISDownloadFiles,               Bool,   u"site.iserv / dlfiles.enabled",                true,               None)
-QX_SITE_SETTER (UseISDownloadFilesOrders,         Bool,   u"site.iserv / bizdlfiles.enabled",             {},                 None)
-QX_SITE_SETTER (ISDownloadFiles_MaxDownloads,     Int,    u"site.iserv / dlfiles.maxdownloads",           -1,                 None)
-QX_SITE_SETTER (ISDownloadFiles_MaxDays,          Int,    u"site.iserv / dlfiles.maxdays",                -1,                 None)
-QX_SITE_SETTING(ISDownloadFiles_UseZIP,           Bool,   u"site.iserv / dlfiles.usezip",                 {},                 None)
-QX_SITE_SETTING(ISDownloadFiles_NotifyErrors,     Bool,   u"site.iserv / dlfiles.notifyerrors",           true,               None)
-QX_SITE_SETTING(UseISForm2mail,                   Bool,   u"site.iserv / form2mail.enabled",              true,               None)
-QX_SITE_SETTER (UseISForm2mailForTopics,          Bool,   u"site.iserv / form2mail.topics_used",          true,               None)
-QX_SITE_SETTER (UseISForm2mailForOrders,          Bool,   u"site.iserv / form2mail.orders_used",          true,               ComparesFirst | Cart)
-QX_SITE_SETTER (UseISFormFiles,                   Bool,   u"site.iserv / form2mail.formfiles_used",       {},                 ComparesFirst)
-QX_SITE_SETTER (UseISFormFilesByEmail,            Bool,   u"site.iserv / form2mail.formfilesbyemail",     {},                 ComparesFirst)
-QX_SITE_SETTER (UseISFormFilesUploaded,           Bool,   u"site.iserv / form2mail.formfilesuploaded",    {},                 ComparesFirst)
-QX_SITE_SETTING(UseISFormReceipt,                 Bool,   u"site.iserv / form2mail.emailreceipt",         {},                 ComparesFirst)
-QX_SITE_SETTER (UseISForm2mailSaveOrders,         Bool,   u"site.iserv / form2mail.orders_saved",         true,               ComparesFirst | Cart)
-QX_SITE_SETTER (UseISForm2mailRealtimeStock,      Bool,   u"site.iserv / form2mail.realtime_stock",       {},                 ComparesFirst | Cart)
-QX_SITE_SETTER (OrderEmailAddURL,                 Bool,   u"site.iserv / form2mail.email_order_url",      {},                 ComparesFirst | Cart)
-QX_SITE_GETTER (LastPublishedRealtimeStockStatus, String, u"site.general / last_online_rts_status",       {},                 ComparesFirst)
-QX_SITE_SETTER (UseISMailingList,                 Bool,   u"site.iserv / mailinglist.enabled",            true,               None)
-QX_SITE_SETTING(ISLastDataBackup,                 DateTime, u"site.iserv / lastdatabackup",               {},                 None)
-QX_SITE_SETTING(ISAskForDataRestore,              Bool,   u"site.iserv / ask_for_is_data_restore",        {},                 None)
-QX_SITE_SETTING(ISAutoBackup,                     Bool,   u"site.iserv / autobackup",                     true,               None)
-QX_ROW         (HostFTPServer,                    String, u"site.host / ftp_server",                      {},                 None)
-QX_ROW         (HostLogin,                        String, u"site.host / login",                           {},                 None)
-QX_ROW         (HostID,                           String, u"site.host / id",                              {},                 None)
-QX_ROW         (HostPassword,                     String, u"site.host / publish_chk_sum",                 {},                 None)
-QX_ROW         (HostPasswordCheck,                String, u"site.host / publish_chk_sum_chk",             {},                 NoMark)
-QX_SITE_GETTER (HostFTPServerMode,                Int,    u"site.host / ftp_server_mode",                 0,                  None)
-QX_SITE_GETTER (HostEncodePassword,               Bool,   u"site.host / encode_password",                 true,               None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteHost.def"
+#include "model/uqxRowsEnd.h"
 
 // The seed the web-host wizard of earlier versions protected the host password with; a program
 // setting may choose another one.
@@ -405,3 +363,12 @@ bool TQxSite::UseISBiz() const
 {
     return UseISForm2mailForOrders();
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteHostRows[] = {
+#include "model/rows/uqxSiteHost.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteHost{u"SiteHost", QxSettings::TBase::Site,
+                                        kSiteHostRows};

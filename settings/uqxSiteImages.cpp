@@ -24,16 +24,9 @@
 #include <algorithm>
 #include <cmath>
 
-// clang-format off
-//              Property            Kind  Element and key                         Default  Notes
-QX_SITE_SETTING(UsePreload,         Bool, u"site.general / usepreload",           {},      None)
-QX_SITE_SETTING(UseDisplaySwap,     Bool, u"site.general / displayswap",          {},      None)
-QX_SITE_SETTER (LazyLoad,           Int,  u"site.general / lazyload",             1,       None)
-QX_SITE_SETTER (UseProgressiveJPEG, Bool, u"site.general / jpeg.progressive",     {},      None)
-QX_SITE_SETTER (JPEGQuality,        Int,  u"site.general / jpeg.quality",         90,      None)
-QX_ROW         (UseWebP,            Bool, u"site.general / usewebp",              {},      None)
-QX_SITE_SETTER (FullWebP,           Bool, u"site.general / fullwebp",             {},      None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteImages.def"
+#include "model/uqxRowsEnd.h"
 
 bool TQxSite::SiteUseWebP() const
 {
@@ -182,3 +175,12 @@ void TQxSite::WaitForWebPConversion()
     if (FWebPConversion)
         FWebPConversion->WaitFor();
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteImagesRows[] = {
+#include "model/rows/uqxSiteImages.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteImages{u"SiteImages", QxSettings::TBase::Site,
+                                        kSiteImagesRows};

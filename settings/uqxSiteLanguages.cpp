@@ -75,10 +75,9 @@ TXMLTag *TQxSite::LocTagExists(TXMLTag *tag, const QString &path, const QString 
     return tag->FindTag(path + iso639Ext, false);
 }
 
-// clang-format off
-//              Property            Kind  Element and key                 Default  Notes
-QX_SITE_GETTER (SiteIsMultilingual, Bool, u"site.multilingual.enabled",  {},      None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteLanguages.def"
+#include "model/uqxRowsEnd.h"
 
 // The language menu's flags follow the switch. A flag that could not be copied must not make
 // the switch look unsaved: the site is marked modified whatever the flags did.
@@ -283,3 +282,12 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
     if (FML_LangISO639 == QLatin1String("ar") && FML_CountryCode == QLatin1String("SA"))
         FML_CountryCode = QStringLiteral("AR");
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteLanguagesRows[] = {
+#include "model/rows/uqxSiteLanguages.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteLanguages{u"SiteLanguages", QxSettings::TBase::Site,
+                                        kSiteLanguagesRows};

@@ -12,15 +12,9 @@
 
 #include <utility>
 
-// clang-format off
-//              Property                Kind      Element and key                                        Default  Notes
-QX_SITE_GETTER (LastArchiveName,        String,   u"site.general / lastarchivename",                     {},      NoMark)
-QX_SITE_SETTING(LastImgOptimDate,       DateTime, u"site.general / lastimgoptimdate",                    0,       None)
-QX_SITE_SETTING(OptimSSLExpWarningDays, Int,      u"site.host.ssl_expwarndays",                          14,      ComparesFirst)
-QX_ROW         (SSLExpDate,             DateTime, u"site.host.ssl_expdate",                              {},      ComparesFirst)
-QX_ROW         (LastLinkCheckDate,      DateTime, u"site.general / optimizer.deadlink.lastcheckdate",    {},      None)
-QX_ROW         (LastLinkCheckPassed,    Bool,     u"site.general / optimizer.deadlink.lastcheckpassed",  {},      None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteMaintenance.def"
+#include "model/uqxRowsEnd.h"
 
 // The name is no change the user made: a site without other unsaved changes is saved at once,
 // and does not look modified.
@@ -72,3 +66,12 @@ QString TQxSite::GetOptLastVerification() const
     result = result.replace(QStringLiteral("  "), QStringLiteral(" ")).trimmed();
     return prefix + QStringLiteral("<b>") + when + QStringLiteral("</b> (") + result + u')';
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteMaintenanceRows[] = {
+#include "model/rows/uqxSiteMaintenance.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteMaintenance{u"SiteMaintenance", QxSettings::TBase::Site,
+                                        kSiteMaintenanceRows};

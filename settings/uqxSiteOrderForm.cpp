@@ -11,55 +11,11 @@
 
 #include <limits>
 
-// clang-format off
-//              Property                       Kind       Element and key                                         Default          Notes
-QX_SITE_SETTING(OrderFormPersonTitleRequired,  Bool,      u"site.shopcart.order / form.persontitle_required",     false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormPersonTitleMandatory, Bool,      u"site.shopcart.order / form.persontitle_mandatory",    false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormLastnameRequired,     Bool,      u"site.shopcart.order / form.lastname_required",        true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormLastnameMandatory,    Bool,      u"site.shopcart.order / form.lastname_mandatory",       true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormFirstnameRequired,    Bool,      u"site.shopcart.order / form.firstname_required",       true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormFirstnameMandatory,   Bool,      u"site.shopcart.order / form.firstname_mandatory",      true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCompanyRequired,      Bool,      u"site.shopcart.order / form.company_required",         false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCompanyMandatory,     Bool,      u"site.shopcart.order / form.company_mandatory",        false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormPhoneRequired,        Bool,      u"site.shopcart.order / form.phone_required",           false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormPhoneMandatory,       Bool,      u"site.shopcart.order / form.phone_mandatory",          false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormFaxRequired,          Bool,      u"site.shopcart.order / form.fax_required",             false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormFaxMandatory,         Bool,      u"site.shopcart.order / form.fax_mandatory",            false,           ComparesFirst | Cart)
-QX_ROW         (OrderFormEmailRequired,        Bool,      u"site.shopcart.order / form.email_required",           true,            Cart)
-QX_ROW         (OrderFormEmailMandatory,       Bool,      u"site.shopcart.order / form.email_mandatory",          true,            Cart)
-QX_ROW         (OrderFormEmailConfirmed,       Bool,      u"site.shopcart.order / form.email_confirmed",          false,           Cart)
-QX_SITE_SETTING(OrderFormAddressRequired,      Bool,      u"site.shopcart.order / form.address_required",         true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormAddressMandatory,     Bool,      u"site.shopcart.order / form.address_mandatory",        true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCityRequired,         Bool,      u"site.shopcart.order / form.city_required",            true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCityMandatory,        Bool,      u"site.shopcart.order / form.city_mandatory",           true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormPostalCodeRequired,   Bool,      u"site.shopcart.order / form.postalcode_required",      true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormPostalCodeMandatory,  Bool,      u"site.shopcart.order / form.postalcode_mandatory",     true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCountryRequired,      Bool,      u"site.shopcart.order / form.country_required",         true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormCountryMandatory,     Bool,      u"site.shopcart.order / form.country_mandatory",        false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormNotes,                Bool,      u"site.shopcart.order / form.notes",                    true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormNotesMandatory,       Bool,      u"site.shopcart.order / form.notes_mandatory",          false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormUseMandatoryMarker,   Bool,      u"site.shopcart.order / form.mandatory_marker",         false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormBillingUsed,          Bool,      u"site.shopcart.order / form.billingform.used",         false,           ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormBillingOpened,        Bool,      u"site.shopcart.order / form.billingform.opened",       false,           ComparesFirst | Cart)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteOrderForm.def"
+#include "model/uqxRowsEnd.h"
 // Submission and e-mail.
-QX_SITE_SETTER (OrderFormSubmitAction,         String,    u"site.shopcart.order / submit.action",                 u"order2mail",   ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormSubmitScript,         String,    u"site.shopcart.order / submit.script",                 {},              ComparesFirst | Cart)
-QX_ROW         (OrderFormScriptExtension,      String,    u"site.shopcart.order / script_ext",                    u".html",        Cart)
-QX_SITE_SETTING(OrderFormEmail,                String,    u"site.shopcart.order / email",                         {},              ComparesFirst | Cart)
-QX_SITE_SETTING(MerchantEmailFrom,             String,    u"site.shopcart.order / merchant_from",                 {},              ComparesFirst | Cart)
-QX_SITE_SETTING(MerchantEmailBcc,              Bool,      u"site.shopcart.order / merchant_bcc",                  true,            ComparesFirst | Cart)
-QX_SITE_SETTER (OrderFormIPBlacklist,          String,    u"site.shopcart.order / blacklists.IPs",                {},              ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormEmailBlacklist,       String,    u"site.shopcart.order / blacklists.emails",             {},              ComparesFirst | Cart)
-QX_SITE_SETTING(OrderFormIntro,                LocString, u"site.shopcart.order / intro",                         {},              ComparesFirst | Cart)
 // The printable order page.
-QX_SITE_SETTING(OrderDisplayTitle,             Bool,      u"site.shopcart.order / form.showtitle",                true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderDisplayHeader,            Bool,      u"site.shopcart.order / form.showheader",               true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderDisplayFooter,            Bool,      u"site.shopcart.order / form.showfooter",               true,            ComparesFirst | Cart)
-QX_SITE_SETTING(OrderIntroType,                Int,       u"site.shopcart.order / form.intro_type",               0,               ComparesFirst | Cart)
-QX_SITE_SETTER (OrderIntroCustom,              LocString, u"site.shopcart.order / form.intro_custom",             {},              ComparesFirst | Cart)
-QX_SITE_SETTING(OrderDisplayIntroAlign,        String,    u"site.shopcart.order / form.introalign",               u"center",       ComparesFirst | Cart)
-QX_ROW         (OrderLogoFilename,             String,    u"site.shopcart.order / logo_filename",                 {},              None)
-// clang-format on
 
 // The e-mail address is what the order is sent back to: the form always asks for it, and
 // confirming it twice is no longer offered. The stored values are kept for older versions.
@@ -162,3 +118,12 @@ bool TQxSite::ValidPayPalCIFields() const
            OrderFormLastnameMandatory() && OrderFormAddressMandatory() &&
            OrderFormCityMandatory() && OrderFormPostalCodeMandatory();
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteOrderFormRows[] = {
+#include "model/rows/uqxSiteOrderForm.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteOrderForm{u"SiteOrderForm", QxSettings::TBase::Site,
+                                        kSiteOrderFormRows};

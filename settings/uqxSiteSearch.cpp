@@ -9,34 +9,10 @@
 
 #include <QRegularExpression>
 
-// clang-format off
-//              Property               Kind    Element and key                                             Default             Notes
-QX_SITE_SETTER (SE_Type,               String, u"site.general / searchengine.type",                        u"none",            None)
-QX_SITE_SETTING(SE_DisplayInfoLine,    Bool,   u"site.general / searchengine.displayinfo",                 true,               None)
-QX_SITE_SETTING(SE_BoldLinks,          Bool,   u"site.general / searchengine.boldlinks",                   {},                 None)
-QX_SITE_SETTING(SE_AllWordsOnly,       Bool,   u"site.general / searchengine.allwordsonly",                {},                 None)
-QX_SITE_SETTING(SE_UseFastSearch,      Bool,   u"site.general / searchengine.fastsearch",                  {},                 None)
-QX_SITE_SETTING(SE_MaxResults,         Int,    u"site.general / searchengine.max_results",                 -1,                 None)
-QX_SITE_SETTER (SE_MinWordLen,         String, u"site.general / searchengine.minwordlen",                  u"2",               None)
-QX_SITE_SETTER (SE_UseCatalogDisplay,  Bool,   u"site.general / searchengine.catalog_display",             true,               None)
-QX_SITE_SETTER (SE_UseCart,            Bool,   u"site.general / searchengine.use_cart",                    true,               None)
-QX_SITE_SETTING(SE2_IsAside,           Bool,   u"site.general / searchengine.catalog.sidebar",             true,               None)
-QX_SITE_SETTING(SE2_UseCatalogFilter,  Bool,   u"site.general / searchengine.catalog.usecatalogfilter",    true,               None)
-QX_SITE_SETTING(SE2_OrderByPrice,      Bool,   u"site.general / searchengine.catalog.orderbyprice",        {},                 None)
-QX_SITE_SETTING(SE2_DefaultOrder,      String, u"site.general / searchengine.catalog.defaultorder",        u"catalog_order",   None)
-QX_SITE_SETTING(SE2_ShowReferences,    Bool,   u"site.general / searchengine.catalog.showref",             {},                 None)
-QX_SITE_SETTING(SE2_UseMinPriceFilter, Bool,   u"site.general / searchengine.catalog.useminprice",         {},                 None)
-QX_SITE_SETTING(SE2_UseMaxPriceFilter, Bool,   u"site.general / searchengine.catalog.usemaxprice",         {},                 None)
-QX_SITE_SETTING(SE2_UseSmallImages,    Bool,   u"site.general / searchengine.catalog.usesmallimg",         true,               None)
-QX_SITE_SETTING(UseSEButton,           Bool,   u"site.themedata.searchbox.btn.used",                       {},                 ComparesFirst)
-QX_SITE_SETTING(UseSEBox,              Bool,   u"site.themedata.searchbox.btn.modal_box",                  {},                 ComparesFirst)
-QX_SITE_SETTING(SEButtonSize,          String, u"site.themedata.searchbox.btn.size",                       u"140%",            None)
-QX_SITE_SETTING(SEButtonColor,         String, u"site.themedata.searchbox.btn.color",                      u"#888888",         None)
-QX_SITE_SETTING(SEButtonShadow,        Bool,   u"site.themedata.searchbox.btn.shadow",                     true,               None)
-QX_SITE_SETTING(PictureZoomFrame,      Bool,   u"site.themedata.picture.zoomframe",                        {},                 None)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteSearch.def"
+#include "model/uqxRowsEnd.h"
 
-QX_SITE_SETTER (RibbonColors,          String, u"site.general / ribbon.colors",                            u"#AFEE5B",         None)
-// clang-format on
 
 // The catalogue search lists products: without prices it has nothing to show but pages.
 QString TQxSite::SE_Type() const
@@ -73,7 +49,7 @@ static QString validRibbonColor(const QString &color)
 {
     static const QRegularExpression form(
         QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
-    return form.match(color).hasMatch() ? color : kRowRibbonColors.Default;
+    return form.match(color).hasMatch() ? color : TQxSite::kRowRibbonColors.Default;
 }
 
 QString TQxSite::RibbonColors() const
@@ -135,3 +111,12 @@ QString TQxSite::GenerateRibbonCss() const
     }
     return css;
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteSearchRows[] = {
+#include "model/rows/uqxSiteSearch.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteSearch{u"SiteSearch", QxSettings::TBase::Site,
+                                        kSiteSearchRows};

@@ -7,34 +7,12 @@
 #include "model/uqxPayment.h"
 #include "settings/uqxSettings.h"
 
-// clang-format off
-//              Property                        Kind       Element and key                                 Default                          Notes
-QX_SITE_SETTING(UseCartNotification,            Int,       u"site.shopcart / cartnotify",                  2,                               ComparesFirst | Cart)
-QX_SITE_SETTING(UseCartAnimation,               Int,       u"site.shopcart / cartanimation",               0,                               ComparesFirst | Cart)
-QX_SITE_SETTING(UseCartAnimationDuration,       Int,       u"site.shopcart / cartanimationdelay",          3000,                            ComparesFirst | Cart)
-QX_SITE_GETTER (UseCartAnimationBkgColor,       String,    u"site.shopcart / cartanimationbkcolor",        u"#333333",                      ComparesFirst | Cart)
-QX_SITE_SETTING(UseCartAnimationDarkText,       Bool,      u"site.shopcart / cartanimationdarktxt",        false,                           ComparesFirst | Cart)
-QX_SITE_SETTING(UseCartNotificationAndCheckout, Bool,      u"site.shopcart / cartnotifyandcheckout",       false,                           ComparesFirst | Cart)
-QX_SITE_GETTER (UseItemCartQuantity,            Bool,      u"site.general / itemcartqty",                  true,                            ComparesFirst)
-QX_ROW         (UseItemCartLinks,               Bool,      u"site.general / itemcartlinks",                true,                            ComparesFirst)
-QX_SITE_SETTING(CanOrderMoreThanInStock,        Bool,      u"site.shopcart / order_stock_ignored",         true,                            ComparesFirst | Cart)
-QX_SITE_SETTING(ShowStockQty,                   Bool,      u"site.shopcart / show_stock_qty",              false,                           ComparesFirst | Cart)
-QX_SITE_SETTING(LimitedStockStatusMaxValue,     String,    u"site.shopcart / limited_stock_status",        u"2",                            ComparesFirst | Cart)
-QX_SITE_SETTING(ISBOStock_SkipSubProducts,      Bool,      u"site.shopcart / stock_skip_subprod",          false,                           ComparesFirst | Cart)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteShopDisplay.def"
+#include "model/uqxRowsEnd.h"
 // Rebates.
-QX_SITE_SETTING(SC_RebatesEnabled,              Bool,      u"site.shopcart / rebates.enabled",             false,                           ComparesFirst | Cart)
-QX_SITE_SETTER (RebateGlobalEnabled,            Bool,      u"site.shopcart / rebates.globalenabled",       true,                            ComparesFirst | Cart)
-QX_SITE_SETTER (RebateCouponEnabled,            Bool,      u"site.shopcart / rebates.couponenabled",       true,                            ComparesFirst | Cart)
-QX_SITE_SETTING(RebateSensitive,                Bool,      u"site.shopcart / rebates.casesensitive",       false,                           ComparesFirst | Cart)
-QX_SITE_SETTING(DisplayOrderRebate,             Bool,      u"site.shopcart / rebates.orderdisplay",        true,                            ComparesFirst | Cart)
 // The organization printed on orders; the defaults are computed.
-QX_SITE_SETTER (OrganizationName,               LocString, u"site.shopcart.organization / name",           {},                              ComparesFirst | Cart)
-QX_SITE_SETTER (OrganizationAddress,            LocString, u"site.shopcart.organization / address",        {},                              ComparesFirst | Cart)
-QX_SITE_SETTER (OrganizationContact,            LocString, u"site.shopcart.organization / contact",        {},                              ComparesFirst | Cart)
 // Parcel-point labels: read without creating site.mondialrelay.
-QX_SITE_SETTING(MondialRelayLabelPR,            String,    u"site.mondialrelay.pr_label",                  u"Point Relais sélectionné:",    ComparesFirst | NoMark)
-QX_SITE_SETTING(MondialRelayNoPR,               String,    u"site.mondialrelay.pr_none",                   u"Aucun",                        ComparesFirst | NoMark)
-// clang-format on
 
 // The empty colour gives the default back by removing the value.
 void TQxSite::SetUseCartAnimationBkgColor(const QString &Value)
@@ -130,3 +108,12 @@ void TQxSite::DeleteXmlPayments()
 {
     FXMLData->DeleteTag(QStringLiteral("site.shopcart.payments"));
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteShopDisplayRows[] = {
+#include "model/rows/uqxSiteShopDisplay.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteShopDisplay{u"SiteShopDisplay", QxSettings::TBase::Site,
+                                        kSiteShopDisplayRows};

@@ -8,24 +8,9 @@
 
 #include <QRegularExpression>
 
-// clang-format off
-//              Property                 Kind       Element and key                                 Default   Notes
-QX_SITE_SETTING(UseSubscribePopup,       Bool,      u"site.iserv / mailinglist.popup.enabled",      {},       ComparesFirst)
-QX_SITE_SETTING(IsLetrixUsed,            Bool,      u"site.iserv / mailinglist.config.letrix.used", {},       NoMark)
-QX_SITE_SETTER (SubscribePopupTitle,     LocString, u"site.iserv / mailinglist.popup.title",        {},       ComparesFirst)
-QX_SITE_SETTER (SubscribePopupMessage,   LocString, u"site.iserv / mailinglist.popup.message",      {},       ComparesFirst)
-QX_SITE_SETTING(SubscribePopupImage,     String,    u"site.iserv / mailinglist.popup.img.muid",     {},       None)
-QX_SITE_SETTING(SubscribePopupImagePos,  Int,       u"site.iserv / mailinglist.popup.img.pos",      {},       ComparesFirst)
-QX_SITE_GETTER (SubscribePopupWidth,     String,    u"site.iserv / mailinglist.popup.maxwidth",     u"600px", ComparesFirst)
-QX_SITE_GETTER (SubscribeImgWidth,       String,    u"site.iserv / mailinglist.popup.img.width",    u"260px", ComparesFirst)
-QX_SITE_SETTING(SubscribeTriggerMode,    String,    u"site.iserv / mailinglist.popup.trig_mode",    {},       ComparesFirst)
-QX_SITE_GETTER (SubscribeTriggerSeconds, String,    u"site.iserv / mailinglist.popup.trig_secs",    u"5",     ComparesFirst)
-QX_SITE_SETTING(SubscribeFrequencyMode,  String,    u"site.iserv / mailinglist.popup.freq_mode",    {},       ComparesFirst)
-QX_SITE_GETTER (SubscribeFrequencyDays,  String,    u"site.iserv / mailinglist.popup.freq_days",    u"90",    ComparesFirst)
-QX_SITE_SETTING(SubscribePopupDarkMode,  Bool,      u"site.iserv / mailinglist.popup.darkmode",     {},       ComparesFirst)
-QX_SITE_SETTING(SubscribeUseEndDate,     Bool,      u"site.iserv / mailinglist.popup.enddate.used", {},       ComparesFirst)
-QX_SITE_SETTER (SubscribeEndDate,        DateTime,  u"site.iserv / mailinglist.popup.enddate.date", {},       ComparesFirst)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteSubscribe.def"
+#include "model/uqxRowsEnd.h"
 
 // Texts
 
@@ -120,3 +105,12 @@ TDateTime TQxSite::SubscribeEndDate() const
 {
     return QxSettings::GetOr(*this, kRowSubscribeEndDate, Now() + 1.0);
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteSubscribeRows[] = {
+#include "model/rows/uqxSiteSubscribe.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteSubscribe{u"SiteSubscribe", QxSettings::TBase::Site,
+                                        kSiteSubscribeRows};

@@ -7,24 +7,9 @@
 
 #include <QRegularExpression>
 
-// clang-format off
-//              Property                       Kind    Element and key                                     Default  Notes
-QX_SITE_SETTING(GoogleAnalyticsCode,           String, u"site.general / google.analytics4_code",           {},      None)
-QX_SITE_SETTING(GoogleUACode,                  String, u"site.general / google.analytics_code",            {},      None)
-QX_SITE_SETTING(UseGoogleUniversalAnalytics,   Bool,   u"site.general / google.universal_analytics",       true,    None)
-QX_SITE_SETTING(GoogleAnalyticsIPAnomization,  Bool,   u"site.general / google.analytics_anonym_IP",       {},      None)
-QX_SITE_SETTER (UseGoogleAnalytics_SE_Events,  Bool,   u"site.general / google.use_analytics_se_events",   true,    ComparesFirst)
-QX_SITE_SETTER (UseGoogleAnalytics_BIZ_Events, Bool,   u"site.general / google.use_analytics_biz_events",  true,    ComparesFirst)
-QX_SITE_GETTER (FacebookPixelId,               String, u"site.general / facebook.pixel_id",                {},      ComparesFirst)
-QX_SITE_SETTER (UseFacebookPixel_SE_Events,    Bool,   u"site.general / facebook.use_pixel_se_events",     true,    ComparesFirst)
-QX_SITE_SETTER (UseFacebookPixel_BIZ_Events,   Bool,   u"site.general / facebook.use_pixel_biz_events",    true,    ComparesFirst)
-QX_SITE_SETTING(GoogleApiKey,                  String, u"site.general / google.apikey",                    {},      None)
-QX_SITE_SETTING(GoogleDiagMethod,              Int,    u"site.general / google.diag_method",               0,       None)
-QX_SITE_SETTING(GoogleDiagMetaTag,             String, u"site.general / google.diag_metatag",              {},      None)
-QX_SITE_SETTER (GoogleDiagFilename,            String, u"site.general / google.diag_filename",             {},      None)
-QX_SITE_SETTING(RobotsAuto,                    Bool,   u"site.general / robots_auto",                      true,    None)
-QX_SITE_SETTING(UseErrorPages,                 Bool,   u"site.general / use_error_pages",                  {},      None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxSiteTrackers.def"
+#include "model/uqxRowsEnd.h"
 
 // The events go nowhere without an analytics code (the older one counts only while the newer
 // one is empty), so they read off; a stored switch takes effect once a code is entered.
@@ -69,3 +54,12 @@ QString TQxSite::GoogleDiagFilename() const
     const QString name = QxSettings::Get(*this, kRowGoogleDiagFilename);
     return form.match(name).hasMatch() ? name : QString();
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kSiteTrackersRows[] = {
+#include "model/rows/uqxSiteTrackers.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::SiteTrackers{u"SiteTrackers", QxSettings::TBase::Site,
+                                        kSiteTrackersRows};

@@ -14,10 +14,9 @@
 
 #include <algorithm>
 
-// clang-format off
-//      Property           Kind       Element and key            Default  Notes
-QX_ROW (TopicHTMLFilename, LocString, u"general / htmlfilename", {},      None)
-// clang-format on
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxTopicFileNames.def"
+#include "model/uqxRowsEnd.h"
 
 // File systems of web hosts hold names of 255 bytes: the part before the extension keeps room
 // for ".html" or ".php".
@@ -152,7 +151,7 @@ QString TQxSite::GetHTMLDefExt(const TQxTopic *ATopic) const
 {
     if (!ATopic)
         return QStringLiteral(".html");
-    const QString stored = QxSettings::Get(*ATopic, kRowTopicHTMLFilename);
+    const QString stored = QxSettings::Get(*ATopic, TQxTopic::kRowTopicHTMLFilename);
     if (stored.isEmpty())
         return QStringLiteral(".html");
     const qsizetype at = ExtensionAt(stored);
@@ -170,3 +169,12 @@ QString TQxSite::Get_ML_HTMLMainFilename(const TQxTopic *ATopic) const
         return GetIndexFilename(ATopic);
     return QStringLiteral("index") + FML_LangISO639Ext + GetHTMLDefExt(ATopic);
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kTopicFileNamesRows[] = {
+#include "model/rows/uqxTopicFileNames.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::TopicFileNames{u"TopicFileNames", QxSettings::TBase::Topic,
+                                                   kTopicFileNamesRows};

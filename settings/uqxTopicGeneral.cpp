@@ -11,52 +11,14 @@
 
 #include <algorithm>
 
-// clang-format off
-//               Property                Kind       Element and key                  Default               Notes
 // Names and place of the topic.
-QX_TOPIC_SETTING(TopicIndex,             Int,       u"general.index",                {},                   NoMark)
-QX_TOPIC_SETTING(TopicName,              LocString, u"general / name",               u"topic",             None)
-QX_TOPIC_SETTING(TopicTitle,             LocString, u"general / title",              {},                   None)
-QX_TOPIC_SETTING(TopicGroupName,         LocString, u"general / groupname",          {},                   None)
-QX_TOPIC_SETTING(ParentTopicUID,         String,    u"general.parenttopicuid",       {},                   None)
-QX_TOPIC_GETTER (DefaultLayout,          Int,       u"general.defaultlayout",        {},                   None)
-QX_TOPIC_SETTER (CompactLayout,          Int,       u"general.compactlayout",        {},                   None)
-QX_TOPIC_SETTING(DefaultParagPos,        String,    u"general.defaultparagpos",      u"bottom",            None)
-QX_TOPIC_SETTING(IsDefaultParagDateUsed, Bool,      u"general.defaultparagdateused", {},                   None)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxTopicGeneral.def"
+#include "model/uqxRowsEnd.h"
 // What the page shows.
-QX_ROW          (NoMenuButton,           Bool,      u"general.visible",              true,                 None)
-QX_TOPIC_SETTING(HideMenuButton,         LocFlag,   u"general / hidemenubutton",     false,                None)
-QX_TOPIC_SETTING(NoFrame,                Bool,      u"general.noframe",              {},                   None)
-QX_TOPIC_SETTING(NoNavStruct,            Bool,      u"general.nonav",                {},                   None)
-QX_TOPIC_SETTING(NoFooter,               Bool,      u"general.nofooter",             {},                   None)
-QX_TOPIC_SETTER (UseLocalMenu,           Bool,      u"general.localmenu.used",       true,                 None)
-QX_TOPIC_SETTING(NoItemNavbar,           Bool,      u"general.noitemnavbar",         {},                   None)
-QX_TOPIC_SETTING(NoCache,                Bool,      u"general.nocache",              {},                   None)
-QX_TOPIC_SETTING(ForceRefresh,           Bool,      u"general.forcerefresh",         {},                   None)
-QX_TOPIC_SETTING(RefreshInterval,        Int,       u"general.refreshinterval",      60,                   None)
-QX_TOPIC_SETTING(MaximizedText,          Bool,      u"general.maximizedtext",        {},                   None)
-QX_TOPIC_SETTING(ExternalOpenNew,        Bool,      u"general.externalopennew",      {},                   None)
-QX_TOPIC_SETTING(AlbumMode,              String,    u"general.albummode",            u"photoswipe_direct", None)
-QX_TOPIC_SETTING(HideImageTextTitle,     LocFlag,   u"general / hideimagetext",      false,                None)
-QX_TOPIC_SETTER (UnderConstruction,      LocFlag,   u"general / underconstruction",  false,                None)
-QX_TOPIC_SETTER (ShowParagLinkBtn,       Bool,      u"general / showparaglinkbtn",   true,                 ComparesFirst)
-QX_ROW          (ToggleParags,           Bool,      u"general.toggleparags",         {},                   None)
-QX_TOPIC_SETTING(AccordeonUnfoldOnlyOne, Bool,      u"general.toggleonlyone",        {},                   None)
 // Values of a group that its articles share.
-QX_ROW          (TopicGroupType,         String,    u"general / grouptype",          u"portal",            None)
-QX_ROW          (ArticleNavTypeTop,      String,    u"general / navtypetop",         u"combo",             None)
-QX_ROW          (ArticleNavTypeBottom,   String,    u"general / navtypebottom",      u"none",              None)
-QX_ROW          (ArticleNavLabel,        LocString, u"general / navlabel",           {},                   None)
-QX_ROW          (IsBlog,                 Bool,      u"general.isblog",               {},                   None)
 // Shop switches of a catalogue.
-QX_TOPIC_GETTER (UsePrice,               Bool,      u"general.useprice",             {},                   None)
-QX_TOPIC_SETTER (UseCart,                Bool,      u"general.usecart",              {},                   None)
-QX_TOPIC_SETTER (ShowShoppingCartForm,   Bool,      u"general.showcartform",         {},                   None)
-QX_TOPIC_SETTING(CartObjWidth,           String,    u"general.cartobjflex",          u"1",                 None)
 // i-Services of the topic.
-QX_TOPIC_SETTING(ISMailingListUsed,      String,    u"iserv.mailinglist.brickuid",   {},                   None)
-QX_ROW          (EnableISBlog,           Bool,      u"iserv.blog.enabled",           {},                   None)
-// clang-format on
 
 static const QString TypeGroup = QStringLiteral("group");
 
@@ -292,3 +254,12 @@ void TQxTopic::SetModified(bool flag)
             topic->FParentSite->CartFilesDirty();
     }
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kTopicGeneralRows[] = {
+#include "model/rows/uqxTopicGeneral.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::TopicGeneral{u"TopicGeneral", QxSettings::TBase::Topic,
+                                        kTopicGeneralRows};

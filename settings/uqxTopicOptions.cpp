@@ -15,46 +15,14 @@
 #include <QFileInfo>
 #include <QStringList>
 
-// clang-format off
-//               Property                     Kind       Element and key                    Default             Notes
 // Date and author.
-QX_TOPIC_SETTER (UseDate,                     Flag,      u"general.meta.datetime [used]",   {},                 ComparesFirst)
-QX_TOPIC_SETTING(Date,                        String,    u"general.meta.datetime.date",     {},                 None)
-QX_TOPIC_SETTING(DateFormat,                  String,    u"general.meta.datetime.datefmt",  u"M",               ComparesFirst)
-QX_ROW          (UseAuthor,                   Flag,      u"general.meta.author [used]",     {},                 ComparesFirst)
-QX_TOPIC_SETTING(AuthorName,                  String,    u"general.meta.author.name",       {},                 ComparesFirst)
-QX_TOPIC_GETTER (AuthorPicture,               String,    u"general.meta.author.img.muid",   {},                 None)
-QX_TOPIC_SETTING(AuthorPictureShape,          String,    u"general.meta.author.img.shape",  u"circle",          ComparesFirst)
-QX_TOPIC_SETTING(UseReadingTime,              Bool,      u"general.reading_time.show",      {},                 ComparesFirst)
-QX_TOPIC_SETTING(ReadingMinutes,              String,    u"general.reading.minutes",        u"0",               ComparesFirst)
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxTopicOptions.def"
+#include "model/uqxRowsEnd.h"
 // The site's authors.
-QX_ROW          (Authors,                     String,    u"site.general.authors",           {},                 NoMark)
 // Group link.
-QX_TOPIC_SETTING(UseGroupLink,                Flag,      u"general.grouplink [used]",       true,               ComparesFirst)
-QX_TOPIC_SETTING(GroupLinkStyle,              String,    u"general.grouplink.style",        u"btn btn-primary", ComparesFirst)
-QX_TOPIC_SETTING(GroupLinkAlign,              String,    u"general.grouplink.align",        u"left",            ComparesFirst)
-QX_TOPIC_SETTER (GroupLinkText,               String,    u"general.grouplink.text",         {},                 ComparesFirst)
-QX_TOPIC_SETTING(GroupImgSize,                String,    u"general.grouplink.imgsize",      {},                 ComparesFirst)
-QX_TOPIC_SETTING(GroupImgMaxHeight,           String,    u"general.grouplink.imgmaxheight", {},                 ComparesFirst)
-QX_TOPIC_SETTING(GroupTextFade,               Bool,      u"general.grouplink.fade",         {},                 ComparesFirst)
-QX_TOPIC_SETTING(GroupTextBlack,              Bool,      u"general.grouplink.blacktext",    true,               ComparesFirst)
-QX_TOPIC_SETTING(GroupCentered,               Bool,      u"general.grouplink.centered",     true,               ComparesFirst)
 // Protection.
-QX_TOPIC_SETTER (IsProtected,                 Bool,      u"general.privacy.protected",      {},                 None)
-QX_TOPIC_SETTING(ProtectionMode,              String,    u"general.privacy.mode",           u"password",        None)
-QX_ROW          (Password,                    String,    u"general.privacy.password",       {},                 None)
-QX_ROW          (PasswordCheck,               String,    u"general.privacy.password_chk",   {},                 NoMark)
-QX_TOPIC_SETTER (Users,                       String,    u"general.privacy.users",          u"all",             None)
 // Album index, PDF copy and sitemap.
-QX_TOPIC_SETTING(AlbumIndexPortfolioGrid,     Bool,      u"general.portfolio.used",         true,               ComparesFirst)
-QX_TOPIC_SETTING(AlbumIndexPortfolioSpacing,  String,    u"general.portfolio.spacing",      u".5vw",            ComparesFirst)
-QX_TOPIC_SETTING(AlbumIndexPortfolioMaxWidth, String,    u"general.portfolio.maxwidth",     {},                 ComparesFirst)
-QX_TOPIC_SETTING(AlbumIndexPortfolioMaxCols,  String,    u"general.portfolio.maxcols",      u"4",               ComparesFirst)
-QX_TOPIC_SETTING(PDFTitle,                    LocString, u"general / pdf.title",            {},                 None)
-QX_TOPIC_SETTING(PDFText,                     LocString, u"general / pdf.text",             {},                 None)
-QX_TOPIC_SETTING(SitemapPriority,             Int,       u"general.sitemap.priority",       -1,                 None)
-QX_TOPIC_SETTING(SitemapChangeFreq,           String,    u"general.sitemap.changefreq",     u"auto",            None)
-// clang-format on
 
 static bool IsGroup(const TQxTopic &topic)
 {
@@ -120,7 +88,7 @@ static const QString LineBreak = QStringLiteral("\r\n");
 
 static QStringList AuthorLines(const TQxSite &site)
 {
-    return QxSettings::Get(site, kRowAuthors).split(LineBreak, Qt::SkipEmptyParts);
+    return QxSettings::Get(site, TQxSite::kRowAuthors).split(LineBreak, Qt::SkipEmptyParts);
 }
 
 static void StoreAuthorLines(TQxSite &site, const QStringList &lines)
@@ -129,7 +97,7 @@ static void StoreAuthorLines(TQxSite &site, const QStringList &lines)
     QString text;
     for (const QString &line : lines)
         text += line + LineBreak;
-    QxSettings::Set(site, kRowAuthors, text);
+    QxSettings::Set(site, TQxSite::kRowAuthors, text);
 }
 
 // The position of the first line of the author; -1 when there is none.
@@ -239,3 +207,12 @@ QString TQxTopic::Users() const
         return QString();
     return users;
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kTopicOptionsRows[] = {
+#include "model/rows/uqxTopicOptions.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::TopicOptions{u"TopicOptions", QxSettings::TBase::Topic,
+                                        kTopicOptionsRows};

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
 #include <set>
 
 namespace uqxSettingTables_test {
@@ -56,6 +57,48 @@ QVariant Sample(TKind kind, const QVariant &def, int turn)
     return {};
 }
 
+// Rows whose getter applies a rule, so that not every value set reads back: a value the rule
+// keeps.
+const std::map<QString, QVariant> &KeptValues()
+{
+    static const std::map<QString, QVariant> values = {
+        {QStringLiteral("SE_MinWordLen"), QStringLiteral("4")},
+        {QStringLiteral("GoogleDiagFilename"), QStringLiteral("google0a1b2c.html")},
+        {QStringLiteral("SubscribePopupWidth"), QStringLiteral("640px")},
+        {QStringLiteral("SubscribeImgWidth"), QStringLiteral("320px")},
+        {QStringLiteral("SubscribeTriggerSeconds"), QStringLiteral("12")},
+        {QStringLiteral("SubscribeFrequencyDays"), QStringLiteral("9")},
+    };
+    return values;
+}
+
+// Rows whose getter reads another setting first, or nothing stored at all: the round trip
+// through the accessors cannot hold on a fresh site.
+const std::set<QString> &GatedRows()
+{
+    static const std::set<QString> rows = {
+        // Always "utf-8".
+        QStringLiteral("CharSet"),
+        // Read false while the form-to-mail service is off.
+        QStringLiteral("UseISFormFilesByEmail"), QStringLiteral("UseISFormFilesUploaded"),
+        // Read false unless the search engine is of the catalogue type.
+        QStringLiteral("SE_UseCatalogDisplay"), QStringLiteral("SE_UseCart"),
+        // Read false while the rebates are off.
+        QStringLiteral("RebateGlobalEnabled"), QStringLiteral("RebateCouponEnabled"),
+        // Read false without a measurement id or pixel id.
+        QStringLiteral("UseGoogleAnalytics_SE_Events"),
+        QStringLiteral("UseGoogleAnalytics_BIZ_Events"), QStringLiteral("UseFacebookPixel_SE_Events"),
+        QStringLiteral("UseFacebookPixel_BIZ_Events"),
+        // Read false on a page with a frame or navigation, or while the site's switch is off.
+        QStringLiteral("UseLocalMenu"), QStringLiteral("ShowParagLinkBtn"),
+        // A media uid, a picture of the output or a file to import; anything else removes it.
+        QStringLiteral("AuthorPicture"),
+        // Empty while the site has no accounts.
+        QStringLiteral("Users"),
+    };
+    return rows;
+}
+
 } // namespace
 
 class SettingTableTest : public SiteTest, public ::testing::WithParamInterface<std::string>
@@ -71,9 +114,9 @@ protected:
     // A fresh site with one page and one paragraph, unmodified, with cart files to lose.
     TTarget freshTarget()
     {
-        site = openTopics(QStringLiteral(
-            "<topic uid=\"pg\" type=\"page\"><general/><bricks><brick uid=\"b1\"/></bricks>"
-            "</topic>"));
+        site = openSite(QStringLiteral(
+            "<topics><topic uid=\"pg\" type=\"page\"><general/><bricks><brick uid=\"b1\"/>"
+            "</bricks></topic></topics>"));
         TTarget target{site.get()};
         if (table->Base != TBase::Site) {
             target.Topic = site->GetTopicFromUID(QStringLiteral("pg"));
@@ -104,7 +147,10 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
 
         TTarget target = freshTarget();
         const QVariant def = row.Default();
-        EXPECT_EQ(row.ReadStored(target), def);
+        // The opening's garbage collector rebuilds the ribbon colours from the pictures: none.
+        if (name != QLatin1String("RibbonColors")) {
+            EXPECT_EQ(row.ReadStored(target), def);
+        }
         if (table->Base == TBase::Element) {
             // A paragraph or item row reads without adding to the document.
             EXPECT_EQ(target.Element->Count(), 0);
@@ -116,7 +162,10 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         EXPECT_EQ(row.ReadStored(target), sample);
         const bool marks = !(row.Notes & NoMark);
         EXPECT_EQ(site->Modified(), marks);
-        EXPECT_EQ(QFileInfo::exists(cartFile), !(row.Notes & (Cart | CartAfter)));
+        // A topic marks the cart files through its own rules, not through its rows' notes.
+        if (table->Base == TBase::Site) {
+            EXPECT_EQ(QFileInfo::exists(cartFile), !(row.Notes & (Cart | CartAfter)));
+        }
 
         // Through the accessors: what the getter gives, set again, is what it gives after.
         site->SetModified(false);
@@ -126,7 +175,11 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         if (row.Notes & ComparesFirst) {
             EXPECT_FALSE(site->Modified()) << "setting the current value marked the site";
         }
-        const QVariant other = Sample(row.Kind, def, 1);
+        if (GatedRows().count(name))
+            continue;
+        const auto kept = KeptValues().find(name);
+        const QVariant other =
+            kept != KeptValues().end() ? kept->second : Sample(row.Kind, def, 1);
         row.Set(target, other);
         EXPECT_EQ(row.Get(target), other);
         EXPECT_EQ(site->Modified(), marks);
