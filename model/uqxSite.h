@@ -163,10 +163,10 @@ public:
     // files outdated); no setter saves.
 
     // Identity, language and shop switches.
-#include "model/rows/uqxSiteGeneral.def"
+#include "model/rows/uqxSiteGeneral.def" // bodies: settings/uqxSiteGeneral.cpp
     // The two-letter code of SiteLCID; the user-interface language when the id has none.
     QString SiteISO639Code() const override;
-#include "model/rows/uqxSiteLanguages.def"
+#include "model/rows/uqxSiteLanguages.def" // bodies: settings/uqxSiteLanguages.cpp
     // 'dir="rtl"' while the language being generated is written right to left, else empty.
     QString CharSetDirection() const;
     // Values derived from UniqueID: the counter salt (8 hex digits), the hash that opens the
@@ -220,7 +220,7 @@ public:
     // Order form: the standard fields it asks (Required: the form shows the field; Mandatory:
     // the buyer must fill it, for a shown field only), where orders go, the order e-mail and its
     // blacklists, and the printable order page. Every setter but the logo's is a shop setter.
-#include "model/rows/uqxSiteOrderForm.def"
+#include "model/rows/uqxSiteOrderForm.def" // bodies: settings/uqxSiteOrderForm.cpp
     // The e-mail address is always asked and mandatory, and never asked twice; the setters
     // store only a value that differs from that.
     bool OrderFormEmailRequired() const;
@@ -241,7 +241,7 @@ public:
     bool ValidPayPalCIFields() const;
 
     // Shop display, stock, rebates and payment list.
-#include "model/rows/uqxSiteShopDisplay.def"
+#include "model/rows/uqxSiteShopDisplay.def" // bodies: settings/uqxSiteShopDisplay.cpp
     // Buyers may type quantities; the checkout links its lines to the items (never while
     // catalogues show thumbnails only). Only switching them off marks the cart files outdated.
     bool UseItemCartLinks() const;
@@ -257,14 +257,14 @@ public:
     // Number, currency and weight formats. The first four follow the site's locale while they
     // hold "<undef>" (or a negative number of decimals). The setters store only a value that
     // differs from what the getter gives, and mark the cart files outdated.
-#include "model/rows/uqxSiteFormats.def"
+#include "model/rows/uqxSiteFormats.def" // bodies: settings/uqxSiteFormats.cpp
 
     // i-Services back office: the administrator's login and password. The password is stored
     // protected; the first read of a site without one makes a new one and marks the site
     // modified.
     QString ISAdminPassword() const;
     void SetISAdminPassword(const QString &Value);
-#include "model/rows/uqxSiteHost.def"
+#include "model/rows/uqxSiteHost.def" // bodies: settings/uqxSiteHost.cpp
 
     // The capability as the program's host list ("hosts13.ini") knows it for a host preset.
     static TIServCapValue GetHostIServCap(const QString &hostName, const QString &capName);
@@ -323,13 +323,13 @@ public:
 
     // Subscribe pop-up: the window that invites visitors to join the mailing list, shown after
     // scrolling or a delay, on every visit or once every so many days, until an optional date.
-#include "model/rows/uqxSiteSubscribe.def"
+#include "model/rows/uqxSiteSubscribe.def" // bodies: settings/uqxSiteSubscribe.cpp
     // The pop-up's markup for the page under way, its code added to the page's collections.
     QString GenerateSubscribePopupScript();
 
     // Cart, customer-account and delivery e-mail settings. The cart values also mark the
     // generated cart files outdated.
-#include "model/rows/uqxSiteCart.def"
+#include "model/rows/uqxSiteCart.def" // bodies: settings/uqxSiteCart.cpp
     // Always true; the setter stores only false.
     bool SC_UseCountries() const;
     void SetSC_UseCountries(bool Value);
@@ -351,19 +351,19 @@ public:
     QString GetCustPaypalImageName(bool fullpath) const;
 
     // Page furniture: elements of every page that belong to no topic.
-#include "model/rows/uqxSiteFurniture.def"
+#include "model/rows/uqxSiteFurniture.def" // bodies: settings/uqxSiteFurniture.cpp
     // The scroll-down button, which scrolls smoothly to the element of that id (or to its
     // "_container" when the page has one).
     QString GetGoDownButtonHtml(const QString &id) const;
 
     // Optimizer thresholds, RSS and sitemaps.
-#include "model/rows/uqxSiteOptimizer.def"
+#include "model/rows/uqxSiteOptimizer.def" // bodies: settings/uqxSiteOptimizer.cpp
 
     // Trackers, site verification and site files.
-#include "model/rows/uqxSiteTrackers.def"
+#include "model/rows/uqxSiteTrackers.def" // bodies: settings/uqxSiteTrackers.cpp
 
     // Display, banner and mobile settings.
-#include "model/rows/uqxSiteDisplay.def"
+#include "model/rows/uqxSiteDisplay.def" // bodies: settings/uqxSiteDisplay.cpp
     // The texts of the older small footer (HTML), default texts of the theme's footer sections;
     // without the obsolete page macros. Without a stored left text: the copyright line of the
     // current year; without a right one: the link to the terms page. A computed text, or a
@@ -375,7 +375,7 @@ public:
     QString GetOldRFooterText(const QString &AAlign);
 
     // Search engine and ribbons.
-#include "model/rows/uqxSiteSearch.def"
+#include "model/rows/uqxSiteSearch.def" // bodies: settings/uqxSiteSearch.cpp
     // The last colour of the list, for a ribbon without a colour of its own; "#AFEE5B" when it is
     // no "#RRGGBB" colour.
     QString GetDefaultRibbonColor() const;
@@ -407,7 +407,7 @@ public:
     bool GetAuthorInfo(const QString &AName, QString &APicture, QString &AShape) const;
     // The list, one author per line (CR LF); with bNamesOnly the names alone.
     QString GetAuthorList(bool bNamesOnly) const;
-#include "model/rows/uqxSiteHead.def"
+#include "model/rows/uqxSiteHead.def" // bodies: settings/uqxSiteHead.cpp
     // The small icon and the large (touch) icon of the site: the stored variant of the picture
     // that covers 1600 pixels, as an address relative to the site with bRel, else as a full path;
     // empty without an icon. The setters import the file into the media library (shrunk to 32
@@ -426,7 +426,7 @@ public:
 
     // Image and loading performance, as stored: a generation that prints reads LazyLoad as 0 and
     // UseWebP and FullWebP as false through its own getters of the same names.
-#include "model/rows/uqxSiteImages.def"
+#include "model/rows/uqxSiteImages.def" // bodies: settings/uqxSiteImages.cpp
     // Pictures get WebP twins and pages offer them. Switching it on starts the conversion of the
     // media library's pictures in the background; switching it off switches FullWebP off too and
     // cancels a conversion under way. Callers ask the user first.
@@ -452,7 +452,7 @@ public:
     std::unique_ptr<TQxWebPConversion> FWebPConversion;
 
     // Maintenance records.
-#include "model/rows/uqxSiteMaintenance.def"
+#include "model/rows/uqxSiteMaintenance.def" // bodies: settings/uqxSiteMaintenance.cpp
     // The expiry date of the host's certificate; unknown reads as now, so that it reads as
     // expiring. Writing 0 removes it.
     TDateTime SSLExpDate() const;
@@ -926,7 +926,7 @@ public:
     // RemoteSite without a final "/" and with its scheme; with bHintIfEmpty, sHint or a
     // translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
-#include "model/rows/uqxSiteAddress.def"
+#include "model/rows/uqxSiteAddress.def" // bodies: settings/uqxSiteAddress.cpp
     // The expiry date (at midnight) of the certificate that serves the public address over
     // https, read from this computer; 0 when none could be read, the reason in "sslexpdate.txt".
     TDateTime GetSSLExpDateFromHost() const;

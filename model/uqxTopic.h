@@ -46,7 +46,7 @@ public:
     // General settings: names and place of the topic.
     // The parent site's media library; null on a site opened without its data.
     TQxMediaLib *MediaLib() const;
-#include "model/rows/uqxTopicGeneral.def"
+#include "model/rows/uqxTopicGeneral.def" // bodies: settings/uqxTopicGeneral.cpp
     // The plain text of TopicTitle.
     QString TopicTextTitle() const;
     // What the page shows around its content.
@@ -193,7 +193,7 @@ public:
     bool UseResponsiveTable() const;
     // The enabled item whose first paragraph has that uid; null when none.
     TXMLTag *GetPageIndexFromBrickId(const QString &ABrickUID) const;
-#include "model/rows/uqxTopicOptions.def"
+#include "model/rows/uqxTopicOptions.def" // bodies: settings/uqxTopicOptions.cpp
     // The page shows its author: by default a group; any other topic only with an author name.
     bool UseAuthor() const;
     void SetUseAuthor(bool Value);
@@ -267,7 +267,7 @@ public:
     // page is ".php" while the site is generated for publication. The part before the extension
     // holds at most 250 bytes of UTF-8. Setting the empty text removes the name of the language
     // being edited, so that the main language's one applies.
-#include "model/rows/uqxTopicFileNames.def"
+#include "model/rows/uqxTopicFileNames.def" // bodies: settings/uqxTopicFileNames.cpp
     QString TopicHTMLFilename() const;
     void SetTopicHTMLFilename(const QString &Value);
     // Empty when AFilename may be stored as the topic's file name, else the translated reason.
