@@ -68,12 +68,12 @@ protected:
         ASSERT_NE(table, nullptr);
     }
 
-    // A fresh site with one page and one paragraph, unmodified, with cart files to lose.
+    // A fresh site with one page and one paragraph, unmodified, with cart files to lose. The
+    // paragraph element starts without attributes, so that what a read adds shows.
     TTarget freshTarget()
     {
         site = openTopics(QStringLiteral(
-            "<topic uid=\"pg\" type=\"page\"><general/><bricks><brick uid=\"b1\"/></bricks>"
-            "</topic>"));
+            "<topic uid=\"pg\" type=\"page\"><general/><bricks><brick/></bricks></topic>"));
         TTarget target{site.get()};
         if (table->Base != TBase::Site) {
             target.Topic = site->GetTopicFromUID(QStringLiteral("pg"));
