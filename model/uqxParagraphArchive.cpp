@@ -9,7 +9,9 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -353,8 +355,9 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
 
     if (!AFullImport) {
         ATopic->BrickVal_SetPos(ABrickVal, APanel ? 2 : 0);
-        ABrickVal->DeleteTag(QStringLiteral("design.width"));
-        ABrickVal->DeleteTag(QStringLiteral("design.offset"));
+        // The imported paragraph takes the full width of the row it joins.
+        QxSettings::Clear(*site, ABrickVal, QxElementRows::kRowFrame_Width);
+        QxSettings::Clear(*site, ABrickVal, QxElementRows::kRowFrame_Offset);
         const QString key = QStringLiteral("anchor") + site->FML_LangISO639Ext;
         const QString bookmark = ABrickVal->ReadString(key);
         if (!bookmark.isEmpty()) {

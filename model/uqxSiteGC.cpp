@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -200,8 +201,8 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
 
     AddText(brickval, QStringLiteral("title"));
     AddText(brickval, QStringLiteral("text"));
-    AddMediaUid(brickval, QStringLiteral("design.bkg.muid"));
-    AddMediaUid(brickval, QStringLiteral("design.bkg.muid_mp4"));
+    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgPicture.Element);
+    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgVideo.Element);
 
     if (used(QStringLiteral("video"))) {
         for (const char *path :

@@ -103,6 +103,7 @@ namespace QxSettings {
 static const TTable *const kTables[] = {
     &SiteFurniture,
     &SiteOptimizer,
+    &ParaFrameDesign,
 };
 
 std::span<const TTable *const> AllTables()
