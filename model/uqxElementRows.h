@@ -17,6 +17,7 @@
 
 namespace QxElementRows {
 #include "model/rows/uqxParaFrameDesign.def"
+#include "model/rows/uqxParaPlayers.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

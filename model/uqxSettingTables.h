@@ -75,5 +75,6 @@ extern const TTable SiteOptimizer;
 
 // Paragraph tables.
 extern const TTable ParaFrameDesign;
+extern const TTable ParaPlayers;
 
 } // namespace QxSettings
