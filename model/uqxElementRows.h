@@ -18,6 +18,7 @@
 namespace QxElementRows {
 #include "model/rows/uqxParaFrameDesign.def"
 #include "model/rows/uqxParaPlayers.def"
+#include "model/rows/uqxParaMap.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

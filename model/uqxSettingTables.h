@@ -76,5 +76,6 @@ extern const TTable SiteOptimizer;
 // Paragraph tables.
 extern const TTable ParaFrameDesign;
 extern const TTable ParaPlayers;
+extern const TTable ParaMap;
 
 } // namespace QxSettings

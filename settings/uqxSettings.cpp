@@ -105,6 +105,7 @@ static const TTable *const kTables[] = {
     &SiteOptimizer,
     &ParaFrameDesign,
     &ParaPlayers,
+    &ParaMap,
 };
 
 std::span<const TTable *const> AllTables()
