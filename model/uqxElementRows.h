@@ -19,6 +19,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaFrameDesign.def"
 #include "model/rows/uqxParaPlayers.def"
 #include "model/rows/uqxParaMap.def"
+#include "model/rows/uqxParaChart.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

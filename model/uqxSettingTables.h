@@ -77,5 +77,6 @@ extern const TTable SiteOptimizer;
 extern const TTable ParaFrameDesign;
 extern const TTable ParaPlayers;
 extern const TTable ParaMap;
+extern const TTable ParaChart;
 
 } // namespace QxSettings

@@ -106,6 +106,7 @@ static const TTable *const kTables[] = {
     &ParaFrameDesign,
     &ParaPlayers,
     &ParaMap,
+    &ParaChart,
 };
 
 std::span<const TTable *const> AllTables()
