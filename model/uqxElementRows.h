@@ -20,6 +20,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaPlayers.def"
 #include "model/rows/uqxParaMap.def"
 #include "model/rows/uqxParaChart.def"
+#include "model/rows/uqxParaCountdown.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -78,5 +78,6 @@ extern const TTable ParaFrameDesign;
 extern const TTable ParaPlayers;
 extern const TTable ParaMap;
 extern const TTable ParaChart;
+extern const TTable ParaCountdown;
 
 } // namespace QxSettings

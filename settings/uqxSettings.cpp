@@ -107,6 +107,7 @@ static const TTable *const kTables[] = {
     &ParaPlayers,
     &ParaMap,
     &ParaChart,
+    &ParaCountdown,
 };
 
 std::span<const TTable *const> AllTables()
