@@ -21,6 +21,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaMap.def"
 #include "model/rows/uqxParaChart.def"
 #include "model/rows/uqxParaCountdown.def"
+#include "model/rows/uqxParaTable.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

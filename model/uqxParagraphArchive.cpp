@@ -382,7 +382,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
 
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false) &&
         ATopic->UseResponsiveTable())
-        ABrickVal->WriteBool(QStringLiteral("table.responsive"), true);
+        QxSettings::Write(*site, ABrickVal, QxElementRows::kRowTable_Responsive, true);
 
     ATopic->SetModified(true);
     return true;

@@ -79,5 +79,6 @@ extern const TTable ParaPlayers;
 extern const TTable ParaMap;
 extern const TTable ParaChart;
 extern const TTable ParaCountdown;
+extern const TTable ParaTable;
 
 } // namespace QxSettings

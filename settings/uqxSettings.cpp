@@ -108,6 +108,7 @@ static const TTable *const kTables[] = {
     &ParaMap,
     &ParaChart,
     &ParaCountdown,
+    &ParaTable,
 };
 
 std::span<const TTable *const> AllTables()
