@@ -22,6 +22,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaChart.def"
 #include "model/rows/uqxParaCountdown.def"
 #include "model/rows/uqxParaTable.def"
+#include "model/rows/uqxParaPoll.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -218,7 +218,7 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
     if (!WriteTextFileEnc(listFile, list, TEncoding::ANSI, false))
         return false;
 
-    const QString pollUid = ABrickVal->ReadString(QStringLiteral("poll.uid"));
+    const QString pollUid = QxSettings::Get(*site, ABrickVal, QxElementRows::kRowPoll_Uid);
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("poll"), false) &&
         !pollUid.isEmpty()) {
         TXMLTag *polls = site->FXMLData->FindTag(QStringLiteral("site.iserv.polls"));
@@ -377,7 +377,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
         TQxSite *current = QxMainServices().FCurrentSite ? QxMainServices().FCurrentSite : site;
         const QString id = QString::number(ISPollNextUID(current));
         poll->SetAttr(QStringLiteral("id"), id);
-        ABrickVal->WriteString(QStringLiteral("poll.uid"), id);
+        QxSettings::Write(*site, ABrickVal, QxElementRows::kRowPoll_Uid, id);
     }
 
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false) &&

@@ -80,5 +80,6 @@ extern const TTable ParaMap;
 extern const TTable ParaChart;
 extern const TTable ParaCountdown;
 extern const TTable ParaTable;
+extern const TTable ParaPoll;
 
 } // namespace QxSettings

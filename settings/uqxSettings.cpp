@@ -109,6 +109,7 @@ static const TTable *const kTables[] = {
     &ParaChart,
     &ParaCountdown,
     &ParaTable,
+    &ParaPoll,
 };
 
 std::span<const TTable *const> AllTables()
