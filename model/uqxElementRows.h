@@ -23,6 +23,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaCountdown.def"
 #include "model/rows/uqxParaTable.def"
 #include "model/rows/uqxParaPoll.def"
+#include "model/rows/uqxParaLinks.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -81,5 +81,6 @@ extern const TTable ParaChart;
 extern const TTable ParaCountdown;
 extern const TTable ParaTable;
 extern const TTable ParaPoll;
+extern const TTable ParaLinks;
 
 } // namespace QxSettings

@@ -110,6 +110,7 @@ static const TTable *const kTables[] = {
     &ParaCountdown,
     &ParaTable,
     &ParaPoll,
+    &ParaLinks,
 };
 
 std::span<const TTable *const> AllTables()

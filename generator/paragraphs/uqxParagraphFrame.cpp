@@ -175,7 +175,7 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
             centred = ABrickVal->ReadBool(QStringLiteral("timeline.centered"), true);
             break;
         case TCentred::MultilinksFlag:
-            centred = ABrickVal->ReadBool(QStringLiteral("multilinks.centered"), false);
+            centred = Get(site, ABrickVal, kRowLinks_Centered);
             break;
         }
         switch (k.style) {
