@@ -24,6 +24,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaTable.def"
 #include "model/rows/uqxParaPoll.def"
 #include "model/rows/uqxParaLinks.def"
+#include "model/rows/uqxParaTweets.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

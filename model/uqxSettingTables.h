@@ -82,5 +82,6 @@ extern const TTable ParaCountdown;
 extern const TTable ParaTable;
 extern const TTable ParaPoll;
 extern const TTable ParaLinks;
+extern const TTable ParaTweets;
 
 } // namespace QxSettings

@@ -111,6 +111,7 @@ static const TTable *const kTables[] = {
     &ParaTable,
     &ParaPoll,
     &ParaLinks,
+    &ParaTweets,
 };
 
 std::span<const TTable *const> AllTables()
