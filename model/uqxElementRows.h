@@ -16,6 +16,15 @@
     extern const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name;
 
 namespace QxElementRows {
+#include "model/rows/uqxParaFrameDesign.def"
+#include "model/rows/uqxParaPlayers.def"
+#include "model/rows/uqxParaMap.def"
+#include "model/rows/uqxParaChart.def"
+#include "model/rows/uqxParaCountdown.def"
+#include "model/rows/uqxParaTable.def"
+#include "model/rows/uqxParaPoll.def"
+#include "model/rows/uqxParaLinks.def"
+#include "model/rows/uqxParaTweets.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -9,7 +9,9 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -216,7 +218,7 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
     if (!WriteTextFileEnc(listFile, list, TEncoding::ANSI, false))
         return false;
 
-    const QString pollUid = ABrickVal->ReadString(QStringLiteral("poll.uid"));
+    const QString pollUid = QxSettings::Get(*site, ABrickVal, QxElementRows::kRowPoll_Uid);
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("poll"), false) &&
         !pollUid.isEmpty()) {
         TXMLTag *polls = site->FXMLData->FindTag(QStringLiteral("site.iserv.polls"));
@@ -353,8 +355,9 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
 
     if (!AFullImport) {
         ATopic->BrickVal_SetPos(ABrickVal, APanel ? 2 : 0);
-        ABrickVal->DeleteTag(QStringLiteral("design.width"));
-        ABrickVal->DeleteTag(QStringLiteral("design.offset"));
+        // The imported paragraph takes the full width of the row it joins.
+        QxSettings::Clear(*site, ABrickVal, QxElementRows::kRowFrame_Width);
+        QxSettings::Clear(*site, ABrickVal, QxElementRows::kRowFrame_Offset);
         const QString key = QStringLiteral("anchor") + site->FML_LangISO639Ext;
         const QString bookmark = ABrickVal->ReadString(key);
         if (!bookmark.isEmpty()) {
@@ -374,12 +377,12 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
         TQxSite *current = QxMainServices().FCurrentSite ? QxMainServices().FCurrentSite : site;
         const QString id = QString::number(ISPollNextUID(current));
         poll->SetAttr(QStringLiteral("id"), id);
-        ABrickVal->WriteString(QStringLiteral("poll.uid"), id);
+        QxSettings::Write(*site, ABrickVal, QxElementRows::kRowPoll_Uid, id);
     }
 
     if (ATopic->BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("table"), false) &&
         ATopic->UseResponsiveTable())
-        ABrickVal->WriteBool(QStringLiteral("table.responsive"), true);
+        QxSettings::Write(*site, ABrickVal, QxElementRows::kRowTable_Responsive, true);
 
     ATopic->SetModified(true);
     return true;

@@ -93,4 +93,15 @@ extern const TTable TopicFileNames;
 extern const TTable TopicGeneral;
 extern const TTable TopicOptions;
 
+// Paragraph tables.
+extern const TTable ParaFrameDesign;
+extern const TTable ParaPlayers;
+extern const TTable ParaMap;
+extern const TTable ParaChart;
+extern const TTable ParaCountdown;
+extern const TTable ParaTable;
+extern const TTable ParaPoll;
+extern const TTable ParaLinks;
+extern const TTable ParaTweets;
+
 } // namespace QxSettings

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -200,19 +201,20 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
 
     AddText(brickval, QStringLiteral("title"));
     AddText(brickval, QStringLiteral("text"));
-    AddMediaUid(brickval, QStringLiteral("design.bkg.muid"));
-    AddMediaUid(brickval, QStringLiteral("design.bkg.muid_mp4"));
+    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgPicture.Element);
+    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgVideo.Element);
 
     if (used(QStringLiteral("video"))) {
-        for (const char *path :
-             {"video.muid_poster", "video.muid_mp4", "video.muid_webm", "video.muid_ogv"})
-            AddMediaUid(brickval, QLatin1String(path));
+        for (const auto *row :
+             {&QxElementRows::kRowPlayers_VideoPoster, &QxElementRows::kRowPlayers_VideoMp4,
+              &QxElementRows::kRowPlayers_VideoWebm, &QxElementRows::kRowPlayers_VideoOgv})
+            AddMediaUid(brickval, row->Element);
     } else {
         brickval->DeleteTag(QStringLiteral("video"));
     }
     if (used(QStringLiteral("audio"))) {
-        AddMediaUid(brickval, QStringLiteral("audio.muid_mp3"));
-        AddMediaUid(brickval, QStringLiteral("audio.muid_ogg"));
+        AddMediaUid(brickval, QxElementRows::kRowPlayers_AudioMp3.Element);
+        AddMediaUid(brickval, QxElementRows::kRowPlayers_AudioOgg.Element);
     } else {
         brickval->DeleteTag(QStringLiteral("audio"));
     }

@@ -9,8 +9,10 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxParagraphArchive.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -184,7 +186,7 @@ static bool ExportParagraph(TQxSite *site, TQxTopic *topic, TXMLTag *brickVal, c
     list += lines.join(CRLF);
     if (!WriteTextFileEnc(listName, list, TEncoding::ANSI, false))
         return false;
-    const QString pollUid = brickVal->ReadString(QStringLiteral("poll.uid"));
+    const QString pollUid = QxSettings::Get(*site, brickVal, QxElementRows::kRowPoll_Uid);
     if (topic->BrickVal_GetFieldUsed(brickVal, QStringLiteral("poll"), false) &&
         !pollUid.isEmpty()) {
         const TXMLTag *polls = site->FXMLData->FindTag(QStringLiteral("site.iserv.polls"));

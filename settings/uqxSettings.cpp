@@ -121,6 +121,15 @@ static const TTable *const kTables[] = {
     &TopicFileNames,
     &TopicGeneral,
     &TopicOptions,
+    &ParaFrameDesign,
+    &ParaPlayers,
+    &ParaMap,
+    &ParaChart,
+    &ParaCountdown,
+    &ParaTable,
+    &ParaPoll,
+    &ParaLinks,
+    &ParaTweets,
 };
 
 std::span<const TTable *const> AllTables()

@@ -15,7 +15,9 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -39,7 +41,7 @@ QString tableOfContents(TQxPageRun &run, TQxTopic &topic)
     for (const TXMLTag *paragraph : std::as_const(run.BrickVals)) {
         const QString title = HTMLToText(topic.BrickVal_GetTocTitle(paragraph, false));
         if (title.isEmpty() || TQxTopic::BrickVal_GetPos(paragraph) == 2 ||
-            paragraph->ReadBool(QStringLiteral("design.tab.istab"), false) ||
+            QxSettings::Get(run.Site, paragraph, QxElementRows::kRowFrame_IsTab) ||
             !topic.BrickVal_IsVisible(paragraph))
             continue;
         toc += QStringLiteral("<li><a href=\"#") +
@@ -153,8 +155,8 @@ QString designFooterToolbar(bool page, bool panelRight)
 
 QString PlaceBrickInRow(TQxPageRun &run, const TXMLTag *paragraph, const QString &html)
 {
-    const int offset = int(paragraph->ReadInteger(QStringLiteral("design.offset"), 0));
-    const int width = int(paragraph->ReadInteger(QStringLiteral("design.width"), 12));
+    const int offset = QxSettings::Get(run.Site, paragraph, QxElementRows::kRowFrame_Offset);
+    const int width = QxSettings::Get(run.Site, paragraph, QxElementRows::kRowFrame_Width);
     run.nRowWidth += offset + width;
     QString result;
     if (run.nRowWidth > 12) {

@@ -9,7 +9,9 @@
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxPageRef.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -31,7 +33,7 @@ bool fullHeightFirstParagraph(TQxTopic &topic)
     const TXMLTags paragraphs =
         items.isEmpty() ? TXMLTags() : TQxTopic::Item_ReadBrickVals(items.first());
     return !paragraphs.isEmpty() &&
-           paragraphs.first()->ReadBool(QStringLiteral("design.fullheight"), false);
+           QxSettings::Get(topic, paragraphs.first(), QxElementRows::kRowFrame_FullHeight);
 }
 
 // A text as a single-quoted string literal of a "javascript:" address inside a double-quoted

@@ -7,6 +7,8 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -132,8 +134,7 @@ QString BrickVal_GetChartLabels(TQxTopic &topic, const TXMLTag *ABrickVal)
 {
     QString labels;
     if (ABrickVal && topic.FParentSite)
-        labels =
-            topic.FParentSite->ReadLocString(ABrickVal, QStringLiteral("chart.labels"), QString());
+        labels = QxSettings::Get(topic, ABrickVal, QxElementRows::kRowChart_Labels);
     if (!labels.isEmpty())
         return labels;
     labels = Between(GetChartSampleData(QString(), QString(), 1, 1), QStringLiteral("labels: ["),
@@ -148,7 +149,7 @@ QString BrickVal_GetChartLabels(TQxTopic &topic, const TXMLTag *ABrickVal)
 void BrickVal_SetChartLabels(TQxTopic &topic, TXMLTag *ABrickVal, const QString &text)
 {
     if (ABrickVal && topic.FParentSite)
-        topic.FParentSite->WriteLocString(ABrickVal, QStringLiteral("chart.labels"), text);
+        QxSettings::Write(*topic.FParentSite, ABrickVal, QxElementRows::kRowChart_Labels, text);
 }
 
 static TXMLTags Datasets(const TXMLTag *ABrickVal)
@@ -171,8 +172,9 @@ QString BrickVal_GetChartData(TQxTopic &topic, const TXMLTag *ABrickVal, int ind
     if (index < 0 || index >= sets.size())
         return sample;
     const TXMLTag *data = sets[index];
-    if (name == QLatin1String("label") && topic.FParentSite)
-        return topic.FParentSite->ReadLocString(data, name, sample);
+    if (name == QxElementRows::kRowChart_DataLabel.Element && topic.FParentSite)
+        return QxSettings::GetOr(topic, data, QxElementRows::kRowChart_DataLabel, sample);
+    // The editor names the value it asks for.
     return data->ReadString(name, sample);
 }
 
@@ -204,9 +206,10 @@ void BrickVal_AddChartData(TQxTopic &topic, TXMLTag *ABrickVal, const QString &n
         return;
     TXMLTag *data =
         ABrickVal->FindTag(QStringLiteral("chart.dataset"), true)->AddChild(QStringLiteral("data"));
-    topic.FParentSite->WriteLocString(data, QStringLiteral("label"), name);
-    data->WriteString(QStringLiteral("color"), color);
-    data->WriteString(QStringLiteral("data"), values);
+    TQxSite &site = *topic.FParentSite;
+    QxSettings::Write(site, data, QxElementRows::kRowChart_DataLabel, name);
+    QxSettings::Write(site, data, QxElementRows::kRowChart_DataColor, color);
+    QxSettings::Write(site, data, QxElementRows::kRowChart_DataValues, values);
 }
 
 // The lines of a text; a last line break ends the last line rather than starting an empty one.
@@ -269,10 +272,11 @@ QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         return QString();
     const QString uid = topic.BrickVal_GetUId(ABrickVal);
     const QString var = QStringLiteral("cd") + ScriptNamePart(uid);
-    const QString T = ABrickVal->ReadString(QStringLiteral("chart.type"), QStringLiteral("bar"));
-    const bool opacity = ABrickVal->ReadBool(QStringLiteral("chart.opacity"), true);
-    auto option = [&](const char *name) {
-        return ABrickVal->ReadBool(QStringLiteral("chart.") + QLatin1String(name), true);
+    using namespace QxElementRows;
+    const QString T = QxSettings::Get(topic, ABrickVal, kRowChart_Type);
+    const bool opacity = QxSettings::Get(topic, ABrickVal, kRowChart_Opacity);
+    auto option = [&](const QxSettings::TRow<QxSettings::TKind::Bool> &row) {
+        return QxSettings::Get(topic, ABrickVal, row);
     };
 
     const int n = DatasetCount(ABrickVal);
@@ -334,33 +338,37 @@ QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         QStringLiteral("var ") + var + QLatin1Char('=') + data + QStringLiteral(";\n");
 
     QString attrs;
-    if (!option("show_tooltip") || gen.ThemeEditing())
+    if (!option(kRowChart_ShowTooltip) || gen.ThemeEditing())
         attrs += QStringLiteral(" data-hidetip=\"1\"");
-    if (!option("show_legend"))
+    if (!option(kRowChart_ShowLegend))
         attrs += QStringLiteral(" data-hidelegend=\"1\"");
-    if (!option("show_animation") && !gen.Print())
+    if (!option(kRowChart_ShowAnimation) && !gen.Print())
         attrs += QStringLiteral(" data-noanimate=\"1\"");
     static const struct
     {
-        const char *option, *attr;
+        const QxSettings::TRow<QxSettings::TKind::Bool> &option;
+        const char *attr;
     } more[] = {
-        {"show_grid", " data-hidegrid=\"1\""}, {"bezier_line", " data-nobezier=\"1\""},
-        {"fill_color", " data-nofill=\"1\""},  {"scale_zero", " data-nozero=\"1\""},
-        {"show_dot", " data-nodot=\"1\""},
+        {kRowChart_ShowGrid, " data-hidegrid=\"1\""},
+        {kRowChart_BezierLine, " data-nobezier=\"1\""},
+        {kRowChart_FillColor, " data-nofill=\"1\""},
+        {kRowChart_ScaleZero, " data-nozero=\"1\""},
+        {kRowChart_ShowDot, " data-nodot=\"1\""},
     };
     for (const auto &m : more)
         if (!option(m.option))
             attrs += QLatin1String(m.attr);
 
     const QString W =
-        PixelCount(ABrickVal->ReadString(QStringLiteral("chart.width")), QStringLiteral("400"));
+        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Width), QStringLiteral("400"));
     const QString H =
-        PixelCount(ABrickVal->ReadString(QStringLiteral("chart.height")), QStringLiteral("300"));
+        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Height), QStringLiteral("300"));
     objW = W + QStringLiteral("px");
-    const QString call = (option("show_animation") && !gen.Print() ? QStringLiteral("cChartAnim(")
-                                                                   : QStringLiteral("cChart(")) +
-                         EncodeJSONString(uid) + QLatin1Char(',') + EncodeJSONString(T) +
-                         QLatin1Char(',') + var + QStringLiteral(");");
+    const QString call =
+        (option(kRowChart_ShowAnimation) && !gen.Print() ? QStringLiteral("cChartAnim(")
+                                                         : QStringLiteral("cChart(")) +
+        EncodeJSONString(uid) + QLatin1Char(',') + EncodeJSONString(T) + QLatin1Char(',') + var +
+        QStringLiteral(");");
     const QString canvas = QStringLiteral("<canvas id=\"chart_") + HTMLEscapeAttr(uid) +
                            QStringLiteral("\" width=\"") + W + QStringLiteral("\" height=\"") + H +
                            QLatin1Char('"') + attrs + QStringLiteral("></canvas>");

@@ -7,28 +7,33 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <QRegularExpression>
 
-static QString LabelPath(bool start)
+using namespace QxElementRows;
+using QxSettings::Get;
+
+static const QxSettings::TRow<QxSettings::TKind::LocString> &LabelRow(bool start)
 {
-    return start ? QStringLiteral("countdown.label_start") : QStringLiteral("countdown.label_end");
+    return start ? kRowCountdown_StartLabel : kRowCountdown_EndLabel;
 }
 
 QString BrickVal_GetCountdownLabel(TQxTopic &topic, const TXMLTag *ABrickVal, bool start)
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
-    return topic.FParentSite->ReadLocString(ABrickVal, LabelPath(start), QString());
+    return Get(topic, ABrickVal, LabelRow(start));
 }
 
 void BrickVal_SetCountdownLabel(TQxTopic &topic, TXMLTag *ABrickVal, bool start,
                                 const QString &text)
 {
     if (ABrickVal && topic.FParentSite)
-        topic.FParentSite->WriteLocString(ABrickVal, LabelPath(start), text);
+        QxSettings::Write(*topic.FParentSite, ABrickVal, LabelRow(start), text);
 }
 
 // The countdown script writes the label into the page as markup: escaped once for that and once
@@ -70,7 +75,8 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    const TXMLTag *cd = ABrickVal->FindTag(QStringLiteral("countdown"), true);
+    // A generated countdown keeps its element, even one made here.
+    ABrickVal->FindTag(QStringLiteral("countdown"), true);
     QString A;
     const QString startLabel = BrickVal_GetCountdownLabel(topic, ABrickVal, true);
     if (!startLabel.isEmpty())
@@ -79,35 +85,39 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     if (!endLabel.isEmpty())
         A += QStringLiteral("data-end-text=\"") + LabelAttr(endLabel) + QStringLiteral("\" ");
 
-    const QString width = PixelSize(cd->ReadString(QStringLiteral("width")), QStringLiteral("780"));
+    const QString width =
+        PixelSize(Get(site, ABrickVal, kRowCountdown_Width), QStringLiteral("780"));
     const QString height =
-        PixelSize(cd->ReadString(QStringLiteral("height")), QStringLiteral("180"));
+        PixelSize(Get(site, ABrickVal, kRowCountdown_Height), QStringLiteral("180"));
 
     static const struct
     {
-        const char *unit, *color, *message;
+        const char *unit;
+        const QxSettings::TRow<QxSettings::TKind::Bool> &show;
+        const QxSettings::TRow<QxSettings::TKind::String> &color;
+        const char *message;
     } units[] = {
-        {"days", "#FFCC66", "Time counter days label"},
-        {"hours", "#99CCFF", "Time counter hours label"},
-        {"minutes", "#BBFFBB", "Time counter minutes label"},
-        {"seconds", "#FF9999", "Time counter seconds label"},
+        {"days", kRowCountdown_ShowDays, kRowCountdown_DaysColor, "Time counter days label"},
+        {"hours", kRowCountdown_ShowHours, kRowCountdown_HoursColor, "Time counter hours label"},
+        {"minutes", kRowCountdown_ShowMinutes, kRowCountdown_MinutesColor,
+         "Time counter minutes label"},
+        {"seconds", kRowCountdown_ShowSeconds, kRowCountdown_SecondsColor,
+         "Time counter seconds label"},
     };
     for (const auto &u : units) {
         const QString unit = QLatin1String(u.unit);
-        if (cd->ReadBool(unit + QStringLiteral(".show"), true))
+        if (Get(site, ABrickVal, u.show))
             A += QStringLiteral("data-") + unit + QStringLiteral("-color=\"") +
-                 HTMLEscapeAttr(
-                     cd->ReadString(unit + QStringLiteral(".color"), QLatin1String(u.color))) +
-                 QStringLiteral("\" ");
+                 HTMLEscapeAttr(Get(site, ABrickVal, u.color)) + QStringLiteral("\" ");
         else
             A += QStringLiteral("data-") + unit + QStringLiteral("-show=\"0\" ");
     }
-    if (cd->ReadBool(QStringLiteral("nocircles"), false))
+    if (Get(site, ABrickVal, kRowCountdown_NoCircles))
         A += QStringLiteral("data-nocircles=\"1\" ");
 
     const QDateTime now = gen.Now();
-    QDateTime when =
-        DateTimeToQDateTime(cd->ReadDateTime(QStringLiteral("date"), QDateTimeToDateTime(now)));
+    QDateTime when = DateTimeToQDateTime(
+        QxSettings::GetOr(site, ABrickVal, kRowCountdown_Date, double(QDateTimeToDateTime(now))));
     if (!when.isValid())
         when = now;
     const QString date = when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -117,8 +127,7 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
              HTMLEscapeAttr(topic._LC(QLatin1String(u.message))) + QStringLiteral("\" ");
 
     if (!gen.Design()) {
-        QString redirect =
-            site.ReadLocString(ABrickVal, QStringLiteral("countdown.redirect"), QString());
+        QString redirect = Get(site, ABrickVal, kRowCountdown_Redirect);
         redirect.remove(QLatin1Char('"'));
         if (!redirect.isEmpty() && IsWebAddress(redirect))
             A += QStringLiteral("data-redirect=\"") + HTMLEscapeAttr(redirect) +
@@ -132,11 +141,9 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         uid + QStringLiteral("-countdown\" class=\"countdown\" style=\"width:") + width +
         QStringLiteral(";height:") + height + QStringLiteral(";\" data-date=\"") + date +
         QStringLiteral("\" ") + A + QStringLiteral("data-circle-bkcolor=\"") +
-        HTMLEscapeAttr(
-            cd->ReadString(QStringLiteral("circle_bkcolor"), QStringLiteral("#60686F"))) +
+        HTMLEscapeAttr(Get(site, ABrickVal, kRowCountdown_CircleColor)) +
         QStringLiteral("\" data-count-up=\"") +
-        (cd->ReadBool(QStringLiteral("count_past_zero"), false) ? QLatin1Char('1')
-                                                                : QLatin1Char('0')) +
+        (Get(site, ABrickVal, kRowCountdown_CountPastZero) ? QLatin1Char('1') : QLatin1Char('0')) +
         QStringLiteral("\" ></div></div>");
     if (gen.Design()) {
         QString css = ReadTextFile(ProgramServices().TemplatesDir() +

@@ -11,6 +11,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -87,39 +88,55 @@ QString GetMapSampleLocation(bool byLanguage, bool coordinates)
     return text;
 }
 
+using namespace QxElementRows;
+using TTextRow = QxSettings::TRow<QxSettings::TKind::String>;
+
+// The map's values are read from the paragraph element alone: the editor asks for them without
+// a site at hand.
+
 // A stored value replaces what is derived from the older data, even an empty one.
-static bool Stored(const TXMLTag *ABrickVal, const QString &name, QString &value)
+static bool Stored(const TXMLTag *ABrickVal, const TTextRow &row, QString &value)
 {
-    const TXMLTag *tag = ABrickVal ? ABrickVal->FindTag(QStringLiteral("gmap.") + name) : nullptr;
+    const TXMLTag *tag = ABrickVal ? ABrickVal->FindTag(row.Element) : nullptr;
     if (!tag)
         return false;
-    value = ABrickVal->ReadString(QStringLiteral("gmap.") + name);
+    value = ABrickVal->ReadString(row.Element);
     return true;
 }
 
-static QString Gmap(const TXMLTag *ABrickVal, const char *name, const QString &def = {})
+static QString Gmap(const TXMLTag *ABrickVal, const TTextRow &row)
 {
-    return ABrickVal->ReadString(QStringLiteral("gmap.") + QLatin1String(name), def);
+    return ABrickVal->ReadString(row.Element, row.Default);
+}
+
+static QString Gmap(const TXMLTag *ABrickVal, const TTextRow &row, const QString &def)
+{
+    return ABrickVal->ReadString(row.Element, def);
+}
+
+static int GmapNumber(const TXMLTag *ABrickVal, const QxSettings::TRow<QxSettings::TKind::Int> &row)
+{
+    return ABrickVal->ReadInteger(row.Element, row.Default);
 }
 
 bool Leaflet_IsUsed(TQxTopic &topic, const TXMLTag *ABrickVal)
 {
     if (!ABrickVal)
         return true;
-    QString S = Gmap(ABrickVal, "center");
+    QString S = Gmap(ABrickVal, kRowMap_Center);
     if (S.isEmpty())
-        S = Gmap(ABrickVal, "markers");
+        S = Gmap(ABrickVal, kRowMap_Markers);
     bool def = true;
     if (!S.isEmpty())
         def = !Leaflet_GetLatLong(ABrickVal, true).isEmpty() &&
               (!topic.FParentSite || topic.FParentSite->GoogleApiKey().isEmpty());
-    return ABrickVal->ReadBool(QStringLiteral("gmap.leaflet_used"), def);
+    return ABrickVal->ReadBool(kRowMap_LeafletUsed.Element, def);
 }
 
 void Leaflet_SetUsed(TXMLTag *ABrickVal, bool value)
 {
     if (ABrickVal)
-        ABrickVal->WriteBool(QStringLiteral("gmap.leaflet_used"), value);
+        ABrickVal->WriteBool(kRowMap_LeafletUsed.Element, value);
 }
 
 QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
@@ -127,10 +144,10 @@ QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
     static const QRegularExpression position(
         QStringLiteral("^-?\\d*(\\.\\d+)?\\s*,\\s*-?\\d*(\\.\\d+)?$"));
     const QString sample = GetMapSampleLocation(false, false);
-    const QString lines = ABrickVal
-                              ? Gmap(ABrickVal, "center", ParisTexas()) + QStringLiteral("\r\n") +
-                                    Gmap(ABrickVal, "markers", sample)
-                              : sample;
+    const QString lines = ABrickVal ? Gmap(ABrickVal, kRowMap_Center, ParisTexas()) +
+                                          QStringLiteral("\r\n") +
+                                          Gmap(ABrickVal, kRowMap_Markers, sample)
+                                    : sample;
     QString result;
     for (QString line : Lines(lines)) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -146,7 +163,7 @@ QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
     if (!IsValidLatLong(result))
         result = emptyIfNotValid ? QString() : SampleLatLong;
     QString stored;
-    if (Stored(ABrickVal, QStringLiteral("latlong"), stored))
+    if (Stored(ABrickVal, kRowMap_LatLong, stored))
         result = stored;
     return result;
 }
@@ -154,7 +171,7 @@ QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
 void Leaflet_SetLatLong(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(QStringLiteral("gmap.latlong"), value);
+        ABrickVal->WriteString(kRowMap_LatLong.Element, value);
 }
 
 QString Leaflet_GetText(const TXMLTag *ABrickVal)
@@ -163,21 +180,21 @@ QString Leaflet_GetText(const TXMLTag *ABrickVal)
     if (!ABrickVal)
         return result;
     for (const QString &line :
-         Lines(Gmap(ABrickVal, "markers", GetMapSampleLocation(false, false)))) {
+         Lines(Gmap(ABrickVal, kRowMap_Markers, GetMapSampleLocation(false, false)))) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (!line.trimmed().isEmpty() && colon >= 0) {
             result = line.mid(colon + 1).trimmed();
             break;
         }
     }
-    Stored(ABrickVal, QStringLiteral("text"), result);
+    Stored(ABrickVal, kRowMap_Text, result);
     return result;
 }
 
 void Leaflet_SetText(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(QStringLiteral("gmap.text"), value);
+        ABrickVal->WriteString(kRowMap_Text.Element, value);
 }
 
 QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
@@ -185,8 +202,8 @@ QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
     QString result;
     if (!ABrickVal)
         return result;
-    const QString lines = Gmap(ABrickVal, "center", ParisTexas()) + QStringLiteral("\r\n") +
-                          Gmap(ABrickVal, "markers");
+    const QString lines = Gmap(ABrickVal, kRowMap_Center, ParisTexas()) + QStringLiteral("\r\n") +
+                          Gmap(ABrickVal, kRowMap_Markers);
     for (const QString &line : Lines(lines)) {
         if (!line.trimmed().isEmpty() && !line.contains(QLatin1Char(':')) &&
             !IsValidLatLong(line)) {
@@ -194,7 +211,7 @@ QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
             break;
         }
     }
-    Stored(ABrickVal, QStringLiteral("title"), result);
+    Stored(ABrickVal, kRowMap_Title, result);
     if (result == ParisTexas() && topic.FParentSite && Leaflet_IsUsed(topic, ABrickVal)) {
         result = topic.FParentSite->OrganizationName();
         if (result.isEmpty())
@@ -206,7 +223,7 @@ QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
 void Leaflet_SetTitle(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(QStringLiteral("gmap.title"), value);
+        ABrickVal->WriteString(kRowMap_Title.Element, value);
 }
 
 static QString BeforeLineBreak(const QString &text)
@@ -223,7 +240,7 @@ void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &l
     QString L = latlong, T = title, A = address;
     if (L.isEmpty()) {
         const QString sample = GetMapSampleLocation(false, false);
-        ABrickVal->WriteString(QStringLiteral("design.layout"), QStringLiteral("0"));
+        ABrickVal->WriteString(kRowFrame_Layout.Element, QStringLiteral("0"));
         L = Leaflet_GetLatLong(nullptr, false);
         const qsizetype colon = sample.indexOf(QLatin1Char(':'));
         T = BeforeLineBreak(sample.mid(colon + 1)).trimmed();
@@ -234,12 +251,12 @@ void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &l
         Leaflet_SetTitle(ABrickVal, T);
         Leaflet_SetText(ABrickVal, A);
     } else {
-        ABrickVal->WriteString(QStringLiteral("gmap.center"), T);
-        ABrickVal->WriteString(QStringLiteral("gmap.markers"), A);
+        ABrickVal->WriteString(kRowMap_Center.Element, T);
+        ABrickVal->WriteString(kRowMap_Markers.Element, A);
     }
-    ABrickVal->WriteInteger(QStringLiteral("gmap.zoom"), 16);
-    ABrickVal->WriteString(QStringLiteral("gmap.width"), QStringLiteral("100%"));
-    ABrickVal->WriteString(QStringLiteral("gmap.height"), QStringLiteral("300px"));
+    ABrickVal->WriteInteger(kRowMap_Zoom.Element, kRowMap_Zoom.Default);
+    ABrickVal->WriteString(kRowMap_Width.Element, kRowMap_Width.Default);
+    ABrickVal->WriteString(kRowMap_Height.Element, kRowMap_Height.Default);
     topic.BrickVal_SetFieldUsed(ABrickVal, QStringLiteral("gmap"), true, false);
 }
 
@@ -289,8 +306,8 @@ static QString GenerateLeaflet(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
 
     QString P = Leaflet_GetLatLong(ABrickVal, false);
     P = IsValidLatLong(P) ? WithoutBlanks(P) : SampleLatLong;
-    const QString Z = QString::number(ABrickVal->ReadInteger(QStringLiteral("gmap.zoom"), 16));
-    const int type = ABrickVal->ReadInteger(QStringLiteral("gmap.maptype"), 0);
+    const QString Z = QString::number(GmapNumber(ABrickVal, kRowMap_Zoom));
+    const int type = GmapNumber(ABrickVal, kRowMap_MapType);
     const bool satellite = type % 2 != 0;
     const QString tiles =
         satellite
@@ -345,7 +362,7 @@ static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     const qsizetype lf = sample.indexOf(QLatin1Char('\n'));
     const QString defMarkers = lf < 0 ? QString() : sample.mid(lf + 1);
     const QString defCentre = defMarkers.left(defMarkers.indexOf(QLatin1Char(':'))).trimmed();
-    const QString zoom = QString::number(ABrickVal->ReadInteger(QStringLiteral("gmap.zoom"), 16));
+    const QString zoom = QString::number(GmapNumber(ABrickVal, kRowMap_Zoom));
     // The id ends the map's script names; a paragraph uid that cannot be part of one is replaced
     // here by a random one of the generation, so the map never draws on the system's randomness.
     QString elementId = QStringLiteral("map_") + topic.BrickVal_GetUId(ABrickVal);
@@ -354,9 +371,9 @@ static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     const QString map =
         MakeMapHTML(QStringLiteral("<div id=\"%ID%\" class=\"ggmap element-to-stretch\" "
                                    "style=\"border:1px solid silver; overflow:hidden\">"),
-                    width, height, zoom, Gmap(ABrickVal, "center", defCentre),
-                    Gmap(ABrickVal, "markers", defMarkers),
-                    ABrickVal->ReadInteger(QStringLiteral("gmap.maptype"), 0), true, elementId);
+                    width, height, zoom, Gmap(ABrickVal, kRowMap_Center, defCentre),
+                    Gmap(ABrickVal, kRowMap_Markers, defMarkers),
+                    GmapNumber(ABrickVal, kRowMap_MapType), true, elementId);
     QString html = QStringLiteral("<div class=\"wrapper-with-intrinsic-ratio\" "
                                   "style=\"padding-bottom:") +
                    height + QStringLiteral("\">") + map + QStringLiteral("</div>");
@@ -377,9 +394,8 @@ QString BrickVal_GenerateGMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABric
 {
     if (!ABrickVal || !topic.FParentSite)
         return QString();
-    const QString height =
-        CssLength(Gmap(ABrickVal, "height", QStringLiteral("300px")), QStringLiteral("300px"));
-    objW = CssLength(Gmap(ABrickVal, "width", QStringLiteral("100%")), QStringLiteral("100%"));
+    const QString height = CssLength(Gmap(ABrickVal, kRowMap_Height), kRowMap_Height.Default);
+    objW = CssLength(Gmap(ABrickVal, kRowMap_Width), kRowMap_Width.Default);
     return Leaflet_IsUsed(topic, ABrickVal)
                ? GenerateLeaflet(gen, topic, ABrickVal, objW, height)
                : GenerateScriptedMap(gen, topic, ABrickVal, objW, height);

@@ -11,27 +11,29 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxBlogNews.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+using namespace QxElementRows;
+using QxSettings::Get;
+using QxSettings::GetOr;
 
 QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
                                     QString &objW)
 {
     objW.clear();
     TQxSite &site = *topic.FParentSite;
-    const QString design =
-        ABrickVal->ReadString(QStringLiteral("multilinks.design"), QStringLiteral("bullet"));
+    const QString design = Get(site, ABrickVal, kRowLinks_Design);
     const bool basic = design == QLatin1String("basic");
     QString items;
     const TXMLTag *links = ABrickVal->FindTag(QStringLiteral("multilinks.links"));
     for (const TXMLTag *link : links ? links->FindTags(QStringLiteral("link")) : TXMLTags()) {
         const QString url = SafeLinkTarget(StoredAddressToPageAddress(
-            gen, site.ReadLocString(link, QStringLiteral("url"), MakerHomeAddress()),
-            TAddressUse::Link));
+            gen, GetOr(site, link, kRowLinks_Address, MakerHomeAddress()), TAddressUse::Link));
         const QString name =
-            PageHtml(gen, HTMLEscapeText(site.ReadLocString(link, QStringLiteral("name"),
-                                                            QStringLiteral("Zanvo")),
-                                         QStringLiteral("<br>")));
+            PageHtml(gen, HTMLEscapeText(Get(site, link, kRowLinks_Name), QStringLiteral("<br>")));
         const QString anchor = QStringLiteral("<a href=\"") + HTMLEscapeAttr(url) +
                                QStringLiteral("\">") + name + QStringLiteral("</a>");
         items += basic ? anchor + QStringLiteral("<br>")
@@ -44,13 +46,11 @@ QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
         r = QStringLiteral("<ul>") + items + QStringLiteral("</ul>");
     } else if (design == QLatin1String("button")) {
         r = QStringLiteral("<div class=\"dropdown\"><button class=\"") +
-            HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("multilinks.button-type"),
-                                                 QStringLiteral("btn btn-primary"))) +
+            HTMLEscapeAttr(Get(site, ABrickVal, kRowLinks_ButtonType)) +
             QStringLiteral(" dropdown-toggle\" type=\"button\" data-toggle=\"dropdown\">") +
-            PageHtml(gen, HTMLEscapeText(site.ReadLocString(
-                                             ABrickVal, QStringLiteral("multilinks.button-text"),
-                                             _("List of Links")),
-                                         QStringLiteral("<br>"))) +
+            PageHtml(gen, HTMLEscapeText(
+                              GetOr(site, ABrickVal, kRowLinks_ButtonText, _("List of Links")),
+                              QStringLiteral("<br>"))) +
             QStringLiteral("&nbsp;<span class=\"caret\"></span></button><ul "
                            "class=\"dropdown-menu\" style=\"position:relative;float:none;\">") +
             items + QStringLiteral("</ul></div>");

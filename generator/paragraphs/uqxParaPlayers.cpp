@@ -10,26 +10,33 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <QRegularExpression>
 
-// Values of a kind's element ("video.width" ...).
-struct TKindValues
-{
-    const TXMLTag *brickval;
-    QString kind;
+using namespace QxElementRows;
+using QxSettings::Get;
+using QxSettings::GetOr;
+using TTextRow = QxSettings::TRow<QxSettings::TKind::String>;
+using TFlagRow = QxSettings::TRow<QxSettings::TKind::Bool>;
 
-    QString path(const QString &name) const { return kind + QLatin1Char('.') + name; }
-    QString str(const char *name, const QString &def = QString()) const
-    {
-        return brickval->ReadString(path(QLatin1String(name)), def);
-    }
-    bool flag(const char *name, bool def) const
-    {
-        return brickval->ReadBool(path(QLatin1String(name)), def);
-    }
+// One source of a player: an address typed in, else a file of the media library.
+struct TSourceRows
+{
+    const TTextRow &typed;
+    const TTextRow &media;
+    const char *type;
+};
+
+// The options that the video and the sound share.
+struct TPlayRows
+{
+    const TFlagRow &autoplay;
+    const TFlagRow &loop;
+    const TFlagRow &preload;
 };
 
 static QString MediaAddress(TQxTopic &topic, const QString &uid)
@@ -40,73 +47,85 @@ static QString MediaAddress(TQxTopic &topic, const QString &uid)
 }
 
 // The typed address of a source, else the media file's.
-static QString SourceAddress(TQxTopic &topic, const TKindValues &v, const char *format)
+static QString SourceAddress(TQxTopic &topic, const TXMLTag *ABrickVal, const TSourceRows &source)
 {
-    const QString typed = v.str(QByteArray("src_").append(format).constData());
+    const QString typed = Get(topic, ABrickVal, source.typed);
     if (!typed.isEmpty())
         return SafeFrameTarget(typed);
-    return MediaAddress(topic, v.str(QByteArray("muid_").append(format).constData()));
+    return MediaAddress(topic, Get(topic, ABrickVal, source.media));
 }
 
-static QString Sources(TQxTopic &topic, const TKindValues &v,
-                       std::initializer_list<std::pair<const char *, const char *>> formats)
+static QString Sources(TQxTopic &topic, const TXMLTag *ABrickVal,
+                       std::initializer_list<TSourceRows> sources)
 {
     QString r;
-    for (const auto &[format, type] : formats) {
-        const QString address = SourceAddress(topic, v, format);
+    for (const TSourceRows &source : sources) {
+        const QString address = SourceAddress(topic, ABrickVal, source);
         if (!address.isEmpty())
             r += QStringLiteral("<source src=\"") + HTMLEscapeAttr(address) +
-                 QStringLiteral("\" type=\"") + QLatin1String(type) + QStringLiteral("\">");
+                 QStringLiteral("\" type=\"") + QLatin1String(source.type) + QStringLiteral("\">");
     }
     return r;
 }
 
-static QString Preload(const TKindValues &v)
+static QString Preload(const TQxSite &site, const TXMLTag *ABrickVal, const TPlayRows &rows)
 {
     return QStringLiteral(" preload=\"") +
-           (v.flag("preload", true) ? QLatin1String("auto") : QLatin1String("none")) +
+           (Get(site, ABrickVal, rows.preload) ? QLatin1String("auto") : QLatin1String("none")) +
            QLatin1Char('"');
 }
 
-static QString PlayOptions(const TKindValues &v)
+static QString PlayOptions(const TQxSite &site, const TXMLTag *ABrickVal, const TPlayRows &rows)
 {
-    return (v.flag("autoplay", false) ? QStringLiteral(" autoplay") : QString()) +
-           (v.flag("loop", false) ? QStringLiteral(" loop") : QString());
+    return (Get(site, ABrickVal, rows.autoplay) ? QStringLiteral(" autoplay") : QString()) +
+           (Get(site, ABrickVal, rows.loop) ? QStringLiteral(" loop") : QString());
 }
+
+static const TPlayRows VideoPlay{kRowPlayers_VideoAutoplay, kRowPlayers_VideoLoop,
+                                 kRowPlayers_VideoPreload};
+static const TPlayRows AudioPlay{kRowPlayers_AudioAutoplay, kRowPlayers_AudioLoop,
+                                 kRowPlayers_AudioPreload};
 
 QString BrickVal_GenerateVideoH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
                                  QString &objW)
 {
-    Q_UNUSED(gen);
-    const TKindValues video{ABrickVal, QStringLiteral("video")};
-    objW = HTMLEscapeAttr(CssValueOrDefault(video.str("width", QStringLiteral("100%")),
-                                            QStringLiteral("100%"), TCSSValueKind::LengthOrAuto));
-    const QString poster = MediaAddress(topic, video.str("muid_poster"));
+    const TQxSite &site = gen.Site();
+    objW = HTMLEscapeAttr(CssValueOrDefault(Get(site, ABrickVal, kRowPlayers_VideoWidth),
+                                            kRowPlayers_VideoWidth.Default,
+                                            TCSSValueKind::LengthOrAuto));
+    const QString poster = MediaAddress(topic, Get(site, ABrickVal, kRowPlayers_VideoPoster));
     return QStringLiteral("<div class=\"wrapper-with-intrinsic-ratio\" style=\"padding-bottom: ") +
-           HTMLEscapeAttr(CssValueOrDefault(video.str("height", QStringLiteral("56.25%")),
-                                            QStringLiteral("56.25%"), TCSSValueKind::Length)) +
+           HTMLEscapeAttr(CssValueOrDefault(Get(site, ABrickVal, kRowPlayers_VideoHeight),
+                                            kRowPlayers_VideoHeight.Default,
+                                            TCSSValueKind::Length)) +
            QStringLiteral("\"><video class=\"element-to-stretch\"") +
-           (video.flag("controls", true) ? QStringLiteral(" controls controlsList=\"nodownload\"")
-                                         : QString()) +
-           PlayOptions(video) +
+           (Get(site, ABrickVal, kRowPlayers_VideoControls)
+                ? QStringLiteral(" controls controlsList=\"nodownload\"")
+                : QString()) +
+           PlayOptions(site, ABrickVal, VideoPlay) +
            (poster.isEmpty()
                 ? QString()
                 : QStringLiteral(" poster=\"") + HTMLEscapeAttr(poster) + QLatin1Char('"')) +
-           Preload(video) + QStringLiteral(" width=\"100%\" height=\"100%\">") +
-           Sources(topic, video,
-                   {{"mp4", "video/mp4"}, {"webm", "video/webm"}, {"ogv", "video/ogg"}}) +
+           Preload(site, ABrickVal, VideoPlay) +
+           QStringLiteral(" width=\"100%\" height=\"100%\">") +
+           Sources(topic, ABrickVal,
+                   {{kRowPlayers_VideoMp4Address, kRowPlayers_VideoMp4, "video/mp4"},
+                    {kRowPlayers_VideoWebmAddress, kRowPlayers_VideoWebm, "video/webm"},
+                    {kRowPlayers_VideoOgvAddress, kRowPlayers_VideoOgv, "video/ogg"}}) +
            QStringLiteral("</video></div>");
 }
 
 QString BrickVal_GenerateAudioH5(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
                                  QString &objW)
 {
-    Q_UNUSED(gen);
     Q_UNUSED(objW);
-    const TKindValues audio{ABrickVal, QStringLiteral("audio")};
-    return QStringLiteral("<audio controls controlsList=\"nodownload\"") + PlayOptions(audio) +
-           Preload(audio) + QStringLiteral(" style=\"max-width:100%\">") +
-           Sources(topic, audio, {{"mp3", "audio/mpeg"}, {"ogg", "audio/ogg"}}) +
+    const TQxSite &site = gen.Site();
+    return QStringLiteral("<audio controls controlsList=\"nodownload\"") +
+           PlayOptions(site, ABrickVal, AudioPlay) + Preload(site, ABrickVal, AudioPlay) +
+           QStringLiteral(" style=\"max-width:100%\">") +
+           Sources(topic, ABrickVal,
+                   {{kRowPlayers_AudioMp3Address, kRowPlayers_AudioMp3, "audio/mpeg"},
+                    {kRowPlayers_AudioOggAddress, kRowPlayers_AudioOgg, "audio/ogg"}}) +
            QStringLiteral("</audio>");
 }
 
@@ -124,12 +143,11 @@ static bool FrenchUI()
     return GetUILanguage() == QLatin1String("fr");
 }
 
-static QString VideoAddress(TQxTopic &topic, TXMLTag *ABrickVal, const char *kind,
+static QString VideoAddress(TQxTopic &topic, TXMLTag *ABrickVal,
+                            const QxSettings::TRow<QxSettings::TKind::LocString> &row,
                             const char *sample, const char *sampleFR)
 {
-    QString address =
-        topic.FParentSite->ReadLocString(ABrickVal, QLatin1String(kind) + QStringLiteral(".videos"),
-                                         QLatin1String(FrenchUI() ? sampleFR : sample));
+    QString address = GetOr(topic, ABrickVal, row, QLatin1String(FrenchUI() ? sampleFR : sample));
     const qsizetype cut = address.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (cut >= 0)
         address.truncate(cut);
@@ -154,26 +172,25 @@ QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
                                  QString &objW)
 {
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
-    objW = HTMLEscapeAttr(PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("youtube.width"), QStringLiteral("450px")),
-        QStringLiteral("450px")));
-    const QString height = PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("youtube.height"), QStringLiteral("56.25%")),
-        QStringLiteral("56.25%"));
-    QString address =
-        VideoAddress(topic, ABrickVal, "youtube", QxHosts::YouTubeSample, QxHosts::YouTubeSampleFR);
+    const TQxSite &site = gen.Site();
+    objW = HTMLEscapeAttr(PlayerLength(Get(site, ABrickVal, kRowPlayers_YouTubeWidth),
+                                       kRowPlayers_YouTubeWidth.Default));
+    const QString height = PlayerLength(Get(site, ABrickVal, kRowPlayers_YouTubeHeight),
+                                        kRowPlayers_YouTubeHeight.Default);
+    QString address = VideoAddress(topic, ABrickVal, kRowPlayers_YouTubeAddress,
+                                   QxHosts::YouTubeSample, QxHosts::YouTubeSampleFR);
     const qsizetype watch = address.indexOf(QLatin1String("watch?v="));
     if (watch >= 0)
         address.replace(watch, 8, QStringLiteral("embed/"));
     if (!address.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
         address = PageSchemePrefix(gen) + QLatin1String(QxHosts::YouTubeEmbedHost) +
                   QStringLiteral("/embed/") + address;
-    const bool fullscreen = ABrickVal->ReadBool(QStringLiteral("youtube.allowfullscreen"), true);
+    const bool fullscreen = Get(site, ABrickVal, kRowPlayers_YouTubeFullScreen);
     if (fullscreen)
         address += QStringLiteral("&fs=1");
-    if (ABrickVal->ReadBool(QStringLiteral("youtube.autostart"), false))
+    if (Get(site, ABrickVal, kRowPlayers_YouTubeAutostart))
         address += QStringLiteral("&autoplay=1");
-    if (!ABrickVal->ReadBool(QStringLiteral("youtube.showrelated"), true))
+    if (!Get(site, ABrickVal, kRowPlayers_YouTubeShowRelated))
         address += QStringLiteral("&rel=0");
     const qsizetype amp = address.indexOf(QLatin1Char('&'));
     if (amp >= 0)
@@ -247,33 +264,30 @@ QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
                                QString &objW)
 {
     const QString id = QStringLiteral("vid_") + topic.BrickVal_GetUId(ABrickVal);
+    const TQxSite &site = gen.Site();
     const QString width =
-        PlayerLength(ABrickVal->ReadString(QStringLiteral("vimeo.width"), QStringLiteral("480px")),
-                     QStringLiteral("480px"));
+        PlayerLength(Get(site, ABrickVal, kRowPlayers_VimeoWidth), kRowPlayers_VimeoWidth.Default);
     objW = HTMLEscapeAttr(width);
-    const QString height = PlayerLength(
-        ABrickVal->ReadString(QStringLiteral("vimeo.height"), QStringLiteral("56.25%")),
-        QStringLiteral("56.25%"));
-    QString address =
-        VideoAddress(topic, ABrickVal, "vimeo", QxHosts::VimeoSample, QxHosts::VimeoSampleFR);
+    const QString height = PlayerLength(Get(site, ABrickVal, kRowPlayers_VimeoHeight),
+                                        kRowPlayers_VimeoHeight.Default);
+    QString address = VideoAddress(topic, ABrickVal, kRowPlayers_VimeoAddress, QxHosts::VimeoSample,
+                                   QxHosts::VimeoSampleFR);
     if (gen.Design()) {
         if (!gen.FGP_DocReadyJs.contains(QLatin1String("$(\".qx-vimeo\")")))
             gen.FGP_DocReadyJs += VimeoLoader();
         return VimeoPlaceholder(address, width);
     }
     QString options =
-        (ABrickVal->ReadBool(QStringLiteral("vimeo.autostart"), false)
-             ? QStringLiteral("&autoplay=1")
-             : QString()) +
-        (ABrickVal->ReadBool(QStringLiteral("vimeo.loop"), false) ? QStringLiteral("&loop=1")
-                                                                  : QString());
+        (Get(site, ABrickVal, kRowPlayers_VimeoAutostart) ? QStringLiteral("&autoplay=1")
+                                                          : QString()) +
+        (Get(site, ABrickVal, kRowPlayers_VimeoLoop) ? QStringLiteral("&loop=1") : QString());
     if (!options.isEmpty())
         options[0] = QLatin1Char('?');
     address += options;
     return PlayerFrame(
         id, height, address,
         QStringLiteral(" frameborder=\"0\"") +
-            (ABrickVal->ReadBool(QStringLiteral("vimeo.allowfullscreen"), true)
+            (Get(site, ABrickVal, kRowPlayers_VimeoFullScreen)
                  ? QStringLiteral(" webkitallowfullscreen mozallowfullscreen allowfullscreen")
                  : QString()));
 }
@@ -283,18 +297,19 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 {
     Q_UNUSED(topic);
     objW.clear();
-    QString size = ABrickVal->ReadString(QStringLiteral("lottie.width"));
+    const TQxSite &site = gen.Site();
+    QString size = Get(site, ABrickVal, kRowPlayers_LottieSize);
     if (size.isEmpty())
         size = QStringLiteral("300px");
     if (size.back().isDigit())
         size += QStringLiteral("px");
     size = CssValueOrDefault(size, QStringLiteral("300px"), TCSSValueKind::LengthOrAuto);
-    QString speed = ABrickVal->ReadString(QStringLiteral("lottie.speed"), QStringLiteral("1x"));
+    QString speed = Get(site, ABrickVal, kRowPlayers_LottieSpeed);
     speed.remove(QLatin1Char(' '));
     while (speed.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
         speed.chop(1);
     const QString stored =
-        ABrickVal->ReadString(QStringLiteral("lottie.url"), QLatin1String(QxHosts::LottieSample));
+        GetOr(site, ABrickVal, kRowPlayers_LottieAddress, QLatin1String(QxHosts::LottieSample));
     const QString address = StoredAddressToPageAddress(gen, stored, TAddressUse::Source);
     const QString element = stored.endsWith(QLatin1String(".lottie"), Qt::CaseInsensitive)
                                 ? QStringLiteral("dotlottie-player")
@@ -312,7 +327,7 @@ QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 {
     Q_UNUSED(topic);
     objW.clear();
-    QString code = ABrickVal->ReadString(QStringLiteral("tiktok.code"));
+    QString code = Get(gen.Site(), ABrickVal, kRowPlayers_TikTokCode);
     if (code.isEmpty())
         return code;
     if (!gen.Design()) {

@@ -9,6 +9,8 @@
 #include "generator/paragraphs/uqxParaSubscribe.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -47,14 +49,14 @@ QString GeneratePoll(TQxGenerator &gen, TQxSite &site, const QString &polluid)
     const QString AL = gen.IsRTL() ? QStringLiteral("right") : QStringLiteral("left");
 
     const QString br = QStringLiteral("<br>");
-    const QString NM =
-        poll->ReadBool(QStringLiteral("showpollname"), false)
-            ? HTMLEscapeText(site.ReadLocString(poll, QStringLiteral("name"), {}), br)
-            : QString();
-    const QString IN = HTMLEscapeText(site.ReadLocString(poll, QStringLiteral("intro"), {}), br);
-    const bool SV = poll->ReadBool(QStringLiteral("savevote"), true);
-    const QStringList lines =
-        SplitTextLines(site.ReadLocString(poll, QStringLiteral("choices"), {}));
+    using namespace QxElementRows;
+    using QxSettings::Get;
+    const QString NM = Get(site, poll, kRowPoll_ShowName)
+                           ? HTMLEscapeText(Get(site, poll, kRowPoll_Name), br)
+                           : QString();
+    const QString IN = HTMLEscapeText(Get(site, poll, kRowPoll_Intro), br);
+    const bool SV = Get(site, poll, kRowPoll_SaveVote);
+    const QStringList lines = SplitTextLines(Get(site, poll, kRowPoll_Choices));
     if (lines.size() < 2)
         return QString();
 
@@ -134,5 +136,6 @@ QString BrickVal_GeneratePoll(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABric
     Q_UNUSED(objW);
     if (!topic.FParentSite || !ABrickVal)
         return QString();
-    return GeneratePoll(gen, *topic.FParentSite, ABrickVal->ReadString(QStringLiteral("poll.uid")));
+    return GeneratePoll(gen, *topic.FParentSite,
+                        QxSettings::Get(topic, ABrickVal, QxElementRows::kRowPoll_Uid));
 }

@@ -7,8 +7,13 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+using namespace QxElementRows;
+using QxSettings::Get;
 
 namespace {
 
@@ -56,20 +61,22 @@ QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     if (!ABrickVal || !topic.FParentSite)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    TXMLTag *table = ABrickVal->FindTag(QStringLiteral("table"), true);
+    // The texts and cells are read and edited below the table element, which a generated table
+    // keeps even when it is made here.
+    TXMLTag *table = ABrickVal->FindTag(kRowTable_Columns.Element, true);
     const TTableWriter w{gen, site, table, gen.Design(), IsDesignEditing(gen)};
     static const QString divId = QStringLiteral("<div id=\"");
 
-    const QString caption = w.content(QStringLiteral("caption"), true);
-    const QString legend = w.content(QStringLiteral("legend"), true);
-    const int cols = table->ReadInteger(QStringLiteral("cols"), 4);
-    const int rows = table->ReadInteger(QStringLiteral("rows"), 4);
-    const bool topHeader = table->ReadBool(QStringLiteral("topheader"), true);
-    const bool leftHeader = table->ReadBool(QStringLiteral("leftheader"), true);
+    const QString caption = w.content(kRowTable_Caption.Key, true);
+    const QString legend = w.content(kRowTable_Legend.Key, true);
+    const int cols = Get(site, ABrickVal, kRowTable_Columns);
+    const int rows = Get(site, ABrickVal, kRowTable_Rows);
+    const bool topHeader = Get(site, ABrickVal, kRowTable_TopHeader);
+    const bool leftHeader = Get(site, ABrickVal, kRowTable_LeftHeader);
     const bool responsive =
-        table->ReadBool(QStringLiteral("responsive"), topic.UseResponsiveTable());
-    const bool border = table->ReadBool(QStringLiteral("showborder"), true);
-    const bool zebra = table->ReadBool(QStringLiteral("showzebra"), true);
+        QxSettings::GetOr(site, ABrickVal, kRowTable_Responsive, topic.UseResponsiveTable());
+    const bool border = Get(site, ABrickVal, kRowTable_ShowBorder);
+    const bool zebra = Get(site, ABrickVal, kRowTable_ShowZebra);
     const QString uid = HTMLEscapeAttr(topic.BrickVal_GetUId(ABrickVal));
 
     QString R;
@@ -92,7 +99,7 @@ QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         if (!caption.isEmpty())
             html += w.editing
                         ? QStringLiteral("<caption class=\"lve-editable\">") +
-                              w.edit(divId, QStringLiteral("caption"), caption) +
+                              w.edit(divId, kRowTable_Caption.Key, caption) +
                               QStringLiteral("</caption>")
                         : QStringLiteral("<caption>") + caption + QStringLiteral("</caption>");
         for (int r = 0; r < rows; ++r) {
@@ -119,7 +126,7 @@ QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         if (!legend.isEmpty())
             html += QStringLiteral("<tr><td colspan=\"") + colsText + QStringLiteral("\"><small>") +
                     (w.editing ? QStringLiteral("<div class=\"lve-editable\">") +
-                                     w.edit(divId, QStringLiteral("legend"), legend) +
+                                     w.edit(divId, kRowTable_Legend.Key, legend) +
                                      QStringLiteral("</div>")
                                : legend) +
                     QStringLiteral("</small></td></tr>");
@@ -135,7 +142,7 @@ QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             html = QStringLiteral("<div class=\"tbl-caption visible-phone\">") + caption +
                    QStringLiteral("</div>") + opening +
                    QStringLiteral("<caption class=\"lve-editable hidden-phone\">") +
-                   w.edit(divId, QStringLiteral("caption"), caption) + QStringLiteral("</caption>");
+                   w.edit(divId, kRowTable_Caption.Key, caption) + QStringLiteral("</caption>");
     }
     if (html.isEmpty())
         html = opening;
@@ -175,7 +182,7 @@ QString BrickVal_GenerateTable(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         html +=
             w.editing
                 ? QStringLiteral("<div class=\"lve-editable\">") +
-                      w.edit(divId, QStringLiteral("legend"), legend) + QStringLiteral("</div>")
+                      w.edit(divId, kRowTable_Legend.Key, legend) + QStringLiteral("</div>")
                 : QStringLiteral("<div style=\"width:100%\">") + legend + QStringLiteral("</div>");
     return html;
 }

@@ -5,6 +5,8 @@
 #include "generator/paragraphs/uqxParaOutside.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 
 QString TweetsName(const QString &url)
 {
@@ -168,17 +170,18 @@ QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 {
     Q_UNUSED(topic);
     objW.clear();
-    auto str = [&](const char *name, const char *def = "") {
-        return ABrickVal->ReadString(QStringLiteral("tweets.") + QLatin1String(name),
-                                     QLatin1String(def));
+    using namespace QxElementRows;
+    const TQxSite &site = gen.Site();
+    const auto str = [&](const QxSettings::TRow<QxSettings::TKind::String> &row) {
+        return QxSettings::Get(site, ABrickVal, row);
     };
-    auto flag = [&](const char *name) {
-        return ABrickVal->ReadBool(QStringLiteral("tweets.") + QLatin1String(name), false);
+    const auto flag = [&](const QxSettings::TRow<QxSettings::TKind::Bool> &row) {
+        return QxSettings::Get(site, ABrickVal, row);
     };
     TTweets t;
-    t.url = str("url");
-    t.widgetId = str("widget_id");
-    t.code = str("htmlcode");
+    t.url = str(kRowTweets_Address);
+    t.widgetId = str(kRowTweets_WidgetId);
+    t.code = str(kRowTweets_Code);
     // The sizes go into style declarations and the widget's attributes as pixel counts: a
     // stored text that is no whole number gives the default.
     const auto pixels = [](const QString &value, const char *def) {
@@ -186,14 +189,14 @@ QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
         value.toUInt(&ok);
         return ok ? value.trimmed() : value.isEmpty() ? value : QString::fromLatin1(def);
     };
-    t.width = pixels(str("width", "520"), "520");
-    t.height = pixels(str("height", "180"), "180");
-    t.dark = flag("dark_theme");
-    t.transparent = flag("transparent");
-    t.noHeader = flag("no_header");
-    t.noFooter = flag("no_footer");
+    t.width = pixels(str(kRowTweets_Width), "520");
+    t.height = pixels(str(kRowTweets_Height), "180");
+    t.dark = flag(kRowTweets_DarkTheme);
+    t.transparent = flag(kRowTweets_Transparent);
+    t.noHeader = flag(kRowTweets_NoHeader);
+    t.noFooter = flag(kRowTweets_NoFooter);
     t.name = TweetsName(t.url);
-    t.limit = str("tweetlimit", "0");
+    t.limit = str(kRowTweets_Limit);
     if (t.limit == QLatin1String("0"))
         t.limit.clear();
 

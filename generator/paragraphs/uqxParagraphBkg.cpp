@@ -7,17 +7,22 @@
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+using namespace QxElementRows;
+using QxSettings::Get;
 
 static const QLatin1StringView NoColor("#000001");
 
 // A stored value as it enters the page's collected style text. One that could end the rule or
 // the page's style element takes its default instead.
-static QString CssValue(const TXMLTag *ABrickVal, const char *path, const char *defValue)
+static QString CssValue(const TQxSite &site, const TXMLTag *ABrickVal,
+                        const QxSettings::TRow<QxSettings::TKind::String> &row)
 {
-    return CssValueOrDefault(ABrickVal->ReadString(QLatin1String(path), QLatin1String(defValue)),
-                             QLatin1String(defValue));
+    return CssValueOrDefault(Get(site, ABrickVal, row), row.Default);
 }
 
 QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
@@ -26,10 +31,10 @@ QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         return QString();
     const TQxSite &site = gen.Site();
     const bool design = gen.Design();
-    const QString muid = CssValue(ABrickVal, "design.bkg.muid", "");
+    const QString muid = CssValue(site, ABrickVal, kRowFrame_BkgPicture);
     const bool hasPic = !muid.isEmpty();
-    const QString C1 = CssValue(ABrickVal, "design.bkg.color", "#000001");
-    QString C2 = CssValue(ABrickVal, "design.bkg.color2", "#000001");
+    const QString C1 = CssValue(site, ABrickVal, kRowFrame_BkgColor);
+    QString C2 = CssValue(site, ABrickVal, kRowFrame_BkgColor2);
     const bool hasColor = C1 != NoColor;
 
     QString CL, PL;
@@ -64,22 +69,21 @@ QString BrickVal_GetCssBkgStyles(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
     }
     const QString PIC =
         hasPic ? QStringLiteral("background:url(\"") + RP + QStringLiteral("\");") + WB : QString();
-    const QString SRP = QStringLiteral("background-size:") +
-                        CssValue(ABrickVal, "design.bkg.size", "cover") +
-                        QStringLiteral(";background-repeat:") +
-                        CssValue(ABrickVal, "design.bkg.repeat", "no-repeat") +
-                        QStringLiteral(";background-position:") +
-                        CssValue(ABrickVal, "design.bkg.position", "center") + QLatin1Char(';');
-    const bool blurred = ABrickVal->ReadInteger(QStringLiteral("design.bkg.blur"), 0) > 0;
+    const QString SRP =
+        QStringLiteral("background-size:") + CssValue(site, ABrickVal, kRowFrame_BkgSize) +
+        QStringLiteral(";background-repeat:") + CssValue(site, ABrickVal, kRowFrame_BkgRepeat) +
+        QStringLiteral(";background-position:") + CssValue(site, ABrickVal, kRowFrame_BkgPosition) +
+        QLatin1Char(';');
+    const bool blurred = Get(site, ABrickVal, kRowFrame_BkgBlur) > 0;
     const QString BL = blurred  ? QStringLiteral("filter:blur(5px);")
                        : design ? QStringLiteral("filter:blur(0px);")
                                 : QString();
-    const bool fixed = ABrickVal->ReadBool(QStringLiteral("design.bkg.fixed"), true);
+    const bool fixed = Get(site, ABrickVal, kRowFrame_BkgFixed);
     const QString AT = fixed    ? QStringLiteral("background-attachment:fixed;")
                        : design ? QStringLiteral("background-attachment:scroll;")
                                 : QString();
     const QString PP = (G2 || hasPic) ? SRP + BL + AT : QString();
-    const int opacity = ABrickVal->ReadInteger(QStringLiteral("design.bkg.opacity"), 10);
+    const int opacity = Get(site, ABrickVal, kRowFrame_BkgOpacity);
     const QString OP =
         opacity != 10 ? QStringLiteral("opacity:0.") + QString::number(opacity) + QLatin1Char(';')
         : design      ? QStringLiteral("opacity:1;")

@@ -29,9 +29,14 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+
+using namespace QxElementRows;
+using QxSettings::Get;
 
 static TQxGeneratePageEvent &PageHandler()
 {
@@ -143,7 +148,7 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 : QString();
         return QStringLiteral("<div class=\"pobj obj-before\">") + img + QStringLiteral("</div>");
     }
-    const int b = IsCartObj ? 3 : ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
+    const int b = IsCartObj ? 3 : Get(site, ABrickVal, kRowFrame_Layout);
     QString O, W, Y;
     bool centred = true;
     const QString TE =
@@ -170,7 +175,7 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
             centred = ABrickVal->ReadBool(QStringLiteral("timeline.centered"), true);
             break;
         case TCentred::MultilinksFlag:
-            centred = ABrickVal->ReadBool(QStringLiteral("multilinks.centered"), false);
+            centred = Get(site, ABrickVal, kRowLinks_Centered);
             break;
         }
         switch (k.style) {
@@ -443,12 +448,10 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         bool P = S.startsWith(QLatin1String("qx-parallax"), Qt::CaseInsensitive);
         QString B;
         if (S == QLatin1String("alert")) {
-            S = QStringLiteral("alert ") +
-                ABrickVal->ReadString(QStringLiteral("design.alert.style"),
-                                      QStringLiteral("alert-info"));
-            if (ABrickVal->ReadBool(QStringLiteral("design.alert.shadow"), false))
+            S = QStringLiteral("alert ") + Get(site, ABrickVal, kRowFrame_AlertStyle);
+            if (Get(site, ABrickVal, kRowFrame_AlertShadow))
                 S += QStringLiteral(" shadow");
-            if (ABrickVal->ReadBool(QStringLiteral("design.alert.closebtn"), false)) {
+            if (Get(site, ABrickVal, kRowFrame_AlertCloseButton)) {
                 S += QStringLiteral(" alert-dismissible");
                 B = QStringLiteral("<button type=\"button\" class=\"close\"") +
                     (design ? QString() : QStringLiteral(" data-dismiss=\"alert\"")) +
@@ -468,26 +471,23 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 gen.FGP_DocCss += K;
             }
         }
-        const bool F = P && ABrickVal->ReadBool(QStringLiteral("design.fullheight"), false);
-        const bool toptext = ABrickVal->ReadBool(QStringLiteral("design.toptext"), false);
+        const bool F = P && Get(site, ABrickVal, kRowFrame_FullHeight);
+        const bool toptext = Get(site, ABrickVal, kRowFrame_TopText);
 
-        const QString asidePos = ABrickVal->ReadString(QStringLiteral("design.bkg.aside.position"),
-                                                       QStringLiteral("no"));
+        const QString asidePos = Get(site, ABrickVal, kRowFrame_AsidePosition);
         asideForm = asidePos != QLatin1String("no");
         QString D, E, U, asideW;
         int n = 0;
         if (asideForm) {
-            U = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.aside.space_unit"),
-                                                     QStringLiteral("em")));
-            const int m = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.margin"), 2);
-            const int p = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.padding"), 1);
+            U = HTMLEscapeAttr(Get(site, ABrickVal, kRowFrame_AsideSpaceUnit));
+            const int m = Get(site, ABrickVal, kRowFrame_AsideMargin);
+            const int p = Get(site, ABrickVal, kRowFrame_AsidePadding);
             if (m > 0)
                 D += QStringLiteral("margin:") + QString::number(m) + U + QLatin1Char(';');
             if (p > 0)
                 D += QStringLiteral("padding:") + QString::number(p) + U + QLatin1Char(';');
             n = 2 * m + 2 * p;
-            asideW = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.aside.width"),
-                                                          QStringLiteral("50%")));
+            asideW = HTMLEscapeAttr(Get(site, ABrickVal, kRowFrame_AsideWidth));
             if (n > 0) {
                 D += QStringLiteral("width:calc(") + asideW + QStringLiteral(" - ") +
                      QString::number(n) + U + QStringLiteral(");");
@@ -497,9 +497,8 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 if (asideW == QLatin1String("100%"))
                     n = 0;
             }
-            const int c =
-                ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.color"), 16777215);
-            const int o = ABrickVal->ReadInteger(QStringLiteral("design.bkg.aside.opacity"), 7);
+            const int c = Get(site, ABrickVal, kRowFrame_AsideColor);
+            const int o = Get(site, ABrickVal, kRowFrame_AsideOpacity);
             if (asidePos == QLatin1String("right"))
                 D += QStringLiteral("float:right;");
             D += QStringLiteral("background-color:rgba(") + RgbaOf(c);
@@ -509,7 +508,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 D += QStringLiteral(",.") + QString::number(o);
             D += QStringLiteral(");");
             if (!gen.InPlaceRefresh())
-                E = HTMLEscapeAttr(ABrickVal->ReadString(QStringLiteral("design.bkg.effect")));
+                E = HTMLEscapeAttr(Get(site, ABrickVal, kRowFrame_AsideEffect));
         }
 
         const QString AOS = M.contains(QLatin1Char('-')) ? QStringLiteral(" data-aos=\"") +
@@ -526,16 +525,16 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                     topic.BrickVal_IsFirst(ABrickVal)
                 ? QStringLiteral(" qx-tbcenter")
                 : QString();
-        const QString SP = ABrickVal->ReadBool(QStringLiteral("design.nomargin"), false)
+        // The width enters the class as stored, not as the number the grid reads.
+        const QString SP = Get(site, ABrickVal, kRowFrame_NoMargin)
                                ? QStringLiteral(" spanx") +
-                                     HTMLEscapeAttr(ABrickVal->ReadString(
-                                         QStringLiteral("design.width"), QStringLiteral("12")))
+                                     HTMLEscapeAttr(ABrickVal->ReadString(kRowFrame_Width.Element,
+                                                                          QStringLiteral("12")))
                                : QString();
-        const QString DT = ABrickVal->ReadBool(QStringLiteral("design.darktext"), true)
-                               ? QStringLiteral(" qx-btxt")
-                               : QStringLiteral(" qx-wtxt");
+        const QString DT = Get(site, ABrickVal, kRowFrame_DarkText) ? QStringLiteral(" qx-btxt")
+                                                                    : QStringLiteral(" qx-wtxt");
         const QString BN = HTMLEscapeAttr(topic.BrickVal_GetCssBkgName(ABrickVal));
-        const QString videoUID = ABrickVal->ReadString(QStringLiteral("design.bkg.muid_mp4"));
+        const QString videoUID = Get(site, ABrickVal, kRowFrame_BkgVideo);
         const QString Sattr = HTMLEscapeAttr(S);
         if (asideForm) {
             r = QStringLiteral("<div id=\"") + uidAttr + QStringLiteral("_container\"") + AOS +
@@ -550,11 +549,9 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 QStringLiteral(" class=\"qx-para ") + NG + Sattr + FX + FV + TB +
                 (K.isEmpty() ? QString() : QLatin1Char(' ') + BN + DT) +
                 (videoUID.isEmpty() ? QString() : QStringLiteral(" bkgvideo")) + SP + CLOSE;
-            const int blend =
-                ABrickVal->ReadInteger(QStringLiteral("design.bkg.center.blendmode"), 0);
+            const int blend = Get(site, ABrickVal, kRowFrame_CenterBlendMode);
             if (blend > 0) {
-                const bool soft =
-                    ABrickVal->ReadBool(QStringLiteral("design.bkg.center.opacity"), false);
+                const bool soft = Get(site, ABrickVal, kRowFrame_CenterSoft);
                 QString Q = blend == 1 ? QStringLiteral("background-color:black;color:white;") +
                                              (soft ? QStringLiteral("mix-blend-mode:soft-light;")
                                                    : QStringLiteral("mix-blend-mode:multiply;"))
@@ -562,8 +559,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                                                (soft ? QStringLiteral("mix-blend-mode:soft-light;")
                                                      : QStringLiteral("mix-blend-mode:screen;"))
                                          : QString();
-                const QString V = ABrickVal->ReadString(QStringLiteral("design.bkg.center.width"),
-                                                        QStringLiteral("fit-content"));
+                const QString V = Get(site, ABrickVal, kRowFrame_CenterWidth);
                 Q += QStringLiteral("text-align:center;") +
                      (V.contains(QLatin1String("-content"))
                           ? QStringLiteral("width:") + HTMLEscapeAttr(V) + QLatin1Char(';')
@@ -577,8 +573,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         if (F) {
             TXMLTag *next = topic.BrickVal_GetNext(ABrickVal);
             if (topic.NoFrame() && topic.NoNavStruct() && topic.BrickVal_IsFirst(ABrickVal) &&
-                ABrickVal->ReadInteger(QStringLiteral("design.width"), 12) == 12 &&
-                site.UseGoTopButton() && next)
+                Get(site, ABrickVal, kRowFrame_Width) == 12 && site.UseGoTopButton() && next)
                 X += GetGoDownButtonHtml(gen, topic.BrickVal_GetUId(next));
             if (!toptext) {
                 r += QStringLiteral(" style=\"display:flex") +
@@ -586,7 +581,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                 D.clear();
             }
         }
-        const int layoutValue = ABrickVal->ReadInteger(QStringLiteral("design.layout"), 0);
+        const int layoutValue = Get(site, ABrickVal, kRowFrame_Layout);
         if (topic.BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("multilinks"), false) &&
             (layoutValue == 1 || layoutValue == 3))
             D += QStringLiteral("display:flex;align-items:center;justify-content: center;");
@@ -649,12 +644,11 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         }
     }
     if (topic.BrickVal_GetUseISBlog(ABrickVal)) {
-        gen.FGP_DocReadyJs += QStringLiteral("getCommentLink(") + ScriptStringLiteral(uid) +
-                              QLatin1Char(',') +
-                              (ABrickVal->ReadBool(QStringLiteral("iserv.blog.closed"), false)
-                                   ? QLatin1String("true")
-                                   : QLatin1String("false")) +
-                              QStringLiteral(");");
+        gen.FGP_DocReadyJs +=
+            QStringLiteral("getCommentLink(") + ScriptStringLiteral(uid) + QLatin1Char(',') +
+            (Get(site, ABrickVal, kRowFrame_BlogClosed) ? QLatin1String("true")
+                                                        : QLatin1String("false")) +
+            QStringLiteral(");");
         r += QStringLiteral("<div class=\"qx-blogbar\" id=\"blg_") + uidAttr +
              QStringLiteral("\"><img style=\"width:2rem\" src=\"_scripts/img/wait.svg\" "
                             "alt=\"\"></div>");

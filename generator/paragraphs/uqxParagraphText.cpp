@@ -8,6 +8,8 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -24,16 +26,17 @@ static QString TwoDigits(int n)
 static QString FormatDate(const TQxGenerator &gen, const TXMLTag *ABrickVal, bool bTime,
                           bool bLongYear)
 {
+    using namespace QxElementRows;
+    const TQxSite &site = gen.Site();
     if (bTime)
-        return TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.hour"), 0)) +
-               QLatin1Char(':') +
-               TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.minute"), 0));
-    const int year = ABrickVal->ReadInteger(QStringLiteral("date.year"), 2001);
-    QString r = gen.Site().ReadLocDateFormat(gen.Lang());
+        return TwoDigits(QxSettings::Get(site, ABrickVal, kRowFrame_DateHour)) + QLatin1Char(':') +
+               TwoDigits(QxSettings::Get(site, ABrickVal, kRowFrame_DateMinute));
+    const int year = QxSettings::Get(site, ABrickVal, kRowFrame_DateYear);
+    QString r = site.ReadLocDateFormat(gen.Lang());
     r = ReplaceFirst(r, QStringLiteral("mm"),
-                     TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.month"), 1)));
+                     TwoDigits(QxSettings::Get(site, ABrickVal, kRowFrame_DateMonth)));
     r = ReplaceFirst(r, QStringLiteral("dd"),
-                     TwoDigits(ABrickVal->ReadInteger(QStringLiteral("date.day"), 1)));
+                     TwoDigits(QxSettings::Get(site, ABrickVal, kRowFrame_DateDay)));
     return ReplaceFirst(r, QStringLiteral("yy"),
                         bLongYear ? QString::number(year) : TwoDigits(year % 100));
 }
@@ -69,20 +72,23 @@ QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
         HtmlToPageHtml(gen, T);
 
     QString AL = PH ? QStringLiteral("left; margin-bottom:0; padding-top:0")
-                    : CssValueOrDefault(ABrickVal->ReadString(QStringLiteral("titlealign")),
-                                        QString(), TCSSValueKind::Keyword);
+                    : CssValueOrDefault(
+                          QxSettings::Get(site, ABrickVal, QxElementRows::kRowFrame_TitleAlign),
+                          QString(), TCSSValueKind::Keyword);
     if (!AL.isEmpty())
         AL = QStringLiteral(" style=\"text-align:") + HTMLEscapeAttr(AL) + QLatin1Char('"');
     QString head = PH ? QStringLiteral("<h1") : QStringLiteral("<h2");
     QString LB;
     if (T != Placeholder) {
-        if (ABrickVal->ReadBool(QStringLiteral("showhdate"), false)) {
+        if (QxSettings::Get(site, ABrickVal, QxElementRows::kRowFrame_ShowDate)) {
             QString MN = site.ReadLocMonthName(
-                ABrickVal->ReadInteger(QStringLiteral("date.month"), 1), true, gen.Lang());
+                QxSettings::Get(site, ABrickVal, QxElementRows::kRowFrame_DateMonth), true,
+                gen.Lang());
             MN = ReplaceFirst(MN, QStringLiteral("."), QString());
             head += QStringLiteral(" class=\"hdate\" data-hday=\"") +
-                    HTMLEscapeAttr(
-                        ABrickVal->ReadString(QStringLiteral("date.day"), QStringLiteral("1"))) +
+                    // The day as stored, not as the number the formats read.
+                    HTMLEscapeAttr(ABrickVal->ReadString(QxElementRows::kRowFrame_DateDay.Element,
+                                                         QStringLiteral("1"))) +
                     QStringLiteral("\" data-hmonth=\"") + HTMLEscapeAttr(MN) +
                     QStringLiteral("\" data-hndate=\"") +
                     HTMLEscapeAttr(FormatDate(gen, ABrickVal, false, true)) +
@@ -94,7 +100,7 @@ QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
             head += QStringLiteral(" class=\"qxtt\"");
         }
         if (site.ShowParagLinkBtn() && topic.ShowParagLinkBtn() &&
-            ABrickVal->ReadBool(QStringLiteral("showparaglinkbtn"), true) && !PH &&
+            QxSettings::Get(site, ABrickVal, QxElementRows::kRowFrame_ShowLinkButton) && !PH &&
             topic.BrickVal_GetPos(ABrickVal) == 0) {
             const QString anchor = topic.BrickVal_GetAnchorName(ABrickVal, true);
             QString OC;

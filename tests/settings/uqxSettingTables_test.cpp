@@ -111,12 +111,13 @@ protected:
         ASSERT_NE(table, nullptr);
     }
 
-    // A fresh site with one page and one paragraph, unmodified, with cart files to lose.
+    // A fresh site with one page and one paragraph, unmodified, with cart files to lose. The
+    // paragraph element starts without attributes, so that what a read adds shows.
     TTarget freshTarget()
     {
         site = openSite(QStringLiteral(
-            "<topics><topic uid=\"pg\" type=\"page\"><general/><bricks><brick uid=\"b1\"/>"
-            "</bricks></topic></topics>"));
+            "<topics><topic uid=\"pg\" type=\"page\"><general/><bricks><brick/></bricks>"
+            "</topic></topics>"));
         TTarget target{site.get()};
         if (table->Base != TBase::Site) {
             target.Topic = site->GetTopicFromUID(QStringLiteral("pg"));
