@@ -72,5 +72,6 @@ const TTable *FindTable(std::u16string_view name);
 // Site tables.
 extern const TTable SiteFurniture;
 extern const TTable SiteOptimizer;
+extern const TTable SiteConsent;
 
 } // namespace QxSettings

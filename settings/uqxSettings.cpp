@@ -103,6 +103,7 @@ namespace QxSettings {
 static const TTable *const kTables[] = {
     &SiteFurniture,
     &SiteOptimizer,
+    &SiteConsent,
 };
 
 std::span<const TTable *const> AllTables()
