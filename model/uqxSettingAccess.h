@@ -34,6 +34,8 @@ TValue<K> ReadAt(const TQxSite &site, const TXMLTag *element, const QString &key
         return element->ReadString(key, def);
     } else if constexpr (K == TKind::LocString) {
         return site.ReadLocString(element, key, def);
+    } else if constexpr (K == TKind::OwnLocString) {
+        return element->ReadString(key + site.FML_LangISO639Ext, def);
     } else if constexpr (K == TKind::LocFlag) {
         return site.ReadLocString(element, key, def ? QStringLiteral("1") : QStringLiteral("0")) ==
                QLatin1String("1");
@@ -89,7 +91,7 @@ void Write(TQxSite &site, TXMLTag *base, const TRow<K> &row, TArg<K> value)
         element->WriteInteger(key, value);
     } else if constexpr (K == TKind::String) {
         element->WriteString(key, value);
-    } else if constexpr (K == TKind::LocString) {
+    } else if constexpr (K == TKind::LocString || K == TKind::OwnLocString) {
         site.WriteLocString(element, key, value);
     } else if constexpr (K == TKind::LocFlag) {
         site.WriteLocString(element, key, value ? QStringLiteral("1") : QStringLiteral("0"));
@@ -115,6 +117,8 @@ bool IsStored(const TQxSite &site, const TXMLTag *base, const TRow<K> &row)
     const QString &key = row.Split ? row.Key : row.Element;
     if constexpr (K == TKind::LocString || K == TKind::LocFlag)
         return site.ReadLocString(element, key, QStringLiteral("\x01")) != QLatin1String("\x01");
+    if constexpr (K == TKind::OwnLocString)
+        return element->FindTag(key + site.FML_LangISO639Ext) != nullptr;
     return element->FindTag(key) != nullptr;
 }
 
@@ -130,7 +134,7 @@ void Clear(TQxSite &site, TXMLTag *base, const TRow<K> &row)
     const QString &key = row.Split ? row.Key : row.Element;
     if constexpr (K == TKind::Flag)
         element->SetAttr(Detail::UsedAttribute(), QString());
-    else if constexpr (K == TKind::LocString || K == TKind::LocFlag)
+    else if constexpr (K == TKind::LocString || K == TKind::LocFlag || K == TKind::OwnLocString)
         site.DeleteLocTag(element, key);
     else
         element->DeleteTag(key);

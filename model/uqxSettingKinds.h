@@ -34,6 +34,9 @@ enum class TKind {
     Color,     // colour text; an empty one reads the default too
     Float,     // decimal text with "."
     Flag,      // the attribute "used": "yes" or "no"
+    // A string of the language being edited only: no other language's value, the main one
+    // included, is read in its place (a missing value reads the default).
+    OwnLocString,
 };
 
 // What a setter does besides storing.
@@ -53,10 +56,12 @@ enum TNote : unsigned {
 template <TKind K>
 using TValue = std::conditional_t<
     K == TKind::Bool || K == TKind::LocFlag || K == TKind::Flag, bool,
-    std::conditional_t<K == TKind::Int, int,
-                       std::conditional_t<K == TKind::String || K == TKind::LocString, QString,
-                                          std::conditional_t<K == TKind::Color, TColor,
-                                                             double>>>>; // date-time, float
+    std::conditional_t<
+        K == TKind::Int, int,
+        std::conditional_t<K == TKind::String || K == TKind::LocString || K == TKind::OwnLocString,
+                           QString,
+                           std::conditional_t<K == TKind::Color, TColor,
+                                              double>>>>; // date-time, float
 template <TKind K>
 using TDefault =
     std::conditional_t<std::is_same_v<TValue<K>, QString>, std::u16string_view, TValue<K>>;

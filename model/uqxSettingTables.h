@@ -103,5 +103,6 @@ extern const TTable ParaTable;
 extern const TTable ParaPoll;
 extern const TTable ParaLinks;
 extern const TTable ParaTweets;
+extern const TTable SiteConsent;
 
 } // namespace QxSettings

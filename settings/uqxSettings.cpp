@@ -130,6 +130,7 @@ static const TTable *const kTables[] = {
     &ParaPoll,
     &ParaLinks,
     &ParaTweets,
+    &SiteConsent,
 };
 
 std::span<const TTable *const> AllTables()

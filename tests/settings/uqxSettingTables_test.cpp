@@ -46,6 +46,7 @@ QVariant Sample(TKind kind, const QVariant &def, int turn)
         return def.toInt() + 1 + turn;
     case TKind::String:
     case TKind::LocString:
+    case TKind::OwnLocString:
         return QStringLiteral("sample %1 <&'").arg(turn) + def.toString();
     case TKind::DateTime:
         return def.toDouble() + 46000.25 + turn;
@@ -99,6 +100,46 @@ const std::set<QString> &GatedRows()
     return rows;
 }
 
+// Getters that refuse a stored value by their check (what the pages write into style rules,
+// class attributes and scripts): the samples above read as the row's default there, and this
+// value, which passes, must read back as set.
+QString ValidSample(std::u16string_view row)
+{
+    static const std::map<std::u16string_view, QString> samples = {
+        {u"CookieExpires", QStringLiteral("30")},
+        {u"CookieBannerIcon", QStringLiteral("fa fa-bell")},
+        {u"CookieBannerBkgColor", QStringLiteral("#123456")},
+        {u"CookieBannerTxtColor", QStringLiteral("#123456")},
+        {u"CookieBannerLinkColor", QStringLiteral("#123456")},
+        {u"CookieConsentFontSize", QStringLiteral("90%")},
+        {u"CookieConsentPosition", QStringLiteral("bottom")},
+        {u"CookieSidebarPos", QStringLiteral("btm")},
+        {u"CookieSidebarBkgColor", QStringLiteral("#123456")},
+        {u"CookieSidebarTxtColor", QStringLiteral("#123456")},
+        {u"CookieBoxTitleBkgColor", QStringLiteral("#123456")},
+        {u"CookieBoxTitleColor", QStringLiteral("#123456")},
+        {u"CookieBoxSwitchOnColor", QStringLiteral("#123456")},
+        {u"CookieBoxSwitchOffColor", QStringLiteral("#123456")},
+        {u"CookieBoxSelectAllStyle", QStringLiteral("btn-info")},
+        {u"CookieBoxUnselectAllStyle", QStringLiteral("btn-info")},
+        {u"CookieBoxAcceptStyle", QStringLiteral("btn-info")},
+        {u"CookieBoxMaxWidth", QStringLiteral("12")},
+        {u"CookieBoxMaxHeight", QStringLiteral("12")},
+    };
+    const auto found = samples.find(row);
+    return found == samples.end() ? QString() : found->second;
+}
+
+// A getter that reads false until other settings allow it: those are turned on first.
+void AllowGatedGetter(std::u16string_view row, TQxSite &site)
+{
+    if (row == u"UseCookieSideBar") {
+        site.SetComplyToGDPR(true);
+        site.SetShowCookieConsent(true);
+        site.SetUseCustomCookieConsent(true);
+    }
+}
+
 } // namespace
 
 class SettingTableTest : public SiteTest, public ::testing::WithParamInterface<std::string>
@@ -147,6 +188,8 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         EXPECT_EQ(table->Find(row.Name), &row);
 
         TTarget target = freshTarget();
+        AllowGatedGetter(row.Name, *site);
+        site->SetModified(false);
         const QVariant def = row.Default();
         // The opening's garbage collector rebuilds the ribbon colours from the pictures: none.
         if (name != QLatin1String("RibbonColors")) {
@@ -182,7 +225,16 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         const QVariant other =
             kept != KeptValues().end() ? kept->second : Sample(row.Kind, def, 1);
         row.Set(target, other);
-        EXPECT_EQ(row.Get(target), other);
+        const QString valid = ValidSample(row.Name);
+        if (valid.isEmpty()) {
+            EXPECT_EQ(row.Get(target), other);
+        } else {
+            // The sample fails the getter's check: it reads the default, a valid value as set.
+            EXPECT_EQ(row.Get(target), def);
+            EXPECT_NE(QVariant(valid), def);
+            row.Set(target, valid);
+            EXPECT_EQ(row.Get(target), QVariant(valid));
+        }
         EXPECT_EQ(site->Modified(), marks);
     }
 }

@@ -351,4 +351,37 @@ TEST_F(SiteTest, TopicSetters_OfATopicWithPricesMarkTheCartFilesOutdated)
     EXPECT_FALSE(QFileInfo::exists(cartFile));
 }
 
+TEST_F(SiteTest, SettingsOwnLanguage_NeverReadsAnotherLanguagesValue)
+{
+    const TRow<TKind::OwnLocString> own{ParsePath(u"site.box / title"), u"default", None};
+    const TRow<TKind::LocString> shared{ParsePath(u"site.box / title"), u"default", None};
+    auto site = openSite(
+        QStringLiteral("<general><lcid>1033</lcid></general><multilingual><enabled>1</enabled>"
+                       "<languages><de><disabled>0</disabled></de></languages></multilingual>"
+                       "<box><title>Main</title></box>"));
+    TXMLTag *doc = site->FXMLData.get();
+    site->SetFMLVars(QStringLiteral("de"), false);
+    ASSERT_EQ(site->FML_LangISO639Ext, QStringLiteral("-de"));
+
+    // Where a per-language row falls back on the main language, this one reads its default.
+    EXPECT_EQ(Get(*site, shared), QStringLiteral("Main"));
+    EXPECT_EQ(Get(*site, own), QStringLiteral("default"));
+    EXPECT_FALSE(IsStored(*site, doc, own));
+
+    Write(*site, doc, own, QStringLiteral("Haupt"));
+    EXPECT_EQ(doc->ReadString(QStringLiteral("site.box.title-de")), QStringLiteral("Haupt"));
+    EXPECT_EQ(Get(*site, own), QStringLiteral("Haupt"));
+    EXPECT_TRUE(IsStored(*site, doc, own));
+
+    // The main language reads, and clears, only its own value.
+    site->SetFMLVars(site->SiteISO639Code(), false);
+    EXPECT_EQ(Get(*site, own), QStringLiteral("Main"));
+    Clear(*site, doc, own);
+    EXPECT_EQ(Get(*site, own), QStringLiteral("default"));
+    EXPECT_FALSE(IsStored(*site, doc, own));
+    site->SetFMLVars(QStringLiteral("de"), false);
+    EXPECT_EQ(Get(*site, own), QStringLiteral("Haupt"));
+    EXPECT_FALSE(site->Modified());
+}
+
 } // namespace uqxSettings_test
