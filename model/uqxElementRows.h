@@ -16,6 +16,7 @@
     extern const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name;
 
 namespace QxElementRows {
+#include "model/rows/uqxParaForm.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

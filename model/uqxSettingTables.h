@@ -73,4 +73,7 @@ const TTable *FindTable(std::u16string_view name);
 extern const TTable SiteFurniture;
 extern const TTable SiteOptimizer;
 
+// Paragraph kinds.
+extern const TTable ParaForm;
+
 } // namespace QxSettings

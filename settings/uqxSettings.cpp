@@ -103,6 +103,7 @@ namespace QxSettings {
 static const TTable *const kTables[] = {
     &SiteFurniture,
     &SiteOptimizer,
+    &ParaForm,
 };
 
 std::span<const TTable *const> AllTables()

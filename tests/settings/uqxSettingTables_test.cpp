@@ -103,12 +103,15 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         EXPECT_EQ(table->Find(row.Name), &row);
 
         TTarget target = freshTarget();
+        // The paragraph comes with its uid: a read must add no other attribute.
+        const auto attributes =
+            target.Element ? target.Element->AttrNames() : decltype(target.Element->AttrNames()){};
         const QVariant def = row.Default();
         EXPECT_EQ(row.ReadStored(target), def);
         if (table->Base == TBase::Element) {
             // A paragraph or item row reads without adding to the document.
             EXPECT_EQ(target.Element->Count(), 0);
-            EXPECT_TRUE(target.Element->AttrNames().isEmpty());
+            EXPECT_EQ(target.Element->AttrNames(), attributes);
         }
 
         const QVariant sample = Sample(row.Kind, def, 0);
