@@ -17,6 +17,7 @@
 
 namespace QxElementRows {
 #include "model/rows/uqxParaForm.def"
+#include "model/rows/uqxParaFigures.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

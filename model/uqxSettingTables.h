@@ -75,5 +75,6 @@ extern const TTable SiteOptimizer;
 
 // Paragraph kinds.
 extern const TTable ParaForm;
+extern const TTable ParaFigures;
 
 } // namespace QxSettings

@@ -4,6 +4,8 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -19,6 +21,8 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+
+namespace Rows = QxElementRows;
 
 // Called for every paragraph the walk visits; tests use it to make the walk fail part way.
 std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
@@ -226,11 +230,11 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("keyfigurebars"))) {
         const TXMLTag *bars = brickval->FindTag(QStringLiteral("keyfigurebars"));
         const TXMLTag *figures = bars ? bars->FindTag(QStringLiteral("keyfigures")) : nullptr;
-        if (figures && bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
-                           QLatin1String("icon")) {
+        if (figures &&
+            QxSettings::Get(*Site, bars, Rows::kRowKeyFigures_Design) == QLatin1String("icon")) {
             for (const TXMLTag *figure : figures->FindTags(QStringLiteral("keyfigure"))) {
                 // "fa fa-..." is a class of the icon font, not a media uid.
-                const QString icon = figure->ReadString(QStringLiteral("icon"));
+                const QString icon = QxSettings::Get(*Site, figure, Rows::kRowKeyFigure_Icon);
                 if (!icon.isEmpty() && !icon.startsWith(QLatin1String("fa fa-")))
                     Keep.append(icon);
             }

@@ -104,6 +104,7 @@ static const TTable *const kTables[] = {
     &SiteFurniture,
     &SiteOptimizer,
     &ParaForm,
+    &ParaFigures,
 };
 
 std::span<const TTable *const> AllTables()
