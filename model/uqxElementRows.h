@@ -18,6 +18,7 @@
 namespace QxElementRows {
 #include "model/rows/uqxParaForm.def"
 #include "model/rows/uqxParaFigures.def"
+#include "model/rows/uqxParaTimeline.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -76,5 +76,6 @@ extern const TTable SiteOptimizer;
 // Paragraph kinds.
 extern const TTable ParaForm;
 extern const TTable ParaFigures;
+extern const TTable ParaTimeline;
 
 } // namespace QxSettings

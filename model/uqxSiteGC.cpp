@@ -251,8 +251,8 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("timeline"))) {
         if (const TXMLTag *events = brickval->FindTag(QStringLiteral("timeline.timelines"))) {
             for (const TXMLTag *event : events->FindTags(QStringLiteral("timeline"))) {
-                AddMediaUid(event, QStringLiteral("img.muid"));
-                AddText(event, QStringLiteral("link"));
+                AddMediaUid(event, Rows::kRowTimelineEvent_Picture.Element);
+                AddText(event, Rows::kRowTimelineEvent_Link.Element);
             }
         }
     }

@@ -105,6 +105,7 @@ static const TTable *const kTables[] = {
     &SiteOptimizer,
     &ParaForm,
     &ParaFigures,
+    &ParaTimeline,
 };
 
 std::span<const TTable *const> AllTables()
