@@ -19,6 +19,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaForm.def"
 #include "model/rows/uqxParaFigures.def"
 #include "model/rows/uqxParaTimeline.def"
+#include "model/rows/uqxParaRatings.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

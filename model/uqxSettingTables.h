@@ -77,5 +77,6 @@ extern const TTable SiteOptimizer;
 extern const TTable ParaForm;
 extern const TTable ParaFigures;
 extern const TTable ParaTimeline;
+extern const TTable ParaRatings;
 
 } // namespace QxSettings

@@ -259,7 +259,7 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("ratings"))) {
         if (const TXMLTag *ratings = brickval->FindTag(QStringLiteral("ratings.ratings"))) {
             for (const TXMLTag *rating : ratings->FindTags(QStringLiteral("rating")))
-                AddMediaUid(rating, QStringLiteral("img.muid"));
+                AddMediaUid(rating, Rows::kRowRating_Picture.Element);
         }
     }
     if (used(QStringLiteral("table")))

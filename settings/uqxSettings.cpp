@@ -106,6 +106,7 @@ static const TTable *const kTables[] = {
     &ParaForm,
     &ParaFigures,
     &ParaTimeline,
+    &ParaRatings,
 };
 
 std::span<const TTable *const> AllTables()
