@@ -20,6 +20,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaFigures.def"
 #include "model/rows/uqxParaTimeline.def"
 #include "model/rows/uqxParaRatings.def"
+#include "model/rows/uqxParaVCard.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

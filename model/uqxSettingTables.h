@@ -78,5 +78,6 @@ extern const TTable ParaForm;
 extern const TTable ParaFigures;
 extern const TTable ParaTimeline;
 extern const TTable ParaRatings;
+extern const TTable ParaVCard;
 
 } // namespace QxSettings

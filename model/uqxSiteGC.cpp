@@ -243,8 +243,8 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("vcard"))) {
         if (const TXMLTag *cards = brickval->FindTag(QStringLiteral("vcard.vcards"))) {
             for (const TXMLTag *card : cards->FindTags(QStringLiteral("vcard"))) {
-                AddMediaUid(card, QStringLiteral("img.muid"));
-                AddText(card, QStringLiteral("link"));
+                AddMediaUid(card, Rows::kRowVCard_Picture.Element);
+                AddText(card, Rows::kRowVCard_Link.Element);
             }
         }
     }

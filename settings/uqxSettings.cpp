@@ -107,6 +107,7 @@ static const TTable *const kTables[] = {
     &ParaFigures,
     &ParaTimeline,
     &ParaRatings,
+    &ParaVCard,
 };
 
 std::span<const TTable *const> AllTables()
