@@ -21,6 +21,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaTimeline.def"
 #include "model/rows/uqxParaRatings.def"
 #include "model/rows/uqxParaVCard.def"
+#include "model/rows/uqxParaPlanPrice.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -79,5 +79,6 @@ extern const TTable ParaFigures;
 extern const TTable ParaTimeline;
 extern const TTable ParaRatings;
 extern const TTable ParaVCard;
+extern const TTable ParaPlanPrice;
 
 } // namespace QxSettings

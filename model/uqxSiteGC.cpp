@@ -224,7 +224,7 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("planprice"))) {
         if (const TXMLTag *plans = brickval->FindTag(QStringLiteral("planprice.planprices"))) {
             for (const TXMLTag *plan : plans->FindTags(QStringLiteral("planprice")))
-                AddText(plan, QStringLiteral("link"));
+                AddText(plan, Rows::kRowPlanPrice_Link.Element);
         }
     }
     if (used(QStringLiteral("keyfigurebars"))) {

@@ -108,6 +108,7 @@ static const TTable *const kTables[] = {
     &ParaTimeline,
     &ParaRatings,
     &ParaVCard,
+    &ParaPlanPrice,
 };
 
 std::span<const TTable *const> AllTables()
