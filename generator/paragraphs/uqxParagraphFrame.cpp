@@ -29,6 +29,8 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -167,7 +169,8 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
             centred = false;
             break;
         case TCentred::TimelineFlag:
-            centred = ABrickVal->ReadBool(QStringLiteral("timeline.centered"), true);
+            centred = QxSettings::Get(site, ABrickVal->FindTag(QStringLiteral("timeline")),
+                                      QxElementRows::kRowTimeline_Centered);
             break;
         case TCentred::MultilinksFlag:
             centred = ABrickVal->ReadBool(QStringLiteral("multilinks.centered"), false);
