@@ -25,6 +25,12 @@ namespace QxElementRows {
 #include "model/rows/uqxParaPoll.def"
 #include "model/rows/uqxParaLinks.def"
 #include "model/rows/uqxParaTweets.def"
+#include "model/rows/uqxParaForm.def"
+#include "model/rows/uqxParaFigures.def"
+#include "model/rows/uqxParaTimeline.def"
+#include "model/rows/uqxParaRatings.def"
+#include "model/rows/uqxParaVCard.def"
+#include "model/rows/uqxParaPlanPrice.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

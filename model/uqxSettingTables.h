@@ -105,4 +105,12 @@ extern const TTable ParaLinks;
 extern const TTable ParaTweets;
 extern const TTable SiteConsent;
 
+// Paragraph kinds.
+extern const TTable ParaForm;
+extern const TTable ParaFigures;
+extern const TTable ParaTimeline;
+extern const TTable ParaRatings;
+extern const TTable ParaVCard;
+extern const TTable ParaPlanPrice;
+
 } // namespace QxSettings

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+
+namespace Rows = QxElementRows;
 
 // Called for every paragraph the walk visits; tests use it to make the walk fail part way.
 std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
@@ -222,17 +225,17 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("planprice"))) {
         if (const TXMLTag *plans = brickval->FindTag(QStringLiteral("planprice.planprices"))) {
             for (const TXMLTag *plan : plans->FindTags(QStringLiteral("planprice")))
-                AddText(plan, QStringLiteral("link"));
+                AddText(plan, Rows::kRowPlanPrice_Link.Element);
         }
     }
     if (used(QStringLiteral("keyfigurebars"))) {
         const TXMLTag *bars = brickval->FindTag(QStringLiteral("keyfigurebars"));
         const TXMLTag *figures = bars ? bars->FindTag(QStringLiteral("keyfigures")) : nullptr;
-        if (figures && bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
-                           QLatin1String("icon")) {
+        if (figures &&
+            QxSettings::Get(*Site, bars, Rows::kRowKeyFigures_Design) == QLatin1String("icon")) {
             for (const TXMLTag *figure : figures->FindTags(QStringLiteral("keyfigure"))) {
                 // "fa fa-..." is a class of the icon font, not a media uid.
-                const QString icon = figure->ReadString(QStringLiteral("icon"));
+                const QString icon = QxSettings::Get(*Site, figure, Rows::kRowKeyFigure_Icon);
                 if (!icon.isEmpty() && !icon.startsWith(QLatin1String("fa fa-")))
                     Keep.append(icon);
             }
@@ -241,23 +244,23 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("vcard"))) {
         if (const TXMLTag *cards = brickval->FindTag(QStringLiteral("vcard.vcards"))) {
             for (const TXMLTag *card : cards->FindTags(QStringLiteral("vcard"))) {
-                AddMediaUid(card, QStringLiteral("img.muid"));
-                AddText(card, QStringLiteral("link"));
+                AddMediaUid(card, Rows::kRowVCard_Picture.Element);
+                AddText(card, Rows::kRowVCard_Link.Element);
             }
         }
     }
     if (used(QStringLiteral("timeline"))) {
         if (const TXMLTag *events = brickval->FindTag(QStringLiteral("timeline.timelines"))) {
             for (const TXMLTag *event : events->FindTags(QStringLiteral("timeline"))) {
-                AddMediaUid(event, QStringLiteral("img.muid"));
-                AddText(event, QStringLiteral("link"));
+                AddMediaUid(event, Rows::kRowTimelineEvent_Picture.Element);
+                AddText(event, Rows::kRowTimelineEvent_Link.Element);
             }
         }
     }
     if (used(QStringLiteral("ratings"))) {
         if (const TXMLTag *ratings = brickval->FindTag(QStringLiteral("ratings.ratings"))) {
             for (const TXMLTag *rating : ratings->FindTags(QStringLiteral("rating")))
-                AddMediaUid(rating, QStringLiteral("img.muid"));
+                AddMediaUid(rating, Rows::kRowRating_Picture.Element);
         }
     }
     if (used(QStringLiteral("table")))

@@ -131,6 +131,12 @@ static const TTable *const kTables[] = {
     &ParaLinks,
     &ParaTweets,
     &SiteConsent,
+    &ParaForm,
+    &ParaFigures,
+    &ParaTimeline,
+    &ParaRatings,
+    &ParaVCard,
+    &ParaPlanPrice,
 };
 
 std::span<const TTable *const> AllTables()

@@ -15,9 +15,11 @@
 #include "generator/build/uqxServerFiles.h"
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxEmailAccount.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxPayment.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -184,7 +186,8 @@ static QString FormRecipients(TQxSite &site)
                 if (uid.isEmpty() || seen.contains(uid))
                     continue;
                 seen << uid;
-                QString recipient = Trim(form->ReadString(u"submit.emailaddress"_s));
+                QString recipient =
+                    Trim(QxSettings::Get(site, form, QxElementRows::kRowForm_SubmitEmailAddress));
                 if (recipient.isEmpty())
                     recipient = site.GetDefaultUserEmail();
                 entries << u"\t\t"_s + EncodePHPLiteral(uid) + u" => "_s +

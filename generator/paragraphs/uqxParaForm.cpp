@@ -18,8 +18,10 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxPageRef.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -27,6 +29,8 @@
 #include <QUrl>
 
 #include <vector>
+
+namespace Rows = QxElementRows;
 
 QString GetFieldVisibleScript()
 {
@@ -95,7 +99,7 @@ QString GetHostFormScript(const TQxSite &site)
 QString GetFormScriptAction(const TQxSite &site, const TXMLTag *form)
 {
     const QString undef = QStringLiteral("<undef>");
-    const QString action = form ? form->ReadString(QStringLiteral("submit.action"), undef) : undef;
+    const QString action = QxSettings::GetOr(site, form, Rows::kRowForm_SubmitAction, undef);
     if (!site.UseISForm2mail())
         return QStringLiteral("mailto");
     if (site.UseISForm2mailForTopics())
@@ -292,8 +296,7 @@ QString TFormWriter::GetFieldRefName(const QString &fieldUid) const
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields.at(i)->GetAttr(QStringLiteral("uid")) != fieldUid)
             continue;
-        if (fields.at(i)->ReadString(QStringLiteral("type"), QStringLiteral("input")) ==
-            QLatin1String("label"))
+        if (QxSettings::Get(site, fields.at(i), Rows::kRowForm_FieldType) == QLatin1String("label"))
             return QStringLiteral("legend_") + QString::number(i);
         return fieldNames.at(size_t(i));
     }
@@ -319,10 +322,10 @@ QString TFormWriter::FormTag()
         return QStringLiteral("<form ") + cls + QStringLiteral(" method=\"post\" id=\"F") + uid +
                u'"' + onsubmit + QStringLiteral(" action=\"\">");
     const QString action = GetFormScriptAction(site, form);
-    QString recipient = Trim(form->ReadString(QStringLiteral("submit.emailaddress")));
+    QString recipient = Trim(QxSettings::Get(site, form, Rows::kRowForm_SubmitEmailAddress));
     if (recipient.isEmpty())
         recipient = site.GetDefaultUserEmail();
-    const QString subjectText = form->ReadString(QStringLiteral("submit.subject"));
+    const QString subjectText = QxSettings::Get(site, form, Rows::kRowForm_SubmitSubject);
     if (action == QLatin1String("mailto")) {
         QString address = QStringLiteral("mailto:") + recipient;
         if (!subjectText.isEmpty())
@@ -335,8 +338,8 @@ QString TFormWriter::FormTag()
     if (action == QLatin1String("custom"))
         return QStringLiteral("<form ") + cls + QStringLiteral(" method=\"post\"") + onsubmit +
                QStringLiteral(" action=\"") +
-               HTMLEscapeAttr(
-                   SafeLinkTarget(form->ReadString(QStringLiteral("submit.userscript.url")))) +
+               HTMLEscapeAttr(SafeLinkTarget(
+                   QxSettings::Get(site, form, Rows::kRowForm_SubmitUserScriptUrl))) +
                QStringLiteral("\">");
     const bool iservice = action == QLatin1String("i-service");
     const bool encrypt = iservice && site.EncryptEmails();
@@ -380,7 +383,7 @@ QString TFormWriter::FormTag()
         QString base = site.GetAbsoluteURL();
         if (!base.isEmpty() && !base.endsWith(u'/'))
             base += u'/';
-        const QString returnUid = form->ReadString(QStringLiteral("submit.returnurl"));
+        const QString returnUid = QxSettings::Get(site, form, Rows::kRowForm_SubmitReturnUrl);
         TQxTopic *target = returnUid.isEmpty() ? &topic : site.GetTopicFromUID(returnUid);
         // A deleted topic leaves its uid, so the broken address shows what went missing.
         const QString page =
@@ -417,10 +420,10 @@ void TFormWriter::DateField(int index, TXMLTag *field, const QString &name, cons
                        QStringLiteral("(objForm.") + name + QStringLiteral(".value,") + Js(L) +
                        u',' + Js(U) + QStringLiteral(");");
 
-    const bool showWeek = field->ReadBool(QStringLiteral("daterange.showweek"));
+    const bool showWeek = QxSettings::Get(site, field, Rows::kRowForm_FieldShowWeek);
     QString limits;
-    const QString minDate = field->ReadString(QStringLiteral("daterange.mindate"));
-    const QString maxDate = field->ReadString(QStringLiteral("daterange.maxdate"));
+    const QString minDate = QxSettings::Get(site, field, Rows::kRowForm_FieldMinDate);
+    const QString maxDate = QxSettings::Get(site, field, Rows::kRowForm_FieldMaxDate);
     if (!minDate.isEmpty() || !maxDate.isEmpty()) {
         QString P = site.ReadLocDateFormat(QString());
         P = ReplaceFirst(P, QStringLiteral("yy"), QStringLiteral("yyyy"));
@@ -439,7 +442,7 @@ void TFormWriter::DateField(int index, TXMLTag *field, const QString &name, cons
     QString options = range ? QString() : QStringLiteral("singleDatePicker:true,");
     if (showWeek)
         options += QStringLiteral("showWeekNumbers:true,");
-    const int maxDays = field->ReadInteger(QStringLiteral("daterange.maxdays"), -1);
+    const int maxDays = QxSettings::Get(site, field, Rows::kRowForm_FieldMaxDays);
     if (range && maxDays >= 1)
         options += QStringLiteral("maxSpan:{\"days\":") + QString::number(maxDays - 1) +
                    QStringLiteral("},");
@@ -466,15 +469,14 @@ QString TFormWriter::InputControl(int index, TXMLTag *field, const QString &name
                                   bool required, bool hidden, QString &afterWrapper)
 {
     field->FindTag(QStringLiteral("validator"), true);
-    const QString vtype =
-        field->ReadString(QStringLiteral("validator.type"), QStringLiteral("none"));
+    const QString vtype = QxSettings::Get(site, field, Rows::kRowForm_FieldValidatorType);
     const bool isDate = vtype.startsWith(QLatin1String("date"));
-    const int minlen = field->ReadInteger(QStringLiteral("validator.minlen"), 0);
-    const int maxlen = field->ReadInteger(QStringLiteral("validator.maxlen"), 2000);
-    const int height = field->ReadInteger(QStringLiteral("height"), 1);
-    const bool password = field->ReadBool(QStringLiteral("password"));
-    const bool confirmed = field->ReadBool(QStringLiteral("confirmed")) && !hidden;
-    QString defv = site.ReadLocString(field, QStringLiteral("defaultvalue"), QString());
+    const int minlen = QxSettings::Get(site, field, Rows::kRowForm_FieldMinLength);
+    const int maxlen = QxSettings::Get(site, field, Rows::kRowForm_FieldMaxLength);
+    const int height = QxSettings::Get(site, field, Rows::kRowForm_FieldHeight);
+    const bool password = QxSettings::Get(site, field, Rows::kRowForm_FieldPassword);
+    const bool confirmed = QxSettings::Get(site, field, Rows::kRowForm_FieldConfirmed) && !hidden;
+    QString defv = QxSettings::Get(site, field, Rows::kRowForm_FieldDefaultValue);
     if (!defv.isEmpty() && (vtype == QLatin1String("dateus") || vtype == QLatin1String("datefr"))) {
         const QString L = site.DatePickerLangExt();
         QString F = site.UserDateFormat();
@@ -486,10 +488,10 @@ QString TFormWriter::InputControl(int index, TXMLTag *field, const QString &name
         }
         defv = ConvertFormDate(defv, vtype, F);
     }
-    const QString size =
-        GetSizeAttribute(field->ReadString(QStringLiteral("width.mode"), QStringLiteral("xxlarge")),
-                         isDate ? QStringLiteral("small") : QStringLiteral("normal"),
-                         field->ReadString(QStringLiteral("width.value"), QStringLiteral("150")));
+    const QString size = GetSizeAttribute(
+        QxSettings::Get(site, field, Rows::kRowForm_FieldWidthMode),
+        isDate ? QStringLiteral("small") : QStringLiteral("normal"),
+        QxSettings::GetOr(site, field, Rows::kRowForm_FieldWidthValue, QStringLiteral("150")));
 
     // The checks of the validation function, in field order.
     QString regexp;
@@ -510,18 +512,17 @@ QString TFormWriter::InputControl(int index, TXMLTag *field, const QString &name
                       Check(name, u'!' + re + QStringLiteral(".test(") + value + u')', title);
         if (vtype == QLatin1String("email")) {
             regexp.clear();
-            if (field->ReadBool(QStringLiteral("usemailasexp")))
+            if (QxSettings::Get(site, field, Rows::kRowForm_FieldMailAsSender))
                 validatorJs += (site.EncryptEmails() ? QStringLiteral("objForm.f2memailc_exp")
                                                      : QStringLiteral("objForm.f2memail_exp")) +
                                QStringLiteral(".value=") + value + u';';
         }
     } else if (vtype == QLatin1String("custom")) {
-        const QString errmsg =
-            site.ReadLocString(field, QStringLiteral("validator.regexp_errmsg"), QString());
+        const QString errmsg = QxSettings::Get(site, field, Rows::kRowForm_FieldRegExpMessage);
         if (!Trim(errmsg).isEmpty()) {
-            const QString source =
-                site.ReadLocString(field, QStringLiteral("validator.regexp"), QString()) + u'$';
-            const bool ignoreCase = field->ReadBool(QStringLiteral("validator.regexp_ignorecase"));
+            const QString source = QxSettings::Get(site, field, Rows::kRowForm_FieldRegExp) + u'$';
+            const bool ignoreCase =
+                QxSettings::Get(site, field, Rows::kRowForm_FieldRegExpIgnoreCase);
             regexp = source;
             title = Alert(QStringLiteral("Form field presentation alert"), S);
             // An expression the browser cannot compile leaves the field unchecked.
@@ -555,8 +556,8 @@ QString TFormWriter::InputControl(int index, TXMLTag *field, const QString &name
         patternAttr += QStringLiteral(" title=\"") + HTMLEscapeAttr(title) + u'"';
 
     QString extra;
-    if ((isDate && !field->FindTag(QStringLiteral("autocomplete"))) ||
-        !field->ReadBool(QStringLiteral("autocomplete"), true))
+    if ((isDate && !QxSettings::IsStored(site, field, Rows::kRowForm_FieldAutocomplete)) ||
+        !QxSettings::Get(site, field, Rows::kRowForm_FieldAutocomplete))
         extra += QStringLiteral(" autocomplete=\"off\"");
     if (required && isDate)
         extra += QStringLiteral(" readonly");
@@ -581,13 +582,13 @@ QString TFormWriter::InputControl(int index, TXMLTag *field, const QString &name
         control = QStringLiteral("<input type=\"") + type + u'"' + nameId + valueAttr + size +
                   reqAttr + patternAttr + extra + u'>';
     } else if (height == 1) {
-        if (!design && field->ReadBool(QStringLiteral("spellcheck"), false))
+        if (!design && QxSettings::Get(site, field, Rows::kRowForm_FieldSpellcheck))
             extra += QStringLiteral(" spellcheck=\"true\"");
         control = QStringLiteral("<input type=\"text\"") + nameId + valueAttr + maxAttr + size +
                   reqAttr + patternAttr + extra + u'>';
     } else {
         QString attrs = reqAttr;
-        if (!design && field->ReadBool(QStringLiteral("spellcheck"), true))
+        if (!design && QxSettings::GetOr(site, field, Rows::kRowForm_FieldSpellcheck, true))
             attrs += QStringLiteral(" spellcheck=\"true\"");
         control = QStringLiteral("<textarea") + nameId + QStringLiteral(" rows=\"") +
                   QString::number(height) + u'"' + size + attrs + u'>' +
@@ -625,10 +626,9 @@ QString TFormWriter::FileControl(TXMLTag *field, const QString &name, const QStr
                                  const QString &reqAttr, bool required, bool hidden,
                                  QString &classes)
 {
-    const QString size =
-        GetSizeAttribute(field->ReadString(QStringLiteral("width.mode"), QStringLiteral("xxlarge")),
-                         QStringLiteral("normal"),
-                         field->ReadString(QStringLiteral("width.value"), QStringLiteral("50")));
+    const QString size = GetSizeAttribute(
+        QxSettings::Get(site, field, Rows::kRowForm_FieldWidthMode), QStringLiteral("normal"),
+        QxSettings::Get(site, field, Rows::kRowForm_FieldWidthValue));
     QString textSize = size;
     const qsizetype cls = size.indexOf(QLatin1String("class=\""));
     if (cls >= 0) {
@@ -642,9 +642,9 @@ QString TFormWriter::FileControl(TXMLTag *field, const QString &name, const QStr
                               QStringLiteral("<br>"));
     if (hidden)
         return QString();
-    const int maxSize = field->ReadInteger(QStringLiteral("validator.maxlen"), 200);
-    const int maxFiles = field->ReadInteger(QStringLiteral("maxuploadfiles"), 1);
-    const int defFiles = field->ReadInteger(QStringLiteral("defuploadfiles"), 1);
+    const int maxSize = QxSettings::GetOr(site, field, Rows::kRowForm_FieldMaxLength, 200);
+    const int maxFiles = QxSettings::Get(site, field, Rows::kRowForm_FieldMaxUploadFiles);
+    const int defFiles = QxSettings::Get(site, field, Rows::kRowForm_FieldDefUploadFiles);
     if (required)
         for (int n = 1; n <= defFiles; ++n) {
             const QString id = name + QString::number(n);
@@ -660,7 +660,7 @@ QString TFormWriter::FileControl(TXMLTag *field, const QString &name, const QStr
         out += QStringLiteral("<input type=\"hidden\" name=\"f2muploadmode\" value=\"1\">");
     else if (site.UseISFormFilesUploaded())
         out += QStringLiteral("<input type=\"hidden\" name=\"f2muploadmode\" value=\"0\">");
-    QString accepted = field->ReadString(QStringLiteral("acceptedfiles"));
+    QString accepted = QxSettings::Get(site, field, Rows::kRowForm_FieldAcceptedFiles);
     accepted.remove(u'"');
     out += QStringLiteral("<input type=\"hidden\" name=\"f2mauthext\" value=\"") +
            HTMLEscapeAttr(accepted) +
@@ -711,16 +711,16 @@ QString TFormWriter::FileControl(TXMLTag *field, const QString &name, const QStr
 QString TFormWriter::ChoiceControl(TXMLTag *field, const QString &name, const QString &S,
                                    bool required)
 {
-    QStringList lines = SplitTextLines(
-        RemoveTextMarkers(site.ReadLocString(field, QStringLiteral("list"), QString())));
+    QStringList lines =
+        SplitTextLines(RemoveTextMarkers(QxSettings::Get(site, field, Rows::kRowForm_FieldList)));
     DeleteEmptyLines(lines);
     if (lines.isEmpty())
         return QString();
     // Stored columns outside 1 to 4 would open no cell or divide by zero.
-    const int columns = qBound(1, field->ReadInteger(QStringLiteral("listcolumns"), 1), 4);
-    const bool radio = field->ReadBool(QStringLiteral("radiolist"));
+    const int columns = qBound(1, QxSettings::Get(site, field, Rows::kRowForm_FieldListColumns), 4);
+    const bool radio = QxSettings::Get(site, field, Rows::kRowForm_FieldRadioList);
     const QString kind = radio ? QStringLiteral("radio") : QStringLiteral("checkbox");
-    QString def = site.ReadLocString(field, QStringLiteral("defaultvalue"), QString());
+    QString def = QxSettings::Get(site, field, Rows::kRowForm_FieldDefaultValue);
     const QString defValue = MakeFieldName(def, false);
     static const char *const spans[] = {"span12", "span6", "span4", "span3"};
     const qsizetype n = lines.size();
@@ -801,31 +801,30 @@ void TFormWriter::SwitchScript(const QString &name, const QString &subfields)
 
 void TFormWriter::WriteField(int index, TXMLTag *field)
 {
-    const QString kind = field->ReadString(QStringLiteral("type"), QStringLiteral("input"));
-    const QString label = site.ReadLocString(field, QStringLiteral("label"), QString());
+    const QString kind = QxSettings::Get(site, field, Rows::kRowForm_FieldType);
+    const QString label = QxSettings::Get(site, field, Rows::kRowForm_FieldLabel);
     QString caption = label;
     const QString name = MakeFieldName(caption, true);
     const QString plainCaption = caption;
     caption = EscapeAngles(caption);
     QString S = caption;
     S.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    const bool required = field->ReadBool(QStringLiteral("required"));
-    const bool hidden = field->ReadBool(QStringLiteral("hidden"));
+    const bool required = QxSettings::Get(site, field, Rows::kRowForm_FieldRequired);
+    const bool hidden = QxSettings::Get(site, field, Rows::kRowForm_FieldHidden);
     const QString reqAttr = required ? QStringLiteral(" required data-required=\"1\"") : QString();
     if (hidden) {
         caption.clear();
-    } else if (required && form->ReadBool(QStringLiteral("mandatory_marker"))) {
+    } else if (required && QxSettings::Get(site, form, Rows::kRowForm_MandatoryMarker)) {
         const QString marker = ReplaceFirst(topic._LC(QStringLiteral("Form field required alert")),
                                             QStringLiteral("{S} "), QString());
         caption += QStringLiteral("<span style=\"vertical-align:top;color:rgb(238,95,91)\" "
                                   "title=\"") +
                    HTMLEscapeAttr(marker) + QStringLiteral("\">*</span>");
     }
-    if (field->ReadBool(QStringLiteral("append2subject")))
+    if (QxSettings::Get(site, field, Rows::kRowForm_FieldAppendToSubject))
         subject += QStringLiteral(" + \" \" + objForm.") + name + QStringLiteral(".value");
     field->FindTag(QStringLiteral("hint"), true);
-    const QString hint =
-        EscapeAngles(site.ReadLocString(field, QStringLiteral("hint.text"), QString()));
+    const QString hint = EscapeAngles(QxSettings::Get(site, field, Rows::kRowForm_FieldHint));
 
     if (kind == QLatin1String("label")) {
         const QString id = QStringLiteral("legend_") + QString::number(index);
@@ -854,23 +853,21 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
     } else if (kind == QLatin1String("color")) {
         control = QStringLiteral("<input type=\"color\" name=\"") + name +
                   QStringLiteral("\" id=\"") + name + QStringLiteral("\" value=\"") +
-                  HTMLEscapeAttr(
-                      field->ReadString(QStringLiteral("defcolor"), QStringLiteral("#ff0000"))) +
+                  HTMLEscapeAttr(QxSettings::Get(site, field, Rows::kRowForm_FieldDefaultColor)) +
                   u'"' +
-                  GetSizeAttribute(
-                      field->ReadString(QStringLiteral("width.mode"), QStringLiteral("mini")),
-                      QStringLiteral("normal"),
-                      field->ReadString(QStringLiteral("width.value"), QStringLiteral("50"))) +
+                  GetSizeAttribute(QxSettings::GetOr(site, field, Rows::kRowForm_FieldWidthMode,
+                                                     QStringLiteral("mini")),
+                                   QStringLiteral("normal"),
+                                   QxSettings::Get(site, field, Rows::kRowForm_FieldWidthValue)) +
                   u'>';
     } else if (kind == QLatin1String("range")) {
         const QString size = GetSizeAttribute(
-            field->ReadString(QStringLiteral("width.mode"), QStringLiteral("xxlarge")),
-            QStringLiteral("normal"),
-            field->ReadString(QStringLiteral("width.value"), QStringLiteral("50")));
-        const QString min = field->ReadString(QStringLiteral("min"), QStringLiteral("0"));
-        const QString max = field->ReadString(QStringLiteral("max"), QStringLiteral("10"));
-        const QString step = field->ReadString(QStringLiteral("step"), QStringLiteral("1"));
-        const QString defval = field->ReadString(QStringLiteral("defval"), QStringLiteral("1"));
+            QxSettings::Get(site, field, Rows::kRowForm_FieldWidthMode), QStringLiteral("normal"),
+            QxSettings::Get(site, field, Rows::kRowForm_FieldWidthValue));
+        const QString min = QxSettings::Get(site, field, Rows::kRowForm_FieldRangeMin);
+        const QString max = QxSettings::Get(site, field, Rows::kRowForm_FieldRangeMax);
+        const QString step = QxSettings::Get(site, field, Rows::kRowForm_FieldRangeStep);
+        const QString defval = QxSettings::Get(site, field, Rows::kRowForm_FieldRangeValue);
         control = size.contains(QLatin1String("class=\""))
                       ? QStringLiteral("<div") +
                             ReplaceFirst(size, QStringLiteral("class=\""),
@@ -896,19 +893,19 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
     } else if (kind == QLatin1String("file")) {
         control = FileControl(field, name, S, reqAttr, required, hidden, fileClasses);
     } else if (kind == QLatin1String("popuplist")) {
-        if (!Trim(field->ReadString(QStringLiteral("list"))).isEmpty()) {
+        if (!Trim(QxSettings::Get(site, field, Rows::kRowForm_FieldListMain)).isEmpty()) {
             QStringList lines = SplitTextLines(
-                RemoveTextMarkers(site.ReadLocString(field, QStringLiteral("list"), QString())));
+                RemoveTextMarkers(QxSettings::Get(site, field, Rows::kRowForm_FieldList)));
             DeleteEmptyLines(lines);
-            QString def = site.ReadLocString(field, QStringLiteral("defaultvalue"), QString());
+            QString def = QxSettings::Get(site, field, Rows::kRowForm_FieldDefaultValue);
             const QString defValue = MakeFieldName(def, false);
             control =
                 QStringLiteral("<select name=\"") + name + QStringLiteral("\" id=\"") + name +
                 u'"' +
-                GetSizeAttribute(
-                    field->ReadString(QStringLiteral("width.mode"), QStringLiteral("xxlarge")),
-                    QStringLiteral("normal"),
-                    field->ReadString(QStringLiteral("width.value"), QStringLiteral("150"))) +
+                GetSizeAttribute(QxSettings::Get(site, field, Rows::kRowForm_FieldWidthMode),
+                                 QStringLiteral("normal"),
+                                 QxSettings::GetOr(site, field, Rows::kRowForm_FieldWidthValue,
+                                                   QStringLiteral("150"))) +
                 reqAttr + u'>';
             for (QString shown : std::as_const(lines)) {
                 const QString value = MakeFieldName(shown, false);
@@ -924,27 +921,25 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
         }
     } else if (kind == QLatin1String("onoff")) {
         const QString message =
-            RemoveTextMarkers(site.ReadLocString(field, QStringLiteral("onoff_msg"), QString()));
-        const QString subfields = field->ReadString(QStringLiteral("subfields"));
+            RemoveTextMarkers(QxSettings::Get(site, field, Rows::kRowForm_FieldSwitchMessage));
+        const QString subfields = QxSettings::Get(site, field, Rows::kRowForm_FieldSubfields);
         QString onclick;
         if (!subfields.isEmpty()) {
             onclick = QStringLiteral(" onclick=\"switch_") + name + QStringLiteral("(this,200)\"");
             SwitchScript(name, subfields);
         }
-        control = QStringLiteral("<label style=\"display:flex;align-items:center;"
-                                 "margin-bottom:0\"><div class=\"btn-onoff\"><input "
-                                 "type=\"checkbox\" name=\"") +
-                  name + QStringLiteral("\" class=\"btn-onoff-checkbox\" id=\"") + name +
-                  QStringLiteral("\" style=\"display:none\"") +
-                  (field->ReadString(QStringLiteral("defaultvalue"), QStringLiteral("0")) ==
-                           QLatin1String("1")
-                       ? QStringLiteral(" checked")
-                       : QString()) +
-                  onclick + QStringLiteral("><label class=\"btn-onoff-label\"") + designStyle +
-                  QStringLiteral(" for=\"") + name +
-                  QStringLiteral("\"></label></div><span style=\"padding: 0 8px\">") +
-                  HTMLEscapeText(message, QStringLiteral("<br>")) +
-                  QStringLiteral("</span></label>");
+        control =
+            QStringLiteral("<label style=\"display:flex;align-items:center;"
+                           "margin-bottom:0\"><div class=\"btn-onoff\"><input "
+                           "type=\"checkbox\" name=\"") +
+            name + QStringLiteral("\" class=\"btn-onoff-checkbox\" id=\"") + name +
+            QStringLiteral("\" style=\"display:none\"") +
+            (QxSettings::Get(site, field, Rows::kRowForm_FieldSwitchOn) ? QStringLiteral(" checked")
+                                                                        : QString()) +
+            onclick + QStringLiteral("><label class=\"btn-onoff-label\"") + designStyle +
+            QStringLiteral(" for=\"") + name +
+            QStringLiteral("\"></label></div><span style=\"padding: 0 8px\">") +
+            HTMLEscapeText(message, QStringLiteral("<br>")) + QStringLiteral("</span></label>");
         if (required)
             js += QStringLiteral("if(isFieldVisible(\"#") + name +
                   QStringLiteral("\")&&!objForm.") + name + QStringLiteral(".checked){alert(") +
@@ -1015,25 +1010,25 @@ QString TFormWriter::Generate()
     // change what the page script does.
     uid = ISFormUid(topic.BrickVal_GetUId(brickval));
     design = gen.Design();
-    horizontal = form->ReadString(QStringLiteral("labels.position"), QStringLiteral("above")) ==
-                 QLatin1String("aside");
+    horizontal =
+        QxSettings::Get(site, form, Rows::kRowForm_LabelsPosition) == QLatin1String("aside");
     const int layout = brickval->ReadInteger(QStringLiteral("design.layout"), 0);
-    const bool centred = form->ReadBool(QStringLiteral("centered")) && (layout == 0 || layout == 5);
+    const bool centred =
+        QxSettings::Get(site, form, Rows::kRowForm_Centered) && (layout == 0 || layout == 5);
     track = centred;
     largest = centred ? QStringLiteral("mini") : QString();
-    hint_position = form->ReadString(QStringLiteral("hint.position"), QStringLiteral("afterlabel"));
+    hint_position = QxSettings::Get(site, form, Rows::kRowForm_HintPosition);
     fields =
         form->FindTag(QStringLiteral("formfields"), true)->FindTags(QStringLiteral("formfield"));
 
     // Switches refer to fields that may follow them, so every name is known before the first
     // field is written; the same rule then runs again in the same order.
     for (TXMLTag *field : std::as_const(fields)) {
-        QString caption = site.ReadLocString(field, QStringLiteral("label"), QString());
+        QString caption = QxSettings::Get(site, field, Rows::kRowForm_FieldLabel);
         fieldNames.push_back(MakeFieldName(caption, true));
-        if (field->ReadString(QStringLiteral("type"), QStringLiteral("input")) ==
-                QLatin1String("input") &&
-            field->ReadBool(QStringLiteral("confirmed")) &&
-            !field->ReadBool(QStringLiteral("hidden")))
+        if (QxSettings::Get(site, field, Rows::kRowForm_FieldType) == QLatin1String("input") &&
+            QxSettings::Get(site, field, Rows::kRowForm_FieldConfirmed) &&
+            !QxSettings::Get(site, field, Rows::kRowForm_FieldHidden))
             MakeFieldName(caption, true);
     }
     names.clear();
@@ -1054,7 +1049,7 @@ QString TFormWriter::Generate()
     const bool reCaptcha = site.UseReCaptcha();
     const bool turnstile = site.UseTurnstile();
     const bool captcha =
-        site.EnableCaptcha() && !form->ReadBool(QStringLiteral("submit.nocaptcha"));
+        site.EnableCaptcha() && !QxSettings::Get(site, form, Rows::kRowForm_SubmitNoCaptcha);
     const bool pictureCaptcha = captcha && !reCaptcha && !turnstile;
     const QString captchaId = QStringLiteral("capform-") + uid;
     QString captchaBlock;
@@ -1147,7 +1142,7 @@ QString TFormWriter::Generate()
     gen.FGP_DocCodeJs += function + code;
     gen.FGP_DocReadyJs += pickers + ready;
 
-    const bool reset = form->ReadBool(QStringLiteral("showresetbutton"));
+    const bool reset = QxSettings::Get(site, form, Rows::kRowForm_ShowResetButton);
     QString buttons = QStringLiteral("<div class=\"form-actions\"><button type=\"") +
                       (handler.isEmpty() ? QStringLiteral("submit") : QStringLiteral("button")) +
                       QStringLiteral("\" class=\"btn btn-primary\" id=\"Fsb") + uid +
@@ -1158,16 +1153,17 @@ QString TFormWriter::Generate()
                    QStringLiteral(":1em\" ");
     if (!handler.isEmpty())
         buttons += handler;
-    buttons += u'>' +
-               HTMLEscapeText(site.ReadLocString(form, QStringLiteral("submitbtntitle"), _("Send")),
-                              QString()) +
-               QStringLiteral("</button>");
+    buttons +=
+        u'>' +
+        HTMLEscapeText(QxSettings::GetOr(site, form, Rows::kRowForm_SubmitButtonTitle, _("Send")),
+                       QString()) +
+        QStringLiteral("</button>");
     if (reset)
-        buttons +=
-            QStringLiteral("<button type=\"reset\" class=\"btn\">") +
-            HTMLEscapeText(site.ReadLocString(form, QStringLiteral("resetbtntitle"), _("Reset")),
-                           QString()) +
-            QStringLiteral("</button>");
+        buttons += QStringLiteral("<button type=\"reset\" class=\"btn\">") +
+                   HTMLEscapeText(
+                       QxSettings::GetOr(site, form, Rows::kRowForm_ResetButtonTitle, _("Reset")),
+                       QString()) +
+                   QStringLiteral("</button>");
     buttons += QStringLiteral("</div>");
     return markup + captchaBlock + buttons + QStringLiteral("</form>");
 }

@@ -3,8 +3,12 @@
 
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+namespace Rows = QxElementRows;
 
 namespace {
 
@@ -84,8 +88,9 @@ void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstNam
     form->AddChild(QStringLiteral("labels"))
         ->AddChild(QStringLiteral("position"), QStringLiteral("aside"));
     topic.BrickVal_SetFieldUsed(ABrickVal, QStringLiteral("form"), true, false);
-    form->WriteString(QStringLiteral("labels.position"), QStringLiteral("aside"));
-    form->WriteBool(QStringLiteral("centered"), true);
+    TQxSite &site = *topic.FParentSite;
+    QxSettings::Write(site, form, Rows::kRowForm_LabelsPosition, QStringLiteral("aside"));
+    QxSettings::Write(site, form, Rows::kRowForm_Centered, true);
 }
 
 static TXMLTags FormFields(TXMLTag *ABrickVal)
@@ -103,8 +108,10 @@ bool BrickVal_HasForm(TXMLTag *ABrickVal)
 
 bool BrickVal_IsFormGDPR(TXMLTag *ABrickVal)
 {
+    // The kind is a plain text, read by the row's path without a site at hand; a field of none
+    // stored is no consent field.
     for (const TXMLTag *field : FormFields(ABrickVal))
-        if (field->ReadString(QStringLiteral("type")) == QLatin1String("confirm"))
+        if (field->ReadString(Rows::kRowForm_FieldType.Element) == QLatin1String("confirm"))
             return true;
     return false;
 }

@@ -6,10 +6,14 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+namespace Rows = QxElementRows;
 
 // A size typed as "250", "250px" or " 250PX ": lower-cased, trimmed and its first "px" dropped;
 // def when what is left is no whole number.
@@ -60,11 +64,19 @@ static TXMLTags Entries(const TXMLTag *ABrickVal, const QString &list, const QSt
     return tag ? tag->FindTags(entry) : TXMLTags();
 }
 
-// A colour that falls back to def when absent or left empty.
-static QString ColourOr(const TXMLTag *tag, const QString &path, const QString &def)
+// A colour left empty falls back to def as a missing one does.
+static QString ColourOr(const QString &colour, const QString &def)
 {
-    const QString colour = tag->ReadString(path, def);
     return colour.isEmpty() ? def : colour;
+}
+
+// The entries' labels are in the language of the site open in the window, the one their editor
+// writes; nothing without an open site.
+static QString OpenSiteLabel(const TXMLTag *entry,
+                             const QxSettings::TRow<QxSettings::TKind::LocString> &row)
+{
+    const TQxSite *open = QxMainServices().FCurrentSite;
+    return open ? QxSettings::Get(*open, entry, row) : QString();
 }
 
 QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
@@ -78,15 +90,12 @@ QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
     const TXMLTag *note = ABrickVal->FindTag(QStringLiteral("postit"));
     if (!note)
         return QString();
-    const int width =
-        PixelSize(note->ReadString(QStringLiteral("width"), QStringLiteral("300px")), 300);
-    const QString bkg =
-        StyleValueOr(note->ReadString(QStringLiteral("bkgcolor"), QStringLiteral("#ffffa5")),
-                     QStringLiteral("#ffffa5"));
-    const QString size =
-        StyleValueOr(note->ReadString(QStringLiteral("fontsize"), QStringLiteral("100%")),
-                     QStringLiteral("100%"));
-    QString rotation = note->ReadString(QStringLiteral("rotate"), QStringLiteral("-3"));
+    const int width = PixelSize(QxSettings::Get(site, note, Rows::kRowPostIt_Width), 300);
+    const QString bkg = StyleValueOr(QxSettings::Get(site, note, Rows::kRowPostIt_BkgColor),
+                                     QStringLiteral("#ffffa5"));
+    const QString size = StyleValueOr(QxSettings::Get(site, note, Rows::kRowPostIt_FontSize),
+                                      QStringLiteral("100%"));
+    QString rotation = QxSettings::Get(site, note, Rows::kRowPostIt_Rotate);
     const qsizetype plus = rotation.indexOf(QLatin1Char('+'));
     if (plus >= 0)
         rotation.remove(plus, 1);
@@ -104,14 +113,13 @@ QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
     if (rotation != QLatin1String("0"))
         S += QStringLiteral("transform:rotate(") + HTMLEscapeAttr(rotation) +
              QStringLiteral("deg);");
-    S += note->ReadBool(QStringLiteral("darktext"), true) ? QStringLiteral("color:#000;")
-                                                          : QStringLiteral("color:#fff;");
+    S += QxSettings::Get(site, note, Rows::kRowPostIt_DarkText) ? QStringLiteral("color:#000;")
+                                                                : QStringLiteral("color:#fff;");
 
     QString r = QStringLiteral("<div class=\"qx-postit\">");
-    if (note->ReadBool(QStringLiteral("pin.used"), true)) {
+    if (QxSettings::Get(site, note, Rows::kRowPostIt_Pin)) {
         // The site's style sheet holds a class per pin colour.
-        const QString colour =
-            note->ReadString(QStringLiteral("pin.color"), QStringLiteral("#a9a9a9"));
+        const QString colour = QxSettings::Get(site, note, Rows::kRowPostIt_PinColor);
         const QString P =
             colour == QLatin1String("#a9a9a9")
                 ? QStringLiteral(" pindefault")
@@ -119,12 +127,11 @@ QString BrickVal_GeneratePostIt(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
         r += QStringLiteral("<i class=\"qx-pin") + P + QStringLiteral("\"></i>");
     }
     r += QStringLiteral("<div class=\"qx-note\" style=\"") + S + QStringLiteral("\">");
-    const QString title = site.ReadLocString(ABrickVal, QStringLiteral("postit.title"), QString());
+    const QString title = QxSettings::Get(site, note, Rows::kRowPostIt_Title);
     if (!title.isEmpty())
         r += QStringLiteral("<b>") + Escaped(title) + QStringLiteral("</b><br>");
-    r += Escaped(site.ReadLocString(ABrickVal, QStringLiteral("postit.text"), QString()));
-    const QString author =
-        site.ReadLocString(ABrickVal, QStringLiteral("postit.author"), QString());
+    r += Escaped(QxSettings::Get(site, note, Rows::kRowPostIt_Text));
+    const QString author = QxSettings::Get(site, note, Rows::kRowPostIt_Author);
     if (!author.isEmpty())
         r += QStringLiteral("<div class=\"qx-author\">") + Escaped(author) +
              QStringLiteral("</div>");
@@ -141,23 +148,23 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     const TXMLTag *bars = ABrickVal->FindTag(QStringLiteral("keyfigurebars"));
     if (!bars)
         return QString();
-    const int W =
-        PixelSize(bars->ReadString(QStringLiteral("width"), QStringLiteral("130px")), 160);
-    const QString fontsize = HTMLEscapeAttr(
-        StyleValueOr(bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")),
-                     QStringLiteral("80%")));
-    const QString upper = bars->ReadBool(QStringLiteral("uppercase"), true)
+    const int W = PixelSize(QxSettings::Get(site, bars, Rows::kRowKeyFigures_Width), 160);
+    const QString fontsize = HTMLEscapeAttr(StyleValueOr(
+        QxSettings::Get(site, bars, Rows::kRowKeyFigures_FontSize), QStringLiteral("80%")));
+    const QString upper = QxSettings::Get(site, bars, Rows::kRowKeyFigures_Uppercase)
                               ? QStringLiteral("text-transform:uppercase;")
                               : QString();
     const QString bkg =
-        StyleValueOr(ColourOr(bars, QStringLiteral("bkgcolor"), QStringLiteral("transparent")),
+        StyleValueOr(ColourOr(QxSettings::Get(site, bars, Rows::kRowKeyFigures_BkgColor),
+                              QStringLiteral("transparent")),
                      QStringLiteral("transparent"));
-    const QString duration = bars->ReadString(QStringLiteral("duration"), QStringLiteral("0"));
+    const QString duration = QxSettings::Get(site, bars, Rows::kRowKeyFigures_Duration);
     const bool counting = duration != QLatin1String("0");
-    const bool icons = bars->ReadString(QStringLiteral("design"), QStringLiteral("horseshoe")) ==
-                       QLatin1String("icon");
+    const bool icons =
+        QxSettings::Get(site, bars, Rows::kRowKeyFigures_Design) == QLatin1String("icon");
     const QString defColour =
-        StyleValueOr(ColourOr(bars, QStringLiteral("color"), QStringLiteral("#99ccff")),
+        StyleValueOr(ColourOr(QxSettings::Get(site, bars, Rows::kRowKeyFigures_Color),
+                              QStringLiteral("#99ccff")),
                      QStringLiteral("#99ccff"));
     const QString E = IsDesignEditing(gen) ? QStringLiteral("class=\"lve-editable\" ") : QString();
     const bool buttons = gen.Design() && !gen.ThemeEditing();
@@ -171,13 +178,12 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         Entries(ABrickVal, QStringLiteral("keyfigurebars.keyfigures"), QStringLiteral("keyfigure"));
     for (int i = 0; i < figures.size(); ++i) {
         const TXMLTag *figure = figures.at(i);
-        const QString colour = HTMLEscapeAttr(
-            StyleValueOr(ColourOr(figure, QStringLiteral("color"), defColour), defColour));
-        const QString value =
-            Escaped(figure->ReadString(QStringLiteral("value"), QStringLiteral("1")));
-        const QString unit = figure->ReadString(QStringLiteral("unit"));
-        const QString label =
-            Escaped(ReadSiteLocString(figure, QStringLiteral("label"), QString()));
+        const QString colour = HTMLEscapeAttr(StyleValueOr(
+            ColourOr(QxSettings::Get(site, figure, Rows::kRowKeyFigure_Color), defColour),
+            defColour));
+        const QString value = Escaped(QxSettings::Get(site, figure, Rows::kRowKeyFigure_Value));
+        const QString unit = QxSettings::Get(site, figure, Rows::kRowKeyFigure_Unit);
+        const QString label = Escaped(OpenSiteLabel(figure, Rows::kRowKeyFigure_Label));
         const QString B =
             buttons ? QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" "
                                      "style=\"position:absolute;right:-10px;top:-10px\" title=\"") +
@@ -213,7 +219,7 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
                  QStringLiteral("</span>") + B + QStringLiteral("</div>");
             continue;
         }
-        const QString icon = figure->ReadString(QStringLiteral("icon"));
+        const QString icon = QxSettings::Get(site, figure, Rows::kRowKeyFigure_Icon);
         QString I;
         if (icon.startsWith(QLatin1String("fa fa-"))) {
             I = QStringLiteral("<p style=\"line-height:1em;color:") + colour +
@@ -250,22 +256,21 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     const TXMLTag *bars = ABrickVal->FindTag(QStringLiteral("percentbars"));
     if (!bars)
         return QString();
-    objW = HTMLEscapeAttr(
-        StyleValueOr(bars->ReadString(QStringLiteral("width"), QStringLiteral("460px")),
-                     QStringLiteral("460px")));
-    const QString fontsize = StyleValueOr(
-        bars->ReadString(QStringLiteral("fontsize"), QStringLiteral("80%")), QStringLiteral("80%"));
-    const QString align = HTMLEscapeAttr(StyleValueOr(
-        bars->ReadString(QStringLiteral("align"), QStringLiteral("left")), QStringLiteral("left")));
-    const QString textColour = bars->ReadBool(QStringLiteral("darktext"), false)
+    objW = HTMLEscapeAttr(StyleValueOr(QxSettings::Get(site, bars, Rows::kRowPercent_Width),
+                                       QStringLiteral("460px")));
+    const QString fontsize = StyleValueOr(QxSettings::Get(site, bars, Rows::kRowPercent_FontSize),
+                                          QStringLiteral("80%"));
+    const QString align = HTMLEscapeAttr(
+        StyleValueOr(QxSettings::Get(site, bars, Rows::kRowPercent_Align), QStringLiteral("left")));
+    const QString textColour = QxSettings::Get(site, bars, Rows::kRowPercent_DarkText)
                                    ? QStringLiteral("#000")
                                    : QStringLiteral("#fff");
-    const QString R = bars->ReadBool(QStringLiteral("rounded"), true)
+    const QString R = QxSettings::Get(site, bars, Rows::kRowPercent_Rounded)
                           ? QStringLiteral("border-radius:16px;")
                           : QString();
-    const QString defColour =
-        StyleValueOr(ColourOr(bars, QStringLiteral("color"), QStringLiteral("#336699")),
-                     QStringLiteral("#336699"));
+    const QString defColour = StyleValueOr(
+        ColourOr(QxSettings::Get(site, bars, Rows::kRowPercent_Color), QStringLiteral("#336699")),
+        QStringLiteral("#336699"));
     const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString handle = site.ElementHandle(ABrickVal);
 
@@ -274,10 +279,9 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
         Entries(ABrickVal, QStringLiteral("percentbars.percentages"), QStringLiteral("percentage"));
     for (int i = 0; i < entries.size(); ++i) {
         const TXMLTag *entry = entries.at(i);
-        const QString V =
-            StyleValueOr(entry->ReadString(QStringLiteral("value"), QStringLiteral("100")),
-                         QStringLiteral("100")) +
-            QLatin1Char('%');
+        const QString V = StyleValueOr(QxSettings::Get(site, entry, Rows::kRowPercentage_Value),
+                                       QStringLiteral("100")) +
+                          QLatin1Char('%');
         if (buttons)
             r += QStringLiteral("<div class=\"lve-editable\" style=\"position:relative\"><a "
                                 "class=\"lve-toolbar lve-toolbar-btn\" "
@@ -287,7 +291,7 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
                  QLatin1Char(',') + QString::number(i) + QStringLiteral("');\">") +
                  GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
         r += QStringLiteral("<p style=\"text-align:") + align + QStringLiteral("\">") +
-             Escaped(ReadSiteLocString(entry, QStringLiteral("label"), QString())) +
+             Escaped(OpenSiteLabel(entry, Rows::kRowPercentage_Label)) +
              QStringLiteral("</p><div style=\"background-color:#f1f1f1;box-shadow:1px 1px 1px "
                             "grey inset;") +
              R +
@@ -296,8 +300,9 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
                   : QStringLiteral("font-size:") + HTMLEscapeAttr(fontsize) + QLatin1Char(';')) +
              QStringLiteral("margin-bottom:1em;\">");
         r += QStringLiteral("<div style=\"background-color:") +
-             HTMLEscapeAttr(
-                 StyleValueOr(ColourOr(entry, QStringLiteral("color"), defColour), defColour)) +
+             HTMLEscapeAttr(StyleValueOr(
+                 ColourOr(QxSettings::Get(site, entry, Rows::kRowPercentage_Color), defColour),
+                 defColour)) +
              QStringLiteral(";box-shadow:1px 1px 1px grey inset;text-align:center;"
                             "padding:0.01em;color:") +
              textColour + QLatin1Char(';') + R + QStringLiteral("width:") + HTMLEscapeAttr(V) +

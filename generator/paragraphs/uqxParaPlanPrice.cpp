@@ -13,12 +13,16 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace Rows = QxElementRows;
 
 static QString TemplatesFolder()
 {
@@ -190,8 +194,8 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         return QString();
     TQxSite &site = *topic.FParentSite;
     QString P;
-    const QString F = FindPlanPriceTemplate(
-        ABrickVal->ReadString(QStringLiteral("planprice.template"), QStringLiteral("Basic")), P);
+    const QString F =
+        FindPlanPriceTemplate(QxSettings::Get(site, ABrickVal, Rows::kRowPlanPrices_Template), P);
     if (F.isEmpty())
         return QString();
     bool darkDefault = true;
@@ -199,32 +203,30 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         P = P.left(P.indexOf(u'('));
         darkDefault = false;
     }
-    QString C = ColorClassPart(ABrickVal->ReadString(QStringLiteral("planprice.color"), P));
+    QString C = ColorClassPart(QxSettings::GetOr(site, ABrickVal, Rows::kRowPlanPrices_Color, P));
     if (C.isEmpty())
         C = ColorClassPart(P);
     const QString K = QStringLiteral("pbx-") + C;
-    const bool dark = ABrickVal->ReadBool(QStringLiteral("planprice.darktext"), darkDefault);
+    const bool dark =
+        QxSettings::GetOr(site, ABrickVal, Rows::kRowPlanPrices_DarkText, darkDefault);
 
     QString width =
-        ABrickVal->ReadString(QStringLiteral("planprice.width"), QStringLiteral("220px"))
-            .toLower()
-            .trimmed();
+        QxSettings::Get(site, ABrickVal, Rows::kRowPlanPrices_Width).toLower().trimmed();
     width = ReplaceFirst(width, QStringLiteral("px"), QString());
     bool ok = false;
     int W = width.toInt(&ok);
     if (!ok)
         W = 220;
-    const QString size = CssValueOrDefault(
-        ABrickVal->ReadString(QStringLiteral("planprice.fontsize"), QStringLiteral("100%")),
-        QStringLiteral("100%"), TCSSValueKind::Length);
+    const QString size =
+        CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowPlanPrices_FontSize),
+                          QStringLiteral("100%"), TCSSValueKind::Length);
     const QString S =
         QStringLiteral(" style=\"max-width:") + QString::number(W) + QStringLiteral("px;") +
         (size != QLatin1String("100%") ? QStringLiteral("font-size:") + HTMLEscapeAttr(size) + u';'
                                        : QString()) +
         u'"';
-    QString A = CssValueOrDefault(
-        ABrickVal->ReadString(QStringLiteral("planprice.align"), QStringLiteral("center")),
-        QStringLiteral("center"), TCSSValueKind::Keyword);
+    QString A = CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowPlanPrices_Align),
+                                  QStringLiteral("center"), TCSSValueKind::Keyword);
     if (A == QLatin1String("center"))
         A.clear();
     const QString AE = HTMLEscapeAttr(A);
@@ -237,13 +239,15 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     QString r;
     for (qsizetype i = 0; i < plans.size(); ++i) {
         const TXMLTag *plan = plans.at(i);
-        const auto text = [&](const char *field) {
-            const QString name = QLatin1String(field);
-            return site.ReadLocString(plan, name, GetPlanPriceSample(site, name, 0));
+        // The key of a text names its sample too.
+        const auto text = [&](const QxSettings::TRow<QxSettings::TKind::LocString> &row) {
+            return QxSettings::GetOr(site, plan, row, GetPlanPriceSample(site, row.Element, 0));
         };
-        const QString PL = PageHtml(gen, FormatLines(text("label"), TPlanText::Plan));
-        const QString PV = PageHtml(gen, FormatLines(text("value"), TPlanText::Price));
-        QString features = FormatLines(text("details"), TPlanText::Features);
+        const QString PL =
+            PageHtml(gen, FormatLines(text(Rows::kRowPlanPrice_Label), TPlanText::Plan));
+        const QString PV =
+            PageHtml(gen, FormatLines(text(Rows::kRowPlanPrice_Value), TPlanText::Price));
+        QString features = FormatLines(text(Rows::kRowPlanPrice_Details), TPlanText::Features);
         features.replace(QStringLiteral("<span>"), QStringLiteral("<li>"));
         features.replace(QStringLiteral("</span>"), QStringLiteral("</li>"));
         HtmlToPageHtml(gen, features);
@@ -255,7 +259,7 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
                       (A.isEmpty() ? QString() : QStringLiteral(" class=\"ta-") + AE + u'"') +
                       u'>' + features + QStringLiteral("</ul>");
 
-        QString L = text("link");
+        QString L = text(Rows::kRowPlanPrice_Link);
         const qsizetype gt = L.indexOf(u'>');
         const qsizetype end = gt < 0 ? -1 : L.indexOf(QStringLiteral("</a>"), gt + 1);
         if (!IsAnchorMarkup(L) || end < 0 || end == gt + 1)
@@ -276,13 +280,14 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
                 QStringLiteral("\">") + GetSVGIconAsText(QStringLiteral("pencil-outline")) +
                 QStringLiteral("</a></div>");
         }
-        const QString M = PageHtml(gen, FormatLines(text("msg"), TPlanText::Message));
+        const QString M =
+            PageHtml(gen, FormatLines(text(Rows::kRowPlanPrice_Message), TPlanText::Message));
         const QString footer = QStringLiteral("<div class=\"pbx-footer\"><p>") + M +
                                QStringLiteral("</p>") + L + QStringLiteral("</div>");
 
         QString classes =
             K + u' ' + K + (dark ? QStringLiteral("-black") : QStringLiteral("-white"));
-        if (plan->ReadBool(QStringLiteral("selected"), false))
+        if (QxSettings::Get(site, plan, Rows::kRowPlanPrice_Selected))
             classes += u' ' + K + QStringLiteral("-selected");
         if (A != QLatin1String("left"))
             classes += A.isEmpty() ? QStringLiteral(" ta-center") : QStringLiteral(" ta-") + AE;

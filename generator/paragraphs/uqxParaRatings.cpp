@@ -13,10 +13,14 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <algorithm>
+
+namespace Rows = QxElementRows;
 
 // More star places than a rating can mean would only make a huge page.
 static const int MaxStarPlaces = 100;
@@ -57,36 +61,37 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
     TQxSite &site = *topic.FParentSite;
     const bool design = gen.Design();
     const bool editing = design && !gen.ThemeEditing();
-    const auto option = [&](const char *path, const char *defValue) {
-        return ABrickVal->ReadString(QStringLiteral("ratings.") + QLatin1String(path),
-                                     QLatin1String(defValue));
-    };
 
-    QString width = option("width", "100%");
+    QString width = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Width);
     if (width.isEmpty())
         width = QStringLiteral("100%");
     else if (width.back().isDigit())
         width += QStringLiteral("px");
     const QString W = HTMLEscapeAttr(
         CssValueOrDefault(width, QStringLiteral("100%"), TCSSValueKind::LengthOrAuto));
-    const QString fontSize = CssValueOrDefault(option("fontsize", "100%"), QStringLiteral("100%"),
-                                               TCSSValueKind::Length);
+    const QString fontSize =
+        CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowRatings_FontSize),
+                          QStringLiteral("100%"), TCSSValueKind::Length);
     const QString align =
-        CssValueOrDefault(option("align", "left"), QStringLiteral("left"), TCSSValueKind::Keyword);
+        CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Align),
+                          QStringLiteral("left"), TCSSValueKind::Keyword);
     const QString AE = HTMLEscapeAttr(align);
     const bool center = align == QLatin1String("center");
-    const QString color1 = HTMLEscapeAttr(CssValueOrDefault(
-        option("color1", "#ff9800"), QStringLiteral("#ff9800"), TCSSValueKind::Color));
+    const QString color1 =
+        HTMLEscapeAttr(CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Color1),
+                                         QStringLiteral("#ff9800"), TCSSValueKind::Color));
     const QString color2 =
-        HTMLEscapeAttr(CssValueOrDefault(option("color2", ""), QString(), TCSSValueKind::Color));
-    const int style = ABrickVal->ReadInteger(QStringLiteral("ratings.style"), 0);
-    const int quote = ABrickVal->ReadInteger(QStringLiteral("ratings.quote"), 1);
-    const QString frame = option("img.frame", "");
-    const bool slide = option("display", "list") == QLatin1String("slide");
-    const bool indicators = ABrickVal->ReadBool(QStringLiteral("ratings.slider.indicators"), true);
-    const int speed = ABrickVal->ReadInteger(QStringLiteral("ratings.slider.speed"), 3);
-    const QString size = option("size", "fa-lg");
-    const int maxrate = ABrickVal->ReadInteger(QStringLiteral("ratings.maxrate"), 5);
+        HTMLEscapeAttr(CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Color2),
+                                         QString(), TCSSValueKind::Color));
+    const int style = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Style);
+    const int quote = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Quote);
+    const QString frame = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_PictureFrame);
+    const bool slide =
+        QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Display) == QLatin1String("slide");
+    const bool indicators = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_SliderIndicators);
+    const int speed = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_SliderSpeed);
+    const QString size = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_Size);
+    const int maxrate = QxSettings::Get(site, ABrickVal, Rows::kRowRatings_MaxRate);
 
     const TXMLTag *list = ABrickVal->FindTag(QStringLiteral("ratings.ratings"));
     const QList<TXMLTag *> ratings =
@@ -111,7 +116,8 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
     int picWidth = center ? 160 : 75;
     if (slide) {
         bool ok = false;
-        picWidth = ReplaceFirst(option("img.width", "300px"), QStringLiteral("px"), QString())
+        picWidth = ReplaceFirst(QxSettings::Get(site, ABrickVal, Rows::kRowRatings_PictureWidth),
+                                QStringLiteral("px"), QString())
                        .trimmed()
                        .toInt(&ok);
         // Anything but a number of pixels shows the pictures at the default width.
@@ -160,7 +166,7 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
     for (qsizetype n = 0; n < count; ++n) {
         const TXMLTag *rating = ratings.at(n);
         QString picture;
-        const QString muid = rating->ReadString(QStringLiteral("img.muid"));
+        const QString muid = QxSettings::Get(site, rating, Rows::kRowRating_Picture);
         if (!muid.isEmpty()) {
             QString js;
             QString img = media ? media->GetMediaImgHtml(muid, js, picWidth, 0, false, false, false)
@@ -183,11 +189,10 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
                                       : QStringLiteral(" imgc-") + AE + QStringLiteral("5px")) +
                 QStringLiteral("\">") + img + QStringLiteral("</div>");
         }
-        QString name =
-            StoredTextAsContent(site.ReadLocString(rating, QStringLiteral("name"), QString()));
+        QString name = StoredTextAsContent(QxSettings::Get(site, rating, Rows::kRowRating_Name));
         name.replace(u' ', QStringLiteral("&nbsp;"));
         HtmlToPageHtml(gen, name);
-        const QString rawText = site.ReadLocString(rating, QStringLiteral("text"), QString());
+        const QString rawText = QxSettings::Get(site, rating, Rows::kRowRating_Text);
         QString text = PageHtml(gen, StoredTextAsContent(rawText));
         QString lineStyle;
         const auto coloured = [&](const QString &t) {
@@ -237,10 +242,9 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
                 ps = QStringLiteral(" style=\"") + lineStyle + u'"';
             P = QStringLiteral("<p") + ps + u'>' + text + QStringLiteral("</p>");
         }
-        const bool hasName =
-            !site.ReadLocString(rating, QStringLiteral("name"), QString()).isEmpty();
-        const QString stars = GetRatingStars(
-            rating->ReadString(QStringLiteral("value"), QStringLiteral("5")), maxrate, sz);
+        const bool hasName = !QxSettings::Get(site, rating, Rows::kRowRating_Name).isEmpty();
+        const QString stars =
+            GetRatingStars(QxSettings::Get(site, rating, Rows::kRowRating_Value), maxrate, sz);
 
         if (!slide) {
             const QString open =

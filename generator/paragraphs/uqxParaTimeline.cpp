@@ -7,14 +7,19 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <iterator>
 
-// Titles, texts and bubbles show "<" and ">" literally and keep their line breaks; an ampersand
-// is passed on so that typed entities still show as their characters.
+namespace Rows = QxElementRows;
+
+// Titles, texts and bubbles show "<" and ">" literally and keep their line
+// breaks; an ampersand is passed on so that typed entities still show as their
+// characters.
 static QString EscapeText(QString text)
 {
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"))
@@ -25,10 +30,10 @@ static QString EscapeText(QString text)
     return text;
 }
 
-// " tl-" + letter + the style name of a style sheet file "tl-<kind>_<name>.css".
-static QString StyleClass(const TXMLTag *timeline, const QString &key)
+// " tl-" + letter + the style name of a style sheet file
+// "tl-<kind>_<name>.css".
+static QString StyleClass(const QString &file, QChar letter)
 {
-    const QString file = timeline->ReadString(key);
     if (file.isEmpty())
         return QString();
     QString name;
@@ -37,11 +42,11 @@ static QString StyleClass(const TXMLTag *timeline, const QString &key)
         const qsizetype css = file.indexOf(QLatin1String(".css"), underscore + 1);
         name = file.mid(underscore + 1, css < 0 ? -1 : css - underscore - 1);
     }
-    return QStringLiteral(" tl-") + key.at(0) + HTMLEscapeAttr(name);
+    return QStringLiteral(" tl-") + letter + HTMLEscapeAttr(name);
 }
 
-// Formatted dates come from the site's locale data and the user's date format: they are shown
-// as text, never as markup.
+// Formatted dates come from the site's locale data and the user's date format:
+// they are shown as text, never as markup.
 static QString Plain(const QString &text)
 {
     return HTMLEscapeText(text, QString());
@@ -83,8 +88,9 @@ static QString FormatDate(const TQxSite &site, int code, TDateTime date)
     }
 }
 
-// The picture of a panel carried by its link: the link's opening tag without its class, the
-// picture, the closing tag. Empty when the link holds no complete opening tag.
+// The picture of a panel carried by its link: the link's opening tag without
+// its class, the picture, the closing tag. Empty when the link holds no
+// complete opening tag.
 static QString LinkedPicture(TQxGenerator &gen, const QString &L, const QString &img,
                              const QString &alt)
 {
@@ -107,14 +113,15 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
                         const TXMLTag *timeline, const TXMLTag *event, int i)
 {
     const TQxSite &site = *topic.FParentSite;
-    const int display = event->ReadInteger(QStringLiteral("display_date"), 1);
+    const int display = QxSettings::Get(site, event, Rows::kRowTimelineEvent_DisplayDate);
     const QString DT =
         display == 0
-            ? PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("datetext"), {})))
-            : FormatDate(
-                  site, display,
-                  event->ReadDateTime(QStringLiteral("date"), QDateTimeToDateTime(gen.Now())));
-    const QString type = event->ReadString(QStringLiteral("type"), QStringLiteral("panel"));
+            ? PageHtml(gen,
+                       EscapeText(QxSettings::Get(site, event, Rows::kRowTimelineEvent_DateText)))
+            : FormatDate(site, display,
+                         QxSettings::GetOr(site, event, Rows::kRowTimelineEvent_Date,
+                                           QDateTimeToDateTime(gen.Now())));
+    const QString type = QxSettings::Get(site, event, Rows::kRowTimelineEvent_Type);
     const bool milestone = type == QLatin1String("milestone");
     const bool buttons = gen.Design() && !gen.ThemeEditing();
     const QString button =
@@ -123,7 +130,8 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
                              "position:absolute;top:0;right:") +
                   (milestone ? QStringLiteral("-20px") : QStringLiteral("0")) +
                   QStringLiteral(";display:block\" title=\"") + HTMLEscapeAttr(_("Modify")) +
-                  QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_timeline:") +
+                  QStringLiteral("\" href=\"javascript:;\" "
+                                 "onclick=\"appmsg('edit_timeline:") +
                   site.ElementHandle(ABrickVal) + QLatin1Char(',') + QString::number(i) +
                   QStringLiteral("');\">") +
                   GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>")
@@ -134,47 +142,48 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
                QLatin1Char('>') + button + DT + QStringLiteral("</div></li>");
 
     const QString title =
-        PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("title"), QString())));
+        PageHtml(gen, EscapeText(QxSettings::Get(site, event, Rows::kRowTimelineEvent_Title)));
     const QString text =
-        PageHtml(gen, EscapeText(site.ReadLocString(event, QStringLiteral("text"), QString())));
-    QString L = site.ReadLocString(event, QStringLiteral("link"), QString());
+        PageHtml(gen, EscapeText(QxSettings::Get(site, event, Rows::kRowTimelineEvent_Text)));
+    QString L = QxSettings::Get(site, event, Rows::kRowTimelineEvent_Link);
     QString DL;
     if (!DT.isEmpty()) {
-        if (event->ReadBool(QStringLiteral("dateicon.used"), false))
-            DL = QStringLiteral("<i class=\"fa fa-") +
-                 HTMLEscapeAttr(event->ReadString(QStringLiteral("dateicon.name"),
-                                                  QStringLiteral("calendar"))) +
-                 QStringLiteral("\"></i> ");
+        if (QxSettings::Get(site, event, Rows::kRowTimelineEvent_DateIcon))
+            DL =
+                QStringLiteral("<i class=\"fa fa-") +
+                HTMLEscapeAttr(QxSettings::Get(site, event, Rows::kRowTimelineEvent_DateIconName)) +
+                QStringLiteral("\"></i> ");
         DL += DT;
     }
     QString bubble;
-    const bool hasBubble = event->ReadBool(QStringLiteral("bubble.used"), true);
+    const bool hasBubble = QxSettings::Get(site, event, Rows::kRowTimelineEvent_Bubble);
     if (hasBubble) {
-        if (event->ReadString(QStringLiteral("bubble.type"), QStringLiteral("text")) ==
+        if (QxSettings::Get(site, event, Rows::kRowTimelineEvent_BubbleType) ==
             QLatin1String("icon")) {
-            const QString name = event->ReadString(QStringLiteral("bubble.icon_name"));
+            const QString name = QxSettings::Get(site, event, Rows::kRowTimelineEvent_BubbleIcon);
             if (!name.isEmpty())
                 bubble = QStringLiteral("<i class=\"fa fa-") + HTMLEscapeAttr(name) +
                          QStringLiteral("\"></i>");
         } else {
-            bubble =
-                PageHtml(gen, EscapeText(event->ReadString(QStringLiteral("bubble.icon_text"))));
+            bubble = PageHtml(
+                gen, EscapeText(QxSettings::Get(site, event, Rows::kRowTimelineEvent_BubbleText)));
         }
         if (bubble.isEmpty())
             bubble = QStringLiteral(" ");
     }
     QString picture;
-    const QString muid = event->ReadString(QStringLiteral("img.muid"));
+    const QString muid = QxSettings::Get(site, event, Rows::kRowTimelineEvent_Picture);
     if (!muid.isEmpty()) {
         const QString path =
             topic.MediaLib() ? topic.MediaLib()->GetMediaRelPath(muid, 1600, false) : QString();
         const QString img = QStringLiteral("<img ") +
-                            (timeline->ReadBool(QStringLiteral("centered"), true)
+                            (QxSettings::Get(site, timeline, Rows::kRowTimeline_Centered)
                                  ? QStringLiteral(" class=\"tl-imgcenter\" ")
                                  : QString()) +
                             QStringLiteral("src=\"") + HTMLEscapeAttr(path) + QLatin1Char('"');
-        if (!L.isEmpty() && event->ReadBool(QStringLiteral("img.link"), false)) {
-            // The link's text describes the picture; a quote in it must not end the attribute.
+        if (!L.isEmpty() && QxSettings::Get(site, event, Rows::kRowTimelineEvent_PictureLink)) {
+            // The link's text describes the picture; a quote in it must not end the
+            // attribute.
             const QString alt = HTMLEscapeAttr(
                 StripHTMLTags(L, false).replace(QLatin1Char('"'), QStringLiteral(u"\u201D")));
             picture = LinkedPicture(gen, L, img, alt);
@@ -185,7 +194,7 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
             picture = img + QStringLiteral(" alt=\"\">");
     }
     StoredLinkToPageHtml(gen, L);
-    const bool datefirst = timeline->ReadBool(QStringLiteral("datefirst"), false);
+    const bool datefirst = QxSettings::Get(site, timeline, Rows::kRowTimeline_DateFirst);
     return QStringLiteral("<li class=\"timeline-") +
            (type == QLatin1String("panel") ? QStringLiteral("normal")
                                            : QStringLiteral("inverted")) +
@@ -211,13 +220,16 @@ QString BrickVal_GenerateTimeline(TQxGenerator &gen, TQxTopic &topic, TXMLTag *A
     Q_UNUSED(objW);
     if (!ABrickVal || !topic.FParentSite)
         return QString();
+    const TQxSite &site = *topic.FParentSite;
     const TXMLTag *timeline = ABrickVal->FindTag(QStringLiteral("timeline"));
     if (!timeline)
         return QString();
-    QString r = QStringLiteral("<ul class=\"timeline") +
-                StyleClass(timeline, QStringLiteral("line")) +
-                StyleClass(timeline, QStringLiteral("panel")) +
-                StyleClass(timeline, QStringLiteral("inverted")) + QStringLiteral("\">");
+    QString r =
+        QStringLiteral("<ul class=\"timeline") +
+        StyleClass(QxSettings::Get(site, timeline, Rows::kRowTimeline_LineStyle), u'l') +
+        StyleClass(QxSettings::Get(site, timeline, Rows::kRowTimeline_PanelStyle), u'p') +
+        StyleClass(QxSettings::Get(site, timeline, Rows::kRowTimeline_InvertedStyle), u'i') +
+        QStringLiteral("\">");
     if (const TXMLTag *events = timeline->FindTag(QStringLiteral("timelines"))) {
         const TXMLTags list = events->FindTags(QStringLiteral("timeline"));
         for (int i = 0; i < list.size(); ++i)
@@ -231,8 +243,10 @@ QString GetTimelineSample(const QString &field, int index, const QDateTime &now)
 {
     if (field == QLatin1String("text"))
         return index == 0 ? QString()
-                          : _("Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do "
-                              "eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut "
+                          : _("Lorem ipsum dolor sit amet, consectetur adipisicing "
+                              "elit, sed do "
+                              "eiusmod tempor incididunt ut labore et dolore magna "
+                              "aliqua. Ut "
                               "enim ad minim veniam.");
     if (field == QLatin1String("date")) {
         const int months = index == 0 ? 0 : index == 1 ? 1 : index == 5 ? -2 : -1;

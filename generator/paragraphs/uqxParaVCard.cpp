@@ -15,9 +15,13 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+namespace Rows = QxElementRows;
 
 // The value of the first "name" up to its ";" replaced.
 static void SetFirstValue(QString &css, const QString &name, const QString &value)
@@ -52,22 +56,17 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     TQxSite &site = *topic.FParentSite;
     const bool design = gen.Design();
     const bool editing = design && !gen.ThemeEditing();
-    const auto option = [&](const char *path, const char *defValue) {
-        return ABrickVal->ReadString(QStringLiteral("vcard.") + QLatin1String(path),
-                                     QLatin1String(defValue));
-    };
-    const auto flag = [&](const char *path, bool defValue) {
-        return ABrickVal->ReadBool(QStringLiteral("vcard.") + QLatin1String(path), defValue);
-    };
 
-    QString widthText = option("width", "220px").toLower().trimmed();
+    QString widthText =
+        QxSettings::Get(site, ABrickVal, Rows::kRowVCards_Width).toLower().trimmed();
     widthText = ReplaceFirst(widthText, QStringLiteral("px"), QString());
     bool ok = false;
     int width = widthText.toInt(&ok);
     if (!ok)
         width = 220;
-    const QString fontSize = CssValueOrDefault(option("fontsize", "140%"), QStringLiteral("140%"),
-                                               TCSSValueKind::Length);
+    const QString fontSize =
+        CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_FontSize),
+                          QStringLiteral("140%"), TCSSValueKind::Length);
     const QString FS = HTMLEscapeAttr(fontSize);
     QString nameStyle, textFont;
     if (fontSize.size() == 4) {
@@ -79,32 +78,36 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         nameStyle = QStringLiteral("font-size:") + FS + QStringLiteral(";font-weight:bold;");
         textFont = QStringLiteral("font-size:80%;");
     }
-    const QString shape = option("style", "square");
+    const QString shape = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_Style);
     const bool rounded = shape == QLatin1String("rounded");
     const bool roundShape = shape == QLatin1String("circle") || shape == QLatin1String("oval");
     const bool wide = shape == QLatin1String("letterbox") || shape == QLatin1String("oval");
-    const QString align = HTMLEscapeAttr(CssValueOrDefault(
-        option("align", "center"), QStringLiteral("center"), TCSSValueKind::Keyword));
+    const QString align =
+        HTMLEscapeAttr(CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_Align),
+                                         QStringLiteral("center"), TCSSValueKind::Keyword));
     const QString colour =
         QStringLiteral("color:") +
-        (flag("darktext", true) ? QStringLiteral("#000000") : QStringLiteral("#ffffff")) + u';';
+        (QxSettings::Get(site, ABrickVal, Rows::kRowVCards_DarkText) ? QStringLiteral("#000000")
+                                                                     : QStringLiteral("#ffffff")) +
+        u';';
     const QString bkgColor =
-        CssValueOrDefault(option("bkgcolor", "#ffffff"), QString(), TCSSValueKind::Color);
+        CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_BkgColor), QString(),
+                          TCSSValueKind::Color);
     const QString bkg = bkgColor.isEmpty()
                             ? QString()
                             : QStringLiteral("background:") + HTMLEscapeAttr(bkgColor) + u';';
-    const QString shadow = flag("useshadow", true)
+    const QString shadow = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_UseShadow)
                                ? QStringLiteral("box-shadow:0 4px 10px 0 rgba(0,0,0,.2),0 4px 20px "
                                                 "0 rgba(0,0,0,.19);")
                                : QString();
-    const bool hover = flag("hovertxt", false);
-    const QString hoverFx = option("hoverfx", "");
+    const bool hover = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_HoverText);
+    const QString hoverFx = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_HoverEffect);
     const QString fx = hover && !hoverFx.isEmpty() ? u' ' + HTMLEscapeAttr(hoverFx) : QString();
     const QString uid = topic.BrickVal_GetUId(ABrickVal);
     const QString suffix = u'-' + uid;
     const QString SE = HTMLEscapeAttr(suffix);
-    const bool marquee =
-        flag("marquee.used", false) && BrickVal_GetCssBkgStyles(gen, topic, ABrickVal).isEmpty();
+    const bool marquee = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_Marquee) &&
+                         BrickVal_GetCssBkgStyles(gen, topic, ABrickVal).isEmpty();
 
     const TXMLTag *list = ABrickVal->FindTag(QStringLiteral("vcard.vcards"));
     const QList<TXMLTag *> cards =
@@ -122,21 +125,21 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     TQxMediaLib *media = topic.MediaLib();
     for (int n = 0; n < count; ++n) {
         const TXMLTag *card = cards.at(n);
-        const QString muid = card->ReadString(QStringLiteral("img.muid"));
+        const QString muid = QxSettings::Get(site, card, Rows::kRowVCard_Picture);
         QString path =
             !muid.isEmpty() && media ? media->GetMediaRelPath(muid, width, false) : QString();
         path = HTMLEscapeAttr(path);
         if (path.contains(u' '))
             path = u'\'' + path + u'\'';
-        QString link = LinkOpening(site.ReadLocString(card, QStringLiteral("link"), QString()));
+        QString link = LinkOpening(QxSettings::Get(site, card, Rows::kRowVCard_Link));
         StoredLinkToPageHtml(gen, link);
         const bool hasLink = !link.isEmpty();
         const QString linkOpen =
             hasLink
                 ? link + (hover ? QStringLiteral(" style=\"") + colour + u'"' : QString()) + u'>'
                 : QString();
-        const QString nameValue = site.ReadLocString(card, QStringLiteral("name"), QString());
-        const QString textValue = site.ReadLocString(card, QStringLiteral("text"), QString());
+        const QString nameValue = QxSettings::Get(site, card, Rows::kRowVCard_Name);
+        const QString textValue = QxSettings::Get(site, card, Rows::kRowVCard_Text);
         QString name;
         if (!nameValue.isEmpty())
             name = QStringLiteral("<p style=\"margin:0;") + nameStyle + QStringLiteral("\">") +
@@ -211,18 +214,20 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
 
     if (marquee) {
         r += QStringLiteral("</ul></div>");
-        int displayed = ABrickVal->ReadInteger(QStringLiteral("vcard.marquee.displayed_cards"), 3);
+        int displayed = QxSettings::Get(site, ABrickVal, Rows::kRowVCards_MarqueeDisplayed);
         if (count < 2 || displayed > count)
             displayed = count - 1;
         const int duration =
-            ABrickVal->ReadInteger(QStringLiteral("vcard.marquee.duration"), 3) * (count - 1) + 1;
-        const QString mWidth = CssValueOrDefault(
-            option("marquee.width", "100%"), QStringLiteral("100%"), TCSSValueKind::LengthOrAuto);
+            QxSettings::Get(site, ABrickVal, Rows::kRowVCards_MarqueeDuration) * (count - 1) + 1;
+        const QString mWidth =
+            CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_MarqueeWidth),
+                              QStringLiteral("100%"), TCSSValueKind::LengthOrAuto);
         const QString mHeight =
-            CssValueOrDefault(option("marquee.height", "300px"), QStringLiteral("300px"),
-                              TCSSValueKind::LengthOrAuto);
-        QString mColor = CssValueOrDefault(option("marquee.bkgcolor", ""), QStringLiteral("#fff"),
-                                           TCSSValueKind::Color);
+            CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_MarqueeHeight),
+                              QStringLiteral("300px"), TCSSValueKind::LengthOrAuto);
+        QString mColor =
+            CssValueOrDefault(QxSettings::Get(site, ABrickVal, Rows::kRowVCards_MarqueeBkgColor),
+                              QStringLiteral("#fff"), TCSSValueKind::Color);
         if (mColor.isEmpty())
             mColor = QStringLiteral("#fff");
         // The uid names the marquee's classes and properties: in style text and selectors it is

@@ -172,7 +172,8 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
             centred = false;
             break;
         case TCentred::TimelineFlag:
-            centred = ABrickVal->ReadBool(QStringLiteral("timeline.centered"), true);
+            centred = QxSettings::Get(site, ABrickVal->FindTag(QStringLiteral("timeline")),
+                                      QxElementRows::kRowTimeline_Centered);
             break;
         case TCentred::MultilinksFlag:
             centred = Get(site, ABrickVal, kRowLinks_Centered);
