@@ -16,6 +16,9 @@
     extern const QxSettings::TRow<QxSettings::TKind::Kind> kRow##Name;
 
 namespace QxElementRows {
+#include "model/rows/uqxParagraphSettings.def"
+#include "model/rows/uqxParaPictureSettings.def"
+#include "model/rows/uqxItemMeta.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

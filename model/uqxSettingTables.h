@@ -73,4 +73,12 @@ const TTable *FindTable(std::u16string_view name);
 extern const TTable SiteFurniture;
 extern const TTable SiteOptimizer;
 
+// Topic tables.
+extern const TTable TopicMeta;
+
+// Paragraph and item tables.
+extern const TTable Paragraph;
+extern const TTable ParaPicture;
+extern const TTable ItemMeta;
+
 } // namespace QxSettings

@@ -103,6 +103,10 @@ namespace QxSettings {
 static const TTable *const kTables[] = {
     &SiteFurniture,
     &SiteOptimizer,
+    &TopicMeta,
+    &Paragraph,
+    &ParaPicture,
+    &ItemMeta,
 };
 
 std::span<const TTable *const> AllTables()

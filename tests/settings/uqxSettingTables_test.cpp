@@ -72,7 +72,7 @@ protected:
     TTarget freshTarget()
     {
         site = openTopics(QStringLiteral(
-            "<topic uid=\"pg\" type=\"page\"><general/><bricks><brick uid=\"b1\"/></bricks>"
+            "<topic uid=\"pg\" type=\"page\"><general/><bricks><brick/></bricks>"
             "</topic>"));
         TTarget target{site.get()};
         if (table->Base != TBase::Site) {
