@@ -31,6 +31,9 @@ namespace QxElementRows {
 #include "model/rows/uqxParaRatings.def"
 #include "model/rows/uqxParaVCard.def"
 #include "model/rows/uqxParaPlanPrice.def"
+#include "model/rows/uqxParagraphSettings.def"
+#include "model/rows/uqxParaPictureSettings.def"
+#include "model/rows/uqxItemMeta.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

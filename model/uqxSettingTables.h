@@ -113,4 +113,12 @@ extern const TTable ParaRatings;
 extern const TTable ParaVCard;
 extern const TTable ParaPlanPrice;
 
+// Topic tables.
+extern const TTable TopicMeta;
+
+// Paragraph and item tables.
+extern const TTable Paragraph;
+extern const TTable ParaPicture;
+extern const TTable ItemMeta;
+
 } // namespace QxSettings

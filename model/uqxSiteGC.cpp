@@ -34,18 +34,6 @@ static QString SubscribePopupImage(const TQxSite *site)
     return site->FXMLData->ReadString(QStringLiteral("site.iserv.mailinglist.popup.img.muid"));
 }
 
-// The ribbon of a picture paragraph in the language being edited; its colour when set (an
-// empty colour stands for the site's default, which the rebuilt list holds already).
-static QString BrickVal_GetRibbonText(const TQxSite *site, const TXMLTag *ABrickVal)
-{
-    return site->ReadLocString(ABrickVal, QStringLiteral("picture.ribbon_text"), QString());
-}
-
-static QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal)
-{
-    return ABrickVal->ReadString(QStringLiteral("picture.ribbon_color"));
-}
-
 // The walk over the site document
 
 // What the walk collects: the media uids still referenced, the download files nobody names,
@@ -278,8 +266,11 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
                         Keep.append(uid);
                 }
             }
-            if (!BrickVal_GetRibbonText(Site, brickval).isEmpty())
-                RibbonColors.append(BrickVal_GetRibbonColor(brickval));
+            // The colour as stored, in the language being edited: an empty one stands for the
+            // site's default, which the rebuilt list holds already.
+            if (!QxSettings::Get(*Site, brickval, TQxTopic::kRowBrickVal_GetRibbonText).isEmpty())
+                RibbonColors.append(
+                    QxSettings::Get(*Site, brickval, QxElementRows::kRowPicture_RibbonColor));
         }
     } else {
         brickval->DeleteTag(QStringLiteral("picture"));

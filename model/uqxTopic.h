@@ -86,62 +86,12 @@ public:
     void SetModified(bool flag);
 
     // Meta data of the topic's pages and of its item pages: head, keywords, Open Graph.
-    // The meta title; the plain text of the topic's title when empty.
-    QString METATitle() const;
-    void SetMETATitle(const QString &Value);
-    QString METADescription() const;
-    void SetMETADescription(const QString &Value);
-    // Search engines are asked not to index the page: always while the site asks it, never for
-    // the page that the cookie consent links to.
-    bool METADisableRobots() const;
-    void SetMETADisableRobots(bool Value);
-    bool UseKeywords() const;
-    void SetUseKeywords(bool Value);
-    bool UseKeywordFilter() const;
-    void SetUseKeywordFilter(bool Value);
-    // One keyword per line.
-    QString Keywords() const;
-    void SetKeywords(const QString &Value);
-    // The style class of the keyword labels.
-    QString KeywordColor() const;
-    void SetKeywordColor(const QString &Value);
-    // HTML added to the head of the topic's pages.
-    QString CustomHEAD() const;
-    void SetCustomHEAD(const QString &Value);
-    // Item pages keep the site's own custom head.
-    bool UseParentCustomHead() const;
-    void SetUseParentCustomHead(bool Value);
-    // The pages carry Open Graph and Twitter-card tags.
-    bool UseOGMeta() const;
-    void SetUseOGMeta(bool Value);
-    // Unless stored: the meta title, else the topic's title, else the site's name.
-    QString OGTitle() const;
-    void SetOGTitle(const QString &Value);
-    // Unless stored: the meta description.
-    QString OGDesc() const;
-    void SetOGDesc(const QString &Value);
-    // "favicon", "firstimg" or a media uid. The setter also takes the path of a picture file,
-    // which it imports into the media library.
-    QString OGImg() const;
-    void SetOGImg(const QString &Value);
+#include "model/rows/uqxTopicMeta.def"
     // The picture file of an OGImg that names a media (its variant covering 1600 pixels); empty
     // otherwise.
     QString OGImgPath() const;
-    // The topic is left out of the site's own search engine.
-    bool DisableLocalSearchEng() const;
-    void SetDisableLocalSearchEng(bool Value);
-    // The same values of an item page; what an item does not store follows the topic. The custom
-    // head carries "<noparentcustomhead>" when the page leaves out the site's custom head.
-    QString Item_GetCustomHEAD(TXMLTag *AItem) const;
-    void Item_SetCustomHEAD(TXMLTag *AItem, const QString &Value);
-    bool Item_GetUseOGMeta(TXMLTag *AItem) const;
-    void Item_SetUseOGMeta(TXMLTag *AItem, bool Value);
-    bool Item_GetUseKeywords(TXMLTag *AItem) const;
-    void Item_SetUseKeywords(TXMLTag *AItem, bool Value);
-    QString Item_GetKeywords(TXMLTag *AItem) const;
-    void Item_SetKeywords(TXMLTag *AItem, const QString &Value);
-    QString Item_GetOGImg(TXMLTag *AItem) const;
-    void Item_SetOGImg(TXMLTag *AItem, const QString &Value);
+#include "model/rows/uqxItemMeta.def"
+    // The picture file of an item's Item_GetOGImg, as OGImgPath.
     QString Item_GetOGImgPath(TXMLTag *AItem) const;
     // What an item page (or, without an item, the topic) announces when it has no title or
     // description of its own.
@@ -161,9 +111,7 @@ public:
     // position code. The setter writes nothing without an open site and marks nothing.
     QString BrickVal_GetMenuName(const TXMLTag *ABrickVal) const;
     void BrickVal_SetMenuName(TXMLTag *ABrickVal, const QString &Value);
-    // The style class; "qxps-panel" for a side-panel paragraph without one.
-    QString BrickVal_GetCSSParaStyle(const TXMLTag *ABrickVal) const;
-    void BrickVal_SetCSSParaStyle(TXMLTag *ABrickVal, const QString &Value);
+#include "model/rows/uqxParagraphSettings.def"
     // The CSS class of the paragraph's background picture.
     QString BrickVal_GetCssBkgName(TXMLTag *ABrickVal);
     // The main-menu entries of the paragraphs of the first enabled item, its first paragraph
@@ -399,12 +347,8 @@ public:
     void BrickVal_SetPic(TXMLTag *ABrickVal, int picNum, const QString &imgFilename);
     // In a secondary language only that language's own picture goes, when it has one.
     void BrickVal_DelPic(TXMLTag *ABrickVal, int picNum);
-    QString BrickVal_GetImgHoverText(const TXMLTag *ABrickVal) const;
-    void BrickVal_SetImgHoverText(TXMLTag *ABrickVal, const QString &Value);
-    QString BrickVal_GetImgHoverBkgColor(const TXMLTag *ABrickVal) const;
-    void BrickVal_SetImgHoverBkgColor(TXMLTag *ABrickVal, const QString &Value);
-    QString BrickVal_GetRibbonText(const TXMLTag *ABrickVal) const;
-    void BrickVal_SetRibbonText(TXMLTag *ABrickVal, const QString &Value);
+#include "model/rows/uqxParaPictureSettings.def"
+    // The stored ribbon colour, else the site's default one.
     QString BrickVal_GetRibbonColor(const TXMLTag *ABrickVal) const;
     void BrickVal_SetRibbonColor(TXMLTag *ABrickVal, const QString &Value);
     // The media uid that stands for the topic or one of its items (Open Graph, index cards).

@@ -5,6 +5,8 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 static const QString BrickVals = QStringLiteral("brickvals");
@@ -222,7 +224,7 @@ QString TQxTopic::BrickVal_GetPicUID(const TXMLTag *ABrickVal, int picNum) const
         if (pic->Name() != QLatin1String("pic"))
             continue;
         if (index++ == picNum)
-            return FParentSite->ReadLocString(pic, QStringLiteral("muid"), QString());
+            return QxSettings::Get(*this, pic, QxElementRows::kRowPicture_MediaUID);
     }
     return QString();
 }
@@ -343,8 +345,8 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
     ABrickVal->WriteDateTime(QStringLiteral("date"), Now());
 
     const auto setDefaultRibbon = [&] {
-        ABrickVal->WriteString(QStringLiteral("picture.ribbon_color"),
-                               FParentSite->GetDefaultRibbonColor());
+        QxSettings::Write(*FParentSite, ABrickVal, QxElementRows::kRowPicture_RibbonColor,
+                          FParentSite->GetDefaultRibbonColor());
     };
     if (type == QLatin1String("page")) {
         setDefaultRibbon();

@@ -5,6 +5,8 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
 
@@ -137,8 +139,9 @@ TQxTopic *TQxTopic::Item_GetParentTopic(const TQxSite *ASite, const TXMLTag *AIt
 
 bool TQxTopic::Item_IsDownloadProductFile(const TXMLTag *item)
 {
-    const TXMLTag *shopinfo = item ? item->FindTag(ShopInfo) : nullptr;
-    return shopinfo && shopinfo->ReadString(QStringLiteral("ptype")) == QLatin1String("file");
+    // Static: no site to read through, and a String row needs none.
+    return item &&
+           item->ReadString(QxElementRows::kRowItem_ProductType.Element) == QLatin1String("file");
 }
 
 int TQxTopic::GetProductDownloadFilesCount() const
@@ -206,7 +209,7 @@ TXMLTag *TQxTopic::Item_FindByShopRef(const QString &shopRef)
 {
     const auto findIn = [&shopRef](const TQxTopic *topic) -> TXMLTag * {
         for (TXMLTag *item : topic->Item_GetAllItems()) {
-            if (item->ReadString(QStringLiteral("shopinfo.reference")) == shopRef)
+            if (QxSettings::Get(*topic, item, QxElementRows::kRowItem_Reference) == shopRef)
                 return item;
         }
         return nullptr;

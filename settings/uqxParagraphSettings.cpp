@@ -1,6 +1,6 @@
-// The settings of one paragraph (its menu entries, position and style class), the main-menu
-// list of a topic's paragraphs, and the tests that scan the paragraphs of a topic or of the whole
-// site.
+// The settings of one paragraph (its menu entries, position, style class, visibility, folding
+// title and anchor), the main-menu list of a topic's paragraphs, and the tests that scan the
+// paragraphs of a topic or of the whole site.
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
@@ -9,14 +9,13 @@
 #include "model/uqxTopicList.h"
 #include "settings/uqxSettings.h"
 
-// clang-format off
-//     Getter                    Kind       Element and key          Default  Notes
-QX_ROW(BrickVal_IsInLocalMenu,   Bool,      u"inlocalmenu",          true,    NoMark)
-QX_ROW(BrickVal_IsInMainMenu,    Bool,      u"inmainmenu",           {},      NoMark)
-QX_ROW(BrickVal_GetMenuName,     LocString, u"sitemenu.name",        {},      NoMark)
-QX_ROW(BrickVal_GetPos,          String,    u"design.position",      {},      None)
-QX_ROW(BrickVal_GetCSSParaStyle, String,    u"design.cssparastyle",  {},      None)
-// clang-format on
+#include <QSet>
+
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxParagraphSettings.def"
+#include "model/uqxRowsEnd.h"
+
+using namespace QxElementRows;
 
 // Calls f(paragraph) for every paragraph of every item of the topic, in order, until f answers
 // true; true when it did.
@@ -50,23 +49,24 @@ static QString ListName(const QString &name)
 
 bool TQxTopic::BrickVal_IsInMenu(const TXMLTag *ABrickVal, bool bLocalMenu) const
 {
-    const auto &row = bLocalMenu ? kRowBrickVal_IsInLocalMenu : kRowBrickVal_IsInMainMenu;
-    return ABrickVal ? ABrickVal->ReadBool(row.Element, row.Default) : row.Default;
+    return QxSettings::Get(*this, ABrickVal,
+                           bLocalMenu ? kRowPara_InLocalMenu : kRowPara_InMainMenu);
 }
 
 void TQxTopic::BrickVal_SetInMenu(TXMLTag *ABrickVal, bool Value, bool bLocalMenu)
 {
-    QxSettings::Set(*this, ABrickVal,
-                    bLocalMenu ? kRowBrickVal_IsInLocalMenu : kRowBrickVal_IsInMainMenu, Value);
+    QxSettings::Set(*this, ABrickVal, bLocalMenu ? kRowPara_InLocalMenu : kRowPara_InMainMenu,
+                    Value);
 }
 
 QString TQxTopic::BrickVal_GetMenuName(const TXMLTag *ABrickVal) const
 {
-    const QString name = ReadSiteLocString(ABrickVal, kRowBrickVal_GetMenuName.Element, QString());
+    // The open site's language, which may not be this topic's site's.
+    const QString name = ReadSiteLocString(ABrickVal, kRowPara_MenuName.Element, QString());
     if (!name.isEmpty())
         return name;
     const QString title =
-        HTMLToText(ReadSiteLocString(ABrickVal, QStringLiteral("title"), QString())).trimmed();
+        HTMLToText(ReadSiteLocString(ABrickVal, kRowPara_Title.Element, QString())).trimmed();
     // A long title does not fit a menu entry.
     if (title.size() > 14)
         return TopicName() + u'.' + QString::number(BrickVal_GetPos(ABrickVal));
@@ -75,14 +75,15 @@ QString TQxTopic::BrickVal_GetMenuName(const TXMLTag *ABrickVal) const
 
 void TQxTopic::BrickVal_SetMenuName(TXMLTag *ABrickVal, const QString &Value)
 {
-    WriteSiteLocString(ABrickVal, kRowBrickVal_GetMenuName.Element, Value);
+    WriteSiteLocString(ABrickVal, kRowPara_MenuName.Element, Value);
 }
 
 int TQxTopic::BrickVal_GetPos(const TXMLTag *ABrickVal)
 {
     if (!ABrickVal)
         return 0;
-    return ABrickVal->ReadString(kRowBrickVal_GetPos.Element) == QLatin1String("panel") ? 2 : 0;
+    // Static: no site to read through, and a String row needs none.
+    return ABrickVal->ReadString(kRowPara_Pos.Element) == QLatin1String("panel") ? 2 : 0;
 }
 
 void TQxTopic::BrickVal_SetPos(TXMLTag *ABrickVal, int ABrickPos)
@@ -90,29 +91,140 @@ void TQxTopic::BrickVal_SetPos(TXMLTag *ABrickVal, int ABrickPos)
     if (!ABrickVal)
         return;
     if (ABrickPos == 2)
-        QxSettings::Write(*FParentSite, ABrickVal, kRowBrickVal_GetPos, QStringLiteral("panel"));
+        QxSettings::Write(*FParentSite, ABrickVal, kRowPara_Pos, QStringLiteral("panel"));
     else
-        ABrickVal->DeleteTag(kRowBrickVal_GetPos.Element);
-    QxSettings::MarkTopic(*this, kRowBrickVal_GetPos.Notes);
+        QxSettings::Clear(*FParentSite, ABrickVal, kRowPara_Pos);
+    QxSettings::MarkTopic(*this, kRowPara_Pos.Notes);
 }
 
 QString TQxTopic::BrickVal_GetCSSParaStyle(const TXMLTag *ABrickVal) const
 {
-    const QString style =
-        ABrickVal ? ABrickVal->ReadString(kRowBrickVal_GetCSSParaStyle.Element) : QString();
+    const QString style = QxSettings::Get(*this, ABrickVal, kRowBrickVal_GetCSSParaStyle);
     if (style.isEmpty() && BrickVal_GetPos(ABrickVal) == 2)
         return QStringLiteral("qxps-panel");
     return style;
 }
 
-void TQxTopic::BrickVal_SetCSSParaStyle(TXMLTag *ABrickVal, const QString &Value)
-{
-    QxSettings::Set(*this, ABrickVal, kRowBrickVal_GetCSSParaStyle, Value);
-}
-
 QString TQxTopic::BrickVal_GetCssBkgName(TXMLTag *ABrickVal)
 {
     return QStringLiteral("qx-bkgimg-") + BrickVal_GetUId(ABrickVal);
+}
+
+// Visibility and the folding title
+
+bool TQxTopic::BrickVal_IsVisible(const TXMLTag *ABrickVal) const
+{
+    const QString mode = QxSettings::Get(*this, ABrickVal, kRowPara_GeneratedMode);
+    return mode != QLatin1String("hidden") && mode != QLatin1String("notgenerated");
+}
+
+bool TQxTopic::BrickVal_IsVisibleInPDF(const TXMLTag *ABrickVal) const
+{
+    // Only a stored "0" leaves the paragraph out of the PDF copy, whatever else is stored.
+    const QString def = BrickVal_IsVisible(ABrickVal) ? QStringLiteral("1") : QStringLiteral("0");
+    return FParentSite->ReadLocString(ABrickVal, kRowPara_VisibleInPDF.Element, def) !=
+           QLatin1String("0");
+}
+
+void TQxTopic::BrickVal_SetVisibleInPDF(TXMLTag *ABrickVal, bool bVisible)
+{
+    if (!ABrickVal)
+        return;
+    QxSettings::Set(*this, ABrickVal, kRowPara_VisibleInPDF, bVisible);
+}
+
+bool TQxTopic::BrickVal_IsToggleTitle(const TXMLTag *ABrickVal) const
+{
+    if (!ABrickVal || !GetToggleParags())
+        return false;
+    if (HTMLToText(QxSettings::Get(*this, ABrickVal, kRowPara_Title)).trimmed().isEmpty())
+        return false;
+    if (BrickVal_GetPos(ABrickVal) == 2 &&
+        !QxSettings::IsStored(*FParentSite, ABrickVal, kRowPara_ToggleTitle))
+        return false;
+    if (QxSettings::Get(*this, ABrickVal, kRowPara_ShowHDate))
+        return false;
+    return QxSettings::Get(*this, ABrickVal, kRowPara_ToggleTitle);
+}
+
+void TQxTopic::BrickVal_SetToggleTitle(TXMLTag *ABrickVal, bool bToggleON)
+{
+    if (!ABrickVal)
+        return;
+    QxSettings::Set(*this, ABrickVal, kRowPara_ToggleTitle, bToggleON);
+}
+
+// Anchors
+
+bool IsReservedAnchorName(const QString &name)
+{
+    static const QSet<QString> reserved = {
+        "site",         "page",          "content",       "topic",
+        "topic-inner",  "top-content",   "menu-toggle",   "menu",
+        "mainmenu",     "logo",          "logo-sl",       "logo-rt",
+        "logo-lt",      "mpnav-top",     "mpnav-bottom",  "toolbar1",
+        "toolbar1_l",   "toolbar1_r",    "toolbar2",      "toolbar2_l",
+        "toolbar2_r",   "toolbar3",      "toolbar3_l",    "toolbar3_r",
+        "footerfat_s1", "footerfat_s2",  "footerfat_s3",  "footerfat_s4",
+        "footerfat_s5", "footerfat_s6",  "footer",        "footersmall",
+        "footerfat",    "foot-lt",       "foot-rt",       "foot-sec1",
+        "foot-sec2",    "foot-sec3",     "foot-sec4",     "foot-sec5",
+        "foot-sec6",    "main-carousel", "sharebox",      "poll-container",
+        "poll",         "f2mcf",         "totop-btn",     "cke_pastebin",
+        "slideshow",    "tab",           "sc_pcount",     "button-cart",
+        "searcbox",     "searcbox-req",  "langselect",    "siteagreement",
+        "modtoolbar",   "div_se",        "div_se2",       "top-sb",
+        "divse2form",   "div_co",        "div_sc_cookie", "calendar",
+        "modalEv",      "qxclosepage",   "mlconfsubject", "mlconftext",
+        "ml",           "mlrmail"};
+    return reserved.contains(name);
+}
+
+QString TQxTopic::BrickVal_GetAnchorName(const TXMLTag *ABrickVal, bool bUseUIDasDefault) const
+{
+    if (!ABrickVal)
+        return QString();
+    const QString uid = ABrickVal->GetAttr(QStringLiteral("uid"));
+    if (QxSettings::Get(*this, ABrickVal, kRowPara_GeneratedMode) == QLatin1String("hidden"))
+        return uid;
+    return QxSettings::GetOr(*this, ABrickVal, kRowPara_Anchor, bUseUIDasDefault ? uid : QString());
+}
+
+bool TQxTopic::BrickVal_AnchorNameExists(const QString &ABookmarkName) const
+{
+    if (IsReservedAnchorName(ABookmarkName))
+        return true;
+    const TXMLTags items = Item_GetEnabledItems();
+    if (items.isEmpty())
+        return false;
+    for (const TXMLTag *brickval : Item_ReadBrickVals(items.first())) {
+        if (BrickVal_GetAnchorName(brickval, true) == ABookmarkName)
+            return true;
+    }
+    return false;
+}
+
+bool TQxTopic::BrickVal_SetAnchorName(TXMLTag *ABrickVal, const QString &ABookmarkName)
+{
+    if (!ABrickVal)
+        return false;
+    // A quote or backslash would end the attribute or script string the anchor is written into.
+    QString name = ABookmarkName.trimmed();
+    name.remove(u'"');
+    name.remove(u'\\');
+    if (name.isEmpty()) {
+        QxSettings::Clear(*FParentSite, ABrickVal, kRowPara_Anchor);
+        QxSettings::MarkTopic(*this, kRowPara_Anchor.Notes);
+        return true;
+    }
+    if (IsReservedAnchorName(name))
+        return false;
+    if (BrickVal_GetAnchorName(ABrickVal, true) == name)
+        return true;
+    if (BrickVal_AnchorNameExists(name))
+        return false;
+    QxSettings::Set(*this, ABrickVal, kRowPara_Anchor, name);
+    return true;
 }
 
 // The main-menu list
@@ -217,8 +329,8 @@ bool TQxTopic::IsPortfolioStyle(int &spanWidth, bool &useText,
         for (const TXMLTag *brickval : brickvals) {
             if (!BrickVal_GetFieldUsed(brickval, QStringLiteral("picture"), false))
                 continue;
-            const int width = brickval->ReadInteger(QStringLiteral("design.width"), 12);
-            const bool hasText = !brickval->ReadString(QStringLiteral("text")).isEmpty();
+            const int width = QxSettings::Get(*this, brickval, kRowPara_Width);
+            const bool hasText = !QxSettings::Get(*this, brickval, kRowPara_MainText).isEmpty();
             if (spanWidth == 0) {
                 // The first picture of a grid's width opens the grid.
                 if (width == 4 || width == 6) {
@@ -253,15 +365,15 @@ bool TQxTopic::UseISBlog() const
     const bool perItem =
         FXMLData->ReadString(QStringLiteral("iserv.blog.mode"), QStringLiteral("allitems")) ==
         QLatin1String("allitems");
-    const QString disabled = QStringLiteral("iserv.blog.disabled");
     for (const TXMLTag *item : Item_GetAllItems()) {
         if (perItem) {
-            if (!item->ReadBool(disabled, false))
+            if (!QxSettings::Get(*this, item, kRowItem_BlogDisabled))
                 return true;
             continue;
         }
         for (const TXMLTag *brickval : Item_ReadBrickVals(item)) {
-            if (BrickVal_GetPos(brickval) != 2 && !brickval->ReadBool(disabled, false))
+            if (BrickVal_GetPos(brickval) != 2 &&
+                !QxSettings::Get(*this, brickval, kRowPara_BlogDisabled))
                 return true;
         }
     }
@@ -288,7 +400,7 @@ bool TQxTopic::UseCaptcha() const
         return false;
     return AnyParagraph(*this, [this](const TXMLTag *brickval) {
         return BrickVal_GetFieldUsed(brickval, QStringLiteral("form"), false) &&
-               !brickval->ReadBool(QStringLiteral("form.submit.nocaptcha"), false);
+               !QxSettings::Get(*this, brickval, kRowPara_FormNoCaptcha);
     });
 }
 
@@ -296,7 +408,7 @@ bool TQxTopic::UseResponsiveTable() const
 {
     return AnyParagraph(*this, [this](const TXMLTag *brickval) {
         return BrickVal_GetFieldUsed(brickval, QStringLiteral("table"), false) &&
-               brickval->ReadBool(QStringLiteral("table.responsive"), false);
+               QxSettings::Get(*this, brickval, kRowPara_TableResponsive);
     });
 }
 
@@ -343,7 +455,7 @@ bool TQxSite::IsCustomForm2mailScriptUsed() const
     for (const TQxTopic *topic : FTopicList->Topics()) {
         const bool custom = AnyParagraph(*topic, [topic](const TXMLTag *brickval) {
             return topic->BrickVal_GetFieldUsed(brickval, QStringLiteral("form"), false) &&
-                   brickval->ReadString(QStringLiteral("form.submit.action")) ==
+                   QxSettings::Get(*topic, brickval, kRowPara_FormSubmitAction) ==
                        QLatin1String("custom");
         });
         if (custom)
@@ -351,3 +463,12 @@ bool TQxSite::IsCustomForm2mailScriptUsed() const
     }
     return false;
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kParagraphRows[] = {
+#include "model/rows/uqxParagraphSettings.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::Paragraph{u"Paragraph", QxSettings::TBase::Element,
+                                               kParagraphRows};

@@ -137,6 +137,10 @@ static const TTable *const kTables[] = {
     &ParaRatings,
     &ParaVCard,
     &ParaPlanPrice,
+    &TopicMeta,
+    &Paragraph,
+    &ParaPicture,
+    &ItemMeta,
 };
 
 std::span<const TTable *const> AllTables()

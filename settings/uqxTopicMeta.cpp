@@ -10,39 +10,10 @@
 
 #include <QFileInfo>
 
-// clang-format off
-//               Property               Kind       Element and key                          Default           Notes
-QX_TOPIC_SETTER (METATitle,             LocString, u"general.meta / title",                 {},               None)
-QX_TOPIC_SETTING(METADescription,       LocString, u"general.meta / description",           {},               None)
-QX_TOPIC_SETTER (METADisableRobots,     Bool,      u"general.meta.disablerobots",           {},               None)
-QX_TOPIC_SETTING(UseKeywords,           Flag,      u"general.meta.tags [used]",             {},               ComparesFirst)
-QX_TOPIC_SETTING(UseKeywordFilter,      Bool,      u"general.meta.tags / filter",           {},               ComparesFirst)
-QX_TOPIC_SETTING(Keywords,              LocString, u"general.meta / tags.keywords",         {},               ComparesFirst)
-QX_TOPIC_SETTING(KeywordColor,          String,    u"general.keyword.style",                u"label-default", ComparesFirst)
-QX_TOPIC_SETTING(CustomHEAD,            LocString, u"general.meta / custom",                {},               None)
-QX_TOPIC_SETTING(UseParentCustomHead,   Bool,      u"general.meta.use_parent_custom_head",  true,             ComparesFirst)
-QX_TOPIC_SETTING(UseOGMeta,             Bool,      u"general.meta.og.used",                 true,             None)
-QX_TOPIC_SETTER (OGTitle,               LocString, u"general.meta.og / title",              {},               None)
-QX_TOPIC_SETTER (OGDesc,                LocString, u"general.meta.og / desc",               {},               None)
-QX_TOPIC_GETTER (OGImg,                 LocString, u"general.meta.og / img",                u"favicon",       None)
-QX_TOPIC_SETTING(DisableLocalSearchEng, Bool,      u"general.searcheng.disabled",           {},               None)
-
-//   Getter                 Kind       Element and key              Default        Notes
-QX_ROW(Item_GetCustomHEAD,  LocString, u"itemmeta / custom",        {},            None)
-QX_ROW(Item_GetUseOGMeta,   Bool,      u"itemmeta.og.used",         {},            None)
-QX_ROW(Item_GetUseKeywords, Bool,      u"itemmeta.keywords.used",   {},            None)
-QX_ROW(Item_GetKeywords,    LocString, u"itemmeta.keywords.list",   {},            None)
-QX_ROW(Item_GetOGImg,       LocString, u"itemmeta.og / img",        u"firstimg",   None)
-// clang-format on
-
-// A per-language value of an element-then-key row read without adding the element: the empty
-// text or the default when the item lacks it.
-static QString ReadExisting(const TQxSite &site, const TXMLTag *item,
-                            const QxSettings::TRow<QxSettings::TKind::LocString> &row)
-{
-    const TXMLTag *element = item ? item->FindTag(row.Element) : nullptr;
-    return site.ReadLocString(element, row.Key, row.Default);
-}
+#include "settings/uqxRowsDefine.h"
+#include "model/rows/uqxTopicMeta.def"
+#include "model/rows/uqxItemMeta.def"
+#include "model/uqxRowsEnd.h"
 
 // Topic values
 
@@ -122,9 +93,9 @@ QString TQxTopic::OGImgPath() const
 
 // Item values
 
-QString TQxTopic::Item_GetCustomHEAD(TXMLTag *AItem) const
+QString TQxTopic::Item_GetCustomHEAD(const TXMLTag *AItem) const
 {
-    QString head = ReadExisting(*FParentSite, AItem, kRowItem_GetCustomHEAD);
+    QString head = QxSettings::Get(*this, AItem, kRowItem_GetCustomHEAD);
     // The marker tells the page generator to leave out the site's custom head; the design
     // preview always shows it.
     static const QString marker = QStringLiteral("<noparentcustomhead>");
@@ -134,44 +105,19 @@ QString TQxTopic::Item_GetCustomHEAD(TXMLTag *AItem) const
     return head;
 }
 
-void TQxTopic::Item_SetCustomHEAD(TXMLTag *AItem, const QString &Value)
+bool TQxTopic::Item_GetUseOGMeta(const TXMLTag *AItem) const
 {
-    QxSettings::Set(*this, AItem, kRowItem_GetCustomHEAD, Value);
+    return QxSettings::GetOr(*this, AItem, kRowItem_GetUseOGMeta, UseOGMeta());
 }
 
-bool TQxTopic::Item_GetUseOGMeta(TXMLTag *AItem) const
+bool TQxTopic::Item_GetUseKeywords(const TXMLTag *AItem) const
 {
-    return QxSettings::Read(*FParentSite, AItem, kRowItem_GetUseOGMeta, UseOGMeta());
+    return QxSettings::GetOr(*this, AItem, kRowItem_GetUseKeywords, UseKeywords());
 }
 
-void TQxTopic::Item_SetUseOGMeta(TXMLTag *AItem, bool Value)
+QString TQxTopic::Item_GetKeywords(const TXMLTag *AItem) const
 {
-    QxSettings::Set(*this, AItem, kRowItem_GetUseOGMeta, Value);
-}
-
-bool TQxTopic::Item_GetUseKeywords(TXMLTag *AItem) const
-{
-    return QxSettings::Read(*FParentSite, AItem, kRowItem_GetUseKeywords, UseKeywords());
-}
-
-void TQxTopic::Item_SetUseKeywords(TXMLTag *AItem, bool Value)
-{
-    QxSettings::Set(*this, AItem, kRowItem_GetUseKeywords, Value);
-}
-
-QString TQxTopic::Item_GetKeywords(TXMLTag *AItem) const
-{
-    return QxSettings::Read(*FParentSite, AItem, kRowItem_GetKeywords, Keywords());
-}
-
-void TQxTopic::Item_SetKeywords(TXMLTag *AItem, const QString &Value)
-{
-    QxSettings::Set(*this, AItem, kRowItem_GetKeywords, Value);
-}
-
-QString TQxTopic::Item_GetOGImg(TXMLTag *AItem) const
-{
-    return ReadExisting(*FParentSite, AItem, kRowItem_GetOGImg);
+    return QxSettings::GetOr(*this, AItem, kRowItem_GetKeywords, Keywords());
 }
 
 void TQxTopic::Item_SetOGImg(TXMLTag *AItem, const QString &Value)
@@ -203,7 +149,7 @@ QString TQxTopic::Item_GetDefaultTitle(TXMLTag *AItem) const
     // The title of the first paragraph with a picture: the one a shared page shows.
     for (const TXMLTag *brickval : Item_ReadBrickVals(AItem ? AItem : items.first())) {
         if (BrickVal_HasPic(brickval))
-            return HTMLToText(brickval->ReadString(QStringLiteral("title")));
+            return HTMLToText(QxSettings::Get(*this, brickval, QxElementRows::kRowPara_MainTitle));
     }
     return QString();
 }
@@ -211,10 +157,10 @@ QString TQxTopic::Item_GetDefaultTitle(TXMLTag *AItem) const
 QString TQxTopic::Item_GetDefaultDesc(TXMLTag *AItem) const
 {
     QString summary;
-    const TXMLTag *shopinfo = AItem ? AItem->FindTag(QStringLiteral("shopinfo")) : nullptr;
-    if (shopinfo && GetType() == QLatin1String("catalogue"))
-        summary = FParentSite->ReadLocString(shopinfo, QStringLiteral("summary"),
-                                             shopinfo->ReadString(QStringLiteral("summary")));
+    if (GetType() == QLatin1String("catalogue"))
+        summary =
+            QxSettings::GetOr(*this, AItem, QxElementRows::kRowItem_Summary,
+                              QxSettings::Get(*this, AItem, QxElementRows::kRowItem_MainSummary));
     const QString desc = Item_GetMeta(AItem, QStringLiteral("description"), HTMLToText(summary));
     // The sample text of a new product says nothing about it.
     return IsPlaceholderText(desc) ? QString() : desc;
@@ -235,3 +181,17 @@ QString TQxTopic::GetKeywordList(TXMLTag *AItem) const
     keywords.removeIf([](const QString &keyword) { return keyword.trimmed().isEmpty(); });
     return keywords.join(u',');
 }
+
+#include "settings/uqxRowsInfo.h"
+static const QxSettings::TRowInfo kTopicMetaRows[] = {
+#include "model/rows/uqxTopicMeta.def"
+};
+static const QxSettings::TRowInfo kItemMetaRows[] = {
+#include "model/rows/uqxItemMeta.def"
+};
+#include "model/uqxRowsEnd.h"
+
+const QxSettings::TTable QxSettings::TopicMeta{u"TopicMeta", QxSettings::TBase::Topic,
+                                               kTopicMetaRows};
+const QxSettings::TTable QxSettings::ItemMeta{u"ItemMeta", QxSettings::TBase::Element,
+                                              kItemMetaRows};

@@ -6,6 +6,8 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -44,8 +46,7 @@ void TQxTopic::BrickVal_SetPicUID(TXMLTag *ABrickVal, const QString &mediaUID, i
     if (!ABrickVal || !FParentSite)
         return;
     if (TXMLTag *pic = PicAt(ABrickVal, picNum)) {
-        FParentSite->WriteLocString(pic, QStringLiteral("muid"), mediaUID);
-        SetModified(true);
+        QxSettings::Set(*this, pic, QxElementRows::kRowPicture_MediaUID, mediaUID);
     } else {
         BrickVal_AddPicsMUIDs(ABrickVal, {mediaUID});
     }
@@ -57,7 +58,7 @@ QString TQxTopic::BrickVal_GetPicLink(const TXMLTag *ABrickVal, int picNum) cons
     const TXMLTag *pic = PicAt(ABrickVal, picNum);
     if (!pic || !FParentSite)
         return QString();
-    const QString link = FParentSite->ReadLocString(pic, QStringLiteral("link"), QString());
+    const QString link = QxSettings::Get(*this, pic, QxElementRows::kRowPicture_Link);
     if (link.isEmpty() && picNum > 0)
         return BrickVal_GetPicLink(ABrickVal, 0);
     return link;
@@ -68,8 +69,7 @@ void TQxTopic::BrickVal_SetPicLink(TXMLTag *ABrickVal, int picNum, const QString
     TXMLTag *pic = PicAt(ABrickVal, picNum);
     if (!pic || !FParentSite)
         return;
-    FParentSite->WriteLocString(pic, QStringLiteral("link"), htmlLink);
-    SetModified(true);
+    QxSettings::Set(*this, pic, QxElementRows::kRowPicture_Link, htmlLink);
 }
 
 void TQxTopic::BrickVal_MovePicBefore(TXMLTag *ABrickVal, int picNum)
@@ -148,7 +148,7 @@ void TQxTopic::BrickVal_SetPic(TXMLTag *ABrickVal, int picNum, const QString &im
                                              QString(), MediaLib()->GetMediaAlt(old), 0);
     if (uid.isEmpty())
         return;
-    FParentSite->WriteLocString(pic, QStringLiteral("muid"), uid);
+    QxSettings::Write(*FParentSite, pic, QxElementRows::kRowPicture_MediaUID, uid);
     MarkPictureUsed(ABrickVal);
     SetModified(true);
 }
@@ -165,65 +165,6 @@ void TQxTopic::BrickVal_DelPic(TXMLTag *ABrickVal, int picNum)
     else
         TXMLTag::Remove(pic);
     SetModified(true);
-}
-
-QString TQxTopic::BrickVal_GetImgHoverText(const TXMLTag *ABrickVal) const
-{
-    if (!FParentSite)
-        return QString();
-    return FParentSite->ReadLocString(
-        ABrickVal, QStringLiteral("picture.overlay.text"),
-        HTMLEscapeAttr(_LC(QStringLiteral("Display text continuation prompt"))));
-}
-
-void TQxTopic::BrickVal_SetImgHoverText(TXMLTag *ABrickVal, const QString &Value)
-{
-    if (FParentSite)
-        FParentSite->WriteLocString(ABrickVal, QStringLiteral("picture.overlay.text"), Value);
-}
-
-QString TQxTopic::BrickVal_GetImgHoverBkgColor(const TXMLTag *ABrickVal) const
-{
-    const TXMLTag *color =
-        ABrickVal ? ABrickVal->FindTag(QStringLiteral("picture.overlay.bkcolor")) : nullptr;
-    if (color)
-        return color->AsString();
-    return FParentSite ? FParentSite->GetDefaultRibbonColor() : QString();
-}
-
-void TQxTopic::BrickVal_SetImgHoverBkgColor(TXMLTag *ABrickVal, const QString &Value)
-{
-    if (ABrickVal)
-        ABrickVal->WriteString(QStringLiteral("picture.overlay.bkcolor"), Value);
-}
-
-QString TQxTopic::BrickVal_GetRibbonText(const TXMLTag *ABrickVal) const
-{
-    return FParentSite ? FParentSite->ReadLocString(
-                             ABrickVal, QStringLiteral("picture.ribbon_text"), QString())
-                       : QString();
-}
-
-void TQxTopic::BrickVal_SetRibbonText(TXMLTag *ABrickVal, const QString &Value)
-{
-    if (FParentSite)
-        FParentSite->WriteLocString(ABrickVal, QStringLiteral("picture.ribbon_text"), Value);
-}
-
-QString TQxTopic::BrickVal_GetRibbonColor(const TXMLTag *ABrickVal) const
-{
-    const QString color =
-        ABrickVal ? ABrickVal->ReadString(QStringLiteral("picture.ribbon_color")) : QString();
-    if (color.isEmpty() && FParentSite)
-        return FParentSite->GetDefaultRibbonColor();
-    return color;
-}
-
-void TQxTopic::BrickVal_SetRibbonColor(TXMLTag *ABrickVal, const QString &Value)
-{
-    if (ABrickVal)
-        ABrickVal->WriteString(QStringLiteral("picture.ribbon_color"),
-                               Value.size() >= 8 ? Value.right(7) : Value);
 }
 
 QString TQxTopic::GetFirstTopicPictureUID(TXMLTag *AItem)

@@ -1,100 +1,30 @@
-// Flags, anchors, feed items and sitemap pictures of a topic's paragraphs and items.
+// Comments, share buttons, feed items, table-of-contents titles and sitemap pictures of a topic's
+// paragraphs and items.
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QScopedValueRollback>
-#include <QSet>
+
+using namespace QxElementRows;
 
 static const QLatin1StringView CRLF("\r\n");
-
-bool IsReservedAnchorName(const QString &name)
-{
-    static const QSet<QString> reserved = {
-        "site",         "page",          "content",       "topic",
-        "topic-inner",  "top-content",   "menu-toggle",   "menu",
-        "mainmenu",     "logo",          "logo-sl",       "logo-rt",
-        "logo-lt",      "mpnav-top",     "mpnav-bottom",  "toolbar1",
-        "toolbar1_l",   "toolbar1_r",    "toolbar2",      "toolbar2_l",
-        "toolbar2_r",   "toolbar3",      "toolbar3_l",    "toolbar3_r",
-        "footerfat_s1", "footerfat_s2",  "footerfat_s3",  "footerfat_s4",
-        "footerfat_s5", "footerfat_s6",  "footer",        "footersmall",
-        "footerfat",    "foot-lt",       "foot-rt",       "foot-sec1",
-        "foot-sec2",    "foot-sec3",     "foot-sec4",     "foot-sec5",
-        "foot-sec6",    "main-carousel", "sharebox",      "poll-container",
-        "poll",         "f2mcf",         "totop-btn",     "cke_pastebin",
-        "slideshow",    "tab",           "sc_pcount",     "button-cart",
-        "searcbox",     "searcbox-req",  "langselect",    "siteagreement",
-        "modtoolbar",   "div_se",        "div_se2",       "top-sb",
-        "divse2form",   "div_co",        "div_sc_cookie", "calendar",
-        "modalEv",      "qxclosepage",   "mlconfsubject", "mlconftext",
-        "ml",           "mlrmail"};
-    return reserved.contains(name);
-}
 
 static QString Uid(const TXMLTag *ABrickVal)
 {
     return ABrickVal->GetAttr(QStringLiteral("uid"));
 }
 
-// Visibility
-
-bool TQxTopic::BrickVal_IsVisible(const TXMLTag *ABrickVal) const
-{
-    const QString mode = FParentSite->ReadLocString(ABrickVal, QStringLiteral("generatedmode"),
-                                                    QStringLiteral("visible"));
-    return mode != QLatin1String("hidden") && mode != QLatin1String("notgenerated");
-}
-
-bool TQxTopic::BrickVal_IsVisibleInPDF(const TXMLTag *ABrickVal) const
-{
-    const QString defval =
-        BrickVal_IsVisible(ABrickVal) ? QStringLiteral("1") : QStringLiteral("0");
-    return FParentSite->ReadLocString(ABrickVal, QStringLiteral("pdf.visible"), defval) !=
-           QLatin1String("0");
-}
-
-void TQxTopic::BrickVal_SetVisibleInPDF(TXMLTag *ABrickVal, bool bVisible)
-{
-    if (!ABrickVal)
-        return;
-    FParentSite->WriteLocString(ABrickVal, QStringLiteral("pdf.visible"),
-                                bVisible ? QStringLiteral("1") : QStringLiteral("0"));
-    SetModified(true);
-}
-
-// Titles
-
-bool TQxTopic::BrickVal_IsToggleTitle(const TXMLTag *ABrickVal) const
-{
-    if (!ABrickVal || !GetToggleParags())
-        return false;
-    const QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
-    if (HTMLToText(title).trimmed().isEmpty())
-        return false;
-    if (BrickVal_GetPos(ABrickVal) == 2 && !ABrickVal->FindTag(QStringLiteral("toggletitle")))
-        return false;
-    if (ABrickVal->ReadBool(QStringLiteral("showhdate"), false))
-        return false;
-    return ABrickVal->ReadBool(QStringLiteral("toggletitle"), true);
-}
-
-void TQxTopic::BrickVal_SetToggleTitle(TXMLTag *ABrickVal, bool bToggleON)
-{
-    if (!ABrickVal)
-        return;
-    ABrickVal->WriteBool(QStringLiteral("toggletitle"), bToggleON);
-    SetModified(true);
-}
-
 QString TQxTopic::BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIndented) const
 {
     Q_UNUSED(bEmptyIfIndented);
-    QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    QString title = QxSettings::Get(*this, ABrickVal, kRowPara_Title);
     if (title.isEmpty())
         return title;
     // "##" after a short prefix ("1. ##Title") hides the prefix from the table of contents.
@@ -127,57 +57,6 @@ bool TQxTopic::BrickVal_IsFirst(const TXMLTag *ABrickVal) const
     const TXMLTag *item = ABrickVal ? Item_FromBrickVal(const_cast<TXMLTag *>(ABrickVal)) : nullptr;
     const TXMLTags brickvals = item ? Item_ReadBrickVals(item) : TXMLTags();
     return !brickvals.isEmpty() && brickvals.first() == ABrickVal;
-}
-
-// Anchors
-
-QString TQxTopic::BrickVal_GetAnchorName(const TXMLTag *ABrickVal, bool bUseUIDasDefault) const
-{
-    if (!ABrickVal)
-        return QString();
-    const QString uid = Uid(ABrickVal);
-    if (FParentSite->ReadLocString(ABrickVal, QStringLiteral("generatedmode"),
-                                   QStringLiteral("visible")) == QLatin1String("hidden"))
-        return uid;
-    return FParentSite->ReadLocString(ABrickVal, QStringLiteral("anchor"),
-                                      bUseUIDasDefault ? uid : QString());
-}
-
-bool TQxTopic::BrickVal_AnchorNameExists(const QString &ABookmarkName) const
-{
-    if (IsReservedAnchorName(ABookmarkName))
-        return true;
-    const TXMLTags items = Item_GetEnabledItems();
-    if (items.isEmpty())
-        return false;
-    for (const TXMLTag *brickval : Item_ReadBrickVals(items.first())) {
-        if (BrickVal_GetAnchorName(brickval, true) == ABookmarkName)
-            return true;
-    }
-    return false;
-}
-
-bool TQxTopic::BrickVal_SetAnchorName(TXMLTag *ABrickVal, const QString &ABookmarkName)
-{
-    if (!ABrickVal)
-        return false;
-    QString name = ABookmarkName.trimmed();
-    name.remove(u'"');
-    name.remove(u'\\');
-    if (name.isEmpty()) {
-        FParentSite->DeleteLocTag(ABrickVal, QStringLiteral("anchor"));
-        SetModified(true);
-        return true;
-    }
-    if (IsReservedAnchorName(name))
-        return false;
-    if (BrickVal_GetAnchorName(ABrickVal, true) == name)
-        return true;
-    if (BrickVal_AnchorNameExists(name))
-        return false;
-    FParentSite->WriteLocString(ABrickVal, QStringLiteral("anchor"), name);
-    SetModified(true);
-    return true;
 }
 
 QString TQxTopic::BrickVal_GetAbsoluteURL(TXMLTag *ABrickVal, bool bAddBookmark)
@@ -213,7 +92,7 @@ bool TQxTopic::Item_GetUseISBlog(const TXMLTag *AItem) const
 {
     return AItem && EnableISBlog() &&
            ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allitems") &&
-           !AItem->ReadBool(QStringLiteral("iserv.blog.disabled"), false);
+           !QxSettings::Get(*this, AItem, kRowItem_BlogDisabled);
 }
 
 bool TQxTopic::BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const
@@ -221,14 +100,14 @@ bool TQxTopic::BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const
     return ABrickVal && EnableISBlog() && GetType() == QLatin1String("page") &&
            ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allparas") &&
            BrickVal_GetPos(ABrickVal) != 2 &&
-           !ABrickVal->ReadBool(QStringLiteral("iserv.blog.disabled"), false);
+           !QxSettings::Get(*this, ABrickVal, kRowPara_BlogDisabled);
 }
 
 bool TQxTopic::Item_GetShowShareButtons(const TXMLTag *AItem) const
 {
     return AItem && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
            ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allitems") &&
-           !AItem->ReadBool(QStringLiteral("share.disabled"), false);
+           !QxSettings::Get(*this, AItem, kRowItem_ShareDisabled);
 }
 
 bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
@@ -237,7 +116,7 @@ bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
            GetType() == QLatin1String("page") &&
            ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allparas") &&
            BrickVal_GetPos(ABrickVal) != 2 &&
-           !ABrickVal->ReadBool(QStringLiteral("share.disabled"), false);
+           !QxSettings::Get(*this, ABrickVal, kRowPara_ShareDisabled);
 }
 
 bool TQxTopic::BrickVal_GetUseISMailingList(const TXMLTag *ABrickVal) const
@@ -245,8 +124,7 @@ bool TQxTopic::BrickVal_GetUseISMailingList(const TXMLTag *ABrickVal) const
     const bool siteOn =
         !FParentSite->FXMLData ||
         FParentSite->FXMLData->ReadBool(QStringLiteral("site.iserv.mailinglist.enabled"), true);
-    return ABrickVal && siteOn &&
-           ABrickVal->ReadBool(QStringLiteral("iserv.mailinglist.enabled"), false);
+    return ABrickVal && siteOn && QxSettings::Get(*this, ABrickVal, kRowPara_MailingListEnabled);
 }
 
 // RSS items
@@ -255,8 +133,8 @@ bool TQxTopic::BrickVal_IsRSSAble(const TXMLTag *ABrickVal) const
 {
     if (!ABrickVal)
         return false;
-    const QString title = FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString());
-    const QString text = FParentSite->ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    const QString title = QxSettings::Get(*this, ABrickVal, kRowPara_Title);
+    const QString text = QxSettings::Get(*this, ABrickVal, kRowPara_Text);
     return !title.trimmed().isEmpty() && !text.trimmed().isEmpty() && BrickVal_IsVisible(ABrickVal);
 }
 
@@ -264,11 +142,10 @@ QString TQxTopic::BrickVal_ToRSSItem(TXMLTag *ABrickVal)
 {
     if (!BrickVal_IsRSSAble(ABrickVal))
         return QString();
-    QString title = HTMLEscapeAttr(
-        HTMLToText(FParentSite->ReadLocString(ABrickVal, QStringLiteral("title"), QString())));
+    QString title = HTMLEscapeAttr(HTMLToText(QxSettings::Get(*this, ABrickVal, kRowPara_Title)));
     if (title.contains(u'%'))
         FParentSite->RemoveScriptFields(title);
-    QString text = FParentSite->ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    QString text = QxSettings::Get(*this, ABrickVal, kRowPara_Text);
     text.replace(QLatin1StringView("<li>"), QLatin1StringView("- "));
     text.replace(QLatin1StringView("</li>"), QLatin1StringView("<br>"));
     QString description = HTMLEscapeAttr(StripHTMLTags(text, true));
