@@ -33,93 +33,72 @@ QVariant DefaultOf()
     return QVariant::fromValue(R.Default);
 }
 
-template <TKind K, const TRow<K> &R>
-QVariant SiteStored(const TTarget &t)
+// The row's value below the target's base, and its write with the row's marks.
+template <TBase B, TKind K, const TRow<K> &R>
+TValue<K> ValueOf(const TTarget &t)
 {
-    return QVariant::fromValue(Get(*t.Site, R));
+    if constexpr (B == TBase::Site)
+        return Get(*t.Site, R);
+    else if constexpr (B == TBase::Topic)
+        return Get(*t.Topic, R);
+    else
+        return Get(*t.Topic, t.Element, R);
 }
 
-template <TKind K, const TRow<K> &R>
-void SiteStore(const TTarget &t, const QVariant &value)
+template <TBase B, TKind K, const TRow<K> &R>
+void StoreValue(const TTarget &t, TArg<K> value)
 {
-    Set(*t.Site, R, FromVariant<K>(value));
+    if constexpr (B == TBase::Site)
+        Set(*t.Site, R, value);
+    else if constexpr (B == TBase::Topic)
+        Set(*t.Topic, R, value);
+    else
+        Set(*t.Topic, t.Element, R, value);
 }
 
-template <TKind K, const TRow<K> &R>
-QVariant TopicStored(const TTarget &t)
+template <TBase B, TKind K, const TRow<K> &R>
+QVariant Stored(const TTarget &t)
 {
-    return QVariant::fromValue(Get(*t.Topic, R));
+    return QVariant::fromValue(ValueOf<B, K, R>(t));
 }
 
-template <TKind K, const TRow<K> &R>
-void TopicStore(const TTarget &t, const QVariant &value)
+template <TBase B, TKind K, const TRow<K> &R>
+void Store(const TTarget &t, const QVariant &value)
 {
-    Set(*t.Topic, R, FromVariant<K>(value));
-}
-
-template <TKind K, const TRow<K> &R>
-QVariant ElementStored(const TTarget &t)
-{
-    return QVariant::fromValue(Get(*t.Topic, t.Element, R));
-}
-
-template <TKind K, const TRow<K> &R>
-void ElementStore(const TTarget &t, const QVariant &value)
-{
-    Set(*t.Topic, t.Element, R, FromVariant<K>(value));
+    StoreValue<B, K, R>(t, FromVariant<K>(value));
 }
 
 // A row without accessors set through its table: as a generated setter would, it compares first
 // when its notes say so.
-template <TKind K, const TRow<K> &R>
-void SiteSetRow(const TTarget &t, const QVariant &value)
+template <TBase B, TKind K, const TRow<K> &R>
+void SetRow(const TTarget &t, const QVariant &value)
 {
     const TValue<K> v = FromVariant<K>(value);
-    if ((R.Notes & ComparesFirst) && Get(*t.Site, R) == v)
+    if ((R.Notes & ComparesFirst) && ValueOf<B, K, R>(t) == v)
         return;
-    Set(*t.Site, R, v);
+    StoreValue<B, K, R>(t, v);
 }
 
-template <TKind K, const TRow<K> &R>
-void TopicSetRow(const TTarget &t, const QVariant &value)
+// The accessors of a site or topic row, and of a paragraph or item row.
+template <class C>
+C &Object(const TTarget &t)
 {
-    const TValue<K> v = FromVariant<K>(value);
-    if ((R.Notes & ComparesFirst) && Get(*t.Topic, R) == v)
-        return;
-    Set(*t.Topic, R, v);
+    if constexpr (std::is_same_v<C, TQxSite>)
+        return *t.Site;
+    else
+        return *t.Topic;
 }
 
-template <TKind K, const TRow<K> &R>
-void ElementSetRow(const TTarget &t, const QVariant &value)
+template <class C, TKind K, TGetterOf<C, K> G>
+QVariant GetVia(const TTarget &t)
 {
-    const TValue<K> v = FromVariant<K>(value);
-    if ((R.Notes & ComparesFirst) && Get(*t.Topic, t.Element, R) == v)
-        return;
-    Set(*t.Topic, t.Element, R, v);
+    return QVariant::fromValue((Object<C>(t).*G)());
 }
 
-template <TKind K, TGetterOf<TQxSite, K> G>
-QVariant SiteGet(const TTarget &t)
+template <class C, TKind K, TSetterOf<C, K> S>
+void SetVia(const TTarget &t, const QVariant &value)
 {
-    return QVariant::fromValue((t.Site->*G)());
-}
-
-template <TKind K, TSetterOf<TQxSite, K> S>
-void SiteSet(const TTarget &t, const QVariant &value)
-{
-    (t.Site->*S)(FromVariant<K>(value));
-}
-
-template <TKind K, TGetterOf<TQxTopic, K> G>
-QVariant TopicGet(const TTarget &t)
-{
-    return QVariant::fromValue((t.Topic->*G)());
-}
-
-template <TKind K, TSetterOf<TQxTopic, K> S>
-void TopicSet(const TTarget &t, const QVariant &value)
-{
-    (t.Topic->*S)(FromVariant<K>(value));
+    (Object<C>(t).*S)(FromVariant<K>(value));
 }
 
 template <TKind K, TElementGetter<K> G>
@@ -134,47 +113,41 @@ void ElementSet(const TTarget &t, const QVariant &value)
     (t.Topic->*S)(t.Element, FromVariant<K>(value));
 }
 
-template <TKind K, const TRow<K> &R>
-constexpr TRowInfo SiteRow(std::u16string_view name, std::u16string_view path, unsigned notes)
+template <TBase B, TKind K, const TRow<K> &R>
+constexpr TRowInfo Row(std::u16string_view name, std::u16string_view path, unsigned notes)
 {
-    return {name, path, K, notes, &SiteStored<K, R>, &SiteSetRow<K, R>, &SiteStored<K, R>,
-            &SiteStore<K, R>, &DefaultOf<K, R>};
+    return {name, path, K, notes, &Stored<B, K, R>, &SetRow<B, K, R>, &Stored<B, K, R>,
+            &Store<B, K, R>, &DefaultOf<K, R>};
 }
 
-template <TKind K, const TRow<K> &R, TGetterOf<TQxSite, K> G, TSetterOf<TQxSite, K> S>
-constexpr TRowInfo SitePair(std::u16string_view name, std::u16string_view path, unsigned notes)
+template <class C, TKind K, const TRow<K> &R, TGetterOf<C, K> G, TSetterOf<C, K> S>
+constexpr TRowInfo Pair(std::u16string_view name, std::u16string_view path, unsigned notes)
 {
-    return {name, path, K, notes, &SiteGet<K, G>, &SiteSet<K, S>, &SiteStored<K, R>,
-            &SiteStore<K, R>, &DefaultOf<K, R>};
-}
-
-template <TKind K, const TRow<K> &R>
-constexpr TRowInfo TopicRow(std::u16string_view name, std::u16string_view path, unsigned notes)
-{
-    return {name, path, K, notes, &TopicStored<K, R>, &TopicSetRow<K, R>, &TopicStored<K, R>,
-            &TopicStore<K, R>, &DefaultOf<K, R>};
-}
-
-template <TKind K, const TRow<K> &R, TGetterOf<TQxTopic, K> G, TSetterOf<TQxTopic, K> S>
-constexpr TRowInfo TopicPair(std::u16string_view name, std::u16string_view path, unsigned notes)
-{
-    return {name, path, K, notes, &TopicGet<K, G>, &TopicSet<K, S>, &TopicStored<K, R>,
-            &TopicStore<K, R>, &DefaultOf<K, R>};
-}
-
-template <TKind K, const TRow<K> &R>
-constexpr TRowInfo ElementRow(std::u16string_view name, std::u16string_view path, unsigned notes)
-{
-    return {name, path, K, notes, &ElementStored<K, R>, &ElementSetRow<K, R>,
-            &ElementStored<K, R>, &ElementStore<K, R>, &DefaultOf<K, R>};
+    constexpr TBase base = std::is_same_v<C, TQxSite> ? TBase::Site : TBase::Topic;
+    return {name,
+            path,
+            K,
+            notes,
+            &GetVia<C, K, G>,
+            &SetVia<C, K, S>,
+            &Stored<base, K, R>,
+            &Store<base, K, R>,
+            &DefaultOf<K, R>};
 }
 
 template <TKind K, const TRow<K> &R, TElementGetter<K> G, TElementSetter<K> S>
 constexpr TRowInfo ElementPair(std::u16string_view name, std::u16string_view path,
                                unsigned notes)
 {
-    return {name, path, K, notes, &ElementGet<K, G>, &ElementSet<K, S>, &ElementStored<K, R>,
-            &ElementStore<K, R>, &DefaultOf<K, R>};
+    return {name,
+            path,
+            K,
+            notes,
+            &ElementGet<K, G>,
+            &ElementSet<K, S>,
+            &Stored<TBase::Element, K, R>,
+            &Store<TBase::Element, K, R>,
+            &DefaultOf<K, R>};
 }
 
 } // namespace QxSettings::Info
@@ -184,12 +157,12 @@ constexpr TRowInfo ElementPair(std::u16string_view name, std::u16string_view pat
         using namespace QxSettings;                                                                \
         return unsigned(Notes);                                                                    \
     }()
-#define QX_INFO_ROW(Maker, Class, Name, Kind, Path, Notes)                                         \
-    QxSettings::Info::Maker<QxSettings::TKind::Kind, Class::kRow##Name>(u"" #Name, Path,           \
-                                                                        QX_INFO_NOTES(Notes)),
-#define QX_INFO_PAIR(Maker, Class, Name, Kind, Path, Notes)                                        \
-    QxSettings::Info::Maker<                                                                       \
-        QxSettings::TKind::Kind, Class::kRow##Name,                                                \
+#define QX_INFO_ROW(Base, Class, Name, Kind, Path, Notes)                                          \
+    QxSettings::Info::Row<QxSettings::TBase::Base, QxSettings::TKind::Kind, Class::kRow##Name>(    \
+        u"" #Name, Path, QX_INFO_NOTES(Notes)),
+#define QX_INFO_PAIR(Class, Name, Kind, Path, Notes)                                               \
+    QxSettings::Info::Pair<                                                                        \
+        Class, QxSettings::TKind::Kind, Class::kRow##Name,                                         \
         static_cast<QxSettings::Info::TGetterOf<Class, QxSettings::TKind::Kind>>(&Class::Name),    \
         static_cast<QxSettings::Info::TSetterOf<Class, QxSettings::TKind::Kind>>(                  \
             &Class::Set##Name)>(u"" #Name, Path, QX_INFO_NOTES(Notes)),
@@ -197,21 +170,21 @@ constexpr TRowInfo ElementPair(std::u16string_view name, std::u16string_view pat
 #endif
 
 #define QX_SITE_SETTING(Name, Kind, Path, Default, Notes)                                          \
-    QX_INFO_PAIR(SitePair, TQxSite, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxSite, Name, Kind, Path, Notes)
 #define QX_SITE_GETTER(Name, Kind, Path, Default, Notes)                                           \
-    QX_INFO_PAIR(SitePair, TQxSite, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxSite, Name, Kind, Path, Notes)
 #define QX_SITE_SETTER(Name, Kind, Path, Default, Notes)                                           \
-    QX_INFO_PAIR(SitePair, TQxSite, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxSite, Name, Kind, Path, Notes)
 #define QX_SITE_ROW(Name, Kind, Path, Default, Notes)                                              \
-    QX_INFO_ROW(SiteRow, TQxSite, Name, Kind, Path, Notes)
+    QX_INFO_ROW(Site, TQxSite, Name, Kind, Path, Notes)
 #define QX_TOPIC_SETTING(Name, Kind, Path, Default, Notes)                                         \
-    QX_INFO_PAIR(TopicPair, TQxTopic, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxTopic, Name, Kind, Path, Notes)
 #define QX_TOPIC_GETTER(Name, Kind, Path, Default, Notes)                                          \
-    QX_INFO_PAIR(TopicPair, TQxTopic, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxTopic, Name, Kind, Path, Notes)
 #define QX_TOPIC_SETTER(Name, Kind, Path, Default, Notes)                                          \
-    QX_INFO_PAIR(TopicPair, TQxTopic, Name, Kind, Path, Notes)
+    QX_INFO_PAIR(TQxTopic, Name, Kind, Path, Notes)
 #define QX_TOPIC_ROW(Name, Kind, Path, Default, Notes)                                             \
-    QX_INFO_ROW(TopicRow, TQxTopic, Name, Kind, Path, Notes)
+    QX_INFO_ROW(Topic, TQxTopic, Name, Kind, Path, Notes)
 #define QX_ELEMENT_SETTING(Getter, Setter, Kind, Path, Default, Notes)                             \
     QxSettings::Info::ElementPair<                                                                 \
         QxSettings::TKind::Kind, TQxTopic::kRow##Getter,                                           \
@@ -223,4 +196,4 @@ constexpr TRowInfo ElementPair(std::u16string_view name, std::u16string_view pat
 #define QX_ELEMENT_SETTER(Getter, Setter, Kind, Path, Default, Notes)                              \
     QX_ELEMENT_SETTING(Getter, Setter, Kind, Path, Default, Notes)
 #define QX_ELEMENT_ROW(Name, Kind, Path, Default, Notes)                                           \
-    QX_INFO_ROW(ElementRow, QxElementRows, Name, Kind, Path, Notes)
+    QX_INFO_ROW(Element, QxElementRows, Name, Kind, Path, Notes)
