@@ -852,21 +852,6 @@ int TQxSite::GetSiteBuildVersion() const
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
 }
 
-QString TQxSite::SiteIntroPageUID()
-{
-    static const QString path = QStringLiteral("site.general.siteintropage");
-    const QString uid = FXMLData->ReadString(path);
-    if (uid.isEmpty() || GetTopicFromUID(uid))
-        return uid;
-    FXMLData->DeleteTag(path);
-    return QString();
-}
-
-void TQxSite::SetSiteIntroPageUID(const QString &Value)
-{
-    FXMLData->WriteString(QStringLiteral("site.general.siteintropage"), Value);
-}
-
 TThemeCssSiteValues TQxSite::ThemeCssValues() const
 {
     TThemeCssSiteValues v;
