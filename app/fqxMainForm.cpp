@@ -24,6 +24,7 @@
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteList.h"
 #include "model/uqxSiteLock.h"
@@ -834,7 +835,7 @@ QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
         QString proposed;
         try {
             TXMLParser old(path, false);
-            proposed = old.ReadString(QStringLiteral("site.general.title"), QString());
+            proposed = QxSettings::ReadMainLanguage(&old, TQxSite::kRowName, QString());
         } catch (const std::exception &error) {
             LogEvent(QStringLiteral("Old site not read: ") + QString::fromUtf8(error.what()));
         }

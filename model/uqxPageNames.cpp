@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxStoredSecrets.h"
 #include "model/uqxTopic.h"
@@ -32,7 +33,8 @@ static QString ExternalLinkName(const TQxSite &site, const TQxTopic *topic, bool
     address = AddURLScheme(address, false);
     // The caller writes the name between the quotes of an href attribute: the suffix closes
     // them and opens the link in a new tab.
-    if (site.FXMLData->ReadBool(QStringLiteral("site.general.external_links_in_new_tabs"), true))
+    if (QxSettings::ReadExisting(site, QxSettings::SiteBase(site),
+                                 TQxSite::kRowOpenExternalLinksInNewTab, true))
         address += QStringLiteral("\" target=\"_blank");
     return address;
 }

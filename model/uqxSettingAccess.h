@@ -73,6 +73,16 @@ TValue<K> ReadExisting(const TQxSite &site, const TXMLTag *base, const TRow<K> &
     return Detail::ReadAt<K>(site, element, row.Split ? row.Key : row.Element, def);
 }
 
+// A per-language row's value in the main language, from a document that belongs to no open site
+// (the file of another site): there is no site to name a language, and the main language's value
+// is stored under the bare key. Adds nothing; def when the value is missing.
+inline QString ReadMainLanguage(const TXMLTag *base, const TRow<TKind::LocString> &row,
+                                const QString &def)
+{
+    const TXMLTag *element = base && row.Split ? base->FindTag(row.Element) : base;
+    return element ? element->ReadString(row.Split ? row.Key : row.Element, def) : def;
+}
+
 // Writes a row's value below base, creating what is missing; nothing without a base. Marks
 // nothing.
 template <TKind K>

@@ -12,6 +12,7 @@
 #include "media/uqxWebPConversion.h"
 #include "model/uqxGit.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxSiteLock.h"
 #include "model/uqxTopic.h"
@@ -585,9 +586,10 @@ void TQxSite::ReadData()
     // A WebP conversion of the media library that did not finish leaves its marker behind.
     const QString webpMarker = FDirRoot + QStringLiteral("webp-in-process.txt");
     if (QFileInfo::exists(webpMarker)) {
-        if (FXMLData->ReadBool(QStringLiteral("site.general.usewebp"), false)) {
-            FXMLData->WriteBool(QStringLiteral("site.general.usewebp"), false);
-            FXMLData->WriteBool(QStringLiteral("site.general.fullwebp"), false);
+        TXMLTag *base = QxSettings::SiteBase(*this);
+        if (QxSettings::ReadExisting(*this, base, kRowUseWebP, false)) {
+            QxSettings::Write(*this, base, kRowUseWebP, false);
+            QxSettings::Write(*this, base, kRowFullWebP, false);
             SetModified(true);
         }
         QFile::remove(webpMarker);
@@ -848,21 +850,6 @@ int TQxSite::GetSiteMinorVersion() const
 int TQxSite::GetSiteBuildVersion() const
 {
     return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
-}
-
-QString TQxSite::SiteIntroPageUID()
-{
-    static const QString path = QStringLiteral("site.general.siteintropage");
-    const QString uid = FXMLData->ReadString(path);
-    if (uid.isEmpty() || GetTopicFromUID(uid))
-        return uid;
-    FXMLData->DeleteTag(path);
-    return QString();
-}
-
-void TQxSite::SetSiteIntroPageUID(const QString &Value)
-{
-    FXMLData->WriteString(QStringLiteral("site.general.siteintropage"), Value);
 }
 
 TThemeCssSiteValues TQxSite::ThemeCssValues() const

@@ -610,10 +610,6 @@ public:
     QString ThemeMediaRelPath(const QString &mediaUID, int szMin) const override;
     QList<TShareLink> ThemeShareCustomLinks() const override;
     bool ThemeShareCustomFirst() const override;
-    // "site.general.siteintropage", the uid of the topic serving as the intro page; a uid that
-    // names no topic is deleted and reads as empty. The setter does not mark the site modified.
-    QString SiteIntroPageUID();
-    void SetSiteIntroPageUID(const QString &Value);
 
     // Tests over the paragraphs of every topic.
     // The blog service is on and some topic shows blog comments.
@@ -758,6 +754,9 @@ public:
     // translated placeholder when there is none.
     QString GetAbsoluteURL(bool bHintIfEmpty = false, const QString &sHint = QString()) const;
 #include "model/rows/uqxSiteAddress.def" // bodies: settings/uqxSiteAddress.cpp
+    // The intro page's uid: one that names no topic is deleted and reads as empty.
+    QString SiteIntroPageUID();
+    void SetSiteIntroPageUID(const QString &Value);
     // The expiry date (at midnight) of the certificate that serves the public address over
     // https, read from this computer; 0 when none could be read, the reason in "sslexpdate.txt".
     TDateTime GetSSLExpDateFromHost() const;

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 
 QString TQxSite::GetDefaultUserEmail() const
 {
@@ -29,10 +30,11 @@ QString TQxSite::GetDefaultEmailFromSiteURL() const
         if (p >= 0)
             url.remove(p, scheme.size());
     }
-    QString login = Trim(
-        FXMLData->ReadString(QStringLiteral("site.host.login"),
-                             QxMainServices().Settings().ReadString(
-                                 QStringLiteral("WebHost"), QStringLiteral("LOGIN"), QString())));
+    // The program's login alone stands in for a missing one: HostLogin falls back further.
+    QString login = Trim(QxSettings::ReadExisting(
+        *this, QxSettings::SiteBase(*this), kRowHostLogin,
+        QxMainServices().Settings().ReadString(QStringLiteral("WebHost"), QStringLiteral("LOGIN"),
+                                               QString())));
     // Some hosts use an e-mail address as the login: its user name is the one to take.
     const qsizetype at = login.indexOf(u'@');
     if (at >= 0)

@@ -31,7 +31,9 @@ std::function<void(const TXMLTag *ABrickVal)> GCParagraphVisitHook;
 
 static QString SubscribePopupImage(const TQxSite *site)
 {
-    return site->FXMLData->ReadString(QStringLiteral("site.iserv.mailinglist.popup.img.muid"));
+    // The walk adds nothing to the document: the row's element is not made when missing.
+    return QxSettings::ReadExisting(*site, QxSettings::SiteBase(*site),
+                                    TQxSite::kRowSubscribePopupImage, QString());
 }
 
 // The walk over the site document
@@ -325,11 +327,12 @@ void TQxSiteGCWalk::WalkSite()
         for (const TXMLTag *link : links->FindTags(QStringLiteral("customlink")))
             AddMediaUid(link, QStringLiteral("img"));
     }
-    AddMediaUid(document, QStringLiteral("site.favicon_muid"));
-    AddMediaUid(document, QStringLiteral("site.faviconex_muid"));
-    const QString popupImage = SubscribePopupImage(Site);
-    if (!popupImage.isEmpty())
-        Keep.append(popupImage);
+    // The icons' rows hold whole paths, so reading them adds nothing either.
+    for (const QString &uid :
+         {QxSettings::Get(*Site, TQxSite::kRowFavicon),
+          QxSettings::Get(*Site, TQxSite::kRowFaviconEx), SubscribePopupImage(Site)})
+        if (!uid.isEmpty())
+            Keep.append(uid);
 }
 
 // The collection

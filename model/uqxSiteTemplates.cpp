@@ -10,6 +10,7 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,19 +246,22 @@ void TQxSite::UpdateTemplateData()
     static const QString europe =
         QStringLiteral(";DE;AT;BE;BG;CY;DK;ES;EE;FI;FR;GR;HU;IE;IT;LV;LT;LU;MT;NL;PL;PT;RO;GB;SK;"
                        "SI;SE;CZ;HR;");
-    const QString countryList = QStringLiteral("site.shopcart.countries.list");
+    // The countries go in without their setters' comparisons, marks and cart work; a country list
+    // the user already has is kept.
+    TXMLTag *base = QxSettings::SiteBase(*this);
+    const auto keepCountryList = [this, base](const QString &list) {
+        if (QxSettings::ReadExisting(*this, base, kRowSC_CountryList, QString()).isEmpty())
+            QxSettings::Write(*this, base, kRowSC_CountryList, list);
+    };
     if (!europe.contains(u';' + country + u';')) {
         SetSiteCurrencyString(QStringLiteral("$ "));
         SetSiteDecimalSeparator(QStringLiteral("."));
         SetSiteCurrencyFormat(QStringLiteral("before"));
         if (payPalCurrency)
             payPalCurrency->WriteString(QStringLiteral("value"), QStringLiteral("USD"));
-        FXMLData->WriteString(QStringLiteral("site.shopcart.countries.store_cnt"),
-                              QStringLiteral("US"));
-        FXMLData->WriteString(QStringLiteral("site.shopcart.countries.store_sta"),
-                              QStringLiteral("CA"));
-        if (FXMLData->ReadString(countryList).isEmpty())
-            FXMLData->WriteString(countryList, QStringLiteral("CA;US;MX"));
+        QxSettings::Write(*this, base, kRowSC_StoreCnt, QStringLiteral("US"));
+        QxSettings::Write(*this, base, kRowSC_StoreSta, QStringLiteral("CA"));
+        keepCountryList(QStringLiteral("CA;US;MX"));
         return;
     }
 
@@ -266,12 +270,10 @@ void TQxSite::UpdateTemplateData()
     SetSiteCurrencyFormat(QStringLiteral("after"));
     if (payPalCurrency)
         payPalCurrency->WriteString(QStringLiteral("value"), QStringLiteral("EUR"));
-    FXMLData->WriteString(QStringLiteral("site.shopcart.countries.store_cnt"), country);
-    FXMLData->DeleteTag(QStringLiteral("site.shopcart.countries.store_sta"));
-    if (FXMLData->ReadString(countryList).isEmpty())
-        FXMLData->WriteString(countryList,
-                              QStringLiteral("DE;AT;BE;BG;CY;DK;ES;EE;FI;FR;GR;HU;IE;IT;LV;LT;LU;"
-                                             "MT;NL;PL;PT;RO;GB;SK;SI;SE;CZ;HR"));
+    QxSettings::Write(*this, base, kRowSC_StoreCnt, country);
+    QxSettings::Clear(*this, base, kRowSC_StoreSta);
+    keepCountryList(QStringLiteral("DE;AT;BE;BG;CY;DK;ES;EE;FI;FR;GR;HU;IE;IT;LV;LT;LU;MT;NL;PL;PT;"
+                                   "RO;GB;SK;SI;SE;CZ;HR"));
     if (const TVatRates *rates = FindVatRates(country))
         RewriteTaxes(FXMLData.get(), *rates);
 }

@@ -221,7 +221,7 @@ static void LanguageStep(TXMLTag *tag, const QString &key, const QString &mainCo
 static QString SiteLanguageList(const TQxSite *site)
 {
     const QString mainCode = site->SiteISO639Code();
-    if (!site->FXMLData->ReadBool(QStringLiteral("site.multilingual.enabled")))
+    if (!site->SiteIsMultilingual())
         return u';' + mainCode + u';';
     QStringList codes;
     if (const TXMLTag *langs =

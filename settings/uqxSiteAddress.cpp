@@ -164,6 +164,20 @@ int TQxSite::GetTopicIndexFromUID(const QString &ATopicUID) const
     return -1;
 }
 
+QString TQxSite::SiteIntroPageUID()
+{
+    const QString uid = QxSettings::Get(*this, kRowSiteIntroPageUID);
+    if (uid.isEmpty() || GetTopicFromUID(uid))
+        return uid;
+    QxSettings::Clear(*this, QxSettings::SiteBase(*this), kRowSiteIntroPageUID);
+    return QString();
+}
+
+void TQxSite::SetSiteIntroPageUID(const QString &Value)
+{
+    QxSettings::Set(*this, kRowSiteIntroPageUID, Value);
+}
+
 bool TQxSite::CanBeUnderConstruction(const TQxTopic *ATopic) const
 {
     const QList<TQxTopic *> &topics = TopicsOf(*this);

@@ -233,7 +233,7 @@ QString TQxSite::HostLogin() const
 QString TQxSite::HostPassword() const
 {
     const quint16 seed = HostPasswordSeed();
-    if (FXMLData && std::as_const(*FXMLData).FindTag(QStringLiteral("site.host.publish_chk_sum")))
+    if (QxSettings::IsStored(*this, QxSettings::SiteBase(*this), kRowHostPassword))
         return RevealStoredValue(QxSettings::Get(*this, kRowHostPassword), seed,
                                  QxSettings::Get(*this, kRowHostPasswordCheck));
     return RevealStoredValue(WebHostSetting("PublishChkSum"), seed);
@@ -335,7 +335,7 @@ void TQxSite::SetLastPublishedRealtimeStockStatus(const QString &Value)
 {
     QX_COMPARE_FIRST(LastPublishedRealtimeStockStatus, LastPublishedRealtimeStockStatus(), Value)
     if (Value.isEmpty())
-        FXMLData->DeleteTag(QStringLiteral("site.general.last_online_rts_status"));
+        QxSettings::Clear(*this, QxSettings::SiteBase(*this), kRowLastPublishedRealtimeStockStatus);
     else
         QxSettings::Write(*this, FXMLData.get(), kRowLastPublishedRealtimeStockStatus, Value);
     SetModified(true);

@@ -10,8 +10,6 @@
 #include "locale/uqxTranslate.h"
 #include "settings/uqxSettings.h"
 
-#include <utility>
-
 #include "settings/uqxRowsDefine.h"
 #include "model/rows/uqxSiteMaintenance.def"
 #include "model/uqxRowsEnd.h"
@@ -47,8 +45,7 @@ void TQxSite::SetSSLExpDate(TDateTime Value)
 QString TQxSite::GetOptLastVerification() const
 {
     const QString prefix = _("Last verification") + QStringLiteral(" : ");
-    if (!FXMLData || !std::as_const(*FXMLData).FindTag(
-                         QStringLiteral("site.general.optimizer.deadlink.lastcheckdate")))
+    if (!QxSettings::IsStored(*this, QxSettings::SiteBase(*this), kRowLastLinkCheckDate))
         return prefix + _("Not verified yet");
 
     const TDateTime checked = QxSettings::GetOr(*this, kRowLastLinkCheckDate, Now());

@@ -19,7 +19,7 @@ void TQxSite::SetUseCartAnimationBkgColor(const QString &Value)
 {
     QX_COMPARE_FIRST(UseCartAnimationBkgColor, UseCartAnimationBkgColor(), Value)
     if (Value.isEmpty()) {
-        FXMLData->DeleteTag(QStringLiteral("site.shopcart.cartanimationbkcolor"));
+        QxSettings::Clear(*this, QxSettings::SiteBase(*this), kRowUseCartAnimationBkgColor);
         QxSettings::MarkSite(*this, kRowUseCartAnimationBkgColor.Notes);
         return;
     }

@@ -16,6 +16,7 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSettingAccess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -333,8 +334,7 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
     TProgramServices &services = ProgramServices();
     if (!CanReachISData(*this))
         return false;
-    if (!FXMLData ||
-        !std::as_const(*FXMLData).FindTag(QStringLiteral("site.iserv.lastdatabackup"))) {
+    if (!QxSettings::IsStored(*this, QxSettings::SiteBase(*this), kRowISLastDataBackup)) {
         services.ShowMessageEx(
             kInformationMessage,
             _("Sorry, Zanvo can't find any available backup of your i-Services data to restore"), 0,

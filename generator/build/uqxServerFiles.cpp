@@ -16,6 +16,7 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxPageRef.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -302,8 +303,8 @@ void WriteVerificationFile(TQxGenerator &gen)
     // The name as the user stored it: the setting's accessor takes only the exact form the
     // search console hands out, while the name is accepted here trimmed and in any letter case;
     // VerificationFileName keeps it a plain file name of the output folder.
-    const QString name = VerificationFileName(
-        site.FXMLData->ReadString(QStringLiteral("site.general.google.diag_filename")));
+    const QString name = VerificationFileName(QxSettings::ReadExisting(
+        site, QxSettings::SiteBase(site), TQxSite::kRowGoogleDiagFilename, QString()));
     if (gen.Publish()) {
         if (name.isEmpty())
             return;

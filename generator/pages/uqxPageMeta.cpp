@@ -11,6 +11,7 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -63,9 +64,9 @@ TOGPicture LibraryMedia(const TQxSite &site, const QString &uid)
 // The site's icon: the large one when there is one, as it suits a card better.
 TOGPicture FaviconPicture(const TQxSite &site)
 {
-    QString uid = site.FXMLData->ReadString(QStringLiteral("site.faviconex_muid"));
+    QString uid = QxSettings::Get(site, TQxSite::kRowFaviconEx);
     if (uid.isEmpty())
-        uid = site.FXMLData->ReadString(QStringLiteral("site.favicon_muid"));
+        uid = QxSettings::Get(site, TQxSite::kRowFavicon);
     return LibraryMedia(site, uid);
 }
 
@@ -196,19 +197,19 @@ QString GetFaviconsHtml(const TQxSite &site)
 {
     QString html;
     // An icon whose media is gone has no address: no link, rather than one to the page itself.
-    const auto iconAddress = [&site](const char *key) {
-        const QString uid = site.FXMLData->ReadString(QLatin1StringView(key));
+    const auto iconAddress = [&site](const QString &uid) {
         return uid.isEmpty() || !site.FMediaLib ? QString()
                                                 : site.FMediaLib->GetMediaRelPath(uid, 1600, false);
     };
-    const QString favicon = iconAddress("site.favicon_muid");
+    const QString faviconUid = QxSettings::Get(site, TQxSite::kRowFavicon);
+    const QString favicon = iconAddress(faviconUid);
     if (!favicon.isEmpty())
         html += QStringLiteral("<link href=\"") + HTMLEscapeAttr(favicon) +
                 QStringLiteral("\" rel=\"shortcut icon\" type=\"") +
-                HTMLEscapeAttr(site.FMediaLib->GetMediaMimeType(
-                    site.FXMLData->ReadString(QStringLiteral("site.favicon_muid")))) +
+                HTMLEscapeAttr(site.FMediaLib->GetMediaMimeType(faviconUid)) +
                 QStringLiteral("\">");
-    const QString faviconEx = HTMLEscapeAttr(iconAddress("site.faviconex_muid"));
+    const QString faviconEx =
+        HTMLEscapeAttr(iconAddress(QxSettings::Get(site, TQxSite::kRowFaviconEx)));
     if (!faviconEx.isEmpty())
         html += QStringLiteral("<link href=\"") + faviconEx +
                 QStringLiteral("\" rel=\"apple-touch-icon\">"

@@ -7,6 +7,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -147,7 +148,8 @@ static QString AdSenseAd(const TQxGenerator &gen, const TQxSite &site, const QSt
     // The publisher id and the ad type are stored text: JSON literals keep them data.
     QString r =
         QStringLiteral("<script>google_ad_client = ") +
-        EncodeJSONString(data->ReadString(QStringLiteral("site.general.ads.adsense.pubid"))) +
+        EncodeJSONString(
+            QxSettings::ReadExisting(site, data, TQxSite::kRowHasAdSensePubId, QString())) +
         QStringLiteral(";google_ad_width = ") + size + QStringLiteral(";google_ad_height = ") +
         height + QStringLiteral(";google_ad_format = \"") + size + QLatin1Char('x') + height +
         QStringLiteral("_as\";google_ad_type = ") +

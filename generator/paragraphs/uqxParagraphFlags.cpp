@@ -121,9 +121,9 @@ bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
 
 bool TQxTopic::BrickVal_GetUseISMailingList(const TXMLTag *ABrickVal) const
 {
-    const bool siteOn =
-        !FParentSite->FXMLData ||
-        FParentSite->FXMLData->ReadBool(QStringLiteral("site.iserv.mailinglist.enabled"), true);
+    // The stored switch alone, read without adding its element: the site's rule getter asks more.
+    const bool siteOn = QxSettings::ReadExisting(*FParentSite, QxSettings::SiteBase(*FParentSite),
+                                                 TQxSite::kRowUseISMailingList, true);
     return ABrickVal && siteOn && QxSettings::Get(*this, ABrickVal, kRowPara_MailingListEnabled);
 }
 

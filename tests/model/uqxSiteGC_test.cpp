@@ -522,4 +522,19 @@ TEST_F(SiteGCTest, DiscardFile_MovesALinkWithinTheSiteAsALink)
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
+// The collection reads the site's values; a document without them is saved as it was.
+TEST_F(SiteGCTest, SiteValues_ReadWithoutAddingTheirElements)
+{
+    open(QStringLiteral("<general><lcid>1033</lcid></general>"));
+    setMedia({QStringLiteral("orphan.png")});
+    ASSERT_EQ(site->FXMLData->FindTag(QStringLiteral("site.iserv")), nullptr);
+    const int before = site->FXMLData->FindTag(QStringLiteral("site"))->Count();
+
+    site->GarbageCollect();
+
+    EXPECT_EQ(site->FXMLData->FindTag(QStringLiteral("site.iserv")), nullptr);
+    EXPECT_EQ(site->FXMLData->FindTag(QStringLiteral("site"))->Count(), before);
+    EXPECT_EQ(mediaUids(), QStringList());
+}
+
 } // namespace uqxSiteGC_test

@@ -384,4 +384,52 @@ TEST_F(SiteTest, SettingsOwnLanguage_NeverReadsAnotherLanguagesValue)
     EXPECT_FALSE(site->Modified());
 }
 
+
+// Existence tests, removals and reads of other documents.
+
+TEST_F(SiteTest, SettingsIsStoredAndClear_TheValueGoesItsElementStaysNothingIsMade)
+{
+    const TRow<TKind::String> absent{ParsePath(u"site.none / text"), u"default", None};
+    auto site =
+        openSite(Box.arg(QStringLiteral("Main"), QString(), QString()) +
+                 QStringLiteral("<test><flag>0</flag><when><year>2000</year></when></test>"));
+    TXMLTag *doc = site->FXMLData.get();
+
+    // A present empty value is stored; a date is stored as its element.
+    EXPECT_TRUE(IsStored(*site, doc, kStringSplit));
+    EXPECT_TRUE(IsStored(*site, doc, kBool));
+    EXPECT_TRUE(IsStored(*site, doc, kDate));
+    EXPECT_FALSE(IsStored(*site, doc, kInt));
+    EXPECT_FALSE(IsStored(*site, doc, absent));
+    EXPECT_FALSE(IsStored(*site, nullptr, kBool));
+
+    Clear(*site, doc, kStringSplit);
+    EXPECT_FALSE(IsStored(*site, doc, kStringSplit));
+    EXPECT_EQ(Get(*site, kStringSplit), QStringLiteral("default"));
+    EXPECT_EQ(doc->ReadString(QStringLiteral("site.box.title")), QStringLiteral("Main"));
+    // A whole-path value loses its own element only.
+    Clear(*site, doc, kBool);
+    EXPECT_EQ(doc->FindTag(QStringLiteral("site.test.flag")), nullptr);
+    EXPECT_NE(doc->FindTag(QStringLiteral("site.test.when")), nullptr);
+    Clear(*site, doc, absent);
+    Clear(*site, nullptr, kBool);
+
+    EXPECT_EQ(doc->FindTag(QStringLiteral("site.none")), nullptr);
+    EXPECT_FALSE(site->Modified());
+}
+
+TEST(SettingsMainLanguage, AnotherSitesDocumentGivesTheBareKeyAndGetsNothingAdded)
+{
+    TXMLParser doc;
+    EXPECT_EQ(ReadMainLanguage(&doc, kLoc, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(doc.Count(), 0);
+    EXPECT_EQ(ReadMainLanguage(nullptr, kLoc, QStringLiteral("none")), QStringLiteral("none"));
+
+    // Another language's value is no value of the main language.
+    doc.WriteString(QStringLiteral("site.box.title-de"), QStringLiteral("Haupt"));
+    EXPECT_EQ(ReadMainLanguage(&doc, kLoc, QStringLiteral("none")), QStringLiteral("none"));
+    doc.WriteString(QStringLiteral("site.box.title"), QStringLiteral("Main"));
+    EXPECT_EQ(ReadMainLanguage(&doc, kLoc, QStringLiteral("none")), QStringLiteral("Main"));
+}
+
 } // namespace uqxSettings_test
