@@ -132,6 +132,9 @@ struct TRow
             Default = def;
     }
 
+    // The key the value is stored under in its element.
+    const QString &StoredKey() const { return Split ? Key : Element; }
+
     QString Element;
     QString Key;
     bool Split;

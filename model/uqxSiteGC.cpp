@@ -194,20 +194,20 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
 
     AddText(brickval, QStringLiteral("title"));
     AddText(brickval, QStringLiteral("text"));
-    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgPicture.Element);
-    AddMediaUid(brickval, QxElementRows::kRowFrame_BkgVideo.Element);
+    AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowFrame_BkgPicture));
+    AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowFrame_BkgVideo));
 
     if (used(QStringLiteral("video"))) {
         for (const auto *row :
              {&QxElementRows::kRowPlayers_VideoPoster, &QxElementRows::kRowPlayers_VideoMp4,
               &QxElementRows::kRowPlayers_VideoWebm, &QxElementRows::kRowPlayers_VideoOgv})
-            AddMediaUid(brickval, row->Element);
+            AddMediaUid(brickval, QxSettings::StoredPath(*row));
     } else {
         brickval->DeleteTag(QStringLiteral("video"));
     }
     if (used(QStringLiteral("audio"))) {
-        AddMediaUid(brickval, QxElementRows::kRowPlayers_AudioMp3.Element);
-        AddMediaUid(brickval, QxElementRows::kRowPlayers_AudioOgg.Element);
+        AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowPlayers_AudioMp3));
+        AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowPlayers_AudioOgg));
     } else {
         brickval->DeleteTag(QStringLiteral("audio"));
     }
@@ -215,7 +215,7 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("planprice"))) {
         if (const TXMLTag *plans = brickval->FindTag(QStringLiteral("planprice.planprices"))) {
             for (const TXMLTag *plan : plans->FindTags(QStringLiteral("planprice")))
-                AddText(plan, Rows::kRowPlanPrice_Link.Element);
+                AddText(plan, QxSettings::StoredPath(Rows::kRowPlanPrice_Link));
         }
     }
     if (used(QStringLiteral("keyfigurebars"))) {
@@ -234,23 +234,23 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("vcard"))) {
         if (const TXMLTag *cards = brickval->FindTag(QStringLiteral("vcard.vcards"))) {
             for (const TXMLTag *card : cards->FindTags(QStringLiteral("vcard"))) {
-                AddMediaUid(card, Rows::kRowVCard_Picture.Element);
-                AddText(card, Rows::kRowVCard_Link.Element);
+                AddMediaUid(card, QxSettings::StoredPath(Rows::kRowVCard_Picture));
+                AddText(card, QxSettings::StoredPath(Rows::kRowVCard_Link));
             }
         }
     }
     if (used(QStringLiteral("timeline"))) {
         if (const TXMLTag *events = brickval->FindTag(QStringLiteral("timeline.timelines"))) {
             for (const TXMLTag *event : events->FindTags(QStringLiteral("timeline"))) {
-                AddMediaUid(event, Rows::kRowTimelineEvent_Picture.Element);
-                AddText(event, Rows::kRowTimelineEvent_Link.Element);
+                AddMediaUid(event, QxSettings::StoredPath(Rows::kRowTimelineEvent_Picture));
+                AddText(event, QxSettings::StoredPath(Rows::kRowTimelineEvent_Link));
             }
         }
     }
     if (used(QStringLiteral("ratings"))) {
         if (const TXMLTag *ratings = brickval->FindTag(QStringLiteral("ratings.ratings"))) {
             for (const TXMLTag *rating : ratings->FindTags(QStringLiteral("rating")))
-                AddMediaUid(rating, Rows::kRowRating_Picture.Element);
+                AddMediaUid(rating, QxSettings::StoredPath(Rows::kRowRating_Picture));
         }
     }
     if (used(QStringLiteral("table")))

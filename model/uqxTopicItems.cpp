@@ -140,8 +140,8 @@ TQxTopic *TQxTopic::Item_GetParentTopic(const TQxSite *ASite, const TXMLTag *AIt
 bool TQxTopic::Item_IsDownloadProductFile(const TXMLTag *item)
 {
     // Static: no site to read through, and a String row needs none.
-    return item &&
-           item->ReadString(QxElementRows::kRowItem_ProductType.Element) == QLatin1String("file");
+    return item && QxSettings::Get(item, QxElementRows::kRowItem_ProductType) ==
+                       QLatin1String("file");
 }
 
 int TQxTopic::GetProductDownloadFilesCount() const

@@ -172,7 +172,7 @@ QString BrickVal_GetChartData(TQxTopic &topic, const TXMLTag *ABrickVal, int ind
     if (index < 0 || index >= sets.size())
         return sample;
     const TXMLTag *data = sets[index];
-    if (name == QxElementRows::kRowChart_DataLabel.Element && topic.FParentSite)
+    if (name == QxElementRows::kRowChart_DataLabel.StoredKey() && topic.FParentSite)
         return QxSettings::GetOr(topic, data, QxElementRows::kRowChart_DataLabel, sample);
     // The editor names the value it asks for.
     return data->ReadString(name, sample);

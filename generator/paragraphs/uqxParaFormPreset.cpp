@@ -108,10 +108,10 @@ bool BrickVal_HasForm(TXMLTag *ABrickVal)
 
 bool BrickVal_IsFormGDPR(TXMLTag *ABrickVal)
 {
-    // The kind is a plain text, read by the row's path without a site at hand; a field of none
-    // stored is no consent field.
+    // The kind is a plain text, read without a site at hand; a field of none stored is no
+    // consent field.
     for (const TXMLTag *field : FormFields(ABrickVal))
-        if (field->ReadString(Rows::kRowForm_FieldType.Element) == QLatin1String("confirm"))
+        if (QxSettings::Get(field, Rows::kRowForm_FieldType) == QLatin1String("confirm"))
             return true;
     return false;
 }

@@ -12,6 +12,7 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -97,26 +98,25 @@ using TTextRow = QxSettings::TRow<QxSettings::TKind::String>;
 // A stored value replaces what is derived from the older data, even an empty one.
 static bool Stored(const TXMLTag *ABrickVal, const TTextRow &row, QString &value)
 {
-    const TXMLTag *tag = ABrickVal ? ABrickVal->FindTag(row.Element) : nullptr;
-    if (!tag)
+    if (!QxSettings::IsStored(ABrickVal, row))
         return false;
-    value = ABrickVal->ReadString(row.Element);
+    value = QxSettings::GetOr(ABrickVal, row, QString());
     return true;
 }
 
 static QString Gmap(const TXMLTag *ABrickVal, const TTextRow &row)
 {
-    return ABrickVal->ReadString(row.Element, row.Default);
+    return QxSettings::Get(ABrickVal, row);
 }
 
 static QString Gmap(const TXMLTag *ABrickVal, const TTextRow &row, const QString &def)
 {
-    return ABrickVal->ReadString(row.Element, def);
+    return QxSettings::GetOr(ABrickVal, row, def);
 }
 
 static int GmapNumber(const TXMLTag *ABrickVal, const QxSettings::TRow<QxSettings::TKind::Int> &row)
 {
-    return ABrickVal->ReadInteger(row.Element, row.Default);
+    return QxSettings::Get(ABrickVal, row);
 }
 
 bool Leaflet_IsUsed(TQxTopic &topic, const TXMLTag *ABrickVal)
@@ -130,13 +130,13 @@ bool Leaflet_IsUsed(TQxTopic &topic, const TXMLTag *ABrickVal)
     if (!S.isEmpty())
         def = !Leaflet_GetLatLong(ABrickVal, true).isEmpty() &&
               (!topic.FParentSite || topic.FParentSite->GoogleApiKey().isEmpty());
-    return ABrickVal->ReadBool(kRowMap_LeafletUsed.Element, def);
+    return QxSettings::GetOr(ABrickVal, kRowMap_LeafletUsed, def);
 }
 
 void Leaflet_SetUsed(TXMLTag *ABrickVal, bool value)
 {
     if (ABrickVal)
-        ABrickVal->WriteBool(kRowMap_LeafletUsed.Element, value);
+        QxSettings::Write(ABrickVal, kRowMap_LeafletUsed, value);
 }
 
 QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
@@ -171,7 +171,7 @@ QString Leaflet_GetLatLong(const TXMLTag *ABrickVal, bool emptyIfNotValid)
 void Leaflet_SetLatLong(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(kRowMap_LatLong.Element, value);
+        QxSettings::Write(ABrickVal, kRowMap_LatLong, value);
 }
 
 QString Leaflet_GetText(const TXMLTag *ABrickVal)
@@ -194,7 +194,7 @@ QString Leaflet_GetText(const TXMLTag *ABrickVal)
 void Leaflet_SetText(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(kRowMap_Text.Element, value);
+        QxSettings::Write(ABrickVal, kRowMap_Text, value);
 }
 
 QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
@@ -223,7 +223,7 @@ QString Leaflet_GetTitle(TQxTopic &topic, const TXMLTag *ABrickVal)
 void Leaflet_SetTitle(TXMLTag *ABrickVal, const QString &value)
 {
     if (ABrickVal)
-        ABrickVal->WriteString(kRowMap_Title.Element, value);
+        QxSettings::Write(ABrickVal, kRowMap_Title, value);
 }
 
 static QString BeforeLineBreak(const QString &text)
@@ -240,7 +240,7 @@ void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &l
     QString L = latlong, T = title, A = address;
     if (L.isEmpty()) {
         const QString sample = GetMapSampleLocation(false, false);
-        ABrickVal->WriteString(kRowFrame_Layout.Element, QStringLiteral("0"));
+        QxSettings::Write(ABrickVal, kRowFrame_Layout, 0);
         L = Leaflet_GetLatLong(nullptr, false);
         const qsizetype colon = sample.indexOf(QLatin1Char(':'));
         T = BeforeLineBreak(sample.mid(colon + 1)).trimmed();
@@ -251,12 +251,12 @@ void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &l
         Leaflet_SetTitle(ABrickVal, T);
         Leaflet_SetText(ABrickVal, A);
     } else {
-        ABrickVal->WriteString(kRowMap_Center.Element, T);
-        ABrickVal->WriteString(kRowMap_Markers.Element, A);
+        QxSettings::Write(ABrickVal, kRowMap_Center, T);
+        QxSettings::Write(ABrickVal, kRowMap_Markers, A);
     }
-    ABrickVal->WriteInteger(kRowMap_Zoom.Element, kRowMap_Zoom.Default);
-    ABrickVal->WriteString(kRowMap_Width.Element, kRowMap_Width.Default);
-    ABrickVal->WriteString(kRowMap_Height.Element, kRowMap_Height.Default);
+    QxSettings::Write(ABrickVal, kRowMap_Zoom, kRowMap_Zoom.Default);
+    QxSettings::Write(ABrickVal, kRowMap_Width, kRowMap_Width.Default);
+    QxSettings::Write(ABrickVal, kRowMap_Height, kRowMap_Height.Default);
     topic.BrickVal_SetFieldUsed(ABrickVal, QStringLiteral("gmap"), true, false);
 }
 

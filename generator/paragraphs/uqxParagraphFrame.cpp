@@ -529,8 +529,8 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         // The width enters the class as stored, not as the number the grid reads.
         const QString SP = Get(site, ABrickVal, kRowFrame_NoMargin)
                                ? QStringLiteral(" spanx") +
-                                     HTMLEscapeAttr(ABrickVal->ReadString(kRowFrame_Width.Element,
-                                                                          QStringLiteral("12")))
+                                     HTMLEscapeAttr(QxSettings::GetText(ABrickVal, kRowFrame_Width,
+                                                                        QStringLiteral("12")))
                                : QString();
         const QString DT = Get(site, ABrickVal, kRowFrame_DarkText) ? QStringLiteral(" qx-btxt")
                                                                     : QStringLiteral(" qx-wtxt");

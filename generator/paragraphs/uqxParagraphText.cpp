@@ -87,8 +87,8 @@ QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
             MN = ReplaceFirst(MN, QStringLiteral("."), QString());
             head += QStringLiteral(" class=\"hdate\" data-hday=\"") +
                     // The day as stored, not as the number the formats read.
-                    HTMLEscapeAttr(ABrickVal->ReadString(QxElementRows::kRowFrame_DateDay.Element,
-                                                         QStringLiteral("1"))) +
+                    HTMLEscapeAttr(QxSettings::GetText(ABrickVal, QxElementRows::kRowFrame_DateDay,
+                                                       QStringLiteral("1"))) +
                     QStringLiteral("\" data-hmonth=\"") + HTMLEscapeAttr(MN) +
                     QStringLiteral("\" data-hndate=\"") +
                     HTMLEscapeAttr(FormatDate(gen, ABrickVal, false, true)) +
