@@ -432,4 +432,32 @@ TEST(SettingsMainLanguage, AnotherSitesDocumentGivesTheBareKeyAndGetsNothingAdde
     EXPECT_EQ(ReadMainLanguage(&doc, kLoc, QStringLiteral("none")), QStringLiteral("Main"));
 }
 
+TEST(SettingsWithoutSite, AnElementsRowsReadAddingNothingAndWriteAsTheSiteFormsDo)
+{
+    TXMLParser doc;
+    EXPECT_EQ(Get(&doc, kStringSplit), QStringLiteral("default"));
+    EXPECT_EQ(GetOr(&doc, kInt, 3), 3);
+    EXPECT_EQ(GetText(&doc, kInt, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(IsStored(&doc, kStringSplit));
+    EXPECT_EQ(doc.Count(), 0);
+    EXPECT_EQ(Get(static_cast<const TXMLTag *>(nullptr), kBool), true);
+
+    Write(&doc, kStringSplit, QStringLiteral("stored"));
+    Write(&doc, kFlagYes, false);
+    Write(&doc, kColor, 0xABCDEF);
+    EXPECT_EQ(doc.ReadString(QStringLiteral("site.box.text")), QStringLiteral("stored"));
+    EXPECT_EQ(Get(&doc, kStringSplit), QStringLiteral("stored"));
+    EXPECT_TRUE(IsStored(&doc, kStringSplit));
+    EXPECT_FALSE(Get(&doc, kFlagYes));
+    EXPECT_EQ(Get(&doc, kColor), 0xABCDEF);
+
+    // A number read as the text it was written as; the dotted path names the same value.
+    doc.WriteString(QStringLiteral("site.test.count"), QStringLiteral("08"));
+    EXPECT_EQ(Get(&doc, kInt), 8);
+    EXPECT_EQ(GetText(&doc, kInt), QStringLiteral("08"));
+    EXPECT_EQ(StoredPath(kStringSplit), QStringLiteral("site.box.text"));
+    EXPECT_EQ(StoredPath(kInt), QStringLiteral("site.test.count"));
+    EXPECT_EQ(doc.ReadString(StoredPath(kStringSplit)), QStringLiteral("stored"));
+}
+
 } // namespace uqxSettings_test
