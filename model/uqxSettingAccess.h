@@ -112,6 +112,17 @@ TValue<K> ReadExisting(const TQxSite &site, const TXMLTag *base, const TRow<K> &
     return element ? Detail::ReadAt<K>(&site, element, row.StoredKey(), def) : def;
 }
 
+// A per-language row's value in the language of iso639Ext ("-" + code, empty for the main
+// language), as a generation of that language reads it, whatever language the site edits; adds
+// nothing; def when the value is missing.
+inline QString GetInLanguage(const TQxSite &site, const TXMLTag *base,
+                             const TRow<TKind::LocString> &row, const QString &iso639Ext,
+                             const QString &def)
+{
+    const TXMLTag *element = Detail::ExistingElement(base, row);
+    return element ? site.ReadLocStringISO639Ext(iso639Ext, element, row.StoredKey(), def) : def;
+}
+
 // A per-language row's value in the main language, from a document that belongs to no open site
 // (the file of another site): there is no site to name a language, and the main language's value
 // is stored under the bare key. Adds nothing; def when the value is missing.

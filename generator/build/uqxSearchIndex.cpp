@@ -8,6 +8,7 @@
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -265,10 +266,16 @@ private:
         return FSite.ReadLocStringISO639Ext(FGen.LangExt(), tag, path, QString());
     }
 
+    QString Loc(const TQxTopic &topic,
+                const QxSettings::TRow<QxSettings::TKind::LocString> &row) const
+    {
+        return QxSettings::GetInLanguage(FSite, topic.FXMLData, row, FGen.LangExt(), QString());
+    }
+
     void AddTopic(TQxTopic &topic)
     {
         const QString page = FGen.PageFN(&topic);
-        QString title = HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.meta.title")));
+        QString title = HTMLToText(Loc(topic, TQxTopic::kRowMETATitle));
         if (title.isEmpty())
             title = HTMLToText(FSite.Name());
         if (!title.isEmpty()) {
@@ -278,9 +285,9 @@ private:
                     Keywords(HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.description"))))
                         .trimmed());
             const QString metaDescription = WithoutQuotes(DisplayText(
-                HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.meta.description"))), 150));
+                HTMLToText(Loc(topic, TQxTopic::kRowMETADescription)), 150));
             FEntries.Add(
-                WithoutQuotes(HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.title")))),
+                WithoutQuotes(HTMLToText(Loc(topic, TQxTopic::kRowTopicTitle))),
                 page, WithoutTrailingBackslashes(DisplayText(title, 150)),
                 WithoutQuotes(WithoutTrailingBackslashes(
                     QString(keywords + u' ' + metaDescription).trimmed())));

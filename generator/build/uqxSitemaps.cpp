@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -149,8 +150,8 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
         const QString mainLoc = RemoveIndexFilename(gen, address);
         QStringList languageAddresses;
         for (const QString &code : others) {
-            const QString stored = site.ReadLocStringISO639Ext(
-                u'-' + code, topic->FXMLData, QStringLiteral("general.htmlfilename"), QString());
+            const QString stored = QxSettings::GetInLanguage(
+                site, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename, u'-' + code, QString());
             languageAddresses << (!stored.isEmpty() && stored != pageName
                                       ? siteURL + stored
                                       : WithLanguageSuffix(address, code));

@@ -1,12 +1,13 @@
 // zanvo-check-setting-paths --root DIR --rows FOLDERS --scan FOLDERS [--allow FILES]
 //
-// Fails when code reads a setting of the whole site by its literal path, beside the row that
-// owns the path: such a read skips the row's default, its encoding and what its setter marks, and
-// drifts silently when the row moves. FOLDERS and FILES are comma lists relative to DIR.
+// Fails when code reads a setting by its literal path, beside the row that owns the path: such a
+// read skips the row's default, its encoding and what its setter marks, and drifts silently when
+// the row moves. FOLDERS and FILES are comma lists relative to DIR.
 //
 // The rows are the QX_...( macro lines of the *.cpp, *.h and *.def files below the --rows
-// folders whose first u"..." literal is a path of the site ("site...."). A row's stored path is
-// its notation with " / " read as "." and " [used]" dropped. Every *.h and *.cpp below the --scan
+// folders. A row's stored path is its notation with " / " read as "." and " [used]" dropped.
+// Every path of the site ("site....") counts; a topic, paragraph or item path counts when it
+// has a dot, as a single word ("title", "uid") also names values of other elements. Every *.h and *.cpp below the --scan
 // folders, except the --allow files (the converters of older documents, which must name old
 // paths), is read without its comments; each string literal that is exactly a stored path is
 // reported. The check is a floor: a path built at run time ("site.themedata." + name) is not
@@ -212,7 +213,7 @@ int main(int argc, char *argv[])
 
     // Rows by stored path; should two rows share one, the first found names it.
     std::map<std::string, Row> rows;
-    std::size_t siteRows = 0;
+    std::size_t counted = 0;
     // The lines of each file that hold rows: their literals define paths, they do not read them.
     std::map<std::string, std::set<int>> rowLines;
     for (const std::string &file :
@@ -232,14 +233,14 @@ int main(int argc, char *argv[])
             for (std::size_t l = i; l <= last; ++l)
                 rowLines[file].insert(int(l) + 1);
             const std::string stored = StoredPath(path[1]);
-            if (stored.rfind("site.", 0) == 0) {
+            if (stored.rfind("site.", 0) == 0 || stored.find('.') != std::string::npos) {
                 rows.emplace(stored, Row{start[1], file});
-                ++siteRows;
+                ++counted;
             }
         }
     }
 
-    const std::regex sitePath(R"(site\.[A-Za-z0-9_.]+)");
+    const std::regex dottedPath(R"([A-Za-z0-9_]+\.[A-Za-z0-9_.]+)");
     int files = 0;
     bool found = false;
     for (const std::string &file : FilesBelow(root, SplitList(options["--scan"]), {".cpp", ".h"})) {
@@ -248,7 +249,7 @@ int main(int argc, char *argv[])
         ++files;
         const std::set<int> &own = rowLines[file];
         for (const Literal &literal : Read(Load(root / file)).Literals) {
-            if (own.count(literal.Line) || !std::regex_match(literal.Text, sitePath))
+            if (own.count(literal.Line) || !std::regex_match(literal.Text, dottedPath))
                 continue;
             const auto row = rows.find(literal.Text);
             if (row == rows.end())
@@ -261,6 +262,6 @@ int main(int argc, char *argv[])
     }
     if (found)
         return 1;
-    std::printf("%zu rows, %d files, no literal path of a row\n", siteRows, files);
+    std::printf("%zu rows, %d files, no literal path of a row\n", counted, files);
     return 0;
 }
