@@ -34,6 +34,11 @@ namespace QxElementRows {
 #include "model/rows/uqxParagraphSettings.def"
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
+#include "model/rows/uqxShopTax.def"
+#include "model/rows/uqxShopShipping.def"
+#include "model/rows/uqxShopZone.def"
+#include "model/rows/uqxShopRates.def"
+#include "model/rows/uqxShopCoupon.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

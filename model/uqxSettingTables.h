@@ -121,4 +121,11 @@ extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
 
+// Entries of the shop's lists.
+extern const TTable ShopTax;
+extern const TTable ShopShipping;
+extern const TTable ShopZone;
+extern const TTable ShopRates;
+extern const TTable ShopCoupon;
+
 } // namespace QxSettings

@@ -10,6 +10,8 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxLocale.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxTopic.h"
 
 #include <QFileInfo>
@@ -226,18 +228,19 @@ QString TQxSite::GetSC_TaxesList(const QString &ASepChar) const
     const QString state = SC_StoreSta();
     QString result;
     for (const TXMLTag *tax : taxes->FindTags(QStringLiteral("tax"))) {
-        const QString autoApply = tax->ReadBool(QStringLiteral("autoapply"), false)
+        const QString autoApply = QxSettings::Get(tax, QxElementRows::kRowShopTax_AutoApply)
                                       ? QStringLiteral("1")
                                       : QStringLiteral("0");
-        const QString zones = tax->ReadString(QStringLiteral("zones"));
+        const QString zones = QxSettings::Get(tax, QxElementRows::kRowShopTax_Zones);
         qsizetype pos = zoneEntryPos(zones, country + state);
         if (pos < 0)
             pos = zoneEntryPos(zones, country);
         QString rate = pos < 0 ? QStringLiteral("0") : valueAfterEquals(zones, pos);
-        if (tax->ReadString(QStringLiteral("type")) == QLatin1String("rate"))
+        if (QxSettings::GetOr(tax, QxElementRows::kRowShopTax_Type, QString()) ==
+            QLatin1String("rate"))
             rate += u'%';
-        result += tax->ReadString(QStringLiteral("uid")) + u'=' + autoApply + u'/' + rate + u'#' +
-                  tax->ReadString(QStringLiteral("name")) + ASepChar;
+        result += QxSettings::Get(tax, QxElementRows::kRowShopTax_Uid) + u'=' + autoApply + u'/' +
+                  rate + u'#' + QxSettings::Get(tax, QxElementRows::kRowShopTax_Name) + ASepChar;
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 
@@ -186,12 +187,14 @@ static const TVatRates *FindVatRates(const QString &country)
 // Names the tax after the country's tax and rate, keeping the countries it applies to.
 static void RewriteTax(TXMLTag *tax, const QString &taxName, const QString &rate)
 {
-    tax->WriteString(QStringLiteral("name"), taxName + QStringLiteral(" - ") + rate + u'%');
-    tax->WriteString(QStringLiteral("label"), taxName + QStringLiteral(" {RATE}%"));
-    const QString zones = tax->ReadString(QStringLiteral("zones"));
+    QxSettings::Write(tax, QxElementRows::kRowShopTax_Name,
+                      taxName + QStringLiteral(" - ") + rate + u'%');
+    QxSettings::Write(tax, QxElementRows::kRowShopTax_MainLabel,
+                      taxName + QStringLiteral(" {RATE}%"));
+    const QString zones = QxSettings::Get(tax, QxElementRows::kRowShopTax_Zones);
     const qsizetype equals = zones.indexOf(u'=');
     const QString countries = equals < 0 ? QString() : zones.left(equals);
-    tax->WriteString(QStringLiteral("zones"), countries + u'=' + rate);
+    QxSettings::Write(tax, QxElementRows::kRowShopTax_Zones, countries + u'=' + rate);
 }
 
 static void RewriteTaxes(TXMLTag *document, const TVatRates &rates)
@@ -202,7 +205,7 @@ static void RewriteTaxes(TXMLTag *document, const TVatRates &rates)
     const QString taxName = QString::fromUtf16(rates.Name);
     const TXMLTags list = taxes->FindTags(QStringLiteral("tax"));
     for (TXMLTag *tax : list) {
-        const QString name = tax->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(tax, QxElementRows::kRowShopTax_Name);
         const char *rate = nullptr;
         if (name == QLatin1String("VAT - Standard"))
             rate = rates.Standard;

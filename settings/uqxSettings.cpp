@@ -141,6 +141,11 @@ static const TTable *const kTables[] = {
     &Paragraph,
     &ParaPicture,
     &ItemMeta,
+    &ShopTax,
+    &ShopShipping,
+    &ShopZone,
+    &ShopRates,
+    &ShopCoupon,
 };
 
 std::span<const TTable *const> AllTables()

@@ -124,8 +124,7 @@ bool TQxSite::UseShipments() const
 
 QString TQxSite::GetShipmentWidgets() const
 {
-    if (!FXMLData || !FXMLData->FindTag(QStringLiteral("site.shopcart"), true)
-                          ->ReadBool(QStringLiteral("shipments_used"), false))
+    if (!FXMLData || !QxSettings::Get(*this, kRowUseShipments))
         return QString();
     const TXMLTag *shipments = FXMLData->FindTag(QStringLiteral("site.shopcart.shipments"));
     if (!shipments)
@@ -134,7 +133,7 @@ QString TQxSite::GetShipmentWidgets() const
     for (const TXMLTag *shipment : shipments->FindTags(QStringLiteral("shipment"))) {
         if (shipment->GetAttr(QStringLiteral("used")) != QLatin1String("yes"))
             continue;
-        const QString widget = shipment->ReadString(QStringLiteral("widget"));
+        const QString widget = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Widget);
         if (!widget.isEmpty())
             widgets.append(widget);
     }

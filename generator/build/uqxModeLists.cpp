@@ -7,7 +7,9 @@
 #include "generator/build/uqxCartFiles.h"
 #include "generator/build/uqxPaymentScripts.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxPayment.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QFileInfo>
@@ -27,15 +29,15 @@ static QString rateText(const TXMLTag *zone, const QString &table)
     const TXMLTag *rates = zone->FindTag(table);
     if (!rates)
         return QString();
-    const QString max = rates->ReadString(u"max"_s);
-    const QString values = rates->ReadString(u"values"_s);
+    const QString max = QxSettings::Get(rates, QxElementRows::kRowShopRates_Max);
+    const QString values = QxSettings::Get(rates, QxElementRows::kRowShopRates_Values);
     QString text;
     if (!max.isEmpty() && !values.isEmpty()) {
         text = u'(' + max;
-        const QString beyond = rates->ReadString(u"unitvalue_beyong_max"_s);
+        const QString beyond = QxSettings::Get(rates, QxElementRows::kRowShopRates_BeyondMax);
         if (!beyond.isEmpty())
             text += u':' + beyond;
-        const QString min = rates->ReadString(u"min"_s);
+        const QString min = QxSettings::Get(rates, QxElementRows::kRowShopRates_Min);
         if (!min.isEmpty())
             text += u'?' + min;
         text += u')';
@@ -85,7 +87,8 @@ static QString withSvgExtension(const QString &name)
 // have one; copied into "_qxsc/" when the templates hold it.
 static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
 {
-    QString icon = baseIcon(plainFileName(shipment->ReadString(u"iconfilename"_s)));
+    QString icon =
+        baseIcon(plainFileName(QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Icon)));
     if (icon.isEmpty())
         return icon;
     const QString svg = withSvgExtension(icon);
@@ -98,17 +101,17 @@ static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
 
 static QString zoneRow(const TQxCartRun &run, const TXMLTag *zone, const QString &icon)
 {
-    QString codes = zone->ReadString(u"zones"_s);
+    QString codes = QxSettings::Get(zone, QxElementRows::kRowShopZone_Countries);
     codes.replace(u';', u',');
     // The client shows the description as markup.
     const QString description =
-        HTMLEscapeAttr(run.Site.ReadLocString(zone, u"description"_s, QString()));
+        HTMLEscapeAttr(QxSettings::Get(run.Site, zone, QxElementRows::kRowShopZone_Description));
     const QStringList items = {
         CartText(codes),
         CartText(rateText(zone, u"ratesA"_s)),
         CartText(rateText(zone, u"ratesW"_s)),
         CartText(rateText(zone, u"ratesQ"_s)),
-        CartText(zone->ReadString(u"taxes"_s)),
+        CartText(QxSettings::Get(zone, QxElementRows::kRowShopZone_Taxes)),
         CartText(description),
         CartText(icon),
     };
@@ -122,12 +125,13 @@ static bool isUsed(const TXMLTag *tag)
 
 static QString shipmentLine(const TQxCartRun &run, const TXMLTag *shipment)
 {
-    QString uid = shipment->ReadString(u"uid"_s);
+    QString uid = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Uid);
     if (uid.isEmpty())
         uid = run.Gen.RandomText(5);
-    QString line = u"[ "_s + CartText(uid) + u',' +
-                   CartText(run.Site.ReadLocString(shipment, u"name"_s, QString())) + u',' +
-                   CartText(shipment->ReadString(u"mode"_s, u"order"_s)) + u", ["_s + CRLF;
+    QString line =
+        u"[ "_s + CartText(uid) + u',' +
+        CartText(QxSettings::Get(run.Site, shipment, QxElementRows::kRowShopShipping_Name)) + u',' +
+        CartText(QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Mode)) + u", ["_s + CRLF;
 
     const QString icon = deliveryIcon(run, shipment);
     TXMLTags zones;
@@ -140,11 +144,13 @@ static QString shipmentLine(const TQxCartRun &run, const TXMLTag *shipment)
     for (qsizetype i = 0; i < zones.size(); ++i)
         line += zoneRow(run, zones[i], icon) + (i + 1 < zones.size() ? u","_s : QString()) + CRLF;
 
-    line += u"],"_s + CartBool(shipment->ReadBool(u"noreb"_s, false));
-    if (shipment->ReadString(u"widget"_s).contains(u"WID_MONDIALRELAY"_s)) {
+    line += u"],"_s + CartBool(QxSettings::Get(shipment, QxElementRows::kRowShopShipping_NoRebate));
+    if (QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Widget)
+            .contains(u"WID_MONDIALRELAY"_s)) {
         // The shared test account stands in for a code the merchant has not set.
         static const QString testCode = u"LLKSUU  "_s;
-        QString code = shipment->ReadString(u"mrcode"_s, testCode);
+        QString code =
+            QxSettings::GetOr(shipment, QxElementRows::kRowShopShipping_RelayCode, testCode);
         if (code.isEmpty() || code.startsWith(u"LLKSUU"_s))
             code = testCode;
         line += u",[],"_s + CartText(u"WID_MONDIALRELAY:"_s + code);

@@ -12,6 +12,8 @@
 #include "generator/build/uqxCartFiles.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -64,7 +66,8 @@ public:
     {
         if (const TXMLTag *taxes = FSite.FXMLData->FindTag(u"site.shopcart.taxes"_s)) {
             for (const TXMLTag *tax : taxes->FindTags(u"tax"_s))
-                FTaxes.append({tax->ReadString(u"uid"_s), tax->ReadBool(u"autoapply"_s, false)});
+                FTaxes.append({QxSettings::Get(tax, QxElementRows::kRowShopTax_Uid),
+                               QxSettings::Get(tax, QxElementRows::kRowShopTax_AutoApply)});
         }
     }
 

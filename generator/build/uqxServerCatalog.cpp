@@ -18,7 +18,9 @@
 #include "generator/build/uqxISFiles.h"
 #include "generator/build/uqxModeLists.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxPayment.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -312,16 +314,16 @@ QString taxEntries(const TQxSite &site)
         return taxes.written(1);
     QSet<QString> seen;
     for (const TXMLTag *tax : list->FindTags(u"tax"_s)) {
-        const QString uid = tax->ReadString(u"uid"_s);
+        const QString uid = QxSettings::Get(tax, QxElementRows::kRowShopTax_Uid);
         // The cart looks a tax up by its uid and takes the first.
         if (seen.contains(uid))
             continue;
         seen.insert(uid);
-        const QString type = tax->ReadString(u"type"_s, u"rate"_s);
+        const QString type = QxSettings::Get(tax, QxElementRows::kRowShopTax_Type);
         TPhpArray entry;
-        entry.add(u"label"_s, text(site.ReadLocString(tax, u"label"_s, QString())));
+        entry.add(u"label"_s, text(QxSettings::Get(site, tax, QxElementRows::kRowShopTax_Label)));
         entry.add(u"rate"_s, PhpBool(type == QLatin1String("rate")));
-        entry.add(u"zones"_s, taxZones(tax->ReadString(u"zones"_s)));
+        entry.add(u"zones"_s, taxZones(QxSettings::Get(tax, QxElementRows::kRowShopTax_Zones)));
         taxes.add(uid, entry.written(2));
     }
     return taxes.written(1);
@@ -336,15 +338,17 @@ QString rateTable(const TXMLTag *zone, const QString &name)
     const TXMLTag *rates = zone->FindTag(name);
     if (!rates)
         return u"null"_s;
-    const QString max = shown(rates->ReadString(u"max"_s));
-    const QString values = shown(rates->ReadString(u"values"_s)).trimmed();
+    const QString max = shown(QxSettings::Get(rates, QxElementRows::kRowShopRates_Max));
+    const QString values =
+        shown(QxSettings::Get(rates, QxElementRows::kRowShopRates_Values)).trimmed();
     std::optional<double> maxValue;
     std::optional<double> unit;
     std::optional<double> min;
     // The cart reads the limits only when both the maximum and the rows are set.
     if (!max.isEmpty() && !values.isEmpty()) {
-        const QString beyond = shown(rates->ReadString(u"unitvalue_beyong_max"_s));
-        const QString least = shown(rates->ReadString(u"min"_s));
+        const QString beyond =
+            shown(QxSettings::Get(rates, QxElementRows::kRowShopRates_BeyondMax));
+        const QString least = shown(QxSettings::Get(rates, QxElementRows::kRowShopRates_Min));
         QString head = max;
         if (!beyond.isEmpty())
             head += u':' + beyond;
@@ -394,12 +398,13 @@ QString zoneEntry(const TXMLTag *zone)
 {
     static const QRegularExpression separators(u"[\\s,;]+"_s);
     TPhpArray entry;
-    entry.add(u"codes"_s, textList(zoneCodes(zone->ReadString(u"zones"_s))));
+    entry.add(u"codes"_s,
+              textList(zoneCodes(QxSettings::Get(zone, QxElementRows::kRowShopZone_Countries))));
     entry.add(u"amount"_s, rateTable(zone, u"ratesA"_s));
     entry.add(u"weight"_s, rateTable(zone, u"ratesW"_s));
     entry.add(u"quantity"_s, rateTable(zone, u"ratesQ"_s));
-    entry.add(u"taxes"_s,
-              textList(shown(zone->ReadString(u"taxes"_s)).split(separators, Qt::SkipEmptyParts)));
+    entry.add(u"taxes"_s, textList(shown(QxSettings::Get(zone, QxElementRows::kRowShopZone_Taxes))
+                                       .split(separators, Qt::SkipEmptyParts)));
     return entry.written(5);
 }
 
@@ -416,7 +421,7 @@ QString deliveryEntry(const TQxCartRun &run)
             anyMode = true;
             // A shipment without uid gets a new random one in the page at every build: no
             // order can name it for sure, so the order service offers it nowhere.
-            const QString uid = shipment->ReadString(u"uid"_s);
+            const QString uid = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Uid);
             if (uid.isEmpty())
                 continue;
             TPhpArray zones;
@@ -428,9 +433,12 @@ QString deliveryEntry(const TQxCartRun &run)
             }
             TPhpArray mode;
             mode.add(u"uid"_s, text(uid));
-            mode.add(u"name"_s, text(site.ReadLocString(shipment, u"name"_s, QString())));
-            mode.add(u"mode"_s, text(shipment->ReadString(u"mode"_s, u"order"_s)));
-            mode.add(u"no_rebate"_s, PhpBool(shipment->ReadBool(u"noreb"_s, false)));
+            mode.add(u"name"_s,
+                     text(QxSettings::Get(site, shipment, QxElementRows::kRowShopShipping_Name)));
+            mode.add(u"mode"_s,
+                     text(QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Mode)));
+            mode.add(u"no_rebate"_s,
+                     PhpBool(QxSettings::Get(shipment, QxElementRows::kRowShopShipping_NoRebate)));
             mode.add(u"zones"_s, zones.written(4));
             modes.append(mode.written(3));
         }
@@ -466,26 +474,38 @@ QString rebatesEntry(const TQxCartRun &run)
     const TXMLTag *list = site.FXMLData->FindTag(u"site.shopcart.rebates.coupons"_s);
     if (enabled && list) {
         for (const TXMLTag *coupon : list->FindTags(u"coupon"_s)) {
-            const QString codeName = coupon->ReadString(u"codename"_s);
-            const bool codeRequired = coupon->ReadBool(u"coderequired"_s, true);
-            const QString type = coupon->ReadString(u"type"_s, u"fixed"_s);
-            const QString rateType = type == QLatin1String("shipping")
-                                         ? coupon->ReadString(u"shippingtype"_s, u"fixed"_s)
-                                         : type;
-            const QString stored = coupon->ReadString(u"value"_s, u"0"_s);
+            const QString codeName =
+                QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_CodeName);
+            const bool codeRequired =
+                QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_CodeRequired);
+            const QString type = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type);
+            const QString rateType =
+                type == QLatin1String("shipping")
+                    ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
+                    : type;
+            const QString stored = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Value);
             const double value = rateType == QLatin1String("percent")
                                      ? couponShare(stored)
                                      : CartNumber(stored).toDouble();
             TPhpArray entry;
-            entry.add(u"label"_s, text(coupon->ReadString(u"label"_s)));
-            entry.add(u"scope"_s, text(shown(coupon->ReadString(u"scope"_s)).trimmed()));
+            entry.add(u"label"_s,
+                      text(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Label)));
+            entry.add(
+                u"scope"_s,
+                text(
+                    shown(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Scope)).trimmed()));
             entry.add(u"type"_s, text(type));
             entry.add(u"value"_s, number(value));
-            entry.add(u"minimum"_s,
-                      number(CartNumber(coupon->ReadString(u"minamount"_s, u"0"_s)).toDouble()));
+            entry.add(
+                u"minimum"_s,
+                number(CartNumber(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_MinAmount))
+                           .toDouble()));
             entry.add(u"start"_s,
-                      text(DateToCartText(coupon->ReadDateTime(u"startdate"_s, 0), true)));
-            entry.add(u"end"_s, text(DateToCartText(coupon->ReadDateTime(u"enddate"_s, 0), true)));
+                      text(DateToCartText(
+                          QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_StartDate), true)));
+            entry.add(u"end"_s,
+                      text(DateToCartText(
+                          QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_EndDate), true)));
             if (!codeRequired || codeName.isEmpty()) {
                 automatic.append(entry.written(3));
                 continue;

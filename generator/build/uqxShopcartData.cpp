@@ -14,6 +14,8 @@
 #include "generator/build/uqxServerCatalog.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -344,24 +346,33 @@ QString BuildCouponList(TQxCartRun &run)
     const bool upperCase = !site.RebateSensitive();
     QStringList rows;
     for (const TXMLTag *coupon : coupons->FindTags(u"coupon"_s)) {
-        const QString codeName = coupon->ReadString(u"codename"_s);
-        const bool codeRequired = coupon->ReadBool(u"coderequired"_s, true);
+        const QString codeName = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_CodeName);
+        const bool codeRequired =
+            QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_CodeRequired);
         // The cart compares digests: the codes themselves never reach the visitor's browser.
         const QString code = codeRequired && !codeName.isEmpty()
                                  ? site.GetMD5Of(codeName, upperCase, run.CouponSalt)
                                  : QString();
-        const QString type = coupon->ReadString(u"type"_s, u"fixed"_s);
-        const QString rateType = type == QLatin1String("shipping")
-                                     ? coupon->ReadString(u"shippingtype"_s, u"fixed"_s)
-                                     : type;
-        const QString stored = coupon->ReadString(u"value"_s, u"0"_s);
+        const QString type = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type);
+        const QString rateType =
+            type == QLatin1String("shipping")
+                ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
+                : type;
+        const QString stored = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Value);
         const QString value =
             rateType == QLatin1String("percent") ? couponShare(stored) : CartNumber(stored);
-        rows.append(u" [ "_s + CartText(code) + u',' + CartText(coupon->ReadString(u"label"_s)) +
-                    u',' + CartText(coupon->ReadString(u"scope"_s)) + u',' + CartText(type) + u',' +
-                    value + u',' + CartNumber(coupon->ReadString(u"minamount"_s, u"0"_s)) + u',' +
-                    CartText(DateToCartText(coupon->ReadDateTime(u"startdate"_s, 0), true)) + u',' +
-                    CartText(DateToCartText(coupon->ReadDateTime(u"enddate"_s, 0), true)) + u']');
+        rows.append(u" [ "_s + CartText(code) + u',' +
+                    CartText(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Label)) + u',' +
+                    CartText(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Scope)) + u',' +
+                    CartText(type) + u',' + value + u',' +
+                    CartNumber(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_MinAmount)) +
+                    u',' +
+                    CartText(DateToCartText(
+                        QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_StartDate), true)) +
+                    u',' +
+                    CartText(DateToCartText(
+                        QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_EndDate), true)) +
+                    u']');
     }
     return rows.join(u","_s + CRLF);
 }
@@ -419,11 +430,11 @@ static QString taxRows(const TQxSite &site)
         return QString();
     QStringList rows;
     for (const TXMLTag *tax : taxes->FindTags(u"tax"_s))
-        rows.append(u'[' + CartText(tax->ReadString(u"uid"_s)) + u',' +
-                    CartText(taxZones(tax->ReadString(u"zones"_s))) + u',' +
-                    CartText(site.ReadLocString(tax, u"label"_s, QString())) + u',' +
-                    CartText(tax->ReadString(u"type"_s, u"rate"_s)) + u',' +
-                    CartBool(tax->ReadBool(u"showbyline"_s, false)) + u']');
+        rows.append(u'[' + CartText(QxSettings::Get(tax, QxElementRows::kRowShopTax_Uid)) + u',' +
+                    CartText(taxZones(QxSettings::Get(tax, QxElementRows::kRowShopTax_Zones))) +
+                    u',' + CartText(QxSettings::Get(site, tax, QxElementRows::kRowShopTax_Label)) +
+                    u',' + CartText(QxSettings::Get(tax, QxElementRows::kRowShopTax_Type)) + u',' +
+                    CartBool(QxSettings::Get(tax, QxElementRows::kRowShopTax_ShowByLine)) + u']');
     return rows.join(u","_s + CRLF);
 }
 
