@@ -34,6 +34,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParagraphSettings.def"
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
+#include "model/rows/uqxTopicEntries.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

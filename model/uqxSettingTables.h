@@ -121,4 +121,7 @@ extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
 
+// Entries of topic and site lists.
+extern const TTable TopicEntries;
+
 } // namespace QxSettings

@@ -141,6 +141,7 @@ static const TTable *const kTables[] = {
     &Paragraph,
     &ParaPicture,
     &ItemMeta,
+    &TopicEntries,
 };
 
 std::span<const TTable *const> AllTables()

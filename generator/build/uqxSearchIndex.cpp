@@ -8,6 +8,7 @@
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -268,22 +269,24 @@ private:
     void AddTopic(TQxTopic &topic)
     {
         const QString page = FGen.PageFN(&topic);
-        QString title = HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.meta.title")));
+        using QxSettings::StoredPath;
+        QString title = HTMLToText(Loc(topic.FXMLData, StoredPath(TQxTopic::kRowMETATitle)));
         if (title.isEmpty())
             title = HTMLToText(FSite.Name());
         if (!title.isEmpty()) {
             QString keywords;
             if (topic.FXMLData->FindTag(QStringLiteral("general")))
                 keywords = WithoutQuotes(
-                    Keywords(HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.description"))))
+                    Keywords(
+                        HTMLToText(Loc(topic.FXMLData, StoredPath(TQxTopic::kRowTopicDescription))))
                         .trimmed());
             const QString metaDescription = WithoutQuotes(DisplayText(
-                HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.meta.description"))), 150));
-            FEntries.Add(
-                WithoutQuotes(HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.title")))),
-                page, WithoutTrailingBackslashes(DisplayText(title, 150)),
-                WithoutQuotes(WithoutTrailingBackslashes(
-                    QString(keywords + u' ' + metaDescription).trimmed())));
+                HTMLToText(Loc(topic.FXMLData, StoredPath(TQxTopic::kRowMETADescription))), 150));
+            FEntries.Add(WithoutQuotes(
+                             HTMLToText(Loc(topic.FXMLData, StoredPath(TQxTopic::kRowTopicTitle)))),
+                         page, WithoutTrailingBackslashes(DisplayText(title, 150)),
+                         WithoutQuotes(WithoutTrailingBackslashes(
+                             QString(keywords + u' ' + metaDescription).trimmed())));
         }
 
         const QString type = topic.GetType();

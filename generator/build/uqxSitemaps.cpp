@@ -6,6 +6,8 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -150,7 +152,8 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
         QStringList languageAddresses;
         for (const QString &code : others) {
             const QString stored = site.ReadLocStringISO639Ext(
-                u'-' + code, topic->FXMLData, QStringLiteral("general.htmlfilename"), QString());
+                u'-' + code, topic->FXMLData,
+                QxSettings::StoredPath(TQxTopic::kRowTopicHTMLFilename), QString());
             languageAddresses << (!stored.isEmpty() && stored != pageName
                                       ? siteURL + stored
                                       : WithLanguageSuffix(address, code));
@@ -250,7 +253,7 @@ static QString FeedDate(const QDateTime &time)
 static bool FeedAdmits(const QString &publishMode, const TXMLTag *brickval)
 {
     return publishMode != QLatin1String("manual") ||
-           brickval->ReadBool(QStringLiteral("rss.publish"), false);
+           QxSettings::Get(brickval, QxElementRows::kRowFeed_Publish);
 }
 
 QString BuildRSSFeed(TQxGenerator &gen)
@@ -274,8 +277,7 @@ QString BuildRSSFeed(TQxGenerator &gen)
     const QList<TQxTopic *> topics =
         site.FTopicList ? site.FTopicList->Topics() : QList<TQxTopic *>();
     for (TQxTopic *topic : topics) {
-        const QString publishMode = topic->FXMLData->ReadString(
-            QStringLiteral("general.rss.publishmode"), QStringLiteral("none"));
+        const QString publishMode = QxSettings::Get(*topic, TQxTopic::kRowRSSPublishMode);
         if (topic->IsProtected() || publishMode == QLatin1String("none"))
             continue;
         const QString type = topic->GetType();
