@@ -35,6 +35,7 @@ namespace QxElementRows {
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
 #include "model/rows/uqxTopicEntries.def"
+#include "model/rows/uqxFooterSections.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

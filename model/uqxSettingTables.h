@@ -123,5 +123,6 @@ extern const TTable ItemMeta;
 
 // Entries of topic and site lists.
 extern const TTable TopicEntries;
+extern const TTable FooterSections;
 
 } // namespace QxSettings

@@ -142,6 +142,7 @@ static const TTable *const kTables[] = {
     &ParaPicture,
     &ItemMeta,
     &TopicEntries,
+    &FooterSections,
 };
 
 std::span<const TTable *const> AllTables()
