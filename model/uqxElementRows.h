@@ -39,6 +39,8 @@ namespace QxElementRows {
 #include "model/rows/uqxShopZone.def"
 #include "model/rows/uqxShopRates.def"
 #include "model/rows/uqxShopCoupon.def"
+#include "model/rows/uqxTopicEntries.def"
+#include "model/rows/uqxFooterSections.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

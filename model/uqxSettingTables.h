@@ -127,5 +127,8 @@ extern const TTable ShopShipping;
 extern const TTable ShopZone;
 extern const TTable ShopRates;
 extern const TTable ShopCoupon;
+// Entries of topic and site lists.
+extern const TTable TopicEntries;
+extern const TTable FooterSections;
 
 } // namespace QxSettings

@@ -141,14 +141,14 @@ void TQxSiteGCWalk::WalkTopic(TQxTopic *topic)
 {
     const TXMLTag *topicTag = topic->FXMLData;
     const QString type = topic->GetType();
-    AddText(topicTag, QStringLiteral("general.title"));
-    AddText(topicTag, QStringLiteral("general.summary"));
+    AddText(topicTag, QxSettings::StoredPath(TQxTopic::kRowTopicTitle));
+    AddText(topicTag, QxSettings::StoredPath(TQxTopic::kRowTopicSummary));
     if (type == QLatin1String("catalogue") || type == QLatin1String("album") ||
         type == QLatin1String("calendar"))
-        AddText(topicTag, QStringLiteral("general.description"));
+        AddText(topicTag, QxSettings::StoredPath(TQxTopic::kRowTopicDescription));
     if (const TXMLTag *og = topicTag->FindTag(QStringLiteral("general.meta.og")))
         AddOpenGraphImage(og);
-    AddMediaUid(topicTag, QStringLiteral("general.meta.author.img.muid"));
+    AddMediaUid(topicTag, QxSettings::StoredPath(TQxTopic::kRowAuthorPicture));
 
     for (TXMLTag *item : topic->Item_GetAllItems()) {
         if (type == QLatin1String("catalogue"))

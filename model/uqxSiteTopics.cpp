@@ -11,6 +11,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSiteLock.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -220,19 +221,18 @@ TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopic
     TXMLTag *xmlTopic =
         FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
     xmlTopic->SetAttr(QStringLiteral("type"), NewTopicType);
-    xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
-    xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);
-    xmlTopic->WriteString(QStringLiteral("general.title"), NewTopicTitle);
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicIndex, FTopicList->Count());
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicMainName, NewTopicName);
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicMainTitle, NewTopicTitle);
     if (isAlbum || isCatalogue) {
         if (model) {
-            WriteLocString(xmlTopic->FindTag(QStringLiteral("general"), true),
-                           QStringLiteral("groupname"), model->TopicGroupName());
-            xmlTopic->WriteString(QStringLiteral("general.parenttopicuid"),
-                                  model->ParentTopicUID());
+            QxSettings::Write(*this, xmlTopic, TQxTopic::kRowTopicGroupName,
+                              model->TopicGroupName());
+            QxSettings::Write(xmlTopic, TQxTopic::kRowParentTopicUID, model->ParentTopicUID());
         }
-        xmlTopic->WriteInteger(QStringLiteral("general.compactlayout"), isAlbum ? 1 : 2);
-        xmlTopic->WriteInteger(QStringLiteral("general.columns"), isAlbum ? 2 : 1);
-        xmlTopic->WriteInteger(QStringLiteral("general.cellperpage"), isAlbum ? 6 : 4);
+        QxSettings::Write(xmlTopic, TQxTopic::kRowCompactLayout, isAlbum ? 1 : 2);
+        QxSettings::Write(xmlTopic, TQxTopic::kRowIndexColumns, isAlbum ? 2 : 1);
+        QxSettings::Write(xmlTopic, TQxTopic::kRowCellPerPage, isAlbum ? 6 : 4);
     }
 
     auto *topic = new TQxTopic(this, xmlTopic);
@@ -250,13 +250,13 @@ TQxTopic *TQxSite::DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicNam
         FXMLData->FindTag(QStringLiteral("site.topics"), true)->AddChild(QStringLiteral("topic"));
     (void)xmlTopic->ParseXML(srcTopic->FXMLData->GenerateXML()); // its own text reads back
     xmlTopic->SetAttr(QStringLiteral("uid"), QString());
-    xmlTopic->WriteInteger(QStringLiteral("general.index"), FTopicList->Count());
-    xmlTopic->WriteString(QStringLiteral("general.name"), NewTopicName);
-    xmlTopic->WriteString(QStringLiteral("general.title"), NewTopicTitle);
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicIndex, FTopicList->Count());
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicMainName, NewTopicName);
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicMainTitle, NewTopicTitle);
     // The copy leaves the group and gets a page name of its own in every language, not only in
     // the main one.
     TXMLTag *general = xmlTopic->FindTag(QStringLiteral("general"), true);
-    general->DeleteTag(QStringLiteral("parenttopicuid"));
+    QxSettings::Clear(*this, xmlTopic, TQxTopic::kRowParentTopicUID);
     DeleteLocValues(general, QStringLiteral("groupname"));
     DeleteLocValues(general, QStringLiteral("htmlfilename"));
     InitNewTopic(xmlTopic);

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
 
@@ -461,7 +462,7 @@ void TQxTopic::Load()
         FXMLData->SetAttr(QStringLiteral("uid"), CreateNewTopicUID(dir));
     const QString parent = ParentTopicUID();
     if (parent.endsWith(u'\\') || parent.endsWith(u'/'))
-        FXMLData->WriteString(QStringLiteral("general.parenttopicuid"), parent.chopped(1));
+        QxSettings::Write(FXMLData, kRowParentTopicUID, parent.chopped(1));
     if (oldLayout)
         UpgradeOldStock(FXMLData);
     checkOnFailure.dismiss();

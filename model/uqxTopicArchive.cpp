@@ -433,10 +433,10 @@ static TQxTopic *ImportArchive(TQxSite *ASite, const QString &archive, int nMaxG
     }
     xmlTopic->SetAttr(QStringLiteral("uid"), QString());
     TXMLTag *general = xmlTopic->FindTag(QStringLiteral("general"), true);
-    general->WriteInteger(QStringLiteral("index"), ASite->FTopicList->Count());
-    const QString storedName = general->ReadString(QStringLiteral("name"));
-    general->WriteString(QStringLiteral("name"),
-                         ASite->GetUniqueTopicName(storedName.isEmpty() ? _("Topic") : storedName));
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicIndex, ASite->FTopicList->Count());
+    const QString storedName = QxSettings::Get(xmlTopic, TQxTopic::kRowTopicMainName);
+    QxSettings::Write(xmlTopic, TQxTopic::kRowTopicMainName,
+                      ASite->GetUniqueTopicName(storedName.isEmpty() ? _("Topic") : storedName));
     for (const QString &key : {QStringLiteral("parenttopicuid"), QStringLiteral("groupname"),
                                QStringLiteral("htmlfilename")})
         general->DeleteTag(key);
@@ -534,8 +534,9 @@ int GetUnsetFilenames(TQxSite *ASite, QString &UnsetFileNamesFound, bool bExclud
     for (TQxTopic *topic : ASite->FTopicList->Topics()) {
         if (topic == home)
             continue;
-        const TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"));
-        if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty()) {
+        if (QxSettings::ReadExisting(*ASite, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename,
+                                     QString())
+                .isEmpty()) {
             UnsetFileNamesFound += topic->TopicName() + CRLF;
             ++count;
         }
@@ -551,9 +552,9 @@ void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage)
     for (TQxTopic *topic : ASite->FTopicList->Topics()) {
         if (topic == home)
             continue;
-        TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"), true);
-        if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty())
-            ASite->WriteLocString(general, QStringLiteral("htmlfilename"),
-                                  topic->TopicHTMLFilename());
+        if (QxSettings::Read(*ASite, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename, QString())
+                .isEmpty())
+            QxSettings::Write(*ASite, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename,
+                              topic->TopicHTMLFilename());
     }
 }

@@ -190,7 +190,7 @@ TXMLTag *TQxTopic::BrickVal_Duplicate(TXMLTag *ABrickVal, const QString &APos, T
         BrickVal_SetFieldUsed(copy, QStringLiteral("poll"), false, false);
     // A topic carries one mailing-list form at most.
     if (BrickVal_GetFieldUsed(copy, QStringLiteral("mailinglist"), false) &&
-        !destination->FXMLData->ReadString(QStringLiteral("iserv.mailinglist.brickuid")).isEmpty())
+        !QxSettings::Get(*destination, kRowISMailingListUsed).isEmpty())
         BrickVal_SetFieldUsed(copy, QStringLiteral("mailinglist"), false, false);
     copy->WriteDateTime(QStringLiteral("date"), Now());
     destination->SetModified(true);
@@ -368,10 +368,9 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
                                InitFromBrickVal->ReadString(QStringLiteral("title")));
 
     if (FXMLData && FParentSite->UseRSS() &&
-        FXMLData->ReadString(QStringLiteral("general.rss.publishmode"), QStringLiteral("none")) ==
-            QLatin1String("manual") &&
-        FXMLData->ReadBool(QStringLiteral("general.rss.autoaddnewitems"), false) &&
+        QxSettings::Get(*this, kRowRSSPublishMode) == QLatin1String("manual") &&
+        QxSettings::Get(*this, kRowRSSAutoAddNewItems) &&
         (type == QLatin1String("page") || type == QLatin1String("album") ||
          (type == QLatin1String("catalogue") && bFirst)))
-        ABrickVal->WriteBool(QStringLiteral("rss.publish"), true);
+        QxSettings::Write(ABrickVal, QxElementRows::kRowFeed_Publish, true);
 }

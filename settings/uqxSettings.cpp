@@ -146,6 +146,8 @@ static const TTable *const kTables[] = {
     &ShopZone,
     &ShopRates,
     &ShopCoupon,
+    &TopicEntries,
+    &FooterSections,
 };
 
 std::span<const TTable *const> AllTables()

@@ -72,14 +72,14 @@ QString TQxTopic::TopicHTMLFilename() const
 
     QString name = StoredPageName(QxSettings::Get(*this, kRowTopicHTMLFilename), code);
     if (name.isEmpty()) {
-        const TXMLTag *general = FXMLData->FindTag(QStringLiteral("general"));
         const auto webSafe = [&code](const QString &text) {
             return MakeWebSafeName(text, code, false, false, true);
         };
-        QString stem = webSafe(
-            StripHTMLTags(site.ReadLocString(general, QStringLiteral("title"), QString()), false));
+        // Read without making the topic's "general" element, and without the name's default.
+        QString stem = webSafe(StripHTMLTags(
+            QxSettings::ReadExisting(site, FXMLData, kRowTopicTitle, QString()), false));
         if (stem.isEmpty())
-            stem = webSafe(site.ReadLocString(general, QStringLiteral("name"), QString()));
+            stem = webSafe(QxSettings::ReadExisting(site, FXMLData, kRowTopicName, QString()));
         if (stem.isEmpty())
             stem = webSafe(GetTopicUID());
         if (stem.isEmpty())

@@ -248,7 +248,7 @@ void TQxTopic::SetModified(bool flag)
          topic = topic->GetParentTopic()) {
         visited.insert(topic);
         topic->FParentSite->SetModified(true);
-        topic->FXMLData->WriteInteger(QStringLiteral("general.modified_tag"), -1);
+        QxSettings::Write(topic->FXMLData, kRowModifiedTag, -1);
         // The cart files list the products of every topic that shows prices.
         if (topic->UsePrice())
             topic->FParentSite->CartFilesDirty();

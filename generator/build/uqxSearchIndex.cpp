@@ -282,7 +282,8 @@ private:
             QString keywords;
             if (topic.FXMLData->FindTag(QStringLiteral("general")))
                 keywords = WithoutQuotes(
-                    Keywords(HTMLToText(Loc(topic.FXMLData, QStringLiteral("general.description"))))
+                    Keywords(
+                        HTMLToText(Loc(topic, TQxTopic::kRowTopicDescription)))
                         .trimmed());
             const QString metaDescription = WithoutQuotes(DisplayText(
                 HTMLToText(Loc(topic, TQxTopic::kRowMETADescription)), 150));

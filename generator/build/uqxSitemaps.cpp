@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -251,7 +252,7 @@ static QString FeedDate(const QDateTime &time)
 static bool FeedAdmits(const QString &publishMode, const TXMLTag *brickval)
 {
     return publishMode != QLatin1String("manual") ||
-           brickval->ReadBool(QStringLiteral("rss.publish"), false);
+           QxSettings::Get(brickval, QxElementRows::kRowFeed_Publish);
 }
 
 QString BuildRSSFeed(TQxGenerator &gen)
@@ -275,8 +276,7 @@ QString BuildRSSFeed(TQxGenerator &gen)
     const QList<TQxTopic *> topics =
         site.FTopicList ? site.FTopicList->Topics() : QList<TQxTopic *>();
     for (TQxTopic *topic : topics) {
-        const QString publishMode = topic->FXMLData->ReadString(
-            QStringLiteral("general.rss.publishmode"), QStringLiteral("none"));
+        const QString publishMode = QxSettings::Get(*topic, TQxTopic::kRowRSSPublishMode);
         if (topic->IsProtected() || publishMode == QLatin1String("none"))
             continue;
         const QString type = topic->GetType();

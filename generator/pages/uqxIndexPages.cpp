@@ -19,7 +19,9 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxDatePickerLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -34,7 +36,7 @@ namespace {
 // one to twelve.
 int cardColumns(const TQxTopic &topic, int byDefault)
 {
-    int columns = topic.FXMLData->ReadInteger(QStringLiteral("general.columns"), byDefault);
+    int columns = QxSettings::GetOr(topic, TQxTopic::kRowIndexColumns, byDefault);
     if (columns == 5)
         columns = 4;
     return std::clamp(columns, 1, 12);
@@ -107,9 +109,9 @@ QString scriptList(const QString &list, int count)
     return items.join(u',');
 }
 
-QString eventDate(const TXMLTag *event, const QString &name)
+QString eventDate(const TXMLTag *event, const QxSettings::TRow<QxSettings::TKind::DateTime> &row)
 {
-    const TDateTimeParts p = DecodeDateTime(event->ReadDateTime(name, 0));
+    const TDateTimeParts p = DecodeDateTime(QxSettings::Get(event, row));
     return QString::asprintf("%04d-%02d-%02d", p.Year, p.Month, p.Day);
 }
 
@@ -129,17 +131,15 @@ QString eventObject(TQxPageRun &run, TXMLTag *event)
     const auto member = [](const char *name, const QString &value) {
         return u'"' + QLatin1String(name) + QStringLiteral("\":") + EncodeJSONString(value);
     };
-    return u'{' + member("start", eventDate(event, QStringLiteral("start"))) + u',' +
-           member("end", eventDate(event, QStringLiteral("end"))) + u',' +
-           member("days", event->ReadString(QStringLiteral("days"), QStringLiteral("1111111"))) +
-           u',' +
-           member("summary",
-                  eventText(site.ReadLocString(event, QStringLiteral("summary"), QString()))) +
-           u',' +
+    using namespace QxElementRows;
+    return u'{' + member("start", eventDate(event, kRowCalEvent_Start)) + u',' +
+           member("end", eventDate(event, kRowCalEvent_End)) + u',' +
+           member("days", QxSettings::Get(event, kRowCalEvent_Days)) + u',' +
+           member("summary", eventText(QxSettings::Get(site, event, kRowCalEvent_Summary))) + u',' +
            member("description",
-                  eventText(site.ReadLocString(event, QStringLiteral("description"), QString()))) +
+                  eventText(QxSettings::Get(site, event, kRowCalEvent_Description))) +
            u',' + GenerateEventLink(run, event) +
-           member("color", event->ReadString(QStringLiteral("color"))) + u'}';
+           member("color", QxSettings::Get(event, kRowCalEvent_Color)) + u'}';
 }
 
 // The address of an event's link is kept only when it leads to a page: a page file of the site,
@@ -159,7 +159,7 @@ QString PageDescriptionBlock(TQxPageRun &run, TQxDescriptionKind kind)
     TQxGenerator &gen = run.Gen;
     TQxTopic &topic = *run.topic.Topic();
     run.ACurTag = topic.FXMLData->FindTag(QStringLiteral("general"), true);
-    QString text = run.Site.ReadLocString(run.ACurTag, QStringLiteral("description"), QString());
+    QString text = QxSettings::Get(topic, TQxTopic::kRowTopicDescription);
     if (gen.Design()) {
         // An empty editable block still shows, so that the author can fill it in.
         if (text.isEmpty())
@@ -198,7 +198,7 @@ QString GenerateCatalogueIndexPage(TQxPageRun &run)
     TQxSite &site = run.Site;
     TQxTopic &topic = *run.topic.Topic();
 
-    run.nCellPerPage = topic.FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0);
+    run.nCellPerPage = QxSettings::Get(topic, TQxTopic::kRowCellPerPage);
     if (run.nCellPerPage < 1)
         run.nCellPerPage = 999999999;
     const int columns = cardColumns(topic, 1);
@@ -216,8 +216,7 @@ QString GenerateCatalogueIndexPage(TQxPageRun &run)
     run.sBody += pager;
 
     const QString span = QString::number(12 / columns);
-    const bool largePictures =
-        topic.FXMLData->ReadBool(QStringLiteral("general.largeindexpics"), false);
+    const bool largePictures = QxSettings::Get(topic, TQxTopic::kRowLargeIndexPics);
     const int layout = topic.CompactLayout();
     run.sBody += QStringLiteral("<div class=\"row-fluid\"><ul class=\"thumbnails\">");
     // The rows run over the whole catalogue, so a page may begin with a row break.
@@ -343,10 +342,10 @@ void GenerateCalendarPage(TQxPageRun &run)
 QString GenerateEventLink(TQxPageRun &run, TXMLTag *event)
 {
     TQxSite &site = run.Site;
-    if (!event || !event->ReadBool(QStringLiteral("link.used"), false))
+    if (!event || !QxSettings::Get(event, QxElementRows::kRowCalEvent_LinkUsed))
         return QString();
-    const QString text = site.ReadLocString(event, QStringLiteral("link.text"), QString());
-    const QString uid = event->ReadString(QStringLiteral("link.topic_uid"));
+    const QString text = QxSettings::Get(site, event, QxElementRows::kRowCalEvent_LinkText);
+    const QString uid = QxSettings::Get(event, QxElementRows::kRowCalEvent_LinkTopicUID);
     if (text.isEmpty() || uid.isEmpty())
         return QString();
     TQxTopic *target = site.GetTopicFromUID(uid);

@@ -22,6 +22,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -209,8 +210,7 @@ const TPageKind kPageKinds[] = {
      [](TQxPageRun &run, THandOver &handOver) {
          if (run.Site.ThumbOnlyCatalogs())
              return false;
-         run.nCellPerPage = int(
-             run.topic.Topic()->FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0));
+         run.nCellPerPage = QxSettings::Get(*run.topic.Topic(), TQxTopic::kRowCellPerPage);
          run.ACurTag = run.topic.Topic()->Item_GetFirstBrickVal(run.item);
          GeneratePageContent(run, run.item);
          handOver = itemPageTail(run);
@@ -281,7 +281,7 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
                 found == run.EnabledItems.cend() ? -1 : int(found - run.EnabledItems.cbegin());
         }
     }
-    run.bTOC = page->FXMLData->ReadBool(QStringLiteral("general.toc"), false);
+    run.bTOC = QxSettings::Get(*page, TQxTopic::kRowUseTOC);
 
     if (!gen->F_AdProvider.isEmpty() && (gen->Publish() || downArrowHeld())) {
         const QString ad =

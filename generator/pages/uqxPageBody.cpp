@@ -178,7 +178,7 @@ void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
     // A page topic of several items is laid out as a page, item by item.
     run.sTopicType = topic.GetType();
     const bool page = run.sTopicType == QLatin1String("page");
-    run.bTOC = topic.FXMLData->ReadBool(QStringLiteral("general.toc"), false);
+    run.bTOC = QxSettings::Get(topic, TQxTopic::kRowUseTOC);
     run.BrickVals = topic.Item_GetBrickVals(item, -1);
     run.nBrickCount = int(run.BrickVals.size());
     run.BrickHtml = QStringList(run.nBrickCount, QString());

@@ -6,6 +6,8 @@
 #include "generator/pages/uqxPageWidgets.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <algorithm>
@@ -16,8 +18,7 @@ static constexpr int kMaxSections = 100;
 
 static int SectionCount(const TXMLTag *sections, int defValue)
 {
-    const int count =
-        sections ? sections->ReadInteger(QStringLiteral("count"), defValue) : defValue;
+    const int count = QxSettings::GetOr(sections, QxElementRows::kRowFooterSection_Count, defValue);
     return std::min(count, kMaxSections);
 }
 
@@ -64,7 +65,7 @@ QString GetFatFooterHtml(TQxGenerator &gen)
             continue;
         if (!design)
             gen.Html2PPHtml(text);
-        const int width = section ? section->ReadInteger(QStringLiteral("width"), 4) : 4;
+        const int width = QxSettings::Get(section, QxElementRows::kRowFooterSection_Width);
         rowWidth += width;
         if (rowWidth > 12) {
             html += QStringLiteral("</div><div class=\"row-fluid\">");

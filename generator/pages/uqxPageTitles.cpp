@@ -77,34 +77,32 @@ QString localMenuBar(TQxGenerator &gen, TQxTopic &topic, const QString &heading,
 {
     const TXMLTag *data = topic.FXMLData;
     QString classes;
-    const QString align =
-        data->ReadString(QStringLiteral("general.localmenu.align"), QStringLiteral("center"));
+    const QString align = QxSettings::Get(topic, TQxTopic::kRowLocalMenuAlign);
     if (align != QLatin1String("center")) {
         const QString side = gen.IsRTL() ? (align == QLatin1String("left") ? QStringLiteral("right")
                                                                            : QStringLiteral("left"))
                                          : align;
         classes += QStringLiteral(" lt-") + HTMLEscapeAttr(side);
     }
-    if (data->ReadBool(QStringLiteral("general.localmenu.blacktext"), false))
+    if (QxSettings::Get(topic, TQxTopic::kRowLocalMenuBlackText))
         classes += QStringLiteral(" lt-black");
-    if (data->ReadBool(QStringLiteral("general.localmenu.shadow.used"), false))
+    if (QxSettings::Get(topic, TQxTopic::kRowLocalMenuShadow))
         classes += QStringLiteral(" lt-shadow");
     if (!fullHeightFirst)
         classes += QStringLiteral(" lt-smallmenu");
 
     QString styles;
-    if (data->ReadBool(QStringLiteral("general.localmenu.fixed"), false))
+    if (QxSettings::Get(topic, TQxTopic::kRowLocalMenuFixed))
         styles = QStringLiteral("position:fixed;");
     else if (!fullHeightFirst)
         styles = QStringLiteral("position:relative;");
-    const TXMLTag *background = data->FindTag(QStringLiteral("general.localmenu.bkgcolor"));
-    if (!background)
+    const QString background = QxSettings::Get(data, TQxTopic::kRowLocalMenuBkgColor);
+    if (!QxSettings::IsStored(data, TQxTopic::kRowLocalMenuBkgColor))
         styles += QStringLiteral("background:") + kHalfBlack + u';';
-    else if (background->AsString().isEmpty())
+    else if (background.isEmpty())
         styles += QStringLiteral("background:none;");
     else
-        styles += QStringLiteral("background:") +
-                  CssValueOrDefault(background->AsString(), kHalfBlack) + u';';
+        styles += QStringLiteral("background:") + CssValueOrDefault(background, kHalfBlack) + u';';
 
     const QString entries = localMenuItems(topic);
     QString menu;
@@ -147,9 +145,8 @@ QString GenerateTopicH1(TQxGenerator &gen, TQxTopic &topic)
         if (type == QLatin1String("album") || type == QLatin1String("calendar"))
             align = QStringLiteral("center");
         else
-            align =
-                CssValueOrDefault(topic.FXMLData->ReadString(QStringLiteral("general.titlealign")),
-                                  QString(), TCSSValueKind::Keyword);
+            align = CssValueOrDefault(QxSettings::Get(topic, TQxTopic::kRowTitleAlign), QString(),
+                                      TCSSValueKind::Keyword);
         const QString id = topic.GetTopicUID() + QStringLiteral("-title");
         heading = QStringLiteral("<h1") +
                   (design ? QStringLiteral(" id=\"") + HTMLEscapeAttr(id) + u'"' : QString()) +

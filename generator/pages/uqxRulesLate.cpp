@@ -10,6 +10,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -53,10 +54,9 @@ void MergeCatalogueItemHeading(TQxPageMerge &merge)
         return;
     if (!design)
         merge.Gen.Html2PPHtml(title);
-    const QString align = CssValueOrDefault(
-        topic->FXMLData ? topic->FXMLData->ReadString(u"general.titlealign"_s, u"center"_s)
-                        : u"center"_s,
-        QString(), TCSSValueKind::Keyword);
+    const QString align =
+        CssValueOrDefault(QxSettings::GetOr(*topic, TQxTopic::kRowTitleAlign, u"center"_s),
+                          QString(), TCSSValueKind::Keyword);
     page.replace(start, length,
                  u"<h1"_s + (design ? u" id=\""_s + run.sDescID + u'"' : QString()) +
                      MakeCEAttr(merge.Gen, run.ACurTag, u"title"_s) +

@@ -6,6 +6,7 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -120,7 +121,7 @@ void QxRules::Animations(TQxPageMerge &merge)
         return;
     merge.AddScript(u"_scripts/aos/aos.js"_s, false);
     merge.AddStyleSheet(u"_scripts/aos/aos.css"_s);
-    const bool once = topic->FXMLData && topic->FXMLData->ReadBool(u"general.parafxonce"_s, true);
+    const bool once = topic->FXMLData && QxSettings::Get(*topic, TQxTopic::kRowParaFxOnce);
     merge.Gen.FGP_DocCodeJs +=
         uR"JS(AOS.init({easing:"ease-out-back",)JS"_s +
         (merge.Site.NoMobileParagEffect() ? u"disable:\"phone\","_s : QString()) +

@@ -14,6 +14,7 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -179,26 +180,27 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
     };
     const bool fade = group.GroupTextFade();
     QString description;
-    if (topic.FXMLData->FindTag(QStringLiteral("general.summary"))) {
+    if (QxSettings::IsStored(topic.FXMLData, TQxTopic::kRowTopicMainSummary)) {
         const QString summary =
-            site.ReadLocString(topic.FXMLData, QStringLiteral("general.summary"), QString());
+            QxSettings::ReadExisting(site, topic.FXMLData, TQxTopic::kRowTopicSummary, QString());
         if (!IsPlaceholderText(summary))
             description = summary;
     }
     if (description.isEmpty()) {
-        TXMLTag *meta = topic.FXMLData->FindTag(QStringLiteral("general.meta"), true);
-        QString fallback = topic.FXMLData->ReadString(QStringLiteral("general.summary"));
+        QString fallback = QxSettings::Get(topic.FXMLData, TQxTopic::kRowTopicMainSummary);
         if (fallback.isEmpty())
-            fallback = topic.FXMLData->ReadString(QStringLiteral("general.meta.description"));
+            fallback = QxSettings::ReadMainLanguage(topic.FXMLData, TQxTopic::kRowMETADescription,
+                                                    QString());
         const QString metaDescription =
-            site.ReadLocString(meta, QStringLiteral("description"), fallback);
+            QxSettings::Read(site, topic.FXMLData, TQxTopic::kRowMETADescription, fallback);
         if (!IsPlaceholderText(metaDescription))
             description = plainText(metaDescription);
     }
     if (description.isEmpty()) {
-        const QString text = calendar
-                                 ? site.ReadLocString(general, QStringLiteral("description"), {})
-                                 : site.ReadLocString(first, QStringLiteral("text"), QString());
+        const QString text =
+            calendar
+                ? QxSettings::Read(site, topic.FXMLData, TQxTopic::kRowTopicDescription, QString())
+                : site.ReadLocString(first, QStringLiteral("text"), QString());
         if (fade)
             description = text;
         else

@@ -37,18 +37,17 @@ QString TQxTopic::BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIn
 
 QString TQxTopic::getShareButtonTitle() const
 {
-    QString title = FXMLData->ReadString(QStringLiteral("general.share.title"));
+    QString title = QxSettings::Get(FXMLData, kRowShareButtonTitle);
     if (title.isEmpty())
-        title = FParentSite->ReadLocString(FXMLData, QStringLiteral("general.title"), QString());
+        title = QxSettings::ReadExisting(*FParentSite, FXMLData, kRowTopicTitle, QString());
     if (title.isEmpty())
-        title =
-            FParentSite->ReadLocString(FXMLData, QStringLiteral("general.meta.title"), QString());
+        title = QxSettings::ReadExisting(*FParentSite, FXMLData, kRowMETATitle, QString());
     return title;
 }
 
 void TQxTopic::SetShareButtonTitle(const QString &ATitle)
 {
-    FXMLData->WriteString(QStringLiteral("general.share.title"), ATitle);
+    QxSettings::Write(FXMLData, kRowShareButtonTitle, ATitle);
     SetModified(true);
 }
 
@@ -83,39 +82,37 @@ QString TQxTopic::BrickVal_GetAbsoluteURL(TXMLTag *ABrickVal, bool bAddBookmark)
 
 // Comments, share buttons, mailing list
 
-static bool ModeIs(const TXMLTag *topic, const QString &path, const char *mode)
+static bool ModeIs(const TXMLTag *topic, const QxSettings::TRow<QxSettings::TKind::String> &row,
+                   const char *mode)
 {
-    return topic->ReadString(path, QStringLiteral("allitems")) == QLatin1String(mode);
+    return QxSettings::Get(topic, row) == QLatin1String(mode);
 }
 
 bool TQxTopic::Item_GetUseISBlog(const TXMLTag *AItem) const
 {
-    return AItem && EnableISBlog() &&
-           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allitems") &&
+    return AItem && EnableISBlog() && ModeIs(FXMLData, kRowBlogMode, "allitems") &&
            !QxSettings::Get(*this, AItem, kRowItem_BlogDisabled);
 }
 
 bool TQxTopic::BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const
 {
     return ABrickVal && EnableISBlog() && GetType() == QLatin1String("page") &&
-           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allparas") &&
-           BrickVal_GetPos(ABrickVal) != 2 &&
+           ModeIs(FXMLData, kRowBlogMode, "allparas") && BrickVal_GetPos(ABrickVal) != 2 &&
            !QxSettings::Get(*this, ABrickVal, kRowPara_BlogDisabled);
 }
 
 bool TQxTopic::Item_GetShowShareButtons(const TXMLTag *AItem) const
 {
-    return AItem && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
-           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allitems") &&
+    return AItem && QxSettings::Get(FXMLData, kRowShareButtonsEnabled) &&
+           ModeIs(FXMLData, kRowShareButtonsMode, "allitems") &&
            !QxSettings::Get(*this, AItem, kRowItem_ShareDisabled);
 }
 
 bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
 {
-    return ABrickVal && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
+    return ABrickVal && QxSettings::Get(FXMLData, kRowShareButtonsEnabled) &&
            GetType() == QLatin1String("page") &&
-           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allparas") &&
-           BrickVal_GetPos(ABrickVal) != 2 &&
+           ModeIs(FXMLData, kRowShareButtonsMode, "allparas") && BrickVal_GetPos(ABrickVal) != 2 &&
            !QxSettings::Get(*this, ABrickVal, kRowPara_ShareDisabled);
 }
 
@@ -153,8 +150,8 @@ QString TQxTopic::BrickVal_ToRSSItem(TXMLTag *ABrickVal)
         FParentSite->RemoveScriptFields(description);
     // An anchor may hold "&" or "<", which must not break the feed's markup.
     const QString address = HTMLEscapeAttr(BrickVal_GetAbsoluteURL(ABrickVal, true));
-    const QString category = HTMLEscapeAttr(
-        FParentSite->ReadLocString(FXMLData, QStringLiteral("general.title"), QString()));
+    const QString category =
+        HTMLEscapeAttr(QxSettings::ReadExisting(*FParentSite, FXMLData, kRowTopicTitle, QString()));
     return QLatin1StringView("<item>") + CRLF + QLatin1StringView("  <title>") + title +
            QLatin1StringView("</title>") + CRLF + QLatin1StringView("  <description>") +
            description + QLatin1StringView("</description>") + CRLF +

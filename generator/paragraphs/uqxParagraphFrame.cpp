@@ -520,12 +520,10 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
                                : QString();
         const QString FX = F && !toptext ? QStringLiteral(" qx-flex") : QString();
         const QString FV = F ? QStringLiteral(" qx-fullvh") : QString();
-        const QString TB =
-            design && topic.FXMLData &&
-                    topic.FXMLData->ReadBool(QStringLiteral("general.localmenu.fixed"), false) &&
-                    topic.BrickVal_IsFirst(ABrickVal)
-                ? QStringLiteral(" qx-tbcenter")
-                : QString();
+        const QString TB = design && topic.FXMLData && Get(topic, TQxTopic::kRowLocalMenuFixed) &&
+                                   topic.BrickVal_IsFirst(ABrickVal)
+                               ? QStringLiteral(" qx-tbcenter")
+                               : QString();
         // The width enters the class as stored, not as the number the grid reads.
         const QString SP = Get(site, ABrickVal, kRowFrame_NoMargin)
                                ? QStringLiteral(" spanx") +
@@ -694,7 +692,7 @@ void GenerateTopic(TQxGenerator &gen, TQxTopic &topic, const std::function<void(
     } else if (type == QLatin1String("album") || type == QLatin1String("catalogue")) {
         const TXMLTags items = topic.Item_GetEnabledItems();
         const qint64 c = items.size();
-        qint64 k = topic.FXMLData->ReadInteger(QStringLiteral("general.cellperpage"), 0);
+        qint64 k = Get(topic, TQxTopic::kRowCellPerPage);
         if (k < 1)
             k = 999999999;
         const qint64 pages = (c + k - 1) / k;
