@@ -92,6 +92,7 @@ extern const TTable SiteTrackers;
 extern const TTable TopicFileNames;
 extern const TTable TopicGeneral;
 extern const TTable TopicOptions;
+extern const TTable TopicShare;
 
 // Paragraph tables.
 extern const TTable ParaFrameDesign;

@@ -276,6 +276,7 @@ public:
     // The title in the table of contents: a title with "##" after its first three characters
     // gives the text after it; site fields removed.
     QString BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIndented) const;
+#include "model/rows/uqxTopicShare.def" // table: settings/uqxTopicShare.cpp
     // The title shared by the share buttons: stored, else the topic's title, else its meta title.
     QString getShareButtonTitle() const;
     void SetShareButtonTitle(const QString &ATitle);

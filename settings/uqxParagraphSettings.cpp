@@ -362,9 +362,7 @@ bool TQxTopic::UseISBlog() const
 {
     if (!EnableISBlog())
         return false;
-    const bool perItem =
-        FXMLData->ReadString(QStringLiteral("iserv.blog.mode"), QStringLiteral("allitems")) ==
-        QLatin1String("allitems");
+    const bool perItem = QxSettings::Get(*this, kRowShare_BlogMode) == QLatin1String("allitems");
     for (const TXMLTag *item : Item_GetAllItems()) {
         if (perItem) {
             if (!QxSettings::Get(*this, item, kRowItem_BlogDisabled))

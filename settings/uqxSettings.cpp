@@ -121,6 +121,7 @@ static const TTable *const kTables[] = {
     &TopicFileNames,
     &TopicGeneral,
     &TopicOptions,
+    &TopicShare,
     &ParaFrameDesign,
     &ParaPlayers,
     &ParaMap,

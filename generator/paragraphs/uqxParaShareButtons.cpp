@@ -9,6 +9,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParaOutside.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -141,8 +142,7 @@ QString BrickVal_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTa
     }
 
     QString address = topic.BrickVal_GetAbsoluteURL(ABrickVal, true);
-    const QString mode = topic.FXMLData->ReadString(QStringLiteral("general.share.mode"),
-                                                    QStringLiteral("allitems"));
+    const QString mode = QxSettings::Get(topic, TQxTopic::kRowShare_Mode);
     const bool perParagraph =
         mode == QLatin1String("allparas") || mode == QLatin1String("allitems");
     if (!gen.Publish() && address.isEmpty())
@@ -152,8 +152,7 @@ QString BrickVal_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTa
     address = SafeLinkTarget(address);
     const QString title = perParagraph ? topic.getShareButtonTitle() : QString();
 
-    QString align =
-        topic.FXMLData->ReadString(QStringLiteral("general.share.align"), QStringLiteral("center"));
+    QString align = QxSettings::Get(topic, TQxTopic::kRowShare_Align);
     if (align == QLatin1String("right"))
         std::reverse(order.begin(), order.end());
     if (gen.IsRTL() && align != QLatin1String("center"))

@@ -37,7 +37,7 @@ QString TQxTopic::BrickVal_GetTocTitle(const TXMLTag *ABrickVal, bool bEmptyIfIn
 
 QString TQxTopic::getShareButtonTitle() const
 {
-    QString title = FXMLData->ReadString(QStringLiteral("general.share.title"));
+    QString title = QxSettings::Get(*this, kRowShare_Title);
     if (title.isEmpty())
         title = FParentSite->ReadLocString(FXMLData, QStringLiteral("general.title"), QString());
     if (title.isEmpty())
@@ -48,7 +48,7 @@ QString TQxTopic::getShareButtonTitle() const
 
 void TQxTopic::SetShareButtonTitle(const QString &ATitle)
 {
-    FXMLData->WriteString(QStringLiteral("general.share.title"), ATitle);
+    QxSettings::Write(*FParentSite, FXMLData, kRowShare_Title, ATitle);
     SetModified(true);
 }
 
@@ -83,38 +83,36 @@ QString TQxTopic::BrickVal_GetAbsoluteURL(TXMLTag *ABrickVal, bool bAddBookmark)
 
 // Comments, share buttons, mailing list
 
-static bool ModeIs(const TXMLTag *topic, const QString &path, const char *mode)
+static bool ModeIs(const TQxTopic &topic, const QxSettings::TRow<QxSettings::TKind::String> &row,
+                   const char *mode)
 {
-    return topic->ReadString(path, QStringLiteral("allitems")) == QLatin1String(mode);
+    return QxSettings::Get(topic, row) == QLatin1String(mode);
 }
 
 bool TQxTopic::Item_GetUseISBlog(const TXMLTag *AItem) const
 {
-    return AItem && EnableISBlog() &&
-           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allitems") &&
+    return AItem && EnableISBlog() && ModeIs(*this, kRowShare_BlogMode, "allitems") &&
            !QxSettings::Get(*this, AItem, kRowItem_BlogDisabled);
 }
 
 bool TQxTopic::BrickVal_GetUseISBlog(const TXMLTag *ABrickVal) const
 {
     return ABrickVal && EnableISBlog() && GetType() == QLatin1String("page") &&
-           ModeIs(FXMLData, QStringLiteral("iserv.blog.mode"), "allparas") &&
-           BrickVal_GetPos(ABrickVal) != 2 &&
+           ModeIs(*this, kRowShare_BlogMode, "allparas") && BrickVal_GetPos(ABrickVal) != 2 &&
            !QxSettings::Get(*this, ABrickVal, kRowPara_BlogDisabled);
 }
 
 bool TQxTopic::Item_GetShowShareButtons(const TXMLTag *AItem) const
 {
-    return AItem && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
-           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allitems") &&
+    return AItem && QxSettings::Get(*this, kRowShare_Enabled) &&
+           ModeIs(*this, kRowShare_Mode, "allitems") &&
            !QxSettings::Get(*this, AItem, kRowItem_ShareDisabled);
 }
 
 bool TQxTopic::BrickVal_GetShowShareButtons(const TXMLTag *ABrickVal) const
 {
-    return ABrickVal && FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
-           GetType() == QLatin1String("page") &&
-           ModeIs(FXMLData, QStringLiteral("general.share.mode"), "allparas") &&
+    return ABrickVal && QxSettings::Get(*this, kRowShare_Enabled) &&
+           GetType() == QLatin1String("page") && ModeIs(*this, kRowShare_Mode, "allparas") &&
            BrickVal_GetPos(ABrickVal) != 2 &&
            !QxSettings::Get(*this, ABrickVal, kRowPara_ShareDisabled);
 }

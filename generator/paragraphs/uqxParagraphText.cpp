@@ -156,10 +156,8 @@ QString BrickText2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
         if (!gen.Design())
             HtmlToPageHtml(gen, X);
         // With share buttons placed by hand, the author's marker in the text places them.
-        if (topic.FXMLData &&
-            topic.FXMLData->ReadBool(QStringLiteral("general.share.enabled"), false) &&
-            topic.FXMLData->ReadString(QStringLiteral("general.share.mode"),
-                                       QStringLiteral("allitems")) == QLatin1String("custom") &&
+        if (topic.FXMLData && QxSettings::Get(topic, TQxTopic::kRowShare_Enabled) &&
+            QxSettings::Get(topic, TQxTopic::kRowShare_Mode) == QLatin1String("custom") &&
             X.contains(QLatin1String("%QX-SHARE%")))
             X = ReplaceFirst(X, QStringLiteral("%QX-SHARE%"),
                              QStringLiteral("<html>") +
