@@ -67,7 +67,7 @@ static TXMLTag *FindMediaEntry(const TQxMediaLib *lib, const QString &uid)
 static QString StoredMediaFile(const TQxMediaLib *lib, const QString &uid)
 {
     const TXMLTag *media = FindMediaEntry(lib, uid);
-    const QString dstfn = media ? media->ReadString(QStringLiteral("dstfn")) : QString();
+    const QString dstfn = QxSettings::Get(media, QxElementRows::kRowPicture_MediaStoredFile);
     if (dstfn.isEmpty())
         return QString();
     for (const char *variant : {"xlarge", "large", "medium", "small", "thumb"}) {
@@ -100,9 +100,8 @@ static QString NumberedName(const QString &name, int number)
 // The next poll number of the site, which is used up by reading it.
 static int ISPollNextUID(TQxSite *site)
 {
-    TXMLTag *iserv = site->FXMLData->FindTag(QStringLiteral("site.iserv"), true);
-    const int value = iserv->ReadInteger(QStringLiteral("poll.nextuid"), 1);
-    iserv->WriteInteger(QStringLiteral("poll.nextuid"), value + 1);
+    const int value = QxSettings::Get(*site, TQxSite::kRowISPollNextUID);
+    QxSettings::Write(*site, QxSettings::SiteBase(*site), TQxSite::kRowISPollNextUID, value + 1);
     site->SetModified(true);
     return value;
 }
@@ -280,7 +279,7 @@ static bool SourceCatalogued(const TQxMediaLib *lib, const QString &file)
         return false;
     const QString srcfn = QFileInfo(file).absoluteFilePath().toLower();
     for (const TXMLTag *media : root->FindTags(QStringLiteral("media"))) {
-        if (media->ReadString(QStringLiteral("srcfn")) == srcfn)
+        if (QxSettings::Get(media, QxElementRows::kRowPicture_MediaSourceFile) == srcfn)
             return true;
     }
     return false;

@@ -48,7 +48,7 @@ struct TQxSiteGCWalk
     void AddMediaUid(const TXMLTag *tag, const QString &path);
     void ScanText(const QString &text);
     void AddText(const TXMLTag *tag, const QString &path);
-    void AddOpenGraphImage(const TXMLTag *og);
+    void AddOpenGraphImage(const TXMLTag *og, const QString &key);
     void WalkTopic(TQxTopic *topic);
     void WalkDownload(TXMLTag *item);
     void WalkParagraph(TQxTopic *topic, TXMLTag *brickval);
@@ -113,11 +113,12 @@ void TQxSiteGCWalk::AddText(const TXMLTag *tag, const QString &path)
         ScanText(Site->ReadLocStringISO639Ext(suffix, tag, path, QString()));
 }
 
-void TQxSiteGCWalk::AddOpenGraphImage(const TXMLTag *og)
+// key: the image's key in the Open Graph element of a topic or an item.
+void TQxSiteGCWalk::AddOpenGraphImage(const TXMLTag *og, const QString &key)
 {
-    QStringList values = {og->ReadString(QStringLiteral("img"))};
+    QStringList values = {og->ReadString(key)};
     for (const QString &suffix : Suffixes)
-        values.append(Site->ReadLocStringISO639Ext(suffix, og, QStringLiteral("img"), QString()));
+        values.append(Site->ReadLocStringISO639Ext(suffix, og, key, QString()));
     // "favicon" and "firstimg" choose a picture; they name no media.
     for (const QString &value : values) {
         if (!value.isEmpty() && value != QLatin1String("favicon") &&
@@ -147,14 +148,14 @@ void TQxSiteGCWalk::WalkTopic(TQxTopic *topic)
         type == QLatin1String("calendar"))
         AddText(topicTag, QxSettings::StoredPath(TQxTopic::kRowTopicDescription));
     if (const TXMLTag *og = topicTag->FindTag(QStringLiteral("general.meta.og")))
-        AddOpenGraphImage(og);
+        AddOpenGraphImage(og, TQxTopic::kRowOGImg.StoredKey());
     AddMediaUid(topicTag, QxSettings::StoredPath(TQxTopic::kRowAuthorPicture));
 
     for (TXMLTag *item : topic->Item_GetAllItems()) {
         if (type == QLatin1String("catalogue"))
             WalkDownload(item);
         if (const TXMLTag *og = item->FindTag(QStringLiteral("itemmeta.og")))
-            AddOpenGraphImage(og);
+            AddOpenGraphImage(og, TQxTopic::kRowItem_GetOGImg.StoredKey());
         if (!item->FindTag(QStringLiteral("brickvals")))
             continue;
         for (TXMLTag *brickval : topic->Item_GetBrickVals(item, -1))
@@ -174,9 +175,8 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
     if (!dlfile)
         return;
     const QString dst = dlfile->ReadString(QStringLiteral("dst"));
-    const bool isDownload =
-        shopinfo->ReadString(QStringLiteral("ptype"), QStringLiteral("product")) ==
-        QLatin1String("file");
+    const bool isDownload = QxSettings::GetOr(item, Rows::kRowItem_ProductType,
+                                              QStringLiteral("product")) == QLatin1String("file");
     if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
         TXMLTag::Remove(dlfile);
         return;
@@ -192,8 +192,8 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
         return topic->BrickVal_GetFieldUsed(brickval, field, false);
     };
 
-    AddText(brickval, QStringLiteral("title"));
-    AddText(brickval, QStringLiteral("text"));
+    AddText(brickval, QxSettings::StoredPath(Rows::kRowPara_MainTitle));
+    AddText(brickval, QxSettings::StoredPath(Rows::kRowPara_MainText));
     AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowFrame_BkgPicture));
     AddMediaUid(brickval, QxSettings::StoredPath(QxElementRows::kRowFrame_BkgVideo));
 
@@ -259,11 +259,11 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     if (used(QStringLiteral("picture"))) {
         if (const TXMLTag *pictures = brickval->FindTag(QStringLiteral("picture.piclist"))) {
             for (const TXMLTag *pic : pictures->FindTags(QStringLiteral("pic"))) {
-                AddMediaUid(pic, QStringLiteral("muid"));
-                AddText(pic, QStringLiteral("link"));
+                const QString muid = QxSettings::StoredPath(Rows::kRowPicture_MediaUID);
+                AddMediaUid(pic, QxSettings::StoredPath(Rows::kRowPicture_MainMediaUID));
+                AddText(pic, QxSettings::StoredPath(Rows::kRowPicture_Link));
                 for (const QString &suffix : Suffixes) {
-                    const QString uid =
-                        Site->ReadLocStringISO639Ext(suffix, pic, QStringLiteral("muid"), {});
+                    const QString uid = Site->ReadLocStringISO639Ext(suffix, pic, muid, {});
                     if (!uid.isEmpty())
                         Keep.append(uid);
                 }
@@ -277,7 +277,7 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
     } else {
         brickval->DeleteTag(QStringLiteral("picture"));
     }
-    AddMediaUid(brickval, QStringLiteral("picture.badge_muid"));
+    AddMediaUid(brickval, QxSettings::StoredPath(Rows::kRowPicture_BadgeMUID));
 }
 
 // Cells are named "c" + row + "r" + column. The page shows a table without a stored size as
@@ -286,8 +286,8 @@ void TQxSiteGCWalk::WalkParagraph(TQxTopic *topic, TXMLTag *brickval)
 void TQxSiteGCWalk::WalkTable(const TXMLTag *brickval)
 {
     if (const TXMLTag *cells = brickval->FindTag(QStringLiteral("table.cells"))) {
-        const int cols = brickval->ReadInteger(QStringLiteral("table.cols"), 4);
-        const int rows = brickval->ReadInteger(QStringLiteral("table.rows"), 4);
+        const int cols = QxSettings::Get(brickval, Rows::kRowTable_Columns);
+        const int rows = QxSettings::Get(brickval, Rows::kRowTable_Rows);
         static const QRegularExpression cellName(QStringLiteral("^c(\\d+)r(\\d+)(-.*)?$"));
         QSet<QString> visited;
         for (const TXMLTag *cell : cells->Children) {
@@ -307,8 +307,8 @@ void TQxSiteGCWalk::WalkTable(const TXMLTag *brickval)
             AddText(cells, name);
         }
     }
-    AddText(brickval, QStringLiteral("table.caption"));
-    AddText(brickval, QStringLiteral("table.legend"));
+    AddText(brickval, QxSettings::StoredPath(Rows::kRowTable_Caption));
+    AddText(brickval, QxSettings::StoredPath(Rows::kRowTable_Legend));
 }
 
 void TQxSiteGCWalk::WalkSite()

@@ -9,6 +9,8 @@
 #include "locale/sNKLocale.h"
 #include "locale/sNKPOFile.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
@@ -42,8 +44,8 @@ static TXMLTags ChildrenAt(TXMLTag *parent, const QString &path, const QString &
 static void EnumParagraphTexts(QList<TQxSite::TLocString> &sl, TXMLTag *para)
 {
     AddKeys(sl, para, {u"title", u"text", u"table.caption", u"table.legend"});
-    const int cols = para->ReadInteger(QStringLiteral("table.cols"), 4);
-    const int rows = para->ReadInteger(QStringLiteral("table.rows"), 4);
+    const int cols = QxSettings::Get(para, QxElementRows::kRowTable_Columns);
+    const int rows = QxSettings::Get(para, QxElementRows::kRowTable_Rows);
     // Cells are named by row, then column: "c1r0" is row 1 of column 0.
     for (int col = 0; col < cols; ++col) {
         for (int row = 0; row < rows; ++row)
@@ -419,7 +421,8 @@ TPOFileResult TQxSite::RW2POFile(const QString &POFilename, bool bWrite)
         if (entry.Key.startsWith(u'#')) {
             if (!FMediaLib)
                 continue;
-            const QString muid = entry.Base->ReadString(QStringLiteral("muid"));
+            const QString muid =
+                QxSettings::Get(entry.Base, QxElementRows::kRowPicture_MainMediaUID);
             const QString alt = FMediaLib->GetMediaAlt(muid);
             if (bWrite) {
                 const QString translation = POTranslate(catalogue, alt);
@@ -470,7 +473,8 @@ QString TQxSite::EnumLocStringsAsHTML(bool bQuorelMode)
         QString text;
         if (entry.Key.startsWith(u'#')) {
             if (FMediaLib)
-                text = FMediaLib->GetMediaAlt(entry.Base->ReadString(QStringLiteral("muid")));
+                text = FMediaLib->GetMediaAlt(
+                    QxSettings::Get(entry.Base, QxElementRows::kRowPicture_MainMediaUID));
         } else {
             text = ReadEntryText(entry);
             if (SkipForTranslators(text))

@@ -11,6 +11,8 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -82,11 +84,11 @@ QString GenerateCommentBar(TQxPageRun &run, TXMLTag *item)
     if (!topic || !item || !topic->Item_GetUseISBlog(item))
         return QString();
 
-    const QString closed = boolText(item->ReadBool(QStringLiteral("iserv.blog.closed"), false));
+    const QString closed = boolText(QxSettings::Get(item, QxElementRows::kRowFrame_BlogClosed));
     const bool expandedByDefault =
         run.Site.FXMLData->ReadBool(QStringLiteral("site.iserv.blog.config.expanded"), false);
     const QString expanded =
-        boolText(item->ReadBool(QStringLiteral("iserv.blog.expanded"), expandedByDefault));
+        boolText(QxSettings::GetOr(item, QxElementRows::kRowFrame_BlogExpanded, expandedByDefault));
     const QString uid = topic->Item_GetUId(item);
     const QString call =
         QStringLiteral("getCommentLink(") + ScriptStringLiteral(uid) + u',' + closed;

@@ -208,10 +208,11 @@ void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
         if (page)
             run.BrickHtml[i] = GenerateBrick(gen, topic, paragraph, true, false, false);
         else
-            run.BrickHtml[i] = GenerateBrick(
-                gen, topic, paragraph,
-                paragraph->ReadString(QStringLiteral("picture.onclick")) == QLatin1String("zoom"),
-                false, i == 0);
+            run.BrickHtml[i] =
+                GenerateBrick(gen, topic, paragraph,
+                              QxSettings::Get(paragraph, QxElementRows::kRowPicture_OnClick) ==
+                                  QLatin1String("zoom"),
+                              false, i == 0);
     }
 
     run.sRows = kRowOpen;

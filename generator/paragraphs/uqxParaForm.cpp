@@ -949,7 +949,7 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
     } else if (kind == QLatin1String("choicelist")) {
         control = ChoiceControl(field, name, S, required);
     } else if (kind == QLatin1String("confirm")) {
-        const QString stored = field->ReadString(QStringLiteral("confirm_msg") + gen.LangExt(),
+        const QString stored = QxSettings::GetOr(site, field, Rows::kRowForm_FieldConfirmMessage,
                                                  QStringLiteral("<undef>"));
         QString message;
         if (stored == QLatin1String("<undef>")) {
@@ -1012,7 +1012,7 @@ QString TFormWriter::Generate()
     design = gen.Design();
     horizontal =
         QxSettings::Get(site, form, Rows::kRowForm_LabelsPosition) == QLatin1String("aside");
-    const int layout = brickval->ReadInteger(QStringLiteral("design.layout"), 0);
+    const int layout = QxSettings::Get(site, brickval, Rows::kRowFrame_Layout);
     const bool centred =
         QxSettings::Get(site, form, Rows::kRowForm_Centered) && (layout == 0 || layout == 5);
     track = centred;

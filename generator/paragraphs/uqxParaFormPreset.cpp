@@ -67,7 +67,7 @@ void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstNam
 {
     if (!ABrickVal || !topic.FParentSite)
         return;
-    ABrickVal->WriteString(QStringLiteral("design.layout"), QStringLiteral("5"));
+    QxSettings::Write(ABrickVal, Rows::kRowFrame_Layout, 5);
     TXMLTag *form = ABrickVal->FindTag(QStringLiteral("form"), true);
     form->Clear();
     TXMLTag *formfields = form->AddChild(QStringLiteral("formfields"));

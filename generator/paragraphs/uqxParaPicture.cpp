@@ -178,7 +178,7 @@ QString TQxTopic::GetFirstTopicPictureUID(TXMLTag *AItem)
             return BrickVal_GetPicUID(brickval, 0);
     }
     if (!AItem && !brickvals.isEmpty())
-        return brickvals.first()->ReadString(QStringLiteral("design.bkg.muid"));
+        return QxSettings::Get(brickvals.first(), QxElementRows::kRowFrame_BkgPicture);
     return QString();
 }
 
@@ -275,11 +275,13 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
     QString &readyJs = gen.FGP_DocReadyJs;
 
     if (width <= 0)
-        width = ABrickVal->ReadInteger(QStringLiteral("picture.width"), 160);
-    const QString click =
-        onclick.isEmpty() ? ABrickVal->ReadString(QStringLiteral("picture.onclick")) : onclick;
-    const QString hover =
-        onhover.isEmpty() ? ABrickVal->ReadString(QStringLiteral("picture.onhover")) : onhover;
+        width = QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_Width);
+    const QString click = onclick.isEmpty()
+                              ? QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_OnClick)
+                              : onclick;
+    const QString hover = onhover.isEmpty()
+                              ? QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_OnHover)
+                              : onhover;
 
     QString classes;
     const QString zoom = ZoomStatement(hover);
@@ -294,7 +296,7 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
     const QString uid = topic.BrickVal_GetPicUID(ABrickVal, picNum);
     QString html = topic.MediaLib()->GetMediaImgHtml(
         uid, readyJs, width, 0, click == QLatin1String("zoom"), false, !hover.isEmpty());
-    const QString frame = ABrickVal->ReadString(QStringLiteral("picture.frame"));
+    const QString frame = QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_Frame);
     if (!frame.isEmpty())
         classes += QStringLiteral(" frm-") + frame;
     if (!classes.isEmpty()) {
@@ -315,7 +317,7 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
         const qsizetype dash = hover.indexOf(u'-');
         const QString variant =
             dash < 0 ? QString() : QStringLiteral(" ovr-") + HTMLEscapeAttr(hover.mid(dash + 1));
-        const QString color = ABrickVal->ReadBool(QStringLiteral("picture.overlay.darktext"), true)
+        const QString color = QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_OverlayDarkText)
                                   ? QStringLiteral("color:#000;")
                                   : QStringLiteral("color:#fff;");
         const QString overlay = QStringLiteral("<div class=\"overlay") + variant +
@@ -329,7 +331,7 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
         else
             html += overlay;
     } else {
-        const QString badge = ABrickVal->ReadString(QStringLiteral("picture.badge_muid"));
+        const QString badge = QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_BadgeMUID);
         if (!badge.isEmpty()) {
             bool right = gen.IsRTL();
             if (topic.GetType() == QLatin1String("catalogue")) {
@@ -410,8 +412,7 @@ QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         return BrickVal_GetPicHtml(gen, topic, ABrickVal, 0, 0, QString(), QString(), false, false);
 
     QString &readyJs = gen.FGP_DocReadyJs;
-    const QString mode =
-        ABrickVal->ReadString(QStringLiteral("picture.multi_mode"), QStringLiteral("mpv"));
+    const QString mode = QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_MultiMode);
     const QString P = topic.BrickVal_GetUId(ABrickVal);
     const auto pictures = [&] {
         QString items;
@@ -452,7 +453,8 @@ QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
                     QStringLiteral("\" alt=\"\" /></li>");
         }
         html += QStringLiteral("</ul></div>");
-        if (gen.Publish() && !ABrickVal->ReadString(QStringLiteral("picture.onhover")).isEmpty())
+        if (gen.Publish() &&
+            !QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_OnHover).isEmpty())
             html.remove(LazyPlaceholder);
         const QString id = EncodeJSONString(P);
         readyJs += QStringLiteral("mpv_showpic(") + id + QStringLiteral(",0);") +
@@ -469,7 +471,7 @@ QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
             QStringLiteral("<div id=\"") + HTMLEscapeAttr(C) +
             QStringLiteral("\" class=\"carousel slide\"><div class=\"carousel-inner "
                            "fade-trans\" style=\"max-width:100%;width:") +
-            QString::number(ABrickVal->ReadInteger(QStringLiteral("picture.width"), 160)) +
+            QString::number(QxSettings::Get(ABrickVal, QxElementRows::kRowPicture_Width)) +
             QStringLiteral("px;margin:0 auto\">");
         for (int i = 0; i < count; ++i)
             html += QStringLiteral("<div class=\"") +

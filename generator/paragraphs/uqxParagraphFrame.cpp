@@ -209,12 +209,9 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         }
         if (kind == QLatin1String("picture")) {
             const QString width =
-                QString::number(ABrickVal->ReadInteger(QStringLiteral("picture.width"), 160)) +
-                QStringLiteral("px");
-            if (!site.ReadLocString(ABrickVal, QStringLiteral("picture.ribbon_text"), QString())
-                     .isEmpty() ||
-                (ABrickVal->ReadString(QStringLiteral("picture.onhover"))
-                     .startsWith(QLatin1String("textovr")) &&
+                QString::number(Get(ABrickVal, kRowPicture_Width)) + QStringLiteral("px");
+            if (!Get(site, ABrickVal, TQxTopic::kRowBrickVal_GetRibbonText).isEmpty() ||
+                (Get(ABrickVal, kRowPicture_OnHover).startsWith(QLatin1String("textovr")) &&
                  (b == 0 || b == 5 || design)))
                 W = width;
         }
@@ -369,8 +366,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         return QString();
     TQxSite &site = gen.Site();
     const bool design = gen.Design();
-    QString M =
-        site.ReadLocString(ABrickVal, QStringLiteral("generatedmode"), QStringLiteral("visible"));
+    QString M = Get(site, ABrickVal, kRowPara_GeneratedMode);
     if (gen.Print()) {
         if (!topic.BrickVal_IsVisibleInPDF(ABrickVal))
             return QString();

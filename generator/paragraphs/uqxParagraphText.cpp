@@ -63,7 +63,7 @@ QString BrickTitle2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
         return QString();
     const bool PH = firstOfCatalogue;
 
-    QString T = site.ReadLocString(ABrickVal, QStringLiteral("title"), QString());
+    QString T = QxSettings::Get(site, ABrickVal, QxElementRows::kRowPara_Title);
     if (T.isEmpty() && design)
         T = Placeholder;
     if (T.isEmpty())
@@ -151,7 +151,7 @@ QString BrickText2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal)
     if (!ABrickVal)
         return QString();
     const TQxSite &site = gen.Site();
-    QString X = site.ReadLocString(ABrickVal, QStringLiteral("text"), QString());
+    QString X = QxSettings::Get(site, ABrickVal, QxElementRows::kRowPara_Text);
     if (!X.isEmpty()) {
         if (!gen.Design())
             HtmlToPageHtml(gen, X);

@@ -1016,4 +1016,40 @@ TEST_F(FormTest, HostileParagraphUid_NamesNoScript)
     EXPECT_EQ(problems(html), QStringList());
 }
 
+// A confirmation text is the language's own: a language without one gets the site's advice
+// message, never the main language's text.
+TEST_F(FormTest, ConfirmText_IsTheLanguagesOwn)
+{
+    const QString both = QStringLiteral(
+        "<confirm_msg>Main words</confirm_msg><confirm_msg-fr>Mots</confirm_msg-fr>");
+    const QString mainOnly = QStringLiteral("<confirm_msg>Main words</confirm_msg>");
+    const QString emptyOwn =
+        QStringLiteral("<confirm_msg>Main words</confirm_msg><confirm_msg-fr></confirm_msg-fr>");
+    const QString emptyText = QStringLiteral("<label></label>");
+    const struct
+    {
+        const char *suffix;
+        QString stored;
+        QString shown;
+        QStringList hidden;
+    } cases[] = {
+        {"", both, "Main words", {"Mots"}},
+        {"-fr", both, "Mots", {"Main words"}},
+        // The advice message: neither the main language's text nor an empty one.
+        {"-fr", mainOnly, "", {"Main words", emptyText}},
+        // A stored empty text stays empty.
+        {"-fr", emptyOwn, emptyText, {"Main words"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.suffix + c.stored.toStdString());
+        openForm(Fields(Field(QStringLiteral("<type>confirm</type><label>Ok</label>") + c.stored)));
+        site->FML_LangISO639Ext = QLatin1String(c.suffix);
+        setMode("publish");
+        const QString html = generate();
+        EXPECT_TRUE(html.contains(c.shown)) << html.toStdString();
+        for (const QString &hidden : c.hidden)
+            EXPECT_FALSE(html.contains(hidden)) << hidden.toStdString();
+    }
+}
+
 } // namespace uqxParaForm_test
