@@ -34,6 +34,10 @@ namespace QxElementRows {
 #include "model/rows/uqxParagraphSettings.def"
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
+#include "model/rows/uqxPayment.def"
+#include "model/rows/uqxPaymentScript.def"
+#include "model/rows/uqxDownloadFile.def"
+#include "model/rows/uqxSiteField.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -121,4 +121,10 @@ extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
 
+// List entries: of a payment mode, of its script files, of a download product, site fields.
+extern const TTable Payment;
+extern const TTable PaymentScript;
+extern const TTable DownloadFile;
+extern const TTable SiteField;
+
 } // namespace QxSettings

@@ -141,6 +141,10 @@ static const TTable *const kTables[] = {
     &Paragraph,
     &ParaPicture,
     &ItemMeta,
+    &Payment,
+    &PaymentScript,
+    &DownloadFile,
+    &SiteField,
 };
 
 std::span<const TTable *const> AllTables()
