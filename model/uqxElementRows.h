@@ -41,6 +41,10 @@ namespace QxElementRows {
 #include "model/rows/uqxShopCoupon.def"
 #include "model/rows/uqxTopicEntries.def"
 #include "model/rows/uqxFooterSections.def"
+#include "model/rows/uqxPayment.def"
+#include "model/rows/uqxPaymentScript.def"
+#include "model/rows/uqxDownloadFile.def"
+#include "model/rows/uqxSiteField.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

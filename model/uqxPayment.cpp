@@ -3,14 +3,19 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QFileInfo>
 
 static const QString kFieldsPath = QStringLiteral("payment.fields");
 static const QString kScriptsPath = QStringLiteral("payment.scriptfiles");
-static const QString kValue = QStringLiteral("value");
+
+using namespace QxElementRows;
+using QxSettings::TKind;
+using QxSettings::TRow;
 
 // The extension of a file name from its last dot, with the dot; empty when the last path
 // segment has none.
@@ -38,25 +43,26 @@ static TXMLTag *FindVisible(const TXMLTags &tags, const QString &name)
     return nullptr;
 }
 
-static QString FieldInfoChild(TQxPaymentFieldInfo info)
+// The row of a field entry that holds that piece; null for a piece the entries do not have.
+static const TRow<TKind::String> *FieldInfoRow(TQxPaymentFieldInfo info)
 {
     switch (info) {
     case TQxPaymentFieldInfo::PAYMENT_FIELD_VARNAME:
-        return QStringLiteral("var_name");
+        return &kRowPayment_FieldVarName;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE:
-        return QStringLiteral("value");
+        return &kRowPayment_FieldValue;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_TYPE:
-        return QStringLiteral("var_type");
+        return &kRowPayment_FieldType;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_LABEL:
-        return QStringLiteral("var_label");
+        return &kRowPayment_FieldLabel;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_DESC:
-        return QStringLiteral("var_desc");
+        return &kRowPayment_FieldDesc;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_LIST:
-        return QStringLiteral("var_list");
+        return &kRowPayment_FieldList;
     case TQxPaymentFieldInfo::PAYMENT_FIELD_MULTISELSEP:
-        return QStringLiteral("var_multisel_sep");
+        return &kRowPayment_FieldMultiSelSep;
     }
-    return {};
+    return nullptr;
 }
 
 // Undoes the entity forms that the wiki conversion leaves doubly encoded and puts the text on one
@@ -128,7 +134,10 @@ QString TQxPayment::GetFieldInfo(const QString &fieldname, TQxPaymentFieldInfo i
                                  const QString &defaultInfo) const
 {
     const TXMLTag *field = GetField(fieldname);
-    return field ? field->ReadString(FieldInfoChild(info), defaultInfo) : QString();
+    if (!field)
+        return QString();
+    const TRow<TKind::String> *row = FieldInfoRow(info);
+    return row ? QxSettings::GetOr(field, *row, defaultInfo) : defaultInfo;
 }
 
 bool TQxPayment::UsePHP() const
@@ -136,7 +145,7 @@ bool TQxPayment::UsePHP() const
     for (const TXMLTag *script : Fscripts) {
         if (script->GetAttr(QStringLiteral("used")) == u"no")
             continue;
-        if (FileExt(script->ReadString(QStringLiteral("filename"))) == u".php")
+        if (FileExt(QxSettings::Get(script, kRowPayScript_FileName)) == u".php")
             return true;
     }
     return false;
@@ -144,22 +153,22 @@ bool TQxPayment::UsePHP() const
 
 QString TQxPayment::GetInternalName() const
 {
-    return ReadString(QStringLiteral("payment.name"));
+    return QxSettings::Get(this, kRowPayment_Name);
 }
 
 QString TQxPayment::GetType() const
 {
-    return ReadString(QStringLiteral("payment.type"), QStringLiteral("offline"));
+    return QxSettings::Get(this, kRowPayment_Type);
 }
 
 QString TQxPayment::GetVersion() const
 {
-    return ReadString(QStringLiteral("payment.version"));
+    return QxSettings::Get(this, kRowPayment_Version);
 }
 
 QString TQxPayment::GetJSCallbackFunction() const
 {
-    return ReadString(QStringLiteral("payment.callback"));
+    return QxSettings::Get(this, kRowPayment_Callback);
 }
 
 QString TQxPayment::GetCurrencyList() const
@@ -221,52 +230,52 @@ QString TQxPayment::GetPayment_SC_PAYMODE(int index) const
 
 bool TQxPayment::Enabled() const
 {
-    return ReadBool(QStringLiteral("payment.enabled"), true);
+    return QxSettings::Get(this, kRowPayment_Enabled);
 }
 
 void TQxPayment::SetEnabled(bool Value)
 {
-    WriteBool(QStringLiteral("payment.enabled"), Value);
+    QxSettings::Write(this, kRowPayment_Enabled, Value);
 }
 
 QString TQxPayment::TimeOffset() const
 {
-    return ReadString(QStringLiteral("payment.timeoffset"), QStringLiteral("0"));
+    return QxSettings::Get(this, kRowPayment_TimeOffset);
 }
 
 void TQxPayment::SetTimeOffset(const QString &Value)
 {
-    WriteString(QStringLiteral("payment.timeoffset"), Value);
+    QxSettings::Write(this, kRowPayment_TimeOffset, Value);
 }
 
 bool TQxPayment::UseServerTime() const
 {
-    return ReadBool(QStringLiteral("payment.useservertime"), true);
+    return QxSettings::Get(this, kRowPayment_UseServerTime);
 }
 
 void TQxPayment::SetUseServerTime(bool Value)
 {
-    WriteBool(QStringLiteral("payment.useservertime"), Value);
+    QxSettings::Write(this, kRowPayment_UseServerTime, Value);
 }
 
 QString TQxPayment::Presentation() const
 {
-    return ReadString(QStringLiteral("payment.provider_info.presentation"));
+    return QxSettings::Get(this, kRowPayment_ProviderPresentation);
 }
 
 QString TQxPayment::UserScriptCode() const
 {
-    return ReadString(QStringLiteral("payment.user_script.script_code"));
+    return QxSettings::Get(this, kRowPayment_UserScript);
 }
 
 void TQxPayment::SetUserScriptCode(const QString &Value)
 {
-    WriteString(QStringLiteral("payment.user_script.script_code"), Value);
+    QxSettings::Write(this, kRowPayment_UserScript, Value);
 }
 
 QString TQxPayment::Zones() const
 {
-    const QString zones = ReadString(QStringLiteral("payment.zones"));
+    const QString zones = QxSettings::Get(this, kRowPayment_Zones);
     // ":0" is what the shop settings store for a mode without per-zone values.
     if (zones == u":0" || zones.startsWith(QStringLiteral(":0/")))
         return {};
@@ -275,41 +284,43 @@ QString TQxPayment::Zones() const
 
 void TQxPayment::SetZones(const QString &Value)
 {
-    WriteString(QStringLiteral("payment.zones"), Value);
+    QxSettings::Write(this, kRowPayment_Zones, Value);
 }
 
 QString TQxPayment::Taxes() const
 {
-    return ReadString(QStringLiteral("payment.taxes"));
+    return QxSettings::Get(this, kRowPayment_Taxes);
 }
 
 void TQxPayment::SetTaxes(const QString &Value)
 {
-    WriteString(QStringLiteral("payment.taxes"), Value);
+    QxSettings::Write(this, kRowPayment_Taxes, Value);
 }
 
 // Field values
 
+// A field's value per language goes through the open site's languages, under the key of the
+// entry's value.
 static QString ReadFieldLoc(const TXMLTag *field)
 {
-    return field ? ReadSiteLocString(field, kValue, QString(), false) : QString();
+    return field ? ReadSiteLocString(field, kRowPayment_FieldValue.StoredKey(), QString(), false)
+                 : QString();
 }
 
 static void WriteFieldLoc(TXMLTag *field, const QString &value)
 {
     if (field)
-        WriteSiteLocString(field, kValue, value, false);
+        WriteSiteLocString(field, kRowPayment_FieldValue.StoredKey(), value, false);
 }
 
 static QString ReadFieldValue(const TXMLTag *field, const QString &defValue = QString())
 {
-    return field ? field->ReadString(kValue, defValue) : QString();
+    return field ? QxSettings::GetOr(field, kRowPayment_FieldValue, defValue) : QString();
 }
 
 static void WriteFieldValue(TXMLTag *field, const QString &value)
 {
-    if (field)
-        field->WriteString(kValue, value);
+    QxSettings::Write(field, kRowPayment_FieldValue, value);
 }
 
 // A flag field: a field without its value counts as defValue, a missing field as off.

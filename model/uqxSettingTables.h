@@ -130,5 +130,10 @@ extern const TTable ShopCoupon;
 // Entries of topic and site lists.
 extern const TTable TopicEntries;
 extern const TTable FooterSections;
+// List entries: of a payment mode, of its script files, of a download product, site fields.
+extern const TTable Payment;
+extern const TTable PaymentScript;
+extern const TTable DownloadFile;
+extern const TTable SiteField;
 
 } // namespace QxSettings

@@ -3,6 +3,8 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -250,7 +252,7 @@ static QList<TXMLTag *> StoredFieldTags(const TQxSite &site)
     QList<TXMLTag *> result;
     QStringList names;
     for (TXMLTag *field : FieldTags(site)) {
-        const QString name = field->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowSiteField_Name);
         if (!IsUsableFieldName(name) || names.contains(name, Qt::CaseInsensitive))
             continue;
         names.append(name);
@@ -261,7 +263,7 @@ static QList<TXMLTag *> StoredFieldTags(const TQxSite &site)
 
 static bool IsTextField(const TXMLTag *field)
 {
-    const QString kind = field->ReadString(QStringLiteral("kind"));
+    const QString kind = QxSettings::Get(field, QxElementRows::kRowSiteField_Kind);
     return kind.isEmpty() || kind == QLatin1String("text");
 }
 
@@ -269,7 +271,8 @@ static bool IsTextField(const TXMLTag *field)
 static QStringList FieldFiles(const TXMLTag *field)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return field->ReadString(QStringLiteral("files")).split(lineBreak, Qt::SkipEmptyParts);
+    return QxSettings::Get(field, QxElementRows::kRowSiteField_Files)
+        .split(lineBreak, Qt::SkipEmptyParts);
 }
 
 // The file name part of a stored path, written with either separator.
@@ -331,7 +334,7 @@ void TQxSiteFieldList::GarbageCollect()
             [&name](const QString &s) { return s.compare(name, Qt::CaseInsensitive) == 0; });
     };
     for (const TXMLTag *field : FieldTags(site)) {
-        const QString name = field->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowSiteField_Name);
         keep(unusedValues, name + QStringLiteral("_text.txt"));
         keep(unusedValues, name + QStringLiteral("_script.txt"));
         for (const QString &path : FieldFiles(field))
@@ -355,14 +358,14 @@ bool TQxSite::LoadSiteFields()
     // A value moved out of the document leaves it only once its file is written, so a failed
     // write loses nothing: the next opening moves it again.
     for (TXMLTag *field : StoredFieldTags(*this)) {
-        const QString name = field->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowSiteField_Name);
         if (IsTextField(field)) {
             const QString fileName = folder + name + QStringLiteral("_text.txt");
-            QString value = field->ReadString(QStringLiteral("text"));
+            QString value = QxSettings::Get(field, QxElementRows::kRowSiteField_Text);
             if (!value.isEmpty()) {
                 value = NormalizeLineBreaks(value);
                 if (WriteFieldFile(fileName, value))
-                    field->DeleteTag(QStringLiteral("text"));
+                    QxSettings::Clear(*this, field, QxElementRows::kRowSiteField_Text);
                 else
                     written = false;
             } else {
@@ -371,11 +374,11 @@ bool TQxSite::LoadSiteFields()
             FSiteFieldTexts->AddSiteFieldValue(name, value);
         } else {
             const QString fileName = folder + name + QStringLiteral("_script.txt");
-            QString value = field->ReadString(QStringLiteral("script"));
+            QString value = QxSettings::Get(field, QxElementRows::kRowSiteField_Script);
             if (!value.isEmpty()) {
                 value = MoveFileReferences(*this, field, NormalizeLineBreaks(value));
                 if (WriteFieldFile(fileName, value))
-                    field->DeleteTag(QStringLiteral("script"));
+                    QxSettings::Clear(*this, field, QxElementRows::kRowSiteField_Script);
                 else
                     written = false;
             } else {
@@ -404,7 +407,7 @@ bool TQxSite::SaveSiteFields()
     const QString folder = FieldDataFolder(*this);
     bool written = true;
     for (const TXMLTag *field : StoredFieldTags(*this)) {
-        const QString name = field->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowSiteField_Name);
         written = WriteFieldFile(folder + name + QStringLiteral("_text.txt"),
                                  FSiteFieldTexts->GetSiteFieldValue(name)) &&
                   written;

@@ -148,6 +148,10 @@ static const TTable *const kTables[] = {
     &ShopCoupon,
     &TopicEntries,
     &FooterSections,
+    &Payment,
+    &PaymentScript,
+    &DownloadFile,
+    &SiteField,
 };
 
 std::span<const TTable *const> AllTables()

@@ -6,7 +6,9 @@
 #include "generator/build/uqxISFiles.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxEmailAccount.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -76,12 +78,12 @@ static TDownloadTables DownloadTables(TQxSite &site)
         if (topic->GetType() != QLatin1String("catalogue"))
             continue;
         for (TXMLTag *item : topic->Item_GetAllItems()) {
-            const TXMLTag *shopinfo = std::as_const(*item).FindTag(u"shopinfo"_s);
-            if (!shopinfo ||
-                shopinfo->ReadString(u"ptype"_s, u"product"_s) != QLatin1String("file"))
+            // An item without its shop values is a product, not a file.
+            if (QxSettings::GetOr(item, QxElementRows::kRowItem_ProductType, u"product"_s) !=
+                QLatin1String("file"))
                 continue;
-            const QString dst = shopinfo->ReadString(u"dlfile.dst"_s);
-            const QString fileName = shopinfo->ReadString(u"dlfile.filename"_s);
+            const QString dst = QxSettings::Get(item, QxElementRows::kRowDlFile_Dst);
+            const QString fileName = QxSettings::Get(item, QxElementRows::kRowDlFile_FileName);
             if (!IsPlainDownloadName(dst) || !IsPlainDownloadName(fileName) ||
                 !QFileInfo(downloads + dst).isFile())
                 continue;

@@ -211,9 +211,11 @@ static QString PaymentReceivers(TQxSite &site)
         if (!mode.Enabled())
             continue;
         for (const TXMLTag *field : mode.Ffields) {
-            if (field->ReadString(u"var_name"_s) != u"PW_PAYPAL_MERCHANT_ID")
+            if (QxSettings::Get(field, QxElementRows::kRowPayment_FieldVarName) !=
+                u"PW_PAYPAL_MERCHANT_ID")
                 continue;
-            const QString receiver = Trim(field->ReadString(u"value"_s));
+            const QString receiver =
+                Trim(QxSettings::Get(field, QxElementRows::kRowPayment_FieldValue));
             if (!receiver.isEmpty() && !receivers.contains(receiver))
                 receivers << receiver;
         }

@@ -16,6 +16,8 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -74,10 +76,11 @@ static TPollDefinitions PollDefinitions(TQxGenerator &gen, const QString &totalL
             continue;
         const bool last = i == count - 1;
         const QString id = poll->GetAttr(u"id"_s);
-        const QString intro =
-            PollText(site.ReadLocStringISO639Ext(gen.LangExt(), poll, u"intro"_s, QString()));
+        const QString intro = PollText(site.ReadLocStringISO639Ext(
+            gen.LangExt(), poll, QxElementRows::kRowPoll_Intro.StoredKey(), QString()));
 
-        defs.List += id + u'\t' + poll->ReadString(u"name"_s, QString());
+        defs.List +=
+            id + u'\t' + QxSettings::ReadMainLanguage(poll, QxElementRows::kRowPoll_Name, {});
         if (!last)
             defs.List += kCRLF;
 
@@ -85,13 +88,15 @@ static TPollDefinitions PollDefinitions(TQxGenerator &gen, const QString &totalL
         defs.ScriptEntries +=
             u"POLL_TITLES["_s + idJs + u"] = "_s + EncodeJSONString(intro) + u';' + kCRLF;
         defs.ScriptEntries += u"POLL_COOKIES["_s + idJs + u"] = "_s +
-                              JsBool(poll->ReadBool(u"savevote"_s, true)) + u';' + kCRLF;
+                              JsBool(QxSettings::Get(poll, QxElementRows::kRowPoll_SaveVote)) +
+                              u';' + kCRLF;
 
         // The codes are the main language's whatever language is generated, so that the votes
         // of every language count together.
-        const QString codes = GetHashPrefixes(PollLines(poll->ReadString(u"choices"_s, QString())));
-        const QString texts = RemoveHashPrefixes(
-            PollLines(site.ReadLocStringISO639Ext(gen.LangExt(), poll, u"choices"_s, QString())));
+        const QString codes = GetHashPrefixes(
+            PollLines(QxSettings::ReadMainLanguage(poll, QxElementRows::kRowPoll_Choices, {})));
+        const QString texts = RemoveHashPrefixes(PollLines(site.ReadLocStringISO639Ext(
+            gen.LangExt(), poll, QxElementRows::kRowPoll_Choices.StoredKey(), QString())));
         defs.ServerEntries +=
             QStringList{
                 EncodePHPLiteral(id) + u" => array("_s,

@@ -13,6 +13,8 @@
 #include "generator/paragraphs/uqxFormDates.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QList>
@@ -23,6 +25,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace QxElementRows;
 
 static const QString CRLF = u"\r\n"_s;
 
@@ -215,8 +218,8 @@ static bool IsPickerDate(const QString &date, const QString &format)
 // its longest span.
 static QString DatePickerOptions(TQxSite &site, const TXMLTag *field, bool range)
 {
-    const QString minDate = field->ReadString(u"daterange.mindate"_s);
-    const QString maxDate = field->ReadString(u"daterange.maxdate"_s);
+    const QString minDate = QxSettings::Get(field, kRowForm_FieldMinDate);
+    const QString maxDate = QxSettings::Get(field, kRowForm_FieldMaxDate);
     QString lowest;
     QString highest;
     if (!minDate.isEmpty() || !maxDate.isEmpty()) {
@@ -236,10 +239,10 @@ static QString DatePickerOptions(TQxSite &site, const TXMLTag *field, bool range
         lowest = limit(minDate);
         highest = limit(maxDate);
     }
-    QString options = (field->ReadBool(u"daterange.showweek"_s) ? u"1"_s : u"0"_s) + u'|' + lowest +
-                      u'|' + highest;
+    QString options = (QxSettings::Get(field, kRowForm_FieldShowWeek) ? u"1"_s : u"0"_s) + u'|' +
+                      lowest + u'|' + highest;
     if (range)
-        options += u'|' + QString::number(field->ReadInteger(u"daterange.maxdays"_s, -1) - 1);
+        options += u'|' + QString::number(QxSettings::Get(field, kRowForm_FieldMaxDays) - 1);
     return options;
 }
 
@@ -282,9 +285,9 @@ QString BuildCustomFieldRows(TQxCartRun &run, TQxFormFieldIds &ids)
         return QString();
     QStringList rows;
     for (const TXMLTag *field : list->FindTags(u"formfield"_s)) {
-        const QString stored = field->ReadString(u"type"_s, u"input"_s);
-        const QString kind = field->ReadString(u"validator.type"_s, u"none"_s);
-        const QString hint = site.ReadLocString(field, u"hint.text"_s, QString());
+        const QString stored = QxSettings::Get(field, kRowForm_FieldType);
+        const QString kind = QxSettings::Get(field, kRowForm_FieldValidatorType);
+        const QString hint = QxSettings::Get(site, field, kRowForm_FieldHint);
         QString type = stored;
         QString choices;
         QString size;
@@ -293,19 +296,20 @@ QString BuildCustomFieldRows(TQxCartRun &run, TQxFormFieldIds &ids)
             type = u"CIF_TYPE_LABEL"_s;
         } else if (stored == u"popuplist") {
             type = u"CIF_TYPE_COMBOBOX"_s;
-            choices = ListChoices(site.ReadLocString(field, u"list"_s, QString()), u"|"_s);
+            choices = ListChoices(QxSettings::Get(site, field, kRowForm_FieldList), u"|"_s);
         } else if (stored == u"onoff") {
             type = u"CIF_TYPE_ONOFF"_s;
-            choices = ListChoices(site.ReadLocString(field, u"onoff_msg"_s, QString()), u"<br>"_s);
+            choices =
+                ListChoices(QxSettings::Get(site, field, kRowForm_FieldSwitchMessage), u"<br>"_s);
         } else if (stored == u"choicelist") {
-            type =
-                field->ReadBool(u"radiolist"_s) ? u"CIF_TYPE_RADIOBTN"_s : u"CIF_TYPE_CHECKBOX"_s;
-            choices = ListChoices(site.ReadLocString(field, u"list"_s, QString()), u"|"_s);
-            size = QString::number(field->ReadInteger(u"listcolumns"_s, 1));
+            type = QxSettings::Get(field, kRowForm_FieldRadioList) ? u"CIF_TYPE_RADIOBTN"_s
+                                                                   : u"CIF_TYPE_CHECKBOX"_s;
+            choices = ListChoices(QxSettings::Get(site, field, kRowForm_FieldList), u"|"_s);
+            size = QString::number(QxSettings::Get(field, kRowForm_FieldListColumns));
         } else if (stored == u"input") {
-            const int height = field->ReadInteger(u"height"_s, 1);
-            size = u"47;"_s + QString::number(field->ReadInteger(u"validator.minlen"_s, 0)) + u';' +
-                   QString::number(field->ReadInteger(u"validator.maxlen"_s, 2000));
+            const int height = QxSettings::Get(field, kRowForm_FieldHeight);
+            size = u"47;"_s + QString::number(QxSettings::Get(field, kRowForm_FieldMinLength)) +
+                   u';' + QString::number(QxSettings::Get(field, kRowForm_FieldMaxLength));
             if (height < 2) {
                 type = u"CIF_TYPE_EDIT"_s;
             } else {
@@ -315,16 +319,17 @@ QString BuildCustomFieldRows(TQxCartRun &run, TQxFormFieldIds &ids)
             validator = InputValidator(kind);
         }
 
-        QString defaultValue = site.ReadLocString(field, u"defaultvalue"_s, QString());
-        QString label = site.ReadLocString(field, u"label"_s, QString());
+        QString defaultValue = QxSettings::Get(site, field, kRowForm_FieldDefaultValue);
+        QString label = QxSettings::Get(site, field, kRowForm_FieldLabel);
         const QString id = type == u"CIF_TYPE_LABEL" ? QString() : MakeFieldId(ids, label);
         if (kind.startsWith(u"date"))
             defaultValue = DatePickerOptions(site, field, kind.startsWith(u"daterange"));
         if (type == u"confirm")
             continue;
         rows << FormatFormFieldRow(run, ids, id, label, id, type, hint, false,
-                                   field->ReadBool(u"required"_s), false, validator, size,
-                                   defaultValue, choices, field->ReadBool(u"hidden"_s));
+                                   QxSettings::Get(field, kRowForm_FieldRequired), false, validator,
+                                   size, defaultValue, choices,
+                                   QxSettings::Get(field, kRowForm_FieldHidden));
     }
     return rows.join(u',' + CRLF);
 }

@@ -21,8 +21,10 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxPayment.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -182,17 +184,18 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
     bool keyPairMissing = false;
 
     for (TXMLTag *field : std::as_const(mode.Ffields)) {
-        const QString name = field->ReadString(QStringLiteral("var_name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowPayment_FieldVarName);
         if (name.isEmpty())
             continue;
         if (!isScriptName(name)) {
             qWarning("A payment field whose name cannot stand in a script is left out.");
             continue;
         }
-        const QString kind = field->ReadString(QStringLiteral("var_type"));
-        QString value = field->GetAttr(QStringLiteral("localized")) == QLatin1String("yes")
-                            ? ReadSiteLocString(field, QStringLiteral("value"), QString())
-                            : field->ReadString(QStringLiteral("value"));
+        const QString kind = QxSettings::Get(field, QxElementRows::kRowPayment_FieldType);
+        QString value =
+            field->GetAttr(QStringLiteral("localized")) == QLatin1String("yes")
+                ? ReadSiteLocString(field, QxElementRows::kRowPayment_FieldValue.StoredKey(), {})
+                : QxSettings::Get(field, QxElementRows::kRowPayment_FieldValue);
 
         if (name == QLatin1String("PW_PAYPAL_MERCHANT_ID") && !preview) {
             site->GenerateKeys(false);
@@ -232,7 +235,7 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
         }
 
         if (field->GetAttr(QStringLiteral("name")) == QLatin1String("currency")) {
-            const QString list = field->ReadString(QStringLiteral("var_list"));
+            const QString list = QxSettings::Get(field, QxElementRows::kRowPayment_FieldList);
             const QString listName = name + QStringLiteral("_LIST");
             php += phpLine(listName, EncodePHPLiteral(list));
             js += jsLine(listName, EncodeJSONString(list));
@@ -261,7 +264,7 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
     for (TXMLTag *script : std::as_const(mode.Fscripts)) {
         if (script->GetAttr(QStringLiteral("name")) != QLatin1String("cgi2"))
             continue;
-        const QString page = script->ReadString(QStringLiteral("value"));
+        const QString page = QxSettings::Get(script, QxElementRows::kRowPayScript_Value);
         const QString address = page.size() > 4
                                     ? siteBaseAddress(gen) + QStringLiteral("_iserv/qxsc/") + page
                                     : QString();
@@ -277,7 +280,7 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
                  "written.");
 
     for (TXMLTag *script : std::as_const(mode.Fscripts)) {
-        QString fileName = script->ReadString(QStringLiteral("filename"));
+        QString fileName = QxSettings::Get(script, QxElementRows::kRowPayScript_FileName);
         if (!isPlainFileName(fileName))
             continue;
         const QString ext = extensionOf(fileName);
@@ -327,8 +330,8 @@ void GeneratePaymentScripts(TQxGenerator &gen, TQxPayment &mode)
         text = isPHP ? ReplaceFirst(text, PHPMarkerLine, php) : js + text;
 
         QString outputName = ReplaceFirst(fileName, ext, gen.LangExt() + ext);
-        if (script->FindTag(QStringLiteral("value")))
-            outputName = script->ReadString(QStringLiteral("value"));
+        if (QxSettings::IsStored(script, QxElementRows::kRowPayScript_Value))
+            outputName = QxSettings::Get(script, QxElementRows::kRowPayScript_Value);
 
         if (!outputName.isEmpty() && isPlainFileName(outputName)) {
             bool written = true;

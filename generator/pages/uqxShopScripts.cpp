@@ -10,7 +10,9 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxPayment.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -27,8 +29,9 @@ bool OrderFormHasDateField(TQxPageMerge &merge)
     if (!fields)
         return false;
     for (const TXMLTag *field : fields->FindTags(u"formfield"_s))
-        if (field->ReadString(u"type"_s, u"input"_s) == u"input" &&
-            field->ReadString(u"validator.type"_s, u"none"_s).startsWith(u"date"_s))
+        if (QxSettings::Get(field, QxElementRows::kRowForm_FieldType) == u"input" &&
+            QxSettings::Get(field, QxElementRows::kRowForm_FieldValidatorType)
+                .startsWith(u"date"_s))
             return true;
     return false;
 }
@@ -80,7 +83,7 @@ static void AddPaymentScripts(TQxPageMerge &merge)
     const QString ext = merge.Gen.LangExt();
     for (const TXMLTag *element : merge.Site.GetXmlPayments()) {
         const TQxPayment payment(element);
-        QString name = payment.ReadString(u"payment.scriptfiles.scriptfile.filename"_s);
+        QString name = QxSettings::Get(&payment, QxElementRows::kRowPayment_FirstScriptFile);
         if (!payment.Enabled() || name.isEmpty() || !plain.match(name).hasMatch() ||
             name.contains(u".."_s))
             continue;

@@ -15,6 +15,7 @@
 
 #include "support/FileBytes.h"
 #include "support/NodeScript.h"
+#include "support/PhpServer.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -933,6 +934,57 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
                     .contains(QLatin1String("no payment is made")));
     EXPECT_FALSE(QFileInfo::exists(server(QStringLiteral("pm.paypal.ipn.php"))));
     expectScriptsParse();
+}
+
+TEST_F(PaymentScriptsTest, HostileSiteAddress_LandsInsideItsPhpLiterals)
+{
+    if (!HavePHP())
+        GTEST_SKIP() << "php is not installed";
+    // The address the user typed for the site; its backslashes are read as slashes.
+    const struct
+    {
+        const char *what;
+        QString remote;
+    } cases[] = {
+        {"quotes", QStringLiteral("www.example.com/a\"b'c")},
+        {"end of PHP", QStringLiteral("www.example.com/x'; ?><?php echo 'owned'; ?>")},
+        {"backslashes", QStringLiteral("www.example.com\\s\\'h\\\"op\\")},
+        {"line breaks", QStringLiteral("www.example.com/a\r\nb\nc\rd")},
+        {"variables", QStringLiteral("www.example.com/${x}{$y}$z")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out() + QStringLiteral("_qxsc"));
+        QDir().mkpath(out() + QStringLiteral("_iserv/qxsc"));
+        site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"), c.remote);
+        generate(Mode(Field(QStringLiteral("u"), QStringLiteral("PW_URL"), QStringLiteral("t1"),
+                            QStringLiteral("url[topic]")),
+                      Script(QStringLiteral("pm.test.ipn.php"), QStringLiteral("abcde.php"),
+                             QStringLiteral("cgi2")) +
+                          Script(QStringLiteral("pm.test.js"))));
+        QDirIterator it(out(), {QStringLiteral("*.php")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int scripts = 0;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            ++scripts;
+            EXPECT_EQ(PhpLintError(file), QString()) << file.toStdString();
+        }
+        EXPECT_EQ(scripts, 1);
+
+        // The document keeps line breaks in its own form: the address is the one it reads.
+        QString base = QStringLiteral("http://") + site->RemoteSite().replace(u'\\', u'/');
+        if (!base.endsWith(u'/'))
+            base += u'/';
+        const QJsonObject php =
+            phpConstants(server(QStringLiteral("abcde.php")),
+                         {QStringLiteral("SC_TEST_IPN_URL"), QStringLiteral("PW_URL")});
+        EXPECT_EQ(php.value(QStringLiteral("SC_TEST_IPN_URL")).toString(),
+                  base + QStringLiteral("_iserv/qxsc/abcde.php"));
+        EXPECT_EQ(php.value(QStringLiteral("PW_URL")).toString(),
+                  base + site->GetPageFN(site->GetTopicFromUID(QStringLiteral("t1"))));
+    }
 }
 
 } // namespace uqxPaymentScripts_test
