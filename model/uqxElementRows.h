@@ -34,6 +34,8 @@ namespace QxElementRows {
 #include "model/rows/uqxParagraphSettings.def"
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
+#include "model/rows/uqxItemShop.def"
+#include "model/rows/uqxItemMedia.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

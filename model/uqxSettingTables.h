@@ -120,5 +120,7 @@ extern const TTable TopicMeta;
 extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
+extern const TTable ItemShop;
+extern const TTable ItemMedia;
 
 } // namespace QxSettings

@@ -91,7 +91,7 @@ static QString MediaFileToCarry(const TQxSite *site, const QString &uid)
     const TXMLTag *media = FindMediaEntry(site, uid);
     if (!media)
         return QString();
-    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    const QString dstfn = QxSettings::Get(media, QxElementRows::kRowItem_MediaFile);
     if (BareFileName(dstfn, true) != dstfn)
         return QString();
     const QString dir = site->FMediaLib->FDir;
@@ -162,12 +162,9 @@ static bool ExportParagraph(TQxSite *site, TQxTopic *topic, TXMLTag *brickVal, c
                     continue;
                 QString line = uid + u'=' + copied;
                 const TXMLTag *media = FindMediaEntry(site, uid);
-                const QString alt =
-                    media ? site->ReadLocString(media, QStringLiteral("alt"), QString())
-                          : QString();
+                const QString alt = QxSettings::Get(*site, media, QxElementRows::kRowItem_MediaAlt);
                 const QString title =
-                    media ? site->ReadLocString(media, QStringLiteral("title"), QString())
-                          : QString();
+                    QxSettings::Get(*site, media, QxElementRows::kRowItem_MediaTitle);
                 if (!alt.isEmpty())
                     line += u';' + alt;
                 if (!title.isEmpty())
@@ -433,9 +430,11 @@ static TQxTopic *ImportArchive(TQxSite *ASite, const QString &archive, int nMaxG
     }
     xmlTopic->SetAttr(QStringLiteral("uid"), QString());
     TXMLTag *general = xmlTopic->FindTag(QStringLiteral("general"), true);
-    general->WriteInteger(QStringLiteral("index"), ASite->FTopicList->Count());
-    const QString storedName = general->ReadString(QStringLiteral("name"));
-    general->WriteString(QStringLiteral("name"),
+    QxSettings::Write(*ASite, xmlTopic, TQxTopic::kRowTopicIndex, ASite->FTopicList->Count());
+    // The archive's name is the main language's, and stays so under a unique name.
+    const QString storedName =
+        QxSettings::ReadMainLanguage(xmlTopic, TQxTopic::kRowTopicName, QString());
+    general->WriteString(TQxTopic::kRowTopicName.StoredKey(),
                          ASite->GetUniqueTopicName(storedName.isEmpty() ? _("Topic") : storedName));
     for (const QString &key : {QStringLiteral("parenttopicuid"), QStringLiteral("groupname"),
                                QStringLiteral("htmlfilename")})
@@ -534,8 +533,9 @@ int GetUnsetFilenames(TQxSite *ASite, QString &UnsetFileNamesFound, bool bExclud
     for (TQxTopic *topic : ASite->FTopicList->Topics()) {
         if (topic == home)
             continue;
-        const TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"));
-        if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty()) {
+        if (QxSettings::ReadExisting(*ASite, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename,
+                                     QString())
+                .isEmpty()) {
             UnsetFileNamesFound += topic->TopicName() + CRLF;
             ++count;
         }
@@ -551,9 +551,9 @@ void SetUnsetFilenames(TQxSite *ASite, bool bExcludeHomepage)
     for (TQxTopic *topic : ASite->FTopicList->Topics()) {
         if (topic == home)
             continue;
-        TXMLTag *general = topic->FXMLData->FindTag(QStringLiteral("general"), true);
-        if (ASite->ReadLocString(general, QStringLiteral("htmlfilename"), QString()).isEmpty())
-            ASite->WriteLocString(general, QStringLiteral("htmlfilename"),
-                                  topic->TopicHTMLFilename());
+        // The read makes the topic's general element, as the old walk did.
+        if (QxSettings::Get(*topic, TQxTopic::kRowTopicHTMLFilename).isEmpty())
+            QxSettings::Write(*ASite, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename,
+                              topic->TopicHTMLFilename());
     }
 }

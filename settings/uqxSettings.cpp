@@ -141,6 +141,8 @@ static const TTable *const kTables[] = {
     &Paragraph,
     &ParaPicture,
     &ItemMeta,
+    &ItemShop,
+    &ItemMedia,
 };
 
 std::span<const TTable *const> AllTables()
