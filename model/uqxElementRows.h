@@ -45,6 +45,8 @@ namespace QxElementRows {
 #include "model/rows/uqxPaymentScript.def"
 #include "model/rows/uqxDownloadFile.def"
 #include "model/rows/uqxSiteField.def"
+#include "model/rows/uqxItemShop.def"
+#include "model/rows/uqxItemMedia.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/sNKLocale.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxStoredSecrets.h"
@@ -112,9 +113,11 @@ static QString ItemNamePart(TQxSite &site, TQxTopic *page, TXMLTag *item, const 
     TXMLTag *paragraph = page->Item_GetFirstBrickVal(item);
     QString title = fallback;
     if (paragraph)
-        title = language.isEmpty() ? paragraph->ReadString(QStringLiteral("title"), fallback)
-                                   : site.ReadLocStringISO639Ext(u'-' + language, paragraph,
-                                                                 QStringLiteral("title"), fallback);
+        title = language.isEmpty()
+                    ? QxSettings::GetOr(paragraph, QxElementRows::kRowPara_MainTitle, fallback)
+                    : site.ReadLocStringISO639Ext(
+                          u'-' + language, paragraph,
+                          QxSettings::StoredPath(QxElementRows::kRowPara_Title), fallback);
     title = StripHTMLTags(title.trimmed(), false).trimmed();
     return u'-' + (title.isEmpty() ? fallback : title);
 }

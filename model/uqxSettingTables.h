@@ -120,6 +120,8 @@ extern const TTable TopicMeta;
 extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
+extern const TTable ItemShop;
+extern const TTable ItemMedia;
 
 // Entries of the shop's lists.
 extern const TTable ShopTax;

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -385,17 +386,21 @@ static QString UpgradeOldItems(const QString &topicText, const QString (&labels)
     return text;
 }
 
-// The quantity rules of old stock values on one "quantity"/"pqtemax" pair.
-static void UpgradeOldQuantity(TXMLTag *tag, QString quantity, bool inStock)
+using TStockRow = QxSettings::TRow<QxSettings::TKind::String>;
+
+// The quantity rules of old stock values on one quantity/most-per-order pair: the item's or a
+// variant's, by the rows given.
+static void UpgradeOldQuantity(TXMLTag *tag, const TStockRow &quantityRow, const TStockRow &maxRow,
+                               QString quantity, bool inStock)
 {
     double number = 0;
     if (!quantity.isEmpty() && !TryReadNumber(quantity, number)) {
-        tag->WriteString(QStringLiteral("quantity"), QStringLiteral("0"));
+        QxSettings::Write(tag, quantityRow, QStringLiteral("0"));
         quantity = QStringLiteral("0");
     }
     if (!inStock) {
-        tag->WriteString(QStringLiteral("pqtemax"), quantity);
-        tag->WriteString(QStringLiteral("quantity"), QStringLiteral("0"));
+        QxSettings::Write(tag, maxRow, quantity);
+        QxSettings::Write(tag, quantityRow, QStringLiteral("0"));
     }
 }
 
@@ -405,17 +410,20 @@ static void UpgradeOldStock(TXMLTag *topicTag)
     if (!items)
         return;
     for (TXMLTag *item : items->FindTags(QStringLiteral("item"))) {
+        using namespace QxElementRows;
         TXMLTag *shop = item->FindTag(QStringLiteral("shopinfo"), true);
-        const QString status = shop->ReadString(QStringLiteral("stockstatus"));
+        const QString status = QxSettings::Get(item, kRowProduct_StockStatus);
         const bool inStock = status == QLatin1String("instock");
-        UpgradeOldQuantity(shop, shop->ReadString(QStringLiteral("quantity")).trimmed(), inStock);
+        UpgradeOldQuantity(item, kRowProduct_Quantity, kRowProduct_MaxQuantity,
+                           QxSettings::Get(item, kRowProduct_Quantity).trimmed(), inStock);
         if (status == QLatin1String("nostatus") || inStock)
-            shop->WriteString(QStringLiteral("stockstatus"), QStringLiteral("unknowndelay"));
+            QxSettings::Write(item, kRowProduct_StockStatus, QStringLiteral("unknowndelay"));
         TXMLTag *subItems = shop->FindTag(QStringLiteral("subitems"), false);
         if (!subItems)
             continue;
         for (TXMLTag *subItem : subItems->FindTags(QStringLiteral("subitem")))
-            UpgradeOldQuantity(subItem, subItem->ReadString(QStringLiteral("quantity")), inStock);
+            UpgradeOldQuantity(subItem, kRowProduct_VariantQuantity, kRowProduct_VariantMaxQuantity,
+                               QxSettings::Get(subItem, kRowProduct_VariantQuantity), inStock);
     }
 }
 

@@ -91,7 +91,7 @@ static QString MediaFileToCarry(const TQxSite *site, const QString &uid)
     const TXMLTag *media = FindMediaEntry(site, uid);
     if (!media)
         return QString();
-    const QString dstfn = media->ReadString(QStringLiteral("dstfn"));
+    const QString dstfn = QxSettings::Get(media, QxElementRows::kRowItem_MediaFile);
     if (BareFileName(dstfn, true) != dstfn)
         return QString();
     const QString dir = site->FMediaLib->FDir;
@@ -162,12 +162,9 @@ static bool ExportParagraph(TQxSite *site, TQxTopic *topic, TXMLTag *brickVal, c
                     continue;
                 QString line = uid + u'=' + copied;
                 const TXMLTag *media = FindMediaEntry(site, uid);
-                const QString alt =
-                    media ? site->ReadLocString(media, QStringLiteral("alt"), QString())
-                          : QString();
+                const QString alt = QxSettings::Get(*site, media, QxElementRows::kRowItem_MediaAlt);
                 const QString title =
-                    media ? site->ReadLocString(media, QStringLiteral("title"), QString())
-                          : QString();
+                    QxSettings::Get(*site, media, QxElementRows::kRowItem_MediaTitle);
                 if (!alt.isEmpty())
                     line += u';' + alt;
                 if (!title.isEmpty())

@@ -192,7 +192,7 @@ TXMLTag *TQxTopic::BrickVal_Duplicate(TXMLTag *ABrickVal, const QString &APos, T
     if (BrickVal_GetFieldUsed(copy, QStringLiteral("mailinglist"), false) &&
         !QxSettings::Get(*destination, kRowISMailingListUsed).isEmpty())
         BrickVal_SetFieldUsed(copy, QStringLiteral("mailinglist"), false, false);
-    copy->WriteDateTime(QStringLiteral("date"), Now());
+    QxSettings::Write(copy, QxElementRows::kRowItem_Date, Now());
     destination->SetModified(true);
     return copy;
 }
@@ -261,14 +261,14 @@ int TQxTopic::BrickVal_GetLayoutType(const TXMLTag *ABrickVal) const
         return 3;
     if (!BrickVal_GetFieldUsed(ABrickVal, QStringLiteral("picture"), false))
         return 0;
-    return ABrickVal->ReadString(QStringLiteral("text")).isEmpty() ? 4 : 2;
+    return QxSettings::Get(ABrickVal, QxElementRows::kRowPara_MainText).isEmpty() ? 4 : 2;
 }
 
 QString TQxTopic::BrickVal_GetBookmarkName(TXMLTag *ABrickVal, const QString &AId)
 {
     if (!ABrickVal)
         return QString();
-    const QString title = ABrickVal->ReadString(QStringLiteral("title"));
+    const QString title = QxSettings::Get(ABrickVal, QxElementRows::kRowPara_MainTitle);
     if (!title.isEmpty())
         return title;
     const QString type = GetType();
@@ -291,18 +291,18 @@ TXMLTag *TQxTopic::Item_Add(bool bCreateOnly, const QString &prodName, const QSt
     TXMLTag *item =
         FXMLData->FindTag(QStringLiteral("data.items"), true)->AddChild(QStringLiteral("item"));
     if (UsePrice())
-        item->WriteString(QStringLiteral("shopinfo.price"), prodPrice);
+        QxSettings::Write(item, QxElementRows::kRowProduct_Price, prodPrice);
     if (bCreateOnly)
         return item;
     TXMLTag *brickval = Item_AddBrickVal(item);
     BrickVal_Init(brickval);
     if (prodName != QLatin1String("default"))
-        brickval->WriteString(QStringLiteral("title"), prodName);
+        QxSettings::Write(brickval, QxElementRows::kRowPara_MainTitle, prodName);
     if (prodDesc != QLatin1String("default"))
-        brickval->WriteString(QStringLiteral("text"),
-                              prodDesc.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("<p>") + prodDesc + QStringLiteral("</p>"));
+        QxSettings::Write(brickval, QxElementRows::kRowPara_MainText,
+                          prodDesc.isEmpty()
+                              ? QString()
+                              : QStringLiteral("<p>") + prodDesc + QStringLiteral("</p>"));
     return item;
 }
 
@@ -331,18 +331,19 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
     BrickVal_GetUId(ABrickVal);
     const QString shortText = QStringLiteral("<p>") + ShortLoremIpsum + QStringLiteral("</p>");
     if (BrickVal_GetPos(ABrickVal) == 2) {
-        ABrickVal->WriteString(QStringLiteral("title"), HTMLEscapeText(_("Panel title"), {}));
-        ABrickVal->WriteString(QStringLiteral("text"), shortText);
+        QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainTitle,
+                          HTMLEscapeText(_("Panel title"), {}));
+        QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainText, shortText);
     } else {
-        ABrickVal->WriteString(QStringLiteral("title"), HTMLEscapeText(_("Paragraph title"), {}));
-        ABrickVal->WriteString(
-            QStringLiteral("text"),
-            QStringLiteral("<p>") + LongLoremIpsum +
-                QStringLiteral("</p><p style=\"text-align:right;\"><a href=\"#\" "
-                               "class=\"btn btn-danger\">") +
-                HTMLEscapeText(_("Link"), {}) + QStringLiteral("</a></p>"));
+        QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainTitle,
+                          HTMLEscapeText(_("Paragraph title"), {}));
+        QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainText,
+                          QStringLiteral("<p>") + LongLoremIpsum +
+                              QStringLiteral("</p><p style=\"text-align:right;\"><a href=\"#\" "
+                                             "class=\"btn btn-danger\">") +
+                              HTMLEscapeText(_("Link"), {}) + QStringLiteral("</a></p>"));
     }
-    ABrickVal->WriteDateTime(QStringLiteral("date"), Now());
+    QxSettings::Write(ABrickVal, QxElementRows::kRowItem_Date, Now());
 
     const auto setDefaultRibbon = [&] {
         QxSettings::Write(*FParentSite, ABrickVal, QxElementRows::kRowPicture_RibbonColor,
@@ -355,17 +356,17 @@ void TQxTopic::BrickVal_Init(TXMLTag *ABrickVal, TXMLTag *InitFromBrickVal, bool
         setDefaultRibbon();
     } else if (type == QLatin1String("catalogue")) {
         if (bFirst) {
-            ABrickVal->WriteString(
-                QStringLiteral("title"),
+            QxSettings::Write(
+                ABrickVal, QxElementRows::kRowPara_MainTitle,
                 HTMLEscapeText(UsePrice() ? _("Product Title") : _("Item Title"), {}));
-            ABrickVal->WriteString(QStringLiteral("text"),
-                                   QStringLiteral("<p>") + LongLoremIpsum + QStringLiteral("</p>"));
+            QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainText,
+                              QStringLiteral("<p>") + LongLoremIpsum + QStringLiteral("</p>"));
         }
         setDefaultRibbon();
     }
     if (InitFromBrickVal && type == QLatin1String("catalogue") && !bFirst)
-        ABrickVal->WriteString(QStringLiteral("title"),
-                               InitFromBrickVal->ReadString(QStringLiteral("title")));
+        QxSettings::Write(ABrickVal, QxElementRows::kRowPara_MainTitle,
+                          QxSettings::Get(InitFromBrickVal, QxElementRows::kRowPara_MainTitle));
 
     if (FXMLData && FParentSite->UseRSS() &&
         QxSettings::Get(*this, kRowRSSPublishMode) == QLatin1String("manual") &&

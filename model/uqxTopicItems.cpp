@@ -186,7 +186,7 @@ TXMLTag *TQxTopic::Item_Duplicate(TXMLTag *AItem, const QString &APos, TQxTopic 
         const TDateTime now = Now();
         for (TXMLTag *brickval : brickvals->Children) {
             brickval->SetAttr(QStringLiteral("uid"), BrickVal_BuildUid());
-            brickval->WriteDateTime(QStringLiteral("date"), now);
+            QxSettings::Write(brickval, QxElementRows::kRowItem_Date, now);
         }
     }
 
@@ -255,10 +255,11 @@ QString TQxTopic::ShopItem_GetRef(TXMLTag *AItem, int ItemIndex, const QString &
 {
     if (!AItem)
         return QString();
-    QString ref = AItem->ReadString(QStringLiteral("shopinfo.reference"));
+    QString ref = QxSettings::Get(AItem, QxElementRows::kRowItem_Reference);
     if (!attrs.isEmpty()) {
         if (const TXMLTag *subitem = LookUpSubItem(AItem, attrs)) {
-            const QString own = subitem->ReadString(QStringLiteral("reference"));
+            const QString own =
+                QxSettings::Get(subitem, QxElementRows::kRowProduct_VariantReference);
             if (!own.isEmpty())
                 ref = own;
         }
@@ -285,12 +286,12 @@ QString TQxTopic::ShopItem_GetStockQty(TXMLTag *AItem, const QString &attrs, TXM
 {
     TXMLTag *shopinfo = AItem ? AItem->FindTag(ShopInfo) : nullptr;
     TXMLTag *readFrom = shopinfo;
-    QString value = shopinfo
-                        ? shopinfo->ReadString(QStringLiteral("quantity"), QStringLiteral("-1"))
-                        : QStringLiteral("-1");
+    QString value =
+        QxSettings::GetOr(AItem, QxElementRows::kRowProduct_Quantity, QStringLiteral("-1"));
     if (AItem && !attrs.isEmpty()) {
         if (TXMLTag *subitem = LookUpSubItem(AItem, attrs)) {
-            const QString own = subitem->ReadString(QStringLiteral("quantity"));
+            const QString own =
+                QxSettings::Get(subitem, QxElementRows::kRowProduct_VariantQuantity);
             if (!own.isEmpty()) {
                 value = own;
                 readFrom = subitem;
@@ -375,7 +376,8 @@ QString TQxTopic::ShopItem_GetReferences(TXMLTag *AItem)
 {
     QStringList references;
     for (const TXMLTag *subitem : SubItemsOf(AItem)) {
-        const QString reference = subitem->ReadString(QStringLiteral("reference")).trimmed();
+        const QString reference =
+            QxSettings::Get(subitem, QxElementRows::kRowProduct_VariantReference).trimmed();
         if (!reference.isEmpty())
             references.append(reference);
     }

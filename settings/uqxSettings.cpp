@@ -152,6 +152,8 @@ static const TTable *const kTables[] = {
     &PaymentScript,
     &DownloadFile,
     &SiteField,
+    &ItemShop,
+    &ItemMedia,
 };
 
 std::span<const TTable *const> AllTables()

@@ -88,11 +88,6 @@ public:
     }
 
 private:
-    QString shop(const TXMLTag *item, const QString &key, const QString &def = QString()) const
-    {
-        return item->ReadString(u"shopinfo."_s + key, def);
-    }
-
     std::optional<TQxProductRecord> product(TQxTopic &topic, TXMLTag *item)
     {
         TXMLTag *paragraph = topic.Item_GetFirstBrickVal(item);
@@ -101,48 +96,58 @@ private:
         TQxProductRecord r;
         const bool usePrice = topic.UsePrice();
         if (usePrice) {
-            const std::optional<double> price = StoredNumber(shop(item, u"price"_s, u"0.00"_s));
+            const std::optional<double> price =
+                StoredNumber(QxSettings::Get(item, QxElementRows::kRowProduct_Price));
             // An item without a price cannot be ordered: it is in none of the lists.
             if (!price)
                 return std::nullopt;
             r.Price = *price;
-            r.StrikedPrice = StoredNumber(shop(item, u"strikedprice"_s));
+            r.StrikedPrice =
+                StoredNumber(QxSettings::Get(item, QxElementRows::kRowProduct_StrikedPrice));
         }
         r.Topic = &topic;
         r.Item = item;
         r.UID = topic.ShopItem_GetPUID(item);
         r.Reference = topic.ShopItem_GetRef(item, -1);
-        r.Title = HTMLToText(FSite.ReadLocString(paragraph, u"title"_s, u"item"_s));
+        r.Title = HTMLToText(
+            QxSettings::GetOr(FSite, paragraph, QxElementRows::kRowPara_Title, u"item"_s));
         if (FLinks)
             r.Link = FGen.PageFN(TQxPageRef(&topic), item);
 
-        const QString type = shop(item, u"ptype"_s, u"product"_s);
+        const QString type =
+            QxSettings::GetOr(item, QxElementRows::kRowItem_ProductType, u"product"_s);
         r.Download = type == QLatin1String("file");
         const bool physical = !r.Download && type != QLatin1String("service");
         r.Taxes = taxesOf(item);
         if (physical) {
-            r.Weight = StoredNumber(shop(item, u"shippingweight"_s)).value_or(0);
-            r.ShippingCost = StoredNumber(shop(item, u"pshipcst"_s));
+            r.Weight =
+                StoredNumber(QxSettings::Get(item, QxElementRows::kRowProduct_ShippingWeight))
+                    .value_or(0);
+            r.ShippingCost =
+                StoredNumber(QxSettings::Get(item, QxElementRows::kRowProduct_ShippingCost));
             r.Stock = StoredNumber(topic.ShopItem_GetStockQty(item)).value_or(-1);
         } else {
             r.NoShipping = true;
         }
         if (!r.Download) {
-            for (const QString &country : shop(item, u"pexcnt"_s).split(u';', Qt::SkipEmptyParts))
+            const QString excluded =
+                QxSettings::Get(item, QxElementRows::kRowProduct_ExcludedCountries);
+            for (const QString &country : excluded.split(u';', Qt::SkipEmptyParts))
                 r.ExcludedCountries.append(country);
         }
-        r.MaxQuantity = item->ReadInteger(u"shopinfo.pqtemax"_s, -1);
+        r.MaxQuantity = maxQuantity(item);
         if (r.MaxQuantity == 0)
             r.MaxQuantity = -1;
-        r.StockState =
-            FSite.GetStockStatusIDFromInternalName(shop(item, u"stockstatus"_s, u"unknowndelay"_s));
+        r.StockState = FSite.GetStockStatusIDFromInternalName(
+            QxSettings::GetOr(item, QxElementRows::kRowProduct_StockStatus, u"unknowndelay"_s));
         r.Picture = topic.BrickVal_GetPic(paragraph, 0, CartPictureSize, true);
         r.CustomerMessage = customerMessage(item);
         if (r.Download)
-            r.DownloadFile = shop(item, u"dlfile.dst"_s);
-        r.QuantityPrices = quantityPrices(shop(item, u"prices_qty"_s));
+            r.DownloadFile = QxSettings::Get(item, QxElementRows::kRowProduct_DownloadFile);
+        r.QuantityPrices =
+            quantityPrices(QxSettings::Get(item, QxElementRows::kRowProduct_QuantityPrices));
 
-        const bool orderDisabled = item->ReadBool(u"shopinfo.disable_order"_s, false);
+        const bool orderDisabled = QxSettings::Get(item, QxElementRows::kRowProduct_OrderDisabled);
         if (orderDisabled) {
             r.MaxQuantity = 0;
             r.Stock = 0;
@@ -170,11 +175,21 @@ private:
         return r;
     }
 
+    // The most one order may take, read as the stored integer it is (a text that is no integer
+    // reads 0, and so no limit); -1 when the item stores none.
+    static int maxQuantity(const TXMLTag *item)
+    {
+        const TXMLTag *stored =
+            item->FindTag(QxSettings::StoredPath(QxElementRows::kRowProduct_MaxQuantity));
+        return stored ? stored->AsInteger() : -1;
+    }
+
     // The site's taxes that apply to the item, in the site's order: an automatic tax unless the
     // item turns it off, another only when the item turns it on.
     QStringList taxesOf(const TXMLTag *item) const
     {
-        const QStringList entries = shop(item, u"taxes"_s).split(u',');
+        const QStringList entries =
+            QxSettings::Get(item, QxElementRows::kRowProduct_Taxes).split(u',');
         QStringList applying;
         for (const TTax &tax : FTaxes) {
             const bool applies = tax.Automatic ? !entries.contains(tax.UID + u"=0"_s)
@@ -187,14 +202,15 @@ private:
 
     QString customerMessage(const TXMLTag *item) const
     {
-        if (!item->ReadBool(u"shopinfo.custom_msg_used"_s, false))
+        if (!QxSettings::Get(item, QxElementRows::kRowProduct_CustomMessageUsed))
             return QString();
         const QString label =
-            FSite.ReadLocString(item, u"shopinfo.custom_msg_label"_s,
-                                FSite._LC(u"User comments: post form message prompt"_s));
+            QxSettings::GetOr(FSite, item, QxElementRows::kRowProduct_CustomMessageLabel,
+                              FSite._LC(u"User comments: post form message prompt"_s));
         if (label.isEmpty())
             return QString();
-        return label + u'^' + FSite.ReadLocString(item, u"shopinfo.custom_msg_defval"_s, {});
+        return label + u'^' +
+               QxSettings::Get(FSite, item, QxElementRows::kRowProduct_CustomMessageDefault);
     }
 
     // "10:9.5;20:9": from 10 on 9.5 each, from 20 on 9 each. An entry that is not two numbers
@@ -244,10 +260,17 @@ private:
                     TQxVariantValue value;
                     value.Id = v->GetAttr(u"id"_s);
                     value.Name = FSite.ReadLocString(v, u"name"_s, QString(), true);
-                    value.PriceOffset = StoredNumber(v->ReadString(u"poffset"_s)).value_or(0);
-                    value.WeightOffset = StoredNumber(v->ReadString(u"woffset"_s)).value_or(0);
-                    pictures(topic, paragraph, v->ReadString(u"images"_s), value.Images,
-                             value.Picture);
+                    value.PriceOffset =
+                        StoredNumber(
+                            QxSettings::Get(v, QxElementRows::kRowProduct_OptionPriceOffset))
+                            .value_or(0);
+                    value.WeightOffset =
+                        StoredNumber(
+                            QxSettings::Get(v, QxElementRows::kRowProduct_OptionWeightOffset))
+                            .value_or(0);
+                    pictures(topic, paragraph,
+                             QxSettings::Get(v, QxElementRows::kRowProduct_OptionImages),
+                             value.Images, value.Picture);
                     kind.Values.append(value);
                 }
             }
@@ -257,14 +280,17 @@ private:
             TQxVariant variant;
             for (const TQxVariantKind &kind : std::as_const(r.Kinds))
                 variant.Key += sub->GetAttr(kind.Id);
-            variant.Reference = sub->ReadString(u"reference"_s);
-            variant.Label = sub->ReadString(u"customlabel"_s);
-            variant.Price = StoredNumber(sub->ReadString(u"price"_s)).value_or(-1);
-            variant.Weight = StoredNumber(sub->ReadString(u"shippingweight"_s)).value_or(-1);
-            const QString quantity = sub->ReadString(u"quantity"_s).trimmed();
+            using namespace QxElementRows;
+            variant.Reference = QxSettings::Get(sub, kRowProduct_VariantReference);
+            variant.Label = QxSettings::Get(sub, kRowProduct_VariantLabel);
+            variant.Price =
+                StoredNumber(QxSettings::Get(sub, kRowProduct_VariantPrice)).value_or(-1);
+            variant.Weight =
+                StoredNumber(QxSettings::Get(sub, kRowProduct_VariantWeight)).value_or(-1);
+            const QString quantity = QxSettings::Get(sub, kRowProduct_VariantQuantity).trimmed();
             variant.Quantity = quantity.isEmpty() ? -1 : StoredNumber(quantity).value_or(0);
-            pictures(topic, paragraph, sub->ReadString(u"images"_s), variant.Images,
-                     variant.Picture);
+            pictures(topic, paragraph, QxSettings::Get(sub, kRowProduct_VariantImages),
+                     variant.Images, variant.Picture);
             r.Variants.append(variant);
         }
     }
@@ -276,14 +302,14 @@ private:
         s.PriceFlag = !topic.UsePrice() ? -1 : topic.UseCart() ? 1 : 0;
         if (s.Excluded)
             return s;
-        QString summary = HTMLToText(FSite.ReadLocString(item, u"shopinfo.summary"_s, {}));
+        QString summary = HTMLToText(QxSettings::Get(FSite, item, QxElementRows::kRowItem_Summary));
         if (IsPlaceholderText(summary))
             summary.clear();
         else
             FSite.RemoveScriptFields(summary);
         s.Summary = oneLine(summary);
         s.TopicName = topic.TopicName();
-        QString text = HTMLToText(FSite.ReadLocString(paragraph, u"text"_s, {}));
+        QString text = HTMLToText(QxSettings::Get(FSite, paragraph, QxElementRows::kRowPara_Text));
         FSite.RemoveScriptFields(text);
         const QString alternatives = pictureAlternatives(topic, paragraph);
         if (!alternatives.isEmpty())

@@ -20,7 +20,9 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -101,9 +103,9 @@ QString viewerCaption(TQxPageRun &run, TQxTopic &topic, const TXMLTag *paragraph
     if (topic.HideImageTextTitle() || !paragraph)
         return QString();
     const QString t =
-        HTMLToText(run.Site.ReadLocString(paragraph, QStringLiteral("title"), QString())).trimmed();
+        HTMLToText(QxSettings::Get(run.Site, paragraph, QxElementRows::kRowPara_Title)).trimmed();
     const QString d =
-        HTMLToText(run.Site.ReadLocString(paragraph, QStringLiteral("text"), QString())).trimmed();
+        HTMLToText(QxSettings::Get(run.Site, paragraph, QxElementRows::kRowPara_Text)).trimmed();
     const QString bold =
         QStringLiteral("<b>") + HTMLEscapeText(t, QStringLiteral("<br>")) + QStringLiteral("</b>");
     const QString text = HTMLEscapeText(d, QStringLiteral("<br>"));

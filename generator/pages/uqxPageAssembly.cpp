@@ -21,6 +21,7 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -127,10 +128,10 @@ static THandOver itemPageTail(TQxPageRun &run)
                                   ? item->FindTag(QStringLiteral("shopinfo"))
                                   : nullptr;
     if (shopInfo)
-        itemDesc = site.ReadLocString(shopInfo, QStringLiteral("summary"),
-                                      shopInfo->ReadString(QStringLiteral("summary")));
+        itemDesc = QxSettings::GetOr(site, item, QxElementRows::kRowItem_Summary,
+                                     QxSettings::Get(item, QxElementRows::kRowItem_MainSummary));
     if (!shopInfo || itemDesc.isEmpty() || IsPlaceholderText(itemDesc))
-        itemDesc = run.ACurTag ? site.ReadLocString(run.ACurTag, QStringLiteral("text"), QString())
+        itemDesc = run.ACurTag ? QxSettings::Get(site, run.ACurTag, QxElementRows::kRowPara_Text)
                                : QString();
     itemDesc = HTMLToText(itemDesc).trimmed();
 
@@ -141,10 +142,9 @@ static THandOver itemPageTail(TQxPageRun &run)
                      QStringLiteral("</div>");
 
     const QString plainTitle =
-        run.ACurTag
-            ? HTMLToText(site.ReadLocString(run.ACurTag, QStringLiteral("title"), QString()))
-                  .trimmed()
-            : QString();
+        run.ACurTag ? HTMLToText(QxSettings::Get(site, run.ACurTag, QxElementRows::kRowPara_Title))
+                          .trimmed()
+                    : QString();
     THandOver handOver;
     handOver.Title = topic.Item_GetMeta(item, QStringLiteral("title"), plainTitle);
     handOver.Title.replace(u'"', u'\'');

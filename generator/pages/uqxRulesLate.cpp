@@ -10,6 +10,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParagraphText.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -46,8 +47,8 @@ void MergeCatalogueItemHeading(TQxPageMerge &merge)
     run.ACurTag = topic->Item_GetFirstBrickVal(run.item);
 
     // The paragraph's title is the editor's rich text; the topic's is plain text.
-    QString title = merge.Site.ReadLocString(run.ACurTag, u"title"_s,
-                                             HTMLEscapeText(topic->TopicTextTitle(), {}));
+    QString title = QxSettings::GetOr(merge.Site, run.ACurTag, QxElementRows::kRowPara_Title,
+                                      HTMLEscapeText(topic->TopicTextTitle(), {}));
     if (title.isEmpty() && design)
         title = u"<!---->"_s;
     if (title.isEmpty())

@@ -12,6 +12,8 @@
 #include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -99,14 +101,13 @@ QString GenerateCartForm(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
     const TQxSite &site = gen.Site();
     const QString puid = topic.ShopItem_GetPUID(item);
     const QString ref = topic.ShopItem_GetRef(item, -1);
-    const QString price =
-        item->ReadString(QStringLiteral("shopinfo.price"), QStringLiteral("0.00"));
-    QString striked = item->ReadString(QStringLiteral("shopinfo.strikedprice"));
+    const QString price = QxSettings::Get(item, QxElementRows::kRowProduct_Price);
+    QString striked = QxSettings::Get(item, QxElementRows::kRowProduct_StrikedPrice);
     if (price.isEmpty() || !IsPriceNumber(price))
         return QString();
 
     if (topic.UseCart() && !bShowPriceOnly) {
-        const bool orderable = !item->ReadBool(QStringLiteral("shopinfo.disable_order"), false);
+        const bool orderable = !QxSettings::Get(item, QxElementRows::kRowProduct_OrderDisabled);
         const QString id = EncodeJSONString(puid);
         gen.FGP_DocReadyJs += QStringLiteral("$(") + EncodeJSONString(u'#' + puid) +
                               QStringLiteral(").html(dosc(\"dp\",") + id + u',' +
@@ -174,8 +175,9 @@ QString GenerateCompactBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrick
         return StripHTMLTags(topic.BrickVal_GetTocTitle(ABrickVal, false).trimmed(), false);
     };
     const auto summary = [&](bool placeholderEmpty, bool wrap) {
+        // The editable summary names its shop element, which is made for it.
         TXMLTag *shopinfo = item ? item->FindTag(QStringLiteral("shopinfo"), true) : nullptr;
-        QString text = site.ReadLocString(shopinfo, QStringLiteral("summary"), QString());
+        QString text = QxSettings::Get(site, item, QxElementRows::kRowItem_Summary);
         if (placeholderEmpty && IsPlaceholderText(text))
             text.clear();
         if (wrap && !text.startsWith(QLatin1String("<p>")) &&
@@ -213,7 +215,7 @@ QString GenerateCompactBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrick
     // Layouts 1 to 4; the layouts no catalogue offers show as layout 2.
     const QString T = title();
     const QString text =
-        StripHTMLTags(site.ReadLocString(ABrickVal, QStringLiteral("text"), QString()), false);
+        StripHTMLTags(QxSettings::Get(site, ABrickVal, QxElementRows::kRowPara_Text), false);
     const QString tag = T.isEmpty() ? QStringLiteral("div") : QStringLiteral("article");
     QString html = u'<' + tag;
     if (designMarkup) {

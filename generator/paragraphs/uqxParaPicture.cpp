@@ -336,7 +336,7 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
             bool right = gen.IsRTL();
             if (topic.GetType() == QLatin1String("catalogue")) {
                 const TXMLTag *item = topic.Item_FromBrickVal(ABrickVal);
-                if (item && item->ReadString(QStringLiteral("shopinfo.cartform_align")) ==
+                if (item && QxSettings::Get(item, QxElementRows::kRowProduct_CartFormAlign) ==
                                 QLatin1String("left"))
                     right = !right;
             }
