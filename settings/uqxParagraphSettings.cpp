@@ -329,7 +329,7 @@ bool TQxTopic::IsPortfolioStyle(int &spanWidth, bool &useText,
         for (const TXMLTag *brickval : brickvals) {
             if (!BrickVal_GetFieldUsed(brickval, QStringLiteral("picture"), false))
                 continue;
-            const int width = QxSettings::Get(*this, brickval, kRowPara_Width);
+            const int width = QxSettings::Get(*this, brickval, kRowFrame_Width);
             const bool hasText = !QxSettings::Get(*this, brickval, kRowPara_MainText).isEmpty();
             if (spanWidth == 0) {
                 // The first picture of a grid's width opens the grid.
@@ -406,7 +406,7 @@ bool TQxTopic::UseResponsiveTable() const
 {
     return AnyParagraph(*this, [this](const TXMLTag *brickval) {
         return BrickVal_GetFieldUsed(brickval, QStringLiteral("table"), false) &&
-               QxSettings::Get(*this, brickval, kRowPara_TableResponsive);
+               QxSettings::Get(*this, brickval, kRowTable_Responsive);
     });
 }
 

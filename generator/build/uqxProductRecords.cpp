@@ -143,7 +143,7 @@ private:
         r.Picture = topic.BrickVal_GetPic(paragraph, 0, CartPictureSize, true);
         r.CustomerMessage = customerMessage(item);
         if (r.Download)
-            r.DownloadFile = QxSettings::Get(item, QxElementRows::kRowProduct_DownloadFile);
+            r.DownloadFile = QxSettings::Get(item, QxElementRows::kRowDlFile_Dst);
         r.QuantityPrices =
             quantityPrices(QxSettings::Get(item, QxElementRows::kRowProduct_QuantityPrices));
 
