@@ -34,6 +34,18 @@ static void AddKeys(QList<TQxSite::TLocString> &sl, TXMLTag *base,
         sl.append({QString::fromUtf16(key), base});
 }
 
+using TLocRow = QxSettings::TRow<QxSettings::TKind::LocString>;
+
+// Adds the per-language values of rows, with base as their base element.
+static void AddRows(QList<TQxSite::TLocString> &sl, TXMLTag *base,
+                    std::initializer_list<const TLocRow *> rows)
+{
+    if (!base)
+        return;
+    for (const auto *row : rows)
+        sl.append({QxSettings::StoredPath(*row), base});
+}
+
 // The children named childName of the element at path below parent, in document order.
 static TXMLTags ChildrenAt(TXMLTag *parent, const QString &path, const QString &childName)
 {
@@ -43,7 +55,8 @@ static TXMLTags ChildrenAt(TXMLTag *parent, const QString &path, const QString &
 
 static void EnumParagraphTexts(QList<TQxSite::TLocString> &sl, TXMLTag *para)
 {
-    AddKeys(sl, para, {u"title", u"text", u"table.caption", u"table.legend"});
+    using namespace QxElementRows;
+    AddRows(sl, para, {&kRowPara_Title, &kRowPara_Text, &kRowTable_Caption, &kRowTable_Legend});
     const int cols = QxSettings::Get(para, QxElementRows::kRowTable_Columns);
     const int rows = QxSettings::Get(para, QxElementRows::kRowTable_Rows);
     // Cells are named by row, then column: "c1r0" is row 1 of column 0.
@@ -56,9 +69,12 @@ static void EnumParagraphTexts(QList<TQxSite::TLocString> &sl, TXMLTag *para)
     AddKeys(sl, para, {u"form.submitbtntitle", u"form.resetbtntitle", u"form.submit.okmsg"});
     for (TXMLTag *field :
          ChildrenAt(para, QStringLiteral("form.formfields"), QStringLiteral("formfield")))
-        AddKeys(sl, field,
-                {u"label", u"hint.text", u"validator.regexp", u"validator.regexp_errmsg",
-                 u"defaultvalue", u"=list"});
+    {
+        AddRows(sl, field,
+                {&kRowForm_FieldLabel, &kRowForm_FieldHint, &kRowForm_FieldRegExp,
+                 &kRowForm_FieldRegExpMessage, &kRowForm_FieldDefaultValue});
+        AddKeys(sl, field, {u"=list"});
+    }
     for (TXMLTag *plan :
          ChildrenAt(para, QStringLiteral("planprice.planprices"), QStringLiteral("planprice")))
         AddKeys(sl, plan, {u"=label", u"=value", u"=details", u"=msg", u"link"});
