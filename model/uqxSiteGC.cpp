@@ -170,11 +170,11 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
     TXMLTag *shopinfo = item->FindTag(QStringLiteral("shopinfo"));
     if (!shopinfo)
         return;
-    AddText(shopinfo, QStringLiteral("summary"));
+    AddText(item, QxSettings::StoredPath(Rows::kRowItem_Summary));
     TXMLTag *dlfile = shopinfo->FindTag(QStringLiteral("dlfile"));
     if (!dlfile)
         return;
-    const QString dst = dlfile->ReadString(QStringLiteral("dst"));
+    const QString dst = QxSettings::Get(item, Rows::kRowDlFile_Dst);
     const bool isDownload = QxSettings::GetOr(item, Rows::kRowItem_ProductType,
                                               QStringLiteral("product")) == QLatin1String("file");
     if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {

@@ -239,7 +239,7 @@ void TQxSite::UpdateTemplateData()
                 continue;
             if (TXMLTag *merchant = fields->FindAttrTag(
                     QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("merchant_1")))
-                merchant->WriteString(QStringLiteral("value"), QString());
+                QxSettings::Write(merchant, QxElementRows::kRowPayment_FieldValue, QString());
             payPalCurrency = fields->FindAttrTag(QStringLiteral("field"), QStringLiteral("name"),
                                                  QStringLiteral("currency"));
         }
@@ -261,7 +261,8 @@ void TQxSite::UpdateTemplateData()
         SetSiteDecimalSeparator(QStringLiteral("."));
         SetSiteCurrencyFormat(QStringLiteral("before"));
         if (payPalCurrency)
-            payPalCurrency->WriteString(QStringLiteral("value"), QStringLiteral("USD"));
+            QxSettings::Write(payPalCurrency, QxElementRows::kRowPayment_FieldValue,
+                              QStringLiteral("USD"));
         QxSettings::Write(*this, base, kRowSC_StoreCnt, QStringLiteral("US"));
         QxSettings::Write(*this, base, kRowSC_StoreSta, QStringLiteral("CA"));
         keepCountryList(QStringLiteral("CA;US;MX"));
@@ -272,7 +273,8 @@ void TQxSite::UpdateTemplateData()
     SetSiteDecimalSeparator(QStringLiteral(","));
     SetSiteCurrencyFormat(QStringLiteral("after"));
     if (payPalCurrency)
-        payPalCurrency->WriteString(QStringLiteral("value"), QStringLiteral("EUR"));
+        QxSettings::Write(payPalCurrency, QxElementRows::kRowPayment_FieldValue,
+                          QStringLiteral("EUR"));
     QxSettings::Write(*this, base, kRowSC_StoreCnt, country);
     QxSettings::Clear(*this, base, kRowSC_StoreSta);
     keepCountryList(QStringLiteral("DE;AT;BE;BG;CY;DK;ES;EE;FI;FR;GR;HU;IE;IT;LV;LT;LU;MT;NL;PL;PT;"

@@ -204,8 +204,9 @@ void TQxSite::SetPayPalDefaultEmail(const QString &address)
             fields ? fields->FindAttrTag(QStringLiteral("field"), QStringLiteral("name"),
                                          QStringLiteral("merchant_1"))
                    : nullptr;
-        if (merchant && merchant->ReadString(QStringLiteral("value")).isEmpty())
-            merchant->WriteString(QStringLiteral("value"), address);
+        if (merchant &&
+            QxSettings::Get(merchant, QxElementRows::kRowPayment_FieldValue).isEmpty())
+            QxSettings::Write(merchant, QxElementRows::kRowPayment_FieldValue, address);
     }
 }
 

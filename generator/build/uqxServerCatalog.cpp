@@ -551,7 +551,9 @@ QString ShopCurrencyCode(TQxSite &site)
         if (!mode.Enabled())
             continue;
         const TXMLTag *field = mode.GetField(u"currency"_s);
-        const QString value = field ? field->ReadString(u"value"_s).trimmed() : QString();
+        const QString value =
+            field ? QxSettings::Get(field, QxElementRows::kRowPayment_FieldValue).trimmed()
+                  : QString();
         if (code.match(value).hasMatch())
             return value.toUpper();
     }

@@ -13,6 +13,7 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxIcons.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -200,7 +201,7 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         const QString text =
             calendar
                 ? QxSettings::Read(site, topic.FXMLData, TQxTopic::kRowTopicDescription, QString())
-                : site.ReadLocString(first, QStringLiteral("text"), QString());
+                : QxSettings::Get(site, first, QxElementRows::kRowPara_Text);
         if (fade)
             description = text;
         else
