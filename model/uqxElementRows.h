@@ -34,6 +34,10 @@ namespace QxElementRows {
 #include "model/rows/uqxParagraphSettings.def"
 #include "model/rows/uqxParaPictureSettings.def"
 #include "model/rows/uqxItemMeta.def"
+#include "model/rows/uqxEmailAccount.def"
+#include "model/rows/uqxSiteContact.def"
+#include "model/rows/uqxThemeWidget.def"
+#include "model/rows/uqxSiteLanguage.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

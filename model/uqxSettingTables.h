@@ -121,4 +121,10 @@ extern const TTable Paragraph;
 extern const TTable ParaPicture;
 extern const TTable ItemMeta;
 
+// Entries of the site's lists.
+extern const TTable EmailAccount;
+extern const TTable SiteContact;
+extern const TTable ThemeWidget;
+extern const TTable SiteLanguage;
+
 } // namespace QxSettings

@@ -141,6 +141,10 @@ static const TTable *const kTables[] = {
     &Paragraph,
     &ParaPicture,
     &ItemMeta,
+    &EmailAccount,
+    &SiteContact,
+    &ThemeWidget,
+    &SiteLanguage,
 };
 
 std::span<const TTable *const> AllTables()
