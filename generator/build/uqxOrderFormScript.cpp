@@ -13,6 +13,7 @@
 #include "generator/paragraphs/uqxFormDates.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QList>
@@ -432,7 +433,7 @@ void SaveCustomerFormData(TQxCartRun &run)
     const QString addresses =
         toOrderService ? MakePipeList(site.OrderFormIPBlacklist()).trimmed() : QString();
     const bool publish = run.Gen.Publish();
-    const bool terms = site.FXMLData && site.FXMLData->ReadBool(u"site.tos.enabled"_s, true);
+    const bool terms = site.FXMLData && QxSettings::Get(site, TQxSite::kRowTermsOfSaleEnabled);
     TQxFormFieldIds ids;
 
     const QList<TOrderFormValue> values = {

@@ -21,6 +21,7 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -85,8 +86,7 @@ struct TGalleryWidth
 
 TGalleryWidth galleryWidth(const TQxSite &site)
 {
-    const QString size = site.FXMLData->ReadString(
-        QStringLiteral("site.themedata.gallery.thumbnails.size"), QStringLiteral("large"));
+    const QString size = QxSettings::Get(site, TQxSite::kRowGalleryThumbnailSize);
     if (size == QLatin1String("large"))
         return {300, QStringLiteral("/small/")};
     if (size == QLatin1String("medium"))

@@ -11,6 +11,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -83,8 +84,7 @@ QString GenerateCommentBar(TQxPageRun &run, TXMLTag *item)
         return QString();
 
     const QString closed = boolText(item->ReadBool(QStringLiteral("iserv.blog.closed"), false));
-    const bool expandedByDefault =
-        run.Site.FXMLData->ReadBool(QStringLiteral("site.iserv.blog.config.expanded"), false);
+    const bool expandedByDefault = QxSettings::Get(run.Site, TQxSite::kRowBlogCommentsExpanded);
     const QString expanded =
         boolText(item->ReadBool(QStringLiteral("iserv.blog.expanded"), expandedByDefault));
     const QString uid = topic->Item_GetUId(item);

@@ -192,7 +192,8 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         site->SetModified(false);
         const QVariant def = row.Default();
         // The opening's garbage collector rebuilds the ribbon colours from the pictures: none.
-        if (name != QLatin1String("RibbonColors")) {
+        // The opening stamps the creation date of a document that has none.
+        if (name != QLatin1String("RibbonColors") && name != QLatin1String("CreationDate")) {
             EXPECT_EQ(row.ReadStored(target), def);
         }
         if (table->Base == TBase::Element) {
