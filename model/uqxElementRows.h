@@ -47,6 +47,10 @@ namespace QxElementRows {
 #include "model/rows/uqxSiteField.def"
 #include "model/rows/uqxItemShop.def"
 #include "model/rows/uqxItemMedia.def"
+#include "model/rows/uqxEmailAccount.def"
+#include "model/rows/uqxSiteContact.def"
+#include "model/rows/uqxThemeWidget.def"
+#include "model/rows/uqxSiteLanguage.def"
 } // namespace QxElementRows
 
 #include "model/uqxRowsEnd.h"

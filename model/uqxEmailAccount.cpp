@@ -5,7 +5,9 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKXML.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxStoredSecrets.h"
 
@@ -65,7 +67,7 @@ static TXMLTags AccountTags(TQxSite *site)
 static TXMLTag *FindAccountTag(TQxSite *site, const QString &userName)
 {
     for (TXMLTag *account : AccountTags(site)) {
-        if (account->ReadString(QStringLiteral("username")) == userName)
+        if (QxSettings::Get(account, QxElementRows::kRowEmailAccount_UserName) == userName)
             return account;
     }
     return nullptr;
@@ -156,23 +158,24 @@ bool TQxEmailAccount::Load(const QString &AUserName)
         return false;
     const quint16 seed = StoredSecretSeed(QStringLiteral("MailAccountsSeed"));
     FUserName = AUserName;
-    FSMTPServer = account->ReadString(QStringLiteral("server"));
-    FSMTPPort = account->ReadString(QStringLiteral("port"));
-    FPassword = account->ReadString(QStringLiteral("password"));
-    FClientSecret = account->ReadString(QStringLiteral("clientsecret"));
+    FSMTPServer = QxSettings::Get(account, QxElementRows::kRowEmailAccount_Server);
+    FSMTPPort = QxSettings::Get(account, QxElementRows::kRowEmailAccount_Port);
+    FPassword = QxSettings::Get(account, QxElementRows::kRowEmailAccount_Password);
+    FClientSecret = QxSettings::Get(account, QxElementRows::kRowEmailAccount_ClientSecret);
     const QString check = account->GetAttr(QStringLiteral("pwdcheck"));
-    if (!account->ReadString(QStringLiteral("pwdcrypted")).isEmpty()) {
+    if (!QxSettings::Get(account, QxElementRows::kRowEmailAccount_PwdCrypted).isEmpty()) {
         if (!FPassword.isEmpty())
             FPassword = RevealStoredValue(FPassword, seed, check);
         if (!FClientSecret.isEmpty())
             FClientSecret = RevealStoredValue(FClientSecret, seed, check);
     }
-    FEncryption = NormalizedEncryption(account->ReadString(QStringLiteral("encryption")));
-    FAuthType = account->ReadString(QStringLiteral("authtype"));
-    FClientID = account->ReadString(QStringLiteral("clientid"));
-    FRefreshToken =
-        RevealRefreshToken(account->ReadString(QStringLiteral("refreshtoken")), seed, check);
-    FReplyTo = account->ReadString(QStringLiteral("replyto"));
+    FEncryption =
+        NormalizedEncryption(QxSettings::Get(account, QxElementRows::kRowEmailAccount_Encryption));
+    FAuthType = QxSettings::Get(account, QxElementRows::kRowEmailAccount_AuthType);
+    FClientID = QxSettings::Get(account, QxElementRows::kRowEmailAccount_ClientId);
+    FRefreshToken = RevealRefreshToken(
+        QxSettings::Get(account, QxElementRows::kRowEmailAccount_RefreshToken), seed, check);
+    FReplyTo = QxSettings::Get(account, QxElementRows::kRowEmailAccount_ReplyTo);
     return !FSMTPServer.isEmpty();
 }
 
@@ -192,23 +195,25 @@ bool TQxEmailAccount::Save(bool bSaveAsDefaut)
     // Which seed protected the secrets, for a reader whose seed may be another; an attribute,
     // which leaves the account's elements as earlier versions know them.
     account->SetAttr(QStringLiteral("pwdcheck"), StoredSecretCheck(seed));
-    account->WriteString(QStringLiteral("username"), FUserName);
-    account->WriteString(QStringLiteral("server"), FSMTPServer);
-    account->WriteString(QStringLiteral("port"), FSMTPPort);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_UserName, FUserName);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_Server, FSMTPServer);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_Port, FSMTPPort);
     // An element that once held a protected secret keeps its flag: the flag only says that a
     // stored secret is protected, and an empty one is never deciphered.
     if (!FPassword.isEmpty() || !FClientSecret.isEmpty())
-        account->WriteString(QStringLiteral("pwdcrypted"), QStringLiteral("1"));
-    account->WriteString(QStringLiteral("password"), protect(FPassword));
-    account->WriteString(QStringLiteral("encryption"), FEncryption);
-    account->WriteString(QStringLiteral("authtype"), FAuthType);
-    account->WriteString(QStringLiteral("clientid"), FClientID);
-    account->WriteString(QStringLiteral("clientsecret"), protect(FClientSecret));
+        QxSettings::Write(account, QxElementRows::kRowEmailAccount_PwdCrypted, QStringLiteral("1"));
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_Password, protect(FPassword));
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_Encryption, FEncryption);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_AuthType, FAuthType);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_ClientId, FClientID);
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_ClientSecret,
+                      protect(FClientSecret));
     // The refresh token opens the mailbox as surely as the password does.
-    account->WriteString(QStringLiteral("refreshtoken"), protect(FRefreshToken));
+    QxSettings::Write(account, QxElementRows::kRowEmailAccount_RefreshToken,
+                      protect(FRefreshToken));
     // An empty reply-to leaves a stored one in place.
     if (!FReplyTo.isEmpty())
-        account->WriteString(QStringLiteral("replyto"), FReplyTo);
+        QxSettings::Write(account, QxElementRows::kRowEmailAccount_ReplyTo, FReplyTo);
 
     if (bSaveAsDefaut)
         SetDefaultUserName(FUserName);
@@ -219,7 +224,7 @@ bool TQxEmailAccount::Save(bool bSaveAsDefaut)
 QString TQxEmailAccount::GetDefaultUserName()
 {
     const TXMLTag *config = SmtpConfig(OpenSite());
-    return config ? config->ReadString(QStringLiteral("default")) : QString();
+    return QxSettings::Get(config, QxElementRows::kRowEmailAccount_DefaultUser);
 }
 
 void TQxEmailAccount::SetDefaultUserName(const QString &AUsername)
@@ -228,7 +233,7 @@ void TQxEmailAccount::SetDefaultUserName(const QString &AUsername)
     TXMLTag *config = SmtpConfig(site);
     if (!config)
         return;
-    config->WriteString(QStringLiteral("default"), AUsername);
+    QxSettings::Write(config, QxElementRows::kRowEmailAccount_DefaultUser, AUsername);
     site->SetModified(true);
 }
 
@@ -339,7 +344,7 @@ QString TQxEmailAccount::ExportAllAccountsAsArray(bool bEncryptPassword)
     QString result =
         QStringLiteral("\r\n\t\t") + TQxEmailAccount(defaultUser).ExportAsArray(bEncryptPassword);
     for (const TXMLTag *account : AccountTags(OpenSite())) {
-        const QString userName = account->ReadString(QStringLiteral("username"));
+        const QString userName = QxSettings::Get(account, QxElementRows::kRowEmailAccount_UserName);
         if (userName.isEmpty() || userName == defaultUser)
             continue;
         result += separator + TQxEmailAccount(userName).ExportAsArray(bEncryptPassword);

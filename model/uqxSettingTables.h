@@ -138,4 +138,10 @@ extern const TTable PaymentScript;
 extern const TTable DownloadFile;
 extern const TTable SiteField;
 
+// Entries of the site's lists.
+extern const TTable EmailAccount;
+extern const TTable SiteContact;
+extern const TTable ThemeWidget;
+extern const TTable SiteLanguage;
+
 } // namespace QxSettings

@@ -522,8 +522,8 @@ void TQxSite::ReadDocument(bool bReadData)
         }
     }
     // Without its site root the document takes nothing: it is never saved.
-    if (!rootsDamaged && !FXMLData->FindTag(QStringLiteral("site.general.creationdate")))
-        FXMLData->WriteDateTime(QStringLiteral("site.general.creationdate"), Now());
+    if (!rootsDamaged && !QxSettings::IsStored(*this, FXMLData.get(), kRowCreationDate))
+        QxSettings::Write(*this, FXMLData.get(), kRowCreationDate, Now());
     if (damage && bReadData)
         ReportDamagedBytes(FSiteFileName, damage);
 }
@@ -650,7 +650,7 @@ bool TQxSite::Save(bool bOnlySaveXML)
     }
     if (FMediaLib && FMediaLib->FModified)
         SetLastImgOptimDate(0);
-    FXMLData->WriteDateTime(QStringLiteral("site.general.lastmodificationdate"), Now());
+    QxSettings::Write(*this, FXMLData.get(), kRowLastModificationDate, Now());
     if (!WriteDocument())
         return false;
     if (bOnlySaveXML || !FTopicList)
@@ -839,17 +839,17 @@ bool TQxSite::IsGitEnabled() const
 
 int TQxSite::GetSiteMajorVersion() const
 {
-    return SiteMajorVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+    return SiteMajorVersion(QxSettings::Get(*this, kRowProgramVersion));
 }
 
 int TQxSite::GetSiteMinorVersion() const
 {
-    return SiteMinorVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+    return SiteMinorVersion(QxSettings::Get(*this, kRowProgramVersion));
 }
 
 int TQxSite::GetSiteBuildVersion() const
 {
-    return SiteBuildVersion(FXMLData->ReadString(QStringLiteral("site.general.qxversion")));
+    return SiteBuildVersion(QxSettings::Get(*this, kRowProgramVersion));
 }
 
 TThemeCssSiteValues TQxSite::ThemeCssValues() const

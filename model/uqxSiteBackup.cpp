@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxStoredSecrets.h"
 
 #include <QDir>
@@ -29,14 +30,6 @@ QString RestoreArchiveComment;
 // theme's working copy, generated pages and sites, and temporary files.
 static const char *const kBackupExclusions =
     "\\Backup;\\Data\\_frame\\_work;\\Design\\*.html;\\Data\\_temp;\\Preview;\\Publish;*.wga";
-
-static const char *const kPathLastBackupFolder = "site.general.lastbackupfolder";
-static const char *const kPathBackupMRU = "site.general.backup_filename_mru";
-static const char *const kPathBackupPassword = "site.general.backup_password";
-// The check of the seed the backup password was protected with; earlier versions wrote none.
-static const char *const kPathBackupPasswordCheck = "site.general.backup_password_chk";
-static const char *const kPathBackupPasswordHidden = "site.general.backup_password_hidden";
-static const char *const kPathBackupComment = "site.general.backup_comment";
 
 static constexpr int kBackupMRUSize = 11;
 static constexpr quint16 kBackupPasswordDefaultSeed = 58213;
@@ -347,7 +340,8 @@ void TQxSite::AddBackupFilenameToMRU(const QString &filename)
     names.prepend(filename);
     while (names.size() > kBackupMRUSize)
         names.removeLast();
-    FXMLData->WriteString(QLatin1String(kPathBackupMRU), names.join(QStringLiteral("\r\n")));
+    QxSettings::Write(*this, FXMLData.get(), kRowBackupFileNameMRU,
+                      names.join(QStringLiteral("\r\n")));
     // Remembering a name is no change the user made: the site is saved with it, but nobody is
     // told.
     FModified = true;
@@ -356,7 +350,7 @@ void TQxSite::AddBackupFilenameToMRU(const QString &filename)
 void TQxSite::FillWithBackupFilenameMRU(QStringList &sl) const
 {
     sl.clear();
-    const QString text = FXMLData->ReadString(QLatin1String(kPathBackupMRU));
+    const QString text = QxSettings::Get(*this, kRowBackupFileNameMRU);
     for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
         const QString name = line.endsWith(u'\r') ? line.chopped(1) : line;
         if (!name.isEmpty())
@@ -366,20 +360,20 @@ void TQxSite::FillWithBackupFilenameMRU(QStringList &sl) const
 
 QString TQxSite::WgaBackupFolder() const
 {
-    const QString folder = FXMLData->ReadString(QLatin1String(kPathLastBackupFolder));
+    const QString folder = QxSettings::Get(*this, kRowLastBackupFolder);
     return folder.isEmpty() ? _("<not defined yet>") : IncludeTrailingBackslash(folder);
 }
 
 void TQxSite::SetWgaBackupFolder(const QString &Value)
 {
-    FXMLData->WriteString(QLatin1String(kPathLastBackupFolder), IncludeTrailingBackslash(Value));
+    QxSettings::Write(*this, FXMLData.get(), kRowLastBackupFolder, IncludeTrailingBackslash(Value));
 }
 
 QString TQxSite::ArchivePassword() const
 {
-    return RevealStoredValue(FXMLData->ReadString(QLatin1String(kPathBackupPassword)),
-                             BackupPasswordSeed(),
-                             FXMLData->ReadString(QLatin1String(kPathBackupPasswordCheck)));
+    // The check is of the seed the password was protected with; earlier versions wrote none.
+    return RevealStoredValue(QxSettings::Get(*this, kRowBackupPassword), BackupPasswordSeed(),
+                             QxSettings::Get(*this, kRowBackupPasswordCheck));
 }
 
 // A backup setting changed on a site without other unsaved changes is written at once: nothing
@@ -393,29 +387,29 @@ static void SaveBackupSetting(TQxSite &site)
 void TQxSite::SetArchivePassword(const QString &Value)
 {
     const quint16 seed = BackupPasswordSeed();
-    FXMLData->WriteString(QLatin1String(kPathBackupPassword), EncryptStoredValue(Value, seed));
-    FXMLData->WriteString(QLatin1String(kPathBackupPasswordCheck), StoredSecretCheck(seed));
+    QxSettings::Write(*this, FXMLData.get(), kRowBackupPassword, EncryptStoredValue(Value, seed));
+    QxSettings::Write(*this, FXMLData.get(), kRowBackupPasswordCheck, StoredSecretCheck(seed));
     SaveBackupSetting(*this);
 }
 
 bool TQxSite::HideArchivePassword() const
 {
-    return FXMLData->ReadBool(QLatin1String(kPathBackupPasswordHidden), true);
+    return QxSettings::Get(*this, kRowBackupPasswordHidden);
 }
 
 void TQxSite::SetHideArchivePassword(bool Value)
 {
-    FXMLData->WriteBool(QLatin1String(kPathBackupPasswordHidden), Value);
+    QxSettings::Write(*this, FXMLData.get(), kRowBackupPasswordHidden, Value);
     SaveBackupSetting(*this);
 }
 
 QString TQxSite::ArchiveComment() const
 {
-    return FXMLData->ReadString(QLatin1String(kPathBackupComment));
+    return QxSettings::Get(*this, kRowBackupComment);
 }
 
 void TQxSite::SetArchiveComment(const QString &Value)
 {
-    FXMLData->WriteString(QLatin1String(kPathBackupComment), Value);
+    QxSettings::Write(*this, FXMLData.get(), kRowBackupComment, Value);
     SaveBackupSetting(*this);
 }

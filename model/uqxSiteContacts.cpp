@@ -1,4 +1,6 @@
 // The site's user accounts ("useraccounts.ini") and contacts ("contacts.xml").
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKCypher.h"
@@ -129,7 +131,8 @@ TXMLTag *TQxSite::FindContact(const QString &sEmail)
 {
     LoadContacts();
     for (TXMLTag *contact : ContactTags(*FxmlContacts))
-        if (contact->ReadString(QStringLiteral("email")).compare(sEmail, Qt::CaseInsensitive) == 0)
+        if (QxSettings::Get(contact, QxElementRows::kRowContact_Email)
+                .compare(sEmail, Qt::CaseInsensitive) == 0)
             return contact;
     return nullptr;
 }
@@ -164,8 +167,8 @@ void TQxSite::ImportContact(const QString &sName, const QString &sEmail)
     RemoveContact(sEmail);
     TXMLTag *contact = FxmlContacts->FindTag(QStringLiteral("contacts"), true)
                            ->AddChild(QStringLiteral("contact"));
-    contact->WriteString(QStringLiteral("name"), sName);
-    contact->WriteString(QStringLiteral("email"), sEmail);
+    QxSettings::Write(contact, QxElementRows::kRowContact_Name, sName);
+    QxSettings::Write(contact, QxElementRows::kRowContact_Email, sEmail);
     FContactsModified = true;
     SetModified(true);
 }

@@ -325,7 +325,7 @@ void TQxSiteGCWalk::WalkSite()
     if (const TXMLTag *links =
             document->FindTag(QStringLiteral("site.themedata.sharebox.customlinks"))) {
         for (const TXMLTag *link : links->FindTags(QStringLiteral("customlink")))
-            AddMediaUid(link, QStringLiteral("img"));
+            AddMediaUid(link, QxSettings::StoredPath(QxElementRows::kRowWidget_ShareLinkImage));
     }
     // The icons' rows hold whole paths, so reading them adds nothing either.
     for (const QString &uid :

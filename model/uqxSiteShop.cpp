@@ -1,5 +1,6 @@
 // Shop values of the site document and the ready-made texts of the shop: countries and states,
 // taxes, coupon hashes, the terms-of-sale and privacy links.
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKCypher.h"
@@ -74,8 +75,8 @@ static bool collectCountries(const TXMLTag &doc, quint32 LocaleLCID, const QStri
         return false;
     const QStringList countryLines =
         SplitTextLines(ReadTextFileEnc(countriesFile, TEncoding::UTF8));
-    const QString enabledStates = doc.ReadString(
-        QStringLiteral("site.shopcart.countries.enabled_states"), QStringLiteral(";BR;CA;US;"));
+    const QString enabledStates =
+        QxSettings::GetOr(&doc, TQxSite::kRowStateCountries, QStringLiteral(";BR;CA;US;"));
 
     TStatesFile states;
     const QStringList entries = cntList.split(u';');
@@ -257,7 +258,7 @@ QString TQxSite::GetMD5Of(const QString &text, bool bUpperCase, const QString &p
 QString TQxSite::GetTermsOfSaleLink(bool bPopup)
 {
     QString label = _LC(QStringLiteral("Terms of sales label"));
-    if (!FXMLData->ReadBool(QStringLiteral("site.tos.enabled"), true))
+    if (!QxSettings::Get(*this, kRowTermsOfSaleEnabled))
         return label;
     label.replace(u'"', QStringLiteral("\\\""));
     const QString target = bPopup && !FGP_Design

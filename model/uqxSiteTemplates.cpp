@@ -226,7 +226,7 @@ void TQxSite::UpdateTemplateData()
 {
     FXMLData->DeleteTag(QStringLiteral("site.iserv"));
     FXMLData->DeleteTag(QStringLiteral("site.general.lastbackupdate"));
-    FXMLData->DeleteTag(QStringLiteral("site.general.lastbackupfolder"));
+    QxSettings::Clear(*this, FXMLData.get(), kRowLastBackupFolder);
 
     TXMLTag *payPalCurrency = nullptr;
     if (const TXMLTag *payments = FXMLData->FindTag(QStringLiteral("site.shopcart.payments"))) {

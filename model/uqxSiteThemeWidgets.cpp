@@ -1,5 +1,7 @@
 // The site's answers to the theme's slider and share box.
 
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKXML.h"
@@ -26,14 +28,13 @@ QList<TQxThemeOwner::TShareLink> TQxSite::ThemeShareCustomLinks() const
     if (!list)
         return links;
     for (const TXMLTag *link : list->FindTags(QStringLiteral("customlink")))
-        links.append({link->ReadString(QStringLiteral("img")),
-                      link->ReadString(QStringLiteral("url")),
-                      link->ReadString(QStringLiteral("name"))});
+        links.append({QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkImage),
+                      QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkUrl),
+                      QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkName)});
     return links;
 }
 
 bool TQxSite::ThemeShareCustomFirst() const
 {
-    return FXMLData &&
-           FXMLData->ReadBool(QStringLiteral("site.themedata.sharebox.customfirst"), false);
+    return FXMLData && QxSettings::Get(*this, kRowShareCustomFirst);
 }

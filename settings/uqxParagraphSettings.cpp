@@ -389,8 +389,7 @@ bool TQxTopic::UseCaptcha() const
 {
     if (!FParentSite->EnableCaptcha())
         return false;
-    if (UseISBlog() &&
-        !FParentSite->FXMLData->ReadBool(QStringLiteral("site.iserv.blog.config.nocaptcha"), false))
+    if (UseISBlog() && !QxSettings::Get(*FParentSite, TQxSite::kRowBlogNoCaptcha))
         return true;
     const QString type = GetType();
     if (type == QLatin1String("group") || type == QLatin1String("album") ||

@@ -154,6 +154,10 @@ static const TTable *const kTables[] = {
     &SiteField,
     &ItemShop,
     &ItemMedia,
+    &EmailAccount,
+    &SiteContact,
+    &ThemeWidget,
+    &SiteLanguage,
 };
 
 std::span<const TTable *const> AllTables()

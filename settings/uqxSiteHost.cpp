@@ -106,9 +106,9 @@ TIServCapValue TQxSite::GetIServCap(const QString &capName) const
         return icvUnknown;
     }
     const QString hostName =
-        FXMLData->ReadString(QStringLiteral("site.host.host_name"),
-                             QxMainServices().Settings().ReadString(
-                                 QStringLiteral("WebHost"), QStringLiteral("HostName"), QString()));
+        QxSettings::GetOr(*this, kRowHostName,
+                          QxMainServices().Settings().ReadString(
+                              QStringLiteral("WebHost"), QStringLiteral("HostName"), QString()));
     return GetHostIServCap(hostName, capName);
 }
 
@@ -208,11 +208,9 @@ bool TQxSite::HostConfigured() const
 {
     if (!FXMLData)
         return false;
-    const TXMLTag *hostName =
-        std::as_const(*FXMLData).FindTag(QStringLiteral("site.host.host_name"));
-    if (!hostName)
+    if (!QxSettings::IsStored(*this, FXMLData.get(), kRowHostName))
         return false;
-    const QString name = FXMLData->ReadString(QStringLiteral("site.host.host_name"));
+    const QString name = QxSettings::Get(*this, kRowHostName);
     // A host typed by hand is set up once it has an FTP server.
     if (name == _("<Customize>"))
         return !HostFTPServer().isEmpty();

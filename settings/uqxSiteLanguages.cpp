@@ -1,5 +1,6 @@
 // The site's languages: the language being generated, its message catalogues, and the topic's
 // forwards to them.
+#include "model/uqxElementRows.h"
 #include "model/uqxSite.h"
 
 #include "SharedUni/sNKLog.h"
@@ -251,7 +252,7 @@ void TQxSite::SetFMLVars(const QString &lang, bool bForceReload)
             // An element whose name is no language code is no language: its name would become
             // the suffix of keys and file names.
             if (!IsValidLanguageCode(language->Name()) ||
-                language->ReadBool(QStringLiteral("disabled"), false))
+                QxSettings::Get(language, QxElementRows::kRowLang_Disabled))
                 continue;
             ++FML_EnabledSubLangCount;
             if (language->Name() == lang)

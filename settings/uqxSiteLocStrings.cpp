@@ -219,8 +219,8 @@ bool TQxSite::AddLanguage(const QString &ISO639Code)
     if (!FXMLData || !IsValidLanguageCode(code))
         return false;
     TXMLTag *language = FXMLData->FindTag(kLanguagesPath, true)->AddChild(code);
-    language->WriteBool(QStringLiteral("disabled"), false);
-    language->WriteString(QStringLiteral("linkname"), LanguageCodeToName(ISO639Code));
+    QxSettings::Write(language, QxElementRows::kRowLang_Disabled, false);
+    QxSettings::Write(language, QxElementRows::kRowLang_LinkName, LanguageCodeToName(ISO639Code));
     if (FNewTheme && UseMLIcon()) {
         // The language is in the document whatever happens to its picture: the site must still
         // be marked modified so that it is saved.

@@ -20,6 +20,7 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxEmailAccount.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -32,7 +33,6 @@
 using namespace Qt::StringLiterals;
 
 static const QString kCRLF = u"\r\n"_s;
-static const QString kConfig = u"site.iserv.blog.config."_s;
 
 namespace {
 
@@ -73,27 +73,26 @@ struct TBlogRun
 static TBlogConfig ReadBlogConfig(TQxSite &site)
 {
     TBlogConfig config;
-    TXMLParser &xml = *site.FXMLData;
-    xml.FindTag(kConfig.chopped(1), true);
-    const auto text = [&xml](const char *key, const QString &def) {
-        return xml.ReadString(kConfig + QLatin1String(key), def);
-    };
-    config.IconShowCom = text("iconshowcom", u"blog02.png"_s);
-    config.IconAddCom = text("iconaddcom", u"blog43.png"_s);
-    config.CookieName = text("cookiename", QString());
+    // The configuration element is there after a build, whatever it holds.
+    site.FXMLData->FindTag(u"site.iserv.blog.config"_s, true);
+    config.IconShowCom = QxSettings::Get(site, TQxSite::kRowBlogIconShowCom);
+    config.IconAddCom = QxSettings::Get(site, TQxSite::kRowBlogIconAddCom);
+    config.CookieName = QxSettings::Get(site, TQxSite::kRowBlogCookieName);
     if (config.CookieName.isEmpty()) {
         config.CookieName = NewUniqueID().left(8);
-        xml.WriteString(kConfig + u"cookiename"_s, config.CookieName);
+        QxSettings::Write(site, QxSettings::SiteBase(site), TQxSite::kRowBlogCookieName,
+                          config.CookieName);
     }
-    config.MaxComLen = xml.ReadInteger(kConfig + u"maxcomlen"_s, 2000);
-    config.Rating = xml.ReadBool(kConfig + u"rating"_s, false);
-    config.NoCaptcha = xml.ReadBool(kConfig + u"nocaptcha"_s, false);
-    config.LastFirst = xml.ReadBool(kConfig + u"lastfirst"_s, false);
-    config.PostDelay = xml.ReadInteger(kConfig + u"postdelay"_s, 3);
-    config.MailNotify = xml.ReadBool(kConfig + u"mailnotify"_s, false);
-    config.MailNotifyAddr = text("mailnotifyaddr", site.GetDefaultUserEmail());
-    config.MailNotifySubject =
-        text("mailnotifysubject", _("A comment has been posted on your website"));
+    config.MaxComLen = QxSettings::Get(site, TQxSite::kRowBlogMaxCommentLength);
+    config.Rating = QxSettings::Get(site, TQxSite::kRowBlogRating);
+    config.NoCaptcha = QxSettings::Get(site, TQxSite::kRowBlogNoCaptcha);
+    config.LastFirst = QxSettings::Get(site, TQxSite::kRowBlogLastFirst);
+    config.PostDelay = QxSettings::Get(site, TQxSite::kRowBlogPostDelay);
+    config.MailNotify = QxSettings::Get(site, TQxSite::kRowBlogMailNotify);
+    config.MailNotifyAddr =
+        QxSettings::GetOr(site, TQxSite::kRowBlogMailNotifyAddress, site.GetDefaultUserEmail());
+    config.MailNotifySubject = QxSettings::GetOr(site, TQxSite::kRowBlogMailNotifySubject,
+                                                 _("A comment has been posted on your website"));
     return config;
 }
 

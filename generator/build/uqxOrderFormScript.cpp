@@ -437,7 +437,7 @@ void SaveCustomerFormData(TQxCartRun &run)
     const QString addresses =
         toOrderService ? MakePipeList(site.OrderFormIPBlacklist()).trimmed() : QString();
     const bool publish = run.Gen.Publish();
-    const bool terms = site.FXMLData && site.FXMLData->ReadBool(u"site.tos.enabled"_s, true);
+    const bool terms = site.FXMLData && QxSettings::Get(site, TQxSite::kRowTermsOfSaleEnabled);
     TQxFormFieldIds ids;
 
     const QList<TOrderFormValue> values = {

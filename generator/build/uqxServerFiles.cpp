@@ -169,7 +169,7 @@ void GenerateHtAccess(TQxGenerator &gen)
         if (!folder.endsWith(u'/'))
             folder += u'/';
 
-        const QString list = site.FXMLData->ReadString(QStringLiteral("site.general.error_pages"));
+        const QString list = QxSettings::Get(site, TQxSite::kRowErrorPageCodes);
         QStringList codes;
         for (const TQxHttpErrorPage &page : HttpErrorPages()) {
             const QString code = QLatin1String(page.Code);

@@ -19,6 +19,8 @@
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -270,7 +272,7 @@ QList<TBuildLanguage> SubLanguages(const TQxSite &site)
         if (!IsValidLanguageCode(language->Name()))
             continue;
         languages.push_back(
-            {language->Name(), language->ReadBool(QStringLiteral("disabled"), false)});
+            {language->Name(), QxSettings::Get(language, QxElementRows::kRowLang_Disabled)});
     }
     return languages;
 }
@@ -300,10 +302,9 @@ bool AskOrderEmail(TQxSite &site)
 void StampVersion(TQxSite &site)
 {
     const QString version = ProgramFileVersion();
-    const QString path = QStringLiteral("site.general.qxversion");
-    if (version.isEmpty() || site.FXMLData->ReadString(path) == version)
+    if (version.isEmpty() || QxSettings::Get(site, TQxSite::kRowProgramVersion) == version)
         return;
-    site.FXMLData->WriteString(path, version);
+    QxSettings::Write(site, QxSettings::SiteBase(site), TQxSite::kRowProgramVersion, version);
     site.SetModified(true);
 }
 
@@ -488,9 +489,8 @@ bool TQxSite::GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QSt
             return false;
         }
         StampVersion(*this);
-        if (FXMLData->ReadBool(QStringLiteral("site.general.ads.enabled"), false))
-            gen.F_AdProvider = FXMLData->ReadString(QStringLiteral("site.general.ads.provider"),
-                                                    QStringLiteral("zanvo"));
+        if (QxSettings::Get(*this, kRowAdsEnabled))
+            gen.F_AdProvider = QxSettings::Get(*this, kRowAdProvider);
         if (gen.Publish() && !IsFolderEmpty(FDirData + kDownloads))
             QDir().mkpath(FDirOutput + kDownloads);
         clock.Done(QStringLiteral("preparation"));

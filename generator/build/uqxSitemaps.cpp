@@ -38,9 +38,9 @@ static QStringList SelectorLanguages(const TQxSite &site)
     site.FillLanguageList(codes);
     // A switched-off language has no pages: an address of it would lead search engines nowhere.
     codes.removeIf([&site](const QString &code) {
-        return site.FXMLData->ReadBool(QStringLiteral("site.multilingual.languages.") + code +
-                                           QStringLiteral(".disabled"),
-                                       false);
+        return QxSettings::Get(std::as_const(*site.FXMLData)
+                                   .FindTag(QStringLiteral("site.multilingual.languages.") + code),
+                               QxElementRows::kRowLang_Disabled);
     });
     codes.prepend(site.SiteISO639Code());
     return codes;

@@ -87,8 +87,7 @@ struct TGalleryWidth
 
 TGalleryWidth galleryWidth(const TQxSite &site)
 {
-    const QString size = site.FXMLData->ReadString(
-        QStringLiteral("site.themedata.gallery.thumbnails.size"), QStringLiteral("large"));
+    const QString size = QxSettings::Get(site, TQxSite::kRowGalleryThumbnailSize);
     if (size == QLatin1String("large"))
         return {300, QStringLiteral("/small/")};
     if (size == QLatin1String("medium"))

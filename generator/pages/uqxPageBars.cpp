@@ -85,8 +85,7 @@ QString GenerateCommentBar(TQxPageRun &run, TXMLTag *item)
         return QString();
 
     const QString closed = boolText(QxSettings::Get(item, QxElementRows::kRowFrame_BlogClosed));
-    const bool expandedByDefault =
-        run.Site.FXMLData->ReadBool(QStringLiteral("site.iserv.blog.config.expanded"), false);
+    const bool expandedByDefault = QxSettings::Get(run.Site, TQxSite::kRowBlogCommentsExpanded);
     const QString expanded =
         boolText(QxSettings::GetOr(item, QxElementRows::kRowFrame_BlogExpanded, expandedByDefault));
     const QString uid = topic->Item_GetUId(item);

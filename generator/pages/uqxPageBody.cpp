@@ -57,8 +57,7 @@ QStringList relatedUids(const TQxSite &site, const QString &puid)
 {
     if (puid.isEmpty())
         return {};
-    const QString relations =
-        site.FXMLData->ReadString(QStringLiteral("site.shopcart.relproducts.relations"));
+    const QString relations = QxSettings::Get(site, TQxSite::kRowRelatedProductsRelations);
     for (const QString &line : relations.split(u'\n')) {
         const QString entry = line.endsWith(u'\r') ? line.chopped(1) : line;
         const qsizetype eq = entry.indexOf(u'=');
@@ -96,8 +95,7 @@ QString relatedProducts(TQxPageRun &run, TQxTopic &topic, TXMLTag *item)
         gen.FGP_DocReadyJs += QStringLiteral("shuffleSP();");
     }
 
-    QString tag = site.FXMLData->ReadString(QStringLiteral("site.shopcart.relproducts.titlestyle"),
-                                            QStringLiteral("h2"));
+    QString tag = QxSettings::Get(site, TQxSite::kRowRelatedProductsTitleStyle);
     // The heading's tag is chosen from a list in the shop settings.
     static const QStringList headings = {
         QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
@@ -119,8 +117,7 @@ QString relatedProducts(TQxPageRun &run, TQxTopic &topic, TXMLTag *item)
         HTMLEscapeText(site._LC(QStringLiteral("Related products paragraph title")), QString()) +
         QStringLiteral("</") + tag + QStringLiteral("></div></div>") + kRowOpen;
 
-    const bool smallImage =
-        site.FXMLData->ReadBool(QStringLiteral("site.shopcart.relproducts.usesmallimage"), true);
+    const bool smallImage = QxSettings::Get(site, TQxSite::kRowRelatedProductsSmallImage);
     for (qsizetype k = 0; k < n; ++k) {
         TXMLTag *product = products.at(order.at(k));
         TQxTopic *owner = TQxTopic::Item_GetParentTopic(&site, product);

@@ -18,6 +18,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -313,10 +314,8 @@ static QString InlineStyles(TQxPageRun &run)
     if (!gen.Design() && topic && theme && topic->GetType() == QLatin1String("album") &&
         topic->AlbumMode().startsWith(QLatin1String("photoswipe")))
         css += theme->FCssPSW;
-    const QString ratyColor = CssValueOrDefault(
-        site.FXMLData->ReadString(QStringLiteral("site.iserv.blog.config.ratycolor"),
-                                  QStringLiteral("#FD9317")),
-        QStringLiteral("#FD9317"), TCSSValueKind::Color);
+    const QString ratyColor = CssValueOrDefault(QxSettings::Get(site, TQxSite::kRowBlogRatingColor),
+                                                QStringLiteral("#FD9317"), TCSSValueKind::Color);
     css += QStringLiteral(".raty-comp{padding:8px 0;font-size:10px;color:") + ratyColor +
            QStringLiteral("}.qx-blogbar{display:flex;align-items:center}"
                           "@media (max-width:767px){.qx-blogbar{flex-direction:column;}}");

@@ -14,6 +14,7 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QDir>
@@ -51,8 +52,7 @@ static QString TrimOneChar(const QString &text, QChar ch)
 // The countries whose states the account forms ask for, as "BR;CA;" (each code followed by ";").
 static QString AccountStateCountries(const TQxSite &site)
 {
-    const QString stored =
-        site.FXMLData->ReadString(u"site.shopcart.countries.enabled_states"_s, u";BR;CA;US;IT;"_s);
+    const QString stored = QxSettings::Get(site, TQxSite::kRowStateCountries);
     QString list = TrimOneChar(stored, u';');
     if (list == u";"_s)
         return QString();

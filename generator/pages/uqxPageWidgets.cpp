@@ -9,6 +9,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -47,11 +48,20 @@ static QString SiteString(TQxSite &site, const QString &path)
     return site.FXMLData ? std::as_const(*site.FXMLData).ReadString(path) : QString();
 }
 
-// A text of the site document in the language being generated.
-static QString SiteLocString(TQxPageRun &run, const QString &path, const QString &defValue)
+// A text of the site document in the language being generated, which need not be the one the
+// site is edited in.
+static QString SiteLocString(TQxPageRun &run,
+                             const QxSettings::TRow<QxSettings::TKind::LocString> &row,
+                             const QString &defValue)
 {
-    return run.Site.ReadLocStringISO639Ext(run.Gen.LangExt(), run.Site.FXMLData.get(), path,
-                                           defValue);
+    return run.Site.ReadLocStringISO639Ext(run.Gen.LangExt(), run.Site.FXMLData.get(),
+                                           QxSettings::StoredPath(row), defValue);
+}
+
+static QString SiteLocString(TQxPageRun &run,
+                             const QxSettings::TRow<QxSettings::TKind::LocString> &row)
+{
+    return SiteLocString(run, row, row.Default);
 }
 
 // The body of a script string literal (without its quotes) that may stand inside a script
@@ -82,16 +92,11 @@ void PutLogo(TQxPageRun &run, QString &frame)
         return;
     }
     TQxSite &site = run.Site;
-    const QString LT =
-        SiteLocString(run, QStringLiteral("site.themedata.logo.lefttext"), QStringLiteral("Web"));
-    const QString RT =
-        SiteLocString(run, QStringLiteral("site.themedata.logo.righttext"), QStringLiteral("Site"));
-    const QString slogan = SiteLocString(run, QStringLiteral("site.themedata.logo.slogan"),
-                                         QStringLiteral("Powered by Zanvo"));
-    const bool hideLogo =
-        SiteBool(site, QStringLiteral("site.themedata.logo.hidelogoonphones"), false);
-    const bool hideSlogan =
-        SiteBool(site, QStringLiteral("site.themedata.logo.hidesloganonphones"), true);
+    const QString LT = SiteLocString(run, TQxSite::kRowLogoLeftText);
+    const QString RT = SiteLocString(run, TQxSite::kRowLogoRightText);
+    const QString slogan = SiteLocString(run, TQxSite::kRowLogoSlogan);
+    const bool hideLogo = QxSettings::Get(site, TQxSite::kRowHideLogoOnPhones);
+    const bool hideSlogan = QxSettings::Get(site, TQxSite::kRowHideSloganOnPhones);
     // The empty page reference names the home page.
     const QString home = RemoveIndexFilename(run.Gen, run.Gen.PageFN(TQxPageRef()));
     ReplaceFirst(frame, marker,
@@ -238,8 +243,7 @@ void PutSearchBox(TQxPageRun &run, QString &frame)
             "27 && $('#modal-search').is(':visible')) { $('#modal-search').css('visibility', "
             "'hidden'); } };");
     } else {
-        const QString placeholder =
-            SiteLocString(run, QStringLiteral("site.themedata.searchbox.placeholder"), T);
+        const QString placeholder = SiteLocString(run, TQxSite::kRowSearchBoxPlaceholder, T);
         box = QStringLiteral("<form id=\"searchbox\" class=\"navbar-search\" action=\"") +
               HTMLEscapeAttr(run.sSearchPageFN) +
               QStringLiteral("\"><input type=\"text\" name=\"req\" id=\"searchbox-req\" "
@@ -283,8 +287,7 @@ QString GetShareAccountHref(TQxPageRun &run, const QString &network)
 // (the page's script reads it back on a click).
 static QString ShareEmailHref(TQxSite &site)
 {
-    const QString account =
-        SiteString(site, QStringLiteral("site.themedata.sharebox.email.account"));
+    const QString account = QxSettings::Get(site, TQxSite::kRowShareEmailAccount);
     if (!site.EncryptEmails())
         return SafeLinkTarget(QStringLiteral("mailto:") + account);
     QString disguised = account;

@@ -86,9 +86,8 @@ static QString MakerNetworkAd(const TQxGenerator &gen, TQxTopic &topic, const QS
            HTMLEntityEncode(maker + QStringLiteral("/scripts/zanvo/qxgetad5.php?")) +
            QStringLiteral("pos=") + value(position) + QStringLiteral("&lg=") + value(language) +
            QStringLiteral("&tt=") + value(topic.GetType()) + QStringLiteral("&adt=") +
-           value(AdType(site.FXMLData->ReadString(QStringLiteral("site.general.ads.zanvo.adstype"),
-                                                  QStringLiteral("auto")))) +
-           QStringLiteral("&pt=") + value(pageType) + QStringLiteral("&output=") +
+           value(AdType(QxSettings::Get(site, TQxSite::kRowMakerAdType))) + QStringLiteral("&pt=") +
+           value(pageType) + QStringLiteral("&output=") +
            (gen.Preview() ? QLatin1String("local_div") : QLatin1String("remote")) +
            QStringLiteral("&uid=") + value(site.UniqueID()) + colours +
            QStringLiteral("\"></script><noscript><a href=\"") + HTMLEscapeAttr(maker) +
@@ -146,16 +145,15 @@ static QString AdSenseAd(const TQxGenerator &gen, const TQxSite &site, const QSt
         colours += QStringLiteral("google_color_") + QLatin1String(colourNames[i]) +
                    QStringLiteral(" = \"") + QLatin1String(AdColours[i]) + QStringLiteral("\";");
     // The publisher id and the ad type are stored text: JSON literals keep them data.
-    QString r =
-        QStringLiteral("<script>google_ad_client = ") +
-        EncodeJSONString(
-            QxSettings::ReadExisting(site, data, TQxSite::kRowHasAdSensePubId, QString())) +
-        QStringLiteral(";google_ad_width = ") + size + QStringLiteral(";google_ad_height = ") +
-        height + QStringLiteral(";google_ad_format = \"") + size + QLatin1Char('x') + height +
-        QStringLiteral("_as\";google_ad_type = ") +
-        EncodeJSONString(AdType(data->ReadString(QStringLiteral("site.general.ads.adsense.adstype"),
-                                                 QStringLiteral("auto")))) +
-        QLatin1Char(';') + colours + QStringLiteral("</script>");
+    QString r = QStringLiteral("<script>google_ad_client = ") +
+                EncodeJSONString(
+                    QxSettings::ReadExisting(site, data, TQxSite::kRowHasAdSensePubId, QString())) +
+                QStringLiteral(";google_ad_width = ") + size +
+                QStringLiteral(";google_ad_height = ") + height +
+                QStringLiteral(";google_ad_format = \"") + size + QLatin1Char('x') + height +
+                QStringLiteral("_as\";google_ad_type = ") +
+                EncodeJSONString(AdType(QxSettings::Get(site, TQxSite::kRowAdSenseAdType))) +
+                QLatin1Char(';') + colours + QStringLiteral("</script>");
     if (!AdSenseLoaderWaitsForConsent(site))
         r += QStringLiteral("<script src=\"") + PageSchemePrefix(gen) +
              QLatin1String(QxHosts::AdSenseLoader) + QStringLiteral("\"></script>");
@@ -173,15 +171,13 @@ QString GenerateAd(TQxGenerator &gen, TQxTopic &topic, const QString &APosition,
         APosition == QLatin1String("footer") ? QStringLiteral("header") : APosition;
     const bool header = position == QLatin1String("header");
     const bool sidebar = position == QLatin1String("sidebar");
-    const bool canClose =
-        site.FXMLData->ReadBool(QStringLiteral("site.general.ads.canclose"), true);
+    const bool canClose = QxSettings::Get(site, TQxSite::kRowAdsCanClose);
 
     QString content;
     if (provider == QLatin1String("zanvo")) {
         content = MakerNetworkAd(gen, topic, position, APageType);
     } else if (provider == QLatin1String("adsense")) {
-        const QString where = site.FXMLData->ReadString(
-            QStringLiteral("site.general.ads.adsense.adspos"), QStringLiteral("auto"));
+        const QString where = QxSettings::Get(site, TQxSite::kRowAdSensePosition);
         if ((where == QLatin1String("header") && !header) ||
             (where == QLatin1String("sides") && header))
             return QString();

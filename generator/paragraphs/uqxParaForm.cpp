@@ -81,10 +81,9 @@ static QString SiteHostName(const TQxSite &site)
 {
     if (!site.FXMLData)
         return QString();
-    return site.FXMLData->ReadString(
-        QStringLiteral("site.host.host_name"),
-        QxMainServices().Settings().ReadString(QStringLiteral("WebHost"),
-                                               QStringLiteral("HostName"), QString()));
+    return QxSettings::GetOr(site, TQxSite::kRowHostName,
+                             QxMainServices().Settings().ReadString(
+                                 QStringLiteral("WebHost"), QStringLiteral("HostName"), QString()));
 }
 
 QString GetHostFormScript(const TQxSite &site)

@@ -138,14 +138,12 @@ QString BrickObj2Html(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
     const bool design = gen.Design();
     if (topic.GetType() == QLatin1String("album")) {
         QString js;
-        const QString img =
-            topic.MediaLib()
-                ? topic.MediaLib()->GetMediaImgHtml(
-                      topic.BrickVal_GetPicUID(ABrickVal, 0), js, 1024,
-                      site.FXMLData->ReadInteger(
-                          QStringLiteral("site.themedata.gallery.picture.maxheight"), 500),
-                      false, true, false)
-                : QString();
+        const QString img = topic.MediaLib()
+                                ? topic.MediaLib()->GetMediaImgHtml(
+                                      topic.BrickVal_GetPicUID(ABrickVal, 0), js, 1024,
+                                      QxSettings::Get(site, TQxSite::kRowGalleryPictureMaxHeight),
+                                      false, true, false)
+                                : QString();
         return QStringLiteral("<div class=\"pobj obj-before\">") + img + QStringLiteral("</div>");
     }
     const int b = IsCartObj ? 3 : Get(site, ABrickVal, kRowFrame_Layout);

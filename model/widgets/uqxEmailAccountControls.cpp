@@ -2,8 +2,10 @@
 
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxEmailAccount.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QComboBox>
@@ -21,7 +23,7 @@ void FillComboBoxWithAccounts(QComboBox *AComboBox, bool ASelectDefault)
     const TXMLTag *accounts =
         site->FXMLData->FindTag(QStringLiteral("site.smtp_config.accounts"), true);
     for (const TXMLTag *account : accounts->FindTags(QStringLiteral("account"))) {
-        const QString userName = account->ReadString(QStringLiteral("username"));
+        const QString userName = QxSettings::Get(account, QxElementRows::kRowEmailAccount_UserName);
         if (!userName.isEmpty())
             AComboBox->addItem(userName);
     }

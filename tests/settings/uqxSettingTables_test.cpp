@@ -192,7 +192,10 @@ TEST_P(SettingTableTest, EveryRow_DefaultWriteMarksReadBack)
         site->SetModified(false);
         const QVariant def = row.Default();
         // The opening's garbage collector rebuilds the ribbon colours from the pictures: none.
-        if (name != QLatin1String("RibbonColors")) {
+        // The opening stamps the creation date of a document that has none, and a new document
+        // holds the version of the program that made it.
+        if (name != QLatin1String("RibbonColors") && name != QLatin1String("CreationDate") &&
+            name != QLatin1String("ProgramVersion")) {
             EXPECT_EQ(row.ReadStored(target), def);
         }
         if (table->Base == TBase::Element) {
