@@ -7,10 +7,10 @@
 // The rows are the QX_...( macro lines of the *.cpp, *.h and *.def files below the --rows
 // folders. A row's stored path is its notation with " / " read as "." and " [used]" dropped.
 // Every path of the site ("site....") counts; a topic, paragraph or item path counts when it
-// has a dot, as a single word ("title", "uid") also names values of other elements. Every *.h and *.cpp below the --scan
-// folders, except the --allow files (the converters of older documents, which must name old
-// paths), is read without its comments; each string literal that is exactly a stored path is
-// reported. The check is a floor: a path built at run time ("site.themedata." + name) is not
+// has a dot, as a single word ("title", "uid") also names values of other elements. Every *.h
+// and *.cpp below the --scan folders, except the --allow files (the converters of older
+// documents, which must name old paths), is read without its comments; each string literal that
+// is exactly a stored path is reported. The check is a floor: a path built at run time ("site.themedata." + name) is not
 // seen.
 
 #include <algorithm>
