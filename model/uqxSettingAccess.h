@@ -113,14 +113,21 @@ TValue<K> ReadExisting(const TQxSite &site, const TXMLTag *base, const TRow<K> &
 }
 
 // A per-language row's value in the language of iso639Ext ("-" + code, empty for the main
-// language), as a generation of that language reads it, whatever language the site edits; adds
-// nothing; def when the value is missing.
-inline QString GetInLanguage(const TQxSite &site, const TXMLTag *base,
-                             const TRow<TKind::LocString> &row, const QString &iso639Ext,
-                             const QString &def)
+// language), as a generation of that language reads it, whatever language the site edits; an
+// OwnLocString row reads that language's own value only. Adds nothing; def when the value is
+// missing.
+template <TKind K>
+QString GetInLanguage(const TQxSite &site, const TXMLTag *base, const TRow<K> &row,
+                      const QString &iso639Ext, const QString &def)
 {
+    static_assert(K == TKind::LocString || K == TKind::OwnLocString, "a per-language row");
     const TXMLTag *element = Detail::ExistingElement(base, row);
-    return element ? site.ReadLocStringISO639Ext(iso639Ext, element, row.StoredKey(), def) : def;
+    if (!element)
+        return def;
+    if constexpr (K == TKind::OwnLocString)
+        return element->ReadString(row.StoredKey() + iso639Ext, def);
+    else
+        return site.ReadLocStringISO639Ext(iso639Ext, element, row.StoredKey(), def);
 }
 
 // A per-language row's value in the main language, from a document that belongs to no open site

@@ -456,12 +456,6 @@ QString deliveryEntry(const TQxCartRun &run)
 
 // Rebates
 
-// A percent rate as the cart computes with it: a share of at most 1.
-double couponShare(const QString &stored)
-{
-    const double percent = std::min(CartNumber(stored).toDouble(), 100.0);
-    return CartNumber(QString::number(percent / 100.0, 'f', 10)).toDouble();
-}
 
 QString rebatesEntry(const TQxCartRun &run)
 {
@@ -479,14 +473,7 @@ QString rebatesEntry(const TQxCartRun &run)
             const bool codeRequired =
                 QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_CodeRequired);
             const QString type = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type);
-            const QString rateType =
-                type == QLatin1String("shipping")
-                    ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
-                    : type;
-            const QString stored = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Value);
-            const double value = rateType == QLatin1String("percent")
-                                     ? couponShare(stored)
-                                     : CartNumber(stored).toDouble();
+            const double value = ServerCatalogCouponAmount(coupon).toDouble();
             TPhpArray entry;
             entry.add(u"label"_s,
                       text(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Label)));
@@ -536,6 +523,23 @@ QString rebatesEntry(const TQxCartRun &run)
 }
 
 } // namespace
+
+QString ServerCatalogCouponRateType(const TXMLTag *coupon)
+{
+    const QString type = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type);
+    return type == QLatin1String("shipping")
+               ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
+               : type;
+}
+
+QString ServerCatalogCouponAmount(const TXMLTag *coupon)
+{
+    const QString stored = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Value);
+    if (ServerCatalogCouponRateType(coupon) != QLatin1String("percent"))
+        return CartNumber(stored);
+    const double percent = std::min(CartNumber(stored).toDouble(), 100.0);
+    return CartNumber(QString::number(percent / 100.0, 'f', 10));
+}
 
 QString ServerCatalogCouponDigest(const TQxSite &site, const QString &code)
 {

@@ -330,13 +330,6 @@ void SaveCartScript(TQxCartRun &run)
 
 // Coupons
 
-// A percent rate as the cart computes with it: a share of at most 1 ("15" gives 0.15).
-static QString couponShare(const QString &stored)
-{
-    const double percent = std::min(CartNumber(stored).toDouble(), 100.0);
-    return CartNumber(QString::number(percent / 100.0, 'f', 10));
-}
-
 QString BuildCouponList(TQxCartRun &run)
 {
     const TQxSite &site = run.Site;
@@ -354,13 +347,7 @@ QString BuildCouponList(TQxCartRun &run)
                                  ? site.GetMD5Of(codeName, upperCase, run.CouponSalt)
                                  : QString();
         const QString type = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type);
-        const QString rateType =
-            type == QLatin1String("shipping")
-                ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
-                : type;
-        const QString stored = QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Value);
-        const QString value =
-            rateType == QLatin1String("percent") ? couponShare(stored) : CartNumber(stored);
+        const QString value = ServerCatalogCouponAmount(coupon);
         rows.append(u" [ "_s + CartText(code) + u',' +
                     CartText(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Label)) + u',' +
                     CartText(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Scope)) + u',' +

@@ -579,7 +579,7 @@ void TQxSite::UpdateExternalFields()
         if (field->Name() != QLatin1String("field"))
             continue;
         const QStringList files =
-            field->ReadString(QStringLiteral("files"))
+            QxSettings::Get(field, QxElementRows::kRowSiteField_Files)
                 .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
         for (const QString &path : files) {
             const QFileInfo source(path.trimmed());

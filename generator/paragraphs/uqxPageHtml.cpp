@@ -9,6 +9,8 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxTopic.h"
@@ -605,7 +607,7 @@ void TQxSite::RemoveScriptFields(QString &text) const
             return;
         if (field->Name() != QLatin1String("field"))
             continue;
-        const QString name = field->ReadString(QStringLiteral("name"));
+        const QString name = QxSettings::Get(field, QxElementRows::kRowSiteField_Name);
         text.remove(u'%' + name + u'%');
     }
 }

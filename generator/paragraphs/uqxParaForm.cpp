@@ -948,8 +948,10 @@ void TFormWriter::WriteField(int index, TXMLTag *field)
     } else if (kind == QLatin1String("choicelist")) {
         control = ChoiceControl(field, name, S, required);
     } else if (kind == QLatin1String("confirm")) {
-        const QString stored = QxSettings::GetOr(site, field, Rows::kRowForm_FieldConfirmMessage,
-                                                 QStringLiteral("<undef>"));
+        // The language being generated, which need not be the one the site edits.
+        const QString stored =
+            QxSettings::GetInLanguage(site, field, Rows::kRowForm_FieldConfirmMessage,
+                                      gen.LangExt(), QStringLiteral("<undef>"));
         QString message;
         if (stored == QLatin1String("<undef>")) {
             message = site.GetAdviceMsg(14, true, false);
