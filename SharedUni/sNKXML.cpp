@@ -712,8 +712,48 @@ TXMLTag::TXMLTag(TXMLTag *AParent)
     , FParent(AParent)
 {}
 
+namespace {
+
+struct TFreeListeners
+{
+    std::mutex Lock;
+    std::vector<TXMLFreeListener *> List;
+    std::atomic<bool> Any{false};
+};
+
+// Never destroyed: documents may still be freed while static objects are destroyed at exit.
+TFreeListeners &FreeListeners()
+{
+    static auto *listeners = new TFreeListeners;
+    return *listeners;
+}
+
+} // namespace
+
+void TXMLTag::Listen(TXMLFreeListener *listener)
+{
+    TFreeListeners &listeners = FreeListeners();
+    const std::lock_guard lock(listeners.Lock);
+    listeners.List.push_back(listener);
+    listeners.Any.store(true, std::memory_order_release);
+}
+
+void TXMLTag::Unlisten(TXMLFreeListener *listener)
+{
+    TFreeListeners &listeners = FreeListeners();
+    const std::lock_guard lock(listeners.Lock);
+    std::erase(listeners.List, listener);
+    listeners.Any.store(!listeners.List.empty(), std::memory_order_release);
+}
+
 TXMLTag::~TXMLTag()
 {
+    if (TFreeListeners &listeners = FreeListeners();
+        listeners.Any.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(listeners.Lock);
+        for (TXMLFreeListener *listener : listeners.List)
+            listener->ElementFreed(this);
+    }
     FreeChildren();
     FreeName();
     DetachFromParent();

@@ -95,6 +95,18 @@ struct [[nodiscard]] TXMLParseResult
     const char *Description() const;
 };
 
+// Told of each element about to be freed while it listens (TXMLTag::Listen): a registry that
+// keeps element addresses forgets one before its memory goes to a new element. Called on the
+// thread that frees the element, under the listeners' lock: it must not free elements itself.
+class TXMLFreeListener
+{
+public:
+    virtual void ElementFreed(const TXMLTag *element) = 0;
+
+protected:
+    virtual ~TXMLFreeListener() = default;
+};
+
 // One element: a name, its own text (held decoded), an ordered attribute table and ordered
 // children. An element goes with Remove (or its destructor), which frees its subtree and takes
 // it out of its parent's Children. Elements are not polymorphic, to stay small: a document
@@ -113,6 +125,10 @@ public:
     // elements is freed without a million calls into the heap, and the next one reuses them.
     static void *operator new(size_t size);
     static void operator delete(void *p, size_t size);
+    // A listener hears of every element freed until it stops listening; stopping waits for a
+    // call under way on another thread. Freeing costs one atomic read while nobody listens.
+    static void Listen(TXMLFreeListener *listener);
+    static void Unlisten(TXMLFreeListener *listener);
 
     // Frees all children (last first), removes all attributes and empties the text; the name
     // stays.

@@ -917,6 +917,10 @@ public:
     // handle that the page sends back (null when it names no element of the document).
     QString ElementHandle(const TXMLTag *element) const;
     TXMLTag *ElementFromHandle(const QString &handle) const;
+    // The same for an editable field: the handle carries the field's path, and a handle comes
+    // back with a path only when that path was handed out with it.
+    QString ElementHandle(const TXMLTag *element, const QString &fieldPath) const;
+    TXMLTag *ElementFromHandle(const QString &handle, const QString &fieldPath) const;
     // The shop's key pair ("public_key.pem", "private_key.pem" of the data folder), made when
     // missing or when asked; an error text, empty on success. There is no built-in pair: a site
     // without one gets its own.

@@ -218,9 +218,10 @@ QString MakeCEAttr(const TQxGenerator &gen, const TXMLTag *xmlTagRef, const QStr
 {
     if (!IsDesignEditing(gen))
         return QString();
+    const QString handle = gen.Site().ElementHandle(xmlTagRef, xmlTagName);
     return QStringLiteral(" contenteditable=\"") +
            (gen.CKEditMode() ? QLatin1String("false") : QLatin1String("true")) +
-           QStringLiteral("\" data-xmltagref=\"") + gen.Site().ElementHandle(xmlTagRef) +
+           QStringLiteral("\" data-xmltagref=\"") + handle +
            QStringLiteral("\" data-xmltagname=\"") + HTMLEscapeAttr(xmlTagName) + QLatin1Char('"');
 }
 
@@ -310,6 +311,16 @@ QString TQxSite::ElementHandle(const TXMLTag *element) const
 TXMLTag *TQxSite::ElementFromHandle(const QString &handle) const
 {
     return FElementHandles.Element(FXMLData.get(), handle);
+}
+
+QString TQxSite::ElementHandle(const TXMLTag *element, const QString &fieldPath) const
+{
+    return FElementHandles.Handle(element, fieldPath);
+}
+
+TXMLTag *TQxSite::ElementFromHandle(const QString &handle, const QString &fieldPath) const
+{
+    return FElementHandles.Element(FXMLData.get(), handle, fieldPath);
 }
 
 QString EncodeFileURLPath(const QString &path)
