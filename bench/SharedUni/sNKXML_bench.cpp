@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -183,6 +184,29 @@ static void BM_XMLFree_SiteDocument(benchmark::State &state)
     }
 }
 BENCHMARK(BM_XMLFree_SiteDocument)->READ_THREADS;
+
+// The same while a registry listens for freed elements, as an open site's handles do.
+static void BM_XMLFree_SiteDocument_Listened(benchmark::State &state)
+{
+    struct TCounter : TXMLFreeListener
+    {
+        void ElementFreed(const TXMLTag *) override { ++Freed; }
+        std::atomic<qint64> Freed = 0;
+    } counter;
+    TXMLTag::Listen(&counter);
+    const TSiteText &text = siteText();
+    const TReadThreads threads(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<TXMLParser>();
+        (void)doc->Parse(text.Text);
+        state.ResumeTiming();
+        doc.reset();
+    }
+    TXMLTag::Unlisten(&counter);
+    benchmark::DoNotOptimize(counter.Freed.load());
+}
+BENCHMARK(BM_XMLFree_SiteDocument_Listened)->READ_THREADS;
 
 static void BM_XMLGenerate_SiteDocument(benchmark::State &state)
 {
