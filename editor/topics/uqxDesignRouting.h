@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+class TQxDesignContext;
+
+// Where a navigation of the design view may lead: between the design pages of the open site,
+// to its topics, and into the frames of the players and widgets a page embeds. A link never
+// leaves for the desktop's browser from here.
+enum class TQxDesignRoute {
+    Follow,      // the browser goes on
+    Refuse,      // the page stays; Trace (when not empty) goes to the debugger output
+    Placeholder, // a template's placeholder link: the step may offer a topic for it
+    LoadInstead, // the page loads Target in its place (a topic reference resolved)
+};
+
+struct TQxDesignRouting
+{
+    TQxDesignRoute Route = TQxDesignRoute::Follow;
+    QUrl Target;              // LoadInstead: the address loaded in place
+    bool GoBackError = false; // the history now holds a page not to go back to
+    QString Trace;            // Refuse: the text for the debugger output
+};
+
+TQxDesignRouting RouteDesignNavigation(const TQxDesignContext &context, const QUrl &url,
+                                       QWebEnginePage::NavigationType type, bool isMainFrame);
