@@ -728,7 +728,34 @@ TFreeListeners &FreeListeners()
     return *listeners;
 }
 
+// The elements listeners watch, as a bit per hashed address: freeing an unwatched element costs
+// one read of a word, without the listeners' lock, however many elements a document frees. A
+// bit stays set when its element goes (the address may serve a watched element again); a freed
+// element whose bit another element set costs a needless call, which listeners ignore. A
+// million bits keep such calls rare for the handles a session hands out; the words are touched
+// only when set.
+constexpr int kWatchBits = 20;
+std::atomic<quint64> WatchedWords[(size_t(1) << kWatchBits) / 64];
+
+size_t WatchBit(const TXMLTag *element)
+{
+    return size_t((quint64(reinterpret_cast<quintptr>(element)) >> 3) * 0x9E3779B97F4A7C15ull >>
+                  (64 - kWatchBits));
+}
+
+bool IsWatched(const TXMLTag *element)
+{
+    const size_t bit = WatchBit(element);
+    return WatchedWords[bit / 64].load(std::memory_order_relaxed) & (quint64(1) << (bit % 64));
+}
+
 } // namespace
+
+void TXMLTag::Watch(const TXMLTag *element)
+{
+    const size_t bit = WatchBit(element);
+    WatchedWords[bit / 64].fetch_or(quint64(1) << (bit % 64), std::memory_order_relaxed);
+}
 
 void TXMLTag::Listen(TXMLFreeListener *listener)
 {
@@ -744,12 +771,16 @@ void TXMLTag::Unlisten(TXMLFreeListener *listener)
     const std::lock_guard lock(listeners.Lock);
     std::erase(listeners.List, listener);
     listeners.Any.store(!listeners.List.empty(), std::memory_order_release);
+    if (listeners.List.empty())
+        for (std::atomic<quint64> &word : WatchedWords)
+            if (word.load(std::memory_order_relaxed))
+                word.store(0, std::memory_order_relaxed);
 }
 
 TXMLTag::~TXMLTag()
 {
     if (TFreeListeners &listeners = FreeListeners();
-        listeners.Any.load(std::memory_order_acquire)) {
+        listeners.Any.load(std::memory_order_acquire) && IsWatched(this)) {
         const std::lock_guard lock(listeners.Lock);
         for (TXMLFreeListener *listener : listeners.List)
             listener->ElementFreed(this);

@@ -95,9 +95,10 @@ struct [[nodiscard]] TXMLParseResult
     const char *Description() const;
 };
 
-// Told of each element about to be freed while it listens (TXMLTag::Listen): a registry that
-// keeps element addresses forgets one before its memory goes to a new element. Called on the
-// thread that frees the element, under the listeners' lock: it must not free elements itself.
+// Told of each watched element (TXMLTag::Watch) about to be freed while it listens
+// (TXMLTag::Listen): a registry that keeps element addresses forgets one before its memory goes
+// to a new element. Called on the thread that frees the element, under the listeners' lock: it
+// must not free elements itself.
 class TXMLFreeListener
 {
 public:
@@ -125,10 +126,13 @@ public:
     // elements is freed without a million calls into the heap, and the next one reuses them.
     static void *operator new(size_t size);
     static void operator delete(void *p, size_t size);
-    // A listener hears of every element freed until it stops listening; stopping waits for a
-    // call under way on another thread. Freeing costs one atomic read while nobody listens.
+    // A listener hears of the watched elements freed until it stops listening (and may hear of
+    // others); stopping waits for a call under way on another thread. A watched element stays
+    // watched while anybody listens. Freeing an element costs one or two atomic reads unless it
+    // is watched.
     static void Listen(TXMLFreeListener *listener);
     static void Unlisten(TXMLFreeListener *listener);
+    static void Watch(const TXMLTag *element);
 
     // Frees all children (last first), removes all attributes and empties the text; the name
     // stays.

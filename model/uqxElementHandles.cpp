@@ -18,6 +18,7 @@ quint32 TQxElementHandles::Number(const TXMLTag *element)
     if (it != FNumbers.constEnd())
         return it.value();
     const quint32 number = ++FLast;
+    TXMLTag::Watch(element);
     FNumbers.insert(element, number);
     FElements.insert(number, element);
     return number;

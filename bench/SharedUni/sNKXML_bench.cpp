@@ -185,7 +185,17 @@ static void BM_XMLFree_SiteDocument(benchmark::State &state)
 }
 BENCHMARK(BM_XMLFree_SiteDocument)->READ_THREADS;
 
-// The same while a registry listens for freed elements, as an open site's handles do.
+// Watches every 20th element below tag, as a design page's handles watch paragraphs and fields.
+static void WatchSome(const TXMLTag *tag, int &seen)
+{
+    if (++seen % 20 == 0)
+        TXMLTag::Watch(tag);
+    for (const TXMLTag *child : tag->Children)
+        WatchSome(child, seen);
+}
+
+// The same while a registry listens for freed elements and watches some, as an open site's
+// handles do.
 static void BM_XMLFree_SiteDocument_Listened(benchmark::State &state)
 {
     struct TCounter : TXMLFreeListener
@@ -200,6 +210,8 @@ static void BM_XMLFree_SiteDocument_Listened(benchmark::State &state)
         state.PauseTiming();
         auto doc = std::make_unique<TXMLParser>();
         (void)doc->Parse(text.Text);
+        int seen = 0;
+        WatchSome(doc.get(), seen);
         state.ResumeTiming();
         doc.reset();
     }
