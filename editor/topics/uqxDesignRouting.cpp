@@ -150,7 +150,8 @@ static TQxDesignRouting RouteTopicReference(TQxSite &site, const QString &refere
 static TQxDesignRouting RouteDesignLink(const TQxDesignContext &context, const QUrl &url,
                                         const QUrl &shortUrl)
 {
-    const QString fileName = shortUrl.fileName(QUrl::PrettyDecoded);
+    // Decoded: a browser may deliver the "=" of a design address escaped.
+    const QString fileName = shortUrl.fileName(QUrl::FullyDecoded);
     TQxSite *site = context.Site();
     if (const qsizetype at = fileName.indexOf(kTopicToken); at >= 0) {
         if (!site)

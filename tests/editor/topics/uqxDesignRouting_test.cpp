@@ -29,6 +29,22 @@ QString CannotOpenTrace(const QString &shown)
         .replace(QStringLiteral("%s"), shown);
 }
 
+// Readable in a failure's message.
+const char *RouteName(TQxDesignRoute route)
+{
+    switch (route) {
+    case TQxDesignRoute::Follow:
+        return "Follow";
+    case TQxDesignRoute::Refuse:
+        return "Refuse";
+    case TQxDesignRoute::Placeholder:
+        return "Placeholder";
+    case TQxDesignRoute::LoadInstead:
+        return "LoadInstead";
+    }
+    return "?";
+}
+
 struct TRouteCase
 {
     const char *name;
@@ -57,7 +73,7 @@ protected:
             SCOPED_TRACE(c.name);
             const TQxDesignRouting r =
                 RouteDesignNavigation(context, QUrl(c.address), c.type, c.mainFrame);
-            EXPECT_EQ(r.Route, c.route);
+            EXPECT_STREQ(RouteName(r.Route), RouteName(c.route));
             EXPECT_EQ(r.Target.toString(), c.target);
             EXPECT_EQ(r.Trace, c.trace);
             EXPECT_EQ(r.GoBackError, c.goBackError);
@@ -85,6 +101,8 @@ TEST_F(DesignRoutingTest, LinksOfTheMainFrame)
          Link, Follow},
         {"unknown design topic", "local://design/_design=en=gone=noitem=.html", true, Link,
          Refuse, {}, {}, true},
+        {"unknown design topic, escaped", "local://design/_design%3Den%3Dgone%3Dnoitem%3D.html",
+         true, Link, Refuse, {}, {}, true},
         {"other page of the folder", "local://design/_checkout.HTML", true, Script, Follow},
         {"existing topic", "local://design/TOPIC_UID_about", true, Link, Follow},
         {"deleted topic", "local://design/TOPIC_UID_gone", true, Link, Refuse, {},
@@ -110,6 +128,8 @@ TEST_F(DesignRoutingTest, LinksOfTheMainFrame)
          Link, Refuse, {}, CannotOpenTrace("_design=en=home=home-i=.html"), true},
         {"web link", "https://example.org/a/b.html?q=1#top", true, Link, Refuse, {},
          CannotOpenTrace("https://example.org/a/b.html")},
+        {"line break stays escaped", "https://example.org/a%0D%0Ab", true, Link, Refuse, {},
+         CannotOpenTrace("https://example.org/a%0D%0Ab")},
         {"script address", "javascript:alert(1)", true, Link, Refuse, {},
          CannotOpenTrace("javascript:alert(1)")},
         {"media download", "local://design/MEDIA_UID_price-list.pdf", true, Link, Refuse, {},
