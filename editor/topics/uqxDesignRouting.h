@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -26,3 +27,13 @@ struct TQxDesignRouting
 
 TQxDesignRouting RouteDesignNavigation(const TQxDesignContext &context, const QUrl &url,
                                        QWebEnginePage::NavigationType type, bool isMainFrame);
+
+namespace QxDesignRouting {
+// The players and widgets whose frames a design page may embed, each as the start of a frame's
+// web address after its scheme: a host (with ":" + a port when not the scheme's own), or "." +
+// a domain for every host under it, then the path the address begins with. Anything else in a
+// frame is refused. Replaceable, for a test's local server to stand for a player.
+extern QStringList FrameSources;
+// The list as the program ships it.
+QStringList DefaultFrameSources();
+} // namespace QxDesignRouting
