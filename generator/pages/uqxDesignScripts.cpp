@@ -88,7 +88,7 @@ static QString LinkCode()
 {
     const QString home = MakerHomeAddress();
     QString inside = u"u.indexOf(\"TOPIC_UID_\")==0||u.charAt(0)==\"#\""_s;
-    for (const QString &page : {u"/?topic-"_s, u"/?footerfat_s-"_s, u"/?foot_sec-"_s})
+    for (const QString &page : {u"/?topic-"_s, u"/?footerfat_s"_s, u"/?foot-sec"_s})
         inside += u"||u.indexOf("_s + EncodeJSONString(home + page) + u")==0"_s;
     const QString notAvailable = EncodeJSONString(_("Action not available in design mode"));
     const QString pressShift = EncodeJSONString(

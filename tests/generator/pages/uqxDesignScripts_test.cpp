@@ -247,7 +247,10 @@ TEST_F(DesignScriptsTest, Links_FollowedInThePageOrOpenedWithShift)
         {u"#nowhere"_s, false, {}, {}, {}, false},
         {u"TOPIC_UID_abc"_s, false, {}, {}, {}, true},
         {home + u"/?topic-x"_s, false, {}, {}, {}, true},
-        {home + u"/?foot_sec-2"_s, true, {}, {}, {}, true},
+        // The footers' placeholder links ("?footerfat_s" + n + "-", "?foot-sec" + n + "-").
+        {home + u"/?footerfat_s2-"_s, false, {}, {}, {}, true},
+        {home + u"/?foot-sec1-"_s, true, {}, {}, {}, true},
+        {home + u"/?foot_sec-2"_s, false, {}, withShift, {}, false},
         {home + u"/other"_s, false, {}, withShift, {}, false},
     };
     for (const auto &c : cases) {
