@@ -1,0 +1,112 @@
+#include "editor/topics/uqxDesignInterceptor.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "app/uqxWebEngine.h"
+#include "generator/paragraphs/uqxServiceHosts.h"
+
+static const QLatin1StringView kFontService("fonts.googleapis.com/css");
+static const QLatin1StringView kFontSheet("fonts.googleapis.com/css?family");
+
+// The host of a service address written without its scheme ("host/path").
+static QString HostOf(const char *address)
+{
+    return QUrl(QStringLiteral("https://") + QString::fromLatin1(address)).host();
+}
+
+QStringList DesignFrameOrigins()
+{
+    const QStringList hosts = {
+        HostOf(QxHosts::YouTubeEmbedHost),
+        QStringLiteral("youtu.be"),
+        QStringLiteral("www.youtube-nocookie.com"),
+        HostOf(QxHosts::VimeoPlayer),
+        QUrl(QString::fromLatin1(QxHosts::TikTokEmbedScript)).host(),
+        HostOf(QxHosts::TwitterWidgets),
+        QUrl(QString::fromLatin1(QxHosts::FacebookSharer)).host(),
+    };
+    QStringList origins;
+    for (const QString &host : hosts)
+        origins << QStringLiteral("https://") + host;
+    return origins;
+}
+
+QString DesignFontProxy()
+{
+    return ProgramServices()
+        .Settings()
+        .ReadString(QStringLiteral("General"), QStringLiteral("WebFontProxy"), QString())
+        .trimmed();
+}
+
+QUrl DesignFontRequest(const QUrl &url, const QString &proxy)
+{
+    if (proxy.isEmpty())
+        return url;
+    const QString address = url.toString(QUrl::FullyEncoded);
+    const qsizetype at = address.indexOf(kFontSheet);
+    if (at < 0)
+        return url;
+    // Host and "/css" give way to the proxy; "?family..." stays.
+    return QUrl(proxy + address.mid(at + kFontService.size()), QUrl::StrictMode);
+}
+
+// The origin of an address as the list names it: scheme, host and a port other than the
+// scheme's own.
+static QString OriginOf(const QUrl &url)
+{
+    return url
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                  QUrl::RemoveUserInfo)
+        .toString(QUrl::FullyEncoded);
+}
+
+bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type,
+                          const QUrl &initiator, const QStringList &frameOrigins)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String(kLocalScheme) || scheme == QLatin1String("data") ||
+        scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
+        return true;
+    const bool web = scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+                     scheme == QLatin1String("wss") || scheme == QLatin1String("ws");
+    if (!web || url.host().isEmpty())
+        return false;
+    // An embedded player runs on its own: its requests are its service's business.
+    if (initiator.isValid() && frameOrigins.contains(OriginOf(initiator)))
+        return true;
+    if (type == Info::ResourceTypeSubFrame)
+        return frameOrigins.contains(OriginOf(url));
+    if (scheme != QLatin1String("https"))
+        return false;
+    switch (type) {
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFavicon:
+    case Info::ResourceTypeStylesheet:
+    case Info::ResourceTypeFontResource:
+    case Info::ResourceTypeMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TQxDesignInterceptor::TQxDesignInterceptor(QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , FFrameOrigins(DesignFrameOrigins())
+{}
+
+void TQxDesignInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    const QUrl url = info.requestUrl();
+    QUrl target = url;
+    if (url.toString(QUrl::FullyEncoded).contains(kFontSheet))
+        target = DesignFontRequest(url, DesignFontProxy());
+    // The proxy passes the same test as the request it stands for.
+    if (!target.isValid() ||
+        !DesignRequestAllowed(target, info.resourceType(), info.initiator(), FFrameOrigins))
+        info.block(true);
+    else if (target != url)
+        info.redirect(target);
+}

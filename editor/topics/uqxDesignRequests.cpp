@@ -1,0 +1,238 @@
+#include "editor/topics/uqxDesignRequests.h"
+
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKXML.h"
+#include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "generator/build/uqxCartFiles.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+static const QLatin1StringView kDesignScripts("_scripts/_design/");
+static const QLatin1StringView kMediaToken("MEDIA_UID_");
+static const QLatin1StringView kTopicToken("TOPIC_UID_");
+static const QLatin1StringView kDesignPage("_design=");
+
+QUrl DesignAddress(const QString &relativePath)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kLocalScheme));
+    url.setHost(QString::fromLatin1(kDesignHost));
+    url.setPath(u'/' + relativePath, QUrl::DecodedMode);
+    return url;
+}
+
+namespace {
+
+TQxDesignAnswer NotFound()
+{
+    return {};
+}
+
+// The folder with a final "/" and no "." or ".." steps.
+QString CleanFolder(const QString &folder)
+{
+    QString clean = QDir::cleanPath(folder);
+    if (!clean.endsWith(u'/'))
+        clean += u'/';
+    return clean;
+}
+
+// The full path of relative below folder, or empty (and a log line) when the address's path
+// would lead out of it. Only the text is judged: the file need not exist yet.
+QString PathInside(const QString &folder, const QString &relative, const QUrl &url)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString root = CleanFolder(folder);
+    const QString path = QDir::cleanPath(root + relative);
+    if (path.startsWith(root) && !relative.contains(QChar(0)))
+        return path;
+    LogEvent(QStringLiteral("Design view: refused the address leaving its folder: ") +
+             url.toString());
+    return QString();
+}
+
+// Serves the file at path when it is a file inside folder once links are followed too.
+TQxDesignAnswer ServeInside(const QString &folder, const QString &path, const QUrl &url)
+{
+    if (path.isEmpty())
+        return NotFound();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return NotFound();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString real = file.canonicalFilePath();
+    if (root.isEmpty() || !real.startsWith(root + u'/')) {
+        LogEvent(QStringLiteral("Design view: refused the file outside its folder: ") +
+                 url.toString());
+        return NotFound();
+    }
+    TQxDesignAnswer answer;
+    answer.Type = TQxDesignAnswer::File;
+    answer.FilePath = real;
+    return answer;
+}
+
+TQxDesignAnswer ServeFile(const QString &folder, const QString &relative, const QUrl &url)
+{
+    return ServeInside(folder, PathInside(folder, relative, url), url);
+}
+
+// Generations write into the design output folder whatever generation ran last.
+class TDesignOutput
+{
+public:
+    explicit TDesignOutput(TQxSite &site)
+        : FOutput(site.FDirOutput, site.FDirOutputDesign)
+        , FGen(site)
+    {}
+    TQxGenerator &operator*() { return *FGen; }
+
+private:
+    QScopedValueRollback<QString> FOutput;
+    TQxGenerationScope FGen;
+};
+
+bool IsAlbumOrCatalogue(const TQxTopic *topic)
+{
+    const QString type = topic->GetType();
+    return type == QLatin1String("album") || type == QLatin1String("catalogue");
+}
+
+// Generates the design page of designUrl, tells the step, and leaves the paragraph that the
+// step selects once the page has loaded.
+void PrepareDesignPage(TQxDesignContext &context, TQxSite &site, const QString &designUrl)
+{
+    {
+        const TDesignOutput output(site);
+        site.GeneratePage(designUrl);
+    }
+    emit context.DesignPageRequested(designUrl);
+    context.FItemSelected = nullptr;
+    context.FSelBrickOnComplete = nullptr;
+    const TQxSite::TDesignAddress address = site.ExplodeDesignUrl(designUrl);
+    TQxTopic *topic = address.Page.Topic();
+    if (!topic || !address.Item || !IsAlbumOrCatalogue(topic))
+        return;
+    // Under the theme editor a click on the page chooses theme elements, not paragraphs.
+    if (!context.ContentEditorShown || !context.ContentEditorShown())
+        return;
+    context.FSelBrickOnComplete = topic->Item_GetFirstBrickVal(address.Item);
+    context.FItemSelected = address.Item;
+    context.FBrickSelected = true;
+}
+
+// The i-Services and cart files are made as a whole, and only when the page asks for one of
+// them that is missing: files under "data" are the server's own, never generated.
+TQxDesignAnswer ServeServerFile(TQxSite &site, const QString &path, const QUrl &url, bool cart)
+{
+    const QString folder = site.FDirOutputDesign;
+    const QString file = PathInside(folder, path.mid(1), url);
+    if (file.isEmpty())
+        return NotFound();
+    const QString marker = cart ? QStringLiteral("/_qxsc") : QStringLiteral("/_iserv");
+    const QString below = path.mid(path.indexOf(marker) + marker.size());
+    if ((cart || !below.contains(QLatin1String("/data"))) && !QFileInfo::exists(file)) {
+        TDesignOutput output(site);
+        if (cart)
+            GenerateCartFiles(*output);
+        else
+            site.GenerateISFiles(false);
+    }
+    return ServeInside(folder, file, url);
+}
+
+TQxDesignAnswer AnswerMedia(TQxSite &site, const QString &path)
+{
+    const QString uid = path.mid(path.indexOf(kMediaToken) + kMediaToken.size());
+    const QString file = DesignMediaFile(site, uid);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        DebugLog(_("Download of file \"%s\" is not possible in preview mode")
+                     .replace(QLatin1String("%s"), uid));
+        return NotFound();
+    }
+    TQxDesignAnswer answer;
+    answer.Type = TQxDesignAnswer::File;
+    answer.FilePath = file;
+    return answer;
+}
+
+TQxDesignAnswer AnswerTopic(TQxDesignContext &context, TQxSite &site, const QString &path,
+                            const QUrl &url)
+{
+    QString reference = path.mid(path.indexOf(kTopicToken) + kTopicToken.size());
+    // A browser keeps the anchor to itself; a generator's "#" may still arrive encoded.
+    if (url.hasFragment())
+        reference += u'#' + url.fragment(QUrl::FullyDecoded);
+    const QString target = DesignTopicTarget(site, reference);
+    if (target.isEmpty())
+        return NotFound();
+    context.FBrickSelected = false;
+    TQxDesignAnswer answer;
+    answer.Type = TQxDesignAnswer::Redirect;
+    const qsizetype hash = target.indexOf(u'#');
+    answer.Target = DesignAddress(target.left(hash));
+    if (hash >= 0)
+        answer.Target.setFragment(target.mid(hash + 1));
+    return answer;
+}
+
+} // namespace
+
+TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(kLocalScheme) || url.host() != QLatin1String(kDesignHost))
+        return NotFound();
+    // Decoded first: "%2e%2e" is judged as the ".." it stands for.
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(u'/'))
+        return NotFound();
+
+    if (const qsizetype at = path.indexOf(kDesignScripts); at >= 0) {
+        const QString folder =
+            ProgramServices().TemplatesDir() + QStringLiteral("scripts/_design/");
+        return ServeFile(folder, path.mid(at + kDesignScripts.size()), url);
+    }
+
+    TQxSite *site = context.Site();
+    if (!site || site->FDirOutputDesign.isEmpty())
+        return NotFound();
+    const QString output = site->FDirOutputDesign;
+
+    if (path.contains(QLatin1String("_frame/style.css")) ||
+        path.contains(QLatin1String("_frame/style-rtl.css"))) {
+        // The theme may have changed since the sheets were written last.
+        if (site->FNewTheme) {
+            const TDesignOutput generation(*site);
+            site->FNewTheme->GenerateCSS(true);
+        }
+        return ServeFile(output, path.mid(1), url);
+    }
+    if (path.contains(QLatin1String("/_iserv")))
+        return ServeServerFile(*site, path, url, false);
+    if (path.contains(QLatin1String("/_qxsc")))
+        return ServeServerFile(*site, path, url, true);
+    if (path.contains(kMediaToken))
+        return AnswerMedia(*site, path);
+    if (path.contains(kTopicToken))
+        return AnswerTopic(context, *site, path, url);
+    if (const qsizetype at = path.indexOf(kDesignPage); at >= 0) {
+        const QString file = PathInside(output, path.mid(1), url);
+        if (file.isEmpty())
+            return NotFound();
+        PrepareDesignPage(context, *site, path.mid(at));
+        return ServeInside(output, file, url);
+    }
+    return ServeFile(output, path.mid(1), url);
+}

@@ -1,0 +1,319 @@
+#include "editor/topics/uqxDesignRequests.h"
+
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKXML.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "generator/pages/uqxDesignPage.h"
+#include "generator/uqxGenerator.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include "support/FileBytes.h"
+#include "support/SiteBuildFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+
+namespace uqxDesignRequests_test {
+
+namespace {
+QString Canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList capturedDebugLines;
+} // namespace
+
+class DesignRequestsTest : public SiteBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteBuildTest::SetUp();
+        site = openBuildSite();
+        design = site->FDirOutputDesign;
+        addMedia();
+        site->SetModified(false);
+        context.SetSite(site.get());
+        context.ContentEditorShown = [this] { return contentEditorShown; };
+        SetPageAssembly(
+            [this](TQxGenerator &gen, const TQxPageRef &page, TXMLTag *item, int number) {
+                ++pagesMade;
+                return gen.Site().GeneratePage(page, item, number);
+            });
+        SetLogFile(filePath(QStringLiteral("zanvo.log")), 0);
+    }
+    void TearDown() override
+    {
+        SetPageAssembly({});
+        SetLogFile(QString(), 0);
+        context.SetSite(nullptr);
+        site.reset();
+    }
+
+    // A picture large enough for every size variant, a favicon, which the library does not
+    // count as a picture, and a document, both imported as they are; their uids.
+    void addMedia()
+    {
+        QImage image(2000, 1500, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(filePath(QStringLiteral("big.png"))));
+        picture = site->FMediaLib->AddMedia(filePath(QStringLiteral("big.png")),
+                                            QStringLiteral("big.png"), {}, {}, {}, 0);
+        WriteBytes(filePath(QStringLiteral("doc.pdf")), "%PDF-1.4");
+        document = site->FMediaLib->AddMedia(filePath(QStringLiteral("doc.pdf")),
+                                             QStringLiteral("doc.pdf"), {}, {}, {}, 0);
+        ASSERT_TRUE(site->FMediaLib->Save());
+        // The import names files in lower case: the favicon's entry is written by hand.
+        const QString catalogue = siteDir() + QStringLiteral("/medialib.xml");
+        QString xml = ReadText(catalogue);
+        ASSERT_TRUE(xml.contains(QStringLiteral("</medialib>")));
+        xml.replace(QStringLiteral("</medialib>"),
+                    QStringLiteral("<media uid=\"fav.ICO\"><dstfn>fav.ICO</dstfn></media>"
+                                   "</medialib>"));
+        WriteBytes(catalogue, xml.toUtf8());
+        WriteBytes(design + QStringLiteral("_media/img/xlarge/fav.ICO"), "icon");
+        site->FMediaLib = std::make_unique<TQxMediaLib>(
+            catalogue, design + QStringLiteral("_media/"), site.get());
+    }
+
+    TQxDesignAnswer answer(const QString &address)
+    {
+        return AnswerDesignRequest(context, QUrl(QStringLiteral("local://design/") + address));
+    }
+    QString log() const { return ReadText(filePath(QStringLiteral("zanvo.log"))); }
+
+    std::unique_ptr<TQxSite> site;
+    TQxDesignContext context;
+    bool contentEditorShown = true;
+    QString design;
+    int pagesMade = 0;
+    QString picture;
+    QString document;
+};
+
+TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
+{
+    const QString scripts = ProgramServices().TemplatesDir() + QStringLiteral("scripts/_design/");
+    QDir().mkpath(design);
+    WriteBytes(design + QStringLiteral("page.html"), "<p>page</p>");
+    // A link inside the design folder that leads out of it.
+    ASSERT_TRUE(QFile::link(siteDir(), design + QStringLiteral("out")));
+    const struct
+    {
+        const char *address;
+        QString file; // empty: not found
+        bool refused;
+    } cases[] = {
+        {"_scripts/_design/ckeditor/ckeditor.js", scripts + "ckeditor/ckeditor.js", false},
+        {"sub/_scripts/_design/webfont.js", scripts + "webfont.js", false},
+        {"_scripts/_design/nosuch.js", QString(), false},
+        {"page.html", design + "page.html", false},
+        {"page.html?x=1", design + "page.html", false},
+        {"missing.html", QString(), false},
+        {"_scripts/_design/../../../quorel13.ini", QString(), true},
+        {"_scripts/_design/%2e%2e/%2E%2E/%2e%2e/quorel13.ini", QString(), true},
+        {"_scripts/_design/..%2f..%2f..%2fquorel13.ini", QString(), true},
+        {"../site13.xml", QString(), true},
+        {"%2e%2e/site13.xml", QString(), true},
+        {"out/site13.xml", QString(), true},
+    };
+    qsizetype refusals = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const TQxDesignAnswer got = answer(QString::fromLatin1(c.address));
+        if (c.file.isEmpty()) {
+            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
+        } else {
+            ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+            EXPECT_EQ(got.FilePath, Canonical(c.file));
+        }
+        EXPECT_EQ(log().count(u'\n'), refusals += c.refused) << log().toStdString();
+    }
+}
+
+TEST_F(DesignRequestsTest, WithoutASiteOnlyTheProgramsScriptsAreServed)
+{
+    context.SetSite(nullptr);
+    const TQxDesignAnswer script = answer(QStringLiteral("_scripts/_design/webfont.js"));
+    EXPECT_EQ(script.Type, TQxDesignAnswer::File);
+    for (const char *address :
+         {"_frame/style.css", "_frame/style-rtl.css", "_qxsc/shop.js", "MEDIA_UID_a.png",
+          "TOPIC_UID_home", "_design=en=home=home-i=.html"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(answer(QString::fromLatin1(address)).Type, TQxDesignAnswer::NotFound);
+    }
+    EXPECT_FALSE(QFileInfo::exists(design + QStringLiteral("_frame/style.css")));
+    EXPECT_FALSE(QFileInfo::exists(design + QStringLiteral("_qxsc")));
+    EXPECT_EQ(pagesMade, 0);
+}
+
+TEST_F(DesignRequestsTest, BothStyleSheetsAreMadeAgainForEveryRequest)
+{
+    for (const char *name : {"style.css", "style-rtl.css"}) {
+        SCOPED_TRACE(name);
+        const QString sheet = design + QStringLiteral("_frame/") + QLatin1String(name);
+        QDir().mkpath(design + QStringLiteral("_frame"));
+        WriteBytes(sheet, "stale");
+        const TQxDesignAnswer got =
+            answer(QStringLiteral("_frame/") + QLatin1String(name) + "?v=2");
+        ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+        EXPECT_EQ(got.FilePath, Canonical(sheet));
+        const QString text = ReadText(sheet);
+        EXPECT_NE(text, QStringLiteral("stale"));
+        EXPECT_TRUE(text.contains(u'{')) << text.left(200).toStdString();
+    }
+}
+
+TEST_F(DesignRequestsTest, ServerFilesAreGeneratedOnlyWhenTheAskedOneIsMissing)
+{
+    // The i-Services' data files are the server's: a missing one generates nothing.
+    EXPECT_EQ(answer(QStringLiteral("_iserv/qxsc/data/realtime.stock.js")).Type,
+              TQxDesignAnswer::NotFound);
+    EXPECT_FALSE(QFileInfo::exists(design + QStringLiteral("_iserv")));
+
+    const QString cart = design + QStringLiteral("_qxsc/");
+    ASSERT_FALSE(QFileInfo::exists(cart));
+    const TQxDesignAnswer shop = answer(QStringLiteral("_qxsc/shop.js"));
+    ASSERT_EQ(shop.Type, TQxDesignAnswer::File);
+    EXPECT_EQ(shop.FilePath, Canonical(cart + QStringLiteral("shop.js")));
+
+    // The file is there now: another request generates nothing, so a file removed meanwhile
+    // stays missing.
+    const QStringList made = QDir(cart).entryList(QDir::Files);
+    ASSERT_GE(made.size(), 2);
+    const QString other =
+        made.constFirst() == QStringLiteral("shop.js") ? made.at(1) : made.constFirst();
+    QFile::remove(cart + other);
+    EXPECT_EQ(answer(QStringLiteral("_qxsc/shop.js")).Type, TQxDesignAnswer::File);
+    EXPECT_FALSE(QFileInfo::exists(cart + other));
+    // Asked for itself, it is made again.
+    EXPECT_EQ(answer(QStringLiteral("_qxsc/") + other).Type, TQxDesignAnswer::File);
+}
+
+TEST_F(DesignRequestsTest, AMissingIServicesFileGeneratesThem)
+{
+    ASSERT_FALSE(QFileInfo::exists(design + QStringLiteral("_iserv")));
+    answer(QStringLiteral("_iserv/nosuch/x.php"));
+    EXPECT_TRUE(QFileInfo::exists(design + QStringLiteral("_iserv")));
+}
+
+TEST_F(DesignRequestsTest, MediaTokensServeTheLargePictureAndNoDownloads)
+{
+    const QString xlarge = design + QStringLiteral("_media/img/xlarge/");
+    const TQxDesignAnswer large = answer(QStringLiteral("MEDIA_UID_") + picture);
+    ASSERT_EQ(large.Type, TQxDesignAnswer::File);
+    EXPECT_TRUE(large.FilePath.startsWith(Canonical(xlarge))) << large.FilePath.toStdString();
+    EXPECT_EQ(QImage(large.FilePath).width(), 1600);
+    const TQxDesignAnswer favicon = answer(QStringLiteral("sub/MEDIA_UID_fav.ICO"));
+    ASSERT_EQ(favicon.Type, TQxDesignAnswer::File);
+    EXPECT_EQ(ReadText(favicon.FilePath), QStringLiteral("icon"));
+
+    capturedDebugLines.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            capturedDebugLines << text;
+        });
+    const TQxDesignAnswer download = answer(QStringLiteral("MEDIA_UID_") + document);
+    const TQxDesignAnswer unknown = answer(QStringLiteral("MEDIA_UID_nosuch.png"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(download.Type, TQxDesignAnswer::NotFound);
+    EXPECT_EQ(unknown.Type, TQxDesignAnswer::NotFound);
+    const QString told = _("Download of file \"%s\" is not possible in preview mode");
+    ASSERT_EQ(capturedDebugLines.size(), 2);
+    EXPECT_TRUE(
+        capturedDebugLines.at(0).endsWith(QString(told).replace(QLatin1String("%s"), document)));
+}
+
+TEST_F(DesignRequestsTest, TopicTokensLeadThePageToTheTopicsDesignPage)
+{
+    const struct
+    {
+        const char *address;
+        const char *target; // null: not found
+    } cases[] = {
+        {"TOPIC_UID_shop#pr2", "_design=en=shop=pr2=.html"},
+        {"TOPIC_UID_shop%23pr2", "_design=en=shop=pr2=.html"},
+        {"TOPIC_UID_photos#ph3", "_design=en=photos=ph3=.html"},
+        {"TOPIC_UID_about#team", "_design=en=about=about-i=.html#team"},
+        {"TOPIC_UID_about?x=1", "_design=en=about=about-i=.html"},
+        {"TOPIC_UID_PFN_TOPIC_TOS?x=1", "_design=en=tos=noitem=.html"},
+        {"TOPIC_UID_nosuch", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        context.FBrickSelected = true;
+        const TQxDesignAnswer got = answer(QString::fromLatin1(c.address));
+        if (!c.target) {
+            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
+            continue;
+        }
+        ASSERT_EQ(got.Type, TQxDesignAnswer::Redirect);
+        EXPECT_EQ(got.Target, QUrl(QStringLiteral("local://design/") + QLatin1String(c.target)))
+            << got.Target.toString().toStdString();
+        EXPECT_FALSE(context.FBrickSelected);
+    }
+    EXPECT_EQ(pagesMade, 0);
+    EXPECT_FALSE(site->Modified());
+}
+
+TEST_F(DesignRequestsTest, ADesignPageIsGeneratedAndItsItemsFirstParagraphMarked)
+{
+    QSignalSpy requested(&context, &TQxDesignContext::DesignPageRequested);
+    TQxTopic *shop = site->GetTopicFromUID(QStringLiteral("shop"));
+    TXMLTag *pr2 = nullptr;
+    for (TXMLTag *item : shop->Item_GetAllItems())
+        if (item->GetAttr(QStringLiteral("uid")) == QStringLiteral("pr2"))
+            pr2 = item;
+    ASSERT_NE(pr2, nullptr);
+    TXMLTag *firstParagraph = shop->Item_GetFirstBrickVal(pr2);
+    ASSERT_NE(firstParagraph, nullptr);
+
+    const QString page = QStringLiteral("_design=en=shop=pr2=.html");
+    const TQxDesignAnswer got = answer(page);
+    ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+    EXPECT_EQ(got.FilePath, Canonical(design + page));
+    EXPECT_TRUE(ReadText(got.FilePath).contains(QStringLiteral("<html")));
+    EXPECT_EQ(pagesMade, 1);
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.at(0).at(0).toString(), page);
+    EXPECT_EQ(context.FItemSelected, pr2);
+    EXPECT_EQ(context.FSelBrickOnComplete, firstParagraph);
+    EXPECT_TRUE(context.FBrickSelected);
+
+    // Under the theme editor, and for a page that is no item of an album or catalogue, nothing
+    // is marked.
+    contentEditorShown = false;
+    context.FBrickSelected = false;
+    EXPECT_EQ(answer(page).Type, TQxDesignAnswer::File);
+    EXPECT_EQ(context.FItemSelected, nullptr);
+    EXPECT_EQ(context.FSelBrickOnComplete, nullptr);
+    EXPECT_FALSE(context.FBrickSelected);
+    contentEditorShown = true;
+    EXPECT_EQ(answer(QStringLiteral("_design=en=home=home-i=.html")).Type, TQxDesignAnswer::File);
+    EXPECT_EQ(context.FItemSelected, nullptr);
+    EXPECT_FALSE(context.FBrickSelected);
+    EXPECT_EQ(pagesMade, 3);
+    EXPECT_EQ(requested.size(), 3);
+
+    // An address that names no page is still told, and answers not found.
+    EXPECT_EQ(answer(QStringLiteral("_design=en=nosuch=noitem=.html")).Type,
+              TQxDesignAnswer::NotFound);
+    EXPECT_EQ(requested.size(), 4);
+}
+
+} // namespace uqxDesignRequests_test

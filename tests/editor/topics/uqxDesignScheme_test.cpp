@@ -1,0 +1,299 @@
+#include "editor/topics/uqxDesignScheme.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignInterceptor.h"
+#include "editor/topics/uqxDesignProfile.h"
+#include "editor/topics/uqxDesignRequests.h"
+#include "model/uqxModelBusy.h"
+#include "model/uqxSite.h"
+
+#include "support/FileBytes.h"
+#include "support/HttpServer.h"
+#include "support/SiteBuildFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <list>
+#include <optional>
+
+namespace uqxDesignScheme_test {
+
+using Info = QWebEngineUrlRequestInfo;
+
+TEST(DesignScheme, FilesAreServedAsTheTypeTheirNameSays)
+{
+    const struct
+    {
+        const char *name;
+        const char *type;
+    } cases[] = {
+        {"_design=en=home=home-i=.html", "text/html"},
+        {"_frame/STYLE.CSS", "text/css"},
+        {"_scripts/jquery/jquery.min.js", "text/javascript"},
+        {"a.svg", "image/svg+xml"},
+        {"MEDIA_UID_fav.ICO", "image/x-icon"},
+        {"f.woff2", "font/woff2"},
+        {"data.json", "application/json"},
+        {"noextension", "application/octet-stream"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DesignMimeType(QString::fromLatin1(c.name)), QByteArray(c.type));
+    }
+}
+
+TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
+{
+    const QStringList frames = DesignFrameOrigins();
+    const QUrl page(QStringLiteral("local://design"));
+    const QUrl player(QStringLiteral("https://www.youtube.com"));
+    const struct
+    {
+        const char *url;
+        Info::ResourceType type;
+        QUrl initiator;
+        bool allowed;
+    } cases[] = {
+        {"local://design/_scripts/jquery/jquery.min.js", Info::ResourceTypeScript, page, true},
+        {"data:image/png;base64,AA==", Info::ResourceTypeImage, page, true},
+        {"https://example.org/a.png", Info::ResourceTypeImage, page, true},
+        {"https://example.org/a.css", Info::ResourceTypeStylesheet, page, true},
+        {"https://example.org/a.woff2", Info::ResourceTypeFontResource, page, true},
+        {"https://example.org/a.mp4", Info::ResourceTypeMedia, page, true},
+        {"http://example.org/a.png", Info::ResourceTypeImage, page, false},
+        {"https://example.org/a.js", Info::ResourceTypeScript, page, false},
+        {"https://example.org/api", Info::ResourceTypeXhr, page, false},
+        {"https://example.org/", Info::ResourceTypeMainFrame, page, false},
+        {"https://example.org/", Info::ResourceTypeSubFrame, page, false},
+        {"file:///etc/passwd", Info::ResourceTypeImage, page, false},
+        {"https://www.youtube.com/embed/x", Info::ResourceTypeSubFrame, page, true},
+        {"https://youtu.be/x", Info::ResourceTypeSubFrame, page, true},
+        {"https://www.youtube-nocookie.com/embed/x", Info::ResourceTypeSubFrame, page, true},
+        {"https://player.vimeo.com/video/1", Info::ResourceTypeSubFrame, page, true},
+        {"https://www.tiktok.com/embed/v2/1", Info::ResourceTypeSubFrame, page, true},
+        {"https://platform.twitter.com/embed/x", Info::ResourceTypeSubFrame, page, true},
+        {"https://www.facebook.com/plugins/page.php", Info::ResourceTypeSubFrame, page, true},
+        {"http://www.youtube.com/embed/x", Info::ResourceTypeSubFrame, page, false},
+        {"https://www.youtube.com.example.org/", Info::ResourceTypeSubFrame, page, false},
+        // What an embedded player asks for itself is its own business.
+        {"https://www.youtube.com/s/player.js", Info::ResourceTypeScript, player, true},
+        {"https://www.youtube.com/s/player.js", Info::ResourceTypeScript, page, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(
+            DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator, frames),
+            c.allowed);
+    }
+}
+
+TEST(DesignInterceptor, WebFontSheetsGoToTheMakersProxyWhenItNamesOne)
+{
+    const QString proxy = QStringLiteral("https://fonts.maker.example/download/webfonts.php");
+    const QUrl sheet(QStringLiteral("https://fonts.googleapis.com/css?family=Open+Sans:400,700"));
+    EXPECT_EQ(DesignFontRequest(sheet, proxy).toString(),
+              proxy + QStringLiteral("?family=Open+Sans:400,700"));
+    EXPECT_EQ(DesignFontRequest(sheet, QString()), sheet);
+    for (const char *other :
+         {"https://fonts.googleapis.com/css2?family=Roboto",
+          "https://fonts.gstatic.com/s/roboto/v1.woff2", "https://example.org/css?family=x"}) {
+        SCOPED_TRACE(other);
+        const QUrl url(QString::fromLatin1(other));
+        EXPECT_EQ(DesignFontRequest(url, proxy), url);
+    }
+}
+
+TEST(DesignInterceptor, TheProxyComesFromTheMakersSettings)
+{
+    FakeMainServices main;
+    EXPECT_EQ(DesignFontProxy(), QString());
+    ProgramServices().Settings().WriteString(QStringLiteral("General"),
+                                             QStringLiteral("WebFontProxy"),
+                                             QStringLiteral(" https://p.example/f.php "));
+    EXPECT_EQ(DesignFontProxy(), QStringLiteral("https://p.example/f.php"));
+}
+
+class DesignBrowserTest : public SiteBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteBuildTest::SetUp();
+        site = openBuildSite();
+        context.SetSite(site.get());
+        context.ContentEditorShown = [] { return true; };
+        profile = MakeDesignProfile(&context);
+        handler = profile->findChild<TQxDesignSchemeHandler *>();
+        page.emplace(profile);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        others.clear();
+        delete profile;
+        context.SetSite(nullptr);
+        site.reset();
+    }
+
+    // Loads the address in the page; whether the load ended well (nullopt: it did not end).
+    std::optional<bool> load(const QUrl &url, QWebEnginePage &in, int ms = 30000)
+    {
+        QSignalSpy loaded(&in, &QWebEnginePage::loadFinished);
+        in.load(url);
+        if (!loaded.wait(ms))
+            return std::nullopt;
+        return loaded.takeFirst().at(0).toBool();
+    }
+    QVariant run(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+
+    std::unique_ptr<TQxSite> site;
+    TQxDesignContext context;
+    QWebEngineProfile *profile = nullptr;
+    TQxDesignSchemeHandler *handler = nullptr;
+    std::optional<QWebEnginePage> page;
+    std::list<QWebEnginePage> others;
+};
+
+TEST_F(DesignBrowserTest, ADesignPageLoadsWithItsStyleSheetsAndScripts)
+{
+    EXPECT_EQ(profile->storageName(), QStringLiteral("design"));
+    EXPECT_TRUE(profile->persistentStoragePath().startsWith(ProgramServices().WritableDataDir()));
+    EXPECT_TRUE(
+        profile->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    ASSERT_NE(handler, nullptr);
+
+    const QUrl home = DesignAddress(QStringLiteral("_design=en=home=home-i=.html"));
+    ASSERT_EQ(load(home, *page), std::optional<bool>(true));
+    EXPECT_EQ(page->url(), home);
+    EXPECT_EQ(run(QStringLiteral("document.contentType")).toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(run(QStringLiteral("typeof jQuery")).toString(), QStringLiteral("function"));
+    // The theme's and the framework's sheets are read as style sheets.
+    for (const char *sheet : {"_frame/style.css", "bootstrap.min.css"}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_GT(run(QStringLiteral("[...document.styleSheets].filter(s => s.href && "
+                                     "s.href.includes('%1')).map(s => s.cssRules.length)"
+                                     ".concat([0])[0]")
+                          .arg(QLatin1String(sheet)))
+                      .toInt(),
+                  0);
+    }
+
+    // A topic token leads the whole page to the topic's design page.
+    ASSERT_EQ(load(DesignAddress(QStringLiteral("TOPIC_UID_about")), *page),
+              std::optional<bool>(true));
+    EXPECT_EQ(page->url(), DesignAddress(QStringLiteral("_design=en=about=about-i=.html")));
+
+    // Missing files and other hosts are not found.
+    EXPECT_EQ(load(DesignAddress(QStringLiteral("nosuch.html")), *page),
+              std::optional<bool>(false));
+    EXPECT_EQ(load(QUrl(QStringLiteral("local://other/_design=en=home=home-i=.html")), *page),
+              std::optional<bool>(false));
+}
+
+TEST_F(DesignBrowserTest, OnlyTheAllowedRemoteFramesLoad)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        if (request.path.startsWith("/frame"))
+            return TestHttpResponse::text("<p>frame</p><img src='/frame-picture.png'>",
+                                          "text/html; charset=utf-8");
+        if (request.path.startsWith("/s.js"))
+            return TestHttpResponse::text("window.remoteRan = 1;", "text/javascript");
+        return TestHttpResponse::text("x");
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    auto *interceptor = profile->findChild<TQxDesignInterceptor *>();
+    ASSERT_NE(interceptor, nullptr);
+    interceptor->SetFrameOrigins(
+        {QStringLiteral("http://127.0.0.1:") + QString::number(server.port())});
+    WriteBytes(
+        site->FDirOutputDesign + QStringLiteral("remote.html"),
+        (QStringLiteral("<!doctype html><html><body>"
+                        "<script src='%1'></script>"
+                        "<img id='pic' src='%2'>"
+                        "<iframe id='frame' src='%3'></iframe>"
+                        "</body></html>")
+             .arg(server.url(QStringLiteral("/s.js")), server.url(QStringLiteral("/picture.png")),
+                  server.url(QStringLiteral("/frame.html"))))
+            .toUtf8());
+    const auto paths = [&server] {
+        QStringList seen;
+        for (const TestHttpRequest &request : server.requests())
+            seen << QString::fromLatin1(request.path);
+        return seen;
+    };
+
+    ASSERT_EQ(load(DesignAddress(QStringLiteral("remote.html")), *page), std::optional<bool>(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths().contains("/frame-picture.png"); }, 10000))
+        << paths().join(u' ').toStdString();
+    EXPECT_TRUE(paths().contains("/frame.html"));
+    EXPECT_FALSE(paths().contains("/s.js"));
+    EXPECT_FALSE(paths().contains("/picture.png"));
+    EXPECT_EQ(run(QStringLiteral("typeof window.remoteRan")).toString(),
+              QStringLiteral("undefined"));
+
+    // With the local pages kept off the web, not even an allowed frame loads.
+    const qsizetype before = server.requests().size();
+    profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    ASSERT_EQ(load(DesignAddress(QStringLiteral("remote.html")), *page), std::optional<bool>(true));
+    QTest::qWait(500);
+    EXPECT_EQ(server.requests().size(), before) << paths().join(u' ').toStdString();
+}
+
+TEST_F(DesignBrowserTest, RequestsWaitWhileTheModelIsBusyAndAreAnsweredInOrder)
+{
+    QSignalSpy requested(&context, &TQxDesignContext::DesignPageRequested);
+    const QString home = QStringLiteral("_design=en=home=home-i=.html");
+    const QString about = QStringLiteral("_design=en=about=about-i=.html");
+    QWebEnginePage &second = others.emplace_back(profile);
+    QSignalSpy firstLoaded(&*page, &QWebEnginePage::loadFinished);
+    QSignalSpy secondLoaded(&second, &QWebEnginePage::loadFinished);
+    {
+        const TQxModelBusy busy;
+        page->load(DesignAddress(home));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return handler->WaitingRequests() == 1; }, 30000));
+        second.load(DesignAddress(about));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return handler->WaitingRequests() == 2; }, 30000));
+        QTest::qWait(200);
+        EXPECT_EQ(requested.size(), 0);
+        EXPECT_EQ(firstLoaded.size(), 0);
+    }
+    ASSERT_TRUE(secondLoaded.wait(30000) || secondLoaded.size() == 1);
+    ASSERT_TRUE(firstLoaded.size() == 1 || firstLoaded.wait(30000));
+    EXPECT_TRUE(firstLoaded.at(0).at(0).toBool());
+    EXPECT_TRUE(secondLoaded.at(0).at(0).toBool());
+    ASSERT_EQ(requested.size(), 2);
+    EXPECT_EQ(requested.at(0).at(0).toString(), home);
+    EXPECT_EQ(requested.at(1).at(0).toString(), about);
+
+    // A modal dialog holds the requests back the same way.
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TQxDesignSchemeHandler::ModelBusy(); }, 5000));
+    page->load(DesignAddress(about));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handler->WaitingRequests() == 1; }, 30000));
+    firstLoaded.clear();
+    dialog.close();
+    ASSERT_TRUE(firstLoaded.wait(30000));
+    EXPECT_EQ(requested.size(), 3);
+}
+
+} // namespace uqxDesignScheme_test
