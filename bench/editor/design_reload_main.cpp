@@ -1,0 +1,143 @@
+// The design view's reload of a design page as the user meets it after an edit: the page is
+// made again from the site and loaded with everything it asks for, until the page says it has
+// loaded ("load_complete" through its message channel). A site of 200 pages in ten groups; each
+// of 20 pages is shown, then reloaded five times. Prints the times of the reloads.
+#include "SharedUni/sNKUtilsOS.h"
+#include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignProfile.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "generator/uqxGenerator.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+#include "support/BenchBuildSite.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Receives the design page's messages and ends a wait on "load_complete".
+class TLoadListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool Wait(int ms)
+    {
+        FLoaded = false;
+        QEventLoop loop;
+        FLoop = &loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!FLoaded)
+            loop.exec();
+        FLoop = nullptr;
+        return FLoaded;
+    }
+
+public slots:
+    void WMPreviewJsDialog(const QString &message)
+    {
+        if (message != QLatin1String("load_complete"))
+            return;
+        FLoaded = true;
+        if (FLoop)
+            FLoop->quit();
+    }
+
+private:
+    bool FLoaded = false;
+    QEventLoop *FLoop = nullptr;
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    SetUpProgramHeap();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir dataDir;
+    if (qEnvironmentVariableIsEmpty("ZANVO_DATA_DIR"))
+        qputenv("ZANVO_DATA_DIR", dataDir.path().toLocal8Bit());
+    RegisterLocalScheme();
+    QApplication app(argc, argv);
+
+    QTemporaryDir siteDir;
+    constexpr int kPages = 200, kShown = 20, kReloads = 5, kWaitMs = 10000;
+    std::vector<double> reloads;
+    try {
+        const QString siteFile =
+            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
+        TQxSite site(siteFile, true);
+        TQxDesignContext context;
+        context.SetSite(&site);
+        QWebEngineProfile *profile = MakeDesignProfile(&context);
+        auto *page = new TQxDesignWebPage(profile, &context);
+        TLoadListener listener;
+        page->SetMessageReceiver(&listener);
+        TQxChromiumView view(page);
+
+        // Pages spread over the groups, the way a user goes from one to another.
+        QStringList addresses;
+        {
+            TQxGenerationScope gen(site);
+            const QList<TQxTopic *> &topics = site.FTopicList->Topics();
+            const int step = std::max(1, int(topics.size()) / kShown);
+            for (int i = 0; i < topics.size() && addresses.size() < kShown; i += step)
+                addresses << QStringLiteral("local://design/") + site.GetPageFN(topics[i]);
+        }
+        std::printf("site: %d pages; shown: %lld, %d reloads each\n", kPages,
+                    (long long)addresses.size(), kReloads);
+        QElapsedTimer timer;
+        for (const QString &address : std::as_const(addresses)) {
+            page->load(QUrl(address));
+            if (!listener.Wait(kWaitMs)) {
+                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address));
+                return 1;
+            }
+            for (int i = 0; i < kReloads; ++i) {
+                timer.start();
+                view.Reload();
+                if (!listener.Wait(kWaitMs)) {
+                    std::fprintf(stderr, "no load_complete on reload of %s\n",
+                                 qPrintable(address));
+                    return 1;
+                }
+                reloads.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+        }
+        delete page;
+        delete profile;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    std::printf("reloads: %zu\n", reloads.size());
+    std::printf("p50_ms: %.1f\np95_ms: %.1f\nmax_ms: %.1f\n", Percentile(reloads, 0.5),
+                Percentile(reloads, 0.95), *std::max_element(reloads.begin(), reloads.end()));
+    return 0;
+}
+
+#include "design_reload_main.moc"
