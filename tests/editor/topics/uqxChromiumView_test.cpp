@@ -17,16 +17,19 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace uqxChromiumView_test {
 
@@ -190,18 +193,33 @@ protected:
         page->load(page->DesignAddressOf(file));
         return loaded.wait(30000) && loaded.first().at(0).toBool();
     }
-    // The value of a script in the page; an invalid value when it gave none within the bound.
-    QVariant js(const QString &script)
+    // The value of a script in the page; an invalid value when it gave none within the bound
+    // (a later answer then lands in the shared state, not in a finished call's frame).
+    QVariant js(const QString &script, int ms = 10000)
     {
-        bool done = false;
-        QVariant value;
-        page->runJavaScript(script, [&done, &value](const QVariant &v) {
-            value = v;
-            done = true;
+        struct Answer
+        {
+            bool done = false;
+            QVariant value;
+            QEventLoop *loop = nullptr;
+        };
+        const auto answer = std::make_shared<Answer>();
+        page->runJavaScript(script, [answer](const QVariant &v) {
+            answer->value = v;
+            answer->done = true;
+            if (answer->loop)
+                answer->loop->quit();
         });
-        if (!QTest::qWaitFor([&done] { return done; }, 10000))
+        // Woken by the answer itself: the page's prompts meanwhile are served without delay.
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!answer->done)
+            loop.exec();
+        answer->loop = nullptr;
+        if (!answer->done)
             return QVariant();
-        return value;
+        return answer->value;
     }
     // Waits for the receiver to hold n messages; false when they did not come within the bound.
     bool received(qsizetype n, int ms = 10000)
@@ -360,7 +378,7 @@ TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATim
 TEST_F(ChromiumViewTest, EveryMessageArrivesOnceInOrder)
 {
     ASSERT_TRUE(show(QString()));
-    js(u"for(var i=0;i<1000;i++)appmsg('m'+i);appmsg('');1"_s);
+    js(u"for(var i=0;i<1000;i++)appmsg('m'+i);appmsg('');1"_s, 30000);
     ASSERT_TRUE(received(1001, 30000)) << receiver.Messages.size();
     QStringList expected;
     for (int i = 0; i < 1000; ++i)
@@ -371,7 +389,8 @@ TEST_F(ChromiumViewTest, EveryMessageArrivesOnceInOrder)
     // Long messages arrive intact up to the limit; a longer one is dropped.
     receiver.Messages.clear();
     js(u"appmsg('a'.repeat(200000)+'end');appmsg('b'.repeat(4000000));"
-       u"appmsg('c'.repeat(4000001));appmsg('after');1"_s);
+       u"appmsg('c'.repeat(4000001));appmsg('after');1"_s,
+       30000);
     ASSERT_TRUE(received(3, 30000));
     ASSERT_EQ(receiver.Messages.size(), 3);
     EXPECT_EQ(receiver.Messages[0], QString(200000, u'a') + u"end"_s);
