@@ -75,15 +75,14 @@ void TQxChromiumView::SetSelText(const QString &selector, const QString &text, b
           EncodeJSONString(text) + u");"_s);
 }
 
-void TQxChromiumView::SetSelAttr(const QString &selector, const QString &attr,
-                                 const QString &value)
+void TQxChromiumView::SetSelAttr(const QString &selector, const QString &attr, const QString &value)
 {
     RunJS(u"$("_s + EncodeJSONString(selector) + u").attr("_s + EncodeJSONString(attr) + u","_s +
           EncodeJSONString(value) + u");"_s);
 }
 
-void TQxChromiumView::SetSelCSS(const QString &selector, const QString &prop,
-                                const QString &value, bool bDelSelector)
+void TQxChromiumView::SetSelCSS(const QString &selector, const QString &prop, const QString &value,
+                                bool bDelSelector)
 {
     Q_UNUSED(bDelSelector);
     TQxDesignPreview::SetSelCSS(selector, prop, value);
@@ -120,8 +119,8 @@ bool TQxChromiumView::LoadHtmlFile(const QString &fileName)
     const QUrl address = FPage->DesignAddressOf(fileName);
     if (address.isEmpty())
         return false;
-    // A load this view started earlier ends first.
-    WaitForLoad([this] { return FLoadCompleted || !FPage; });
+    // A load this view started earlier ends first, unless it was given up already.
+    WaitForLoad([this] { return FLoadCompleted || FLoadAbandoned || !FPage; });
     if (!FPage)
         return false;
     const UpdatesSuspended suspended(FView);
@@ -130,16 +129,18 @@ bool TQxChromiumView::LoadHtmlFile(const QString &fileName)
     const QMetaObject::Connection end = connect(
         FPage, &QWebEnginePage::loadingChanged, this,
         [&ended, address](const QWebEngineLoadingInfo &info) {
-            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
-                info.url() == address)
+            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == address)
                 ended = true;
         });
     FLoadCompleted = false;
+    FLoadAbandoned = false;
     FPage->load(address);
     WaitForLoad([this, &ended] { return (ended && FLoadCompleted) || !FPage; });
     disconnect(end);
     if (!FPage)
         return false;
+    const bool loaded = ended && FLoadCompleted;
+    FLoadAbandoned = !loaded;
     FPage->triggerAction(QWebEnginePage::Reload);
-    return true;
+    return loaded;
 }

@@ -42,8 +42,9 @@ public:
 
     // Loads a generated page of the site's design folder while the view does not repaint and
     // waits for its load to end, then asks for a reload that it does not wait for. Each wait is
-    // bounded (kLoadWait ms) and processes events. Returns false at once when a load of any view
-    // is in progress (a call made while this one waits) and for a file outside the folder.
+    // bounded (kLoadWait ms) and processes events. Returns whether the page loaded: false at
+    // once when a load of any view is in progress (a call made while this one waits) and for a
+    // file outside the folder, false after the wait when the load did not end in time.
     bool LoadHtmlFile(const QString &fileName);
     // Whether the last load that the view started has ended; true when idle.
     bool LoadCompleted() const { return FLoadCompleted; }
@@ -57,4 +58,6 @@ private:
     QPointer<TQxDesignWebPage> FPage;
     QPointer<QWidget> FView;
     std::atomic<bool> FLoadCompleted{true};
+    // The last load did not end within its wait: the next load does not wait for it again.
+    bool FLoadAbandoned = false;
 };

@@ -65,7 +65,8 @@ bool TQxDesignWebPage::acceptNavigationRequest(const QUrl &url, NavigationType t
     case TQxDesignRoute::LoadInstead: {
         // Not from inside the engine's own navigation test: on the next turn of the loop.
         const QUrl target = routing.Target;
-        QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, target] { load(target); }, Qt::QueuedConnection);
         return false;
     }
     }

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +52,8 @@ public:
         const QString file = path.startsWith(u"/_scripts/"_s)
                                  ? ProgramServices().TemplatesDir() + u"scripts/"_s + path.mid(10)
                                  : FFolder + path;
+        if (path.endsWith(u"/hang.html"_s))
+            return; // never answered
         QFile in(file);
         if (QDir::cleanPath(file) != file || !in.open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -87,10 +90,8 @@ public:
     DebugLines()
     {
         Current = this;
-        FPrevious = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) {
-                Current->Lines << text;
-            });
+        FPrevious = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                              const QString &text) { Current->Lines << text; });
     }
     ~DebugLines()
     {
@@ -256,10 +257,17 @@ TEST_F(ChromiumViewTest, TextsAttributesAndSelectorsArriveExactly)
 
         // As HTML: the element holds what the browser makes of that very markup.
         view->SetSelText(u"#t"_s, hostile.value, true);
-        const QString parsed = js(u"(function(){var d=document.createElement('div');d.innerHTML="_s +
-                                  EncodeJSONString(hostile.value) + u";return d.innerHTML;})()"_s)
-                                   .toString();
+        const QString parsed =
+            js(u"(function(){var d=document.createElement('div');d.innerHTML="_s +
+               EncodeJSONString(hostile.value) + u";return d.innerHTML;})()"_s)
+                .toString();
         EXPECT_EQ(js(u"document.getElementById('t').innerHTML"_s).toString(), parsed);
+    }
+    js(u"window.WebFont={load:function(c){window.family=c.google.families[0];}};1"_s);
+    for (const HostileValue &hostile : HostileValues()) {
+        SCOPED_TRACE(hostile.what);
+        view->LoadGoogleFont(hostile.value);
+        EXPECT_EQ(js(u"window.family"_s).toString(), hostile.value);
     }
     // A selector with double quotes of its own.
     view->SetSelText(u"p[data-name=\"say \\\"hi\\\"\"]"_s, u"found"_s, false);
@@ -362,9 +370,8 @@ TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATim
 
     // Only files of the design folder.
     const QString outside = filePath(u"outside.html"_s);
-    for (const QString &refused :
-         {outside, designDir() + u"/../outside.html"_s, designDir() + u"2/x.html"_s, designDir(),
-          QString()}) {
+    for (const QString &refused : {outside, designDir() + u"/../outside.html"_s,
+                                   designDir() + u"2/x.html"_s, designDir(), QString()}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_TRUE(page->DesignAddressOf(refused).isEmpty());
         EXPECT_FALSE(view->LoadHtmlFile(refused));
@@ -373,6 +380,24 @@ TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATim
     EXPECT_EQ(page->DesignAddressOf(second).toString(QUrl::FullyEncoded),
               u"local://design/sub%20folder/second%20%232.html"_s);
     EXPECT_TRUE(view->LoadHtmlFile(first)); // the flag was cleared on the refusals' way out
+}
+
+TEST_F(ChromiumViewTest, ALoadThatNeverEndsGivesUpAfterItsBound)
+{
+    const QString hang = writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString()));
+    const QString next = writeFile(u"next.html"_s, DesignPage(u"next"_s, QString()));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(view->LoadHtmlFile(hang));
+    EXPECT_GE(clock.elapsed(), TQxChromiumView::kLoadWait - 500);
+    EXPECT_LT(clock.elapsed(), TQxChromiumView::kLoadWait + 5000);
+    EXPECT_TRUE(widget.updatesEnabled());
+    EXPECT_FALSE(view->LoadCompleted());
+    // The next load does not wait for the one given up.
+    clock.restart();
+    EXPECT_TRUE(view->LoadHtmlFile(next));
+    EXPECT_LT(clock.elapsed(), TQxChromiumView::kLoadWait / 2);
+    EXPECT_EQ(page->title(), u"next"_s);
 }
 
 TEST_F(ChromiumViewTest, EveryMessageArrivesOnceInOrder)
@@ -402,14 +427,13 @@ TEST_F(ChromiumViewTest, EveryMessageArrivesOnceInOrder)
 TEST_F(ChromiumViewTest, FramesOfOtherOriginsAreNotHeard)
 {
     // Dialogs are allowed to the frames: it is the channel that refuses them.
-    ASSERT_TRUE(show(
-        u"<iframe sandbox=\"allow-scripts allow-modals\" "
-        u"srcdoc=\"<script>prompt('x','from sandbox')</script>\"></iframe>"
-        u"<iframe src=\"data:text/html,<script>prompt('x','from data')</script>\"></iframe>"
-        u"<iframe srcdoc=\"<script>parent.appmsg('from own frame')</script>\"></iframe>"_s));
+    ASSERT_TRUE(
+        show(u"<iframe sandbox=\"allow-scripts allow-modals\" "
+             u"srcdoc=\"<script>prompt('x','from sandbox')</script>\"></iframe>"
+             u"<iframe src=\"data:text/html,<script>prompt('x','from data')</script>\"></iframe>"
+             u"<iframe srcdoc=\"<script>parent.appmsg('from own frame')</script>\"></iframe>"_s));
     js(u"appmsg('after');1"_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return receiver.Messages.contains(u"after"_s); },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return receiver.Messages.contains(u"after"_s); }, 10000));
     EXPECT_FALSE(receiver.Messages.contains(u"from sandbox"_s));
     EXPECT_FALSE(receiver.Messages.contains(u"from data"_s));
     EXPECT_TRUE(receiver.Messages.contains(u"from own frame"_s));
@@ -432,8 +456,8 @@ TEST_F(ChromiumViewTest, EditorCommandsAreAnsweredByTheHookAndTheRestHandedOn)
     ASSERT_TRUE(received(3));
     QTest::qWait(100);
     EXPECT_EQ(answered, QStringList({u"ckeditorcmd:mine"_s, u"ckeditorcmd:other"_s}));
-    EXPECT_EQ(receiver.Messages, QStringList({u"ckeditorcmd:unhooked"_s,
-                                              u"ckeditorcmd:other"_s, u"select_brick:1"_s}));
+    EXPECT_EQ(receiver.Messages, QStringList({u"ckeditorcmd:unhooked"_s, u"ckeditorcmd:other"_s,
+                                              u"select_brick:1"_s}));
     // Debug mode logs every message, the answered command too; not before it was on.
     const QString lines = log();
     EXPECT_TRUE(lines.contains(u"crmPreviewJsPrompt message=ckeditorcmd:mine"_s));
@@ -457,8 +481,7 @@ TEST_F(ChromiumViewTest, AlertsAndWindowsOpenNothing)
     js(u"window.open('https://example.com/window');document.getElementById('blank').click();"
        u"document.getElementById('away').click();1"_s);
     const QString refused = _("Action not available in design mode");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return debug.Lines.filter(refused).size() >= 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return debug.Lines.filter(refused).size() >= 2; }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(opened.Urls, QStringList());
     EXPECT_EQ(page->url(), shown);

@@ -48,7 +48,7 @@ TEST(DesignMessage, CommaFields)
         QStringList fields;
     } cases[] = {
         {u" 12 , 340.5 ,7"_s, 3, {u"12"_s, u"340.5"_s, u"7"_s}},
-        {u"a\\,b, c"_s, 2, {u"a,b"_s, u"c"_s}},     // "\," inside a field is a comma
+        {u"a\\,b, c"_s, 2, {u"a,b"_s, u"c"_s}}, // "\," inside a field is a comma
         {u"one,two,three,four"_s, 2, {u"one"_s, u"two,three,four"_s}}, // the rest is the last
         {u"only"_s, 3, {u"only"_s, QString(), QString()}},             // missing fields empty
         {u",,x"_s, 3, {QString(), QString(), u"x"_s}},
@@ -70,8 +70,8 @@ TEST(DesignMessage, NumbersConvertOrFailAndTheTolerantMessagesDoNothing)
     EXPECT_EQ(MsgCoordinate(u"-7.9"_s), -7);
     EXPECT_EQ(MsgCoordinate(u"88"_s), 88);
 
-    for (const QString &bad : {u"abc"_s, u""_s, u"12x"_s, u"1.5"_s, u"0x10"_s,
-                               u"9223372036854775808"_s})
+    for (const QString &bad :
+         {u"abc"_s, u""_s, u"12x"_s, u"1.5"_s, u"0x10"_s, u"9223372036854775808"_s})
         EXPECT_THROW(MsgHandle(bad), TQxDesignMessageError) << bad.toStdString();
     for (const QString &bad : {u"2147483648"_s, u"x"_s, u"1.5"_s})
         EXPECT_THROW(MsgIndex(bad), TQxDesignMessageError) << bad.toStdString();
