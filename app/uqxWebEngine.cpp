@@ -189,14 +189,16 @@ void TQxWebPage::Initialize()
                 LogEvent(QStringLiteral("Certificate refused: ") + error.url().toString() +
                          QStringLiteral(" (") + error.description() + u')');
             });
-    // A window the page opens shows a web or mail address outside; any other is dropped.
     connect(this, &QWebEnginePage::newWindowRequested, this,
-            [](QWebEngineNewWindowRequest &request) {
-                const QUrl target = request.requestedUrl();
-                if (DecideNavigation(target, NavigationTypeLinkClicked, true, QUrl()) ==
-                    TQxNavigation::OpenOutside)
-                    ShellOpenURL(target.toString(QUrl::FullyEncoded));
-            });
+            [this](QWebEngineNewWindowRequest &request) { OnNewWindowRequested(request); });
+}
+
+void TQxWebPage::OnNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    const QUrl target = request.requestedUrl();
+    if (DecideNavigation(target, NavigationTypeLinkClicked, true, QUrl()) ==
+        TQxNavigation::OpenOutside)
+        ShellOpenURL(target.toString(QUrl::FullyEncoded));
 }
 
 bool TQxWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 struct TQxProgramFolders;
 
@@ -68,6 +69,9 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     // No window of its own: a window the page asks for opens outside (see newWindowRequested).
     QWebEnginePage *createWindow(WebWindowType type) override;
+    // A window the page asks for: a web or mail address opens in the desktop's browser, any
+    // other is dropped. Pages that must never leave for the desktop decide otherwise.
+    virtual void OnNewWindowRequested(QWebEngineNewWindowRequest &request);
 
 private:
     void Initialize();

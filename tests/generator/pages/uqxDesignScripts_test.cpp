@@ -354,15 +354,12 @@ TEST_F(DesignScriptsTest, ProgramData_EveryFileTheRowsLoadIsLaid)
           "_design/ckeditor/plugins/link/dialogs/link.js",
           "_design/ckeditor/LICENSE-ckeditor4.txt", "_design/marked/marked.min.js",
           "_design/dompurify/purify.min.js", "_design/webfont.js", "_design/zanvo-design.css",
+          "_design/themeedit.js",
           "jquery/jquery.min.js", "jquery/ui/jquery.ui.datepicker.min.js",
           "jquery/ui/locales/jquery.ui.datepicker-de.js", "jquery/ui/validate.js",
           "jquery/datepicker/daterangepicker.css", "jquery/datepicker/daterangepicker.min.js",
           "jquery/datepicker/moment-with-locales.min.js", "bootstrap/js/bootstrap.min.js"})
         EXPECT_TRUE(QFileInfo(scripts + QLatin1String(file)).isFile()) << file;
-    // Brought by the theme editor's own work; once it is laid, it moves to the list above.
-    for (const char *file : {"_design/themeedit.js"})
-        EXPECT_FALSE(QFileInfo::exists(scripts + QLatin1String(file)))
-            << file << " is laid now: list it with the others";
 
     // The date picker of the laid files works with the laid jQuery and a locale.
     const PageRun picker = RunPage(

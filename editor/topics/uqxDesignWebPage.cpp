@@ -1,0 +1,125 @@
+#include "editor/topics/uqxDesignWebPage.h"
+
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignRouting.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWebEngineNewWindowRequest>
+
+using namespace Qt::StringLiterals;
+
+TQxDesignWebPage::TQxDesignWebPage(QWebEngineProfile *profile, TQxDesignContext *context,
+                                   QObject *parent)
+    : TQxWebPage(profile, parent)
+    , FContext(context)
+{
+    Q_ASSERT(context);
+}
+
+QUrl TQxDesignWebPage::DesignAddressOf(const QString &fileName) const
+{
+    const TQxSite *site = FContext ? FContext->Site() : nullptr;
+    if (!site || site->FDirOutputDesign.isEmpty() || fileName.isEmpty()) {
+        LogEvent(u"Design page without a site's design folder refused: "_s + fileName);
+        return QUrl();
+    }
+    const QString folder = QDir::cleanPath(QFileInfo(site->FDirOutputDesign).absoluteFilePath());
+    const QString file = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString relative = QDir(folder).relativeFilePath(file);
+    // Only a file below the folder: its relative path neither climbs out nor starts elsewhere.
+    if (relative.isEmpty() || relative == u"."_s || relative == u".."_s ||
+        relative.startsWith(u"../"_s) || QDir::isAbsolutePath(relative)) {
+        LogEvent(u"Design page outside the site's design folder refused: "_s + fileName);
+        return QUrl();
+    }
+    QUrl address;
+    address.setScheme(QString::fromLatin1(kLocalScheme));
+    address.setHost(u"design"_s);
+    address.setPath(u"/"_s + relative, QUrl::DecodedMode);
+    return address;
+}
+
+bool TQxDesignWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
+                                               bool isMainFrame)
+{
+    if (!FContext)
+        return TQxWebPage::acceptNavigationRequest(url, type, isMainFrame);
+    const TQxDesignRouting routing = RouteDesignNavigation(*FContext, url, type, isMainFrame);
+    switch (routing.Route) {
+    case TQxDesignRoute::Follow:
+        return true;
+    case TQxDesignRoute::Refuse:
+        if (!routing.Trace.isEmpty())
+            DebugLog(routing.Trace);
+        if (routing.GoBackError)
+            FContext->FGoBackError = true;
+        return false;
+    case TQxDesignRoute::Placeholder:
+        emit FContext->PlaceholderLinkFollowed(url);
+        return false;
+    case TQxDesignRoute::LoadInstead: {
+        // Not from inside the engine's own navigation test: on the next turn of the loop.
+        const QUrl target = routing.Target;
+        QMetaObject::invokeMethod(
+            this, [this, target] { load(target); }, Qt::QueuedConnection);
+        return false;
+    }
+    }
+    return false;
+}
+
+void TQxDesignWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    Q_UNUSED(securityOrigin);
+    DebugLog(msg);
+}
+
+bool TQxDesignWebPage::FromOwnOrigin(const QUrl &securityOrigin) const
+{
+    // A frame of an opaque origin (a sandbox, a data address) reports no origin at all.
+    if (!securityOrigin.isValid() || securityOrigin.scheme().isEmpty())
+        return false;
+    const QUrl own = url();
+    return securityOrigin.scheme() == own.scheme() && securityOrigin.host() == own.host() &&
+           securityOrigin.port() == own.port();
+}
+
+bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                                        const QString &defaultValue, QString *result)
+{
+    Q_UNUSED(msg);
+    Q_UNUSED(result);
+    // Only the design page itself speaks on the channel, never a frame it embeds.
+    if (!FromOwnOrigin(securityOrigin)) {
+        LogEvent(u"Design page message from another origin refused: "_s +
+                 securityOrigin.toString() + u" (page "_s + url().toString() + u')');
+        return false;
+    }
+    if (defaultValue.size() > kMaxMessageLength) {
+        LogEvent(u"Design page message of "_s + QString::number(defaultValue.size()) +
+                 u" characters dropped"_s);
+        return false;
+    }
+    if (LogLevel() > 0)
+        LogEvent(u"crmPreviewJsPrompt message="_s + defaultValue);
+    if (defaultValue.startsWith(u"ckeditorcmd:"_s) && AnswerEditorCommand &&
+        AnswerEditorCommand(*this, defaultValue))
+        return false;
+    // The text travels with its own call: no message can overwrite another before it is read.
+    if (FReceiver)
+        QMetaObject::invokeMethod(FReceiver, "WMPreviewJsDialog", Qt::QueuedConnection,
+                                  Q_ARG(QString, defaultValue));
+    // The page gets nothing back through its prompt.
+    return false;
+}
+
+void TQxDesignWebPage::OnNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    Q_UNUSED(request);
+    DebugLog(_("Action not available in design mode"));
+}
