@@ -3,33 +3,10 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "app/uqxWebEngine.h"
-#include "generator/paragraphs/uqxServiceHosts.h"
+#include "editor/topics/uqxDesignRouting.h"
 
 static const QLatin1StringView kFontService("fonts.googleapis.com/css");
 static const QLatin1StringView kFontSheet("fonts.googleapis.com/css?family");
-
-// The host of a service address written without its scheme ("host/path").
-static QString HostOf(const char *address)
-{
-    return QUrl(QStringLiteral("https://") + QString::fromLatin1(address)).host();
-}
-
-QStringList DesignFrameOrigins()
-{
-    const QStringList hosts = {
-        HostOf(QxHosts::YouTubeEmbedHost),
-        QStringLiteral("youtu.be"),
-        QStringLiteral("www.youtube-nocookie.com"),
-        HostOf(QxHosts::VimeoPlayer),
-        QUrl(QString::fromLatin1(QxHosts::TikTokEmbedScript)).host(),
-        HostOf(QxHosts::TwitterWidgets),
-        QUrl(QString::fromLatin1(QxHosts::FacebookSharer)).host(),
-    };
-    QStringList origins;
-    for (const QString &host : hosts)
-        origins << QStringLiteral("https://") + host;
-    return origins;
-}
 
 QString DesignFontProxy()
 {
@@ -51,18 +28,8 @@ QUrl DesignFontRequest(const QUrl &url, const QString &proxy)
     return QUrl(proxy + address.mid(at + kFontService.size()), QUrl::StrictMode);
 }
 
-// The origin of an address as the list names it: scheme, host and a port other than the
-// scheme's own.
-static QString OriginOf(const QUrl &url)
-{
-    return url
-        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                  QUrl::RemoveUserInfo)
-        .toString(QUrl::FullyEncoded);
-}
-
 bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type,
-                          const QUrl &initiator, const QStringList &frameOrigins)
+                          const QUrl &initiator)
 {
     using Info = QWebEngineUrlRequestInfo;
     const QString scheme = url.scheme().toLower();
@@ -74,10 +41,10 @@ bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceTyp
     if (!web || url.host().isEmpty())
         return false;
     // An embedded player runs on its own: its requests are its service's business.
-    if (initiator.isValid() && frameOrigins.contains(OriginOf(initiator)))
+    if (initiator.isValid() && IsDesignFrameOrigin(initiator))
         return true;
     if (type == Info::ResourceTypeSubFrame)
-        return frameOrigins.contains(OriginOf(url));
+        return IsDesignFrameSource(url);
     if (scheme != QLatin1String("https"))
         return false;
     switch (type) {
@@ -94,7 +61,6 @@ bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceTyp
 
 TQxDesignInterceptor::TQxDesignInterceptor(QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
-    , FFrameOrigins(DesignFrameOrigins())
 {}
 
 void TQxDesignInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
@@ -105,7 +71,7 @@ void TQxDesignInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
         target = DesignFontRequest(url, DesignFontProxy());
     // The proxy passes the same test as the request it stands for.
     if (!target.isValid() ||
-        !DesignRequestAllowed(target, info.resourceType(), info.initiator(), FFrameOrigins))
+        !DesignRequestAllowed(target, info.resourceType(), info.initiator()))
         info.block(true);
     else if (target != url)
         info.redirect(target);

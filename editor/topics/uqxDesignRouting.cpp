@@ -43,36 +43,88 @@ static bool IsDesignAddress(const QUrl &url)
            url.host().compare(kDesignHost, Qt::CaseInsensitive) == 0;
 }
 
-static bool IsWebScheme(const QUrl &url)
+namespace {
+
+// A frame source taken apart: its scheme ("https" unless it names "http://"), its authority
+// (host, and ":" + port when not the scheme's own) and the path addresses begin with.
+struct TFrameSource
 {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    QString Scheme;
+    QString Authority;
+    QString Path;
+};
+
+TFrameSource ReadFrameSource(QString source)
+{
+    TFrameSource read{u"https"_s, QString(), u"/"_s};
+    for (const QString &scheme : {u"https"_s, u"http"_s})
+        if (source.startsWith(scheme + u"://"_s, Qt::CaseInsensitive)) {
+            read.Scheme = scheme;
+            source.remove(0, scheme.size() + 3);
+            break;
+        }
+    const qsizetype slash = source.indexOf(u'/');
+    read.Authority = (slash < 0 ? source : source.left(slash)).toLower();
+    if (slash >= 0)
+        read.Path = source.mid(slash);
+    return read;
 }
+
+// Scheme, and the authority as the sources write it, of a web address; false for others.
+bool WebAuthority(const QUrl &url, QString &scheme, QString &authority, bool &defaultPort)
+{
+    scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("https") && scheme != QLatin1String("http")) ||
+        url.host().isEmpty())
+        return false;
+    const int schemePort = scheme == QLatin1String("https") ? 443 : 80;
+    const int port = url.port(schemePort);
+    defaultPort = port == schemePort;
+    authority = defaultPort ? url.host().toLower()
+                            : url.host().toLower() + u':' + QString::number(port);
+    return true;
+}
+
+bool AuthorityMatches(const TFrameSource &source, const QString &authority, bool defaultPort)
+{
+    if (source.Authority.isEmpty())
+        return false;
+    if (source.Authority.startsWith(u'.'))
+        return defaultPort && (authority.endsWith(source.Authority) ||
+                               authority == QStringView(source.Authority).mid(1));
+    return authority == source.Authority;
+}
+
+} // namespace
 
 // Judged on the parsed host, not on the text: "https://www.youtube.com@elsewhere/" is no
 // player.
-static bool IsFrameSource(const QUrl &url)
+bool IsDesignFrameSource(const QUrl &url)
 {
-    if (!IsWebScheme(url) || url.host().isEmpty())
+    QString scheme, authority;
+    bool defaultPort = false;
+    if (!WebAuthority(url, scheme, authority, defaultPort))
         return false;
-    const QString host = url.host().toLower();
-    const int defaultPort = url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
-    const int port = url.port(defaultPort);
-    const QString authority = port == defaultPort ? host : host + u':' + QString::number(port);
     const QString path = url.path().isEmpty() ? u"/"_s : url.path();
-    for (const QString &source : std::as_const(QxDesignRouting::FrameSources)) {
-        const qsizetype slash = source.indexOf(u'/');
-        const QString sourceHost = (slash < 0 ? source : source.left(slash)).toLower();
-        const QString sourcePath = slash < 0 ? u"/"_s : source.mid(slash);
-        if (sourceHost.isEmpty() || !path.startsWith(sourcePath))
-            continue;
-        if (sourceHost.startsWith(u'.')) {
-            if (port == defaultPort &&
-                (host.endsWith(sourceHost) || host == QStringView(sourceHost).mid(1)))
-                return true;
-        } else if (authority == sourceHost) {
+    for (const QString &entry : std::as_const(QxDesignRouting::FrameSources)) {
+        const TFrameSource source = ReadFrameSource(entry);
+        if (source.Scheme == scheme && path.startsWith(source.Path) &&
+            AuthorityMatches(source, authority, defaultPort))
             return true;
-        }
+    }
+    return false;
+}
+
+bool IsDesignFrameOrigin(const QUrl &origin)
+{
+    QString scheme, authority;
+    bool defaultPort = false;
+    if (!WebAuthority(origin, scheme, authority, defaultPort))
+        return false;
+    for (const QString &entry : std::as_const(QxDesignRouting::FrameSources)) {
+        const TFrameSource source = ReadFrameSource(entry);
+        if (source.Scheme == scheme && AuthorityMatches(source, authority, defaultPort))
+            return true;
     }
     return false;
 }
@@ -189,7 +241,7 @@ TQxDesignRouting RouteDesignNavigation(const TQxDesignContext &context, const QU
 
     if (!isMainFrame) {
         if (IsDesignAddress(shortUrl) || blank || address == QLatin1String("about:srcdoc") ||
-            IsFrameSource(shortUrl))
+            IsDesignFrameSource(shortUrl))
             return {};
         return Refused(CannotOpenTrace(shortUrl));
     }

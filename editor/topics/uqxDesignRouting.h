@@ -30,10 +30,17 @@ TQxDesignRouting RouteDesignNavigation(const TQxDesignContext &context, const QU
 
 namespace QxDesignRouting {
 // The players and widgets whose frames a design page may embed, each as the start of a frame's
-// web address after its scheme: a host (with ":" + a port when not the scheme's own), or "." +
-// a domain for every host under it, then the path the address begins with. Anything else in a
-// frame is refused. Replaceable, for a test's local server to stand for a player.
+// web address: "http://" when it is served so (else it is "https"), a host (with ":" + a port
+// when not the scheme's own), or "." + a domain for every host under it, then the path the
+// address begins with. Anything else in a frame is refused, by the routing and by the request
+// filter. Replaceable, for a test's local server to stand for a player.
 extern QStringList FrameSources;
 // The list as the program ships it.
 QStringList DefaultFrameSources();
 } // namespace QxDesignRouting
+
+// Whether url is the address of one of the frame sources.
+bool IsDesignFrameSource(const QUrl &url);
+// Whether origin (scheme, host and port) serves one of the frame sources: what such a frame
+// asks for itself is its service's business.
+bool IsDesignFrameOrigin(const QUrl &origin);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,11 @@ TQxDesignWebPage::TQxDesignWebPage(QWebEngineProfile *profile, TQxDesignContext 
     , FContext(context)
 {
     Q_ASSERT(context);
+    // The program's pages keep local pages off the web. The design profile lets them reach it
+    // and narrows what they fetch to pictures, sheets, fonts, media and players: the design page
+    // follows its profile.
+    const auto remote = QWebEngineSettings::LocalContentCanAccessRemoteUrls;
+    settings()->setAttribute(remote, profile->settings()->testAttribute(remote));
 }
 
 QUrl TQxDesignWebPage::DesignAddressOf(const QString &fileName) const

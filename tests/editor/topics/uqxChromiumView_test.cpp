@@ -437,7 +437,8 @@ TEST_F(ChromiumViewTest, FramesOfOtherOriginsAreNotHeard)
     EXPECT_FALSE(receiver.Messages.contains(u"from sandbox"_s));
     EXPECT_FALSE(receiver.Messages.contains(u"from data"_s));
     EXPECT_TRUE(receiver.Messages.contains(u"from own frame"_s));
-    EXPECT_EQ(log().count(u"another origin refused"_s), 2) << log().toStdString();
+    // The sandboxed frame is refused by the channel; the data frame is not even loaded.
+    EXPECT_EQ(log().count(u"another origin refused"_s), 1) << log().toStdString();
 }
 
 TEST_F(ChromiumViewTest, EditorCommandsAreAnsweredByTheHookAndTheRestHandedOn)

@@ -178,7 +178,7 @@ TEST_F(DesignRoutingTest, ReplacedFrameSourcesStandForThePlayers)
 {
     const QStringList shipped = QxDesignRouting::FrameSources;
     const auto restore = qScopeGuard([&] { QxDesignRouting::FrameSources = shipped; });
-    QxDesignRouting::FrameSources = {QStringLiteral("127.0.0.1:8123/embed/")};
+    QxDesignRouting::FrameSources = {QStringLiteral("http://127.0.0.1:8123/embed/")};
     expectRoutes({
         {"the stand-in", "http://127.0.0.1:8123/embed/v1", false, Script, Follow},
         {"another port", "http://127.0.0.1:8124/embed/v1", false, Script, Refuse, {},

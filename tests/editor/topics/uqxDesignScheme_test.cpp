@@ -2,10 +2,15 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignInterceptor.h"
 #include "editor/topics/uqxDesignProfile.h"
 #include "editor/topics/uqxDesignRequests.h"
+#include "editor/topics/uqxDesignRouting.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "model/uqxDirectories.h"
 #include "model/uqxModelBusy.h"
 #include "model/uqxSite.h"
 
@@ -15,6 +20,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -52,7 +58,6 @@ TEST(DesignScheme, FilesAreServedAsTheTypeTheirNameSays)
 
 TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
 {
-    const QStringList frames = DesignFrameOrigins();
     const QUrl page(QStringLiteral("local://design"));
     const QUrl player(QStringLiteral("https://www.youtube.com"));
     const struct
@@ -90,7 +95,7 @@ TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(
-            DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator, frames),
+            DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator),
             c.allowed);
     }
 }
@@ -132,7 +137,7 @@ protected:
         context.ContentEditorShown = [] { return true; };
         profile = MakeDesignProfile(&context);
         handler = profile->findChild<TQxDesignSchemeHandler *>();
-        page.emplace(profile);
+        page.emplace(profile, &context);
     }
     void TearDown() override
     {
@@ -168,8 +173,8 @@ protected:
     TQxDesignContext context;
     QWebEngineProfile *profile = nullptr;
     TQxDesignSchemeHandler *handler = nullptr;
-    std::optional<QWebEnginePage> page;
-    std::list<QWebEnginePage> others;
+    std::optional<TQxDesignWebPage> page;
+    std::list<TQxDesignWebPage> others;
 };
 
 TEST_F(DesignBrowserTest, ADesignPageLoadsWithItsStyleSheetsAndScripts)
@@ -219,10 +224,11 @@ TEST_F(DesignBrowserTest, OnlyTheAllowedRemoteFramesLoad)
         return TestHttpResponse::text("x");
     });
     ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
-    auto *interceptor = profile->findChild<TQxDesignInterceptor *>();
-    ASSERT_NE(interceptor, nullptr);
-    interceptor->SetFrameOrigins(
-        {QStringLiteral("http://127.0.0.1:") + QString::number(server.port())});
+    ASSERT_NE(profile->findChild<TQxDesignInterceptor *>(), nullptr);
+    // The test's server stands for a player, for the routing and the request filter alike.
+    const QStringList shipped = QxDesignRouting::FrameSources;
+    const auto restore = qScopeGuard([&] { QxDesignRouting::FrameSources = shipped; });
+    QxDesignRouting::FrameSources = {server.url(QStringLiteral("/frame"))};
     WriteBytes(
         site->FDirOutputDesign + QStringLiteral("remote.html"),
         (QStringLiteral("<!doctype html><html><body>"
@@ -249,10 +255,12 @@ TEST_F(DesignBrowserTest, OnlyTheAllowedRemoteFramesLoad)
     EXPECT_EQ(run(QStringLiteral("typeof window.remoteRan")).toString(),
               QStringLiteral("undefined"));
 
-    // With the local pages kept off the web, not even an allowed frame loads.
+    // With the local pages kept off the web, as the program's other pages are, not even an
+    // allowed frame loads: the design page must follow its profile.
     const qsizetype before = server.requests().size();
     profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    ASSERT_EQ(load(DesignAddress(QStringLiteral("remote.html")), *page), std::optional<bool>(true));
+    TQxDesignWebPage &kept = others.emplace_back(profile, &context);
+    ASSERT_EQ(load(DesignAddress(QStringLiteral("remote.html")), kept), std::optional<bool>(true));
     QTest::qWait(500);
     EXPECT_EQ(server.requests().size(), before) << paths().join(u' ').toStdString();
 }
@@ -262,7 +270,7 @@ TEST_F(DesignBrowserTest, RequestsWaitWhileTheModelIsBusyAndAreAnsweredInOrder)
     QSignalSpy requested(&context, &TQxDesignContext::DesignPageRequested);
     const QString home = QStringLiteral("_design=en=home=home-i=.html");
     const QString about = QStringLiteral("_design=en=about=about-i=.html");
-    QWebEnginePage &second = others.emplace_back(profile);
+    QWebEnginePage &second = others.emplace_back(profile, &context);
     QSignalSpy firstLoaded(&*page, &QWebEnginePage::loadFinished);
     QSignalSpy secondLoaded(&second, &QWebEnginePage::loadFinished);
     {
@@ -296,4 +304,72 @@ TEST_F(DesignBrowserTest, RequestsWaitWhileTheModelIsBusyAndAreAnsweredInOrder)
     EXPECT_EQ(requested.size(), 3);
 }
 
+// The step's side of the channel: every message the design page handed on, in order.
+class Messages : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList Received;
+
+public slots:
+    void WMPreviewJsDialog(const QString &text) { Received << text; }
+};
+
+// The whole road on a real design page of the build site: served through the scheme, its own
+// scripts and style edits running, its messages heard, its links routed by the design page.
+TEST_F(DesignBrowserTest, ADesignPageSpeaksAndItsLinksAreRouted)
+{
+    Messages messages;
+    page->SetMessageReceiver(&messages);
+    const QUrl home = DesignAddress(QStringLiteral("_design=en=home=home-i=.html"));
+    ASSERT_EQ(load(home, *page), std::optional<bool>(true));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return messages.Received.contains(QStringLiteral("load_complete")); }, 30000));
+
+    // A live style edit through the page's own style script, served from the program data.
+    TQxChromiumView view(&*page);
+    view.SetSelCSS(QStringLiteral("body"), QStringLiteral("outline-color"),
+                      QStringLiteral("rgb(1, 2, 3)"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return run(QStringLiteral("getComputedStyle(document.body).outlineColor"))
+                       .toString() == QStringLiteral("rgb(1, 2, 3)");
+        },
+        10000));
+
+    // The page's own sending function: an empty message travels as one blank.
+    messages.Received.clear();
+    run(QStringLiteral("appmsg('')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.Received.isEmpty(); }, 10000));
+    EXPECT_EQ(messages.Received, QStringList(QStringLiteral(" ")));
+
+    // A catalogue's item named by its anchor loads the item's page in place of the link.
+    QSignalSpy loaded(&*page, &QWebEnginePage::loadFinished);
+    run(QStringLiteral("window.location = 'TOPIC_UID_shop#pr2'"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page->url().toString().contains(QStringLiteral("=shop=pr2")) &&
+                   !loaded.isEmpty();
+        },
+        30000))
+        << page->url().toString().toStdString();
+
+    // A placeholder of a template is offered to the step; the page stays.
+    QSignalSpy placeholder(&context, &TQxDesignContext::PlaceholderLinkFollowed);
+    const QUrl shown = page->url();
+    run(QStringLiteral("window.location = %1")
+            .arg(EncodeJSONString(MakerHomeAddress() + QStringLiteral("/?topic-p1"))));
+    ASSERT_TRUE(placeholder.wait(10000) || placeholder.size() == 1);
+    EXPECT_EQ(page->url(), shown);
+
+    // A local file is refused and marks the history.
+    context.FGoBackError = false;
+    run(QStringLiteral("window.location = 'file:///etc/hostname'"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.FGoBackError; }, 10000));
+    EXPECT_EQ(page->url(), shown);
+}
+
 } // namespace uqxDesignScheme_test
+
+#include "uqxDesignScheme_test.moc"
