@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -716,7 +717,8 @@ namespace {
 
 struct TFreeListeners
 {
-    std::mutex Lock;
+    // Shared by the threads that free one large document together.
+    std::shared_mutex Lock;
     std::vector<TXMLFreeListener *> List;
     std::atomic<bool> Any{false};
 };
@@ -731,10 +733,10 @@ TFreeListeners &FreeListeners()
 // The elements listeners watch, as a bit per hashed address: freeing an unwatched element costs
 // one read of a word, without the listeners' lock, however many elements a document frees. A
 // bit stays set when its element goes (the address may serve a watched element again); a freed
-// element whose bit another element set costs a needless call, which listeners ignore. A
-// million bits keep such calls rare for the handles a session hands out; the words are touched
-// only when set.
-constexpr int kWatchBits = 20;
+// element whose bit another element set costs a needless call, which listeners ignore; the bits
+// go when the last listener does. 256K bits keep such calls rare for the few thousand handles a
+// session hands out, and stay within a core's nearest cache while a document is freed.
+constexpr int kWatchBits = 18;
 std::atomic<quint64> WatchedWords[(size_t(1) << kWatchBits) / 64];
 
 size_t WatchBit(const TXMLTag *element)
@@ -781,7 +783,7 @@ TXMLTag::~TXMLTag()
 {
     if (TFreeListeners &listeners = FreeListeners();
         listeners.Any.load(std::memory_order_acquire) && IsWatched(this)) {
-        const std::lock_guard lock(listeners.Lock);
+        const std::shared_lock lock(listeners.Lock);
         for (TXMLFreeListener *listener : listeners.List)
             listener->ElementFreed(this);
     }

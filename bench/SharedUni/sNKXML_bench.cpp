@@ -3,6 +3,7 @@
 
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -185,13 +186,22 @@ static void BM_XMLFree_SiteDocument(benchmark::State &state)
 }
 BENCHMARK(BM_XMLFree_SiteDocument)->READ_THREADS;
 
-// Watches every 20th element below tag, as a design page's handles watch paragraphs and fields.
-static void WatchSome(const TXMLTag *tag, int &seen)
+static qint64 CountElements(const TXMLTag *tag)
 {
-    if (++seen % 20 == 0)
+    qint64 count = 1;
+    for (const TXMLTag *child : tag->Children)
+        count += CountElements(child);
+    return count;
+}
+
+// Watches every every-th element below tag, as the handles of the design pages a user went
+// through watch their paragraphs and fields.
+static void WatchSome(const TXMLTag *tag, qint64 every, qint64 &seen)
+{
+    if (++seen % every == 0)
         TXMLTag::Watch(tag);
     for (const TXMLTag *child : tag->Children)
-        WatchSome(child, seen);
+        WatchSome(child, every, seen);
 }
 
 // The same while a registry listens for freed elements and watches some, as an open site's
@@ -203,19 +213,23 @@ static void BM_XMLFree_SiteDocument_Listened(benchmark::State &state)
         void ElementFreed(const TXMLTag *) override { ++Freed; }
         std::atomic<qint64> Freed = 0;
     } counter;
-    TXMLTag::Listen(&counter);
     const TSiteText &text = siteText();
     const TReadThreads threads(state);
     for (auto _ : state) {
         state.PauseTiming();
+        // Listening anew, so that the elements of earlier rounds are watched no more.
+        TXMLTag::Listen(&counter);
         auto doc = std::make_unique<TXMLParser>();
         (void)doc->Parse(text.Text);
-        int seen = 0;
-        WatchSome(doc.get(), seen);
+        // Some 2,000 handles: a long session's worth of design pages.
+        qint64 seen = 0;
+        WatchSome(doc.get(), std::max<qint64>(1, CountElements(doc.get()) / 2000), seen);
         state.ResumeTiming();
         doc.reset();
+        state.PauseTiming();
+        TXMLTag::Unlisten(&counter);
+        state.ResumeTiming();
     }
-    TXMLTag::Unlisten(&counter);
     benchmark::DoNotOptimize(counter.Freed.load());
 }
 BENCHMARK(BM_XMLFree_SiteDocument_Listened)->READ_THREADS;
