@@ -653,19 +653,36 @@ using TAttributePool = TSlotPool<sizeof(quintptr) + sizeof(THash), alignof(THash
 
 } // namespace
 
+// Under the address checker elements come from the heap, which it watches: a freed element
+// that is still used is then reported, where a pooled slot would hide it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANVO_HEAP_ELEMENTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANVO_HEAP_ELEMENTS 1
+#endif
+#endif
+
 void *TXMLTag::operator new(size_t size)
 {
+#ifdef ZANVO_HEAP_ELEMENTS
+    return ::operator new(size);
+#else
     return size == sizeof(TXMLTag) ? TElementPool::Take() : ::operator new(size);
+#endif
 }
 
 void TXMLTag::operator delete(void *p, size_t size)
 {
     if (!p)
         return;
-    if (size == sizeof(TXMLTag))
+#ifndef ZANVO_HEAP_ELEMENTS
+    if (size == sizeof(TXMLTag)) {
         TElementPool::Give(p);
-    else
-        ::operator delete(p);
+        return;
+    }
+#endif
+    ::operator delete(p, size);
 }
 
 // An element that gets attributes moves the address of its name into the table that holds

@@ -55,7 +55,10 @@ TEST(ElementHandles, AFreedElementIsForgottenBeforeItsMemoryServesANewOne)
         fresh.append(doc.AddChild(QStringLiteral("new")));
         reused = fresh.last() == old;
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The address checker holds freed memory back; there it reports any use of the old one.)
     EXPECT_TRUE(reused) << "the freed element's memory was not reused; the case shows nothing";
+#endif
     EXPECT_EQ(handles.Element(&doc, oldHandle), nullptr);
     EXPECT_EQ(handles.Element(&doc, oldHandle, QStringLiteral("title")), nullptr);
     // The new element gets a number of its own.
