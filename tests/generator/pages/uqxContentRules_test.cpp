@@ -73,8 +73,8 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     const QString scripts = ProgramServices().TemplatesDir() + u"scripts/"_s;
     // Written into each site's output by its build.
     const QStringList perSite = {u"css/ribbon.css"_s};
-    // Brought by the theme editor, the page script templates and the picture captcha.
-    const QStringList later = {u"_design/themeedit.js"_s, u"captcha/capchk.js"_s};
+    // Brought by the page script templates and the picture captcha.
+    const QStringList later = {u"captcha/capchk.js"_s};
     static const QRegularExpression address(u"(?:src|href)=\"_scripts/([^\"?]+)"_s);
     QStringList missing;
     int linked = 0;
