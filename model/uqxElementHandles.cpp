@@ -72,7 +72,8 @@ TXMLTag *TQxElementHandles::Element(const TXMLTag *root, const QString &handle,
     const TXMLTag *element = Find(root, handle, number);
     if (element && FFieldPaths.value(number).contains(fieldPath))
         return const_cast<TXMLTag *>(element);
-    LogEvent(QStringLiteral("The design page named a field that was not handed out with its element"));
+    LogEvent(
+        QStringLiteral("The design page named a field that was not handed out with its element"));
     return nullptr;
 }
 

@@ -4,10 +4,11 @@
 // of 20 pages is shown, then reloaded five times. Prints the times of the reloads.
 #include "SharedUni/sNKUtilsOS.h"
 #include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxDesignWebPage.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignWebPage.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -100,21 +101,21 @@ int main(int argc, char **argv)
         TQxChromiumView view(page);
 
         // Pages spread over the groups, the way a user goes from one to another.
-        QStringList addresses;
+        QList<QUrl> addresses;
         {
             TQxGenerationScope gen(site);
             const QList<TQxTopic *> &topics = site.FTopicList->Topics();
             const int step = std::max(1, int(topics.size()) / kShown);
             for (int i = 0; i < topics.size() && addresses.size() < kShown; i += step)
-                addresses << QStringLiteral("local://design/") + site.GetPageFN(topics[i]);
+                addresses << DesignAddress(site.GetPageFN(topics[i]));
         }
         std::printf("site: %d pages; shown: %lld, %d reloads each\n", kPages,
                     (long long)addresses.size(), kReloads);
         QElapsedTimer timer;
-        for (const QString &address : std::as_const(addresses)) {
-            page->load(QUrl(address));
+        for (const QUrl &address : std::as_const(addresses)) {
+            page->load(address);
             if (!listener.Wait(kWaitMs)) {
-                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address));
+                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
                 return 1;
             }
             for (int i = 0; i < kReloads; ++i) {
@@ -122,7 +123,7 @@ int main(int argc, char **argv)
                 view.Reload();
                 if (!listener.Wait(kWaitMs)) {
                     std::fprintf(stderr, "no load_complete on reload of %s\n",
-                                 qPrintable(address));
+                                 qPrintable(address.toString()));
                     return 1;
                 }
                 reloads.push_back(double(timer.nsecsElapsed()) / 1e6);

@@ -1,8 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class TQxSite;
+
+// The design view's browser loads the design pages and every file they ask for under
+// "local://design/" + the path relative to the site's design output folder.
+
+// The host of the design pages' addresses under the "local" scheme.
+inline constexpr char kDesignHost[] = "design";
+
+// The address of a file of the design output folder, given relative to it.
+QUrl DesignAddress(const QString &relativePath);
+// The address of a page named as DesignTopicTarget names it: a file, then "#" and an anchor.
+QUrl DesignTargetAddress(const QString &target);
+// Whether url is an address of the design host.
+bool IsDesignAddress(const QUrl &url);
 
 // The tokens by which a design page names pictures and topics before their files exist:
 // "MEDIA_UID_" + a media uid, and "TOPIC_UID_" + a topic uid or "PFN_TOPIC_TOS", optionally

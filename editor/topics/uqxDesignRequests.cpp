@@ -23,15 +23,6 @@ static const QLatin1StringView kMediaToken("MEDIA_UID_");
 static const QLatin1StringView kTopicToken("TOPIC_UID_");
 static const QLatin1StringView kDesignPage("_design=");
 
-QUrl DesignAddress(const QString &relativePath)
-{
-    QUrl url;
-    url.setScheme(QString::fromLatin1(kLocalScheme));
-    url.setHost(QString::fromLatin1(kDesignHost));
-    url.setPath(u'/' + relativePath, QUrl::DecodedMode);
-    return url;
-}
-
 namespace {
 
 TQxDesignAnswer NotFound()
@@ -181,10 +172,7 @@ TQxDesignAnswer AnswerTopic(TQxDesignContext &context, TQxSite &site, const QStr
     context.FBrickSelected = false;
     TQxDesignAnswer answer;
     answer.Type = TQxDesignAnswer::Redirect;
-    const qsizetype hash = target.indexOf(u'#');
-    answer.Target = DesignAddress(target.left(hash));
-    if (hash >= 0)
-        answer.Target.setFragment(target.mid(hash + 1));
+    answer.Target = DesignTargetAddress(target);
     return answer;
 }
 
@@ -192,7 +180,7 @@ TQxDesignAnswer AnswerTopic(TQxDesignContext &context, TQxSite &site, const QStr
 
 TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
 {
-    if (url.scheme() != QLatin1String(kLocalScheme) || url.host() != QLatin1String(kDesignHost))
+    if (!IsDesignAddress(url))
         return NotFound();
     // Decoded first: "%2e%2e" is judged as the ".." it stands for.
     const QString path = url.path(QUrl::FullyDecoded);

@@ -5,15 +5,8 @@
 
 class TQxDesignContext;
 
-// The design view's browser loads the design pages and every file they ask for under
-// "local://design/" + the path relative to the site's design output folder. A design page may
-// ask for files that do not exist yet: the answer to each request generates what is missing.
-
-// The host of the design pages' addresses under the "local" scheme.
-inline constexpr char kDesignHost[] = "design";
-
-// The address of a file of the design output folder, given relative to it.
-QUrl DesignAddress(const QString &relativePath);
+// A design page may ask for files that do not exist yet: the answer to each request of the
+// design view's browser generates what is missing.
 
 struct TQxDesignAnswer
 {

@@ -12,8 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The host under which the scheme handler serves the design output folder.
-static const QString kDesignHost = u"design"_s;
 static const QString kTopicToken = u"TOPIC_UID_"_s;
 static const QString kMediaToken = u"MEDIA_UID_"_s;
 // A refused address longer than this (a "data:" page, say) is cut in the trace.
@@ -36,12 +34,6 @@ QStringList DefaultFrameSources()
 
 QStringList FrameSources = DefaultFrameSources();
 } // namespace QxDesignRouting
-
-static bool IsDesignAddress(const QUrl &url)
-{
-    return url.scheme() == QLatin1String(kLocalScheme) &&
-           url.host().compare(kDesignHost, Qt::CaseInsensitive) == 0;
-}
 
 namespace {
 
@@ -192,8 +184,7 @@ static TQxDesignRouting RouteTopicReference(TQxSite &site, const QString &refere
         const QString target = DesignTopicTarget(site, reference + u'#' + fragment);
         if (!target.isEmpty()) {
             routing.Route = TQxDesignRoute::LoadInstead;
-            routing.Target =
-                QUrl(QLatin1String(kLocalScheme) + u"://"_s + kDesignHost + u'/' + target);
+            routing.Target = DesignTargetAddress(target);
         }
     }
     return routing;

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKLog.h"
 #include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignRequests.h"
 #include "model/uqxModelBusy.h"
@@ -105,7 +106,7 @@ void TQxDesignSchemeHandler::AnswerWaiting()
 void TQxDesignSchemeHandler::Answer(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
-    if (!FContext || url.host() != QLatin1String(kDesignHost)) {
+    if (!FContext || !IsDesignAddress(url)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

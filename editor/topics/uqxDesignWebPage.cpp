@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignRouting.h"
 #include "locale/uqxTranslate.h"
@@ -44,11 +45,7 @@ QUrl TQxDesignWebPage::DesignAddressOf(const QString &fileName) const
         LogEvent(u"Design page outside the site's design folder refused: "_s + fileName);
         return QUrl();
     }
-    QUrl address;
-    address.setScheme(QString::fromLatin1(kLocalScheme));
-    address.setHost(u"design"_s);
-    address.setPath(u"/"_s + relative, QUrl::DecodedMode);
-    return address;
+    return DesignAddress(relative);
 }
 
 bool TQxDesignWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignInterceptor.h"
 #include "editor/topics/uqxDesignProfile.h"
