@@ -271,6 +271,21 @@ TEST_F(DesignRequestsTest, TopicTokensLeadThePageToTheTopicsDesignPage)
     EXPECT_FALSE(site->Modified());
 }
 
+// Looking for the item of an anchor reads the topic: a catalogue without items stays without.
+TEST_F(DesignRequestsTest, AnItemLookupAddsNoItemListToTheTopic)
+{
+    TQxTopic *shop = site->GetTopicFromUID(QStringLiteral("shop"));
+    ASSERT_NE(shop, nullptr);
+    TXMLTag *data = shop->FXMLData->FindTag(QStringLiteral("data"));
+    ASSERT_NE(data, nullptr);
+    TXMLTag::Remove(data->FindTag(QStringLiteral("items")));
+    const TQxDesignAnswer got = answer(QStringLiteral("TOPIC_UID_shop#pr2"));
+    ASSERT_EQ(got.Type, TQxDesignAnswer::Redirect);
+    EXPECT_FALSE(got.Target.toString().contains(QStringLiteral("pr2")))
+        << got.Target.toString().toStdString();
+    EXPECT_EQ(std::as_const(*shop->FXMLData).FindTag(QStringLiteral("data.items")), nullptr);
+}
+
 TEST_F(DesignRequestsTest, ADesignPageIsGeneratedAndItsItemsFirstParagraphMarked)
 {
     QSignalSpy requested(&context, &TQxDesignContext::DesignPageRequested);
