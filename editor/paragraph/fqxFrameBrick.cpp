@@ -3,6 +3,8 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "editor/topics/uqxChromiumView.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 QString FrameBrickScript(const QString &script, const QString &paraHandle, const QString &value)
@@ -14,10 +16,18 @@ QString FrameBrickScript(const QString &script, const QString &paraHandle, const
         u".qx-para[data-pbv='"_s + (number ? paraHandle : QString()) + u"']"_s;
     QString bare = value;
     bare.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
-    QString result = script;
-    result.replace(u"{PARA}"_s, selector);
-    result.replace(u"\"{VALUE}\""_s, EncodeJSONString(value));
-    result.replace(u"{VALUE}"_s, bare);
+    const QString literal = EncodeJSONString(value);
+    // One pass over the script: a value that itself holds a token is never replaced again.
+    static const QRegularExpression tokens(uR"re("\{VALUE\}"|\{VALUE\}|\{PARA\})re"_s);
+    QString result;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : tokens.globalMatch(script)) {
+        result += QStringView(script).mid(from, match.capturedStart() - from);
+        const QStringView token = match.capturedView();
+        result += token == u"{PARA}" ? selector : token.startsWith(u'"') ? literal : bare;
+        from = match.capturedEnd();
+    }
+    result += QStringView(script).mid(from);
     return result;
 }
 

@@ -20,6 +20,9 @@ TEST(FrameBrickScript, TheParagraphAndTheValueLandAsTheirPlaceWants)
          "$(\".qx-para[data-pbv='']\").remove()"},
         {"$(\"{PARA}\").text(\"{VALUE}\")", "3", "a\\\"b\n</script>",
          "$(\".qx-para[data-pbv='3']\").text(\"a\\\\\\\"b\\n\\u003C/script>\")"},
+        // A value that holds the tokens themselves stays text.
+        {"$(\"{PARA}\").text(\"{VALUE}\")", "3", "{PARA}\"{VALUE}\"",
+         "$(\".qx-para[data-pbv='3']\").text(\"{PARA}\\\"{VALUE}\\\"\")"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.script);
