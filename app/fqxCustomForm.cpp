@@ -230,3 +230,5 @@ bool TQxCustomMainForm::IsSidePanelVisible()
 {
     return false;
 }
+
+void TQxCustomMainForm::OnBeforeClose() {}

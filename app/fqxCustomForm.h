@@ -112,4 +112,7 @@ public:
     virtual int OnContextHelp();
     virtual void ShowSidePanel(bool bShow);
     virtual bool IsSidePanelVisible();
+    // The window is about to close, its site already closed: the frame ends what still runs
+    // (its browsers) and returns when it has.
+    virtual void OnBeforeClose();
 };

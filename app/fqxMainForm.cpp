@@ -646,6 +646,8 @@ void TQxMainForm::closeEvent(QCloseEvent *event)
     SaveFormPlacement(this, &Settings(), QStringLiteral("General"));
     if (TQxCustomMainForm *frame = GetActiveFrame())
         frame->OnActivate(false, 0);
+    for (int i = 0; i < PageControlMain->count(); ++i)
+        static_cast<TQxCustomMainForm *>(PageControlMain->widget(i))->OnBeforeClose();
     CloseOffscreenBrowser();
     TQxForm<QMainWindow>::closeEvent(event);
 }

@@ -150,7 +150,10 @@ bool TQxMainForm::eventFilter(QObject *watched, QEvent *event)
         QWidget *target = QApplication::focusWidget();
         if (!target)
             target = this;
-        if (watched == target && QApplication::activeWindow() == this) {
+        // A browser that forwards its keys (qxForwardsKeys) runs the table through
+        // WMBrowserKey, once per key.
+        if (watched == target && QApplication::activeWindow() == this &&
+            !target->property("qxForwardsKeys").toBool()) {
             if (ApplicationEventsShortCut(keyEvent->key(), keyEvent->modifiers())) {
                 keyEvent->accept();
                 return true;

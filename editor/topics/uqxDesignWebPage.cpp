@@ -83,6 +83,16 @@ void TQxDesignWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString
     DebugLog(msg);
 }
 
+void TQxDesignWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                                const QString &message, int lineNumber,
+                                                const QString &sourceID)
+{
+    Q_UNUSED(level);
+    Q_UNUSED(lineNumber);
+    Q_UNUSED(sourceID);
+    LogEvent(u"CEF Console msg (Topics Step) : "_s + message);
+}
+
 bool TQxDesignWebPage::FromOwnOrigin(const QUrl &securityOrigin) const
 {
     // A frame of an opaque origin (a sandbox, a data address) reports no origin at all.
