@@ -1,0 +1,647 @@
+#pragma once
+
+// The seams through which the topics step and the paragraph editor open the dialogs that other
+// parts of the program own: link and icon pickers, the media picker, the menus, the shop and
+// service settings, and the small option dialogs of paragraphs. The editor fills an argument
+// struct, the installed hook shows the dialog and answers a result struct; the editor never
+// depends on the dialogs' classes.
+//
+// Every result carries ModalResult: mrOK (1) when confirmed, mrCancel (2) otherwise. A hook that
+// is not installed answers a cancelled result with every field at its default, so an editor
+// command whose dialog is missing changes nothing. A dialog that the editor fills and reads
+// control by control has fields named after those controls in its arguments and its result.
+//
+// Hooks are installed by assignment, e.g. EditorHooks().DialogEditLink = ...; tests keep the
+// registry with TQxEditorHookScope. The registry belongs to the user-interface thread.
+
+#include "SharedUni/sNKWinCompat.h"
+#include "app/fqxDialogSME.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TQxTopic;
+class TXMLTag;
+
+// The part every dialog result shares.
+struct TQxDialogResult
+{
+    int ModalResult = mrCancel;
+    bool IsOK() const { return ModalResult == mrOK; }
+    bool operator==(const TQxDialogResult &) const = default;
+};
+
+// ---- Paragraphs and pages -------------------------------------------------------------------
+
+// The placement of a paragraph's background picture, as the placement dialog's controls hold it.
+struct TQxBkgImgPosControls
+{
+    // Where the picture sits; the dialog keeps one of them checked.
+    bool rbtLeft = false, rbtRight = false, rbtLeftTop = false, rbtLeftBottom = false;
+    bool rbtCenterTop = false, rbtCenterBottom = false, rbtRightTop = false;
+    bool rbtRightBottom = false, rbtCenter = false;
+    // Entry texts of the size and repetition lists ("cover", "no-repeat", ...).
+    QString cbxSize, cbxRepeat;
+    // The paragraph centred over the picture, or beside it.
+    bool rbtInsideParag = false, rbtOutsideParag = false;
+    // Beside the picture: side (entry 0 left, 1 right), width entry text ("50%"), spacing,
+    // spacing unit entry text, opacity index 0 to 10 and colour behind the paragraph.
+    int cbxAsidePos = -1;
+    QString cbxAsideWidth;
+    QString edtPadding, edtMargin, cbxSpacingUnit;
+    int cbxBkgOpacity = -1;
+    TColor clrParagBkg = 0;
+    // Centred: blend band entry (0 none, 1 black, 2 white), its opacity and width entry
+    // (0 automatic, 1 mini, 2 the whole length).
+    int cbxBlendMode = -1;
+    bool chkBlendOpacity = false;
+    int cbxBlendWidth = -1;
+    // The appearance animation of the background; empty for none.
+    QString cbxParaDisplay;
+    bool operator==(const TQxBkgImgPosControls &) const = default;
+};
+
+// Places a paragraph's background picture; the editor writes the values back on OK.
+struct TQxDialogBkgImgPosArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxBkgImgPosControls Controls;
+    bool operator==(const TQxDialogBkgImgPosArgs &) const = default;
+};
+struct TQxDialogBkgImgPosResult : TQxDialogResult, TQxBkgImgPosControls
+{
+    bool operator==(const TQxDialogBkgImgPosResult &) const = default;
+};
+
+// Asks what deleting a topic of a group does (ungroup, delete it, dissolve the group, delete the
+// whole group; or, for a page, delete it or empty it), or, in its group-add mode, where a copy of
+// a grouped topic goes.
+struct TQxDialogDeleteTopicGroupArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool ADeleteContent = false;
+    bool AGroupAdd = false;
+    QString ATopicName;
+    bool operator==(const TQxDialogDeleteTopicGroupArgs &) const = default;
+};
+struct TQxDialogDeleteTopicGroupResult : TQxDialogResult
+{
+    // The chosen action 0 to 3; -1 when nothing was chosen.
+    int GroupAction = -1;
+    // The "delete the topic" choice is the checked one.
+    bool rbtDelTopic = false;
+    bool operator==(const TQxDialogDeleteTopicGroupResult &) const = default;
+};
+
+// The share buttons of a topic: which networks, where on a page, and their alignment.
+struct TQxDialogShareButtonsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // The page options (per paragraph, once per page, a share field); pages only.
+    bool ShowPageOptions = true;
+    bool rbtPOAll = false, rbtPOOne = false, rbtPOCustom = false;
+    // Alignment entry: 0 left, 1 centre, 2 right.
+    int cbxAlign = -1;
+    bool operator==(const TQxDialogShareButtonsArgs &) const = default;
+};
+struct TQxDialogShareButtonsResult : TQxDialogResult
+{
+    bool rbtPOAll = false, rbtPOOne = false, rbtPOCustom = false;
+    int cbxAlign = -1;
+    bool operator==(const TQxDialogShareButtonsResult &) const = default;
+};
+
+// Edits a link of a text or a picture: to a topic, an address, a file, a mail address...
+struct TQxDialogEditLinkArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // The current link as tagged text; empty for a new link.
+    QString ALink;
+    // A link inside edited text: the HTML comes with single-quoted attributes.
+    bool ATextLinkMode = false;
+    // Picture files may be the link's target.
+    bool AAllowImgFile = false;
+    bool operator==(const TQxDialogEditLinkArgs &) const = default;
+};
+struct TQxDialogEditLinkResult : TQxDialogResult
+{
+    QString FHtmlLink;
+    bool operator==(const TQxDialogEditLinkResult &) const = default;
+};
+
+// Picks pictures of the site's media library.
+struct TQxDialogOpenMediaPicsArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogOpenMediaPicsArgs &) const = default;
+};
+struct TQxDialogOpenMediaPicsResult : TQxDialogResult
+{
+    // "empty" when the library holds no picture (the dialog then was not shown), else the
+    // first chosen picture's uid.
+    QString MUID;
+    QStringList MUIDs;
+    bool operator==(const TQxDialogOpenMediaPicsResult &) const = default;
+};
+
+// Saves a topic as a PDF file: layout, page breaks, file and an optional front page.
+struct TQxDialogPrintSaveAsPdfArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool rbtPortrait = false, rbtLandscape = false;
+    bool chxPageBreak = false;
+    bool operator==(const TQxDialogPrintSaveAsPdfArgs &) const = default;
+};
+struct TQxDialogPrintSaveAsPdfResult : TQxDialogResult
+{
+    bool rbtPortrait = false, rbtLandscape = false;
+    bool chxPageBreak = false;
+    QString edtPdfFilename;
+    // The topic to print; none when there is nothing to print.
+    TQxTopic *FPdfTopic = nullptr;
+    bool FHasPDF = false;
+    // The topic printed first as a front page, or none.
+    TQxTopic *FFrontPage = nullptr;
+    bool operator==(const TQxDialogPrintSaveAsPdfResult &) const = default;
+};
+
+// Stamps a watermark on the pictures of a topic; it changes the pictures itself.
+struct TQxDialogWatermarkArgs
+{
+    QWidget *AOwner = nullptr;
+    // 1 when opened from the paragraph editor.
+    int AImgEditMode = 0;
+    TQxTopic *ATopic = nullptr;
+    bool operator==(const TQxDialogWatermarkArgs &) const = default;
+};
+struct TQxDialogWatermarkResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogWatermarkResult &) const = default;
+};
+
+// Edits an abbreviation (its text and its explanation) in edited text.
+struct TQxDialogEditAbbrArgs
+{
+    QWidget *AOwner = nullptr;
+    // The current abbreviation as tagged text; empty for a new one.
+    QString AAbbr;
+    bool operator==(const TQxDialogEditAbbrArgs &) const = default;
+};
+struct TQxDialogEditAbbrResult : TQxDialogResult
+{
+    QString FHtmlAbbr;
+    bool operator==(const TQxDialogEditAbbrResult &) const = default;
+};
+
+// Picks an icon for edited text: a symbol character, an icon-font glyph or an icon picture.
+struct TQxDialogBrowseIconArgs
+{
+    QWidget *AOwner = nullptr;
+    // The current icon as tagged text; empty for a new one.
+    QString AIcon;
+    // The icon stands inside a link.
+    bool AInsideLink = false;
+    bool operator==(const TQxDialogBrowseIconArgs &) const = default;
+};
+struct TQxDialogBrowseIconResult : TQxDialogResult
+{
+    QString FSelSymbol;           // a symbol character
+    QString FSymbolSize;          // a CSS size
+    QString FSelColor;            // a CSS colour
+    QString FSelIcon;             // an icon-font class, or the path of an icon picture
+    QString FSelPos;              // the position class
+    bool FFormerIconFont = false; // the replaced icon was an icon-font glyph
+    bool operator==(const TQxDialogBrowseIconResult &) const = default;
+};
+
+// Edits the events of a calendar topic.
+struct TQxDialogCalEventsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool operator==(const TQxDialogCalEventsArgs &) const = default;
+};
+struct TQxDialogCalEventsResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogCalEventsResult &) const = default;
+};
+
+// The local menu of a topic.
+struct TQxDialogTopicMenuArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // Opened by ticking the topic's local-menu box.
+    bool bUseCheckbox = false;
+    bool operator==(const TQxDialogTopicMenuArgs &) const = default;
+};
+struct TQxDialogTopicMenuResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogTopicMenuResult &) const = default;
+};
+
+// The site's menu: order, nesting and visibility of the topics.
+struct TQxDialogSiteMenuArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool operator==(const TQxDialogSiteMenuArgs &) const = default;
+};
+struct TQxDialogSiteMenuResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogSiteMenuResult &) const = default;
+};
+
+// How folded paragraphs open: each on its own, or one at a time.
+struct TQxDialogToggleParagConfigArgs
+{
+    QWidget *AOwner = nullptr;
+    bool rbtAccordeonUnfoldDefault = false, rbtAccordeonUnfoldOnlyOne = false;
+    bool operator==(const TQxDialogToggleParagConfigArgs &) const = default;
+};
+struct TQxDialogToggleParagConfigResult : TQxDialogResult
+{
+    bool rbtAccordeonUnfoldDefault = false, rbtAccordeonUnfoldOnlyOne = false;
+    bool operator==(const TQxDialogToggleParagConfigResult &) const = default;
+};
+
+// The meta data of a page or an item: social sharing tags, extra head code, date and author,
+// keywords. It stores its own values.
+struct TQxDialogMetaPropsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *AItem = nullptr;
+    // Empty keeps the dialog's own caption.
+    QString Caption;
+    // The tabs shown: "Open Graph Meta", "<HEAD>", tabAuthor ("Date"), tabKeywords.
+    bool ShowOpenGraphTab = true, ShowHeadTab = true;
+    bool tabAuthor = true, tabKeywords = true;
+    bool operator==(const TQxDialogMetaPropsArgs &) const = default;
+};
+struct TQxDialogMetaPropsResult : TQxDialogResult
+{
+    bool FReloadPageNeeded = false;
+    bool operator==(const TQxDialogMetaPropsResult &) const = default;
+};
+
+// Copies an item or a picture, several times, into this topic or another one.
+struct TQxDialogDuplicateItemArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // 2 a picture, 3 an item.
+    int AKind = 3;
+    // Where the copies go: the beginning, after the source, the end.
+    bool rbtParagPos0 = false, rbtParagPos1 = false, rbtParagPos2 = false;
+    bool operator==(const TQxDialogDuplicateItemArgs &) const = default;
+};
+struct TQxDialogDuplicateItemResult : TQxDialogResult
+{
+    bool rbtParagPos0 = false, rbtParagPos1 = false, rbtParagPos2 = false;
+    // The number of copies as typed.
+    QString edtCopies;
+    // The chosen target topic and its entry's caption; none when no entry is chosen.
+    TQxTopic *cbxTopics = nullptr;
+    QString cbxTopicsCaption;
+    bool operator==(const TQxDialogDuplicateItemResult &) const = default;
+};
+
+// The properties of a paragraph: bookmark, date stamp, display. It writes the date stamp and
+// the display itself.
+struct TQxDialogParagPropsArgs
+{
+    QWidget *AOwner = nullptr;
+    // n >= 0: tab n, centred on the main window; n < 0: tab -n-1, under Anchor.
+    int ATabIndex = 0;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    bool bEnableDatestamp = true;
+    // The editor's button the dialog drops under.
+    QWidget *Anchor = nullptr;
+    bool operator==(const TQxDialogParagPropsArgs &) const = default;
+};
+struct TQxDialogParagPropsResult : TQxDialogResult
+{
+    QString FBrickvalBookmark;
+    bool operator==(const TQxDialogParagPropsResult &) const = default;
+};
+
+// Whether a paragraph shows in printed and PDF copies of its page.
+struct TQxDialogParagPDFOptionsArgs
+{
+    QWidget *AOwner = nullptr;
+    QString Caption;
+    // Top left corner on the screen; none centres it on the main window.
+    std::optional<QPoint> ScreenPos;
+    bool rbtVisible = false, rbtNotVisible = false;
+    bool operator==(const TQxDialogParagPDFOptionsArgs &) const = default;
+};
+struct TQxDialogParagPDFOptionsResult : TQxDialogResult
+{
+    bool rbtVisible = false, rbtNotVisible = false;
+    bool operator==(const TQxDialogParagPDFOptionsResult &) const = default;
+};
+
+// Shows a picture full size in a window of its own.
+struct TQxFormImagePreviewArgs
+{
+    QWidget *AOwner = nullptr;
+    QString ImageFileName;
+    // Behind the picture; invalid keeps the window's own.
+    QColor ScrollBoxColor;
+    bool operator==(const TQxFormImagePreviewArgs &) const = default;
+};
+struct TQxFormImagePreviewResult : TQxDialogResult
+{
+    bool operator==(const TQxFormImagePreviewResult &) const = default;
+};
+
+// A catalogue of animations to pick one from.
+struct TQxDialogLottieFilesArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogLottieFilesArgs &) const = default;
+};
+struct TQxDialogLottieFilesResult : TQxDialogResult
+{
+    // The animation's address; empty when none was chosen.
+    QString FLottieURL;
+    bool operator==(const TQxDialogLottieFilesResult &) const = default;
+};
+
+// Adds links to a list of links: topics of the site ticked, or typed name and address pairs.
+struct TQxDialogAddLinkListArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogAddLinkListArgs &) const = default;
+};
+struct TQxDialogAddLinkListResult : TQxDialogResult
+{
+    // One line per link: name "=" address ("TOPIC_UID_" + uid for a topic).
+    QStringList slLinks;
+    bool operator==(const TQxDialogAddLinkListResult &) const = default;
+};
+
+// Edits one link of a list of links; a link to a topic may pick another topic.
+struct TQxDialogEditLinkListArgs
+{
+    QWidget *AOwner = nullptr;
+    // The linked topic; none for a link to an address (no topic choice then).
+    TQxTopic *ATopic = nullptr;
+    QString edtLinkName, edtLinkURL;
+    bool operator==(const TQxDialogEditLinkListArgs &) const = default;
+};
+struct TQxDialogEditLinkListResult : TQxDialogResult
+{
+    QString edtLinkName, edtLinkURL;
+    // The topic chosen in the topic list; none when none is chosen.
+    TQxTopic *cbxTopics = nullptr;
+    bool operator==(const TQxDialogEditLinkListResult &) const = default;
+};
+
+// ---- Theme ----------------------------------------------------------------------------------
+
+// The buttons that scroll a page to its top and bottom; it writes the site's settings itself.
+struct TQxDialogGoTopButtonArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogGoTopButtonArgs &) const = default;
+};
+struct TQxDialogGoTopButtonResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogGoTopButtonResult &) const = default;
+};
+
+// ---- Shop and catalogues --------------------------------------------------------------------
+
+// Adds an item or a product to a catalogue or an album.
+struct TQxDialogAddProductArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // The index after the current item; -1 hides the choice of inserting there.
+    int AInsertPos = -1;
+    bool operator==(const TQxDialogAddProductArgs &) const = default;
+};
+struct TQxDialogAddProductResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogAddProductResult &) const = default;
+};
+
+// Imports products from a file into a catalogue; the file is asked for first.
+struct TQxDialogImportCatalogsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ACatalog = nullptr;
+    // Closes by itself once imported (a catalogue being made).
+    bool AAutoClose = false;
+    bool operator==(const TQxDialogImportCatalogsArgs &) const = default;
+};
+struct TQxDialogImportCatalogsResult : TQxDialogResult
+{
+    // The file to import; empty when its choice was cancelled (the dialog then was not shown).
+    QString edtImportFilename;
+    bool operator==(const TQxDialogImportCatalogsResult &) const = default;
+};
+
+// Exports the products of a catalogue to a file.
+struct TQxDialogExportCatalogsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ACatalog = nullptr;
+    bool operator==(const TQxDialogExportCatalogsArgs &) const = default;
+};
+struct TQxDialogExportCatalogsResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogExportCatalogsResult &) const = default;
+};
+
+// ---- Forms, services and site options -------------------------------------------------------
+
+// The site's library of text and script fields, to insert one into edited text.
+struct TQxDialogSiteFieldsArgs
+{
+    QWidget *AOwner = nullptr;
+    // The field selected first.
+    QString AFieldName;
+    bool operator==(const TQxDialogSiteFieldsArgs &) const = default;
+};
+struct TQxDialogSiteFieldsResult : TQxDialogResult
+{
+    QString edtFieldName;
+    bool operator==(const TQxDialogSiteFieldsResult &) const = default;
+};
+
+// The user accounts allowed to see a protected topic; it stores its choice itself.
+struct TQxDialogSelectUserAccountsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool operator==(const TQxDialogSelectUserAccountsArgs &) const = default;
+};
+struct TQxDialogSelectUserAccountsResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogSelectUserAccountsResult &) const = default;
+};
+
+// The mailing-list service: the site's own or the Letrix service.
+struct TQxDialogIServMLConfigArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogIServMLConfigArgs &) const = default;
+};
+struct TQxDialogIServMLConfigResult : TQxDialogResult
+{
+    bool rbtLetrixMailing = false;
+    bool operator==(const TQxDialogIServMLConfigResult &) const = default;
+};
+
+// The site's polls; on OK they are stored in the site under "site.iserv.polls".
+struct TQxDialogISPollConfigArgs
+{
+    QWidget *AOwner = nullptr;
+    // The poll shown first.
+    int APollIndex = 0;
+    // Only OK is offered, in the place of Cancel.
+    bool AConfirmOnly = false;
+    bool operator==(const TQxDialogISPollConfigArgs &) const = default;
+};
+struct TQxDialogISPollConfigResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogISPollConfigResult &) const = default;
+};
+
+// The visitors' comments service; it stores its settings itself.
+struct TQxDialogIServBlogConfigArgs
+{
+    QWidget *AOwner = nullptr;
+    bool operator==(const TQxDialogIServBlogConfigArgs &) const = default;
+};
+struct TQxDialogIServBlogConfigResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogIServBlogConfigResult &) const = default;
+};
+
+// ---- The registry ---------------------------------------------------------------------------
+
+template <class TArgs, class TResult>
+using TQxDialogHook = std::function<TResult(const TArgs &)>;
+
+// One hook per dialog, named after it; an empty hook means the dialog is not available.
+struct TQxEditorHooks
+{
+#define QX_DIALOG_HOOK(Name) TQxDialogHook<TQx##Name##Args, TQx##Name##Result> Name
+    QX_DIALOG_HOOK(DialogBkgImgPos);
+    QX_DIALOG_HOOK(DialogDeleteTopicGroup);
+    QX_DIALOG_HOOK(DialogShareButtons);
+    QX_DIALOG_HOOK(DialogEditLink);
+    QX_DIALOG_HOOK(DialogOpenMediaPics);
+    QX_DIALOG_HOOK(DialogPrintSaveAsPdf);
+    QX_DIALOG_HOOK(DialogWatermark);
+    QX_DIALOG_HOOK(DialogEditAbbr);
+    QX_DIALOG_HOOK(DialogBrowseIcon);
+    QX_DIALOG_HOOK(DialogCalEvents);
+    QX_DIALOG_HOOK(DialogTopicMenu);
+    QX_DIALOG_HOOK(DialogSiteMenu);
+    QX_DIALOG_HOOK(DialogToggleParagConfig);
+    QX_DIALOG_HOOK(DialogMetaProps);
+    QX_DIALOG_HOOK(DialogDuplicateItem);
+    QX_DIALOG_HOOK(DialogParagProps);
+    QX_DIALOG_HOOK(DialogParagPDFOptions);
+    QX_DIALOG_HOOK(FormImagePreview);
+    QX_DIALOG_HOOK(DialogLottieFiles);
+    QX_DIALOG_HOOK(DialogAddLinkList);
+    QX_DIALOG_HOOK(DialogEditLinkList);
+    QX_DIALOG_HOOK(DialogGoTopButton);
+    QX_DIALOG_HOOK(DialogAddProduct);
+    QX_DIALOG_HOOK(DialogImportCatalogs);
+    QX_DIALOG_HOOK(DialogExportCatalogs);
+    QX_DIALOG_HOOK(DialogSiteFields);
+    QX_DIALOG_HOOK(DialogSelectUserAccounts);
+    QX_DIALOG_HOOK(DialogIServMLConfig);
+    QX_DIALOG_HOOK(DialogISPollConfig);
+    QX_DIALOG_HOOK(DialogIServBlogConfig);
+#undef QX_DIALOG_HOOK
+
+    // Reads the events of an iCalendar file and appends one "event" element per event (start,
+    // end, summary, description) under the events element; the calendar editor's own reader.
+    // Not installed: nothing is appended.
+    std::function<void(const QString &fileName, TXMLTag *events)> CalEventsImportICSCal;
+};
+
+TQxEditorHooks &EditorHooks();
+
+// Empties every hook.
+void ResetEditorHooks();
+
+// Keeps the registry as it is and puts it back when the scope ends, whatever was installed
+// meanwhile.
+class TQxEditorHookScope
+{
+public:
+    TQxEditorHookScope();
+    ~TQxEditorHookScope();
+    TQxEditorHookScope(const TQxEditorHookScope &) = delete;
+    TQxEditorHookScope &operator=(const TQxEditorHookScope &) = delete;
+
+private:
+    TQxEditorHooks FSaved;
+};
+
+// Runs the hook; without one, the cancelled result.
+template <class TArgs, class TResult>
+TResult OpenDialog(const TQxDialogHook<TArgs, TResult> &hook, const TArgs &args)
+{
+    if (!hook)
+        return TResult{};
+    return hook(args);
+}
+
+// The openers the editor calls, one per dialog.
+TQxDialogBkgImgPosResult OpenDialogBkgImgPos(const TQxDialogBkgImgPosArgs &args);
+TQxDialogDeleteTopicGroupResult
+OpenDialogDeleteTopicGroup(const TQxDialogDeleteTopicGroupArgs &args);
+TQxDialogShareButtonsResult OpenDialogShareButtons(const TQxDialogShareButtonsArgs &args);
+TQxDialogEditLinkResult OpenDialogEditLink(const TQxDialogEditLinkArgs &args);
+TQxDialogOpenMediaPicsResult OpenDialogOpenMediaPics(const TQxDialogOpenMediaPicsArgs &args);
+TQxDialogPrintSaveAsPdfResult OpenDialogPrintSaveAsPdf(const TQxDialogPrintSaveAsPdfArgs &args);
+TQxDialogWatermarkResult OpenDialogWatermark(const TQxDialogWatermarkArgs &args);
+TQxDialogEditAbbrResult OpenDialogEditAbbr(const TQxDialogEditAbbrArgs &args);
+TQxDialogBrowseIconResult OpenDialogBrowseIcon(const TQxDialogBrowseIconArgs &args);
+TQxDialogCalEventsResult OpenDialogCalEvents(const TQxDialogCalEventsArgs &args);
+TQxDialogTopicMenuResult OpenDialogTopicMenu(const TQxDialogTopicMenuArgs &args);
+TQxDialogSiteMenuResult OpenDialogSiteMenu(const TQxDialogSiteMenuArgs &args);
+TQxDialogToggleParagConfigResult
+OpenDialogToggleParagConfig(const TQxDialogToggleParagConfigArgs &args);
+TQxDialogMetaPropsResult OpenDialogMetaProps(const TQxDialogMetaPropsArgs &args);
+TQxDialogDuplicateItemResult OpenDialogDuplicateItem(const TQxDialogDuplicateItemArgs &args);
+TQxDialogParagPropsResult OpenDialogParagProps(const TQxDialogParagPropsArgs &args);
+TQxDialogParagPDFOptionsResult OpenDialogParagPDFOptions(const TQxDialogParagPDFOptionsArgs &args);
+TQxFormImagePreviewResult OpenFormImagePreview(const TQxFormImagePreviewArgs &args);
+TQxDialogLottieFilesResult OpenDialogLottieFiles(const TQxDialogLottieFilesArgs &args);
+TQxDialogAddLinkListResult OpenDialogAddLinkList(const TQxDialogAddLinkListArgs &args);
+TQxDialogEditLinkListResult OpenDialogEditLinkList(const TQxDialogEditLinkListArgs &args);
+TQxDialogGoTopButtonResult OpenDialogGoTopButton(const TQxDialogGoTopButtonArgs &args);
+TQxDialogAddProductResult OpenDialogAddProduct(const TQxDialogAddProductArgs &args);
+TQxDialogImportCatalogsResult OpenDialogImportCatalogs(const TQxDialogImportCatalogsArgs &args);
+TQxDialogExportCatalogsResult OpenDialogExportCatalogs(const TQxDialogExportCatalogsArgs &args);
+TQxDialogSiteFieldsResult OpenDialogSiteFields(const TQxDialogSiteFieldsArgs &args);
+TQxDialogSelectUserAccountsResult
+OpenDialogSelectUserAccounts(const TQxDialogSelectUserAccountsArgs &args);
+TQxDialogIServMLConfigResult OpenDialogIServMLConfig(const TQxDialogIServMLConfigArgs &args);
+TQxDialogISPollConfigResult OpenDialogISPollConfig(const TQxDialogISPollConfigArgs &args);
+TQxDialogIServBlogConfigResult OpenDialogIServBlogConfig(const TQxDialogIServBlogConfigArgs &args);
+
+// The calendar editor's iCalendar reader, when installed.
+void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);
