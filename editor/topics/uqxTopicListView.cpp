@@ -87,8 +87,7 @@ void DrawEntryText(QPainter *painter, const QRect &rect, int left, int right, co
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     for (QChar &c : line) {
-        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';
     }
     const QString shown =
@@ -231,9 +230,8 @@ QString TopicEntryText(const TQxSite &site, const TQxTopic &topic, const QString
     // language is being edited.
     const QString name =
         QxSettings::ReadExisting(site, topic.FXMLData, TQxTopic::kRowTopicMainName, QString());
-    QString fileName = QxSettings::GetInLanguage(site, topic.FXMLData,
-                                                 TQxTopic::kRowTopicHTMLFilename, QString(),
-                                                 QString());
+    QString fileName = QxSettings::GetInLanguage(
+        site, topic.FXMLData, TQxTopic::kRowTopicHTMLFilename, QString(), QString());
     if (fileName.isEmpty())
         return name;
     if (!langCode.isEmpty() && site.SiteIsMultilingual()) {
@@ -303,8 +301,8 @@ void TQxTopicListDelegate::PaintEntry(QPainter *painter, const QStyleOptionViewI
 
     if (!page.Topic()) {
         if (page.IsPfn(kTermsSpecialPage)) {
-            left = DrawIconAt(painter, rect, left, ListIcon(TopicTypeIconName(IconTerms)),
-                              kIconSize);
+            left =
+                DrawIconAt(painter, rect, left, ListIcon(TopicTypeIconName(IconTerms)), kIconSize);
             DrawEntryText(painter, rect, left + 2, rect.right(), site->GetSiteTermsLabel());
         }
         painter->restore();
@@ -366,8 +364,8 @@ void TQxTopicComboBox::paintEvent(QPaintEvent *event)
 
     QStyleOptionViewItem entry;
     entry.initFrom(this);
-    entry.rect = style()->subControlRect(QStyle::CC_ComboBox, &frame,
-                                         QStyle::SC_ComboBoxEditField, this);
+    entry.rect =
+        style()->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, this);
     entry.font = font();
     entry.state &= ~QStyle::State_Selected;
     // The field shows the entry on the box's own background, not on a list's.
@@ -379,8 +377,7 @@ void TQxTopicComboBox::paintEvent(QPaintEvent *event)
 
 // Candidates of a new group or article
 
-void FillArticleCandidates(QListWidget *list, const TQxSite &site, bool bAddArticle,
-                           bool bAddGroup)
+void FillArticleCandidates(QListWidget *list, const TQxSite &site, bool bAddArticle, bool bAddGroup)
 {
     if (!list)
         return;
