@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace uqxTopicListView_test {
 
@@ -322,8 +323,14 @@ TEST_F(TopicListViewTest, Paint_EveryEntryKindAndHostileNamesDraw)
         }
     };
     paintRows();
+    // The program's module is left as it was found: other suites see it made or not.
+    const bool hadIcons = DataModule1() != nullptr;
     TDataModule1 *icons = CreateDataModule1();
     ASSERT_NE(icons, nullptr);
+    const auto restore = qScopeGuard([&] {
+        if (!hadIcons)
+            delete icons;
+    });
     for (int i = 0; i <= 10; ++i)
         EXPECT_FALSE(icons->Icon(TopicTypeIconName(i)).isNull()) << i;
     for (int i = 0; i <= 3; ++i)
