@@ -12,8 +12,7 @@ QString FrameBrickScript(const QString &script, const QString &paraHandle, const
     // The handle is the program's own number; anything else names no paragraph.
     bool number = false;
     (void)paraHandle.toULongLong(&number);
-    const QString selector =
-        u".qx-para[data-pbv='"_s + (number ? paraHandle : QString()) + u"']"_s;
+    const QString selector = u".qx-para[data-pbv='"_s + (number ? paraHandle : QString()) + u"']"_s;
     QString bare = value;
     bare.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
     const QString literal = EncodeJSONString(value);
@@ -35,6 +34,13 @@ TQxFrameBrick::TQxFrameBrick(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"FrameBrick"_s);
+}
+
+TQxFrameBrick::~TQxFrameBrick() = default;
+
+void TQxFrameBrick::SetView(TQxChromiumView *view)
+{
+    FView = view;
 }
 
 void TQxFrameBrick::MapToBrickVal(TQxTopic *topic, TXMLTag *item, TXMLTag *brickVal,

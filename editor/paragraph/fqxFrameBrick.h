@@ -23,6 +23,7 @@ class TQxFrameBrick : public QWidget
 
 public:
     explicit TQxFrameBrick(QWidget *parent = nullptr);
+    ~TQxFrameBrick() override;
 
     // Binds the editor to a paragraph of the topic (item: the item that holds it); the page
     // names the paragraph by its handle, paraHandle.
@@ -31,7 +32,7 @@ public:
     // Runs FrameBrickScript of the bound paragraph in the design page.
     void RunJS(const QString &script, const QString &value = QString());
     // The view the scripts go to; not owned.
-    void SetView(TQxChromiumView *view) { FView = view; }
+    void SetView(TQxChromiumView *view);
 
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;
