@@ -51,6 +51,9 @@ void RegisterStepFrame(int FrameID, TQxStepFrameFactory factory);
 // Whether the topics step shows one of its theme pages (the step marker then sits beside the
 // Theme button); registered by the topics step.
 void RegisterThemePageTest(std::function<bool(TQxCustomMainForm &frame)> test);
+// Registers the frames of every step that has one; the program calls it once at start, before
+// the main window makes its steps.
+void RegisterStepFrames();
 
 // The one main window of the program: the toolbar of step buttons on the left, the step frames
 // in a stack on the right, the start-up progress bar along the top and the About panel over it

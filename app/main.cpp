@@ -197,6 +197,7 @@ int main(int argc, char *argv[])
             CreateDataModule1();
             mainForm.UpdateDarkColorMode();
             mainForm.OpenStartSite();
+            RegisterStepFrames();
             mainForm.CreateSteps();
             mainForm.PrepareWelcomePanel(PublishedVersion());
         } catch (const std::exception &error) {

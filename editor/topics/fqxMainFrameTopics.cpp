@@ -1,0 +1,1197 @@
+#include "editor/topics/fqxMainFrameTopics.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "app/fqxDialogSME.h"
+#include "app/fqxMainForm.h"
+#include "app/uqxDataModule.h"
+#include "app/uqxSitePreview.h"
+#include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignProfile.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxTopicListView.h"
+#include "editor/topics/uqxVideoFrame.h"
+#include "locale/sNKLocale.h"
+#include "locale/uqxTranslate.h"
+#include "locale/widgets/uqxTranslateForms.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+#include "model/widgets/uqxTopicListControls.h"
+#include "settings/uqxSettings.h"
+#include "theme/uqxTheme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kToolbarHeight = 36;
+constexpr int kButtonSize = 28;
+
+// Theme elements that a negative tag of the step preselects in the theme editor.
+const char *const kThemeElements[] = {
+    "site",       "page",       "pagehead",    "toolbar1",    "toolbar1_l",
+    "toolbar1_r", "toolbar2",   "toolbar2_l",  "toolbar2_r",  "toolbar3",
+    "toolbar3_l", "toolbar3_r", "pagecontent", "slider",      "topic",
+    "pagefoot",   "footerfat",  "footersmall", "logo",        "sharebox",
+    "searchbox",  "langselect", "menu",        "button-cart", "button-login"};
+
+QToolButton *MakeButton(QWidget *parent, const QString &name, const char *hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    return button;
+}
+
+QFrame *MakePanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QWidget *MakePage(QStackedWidget *pages, const QString &name)
+{
+    auto *page = new QWidget(pages);
+    page->setObjectName(name);
+    pages->addWidget(page);
+    return page;
+}
+
+// The code part of an entry of a language list ("English=en"): after its last "=".
+QString CodeOfEntry(const QString &entry)
+{
+    return entry.mid(entry.lastIndexOf(u'=') + 1);
+}
+
+// Selects the entry of the language code: the first ending with "=" + code, else the one equal
+// to it, else the first.
+void SelectLanguage(QComboBox *list, const QString &code)
+{
+    int found = -1;
+    for (int i = 0; i < list->count() && found < 0; ++i)
+        if (list->itemText(i).endsWith(u'=' + code))
+            found = i;
+    if (found < 0)
+        found = list->findText(code, Qt::MatchExactly);
+    list->setCurrentIndex(found < 0 ? (list->count() > 0 ? 0 : -1) : found);
+}
+
+bool DebugMode()
+{
+    return ProgramServices().Settings().ReadInteger(u"General"_s, u"debugmode"_s, 0) > 0;
+}
+
+} // namespace
+
+TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
+    : TQxCustomMainForm(parent)
+{
+    setObjectName(u"TQxMainFrameTopics"_s);
+    FFrameID = 40;
+    FDesignContext = new TQxDesignContext(this);
+    FDesignContext->ContentEditorShown = [this] {
+        return pgcEditor->currentWidget() == tabEditTopic && !sbtFullScreen->isChecked();
+    };
+    connect(FDesignContext, &TQxDesignContext::DesignPageRequested, this,
+            [this](const QString &designUrl) {
+                QMetaObject::invokeMethod(this, "WMSelectTopic", Qt::QueuedConnection,
+                                          Q_ARG(QString, designUrl));
+            });
+    connect(FDesignContext, &TQxDesignContext::PlaceholderLinkFollowed, this,
+            [this](const QUrl &url) {
+                // The question waits for the page's navigation test to have ended.
+                QMetaObject::invokeMethod(
+                    this, [this, url] { PlaceholderLinkFollowed(url); }, Qt::QueuedConnection);
+            });
+
+    FramePageControl = new QStackedWidget(this);
+    FramePageControl->setObjectName(u"FramePageControl"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FramePageControl);
+    tabCreateTopic = MakePage(FramePageControl, u"tabCreateTopic"_s);
+    tabTopicProps = MakePage(FramePageControl, u"tabTopicProps"_s);
+    tabTopicProps->installEventFilter(this);
+    lbxTopicsArticle = new QListWidget(tabCreateTopic);
+    lbxTopicsArticle->setObjectName(u"lbxTopicsArticle"_s);
+    lbxTopicsArticle->hide();
+
+    BuildEditingPage();
+    BuildPreviewToolbar();
+    BuildSettingsPanel();
+    BuildThemePages();
+    // Nothing to go back to yet.
+    FDesignContext->FGoBackError = true;
+    FCurrentTopic = nullptr;
+    FDesignContext->FSelBrickOnComplete = nullptr;
+    FDesignContext->FItemSelected = nullptr;
+    FDesignContext->FBrickSelected = false;
+    FNewTopicFromGroup = false;
+
+    btnCustomHead->setVisible(true);
+    for (QToolButton *debug : {btn100Percent, chkCKEditMode, sbtExportStyle, sbtImportStyle})
+        debug->setVisible(false);
+    for (QFrame *panel : {pnlShare, pnlISBlog, pnlCatalogLayout, pnlGroupLayout, pnlForceRefresh,
+                          pnlDisplay, pnlAlbumOptions})
+        panel->setAutoFillBackground(false);
+
+    FFrameBrick = new TQxFrameBrick(pnlFrameBrick);
+    FFrameBrick->setWindowFlags(Qt::Widget);
+    auto *brickArea = new QScrollArea(pnlFrameBrick);
+    brickArea->setObjectName(u"sbxFrameBrick"_s);
+    brickArea->setWidgetResizable(true);
+    brickArea->setFrameShape(QFrame::NoFrame);
+    brickArea->setWidget(FFrameBrick);
+    auto *brickLayout = new QVBoxLayout(pnlFrameBrick);
+    brickLayout->setContentsMargins(0, 0, 0, 0);
+    brickLayout->addWidget(brickArea);
+    FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
+
+    pgcTopic->setCurrentWidget(tabTopicGeneral);
+    PostTopicToolbarUpdate();
+
+    FramePageControl->setCurrentWidget(tabTopicProps);
+    pgcEditor->setCurrentWidget(tabEditTopic);
+    AfterConstruction();
+    // Captions that join translated words are made after the frame was translated.
+    btnSaveThemeAs->setToolTip(_("Save as") + u" / "_s + _("Export"));
+    sbtDuplicateTopic->setToolTip(_("Export") + u" / "_s + _("Duplicate this topic"));
+    sbtNewTopic->setToolTip(_("Import") + u" / "_s + _("Add a new topic"));
+    mnuGroupDelete->setText(_("Delete this group") + u"..."_s);
+    ApplyToolbarState();
+    // A preview of the site opens on the topic being edited.
+    SetPreviewPageHook([this]() -> QString {
+        TQxSite *site = Site();
+        if (!site || !FCurrentTopic || FramePageControl->currentWidget() != tabTopicProps)
+            return QString();
+        return site->GetPageFN(u"preview"_s, site->FML_LangISO639, FCurrentTopic);
+    });
+}
+
+TQxMainFrameTopics::~TQxMainFrameTopics()
+{
+    SetPreviewPageHook(nullptr);
+    FDesignContext->SetSite(nullptr);
+    ReleaseBrowsers();
+}
+
+// Construction
+
+void TQxMainFrameTopics::BuildEditingPage()
+{
+    pgcEditor = new QStackedWidget(tabTopicProps);
+    pgcEditor->setObjectName(u"pgcEditor"_s);
+    tabEditTopic = MakePage(pgcEditor, u"tabEditTopic"_s);
+    tabEditTheme = MakePage(pgcEditor, u"tabEditTheme"_s);
+    tabEditThemeQuick = MakePage(pgcEditor, u"tabEditThemeQuick"_s);
+
+    pgcTopic = new QStackedWidget(tabEditTopic);
+    pgcTopic->setObjectName(u"pgcTopic"_s);
+    auto *topicLayout = new QVBoxLayout(tabEditTopic);
+    topicLayout->setContentsMargins(0, 0, 0, 0);
+    topicLayout->addWidget(pgcTopic);
+    tabTopicGeneral = MakePage(pgcTopic, u"tabTopicGeneral"_s);
+    tabFrameBrick = MakePage(pgcTopic, u"tabFrameBrick"_s);
+    connect(pgcTopic, &QStackedWidget::currentChanged, this, [this](int) {
+        if (pgcTopic->currentWidget() == tabFrameBrick)
+            tabFrameBrickShow();
+        else
+            tabTopicGeneralShow();
+    });
+    pnlTopicTB = MakePanel(tabTopicGeneral, u"pnlTopicTB"_s);
+    pnlTopicTB->setFixedHeight(kToolbarHeight);
+    sbxTopic = new QScrollArea(tabTopicGeneral);
+    sbxTopic->setObjectName(u"sbxTopic"_s);
+    sbxTopic->setWidgetResizable(true);
+    sbxTopic->setFrameShape(QFrame::NoFrame);
+    auto *generalLayout = new QVBoxLayout(tabTopicGeneral);
+    generalLayout->setContentsMargins(0, 0, 0, 0);
+    generalLayout->setSpacing(0);
+    generalLayout->addWidget(pnlTopicTB);
+    generalLayout->addWidget(sbxTopic, 1);
+    pnlFrameBrick = new QWidget(tabFrameBrick);
+    pnlFrameBrick->setObjectName(u"pnlFrameBrick"_s);
+    auto *brickLayout = new QVBoxLayout(tabFrameBrick);
+    brickLayout->setContentsMargins(0, 0, 0, 0);
+    brickLayout->addWidget(pnlFrameBrick);
+
+    pnlPreview = MakePanel(tabTopicProps, u"pnlPreview"_s);
+    crwPreview = new QWidget(pnlPreview);
+    crwPreview->setObjectName(u"crwPreview"_s);
+    auto *previewLayout = new QHBoxLayout(pnlPreview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    shpLeft = MakePanel(pnlPreview, u"shpLeft"_s);
+    shpRight = MakePanel(pnlPreview, u"shpRight"_s);
+    for (QFrame *edge : {shpLeft, shpRight}) {
+        edge->setFixedWidth(1);
+        edge->setFrameShape(QFrame::VLine);
+        edge->setVisible(false);
+    }
+    previewLayout->addWidget(shpLeft);
+    previewLayout->addWidget(crwPreview, 1);
+    previewLayout->addWidget(shpRight);
+    auto *browserLayout = new QVBoxLayout(crwPreview);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+
+    crwWireFrames = new QWidget(tabCreateTopic);
+    crwWireFrames->setObjectName(u"crwWireFrames"_s);
+    auto *wireLayout = new QVBoxLayout(crwWireFrames);
+    wireLayout->setContentsMargins(0, 0, 0, 0);
+    auto *createLayout = new QVBoxLayout(tabCreateTopic);
+    createLayout->addWidget(crwWireFrames, 1);
+    createLayout->addWidget(lbxTopicsArticle);
+}
+
+void TQxMainFrameTopics::BuildPreviewToolbar()
+{
+    pnlPreviewToolbar = MakePanel(tabTopicProps, u"pnlPreviewToolbar"_s);
+    pnlPreviewToolbar->setFixedHeight(kToolbarHeight);
+    pnlPreviewToolbar->installEventFilter(this);
+    QWidget *bar = pnlPreviewToolbar;
+    btnBrowseBack = MakeButton(bar, u"btnBrowseBack"_s, N_("Back to previous page"));
+    btnBrowseBack->setEnabled(false);
+    connect(btnBrowseBack, &QToolButton::clicked, this, [this] {
+        if (crmPreview && !FDesignContext->FGoBackError)
+            crmPreview->back();
+    });
+    cbxTopicList = new TQxTopicComboBox(bar);
+    cbxTopicList->setObjectName(u"cbxTopicList"_s);
+    cbxTopicList->setToolTip(u"List of topics"_s);
+    cbxTopicList->setMaxVisibleItems(30);
+    ExcludeFromTranslation(cbxTopicList);
+    auto *entries = new TQxTopicListDelegate(cbxTopicList);
+    entries->FSite = [this]() -> const TQxSite * { return Site(); };
+    // The file names of the language being edited, when it is not the site's first.
+    entries->FLanguageCode = [this] {
+        QComboBox *langs = MainWindow() ? MainWindow()->cbxLangs : cbxLangs;
+        return langs->isEnabled() && langs->currentIndex() > 0 ? CodeOfEntry(langs->currentText())
+                                                               : QString();
+    };
+    cbxTopicList->setItemDelegate(entries);
+    connect(cbxTopicList, &QComboBox::activated, this, [this](int) { lbxTopicListClick(); });
+    sbtReload = MakeButton(bar, u"sbtReload"_s, N_("Reload page"));
+    connect(sbtReload, &QToolButton::clicked, this, [this] {
+        if (FChromiumView)
+            FChromiumView->Reload();
+    });
+    edtFindText = new QLineEdit(bar);
+    edtFindText->setObjectName(u"edtFindText"_s);
+    edtFindText->setPlaceholderText(u"Search"_s);
+    edtFindText->setFixedSize(120, 24);
+    sbtFindText = MakeButton(bar, u"sbtFindText"_s, N_("Search of text in this page"));
+    sbtNewTopic = MakeButton(bar, u"sbtNewTopic"_s, N_("Add a new topic"));
+    connect(sbtNewTopic, &QToolButton::clicked, this, [this] { nklStartNewTopicClick(); });
+    sbtEditMenu = MakeButton(bar, u"sbtEditMenu"_s, N_("Edit menu"));
+    sbtTopicProps = MakeButton(bar, u"sbtTopicProps"_s, N_("Topic settings"));
+    connect(sbtTopicProps, &QToolButton::clicked, this,
+            [this] { pgcTopic->setCurrentWidget(tabTopicGeneral); });
+    sbtDuplicateTopic = MakeButton(bar, u"sbtDuplicateTopic"_s, N_("Duplicate this topic"));
+    sbtDelTopic = MakeButton(bar, u"sbtDelTopic"_s, N_("Delete this topic"));
+    cbxLangs = new QComboBox(bar);
+    cbxLangs->setObjectName(u"cbxLangs"_s);
+    cbxLangs->setFixedSize(130, 24);
+    ExcludeFromTranslation(cbxLangs);
+    sbtLanguages = MakeButton(bar, u"sbtLanguages"_s, N_("Languages"));
+    sbtDevices = MakeButton(bar, u"sbtDevices"_s, N_("Devices"));
+    sbtFullScreen = MakeButton(bar, u"sbtFullScreen"_s, N_("Preview/Design"));
+    sbtFullScreen->setCheckable(true);
+    connect(sbtFullScreen, &QToolButton::clicked, this, [this] { chkCEClick(); });
+    btnLoadWebTheme = MakeButton(bar, u"btnLoadWebTheme"_s, N_("Open"));
+    btnSaveThemeAs = MakeButton(bar, u"btnSaveThemeAs"_s, N_("Save as"));
+    btnThemeUndo = MakeButton(bar, u"btnThemeUndo"_s, N_("Undo"));
+    btn100Percent = MakeButton(bar, u"btn100Percent"_s, "100%");
+    chkCKEditMode = MakeButton(bar, u"chkCKEditMode"_s, N_("Inline Edit (DEBUG)"));
+    chkCKEditMode->setCheckable(true);
+
+    const struct
+    {
+        QToolButton *button;
+        const char *icon;
+    } icons[] = {{btnBrowseBack, "arrow-left-bold"},
+                 {sbtReload, "refresh"},
+                 {sbtFindText, "magnify"},
+                 {sbtNewTopic, "file-document-plus-outline"},
+                 {sbtEditMenu, "menu"},
+                 {sbtTopicProps, "cog-outline"},
+                 {sbtDuplicateTopic, "content-copy"},
+                 {sbtDelTopic, "trash-can-outline"},
+                 {sbtLanguages, "translate"},
+                 {sbtDevices, "monitor-cellphone"},
+                 {sbtFullScreen, "eye-outline"},
+                 {btnLoadWebTheme, "folder-open-outline"},
+                 {btnSaveThemeAs, "content-save"},
+                 {btnThemeUndo, "undo"}};
+    for (const auto &entry : icons)
+        entry.button->setProperty("qxIcon", QString::fromLatin1(entry.icon));
+    ApplyIcons();
+}
+
+void TQxMainFrameTopics::ApplyIcons()
+{
+    TDataModule1 *icons = DataModule1();
+    if (!icons)
+        return;
+    for (QToolButton *button : pnlPreviewToolbar->findChildren<QToolButton *>()) {
+        const QString name = button->property("qxIcon").toString();
+        if (!name.isEmpty())
+            button->setIcon(icons->Icon(name));
+    }
+}
+
+void TQxMainFrameTopics::BuildSettingsPanel()
+{
+    auto *sections = new QWidget(sbxTopic);
+    sections->setObjectName(u"pnlTopicSections"_s);
+    auto *layout = new QVBoxLayout(sections);
+    layout->setContentsMargins(6, 6, 6, 6);
+    sbxTopic->setWidget(sections);
+    const auto section = [&](const QString &name, const char *title) {
+        QFrame *panel = MakePanel(sections, name);
+        auto *header = new QLabel(panel);
+        header->setObjectName(u"nkl"_s + name.mid(3));
+        header->setText(QString::fromUtf8(title));
+        auto *inner = new QVBoxLayout(panel);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->addWidget(header);
+        layout->addWidget(panel);
+        return panel;
+    };
+    pnlDisplay = section(u"pnlDisplay"_s, N_("Display"));
+    pnlAlbumOptions = section(u"pnlAlbumOptions"_s, N_("Album"));
+    pnlCatalogLayout = section(u"pnlCatalogLayout"_s, N_("Catalog layout"));
+    cbxCatalogLayout = new QComboBox(pnlCatalogLayout);
+    cbxCatalogLayout->setObjectName(u"cbxCatalogLayout"_s);
+    spinCatalogLayout = new QSpinBox(pnlCatalogLayout);
+    spinCatalogLayout->setObjectName(u"spinCatalogLayout"_s);
+    pnlGroupLayout = section(u"pnlGroupLayout"_s, N_("Group layout"));
+    cbxGroupLayout = new QComboBox(pnlGroupLayout);
+    cbxGroupLayout->setObjectName(u"cbxGroupLayout"_s);
+    spinGroupLayout = new QSpinBox(pnlGroupLayout);
+    spinGroupLayout->setObjectName(u"spinGroupLayout"_s);
+    for (QWidget *control :
+         {static_cast<QWidget *>(cbxCatalogLayout), static_cast<QWidget *>(spinCatalogLayout)})
+        pnlCatalogLayout->layout()->addWidget(control);
+    for (QWidget *control :
+         {static_cast<QWidget *>(cbxGroupLayout), static_cast<QWidget *>(spinGroupLayout)})
+        pnlGroupLayout->layout()->addWidget(control);
+    pnlTopicSec = section(u"pnlTopicSec"_s, N_("Security"));
+    pnlTopicSEO = section(u"pnlTopicSEO"_s, N_("Search engines"));
+    pnlTopicRSS = section(u"pnlTopicRSS"_s, N_("RSS"));
+    pnlShare = section(u"pnlShare"_s, N_("Share buttons"));
+    pnlISBlog = section(u"pnlISBlog"_s, N_("Comments"));
+    pnlForceRefresh = section(u"pnlForceRefresh"_s, N_("Refresh"));
+    layout->addStretch(1);
+    // Each section remembers its open height so that folding it can give it back.
+    for (QFrame *panel : {pnlDisplay, pnlTopicSec, pnlTopicSEO, pnlTopicRSS})
+        panel->setProperty("qxOpenHeight", panel->sizeHint().height());
+
+    auto *toolbar = new QHBoxLayout(pnlTopicTB);
+    toolbar->setContentsMargins(4, 4, 4, 4);
+    btnCustomHead = MakeButton(pnlTopicTB, u"btnCustomHead"_s, N_("Custom <HEAD>"));
+    sbtBizSettings = MakeButton(pnlTopicTB, u"sbtBizSettings"_s, N_("Shop settings"));
+    connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
+    toolbar->addWidget(btnCustomHead);
+    toolbar->addWidget(sbtBizSettings);
+    toolbar->addStretch(1);
+    mnuGroup = new QMenu(this);
+    mnuGroup->setObjectName(u"mnuGroup"_s);
+    mnuGroupDelete = mnuGroup->addAction(u"Delete this group"_s);
+    mnuGroupDelete->setObjectName(u"mnuGroupDelete"_s);
+}
+
+void TQxMainFrameTopics::BuildThemePages()
+{
+    auto *layout = new QVBoxLayout(tabEditTheme);
+    // The CSS value lists hold the style sheets' own words: never translated.
+    for (const char *name : {"cbxDisplay", "cbxFloat", "cbxBSStyle", "cbxBorderS", "cbxFontD",
+                             "cbxFontT", "cbxFontF"}) {
+        auto *list = new QComboBox(tabEditTheme);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setVisible(false);
+        ExcludeFromTranslation(list);
+        layout->addWidget(list);
+        if (qstrcmp(name, "cbxFontF") == 0)
+            cbxFontF = list;
+    }
+    lbxBtnStyles = new QListWidget(tabEditTheme);
+    lbxBtnStyles->setObjectName(u"lbxBtnStyles"_s);
+    lbxBtnStyles->setVisible(false);
+    sbtExportStyle = MakeButton(tabEditTheme, u"sbtExportStyle"_s, N_("Export"));
+    sbtImportStyle = MakeButton(tabEditTheme, u"sbtImportStyle"_s, N_("Import"));
+    layout->addWidget(lbxBtnStyles);
+    layout->addWidget(sbtExportStyle);
+    layout->addWidget(sbtImportStyle);
+    layout->addStretch(1);
+
+    auto *quick = new QVBoxLayout(tabEditThemeQuick);
+    cbxSliderTopics = new QComboBox(tabEditThemeQuick);
+    cbxSliderTopics->setObjectName(u"cbxSliderTopics"_s);
+    ExcludeFromTranslation(cbxSliderTopics);
+    connect(cbxSliderTopics, &QComboBox::currentIndexChanged, this,
+            [this](int) { cbxSliderTopicsChange(); });
+    lbxSlides = new QListWidget(tabEditThemeQuick);
+    lbxSlides->setObjectName(u"lbxSlides"_s);
+    quick->addWidget(lbxSlides);
+    quick->addWidget(cbxSliderTopics);
+    quick->addStretch(1);
+
+    // The font families: the program's list, then its font archives.
+    QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);
+    if (fonts.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList families =
+            QString::fromUtf8(fonts.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &family : families)
+            if (!family.trimmed().isEmpty())
+                cbxFontF->addItem(family.trimmed());
+    }
+    AddWebFontArchives(cbxFontF);
+}
+
+QString TQxMainFrameTopics::TemplatesFontsDir()
+{
+    return ProgramServices().TemplatesDir() + u"fonts/"_s;
+}
+
+// Services
+
+TQxSite *TQxMainFrameTopics::Site() const
+{
+    return QxMainServices().FCurrentSite;
+}
+
+TQxMainForm *TQxMainFrameTopics::MainWindow() const
+{
+    return dynamic_cast<TQxMainForm *>(&QxMainServices());
+}
+
+int TQxMainFrameTopics::OnContextHelp()
+{
+    QWidget *page = FramePageControl->currentWidget();
+    return page == tabCreateTopic || page == tabTopicProps ? 37
+                                                           : TQxCustomMainForm::OnContextHelp();
+}
+
+bool TQxMainFrameTopics::IsSidePanelVisible()
+{
+    return pnlPreview->x() != 0;
+}
+
+bool TQxMainFrameTopics::IsEditorActive() const
+{
+    return pgcEditor->currentWidget() == tabEditTopic;
+}
+
+bool TQxMainFrameTopics::UseLeftSidebar() const
+{
+    TQxSite *site = Site();
+    return site && site->FNewTheme && !site->FNewTheme->GetSidebarRight();
+}
+
+void TQxMainFrameTopics::PostTopicToolbarUpdate()
+{
+    QMetaObject::invokeMethod(this, "WMUpdateMainTopicButtons", Qt::QueuedConnection);
+}
+
+void TQxMainFrameTopics::WMUpdateMainTopicButtons()
+{
+    // The topic toolbar follows the shown topic, paragraph and tab; filled with the settings.
+    ++FToolbarUpdates;
+}
+
+void TQxMainFrameTopics::tabFrameBrickShow()
+{
+    PostTopicToolbarUpdate();
+}
+
+void TQxMainFrameTopics::tabTopicGeneralShow()
+{
+    PostTopicToolbarUpdate();
+}
+
+void TQxMainFrameTopics::nklCreateTopicCancelClick()
+{
+    FParentTopicLink = nullptr;
+    FParentTopicLinkRef.clear();
+    ShowEditingPage(true);
+}
+
+void TQxMainFrameTopics::nklStartNewTopicClick()
+{
+    ShowEditingPage(false);
+}
+
+void TQxMainFrameTopics::nklSiteIntroPageClick()
+{
+    TQxSite *site = Site();
+    if (!site)
+        return;
+    ShowEditingPage(true);
+    const int index =
+        TopicListIndexOf(cbxTopicList, TQxPageRef(site->GetTopicFromUID(site->SiteIntroPageUID())));
+    if (index < 1)
+        return;
+    cbxTopicList->setCurrentIndex(index);
+    lbxTopicListClick();
+}
+
+void TQxMainFrameTopics::ShowEditingPage(bool bEditing)
+{
+    FramePageControl->setCurrentWidget(bEditing ? tabTopicProps : tabCreateTopic);
+}
+
+void TQxMainFrameTopics::sbtBizSettingsClick()
+{
+    // The paragraph editor's shop menu belongs to its product panels.
+    if (QMenu *menu = FFrameBrick->findChild<QMenu *>(u"popBizMenu"_s))
+        menu->popup(sbtBizSettings->mapToGlobal(QPoint(0, sbtBizSettings->height())));
+}
+
+QString TQxMainFrameTopics::GrabVideoFrame(const QString &VideoFile, int Second) const
+{
+    TQxSite *site = Site();
+    if (!site || VideoFile.isEmpty())
+        return QString();
+    return ::GrabVideoFrame(site->FDirData + u"_capturetmp/"_s, VideoFile, Second);
+}
+
+void TQxMainFrameTopics::cbxSliderTopicsChange()
+{
+    TQxSite *site = Site();
+    if (FUpdating || !site || !site->FNewTheme || cbxSliderTopics->currentIndex() < 0 ||
+        !lbxSlides->currentItem())
+        return;
+    const int slide = lbxSlides->currentRow() + 1;
+    const TQxPageRef page = TopicListEntryPage(cbxSliderTopics, cbxSliderTopics->currentIndex());
+    site->FNewTheme->SetSlideTopic(slide, cbxSliderTopics->currentIndex() == 0 || !page.Topic()
+                                              ? QString()
+                                              : page.Topic()->GetTopicUID());
+}
+
+void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
+{
+    while (list->count() >= 2 && !list->itemText(1).startsWith(u'\'') &&
+           !list->itemText(1).startsWith(u'*'))
+        list->removeItem(1);
+}
+
+void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
+{
+    const QDir folder(TemplatesFontsDir());
+    if (!folder.exists())
+        return;
+    QStringList archives = folder.entryList({u"*.zip"_s}, QDir::Files, QDir::Name);
+    archives.sort(Qt::CaseInsensitive);
+    const int at = list->count() > 0 ? 1 : 0;
+    for (int i = 0; i < archives.size(); ++i)
+        list->insertItem(at + i, archives.at(i));
+}
+
+// The theme editor's entry points
+
+void TQxMainFrameTopics::RefreshThemeTree()
+{
+    FThemeEditorCalls << u"RefreshThemeTree"_s;
+    FThemeTreeFilled = true;
+}
+
+void TQxMainFrameTopics::SetThmCurrSelector(const QString &elementId)
+{
+    FThemeEditorCalls << u"SetThmCurrSelector("_s + elementId + u')';
+}
+
+void TQxMainFrameTopics::SetThemeEditMode(bool bSmart, bool bLoadData)
+{
+    FThemeEditorCalls << u"SetThemeEditMode(%1,%2)"_s.arg(bSmart).arg(bLoadData);
+    pgcEditor->setCurrentWidget(bSmart ? tabEditThemeQuick : tabEditTheme);
+}
+
+void TQxMainFrameTopics::btnThemeEditModeClick()
+{
+    FThemeEditorCalls << u"btnThemeEditModeClick"_s;
+    if (pgcEditor->currentWidget() == tabEditTopic)
+        pgcEditor->setCurrentWidget(tabEditThemeQuick);
+}
+
+void TQxMainFrameTopics::DoSelectThmNode(const QString &Node)
+{
+    if (pgcEditor->currentWidget() == tabEditThemeQuick)
+        SetThemeEditMode(false, false);
+    FThemeEditorCalls << u"SelectNode("_s + Node + u')';
+}
+
+// Activation
+
+void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
+{
+    FUpdating = false;
+    TQxSite *site = Site();
+    FDesignContext->SetSite(site);
+    if (!site)
+        return;
+    if (!bActivate) {
+        SelectTopic(TQxPageRef(), false);
+        ApplyToolbarState();
+        return;
+    }
+    CreateBrowsers();
+    ApplySpellChecking();
+    sbtFullScreen->setChecked(false);
+    FillLangList();
+    if (site->FNewTheme)
+        site->FNewTheme->BindView(FChromiumView);
+    QxSettings::SetThemeEditing(false);
+
+    if (Tag == 1 || Tag < 0) {
+        if (!FThemeTreeFilled)
+            RefreshThemeTree();
+        if (Tag < 0) {
+            const int element = -Tag - 1;
+            if (element < int(std::size(kThemeElements))) {
+                SetThmCurrSelector(QString::fromLatin1(kThemeElements[element]));
+                SetThemeEditMode(false, true);
+            }
+        }
+        if (FSkipOnActivate && pgcEditor->currentWidget() != tabEditTopic)
+            return;
+        ++FThemeSetups;
+        btnThemeEditModeClick();
+        for (QWidget *shown :
+             {static_cast<QWidget *>(btnLoadWebTheme), static_cast<QWidget *>(btnSaveThemeAs),
+              static_cast<QWidget *>(btnThemeUndo), static_cast<QWidget *>(pgcEditor)})
+            shown->setVisible(true);
+        QxSettings::SetDesignEditing(false);
+        QxSettings::SetThemeEditing(true);
+        {
+            const QScopedValueRollback<bool> updating(FUpdating, true);
+            FillListCtrl(*site->FTopicList, cbxSliderTopics);
+            if (cbxSliderTopics->count() > 0)
+                cbxSliderTopics->setItemText(0, QString());
+        }
+    } else if (Tag == 53) {
+        nklSiteIntroPageClick();
+        return;
+    } else if (Tag >= 2 && Tag <= 59) {
+        nklStartNewTopicClick();
+        return;
+    } else {
+        pgcEditor->setCurrentWidget(tabEditTopic);
+        for (QWidget *hidden :
+             {static_cast<QWidget *>(btnLoadWebTheme), static_cast<QWidget *>(btnSaveThemeAs),
+              static_cast<QWidget *>(btnThemeUndo)})
+            hidden->setVisible(false);
+        sbtFullScreen->setChecked(false);
+        QxSettings::SetDesignEditing(true);
+    }
+
+    ArrangePreviewArea();
+    const TQxPageRef remembered =
+        cbxTopicList->currentIndex() >= 1
+            ? TopicListEntryPage(cbxTopicList, cbxTopicList->currentIndex())
+            : TQxPageRef();
+    const bool hadEntry = cbxTopicList->currentIndex() >= 1;
+    if (!FSkipOnActivate)
+        ResetTopicList();
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        cbxTopicList->setCurrentIndex(hadEntry ? TopicListIndexOf(cbxTopicList, remembered) : -1);
+        if (cbxTopicList->currentIndex() < 0 && cbxTopicList->count() > 1)
+            cbxTopicList->setCurrentIndex(1);
+    }
+    if (cbxTopicList->currentIndex() < 1) {
+        ShowEditingPage(false);
+    } else {
+        ShowEditingPage(true);
+        spinCatalogLayout->setRange(0, std::max(0, cbxCatalogLayout->count() - 1));
+        spinGroupLayout->setRange(0, std::max(0, cbxGroupLayout->count() - 1));
+    }
+    if (Tag > 1 && Tag - 59 < cbxTopicList->count())
+        cbxTopicList->setCurrentIndex(Tag - 59);
+    lbxTopicListClick();
+    FSkipOnActivate = true;
+    ApplyToolbarState();
+}
+
+void TQxMainFrameTopics::CreateBrowsers()
+{
+    if (crmPreview)
+        return;
+    FCrmCreated = false;
+    crmWireFrames = new QWebEngineView(crwWireFrames);
+    crmWireFrames->setObjectName(u"crmWireFrames"_s);
+    crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
+    crwWireFrames->layout()->addWidget(crmWireFrames);
+
+    FDesignProfile = MakeDesignProfile(FDesignContext);
+    FPreviewPage = new TQxDesignWebPage(FDesignProfile, FDesignContext);
+    FPreviewPage->SetMessageReceiver(this);
+    crmPreview = new QWebEngineView(crwPreview);
+    crmPreview->setObjectName(u"crmPreview"_s);
+    crmPreview->setPage(FPreviewPage);
+    crwPreview->layout()->addWidget(crmPreview);
+    FChromiumView = new TQxChromiumView(FPreviewPage, crmPreview);
+    FFrameBrick->SetView(FChromiumView);
+
+    connect(FPreviewPage, &QWebEnginePage::loadFinished, this, [this](bool) {
+        if (!FCrmCreated || !crmPreview)
+            return;
+        // A refused navigation leaves no entry in the history: the back button simply follows
+        // it, and a page that loaded ends what the refusal marked.
+        FDesignContext->FGoBackError = false;
+        const int canGoBack = FPreviewPage->history()->canGoBack() ? 1 : 0;
+        if (btnBrowseBack->isEnabled() != bool(canGoBack))
+            QMetaObject::invokeMethod(this, "WMPreviewLoadingStateChange", Qt::QueuedConnection,
+                                      Q_ARG(int, canGoBack));
+    });
+    connect(FPreviewPage, &QWebEnginePage::renderProcessTerminated, this,
+            [](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (!DebugMode())
+                    return;
+                static const char *const names[] = {"Normal", "Abnormal", "Crashed", "Killed"};
+                const int at = int(status);
+                LogEvent(u"OnRenderProcessTerminated("_s +
+                         QString::fromLatin1(at >= 0 && at < 4 ? names[at] : "Unknown") + u')');
+            });
+    InstallKeyForwarding();
+    FCrmCreated = true;
+}
+
+void TQxMainFrameTopics::ApplySpellChecking()
+{
+    if (!FDesignProfile)
+        return;
+    TQxSite *site = Site();
+    const bool on =
+        ProgramServices().Settings().ReadBool(u"General"_s, u"SpellChecking"_s, true) && site;
+    const QStringList languages =
+        on ? site->GetSpellCheckingLanguages().split(u',', Qt::SkipEmptyParts) : QStringList();
+    FDesignProfile->setSpellCheckEnabled(!languages.isEmpty());
+    FDesignProfile->setSpellCheckLanguages(languages);
+}
+
+void TQxMainFrameTopics::FillLangList()
+{
+    TQxSite *site = Site();
+    QString remembered;
+    if (cbxLangs->currentIndex() >= 0)
+        remembered = CodeOfEntry(cbxLangs->currentText());
+    const QSignalBlocker blocker(cbxLangs);
+    cbxLangs->clear();
+    if (!site)
+        return;
+    QStringList codes;
+    if (site->SiteIsMultilingual())
+        site->FillLanguageList(codes);
+    codes.prepend(site->SiteISO639Code());
+    for (const QString &code : std::as_const(codes))
+        cbxLangs->addItem(LanguageCodeToName(code) + u'=' + code);
+    SelectLanguage(cbxLangs, remembered);
+    cbxLangs->setEnabled(site->SiteIsMultilingual());
+}
+
+QString TQxMainFrameTopics::EditedLangCode() const
+{
+    QComboBox *langs = MainWindow() ? MainWindow()->cbxLangs : nullptr;
+    if (!langs || !langs->isEnabled() || langs->currentIndex() < 0)
+        return QString();
+    return CodeOfEntry(langs->currentText());
+}
+
+// The side panel and the preview
+
+void TQxMainFrameTopics::ArrangePreviewArea()
+{
+    LayoutPreviewArea();
+    PostTopicToolbarUpdate();
+}
+
+void TQxMainFrameTopics::LayoutPreviewArea()
+{
+    if (FPreviewLeft < 0)
+        FPreviewLeft = FEditorWidth;
+    const bool side = !sbtFullScreen->isChecked();
+    pgcEditor->setVisible(side);
+    const int width = tabTopicProps->width();
+    const int height = tabTopicProps->height();
+    const int previewTop = kToolbarHeight;
+    if (side) {
+        pnlPreview->setGeometry(FPreviewLeft, previewTop, std::max(0, width - FPreviewLeft),
+                                std::max(0, height - previewTop));
+        const bool content = QxSettings::DesignEditing();
+        if (content)
+            pnlPreviewToolbar->setGeometry(-1, 0, width + 1, kToolbarHeight);
+        else
+            pnlPreviewToolbar->setGeometry(FPreviewLeft, 0, pnlPreview->width(), kToolbarHeight);
+        const int editorTop = content ? kToolbarHeight : 0;
+        pgcEditor->setGeometry(0, editorTop, FPreviewLeft, std::max(0, height - editorTop));
+    } else {
+        pnlPreview->setGeometry(0, previewTop, width, std::max(0, height - previewTop));
+        pnlPreviewToolbar->setGeometry(-1, 0, width + 1, kToolbarHeight);
+    }
+    LayoutToolbar();
+}
+
+void TQxMainFrameTopics::ShowSidePanel(bool bShow)
+{
+    if (bShow == IsSidePanelVisible())
+        return;
+    sbtFullScreen->setChecked(!bShow);
+    FollowFullScreenButton();
+    LayoutPreviewArea();
+}
+
+void TQxMainFrameTopics::FollowFullScreenButton()
+{
+    const bool side = !sbtFullScreen->isChecked();
+    if (pgcEditor->currentWidget() == tabEditTopic)
+        QxSettings::SetDesignEditing(side);
+    else
+        QxSettings::SetThemeEditing(side);
+}
+
+void TQxMainFrameTopics::chkCEClick()
+{
+    FollowFullScreenButton();
+    ArrangePreviewArea();
+    // The design page carries its editing markup only while the side panel shows.
+    if (FChromiumView)
+        FChromiumView->Reload();
+}
+
+void TQxMainFrameTopics::ApplyToolbarState()
+{
+    const bool theme = QxSettings::ThemeEditing();
+    for (QToolButton *button :
+         {sbtEditMenu, sbtNewTopic, sbtTopicProps, sbtDuplicateTopic, sbtDelTopic}) {
+        button->setEnabled(!theme);
+        button->setVisible(!theme);
+    }
+    edtFindText->setVisible(!theme);
+    sbtFindText->setVisible(!theme);
+    if (!theme && pnlTopicSec->property("qxOpen").toBool())
+        pnlTopicSec->setProperty("qxOpen", false);
+    LayoutToolbar();
+}
+
+void TQxMainFrameTopics::LayoutToolbar()
+{
+    const bool theme = QxSettings::ThemeEditing();
+    const int top = (kToolbarHeight - kButtonSize) / 2;
+    const int comboTop = (kToolbarHeight - 24) / 2;
+    // From the right edge leftwards: the full-screen and devices buttons, then the buttons of
+    // the state.
+    int right = pnlPreviewToolbar->width() - 6;
+    const auto placeRight = [&](QWidget *control, int y) {
+        if (!control->isVisibleTo(pnlPreviewToolbar))
+            return;
+        right -= control->width();
+        control->move(right, y);
+        right -= 2;
+    };
+    placeRight(sbtFullScreen, top);
+    placeRight(sbtDevices, top);
+    int left = 6;
+    if (theme) {
+        cbxLangs->move(6, comboTop);
+        sbtLanguages->move(cbxLangs->x() + cbxLangs->width() + 2, top);
+        left = sbtLanguages->x() + sbtLanguages->width() + 4;
+        placeRight(btnThemeUndo, top);
+        placeRight(btnSaveThemeAs, top);
+        placeRight(btnLoadWebTheme, top);
+        // The reload button takes the place of the hidden search button.
+        placeRight(sbtReload, top);
+    } else {
+        placeRight(sbtLanguages, top);
+        placeRight(cbxLangs, comboTop);
+        for (QToolButton *button :
+             {sbtDelTopic, sbtDuplicateTopic, sbtTopicProps, sbtEditMenu, sbtNewTopic})
+            placeRight(button, top);
+        placeRight(sbtFindText, top);
+        placeRight(edtFindText, comboTop);
+        sbtReload->move(edtFindText->x() - 2 - sbtReload->width(), top);
+    }
+    btnBrowseBack->move(left, top);
+    const int listLeft = btnBrowseBack->x() + btnBrowseBack->width() + 1;
+    const int listRight = sbtReload->x() - 2;
+    cbxTopicList->setGeometry(listLeft, comboTop, std::max(60, listRight - listLeft), 24);
+}
+
+bool TQxMainFrameTopics::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && (watched == tabTopicProps))
+        LayoutPreviewArea();
+    else if (event->type() == QEvent::Resize && watched == pnlPreviewToolbar)
+        LayoutToolbar();
+    else if (watched == FKeyProxy && event->type() == QEvent::KeyPress)
+        PreviewKey(static_cast<QKeyEvent *>(event));
+    return TQxCustomMainForm::eventFilter(watched, event);
+}
+
+// The topic list
+
+void TQxMainFrameTopics::ResetTopicList()
+{
+    TQxSite *site = Site();
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        const QSignalBlocker blocker(cbxTopicList);
+        if (site)
+            ResetTopicListEntries(cbxTopicList, *site);
+        else
+            cbxTopicList->clear();
+    }
+    FParentTopicLink = nullptr;
+    FParentTopicLinkRef.clear();
+}
+
+void TQxMainFrameTopics::AddTermsEntry()
+{
+    if (TQxSite *site = Site())
+        ::AddTermsEntry(cbxTopicList, *site);
+}
+
+void TQxMainFrameTopics::FillArticleCandidates()
+{
+    // The new-topic page's choices of a new article or group come with that page.
+    if (TQxSite *site = Site())
+        ::FillArticleCandidates(lbxTopicsArticle, *site, false, false);
+    else
+        lbxTopicsArticle->clear();
+}
+
+void TQxMainFrameTopics::lbxTopicListClick(bool fromPreview)
+{
+    FDesignContext->FBrickSelected = false;
+    TQxSite *site = Site();
+    const int index = cbxTopicList->currentIndex();
+    if (!fromPreview && site && index >= 0 && FPreviewPage) {
+        const TQxPageRef page = TopicListEntryPage(cbxTopicList, index);
+        const QString name = site->GetPageFN(u"design"_s, EditedLangCode(), page);
+        if (!name.isEmpty())
+            FPreviewPage->load(DesignAddress(name));
+    }
+    if (index <= 0) {
+        SelectTopic(TQxPageRef(), false);
+        if (TQxMainForm *main = MainWindow(); main && main->GetActiveFrame() == this)
+            main->GotoFrame(40, 2);
+        else
+            nklStartNewTopicClick();
+        return;
+    }
+    SelectTopic(TopicListEntryPage(cbxTopicList, index), false);
+}
+
+void TQxMainFrameTopics::SelectTopic(const TQxPageRef &ATopic, bool bForceRefresh)
+{
+    Q_UNUSED(bForceRefresh);
+    if (DebugMode() && Site())
+        LogEvent(u"SelectTopic("_s +
+                 (ATopic.Topic() ? ATopic.Topic()->GetTopicUID()
+                                 : QString::number(ATopic.SpecialPage())) +
+                 u')');
+    FCurrentTopic = ATopic.Topic();
+    // A special page has no settings of its own; the sections of a type show for that type.
+    sbxTopic->setEnabled(FCurrentTopic != nullptr);
+    const QString type = FCurrentTopic ? FCurrentTopic->GetType() : QString();
+    pnlAlbumOptions->setVisible(type == u"album"_s);
+    pnlCatalogLayout->setVisible(type == u"catalogue"_s);
+    pnlGroupLayout->setVisible(type == u"group"_s);
+    FFrameBrick->MapToBrickVal(FCurrentTopic, nullptr, nullptr, QString());
+    PostTopicToolbarUpdate();
+}
+
+// The design view's events
+
+void TQxMainFrameTopics::WMSelectTopic(const QString &designUrl)
+{
+    TQxSite *site = Site();
+    if (!site)
+        return;
+    if (DebugMode())
+        LogEvent(u"WMSelectTopic("_s + designUrl + u')');
+    const TQxSite::TDesignAddress address = site->ExplodeDesignUrl(designUrl);
+    if (TQxMainForm *main = MainWindow(); main && main->cbxLangs->isEnabled()) {
+        const QSignalBlocker blocker(main->cbxLangs);
+        SelectLanguage(main->cbxLangs, address.Lang);
+        main->ResetSkipActivates();
+    }
+    {
+        const QSignalBlocker blocker(cbxLangs);
+        SelectLanguage(cbxLangs, address.Lang);
+    }
+    if (!address.Page.Topic())
+        return;
+    const int index = TopicListIndexOf(cbxTopicList, address.Page);
+    if (index < 1)
+        return;
+    cbxTopicList->setCurrentIndex(index);
+    lbxTopicListClick(true);
+}
+
+void TQxMainFrameTopics::WMPreviewLoadingStateChange(int enable)
+{
+    btnBrowseBack->setEnabled(enable == 1);
+}
+
+void TQxMainFrameTopics::WMWireFrameJsDialog() {}
+
+void TQxMainFrameTopics::WMDelPara()
+{
+    // The paragraph editor's own delete, with its question.
+    ++FDelParaRequests;
+}
+
+void TQxMainFrameTopics::WMAddPara(int sidebarPanel)
+{
+    FAddParaRequests << (sidebarPanel != 0 ? 1 : 0);
+}
+
+void TQxMainFrameTopics::WMStopAnim()
+{
+    if (TQxMainForm *main = MainWindow())
+        main->ShowPdfProgressAnimation(false, QString());
+}
+
+void TQxMainFrameTopics::WMPreviewJsDialog(const QString &message)
+{
+    FMessageText = message;
+    if (message == u"load_complete"_s)
+        emit DesignPageCompleted();
+}
+
+void TQxMainFrameTopics::StopPreviewAnimations(bool flag)
+{
+    if (FFrameBrick && FCurrentTopic)
+        FFrameBrick->RunJS(u"var cd=$(\".countdown\");if(cd.length)cd.TimeCircles().stop();"_s);
+    QMetaObject::invokeMethod(this, "WMAddPara", Qt::QueuedConnection, Q_ARG(int, flag ? 1 : 0));
+}
+
+void TQxMainFrameTopics::PlaceholderLinkFollowed(const QUrl &url)
+{
+    const QString question =
+        _("This link is not defined yet (it uses a ") + QUrl(MakerHomeAddress()).host() +
+        _(" address). Do you want to create a new topic from here and assign it to this link ?");
+    if (qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesNo) != mrYes)
+        return;
+    FParentTopicLink = FCurrentTopic;
+    FParentTopicLinkRef = url.toString();
+    nklStartNewTopicClick();
+}
+
+// Keys of the design view: F2 opens the inline editor on the paragraph, and every key reaches
+// the main window's shortcuts.
+
+void TQxMainFrameTopics::InstallKeyForwarding()
+{
+    // The view hands its keys to a proxy widget that it makes once it shows a page.
+    const auto attach = [this] {
+        QWidget *proxy = crmPreview ? crmPreview->focusProxy() : nullptr;
+        if (!proxy || proxy == FKeyProxy)
+            return;
+        if (FKeyProxy)
+            FKeyProxy->removeEventFilter(this);
+        FKeyProxy = proxy;
+        // The main window leaves the keys of this widget to the forwarding below.
+        proxy->setProperty("qxForwardsKeys", true);
+        proxy->installEventFilter(this);
+    };
+    attach();
+    connect(FPreviewPage, &QWebEnginePage::loadStarted, this, attach);
+    connect(FPreviewPage, &QWebEnginePage::loadFinished, this, attach);
+}
+
+bool TQxMainFrameTopics::PreviewKey(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && FCurrentTopic && FFrameBrick && FFrameBrick->FBrickVal &&
+        !sbtFullScreen->isChecked()) {
+        const QString id = FCurrentTopic->BrickVal_GetUId(FFrameBrick->FBrickVal);
+        const QString target =
+            event->modifiers().testFlag(Qt::ControlModifier) ? u"\"h2\""_s : u"\".ptext\""_s;
+        // The id reaches the page as a string literal, never as selector syntax.
+        const QString script = u"if(!activeEditor) doCKEdit($(document.getElementById(\"{VALUE}\"))"
+                               u".find("_s +
+                               target + u")[0])"_s;
+        FFrameBrick->RunJS(script, id);
+    }
+    if (TQxMainForm *main = MainWindow())
+        QMetaObject::invokeMethod(main, "WMBrowserKey", Qt::QueuedConnection,
+                                  Q_ARG(int, event->key()));
+    return false;
+}
+
+// Closing
+
+void TQxMainFrameTopics::OnBeforeClose()
+{
+    FDesignContext->SetSite(nullptr);
+    if (!crmPreview)
+        return;
+    // Each page is asked to close (its unload handlers run) and given a bounded time for it;
+    // then the browsers go, the pages before their profile, so that nothing of them runs after
+    // the window.
+    for (QWebEngineView *view : {crmPreview, crmWireFrames}) {
+        view->stop();
+        bool closed = false;
+        const QMetaObject::Connection done =
+            connect(view->page(), &QWebEnginePage::windowCloseRequested, this,
+                    [&closed] { closed = true; });
+        view->page()->triggerAction(QWebEnginePage::RequestClose);
+        QElapsedTimer waited;
+        waited.start();
+        while (!closed && waited.elapsed() < kCloseWait)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        disconnect(done);
+    }
+    ReleaseBrowsers();
+}
+
+void TQxMainFrameTopics::ReleaseBrowsers()
+{
+    if (FFrameBrick)
+        FFrameBrick->SetView(nullptr);
+    delete FChromiumView;
+    FChromiumView = nullptr;
+    delete crmPreview;
+    crmPreview = nullptr;
+    delete crmWireFrames;
+    crmWireFrames = nullptr;
+    delete FPreviewPage;
+    FPreviewPage = nullptr;
+    delete FDesignProfile;
+    FDesignProfile = nullptr;
+    FCrmCreated = false;
+}

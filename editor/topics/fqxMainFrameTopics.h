@@ -1,0 +1,245 @@
+#pragma once
+
+#include "app/fqxCustomForm.h"
+#include "model/uqxPageRef.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+class QWebEngineProfile;
+class QWebEngineView;
+class TQxChromiumView;
+class TQxDesignContext;
+class TQxDesignWebPage;
+class TQxFrameBrick;
+class TQxMainForm;
+class TQxSite;
+class TQxTopic;
+class TQxTopicComboBox;
+class TXMLTag;
+
+// The topics step of the main window (frame 40): the new-topic page, and the editing page with
+// its side panel (the topic's settings and the paragraph editor, or the theme editor) beside the
+// live design preview of the selected topic. One frame lives for the whole run; its browsers are
+// made on its first activation with a site open and stay until the window closes.
+class TQxMainFrameTopics : public TQxCustomMainForm
+{
+    Q_OBJECT
+
+public:
+    explicit TQxMainFrameTopics(QWidget *parent = nullptr);
+    ~TQxMainFrameTopics() override;
+
+    // Shown with Tag: 0 the current topic; 1 the theme editor (-1 to -25 with a theme element
+    // preselected); 53 the introduction page; 2 to 59 otherwise the new-topic page; 60 + i the
+    // topic at index i of the site's topic list.
+    void OnActivate(bool bActivate, int Tag) override;
+    int OnContextHelp() override;
+    // Toggles the side panel against a full-width preview.
+    void ShowSidePanel(bool bShow) override;
+    bool IsSidePanelVisible() override;
+    bool IsEditorActive() const;
+    bool UseLeftSidebar() const;
+
+    // The preview and its toolbar beside or over the side panel.
+    void ArrangePreviewArea();
+    void chkCEClick();
+    void tabFrameBrickShow();
+    void tabTopicGeneralShow();
+    void nklCreateTopicCancelClick();
+    void nklStartNewTopicClick();
+    void nklSiteIntroPageClick();
+    void sbtBizSettingsClick();
+    // One frame of a video of the site's "_capturetmp" folder; empty on any failure.
+    QString GrabVideoFrame(const QString &VideoFile, int Second) const;
+    void cbxSliderTopicsChange();
+    void ClearWebFontEntries(QComboBox *list) const;
+    void AddWebFontArchives(QComboBox *list) const;
+    // Asks for the topic toolbar's update on the next turn of the loop.
+    void PostTopicToolbarUpdate();
+
+    // The topic list
+    void ResetTopicList();
+    void AddTermsEntry();
+    // Loads the chosen entry's design page (unless the design view went there itself) and
+    // selects it; fromPreview: the design view's own navigation chose it.
+    void lbxTopicListClick(bool fromPreview = false);
+    void FillArticleCandidates();
+    // Shows the page's settings; minimal until the settings panel exists.
+    void SelectTopic(const TQxPageRef &ATopic, bool bForceRefresh);
+
+    // The step's language list
+    void FillLangList();
+
+    // The design view
+    // Closes the browsers and waits, bounded, until they are gone.
+    void OnBeforeClose() override;
+    // How long closing waits for each browser.
+    static constexpr int kCloseWait = 5000;
+    void DoSelectThmNode(const QString &Node);
+    // Stops the page's countdowns, then starts the add flow on the next turn (sidebar panel
+    // when flag).
+    void StopPreviewAnimations(bool flag);
+    // The design view, made on the first activation with a site open; null before.
+    QWebEngineView *PreviewView() const { return crmPreview; }
+    TQxDesignWebPage *PreviewPage() const { return FPreviewPage; }
+    TQxDesignContext *DesignContext() const { return FDesignContext; }
+
+    // The theme editor's entry points; the calls are recorded until the theme editor exists.
+    void RefreshThemeTree();
+    void SetThmCurrSelector(const QString &elementId);
+    void SetThemeEditMode(bool bSmart, bool bLoadData);
+    void btnThemeEditModeClick();
+    QStringList FThemeEditorCalls;
+    bool FThemeTreeFilled = false;
+
+    // Handlers reached by queued calls (the window messages of the step).
+    Q_INVOKABLE void WMSelectTopic(const QString &designUrl);
+    Q_INVOKABLE void WMWireFrameJsDialog();
+    Q_INVOKABLE void WMPreviewLoadingStateChange(int enable);
+    Q_INVOKABLE void WMUpdateMainTopicButtons();
+    Q_INVOKABLE void WMDelPara();
+    Q_INVOKABLE void WMAddPara(int sidebarPanel);
+    Q_INVOKABLE void WMStopAnim();
+    Q_INVOKABLE void WMPreviewJsDialog(const QString &message);
+
+    // Fields. The design view's history flag and the paragraph to select once an item's page has
+    // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
+    // while the design view answers its requests: they live in DesignContext().
+    bool FUpdating = false;
+    bool FNewTopicNameChanged = false;
+    TQxFrameBrick *FFrameBrick = nullptr;
+    TQxTopic *FCurrentTopic = nullptr;
+    TQxTopic *FParentTopicLink = nullptr;
+    QString FParentTopicLinkRef;
+    TXMLTag *FContextBrick = nullptr;
+    bool FNewTopicFromGroup = false;
+    QString FSelectedWireFrame;
+    bool FCrmCreated = false;
+    QString FMessageText;
+    TQxChromiumView *FChromiumView = nullptr;
+    // How many times the theme entry set the theme editor up, and the toolbar updates run.
+    int FThemeSetups = 0;
+    int FToolbarUpdates = 0;
+    // The paragraph add flows started: 1 sidebar panel, 0 paragraph.
+    QList<int> FAddParaRequests;
+    int FDelParaRequests = 0;
+
+    // Components
+    QStackedWidget *FramePageControl = nullptr;
+    QWidget *tabCreateTopic = nullptr;
+    QWidget *tabTopicProps = nullptr;
+    QStackedWidget *pgcEditor = nullptr;
+    QWidget *tabEditTopic = nullptr;
+    QWidget *tabEditTheme = nullptr;
+    QWidget *tabEditThemeQuick = nullptr;
+    QStackedWidget *pgcTopic = nullptr;
+    QWidget *tabTopicGeneral = nullptr;
+    QWidget *tabFrameBrick = nullptr;
+    QFrame *pnlTopicTB = nullptr;
+    QScrollArea *sbxTopic = nullptr;
+    QWidget *pnlFrameBrick = nullptr;
+    QFrame *pnlPreview = nullptr;
+    QWidget *crwPreview = nullptr;
+    QWidget *crwWireFrames = nullptr;
+    QFrame *shpLeft = nullptr;
+    QFrame *shpRight = nullptr;
+    QFrame *pnlPreviewToolbar = nullptr;
+    QToolButton *btnBrowseBack = nullptr;
+    TQxTopicComboBox *cbxTopicList = nullptr;
+    QToolButton *sbtReload = nullptr;
+    QLineEdit *edtFindText = nullptr;
+    QToolButton *sbtFindText = nullptr;
+    QComboBox *cbxLangs = nullptr;
+    QToolButton *sbtLanguages = nullptr;
+    QToolButton *sbtEditMenu = nullptr;
+    QToolButton *sbtNewTopic = nullptr;
+    QToolButton *sbtTopicProps = nullptr;
+    QToolButton *sbtDuplicateTopic = nullptr;
+    QToolButton *sbtDelTopic = nullptr;
+    QToolButton *sbtFullScreen = nullptr;
+    QToolButton *sbtDevices = nullptr;
+    QToolButton *btnLoadWebTheme = nullptr;
+    QToolButton *btnSaveThemeAs = nullptr;
+    QToolButton *btnThemeUndo = nullptr;
+    QToolButton *btnCustomHead = nullptr;
+    QToolButton *btn100Percent = nullptr;
+    QToolButton *chkCKEditMode = nullptr;
+    QToolButton *sbtExportStyle = nullptr;
+    QToolButton *sbtImportStyle = nullptr;
+    QToolButton *sbtBizSettings = nullptr;
+    QMenu *mnuGroup = nullptr;
+    QAction *mnuGroupDelete = nullptr;
+    QFrame *pnlDisplay = nullptr;
+    QFrame *pnlTopicSec = nullptr;
+    QFrame *pnlTopicSEO = nullptr;
+    QFrame *pnlTopicRSS = nullptr;
+    QFrame *pnlShare = nullptr;
+    QFrame *pnlISBlog = nullptr;
+    QFrame *pnlCatalogLayout = nullptr;
+    QFrame *pnlGroupLayout = nullptr;
+    QFrame *pnlForceRefresh = nullptr;
+    QFrame *pnlAlbumOptions = nullptr;
+    QComboBox *cbxCatalogLayout = nullptr;
+    QSpinBox *spinCatalogLayout = nullptr;
+    QComboBox *cbxGroupLayout = nullptr;
+    QSpinBox *spinGroupLayout = nullptr;
+    QComboBox *cbxSliderTopics = nullptr;
+    QListWidget *lbxSlides = nullptr;
+    QComboBox *cbxFontF = nullptr;
+    QListWidget *lbxBtnStyles = nullptr;
+    QListWidget *lbxTopicsArticle = nullptr;
+    QWebEngineView *crmPreview = nullptr;
+    QWebEngineView *crmWireFrames = nullptr;
+
+signals:
+    // The design page reported the end of its load ("load_complete").
+    void DesignPageCompleted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ApplyIcons();
+    static QString TemplatesFontsDir();
+    void LayoutPreviewArea();
+    void LayoutToolbar();
+    void FollowFullScreenButton();
+    void BuildEditingPage();
+    void BuildPreviewToolbar();
+    void BuildSettingsPanel();
+    void BuildThemePages();
+    void CreateBrowsers();
+    // Deletes the browsers at once, the pages before their profile.
+    void ReleaseBrowsers();
+    void ApplyToolbarState();
+    void ApplySpellChecking();
+    void PlaceholderLinkFollowed(const QUrl &url);
+    void InstallKeyForwarding();
+    bool PreviewKey(QKeyEvent *event);
+    void ShowEditingPage(bool bEditing);
+    TQxSite *Site() const;
+    TQxMainForm *MainWindow() const;
+    QString EditedLangCode() const;
+
+    TQxDesignContext *FDesignContext = nullptr;
+    QWebEngineProfile *FDesignProfile = nullptr;
+    TQxDesignWebPage *FPreviewPage = nullptr;
+    QPointer<QWidget> FKeyProxy;
+    int FPreviewLeft = -1;
+    int FEditorWidth = 360;
+};

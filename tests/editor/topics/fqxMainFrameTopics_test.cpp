@@ -1,0 +1,396 @@
+#include "editor/topics/fqxMainFrameTopics.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxMainForm.h"
+#include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxTopicListView.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+#include "settings/uqxSettings.h"
+
+#include "support/SiteBuildFixture.h"
+#include "support/ThemeFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace fqxMainFrameTopics_test {
+
+using namespace Qt::StringLiterals;
+
+// The main window with the build site open and the topics step as its only step.
+class TopicsStepTest : public SiteBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteBuildTest::SetUp();
+        SiteBuild::WriteSite(siteDir());
+        form = std::make_unique<TQxMainForm>();
+        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+        UseDefaultLayout(*site().FNewTheme);
+        frame = new TQxMainFrameTopics(form->PageControlMain);
+        form->PageControlMain->addWidget(frame);
+        form->FillLangList();
+        form->resize(1280, 800);
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (form) {
+            frame->OnBeforeClose();
+            form->CloseSite(true);
+            form.reset();
+        }
+        SiteBuildTest::TearDown();
+    }
+
+    TQxSite &site() { return *form->FCurrentSite; }
+    TQxTopic *topic(const QString &uid) { return site().GetTopicFromUID(uid); }
+    TQxTopic *shown() { return frame->FCurrentTopic; }
+    QWidget *page() { return frame->FramePageControl->currentWidget(); }
+    // Shows the step with the tag and lets the queued calls run.
+    void go(int tag)
+    {
+        form->GotoFrame(40, tag);
+        QCoreApplication::processEvents();
+    }
+    // Waits until the design page reported the end of its load.
+    bool completed(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(30000); }
+    QVariant run(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        frame->PreviewPage()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+    // Loads a design page as a link of the page would, and waits for its end.
+    bool follow(const QString &address)
+    {
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        run(u"window.location = "_s + EncodeJSONString(address));
+        return completed(done);
+    }
+
+    std::unique_ptr<TQxMainForm> form;
+    TQxMainFrameTopics *frame = nullptr;
+};
+
+TEST_F(TopicsStepTest, EachTagShowsItsPageAndTheListIsRebuiltOnlyAfterAChange)
+{
+    site().SetSiteIntroPageUID(u"soon"_s);
+    go(0);
+    ASSERT_NE(frame->PreviewView(), nullptr);
+    EXPECT_TRUE(frame->FCrmCreated);
+    EXPECT_EQ(page(), frame->tabTopicProps);
+    EXPECT_EQ(frame->cbxTopicList->currentIndex(), 1);
+    EXPECT_EQ(shown(), topic(u"home"_s));
+    EXPECT_TRUE(QxSettings::DesignEditing());
+    EXPECT_FALSE(QxSettings::ThemeEditing());
+    EXPECT_TRUE(frame->IsEditorActive());
+    EXPECT_EQ(frame->OnContextHelp(), 37);
+
+    const struct
+    {
+        int tag;
+        const char *topic; // null: the new-topic page
+    } cases[] = {{60 + 3, "photos"}, {53, "soon"}, {5, nullptr}, {8, nullptr}, {60 + 1, "about"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        go(c.tag);
+        if (c.topic) {
+            EXPECT_EQ(page(), frame->tabTopicProps);
+            EXPECT_EQ(shown(), topic(QString::fromLatin1(c.topic)));
+        } else {
+            EXPECT_EQ(page(), frame->tabCreateTopic);
+        }
+    }
+
+    // Without a change the list stays as it is, and the topic stays selected.
+    const int about = frame->cbxTopicList->currentIndex();
+    frame->cbxTopicList->setItemText(about, u"marker"_s);
+    go(0);
+    EXPECT_EQ(frame->cbxTopicList->itemText(about), u"marker"_s);
+    EXPECT_EQ(shown(), topic(u"about"_s));
+    // A modification of the site, or another edited language, rebuilds it around the topic.
+    site().SetModified(true);
+    go(0);
+    EXPECT_NE(frame->cbxTopicList->itemText(about), u"marker"_s);
+    EXPECT_EQ(shown(), topic(u"about"_s));
+    frame->cbxTopicList->setItemText(about, u"marker"_s);
+    form->cbxLangs->setCurrentIndex(1);
+    form->cbxLangsChange();
+    QCoreApplication::processEvents();
+    EXPECT_NE(frame->cbxTopicList->itemText(about), u"marker"_s);
+    EXPECT_EQ(shown(), topic(u"about"_s));
+
+    // Leaving the step forgets the topic.
+    frame->OnActivate(false, 0);
+    EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(TopicsStepTest, TheThemeEntrySetsUpOnceAndPreselectsItsElement)
+{
+    go(1);
+    EXPECT_TRUE(QxSettings::ThemeEditing());
+    EXPECT_FALSE(frame->IsEditorActive());
+    EXPECT_FALSE(frame->sbtDelTopic->isVisible());
+    EXPECT_TRUE(frame->btnLoadWebTheme->isVisible());
+    // The slide topics: a blank first entry stands for no topic.
+    ASSERT_GT(frame->findChild<QComboBox *>(u"cbxSliderTopics"_s)->count(), 1);
+    EXPECT_EQ(frame->findChild<QComboBox *>(u"cbxSliderTopics"_s)->itemText(0), QString());
+    go(1);
+    EXPECT_EQ(frame->FThemeSetups, 1);
+    EXPECT_EQ(frame->FThemeEditorCalls.count(u"RefreshThemeTree"_s), 1);
+
+    frame->FThemeEditorCalls.clear();
+    go(-3);
+    EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"SetThmCurrSelector(pagehead)"_s));
+    EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"SetThemeEditMode(0,1)"_s));
+    frame->FThemeEditorCalls.clear();
+    go(-99);
+    EXPECT_FALSE(frame->FThemeEditorCalls.join(u' ').contains(u"SetThmCurrSelector"_s));
+
+    // Back to the content: the theme buttons go, the topic's buttons come back.
+    go(0);
+    EXPECT_FALSE(QxSettings::ThemeEditing());
+    EXPECT_TRUE(frame->IsEditorActive());
+    EXPECT_FALSE(frame->btnLoadWebTheme->isVisible());
+    EXPECT_TRUE(frame->sbtDelTopic->isVisible());
+}
+
+TEST_F(TopicsStepTest, TheSidePanelFoldsAndComesBackToItsPlace)
+{
+    go(0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->IsSidePanelVisible());
+    const int left = frame->pnlPreview->x();
+    const int width = frame->tabTopicProps->width();
+    EXPECT_EQ(frame->pnlPreview->width(), width - left);
+    // While the content is edited the toolbar spans the whole width.
+    EXPECT_EQ(frame->pnlPreviewToolbar->x(), -1);
+
+    frame->ShowSidePanel(false);
+    EXPECT_FALSE(frame->IsSidePanelVisible());
+    EXPECT_FALSE(frame->pgcEditor->isVisible());
+    EXPECT_EQ(frame->pnlPreview->width(), width);
+    EXPECT_FALSE(QxSettings::DesignEditing());
+    frame->ShowSidePanel(true);
+    EXPECT_EQ(frame->pnlPreview->x(), left);
+    EXPECT_TRUE(frame->pgcEditor->isVisible());
+    EXPECT_TRUE(QxSettings::DesignEditing());
+    frame->ShowSidePanel(false);
+    frame->ShowSidePanel(true);
+    EXPECT_EQ(frame->pnlPreview->x(), left);
+}
+
+TEST_F(TopicsStepTest, ChoosingAnEntryLoadsItsDesignPage)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(frame->PreviewPage()->url(),
+              DesignAddress(site().GetPageFN(u"design"_s, QString(), topic(u"home"_s))));
+
+    done.clear();
+    const int shop = TopicListIndexOf(frame->cbxTopicList, TQxPageRef(topic(u"shop"_s)));
+    frame->cbxTopicList->setCurrentIndex(shop);
+    frame->lbxTopicListClick();
+    ASSERT_TRUE(completed(done));
+    EXPECT_TRUE(frame->PreviewPage()->url().toString().contains(u"=shop="_s));
+    EXPECT_EQ(shown(), topic(u"shop"_s));
+
+    // The terms entry shows the special page, without settings of its own.
+    done.clear();
+    frame->cbxTopicList->setCurrentIndex(frame->cbxTopicList->count() - 1);
+    frame->lbxTopicListClick();
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(frame->sbxTopic->isEnabled());
+
+    // The first entry opens the new-topic page.
+    frame->cbxTopicList->setCurrentIndex(0);
+    frame->lbxTopicListClick();
+    EXPECT_EQ(page(), frame->tabCreateTopic);
+}
+
+TEST_F(TopicsStepTest, ALinkOfThePageSelectsItsTopicAndLanguage)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(60 + 4); // the shop
+    ASSERT_TRUE(completed(done));
+
+    ASSERT_TRUE(follow(u"TOPIC_UID_home"_s));
+    // The first topic is the first entry after "Add a new topic".
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->cbxTopicList->currentIndex() == 1; }, 5000));
+    EXPECT_EQ(shown(), topic(u"home"_s));
+
+    const QString arabic =
+        site().GetPageFN(u"design"_s, SiteBuild::kSecondLanguage, topic(u"about"_s));
+    ASSERT_TRUE(follow(DesignAddress(arabic).toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == topic(u"about"_s); }, 5000));
+    EXPECT_TRUE(form->cbxLangs->currentText().endsWith(u"=ar"_s));
+    EXPECT_TRUE(frame->cbxLangs->currentText().endsWith(u"=ar"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->btnBrowseBack->isEnabled(); }, 5000));
+
+    // The page opens no window of its own.
+    run(u"window.opened = window.open('https://example.org/')"_s);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return run(u"!window.opened || window.opened.closed"_s).toBool(); }, 5000));
+}
+
+TEST_F(TopicsStepTest, F2OpensTheInlineEditorOnTheParagraphAndKeysReachTheShortcuts)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    TQxTopic *home = topic(u"home"_s);
+    TXMLTag *item = home->Item_GetAllItems().at(0);
+    TXMLTag *text = home->Item_GetFirstBrickVal(item);
+    ASSERT_NE(text, nullptr);
+    const QString id = home->BrickVal_GetUId(text);
+    ASSERT_TRUE(run(u"!!document.getElementById(%1)"_s.arg(EncodeJSONString(id))).toBool());
+
+    QWidget *keys = frame->PreviewView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_F2, modifiers);
+        QCoreApplication::sendEvent(keys, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_F2, modifiers);
+        QCoreApplication::sendEvent(keys, &up);
+    };
+    const auto editing = [&] {
+        return run(u"activeEditorElement ? (activeEditorElement.tagName + '.' + "
+                   u"activeEditorElement.className) : ''"_s)
+            .toString();
+    };
+
+    // Without a paragraph, or with the full-screen preview, nothing opens.
+    press(Qt::NoModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(editing(), QString());
+    frame->FFrameBrick->MapToBrickVal(home, item, text, u"1"_s);
+    frame->ShowSidePanel(false);
+    press(Qt::NoModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(editing(), QString());
+    frame->ShowSidePanel(true);
+
+    press(Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editing().contains(u"ptext"_s); }, 5000))
+        << editing().toStdString();
+    run(u"activeEditor.destroy(); activeEditorElement.setAttribute('contenteditable','false');"
+        u"activeEditor = 0; activeEditorElement = 0;"_s);
+    press(Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editing().startsWith(u"H2"_s); }, 5000))
+        << editing().toStdString();
+
+    // Every key goes to the main window's shortcuts, once: F10 folds the step toolbar.
+    const bool toolbar = form->pnlToolbar->isVisible();
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(keys, &f10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->pnlToolbar->isVisible() != toolbar; }, 5000));
+    QTest::qWait(100);
+    EXPECT_NE(form->pnlToolbar->isVisible(), toolbar);
+}
+
+TEST_F(TopicsStepTest, APlaceholderLinkOffersANewTopicAndTheStepEndsItsWork)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    // The user's dictionaries follow the site's languages unless spell checking is off.
+    QWebEngineProfile *profile = frame->PreviewPage()->profile();
+    EXPECT_TRUE(profile->isSpellCheckEnabled());
+    EXPECT_EQ(profile->spellCheckLanguages(),
+              site().GetSpellCheckingLanguages().split(u',', Qt::SkipEmptyParts));
+
+    // A link of a template that leads nowhere yet: "No" keeps the page, "Yes" makes a topic.
+    const QString placeholder = MakerHomeAddress() + u"/?topic-p2"_s;
+    QStringList questions;
+    for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+        QueueModalAnswer([answer, &questions](QDialog &dialog) {
+            auto &box = dynamic_cast<QMessageBox &>(dialog);
+            questions << box.text();
+            box.button(QMessageBox::StandardButton(answer))->click();
+        });
+        run(u"window.location = "_s + EncodeJSONString(placeholder));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return PendingModalAnswers() == 0; }, 10000));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions.at(0).contains(QUrl(MakerHomeAddress()).host()));
+    EXPECT_EQ(frame->FParentTopicLink, topic(u"home"_s));
+    EXPECT_EQ(frame->FParentTopicLinkRef, placeholder);
+    EXPECT_EQ(page(), frame->tabCreateTopic);
+    frame->nklCreateTopicCancelClick();
+    EXPECT_EQ(frame->FParentTopicLink, nullptr);
+    EXPECT_EQ(page(), frame->tabTopicProps);
+
+    // Adding a paragraph waits for the page's animations to stop and the message to end.
+    frame->StopPreviewAnimations(true);
+    frame->StopPreviewAnimations(false);
+    EXPECT_TRUE(frame->FAddParaRequests.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->FAddParaRequests, QList<int>({1, 0}));
+
+    // No frame of a missing video.
+    EXPECT_EQ(frame->GrabVideoFrame(QString(), 1), QString());
+    EXPECT_EQ(frame->GrabVideoFrame(siteDir() + u"/none.mp4"_s, 1), QString());
+
+    // Closing ends the browsers, also while a page loads, within the bounded wait.
+    frame->lbxTopicListClick();
+    QElapsedTimer closing;
+    closing.start();
+    frame->OnBeforeClose();
+    EXPECT_LT(closing.elapsed(), 3 * TQxMainFrameTopics::kCloseWait);
+    EXPECT_EQ(frame->PreviewView(), nullptr);
+    EXPECT_EQ(frame->DesignContext()->Site(), nullptr);
+}
+
+TEST_F(SiteTest, ASiteWithoutTopicsShowsItsTermsPage)
+{
+    openTopics(QString());
+    TQxMainForm form;
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    ProgramServices().Settings().WriteBool(u"General"_s, u"SpellChecking"_s, false);
+    auto *frame = new TQxMainFrameTopics(form.PageControlMain);
+    form.PageControlMain->addWidget(frame);
+    form.GotoFrame(40, 0);
+    ASSERT_EQ(frame->cbxTopicList->count(), 2);
+    EXPECT_EQ(frame->cbxTopicList->currentIndex(), 1);
+    EXPECT_TRUE(TopicListEntryPage(frame->cbxTopicList, 1).IsPfn(5));
+    EXPECT_EQ(frame->FCurrentTopic, nullptr);
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabTopicProps);
+    EXPECT_FALSE(frame->PreviewPage()->profile()->isSpellCheckEnabled());
+    frame->OnBeforeClose();
+    form.CloseSite(true);
+}
+
+} // namespace fqxMainFrameTopics_test
