@@ -2,17 +2,16 @@
 // made again from the site and loaded with everything it asks for, until the page says it has
 // loaded ("load_complete" through its message channel). A site of 200 pages in ten groups; each
 // of 20 pages is shown, then reloaded five times. Prints the times of the reloads.
-#include "SharedUni/sNKUtilsOS.h"
-#include "app/uqxWebEngine.h"
+#include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,26 +61,12 @@ private:
     QEventLoop *FLoop = nullptr;
 };
 
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    SetUpProgramHeap();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("ZANVO_DATA_DIR"))
-        qputenv("ZANVO_DATA_DIR", dataDir.path().toLocal8Bit());
-    RegisterLocalScheme();
+    PrepareBrowserBench(dataDir);
     QApplication app(argc, argv);
 
     QTemporaryDir siteDir;

@@ -3,12 +3,11 @@
 // the site on demand. A site of 200 pages in ten groups; 20 topics spread over the list, each
 // chosen twice (the second time its page is made again, as after an edit). Prints p50 and
 // p95 of the choices.
-#include "SharedUni/sNKUtilsOS.h"
-#include "app/uqxWebEngine.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicListView.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
 
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,26 +40,12 @@ bool WaitForPage(TQxMainFrameTopics &frame, int ms)
     return loaded;
 }
 
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    SetUpProgramHeap();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTemporaryDir dataDir;
-    if (qEnvironmentVariableIsEmpty("ZANVO_DATA_DIR"))
-        qputenv("ZANVO_DATA_DIR", dataDir.path().toLocal8Bit());
-    RegisterLocalScheme();
+    PrepareBrowserBench(dataDir);
     QApplication app(argc, argv);
 
     QTemporaryDir siteDir;

@@ -76,6 +76,15 @@ QToolButton *MakeButton(QWidget *parent, const QString &name, const char *hint)
     return button;
 }
 
+// Makes child fill parent, without margins.
+void FillWith(QWidget *parent, QWidget *child)
+{
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(child);
+}
+
 QFrame *MakePanel(QWidget *parent, const QString &name)
 {
     auto *panel = new QFrame(parent);
@@ -140,9 +149,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
 
     FramePageControl = new QStackedWidget(this);
     FramePageControl->setObjectName(u"FramePageControl"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FramePageControl);
+    FillWith(this, FramePageControl);
     tabCreateTopic = MakePage(FramePageControl, u"tabCreateTopic"_s);
     tabTopicProps = MakePage(FramePageControl, u"tabTopicProps"_s);
     tabTopicProps->installEventFilter(this);
@@ -176,9 +183,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     brickArea->setWidgetResizable(true);
     brickArea->setFrameShape(QFrame::NoFrame);
     brickArea->setWidget(FFrameBrick);
-    auto *brickLayout = new QVBoxLayout(pnlFrameBrick);
-    brickLayout->setContentsMargins(0, 0, 0, 0);
-    brickLayout->addWidget(brickArea);
+    FillWith(pnlFrameBrick, brickArea);
     FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
 
     pgcTopic->setCurrentWidget(tabTopicGeneral);
@@ -221,9 +226,7 @@ void TQxMainFrameTopics::BuildEditingPage()
 
     pgcTopic = new QStackedWidget(tabEditTopic);
     pgcTopic->setObjectName(u"pgcTopic"_s);
-    auto *topicLayout = new QVBoxLayout(tabEditTopic);
-    topicLayout->setContentsMargins(0, 0, 0, 0);
-    topicLayout->addWidget(pgcTopic);
+    FillWith(tabEditTopic, pgcTopic);
     tabTopicGeneral = MakePage(pgcTopic, u"tabTopicGeneral"_s);
     tabFrameBrick = MakePage(pgcTopic, u"tabFrameBrick"_s);
     connect(pgcTopic, &QStackedWidget::currentChanged, this, [this](int) {
@@ -245,9 +248,7 @@ void TQxMainFrameTopics::BuildEditingPage()
     generalLayout->addWidget(sbxTopic, 1);
     pnlFrameBrick = new QWidget(tabFrameBrick);
     pnlFrameBrick->setObjectName(u"pnlFrameBrick"_s);
-    auto *brickLayout = new QVBoxLayout(tabFrameBrick);
-    brickLayout->setContentsMargins(0, 0, 0, 0);
-    brickLayout->addWidget(pnlFrameBrick);
+    FillWith(tabFrameBrick, pnlFrameBrick);
 
     pnlPreview = MakePanel(tabTopicProps, u"pnlPreview"_s);
     crwPreview = new QWidget(pnlPreview);
