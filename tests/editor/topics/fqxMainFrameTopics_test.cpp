@@ -22,6 +22,8 @@
 #include "support/ZanvoTest.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -391,6 +393,38 @@ TEST_F(SiteTest, ASiteWithoutTopicsShowsItsTermsPage)
     EXPECT_FALSE(frame->PreviewPage()->profile()->isSpellCheckEnabled());
     frame->OnBeforeClose();
     form.CloseSite(true);
+}
+
+TEST_F(SiteTest, TheFontListTakesTheProgramsFontArchivesAfterItsFirstEntry)
+{
+    main.dataDir = filePath(u"data"_s) + u'/';
+    const QString fonts = main.dataDir + u"templates/fonts/"_s;
+    ASSERT_TRUE(QDir().mkpath(fonts));
+    for (const char *name : {"b.zip", "A.zip", "fonts.txt", "c.ttf"}) {
+        QFile file(fonts + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (qstrcmp(name, "fonts.txt") == 0)
+            file.write("Default\n'Arial'\n*Custom\n");
+    }
+    TQxMainFrameTopics frame;
+    QComboBox *list = frame.findChild<QComboBox *>(u"cbxFontF"_s);
+    ASSERT_NE(list, nullptr);
+    const auto entries = [list] {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+    const QStringList kept = {u"Default"_s, u"'Arial'"_s, u"*Custom"_s};
+    EXPECT_EQ(entries(), QStringList({u"Default"_s, u"A.zip"_s, u"b.zip"_s, u"'Arial'"_s,
+                                      u"*Custom"_s}));
+    frame.ClearWebFontEntries(list);
+    EXPECT_EQ(entries(), kept);
+    // Taken out and put in again, the archives come once.
+    frame.AddWebFontArchives(list);
+    frame.ClearWebFontEntries(list);
+    frame.AddWebFontArchives(list);
+    EXPECT_EQ(entries().size(), 5);
 }
 
 } // namespace fqxMainFrameTopics_test
