@@ -64,10 +64,10 @@ protected:
 TEST_F(IconsTest, EveryNameOfTheCollection_LoadsAnSvgOfTheCollectionsGrid)
 {
     const QStringList &names = SvgIconNames();
-    EXPECT_EQ(names.size(), 221);
-    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), 215);
+    EXPECT_EQ(names.size(), 224);
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), 218);
     EXPECT_EQ(names.constFirst(), QStringLiteral("play-circle"));
-    EXPECT_EQ(names.constLast(), QStringLiteral("file-remove-outline"));
+    EXPECT_EQ(names.constLast(), QStringLiteral("monitor-cellphone"));
 
     QStringList faults;
     for (const QString &name : names) {
