@@ -15,6 +15,7 @@
 #include "editor/topics/uqxDesignProfile.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/topics/uqxTopicListView.h"
+#include "editor/topics/uqxTopicsStepParts.h"
 #include "editor/topics/uqxVideoFrame.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
@@ -52,11 +53,11 @@
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
+using namespace QxTopicsStep;
 
 namespace {
 
 constexpr int kToolbarHeight = 36;
-constexpr int kButtonSize = 28;
 
 // Theme elements that a negative tag of the step preselects in the theme editor.
 const char *const kThemeElements[] = {
@@ -65,64 +66,6 @@ const char *const kThemeElements[] = {
     "toolbar3_l", "toolbar3_r", "pagecontent", "slider",      "topic",
     "pagefoot",   "footerfat",  "footersmall", "logo",        "sharebox",
     "searchbox",  "langselect", "menu",        "button-cart", "button-login"};
-
-QToolButton *MakeButton(QWidget *parent, const QString &name, const char *hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setAutoRaise(true);
-    button->setFixedSize(kButtonSize, kButtonSize);
-    return button;
-}
-
-// Makes child fill parent, without margins.
-void FillWith(QWidget *parent, QWidget *child)
-{
-    auto *layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(child);
-}
-
-QFrame *MakePanel(QWidget *parent, const QString &name)
-{
-    auto *panel = new QFrame(parent);
-    panel->setObjectName(name);
-    return panel;
-}
-
-QWidget *MakePage(QStackedWidget *pages, const QString &name)
-{
-    auto *page = new QWidget(pages);
-    page->setObjectName(name);
-    pages->addWidget(page);
-    return page;
-}
-
-// The code part of an entry of a language list ("English=en"): after its last "=".
-QString CodeOfEntry(const QString &entry)
-{
-    return entry.mid(entry.lastIndexOf(u'=') + 1);
-}
-
-// Selects the entry of the language code: the first ending with "=" + code, else the one equal
-// to it, else the first.
-void SelectLanguage(QComboBox *list, const QString &code)
-{
-    int found = -1;
-    for (int i = 0; i < list->count() && found < 0; ++i)
-        if (list->itemText(i).endsWith(u'=' + code))
-            found = i;
-    if (found < 0)
-        found = list->findText(code, Qt::MatchExactly);
-    list->setCurrentIndex(found < 0 ? (list->count() > 0 ? 0 : -1) : found);
-}
-
-bool DebugMode()
-{
-    return ProgramServices().Settings().ReadInteger(u"General"_s, u"debugmode"_s, 0) > 0;
-}
 
 } // namespace
 

@@ -19,12 +19,13 @@
 
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
+#include "support/TopicsStepFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,68 +42,6 @@
 namespace fqxMainFrameTopics_test {
 
 using namespace Qt::StringLiterals;
-
-// The main window with the build site open and the topics step as its only step.
-class TopicsStepTest : public SiteBuildTest
-{
-protected:
-    void SetUp() override
-    {
-        SiteBuildTest::SetUp();
-        SiteBuild::WriteSite(siteDir());
-        form = std::make_unique<TQxMainForm>();
-        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
-        UseDefaultLayout(*site().FNewTheme);
-        frame = new TQxMainFrameTopics(form->PageControlMain);
-        form->PageControlMain->addWidget(frame);
-        form->FillLangList();
-        form->resize(1280, 800);
-        form->show();
-    }
-    void TearDown() override
-    {
-        if (form) {
-            frame->OnBeforeClose();
-            form->CloseSite(true);
-            form.reset();
-        }
-        SiteBuildTest::TearDown();
-    }
-
-    TQxSite &site() { return *form->FCurrentSite; }
-    TQxTopic *topic(const QString &uid) { return site().GetTopicFromUID(uid); }
-    TQxTopic *shown() { return frame->FCurrentTopic; }
-    QWidget *page() { return frame->FramePageControl->currentWidget(); }
-    // Shows the step with the tag and lets the queued calls run.
-    void go(int tag)
-    {
-        form->GotoFrame(40, tag);
-        QCoreApplication::processEvents();
-    }
-    // Waits until the design page reported the end of its load.
-    bool completed(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(30000); }
-    QVariant run(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        frame->PreviewPage()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
-    // Loads a design page as a link of the page would, and waits for its end.
-    bool follow(const QString &address)
-    {
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        run(u"window.location = "_s + EncodeJSONString(address));
-        return completed(done);
-    }
-
-    std::unique_ptr<TQxMainForm> form;
-    TQxMainFrameTopics *frame = nullptr;
-};
 
 TEST_F(TopicsStepTest, EachTagShowsItsPageAndTheListIsRebuiltOnlyAfterAChange)
 {
@@ -416,8 +355,8 @@ TEST_F(SiteTest, TheFontListTakesTheProgramsFontArchivesAfterItsFirstEntry)
         return texts;
     };
     const QStringList kept = {u"Default"_s, u"'Arial'"_s, u"*Custom"_s};
-    EXPECT_EQ(entries(), QStringList({u"Default"_s, u"A.zip"_s, u"b.zip"_s, u"'Arial'"_s,
-                                      u"*Custom"_s}));
+    EXPECT_EQ(entries(),
+              QStringList({u"Default"_s, u"A.zip"_s, u"b.zip"_s, u"'Arial'"_s, u"*Custom"_s}));
     frame.ClearWebFontEntries(list);
     EXPECT_EQ(entries(), kept);
     // Taken out and put in again, the archives come once.

@@ -95,9 +95,8 @@ TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(
-            DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator),
-            c.allowed);
+        EXPECT_EQ(DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator),
+                  c.allowed);
     }
 }
 
@@ -331,11 +330,11 @@ TEST_F(DesignBrowserTest, ADesignPageSpeaksAndItsLinksAreRouted)
     // A live style edit through the page's own style script, served from the program data.
     TQxChromiumView view(&*page);
     view.SetSelCSS(QStringLiteral("body"), QStringLiteral("outline-color"),
-                      QStringLiteral("rgb(1, 2, 3)"));
+                   QStringLiteral("rgb(1, 2, 3)"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return run(QStringLiteral("getComputedStyle(document.body).outlineColor"))
-                       .toString() == QStringLiteral("rgb(1, 2, 3)");
+            return run(QStringLiteral("getComputedStyle(document.body).outlineColor")).toString() ==
+                   QStringLiteral("rgb(1, 2, 3)");
         },
         10000));
 

@@ -21,8 +21,8 @@ bool MakeVideo(const QString &file, const QString &colour)
     tool.start(QStringLiteral("ffmpeg"),
                {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-loglevel"),
                 QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                QStringLiteral("-i"), QStringLiteral("color=c=") + colour +
-                                          QStringLiteral(":s=64x48:d=2"),
+                QStringLiteral("-i"),
+                QStringLiteral("color=c=") + colour + QStringLiteral(":s=64x48:d=2"),
                 QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), file});
     return tool.waitForFinished(30000) && tool.exitCode() == 0 && QFileInfo(file).isFile();
 }

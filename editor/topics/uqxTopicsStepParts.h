@@ -1,0 +1,78 @@
+#pragma once
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QStackedWidget>
+#include <QString>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The small builders and rules that the units of the topics step share.
+namespace QxTopicsStep {
+
+using namespace Qt::StringLiterals;
+
+inline constexpr int kButtonSize = 28;
+
+inline QToolButton *MakeButton(QWidget *parent, const QString &name, const char *hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setAutoRaise(true);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    return button;
+}
+
+// Makes child fill parent, without margins.
+inline void FillWith(QWidget *parent, QWidget *child)
+{
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(child);
+}
+
+inline QFrame *MakePanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+inline QWidget *MakePage(QStackedWidget *pages, const QString &name)
+{
+    auto *page = new QWidget(pages);
+    page->setObjectName(name);
+    pages->addWidget(page);
+    return page;
+}
+
+// The code part of an entry of a language list ("English=en"): after its last "=".
+inline QString CodeOfEntry(const QString &entry)
+{
+    return entry.mid(entry.lastIndexOf(u'=') + 1);
+}
+
+// Selects the entry of the language code: the first ending with "=" + code, else the one equal
+// to it, else the first.
+inline void SelectLanguage(QComboBox *list, const QString &code)
+{
+    int found = -1;
+    for (int i = 0; i < list->count() && found < 0; ++i)
+        if (list->itemText(i).endsWith(u'=' + code))
+            found = i;
+    if (found < 0)
+        found = list->findText(code, Qt::MatchExactly);
+    list->setCurrentIndex(found < 0 ? (list->count() > 0 ? 0 : -1) : found);
+}
+
+inline bool DebugMode()
+{
+    return ProgramServices().Settings().ReadInteger(u"General"_s, u"debugmode"_s, 0) > 0;
+}
+
+} // namespace QxTopicsStep

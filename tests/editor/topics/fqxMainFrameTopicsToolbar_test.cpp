@@ -1,0 +1,1 @@
+#include "support/TopicsStepFixture.h"

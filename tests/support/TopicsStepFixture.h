@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SharedUni/sNKUtilsHTML.h"
+#include "app/fqxMainForm.h"
+#include "editor/topics/fqxMainFrameTopics.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include "support/SiteBuildFixture.h"
+#include "support/ThemeFixture.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+// The main window with the build site open and the topics step as its only step; the design
+// view is made on the first "go".
+class TopicsStepTest : public SiteBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteBuildTest::SetUp();
+        SiteBuild::WriteSite(siteDir());
+        form = std::make_unique<TQxMainForm>();
+        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+        UseDefaultLayout(*site().FNewTheme);
+        frame = new TQxMainFrameTopics(form->PageControlMain);
+        form->PageControlMain->addWidget(frame);
+        form->FillLangList();
+        form->resize(1280, 800);
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (form) {
+            frame->OnBeforeClose();
+            form->CloseSite(true);
+            form.reset();
+        }
+        SiteBuildTest::TearDown();
+    }
+
+    TQxSite &site() { return *form->FCurrentSite; }
+    TQxTopic *topic(const QString &uid) { return site().GetTopicFromUID(uid); }
+    TQxTopic *shown() { return frame->FCurrentTopic; }
+    QWidget *page() { return frame->FramePageControl->currentWidget(); }
+    // Shows the step with the tag and lets the queued calls run.
+    void go(int tag)
+    {
+        form->GotoFrame(40, tag);
+        QCoreApplication::processEvents();
+    }
+    // Waits until the design page reported the end of its load.
+    bool completed(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(30000); }
+    QVariant run(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        frame->PreviewPage()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+    // Loads a design page as a link of the page would, and waits for its end.
+    bool follow(const QString &address)
+    {
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        run(QStringLiteral("window.location = ") + EncodeJSONString(address));
+        return completed(done);
+    }
+
+    std::unique_ptr<TQxMainForm> form;
+    TQxMainFrameTopics *frame = nullptr;
+};
