@@ -20,7 +20,9 @@ const puppeteer = require('puppeteer-core');
 const CHROMIUM = '/usr/bin/chromium';
 const TEST_HOST = 'zanvo.test';
 const LOOPBACK = '127.0.0.1';
-const WAIT_MS = 10000;
+// A step's wait ends as soon as what it waits for comes; the bound only has to outlast a loaded
+// machine (every test shard runs a browser at once under CI) and stay well within a flow's bound.
+const WAIT_MS = 20000;
 
 // The answer is the one thing on the output: whatever a flow or a library logs goes to the
 // error output instead.
