@@ -1,5 +1,8 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/sNKLabel.h"
@@ -15,10 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -294,6 +299,23 @@ TEST_F(TopicSettingsTest, TheTermsPageDisablesTheViewAndHasNoTopic)
     EXPECT_TRUE(frame->chkProtected->isChecked());
     EXPECT_TRUE(frame->rbtPassword->isChecked());
     EXPECT_EQ(frame->edtPassword->text(), SiteBuild::kPassword);
+}
+
+TEST_F(TopicSettingsTest, DebugModeLogsEachSelection)
+{
+    const QString logFile = filePath(u"Zanvo.log"_s);
+    SetLogFile(logFile, 1);
+    ProgramServices().Settings().WriteInteger(u"General"_s, u"debugmode"_s, 1);
+    const auto reset = qScopeGuard([] {
+        ProgramServices().Settings().DeleteKey(u"General"_s, u"debugmode"_s);
+        SetLogFile(QString(), 0);
+    });
+    select(u"home"_s);
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QString::fromUtf8(file.readAll())
+            .contains(u"SelectTopic("_s + QString::number(quintptr(topic(u"home"_s))) + u')'));
 }
 
 TEST_F(TopicSettingsTest, StoredTextsShowAsStored)
