@@ -30,6 +30,11 @@ QString FrameBrickScript(const QString &script, const QString &paraHandle, const
     return result;
 }
 
+QString GetCollapseMarkChar(bool bClosed)
+{
+    return bClosed ? u"\u25B8"_s : u"\u25BE"_s;
+}
+
 TQxFrameBrick::TQxFrameBrick(QWidget *parent)
     : QWidget(parent)
 {

@@ -15,6 +15,10 @@ class TXMLTag;
 // with its double quotes and backslashes escaped.
 QString FrameBrickScript(const QString &script, const QString &paraHandle, const QString &value);
 
+// The mark in front of a collapsible header's caption: a small right triangle while its panel
+// is closed, a small down triangle while it is open.
+QString GetCollapseMarkChar(bool bClosed);
+
 // The paragraph editor beside the design page. For now the shell that the topics step binds:
 // the topic, item and paragraph it edits, and the scripts it runs in the page.
 class TQxFrameBrick : public QWidget

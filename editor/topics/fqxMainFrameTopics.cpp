@@ -103,6 +103,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     BuildEditingPage();
     BuildPreviewToolbar();
     BuildSettingsPanel();
+    BuildTopicToolbar();
     BuildThemePages();
     // Nothing to go back to yet.
     FDesignContext->FGoBackError = true;
@@ -140,6 +141,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     sbtDuplicateTopic->setToolTip(_("Export") + u" / "_s + _("Duplicate this topic"));
     sbtNewTopic->setToolTip(_("Import") + u" / "_s + _("Add a new topic"));
     mnuGroupDelete->setText(_("Delete this group") + u"..."_s);
+    SetUpSettingsCaptions();
     ApplyToolbarState();
     // A preview of the site opens on the topic being edited.
     SetPreviewPageHook([this]() -> QString {
@@ -317,59 +319,12 @@ void TQxMainFrameTopics::ApplyIcons()
     }
 }
 
-void TQxMainFrameTopics::BuildSettingsPanel()
+void TQxMainFrameTopics::BuildTopicToolbar()
 {
-    auto *sections = new QWidget(sbxTopic);
-    sections->setObjectName(u"pnlTopicSections"_s);
-    auto *layout = new QVBoxLayout(sections);
-    layout->setContentsMargins(6, 6, 6, 6);
-    sbxTopic->setWidget(sections);
-    const auto section = [&](const QString &name, const char *title) {
-        QFrame *panel = MakePanel(sections, name);
-        auto *header = new QLabel(panel);
-        header->setObjectName(u"nkl"_s + name.mid(3));
-        header->setText(QString::fromUtf8(title));
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(header);
-        layout->addWidget(panel);
-        return panel;
-    };
-    pnlDisplay = section(u"pnlDisplay"_s, N_("Display"));
-    pnlAlbumOptions = section(u"pnlAlbumOptions"_s, N_("Album"));
-    pnlCatalogLayout = section(u"pnlCatalogLayout"_s, N_("Catalog layout"));
-    cbxCatalogLayout = new QComboBox(pnlCatalogLayout);
-    cbxCatalogLayout->setObjectName(u"cbxCatalogLayout"_s);
-    spinCatalogLayout = new QSpinBox(pnlCatalogLayout);
-    spinCatalogLayout->setObjectName(u"spinCatalogLayout"_s);
-    pnlGroupLayout = section(u"pnlGroupLayout"_s, N_("Group layout"));
-    cbxGroupLayout = new QComboBox(pnlGroupLayout);
-    cbxGroupLayout->setObjectName(u"cbxGroupLayout"_s);
-    spinGroupLayout = new QSpinBox(pnlGroupLayout);
-    spinGroupLayout->setObjectName(u"spinGroupLayout"_s);
-    for (QWidget *control :
-         {static_cast<QWidget *>(cbxCatalogLayout), static_cast<QWidget *>(spinCatalogLayout)})
-        pnlCatalogLayout->layout()->addWidget(control);
-    for (QWidget *control :
-         {static_cast<QWidget *>(cbxGroupLayout), static_cast<QWidget *>(spinGroupLayout)})
-        pnlGroupLayout->layout()->addWidget(control);
-    pnlTopicSec = section(u"pnlTopicSec"_s, N_("Security"));
-    pnlTopicSEO = section(u"pnlTopicSEO"_s, N_("Search engines"));
-    pnlTopicRSS = section(u"pnlTopicRSS"_s, N_("RSS"));
-    pnlShare = section(u"pnlShare"_s, N_("Share buttons"));
-    pnlISBlog = section(u"pnlISBlog"_s, N_("Comments"));
-    pnlForceRefresh = section(u"pnlForceRefresh"_s, N_("Refresh"));
-    layout->addStretch(1);
-    // Each section remembers its open height so that folding it can give it back.
-    for (QFrame *panel : {pnlDisplay, pnlTopicSec, pnlTopicSEO, pnlTopicRSS})
-        panel->setProperty("qxOpenHeight", panel->sizeHint().height());
-
     auto *toolbar = new QHBoxLayout(pnlTopicTB);
     toolbar->setContentsMargins(4, 4, 4, 4);
-    btnCustomHead = MakeButton(pnlTopicTB, u"btnCustomHead"_s, N_("Custom <HEAD>"));
     sbtBizSettings = MakeButton(pnlTopicTB, u"sbtBizSettings"_s, N_("Shop settings"));
     connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
-    toolbar->addWidget(btnCustomHead);
     toolbar->addWidget(sbtBizSettings);
     toolbar->addStretch(1);
     mnuGroup = new QMenu(this);
@@ -846,8 +801,9 @@ void TQxMainFrameTopics::ApplyToolbarState()
     }
     edtFindText->setVisible(!theme);
     sbtFindText->setVisible(!theme);
-    if (!theme && pnlTopicSec->property("qxOpen").toBool())
-        pnlTopicSec->setProperty("qxOpen", false);
+    // Every visit of the step starts with the security section closed.
+    if (!theme && !IsSectionClosed(NKLabel3))
+        nklTopSettingsClick(NKLabel3);
     LayoutToolbar();
 }
 
@@ -957,25 +913,6 @@ void TQxMainFrameTopics::lbxTopicListClick(bool fromPreview)
         return;
     }
     SelectTopic(TopicListEntryPage(cbxTopicList, index), false);
-}
-
-void TQxMainFrameTopics::SelectTopic(const TQxPageRef &ATopic, bool bForceRefresh)
-{
-    Q_UNUSED(bForceRefresh);
-    if (DebugMode() && Site())
-        LogEvent(u"SelectTopic("_s +
-                 (ATopic.Topic() ? ATopic.Topic()->GetTopicUID()
-                                 : QString::number(ATopic.SpecialPage())) +
-                 u')');
-    FCurrentTopic = ATopic.Topic();
-    // A special page has no settings of its own; the sections of a type show for that type.
-    sbxTopic->setEnabled(FCurrentTopic != nullptr);
-    const QString type = FCurrentTopic ? FCurrentTopic->GetType() : QString();
-    pnlAlbumOptions->setVisible(type == u"album"_s);
-    pnlCatalogLayout->setVisible(type == u"catalogue"_s);
-    pnlGroupLayout->setVisible(type == u"group"_s);
-    FFrameBrick->MapToBrickVal(FCurrentTopic, nullptr, nullptr, QString());
-    PostTopicToolbarUpdate();
 }
 
 // The design view's events

@@ -9,17 +9,24 @@
 #include <QUrl>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
+class TDzHTMLText;
+class TNKLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 class TQxChromiumView;
@@ -79,8 +86,37 @@ public:
     // selects it; fromPreview: the design view's own navigation chose it.
     void lbxTopicListClick(bool fromPreview = false);
     void FillArticleCandidates();
-    // Shows the page's settings; minimal until the settings panel exists.
-    void SelectTopic(const TQxPageRef &ATopic, bool bForceRefresh);
+
+    // The settings view
+    // Fills the settings view from the topic and shows the sections of its type; a special page
+    // disables the view, and nothing (a null reference) leaves it as it is. FCurrentTopic is the
+    // topic afterwards, null for anything else. bSyncTopicList changes nothing: the list's
+    // selection belongs to the caller.
+    void SelectTopic(const TQxPageRef &ATopic, bool bSyncTopicList);
+    // Makes the paragraph the edited one: the paragraph editor's tab shows, but a group's
+    // paragraphs keep the topic's settings in view.
+    void DoSelectBrick(TXMLTag *ABrickVal);
+    void SelectBrick(TXMLTag *BrickVal);
+    // Opens or closes the section of the clicked header.
+    void nklTopSettingsClick(TNKLabel *Sender);
+    // Puts the open (bClosed false) or closed mark in front of the header's caption; Left 0 or
+    // more also moves the header.
+    void SetSectionMark(TNKLabel *Label, bool bClosed, int Left);
+    // "Topic settings", "Album settings" ... by the type of the current topic, keeping the mark.
+    void UpdateSettingsCaption();
+    // The items-per-page entries of the current topic; inconsistent stored values are corrected
+    // and mark the topic modified.
+    void FillCellsPerPage();
+    // The share buttons dialog of the current topic; true when confirmed.
+    bool EditShareButtons();
+    // The caption of btnCustomTags for a user-interface language code, "&" doubled for display.
+    static QString CustomTagsCaption(const QString &uiLanguage);
+    // Whether the header shows the closed mark.
+    static bool IsSectionClosed(const TNKLabel *Label);
+    // Filled by the settings handlers; nothing to do yet.
+    void UpdateProtectionControls();
+    void UpdateSEOWarnings();
+    void FillRSSPanel();
 
     // The step's language list
     void FillLangList();
@@ -198,6 +234,88 @@ public:
     QSpinBox *spinCatalogLayout = nullptr;
     QComboBox *cbxGroupLayout = nullptr;
     QSpinBox *spinGroupLayout = nullptr;
+    // The settings view's controls, by section.
+    TNKLabel *nklTopSettings = nullptr;
+    QCheckBox *chkNoNavStruct = nullptr;
+    QCheckBox *chkUnderConstruction = nullptr;
+    QCheckBox *chkToc = nullptr;
+    QCheckBox *chkNoFooter = nullptr;
+    QCheckBox *chkNoFrame = nullptr;
+    QCheckBox *chkTopicLocalMenu = nullptr;
+    TDzHTMLText *htmLocalMenuConfig = nullptr;
+    QToolButton *imgLocalMenuHlp = nullptr;
+    QCheckBox *chkParaEffectOnce = nullptr;
+    QToolButton *imgParagEffectOnce = nullptr;
+    QCheckBox *chkToogleParags = nullptr;
+    TDzHTMLText *htmToggleParagConfig = nullptr;
+    QCheckBox *chkShowParagLinkBtn = nullptr;
+    QToolButton *btnParagLinkBtnHelp = nullptr;
+    QCheckBox *chkHideImgTitleText = nullptr;
+    QCheckBox *chkOpenFullSizeImages = nullptr;
+    QCheckBox *chkPortfolioGrid = nullptr;
+    QWidget *pnlPortfolioGrid = nullptr;
+    QComboBox *cbxPortfolioSpacing = nullptr;
+    QComboBox *cbxPortfolioMaxWidth = nullptr;
+    QComboBox *cbxPortfolioMaxCols = nullptr;
+    QCheckBox *chkForceRefresh = nullptr;
+    // The interval's box is its own up-down control: both names are the one spin box.
+    QSpinBox *edtRefreshInterval = nullptr;
+    QSpinBox *updRefreshInterval = nullptr;
+    QLabel *lblRefreshSeconds = nullptr;
+    QComboBox *cbxGroupColumns = nullptr;
+    QCheckBox *chkShowGroupDates = nullptr;
+    QCheckBox *chkShowGroupAuthors = nullptr;
+    QCheckBox *chkShowGroupKeywords = nullptr;
+    QComboBox *cbxGroupKeywordColor = nullptr;
+    QCheckBox *chkGroupFadeText = nullptr;
+    QCheckBox *chkGroupTextBlack = nullptr;
+    QCheckBox *chkGroupCentered = nullptr;
+    QCheckBox *chkGroupBtnMore = nullptr;
+    QGroupBox *gbxGroupLink = nullptr;
+    QComboBox *cbxGroupLinkStyle = nullptr;
+    QCheckBox *chkGroupLinkRight = nullptr;
+    QLineEdit *edtGroupLinkText = nullptr;
+    QComboBox *cbxGroupImgMaxHeight = nullptr;
+    QComboBox *cbxGroupPicSize = nullptr;
+    QCheckBox *chkShowGroupReadingTime = nullptr;
+    TDzHTMLText *HTMLabel3 = nullptr;
+    QCheckBox *chkISBlog = nullptr;
+    QRadioButton *rbtISBlogAllPara = nullptr;
+    QRadioButton *rbtISBlogTopic = nullptr;
+    QCheckBox *chkShare = nullptr;
+    TDzHTMLText *htmShareLinks = nullptr;
+    QComboBox *cbxCatalogColumns = nullptr;
+    QComboBox *cbxCatalogCellPerPage = nullptr;
+    QCheckBox *chkPrice = nullptr;
+    QCheckBox *chkCart = nullptr;
+    QCheckBox *chkCatalogNoNavbar = nullptr;
+    QCheckBox *chkThumbOnlyCatalogs = nullptr;
+    QCheckBox *chkIndexImgLarge = nullptr;
+    TNKLabel *NKLabel3 = nullptr;
+    QPushButton *sbtWatermarkPics = nullptr;
+    QPushButton *btnSelectUsers = nullptr;
+    QCheckBox *chkProtected = nullptr;
+    QRadioButton *rbtPassword = nullptr;
+    QLineEdit *edtPassword = nullptr;
+    QCheckBox *chkShowPassword = nullptr;
+    QRadioButton *rbtLogin = nullptr;
+    TNKLabel *NKLabel14 = nullptr;
+    QLineEdit *edtMETATitle = nullptr;
+    QLineEdit *edtTF = nullptr;
+    QPushButton *btnTFValidate = nullptr;
+    QPlainTextEdit *mmoMETADescription = nullptr;
+    QComboBox *cbxSitemapPriority = nullptr;
+    QComboBox *cbxSitemapChangeFreq = nullptr;
+    QCheckBox *chkMETADisableRobots = nullptr;
+    QCheckBox *chkDisableLocalSE = nullptr;
+    QPushButton *btnCustomTags = nullptr;
+    QCheckBox *chkNoCache = nullptr;
+    TNKLabel *NKLabel15 = nullptr;
+    QRadioButton *rbtRSSModeNone = nullptr;
+    QRadioButton *rbtRSSModeAll = nullptr;
+    QRadioButton *rbtRSSModeManual = nullptr;
+    QListWidget *lbxRSSItems = nullptr;
+    QCheckBox *chkRSSAutoAddNewItems = nullptr;
     QComboBox *cbxSliderTopics = nullptr;
     QListWidget *lbxSlides = nullptr;
     QComboBox *cbxFontF = nullptr;
@@ -222,6 +340,13 @@ private:
     void BuildEditingPage();
     void BuildPreviewToolbar();
     void BuildSettingsPanel();
+    void BuildTopicToolbar();
+    // The settings view
+    void SetUpSettingsCaptions();
+    void ShowPanelsOfType(const QString &type);
+    void RelayoutSections();
+    int DisplayHeight(const QString &type) const;
+    QString CurrentType() const;
     void BuildThemePages();
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
