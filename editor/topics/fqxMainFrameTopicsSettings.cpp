@@ -813,6 +813,9 @@ void TQxMainFrameTopics::SelectTopic(const TQxPageRef &ATopic, bool bSyncTopicLi
     });
 
     if (!topic) {
+        // The paragraph editor lets go of the former topic too: nothing may keep pointing into a
+        // topic that another step can delete while this one shows nothing.
+        FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
         if (ATopic.SpecialPage() > 0) {
             // A special page has no settings of its own.
             pgcTopic->setCurrentWidget(tabTopicGeneral);

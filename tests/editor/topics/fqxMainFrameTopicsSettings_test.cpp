@@ -277,8 +277,12 @@ TEST_F(TopicSettingsTest, AGroupSelectsItsLinkStyleAndLists)
 TEST_F(TopicSettingsTest, TheTermsPageDisablesTheViewAndHasNoTopic)
 {
     select(u"home"_s);
+    frame->DoSelectBrick(paragraph(u"home"_s));
     frame->SelectTopic(TQxPageRef::Special(5), false);
     EXPECT_EQ(shown(), nullptr);
+    // The paragraph editor keeps nothing of the former topic.
+    EXPECT_EQ(frame->FFrameBrick->FTopic, nullptr);
+    EXPECT_EQ(frame->FFrameBrick->FBrickVal, nullptr);
     EXPECT_EQ(frame->pgcTopic->currentWidget(), frame->tabTopicGeneral);
     for (QWidget *control : frame->tabTopicGeneral->findChildren<QWidget *>()) {
         if (control->isWindow())
