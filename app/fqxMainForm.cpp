@@ -1027,6 +1027,8 @@ bool TQxMainForm::CloseSite(bool bIsUndo)
         if (answer == mrYes && !SaveSite(false))
             return false;
     }
+    // The topics step lets go of the site's document before it goes.
+    RunCloseSitePageHook();
     FCurrentSite = nullptr;
     FSite.reset();
     UnlockSite();

@@ -99,6 +99,24 @@ void SetPreviewPageHook(TQxPreviewPageHook hook)
     PreviewPageHook() = std::move(hook);
 }
 
+static TQxCloseSitePageHook &CloseSitePageHook()
+{
+    static TQxCloseSitePageHook hook;
+    return hook;
+}
+
+void SetCloseSitePageHook(TQxCloseSitePageHook hook)
+{
+    CloseSitePageHook() = std::move(hook);
+}
+
+void RunCloseSitePageHook()
+{
+    // A copy: the hook may register another one while it runs.
+    if (const TQxCloseSitePageHook hook = CloseSitePageHook())
+        hook();
+}
+
 static const char *const kRedirectName = "_preview.html";
 
 QString PreviewRedirectPage(bool cartUsed, const QString &pageFileName)

@@ -65,6 +65,15 @@ using TQxPreviewPageHook = std::function<QString()>;
 // Registers the topics step's answer; null removes it (the home page is previewed).
 void SetPreviewPageHook(TQxPreviewPageHook hook);
 
+// What the topics step does when the open site closes: it empties its design page and lets go of
+// everything that points into the site's document.
+using TQxCloseSitePageHook = std::function<void()>;
+// Registers the topics step's hook; null removes it.
+void SetCloseSitePageHook(TQxCloseSitePageHook hook);
+// Runs the registered hook, if there is one; the main window calls it while the site is still
+// open.
+void RunCloseSitePageHook();
+
 // The one-line page "_preview.html" that loads the site's scripts (the shop's too when its cart
 // is used), starts the cart, and goes on to the page.
 QString PreviewRedirectPage(bool cartUsed, const QString &pageFileName);

@@ -132,6 +132,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
 
     pgcTopic->setCurrentWidget(tabTopicGeneral);
     PostTopicToolbarUpdate();
+    SetPreviewDevice(0);
 
     FramePageControl->setCurrentWidget(tabTopicProps);
     pgcEditor->setCurrentWidget(tabEditTopic);
@@ -150,11 +151,13 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
             return QString();
         return site->GetPageFN(u"preview"_s, site->FML_LangISO639, FCurrentTopic);
     });
+    SetCloseSitePageHook([this] { SiteClosing(); });
 }
 
 TQxMainFrameTopics::~TQxMainFrameTopics()
 {
     SetPreviewPageHook(nullptr);
+    SetCloseSitePageHook(nullptr);
     FDesignContext->SetSite(nullptr);
     ReleaseBrowsers();
 }
@@ -198,9 +201,9 @@ void TQxMainFrameTopics::BuildEditingPage()
     pnlPreview = MakePanel(tabTopicProps, u"pnlPreview"_s);
     crwPreview = new QWidget(pnlPreview);
     crwPreview->setObjectName(u"crwPreview"_s);
-    auto *previewLayout = new QHBoxLayout(pnlPreview);
-    previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->setSpacing(0);
+    // The browser keeps a device's width, centred, or fills the panel: placed on each resize.
+    pnlPreview->setProperty("Tag", -1);
+    pnlPreview->installEventFilter(this);
     shpLeft = MakePanel(pnlPreview, u"shpLeft"_s);
     shpRight = MakePanel(pnlPreview, u"shpRight"_s);
     for (QFrame *edge : {shpLeft, shpRight}) {
@@ -208,9 +211,6 @@ void TQxMainFrameTopics::BuildEditingPage()
         edge->setFrameShape(QFrame::VLine);
         edge->setVisible(false);
     }
-    previewLayout->addWidget(shpLeft);
-    previewLayout->addWidget(crwPreview, 1);
-    previewLayout->addWidget(shpRight);
     auto *browserLayout = new QVBoxLayout(crwPreview);
     browserLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -231,10 +231,7 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
     QWidget *bar = pnlPreviewToolbar;
     btnBrowseBack = MakeButton(bar, u"btnBrowseBack"_s, N_("Back to previous page"));
     btnBrowseBack->setEnabled(false);
-    connect(btnBrowseBack, &QToolButton::clicked, this, [this] {
-        if (crmPreview && !FDesignContext->FGoBackError)
-            crmPreview->back();
-    });
+    connect(btnBrowseBack, &QToolButton::clicked, this, [this] { btnBrowseBackClick(); });
     cbxTopicList = new TQxTopicComboBox(bar);
     cbxTopicList->setObjectName(u"cbxTopicList"_s);
     cbxTopicList->setToolTip(u"List of topics"_s);
@@ -251,13 +248,10 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
     cbxTopicList->setItemDelegate(entries);
     connect(cbxTopicList, &QComboBox::activated, this, [this](int) { lbxTopicListClick(); });
     sbtReload = MakeButton(bar, u"sbtReload"_s, N_("Reload page"));
-    connect(sbtReload, &QToolButton::clicked, this, [this] {
-        if (FChromiumView)
-            FChromiumView->Reload();
-    });
+    connect(sbtReload, &QToolButton::clicked, this, [this] { sbtReloadClick(); });
     edtFindText = new QLineEdit(bar);
     edtFindText->setObjectName(u"edtFindText"_s);
-    edtFindText->setPlaceholderText(u"Search"_s);
+    edtFindText->setPlaceholderText(_("Search"));
     edtFindText->setFixedSize(120, 24);
     sbtFindText = MakeButton(bar, u"sbtFindText"_s, N_("Search of text in this page"));
     sbtNewTopic = MakeButton(bar, u"sbtNewTopic"_s, N_("Add a new topic"));
@@ -268,10 +262,6 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
             [this] { pgcTopic->setCurrentWidget(tabTopicGeneral); });
     sbtDuplicateTopic = MakeButton(bar, u"sbtDuplicateTopic"_s, N_("Duplicate this topic"));
     sbtDelTopic = MakeButton(bar, u"sbtDelTopic"_s, N_("Delete this topic"));
-    cbxLangs = new QComboBox(bar);
-    cbxLangs->setObjectName(u"cbxLangs"_s);
-    cbxLangs->setFixedSize(130, 24);
-    ExcludeFromTranslation(cbxLangs);
     sbtLanguages = MakeButton(bar, u"sbtLanguages"_s, N_("Languages"));
     sbtDevices = MakeButton(bar, u"sbtDevices"_s, N_("Devices"));
     sbtFullScreen = MakeButton(bar, u"sbtFullScreen"_s, N_("Preview/Design"));
@@ -283,6 +273,7 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
     btn100Percent = MakeButton(bar, u"btn100Percent"_s, "100%");
     chkCKEditMode = MakeButton(bar, u"chkCKEditMode"_s, N_("Inline Edit (DEBUG)"));
     chkCKEditMode->setCheckable(true);
+    BuildToolbarControls();
 
     const struct
     {
@@ -702,26 +693,6 @@ void TQxMainFrameTopics::ApplySpellChecking()
     FDesignProfile->setSpellCheckLanguages(languages);
 }
 
-void TQxMainFrameTopics::FillLangList()
-{
-    TQxSite *site = Site();
-    QString remembered;
-    if (cbxLangs->currentIndex() >= 0)
-        remembered = CodeOfEntry(cbxLangs->currentText());
-    const QSignalBlocker blocker(cbxLangs);
-    cbxLangs->clear();
-    if (!site)
-        return;
-    QStringList codes;
-    if (site->SiteIsMultilingual())
-        site->FillLanguageList(codes);
-    codes.prepend(site->SiteISO639Code());
-    for (const QString &code : std::as_const(codes))
-        cbxLangs->addItem(LanguageCodeToName(code) + u'=' + code);
-    SelectLanguage(cbxLangs, remembered);
-    cbxLangs->setEnabled(site->SiteIsMultilingual());
-}
-
 QString TQxMainFrameTopics::EditedLangCode() const
 {
     QComboBox *langs = MainWindow() ? MainWindow()->cbxLangs : nullptr;
@@ -824,6 +795,7 @@ void TQxMainFrameTopics::LayoutToolbar()
     };
     placeRight(sbtFullScreen, top);
     placeRight(sbtDevices, top);
+    placeRight(pnlViewport, top);
     int left = 6;
     if (theme) {
         cbxLangs->move(6, comboTop);
@@ -852,6 +824,8 @@ void TQxMainFrameTopics::LayoutToolbar()
 
 bool TQxMainFrameTopics::eventFilter(QObject *watched, QEvent *event)
 {
+    if (ToolbarEvent(watched, event))
+        return true;
     if (event->type() == QEvent::Resize && (watched == tabTopicProps))
         LayoutPreviewArea();
     else if (event->type() == QEvent::Resize && watched == pnlPreviewToolbar)

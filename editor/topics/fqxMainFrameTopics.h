@@ -18,11 +18,14 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSlider;
 class QSpinBox;
+class QStyleOptionViewItem;
 class QStackedWidget;
 class QToolButton;
 class TDzHTMLText;
@@ -118,8 +121,40 @@ public:
     void UpdateSEOWarnings();
     void FillRSSPanel();
 
-    // The step's language list
+    // The preview toolbar
+    // Gives the design browser the width of a row of the devices table: 0 fills the panel, 1 to
+    // 3 a phone's or tablet's width; any other row acts as 0.
+    void SetPreviewDevice(int n);
+    // Applies the row in the "Tag" property of a menu item or device button; null: row 0.
+    void popDevicesClick(QObject *Sender);
+    void sbtSmartphoneViewClick(QObject *Sender);
+    // Keeps a browser of a device's width centred in the preview panel.
+    void pnlPreviewResize();
+    void sbtReloadClick();
+    void btnBrowseBackClick();
+    // Searches the page for the text of edtFindText, as the user typed it.
+    void sbtFindTextClick();
+    // Enter searches; true when the key was taken.
+    bool edtFindTextKeyPress(QKeyEvent *event);
+    // Empties the design page, or shows the waiting picture in it, and clears the topic list's
+    // selection.
+    void ClearChromiumPage(bool bDisplayWaitAnimation);
+    // The browser commands of the mouse's and keyboard's back and forward keys: 1 back, 2
+    // forward; only while the design page is edited.
+    Q_INVOKABLE void WMAppCommand(int command);
+    void sbtLanguagesClick();
+    // The site's languages, "name=code", the main one first; the edited one stays selected.
     void FillLangList();
+    void cbxLangsChange();
+    // Draws an entry of a "name=code" list: its name, greyed when the list is disabled.
+    static void cbxLangsDrawItem(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QString &entry);
+    // The name an entry of a "name=code" list shows.
+    static QString LangEntryCaption(const QString &entry);
+    void chkCKEditModeClick();
+    void tbZoomChange();
+    // The rows of the devices table.
+    static constexpr int kDeviceCount = 4;
 
     // The design view
     // Closes the browsers and waits, bounded, until they are gone.
@@ -323,6 +358,13 @@ public:
     QListWidget *lbxTopicsArticle = nullptr;
     QWebEngineView *crmPreview = nullptr;
     QWebEngineView *crmWireFrames = nullptr;
+    // The preview toolbar's own components.
+    QMenu *popDevices = nullptr;
+    QFrame *pnlViewport = nullptr;
+    QToolButton *sbtSmartphoneView = nullptr;
+    QToolButton *sbtiPadView = nullptr;
+    QToolButton *sbtComputerView = nullptr;
+    QSlider *tbZoom = nullptr;
 
 signals:
     // The design page reported the end of its load ("load_complete").
@@ -339,6 +381,12 @@ private:
     void FollowFullScreenButton();
     void BuildEditingPage();
     void BuildPreviewToolbar();
+    // The preview toolbar's devices, language list, debug and zoom controls.
+    void BuildToolbarControls();
+    // Handles the toolbar's and the preview's events of the toolbar; true when taken.
+    bool ToolbarEvent(QObject *watched, QEvent *event);
+    // The open site is closing: the page is emptied and nothing of the step points into it.
+    void SiteClosing();
     void BuildSettingsPanel();
     void BuildTopicToolbar();
     // The settings view
