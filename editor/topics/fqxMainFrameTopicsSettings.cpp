@@ -193,6 +193,21 @@ QVBoxLayout *Column(QWidget *parent, int spacing = 2)
     return layout;
 }
 
+// The layout list with its up-down control, and the columns list, of a group or a catalogue
+// (kind "Group" or "Catalog" in the controls' names).
+void AddLayoutRow(QVBoxLayout *rows, QWidget *p, const QString &kind, const QStringList &layouts,
+                  QComboBox *&layout, QSpinBox *&spin, QComboBox *&columns)
+{
+    layout = MakeList(p, u"cbx"_s + kind + u"Layout"_s, layouts, false);
+    spin = Make<QSpinBox>(p, u"spin"_s + kind + u"Layout"_s);
+    columns = MakeList(p, u"cbx"_s + kind + u"Columns"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s},
+                       false);
+    auto *layoutLabel = Make<QLabel>(p, u"lbl"_s + kind + u"Layout"_s, N_("Layout"));
+    auto *columnsLabel = Make<QLabel>(p, u"lbl"_s + kind + u"Columns"_s, N_("Columns"));
+    rows->addWidget(
+        Row(p, {{layoutLabel}, {layout, 4}, {spin, 2}, {columnsLabel, 10}, {columns, 4}}));
+}
+
 // Adds a caption and its list to a grid row.
 void AddLabelled(QGridLayout *grid, int row, QWidget *parent, const char *caption, QWidget *control)
 {
@@ -359,19 +374,9 @@ void TQxMainFrameTopics::BuildSettingsPanel()
     {
         QWidget *p = pnlGroupLayout;
         QVBoxLayout *rows = Column(p);
-        cbxGroupLayout =
-            MakeList(p, u"cbxGroupLayout"_s,
-                     {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}, false);
-        spinGroupLayout = Make<QSpinBox>(p, u"spinGroupLayout"_s);
-        cbxGroupColumns =
-            MakeList(p, u"cbxGroupColumns"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s}, false);
-        auto *layoutLabel = Make<QLabel>(p, u"lblGroupLayout"_s, N_("Layout"));
-        auto *columnsLabel = Make<QLabel>(p, u"lblGroupColumns"_s, N_("Columns"));
-        rows->addWidget(Row(p, {{layoutLabel},
-                                {cbxGroupLayout, 4},
-                                {spinGroupLayout, 2},
-                                {columnsLabel, 10},
-                                {cbxGroupColumns, 4}}));
+        AddLayoutRow(rows, p, u"Group"_s,
+                     {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s},
+                     cbxGroupLayout, spinGroupLayout, cbxGroupColumns);
         chkShowGroupDates = Make<QCheckBox>(p, u"chkShowGroupDates"_s, N_("Dates"));
         chkShowGroupAuthors = Make<QCheckBox>(p, u"chkShowGroupAuthors"_s, N_("Authors"));
         chkShowGroupReadingTime =
@@ -434,19 +439,9 @@ void TQxMainFrameTopics::BuildSettingsPanel()
     {
         QWidget *p = pnlCatalogLayout;
         QVBoxLayout *rows = Column(p);
-        cbxCatalogLayout =
-            MakeList(p, u"cbxCatalogLayout"_s,
-                     {u"8"_s, u"9"_s, u"10"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}, false);
-        spinCatalogLayout = Make<QSpinBox>(p, u"spinCatalogLayout"_s);
-        cbxCatalogColumns =
-            MakeList(p, u"cbxCatalogColumns"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s}, false);
-        auto *layoutLabel = Make<QLabel>(p, u"lblCatalogLayout"_s, N_("Layout"));
-        auto *columnsLabel = Make<QLabel>(p, u"lblCatalogColumns"_s, N_("Columns"));
-        rows->addWidget(Row(p, {{layoutLabel},
-                                {cbxCatalogLayout, 4},
-                                {spinCatalogLayout, 2},
-                                {columnsLabel, 10},
-                                {cbxCatalogColumns, 4}}));
+        AddLayoutRow(rows, p, u"Catalog"_s,
+                     {u"8"_s, u"9"_s, u"10"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s},
+                     cbxCatalogLayout, spinCatalogLayout, cbxCatalogColumns);
         QGridLayout *grid = Grid(rows);
         cbxCatalogCellPerPage = MakeList(p, u"cbxCatalogCellPerPage"_s, {}, false);
         AddLabelled(grid, 0, p, N_("Products per page"), cbxCatalogCellPerPage);
