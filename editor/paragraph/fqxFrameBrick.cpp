@@ -1,9 +1,49 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/widgets/sNKControls.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
+#include "app/sNKColorBox.h"
+#include "app/sNKLabel.h"
+#include "app/uqxDataModule.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -35,13 +75,1214 @@ QString GetCollapseMarkChar(bool bClosed)
     return bClosed ? u"\u25B8"_s : u"\u25BE"_s;
 }
 
+namespace {
+
+constexpr char kTag[] = "Tag";
+constexpr int kIconSize = 16;
+
+using TDrawItem = std::function<void(QPainter *, int, const QRect &, bool)>;
+
+// The entries of an owner-drawn list, drawn by the frame in the list and in the closed box.
+class TDrawnItemDelegate : public QStyledItemDelegate
+{
+public:
+    TDrawnItemDelegate(QObject *parent, TDrawItem draw)
+        : QStyledItemDelegate(parent)
+        , FDraw(std::move(draw))
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        painter->save();
+        FDraw(painter, index.row(), option.rect, option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), kIconSize + 4));
+        return size;
+    }
+
+private:
+    TDrawItem FDraw;
+};
+
+class TDrawnComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    TDrawItem DrawItem;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (!DrawItem)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        painter.save();
+        painter.setClipRect(field);
+        DrawItem(&painter, currentIndex(), field, false);
+        painter.restore();
+    }
+};
+
+// The name part of a name and value entry: before the first "=", the whole entry when it has
+// none or starts with it.
+QString NameOfEntry(const QString &entry)
+{
+    const qsizetype equal = entry.indexOf(u'=');
+    return equal <= 0 ? entry : entry.left(equal);
+}
+
+QString E(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QIcon IconOf(const QString &name)
+{
+    TDataModule1 *module = DataModule1();
+    return module ? module->Icon(name) : QIcon();
+}
+
+template <class T>
+T *Make(QWidget *parent, const QString &name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+QToolButton *MakeButton(QWidget *parent, const QString &name, const char *icon, const char *hint,
+                        const char *caption = nullptr)
+{
+    auto *button = Make<QToolButton>(parent, name);
+    button->setAutoRaise(true);
+    if (icon)
+        button->setIcon(IconOf(E(icon)));
+    if (hint)
+        button->setToolTip(E(hint));
+    if (caption) {
+        button->setText(E(caption));
+        button->setToolButtonStyle(icon ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+    }
+    return button;
+}
+
+QCheckBox *MakeCheck(QWidget *parent, const QString &name, const char *caption)
+{
+    auto *check = Make<QCheckBox>(parent, name);
+    check->setText(E(caption));
+    return check;
+}
+
+QComboBox *MakeCombo(QWidget *parent, const QString &name, const QStringList &items,
+                     bool editable = false)
+{
+    auto *combo = Make<QComboBox>(parent, name);
+    combo->setEditable(editable);
+    combo->addItems(items);
+    return combo;
+}
+
+TDrawnComboBox *MakeDrawnCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = Make<TDrawnComboBox>(parent, name);
+    combo->addItems(items);
+    return combo;
+}
+
+QLineEdit *MakeEdit(QWidget *parent, const QString &name)
+{
+    return Make<QLineEdit>(parent, name);
+}
+
+QSpinBox *MakeSpin(QWidget *parent, const QString &name, int minimum, int maximum)
+{
+    auto *spin = Make<QSpinBox>(parent, name);
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *caption, const QString &name = QString())
+{
+    auto *label = new QLabel(E(caption), parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QFrame *MakeSubPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = Make<QFrame>(parent, name);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return panel;
+}
+
+QVBoxLayout *BodyOf(QFrame *panel)
+{
+    return static_cast<QVBoxLayout *>(panel->layout());
+}
+
+// A row of controls; a null entry stands for the stretch.
+QHBoxLayout *Row(QVBoxLayout *body, std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    for (QWidget *control : controls) {
+        if (control)
+            row->addWidget(control);
+        else
+            row->addStretch(1);
+    }
+    body->addLayout(row);
+    return row;
+}
+
+// A caption on the left, the control taking the rest of the row.
+void Labeled(QVBoxLayout *body, QLabel *label, std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    label->setFixedWidth(96);
+    label->setWordWrap(true);
+    row->addWidget(label);
+    for (QWidget *control : controls)
+        row->addWidget(control, 1);
+    body->addLayout(row);
+}
+
+QStringList Numbers(int from, int to, const QString &suffix = QString())
+{
+    QStringList list;
+    for (int n = from; n <= to; ++n)
+        list << QString::number(n) + suffix;
+    return list;
+}
+
+// The message with its two "%d" filled in.
+QString FillNumbers(QString text, int first, int second)
+{
+    for (int number : {first, second}) {
+        const qsizetype at = text.indexOf(u"%d"_s);
+        if (at >= 0)
+            text.replace(at, 2, QString::number(number));
+    }
+    return text;
+}
+
+// The file names of a folder that match the pattern, in name order.
+QStringList FileNames(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+// A pin colour read from the note style sheet: a hexadecimal colour or a colour word, nothing
+// that could leave the class name or the style it ends up in.
+bool IsPinColor(const QString &text)
+{
+    static const QRegularExpression color(uR"(^(#[0-9A-Fa-f]{3,8}|[A-Za-z]{3,30})$)"_s);
+    return color.match(text).hasMatch();
+}
+
+} // namespace
+
+// Construction
+
 TQxFrameBrick::TQxFrameBrick(QWidget *parent)
-    : QWidget(parent)
+    : TQxForm<QWidget>(parent)
 {
     setObjectName(u"FrameBrick"_s);
+    // Filling the controls while they are made must not reach the handlers.
+    FUpdating = true;
+    BuildControls();
+    // 1. The form in the user-interface language.
+    AfterConstruction();
+    // 2. Stock states, drawn with their icons by the product panel.
+    cbxItemStockStatus->addItems(
+        {u"7days"_s, u"7to15days"_s, u"15daysmore"_s, u"unknowndelay"_s, u"outofstock"_s});
+    // 3.
+    FTopic = nullptr;
+    FItem = nullptr;
+    FBrickVal = nullptr;
+    FBrickValIndex = 0;
+    spinBrickLayout->setRange(0, cbxBrickLayout->count() - 1);
+    // 4.
+    FUpdating = true;
+    FPollCreate = false;
+    FMailingCreate = false;
+    // 5. and 6.
+    CompleteOptionLists();
+    SetUpCaptions();
+    // 7. A panel unfolds to the height it has now.
+    for (QFrame *panel : std::as_const(FPanels)) {
+        panel->layout()->activate();
+        panel->setProperty(kTag, panel->sizeHint().height());
+    }
+    // 8. The animation, list-of-links and TikTok titles go without a mark.
+    for (TNKLabel *title :
+         {NKLabel1,      NKLabel2,  NKLabel3,  NKLabel13, NKLabel4,  NKLabel15, NKLabel16,
+          NKLabel14,     NKLAbel5,  NKLabel6,  NKLabel7,  NKLabel8,  NKLAbel9,  NKLabel10,
+          nklVimeoTitle, NKLabel19, NKLabel18, NKLabel21, NKLabel22, NKLabel20, NKLabel17,
+          NKLabel12,     NKLabel11, NKLabel23, NKLabel24, NKLabel25})
+        CollapseLabel(title, false);
+    // 9.
+    lblParagHeight->hide();
+    lblParagMinHeight->hide();
+    cbxParagMinHeight->hide();
+    for (TNKColorBox *box : {clrParagBkg1, clrParagBkg2, nklKeyFigureBkColor})
+        box->SetSelected(65536);
+    clrParagBkg2->hide();
+    nklKeyFigureBkColor->show();
+    // 10.
+    FUpdating = false;
 }
 
 TQxFrameBrick::~TQxFrameBrick() = default;
+
+QFrame *TQxFrameBrick::AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
+                                const QString &titleName, const char *caption)
+{
+    QWidget *content = sbxFrameBrick->widget();
+    panel = Make<QFrame>(content, name);
+    panel->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(4);
+    title = Make<TNKLabel>(panel, titleName);
+    title->setText(E(caption));
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    title->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(title);
+    auto *body = Make<QFrame>(panel, name + u"Body"_s);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(8, 0, 4, 0);
+    bodyLayout->setSpacing(4);
+    layout->addWidget(body);
+    static_cast<QVBoxLayout *>(content->layout())->addWidget(panel);
+    TNKLabel *clicked = title;
+    connect(title, &TNKLabel::Clicked, this, [this, clicked] { NKLabel1Click(clicked); });
+    FPanels.append(panel);
+    return body;
+}
+
+void TQxFrameBrick::BuildControls()
+{
+    auto *frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+
+    // Top bar.
+    Panel1 = Make<QFrame>(this, u"Panel1"_s);
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(2);
+    btnGeneralizeTitle = MakeButton(Panel1, u"btnGeneralizeTitle"_s, "content-copy",
+                                    N_("Copy paragraph title to all items"));
+    sbtDupBrick =
+        MakeButton(Panel1, u"sbtDupBrick"_s, "content-duplicate", N_("Duplicate this paragraph"));
+    sbtAddPanel =
+        MakeButton(Panel1, u"sbtAddPanel"_s, "plus-box-outline", N_("Add a sidebar panel"));
+    sbtAddBrick =
+        MakeButton(Panel1, u"sbtAddBrick"_s, "plus-circle-outline", N_("Add a paragraph"));
+    sbtDelBrick =
+        MakeButton(Panel1, u"sbtDelBrick"_s, "trash-can-outline", N_("Delete this paragraph"));
+    sbtBizSettings =
+        MakeButton(Panel1, u"sbtBizSettings"_s, "store-edit-outline", N_("e-Commerce settings"));
+    sbtTopicItemsProps = MakeButton(Panel1, u"sbtTopicItemsProps"_s, "storefront-outline",
+                                    N_("Catalog"), N_("Catalog"));
+    for (QToolButton *button :
+         {btnGeneralizeTitle, sbtDupBrick, sbtAddPanel, sbtAddBrick, sbtDelBrick}) {
+        bar->addWidget(button);
+        button->hide();
+    }
+    bar->addStretch(1);
+    bar->addWidget(sbtBizSettings);
+    bar->addWidget(sbtTopicItemsProps);
+    frameLayout->addWidget(Panel1);
+
+    // The panels scroll below the bar, never sideways: the side panel is narrow.
+    sbxFrameBrick = Make<QScrollArea>(this, u"sbxFrameBrick"_s);
+    sbxFrameBrick->setWidgetResizable(true);
+    sbxFrameBrick->setFrameShape(QFrame::NoFrame);
+    sbxFrameBrick->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = Make<QWidget>(sbxFrameBrick, u"sbxFrameBrickContent"_s);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(4, 4, 4, 4);
+    contentLayout->setSpacing(2);
+    sbxFrameBrick->setWidget(content);
+    frameLayout->addWidget(sbxFrameBrick, 1);
+
+    // The icons of the image lists.
+    VirtualImageList1 = {u"arrow-up-bold"_s,  u"arrow-down-bold"_s, u"calendar-range-outline"_s,
+                         u"anchor"_s,         u"collapse-all"_s,    u"arrow-expand-all"_s,
+                         u"printer-outline"_s};
+    ILBiz = {u"cart-outline"_s,
+             u"earth"_s,
+             u"percent-circle-outline"_s,
+             u"credit-card-multiple-outline"_s,
+             u"truck-delivery-outline"_s,
+             u"sale-outline"_s,
+             u"transit-connection-variant"_s,
+             u"form-textbox"_s,
+             u"cloud-cog-outline"_s,
+             u"package-variant-closed-check"_s};
+    ilCpg = {u"image-outline"_s,
+             u"table"_s,
+             u"form-textbox"_s,
+             u"map-outline"_s,
+             u"youtube"_s,
+             u"filmstrip"_s,
+             u"music-note-outline"_s,
+             u"poll"_s,
+             u"email-outline"_s,
+             u"twitter"_s,
+             u"chart-line"_s,
+             u"counter"_s,
+             u"vimeo"_s,
+             u"percent-circle-outline"_s,
+             u"gauge"_s,
+             u"note-outline"_s,
+             u"tag-outline"_s,
+             u"card-account-mail-outline"_s,
+             u"timeline-clock-outline"_s,
+             u"star-outline"_s,
+             u"play-circle-outline"_s,
+             u"format-list-bulleted-square"_s,
+             u"music"_s};
+    ILFieldTypes = {u"form-textbox"_s,
+                    u"text-box-outline"_s,
+                    u"radiobox-marked"_s,
+                    u"checkbox-outline"_s,
+                    u"form-dropdown"_s,
+                    u"numeric"_s,
+                    u"decimal"_s,
+                    u"information-box-outline"_s,
+                    u"electric-switch-closed"_s,
+                    u"form-textbox-password"_s,
+                    u"paperclip"_s,
+                    u"clock-time-eight-outline"_s,
+                    u"toggle-switch-outline"_s};
+
+    QVBoxLayout *body = nullptr;
+    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
+                   const char *caption) {
+        body = static_cast<QVBoxLayout *>(
+            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
+    };
+    auto here = [&]() { return body->parentWidget(); };
+
+    add(cpParaSettings, "cpParaSettings", NKLabel1, "NKLabel1", N_("Paragraph Layout"));
+    BuildLayoutPanel(body);
+    add(cpParaPic, "cpParaPic", NKLabel2, "NKLabel2", N_("Paragraph Picture"));
+    BuildPicturePanel(body);
+    add(cpParaForm, "cpParaForm", NKLabel8, "NKLabel8", N_("Paragraph Form"));
+    NKLabel35 = Make<TNKLabel>(here(), u"NKLabel35"_s);
+    NKLabel35->setText(E(N_("Consent of the users")));
+    NKLabel35->SetHyperLink(true);
+    Row(body, {NKLabel35, nullptr});
+
+    add(cpParaMap, "cpParaMap", NKLabel10, "NKLabel10", N_("Paragraph Map"));
+    {
+        QWidget *p = here();
+        cbxMapType =
+            MakeCombo(p, u"cbxMapType"_s, {E(N_("Google Maps")), E(N_("Leaflet OpenStreetMap"))});
+        Labeled(body, MakeLabel(p, N_("Map")), {cbxMapType});
+        pnlGMapOptions = MakeSubPanel(p, u"pnlGMapOptions"_s);
+        QVBoxLayout *options = BodyOf(pnlGMapOptions);
+        cbxGMapW =
+            MakeCombo(pnlGMapOptions, u"cbxGMapW"_s,
+                      {u"100%"_s, u"75%"_s, u"50%"_s, u"640px"_s, u"480px"_s, u"320px"_s}, true);
+        cbxGMapH = MakeCombo(pnlGMapOptions, u"cbxGMapH"_s,
+                             {u"200px"_s, u"300px"_s, u"400px"_s, u"500px"_s, u"600px"_s}, true);
+        Labeled(options, MakeLabel(pnlGMapOptions, N_("Size")), {cbxGMapW, cbxGMapH});
+        updGMapZ = MakeSpin(pnlGMapOptions, u"updGMapZ"_s, 1, 21);
+        cbxGMapType = MakeCombo(pnlGMapOptions, u"cbxGMapType"_s,
+                                {E(N_("road map view")), E(N_("satellite view")),
+                                 E(N_("satellite & road view")), E(N_("terrain view"))});
+        Labeled(options, MakeLabel(pnlGMapOptions, N_("Zoom")), {updGMapZ, cbxGMapType});
+        edtGMapCenter = MakeEdit(pnlGMapOptions, u"edtGMapCenter"_s);
+        Labeled(options, MakeLabel(pnlGMapOptions, N_("Center")), {edtGMapCenter});
+        mmoGMapMarkers = Make<QPlainTextEdit>(pnlGMapOptions, u"mmoGMapMarkers"_s);
+        mmoGMapMarkers->setFixedHeight(60);
+        Labeled(options, MakeLabel(pnlGMapOptions, N_("Markers")), {mmoGMapMarkers});
+        body->addWidget(pnlGMapOptions);
+        edtMapLatitude = MakeEdit(p, u"edtMapLatitude"_s);
+        edtMapLongitude = MakeEdit(p, u"edtMapLongitude"_s);
+        Labeled(body, MakeLabel(p, N_("Latitude, longitude")), {edtMapLatitude, edtMapLongitude});
+        edtMapTitle = MakeEdit(p, u"edtMapTitle"_s);
+        Labeled(body, MakeLabel(p, N_("Title")), {edtMapTitle});
+        mmoMapText = Make<QPlainTextEdit>(p, u"mmoMapText"_s);
+        mmoMapText->setFixedHeight(60);
+        Labeled(body, MakeLabel(p, N_("Text")), {mmoMapText});
+    }
+
+    add(cpParaTable, "cpParaTable", NKLabel3, "NKLabel3", N_("Paragraph Table"));
+    {
+        QWidget *p = here();
+        chkTableTopH = MakeCheck(p, u"chkTableTopH"_s, N_("Top header"));
+        chkTableLeftH = MakeCheck(p, u"chkTableLeftH"_s, N_("Left header"));
+        chkTableShowBorder = MakeCheck(p, u"chkTableShowBorder"_s, N_("Borders"));
+        chkTableShowZebra = MakeCheck(p, u"chkTableShowZebra"_s, N_("Zebra"));
+        chkTableResponsive = MakeCheck(p, u"chkTableResponsive"_s, N_("Responsive"));
+        Row(body, {chkTableTopH, chkTableLeftH, nullptr});
+        Row(body, {chkTableShowBorder, chkTableShowZebra, nullptr});
+        updTableCols = MakeSpin(p, u"updTableCols"_s, 1, 20);
+        updTableRows = MakeSpin(p, u"updTableRows"_s, 1, 200);
+        Row(body, {MakeLabel(p, N_("Columns")), updTableCols, MakeLabel(p, N_("Rows")),
+                   updTableRows, nullptr});
+        Row(body, {chkTableResponsive, nullptr});
+    }
+
+    BuildMediaPanels();
+}
+
+void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
+{
+    QWidget *p = body->parentWidget();
+    tbWidth = Make<QSlider>(p, u"tbWidth"_s);
+    tbWidth->setOrientation(Qt::Horizontal);
+    tbWidth->setRange(1, 12);
+    tbWidth->setValue(12);
+    tbWidth->setPageStep(1);
+    tbWidth->setTickPosition(QSlider::TicksBelow);
+    Labeled(body, MakeLabel(p, N_("Width")), {tbWidth});
+    tbOffset = Make<QSlider>(p, u"tbOffset"_s);
+    tbOffset->setOrientation(Qt::Horizontal);
+    tbOffset->setRange(0, 11);
+    tbOffset->setPageStep(1);
+    tbOffset->setTickPosition(QSlider::TicksBelow);
+    Labeled(body, MakeLabel(p, N_("Offset")), {tbOffset});
+
+    auto *objects =
+        MakeDrawnCombo(p, u"cbxParaObj"_s,
+                       {E(N_("None")),           E(N_("Picture")),        E(N_("Table")),
+                        E(N_("Form")),           E(N_("Google Map")),     E(N_("YouTube Video")),
+                        E(N_("HTML5 Video")),    E(N_("HTML5 Audio")),    E(N_("Poll")),
+                        E(N_("Subscribe Form")), E(N_("Twitter Widget")), E(N_("Chart")),
+                        E(N_("Time counter")),   E(N_("Vimeo")),          E(N_("Percentage")),
+                        E(N_("Key figure")),     E(N_("Note")),           E(N_("Plan")),
+                        E(N_("Card")),           E(N_("Timeline")),       E(N_("Rating")),
+                        E(N_("Lottie")),         E(N_("List of Links")),  E(N_("Tiktok video"))});
+    cbxParaObj = objects;
+    TDrawItem draw = [this](QPainter *painter, int index, const QRect &rect, bool selected) {
+        cbxParaObjDrawItem(painter, index, rect, selected);
+    };
+    objects->DrawItem = draw;
+    cbxParaObj->setItemDelegate(new TDrawnItemDelegate(cbxParaObj, draw));
+    cbxParaObj->setMaxVisibleItems(24);
+    Labeled(body, MakeLabel(p, N_("Object")), {cbxParaObj});
+
+    cbxBrickLayout = MakeCombo(p, u"cbxBrickLayout"_s, Numbers(0, 5));
+    spinBrickLayout = MakeSpin(p, u"spinBrickLayout"_s, 0, 5);
+    spinBrickLayout->setFixedWidth(48);
+    Labeled(body, MakeLabel(p, N_("Placement")), {cbxBrickLayout});
+    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
+        ->addWidget(spinBrickLayout);
+
+    QStringList styles{u"Default="_s, u"Alert=alert"_s, u"Panel=qxps-panel"_s,
+                       u"Highlight=qxps-highlight"_s};
+    for (int n = 1; n <= 9; ++n)
+        styles << u"Custom %1=qxps-cst%1"_s.arg(n);
+    cbxParaStyle = MakeDrawnCombo(p, u"cbxParaStyle"_s, styles);
+    btnEditCSSStyle = MakeButton(p, u"btnEditCSSStyle"_s, "palette-outline", N_("Edit the style"));
+    Labeled(body, MakeLabel(p, N_("Style")), {cbxParaStyle});
+    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
+        ->addWidget(btnEditCSSStyle);
+
+    pnlAlert = MakeSubPanel(p, u"pnlAlert"_s);
+    cbxParagAlertColor =
+        MakeCombo(pnlAlert, u"cbxParagAlertColor"_s,
+                  {u"alert-success"_s, u"alert-info"_s, u"alert-warning"_s, u"alert-danger"_s});
+    chkParagAlertShadow = MakeCheck(pnlAlert, u"chkParagAlertShadow"_s, N_("Shadow"));
+    chkParagAlertClose = MakeCheck(pnlAlert, u"chkParagAlertClose"_s, N_("Close"));
+    Row(BodyOf(pnlAlert), {cbxParagAlertColor, chkParagAlertShadow, chkParagAlertClose, nullptr});
+    body->addWidget(pnlAlert);
+
+    cbxParaDisplay = MakeCombo(p, u"cbxParaDisplay"_s,
+                               {E(N_("Visible")), E(N_("Hidden")), E(N_("Not published"))});
+    Labeled(body, MakeLabel(p, N_("Display")), {cbxParaDisplay});
+
+    sbtMoveBrickUp = MakeButton(p, u"sbtMoveBrickUp"_s, "arrow-up-bold", N_("Move up"));
+    sbtMoveBrickDown = MakeButton(p, u"sbtMoveBrickDown"_s, "arrow-down-bold", N_("Move down"));
+    sbtParagProps =
+        MakeButton(p, u"sbtParagProps"_s, "calendar-range-outline", N_("Paragraph properties"));
+    sbtParagBookmark = MakeButton(p, u"sbtParagBookmark"_s, "anchor", N_("Bookmark"));
+    sbtToggleParag = MakeButton(p, u"sbtToggleParag"_s, "collapse-all", N_("Fold"));
+    sbtToggleParagOff = MakeButton(p, u"sbtToggleParagOff"_s, "arrow-expand-all", N_("Unfold"));
+    sbtParagPrint = MakeButton(p, u"sbtParagPrint"_s, "printer-outline", N_("PDF file"));
+    chkNoParagBSMargin = MakeCheck(p, u"chkNoParagBSMargin"_s, N_("No margin"));
+    Row(body, {sbtMoveBrickUp, sbtMoveBrickDown, sbtParagProps, sbtParagBookmark, sbtToggleParag,
+               sbtToggleParagOff, sbtParagPrint, nullptr, chkNoParagBSMargin});
+
+    pnlPriceAlign = MakeSubPanel(p, u"pnlPriceAlign"_s);
+    cbxPriceAlign = MakeCombo(pnlPriceAlign, u"cbxPriceAlign"_s,
+                              {E(N_("Default")), E(N_("Left")), E(N_("Right"))});
+    Labeled(BodyOf(pnlPriceAlign), MakeLabel(pnlPriceAlign, N_("Price")), {cbxPriceAlign});
+    body->addWidget(pnlPriceAlign);
+
+    pnlParallax = MakeSubPanel(p, u"pnlParallax"_s);
+    QVBoxLayout *bkg = BodyOf(pnlParallax);
+    Label48 = MakeLabel(pnlParallax, N_("Background"), u"Label48"_s);
+    cbxBkgParag = MakeCombo(pnlParallax, u"cbxBkgParag"_s,
+                            {E(N_("Color")), E(N_("Picture")), E(N_("HTML5 Video"))});
+    nklBkgParagImg = Make<TNKLabel>(pnlParallax, u"nklBkgParagImg"_s);
+    nklBkgParagImg->setText(E(N_("Choose...")));
+    nklBkgParagImg->SetHyperLink(true);
+    Labeled(bkg, Label48, {cbxBkgParag});
+    static_cast<QHBoxLayout *>(bkg->itemAt(bkg->count() - 1)->layout())->addWidget(nklBkgParagImg);
+    clrParagBkg1 = Make<TNKColorBox>(pnlParallax, u"clrParagBkg1"_s);
+    clrParagBkg2 = Make<TNKColorBox>(pnlParallax, u"clrParagBkg2"_s);
+    cbxParagImgOpacity = MakeCombo(pnlParallax, u"cbxParagImgOpacity"_s, Numbers(1, 10));
+    cbxParagImgOpacity->setToolTip(E(N_("Opacity")));
+    btnParagBkgImgPos =
+        MakeButton(pnlParallax, u"btnParagBkgImgPos"_s, "crop", N_("Picture placement"));
+    Row(bkg, {clrParagBkg1, clrParagBkg2, cbxParagImgOpacity, btnParagBkgImgPos, nullptr});
+    chkParagDarkText = MakeCheck(pnlParallax, u"chkParagDarkText"_s, N_("Text in black"));
+    chkParagFullHeight = MakeCheck(pnlParallax, u"chkParagFullHeight"_s, N_("Full height"));
+    lblParagHeight = MakeLabel(pnlParallax, N_("Height"), u"lblParagHeight"_s);
+    Row(bkg, {chkParagDarkText, chkParagFullHeight, lblParagHeight, nullptr});
+    chkParagSlideEffect = MakeCheck(pnlParallax, u"chkParagSlideEffect"_s, N_("Parallax effect"));
+    chkParagBlurEffect = MakeCheck(pnlParallax, u"chkParagBlurEffect"_s, N_("Blur"));
+    Row(bkg, {chkParagSlideEffect, chkParagBlurEffect, nullptr});
+    chkParagTopText = MakeCheck(pnlParallax, u"chkParagTopText"_s, N_("Content on top"));
+    chkParagTopText->hide();
+    lblParagMinHeight = MakeLabel(pnlParallax, N_("Minimum height"), u"lblParagMinHeight"_s);
+    cbxParagMinHeight = MakeCombo(pnlParallax, u"cbxParagMinHeight"_s,
+                                  {u"75px"_s, u"100px"_s, u"150px"_s, u"200px"_s, u"250px"_s,
+                                   u"300px"_s, u"360px"_s, u"480px"_s, u"640px"_s});
+    Row(bkg, {chkParagTopText, lblParagMinHeight, cbxParagMinHeight, nullptr});
+    body->addWidget(pnlParallax);
+}
+
+void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
+{
+    QWidget *p = body->parentWidget();
+    pbxPicture = MakeLabel(p, "", u"pbxPicture"_s);
+    pbxPicture->setAlignment(Qt::AlignCenter);
+    pbxPicture->setFixedHeight(120);
+    pbxPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    body->addWidget(pbxPicture);
+    cbxPicNum = MakeCombo(p, u"cbxPicNum"_s, {});
+    sbtParagWatermark =
+        MakeButton(p, u"sbtParagWatermark"_s, "auto-fix", N_("Watermark your pictures..."));
+    Labeled(body, MakeLabel(p, N_("Picture")), {cbxPicNum});
+    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
+        ->addWidget(sbtParagWatermark);
+    edtImgAlt = MakeEdit(p, u"edtImgAlt"_s);
+    Labeled(body, MakeLabel(p, N_("Description")), {edtImgAlt});
+    edtImgTitle = MakeEdit(p, u"edtImgTitle"_s);
+    Labeled(body, MakeLabel(p, N_("Title")), {edtImgTitle});
+    const QStringList widths{u"75px"_s,  u"150px"_s, u"200px"_s, u"260px"_s, u"320px"_s,
+                             u"480px"_s, u"640px"_s, u"768px"_s, u"1024px"_s};
+    cbxPicW = MakeCombo(p, u"cbxPicW"_s, widths, true);
+    cbxPicW->setEditText(u"425px"_s);
+    // Shown in the place of the width for a product's picture.
+    cbxCartObjWidth = MakeCombo(p, u"cbxCartObjWidth"_s, widths, true);
+    cbxCartObjWidth->hide();
+    Labeled(body, MakeLabel(p, N_("Width")), {cbxPicW, cbxCartObjWidth});
+    cbxPicHover = MakeDrawnCombo(p, u"cbxPicHover"_s,
+                                 {QString(), u"zoom (inner)=evzh_inner"_s, u"zoom (right)=evzh_1"_s,
+                                  u"zoom (left)=evzh_11"_s, u"zoom (bottom)=evzh_7"_s,
+                                  u"zoom (top)=evzh_13"_s, u"zoom (lens)=evzh_lens"_s});
+    Labeled(body, MakeLabel(p, N_("On hover")), {cbxPicHover});
+    cbxPicFrame = MakeCombo(p, u"cbxPicFrame"_s, {});
+    Labeled(body, MakeLabel(p, N_("Frame")), {cbxPicFrame});
+    cbxPicBadge = MakeCombo(p, u"cbxPicBadge"_s, {});
+    Labeled(body, MakeLabel(p, N_("Badge")), {cbxPicBadge});
+    cbxMPMode = MakeDrawnCombo(p, u"cbxMPMode"_s,
+                               {u"Thumbnails=mpv"_s, u"Slider=slider"_s,
+                                u"Slider (faster)=slider1000"_s, u"Slider (slower)=slider5000"_s});
+    spbPropagMPMode = MakeButton(p, u"spbPropagMPMode"_s, "content-duplicate", nullptr);
+    lblNewMPMode = MakeLabel(p, N_("New"), u"lblNewMPMode"_s);
+    Labeled(body, MakeLabel(p, N_("Presentation")), {cbxMPMode});
+    auto *row = static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout());
+    row->addWidget(spbPropagMPMode);
+    row->addWidget(lblNewMPMode);
+}
+
+void TQxFrameBrick::BuildMediaPanels()
+{
+    QVBoxLayout *body = nullptr;
+    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
+                   const char *caption) {
+        body = static_cast<QVBoxLayout *>(
+            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
+        return body->parentWidget();
+    };
+    const QStringList ratios{u"16:9"_s, u"4:3"_s, u"9:16"_s, u"3:4"_s};
+
+    QWidget *p =
+        add(cpParaH5Video, "cpParaH5Video", NKLabel4, "NKLabel4", N_("Paragraph HTML5 Video"));
+    edtMP4 = MakeEdit(p, u"edtMP4"_s);
+    edtWebM = MakeEdit(p, u"edtWebM"_s);
+    edtOgv = MakeEdit(p, u"edtOgv"_s);
+    Labeled(body, MakeLabel(p, "MP4"), {edtMP4});
+    Labeled(body, MakeLabel(p, "WebM"), {edtWebM});
+    Labeled(body, MakeLabel(p, "Ogg"), {edtOgv});
+    cbxVideoH5playerW =
+        MakeCombo(p, u"cbxVideoH5playerW"_s,
+                  {u"100%"_s, u"75%"_s, u"50%"_s, u"640px"_s, u"480px"_s, u"320px"_s}, true);
+    cbxVideoH5playerH =
+        MakeCombo(p, u"cbxVideoH5playerH"_s, ratios + QStringList{u"240px"_s, u"360px"_s}, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxVideoH5playerW, cbxVideoH5playerH});
+    chkVideoH5Controls = MakeCheck(p, u"chkVideoH5Controls"_s, N_("Controls"));
+    chkVideoH5Autoplay = MakeCheck(p, u"chkVideoH5Autoplay"_s, N_("Autoplay"));
+    chkVideoH5Loop = MakeCheck(p, u"chkVideoH5Loop"_s, N_("Loop"));
+    chkVideoH5Preload = MakeCheck(p, u"chkVideoH5Preload"_s, N_("Preload"));
+    Row(body, {chkVideoH5Controls, chkVideoH5Autoplay, nullptr});
+    Row(body, {chkVideoH5Loop, chkVideoH5Preload, nullptr});
+
+    p = add(cpParaPoll, "cpParaPoll", NKLAbel5, "NKLAbel5", N_("Paragraph Poll"));
+    cbxPolls = MakeCombo(p, u"cbxPolls"_s, {});
+    Labeled(body, MakeLabel(p, N_("Poll")), {cbxPolls});
+
+    p = add(cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
+    btnLetrix = MakeButton(p, u"btnLetrix"_s, "email-fast-outline", nullptr, "Letrix");
+    btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline",
+                                      N_("Backup the data"), N_("Backup"));
+    Row(body, {btnLetrix, btnIServMLBackupData, nullptr});
+    Label5 = MakeLabel(p, N_("Add contacts"), u"Label5"_s);
+    lbxMLAddContacts = Make<QListWidget>(p, u"lbxMLAddContacts"_s);
+    lbxMLAddContacts->setFixedHeight(60);
+    Label6 = MakeLabel(p, N_("Remove contacts"), u"Label6"_s);
+    lbxMLDelContacts = Make<QListWidget>(p, u"lbxMLDelContacts"_s);
+    lbxMLDelContacts->setFixedHeight(60);
+    Labeled(body, Label5, {lbxMLAddContacts});
+    Labeled(body, Label6, {lbxMLDelContacts});
+
+    p = add(cpParaAddObject, "cpParaAddObject", NKLabel11, "NKLabel11", N_("Paragraph Object"));
+    static const char *const kAddCaptions[] = {N_("Add a Picture to your paragraph"),
+                                               N_("Add a Table to your paragraph"),
+                                               N_("Add a Form to your paragraph"),
+                                               N_("Add a Map to your paragraph"),
+                                               N_("Add a YouTube Video to your paragraph"),
+                                               N_("Add a HTML5 Video to your paragraph"),
+                                               N_("Add a HTML5 Audio to your paragraph"),
+                                               N_("Add a Poll to your paragraph"),
+                                               N_("Add a Subscribe Form to your paragraph"),
+                                               N_("Add a Twitter Widget to your paragraph"),
+                                               N_("Add a Chart to your paragraph"),
+                                               N_("Add a Time counter to your paragraph"),
+                                               N_("Add a Vimeo video to your paragraph"),
+                                               N_("Add a Percentage bar to your paragraph"),
+                                               N_("Add a Key Figure to your paragraph"),
+                                               N_("Add a Note to your paragraph"),
+                                               N_("Add a Plan && Price to your paragraph"),
+                                               N_("Add a Card to your paragraph"),
+                                               N_("Add a Timeline to your paragraph"),
+                                               N_("Add a Rating"),
+                                               N_("Add a Lottie animation"),
+                                               N_("Add a list of links"),
+                                               N_("Add a TikTok video")};
+    for (int kind = 1; kind <= 23; ++kind) {
+        // The buttons skip the number 20; only the Tag says the kind.
+        const int number = kind < 20 ? kind : kind + 1;
+        QToolButton *button = MakeButton(p, u"PngSpeedButton%1"_s.arg(number), nullptr, nullptr,
+                                         kAddCaptions[kind - 1]);
+        button->setIcon(IconOf(ilCpg.value(kind - 1)));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setProperty(kTag, kind);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        body->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, button] { sbtAddParaObject(button); });
+        FAddObjectButtons.append(button);
+    }
+
+    p = add(cpParaYTVideo, "cpParaYTVideo", NKLabel12, "NKLabel12", N_("Paragraph YouTube Video"));
+    htmlYTHelp = Make<TDzHTMLText>(p, u"htmlYTHelp"_s);
+    htmlYTHelp->setWordWrap(true);
+    htmlYTHelp->SetText(
+        E(N_("Copy and paste the address of a video from <a href=\"https://www.youtube.com/\">"
+             "YouTube</a>.")));
+    body->addWidget(htmlYTHelp);
+    edtYTadd = MakeEdit(p, u"edtYTadd"_s);
+    Labeled(body, MakeLabel(p, N_("Address")), {edtYTadd});
+    cbxYTplayerW = MakeCombo(
+        p, u"cbxYTplayerW"_s,
+        {u"450px"_s, u"560px"_s, u"640px"_s, u"853px"_s, u"100%"_s, u"75%"_s, u"50%"_s}, true);
+    cbxYTplayerH =
+        MakeCombo(p, u"cbxYTplayerH"_s, ratios + QStringList{u"315px"_s, u"360px"_s}, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxYTplayerW, cbxYTplayerH});
+    chkYTallowFullScreen = MakeCheck(p, u"chkYTallowFullScreen"_s, N_("Full screen"));
+    chkYTshowRelated = MakeCheck(p, u"chkYTshowRelated"_s, N_("Related videos"));
+    Row(body, {chkYTallowFullScreen, chkYTshowRelated, nullptr});
+
+    BuildShopPanels();
+
+    p = add(cpParaH5Audio, "cpParaH5Audio", NKLabel13, "NKLabel13", N_("Paragraph HTML5 Audio"));
+    edtMP3 = MakeEdit(p, u"edtMP3"_s);
+    edtOgg = MakeEdit(p, u"edtOgg"_s);
+    Labeled(body, MakeLabel(p, "MP3"), {edtMP3});
+    Labeled(body, MakeLabel(p, "Ogg"), {edtOgg});
+    chkAudioH5Autoplay = MakeCheck(p, u"chkAudioH5Autoplay"_s, N_("Autoplay"));
+    chkAudioH5Loop = MakeCheck(p, u"chkAudioH5Loop"_s, N_("Loop"));
+    chkAudioH5Preload = MakeCheck(p, u"chkAudioH5Preload"_s, N_("Preload"));
+    Row(body, {chkAudioH5Autoplay, chkAudioH5Loop, chkAudioH5Preload, nullptr});
+
+    BuildWidgetPanels();
+}
+
+void TQxFrameBrick::BuildShopPanels()
+{
+    QVBoxLayout *body = nullptr;
+    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
+                   const char *caption) {
+        body = static_cast<QVBoxLayout *>(
+            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
+        return body->parentWidget();
+    };
+    QWidget *p = add(cpParaBlog, "cpParaBlog", NKLAbel9, "NKLAbel9", N_("Item Comments"));
+    chkISNoBlog =
+        MakeCheck(p, u"chkISNoBlog"_s, N_("Disable the user comments for this paragraph"));
+    chkISBlogClosed =
+        MakeCheck(p, u"chkISBlogClosed"_s,
+                  N_("Close comment posting on this paragraph (visitors can only read comments)"));
+    chkISBlogExpanded =
+        MakeCheck(p, u"chkISBlogExpanded"_s, N_("By default, show all comments and the add form"));
+    for (QCheckBox *check : {chkISNoBlog, chkISBlogClosed, chkISBlogExpanded}) {
+        // Long captions are cut by the narrow panel; the hint keeps them whole.
+        check->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        body->addWidget(check);
+    }
+
+    p = add(cpParaPrice, "cpParaPrice", NKLabel7, "NKLabel7", N_("Product Price && Stock"));
+    lblPrice = MakeLabel(p, N_("Price"), u"lblPrice"_s);
+    edtPrice = MakeEdit(p, u"edtPrice"_s);
+    Labeled(body, lblPrice, {edtPrice});
+    edtReference = MakeEdit(p, u"edtReference"_s);
+    Labeled(body, MakeLabel(p, N_("Reference")), {edtReference});
+    cbxPType = MakeCombo(p, u"cbxPType"_s, {});
+    Labeled(body, MakeLabel(p, N_("Type")), {cbxPType});
+    lblTaxes = MakeLabel(p, N_("Taxes"), u"lblTaxes"_s);
+    cbxTaxes = MakeCombo(p, u"cbxTaxes"_s, {});
+    Labeled(body, lblTaxes, {cbxTaxes});
+    lblQuantity = MakeLabel(p, N_("Stock"), u"lblQuantity"_s);
+    edtQuantity = MakeEdit(p, u"edtQuantity"_s);
+    // Takes the place of the stock number for items with sub-products.
+    cbxDefaultStockNoRTS = MakeCombo(p, u"cbxDefaultStockNoRTS"_s, {});
+    cbxDefaultStockNoRTS->hide();
+    updQuantity = MakeSpin(p, u"updQuantity"_s, -1, 999999);
+    updQuantity->setFixedWidth(72);
+    Labeled(body, lblQuantity, {edtQuantity, cbxDefaultStockNoRTS});
+    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())->addWidget(updQuantity);
+    lblItemStockStatus = MakeLabel(p, N_("Replenishment"), u"lblItemStockStatus"_s);
+    cbxItemStockStatus = MakeCombo(p, u"cbxItemStockStatus"_s, {});
+    Labeled(body, lblItemStockStatus, {cbxItemStockStatus});
+    lblQteMax = MakeLabel(p, N_("Maximum per order"), u"lblQteMax"_s);
+    QStringList maxima{E(N_("<no limit>"))};
+    maxima << Numbers(1, 20);
+    for (int n : {25, 30, 40, 50, 75, 100, 150, 200, 250, 500, 750, 1000, 2000, 2500, 5000})
+        maxima << QString::number(n);
+    cbxQteMax = MakeCombo(p, u"cbxQteMax"_s, maxima);
+    Labeled(body, lblQteMax, {cbxQteMax});
+    chkDisableOrder = MakeCheck(p, u"chkDisableOrder"_s, N_("Not yet for sale"));
+    body->addWidget(chkDisableOrder);
+    lblShippingWeight = MakeLabel(p, N_("Shipping weight"), u"lblShippingWeight"_s);
+    mmoShippingWeight = MakeEdit(p, u"mmoShippingWeight"_s);
+    Labeled(body, lblShippingWeight, {mmoShippingWeight});
+    lblShipCst = MakeLabel(p, N_("Shipment"), u"lblShipCst"_s);
+    cbxShipCst = MakeCombo(p, u"cbxShipCst"_s, {});
+    Labeled(body, lblShipCst, {cbxShipCst});
+    lblExCnt = MakeLabel(p, N_("Excluded countries"), u"lblExCnt"_s);
+    btnExCnt = Make<QPushButton>(p, u"btnExCnt"_s);
+    btnExCnt->setText(E(N_("<none>")));
+    btnExCnt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Labeled(body, lblExCnt, {btnExCnt});
+    pnlSubProducts = MakeSubPanel(p, u"pnlSubProducts"_s);
+    btnAddSubProducts = Make<QPushButton>(pnlSubProducts, u"btnAddSubProducts"_s);
+    btnAddSubProducts->setText(E(N_("Sub-products...")));
+    Row(BodyOf(pnlSubProducts), {btnAddSubProducts, nullptr});
+    body->addWidget(pnlSubProducts);
+    pnlFileProduct = MakeSubPanel(p, u"pnlFileProduct"_s);
+    edtDownloadFileSrc = MakeEdit(pnlFileProduct, u"edtDownloadFileSrc"_s);
+    edtDownloadFileSrc->setReadOnly(true);
+    edtDownloadFilename = MakeEdit(pnlFileProduct, u"edtDownloadFilename"_s);
+    Labeled(BodyOf(pnlFileProduct), MakeLabel(pnlFileProduct, N_("File")), {edtDownloadFileSrc});
+    Labeled(BodyOf(pnlFileProduct), MakeLabel(pnlFileProduct, N_("Download name")),
+            {edtDownloadFilename});
+    pnlFileProduct->hide();
+    body->addWidget(pnlFileProduct);
+    chkUseProdMsg = MakeCheck(p, u"chkUseProdMsg"_s, N_("Customer text"));
+    body->addWidget(chkUseProdMsg);
+    lblProdTextLabel = MakeLabel(p, N_("Label"), u"lblProdTextLabel"_s);
+    edtProdTextLabel = MakeEdit(p, u"edtProdTextLabel"_s);
+    Labeled(body, lblProdTextLabel, {edtProdTextLabel});
+    lblProdTextDefaultValue = MakeLabel(p, N_("Default value"), u"lblProdTextDefaultValue"_s);
+    edtProdTextDefaultValue = MakeEdit(p, u"edtProdTextDefaultValue"_s);
+    Labeled(body, lblProdTextDefaultValue, {edtProdTextDefaultValue});
+}
+
+void TQxFrameBrick::BuildWidgetPanels()
+{
+    QVBoxLayout *body = nullptr;
+    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
+                   const char *caption) {
+        body = static_cast<QVBoxLayout *>(
+            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
+        return body->parentWidget();
+    };
+    const QStringList ratios{u"16:9"_s, u"4:3"_s, u"9:16"_s, u"3:4"_s};
+
+    QWidget *p =
+        add(cpParaTweets, "cpParaTweets", NKLabel14, "NKLabel14", N_("Paragraph Twitter Widget"));
+    edtTweetsURL = MakeEdit(p, u"edtTweetsURL"_s);
+    Labeled(body, MakeLabel(p, N_("Address")), {edtTweetsURL});
+    cbxTweetsWidth = MakeCombo(p, u"cbxTweetsWidth"_s,
+                               {u"180px"_s, u"250px"_s, u"300px"_s, u"400px"_s, u"520px"_s}, true);
+    cbxTweetsHeight =
+        MakeCombo(p, u"cbxTweetsHeight"_s, {u"200px"_s, u"300px"_s, u"400px"_s, u"600px"_s}, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxTweetsWidth, cbxTweetsHeight});
+    cbxTweetsMax = MakeCombo(p, u"cbxTweetsMax"_s, QStringList{E(N_("Default"))} + Numbers(1, 20));
+    Labeled(body, MakeLabel(p, N_("Maximum")), {cbxTweetsMax});
+    chkTweetsNoHeader = MakeCheck(p, u"chkTweetsNoHeader"_s, N_("No header"));
+    chkTweetsNoFooter = MakeCheck(p, u"chkTweetsNoFooter"_s, N_("No footer"));
+    chkTweetsTransparent = MakeCheck(p, u"chkTweetsTransparent"_s, N_("Transparent"));
+    chkTweetsDarkTheme = MakeCheck(p, u"chkTweetsDarkTheme"_s, N_("Dark theme"));
+    Row(body, {chkTweetsNoHeader, chkTweetsNoFooter, nullptr});
+    Row(body, {chkTweetsTransparent, chkTweetsDarkTheme, nullptr});
+
+    p = add(cpParaChart, "cpParaChart", NKLabel15, "NKLabel15", N_("Paragraph Chart"));
+    cbxChartType = MakeCombo(p, u"cbxChartType"_s,
+                             {E(N_("Line")), E(N_("Bar")), E(N_("Radar")), E(N_("Polar Area")),
+                              E(N_("Pie")), E(N_("Doughnut"))});
+    Labeled(body, MakeLabel(p, N_("Type")), {cbxChartType});
+    const QStringList chartSizes{u"200px"_s, u"300px"_s, u"400px"_s, u"600px"_s, u"800px"_s};
+    cbxChartWidth = MakeCombo(p, u"cbxChartWidth"_s, chartSizes, true);
+    cbxChartHeight = MakeCombo(p, u"cbxChartHeight"_s, chartSizes, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxChartWidth, cbxChartHeight});
+    chkChartShowTooltip = MakeCheck(p, u"chkChartShowTooltip"_s, N_("Tooltip"));
+    chkChartShowLegend = MakeCheck(p, u"chkChartShowLegend"_s, N_("Legend"));
+    chkChartShowGrid = MakeCheck(p, u"chkChartShowGrid"_s, N_("Grid"));
+    chkChartAnimation = MakeCheck(p, u"chkChartAnimation"_s, N_("Animation"));
+    chkChartCurveLine = MakeCheck(p, u"chkChartCurveLine"_s, N_("Curved line"));
+    chkChartFillColor = MakeCheck(p, u"chkChartFillColor"_s, N_("Filled color"));
+    chkChartScaleZero = MakeCheck(p, u"chkChartScaleZero"_s, N_("Scale at zero"));
+    chkChartDot = MakeCheck(p, u"chkChartDot"_s, N_("Dot"));
+    chkChartTransparent = MakeCheck(p, u"chkChartTransparent"_s, N_("Transparency"));
+    Row(body, {chkChartShowTooltip, chkChartShowLegend, chkChartShowGrid, nullptr});
+    Row(body, {chkChartAnimation, chkChartCurveLine, chkChartDot, nullptr});
+    Row(body, {chkChartFillColor, chkChartScaleZero, nullptr});
+    Row(body, {chkChartTransparent, nullptr});
+
+    p = add(cpParaCountdown, "cpParaCountdown", NKLabel16, "NKLabel16",
+            N_("Paragraph Time counter Widget"));
+    dtpCountdownDate = Make<QDateEdit>(p, u"dtpCountdownDate"_s);
+    dtpCountdownDate->setCalendarPopup(true);
+    dtpCountdownTime = Make<QTimeEdit>(p, u"dtpCountdownTime"_s);
+    Labeled(body, MakeLabel(p, N_("Date")), {dtpCountdownDate, dtpCountdownTime});
+    cbxCountdownStyle = MakeCombo(p, u"cbxCountdownStyle"_s, {E(N_("Text only")), E(N_("Circle"))});
+    clrCountdownCircleBkColor = Make<TNKColorBox>(p, u"clrCountdownCircleBkColor"_s);
+    Labeled(body, MakeLabel(p, N_("Style")), {cbxCountdownStyle, clrCountdownCircleBkColor});
+    const QStringList counterSizes{u"180px"_s, u"300px"_s, u"480px"_s, u"780px"_s};
+    cbxCountdownWidth = MakeCombo(p, u"cbxCountdownWidth"_s, counterSizes, true);
+    cbxCountdownHeight = MakeCombo(p, u"cbxCountdownHeight"_s, counterSizes, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxCountdownWidth, cbxCountdownHeight});
+    edtCountdownStartLabel = MakeEdit(p, u"edtCountdownStartLabel"_s);
+    Labeled(body, MakeLabel(p, N_("Text before")), {edtCountdownStartLabel});
+    edtCountdownEndLabel = MakeEdit(p, u"edtCountdownEndLabel"_s);
+    Labeled(body, MakeLabel(p, N_("Text at the end")), {edtCountdownEndLabel});
+    chkCountdownDays = MakeCheck(p, u"chkCountdownDays"_s, N_("Days"));
+    chkCountdownHours = MakeCheck(p, u"chkCountdownHours"_s, N_("Hours"));
+    chkCountdownMinutes = MakeCheck(p, u"chkCountdownMinutes"_s, N_("Minutes"));
+    chkCountdownSeconds = MakeCheck(p, u"chkCountdownSeconds"_s, N_("Seconds"));
+    clrCountdownDays = Make<TNKColorBox>(p, u"clrCountdownDays"_s);
+    clrCountdownHours = Make<TNKColorBox>(p, u"clrCountdownHours"_s);
+    clrCountdownMinutes = Make<TNKColorBox>(p, u"clrCountdownMinutes"_s);
+    clrCountdownSeconds = Make<TNKColorBox>(p, u"clrCountdownSeconds"_s);
+    Row(body, {chkCountdownDays, clrCountdownDays, chkCountdownHours, clrCountdownHours, nullptr});
+    Row(body, {chkCountdownMinutes, clrCountdownMinutes, chkCountdownSeconds, clrCountdownSeconds,
+               nullptr});
+    rbtCountdownHideAtZero = Make<QRadioButton>(p, u"rbtCountdownHideAtZero"_s);
+    rbtCountdownHideAtZero->setText(E(N_("Hide at zero")));
+    rbtCountdownCountPastZero = Make<QRadioButton>(p, u"rbtCountdownCountPastZero"_s);
+    rbtCountdownCountPastZero->setText(E(N_("Count past zero")));
+    rbtCountdownRedirect = Make<QRadioButton>(p, u"rbtCountdownRedirect"_s);
+    rbtCountdownRedirect->setText(E(N_("Go to")));
+    Row(body, {rbtCountdownHideAtZero, rbtCountdownCountPastZero, nullptr});
+    edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
+    Row(body, {rbtCountdownRedirect, edtCountdownRedirectURL});
+
+    p = add(cpParaVimeoVideo, "cpParaVimeoVideo", nklVimeoTitle, "nklVimeoTitle", N_("Vimeo"));
+    htmlVimeoHelp = Make<TDzHTMLText>(p, u"htmlVimeoHelp"_s);
+    htmlVimeoHelp->setWordWrap(true);
+    body->addWidget(htmlVimeoHelp);
+    edtVimeoAdd = MakeEdit(p, u"edtVimeoAdd"_s);
+    Labeled(body, MakeLabel(p, N_("Address")), {edtVimeoAdd});
+    cbxVimeoW = MakeCombo(
+        p, u"cbxVimeoW"_s,
+        {u"425px"_s, u"480px"_s, u"640px"_s, u"960px"_s, u"100%"_s, u"75%"_s, u"50%"_s, u"25%"_s},
+        true);
+    cbxVimeoH =
+        MakeCombo(p, u"cbxVimeoH"_s,
+                  ratios + QStringList{u"349px"_s, u"390px"_s, u"510px"_s, u"750px"_s}, true);
+    Labeled(body, MakeLabel(p, N_("Size")), {cbxVimeoW, cbxVimeoH});
+    chkVimeoLoop = MakeCheck(p, u"chkVimeoLoop"_s, N_("Loop"));
+    chkVimeoAutoStart = MakeCheck(p, u"chkVimeoAutoStart"_s, N_("Autoplay"));
+    chkVimeoAllowFullScreen = MakeCheck(p, u"chkVimeoAllowFullScreen"_s, N_("Full screen"));
+    Row(body, {chkVimeoLoop, chkVimeoAutoStart, chkVimeoAllowFullScreen, nullptr});
+
+    add(cpParaPercentBar, "cpParaPercentBar", NKLabel17, "NKLabel17", N_("Percentage"));
+    p = add(cpParaKeyFigure, "cpParaKeyFigure", NKLabel18, "NKLabel18", N_("Key figure"));
+    nklKeyFigureBkColor = Make<TNKColorBox>(p, u"nklKeyFigureBkColor"_s);
+    Labeled(body, MakeLabel(p, N_("Background")), {nklKeyFigureBkColor});
+    p = add(cpParaPostIt, "cpParaPostIt", NKLabel19, "NKLabel19", N_("Note"));
+    cbxPostItPinColor = MakeCombo(p, u"cbxPostItPinColor"_s, {});
+    Labeled(body, MakeLabel(p, N_("Pin")), {cbxPostItPinColor});
+    p = add(cpParaPlanPrice, "cpParaPlanPrice", NKLabel20, "NKLabel20", N_("Plan"));
+    cbxPlanPriceTemplate = MakeCombo(p, u"cbxPlanPriceTemplate"_s, {});
+    Labeled(body, MakeLabel(p, N_("Style")), {cbxPlanPriceTemplate});
+    p = add(cpParaVCard, "cpParaVCard", NKLabel21, "NKLabel21", N_("Card"));
+    cbxVCardStyle = MakeDrawnCombo(p, u"cbxVCardStyle"_s, {});
+    Labeled(body, MakeLabel(p, N_("Picture")), {cbxVCardStyle});
+    chkVCardHoverTxt = MakeCheck(p, u"chkVCardHoverTxt"_s, N_("text on hover"));
+    body->addWidget(chkVCardHoverTxt);
+    p = add(cpParaTimeline, "cpParaTimeline", NKLabel22, "NKLabel22", N_("Timeline"));
+    cbxTimeLineLines = MakeCombo(p, u"cbxTimeLineLines"_s, {});
+    cbxTimeLinePanels = MakeCombo(p, u"cbxTimeLinePanels"_s, {});
+    cbxTimeLineInverted = MakeCombo(p, u"cbxTimeLineInverted"_s, {});
+    Labeled(body, MakeLabel(p, N_("Line")), {cbxTimeLineLines});
+    Labeled(body, MakeLabel(p, N_("Panels")), {cbxTimeLinePanels});
+    Labeled(body, MakeLabel(p, N_("Inverted")), {cbxTimeLineInverted});
+    add(cpParaPdfViewer, "cpParaPdfViewer", NKLabel23, "NKLabel23", N_("PDF Viewer"));
+    p = add(cpParaRatings, "cpParaRatings", NKLabel24, "NKLabel24", N_("Rating"));
+    lblNewRatingSlide = MakeLabel(p, N_("New"), u"lblNewRatingSlide"_s);
+    Row(body, {lblNewRatingSlide, nullptr});
+    p = add(cpParaItemSEO, "cpParaItemSEO", NKLabel25, "NKLabel25",
+            N_("Search engine optimization"));
+    edtMETATitle = MakeEdit(p, u"edtMETATitle"_s);
+    Labeled(body, MakeLabel(p, N_("Title")), {edtMETATitle});
+    mmoMETADescription = Make<QPlainTextEdit>(p, u"mmoMETADescription"_s);
+    mmoMETADescription->setFixedHeight(60);
+    Labeled(body, MakeLabel(p, N_("Description")), {mmoMETADescription});
+    edtTF = MakeEdit(p, u"edtTF"_s);
+    Labeled(body, MakeLabel(p, N_("File name")), {edtTF});
+    p = add(cpParaLottie, "cpParaLottie", NKLabel27, "NKLabel27", N_("Lottie animation"));
+    htmlLottieInfo = Make<TDzHTMLText>(p, u"htmlLottieInfo"_s);
+    htmlLottieInfo->setWordWrap(true);
+    body->addWidget(htmlLottieInfo);
+    edtLottieJsonURL = MakeEdit(p, u"edtLottieJsonURL"_s);
+    Labeled(body, MakeLabel(p, N_("Address")), {edtLottieJsonURL});
+    cbxLottieWidth = MakeCombo(
+        p, u"cbxLottieWidth"_s,
+        {u"75px"_s, u"150px"_s, u"300px"_s, u"425px"_s, u"640px"_s, u"768px"_s, u"1024px"_s}, true);
+    cbxLottieSpeed = MakeCombo(p, u"cbxLottieSpeed"_s,
+                               {u"0.25x"_s, u"0.5x"_s, u"1x"_s, u"1.5x"_s, u"2x"_s, u"3x"_s,
+                                u"4x"_s, u"5x"_s, u"7x"_s, u"10x"_s});
+    Labeled(body, MakeLabel(p, N_("Width")), {cbxLottieWidth, cbxLottieSpeed});
+    add(cpParaMultiLinks, "cpParaMultiLinks", NKLabel28, "NKLabel28", N_("List of Links"));
+    p = add(cpParaTiktok, "cpParaTiktok", NKLabel26, "NKLabel26", N_("TikTok video"));
+    edtTikTokCode = MakeEdit(p, u"edtTikTokCode"_s);
+    Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode});
+    static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
+
+    // Names and values: the lists show the names.
+    for (QComboBox *combo : {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle}) {
+        auto *drawn = static_cast<TDrawnComboBox *>(combo);
+        TDrawItem draw = [combo](QPainter *painter, int index, const QRect &rect, bool selected) {
+            if (index < 0)
+                return;
+            const QPalette palette = combo->palette();
+            painter->fillRect(rect, selected ? palette.highlight() : palette.base());
+            painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
+                                          : selected          ? QPalette::HighlightedText
+                                                              : QPalette::Text));
+            painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                              NameOfEntry(combo->itemText(index)));
+        };
+        drawn->DrawItem = draw;
+        combo->setItemDelegate(new TDrawnItemDelegate(combo, draw));
+    }
+    // The lists give way to the narrow panel.
+    for (QComboBox *combo : findChildren<QComboBox *>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(4);
+    }
+
+    timerObjectUpdate = new QTimer(this);
+    timerObjectUpdate->setObjectName(u"timerObjectUpdate"_s);
+    timerObjectUpdate->setInterval(500);
+    timerObjectUpdate->setSingleShot(true);
+    connect(timerObjectUpdate, &QTimer::timeout, this, &TQxFrameBrick::timerObjectUpdateTimer);
+
+    popBIZsettings = new QMenu(this);
+    popBIZsettings->setObjectName(u"popBIZsettings"_s);
+    static const char *const kShopPages[] = {N_("Shopping cart settings"),
+                                             N_("Country management"),
+                                             N_("Taxes (VAT, sales tax...)"),
+                                             N_("Payment modes"),
+                                             N_("Shipments"),
+                                             N_("Rebate codes"),
+                                             N_("Related products"),
+                                             N_("Order form fields"),
+                                             N_("Submitted orders configuration"),
+                                             N_("Update quantities from orders")};
+    int page = 0;
+    for (const char *caption : kShopPages) {
+        QAction *action = popBIZsettings->addAction(IconOf(ILBiz.value(page)), E(caption));
+        action->setData(page++);
+    }
+    connect(sbtBizSettings, &QToolButton::clicked, this, [this] {
+        popBIZsettings->popup(sbtBizSettings->mapToGlobal(QPoint(0, sbtBizSettings->height())));
+    });
+    popParaFormWidth = new QMenu(this);
+    popParaFormWidth->setObjectName(u"popParaFormWidth"_s);
+    for (const char *caption : {"XXLarge", "XLarge", "Large", "Normal", "Small", "Mini"}) {
+        QAction *action = popParaFormWidth->addAction(E(caption));
+        action->setObjectName(u"mnuParaFormWidth"_s + E(caption));
+        action->setVisible(QByteArray(caption) != "Small" && QByteArray(caption) != "Mini");
+    }
+
+    connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
+}
+
+void TQxFrameBrick::CompleteOptionLists()
+{
+    cbxMPMode->insertItem(3, _("Slider") + u" ("_s + _("medium") + u")=slider2000"_s);
+    // The hint names no presentation: the one chosen is applied.
+    static const QRegularExpression placeholder(uR"(\s*["'“”«»]?\s*%s\s*["'“”«»]?)"_s);
+    spbPropagMPMode->setToolTip(
+        _("Apply this presentation \"%s\" to all products in the catalog").remove(placeholder));
+
+    const QString inStock = _("Stock status: In stock");
+    cbxDefaultStockNoRTS->addItems({u"0"_s, inStock.mid(inStock.indexOf(u':') + 1).trimmed()});
+
+    cbxParaDisplay->addItems({u"fade-left"_s, u"fade-right"_s, u"fade-up"_s, u"fade-down"_s,
+                              u"zoom-in"_s, u"zoom-out"_s, u"flip-left"_s, u"flip-right"_s,
+                              u"flip-up"_s, u"flip-down"_s, u"slide-left"_s, u"slide-right"_s,
+                              u"slide-up"_s, u"slide-down"_s});
+    cbxPType->addItems({u"product"_s, u"service"_s, u"file"_s});
+
+    const QString overlay = _("Text overlay").toLower();
+    cbxPicHover->insertItems(1, {overlay + u"=textovr"_s, overlay + u" (o)=textovr-pop"_s,
+                                 overlay + u" (→)=textovr-left"_s, overlay + u" (↓)=textovr-top"_s,
+                                 overlay + u" (+)=textovr-spin"_s,
+                                 _("Color").toLower() + u"=no-color"_s,
+                                 _("Opacity").toLower() + u"=no-opct"_s});
+    cbxParaStyle->insertItem(1,
+                             _("Background") + u" / "_s + _("Parallax effect") + u"=qx-parallax"_s);
+
+    QStringList frames;
+    TQxTheme::GetFrameList(frames, true);
+    cbxPicFrame->clear();
+    cbxPicFrame->addItems(frames);
+    const QString templates = ProgramServices().TemplatesDir();
+    const QString badges = templates + u"badges/"_s;
+    cbxPicBadge->clear();
+    cbxPicBadge->addItems({QString(), QString()});
+    for (const QString &badge : FileNames(badges, u"*.png"_s))
+        cbxPicBadge->addItem(badges + badge);
+
+    const QString css = templates + u"scripts/css/"_s;
+    cbxPostItPinColor->clear();
+    cbxPostItPinColor->addItem(u"#a9a9a9"_s);
+    const QString postit = ReadTextFile(css + u"postit.css"_s);
+    for (int n = 1;; ++n) {
+        const QString start = u"/*c%1start*/background-color:"_s.arg(n);
+        const QString end = u";/*c%1end*/"_s.arg(n);
+        const qsizetype from = postit.indexOf(start);
+        if (from < 0)
+            break;
+        const qsizetype to = postit.indexOf(end, from + start.size());
+        if (to < 0)
+            break;
+        const QString color = postit.mid(from + start.size(), to - from - start.size()).trimmed();
+        if (IsPinColor(color))
+            cbxPostItPinColor->addItem(color);
+    }
+    cbxPlanPriceTemplate->clear();
+    cbxPlanPriceTemplate->addItems(FileNames(css, u"pbx-*.css"_s));
+    const std::pair<QComboBox *, QString> timelines[] = {
+        {cbxTimeLineLines, u"tl-line*.css"_s},
+        {cbxTimeLinePanels, u"tl-panel*.css"_s},
+        {cbxTimeLineInverted, u"tl-inverted*.css"_s}};
+    for (const auto &[combo, pattern] : timelines) {
+        combo->clear();
+        combo->addItems(FileNames(css, pattern));
+        combo->insertItem(0, _("Default"));
+    }
+    QString square = _("Square (200x200)");
+    if (square.contains(u'('))
+        square = square.left(square.indexOf(u'('));
+    cbxVCardStyle->clear();
+    cbxVCardStyle->addItems({square.trimmed() + u"=square"_s, _("Circle") + u"=circle"_s,
+                             _("Round corners") + u"=rounded"_s, _("Thumbnail") + u"=letterbox"_s,
+                             _("Oval") + u"=oval"_s});
+    // A list shows its entries as they are; a label's "&&" is the form designer's escape.
+    const QString plan = _("Plan") + u" & "_s + _("Price");
+    cbxParaObj->setItemText(17, plan);
+    NKLabel20->setText(plan);
+    NKLabel7->setText(NKLabel7->text().replace(u"&&"_s, u"&"_s));
+}
+
+void TQxFrameBrick::SetUpCaptions()
+{
+    edtImgAlt->setToolTip(_("Picture description (alt)"));
+    edtImgTitle->setToolTip(_("Title displayed on hover (title)"));
+    const QString between = _("The number must be between %d and %d.");
+    edtMapLatitude->setToolTip(FillNumbers(between, -90, 90));
+    edtMapLongitude->setToolTip(FillNumbers(between, -180, 180));
+    sbtParagPrint->setToolTip(_("PDF file"));
+    QString watermark = _("Watermark your pictures...");
+    if (watermark.endsWith(u"..."_s))
+        watermark.chop(3);
+    sbtParagWatermark->setToolTip(watermark);
+    // The Vimeo panel says what the YouTube panel says, of Vimeo.
+    htmlVimeoHelp->SetText(htmlYTHelp->Text()
+                               .replace(u"https://www.youtube.com/"_s, u"https://vimeo.com/"_s)
+                               .replace(u">YouTube<"_s, u">Vimeo<"_s));
+    nklVimeoTitle->setText(_("Paragraph YouTube Video").replace(u"YouTube"_s, u"Vimeo"_s));
+    chkParagAlertClose->setText(chkParagAlertClose->text() + u" ("_s + _("Button").toLower() +
+                                u")"_s);
+    chkVCardHoverTxt->setText(UpperFirstChar(chkVCardHoverTxt->text()));
+    QString expanded = _("By default, show all comments and the add form");
+    if (const qsizetype comma = expanded.indexOf(u','); comma >= 0)
+        expanded = expanded.mid(comma + 1);
+    chkISBlogExpanded->setText(UpperFirstChar(expanded.trimmed()));
+    for (QCheckBox *check : {chkParagAlertClose, chkVCardHoverTxt, chkISBlogExpanded})
+        check->setToolTip(check->text());
+    QString lottie = _("Copy and paste a Lottie Animation URL from %s.");
+    lottie.replace(u"%s"_s, u"<a:https://lottiefiles.com/featured>LottieFiles</a>"_s);
+    htmlLottieInfo->SetText(lottie + u"<br>"_s + _("More information") + u" <a:nop>"_s +
+                            LowerFirstChar(_("About Lottie animations...")) + u"</a>."_s);
+    for (int i = 0; i < cbxBkgParag->count(); ++i)
+        cbxBkgParag->setItemText(i, cbxBkgParag->itemText(i).remove(u"HTML5"_s));
+    const QString language = GetUILanguage();
+    if (language != u"en"_s) {
+        QString background = _("Background");
+        if (background.size() > 9)
+            background = background.left(8) + u'.';
+        Label48->setText(background);
+        for (int number = 1;; ++number) {
+            auto *button = findChild<QToolButton *>(u"PngSpeedButton%1"_s.arg(number));
+            if (!button)
+                break;
+            button->setText(button->text().remove(u" to your paragraph"_s));
+        }
+    }
+    QString consent = NKLabel35->text();
+    if (language == u"fr"_s)
+        consent.remove(u" des utilisateurs"_s);
+    else if (language == u"pt"_s)
+        consent.remove(u" dos usuários"_s);
+    NKLabel35->setText(consent + u"..."_s);
+    MarkNewFeatureLabel(lblNewMPMode, 0, 0);
+    MarkNewFeatureLabel(lblNewRatingSlide, -1, 0);
+}
+
+// Binding
 
 void TQxFrameBrick::SetView(TQxChromiumView *view)
 {
@@ -51,14 +1292,194 @@ void TQxFrameBrick::SetView(TQxChromiumView *view)
 void TQxFrameBrick::MapToBrickVal(TQxTopic *topic, TXMLTag *item, TXMLTag *brickVal,
                                   const QString &paraHandle)
 {
+    Q_UNUSED(item);
     FTopic = topic;
-    FItem = item;
-    FBrickVal = brickVal;
+    MapToBrickVal(brickVal);
     FParaHandle = brickVal ? paraHandle : QString();
+}
+
+void TQxFrameBrick::MapToBrickVal(TXMLTag *ABrickVal)
+{
+    FBrickVal = ABrickVal;
+    FParaHandle.clear();
+    if (ABrickVal) {
+        FItem = TQxTopic::Item_FromBrickVal(ABrickVal);
+        TXMLTag *brickVals = FItem ? FItem->FindTag(u"brickvals"_s, true) : nullptr;
+        FBrickValIndex =
+            brickVals ? qMax(0, int(brickVals->FindTags(u"brickval"_s).indexOf(ABrickVal))) : 0;
+        if (FTopic && FTopic->FParentSite)
+            FParaHandle = FTopic->FParentSite->ElementHandle(ABrickVal);
+    } else {
+        FItem = nullptr;
+        FBrickValIndex = 0;
+    }
+    Load();
+}
+
+void TQxFrameBrick::Load()
+{
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    if (!FBrickVal) {
+        EnableAllControls(false);
+        return;
+    }
+    EnableAllControls(true);
+    UpdateParagTitleLabel();
+    FCurrentAdditionalObject = cbxParaObj->currentIndex();
+}
+
+void TQxFrameBrick::EnableAllControls(bool bEnable)
+{
+    // The panels may still be scrolled through while nothing is bound.
+    EnableControls(Panel1, {}, bEnable, true);
+    EnableControls(sbxFrameBrick->widget(), {}, bEnable, true);
 }
 
 void TQxFrameBrick::RunJS(const QString &script, const QString &value)
 {
     if (FView)
         FView->RunJS(FrameBrickScript(script, FParaHandle, value));
+}
+
+bool TQxFrameBrick::EditValue(const std::function<void()> &write,
+                              const std::function<void()> &updatePage, bool bNeedParagraph)
+{
+    if (FUpdating || !FTopic || (bNeedParagraph && !FBrickVal))
+        return false;
+    write();
+    FTopic->SetModified(true);
+    if (updatePage)
+        updatePage();
+    return true;
+}
+
+// Panel titles
+
+void TQxFrameBrick::CollapseLabel(TNKLabel *ALabel, bool bCollapse)
+{
+    if (!ALabel)
+        return;
+    ALabel->move(0, ALabel->y());
+    ALabel->setCursor(Qt::PointingHandCursor);
+    QString caption = ALabel->text();
+    for (const QString &mark : {GetCollapseMarkChar(true), GetCollapseMarkChar(false)}) {
+        const qsizetype at = caption.indexOf(mark);
+        if (at >= 0)
+            caption.remove(at, mark.size());
+    }
+    ALabel->setText(GetCollapseMarkChar(bCollapse) + u' ' + caption.trimmed());
+}
+
+void TQxFrameBrick::UpdateParagTitleLabel()
+{
+    const bool collapsed = NKLabel1->text().startsWith(GetCollapseMarkChar(true));
+    NKLabel1->setText(_("Paragraph Layout"));
+    CollapseLabel(NKLabel1, collapsed);
+}
+
+void TQxFrameBrick::NKLabel1Click(TNKLabel *ALabel)
+{
+    auto *panel = ALabel ? qobject_cast<QFrame *>(ALabel->parentWidget()) : nullptr;
+    if (!panel || !FPanels.contains(panel))
+        return;
+    const bool collapse = !ALabel->text().startsWith(GetCollapseMarkChar(true));
+    CollapseLabel(ALabel, collapse);
+    // Folded, only the title shows; unfolded, the panel takes its full height again.
+    if (QWidget *body = panel->layout()->itemAt(1)->widget())
+        body->setVisible(!collapse);
+}
+
+bool TQxFrameBrick::IsPanelCollapsed(const QFrame *panel) const
+{
+    const QWidget *body = panel && panel->layout() && panel->layout()->count() > 1
+                              ? panel->layout()->itemAt(1)->widget()
+                              : nullptr;
+    return body && body->isHidden();
+}
+
+// The object-kind list
+
+void TQxFrameBrick::cbxParaObjChange()
+{
+    if (FUpdating || !FBrickVal)
+        return;
+    ApplyParagObject(FBrickVal);
+}
+
+void TQxFrameBrick::cbxParaObjDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                       bool bSelected)
+{
+    if (!FBrickVal || Index < 0)
+        return;
+    const QPalette palette = cbxParaObj->palette();
+    painter->fillRect(Rect, bSelected ? palette.highlight() : palette.base());
+    if (Index > 0 && Index - 1 < ilCpg.size()) {
+        const QIcon icon = IconOf(ilCpg.at(Index - 1));
+        icon.paint(painter, QRect(Rect.left() + 2, Rect.top() + (Rect.height() - kIconSize) / 2,
+                                  kIconSize, kIconSize));
+    }
+    painter->setPen(palette.color(bSelected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(Rect.adjusted(kIconSize + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      cbxParaObj->itemText(Index));
+}
+
+void TQxFrameBrick::sbtAddParaObject(QToolButton *Sender)
+{
+    if (!Sender)
+        return;
+    {
+        // The choice goes on below, once, whether the list moved or not.
+        const QSignalBlocker blocker(cbxParaObj);
+        cbxParaObj->setCurrentIndex(Sender->property(kTag).toInt());
+    }
+    cbxParaObjChange();
+}
+
+void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
+{
+    Q_UNUSED(ABrickVal);
+}
+
+void TQxFrameBrick::RestoreParagObjectCombo()
+{
+    if (FUpdating)
+        return;
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        cbxParaObj->setCurrentIndex(FCurrentAdditionalObject);
+    }
+    const bool withObject = cbxParaObj->currentIndex() != 0;
+    cbxBrickLayout->setVisible(withObject);
+    spinBrickLayout->setVisible(withObject);
+}
+
+void TQxFrameBrick::RefreshParagObject() {}
+
+void TQxFrameBrick::timerObjectUpdateTimer()
+{
+    timerObjectUpdate->stop();
+    RefreshParagObject();
+}
+
+// Small handlers
+
+void TQxFrameBrick::chkTitleClick() {}
+
+void TQxFrameBrick::pnlParallaxClick() {}
+
+void TQxFrameBrick::WMAppSettingsChange() {}
+
+void TQxFrameBrick::PasteRePreservingFont(QTextEdit *rch, const QString &txt)
+{
+    if (!rch)
+        return;
+    QTextCursor cursor = rch->textCursor();
+    // The format of the selection's first character (a cursor reports the one before it).
+    QTextCursor first(rch->document());
+    first.setPosition(cursor.selectionStart());
+    if (cursor.hasSelection())
+        first.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat format = first.charFormat();
+    cursor.insertText(txt, format);
+    rch->setTextCursor(cursor);
 }

@@ -1,9 +1,40 @@
 #pragma once
 
+#include "app/fqxCustomForm.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QRect;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QTextEdit;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class TDzHTMLText;
+class TNKColorBox;
+class TNKLabel;
 class TQxChromiumView;
 class TQxTopic;
 class TXMLTag;
@@ -19,9 +50,11 @@ QString FrameBrickScript(const QString &script, const QString &paraHandle, const
 // is closed, a small down triangle while it is open.
 QString GetCollapseMarkChar(bool bClosed);
 
-// The paragraph editor beside the design page. For now the shell that the topics step binds:
-// the topic, item and paragraph it edits, and the scripts it runs in the page.
-class TQxFrameBrick : public QWidget
+// The paragraph editor beside the design page: the layout, style and background of the paragraph
+// selected in the page, its object (one option panel per object kind) and, on the first paragraph
+// of a catalogue item, the item's product data. The topics step makes one for its run and binds
+// it to a paragraph with MapToBrickVal; every option handler follows EditValue.
+class TQxFrameBrick : public TQxForm<QWidget>
 {
     Q_OBJECT
 
@@ -29,20 +62,226 @@ public:
     explicit TQxFrameBrick(QWidget *parent = nullptr);
     ~TQxFrameBrick() override;
 
-    // Binds the editor to a paragraph of the topic (item: the item that holds it); the page
-    // names the paragraph by its handle, paraHandle.
+    // Binds the editor to a paragraph of the topic (none: unbound) and loads it; the page names
+    // the paragraph by its handle, paraHandle. The item is the paragraph's own, whatever item
+    // says.
     void MapToBrickVal(TQxTopic *topic, TXMLTag *item, TXMLTag *brickVal,
                        const QString &paraHandle);
+    // Binds a paragraph of the topic already assigned to FTopic (none: unbound) and loads it.
+    void MapToBrickVal(TXMLTag *ABrickVal);
+    // Fills the panels from the bound paragraph; with none, every control is disabled.
+    void Load();
     // Runs FrameBrickScript of the bound paragraph in the design page.
     void RunJS(const QString &script, const QString &value = QString());
     // The view the scripts go to; not owned.
     void SetView(TQxChromiumView *view);
 
+    // The way every option handler changes the paragraph: nothing while the frame fills its
+    // controls, nor (with bNeedParagraph) while no paragraph is bound; otherwise the write, the
+    // topic (and so the site) marked modified, then the page brought up to date. False when
+    // nothing was written.
+    bool EditValue(const std::function<void()> &write,
+                   const std::function<void()> &updatePage = nullptr, bool bNeedParagraph = true);
+
+    // Puts the collapsed or expanded mark before a panel title, never a second one.
+    void CollapseLabel(TNKLabel *ALabel, bool bCollapse);
+    // Resets the caption of the layout panel's title, keeping its mark.
+    void UpdateParagTitleLabel();
+    // A click on a panel title: toggles its mark and folds the panel to its title, or unfolds it.
+    void NKLabel1Click(TNKLabel *ALabel);
+    // Whether the panel is folded to its title.
+    bool IsPanelCollapsed(const QFrame *panel) const;
+
+    // The object-kind list: the user chose a kind.
+    void cbxParaObjChange();
+    // Draws one entry of the object-kind list: nothing while unbound or for no entry; the kind's
+    // icon (none for "None") and the entry's text after the icon's room.
+    void cbxParaObjDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // An add-object button: selects the kind of its Tag and goes on as the list does.
+    void sbtAddParaObject(QToolButton *Sender);
+    // Gives the paragraph the kind chosen in the object-kind list.
+    virtual void ApplyParagObject(TXMLTag *ABrickVal);
+    // Puts the object-kind list back on the kind the last load showed.
+    void RestoreParagObjectCombo();
+    // Regenerates the edited object in the page.
+    void RefreshParagObject();
+    void timerObjectUpdateTimer();
+
+    void chkTitleClick();
+    void pnlParallaxClick();
+    // The program's settings changed; the editor has nothing to follow.
+    Q_INVOKABLE void WMAppSettingsChange();
+    // Replaces the selection of the text field by txt in the selection's character format.
+    static void PasteRePreservingFont(QTextEdit *rch, const QString &txt);
+
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;
     TXMLTag *FBrickVal = nullptr;
+    int FBrickValIndex = 0;
+    int FCurrentAdditionalObject = 0;
+    QString FPreviousProductType;
+    QVector<bool> FSelectedTaxes;
+    QString FReferenceBeforeChanges;
+    double FTRate = 0;
+    double FTFixed = 0;
+    bool FUpdating = false;
+    bool FPollCreate = false;
+    bool FMailingCreate = false;
+
+    // Top bar.
+    QFrame *Panel1;
+    QToolButton *btnGeneralizeTitle, *sbtDupBrick, *sbtAddPanel, *sbtAddBrick, *sbtDelBrick,
+        *sbtBizSettings, *sbtTopicItemsProps;
+    QScrollArea *sbxFrameBrick;
+
+    // The collapsible panels in the order of the form, and their titles.
+    QFrame *cpParaSettings, *cpParaPic, *cpParaForm, *cpParaMap, *cpParaTable, *cpParaH5Video,
+        *cpParaPoll, *cpParaML, *cpParaAddObject, *cpParaYTVideo, *cpParaBlog, *cpParaPrice,
+        *cpParaH5Audio, *cpParaTweets, *cpParaChart, *cpParaCountdown, *cpParaVimeoVideo,
+        *cpParaPercentBar, *cpParaKeyFigure, *cpParaPostIt, *cpParaPlanPrice, *cpParaVCard,
+        *cpParaTimeline, *cpParaPdfViewer, *cpParaRatings, *cpParaItemSEO, *cpParaLottie,
+        *cpParaMultiLinks, *cpParaTiktok;
+    TNKLabel *NKLabel1, *NKLabel2, *NKLabel8, *NKLabel10, *NKLabel3, *NKLabel4, *NKLAbel5,
+        *NKLabel6, *NKLabel11, *NKLabel12, *NKLAbel9, *NKLabel7, *NKLabel13, *NKLabel14, *NKLabel15,
+        *NKLabel16, *nklVimeoTitle, *NKLabel17, *NKLabel18, *NKLabel19, *NKLabel20, *NKLabel21,
+        *NKLabel22, *NKLabel23, *NKLabel24, *NKLabel25, *NKLabel27, *NKLabel28, *NKLabel26;
+    QList<QFrame *> FPanels;
+
+    // Layout panel.
+    QSlider *tbWidth, *tbOffset;
+    QComboBox *cbxParaObj, *cbxBrickLayout, *cbxParaStyle, *cbxParaDisplay, *cbxParagMinHeight;
+    QSpinBox *spinBrickLayout;
+    QToolButton *btnEditCSSStyle, *sbtMoveBrickUp, *sbtMoveBrickDown, *sbtParagProps,
+        *sbtParagBookmark, *sbtToggleParag, *sbtToggleParagOff, *sbtParagPrint;
+    QCheckBox *chkNoParagBSMargin;
+    QLabel *lblParagHeight, *lblParagMinHeight;
+    QFrame *pnlAlert;
+    QComboBox *cbxParagAlertColor;
+    QCheckBox *chkParagAlertShadow, *chkParagAlertClose;
+    QFrame *pnlPriceAlign;
+    QComboBox *cbxPriceAlign;
+    QFrame *pnlParallax;
+    QLabel *Label48;
+    QComboBox *cbxBkgParag, *cbxParagImgOpacity;
+    TNKColorBox *clrParagBkg1, *clrParagBkg2;
+    QCheckBox *chkParagDarkText, *chkParagFullHeight, *chkParagSlideEffect, *chkParagTopText,
+        *chkParagBlurEffect;
+    QToolButton *btnParagBkgImgPos;
+    TNKLabel *nklBkgParagImg;
+
+    // Picture panel.
+    QLabel *pbxPicture;
+    QComboBox *cbxPicNum, *cbxPicW, *cbxCartObjWidth, *cbxPicHover, *cbxPicFrame, *cbxPicBadge,
+        *cbxMPMode;
+    QLineEdit *edtImgAlt, *edtImgTitle;
+    QToolButton *sbtParagWatermark, *spbPropagMPMode;
+    QLabel *lblNewMPMode;
+
+    // Form panel.
+    TNKLabel *NKLabel35;
+
+    // Map panel.
+    QComboBox *cbxMapType, *cbxGMapW, *cbxGMapH, *cbxGMapType;
+    QFrame *pnlGMapOptions;
+    QSpinBox *updGMapZ;
+    QPlainTextEdit *mmoGMapMarkers, *mmoMapText;
+    QLineEdit *edtGMapCenter, *edtMapLatitude, *edtMapLongitude, *edtMapTitle;
+
+    // Table panel.
+    QCheckBox *chkTableTopH, *chkTableLeftH, *chkTableShowBorder, *chkTableShowZebra,
+        *chkTableResponsive;
+    QSpinBox *updTableCols, *updTableRows;
+
+    // HTML5 video and audio panels.
+    QLineEdit *edtMP4, *edtWebM, *edtOgv, *edtMP3, *edtOgg;
+    QComboBox *cbxVideoH5playerW, *cbxVideoH5playerH;
+    QCheckBox *chkVideoH5Controls, *chkVideoH5Autoplay, *chkVideoH5Loop, *chkVideoH5Preload,
+        *chkAudioH5Autoplay, *chkAudioH5Loop, *chkAudioH5Preload;
+
+    // Poll and subscribe form panels.
+    QComboBox *cbxPolls;
+    QToolButton *btnLetrix, *btnIServMLBackupData;
+    QLabel *Label5, *Label6;
+    QListWidget *lbxMLAddContacts, *lbxMLDelContacts;
+
+    // Add-object panel: PngSpeedButton1 to 19 and 21 to 24, each with its kind in its Tag.
+    QList<QToolButton *> FAddObjectButtons;
+
+    // YouTube and Vimeo panels.
+    TDzHTMLText *htmlYTHelp, *htmlVimeoHelp;
+    QLineEdit *edtYTadd, *edtVimeoAdd;
+    QCheckBox *chkYTallowFullScreen, *chkYTshowRelated, *chkVimeoLoop, *chkVimeoAutoStart,
+        *chkVimeoAllowFullScreen;
+    QComboBox *cbxYTplayerW, *cbxYTplayerH, *cbxVimeoW, *cbxVimeoH;
+
+    // Comments panel.
+    QCheckBox *chkISNoBlog, *chkISBlogClosed, *chkISBlogExpanded;
+
+    // Product panel.
+    QLabel *lblPrice, *lblTaxes, *lblQuantity, *lblItemStockStatus, *lblQteMax, *lblShippingWeight,
+        *lblShipCst, *lblExCnt, *lblProdTextLabel, *lblProdTextDefaultValue;
+    QLineEdit *edtPrice, *edtReference, *edtQuantity, *mmoShippingWeight, *edtProdTextLabel,
+        *edtProdTextDefaultValue, *edtDownloadFileSrc, *edtDownloadFilename;
+    QComboBox *cbxPType, *cbxTaxes, *cbxDefaultStockNoRTS, *cbxItemStockStatus, *cbxQteMax,
+        *cbxShipCst;
+    QSpinBox *updQuantity;
+    QCheckBox *chkDisableOrder, *chkUseProdMsg;
+    QPushButton *btnExCnt, *btnAddSubProducts;
+    QFrame *pnlSubProducts, *pnlFileProduct;
+
+    // Tweets, chart and countdown panels.
+    QComboBox *cbxTweetsWidth, *cbxTweetsHeight, *cbxTweetsMax;
+    QCheckBox *chkTweetsNoHeader, *chkTweetsNoFooter, *chkTweetsTransparent, *chkTweetsDarkTheme;
+    QLineEdit *edtTweetsURL;
+    QComboBox *cbxChartType, *cbxChartWidth, *cbxChartHeight;
+    QCheckBox *chkChartShowTooltip, *chkChartShowLegend, *chkChartShowGrid, *chkChartAnimation,
+        *chkChartCurveLine, *chkChartFillColor, *chkChartScaleZero, *chkChartDot,
+        *chkChartTransparent;
+    QDateEdit *dtpCountdownDate;
+    QTimeEdit *dtpCountdownTime;
+    QComboBox *cbxCountdownStyle, *cbxCountdownWidth, *cbxCountdownHeight;
+    TNKColorBox *clrCountdownCircleBkColor, *clrCountdownDays, *clrCountdownHours,
+        *clrCountdownMinutes, *clrCountdownSeconds;
+    QLineEdit *edtCountdownStartLabel, *edtCountdownEndLabel, *edtCountdownRedirectURL;
+    QCheckBox *chkCountdownDays, *chkCountdownHours, *chkCountdownMinutes, *chkCountdownSeconds;
+    QRadioButton *rbtCountdownHideAtZero, *rbtCountdownCountPastZero, *rbtCountdownRedirect;
+
+    // List-based object panels.
+    TNKColorBox *nklKeyFigureBkColor;
+    QComboBox *cbxPostItPinColor, *cbxPlanPriceTemplate, *cbxVCardStyle, *cbxTimeLineLines,
+        *cbxTimeLinePanels, *cbxTimeLineInverted;
+    QCheckBox *chkVCardHoverTxt;
+    QLabel *lblNewRatingSlide;
+
+    // Search-engine panel.
+    QLineEdit *edtMETATitle, *edtTF;
+    QPlainTextEdit *mmoMETADescription;
+
+    // Animation and TikTok panels.
+    TDzHTMLText *htmlLottieInfo;
+    QLineEdit *edtLottieJsonURL, *edtTikTokCode;
+    QComboBox *cbxLottieWidth, *cbxLottieSpeed;
+
+    QTimer *timerObjectUpdate;
+    QMenu *popBIZsettings, *popParaFormWidth;
+    // The icons of the image lists, by name of the program's icon collection. ilCpg holds one
+    // icon per object kind from 1 on.
+    QStringList VirtualImageList1, ILBiz, ilCpg, ILFieldTypes;
 
 private:
+    void BuildControls();
+    QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
+                     const QString &titleName, const char *caption);
+    void BuildLayoutPanel(QVBoxLayout *body);
+    void BuildPicturePanel(QVBoxLayout *body);
+    void BuildMediaPanels();
+    void BuildShopPanels();
+    void BuildWidgetPanels();
+    void CompleteOptionLists();
+    void SetUpCaptions();
+    // Every control of the frame below it, on or off; the frame stays enabled.
+    void EnableAllControls(bool bEnable);
+
     QString FParaHandle;
     QPointer<TQxChromiumView> FView;
 };

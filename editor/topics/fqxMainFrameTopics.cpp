@@ -120,14 +120,10 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
                           pnlDisplay, pnlAlbumOptions})
         panel->setAutoFillBackground(false);
 
+    // The paragraph editor scrolls its own panels below its bar.
     FFrameBrick = new TQxFrameBrick(pnlFrameBrick);
     FFrameBrick->setWindowFlags(Qt::Widget);
-    auto *brickArea = new QScrollArea(pnlFrameBrick);
-    brickArea->setObjectName(u"sbxFrameBrick"_s);
-    brickArea->setWidgetResizable(true);
-    brickArea->setFrameShape(QFrame::NoFrame);
-    brickArea->setWidget(FFrameBrick);
-    FillWith(pnlFrameBrick, brickArea);
+    FillWith(pnlFrameBrick, FFrameBrick);
     FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
 
     pgcTopic->setCurrentWidget(tabTopicGeneral);
@@ -467,7 +463,7 @@ void TQxMainFrameTopics::ShowEditingPage(bool bEditing)
 void TQxMainFrameTopics::sbtBizSettingsClick()
 {
     // The paragraph editor's shop menu belongs to its product panels.
-    if (QMenu *menu = FFrameBrick->findChild<QMenu *>(u"popBizMenu"_s))
+    if (QMenu *menu = FFrameBrick->findChild<QMenu *>(u"popBIZsettings"_s))
         menu->popup(sbtBizSettings->mapToGlobal(QPoint(0, sbtBizSettings->height())));
 }
 
