@@ -306,37 +306,32 @@ TQxFrameBrick::TQxFrameBrick(QWidget *parent)
     // Filling the controls while they are made must not reach the handlers.
     FUpdating = true;
     BuildControls();
-    // 1. The form in the user-interface language.
+    // The form in the user-interface language first: the captions below build on it.
     AfterConstruction();
-    // 2. Stock states, drawn with their icons by the product panel.
+    // Stock states, drawn with their icons by the product panel.
     cbxItemStockStatus->addItems(
         {u"7days"_s, u"7to15days"_s, u"15daysmore"_s, u"unknowndelay"_s, u"outofstock"_s});
-    // 3.
     FTopic = nullptr;
     FItem = nullptr;
     FBrickVal = nullptr;
     FBrickValIndex = 0;
     spinBrickLayout->setRange(0, cbxBrickLayout->count() - 1);
-    // 4.
-    FUpdating = true;
     FPollCreate = false;
     FMailingCreate = false;
-    // 5. and 6.
     CompleteOptionLists();
     SetUpCaptions();
-    // 7. A panel unfolds to the height it has now.
+    // A panel unfolds to the height it has now.
     for (QFrame *panel : std::as_const(FPanels)) {
         panel->layout()->activate();
         panel->setProperty(kTag, panel->sizeHint().height());
     }
-    // 8. The animation, list-of-links and TikTok titles go without a mark.
+    // The animation, list-of-links and TikTok titles go without a mark.
     for (TNKLabel *title :
          {NKLabel1,      NKLabel2,  NKLabel3,  NKLabel13, NKLabel4,  NKLabel15, NKLabel16,
           NKLabel14,     NKLAbel5,  NKLabel6,  NKLabel7,  NKLabel8,  NKLAbel9,  NKLabel10,
           nklVimeoTitle, NKLabel19, NKLabel18, NKLabel21, NKLabel22, NKLabel20, NKLabel17,
           NKLabel12,     NKLabel11, NKLabel23, NKLabel24, NKLabel25})
         CollapseLabel(title, false);
-    // 9.
     lblParagHeight->hide();
     lblParagMinHeight->hide();
     cbxParagMinHeight->hide();
@@ -344,7 +339,6 @@ TQxFrameBrick::TQxFrameBrick(QWidget *parent)
         box->SetSelected(65536);
     clrParagBkg2->hide();
     nklKeyFigureBkColor->show();
-    // 10.
     FUpdating = false;
 }
 

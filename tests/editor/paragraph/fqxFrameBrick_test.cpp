@@ -265,6 +265,16 @@ TEST_F(FrameBrickTest, PanelTitlesKeepOneMarkAndFoldTheirPanel)
 {
     const QString closed = GetCollapseMarkChar(true);
     const QString open = GetCollapseMarkChar(false);
+    QStringList order;
+    for (QFrame *panel : std::as_const(frame->FPanels))
+        order << panel->objectName();
+    EXPECT_EQ(order.join(u' '),
+              u"cpParaSettings cpParaPic cpParaForm cpParaMap cpParaTable cpParaH5Video cpParaPoll "
+              "cpParaML cpParaAddObject cpParaYTVideo cpParaBlog cpParaPrice cpParaH5Audio "
+              "cpParaTweets cpParaChart cpParaCountdown cpParaVimeoVideo cpParaPercentBar "
+              "cpParaKeyFigure cpParaPostIt cpParaPlanPrice cpParaVCard cpParaTimeline "
+              "cpParaPdfViewer cpParaRatings cpParaItemSEO cpParaLottie cpParaMultiLinks "
+              "cpParaTiktok"_s);
     ASSERT_EQ(frame->FPanels.size(), 29);
     for (QFrame *panel : std::as_const(frame->FPanels))
         EXPECT_GT(panel->property("Tag").toInt(), 0) << panel->objectName().toStdString();
@@ -400,7 +410,7 @@ TEST_F(FrameBrickTest, ConstructionCompletesTheOptionLists)
     EXPECT_EQ(frame->edtMapLongitude->toolTip(), u"The number must be between -180 and 180."_s);
     EXPECT_EQ(frame->sbtParagWatermark->toolTip(), u"Watermark your pictures"_s);
 
-    // 9: the hidden height controls and the colour boxes without colour.
+    // The height controls start hidden, the colour boxes without a colour.
     EXPECT_TRUE(frame->cbxParagMinHeight->isHidden());
     EXPECT_TRUE(frame->clrParagBkg2->isHidden());
     EXPECT_FALSE(frame->nklKeyFigureBkColor->isHidden());
