@@ -1206,6 +1206,7 @@ void TQxFrameBrick::CompleteOptionLists()
         combo->clear();
         combo->addItems(FileNames(css, pattern));
         combo->insertItem(0, _("Default"));
+        combo->setCurrentIndex(0);
     }
     QString square = _("Square (200x200)");
     if (square.contains(u'('))

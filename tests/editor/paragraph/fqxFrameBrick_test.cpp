@@ -1,5 +1,6 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "app/sNKColorBox.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -462,9 +465,11 @@ TEST_F(FrameBrickTest, ListsFromTheProgramDataFolder)
                     "/*c2start*/background-color:red;}body{display:none;/*c2end*/\n"
                     "/*c3start*/background-color: #00ff00 ;/*c3end*/\n"_s;
     int n = 4;
-    for (const HostileValue &hostile : HostileValues())
-        sheet += u"/*c%1start*/background-color:"_s.arg(n++) + hostile.value +
-                 u";/*c%1end*/\n"_s.arg(n - 1);
+    for (const HostileValue &hostile : HostileValues()) {
+        sheet +=
+            u"/*c%1start*/background-color:"_s.arg(n) + hostile.value + u";/*c%1end*/\n"_s.arg(n);
+        ++n;
+    }
     sheet += u"/*c%1start*/background-color:blue;/*c%1end*/\n"_s.arg(n++);
     // A start without its end ends the list.
     sheet +=
@@ -497,6 +502,7 @@ TEST_F(FrameBrickTest, EditingProtocolWritesMarksThenUpdatesThePage)
     auto update = [&] { steps << (ownSite->Modified() ? u"update after mark"_s : u"update"_s); };
     ASSERT_FALSE(ownSite->Modified());
     const int before = ModifiedTag(home);
+    ASSERT_NE(before, -1);
 
     // Unbound: nothing.
     EXPECT_FALSE(frame->EditValue(write, update));
@@ -511,7 +517,8 @@ TEST_F(FrameBrickTest, EditingProtocolWritesMarksThenUpdatesThePage)
 
     EXPECT_TRUE(frame->EditValue(write, update));
     EXPECT_EQ(steps, (QStringList{u"write"_s, u"update after mark"_s}));
-    EXPECT_GT(ModifiedTag(home), before);
+    // A marked topic waits for its next save with the tag -1.
+    EXPECT_EQ(ModifiedTag(home), -1);
     EXPECT_TRUE(ownSite->Modified());
 
     // A value of the topic needs no paragraph, but still a topic.
