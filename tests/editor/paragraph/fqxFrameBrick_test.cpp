@@ -115,6 +115,8 @@ protected:
     void SetUp() override
     {
         SiteBuildTest::SetUp();
+        // The program's module is left as it was found: other suites see it made or not.
+        madeIcons = DataModule1() == nullptr;
         CreateDataModule1();
         ownSite = openBuildSite();
         ASSERT_TRUE(ownSite);
@@ -130,8 +132,11 @@ protected:
     {
         frame.reset();
         ownSite.reset();
+        if (madeIcons)
+            delete DataModule1();
         SiteBuildTest::TearDown();
     }
+    bool madeIcons = false;
     void makeFrame()
     {
         frame = std::make_unique<RecordingFrame>();
