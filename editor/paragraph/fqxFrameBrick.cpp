@@ -295,6 +295,9 @@ bool IsPinColor(const QString &text)
     return color.match(text).hasMatch();
 }
 
+// The heights of the video players, by ratio.
+const QStringList kRatios{u"16:9"_s, u"4:3"_s, u"9:16"_s, u"3:4"_s};
+
 } // namespace
 
 // Construction
@@ -343,6 +346,14 @@ TQxFrameBrick::TQxFrameBrick(QWidget *parent)
 }
 
 TQxFrameBrick::~TQxFrameBrick() = default;
+
+QWidget *TQxFrameBrick::AddPanel(QVBoxLayout *&body, QFrame *&panel, const char *name,
+                                 TNKLabel *&title, const char *titleName, const char *caption)
+{
+    body = static_cast<QVBoxLayout *>(
+        AddPanel(panel, E(name), title, E(titleName), caption)->layout());
+    return body->parentWidget();
+}
 
 QFrame *TQxFrameBrick::AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                                 const QString &titleName, const char *caption)
@@ -471,24 +482,19 @@ void TQxFrameBrick::BuildControls()
                     u"toggle-switch-outline"_s};
 
     QVBoxLayout *body = nullptr;
-    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
-                   const char *caption) {
-        body = static_cast<QVBoxLayout *>(
-            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
-    };
     auto here = [&]() { return body->parentWidget(); };
 
-    add(cpParaSettings, "cpParaSettings", NKLabel1, "NKLabel1", N_("Paragraph Layout"));
+    AddPanel(body, cpParaSettings, "cpParaSettings", NKLabel1, "NKLabel1", N_("Paragraph Layout"));
     BuildLayoutPanel(body);
-    add(cpParaPic, "cpParaPic", NKLabel2, "NKLabel2", N_("Paragraph Picture"));
+    AddPanel(body, cpParaPic, "cpParaPic", NKLabel2, "NKLabel2", N_("Paragraph Picture"));
     BuildPicturePanel(body);
-    add(cpParaForm, "cpParaForm", NKLabel8, "NKLabel8", N_("Paragraph Form"));
+    AddPanel(body, cpParaForm, "cpParaForm", NKLabel8, "NKLabel8", N_("Paragraph Form"));
     NKLabel35 = Make<TNKLabel>(here(), u"NKLabel35"_s);
     NKLabel35->setText(E(N_("Consent of the users")));
     NKLabel35->SetHyperLink(true);
     Row(body, {NKLabel35, nullptr});
 
-    add(cpParaMap, "cpParaMap", NKLabel10, "NKLabel10", N_("Paragraph Map"));
+    AddPanel(body, cpParaMap, "cpParaMap", NKLabel10, "NKLabel10", N_("Paragraph Map"));
     {
         QWidget *p = here();
         cbxMapType =
@@ -523,7 +529,7 @@ void TQxFrameBrick::BuildControls()
         Labeled(body, MakeLabel(p, N_("Text")), {mmoMapText});
     }
 
-    add(cpParaTable, "cpParaTable", NKLabel3, "NKLabel3", N_("Paragraph Table"));
+    AddPanel(body, cpParaTable, "cpParaTable", NKLabel3, "NKLabel3", N_("Paragraph Table"));
     {
         QWidget *p = here();
         chkTableTopH = MakeCheck(p, u"chkTableTopH"_s, N_("Top header"));
@@ -710,16 +716,9 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
 void TQxFrameBrick::BuildMediaPanels()
 {
     QVBoxLayout *body = nullptr;
-    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
-                   const char *caption) {
-        body = static_cast<QVBoxLayout *>(
-            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
-        return body->parentWidget();
-    };
-    const QStringList ratios{u"16:9"_s, u"4:3"_s, u"9:16"_s, u"3:4"_s};
 
-    QWidget *p =
-        add(cpParaH5Video, "cpParaH5Video", NKLabel4, "NKLabel4", N_("Paragraph HTML5 Video"));
+    QWidget *p = AddPanel(body, cpParaH5Video, "cpParaH5Video", NKLabel4, "NKLabel4",
+                          N_("Paragraph HTML5 Video"));
     edtMP4 = MakeEdit(p, u"edtMP4"_s);
     edtWebM = MakeEdit(p, u"edtWebM"_s);
     edtOgv = MakeEdit(p, u"edtOgv"_s);
@@ -730,7 +729,7 @@ void TQxFrameBrick::BuildMediaPanels()
         MakeCombo(p, u"cbxVideoH5playerW"_s,
                   {u"100%"_s, u"75%"_s, u"50%"_s, u"640px"_s, u"480px"_s, u"320px"_s}, true);
     cbxVideoH5playerH =
-        MakeCombo(p, u"cbxVideoH5playerH"_s, ratios + QStringList{u"240px"_s, u"360px"_s}, true);
+        MakeCombo(p, u"cbxVideoH5playerH"_s, kRatios + QStringList{u"240px"_s, u"360px"_s}, true);
     Labeled(body, MakeLabel(p, N_("Size")), {cbxVideoH5playerW, cbxVideoH5playerH});
     chkVideoH5Controls = MakeCheck(p, u"chkVideoH5Controls"_s, N_("Controls"));
     chkVideoH5Autoplay = MakeCheck(p, u"chkVideoH5Autoplay"_s, N_("Autoplay"));
@@ -739,11 +738,11 @@ void TQxFrameBrick::BuildMediaPanels()
     Row(body, {chkVideoH5Controls, chkVideoH5Autoplay, nullptr});
     Row(body, {chkVideoH5Loop, chkVideoH5Preload, nullptr});
 
-    p = add(cpParaPoll, "cpParaPoll", NKLAbel5, "NKLAbel5", N_("Paragraph Poll"));
+    p = AddPanel(body, cpParaPoll, "cpParaPoll", NKLAbel5, "NKLAbel5", N_("Paragraph Poll"));
     cbxPolls = MakeCombo(p, u"cbxPolls"_s, {});
     Labeled(body, MakeLabel(p, N_("Poll")), {cbxPolls});
 
-    p = add(cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
+    p = AddPanel(body, cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
     btnLetrix = MakeButton(p, u"btnLetrix"_s, "email-fast-outline", nullptr, "Letrix");
     btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline",
                                       N_("Backup the data"), N_("Backup"));
@@ -757,7 +756,8 @@ void TQxFrameBrick::BuildMediaPanels()
     Labeled(body, Label5, {lbxMLAddContacts});
     Labeled(body, Label6, {lbxMLDelContacts});
 
-    p = add(cpParaAddObject, "cpParaAddObject", NKLabel11, "NKLabel11", N_("Paragraph Object"));
+    p = AddPanel(body, cpParaAddObject, "cpParaAddObject", NKLabel11, "NKLabel11",
+                 N_("Paragraph Object"));
     static const char *const kAddCaptions[] = {N_("Add a Picture to your paragraph"),
                                                N_("Add a Table to your paragraph"),
                                                N_("Add a Form to your paragraph"),
@@ -795,7 +795,8 @@ void TQxFrameBrick::BuildMediaPanels()
         FAddObjectButtons.append(button);
     }
 
-    p = add(cpParaYTVideo, "cpParaYTVideo", NKLabel12, "NKLabel12", N_("Paragraph YouTube Video"));
+    p = AddPanel(body, cpParaYTVideo, "cpParaYTVideo", NKLabel12, "NKLabel12",
+                 N_("Paragraph YouTube Video"));
     htmlYTHelp = Make<TDzHTMLText>(p, u"htmlYTHelp"_s);
     htmlYTHelp->setWordWrap(true);
     htmlYTHelp->SetText(
@@ -808,7 +809,7 @@ void TQxFrameBrick::BuildMediaPanels()
         p, u"cbxYTplayerW"_s,
         {u"450px"_s, u"560px"_s, u"640px"_s, u"853px"_s, u"100%"_s, u"75%"_s, u"50%"_s}, true);
     cbxYTplayerH =
-        MakeCombo(p, u"cbxYTplayerH"_s, ratios + QStringList{u"315px"_s, u"360px"_s}, true);
+        MakeCombo(p, u"cbxYTplayerH"_s, kRatios + QStringList{u"315px"_s, u"360px"_s}, true);
     Labeled(body, MakeLabel(p, N_("Size")), {cbxYTplayerW, cbxYTplayerH});
     chkYTallowFullScreen = MakeCheck(p, u"chkYTallowFullScreen"_s, N_("Full screen"));
     chkYTshowRelated = MakeCheck(p, u"chkYTshowRelated"_s, N_("Related videos"));
@@ -816,7 +817,8 @@ void TQxFrameBrick::BuildMediaPanels()
 
     BuildShopPanels();
 
-    p = add(cpParaH5Audio, "cpParaH5Audio", NKLabel13, "NKLabel13", N_("Paragraph HTML5 Audio"));
+    p = AddPanel(body, cpParaH5Audio, "cpParaH5Audio", NKLabel13, "NKLabel13",
+                 N_("Paragraph HTML5 Audio"));
     edtMP3 = MakeEdit(p, u"edtMP3"_s);
     edtOgg = MakeEdit(p, u"edtOgg"_s);
     Labeled(body, MakeLabel(p, "MP3"), {edtMP3});
@@ -832,13 +834,8 @@ void TQxFrameBrick::BuildMediaPanels()
 void TQxFrameBrick::BuildShopPanels()
 {
     QVBoxLayout *body = nullptr;
-    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
-                   const char *caption) {
-        body = static_cast<QVBoxLayout *>(
-            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
-        return body->parentWidget();
-    };
-    QWidget *p = add(cpParaBlog, "cpParaBlog", NKLAbel9, "NKLAbel9", N_("Item Comments"));
+    QWidget *p =
+        AddPanel(body, cpParaBlog, "cpParaBlog", NKLAbel9, "NKLAbel9", N_("Item Comments"));
     chkISNoBlog =
         MakeCheck(p, u"chkISNoBlog"_s, N_("Disable the user comments for this paragraph"));
     chkISBlogClosed =
@@ -852,7 +849,8 @@ void TQxFrameBrick::BuildShopPanels()
         body->addWidget(check);
     }
 
-    p = add(cpParaPrice, "cpParaPrice", NKLabel7, "NKLabel7", N_("Product Price && Stock"));
+    p = AddPanel(body, cpParaPrice, "cpParaPrice", NKLabel7, "NKLabel7",
+                 N_("Product Price && Stock"));
     lblPrice = MakeLabel(p, N_("Price"), u"lblPrice"_s);
     edtPrice = MakeEdit(p, u"edtPrice"_s);
     Labeled(body, lblPrice, {edtPrice});
@@ -922,16 +920,9 @@ void TQxFrameBrick::BuildShopPanels()
 void TQxFrameBrick::BuildWidgetPanels()
 {
     QVBoxLayout *body = nullptr;
-    auto add = [&](QFrame *&panel, const char *name, TNKLabel *&title, const char *titleName,
-                   const char *caption) {
-        body = static_cast<QVBoxLayout *>(
-            AddPanel(panel, E(name), title, E(titleName), caption)->layout());
-        return body->parentWidget();
-    };
-    const QStringList ratios{u"16:9"_s, u"4:3"_s, u"9:16"_s, u"3:4"_s};
 
-    QWidget *p =
-        add(cpParaTweets, "cpParaTweets", NKLabel14, "NKLabel14", N_("Paragraph Twitter Widget"));
+    QWidget *p = AddPanel(body, cpParaTweets, "cpParaTweets", NKLabel14, "NKLabel14",
+                          N_("Paragraph Twitter Widget"));
     edtTweetsURL = MakeEdit(p, u"edtTweetsURL"_s);
     Labeled(body, MakeLabel(p, N_("Address")), {edtTweetsURL});
     cbxTweetsWidth = MakeCombo(p, u"cbxTweetsWidth"_s,
@@ -948,7 +939,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     Row(body, {chkTweetsNoHeader, chkTweetsNoFooter, nullptr});
     Row(body, {chkTweetsTransparent, chkTweetsDarkTheme, nullptr});
 
-    p = add(cpParaChart, "cpParaChart", NKLabel15, "NKLabel15", N_("Paragraph Chart"));
+    p = AddPanel(body, cpParaChart, "cpParaChart", NKLabel15, "NKLabel15", N_("Paragraph Chart"));
     cbxChartType = MakeCombo(p, u"cbxChartType"_s,
                              {E(N_("Line")), E(N_("Bar")), E(N_("Radar")), E(N_("Polar Area")),
                               E(N_("Pie")), E(N_("Doughnut"))});
@@ -971,8 +962,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     Row(body, {chkChartFillColor, chkChartScaleZero, nullptr});
     Row(body, {chkChartTransparent, nullptr});
 
-    p = add(cpParaCountdown, "cpParaCountdown", NKLabel16, "NKLabel16",
-            N_("Paragraph Time counter Widget"));
+    p = AddPanel(body, cpParaCountdown, "cpParaCountdown", NKLabel16, "NKLabel16",
+                 N_("Paragraph Time counter Widget"));
     dtpCountdownDate = Make<QDateEdit>(p, u"dtpCountdownDate"_s);
     dtpCountdownDate->setCalendarPopup(true);
     dtpCountdownTime = Make<QTimeEdit>(p, u"dtpCountdownTime"_s);
@@ -1009,7 +1000,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
     Row(body, {rbtCountdownRedirect, edtCountdownRedirectURL});
 
-    p = add(cpParaVimeoVideo, "cpParaVimeoVideo", nklVimeoTitle, "nklVimeoTitle", N_("Vimeo"));
+    p = AddPanel(body, cpParaVimeoVideo, "cpParaVimeoVideo", nklVimeoTitle, "nklVimeoTitle",
+                 N_("Vimeo"));
     htmlVimeoHelp = Make<TDzHTMLText>(p, u"htmlVimeoHelp"_s);
     htmlVimeoHelp->setWordWrap(true);
     body->addWidget(htmlVimeoHelp);
@@ -1021,41 +1013,42 @@ void TQxFrameBrick::BuildWidgetPanels()
         true);
     cbxVimeoH =
         MakeCombo(p, u"cbxVimeoH"_s,
-                  ratios + QStringList{u"349px"_s, u"390px"_s, u"510px"_s, u"750px"_s}, true);
+                  kRatios + QStringList{u"349px"_s, u"390px"_s, u"510px"_s, u"750px"_s}, true);
     Labeled(body, MakeLabel(p, N_("Size")), {cbxVimeoW, cbxVimeoH});
     chkVimeoLoop = MakeCheck(p, u"chkVimeoLoop"_s, N_("Loop"));
     chkVimeoAutoStart = MakeCheck(p, u"chkVimeoAutoStart"_s, N_("Autoplay"));
     chkVimeoAllowFullScreen = MakeCheck(p, u"chkVimeoAllowFullScreen"_s, N_("Full screen"));
     Row(body, {chkVimeoLoop, chkVimeoAutoStart, chkVimeoAllowFullScreen, nullptr});
 
-    add(cpParaPercentBar, "cpParaPercentBar", NKLabel17, "NKLabel17", N_("Percentage"));
-    p = add(cpParaKeyFigure, "cpParaKeyFigure", NKLabel18, "NKLabel18", N_("Key figure"));
+    AddPanel(body, cpParaPercentBar, "cpParaPercentBar", NKLabel17, "NKLabel17", N_("Percentage"));
+    p = AddPanel(body, cpParaKeyFigure, "cpParaKeyFigure", NKLabel18, "NKLabel18",
+                 N_("Key figure"));
     nklKeyFigureBkColor = Make<TNKColorBox>(p, u"nklKeyFigureBkColor"_s);
     Labeled(body, MakeLabel(p, N_("Background")), {nklKeyFigureBkColor});
-    p = add(cpParaPostIt, "cpParaPostIt", NKLabel19, "NKLabel19", N_("Note"));
+    p = AddPanel(body, cpParaPostIt, "cpParaPostIt", NKLabel19, "NKLabel19", N_("Note"));
     cbxPostItPinColor = MakeCombo(p, u"cbxPostItPinColor"_s, {});
     Labeled(body, MakeLabel(p, N_("Pin")), {cbxPostItPinColor});
-    p = add(cpParaPlanPrice, "cpParaPlanPrice", NKLabel20, "NKLabel20", N_("Plan"));
+    p = AddPanel(body, cpParaPlanPrice, "cpParaPlanPrice", NKLabel20, "NKLabel20", N_("Plan"));
     cbxPlanPriceTemplate = MakeCombo(p, u"cbxPlanPriceTemplate"_s, {});
     Labeled(body, MakeLabel(p, N_("Style")), {cbxPlanPriceTemplate});
-    p = add(cpParaVCard, "cpParaVCard", NKLabel21, "NKLabel21", N_("Card"));
+    p = AddPanel(body, cpParaVCard, "cpParaVCard", NKLabel21, "NKLabel21", N_("Card"));
     cbxVCardStyle = MakeDrawnCombo(p, u"cbxVCardStyle"_s, {});
     Labeled(body, MakeLabel(p, N_("Picture")), {cbxVCardStyle});
     chkVCardHoverTxt = MakeCheck(p, u"chkVCardHoverTxt"_s, N_("text on hover"));
     body->addWidget(chkVCardHoverTxt);
-    p = add(cpParaTimeline, "cpParaTimeline", NKLabel22, "NKLabel22", N_("Timeline"));
+    p = AddPanel(body, cpParaTimeline, "cpParaTimeline", NKLabel22, "NKLabel22", N_("Timeline"));
     cbxTimeLineLines = MakeCombo(p, u"cbxTimeLineLines"_s, {});
     cbxTimeLinePanels = MakeCombo(p, u"cbxTimeLinePanels"_s, {});
     cbxTimeLineInverted = MakeCombo(p, u"cbxTimeLineInverted"_s, {});
     Labeled(body, MakeLabel(p, N_("Line")), {cbxTimeLineLines});
     Labeled(body, MakeLabel(p, N_("Panels")), {cbxTimeLinePanels});
     Labeled(body, MakeLabel(p, N_("Inverted")), {cbxTimeLineInverted});
-    add(cpParaPdfViewer, "cpParaPdfViewer", NKLabel23, "NKLabel23", N_("PDF Viewer"));
-    p = add(cpParaRatings, "cpParaRatings", NKLabel24, "NKLabel24", N_("Rating"));
+    AddPanel(body, cpParaPdfViewer, "cpParaPdfViewer", NKLabel23, "NKLabel23", N_("PDF Viewer"));
+    p = AddPanel(body, cpParaRatings, "cpParaRatings", NKLabel24, "NKLabel24", N_("Rating"));
     lblNewRatingSlide = MakeLabel(p, N_("New"), u"lblNewRatingSlide"_s);
     Row(body, {lblNewRatingSlide, nullptr});
-    p = add(cpParaItemSEO, "cpParaItemSEO", NKLabel25, "NKLabel25",
-            N_("Search engine optimization"));
+    p = AddPanel(body, cpParaItemSEO, "cpParaItemSEO", NKLabel25, "NKLabel25",
+                 N_("Search engine optimization"));
     edtMETATitle = MakeEdit(p, u"edtMETATitle"_s);
     Labeled(body, MakeLabel(p, N_("Title")), {edtMETATitle});
     mmoMETADescription = Make<QPlainTextEdit>(p, u"mmoMETADescription"_s);
@@ -1063,7 +1056,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     Labeled(body, MakeLabel(p, N_("Description")), {mmoMETADescription});
     edtTF = MakeEdit(p, u"edtTF"_s);
     Labeled(body, MakeLabel(p, N_("File name")), {edtTF});
-    p = add(cpParaLottie, "cpParaLottie", NKLabel27, "NKLabel27", N_("Lottie animation"));
+    p = AddPanel(body, cpParaLottie, "cpParaLottie", NKLabel27, "NKLabel27",
+                 N_("Lottie animation"));
     htmlLottieInfo = Make<TDzHTMLText>(p, u"htmlLottieInfo"_s);
     htmlLottieInfo->setWordWrap(true);
     body->addWidget(htmlLottieInfo);
@@ -1076,8 +1070,9 @@ void TQxFrameBrick::BuildWidgetPanels()
                                {u"0.25x"_s, u"0.5x"_s, u"1x"_s, u"1.5x"_s, u"2x"_s, u"3x"_s,
                                 u"4x"_s, u"5x"_s, u"7x"_s, u"10x"_s});
     Labeled(body, MakeLabel(p, N_("Width")), {cbxLottieWidth, cbxLottieSpeed});
-    add(cpParaMultiLinks, "cpParaMultiLinks", NKLabel28, "NKLabel28", N_("List of Links"));
-    p = add(cpParaTiktok, "cpParaTiktok", NKLabel26, "NKLabel26", N_("TikTok video"));
+    AddPanel(body, cpParaMultiLinks, "cpParaMultiLinks", NKLabel28, "NKLabel28",
+             N_("List of Links"));
+    p = AddPanel(body, cpParaTiktok, "cpParaTiktok", NKLabel26, "NKLabel26", N_("TikTok video"));
     edtTikTokCode = MakeEdit(p, u"edtTikTokCode"_s);
     Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode});
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);

@@ -272,6 +272,10 @@ private:
     void BuildControls();
     QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                      const QString &titleName, const char *caption);
+    // The same with the names as the form writes them; body takes the layout of the panel's
+    // body, which is returned.
+    QWidget *AddPanel(QVBoxLayout *&body, QFrame *&panel, const char *name, TNKLabel *&title,
+                      const char *titleName, const char *caption);
     void BuildLayoutPanel(QVBoxLayout *body);
     void BuildPicturePanel(QVBoxLayout *body);
     void BuildMediaPanels();
