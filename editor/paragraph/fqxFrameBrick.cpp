@@ -1,8 +1,12 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
@@ -10,8 +14,13 @@
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "generator/paragraphs/uqxParaCountdown.h"
+#include "generator/paragraphs/uqxParaMap.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -20,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +53,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -210,6 +221,18 @@ QSpinBox *MakeSpin(QWidget *parent, const QString &name, int minimum, int maximu
     auto *spin = Make<QSpinBox>(parent, name);
     spin->setRange(minimum, maximum);
     return spin;
+}
+
+// An entry list of a list-based object: one row per entry, the entry's element in its data.
+QTreeWidget *MakeEntryList(QWidget *parent, const QString &name, int columns = 1)
+{
+    auto *list = Make<QTreeWidget>(parent, name);
+    list->setColumnCount(columns);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFixedHeight(110);
+    return list;
 }
 
 QLabel *MakeLabel(QWidget *parent, const char *caption, const QString &name = QString())
@@ -493,6 +516,8 @@ void TQxFrameBrick::BuildControls()
     NKLabel35->setText(E(N_("Consent of the users")));
     NKLabel35->SetHyperLink(true);
     Row(body, {NKLabel35, nullptr});
+    lvwFormFields = MakeEntryList(here(), u"lvwFormFields"_s);
+    body->addWidget(lvwFormFields);
 
     AddPanel(body, cpParaMap, "cpParaMap", NKLabel10, "NKLabel10", N_("Paragraph Map"));
     {
@@ -1020,23 +1045,34 @@ void TQxFrameBrick::BuildWidgetPanels()
     chkVimeoAllowFullScreen = MakeCheck(p, u"chkVimeoAllowFullScreen"_s, N_("Full screen"));
     Row(body, {chkVimeoLoop, chkVimeoAutoStart, chkVimeoAllowFullScreen, nullptr});
 
-    AddPanel(body, cpParaPercentBar, "cpParaPercentBar", NKLabel17, "NKLabel17", N_("Percentage"));
+    p = AddPanel(body, cpParaPercentBar, "cpParaPercentBar", NKLabel17, "NKLabel17",
+                 N_("Percentage"));
+    lvwPercentVals = MakeEntryList(p, u"lvwPercentVals"_s);
+    body->addWidget(lvwPercentVals);
     p = AddPanel(body, cpParaKeyFigure, "cpParaKeyFigure", NKLabel18, "NKLabel18",
                  N_("Key figure"));
+    lvwKeyFigureVals = MakeEntryList(p, u"lvwKeyFigureVals"_s);
+    body->addWidget(lvwKeyFigureVals);
     nklKeyFigureBkColor = Make<TNKColorBox>(p, u"nklKeyFigureBkColor"_s);
     Labeled(body, MakeLabel(p, N_("Background")), {nklKeyFigureBkColor});
     p = AddPanel(body, cpParaPostIt, "cpParaPostIt", NKLabel19, "NKLabel19", N_("Note"));
     cbxPostItPinColor = MakeCombo(p, u"cbxPostItPinColor"_s, {});
     Labeled(body, MakeLabel(p, N_("Pin")), {cbxPostItPinColor});
     p = AddPanel(body, cpParaPlanPrice, "cpParaPlanPrice", NKLabel20, "NKLabel20", N_("Plan"));
+    lvwPlanPriceVals = MakeEntryList(p, u"lvwPlanPriceVals"_s);
+    body->addWidget(lvwPlanPriceVals);
     cbxPlanPriceTemplate = MakeCombo(p, u"cbxPlanPriceTemplate"_s, {});
     Labeled(body, MakeLabel(p, N_("Style")), {cbxPlanPriceTemplate});
     p = AddPanel(body, cpParaVCard, "cpParaVCard", NKLabel21, "NKLabel21", N_("Card"));
+    lvwVCardVals = MakeEntryList(p, u"lvwVCardVals"_s);
+    body->addWidget(lvwVCardVals);
     cbxVCardStyle = MakeDrawnCombo(p, u"cbxVCardStyle"_s, {});
     Labeled(body, MakeLabel(p, N_("Picture")), {cbxVCardStyle});
     chkVCardHoverTxt = MakeCheck(p, u"chkVCardHoverTxt"_s, N_("text on hover"));
     body->addWidget(chkVCardHoverTxt);
     p = AddPanel(body, cpParaTimeline, "cpParaTimeline", NKLabel22, "NKLabel22", N_("Timeline"));
+    lvwTimelineVals = MakeEntryList(p, u"lvwTimelineVals"_s);
+    body->addWidget(lvwTimelineVals);
     cbxTimeLineLines = MakeCombo(p, u"cbxTimeLineLines"_s, {});
     cbxTimeLinePanels = MakeCombo(p, u"cbxTimeLinePanels"_s, {});
     cbxTimeLineInverted = MakeCombo(p, u"cbxTimeLineInverted"_s, {});
@@ -1047,15 +1083,20 @@ void TQxFrameBrick::BuildWidgetPanels()
     p = AddPanel(body, cpParaRatings, "cpParaRatings", NKLabel24, "NKLabel24", N_("Rating"));
     lblNewRatingSlide = MakeLabel(p, N_("New"), u"lblNewRatingSlide"_s);
     Row(body, {lblNewRatingSlide, nullptr});
+    lvwRatingsVals = MakeEntryList(p, u"lvwRatingsVals"_s);
+    body->addWidget(lvwRatingsVals);
     p = AddPanel(body, cpParaItemSEO, "cpParaItemSEO", NKLabel25, "NKLabel25",
                  N_("Search engine optimization"));
     edtMETATitle = MakeEdit(p, u"edtMETATitle"_s);
-    Labeled(body, MakeLabel(p, N_("Title")), {edtMETATitle});
+    lblMETATitle = MakeLabel(p, N_("Title"), u"lblMETATitle"_s);
+    Labeled(body, lblMETATitle, {edtMETATitle});
     mmoMETADescription = Make<QPlainTextEdit>(p, u"mmoMETADescription"_s);
     mmoMETADescription->setFixedHeight(60);
-    Labeled(body, MakeLabel(p, N_("Description")), {mmoMETADescription});
+    lblMETADescription = MakeLabel(p, N_("Description"), u"lblMETADescription"_s);
+    Labeled(body, lblMETADescription, {mmoMETADescription});
     edtTF = MakeEdit(p, u"edtTF"_s);
-    Labeled(body, MakeLabel(p, N_("File name")), {edtTF});
+    lblTF = MakeLabel(p, N_("File name"), u"lblTF"_s);
+    Labeled(body, lblTF, {edtTF});
     p = AddPanel(body, cpParaLottie, "cpParaLottie", NKLabel27, "NKLabel27",
                  N_("Lottie animation"));
     htmlLottieInfo = Make<TDzHTMLText>(p, u"htmlLottieInfo"_s);
@@ -1070,15 +1111,25 @@ void TQxFrameBrick::BuildWidgetPanels()
                                {u"0.25x"_s, u"0.5x"_s, u"1x"_s, u"1.5x"_s, u"2x"_s, u"3x"_s,
                                 u"4x"_s, u"5x"_s, u"7x"_s, u"10x"_s});
     Labeled(body, MakeLabel(p, N_("Width")), {cbxLottieWidth, cbxLottieSpeed});
-    AddPanel(body, cpParaMultiLinks, "cpParaMultiLinks", NKLabel28, "NKLabel28",
-             N_("List of Links"));
+    p = AddPanel(body, cpParaMultiLinks, "cpParaMultiLinks", NKLabel28, "NKLabel28",
+                 N_("List of Links"));
+    lvwLinkListVals = MakeEntryList(p, u"lvwLinkListVals"_s, 2);
+    body->addWidget(lvwLinkListVals);
+    cbxParaLinkListDesign =
+        MakeDrawnCombo(p, u"cbxParaLinkListDesign"_s,
+                       {E(N_("Bullets")) + u"=bullet"_s, E(N_("Numbers")) + u"=number"_s,
+                        E(N_("One link a line")) + u"=basic"_s, E(N_("Button")) + u"=button"_s});
+    chkParaLinkListCentered = MakeCheck(p, u"chkParaLinkListCentered"_s, N_("Centered"));
+    Labeled(body, MakeLabel(p, N_("Style")), {cbxParaLinkListDesign});
+    Row(body, {chkParaLinkListCentered, nullptr});
     p = AddPanel(body, cpParaTiktok, "cpParaTiktok", NKLabel26, "NKLabel26", N_("TikTok video"));
     edtTikTokCode = MakeEdit(p, u"edtTikTokCode"_s);
     Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode});
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
-    for (QComboBox *combo : {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle}) {
+    for (QComboBox *combo :
+         {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle, cbxParaLinkListDesign}) {
         auto *drawn = static_cast<TDrawnComboBox *>(combo);
         TDrawItem draw = [combo](QPainter *painter, int index, const QRect &rect, bool selected) {
             if (index < 0)
@@ -1308,15 +1359,922 @@ void TQxFrameBrick::MapToBrickVal(TXMLTag *ABrickVal)
 
 void TQxFrameBrick::Load()
 {
+    // Filling the controls must not reach their handlers, and the flag goes down whatever
+    // happens on the way.
     const QScopedValueRollback<bool> updating(FUpdating, true);
     if (!FBrickVal) {
         EnableAllControls(false);
         return;
     }
+    sbxFrameBrick->hide();
+    for (QFrame *panel : std::as_const(FPanels))
+        panel->hide();
+    const QString topicType = FTopic ? FTopic->GetType() : QString();
+    const bool album = topicType == u"album"_s;
     EnableAllControls(true);
+    const bool sidePanel = TQxTopic::BrickVal_GetPos(FBrickVal) == 2;
     UpdateParagTitleLabel();
+    LoadLayoutPanel(topicType);
+
+    cbxParaObj->setEnabled(!album);
+    btnGeneralizeTitle->hide();
+    cbxParaObj->setCurrentIndex(0);
+    LoadPicture(0, true);
+    LoadObjectPanels(album);
+
     FCurrentAdditionalObject = cbxParaObj->currentIndex();
+    if (FCurrentAdditionalObject == 0 && !album)
+        cpParaAddObject->show();
+    cbxBrickLayout->setVisible(FCurrentAdditionalObject != 0);
+    spinBrickLayout->setVisible(FCurrentAdditionalObject != 0);
+
+    LoadItemPanels(sidePanel, topicType);
+    cpParaSettings->setVisible(!album);
+    sbxFrameBrick->widget()->layout()->activate();
+    sbxFrameBrick->show();
+    if (IsPanelCollapsed(cpParaSettings))
+        CollapseLabel(NKLabel1, true);
 }
+
+TXMLTag *TQxFrameBrick::ObjectElement(const QString &object) const
+{
+    return FBrickVal ? FBrickVal->FindTag(object) : nullptr;
+}
+
+QString TQxFrameBrick::ReadLoc(const TXMLTag *element, const QString &path,
+                               const QString &def) const
+{
+    if (!element)
+        return def;
+    TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
+    return site ? site->ReadLocString(element, path, def) : element->ReadString(path, def);
+}
+
+bool SelectComboByValue(QComboBox *combo, const QString &value)
+{
+    if (!combo)
+        return false;
+    int found = -1;
+    if (dynamic_cast<TDrawnComboBox *>(combo)) {
+        const QString ending = u'=' + value;
+        for (int i = 0; i < combo->count() && found < 0; ++i)
+            if (combo->itemText(i).endsWith(ending))
+                found = i;
+    }
+    if (found < 0)
+        found = combo->findText(value, Qt::MatchExactly);
+    combo->setCurrentIndex(found);
+    return found >= 0;
+}
+
+QString VideoHeightName(const QString &height)
+{
+    static const std::pair<const char16_t *, const char16_t *> ratios[] = {
+        {u"56.25%", u"16:9"}, {u"75%", u"4:3"}, {u"177.77%", u"9:16"}, {u"133.33%", u"3:4"}};
+    const QString trimmed = height.trimmed();
+    for (const auto &[stored, name] : ratios)
+        if (trimmed == QStringView(stored))
+            return QString::fromUtf16(name);
+    return height;
+}
+
+namespace {
+
+using namespace QxElementRows;
+
+// A size the lists show with its unit: "px" after a stored number, nothing for nothing.
+QString WithPx(const QString &value)
+{
+    return value.isEmpty() ? value : value + u"px"_s;
+}
+
+// The entry of a plain list equal to the text, none when absent.
+void SelectEqual(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+}
+
+void SetEditText(QComboBox *combo, const QString &text)
+{
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        SelectEqual(combo, text);
+}
+
+// An integer stored as text; the default when it is no number.
+int ToInt(const QString &text, int def)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : def;
+}
+
+// Sample addresses of the players, for a paragraph that has none yet.
+QString SampleVideo(bool vimeo)
+{
+    const bool french = GetUILanguage() == u"fr"_s;
+    if (vimeo)
+        return french ? u"https://player.vimeo.com/video/76979871"_s
+                      : u"https://player.vimeo.com/video/1084537"_s;
+    return french ? u"https://www.youtube.com/watch?v=YE7VzlLtp-4"_s
+                  : u"https://www.youtube.com/watch?v=aqz-KE-bpKQ"_s;
+}
+
+const QString kSampleLottie = u"https://assets9.lottiefiles.com/packages/lf20_szlepvdh.json"_s;
+
+// The date a countdown carries until one is chosen.
+TDateTime NoCountdownDate()
+{
+    TDateTime date = 0;
+    TryEncodeDate(1971, 2, 28, date);
+    return date;
+}
+
+} // namespace
+
+void TQxFrameBrick::LoadLayoutPanel(const QString &topicType)
+{
+    TXMLTag *brick = FBrickVal;
+    const int layout = QxSettings::GetOr(brick, kRowFrame_Layout, int(FTopic->DefaultLayout()));
+    const int layoutEntry = cbxBrickLayout->findText(QString::number(layout), Qt::MatchExactly);
+    cbxBrickLayout->setCurrentIndex(layoutEntry);
+    spinBrickLayout->setValue(qMax(0, layoutEntry));
+    const int offset = qBound(0, QxSettings::Get(brick, kRowFrame_Offset), 11);
+    tbOffset->setValue(offset);
+    const int width = QxSettings::Get(brick, kRowFrame_Width);
+    tbWidth->setMaximum(12 - offset);
+    tbWidth->setValue(width);
+
+    const bool album = topicType == u"album"_s;
+    cbxParaStyle->setEnabled(!album);
+    btnEditCSSStyle->setEnabled(!album);
+    if (!album)
+        SelectComboByValue(cbxParaStyle, FTopic->BrickVal_GetCSSParaStyle(brick));
+    const int alert = cbxParagAlertColor->findText(QxSettings::Get(brick, kRowFrame_AlertStyle),
+                                                   Qt::MatchExactly);
+    cbxParagAlertColor->setCurrentIndex(qMax(0, alert));
+    chkParagAlertShadow->setChecked(QxSettings::Get(brick, kRowFrame_AlertShadow));
+    chkParagAlertClose->setChecked(QxSettings::Get(brick, kRowFrame_AlertCloseButton));
+
+    const QString mode = QxSettings::Get(*FTopic, brick, kRowPara_GeneratedMode);
+    int display = 0;
+    if (mode == u"hidden"_s)
+        display = 1;
+    else if (mode == u"notgenerated"_s)
+        display = 2;
+    else if (mode.contains(u'-'))
+        display = qMax(0, cbxParaDisplay->findText(mode, Qt::MatchExactly));
+    cbxParaDisplay->setCurrentIndex(display);
+
+    chkNoParagBSMargin->setChecked(QxSettings::Get(brick, kRowFrame_NoMargin));
+    chkNoParagBSMargin->show();
+    chkNoParagBSMargin->setEnabled(tbWidth->value() < 12);
+    chkParagDarkText->setChecked(QxSettings::Get(brick, kRowFrame_DarkText));
+    chkParagFullHeight->setChecked(QxSettings::Get(brick, kRowFrame_FullHeight));
+    chkParagSlideEffect->setChecked(QxSettings::Get(brick, kRowFrame_BkgFixed));
+    chkParagTopText->setChecked(QxSettings::Get(brick, kRowFrame_TopText));
+    cbxParagImgOpacity->setCurrentIndex(QxSettings::Get(brick, kRowFrame_BkgOpacity) - 1);
+    int background = 0;
+    if (!QxSettings::Get(brick, kRowFrame_BkgVideo).isEmpty())
+        background = 2;
+    else if (!QxSettings::Get(brick, kRowFrame_BkgPicture).isEmpty())
+        background = 1;
+    cbxBkgParag->setCurrentIndex(background);
+    clrParagBkg1->SetSelected(HTMLToColor(QxSettings::Get(brick, kRowFrame_BkgColor)));
+    clrParagBkg2->SetSelected(HTMLToColor(QxSettings::Get(brick, kRowFrame_BkgColor2)));
+    UpdateParallaxEnablers();
+    chkParagBlurEffect->setChecked(QxSettings::Get(brick, kRowFrame_BkgBlur) > 0);
+    tbWidth->setEnabled(true);
+    tbOffset->setEnabled(true);
+}
+
+void TQxFrameBrick::LoadObjectPanels(bool bAlbum)
+{
+    const bool picture = !cpParaPic->isHidden();
+    const auto used = [this](const char *object) {
+        return FTopic->BrickVal_GetFieldUsed(FBrickVal, QString::fromLatin1(object), false);
+    };
+    // A kind whose test passes shows its panel and takes the object list; the panel of any
+    // other is hidden.
+    const auto test = [&](bool pass, QFrame *panel, int kind) {
+        pass = pass && !bAlbum;
+        panel->setVisible(pass);
+        if (pass)
+            cbxParaObj->setCurrentIndex(kind);
+        return pass;
+    };
+    if (test(used("table") && !picture, cpParaTable, 2)) {
+        TXMLTag *brick = FBrickVal;
+        chkTableTopH->setChecked(QxSettings::Get(brick, kRowTable_TopHeader));
+        chkTableLeftH->setChecked(QxSettings::Get(brick, kRowTable_LeftHeader));
+        chkTableShowBorder->setChecked(QxSettings::Get(brick, kRowTable_ShowBorder));
+        chkTableShowZebra->setChecked(QxSettings::Get(brick, kRowTable_ShowZebra));
+        updTableCols->setValue(QxSettings::Get(brick, kRowTable_Columns));
+        updTableRows->setValue(QxSettings::Get(brick, kRowTable_Rows));
+        chkTableResponsive->setChecked(QxSettings::Get(brick, kRowTable_Responsive));
+    }
+    const bool video = test(used("video"), cpParaH5Video, 6);
+    const bool audio = test(used("audio"), cpParaH5Audio, 7);
+    if (video || audio)
+        LoadMediaPanels();
+    if (test(used("form") && !picture, cpParaForm, 3))
+        LoadFormFields();
+    if (test(used("gmap"), cpParaMap, 4))
+        LoadMapPanel();
+    const bool youtube = test(used("youtube") && !picture, cpParaYTVideo, 5);
+    const bool vimeo = test(used("vimeo") && !picture, cpParaVimeoVideo, 13);
+    if (youtube || vimeo)
+        LoadMediaPanels();
+    test(used("postit") && !picture, cpParaPostIt, 16);
+    if (test(used("percentbars") && !picture, cpParaPercentBar, 14))
+        LoadPercentVals();
+    if (test(used("keyfigurebars") && !picture, cpParaKeyFigure, 15))
+        LoadKeyFigureVals();
+    if (test(used("ratings") && !picture, cpParaRatings, 20)) {
+        LoadRatingsVals();
+        cbxRatingDisplayChange();
+    }
+    const bool lottie = test(used("lottie"), cpParaLottie, 21);
+    const bool tiktok = test(used("tiktok"), cpParaTiktok, 23);
+    if (lottie || tiktok)
+        LoadMediaPanels();
+    if (test(used("multilinks"), cpParaMultiLinks, 22))
+        LoadLinkListVals();
+    if (test(used("timeline") && !picture, cpParaTimeline, 19))
+        LoadTimelineVals();
+    if (test(used("planprice") && !picture, cpParaPlanPrice, 17))
+        LoadPlanPriceVals();
+    if (test(used("vcard") && !picture, cpParaVCard, 18))
+        LoadVCardVals();
+    TQxSite &site = *FTopic->FParentSite;
+    if (test(used("poll") && !picture && site.UseISPoll(), cpParaPoll, 8))
+        LoadPollList();
+    const bool letrix = site.IsLetrixUsed();
+    btnLetrix->setVisible(letrix);
+    if (test(used("mailinglist") && !picture && (site.UseISMailingList() || letrix), cpParaML, 9))
+        LinkMailingList();
+    const bool tweets = test(used("tweets"), cpParaTweets, 10);
+    const bool chart = test(used("chart"), cpParaChart, 11);
+    const bool countdown = test(used("countdown"), cpParaCountdown, 12);
+    if (tweets || chart || countdown)
+        LoadWidgetPanels();
+    cpParaPdfViewer->hide();
+}
+
+void TQxFrameBrick::LoadMediaPanels()
+{
+    TXMLTag *brick = FBrickVal;
+    TQxMediaLib *media = FTopic->MediaLib();
+    // A typed address, else the address of the media file chosen from the library.
+    const auto source = [&](const auto &address, const auto &mediaUid) {
+        const QString typed = QxSettings::Get(brick, address);
+        if (!typed.isEmpty() || !media)
+            return typed;
+        const QString uid = QxSettings::Get(brick, mediaUid);
+        return uid.isEmpty() ? QString() : media->GetMediaSrc(uid);
+    };
+    if (!cpParaH5Video->isHidden()) {
+        edtMP4->setText(source(kRowPlayers_VideoMp4Address, kRowPlayers_VideoMp4));
+        edtWebM->setText(source(kRowPlayers_VideoWebmAddress, kRowPlayers_VideoWebm));
+        edtOgv->setText(source(kRowPlayers_VideoOgvAddress, kRowPlayers_VideoOgv));
+        SetEditText(cbxVideoH5playerW, QxSettings::Get(brick, kRowPlayers_VideoWidth));
+        SetEditText(cbxVideoH5playerH,
+                    VideoHeightName(QxSettings::Get(brick, kRowPlayers_VideoHeight)));
+        chkVideoH5Controls->setChecked(QxSettings::Get(brick, kRowPlayers_VideoControls));
+        chkVideoH5Autoplay->setChecked(QxSettings::Get(brick, kRowPlayers_VideoAutoplay));
+        chkVideoH5Loop->setChecked(QxSettings::Get(brick, kRowPlayers_VideoLoop));
+        chkVideoH5Preload->setChecked(QxSettings::Get(brick, kRowPlayers_VideoPreload));
+    }
+    if (!cpParaH5Audio->isHidden()) {
+        edtMP3->setText(source(kRowPlayers_AudioMp3Address, kRowPlayers_AudioMp3));
+        edtOgg->setText(source(kRowPlayers_AudioOggAddress, kRowPlayers_AudioOgg));
+        chkAudioH5Autoplay->setChecked(QxSettings::Get(brick, kRowPlayers_AudioAutoplay));
+        chkAudioH5Loop->setChecked(QxSettings::Get(brick, kRowPlayers_AudioLoop));
+        chkAudioH5Preload->setChecked(QxSettings::Get(brick, kRowPlayers_AudioPreload));
+    }
+    if (!cpParaYTVideo->isHidden()) {
+        edtYTadd->clear();
+        edtYTadd->setText(
+            QxSettings::GetOr(*FTopic, brick, kRowPlayers_YouTubeAddress, SampleVideo(false)));
+        chkYTallowFullScreen->setChecked(QxSettings::Get(brick, kRowPlayers_YouTubeFullScreen));
+        chkYTshowRelated->setChecked(QxSettings::Get(brick, kRowPlayers_YouTubeShowRelated));
+        SetEditText(cbxYTplayerW, QxSettings::Get(brick, kRowPlayers_YouTubeWidth));
+        SetEditText(cbxYTplayerH,
+                    VideoHeightName(QxSettings::Get(brick, kRowPlayers_YouTubeHeight)));
+    }
+    if (!cpParaVimeoVideo->isHidden()) {
+        edtVimeoAdd->clear();
+        edtVimeoAdd->setText(
+            QxSettings::GetOr(*FTopic, brick, kRowPlayers_VimeoAddress, SampleVideo(true)));
+        SetEditText(cbxVimeoW, QxSettings::GetOr(brick, kRowPlayers_VimeoWidth, u"100%"_s));
+        SetEditText(cbxVimeoH, VideoHeightName(QxSettings::Get(brick, kRowPlayers_VimeoHeight)));
+        chkVimeoLoop->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoLoop));
+        chkVimeoAutoStart->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoAutostart));
+        chkVimeoAllowFullScreen->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoFullScreen));
+    }
+    if (!cpParaLottie->isHidden()) {
+        edtLottieJsonURL->setText(
+            QxSettings::GetOr(brick, kRowPlayers_LottieAddress, kSampleLottie));
+        SetEditText(cbxLottieWidth, QxSettings::GetOr(brick, kRowPlayers_LottieSize, u"300px"_s));
+        SelectEqual(cbxLottieSpeed, QxSettings::Get(brick, kRowPlayers_LottieSpeed));
+    }
+    if (!cpParaTiktok->isHidden()) {
+        // The stored code is the service's embedding markup; the box shows the account.
+        const QString code = QxSettings::Get(brick, kRowPlayers_TikTokCode);
+        const qsizetype at = code.indexOf(u"/@"_s);
+        QString account;
+        if (at >= 0) {
+            const qsizetype quote = code.indexOf(u'"', at + 2);
+            account = u'@' + code.mid(at + 2, quote < 0 ? -1 : quote - at - 2);
+        }
+        edtTikTokCode->setText(account);
+    }
+}
+
+void TQxFrameBrick::LoadMapPanel()
+{
+    TXMLTag *brick = FBrickVal;
+    SetEditText(cbxGMapW, QxSettings::Get(brick, kRowMap_Width));
+    SetEditText(cbxGMapH, QxSettings::Get(brick, kRowMap_Height));
+    updGMapZ->setValue(QxSettings::Get(brick, kRowMap_Zoom));
+    cbxGMapType->setCurrentIndex(QxSettings::Get(brick, kRowMap_MapType));
+    const QString sample = GetMapSampleLocation(false, false);
+    const qsizetype lineBreak = sample.indexOf(u'\n');
+    const QString sampleMarker = lineBreak < 0 ? sample : sample.mid(lineBreak + 1);
+    mmoGMapMarkers->setPlainText(QxSettings::GetOr(brick, kRowMap_Markers, sampleMarker));
+    const QString sampleCenter = sampleMarker.left(sampleMarker.indexOf(u':')).trimmed();
+    edtGMapCenter->setText(QxSettings::GetOr(brick, kRowMap_Center, sampleCenter));
+    const bool leaflet = Leaflet_IsUsed(*FTopic, brick);
+    pnlGMapOptions->setVisible(!leaflet);
+    cbxMapType->setCurrentIndex(leaflet ? 1 : 0);
+    QString latLong = Leaflet_GetLatLong(brick, false);
+    // The old sample place gives way to a landmark of the user's own language.
+    if (latLong == u"33.6608333,-95.5652778"_s) {
+        latLong = GetMapSampleLocation(true, true);
+        Leaflet_SetLatLong(brick, latLong);
+    }
+    const qsizetype comma = latLong.indexOf(u',');
+    edtMapLatitude->setText(comma < 0 ? latLong : latLong.left(comma));
+    edtMapLongitude->setText(comma < 0 ? QString() : latLong.mid(comma + 1));
+    edtMapTitle->setText(Leaflet_GetTitle(*FTopic, brick));
+    mmoMapText->setPlainText(Leaflet_GetText(brick));
+}
+
+void TQxFrameBrick::LoadWidgetPanels()
+{
+    TXMLTag *brick = FBrickVal;
+    if (!cpParaTweets->isHidden()) {
+        SetEditText(cbxTweetsWidth, WithPx(QxSettings::Get(brick, kRowTweets_Width)));
+        SetEditText(cbxTweetsHeight, WithPx(QxSettings::GetOr(brick, kRowTweets_Height, u"120"_s)));
+        cbxTweetsMax->setCurrentIndex(ToInt(QxSettings::Get(brick, kRowTweets_Limit), 0));
+        chkTweetsNoHeader->setChecked(QxSettings::Get(brick, kRowTweets_NoHeader));
+        chkTweetsNoFooter->setChecked(QxSettings::Get(brick, kRowTweets_NoFooter));
+        chkTweetsTransparent->setChecked(QxSettings::Get(brick, kRowTweets_Transparent));
+        chkTweetsDarkTheme->setChecked(QxSettings::Get(brick, kRowTweets_DarkTheme));
+        edtTweetsURL->setText(QxSettings::Get(brick, kRowTweets_Address));
+    }
+    if (!cpParaChart->isHidden()) {
+        static const QStringList types{u"line"_s,  u"bar"_s, u"radar"_s,
+                                       u"polar"_s, u"pie"_s, u"doughnut"_s};
+        cbxChartType->setCurrentIndex(
+            qMax(0, int(types.indexOf(QxSettings::Get(brick, kRowChart_Type)))));
+        SetEditText(cbxChartWidth, WithPx(QxSettings::GetOr(brick, kRowChart_Width, u"400"_s)));
+        SetEditText(cbxChartHeight, WithPx(QxSettings::GetOr(brick, kRowChart_Height, u"300"_s)));
+        const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *> checks[] = {
+            {chkChartShowTooltip, &kRowChart_ShowTooltip},
+            {chkChartShowLegend, &kRowChart_ShowLegend},
+            {chkChartShowGrid, &kRowChart_ShowGrid},
+            {chkChartAnimation, &kRowChart_ShowAnimation},
+            {chkChartCurveLine, &kRowChart_BezierLine},
+            {chkChartFillColor, &kRowChart_FillColor},
+            {chkChartScaleZero, &kRowChart_ScaleZero},
+            {chkChartDot, &kRowChart_ShowDot},
+            {chkChartTransparent, &kRowChart_Opacity}};
+        for (const auto &[check, row] : checks)
+            check->setChecked(QxSettings::Get(brick, *row));
+        UpdateChartEnablers();
+    }
+    if (!cpParaCountdown->isHidden()) {
+        const TDateTime none = NoCountdownDate();
+        TDateTime date = QxSettings::GetOr(brick, kRowCountdown_Date, none);
+        QDateTime shown = DateTimeToQDateTime(date);
+        if (!shown.isValid() || shown.date() == QDate(1971, 2, 28)) {
+            // A countdown needs a moment ahead to count to.
+            shown = FNow().addSecs(120 * 60);
+            QxSettings::Write(brick, kRowCountdown_Date, QDateTimeToDateTime(shown));
+        }
+        dtpCountdownDate->setDate(shown.date());
+        dtpCountdownTime->setTime(shown.time());
+        cbxCountdownStyle->setCurrentIndex(QxSettings::Get(brick, kRowCountdown_NoCircles) ? 0 : 1);
+        SetEditText(cbxCountdownWidth,
+                    WithPx(QxSettings::GetOr(brick, kRowCountdown_Width, u"780"_s)));
+        SetEditText(cbxCountdownHeight,
+                    WithPx(QxSettings::GetOr(brick, kRowCountdown_Height, u"180"_s)));
+        clrCountdownCircleBkColor->SetSelected(
+            HTMLToColor(QxSettings::Get(brick, kRowCountdown_CircleColor)));
+        edtCountdownStartLabel->setText(BrickVal_GetCountdownLabel(*FTopic, brick, true));
+        edtCountdownEndLabel->setText(BrickVal_GetCountdownLabel(*FTopic, brick, false));
+        chkCountdownDays->setChecked(QxSettings::Get(brick, kRowCountdown_ShowDays));
+        chkCountdownHours->setChecked(QxSettings::Get(brick, kRowCountdown_ShowHours));
+        chkCountdownMinutes->setChecked(QxSettings::Get(brick, kRowCountdown_ShowMinutes));
+        chkCountdownSeconds->setChecked(QxSettings::Get(brick, kRowCountdown_ShowSeconds));
+        clrCountdownDays->SetSelected(HTMLToColor(QxSettings::Get(brick, kRowCountdown_DaysColor)));
+        clrCountdownHours->SetSelected(
+            HTMLToColor(QxSettings::Get(brick, kRowCountdown_HoursColor)));
+        clrCountdownMinutes->SetSelected(
+            HTMLToColor(QxSettings::Get(brick, kRowCountdown_MinutesColor)));
+        clrCountdownSeconds->SetSelected(
+            HTMLToColor(QxSettings::Get(brick, kRowCountdown_SecondsColor)));
+        const QString redirect = QxSettings::Get(*FTopic, brick, kRowCountdown_Redirect);
+        edtCountdownRedirectURL->setText(redirect);
+        if (!redirect.isEmpty()) {
+            rbtCountdownRedirect->setChecked(true);
+        } else if (QxSettings::Get(brick, kRowCountdown_CountPastZero)) {
+            rbtCountdownCountPastZero->setChecked(true);
+        } else {
+            rbtCountdownHideAtZero->setChecked(true);
+        }
+        UpdateCountdownEnablers();
+    }
+}
+
+void TQxFrameBrick::LoadPollList()
+{
+    cbxPolls->clear();
+    const QString pollUid = QxSettings::Get(FBrickVal, kRowPoll_Uid);
+    int matched = -1;
+    const TXMLTag *polls = FTopic->FParentSite->FXMLData->FindTag(u"site.iserv.polls"_s);
+    if (polls) {
+        for (const TXMLTag *poll : polls->Children) {
+            const QString id = poll->GetAttr(u"id"_s);
+            cbxPolls->addItem(u"##"_s + id + u"##"_s + poll->ReadString(u"name"_s));
+            if (!pollUid.isEmpty() && id == pollUid)
+                matched = cbxPolls->count() - 1;
+        }
+    }
+    if (matched >= 0) {
+        cbxPolls->setCurrentIndex(matched);
+    } else if (FPollCreate && cbxPolls->count() > 0) {
+        // The poll object just made takes the site's first poll.
+        cbxPolls->setCurrentIndex(0);
+        QxSettings::Write(FBrickVal, kRowPoll_Uid, GetHashPrefix(cbxPolls->itemText(0)));
+    } else {
+        // A link to no poll is dropped; the list keeps the kind.
+        cpParaPoll->hide();
+        FBrickVal->DeleteTag(QxSettings::StoredPath(kRowPoll_Uid));
+    }
+}
+
+void TQxFrameBrick::LinkMailingList()
+{
+    QString uid = FBrickVal->GetAttr(u"uid"_s);
+    if (uid.isEmpty())
+        uid = FBrickVal->GetAttr(u"id"_s);
+    // Viewing the paragraph again changes nothing: only a new link is written (and marked).
+    if (FTopic->ISMailingListUsed() != uid)
+        FTopic->SetISMailingListUsed(uid);
+    btnIServMLBackupData->setVisible(btnLetrix->isHidden());
+    const bool own = !btnIServMLBackupData->isHidden();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Label5, Label6, lbxMLAddContacts, lbxMLDelContacts})
+        control->setVisible(own);
+}
+
+// Item panels
+
+void TQxFrameBrick::LoadItemPanels(bool bSidePanel, const QString &topicType)
+{
+    TQxSite &site = *FTopic->FParentSite;
+    TXMLTag *item = FItem;
+    chkUseProdMsg->setChecked(QxSettings::Get(item, kRowProduct_CustomMessageUsed));
+    edtProdTextLabel->setText(
+        QxSettings::GetOr(site, item, kRowProduct_CustomMessageLabel,
+                          site._LC(u"User comments: post form message prompt"_s)));
+    edtProdTextDefaultValue->setText(QxSettings::Get(site, item, kRowProduct_CustomMessageDefault));
+    const bool customText = chkUseProdMsg->isChecked();
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             lblProdTextLabel, edtProdTextLabel, lblProdTextDefaultValue, edtProdTextDefaultValue})
+        control->setEnabled(customText);
+
+    ShowPrice();
+
+    const bool bound = FTopic && FItem && FBrickVal;
+    bool seo = false;
+    if (topicType == u"catalogue"_s)
+        seo = bound && FTopic->BrickVal_IsFirst(FBrickVal);
+    else if (topicType == u"album"_s)
+        seo = bound;
+    cpParaItemSEO->setVisible(seo);
+    if (seo) {
+        edtMETATitle->setText(FTopic->Item_GetMeta(item, u"title"_s, QString()));
+        mmoMETADescription->setPlainText(FTopic->Item_GetMeta(item, u"description"_s, QString()));
+        edtTF->setText(FTopic->Item_GetMeta(item, u"filename"_s, QString()));
+    }
+    UpdateSEOHints();
+
+    if (!cpParaPrice->isHidden())
+        LoadProductValues();
+
+    const bool comments = !bSidePanel && FTopic->EnableISBlog();
+    cpParaBlog->setVisible(comments);
+    if (comments)
+        LoadComments(topicType);
+}
+
+void TQxFrameBrick::LoadProductValues()
+{
+    TQxSite &site = *FTopic->FParentSite;
+    TXMLTag *item = FItem;
+    const QString align = QxSettings::Get(item, kRowProduct_CartFormAlign);
+    cbxPriceAlign->setCurrentIndex(align == u"left"_s ? 1 : align == u"right"_s ? 2 : 0);
+    edtPrice->setText(TrimLeadingZeros(QxSettings::Get(item, kRowProduct_Price)));
+    edtReference->setText(FTopic->ShopItem_GetRef(item, -1));
+    SelectEqual(cbxPType, QxSettings::GetOr(item, kRowItem_ProductType, u"product"_s));
+    const QString quantity = QxSettings::Get(item, kRowProduct_Quantity);
+    edtQuantity->setText(quantity);
+    updQuantity->setValue(ToInt(quantity, -1));
+    cbxDefaultStockNoRTS->setCurrentIndex(quantity.isEmpty() || quantity == u"-1"_s ? 1 : 0);
+    SelectEqual(cbxItemStockStatus,
+                QxSettings::GetOr(item, kRowProduct_StockStatus, u"unknowndelay"_s));
+
+    // One flag per tax of the site: the tax's default unless the item lists it the other way.
+    const QStringList taxes = site.GetSC_TaxesList(u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    const QString own = u',' + QxSettings::Get(item, kRowProduct_Taxes) + u',';
+    FSelectedTaxes.clear();
+    cbxTaxes->clear();
+    if (taxes.isEmpty()) {
+        lblTaxes->hide();
+        cbxTaxes->hide();
+        lblPrice->setText(_("Price"));
+    } else {
+        for (const QString &tax : taxes) {
+            const QString code = tax.left(tax.indexOf(u'/'));
+            bool selected;
+            if (code.endsWith(u"=1"_s))
+                selected = !own.contains(u',' + code.chopped(1) + u"0,"_s);
+            else
+                selected = own.contains(u',' + code.chopped(1) + u"1,"_s);
+            FSelectedTaxes.append(selected);
+            cbxTaxes->addItem(tax);
+        }
+        lblTaxes->show();
+        cbxTaxes->show();
+        cbxTaxes->setCurrentIndex(0);
+        lblPrice->setText(site.VATIncluded() ? _("Price (tax incl.)") : _("Price (tax excl.)"));
+    }
+    ShowCart();
+    const int maximum = cbxQteMax->findText(
+        QxSettings::GetOr(item, kRowProduct_MaxQuantity, u"0"_s), Qt::MatchExactly);
+    cbxQteMax->setCurrentIndex(qMax(0, maximum));
+    if (cbxPType->currentText() == u"file"_s)
+        cbxQteMax->setCurrentIndex(1);
+    chkDisableOrder->setChecked(QxSettings::Get(item, kRowProduct_OrderDisabled));
+    mmoShippingWeight->setText(
+        TrimLeadingZeros(QxSettings::GetOr(item, kRowProduct_ShippingWeight, u"0"_s)));
+    LoadCstShipments();
+    const QString shipment = QxSettings::Get(item, kRowProduct_ShippingCost);
+    QStringList shipments;
+    for (int i = 0; i < cbxShipCst->count(); ++i)
+        shipments << cbxShipCst->itemText(i);
+    cbxShipCst->setCurrentIndex(IndexOfLineStartingWith(shipments, shipment));
+    const QString excluded = QxSettings::Get(item, kRowProduct_ExcludedCountries);
+    btnExCnt->setWhatsThis(excluded);
+    btnExCnt->setProperty("HelpKeyword", excluded);
+    const QString countries = excluded.isEmpty()
+                                  ? QString()
+                                  : site.GetSC_CountriesAsList(GetUILanguageID(), excluded, false);
+    btnExCnt->setText(countries.isEmpty() ? _("<none>") : countries);
+    btnExCnt->setToolTip(btnExCnt->text());
+}
+
+void TQxFrameBrick::LoadComments(const QString &topicType)
+{
+    TQxSite &site = *FTopic->FParentSite;
+    const bool expandedByDefault = QxSettings::ReadExisting(
+        site, QxSettings::SiteBase(site), TQxSite::kRowBlogCommentsExpanded, false);
+    // The comment values of the paragraph, or of its item.
+    const auto fill = [&](const TXMLTag *element, bool withSwitch) {
+        if (withSwitch)
+            chkISNoBlog->setChecked(QxSettings::Get(element, kRowPara_BlogDisabled));
+        chkISBlogClosed->setChecked(QxSettings::Get(element, kRowFrame_BlogClosed));
+        chkISBlogExpanded->setChecked(
+            QxSettings::GetOr(element, kRowFrame_BlogExpanded, expandedByDefault));
+    };
+    if (topicType == u"page"_s) {
+        chkISNoBlog->setText(_("Disable the user comments for this paragraph"));
+        const QString mode = FTopic->FXMLData->ReadString(
+            QxSettings::StoredPath(TQxTopic::kRowBlogMode), u"allitems"_s);
+        if (mode == u"allparas"_s) {
+            chkISBlogClosed->setText(
+                _("Close comment posting on this paragraph (visitors can only read comments)"));
+            chkISNoBlog->setEnabled(true);
+            fill(FBrickVal, true);
+        } else {
+            chkISBlogClosed->setText(
+                _("Close comment posting on this page (visitors can only read comments)"));
+            fill(FItem, false);
+            chkISNoBlog->setChecked(false);
+            chkISNoBlog->setEnabled(false);
+        }
+    } else if (topicType == u"album"_s) {
+        chkISNoBlog->setText(_("Disable the user comments for this picture"));
+        chkISBlogClosed->setText(
+            _("Close comment posting on this picture (visitors can only read comments)"));
+        fill(FItem, true);
+    } else if (topicType == u"catalogue"_s) {
+        chkISNoBlog->setText(_("Disable the user comments for this item"));
+        chkISNoBlog->setEnabled(true);
+        chkISBlogClosed->setText(
+            _("Close comment posting on this item (visitors can only read comments)"));
+        fill(FItem, true);
+    } else {
+        chkISNoBlog->setEnabled(false);
+    }
+    for (QCheckBox *check : {chkISNoBlog, chkISBlogClosed, chkISBlogExpanded})
+        check->setToolTip(check->text());
+    chkISBlogClosed->setEnabled(!chkISNoBlog->isChecked());
+    chkISBlogExpanded->setEnabled(!chkISNoBlog->isChecked());
+}
+
+void TQxFrameBrick::ShowPrice()
+{
+    const bool product = FTopic && FItem && FBrickVal && FTopic->GetType() == u"catalogue"_s &&
+                         FTopic->UsePrice() && FTopic->BrickVal_IsFirst(FBrickVal);
+    cpParaPrice->setVisible(product);
+    pnlPriceAlign->setVisible(product && FTopic->UseCart());
+    cbxCartObjWidth->setVisible(product);
+    if (!product)
+        return;
+    // The product's picture stands beside the cart form, as its placement 3 lays it out.
+    cbxBrickLayout->setEnabled(false);
+    spinBrickLayout->setEnabled(false);
+    cbxBrickLayout->setCurrentIndex(3);
+    spinBrickLayout->setValue(3);
+    cbxPicW->setEnabled(false);
+    cbxPicW->setEditText(u"auto"_s);
+}
+
+void TQxFrameBrick::ShowCart()
+{
+    if (!FTopic || !FItem)
+        return;
+    TQxSite &site = *FTopic->FParentSite;
+    const bool cart = FTopic->UseCart();
+    const bool shipments = site.UseShipments();
+    const bool service = cbxPType->currentText() == u"service"_s;
+    pnlSubProducts->setVisible(cart);
+    btnAddSubProducts->setVisible(cart);
+    lblTaxes->setEnabled(cart);
+    cbxTaxes->setEnabled(cart);
+    lblQuantity->setEnabled(cart && !service);
+    edtQuantity->setEnabled(cart && !service);
+    const bool subProducts = FTopic->Item_UseCTT(FItem);
+    if (subProducts && !site.UseISForm2mailRealtimeStock()) {
+        // Without stock kept in real time, sub-products only say whether they are in stock.
+        edtQuantity->hide();
+        updQuantity->hide();
+        cbxDefaultStockNoRTS->show();
+        lblQuantity->show();
+    } else {
+        cbxDefaultStockNoRTS->hide();
+        lblQuantity->show();
+        edtQuantity->show();
+        updQuantity->show();
+        if (subProducts) {
+            lblQuantity->setEnabled(false);
+            edtQuantity->setEnabled(false);
+        }
+    }
+    updQuantity->setEnabled(cart);
+    lblQteMax->setEnabled(cart);
+    cbxQteMax->setEnabled(cart);
+    lblItemStockStatus->setEnabled(cart && !service);
+    cbxItemStockStatus->setEnabled(cart && !service);
+    lblShippingWeight->setEnabled(cart && shipments && !service);
+    mmoShippingWeight->setEnabled(cart && shipments && !service);
+    lblShipCst->setEnabled(lblShippingWeight->isEnabled());
+    cbxShipCst->setEnabled(lblShippingWeight->isEnabled());
+    lblExCnt->setEnabled(cart && shipments);
+    btnExCnt->setEnabled(cart && shipments);
+    btnAddSubProducts->setEnabled(true);
+    const bool file = !service && cbxPType->currentText() == u"file"_s;
+    if (!service) {
+        pnlFileProduct->setVisible(file);
+        if (file) {
+            btnAddSubProducts->setEnabled(false);
+            lblTaxes->setEnabled(cart);
+            cbxTaxes->setEnabled(cart);
+            for (QWidget *control : std::initializer_list<QWidget *>{
+                     lblQuantity, edtQuantity, updQuantity, cbxDefaultStockNoRTS, lblQteMax,
+                     cbxQteMax, lblItemStockStatus, cbxItemStockStatus, lblShippingWeight,
+                     mmoShippingWeight, lblShipCst, cbxShipCst, lblExCnt, btnExCnt})
+                control->setEnabled(false);
+            cbxQteMax->setCurrentIndex(1);
+            // Read where it is: showing the product makes no "dlfile" element.
+            const QString source = FItem->ReadString(u"shopinfo.dlfile.src"_s);
+            const QFileInfo info(QString(source).replace(u'\\', u'/'));
+            edtDownloadFileSrc->setText(info.fileName());
+            const QScopedValueRollback<bool> updating(FUpdating, true);
+            edtDownloadFilename->setText(QxSettings::Get(FItem, kRowDlFile_FileName));
+        }
+    }
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{chkUseProdMsg, lblProdTextLabel, edtProdTextLabel,
+                                          lblProdTextDefaultValue, edtProdTextDefaultValue})
+        control->setVisible(!file);
+    if (!file) {
+        const int maximum = cbxQteMax->findText(
+            QxSettings::GetOr(FItem, kRowProduct_MaxQuantity, u"0"_s), Qt::MatchExactly);
+        cbxQteMax->setCurrentIndex(qMax(0, maximum));
+    }
+}
+
+void TQxFrameBrick::LoadCstShipments()
+{
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    const QString current = cbxShipCst->currentText();
+    cbxShipCst->clear();
+    cbxShipCst->addItem(_("<none>"));
+    TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
+    const TXMLTag *list = site ? site->FXMLData->FindTag(u"site.shopcart.shipments"_s) : nullptr;
+    if (list)
+        for (const TXMLTag *shipment : list->FindTags(u"shipment"_s))
+            cbxShipCst->addItem(QxSettings::Get(shipment, kRowShopShipping_Uid) + u'=' +
+                                QxSettings::Get(*site, shipment, kRowShopShipping_Name));
+    cbxShipCst->setCurrentIndex(qMax(0, cbxShipCst->findText(current, Qt::MatchExactly)));
+}
+
+void TQxFrameBrick::UpdateSEOHints()
+{
+    const auto mark = [](QLabel *label, bool bad) {
+        label->setStyleSheet(bad ? u"color: red;"_s : QString());
+    };
+    const qsizetype title = edtMETATitle->text().size();
+    mark(lblMETATitle, title < 10 || title > 69);
+    mark(lblMETADescription, mmoMETADescription->toPlainText().size() >= 268);
+    bool mainItem = true;
+    if (FTopic && FItem) {
+        const TXMLTags items = FTopic->Item_GetAllItems();
+        mainItem = !items.isEmpty() && items.first() == FItem;
+    }
+    mark(lblTF, !mainItem && edtTF->text().trimmed().isEmpty());
+}
+
+void TQxFrameBrick::edtDownloadFilenameChange()
+{
+    if (FUpdating || !FTopic || !FItem)
+        return;
+    QString text = edtDownloadFilename->text().toLower();
+    const QString source = FItem->ReadString(u"shopinfo.dlfile.src"_s);
+    const QString extension = QFileInfo(QString(source).replace(u'\\', u'/')).suffix().toLower();
+    // The name is typed without the extension, which always is the source file's.
+    const QString typedExtension = QFileInfo(text).suffix();
+    if (!typedExtension.isEmpty() && typedExtension == extension)
+        text.chop(extension.size() + 1);
+    QString name = MakeWebSafeName(text, GetUILanguage(), false, true, false);
+    if (!extension.isEmpty())
+        name += u'.' + extension;
+    const int caret = edtDownloadFilename->cursorPosition();
+    QxSettings::Write(FItem, kRowDlFile_FileName, name);
+    FTopic->SetModified(true);
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    edtDownloadFilename->setText(name);
+    edtDownloadFilename->setCursorPosition(qMin(caret, int(name.size())));
+}
+
+// Picture and entry lists
+
+void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
+{
+    if (!FBrickVal || !FTopic)
+        return;
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    const int count = FTopic->BrickVal_GetPicCount(FBrickVal);
+    picNum = qBound(0, picNum, qMax(0, count - 1));
+    pbxPicture->setProperty(kTag, picNum);
+    cbxPicNum->clear();
+    for (int n = 1; n <= count; ++n)
+        cbxPicNum->addItem(QString::number(n));
+    cbxPicNum->setCurrentIndex(count > 0 ? picNum : -1);
+    const QString uid = FTopic->BrickVal_GetPicUID(FBrickVal, picNum);
+    TQxMediaLib *media = FTopic->MediaLib();
+    edtImgAlt->setText(media && !uid.isEmpty() ? media->GetMediaAlt(uid) : QString());
+    edtImgTitle->setText(media && !uid.isEmpty() ? media->GetMediaTitle(uid) : QString());
+    TXMLTag *brick = FBrickVal;
+    cbxPicW->setEnabled(true);
+    cbxPicW->setEditText(QString::number(QxSettings::Get(brick, kRowPicture_Width)) + u"px"_s);
+    SelectComboByValue(cbxPicHover, QxSettings::Get(brick, kRowPicture_OnHover));
+    SelectEqual(cbxPicFrame, QxSettings::Get(brick, kRowPicture_Frame));
+    SelectComboByValue(cbxMPMode, QxSettings::Get(brick, kRowPicture_MultiMode));
+    const bool shown = FTopic->GetType() == u"album"_s ||
+                       FTopic->BrickVal_GetFieldUsed(FBrickVal, u"picture"_s, false);
+    cpParaPic->setVisible(shown);
+    if (shown)
+        cbxParaObj->setCurrentIndex(1);
+    // The page shows the picture chosen; its thumbnail is the picture panel's own drawing.
+    if (bRefreshPreview && shown && count > 1)
+        RunJS(u"$(\"{PARA} .carousel\").carousel({VALUE})"_s, QString::number(picNum));
+}
+
+void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, const QString &entries,
+                                  const QString &entry, const QString &label, TXMLTag *ASelect)
+{
+    if (!FBrickVal)
+        return;
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    const int row = list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
+    list->clear();
+    const TXMLTag *element = ObjectElement(object);
+    const TXMLTag *listElement = element ? element->FindTag(entries) : nullptr;
+    QTreeWidgetItem *selected = nullptr;
+    if (listElement) {
+        for (TXMLTag *value : listElement->FindTags(entry)) {
+            QString text = ReadLoc(value, label, QString());
+            if (text.isEmpty())
+                text = _("<no label>");
+            auto *line = new QTreeWidgetItem(list, {text});
+            line->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(value)));
+            if (value == ASelect)
+                selected = line;
+        }
+    }
+    if (!selected && list->topLevelItemCount() > 0)
+        selected = list->topLevelItem(qBound(0, row, list->topLevelItemCount() - 1));
+    list->setCurrentItem(selected);
+}
+
+void TQxFrameBrick::LoadFormFields(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwFormFields, u"form"_s, u"formfields"_s, u"formfield"_s, u"label"_s, ASelect);
+}
+
+void TQxFrameBrick::LoadPercentVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwPercentVals, u"percentbars"_s, u"percentages"_s, u"percentage"_s, u"label"_s,
+                  ASelect);
+}
+
+void TQxFrameBrick::LoadKeyFigureVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwKeyFigureVals, u"keyfigurebars"_s, u"keyfigures"_s, u"keyfigure"_s, u"label"_s,
+                  ASelect);
+}
+
+void TQxFrameBrick::LoadVCardVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwVCardVals, u"vcard"_s, u"vcards"_s, u"vcard"_s, u"name"_s, ASelect);
+}
+
+void TQxFrameBrick::LoadRatingsVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwRatingsVals, u"ratings"_s, u"ratings"_s, u"rating"_s, u"name"_s, ASelect);
+}
+
+void TQxFrameBrick::LoadPlanPriceVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwPlanPriceVals, u"planprice"_s, u"planprices"_s, u"planprice"_s, u"label"_s,
+                  ASelect);
+}
+
+void TQxFrameBrick::LoadTimelineVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwTimelineVals, u"timeline"_s, u"timelines"_s, u"timeline"_s, u"title"_s,
+                  ASelect);
+}
+
+void TQxFrameBrick::LoadLinkListVals(TXMLTag *ASelect)
+{
+    LoadEntryList(lvwLinkListVals, u"multilinks"_s, u"links"_s, u"link"_s, u"name"_s, ASelect);
+    if (!FBrickVal)
+        return;
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
+    // A link to a topic shows the topic's page file.
+    for (int i = 0; i < lvwLinkListVals->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *line = lvwLinkListVals->topLevelItem(i);
+        const auto *link =
+            reinterpret_cast<const TXMLTag *>(line->data(0, Qt::UserRole).value<quintptr>());
+        QString url = ReadLoc(link, u"url"_s, QString());
+        if (site && url.startsWith(u"TOPIC_UID_"_s)) {
+            if (TQxTopic *target = site->GetTopicFromUID(url.mid(10)))
+                url = target->TopicHTMLFilename();
+        }
+        line->setText(1, url);
+    }
+    chkParaLinkListCentered->setChecked(QxSettings::Get(FBrickVal, kRowLinks_Centered));
+    SelectComboByValue(cbxParaLinkListDesign, QxSettings::Get(FBrickVal, kRowLinks_Design));
+}
+
+// The enablers of the background, chart, countdown and rating panels follow the options they
+// depend on; until those options have their handlers, the panels stay as loaded.
+void TQxFrameBrick::UpdateParallaxEnablers() {}
+
+void TQxFrameBrick::UpdateChartEnablers() {}
+
+void TQxFrameBrick::UpdateCountdownEnablers() {}
+
+void TQxFrameBrick::cbxRatingDisplayChange() {}
 
 void TQxFrameBrick::EnableAllControls(bool bEnable)
 {

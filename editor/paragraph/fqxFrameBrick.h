@@ -2,6 +2,7 @@
 
 #include "app/fqxCustomForm.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,7 @@ class QTextEdit;
 class QTimeEdit;
 class QTimer;
 class QToolButton;
+class QTreeWidget;
 class QVBoxLayout;
 class TDzHTMLText;
 class TNKColorBox;
@@ -49,6 +51,15 @@ QString FrameBrickScript(const QString &script, const QString &paraHandle, const
 // The mark in front of a collapsible header's caption: a small right triangle while its panel
 // is closed, a small down triangle while it is open.
 QString GetCollapseMarkChar(bool bClosed);
+
+// Selects the entry of the value. In a list of text=value entries (drawn by the frame), the
+// first entry ending with "=" + the value, else the entry that is the value; in a plain list,
+// the entry that is the value. No entry is selected when none matches; false then.
+bool SelectComboByValue(QComboBox *combo, const QString &value);
+
+// A video player's stored height as the height lists show it: the ratios by name ("56.25%" is
+// "16:9"), any other value as stored.
+QString VideoHeightName(const QString &height);
 
 // The paragraph editor beside the design page: the layout, style and background of the paragraph
 // selected in the page, its object (one option panel per object kind) and, on the first paragraph
@@ -71,6 +82,34 @@ public:
     void MapToBrickVal(TXMLTag *ABrickVal);
     // Fills the panels from the bound paragraph; with none, every control is disabled.
     void Load();
+    // The product panel of the first paragraph of a priced catalogue item: shown or not, and the
+    // layout controls it locks.
+    void ShowPrice();
+    // The product controls by cart, shipments, product type and sub-product stock.
+    void ShowCart();
+    // Picture picNum of the paragraph (clamped to its pictures) into the picture panel.
+    void LoadPicture(int picNum, bool bRefreshPreview);
+    // The entry lists of the list-based objects; ASelect is the entry element to select (none:
+    // the selection stays on the same row, else the first).
+    void LoadFormFields(TXMLTag *ASelect = nullptr);
+    void LoadPercentVals(TXMLTag *ASelect = nullptr);
+    void LoadKeyFigureVals(TXMLTag *ASelect = nullptr);
+    void LoadVCardVals(TXMLTag *ASelect = nullptr);
+    void LoadRatingsVals(TXMLTag *ASelect = nullptr);
+    void LoadLinkListVals(TXMLTag *ASelect = nullptr);
+    void LoadPlanPriceVals(TXMLTag *ASelect = nullptr);
+    void LoadTimelineVals(TXMLTag *ASelect = nullptr);
+    // The custom shipment list: "<none>", then uid=name of each shipment of the site.
+    void LoadCstShipments();
+    // Colours the search-engine labels whose value is too short, too long or missing.
+    void UpdateSEOHints();
+    // The download name typed by the user: made web-safe, stored, put back.
+    void edtDownloadFilenameChange();
+    // The enablers of the background, chart, countdown and rating panels.
+    void UpdateParallaxEnablers();
+    void UpdateChartEnablers();
+    void UpdateCountdownEnablers();
+    void cbxRatingDisplayChange();
     // Runs FrameBrickScript of the bound paragraph in the design page.
     void RunJS(const QString &script, const QString &value = QString());
     // The view the scripts go to; not owned.
@@ -127,6 +166,8 @@ public:
     bool FUpdating = false;
     bool FPollCreate = false;
     bool FMailingCreate = false;
+    // The clock of the countdown's fresh date; tests set their own.
+    std::function<QDateTime()> FNow = [] { return QDateTime::currentDateTime(); };
 
     // Top bar.
     QFrame *Panel1;
@@ -179,6 +220,7 @@ public:
 
     // Form panel.
     TNKLabel *NKLabel35;
+    QTreeWidget *lvwFormFields;
 
     // Map panel.
     QComboBox *cbxMapType, *cbxGMapW, *cbxGMapH, *cbxGMapType;
@@ -253,7 +295,14 @@ public:
     QCheckBox *chkVCardHoverTxt;
     QLabel *lblNewRatingSlide;
 
+    // Entry lists of the list-based objects; each row carries its entry element.
+    QTreeWidget *lvwPercentVals, *lvwKeyFigureVals, *lvwVCardVals, *lvwRatingsVals,
+        *lvwLinkListVals, *lvwPlanPriceVals, *lvwTimelineVals;
+    QCheckBox *chkParaLinkListCentered;
+    QComboBox *cbxParaLinkListDesign;
+
     // Search-engine panel.
+    QLabel *lblMETATitle, *lblMETADescription, *lblTF;
     QLineEdit *edtMETATitle, *edtTF;
     QPlainTextEdit *mmoMETADescription;
 
@@ -285,6 +334,25 @@ private:
     void SetUpCaptions();
     // Every control of the frame below it, on or off; the frame stays enabled.
     void EnableAllControls(bool bEnable);
+    void LoadLayoutPanel(const QString &topicType);
+    // Tests the object kinds in their order; the panels of the kinds that pass are shown and
+    // filled.
+    void LoadObjectPanels(bool bAlbum);
+    void LoadMediaPanels();
+    void LoadMapPanel();
+    void LoadWidgetPanels();
+    void LoadPollList();
+    void LinkMailingList();
+    void LoadItemPanels(bool bSidePanel, const QString &topicType);
+    void LoadProductValues();
+    void LoadComments(const QString &topicType);
+    // Fills an entry list from the entries below the object element's list; label is the key
+    // of the shown text.
+    void LoadEntryList(QTreeWidget *list, const QString &object, const QString &entries,
+                       const QString &entry, const QString &label, TXMLTag *ASelect);
+    // The element of an object of the bound paragraph, never made; null when missing.
+    TXMLTag *ObjectElement(const QString &object) const;
+    QString ReadLoc(const TXMLTag *element, const QString &path, const QString &def) const;
 
     QString FParaHandle;
     QPointer<TQxChromiumView> FView;
