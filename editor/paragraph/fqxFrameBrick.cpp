@@ -1362,14 +1362,15 @@ void TQxFrameBrick::Load()
     // Filling the controls must not reach their handlers, and the flag goes down whatever
     // happens on the way.
     const QScopedValueRollback<bool> updating(FUpdating, true);
-    if (!FBrickVal) {
+    // A paragraph without its topic cannot be read: as good as none.
+    if (!FBrickVal || !FTopic) {
         EnableAllControls(false);
         return;
     }
     sbxFrameBrick->hide();
     for (QFrame *panel : std::as_const(FPanels))
         panel->hide();
-    const QString topicType = FTopic ? FTopic->GetType() : QString();
+    const QString topicType = FTopic->GetType();
     const bool album = topicType == u"album"_s;
     EnableAllControls(true);
     const bool sidePanel = TQxTopic::BrickVal_GetPos(FBrickVal) == 2;
@@ -2162,8 +2163,9 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     edtImgAlt->setText(media && !uid.isEmpty() ? media->GetMediaAlt(uid) : QString());
     edtImgTitle->setText(media && !uid.isEmpty() ? media->GetMediaTitle(uid) : QString());
     TXMLTag *brick = FBrickVal;
-    cbxPicW->setEnabled(true);
-    cbxPicW->setEditText(QString::number(QxSettings::Get(brick, kRowPicture_Width)) + u"px"_s);
+    // A product's picture keeps the width "auto" that its panel locks.
+    if (cbxPicW->isEnabled())
+        cbxPicW->setEditText(QString::number(QxSettings::Get(brick, kRowPicture_Width)) + u"px"_s);
     SelectComboByValue(cbxPicHover, QxSettings::Get(brick, kRowPicture_OnHover));
     SelectEqual(cbxPicFrame, QxSettings::Get(brick, kRowPicture_Frame));
     SelectComboByValue(cbxMPMode, QxSettings::Get(brick, kRowPicture_MultiMode));
@@ -2172,9 +2174,9 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     cpParaPic->setVisible(shown);
     if (shown)
         cbxParaObj->setCurrentIndex(1);
-    // The page shows the picture chosen; its thumbnail is the picture panel's own drawing.
-    if (bRefreshPreview && shown && count > 1)
-        RunJS(u"$(\"{PARA} .carousel\").carousel({VALUE})"_s, QString::number(picNum));
+    // Showing the chosen picture in the page is the picture panel's own step (its thumbnail and
+    // the page's slider); until it comes, the page keeps what it shows.
+    Q_UNUSED(bRefreshPreview);
 }
 
 void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, const QString &entries,
