@@ -1391,7 +1391,14 @@ void TQxFrameBrick::Load()
 
     LoadItemPanels(sidePanel, topicType);
     cpParaSettings->setVisible(!album);
-    sbxFrameBrick->widget()->layout()->activate();
+    // The panels changed their rows while hidden: every layout measures itself again.
+    QWidget *content = sbxFrameBrick->widget();
+    for (QFrame *box : content->findChildren<QFrame *>())
+        box->updateGeometry();
+    for (QLayout *layout : content->findChildren<QLayout *>())
+        layout->invalidate();
+    content->layout()->invalidate();
+    content->layout()->activate();
     sbxFrameBrick->show();
     if (IsPanelCollapsed(cpParaSettings))
         CollapseLabel(NKLabel1, true);

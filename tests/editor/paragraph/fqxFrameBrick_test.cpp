@@ -193,7 +193,14 @@ TEST_F(FrameBrickTest, UnboundEveryControlIsDisabled)
     EXPECT_EQ(enabled(), QStringList());
     EXPECT_TRUE(frame->isEnabled());
     bind();
-    EXPECT_EQ(enabled().size(), controls.size());
+    // Bound, only what the paragraph's values rule out stays off: no margin to drop at full
+    // width, no customer text to label while none is asked.
+    QStringList disabled;
+    for (QWidget *control : controls)
+        if (!control->isEnabled())
+            disabled << control->objectName();
+    EXPECT_EQ(disabled, (QStringList{u"chkNoParagBSMargin"_s, u"edtProdTextLabel"_s,
+                                     u"edtProdTextDefaultValue"_s}));
     frame->MapToBrickVal(home, nullptr, nullptr, QString());
     EXPECT_EQ(enabled(), QStringList());
     // The panels can still be scrolled through.
@@ -303,6 +310,8 @@ TEST_F(FrameBrickTest, PanelTitlesKeepOneMarkAndFoldTheirPanel)
     frame->NKLabel1Click(frame->NKLabel1);
     EXPECT_EQ(frame->NKLabel1->text(), open + u" Paragraph Layout"_s);
     EXPECT_FALSE(frame->IsPanelCollapsed(frame->cpParaSettings));
+    // Unfolded, the first paragraph's layout takes its full height again.
+    bind();
     EXPECT_EQ(frame->cpParaSettings->sizeHint().height(), full);
 
     // A caption that somehow carries both marks comes out with one.
