@@ -1616,9 +1616,12 @@ void TQxFrameBrick::LoadObjectPanels(bool bAlbum)
     if (test(used("vcard") && !picture, cpParaVCard, 18))
         LoadVCardVals();
     TQxSite &site = *FTopic->FParentSite;
-    if (test(used("poll") && !picture && site.UseISPoll(), cpParaPoll, 8))
+    // The site's switches read where they are: showing a paragraph adds nothing to the site.
+    const TXMLTag *siteBase = QxSettings::SiteBase(site);
+    const bool polls = QxSettings::ReadExisting(site, siteBase, TQxSite::kRowUseISPoll, true);
+    if (test(used("poll") && !picture && polls, cpParaPoll, 8))
         LoadPollList();
-    const bool letrix = site.IsLetrixUsed();
+    const bool letrix = QxSettings::ReadExisting(site, siteBase, TQxSite::kRowIsLetrixUsed, false);
     btnLetrix->setVisible(letrix);
     if (test(used("mailinglist") && !picture && (site.UseISMailingList() || letrix), cpParaML, 9))
         LinkMailingList();
