@@ -31,7 +31,7 @@ static int luminance(TColor color)
 }
 
 TNKColorBox::TNKColorBox(QWidget *AOwner)
-    : QComboBox(AOwner)
+    : TNKDrawnComboBox(AOwner)
 {
     ++gColorBoxCount;
     setMinimumWidth(38);
@@ -119,17 +119,9 @@ void TNKColorBox::WMOpenColorDialog()
     SetSelected(dialog.Selected());
 }
 
-void TNKColorBox::paintEvent(QPaintEvent *)
+void TNKColorBox::DrawCurrentItem(QPainter &painter, const QRect &field)
 {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect itemRect =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    DrawItem(painter, itemRect, hasFocus());
+    DrawItem(painter, field, hasFocus());
 }
 
 void TNKColorBox::DrawItem(QPainter &painter, const QRect &itemRect, bool selected)

@@ -2,8 +2,8 @@
 
 #include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKWinCompat.h"
+#include "app/sNKDrawnComboBox.h"
 
-#include <QComboBox>
 #include <QString>
 
 class QPainter;
@@ -15,7 +15,7 @@ inline constexpr TColor clDefault = 0x20000000;
 // A colour combo box: shows one colour (with its alpha over a checkerboard, or "Auto"), opens
 // the colour dialog in place of a drop-down list, and gives the colour as CSS texts. It can warn
 // when the colour contrasts too little with an associated one (text against background).
-class TNKColorBox : public QComboBox
+class TNKColorBox : public TNKDrawnComboBox
 {
     Q_OBJECT
     Q_PROPERTY(bool CheckAssociated READ CheckAssociated WRITE SetCheckAssociated)
@@ -60,7 +60,7 @@ signals:
     void OnTranslateColorDialog(TNKColorDialog *dialog);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void DrawCurrentItem(QPainter &painter, const QRect &field) override;
 
 private:
     void DrawItem(QPainter &painter, const QRect &itemRect, bool selected);

@@ -11,6 +11,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/sNKColorBox.h"
+#include "app/sNKDrawnComboBox.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -119,29 +120,17 @@ private:
     TDrawItem FDraw;
 };
 
-class TDrawnComboBox : public QComboBox
+class TDrawnComboBox : public TNKDrawnComboBox
 {
 public:
-    using QComboBox::QComboBox;
+    using TNKDrawnComboBox::TNKDrawnComboBox;
     TDrawItem DrawItem;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void DrawCurrentItem(QPainter &painter, const QRect &field) override
     {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        if (!DrawItem)
-            return;
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                    QStyle::SC_ComboBoxEditField, this);
-        painter.save();
-        painter.setClipRect(field);
-        DrawItem(&painter, currentIndex(), field, false);
-        painter.restore();
+        if (DrawItem)
+            DrawItem(&painter, currentIndex(), field, false);
     }
 };
 

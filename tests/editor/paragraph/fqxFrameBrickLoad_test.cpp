@@ -10,6 +10,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/FrameBrickFixture.h"
 #include "support/HostileValues.h"
 #include "support/TopicsStepFixture.h"
 #include "support/ZanvoTest.h"
@@ -35,33 +36,9 @@ using namespace Qt::StringLiterals;
 
 namespace fqxFrameBrickLoad_test {
 
-class FrameBrickLoadTest : public SiteBuildTest
+class FrameBrickLoadTest : public FrameBrickFixture<>
 {
 protected:
-    void SetUp() override
-    {
-        SiteBuildTest::SetUp();
-        madeIcons = DataModule1() == nullptr;
-        CreateDataModule1();
-        ownSite = openBuildSite();
-        ASSERT_TRUE(ownSite);
-        home = ownSite->GetTopicFromUID(u"home"_s);
-        ASSERT_TRUE(home);
-        item = home->Item_GetEnabledItems().value(0);
-        ASSERT_TRUE(item);
-        frame = std::make_unique<TQxFrameBrick>();
-        frame->FNow = [] { return QDateTime(QDate(2030, 5, 6), QTime(10, 15)); };
-        frame->MapToBrickVal(nullptr, nullptr, nullptr, QString());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ownSite.reset();
-        if (madeIcons)
-            delete DataModule1();
-        SiteBuildTest::TearDown();
-    }
-
     // A paragraph appended to the item, made of the markup inside its element.
     TXMLTag *add(const QString &inner, TXMLTag *into = nullptr)
     {
@@ -102,12 +79,7 @@ protected:
         return poll;
     }
 
-    bool madeIcons = false;
     int made = 0;
-    std::unique_ptr<TQxSite> ownSite;
-    TQxTopic *home = nullptr;
-    TXMLTag *item = nullptr;
-    std::unique_ptr<TQxFrameBrick> frame;
 };
 
 TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)

@@ -7,6 +7,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/FrameBrickFixture.h"
 #include "support/HostileValues.h"
 #include "support/TextTranslator.h"
 #include "support/TopicsStepFixture.h"
@@ -109,39 +110,16 @@ struct ScopedLanguage
     ~ScopedLanguage() { UseUILanguage(QString()); }
 };
 
-class FrameBrickTest : public SiteBuildTest
+class FrameBrickTest : public FrameBrickFixture<RecordingFrame>
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        // The program's module is left as it was found: other suites see it made or not.
-        madeIcons = DataModule1() == nullptr;
-        CreateDataModule1();
-        ownSite = openBuildSite();
-        ASSERT_TRUE(ownSite);
-        home = ownSite->GetTopicFromUID(u"home"_s);
-        ASSERT_TRUE(home);
-        item = home->Item_GetEnabledItems().value(0);
-        ASSERT_TRUE(item);
+        FrameBrickFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         paragraphs = home->Item_GetBrickVals(item);
         ASSERT_EQ(paragraphs.size(), 3);
-        makeFrame();
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ownSite.reset();
-        if (madeIcons)
-            delete DataModule1();
-        SiteBuildTest::TearDown();
-    }
-    bool madeIcons = false;
-    void makeFrame()
-    {
-        frame = std::make_unique<RecordingFrame>();
-        // As the topics step does: made, then bound to nothing.
-        frame->MapToBrickVal(nullptr, nullptr, nullptr, QString());
     }
     void bind(int paragraph = 0)
     {
@@ -159,11 +137,7 @@ protected:
         return frame->findChild<QToolButton *>(u"PngSpeedButton%1"_s.arg(number));
     }
 
-    std::unique_ptr<TQxSite> ownSite;
-    TQxTopic *home = nullptr;
-    TXMLTag *item = nullptr;
     TXMLTags paragraphs;
-    std::unique_ptr<RecordingFrame> frame;
 };
 
 TEST_F(FrameBrickTest, BindingFindsTheItemAndThePlaceOfTheParagraph)
