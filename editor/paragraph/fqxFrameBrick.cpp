@@ -602,7 +602,8 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     cbxBrickLayout = MakeCombo(p, u"cbxBrickLayout"_s, Numbers(0, 5));
     spinBrickLayout = MakeSpin(p, u"spinBrickLayout"_s, 0, 5);
     spinBrickLayout->setFixedWidth(48);
-    Labeled(body, MakeLabel(p, N_("Placement")), {cbxBrickLayout});
+    FBrickLayoutLabel = MakeLabel(p, N_("Placement"));
+    Labeled(body, FBrickLayoutLabel, {cbxBrickLayout});
     static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
         ->addWidget(spinBrickLayout);
 
@@ -1375,8 +1376,7 @@ void TQxFrameBrick::Load()
     FCurrentAdditionalObject = cbxParaObj->currentIndex();
     if (FCurrentAdditionalObject == 0 && !album)
         cpParaAddObject->show();
-    cbxBrickLayout->setVisible(FCurrentAdditionalObject != 0);
-    spinBrickLayout->setVisible(FCurrentAdditionalObject != 0);
+    ShowBrickLayout(FCurrentAdditionalObject != 0);
 
     LoadItemPanels(sidePanel, topicType);
     cpParaSettings->setVisible(!album);
@@ -2397,9 +2397,15 @@ void TQxFrameBrick::RestoreParagObjectCombo()
         const QScopedValueRollback<bool> updating(FUpdating, true);
         cbxParaObj->setCurrentIndex(FCurrentAdditionalObject);
     }
-    const bool withObject = cbxParaObj->currentIndex() != 0;
-    cbxBrickLayout->setVisible(withObject);
-    spinBrickLayout->setVisible(withObject);
+    ShowBrickLayout(cbxParaObj->currentIndex() != 0);
+}
+
+void TQxFrameBrick::ShowBrickLayout(bool bShow)
+{
+    // A paragraph without an object has nothing to place: the whole row goes.
+    FBrickLayoutLabel->setVisible(bShow);
+    cbxBrickLayout->setVisible(bShow);
+    spinBrickLayout->setVisible(bShow);
 }
 
 void TQxFrameBrick::RefreshParagObject() {}

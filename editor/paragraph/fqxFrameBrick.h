@@ -142,6 +142,7 @@ public:
     virtual void ApplyParagObject(TXMLTag *ABrickVal);
     // Puts the object-kind list back on the kind the last load showed.
     void RestoreParagObjectCombo();
+    void ShowBrickLayout(bool bShow);
     // Regenerates the edited object in the page.
     void RefreshParagObject();
     void timerObjectUpdateTimer();
@@ -248,6 +249,8 @@ public:
 
     // Add-object panel: PngSpeedButton1 to 19 and 21 to 24, each with its kind in its Tag.
     QList<QToolButton *> FAddObjectButtons;
+    // The caption of the placement row, shown with its list.
+    QLabel *FBrickLayoutLabel = nullptr;
 
     // YouTube and Vimeo panels.
     TDzHTMLText *htmlYTHelp, *htmlVimeoHelp;

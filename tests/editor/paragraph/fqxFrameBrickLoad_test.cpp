@@ -97,11 +97,13 @@ TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)
          [f] {
              EXPECT_TRUE(f->cbxBrickLayout->isHidden());
              EXPECT_TRUE(f->spinBrickLayout->isHidden());
+             EXPECT_TRUE(f->FBrickLayoutLabel->isHidden());
          }},
         {"picture", u"<picture used=\"yes\"><width>320</width></picture>"_s, 1, "cpParaPic",
          [f] {
              EXPECT_EQ(f->cbxPicW->currentText(), u"320px"_s);
              EXPECT_FALSE(f->cbxBrickLayout->isHidden());
+             EXPECT_FALSE(f->FBrickLayoutLabel->isHidden());
          }},
         {"table", u"<table used=\"yes\"><cols>6</cols><showzebra>0</showzebra></table>"_s, 2,
          "cpParaTable",
