@@ -2384,11 +2384,6 @@ void TQxFrameBrick::sbtAddParaObject(QToolButton *Sender)
     cbxParaObjChange();
 }
 
-void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
-{
-    Q_UNUSED(ABrickVal);
-}
-
 void TQxFrameBrick::RestoreParagObjectCombo()
 {
     if (FUpdating)

@@ -61,6 +61,12 @@ bool SelectComboByValue(QComboBox *combo, const QString &value);
 // "16:9"), any other value as stored.
 QString VideoHeightName(const QString &height);
 
+// Object factory
+// The script that puts a style sheet into the design page: one style element per name (its id
+// "qx-style-" + the name), made once and then given the new text, so that adding a sheet again
+// replaces it. The text reaches the page as a string literal, whatever it holds.
+QString FrameBrickStyleScript(const QString &name, const QString &css);
+
 // The paragraph editor beside the design page: the layout, style and background of the paragraph
 // selected in the page, its object (one option panel per object kind) and, on the first paragraph
 // of a catalogue item, the item's product data. The topics step makes one for its run and binds
@@ -146,6 +152,17 @@ public:
     // Regenerates the edited object in the page.
     void RefreshParagObject();
     void timerObjectUpdateTimer();
+
+    // Object factory
+    // Marks every object of the paragraph (the bound one for none) not used, their content kept,
+    // and drops its links to a poll and to the topic's mailing list.
+    void ClearParagObjects(TXMLTag *ABrickVal = nullptr);
+    // Selects the kind in the object-kind list and gives the paragraph (the bound one for none)
+    // that object.
+    void SetParagObject(int AObjectIndex, TXMLTag *ABrickVal = nullptr);
+    // The picture chooser of the picture object; the factory runs it for a picture object that
+    // has no picture file yet.
+    virtual void OnPictureBrowse(QWidget *Sender);
 
     void chkTitleClick();
     void pnlParallaxClick();
