@@ -361,13 +361,15 @@ TEST_F(FrameBrickFactoryTest, PlayersGetTheSamplesOnlyWhileNotEdited)
     }
 }
 
-TEST_F(FrameBrickFactoryTest, APictureObjectWithoutAFileAsksForOne_NoneChosenPutsTheListBack)
+TEST_F(FrameBrickFactoryTest, APictureObjectWithoutAFileAsksForOne_NoneChosenHidesThePanel)
 {
-    // The text paragraph of the home page has no picture.
+    // The text paragraph of the home page has no picture. Without one chosen the picture object
+    // stays marked used, and the list shows it as the load left it, but nothing is marked.
     TXMLTag *text = home->Item_GetBrickVals(item).value(0);
     choose(text, 1);
     EXPECT_EQ(frame->browsed, 1);
-    EXPECT_EQ(frame->cbxParaObj->currentIndex(), 0);
+    EXPECT_EQ(UsedObjects(text), QStringList{u"picture"_s});
+    EXPECT_EQ(frame->cbxParaObj->currentIndex(), frame->FCurrentAdditionalObject);
     EXPECT_TRUE(frame->cpParaPic->isHidden());
     EXPECT_FALSE(ownSite->Modified());
 
