@@ -393,7 +393,7 @@ TEST_F(FrameBrickFactoryTest, APictureObjectWithoutAFileAsksForOne_NoneChosenHid
     EXPECT_EQ(UsedObjects(other), QStringList{u"picture"_s});
 }
 
-TEST_F(FrameBrickFactoryTest, AnAddObjectButtonRunsTheFactoryOnce)
+TEST_F(FrameBrickFactoryTest, AnAddObjectButtonRunsTheFactory)
 {
     TXMLTag *brick = add(kTableParagraph);
     bind(brick);
