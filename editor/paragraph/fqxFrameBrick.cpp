@@ -2408,8 +2408,6 @@ void TQxFrameBrick::ShowBrickLayout(bool bShow)
     spinBrickLayout->setVisible(bShow);
 }
 
-void TQxFrameBrick::RefreshParagObject() {}
-
 void TQxFrameBrick::timerObjectUpdateTimer()
 {
     timerObjectUpdate->stop();

@@ -143,8 +143,6 @@ public:
     // Puts the object-kind list back on the kind the last load showed.
     void RestoreParagObjectCombo();
     void ShowBrickLayout(bool bShow);
-    // Regenerates the edited object in the page.
-    void RefreshParagObject();
     void timerObjectUpdateTimer();
 
     void chkTitleClick();
@@ -359,4 +357,29 @@ private:
 
     QString FParaHandle;
     QPointer<TQxChromiumView> FView;
+
+    // Object refresh
+public:
+    // Regenerates the edited object and replaces it in the design page, with the page scripts
+    // the object needs (map library, counters, players, marquee styles).
+    void RefreshParagObject();
+    // One refresh 500 ms after the last of a run of calls: for fields that change at every
+    // keystroke.
+    void RestartObjectTimer();
+    // The language of the design page the scripts go to ("" for the site's main one); the
+    // topics step gives its edited language.
+    std::function<QString()> FDesignLanguage;
+
+private:
+    // A generated script sent as it is: no "{PARA}" or "{VALUE}" of its text is replaced.
+    void RunPageScript(const QString &script);
 };
+
+// The player address of a video address typed or pasted by the user: a short link or a shorts
+// address becomes the embed address, a watch or embed address stays (without the
+// "player_embedded" parameters). Anything else, an address with blanks, quotes or angle
+// brackets included, gives an empty result.
+QString NormalizeYouTubeUrl(const QString &Text);
+// The player address of a Vimeo page address or embed code; empty for anything else.
+QString NormalizeVimeoUrl(const QString &Text);
+// End of object refresh
