@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,12 @@ private:
 
 struct TFamily
 {
+    TFamily(const char *n, std::function<void(TQxTopic &, TXMLTag *)> m,
+            std::function<void(TXMLTag *, int)> c)
+        : name(n)
+        , make(std::move(m))
+        , change(std::move(c))
+    {}
     const char *name;
     // Gives the paragraph its object.
     std::function<void(TQxTopic &, TXMLTag *)> make;
