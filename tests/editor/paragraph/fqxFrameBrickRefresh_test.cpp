@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -212,13 +213,16 @@ TEST_F(FrameBrickRefreshTest, MapEditsInARowGiveOneRefreshAfterTheLast)
 $.fn.replaceWith=function(){qxReplaced++;return qxReplaceWith.apply(this,arguments);};true)JS"_s);
     mark();
     QSignalSpy fired(brick->timerObjectUpdate, &QTimer::timeout);
-    for (int i = 0; i < 3; ++i) {
-        brick->RestartObjectTimer();
-        QTest::qWait(100);
-    }
+    // Without events the timer cannot fire between the edits, however long the sleeps last.
+    brick->RestartObjectTimer();
+    QThread::msleep(150);
+    const int afterFirst = brick->timerObjectUpdate->remainingTime();
+    brick->RestartObjectTimer();
+    QThread::msleep(150);
+    brick->RestartObjectTimer();
     // Each edit started the wait again: it runs from the last one.
     EXPECT_TRUE(brick->timerObjectUpdate->isActive());
-    EXPECT_GT(brick->timerObjectUpdate->remainingTime(), 300);
+    EXPECT_GT(brick->timerObjectUpdate->remainingTime(), afterFirst);
     EXPECT_EQ(run(u"qxReplaced"_s).toInt(), 0);
     ASSERT_TRUE(fired.wait(5000));
     EXPECT_FALSE(brick->timerObjectUpdate->isActive());
