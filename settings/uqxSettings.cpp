@@ -1,6 +1,10 @@
 #include "settings/uqxSettings.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "model/uqxMainServices.h"
 #include "model/uqxSettingTables.h"
+
+#include <QUrl>
 
 #include <atomic>
 
@@ -75,6 +79,29 @@ TQxDesignSwitches DesignSwitches()
     switches.CKEditMode = CKEditMode();
     switches.InPlaceRefresh = InPlaceRefresh();
     return switches;
+}
+
+// An address of the settings file is taken only when it is fetched over https from a host: a
+// script of another kind, or one fetched where anyone on the way could change it, never runs.
+static QString LeafletSetting(const QString &key, const QString &laid)
+{
+    const QString value =
+        QxMainServices().Settings().ReadString(QStringLiteral("Leaflet"), key, laid).trimmed();
+    const QUrl url(value, QUrl::StrictMode);
+    if (value == laid || !url.isValid() || url.scheme() != QLatin1String("https") ||
+        url.host().isEmpty())
+        return laid;
+    return value;
+}
+
+QString LeafletCSS()
+{
+    return LeafletSetting(QStringLiteral("CSS"), QStringLiteral("_scripts/leaflet/leaflet.css"));
+}
+
+QString LeafletScript()
+{
+    return LeafletSetting(QStringLiteral("Script"), QStringLiteral("_scripts/leaflet/leaflet.js"));
 }
 
 void MarkSite(TQxSite &site, unsigned notes)

@@ -17,7 +17,6 @@
 
 namespace QxSettings {
 
-
 // The program's design switches, which the topics step sets. A generation copies them when it
 // starts (DesignSwitches) and its generators read its copy, never these.
 
@@ -50,6 +49,12 @@ void SetInPlaceRefresh(bool Value);
 
 // The five switches above as they stand now: what a generation starts with.
 TQxDesignSwitches DesignSwitches();
+
+// The map library's style sheet and script that the paragraph editor loads into a design page
+// that has no map yet: [Leaflet] "CSS" and "Script" of the program settings when they hold an
+// https address, else the copies laid with the site's scripts.
+QString LeafletCSS();
+QString LeafletScript();
 
 } // namespace QxSettings
 

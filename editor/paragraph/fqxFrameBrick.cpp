@@ -2403,8 +2403,6 @@ void TQxFrameBrick::ShowBrickLayout(bool bShow)
     spinBrickLayout->setVisible(bShow);
 }
 
-void TQxFrameBrick::RefreshParagObject() {}
-
 void TQxFrameBrick::timerObjectUpdateTimer()
 {
     timerObjectUpdate->stop();

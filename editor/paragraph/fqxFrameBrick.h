@@ -61,11 +61,18 @@ bool SelectComboByValue(QComboBox *combo, const QString &value);
 // "16:9"), any other value as stored.
 QString VideoHeightName(const QString &height);
 
-// Object factory
 // The script that puts a style sheet into the design page: one style element per name (its id
 // "qx-style-" + the name), made once and then given the new text, so that adding a sheet again
 // replaces it. The text reaches the page as a string literal, whatever it holds.
 QString FrameBrickStyleScript(const QString &name, const QString &css);
+
+// The player address of a video address typed or pasted by the user: a short link or a shorts
+// address becomes the embed address, a watch or embed address stays (without the
+// "player_embedded" parameters). Anything else, an address with blanks, quotes or angle
+// brackets included, gives an empty result.
+QString NormalizeYouTubeUrl(const QString &Text);
+// The player address of a Vimeo page address or embed code; empty for anything else.
+QString NormalizeVimeoUrl(const QString &Text);
 
 // The paragraph editor beside the design page: the layout, style and background of the paragraph
 // selected in the page, its object (one option panel per object kind) and, on the first paragraph
@@ -149,11 +156,17 @@ public:
     // Puts the object-kind list back on the kind the last load showed.
     void RestoreParagObjectCombo();
     void ShowBrickLayout(bool bShow);
-    // Regenerates the edited object in the page.
+    // Regenerates the edited object and replaces it in the design page, with the page scripts
+    // the object needs (map library, counters, players, marquee styles).
     void RefreshParagObject();
+    // One refresh 500 ms after the last of a run of calls: for fields that change at every
+    // keystroke.
+    void RestartObjectTimer();
     void timerObjectUpdateTimer();
+    // The language of the design page the scripts go to ("" for the site's main one); the
+    // topics step gives its edited language.
+    std::function<QString()> FDesignLanguage;
 
-    // Object factory
     // Marks every object of the paragraph (the bound one for none) not used, their content kept,
     // and drops its links to a poll and to the topic's mailing list.
     void ClearParagObjects(TXMLTag *ABrickVal = nullptr);
@@ -376,4 +389,7 @@ private:
 
     QString FParaHandle;
     QPointer<TQxChromiumView> FView;
+
+    // A generated script sent as it is: no "{PARA}" or "{VALUE}" of its text is replaced.
+    void RunPageScript(const QString &script);
 };

@@ -124,6 +124,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     FFrameBrick = new TQxFrameBrick(pnlFrameBrick);
     FFrameBrick->setWindowFlags(Qt::Widget);
     FillWith(pnlFrameBrick, FFrameBrick);
+    FFrameBrick->FDesignLanguage = [this] { return EditedLangCode(); };
     FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
 
     pgcTopic->setCurrentWidget(tabTopicGeneral);

@@ -14,6 +14,13 @@ inline constexpr const char *YouTubeSampleFR = "https://www.youtube.com/watch?v=
 inline constexpr const char *VimeoDescriptionHost = "https://vimeo.com";
 inline constexpr const char *VimeoSample = "https://player.vimeo.com/video/76979871";
 inline constexpr const char *VimeoSampleFR = "https://player.vimeo.com/video/1084537";
+// What the video address fields accept: the main host and domain and the short-link host of
+// the first service, the page host and the player host of the second.
+inline constexpr const char *YouTubeHost = "www.youtube.com";
+inline constexpr const char *YouTubeDomain = "youtube.com";
+inline constexpr const char *YouTubeShortHost = "youtu.be";
+inline constexpr const char *VimeoHost = "vimeo.com";
+inline constexpr const char *VimeoPlayerHost = "player.vimeo.com";
 // The sample animation: a JSON animation laid with the program's scripts would need a file
 // on the visitor's page, so the sample stays on the animation service.
 inline constexpr const char *LottieSample =
