@@ -26,42 +26,7 @@
 #include <exception>
 #include <vector>
 
-namespace {
-
-// Receives the design page's messages and ends a wait on "load_complete".
-class TLoadListener : public QObject
-{
-    Q_OBJECT
-
-public:
-    bool Wait(int ms)
-    {
-        FLoaded = false;
-        QEventLoop loop;
-        FLoop = &loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        if (!FLoaded)
-            loop.exec();
-        FLoop = nullptr;
-        return FLoaded;
-    }
-
-public slots:
-    void WMPreviewJsDialog(const QString &message)
-    {
-        if (message != QLatin1String("load_complete"))
-            return;
-        FLoaded = true;
-        if (FLoop)
-            FLoop->quit();
-    }
-
-private:
-    bool FLoaded = false;
-    QEventLoop *FLoop = nullptr;
-};
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char **argv)
 {
@@ -124,5 +89,3 @@ int main(int argc, char **argv)
                 Percentile(reloads, 0.95), *std::max_element(reloads.begin(), reloads.end()));
     return 0;
 }
-
-#include "design_reload_main.moc"

@@ -59,39 +59,6 @@ bool RunAndWait(QWebEnginePage *page, const QString &script, QVariant *result = 
     return done;
 }
 
-// Receives the design page's messages and ends a wait on "load_complete".
-class TLoadListener : public QObject
-{
-    Q_OBJECT
-
-public:
-    bool Wait(int ms)
-    {
-        FLoaded = false;
-        QEventLoop loop;
-        FLoop = &loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        if (!FLoaded)
-            loop.exec();
-        FLoop = nullptr;
-        return FLoaded;
-    }
-
-public slots:
-    void WMPreviewJsDialog(const QString &message)
-    {
-        if (message != QLatin1String("load_complete"))
-            return;
-        FLoaded = true;
-        if (FLoop)
-            FLoop->quit();
-    }
-
-private:
-    bool FLoaded = false;
-    QEventLoop *FLoop = nullptr;
-};
-
 struct TFamily
 {
     TFamily(const char *n, std::function<void(TQxTopic &, TXMLTag *)> m,
@@ -277,5 +244,3 @@ int main(int argc, char **argv)
                 100.0 * roundTrip / (generation + roundTrip));
     return 0;
 }
-
-#include "object_refresh_main.moc"

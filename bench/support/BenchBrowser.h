@@ -3,6 +3,11 @@
 // What the benches of the design view share: a browser that runs headless, and the figures they
 // print.
 
+#include <QEventLoop>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
 #include <vector>
 
 class QTemporaryDir;
@@ -14,3 +19,36 @@ void PrepareBrowserBench(const QTemporaryDir &dataDir);
 
 // The value below which the share p (0 to 1) of the values lies; values must not be empty.
 double Percentile(std::vector<double> values, double p);
+
+// Receives the design page's messages and ends a wait on "load_complete".
+class TLoadListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool Wait(int ms)
+    {
+        FLoaded = false;
+        QEventLoop loop;
+        FLoop = &loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!FLoaded)
+            loop.exec();
+        FLoop = nullptr;
+        return FLoaded;
+    }
+
+public slots:
+    void WMPreviewJsDialog(const QString &message)
+    {
+        if (message != QLatin1String("load_complete"))
+            return;
+        FLoaded = true;
+        if (FLoop)
+            FLoop->quit();
+    }
+
+private:
+    bool FLoaded = false;
+    QEventLoop *FLoop = nullptr;
+};

@@ -61,6 +61,9 @@ bool SelectComboByValue(QComboBox *combo, const QString &value);
 // "16:9"), any other value as stored.
 QString VideoHeightName(const QString &height);
 
+// The object element of each kind of the object-kind list; kind 0 (no object) has none.
+const QStringList &FrameBrickObjectElements();
+
 // The script that puts a style sheet into the design page: one style element per name (its id
 // "qx-style-" + the name), made once and then given the new text, so that adding a sheet again
 // replaces it. The text reaches the page as a string literal, whatever it holds.

@@ -38,15 +38,18 @@
 using namespace Qt::StringLiterals;
 using namespace QxElementRows;
 
-namespace {
+const QStringList &FrameBrickObjectElements()
+{
+    static const QStringList elements = {
+        QString(),          u"picture"_s, u"table"_s,      u"form"_s,  u"gmap"_s,
+        u"youtube"_s,       u"video"_s,   u"audio"_s,      u"poll"_s,  u"mailinglist"_s,
+        u"tweets"_s,        u"chart"_s,   u"countdown"_s,  u"vimeo"_s, u"percentbars"_s,
+        u"keyfigurebars"_s, u"postit"_s,  u"planprice"_s,  u"vcard"_s, u"timeline"_s,
+        u"ratings"_s,       u"lottie"_s,  u"multilinks"_s, u"tiktok"_s};
+    return elements;
+}
 
-// The object element of each kind of the object-kind list; none for kind 0.
-const char *const kObjectElements[] = {
-    nullptr,     "picture",  "table",       "form",          "gmap",       "youtube",
-    "video",     "audio",    "poll",        "mailinglist",   "tweets",     "chart",
-    "countdown", "vimeo",    "percentbars", "keyfigurebars", "postit",     "planprice",
-    "vcard",     "timeline", "ratings",     "lottie",        "multilinks", "tiktok"};
-constexpr int kKindCount = int(std::size(kObjectElements));
+namespace {
 
 QString X(const QString &text)
 {
@@ -334,8 +337,8 @@ void TQxFrameBrick::ClearParagObjects(TXMLTag *ABrickVal)
     // A page gains no empty elements for kinds it never had; albums and catalogues reach the
     // same paragraph of every item.
     const bool everyItem = FTopic->GetType() != u"page"_s;
-    for (int kind = 1; kind < kKindCount; ++kind) {
-        const QString name = QString::fromLatin1(kObjectElements[kind]);
+    for (int kind = 1; kind < FrameBrickObjectElements().size(); ++kind) {
+        const QString &name = FrameBrickObjectElements().at(kind);
         if (everyItem || brick->FindTag(name))
             FTopic->BrickVal_SetFieldUsed(brick, name, false, true);
     }
@@ -369,10 +372,10 @@ void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
         return;
     const int kind = cbxParaObj->currentIndex();
     TXMLTag *brick = ABrickVal ? ABrickVal : FBrickVal;
-    if (kind < 0 || kind >= kKindCount || !brick)
+    if (kind < 0 || kind >= FrameBrickObjectElements().size() || !brick)
         return;
     TQxSite &site = *FTopic->FParentSite;
-    const QString object = kind > 0 ? QString::fromLatin1(kObjectElements[kind]) : QString();
+    const QString object = FrameBrickObjectElements().at(kind);
     const auto use = [&] { FTopic->BrickVal_SetFieldUsed(brick, object, true, true); };
     const auto clear = [&](bool resetLayout) {
         ClearParagObjects(brick);

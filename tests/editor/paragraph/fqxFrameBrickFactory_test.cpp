@@ -37,12 +37,7 @@ using namespace Qt::StringLiterals;
 namespace fqxFrameBrickFactory_test {
 
 // Every object element of a paragraph that the editor offers.
-const QStringList kObjects = {
-    u"picture"_s, u"table"_s,      u"form"_s,  u"gmap"_s,        u"youtube"_s,
-    u"video"_s,   u"audio"_s,      u"poll"_s,  u"mailinglist"_s, u"tweets"_s,
-    u"chart"_s,   u"countdown"_s,  u"vimeo"_s, u"percentbars"_s, u"keyfigurebars"_s,
-    u"postit"_s,  u"planprice"_s,  u"vcard"_s, u"timeline"_s,    u"ratings"_s,
-    u"lottie"_s,  u"multilinks"_s, u"tiktok"_s};
+const QStringList kObjects = FrameBrickObjectElements().mid(1);
 
 // The editor with the picture chooser replaced: it counts its runs and may give the paragraph a
 // picture file.
