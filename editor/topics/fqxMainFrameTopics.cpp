@@ -74,6 +74,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
 {
     setObjectName(u"TQxMainFrameTopics"_s);
     FFrameID = 40;
+    FLogCData = ProgramServices().Settings().ReadInteger(u"General"_s, u"logcdata"_s, 0);
     FDesignContext = new TQxDesignContext(this);
     FDesignContext->ContentEditorShown = [this] {
         return pgcEditor->currentWidget() == tabEditTopic && !sbtFullScreen->isChecked();
@@ -936,13 +937,6 @@ void TQxMainFrameTopics::WMStopAnim()
 {
     if (TQxMainForm *main = MainWindow())
         main->ShowPdfProgressAnimation(false, QString());
-}
-
-void TQxMainFrameTopics::WMPreviewJsDialog(const QString &message)
-{
-    FMessageText = message;
-    if (message == u"load_complete"_s)
-        emit DesignPageCompleted();
 }
 
 void TQxMainFrameTopics::StopPreviewAnimations(bool flag)

@@ -3,6 +3,7 @@
 #include "app/fqxCustomForm.h"
 #include "model/uqxPageRef.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -186,7 +187,13 @@ public:
     Q_INVOKABLE void WMDelPara();
     Q_INVOKABLE void WMAddPara(int sidebarPanel);
     Q_INVOKABLE void WMStopAnim();
+    // The design page's messages, one handler per prefix, the first matching row only.
     Q_INVOKABLE void WMPreviewJsDialog(const QString &message);
+    // Paragraph deletion calls this with the deleted paragraph's handle: the page's own click
+    // on it, which follows the deletion, must not select anything.
+    void IgnoreNextSelect(const QString &handle);
+    // The design page's values above this size are refused: no field of a page holds that much.
+    static constexpr qsizetype kMaxFieldValue = 2'000'000;
 
     // Fields. The design view's history flag and the paragraph to select once an item's page has
     // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
@@ -409,7 +416,68 @@ private:
     TQxMainForm *MainWindow() const;
     QString EditedLangCode() const;
 
+    // The design page's messages (rows of the dispatch table, in its order).
+    void MsgSelectBrick(const QString &message);
+    void MsgSelectThmNode(const QString &message);
+    void MsgNone(const QString &message);
+    void MsgEditableDestroy(const QString &message);
+    void MsgEditableChange(const QString &message);
+    void MsgNewTopic(const QString &message);
+    void MsgOpenUrl(const QString &message);
+    void MsgEditMetaAuthor(const QString &message);
+    void MsgItemsAdd(const QString &message);
+    void MsgChangedPicture(const QString &message);
+    void MsgPrintPdf(const QString &message);
+    void MsgNewPara(const QString &message);
+    void MsgNewPanel(const QString &message);
+    void MsgEditTable(const QString &message);
+    void MsgEditRelProd(const QString &message);
+    void MsgEditPct(const QString &message);
+    void MsgEditKeyFigure(const QString &message);
+    void MsgEditVCard(const QString &message);
+    void MsgEditRating(const QString &message);
+    void MsgEditTimeline(const QString &message);
+    void MsgEditPriceBox(const QString &message);
+    void MsgBrickToolbar(const QString &message);
+    void MsgItemsSortStart(const QString &message);
+    void MsgItemsSortSave(const QString &message);
+    void MsgItemsSortCancel(const QString &message);
+    void MsgEditCalEvents(const QString &message);
+    void MsgItemsGridView(const QString &message);
+    void MsgItemsImport(const QString &message);
+    void MsgItemsExport(const QString &message);
+    void MsgBkVideoInfo(const QString &message);
+    void MsgEditMenu(const QString &message);
+    void MsgClausiva(const QString &message);
+    void MsgMultipageDialog(const QString &message);
+    void MsgMultipageDelete(const QString &message);
+    void MsgMetaGroupItem(const QString &message);
+    void MsgDupGroupItem(const QString &message);
+    void MsgRemGroupItem(const QString &message);
+    void MsgDelGroupItem(const QString &message);
+    void MsgToTopButton(const QString &message);
+    void MsgLocalMenu(const QString &message);
+    void MsgPopupShopButton(const QString &message);
+    void MsgSelThemeElement(const QString &message);
+    void MsgPopupTopic(const QString &message);
+    void MsgLoadComplete(const QString &message);
+    void MsgMessageDlg(const QString &message);
+    // The field behind a handle and path the page sent; null (and logged) when the pair was not
+    // handed out. A handle that is no number throws.
+    TXMLTag *EditedField(const QString &handle, const QString &path, const QString &message);
+    // Asks for a catalogue product's name until one is given; Cancel gives the former name when
+    // there is one. The name, never empty.
+    QString AskProductName(const QString &former);
+    void RunScrollLinkScript(bool designState);
+
     TQxDesignContext *FDesignContext = nullptr;
+    // Handles of deleted paragraphs whose one following "select_brick:" is swallowed.
+    QStringList FIgnoredSelects;
+    // The value of each field (handle + "," + path) before its current inline editing changed
+    // it: what a cancelled product-name question goes back to.
+    QHash<QString, QString> FValuesBeforeEditing;
+    // The editor-data cleaning level ([General] "logcdata"), read with the step.
+    int FLogCData = 0;
     QWebEngineProfile *FDesignProfile = nullptr;
     TQxDesignWebPage *FPreviewPage = nullptr;
     QPointer<QWidget> FKeyProxy;
