@@ -116,6 +116,7 @@ int main(int argc, char **argv)
             std::printf("site: %d pages; %d keystrokes per text size\n", kPages, kKeys);
             for (const auto &size : sizes) {
                 receiver.Times.clear();
+                site.SetModified(false);
                 // A paragraph of words, as the page's editor hands it back.
                 QString text = u"<p>"_s;
                 while (text.size() < size.bytes)
@@ -131,7 +132,9 @@ int main(int argc, char **argv)
                     }
                     QCoreApplication::processEvents();
                 }
-                if (int(receiver.Times.size()) != kKeys || !site.Modified()) {
+                const QString last = QString((kKeys - 1) % 26 + 1, u'k') + u"</p>"_s;
+                if (int(receiver.Times.size()) != kKeys || !site.Modified() ||
+                    site.ReadLocString(para, u"text"_s, QString()) != text + last) {
                     std::fprintf(stderr, "%s: %zu of %d keystrokes stored\n", size.name,
                                  receiver.Times.size(), kKeys);
                     return 1;

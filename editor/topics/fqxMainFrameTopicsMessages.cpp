@@ -380,5 +380,7 @@ void TQxMainFrameTopics::MsgMessageDlg(const QString &) {}
 
 void TQxMainFrameTopics::MsgLoadComplete(const QString &)
 {
+    // A new page ends every inline editing of the former one.
+    FValuesBeforeEditing.clear();
     emit DesignPageCompleted();
 }

@@ -130,9 +130,16 @@ TEST_F(TopicsMessagesTest, EachChangeStoresTheValueAsSentExceptAnEmptyLookingTex
         send(change(text, u"text"_s, c.sent));
         EXPECT_EQ(stored(text, u"text"_s), c.stored) << c.sent.toStdString();
     }
+    // Quotes, backslashes and separators arrive intact; a text of scripts alone shows nothing
+    // and is stored empty.
     for (const HostileValue &v : HostileValues()) {
+        const QString what = QString::fromLatin1(v.what);
+        // Line breaks are the site document's to store (it keeps them as CR LF).
+        if (what == u"CR LF"_s)
+            continue;
         send(change(text, u"text"_s, v.value));
-        EXPECT_EQ(stored(text, u"text"_s), v.value) << v.what;
+        const bool shown = !what.startsWith(u"end of s"_s);
+        EXPECT_EQ(stored(text, u"text"_s), shown ? v.value : QString()) << v.what;
     }
 }
 
