@@ -187,6 +187,9 @@ public:
     Q_INVOKABLE void WMAddPara(int sidebarPanel);
     Q_INVOKABLE void WMStopAnim();
     Q_INVOKABLE void WMPreviewJsDialog(const QString &message);
+    // Answers an inline-editor command of the design page while the page waits: true when text
+    // is one of the editor's commands; answer is then what the page's editor applies (JSON).
+    bool AnswerEditorCommand(const QString &text, QString &answer);
 
     // Fields. The design view's history flag and the paragraph to select once an item's page has
     // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
@@ -408,6 +411,15 @@ private:
     TQxSite *Site() const;
     TQxMainForm *MainWindow() const;
     QString EditedLangCode() const;
+    // The inline editor's commands, each given the text after its prefix; the answer for the
+    // page, or nothing for the commands the page waits for no answer of.
+    void EditorFollowLink(const QString &target);
+    QString EditorEditLink(const QString &link);
+    void EditorAlignTitle(const QString &fields);
+    QString EditorEditAbbr(const QString &abbr);
+    QString EditorInsertIcon(const QString &icon);
+    QString EditorPasteText();
+    QString EditorReplaceField(const QString &field);
 
     TQxDesignContext *FDesignContext = nullptr;
     QWebEngineProfile *FDesignProfile = nullptr;
