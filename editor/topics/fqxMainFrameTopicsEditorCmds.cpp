@@ -37,6 +37,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <functional>
@@ -173,7 +174,15 @@ void TQxMainFrameTopics::EditorFollowLink(const QString &target)
         LogEvent(u"Editor link refused: "_s + target.left(200));
         return;
     }
-    FPreviewPage->load(address);
+    // Not from inside the page's waiting prompt: on the next turn of the loop.
+    QPointer<TQxDesignWebPage> page = FPreviewPage;
+    QMetaObject::invokeMethod(
+        FPreviewPage,
+        [page, address] {
+            if (page)
+                page->load(address);
+        },
+        Qt::QueuedConnection);
 }
 
 QString TQxMainFrameTopics::EditorEditLink(const QString &link)

@@ -63,6 +63,25 @@ protected:
     TQxEditorHookScope hooks;
 };
 
+// Why the answers travel as the prompt's value: a script sent while the page waits in its prompt
+// runs only once the page's own script has gone on past it.
+TEST_F(EditorCommandsTest, AScriptSentDuringThePromptRunsOnlyAfterThePageWentOn)
+{
+    TQxDesignWebPage *preview = frame->PreviewPage();
+    const auto saved = preview->AnswerEditorCommand;
+    preview->AnswerEditorCommand = [preview](TQxDesignWebPage &, const QString &, QString &answer) {
+        preview->runJavaScript(u"window.probe.push('sent during the prompt')"_s);
+        answer = u"answer"_s;
+        return true;
+    };
+    run(u"window.probe = []; window.probe.push(appmsg('ckeditorcmd:probe'));"
+        u"window.probe.push('after the prompt'); 1"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run(u"window.probe.length"_s).toInt() == 3; }, 5000));
+    EXPECT_EQ(run(u"window.probe.join('|')"_s).toString(),
+              u"answer|after the prompt|sent during the prompt"_s);
+    preview->AnswerEditorCommand = saved;
+}
+
 TEST_F(EditorCommandsTest, TheLinkDialogInsertsAtTheCaretOnOkAndNothingOnCancel)
 {
     edit(u"Visit <a href=\"TOPIC_UID_about\" title=\"t\">our page</a> today"_s, u"a"_s);
@@ -179,8 +198,7 @@ TEST_F(EditorCommandsTest, TheIconPickerInsertsReplacesAndRemovesIcons)
          ok([&](auto &r) { r.FSelIcon = filePath(u"gone.png"_s); }), kUnchanged},
         {"cancel", u"a"_s, QString(), TQxDialogBrowseIconResult{}, kUnchanged},
     };
-    TQxMediaLib &library = *site().FMediaLib;
-    const int media = library.MediaRoot()->Count();
+    QStringList pictures;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         edit(c.text, c.caretIn);
@@ -191,16 +209,22 @@ TEST_F(EditorCommandsTest, TheIconPickerInsertsReplacesAndRemovesIcons)
             return c.result;
         };
         run(u"activeEditor.execCommand('zanvoIcon'); 1"_s);
-        if (c.caretIn == u"i"_s)
+        if (c.caretIn == u"i"_s) {
             EXPECT_TRUE(asked.startsWith(u"<QXTI-ICOFONT>icon-star</QXTI-ICOFONT>"_s))
                 << asked.toStdString();
+        }
+        if (c.result.FSelIcon == picture)
+            pictures << run(u"activeEditor.editable().$.querySelector('img').getAttribute('src')"_s)
+                            .toString();
         EXPECT_TRUE(
             run(u"(function(e){"_s + c.check + u";})(activeEditor.editable().$)"_s).toBool())
             << html().toStdString();
         EXPECT_TRUE(canDestroy());
     }
-    // The picture was imported once, though chosen twice.
-    EXPECT_EQ(library.MediaRoot()->Count(), media + 1);
+    // The picture was imported once, though chosen twice: both show the same medium.
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_TRUE(site().FMediaLib->MediaExists(pictures[0].mid(10)));
 }
 
 TEST_F(EditorCommandsTest, PastingTakesTheClipboardsHtmlOrWithShiftItsTextIntact)
