@@ -35,7 +35,7 @@ protected:
     }
 
     // Opens the editor on the paragraph's text (or its title) holding html, the caret at its
-    // end, or inside the element matched by caretIn.
+    // end, or the contents of the element matched by caretIn selected.
     void edit(const QString &html, const QString &caretIn = QString(), bool title = false)
     {
         const QString target = title ? u"'h2'"_s : u"'.ptext'"_s;
@@ -49,7 +49,7 @@ protected:
             (caretIn.isEmpty()
                  ? u"null"_s
                  : u"ed.editable().$.querySelector("_s + EncodeJSONString(caretIn) + u')') +
-            u"; if (c) { r.selectNodeContents(new CKEDITOR.dom.element(c)); r.collapse(true); }"
+            u"; if (c) { r.selectNodeContents(new CKEDITOR.dom.element(c)); }"
             u"else r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
     }
     QString html() { return run(u"activeEditor.editable().$.innerHTML"_s).toString(); }
@@ -250,14 +250,15 @@ TEST_F(EditorCommandsTest, PastingTakesTheClipboardsHtmlOrWithShiftItsTextIntact
     run(u"activeEditor.fire('paste', {type: 'html', dataValue: 'from the page'}); 1"_s);
     QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
     EXPECT_FALSE(run(u"!!activeEditor.editable().$.querySelector('b')"_s).toBool());
-    EXPECT_EQ(run(u"activeEditor.editable().$.innerText"_s).toString(),
+    // The editor ends its text with its own line break.
+    EXPECT_EQ(run(u"activeEditor.editable().$.innerText.replace(/\\n$/, '')"_s).toString(),
               u"xline one\nline \"two\" \\ end\n</script>'"_s)
         << html().toStdString();
 
     // With "DebugClip" 1 the program's writable folder gets the dump.
     ProgramServices().Settings().WriteInteger(u"General"_s, u"DebugClip"_s, 1);
     edit(u"x"_s);
-    run(u"activeEditor.fire('paste', {type: 'html', dataValue: ''}); 1"_s);
+    run(u"activeEditor.fire('paste', {type: 'html', dataValue: 'from the page'}); 1"_s);
     EXPECT_TRUE(QFile::exists(dump)) << dump.toStdString();
     ProgramServices().Settings().WriteInteger(u"General"_s, u"DebugClip"_s, 0);
 }
@@ -274,7 +275,8 @@ TEST_F(EditorCommandsTest, ADoubleClickOnAFieldOffersTheFieldsAndReplacesItByAno
         return result;
     };
     const QString dblclick =
-        u"var t = activeEditor.editable().$.firstChild; var r = document.createRange();"
+        u"var t = document.createTreeWalker(activeEditor.editable().$, NodeFilter.SHOW_TEXT)"
+        u".nextNode(); var r = document.createRange();"
         u"r.setStart(t, 7); r.collapse(true); var s = window.getSelection();"
         u"s.removeAllRanges(); s.addRange(r);"
         u"activeEditor.editable().$.dispatchEvent(new MouseEvent('dblclick', {bubbles: true}));"
