@@ -10,7 +10,8 @@ CKEDITOR.editorConfig = function (config) {
           items: ['Bold', 'Italic', 'Underline', 'Strike', 'Subscript', 'Superscript', '-',
                   'RemoveFormat'] },
         { name: 'paragraph', items: ['NumberedList', 'BulletedList', '-', 'Outdent', 'Indent'] },
-        { name: 'zanvo', items: ['ZanvoLink', 'Unlink', 'ZanvoAbbr', 'ZanvoIcon', 'ZanvoAlignTitle'] },
+        { name: 'zanvo',
+          items: ['ZanvoLink', 'Unlink', 'ZanvoAbbr', 'ZanvoIcon', 'ZanvoAlignTitle'] },
         { name: 'undo', items: ['Undo', 'Redo'] }
     ];
     // The program's link dialog replaces the editor's own.
