@@ -647,6 +647,10 @@ void TQxMainFrameTopics::CreateBrowsers()
     FDesignProfile = MakeDesignProfile(FDesignContext);
     FPreviewPage = new TQxDesignWebPage(FDesignProfile, FDesignContext);
     FPreviewPage->SetMessageReceiver(this);
+    FPreviewPage->AnswerEditorCommand = [this](TQxDesignWebPage &, const QString &text,
+                                               QString &answer) {
+        return AnswerEditorCommand(text, answer);
+    };
     crmPreview = new QWebEngineView(crwPreview);
     crmPreview->setObjectName(u"crmPreview"_s);
     crmPreview->setPage(FPreviewPage);

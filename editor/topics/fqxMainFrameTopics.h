@@ -194,6 +194,9 @@ public:
     void IgnoreNextSelect(const QString &handle);
     // The design page's values above this size are refused: no field of a page holds that much.
     static constexpr qsizetype kMaxFieldValue = 2'000'000;
+    // Answers an inline-editor command of the design page while the page waits: true when text
+    // is one of the editor's commands; answer is then what the page's editor applies (JSON).
+    bool AnswerEditorCommand(const QString &text, QString &answer);
 
     // Fields. The design view's history flag and the paragraph to select once an item's page has
     // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
@@ -415,6 +418,15 @@ private:
     TQxSite *Site() const;
     TQxMainForm *MainWindow() const;
     QString EditedLangCode() const;
+    // The inline editor's commands, each given the text after its prefix; the answer for the
+    // page, or nothing for the commands the page waits for no answer of.
+    void EditorFollowLink(const QString &target);
+    QString EditorEditLink(const QString &link);
+    void EditorAlignTitle(const QString &fields);
+    QString EditorEditAbbr(const QString &abbr);
+    QString EditorInsertIcon(const QString &icon);
+    QString EditorPasteText();
+    QString EditorReplaceField(const QString &field);
 
     // The design page's messages (rows of the dispatch table, in its order).
     void MsgSelectBrick(const QString &message);

@@ -107,7 +107,6 @@ bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QStrin
                                         const QString &defaultValue, QString *result)
 {
     Q_UNUSED(msg);
-    Q_UNUSED(result);
     // Only the design page itself speaks on the channel, never a frame it embeds.
     if (!FromOwnOrigin(securityOrigin)) {
         LogEvent(u"Design page message from another origin refused: "_s +
@@ -121,14 +120,21 @@ bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QStrin
     }
     if (LogLevel() > 0)
         LogEvent(u"crmPreviewJsPrompt message="_s + defaultValue);
-    if (defaultValue.startsWith(u"ckeditorcmd:"_s) && AnswerEditorCommand &&
-        AnswerEditorCommand(*this, defaultValue))
-        return false;
+    // An editor command's answer goes back as the prompt's value: scripts run from here would
+    // only reach the page after the prompt has returned, too late to keep the editor's order.
+    if (defaultValue.startsWith(u"ckeditorcmd:"_s) && AnswerEditorCommand) {
+        QString answer;
+        if (AnswerEditorCommand(*this, defaultValue, answer)) {
+            if (result)
+                *result = answer;
+            return true;
+        }
+    }
     // The text travels with its own call: no message can overwrite another before it is read.
     if (FReceiver)
         QMetaObject::invokeMethod(FReceiver, "WMPreviewJsDialog", Qt::QueuedConnection,
                                   Q_ARG(QString, defaultValue));
-    // The page gets nothing back through its prompt.
+    // The page gets nothing back through its prompt for any other message.
     return false;
 }
 

@@ -38,8 +38,10 @@ public:
     void SetMessageReceiver(QObject *receiver) { FReceiver = receiver; }
 
     // Answers an inline-editor command ("ckeditorcmd:...") while the page's script waits; true
-    // when it was one it handled. Unset or false: the message goes to the receiver.
-    std::function<bool(TQxDesignWebPage &, const QString &)> AnswerEditorCommand;
+    // when it was one it handled, and answer is then returned to the page as the prompt's value.
+    // Unset or false: the message goes to the receiver and the prompt returns nothing.
+    std::function<bool(TQxDesignWebPage &, const QString &text, QString &answer)>
+        AnswerEditorCommand;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -448,8 +448,10 @@ TEST_F(ChromiumViewTest, EditorCommandsAreAnsweredByTheHookAndTheRestHandedOn)
     ASSERT_TRUE(received(1));
 
     QStringList answered;
-    page->AnswerEditorCommand = [&answered](TQxDesignWebPage &, const QString &text) {
+    page->AnswerEditorCommand = [&answered](TQxDesignWebPage &, const QString &text,
+                                            QString &answer) {
         answered << text;
+        answer = u"answer to "_s + text;
         return text == u"ckeditorcmd:mine"_s;
     };
     SetLogFile(filePath(u"Zanvo.log"_s), 1);
@@ -464,8 +466,10 @@ TEST_F(ChromiumViewTest, EditorCommandsAreAnsweredByTheHookAndTheRestHandedOn)
     EXPECT_TRUE(lines.contains(u"crmPreviewJsPrompt message=ckeditorcmd:mine"_s));
     EXPECT_TRUE(lines.contains(u"crmPreviewJsPrompt message=select_brick:1"_s));
     EXPECT_FALSE(lines.contains(u"unhooked"_s));
-    // The prompt itself gets nothing back.
-    EXPECT_EQ(js(u"String(appmsg('ckeditorcmd:mine'))"_s).toString(), u"null"_s);
+    // An answered command gets its answer as the prompt's value, nothing else gets anything.
+    EXPECT_EQ(js(u"String(appmsg('ckeditorcmd:mine'))"_s).toString(),
+              u"answer to ckeditorcmd:mine"_s);
+    EXPECT_EQ(js(u"String(appmsg('ckeditorcmd:other'))"_s).toString(), u"null"_s);
 }
 
 TEST_F(ChromiumViewTest, AlertsAndWindowsOpenNothing)
