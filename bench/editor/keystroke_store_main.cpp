@@ -54,24 +54,6 @@ public slots:
             Loaded = true;
     }
 
-private:
-    TQxMainFrameTopics &FFrame;
-};
-
-bool RunAndWait(QWebEnginePage *page, const QString &script)
-{
-    bool done = false;
-    QEventLoop loop;
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    page->runJavaScript(script, [&](const QVariant &) {
-        done = true;
-        loop.quit();
-    });
-    if (!done)
-        loop.exec();
-    return done;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,7 +108,7 @@ int main(int argc, char **argv)
                         u"appmsg("_s +
                         EncodeJSONString(prefix + text + QString(i % 26 + 1, u'k') + u"</p>"_s) +
                         u");"_s;
-                    if (!RunAndWait(frame.PreviewPage(), script)) {
+                    if (!RunAndWait(frame.PreviewPage(), script, kWaitMs)) {
                         std::fprintf(stderr, "the page did not answer\n");
                         return 1;
                     }

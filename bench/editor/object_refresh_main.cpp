@@ -40,25 +40,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
-// Runs a script in the page and waits for its callback; false when it did not come in time.
-bool RunAndWait(QWebEnginePage *page, const QString &script, QVariant *result = nullptr)
-{
-    bool done = false;
-    QEventLoop loop;
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    page->runJavaScript(script, [&](const QVariant &value) {
-        if (result)
-            *result = value;
-        done = true;
-        loop.quit();
-    });
-    if (!done)
-        loop.exec();
-    return done;
-}
-
 struct TFamily
 {
     TFamily(const char *n, std::function<void(TQxTopic &, TXMLTag *)> m,
@@ -192,7 +173,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             for (int i = 0; i < changes; ++i) {
                 QVariant marked;
-                if (!RunAndWait(page, mark, &marked) || !marked.toBool()) {
+                if (!RunAndWait(page, mark, kWaitMs, &marked) || !marked.toBool()) {
                     std::fprintf(stderr, "%s: the object is not in the page\n", family.name);
                     return 1;
                 }
@@ -201,7 +182,7 @@ int main(int argc, char **argv)
                                 [&] { brick.RefreshParagObject(); });
                 const qint64 sent = timer.nsecsElapsed();
                 QVariant replaced;
-                if (!RunAndWait(page, probe, &replaced) || !replaced.toBool()) {
+                if (!RunAndWait(page, probe, kWaitMs, &replaced) || !replaced.toBool()) {
                     std::fprintf(stderr, "%s: the object was not replaced\n", family.name);
                     return 1;
                 }

@@ -11,11 +11,17 @@
 #include <vector>
 
 class QTemporaryDir;
+class QVariant;
+class QWebEnginePage;
 
 // Sets up the process for a browser bench before the application exists: the program heap,
 // the offscreen platform unless one is chosen, the engine's sandbox off for root, the local
 // scheme, and the writable data folder in dataDir unless ZANVO_DATA_DIR names one.
 void PrepareBrowserBench(const QTemporaryDir &dataDir);
+
+// Runs a script in the page and waits for its callback, at most ms; false when it did not come in
+// time. The script's value goes to result when given.
+bool RunAndWait(QWebEnginePage *page, const QString &script, int ms, QVariant *result = nullptr);
 
 // The value below which the share p (0 to 1) of the values lies; values must not be empty.
 double Percentile(std::vector<double> values, double p);
