@@ -54,6 +54,10 @@ public slots:
             Loaded = true;
     }
 
+private:
+    TQxMainFrameTopics &FFrame;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
