@@ -40,6 +40,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int kWaitMs = 10000;
+
 struct TFamily
 {
     TFamily(const char *n, std::function<void(TQxTopic &, TXMLTag *)> m,
