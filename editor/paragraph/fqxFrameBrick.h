@@ -22,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QPainter;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 class QRect;
@@ -179,6 +180,44 @@ public:
     // The picture chooser of the picture object; the factory runs it for a picture object that
     // has no picture file yet.
     virtual void OnPictureBrowse(QWidget *Sender);
+
+    // Paragraph commands of the editor's buttons, the design page's toolbars and context menus.
+    // Duplicates the current paragraph right after itself.
+    void sbtDupBrickClick(QObject *Sender = nullptr);
+    // Moves the current paragraph before or after its neighbour of the same column.
+    void sbtMoveBrickUpClick(QObject *Sender = nullptr);
+    void sbtMoveBrickDownClick(QObject *Sender = nullptr);
+    // Deletes the current paragraph; onQueryDelBrick asks first.
+    void sbtDelBrickClick(QObject *Sender = nullptr);
+    void onQueryDelBrick();
+    // Adds a paragraph (or, from a sidebar panel's entry, a panel) after the current one.
+    void sbtAddBrickClick(QObject *Sender = nullptr);
+    // The current paragraph's width in twelfths, the page updated.
+    void SetParagWidth(int width);
+    // Re-wraps the live page's paragraph blocks into rows of 12 columns, without a reload.
+    void UpdateParaLayout();
+    // The table editor of the current table paragraph.
+    void EditTable();
+    // Selects a value of the current paragraph's object and opens its editor.
+    void SelectPercentVal(int index);
+    void SelectKeyFigureVal(int index);
+    void SelectVCardVal(int index);
+    void SelectRatingsVal(int index);
+    void SelectTimelineVal(int index);
+    void SelectPlanPriceVal(int index);
+    // File choosers of the audio and video objects.
+    void sbAudioH5BrowseClick();
+    void sbVideoH5BrowseClick();
+    // The paragraph-properties dialog on a page (1 bookmark, 0 date, -1000 display), and the
+    // paragraph's PDF visibility.
+    virtual void sbtParagPropsClick(int page);
+    virtual void sbtParagPrintClick();
+    // A new link of a list of links; the configuration of the mailing list and of the poll.
+    virtual void sbtParaLinkListAddClick();
+    virtual void btnConfigureISMLClick();
+    virtual void btnConfigureISPollClick();
+    // The shop menu of the paragraph at a point of the screen.
+    virtual void PopupBizMenu(const QPoint &screenPoint);
 
     void chkTitleClick();
     void pnlParallaxClick();

@@ -198,6 +198,12 @@ public:
     // is one of the editor's commands; answer is then what the page's editor applies (JSON).
     bool AnswerEditorCommand(const QString &text, QString &answer);
 
+    // The design page's commands.
+
+    // The context menus of the design page.
+
+    // Saving a topic as PDF.
+
     // Fields. The design view's history flag and the paragraph to select once an item's page has
     // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
     // while the design view answers its requests: they live in DesignContext().
@@ -481,6 +487,12 @@ private:
     // there is one. The name, never empty.
     QString AskProductName(const QString &former);
     void RunScrollLinkScript(bool designState);
+
+    // Design-page commands: helpers and state.
+
+    // Context menus: helpers and state.
+
+    // Saving as PDF: helpers and state.
 
     TQxDesignContext *FDesignContext = nullptr;
     // Handles of deleted paragraphs whose one following "select_brick:" is swallowed.
