@@ -271,6 +271,11 @@ public:
     QToolButton *sbtBizSettings = nullptr;
     QMenu *mnuGroup = nullptr;
     QAction *mnuGroupDelete = nullptr;
+    // The group page's menu entry whose hint (its status tip) names the grouped topic that the
+    // group commands act on; made with the context menus.
+    QAction *mnuGroupTopicEdit = nullptr;
+    // Where the pictures chosen from the album's add button go.
+    QMenu *popAddPics = nullptr;
     QFrame *pnlDisplay = nullptr;
     QFrame *pnlTopicSec = nullptr;
     QFrame *pnlTopicSEO = nullptr;
