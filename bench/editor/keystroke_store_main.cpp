@@ -15,9 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,10 +84,7 @@ int main(int argc, char **argv)
             TTimedReceiver receiver(frame);
             frame.OnActivate(true, 0);
             frame.PreviewPage()->SetMessageReceiver(&receiver);
-            QElapsedTimer waited;
-            waited.start();
-            while (!receiver.Loaded && waited.elapsed() < kWaitMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            WaitUntil([&receiver] { return receiver.Loaded; }, kWaitMs);
             TQxTopic *topic = frame.FCurrentTopic;
             if (!receiver.Loaded || !topic || topic->Item_GetEnabledItems().isEmpty()) {
                 std::fprintf(stderr, "no design page of a topic with paragraphs\n");

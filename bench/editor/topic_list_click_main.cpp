@@ -13,9 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,14 +26,9 @@ namespace {
 bool WaitForPage(TQxMainFrameTopics &frame, int ms)
 {
     bool loaded = false;
-    QEventLoop loop;
-    const auto done =
-        QObject::connect(&frame, &TQxMainFrameTopics::DesignPageCompleted, &loop, [&] {
-            loaded = true;
-            loop.quit();
-        });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    const QMetaObject::Connection done = QObject::connect(
+        &frame, &TQxMainFrameTopics::DesignPageCompleted, [&loaded] { loaded = true; });
+    WaitUntil([&loaded] { return loaded; }, ms);
     QObject::disconnect(done);
     return loaded;
 }

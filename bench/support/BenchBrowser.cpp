@@ -3,7 +3,10 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "app/uqxWebEngine.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QtGlobal>
@@ -30,18 +33,27 @@ double Percentile(std::vector<double> values, double p)
     return values[at];
 }
 
+bool WaitUntil(const std::function<bool()> &done, int ms)
+{
+    // Each round blocks until an event came, so the wait neither spins nor adds a polling delay
+    // to the figures; the timer's event ends it at the latest.
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
+    timer.start(ms);
+    while (!done() && !timedOut)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
 bool RunAndWait(QWebEnginePage *page, const QString &script, int ms, QVariant *result)
 {
     bool done = false;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     page->runJavaScript(script, [&](const QVariant &value) {
         if (result)
             *result = value;
         done = true;
-        loop.quit();
     });
-    if (!done)
-        loop.exec();
-    return done;
+    return WaitUntil([&done] { return done; }, ms);
 }

@@ -3,11 +3,10 @@
 // What the benches of the design view share: a browser that runs headless, and the figures they
 // print.
 
-#include <QEventLoop>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QTemporaryDir;
@@ -18,6 +17,9 @@ class QWebEnginePage;
 // the offscreen platform unless one is chosen, the engine's sandbox off for root, the local
 // scheme, and the writable data folder in dataDir unless ZANVO_DATA_DIR names one.
 void PrepareBrowserBench(const QTemporaryDir &dataDir);
+
+// Lets events run until done() holds, at most ms; whether it held.
+bool WaitUntil(const std::function<bool()> &done, int ms);
 
 // Runs a script in the page and waits for its callback, at most ms; false when it did not come in
 // time. The script's value goes to result when given.
@@ -35,26 +37,16 @@ public:
     bool Wait(int ms)
     {
         FLoaded = false;
-        QEventLoop loop;
-        FLoop = &loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        if (!FLoaded)
-            loop.exec();
-        FLoop = nullptr;
-        return FLoaded;
+        return WaitUntil([this] { return FLoaded; }, ms);
     }
 
 public slots:
     void WMPreviewJsDialog(const QString &message)
     {
-        if (message != QLatin1String("load_complete"))
-            return;
-        FLoaded = true;
-        if (FLoop)
-            FLoop->quit();
+        if (message == QLatin1String("load_complete"))
+            FLoaded = true;
     }
 
 private:
     bool FLoaded = false;
-    QEventLoop *FLoop = nullptr;
 };
