@@ -81,17 +81,19 @@ TQxDesignSwitches DesignSwitches()
     return switches;
 }
 
-// An address of the settings file is taken only when it is fetched over https from a host: a
-// script of another kind, or one fetched where anyone on the way could change it, never runs.
+QString HttpsLibraryAddress(const QString &value)
+{
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return QString();
+    return value.trimmed();
+}
+
 static QString LeafletSetting(const QString &key, const QString &laid)
 {
-    const QString value =
-        QxMainServices().Settings().ReadString(QStringLiteral("Leaflet"), key, laid).trimmed();
-    const QUrl url(value, QUrl::StrictMode);
-    if (value == laid || !url.isValid() || url.scheme() != QLatin1String("https") ||
-        url.host().isEmpty())
-        return laid;
-    return value;
+    const QString value = HttpsLibraryAddress(
+        QxMainServices().Settings().ReadString(QStringLiteral("Leaflet"), key, laid));
+    return value.isEmpty() ? laid : value;
 }
 
 QString LeafletCSS()
@@ -128,63 +130,18 @@ namespace QxSettings {
 // A plain list: a table that registered itself from its unit's static initialisation would be
 // lost when the linker leaves the unit out of a program.
 static const TTable *const kTables[] = {
-    &SiteAddress,
-    &SiteCart,
-    &SiteDisplay,
-    &SiteFormats,
-    &SiteFurniture,
-    &SiteGeneral,
-    &SiteHead,
-    &SiteHost,
-    &SiteImages,
-    &SiteLanguages,
-    &SiteMaintenance,
-    &SiteOptimizer,
-    &SiteOrderForm,
-    &SiteSearch,
-    &SiteShopDisplay,
-    &SiteSubscribe,
-    &SiteTrackers,
-    &TopicFileNames,
-    &TopicGeneral,
-    &TopicOptions,
-    &ParaFrameDesign,
-    &ParaPlayers,
-    &ParaMap,
-    &ParaChart,
-    &ParaCountdown,
-    &ParaTable,
-    &ParaPoll,
-    &ParaLinks,
-    &ParaTweets,
-    &SiteConsent,
-    &ParaForm,
-    &ParaFigures,
-    &ParaTimeline,
-    &ParaRatings,
-    &ParaVCard,
-    &ParaPlanPrice,
-    &TopicMeta,
-    &Paragraph,
-    &ParaPicture,
-    &ItemMeta,
-    &ShopTax,
-    &ShopShipping,
-    &ShopZone,
-    &ShopRates,
-    &ShopCoupon,
-    &TopicEntries,
-    &FooterSections,
-    &Payment,
-    &PaymentScript,
-    &DownloadFile,
-    &SiteField,
-    &ItemShop,
-    &ItemMedia,
-    &EmailAccount,
-    &SiteContact,
-    &ThemeWidget,
-    &SiteLanguage,
+    &SiteAddress,     &SiteCart,       &SiteDisplay,    &SiteFormats,   &SiteFurniture,
+    &SiteGeneral,     &SiteHead,       &SiteHost,       &SiteImages,    &SiteLanguages,
+    &SiteMaintenance, &SiteOptimizer,  &SiteOrderForm,  &SiteSearch,    &SiteShopDisplay,
+    &SiteSubscribe,   &SiteTrackers,   &TopicFileNames, &TopicGeneral,  &TopicOptions,
+    &ParaFrameDesign, &ParaPlayers,    &ParaMap,        &ParaChart,     &ParaCountdown,
+    &ParaTable,       &ParaPoll,       &ParaLinks,      &ParaTweets,    &SiteConsent,
+    &ParaForm,        &ParaFigures,    &ParaTimeline,   &ParaRatings,   &ParaVCard,
+    &ParaPlanPrice,   &TopicMeta,      &Paragraph,      &ParaPicture,   &ItemMeta,
+    &ShopTax,         &ShopShipping,   &ShopZone,       &ShopRates,     &ShopCoupon,
+    &TopicEntries,    &FooterSections, &Payment,        &PaymentScript, &DownloadFile,
+    &SiteField,       &ItemShop,       &ItemMedia,      &EmailAccount,  &SiteContact,
+    &ThemeWidget,     &SiteLanguage,
 };
 
 std::span<const TTable *const> AllTables()

@@ -55,6 +55,10 @@ TQxDesignSwitches DesignSwitches();
 // https address, else the copies laid with the site's scripts.
 QString LeafletCSS();
 QString LeafletScript();
+// A library address of the settings file as it may be used: only fetched over https from a host,
+// so that a setting can neither run a script of another kind nor load one over a connection that
+// anyone on the way could change. Empty for anything else.
+QString HttpsLibraryAddress(const QString &value);
 
 } // namespace QxSettings
 

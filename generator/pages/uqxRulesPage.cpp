@@ -13,6 +13,7 @@
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
 
 #include <QUrl>
 
@@ -236,17 +237,11 @@ void QxRules::SubscribePopup(TQxPageMerge &merge)
     merge.AddStyleSheet(u"_scripts/jquery/ui/jquery.ui.css"_s);
 }
 
-// The address of a program setting that names the map library's files: only a web address
-// fetched over https, so that the setting can neither run a script of another kind nor load the
-// library over a connection that anyone on the way could change. Empty otherwise.
+// The map library's files named by a program setting; empty when it names none that may be used.
 static QString LeafletSetting(const QString &ident)
 {
-    const QString value =
-        ProgramServices().Settings().ReadString(u"Leaflet"_s, ident, QString()).trimmed();
-    const QUrl url(value, QUrl::StrictMode);
-    if (value.isEmpty() || !url.isValid() || url.scheme() != u"https"_s || url.host().isEmpty())
-        return QString();
-    return value;
+    return QxSettings::HttpsLibraryAddress(
+        ProgramServices().Settings().ReadString(u"Leaflet"_s, ident, QString()));
 }
 
 void QxRules::LeafletMaps(TQxPageMerge &merge)
