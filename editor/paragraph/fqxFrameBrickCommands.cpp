@@ -41,9 +41,9 @@ function blockOf(h,inside){var p=null;document.querySelectorAll(".qx-para[data-p
 var missing=false;
 if(rows.length){
 var parent=rows[0].parentNode;rows=rows.filter(function(r){return r.parentNode===parent;});
-function isRow(e){return rows.indexOf(e)>=0;}
-var placed=[],cur=null,width=0,made=[];
-function newRow(){cur=document.createElement("div");cur.className="qxpara-row row-fluid";parent.insertBefore(cur,rows[0]);made.push(cur);width=0;}
+var isRow=function(e){return rows.indexOf(e)>=0;};
+var placed=[],cur=null,width=0;
+var newRow=function(){cur=document.createElement("div");cur.className="qxpara-row row-fluid";parent.insertBefore(cur,rows[0]);width=0;};
 d.main.forEach(function(x){var b=blockOf(x.h,isRow);if(!b){missing=true;return;}
 var p=b.matches(".qx-para")?b:b.querySelector(".qx-para[data-pbv]");
 b.className.split(/\s+/).forEach(function(c){if(/^(span\d+|offset\d+)$/.test(c))b.classList.remove(c);});
@@ -58,7 +58,7 @@ var side=document.getElementById("top-sb");
 if(side)d.side.forEach(function(x){var b=blockOf(x.h,function(e){return e===side;});if(b)side.appendChild(b);else missing=true;});
 else if(d.side.length)missing=true;
 if(missing&&d.reload)location.reload();
-return !missing;})JS";
+return !missing;}))JS";
 
 // The layout script with the item's paragraphs as a JSON literal.
 QString LayoutScript(TQxTopic &topic, const TXMLTag *item, bool reloadIfMissing)

@@ -153,6 +153,37 @@ TEST_F(TopicsCommandsTest, AWidthOfWholeColumnsIsStoredAndReflowsThePageWithoutR
     EXPECT_EQ(loads.count(), 0);
 }
 
+TEST_F(TopicsCommandsTest, AMovedParagraphChangesPlacesInThePageWithoutReloading)
+{
+    open();
+    TQxTopic *home = topic(u"home"_s);
+    TXMLTag *text = brick(home);
+    TXMLTag *pic = brick(home, 0, 1);
+    TXMLTag *table = brick(home, 0, 2);
+    const auto pageOrder = [&] {
+        return run(u"Array.prototype.map.call(document.querySelectorAll("
+                   u"'.qxpara-row .qx-para[data-pbv]'),function(e){return e.dataset.pbv;})"
+                   u".join(',')"_s)
+            .toString();
+    };
+    const QString handles = QStringList({handle(text), handle(pic), handle(table)}).join(u',');
+    ASSERT_EQ(pageOrder(), handles);
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    send(u"brick_move_after("_s + handle(text) + u')');
+    EXPECT_EQ(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)),
+              TXMLTags({pic, text, table}));
+    const QString moved = QStringList({handle(pic), handle(text), handle(table)}).join(u',');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageOrder() == moved; }, 5000))
+        << pageOrder().toStdString();
+    send(u"brick_move_before("_s + handle(text) + u')');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageOrder() == handles; }, 5000));
+    // The top paragraph has nowhere to go.
+    send(u"brick_move_before("_s + handle(text) + u')');
+    QTest::qWait(300);
+    EXPECT_EQ(pageOrder(), handles);
+    EXPECT_EQ(loads.count(), 0);
+}
+
 TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSelectIsIgnored)
 {
     open();
@@ -171,9 +202,11 @@ TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSele
     EXPECT_EQ(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)),
               TXMLTags({text, table}));
     EXPECT_EQ(frame->FFrameBrick->FBrickVal, table);
+    // The page is loaded again; the click that follows on the deleted paragraph selects nothing.
     EXPECT_TRUE(completed(done));
+    TXMLTag *bound = frame->FFrameBrick->FBrickVal;
     send(u"select_brick:"_s + h);
-    EXPECT_EQ(frame->FFrameBrick->FBrickVal, table);
+    EXPECT_EQ(frame->FFrameBrick->FBrickVal, bound);
     send(u"select_brick:"_s + handle(text));
     EXPECT_EQ(frame->FFrameBrick->FBrickVal, text);
 }
@@ -371,12 +404,11 @@ TEST_F(TopicsCommandsTest, LoadCompleteClicksTheParagraphToSelectOnlyWhileTheSte
     ASSERT_EQ(form->GetActiveFrame(), other);
     frame->sbtReload->setEnabled(false);
     frame->DesignContext()->FSelBrickOnComplete = brick(home);
-    const int updates = frame->FToolbarUpdates;
+    frame->pgcTopic->setCurrentWidget(frame->tabFrameBrick);
     send(u"load_complete"_s);
-    QCoreApplication::processEvents();
     EXPECT_TRUE(frame->sbtReload->isEnabled());
     EXPECT_EQ(frame->DesignContext()->FSelBrickOnComplete, brick(home));
-    EXPECT_EQ(frame->FToolbarUpdates, updates);
+    EXPECT_EQ(frame->pgcTopic->currentWidget(), frame->tabFrameBrick);
 }
 
 TEST_F(TopicsCommandsTest, CatalogueToolsNeedPrices)
