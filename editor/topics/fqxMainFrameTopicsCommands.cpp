@@ -475,8 +475,9 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
         return QString();
     QString page = ReplaceFirstOf(templ, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
     const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
-    page = ReplaceFirstOf(page, u"{HINT}"_s,
-                          HTMLEscapeText(_("Drag'n drop %s to change their order.").arg(what), {}));
+    page = ReplaceFirstOf(
+        page, u"{HINT}"_s,
+        HTMLEscapeText(_("Drag'n drop %s to change their order.").replace(u"%s"_s, what), {}));
     page = ReplaceFirstOf(page, u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData));
     page = ReplaceFirstOf(page, u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {}));
     page = ReplaceFirstOf(page, u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {}));

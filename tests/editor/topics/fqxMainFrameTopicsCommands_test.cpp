@@ -338,6 +338,9 @@ TEST_F(TopicsCommandsTest, TheArrangementPageEscapesTitlesAndShowsTheTitleOfAnIt
     TXMLTag *text = brick(home);
     const QString page = frame->OrganizeItemsPage(*home);
     ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page.contains(u" items to change their order."_s));
+    EXPECT_TRUE(frame->OrganizeItemsPage(*topic(u"photos"_s))
+                    .contains(u" pictures to change their order."_s));
     EXPECT_TRUE(page.contains(
         u'>' + HTMLEscapeText(site().ReadLocString(text, u"title"_s, {}), {}) + u"<div >"_s))
         << page.toStdString();
