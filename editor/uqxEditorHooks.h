@@ -410,6 +410,46 @@ struct TQxDialogEditLinkListResult : TQxDialogResult
     bool operator==(const TQxDialogEditLinkListResult &) const = default;
 };
 
+// ---- Object value editors ------------------------------------------------------------------
+
+// The editors of one value of a paragraph's object (a percentage bar, a key figure, a card, a
+// rating, a milestone, a price plan), of a table, and the file chooser of the audio and video
+// objects. They come with the object panels; until then the hooks stay empty and the commands
+// do nothing. Tests keep this registry themselves: TQxEditorHookScope does not cover it.
+struct TQxObjectValueEditorArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    // The object's element name ("percentbars", "table" ...) and the value's entry element
+    // with its index; no entry for a table.
+    QString AObject;
+    TXMLTag *AEntry = nullptr;
+    int AIndex = -1;
+    bool operator==(const TQxObjectValueEditorArgs &) const = default;
+};
+struct TQxMediaFileChoiceArgs
+{
+    QWidget *AOwner = nullptr;
+    QString ACaption;
+    // The file dialog's filter, e.g. "Audio files (*.mp3 *.ogg)".
+    QString AFilter;
+    QString AFolder;
+    bool operator==(const TQxMediaFileChoiceArgs &) const = default;
+};
+struct TQxObjectValueEditorHooks
+{
+    std::function<void(const TQxObjectValueEditorArgs &)> EditObjectValue;
+    std::function<void(const TQxObjectValueEditorArgs &)> EditTable;
+    // The chosen file; empty when cancelled. Not installed: the system's file dialog.
+    std::function<QString(const TQxMediaFileChoiceArgs &)> ChooseMediaFile;
+};
+inline TQxObjectValueEditorHooks &ObjectValueEditorHooks()
+{
+    static TQxObjectValueEditorHooks hooks;
+    return hooks;
+}
+
 // ---- Theme ----------------------------------------------------------------------------------
 
 // The buttons that scroll a page to its top and bottom; it writes the site's settings itself.

@@ -3,25 +3,370 @@
 
 #include "editor/paragraph/fqxFrameBrick.h"
 
-#include <QPoint>
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "app/fqxDialogSME.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "editor/uqxEditorHooks.h"
+#include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 
-void TQxFrameBrick::sbtDupBrickClick(QObject *) {}
-void TQxFrameBrick::sbtMoveBrickUpClick(QObject *) {}
-void TQxFrameBrick::sbtMoveBrickDownClick(QObject *) {}
-void TQxFrameBrick::sbtDelBrickClick(QObject *) {}
-void TQxFrameBrick::onQueryDelBrick() {}
-void TQxFrameBrick::sbtAddBrickClick(QObject *) {}
-void TQxFrameBrick::SetParagWidth(int) {}
-void TQxFrameBrick::UpdateParaLayout() {}
-void TQxFrameBrick::EditTable() {}
-void TQxFrameBrick::SelectPercentVal(int) {}
-void TQxFrameBrick::SelectKeyFigureVal(int) {}
-void TQxFrameBrick::SelectVCardVal(int) {}
-void TQxFrameBrick::SelectRatingsVal(int) {}
-void TQxFrameBrick::SelectTimelineVal(int) {}
-void TQxFrameBrick::SelectPlanPriceVal(int) {}
-void TQxFrameBrick::sbAudioH5BrowseClick() {}
-void TQxFrameBrick::sbVideoH5BrowseClick() {}
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Re-wraps the paragraph blocks of the page's rows from the data: each main-column paragraph
+// (its handle h, width w, offset o and "nomargin" n, in the item's order) takes its grid classes
+// and the rows are rebuilt as the page generator fills them, 12 columns a row. Sidebar panels
+// take the data's order. Whatever else the rows held goes to the last row. With d.reload, a
+// paragraph missing from the page reloads it instead.
+constexpr char16_t kLayoutScript[] = uR"JS((function(d){
+  var rows = Array.prototype.slice.call(document.querySelectorAll(".qxpara-row"));
+  var blockOf = function(h, inside) {
+    var p = null;
+    document.querySelectorAll(".qx-para[data-pbv]").forEach(function(e) {
+      if (!p && e.getAttribute("data-pbv") === h) p = e;
+    });
+    if (!p) return null;
+    var b = p;
+    while (b.parentNode && !inside(b.parentNode)) b = b.parentNode;
+    return b.parentNode ? b : null;
+  };
+  var missing = false;
+  if (rows.length) {
+    var parent = rows[0].parentNode;
+    rows = rows.filter(function(r) { return r.parentNode === parent; });
+    var isRow = function(e) { return rows.indexOf(e) >= 0; };
+    var placed = [], cur = null, width = 0;
+    var newRow = function() {
+      cur = document.createElement("div");
+      cur.className = "qxpara-row row-fluid";
+      parent.insertBefore(cur, rows[0]);
+      width = 0;
+    };
+    d.main.forEach(function(x) {
+      var b = blockOf(x.h, isRow);
+      if (!b) { missing = true; return; }
+      var p = b.matches(".qx-para") ? b : b.querySelector(".qx-para[data-pbv]");
+      b.className.split(/\s+/).forEach(function(c) {
+        if (/^(span\d+|offset\d+)$/.test(c)) b.classList.remove(c);
+      });
+      if (p) p.className.split(/\s+/).forEach(function(c) {
+        if (/^spanx/.test(c)) p.classList.remove(c);
+      });
+      b.classList.add("span" + x.w);
+      if (x.o > 0) b.classList.add("offset" + x.o);
+      if (p && x.n) p.classList.add("spanx" + x.w);
+      if (!cur || width + x.o + x.w > 12) newRow();
+      width += x.o + x.w;
+      cur.appendChild(b);
+      placed.push(b);
+    });
+    if (!cur) newRow();
+    rows.forEach(function(r) {
+      Array.prototype.slice.call(r.childNodes).forEach(function(c) {
+        if (placed.indexOf(c) < 0) cur.appendChild(c);
+      });
+      r.parentNode.removeChild(r);
+    });
+  } else if (d.main.length) {
+    missing = true;
+  }
+  var side = document.getElementById("top-sb");
+  if (side) {
+    d.side.forEach(function(x) {
+      var b = blockOf(x.h, function(e) { return e === side; });
+      if (b) side.appendChild(b); else missing = true;
+    });
+  } else if (d.side.length) {
+    missing = true;
+  }
+  if (missing && d.reload) location.reload();
+  return !missing;
+}))JS";
+
+// The layout script with the item's paragraphs as a JSON literal.
+QString LayoutScript(TQxTopic &topic, const TXMLTag *item, bool reloadIfMissing)
+{
+    QJsonArray main;
+    QJsonArray side;
+    for (const TXMLTag *brick : TQxTopic::Item_ReadBrickVals(item)) {
+        // The stored values as the page generator reads them, kept inside the grid.
+        const int width = qBound(1, brick->ReadInteger(u"design.width"_s, 12), 12);
+        const int offset = qBound(0, brick->ReadInteger(u"design.offset"_s, 0), 11);
+        const QString handle =
+            topic.FParentSite ? topic.FParentSite->ElementHandle(brick) : QString();
+        const QJsonObject entry{{u"h"_s, handle},
+                                {u"w"_s, width},
+                                {u"o"_s, offset},
+                                {u"n"_s, brick->ReadBool(u"design.nomargin"_s, false)}};
+        (TQxTopic::BrickVal_GetPos(brick) == 2 ? side : main).append(entry);
+    }
+    const QJsonObject data{{u"main"_s, main}, {u"side"_s, side}, {u"reload"_s, reloadIfMissing}};
+    return QString::fromUtf16(kLayoutScript) + u'(' +
+           QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)) + u");"_s;
+}
+
+} // namespace
+
+void TQxFrameBrick::sbtDupBrickClick(QObject *)
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    TXMLTag *copy = FTopic->BrickVal_Duplicate(FBrickVal, u"insert"_s);
+    if (!copy)
+        return;
+    FTopic->SetModified(true);
+    MapToBrickVal(copy);
+    if (FView)
+        FView->Reload();
+}
+
+void TQxFrameBrick::sbtMoveBrickUpClick(QObject *Sender)
+{
+    const bool down = Sender && Sender == sbtMoveBrickDown;
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    TXMLTag *neighbour =
+        down ? FTopic->BrickVal_GetNext(FBrickVal) : FTopic->BrickVal_GetPrevious(FBrickVal);
+    if (!neighbour)
+        return;
+    // The paragraph that goes first must be allowed to leave that place.
+    const QString reason = FTopic->BrickVal_CanDelete(down ? FBrickVal : neighbour);
+    if (!reason.isEmpty()) {
+        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
+        return;
+    }
+    if (!FTopic->BrickVal_Exchange(FBrickVal, neighbour))
+        return;
+    FTopic->SetModified(true);
+    // The editor's paragraph keeps its element: only its place in the item changed.
+    MapToBrickVal(FBrickVal);
+    if (FView && FItem)
+        FView->RunJS(LayoutScript(*FTopic, FItem, true));
+}
+
+void TQxFrameBrick::sbtMoveBrickDownClick(QObject *)
+{
+    sbtMoveBrickUpClick(sbtMoveBrickDown);
+}
+
+void TQxFrameBrick::sbtDelBrickClick(QObject *)
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    const bool force =
+        (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
+        (Qt::ControlModifier | Qt::ShiftModifier);
+    const QString reason = FTopic->BrickVal_CanDelete(FBrickVal, force);
+    if (!reason.isEmpty()) {
+        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
+        return;
+    }
+    TXMLTag *brick = FBrickVal;
+    TXMLTag *next = FTopic->BrickVal_GetNext(brick);
+    if (!next)
+        next = FTopic->BrickVal_GetPrevious(brick);
+    // Its links to the topic's mailing list and to a poll go with it.
+    ClearParagObjects(brick);
+    // Nothing may point at the paragraph once it is gone.
+    MapToBrickVal(nullptr);
+    FTopic->BrickVal_Delete(brick);
+    FTopic->SetModified(true);
+    MapToBrickVal(next);
+    if (FView)
+        FView->Reload();
+}
+
+void TQxFrameBrick::onQueryDelBrick()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    const QString reason = FTopic->BrickVal_CanDelete(FBrickVal);
+    if (!reason.isEmpty()) {
+        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
+        return;
+    }
+    const bool panel = TQxTopic::BrickVal_GetPos(FBrickVal) == 2;
+    if (qxMessageDlg(panel ? _("Delete this panel?") : _("Delete this paragraph?"), mtConfirmation,
+                     TQxMsgDlgButtons::YesNo) == mrYes)
+        sbtDelBrickClick();
+}
+
+void TQxFrameBrick::sbtAddBrickClick(QObject *Sender)
+{
+    if (FUpdating || !FTopic || !FTopic->FXMLData)
+        return;
+    const bool panel = Sender && Sender == sbtAddPanel;
+    TXMLTag *item = FItem && FTopic->ItemExists(FItem) ? FItem : nullptr;
+    if (!item) {
+        const TXMLTags items = FTopic->Item_GetAllItems();
+        item = items.isEmpty() ? nullptr : items.first();
+    }
+    if (!item)
+        return;
+    TXMLTag *brick = FTopic->BrickVal_Add(item, panel ? 2 : 0);
+    if (!brick)
+        return;
+    // Right after the current paragraph when it is one of this item's.
+    TXMLTag *list = brick->Parent();
+    if (FBrickVal && FBrickVal->Parent() == list) {
+        const qsizetype from = list->Children.indexOf(brick);
+        const qsizetype to = list->Children.indexOf(FBrickVal) + 1;
+        if (from >= 0 && to > 0 && from != to)
+            list->Children.move(from, to);
+    }
+    FTopic->SetModified(true);
+    MapToBrickVal(brick);
+    if (FView)
+        FView->Reload();
+}
+
+void TQxFrameBrick::SetParagWidth(int width)
+{
+    if (width < 1 || width > 12)
+        return;
+    EditValue([&] { FBrickVal->WriteString(u"design.width"_s, QString::number(width)); },
+              [this] { UpdateParaLayout(); });
+}
+
+void TQxFrameBrick::UpdateParaLayout()
+{
+    if (FTopic && FItem && FView)
+        FView->RunJS(LayoutScript(*FTopic, FItem, false));
+}
+
+namespace {
+
+// The entry of the list's row, selected first; null when the row does not exist.
+TXMLTag *SelectEntryRow(QTreeWidget *list, int index)
+{
+    if (!list || index < 0 || index >= list->topLevelItemCount())
+        return nullptr;
+    QTreeWidgetItem *row = list->topLevelItem(index);
+    list->setCurrentItem(row);
+    return reinterpret_cast<TXMLTag *>(row->data(0, Qt::UserRole).value<quintptr>());
+}
+
+} // namespace
+
+void TQxFrameBrick::EditTable()
+{
+    if (!FTopic || !FBrickVal || !ObjectValueEditorHooks().EditTable)
+        return;
+    TQxObjectValueEditorArgs args;
+    args.AOwner = this;
+    args.ATopic = FTopic;
+    args.ABrickVal = FBrickVal;
+    args.AObject = u"table"_s;
+    ObjectValueEditorHooks().EditTable(args);
+}
+
+#define QX_SELECT_VALUE(Name, List, Object)                                                        \
+    void TQxFrameBrick::Name(int index)                                                            \
+    {                                                                                              \
+        if (!FTopic || !FBrickVal)                                                                 \
+            return;                                                                                \
+        TXMLTag *entry = SelectEntryRow(List, index);                                              \
+        if (!entry || !ObjectValueEditorHooks().EditObjectValue)                                   \
+            return;                                                                                \
+        TQxObjectValueEditorArgs args;                                                             \
+        args.AOwner = this;                                                                        \
+        args.ATopic = FTopic;                                                                      \
+        args.ABrickVal = FBrickVal;                                                                \
+        args.AObject = u"" Object ""_s;                                                            \
+        args.AEntry = entry;                                                                       \
+        args.AIndex = index;                                                                       \
+        ObjectValueEditorHooks().EditObjectValue(args);                                            \
+    }
+
+QX_SELECT_VALUE(SelectPercentVal, lvwPercentVals, "percentbars")
+QX_SELECT_VALUE(SelectKeyFigureVal, lvwKeyFigureVals, "keyfigurebars")
+QX_SELECT_VALUE(SelectVCardVal, lvwVCardVals, "vcard")
+QX_SELECT_VALUE(SelectRatingsVal, lvwRatingsVals, "ratings")
+QX_SELECT_VALUE(SelectTimelineVal, lvwTimelineVals, "timeline")
+QX_SELECT_VALUE(SelectPlanPriceVal, lvwPlanPriceVals, "planprice")
+#undef QX_SELECT_VALUE
+
+namespace {
+
+// The chosen media file, through the hook when one is installed.
+QString ChooseMediaFile(QWidget *owner, const QString &caption, const QString &filter)
+{
+    TQxMediaFileChoiceArgs args;
+    args.AOwner = owner;
+    args.ACaption = caption;
+    args.AFilter = filter;
+    if (ObjectValueEditorHooks().ChooseMediaFile)
+        return ObjectValueEditorHooks().ChooseMediaFile(args);
+    return QFileDialog::getOpenFileName(owner, caption, args.AFolder, filter);
+}
+
+} // namespace
+
+// The chosen file goes into the media library and the object plays it from there: its "muid_"
+// value names it, and the typed address of that format is dropped.
+static void BrowseMediaFile(TQxFrameBrick &frame, const QString &object,
+                            const QStringList &extensions, const QString &filter,
+                            const QString &wrongType)
+{
+    if (frame.FUpdating || !frame.FTopic || !frame.FBrickVal || !frame.FTopic->MediaLib())
+        return;
+    const QString file = ChooseMediaFile(&frame, QString(), filter);
+    if (file.isEmpty())
+        return;
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (!extensions.contains(ext)) {
+        qxMessageDlg(wrongType, mtInformation, TQxMsgDlgButtons::OK);
+        return;
+    }
+    QString uid;
+    try {
+        uid =
+            frame.FTopic->MediaLib()->AddMedia(file, QString(), QString(), QString(), QString(), 0);
+    } catch (const std::runtime_error &error) {
+        LogEvent(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (uid.isEmpty())
+        return;
+    frame.EditValue(
+        [&] {
+            frame.FBrickVal->WriteString(object + u".muid_"_s + ext, uid);
+            frame.FBrickVal->WriteString(object + u".src_"_s + ext, QString());
+            frame.FBrickVal->WriteString(object + u".edited"_s, u"1"_s);
+        },
+        [&frame] { frame.RefreshParagObject(); });
+    frame.Load();
+}
+
+void TQxFrameBrick::sbAudioH5BrowseClick()
+{
+    BrowseMediaFile(*this, u"audio"_s, {u"mp3"_s, u"ogg"_s}, _("Audio files") + u" (*.mp3 *.ogg)"_s,
+                    _("Please select a .mp3 or .ogg file"));
+}
+
+void TQxFrameBrick::sbVideoH5BrowseClick()
+{
+    BrowseMediaFile(*this, u"video"_s, {u"mp4"_s, u"webm"_s, u"ogv"_s},
+                    _("Video files") + u" (*.mp4 *.webm *.ogv)"_s,
+                    _("Please select a .mp4, .webm or .ogv file"));
+}
 
 // The paragraph-properties, list-of-links, service and shop commands come with their panels.
 

@@ -930,11 +930,16 @@ void TQxMainFrameTopics::WMDelPara()
 {
     // The paragraph editor's own delete, with its question.
     ++FDelParaRequests;
+    if (FFrameBrick)
+        FFrameBrick->onQueryDelBrick();
 }
 
 void TQxMainFrameTopics::WMAddPara(int sidebarPanel)
 {
     FAddParaRequests << (sidebarPanel != 0 ? 1 : 0);
+    if (FFrameBrick)
+        FFrameBrick->sbtAddBrickClick(sidebarPanel != 0 ? FFrameBrick->sbtAddPanel
+                                                        : FFrameBrick->sbtAddBrick);
 }
 
 void TQxMainFrameTopics::WMStopAnim()

@@ -199,6 +199,19 @@ public:
     bool AnswerEditorCommand(const QString &text, QString &answer);
 
     // The design page's commands.
+    // The beep of a command aimed at a paragraph that is not the edited one.
+    std::function<void()> FBeep;
+    // Opens a web address in the user's browser; true when it was handed over.
+    std::function<bool(const QString &)> FOpenUrl;
+    // The address of the legal-texts service: [General] "Clausiva" of the settings file.
+    static QString ClausivaAddress();
+    // Whether the design page may hand the address to the user's browser: http and https
+    // addresses with a host only.
+    static bool IsOpenableWebAddress(const QString &address);
+    // The item arrangement page of the topic, ready to be written; empty without its template.
+    QString OrganizeItemsPage(TQxTopic &topic);
+    // The file the item arrangement page is written to, in the design output folder.
+    static constexpr char kOrganizeItemsFile[] = "_htmlui_organize_items.html";
 
     // The context menus of the design page.
 
@@ -494,6 +507,20 @@ private:
     void RunScrollLinkScript(bool designState);
 
     // Design-page commands: helpers and state.
+    // The paragraph of the current topic behind a handle the page sent, selected first; null
+    // when the handle names none.
+    TXMLTag *SelectPageBrick(qint64 handle);
+    // Selects the paragraph; true when it is the paragraph editor's own afterwards.
+    bool SelectEditedBrick(qint64 handle);
+    // The object-value commands: the paragraph handle, a comma, the value index.
+    void EditObjectValue(const QString &message, void (TQxFrameBrick::*select)(int));
+    // "brick_width" and "brick_offset": a whole number from low to high, else refused.
+    void WriteBrickGrid(TXMLTag *brick, const QString &path, const QString &value, int low,
+                        int high);
+    // The group page's commands act on the grouped topic named after "=".
+    QString GroupItemUid(const QString &message);
+    void OpenWebAddress(const QString &address);
+    void Beep();
 
     // Context menus: helpers and state.
 

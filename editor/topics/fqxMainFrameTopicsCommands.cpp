@@ -3,46 +3,561 @@
 
 #include "editor/topics/fqxMainFrameTopics.h"
 
-void TQxMainFrameTopics::MsgNewTopic(const QString &) {}
-void TQxMainFrameTopics::MsgOpenUrl(const QString &) {}
-void TQxMainFrameTopics::MsgEditMetaAuthor(const QString &) {}
-void TQxMainFrameTopics::MsgItemsAdd(const QString &) {}
-void TQxMainFrameTopics::MsgChangedPicture(const QString &) {}
-void TQxMainFrameTopics::MsgNewPara(const QString &) {}
-void TQxMainFrameTopics::MsgNewPanel(const QString &) {}
-void TQxMainFrameTopics::MsgEditTable(const QString &) {}
-void TQxMainFrameTopics::MsgEditRelProd(const QString &) {}
-void TQxMainFrameTopics::MsgEditPct(const QString &) {}
-void TQxMainFrameTopics::MsgEditKeyFigure(const QString &) {}
-void TQxMainFrameTopics::MsgEditVCard(const QString &) {}
-void TQxMainFrameTopics::MsgEditRating(const QString &) {}
-void TQxMainFrameTopics::MsgEditTimeline(const QString &) {}
-void TQxMainFrameTopics::MsgEditPriceBox(const QString &) {}
-void TQxMainFrameTopics::MsgBrickToolbar(const QString &) {}
-void TQxMainFrameTopics::MsgItemsSortStart(const QString &) {}
-void TQxMainFrameTopics::MsgItemsSortSave(const QString &) {}
-void TQxMainFrameTopics::MsgItemsSortCancel(const QString &) {}
-void TQxMainFrameTopics::MsgEditCalEvents(const QString &) {}
+#include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsTextFile.h"
+#include "SharedUni/sNKXML.h"
+#include "app/fqxMainForm.h"
+#include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignMessage.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/uqxEditorHooks.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first occurrence only: the template's text after it is the page's own.
+QString ReplaceFirstOf(const QString &text, const QString &placeholder, const QString &value)
+{
+    const qsizetype at = text.indexOf(placeholder);
+    if (at < 0)
+        return text;
+    return text.left(at) + value + text.mid(at + placeholder.size());
+}
+
+// The thumbnail's own style attribute would fix its size against the list's.
+QString WithoutFirstStyle(const QString &html)
+{
+    const qsizetype at = html.indexOf(u"style=\""_s);
+    if (at < 0)
+        return html;
+    const qsizetype end = html.indexOf(u'"', at + 7);
+    return end < 0 ? html.left(at) : html.left(at) + html.mid(end + 1);
+}
+
+} // namespace
+
+// Helpers
+
+QString TQxMainFrameTopics::ClausivaAddress()
+{
+    return ProgramServices().Settings().ReadString(u"General"_s, u"Clausiva"_s,
+                                                   MakerHomeAddress() + u"/clausiva/"_s);
+}
+
+bool TQxMainFrameTopics::IsOpenableWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http"_s || scheme == u"https"_s;
+}
+
+void TQxMainFrameTopics::OpenWebAddress(const QString &address)
+{
+    if (!IsOpenableWebAddress(address)) {
+        LogEvent(u"The design page asked to open a refused address: "_s + address.left(200));
+        return;
+    }
+    if (FOpenUrl)
+        FOpenUrl(address.trimmed());
+    else
+        ShellOpenURL(address.trimmed());
+}
+
+void TQxMainFrameTopics::Beep()
+{
+    if (FBeep)
+        FBeep();
+    else
+        QApplication::beep();
+}
+
+TXMLTag *TQxMainFrameTopics::SelectPageBrick(qint64 handle)
+{
+    TQxSite *site = Site();
+    if (!site || !FCurrentTopic || !FCurrentTopic->FXMLData)
+        return nullptr;
+    TXMLTag *brick = site->ElementFromHandle(QString::number(handle));
+    if (!brick || brick->Name() != u"brickval"_s || !FCurrentTopic->FXMLData->TagExists(brick))
+        return nullptr;
+    SelectBrick(brick);
+    return brick;
+}
+
+bool TQxMainFrameTopics::SelectEditedBrick(qint64 handle)
+{
+    TXMLTag *brick = SelectPageBrick(handle);
+    return brick && FFrameBrick && FFrameBrick->FBrickVal == brick;
+}
+
+void TQxMainFrameTopics::EditObjectValue(const QString &message, void (TQxFrameBrick::*select)(int))
+{
+    const QString args = MsgAfter(message, u':');
+    const qsizetype comma = args.indexOf(u',');
+    if (comma <= 0)
+        throw TQxDesignMessageError(u"No value index in "_s + message.left(100));
+    const qint64 handle = MsgHandle(args.left(comma));
+    const int index = MsgIndex(args.mid(comma + 1));
+    if (SelectEditedBrick(handle))
+        (FFrameBrick->*select)(index);
+    else
+        Beep();
+}
+
+void TQxMainFrameTopics::WriteBrickGrid(TXMLTag *brick, const QString &path, const QString &value,
+                                        int low, int high)
+{
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    // The exact decimal text only: the page's grid reads the class it makes of it.
+    if (!ok || value != QString::number(n) || n < low || n > high) {
+        LogEvent(u"Refused paragraph "_s + path + u": "_s + value.left(50));
+        return;
+    }
+    brick->WriteString(path, value);
+    FCurrentTopic->SetModified(true);
+    if (FFrameBrick)
+        FFrameBrick->UpdateParaLayout();
+}
+
+QString TQxMainFrameTopics::GroupItemUid(const QString &message)
+{
+    const QString uid = MsgAfter(message, u'=');
+    if (mnuGroupTopicEdit)
+        mnuGroupTopicEdit->setStatusTip(uid);
+    return uid;
+}
+
+// Topic commands
+
+void TQxMainFrameTopics::MsgNewTopic(const QString &)
+{
+    nklStartNewTopicClick();
+}
+
+void TQxMainFrameTopics::MsgOpenUrl(const QString &message)
+{
+    OpenWebAddress(MsgAfter(message, u'='));
+}
+
+void TQxMainFrameTopics::MsgEditMetaAuthor(const QString &)
+{
+    if (!FCurrentTopic)
+        return;
+    TQxDialogMetaPropsArgs args;
+    args.AOwner = this;
+    args.ATopic = FCurrentTopic;
+    args.ShowOpenGraphTab = false;
+    args.ShowHeadTab = false;
+    const TQxDialogMetaPropsResult result = OpenDialogMetaProps(args);
+    if (result.IsOK() && result.FReloadPageNeeded)
+        sbtReloadClick();
+}
+
+void TQxMainFrameTopics::MsgEditRelProd(const QString &)
+{
+    if (TQxMainForm *main = MainWindow())
+        main->GotoFrame(30, 13);
+}
+
+void TQxMainFrameTopics::MsgEditCalEvents(const QString &)
+{
+    if (!FCurrentTopic)
+        return;
+    TQxDialogCalEventsArgs args;
+    args.ATopic = FCurrentTopic;
+    if (OpenDialogCalEvents(args).IsOK())
+        sbtReloadClick();
+}
+
 void TQxMainFrameTopics::MsgItemsGridView(const QString &) {}
-void TQxMainFrameTopics::MsgItemsImport(const QString &) {}
-void TQxMainFrameTopics::MsgItemsExport(const QString &) {}
-void TQxMainFrameTopics::MsgBkVideoInfo(const QString &) {}
-void TQxMainFrameTopics::MsgEditMenu(const QString &) {}
-void TQxMainFrameTopics::MsgClausiva(const QString &) {}
-void TQxMainFrameTopics::MsgMultipageDialog(const QString &) {}
+
+void TQxMainFrameTopics::MsgItemsImport(const QString &)
+{
+    TQxDialogImportCatalogsArgs args;
+    args.AOwner = this;
+    args.ACatalog = FCurrentTopic;
+    if (OpenDialogImportCatalogs(args).IsOK())
+        sbtReloadClick();
+}
+
+void TQxMainFrameTopics::MsgItemsExport(const QString &)
+{
+    TQxDialogExportCatalogsArgs args;
+    args.AOwner = this;
+    args.ACatalog = FCurrentTopic;
+    OpenDialogExportCatalogs(args);
+}
+
+void TQxMainFrameTopics::MsgBkVideoInfo(const QString &)
+{
+    QString text = _("<b>Why a background picture ?</b><br>A background picture will be used "
+                     "instead of the video for some internet users (like for instance if their "
+                     "web browser does not support it).<br>The use of the option <i>\"%s\"</i> is "
+                     "recommended and can be changed from Zanvo step:<br><i>Options > "
+                     "Smartphones</i><br><br>Note: in Zanvo design mode, background videos are "
+                     "not appearing but only the background pictures.");
+    const qsizetype at = text.indexOf(u"<br><br>"_s);
+    text = at < 0 ? QString() : text.mid(at);
+    DebugLog(UpperFirstChar(MsgAfter(text, u':').trimmed()));
+}
+
+void TQxMainFrameTopics::MsgEditMenu(const QString &)
+{
+    TQxDialogSiteMenuArgs args;
+    args.AOwner = this;
+    args.ATopic = FCurrentTopic;
+    OpenDialogSiteMenu(args);
+}
+
+void TQxMainFrameTopics::MsgClausiva(const QString &)
+{
+    OpenWebAddress(ClausivaAddress());
+}
+
+void TQxMainFrameTopics::MsgMultipageDialog(const QString &)
+{
+    TQxDialogSiteMenuArgs args;
+    args.AOwner = this;
+    args.ATopic =
+        FCurrentTopic->GetType() == u"group"_s ? FCurrentTopic : FCurrentTopic->GetParentTopic();
+    OpenDialogSiteMenu(args);
+}
+
 void TQxMainFrameTopics::MsgMultipageDelete(const QString &) {}
-void TQxMainFrameTopics::MsgMetaGroupItem(const QString &) {}
-void TQxMainFrameTopics::MsgDupGroupItem(const QString &) {}
-void TQxMainFrameTopics::MsgRemGroupItem(const QString &) {}
-void TQxMainFrameTopics::MsgDelGroupItem(const QString &) {}
-void TQxMainFrameTopics::MsgToTopButton(const QString &) {}
-void TQxMainFrameTopics::MsgLocalMenu(const QString &) {}
-void TQxMainFrameTopics::MsgSelThemeElement(const QString &) {}
-void TQxMainFrameTopics::MsgMessageDlg(const QString &) {}
+
+void TQxMainFrameTopics::MsgMetaGroupItem(const QString &message)
+{
+    GroupItemUid(message);
+}
+
+void TQxMainFrameTopics::MsgDupGroupItem(const QString &message)
+{
+    GroupItemUid(message);
+}
+
+void TQxMainFrameTopics::MsgRemGroupItem(const QString &message)
+{
+    GroupItemUid(message);
+}
+
+void TQxMainFrameTopics::MsgDelGroupItem(const QString &message)
+{
+    GroupItemUid(message);
+}
+
+void TQxMainFrameTopics::MsgToTopButton(const QString &)
+{
+    TQxDialogGoTopButtonArgs args;
+    args.AOwner = this;
+    if (OpenDialogGoTopButton(args).IsOK())
+        lbxTopicListClick();
+}
+
+void TQxMainFrameTopics::MsgLocalMenu(const QString &)
+{
+    TQxDialogTopicMenuArgs args;
+    args.AOwner = this;
+    args.ATopic = FCurrentTopic;
+    args.bUseCheckbox = true;
+    OpenDialogTopicMenu(args);
+}
+
+void TQxMainFrameTopics::MsgSelThemeElement(const QString &message)
+{
+    const QString uid = MsgFields(MsgAfter(message, u'='), 1).value(0);
+    if (pgcEditor->currentWidget() != tabEditTheme)
+        btnThemeEditModeClick();
+    SetThmCurrSelector(uid);
+}
+
+void TQxMainFrameTopics::MsgMessageDlg(const QString &message)
+{
+    DebugLog(MsgAfter(message, u'='));
+}
 
 void TQxMainFrameTopics::MsgLoadComplete(const QString &)
 {
     // A new page ends every inline editing of the former one.
     FValuesBeforeEditing.clear();
+    sbtReload->setEnabled(true);
+    TQxMainForm *main = MainWindow();
+    if (main && main->GetActiveFrame() == this) {
+        QWidget *editor = pgcEditor->currentWidget();
+        if (FCurrentTopic && (editor == tabEditTheme || editor == tabEditThemeQuick)) {
+            FThemeEditorCalls << u"AddLiveSel"_s;
+        } else if (TXMLTag *brick = DesignContext()->FSelBrickOnComplete) {
+            const QString uid =
+                FCurrentTopic ? FCurrentTopic->BrickVal_GetUId(brick) : brick->ReadString(u"uid"_s);
+            if (FChromiumView)
+                FChromiumView->RunJS(u"var e=document.getElementById("_s + EncodeJSONString(uid) +
+                                     u");if(e)$(e).click();"_s);
+            DesignContext()->FSelBrickOnComplete = nullptr;
+            DesignContext()->FBrickSelected = true;
+        } else {
+            pgcTopic->setCurrentWidget(tabTopicGeneral);
+        }
+        PostTopicToolbarUpdate();
+    }
     emit DesignPageCompleted();
+}
+
+// Paragraph commands
+
+void TQxMainFrameTopics::MsgChangedPicture(const QString &message)
+{
+    const int picture = MsgIndex(MsgAfter(message, u':'));
+    if (FFrameBrick)
+        FFrameBrick->LoadPicture(picture, false);
+}
+
+void TQxMainFrameTopics::MsgNewPara(const QString &)
+{
+    if (!FFrameBrick || !FCurrentTopic)
+        return;
+    TXMLTag *item = FFrameBrick->FItem;
+    TQxTopic *topic = FCurrentTopic;
+    if (!item || !FCurrentTopic->ItemExists(item)) {
+        topic = FFrameBrick->FTopic ? FFrameBrick->FTopic : FCurrentTopic;
+        const TXMLTags items = topic->Item_GetAllItems();
+        item = items.isEmpty() ? nullptr : items.first();
+    }
+    if (item)
+        if (TXMLTag *last = topic->Item_GetLastBrickVal(item))
+            SelectBrick(last);
+    StopPreviewAnimations(false);
+}
+
+void TQxMainFrameTopics::MsgNewPanel(const QString &)
+{
+    if (!FFrameBrick || !FCurrentTopic)
+        return;
+    if (!FFrameBrick->FItem || !FCurrentTopic->ItemExists(FFrameBrick->FItem)) {
+        const TXMLTags items = FCurrentTopic->Item_GetAllItems();
+        if (!items.isEmpty())
+            if (TXMLTag *last = FCurrentTopic->Item_GetLastBrickVal(items.first()))
+                SelectBrick(last);
+    }
+    StopPreviewAnimations(true);
+}
+
+void TQxMainFrameTopics::MsgEditTable(const QString &message)
+{
+    if (SelectEditedBrick(MsgHandle(MsgAfter(message, u':'))))
+        FFrameBrick->EditTable();
+    else
+        Beep();
+}
+
+void TQxMainFrameTopics::MsgEditPct(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectPercentVal);
+}
+
+void TQxMainFrameTopics::MsgEditKeyFigure(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectKeyFigureVal);
+}
+
+void TQxMainFrameTopics::MsgEditVCard(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectVCardVal);
+}
+
+void TQxMainFrameTopics::MsgEditRating(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectRatingsVal);
+}
+
+void TQxMainFrameTopics::MsgEditTimeline(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectTimelineVal);
+}
+
+void TQxMainFrameTopics::MsgEditPriceBox(const QString &message)
+{
+    EditObjectValue(message, &TQxFrameBrick::SelectPlanPriceVal);
+}
+
+void TQxMainFrameTopics::MsgBrickToolbar(const QString &message)
+{
+    const QString handleText = MsgBetween(message, u"(", u")");
+    TXMLTag *brick = SelectPageBrick(MsgHandle(handleText));
+    if (!brick || !FCurrentTopic)
+        return;
+    const bool edited = FFrameBrick && FFrameBrick->FBrickVal == brick;
+    const auto scrollTo = [&] {
+        // The paragraph keeps its uid through the move; the page finds it after the re-flow.
+        const QString uid = FCurrentTopic->BrickVal_GetUId(brick);
+        if (FChromiumView)
+            FChromiumView->RunJS(
+                u"(function(){var e=document.getElementById("_s + EncodeJSONString(uid) +
+                u");if(e)$(\"html,body\").animate({scrollTop:$(e).offset().top},\"slow\");})();"_s);
+    };
+    if (MsgHasPrefix(message, u"brick_add")) {
+        StopPreviewAnimations(TQxTopic::BrickVal_GetPos(brick) == 2);
+    } else if (MsgHasPrefix(message, u"brick_duplicate")) {
+        if (edited)
+            FFrameBrick->sbtDupBrickClick();
+    } else if (MsgHasPrefix(message, u"brick_width")) {
+        WriteBrickGrid(brick, u"design.width"_s, MsgAfter(message, u'='), 1, 12);
+    } else if (MsgHasPrefix(message, u"brick_offset")) {
+        WriteBrickGrid(brick, u"design.offset"_s, MsgAfter(message, u'='), 0, 11);
+    } else if (MsgHasPrefix(message, u"brick_move_before")) {
+        if (edited) {
+            FFrameBrick->sbtMoveBrickUpClick(FFrameBrick->sbtMoveBrickUp);
+            scrollTo();
+        }
+    } else if (MsgHasPrefix(message, u"brick_move_after")) {
+        if (edited) {
+            FFrameBrick->sbtMoveBrickDownClick(FFrameBrick->sbtMoveBrickDown);
+            scrollTo();
+        }
+    } else if (MsgHasPrefix(message, u"brick_del")) {
+        if (edited) {
+            IgnoreNextSelect(QString::number(MsgHandle(handleText)));
+            FFrameBrick->sbtDelBrickClick();
+        }
+    }
+}
+
+// Item commands
+
+void TQxMainFrameTopics::MsgItemsAdd(const QString &message)
+{
+    if (!FCurrentTopic)
+        return;
+    const QString type = FCurrentTopic->GetType();
+    if (type == u"album"_s) {
+        const QStringList fields = MsgFields(MsgAfter(message, u'.'), 2);
+        const QPoint at(MsgCoordinate(fields.value(0)), MsgCoordinate(fields.value(1)));
+        if (popAddPics && crwPreview)
+            popAddPics->popup(crwPreview->mapToGlobal(at));
+    } else if (type == u"catalogue"_s) {
+        TQxDialogAddProductArgs args;
+        args.AOwner = this;
+        args.ATopic = FCurrentTopic;
+        if (OpenDialogAddProduct(args).IsOK())
+            sbtReloadClick();
+    }
+}
+
+QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
+{
+    TQxSite *site = Site();
+    const QString templ = ReadTextFile(ProgramServices().TemplatesDir() +
+                                       u"scripts/_design/htmlui/organize-items.html"_s);
+    if (templ.isEmpty() || !site)
+        return QString();
+    QString page = ReplaceFirstOf(templ, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
+    const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
+    page = ReplaceFirstOf(
+        page, u"{HINT}"_s,
+        HTMLEscapeText(_("Drag'n drop %s to change their order.").replace(u"%s"_s, what), {}));
+    page = ReplaceFirstOf(page, u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData));
+    page = ReplaceFirstOf(page, u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {}));
+    page = ReplaceFirstOf(page, u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {}));
+    QString entries;
+    for (TXMLTag *item : topic.Item_GetAllItems()) {
+        TXMLTag *brick = topic.Item_GetFirstBrickVal(item);
+        QString thumb;
+        QString title;
+        if (brick) {
+            thumb = WithoutFirstStyle(
+                topic.BrickVal_GetPicHtml(brick, 0, 75, u"none"_s, u"none"_s, true, false));
+            if (thumb.trimmed().isEmpty())
+                thumb = HTMLEscapeText(site->ReadLocString(brick, u"title"_s, QString()), {});
+            title = brick->ReadString(u"title"_s);
+        }
+        entries += u"<li title=\""_s + HTMLEncodeChars(title, false) + u"\" data-pitem=\""_s +
+                   site->ElementHandle(item) + u"\">"_s + thumb +
+                   u"<div ><a class=\"m-btn red icn-only mini\" href=\"#\" onclick=\"\">"
+                   u"<i class=\"icon-trash icon-white\"></i></a></div></li>"_s;
+    }
+    return ReplaceFirstOf(page, u"{ITEMS}"_s, entries);
+}
+
+void TQxMainFrameTopics::MsgItemsSortStart(const QString &)
+{
+    TQxSite *site = Site();
+    if (!FCurrentTopic || !site || !FPreviewPage || site->FDirOutputDesign.isEmpty())
+        return;
+    const QString page = OrganizeItemsPage(*FCurrentTopic);
+    if (page.isEmpty())
+        return;
+    const QString name = QString::fromLatin1(kOrganizeItemsFile);
+    WriteTextFileEnc(site->FDirOutputDesign + name, page, TEncoding::UTF8, true);
+    // Under the design host, so that the page's scripts and its messages work as the design
+    // page's do.
+    FPreviewPage->load(DesignAddress(name));
+}
+
+void TQxMainFrameTopics::MsgItemsSortSave(const QString &message)
+{
+    TQxSite *site = Site();
+    if (!FCurrentTopic || !site || !FCurrentTopic->FXMLData)
+        return;
+    const QString topicHandle = MsgBetween(message, u"_save(", u")");
+    if (site->ElementFromHandle(QString::number(MsgHandle(topicHandle))) !=
+        FCurrentTopic->FXMLData) {
+        LogEvent(u"Item order refused: the page names another topic"_s);
+        return;
+    }
+    TXMLTag *items = FCurrentTopic->FXMLData->FindTag(u"data.items"_s, true);
+    QList<TXMLTag *> kept;
+    QSet<TXMLTag *> seen;
+    for (const QString &part : MsgAfter(message, u':').split(u'/', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 handle = part.trimmed().toLongLong(&ok);
+        TXMLTag *item = ok ? site->ElementFromHandle(QString::number(handle)) : nullptr;
+        if (item && item->Parent() == items && !seen.contains(item)) {
+            seen.insert(item);
+            kept << item;
+        }
+    }
+    if (kept.isEmpty()) {
+        LogEvent(u"Item order refused: the list names no item of the topic"_s);
+        return;
+    }
+    for (qsizetype i = items->Children.size() - 1; i >= 0; --i) {
+        TXMLTag *item = items->Children.at(i);
+        if (!seen.contains(item))
+            TXMLTag::Remove(item);
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const qsizetype from = items->Children.indexOf(kept.at(i));
+        if (from != i)
+            items->Children.move(from, i);
+    }
+    FCurrentTopic->SetModified(true);
+    lbxTopicListClick();
+}
+
+void TQxMainFrameTopics::MsgItemsSortCancel(const QString &)
+{
+    lbxTopicListClick();
 }
