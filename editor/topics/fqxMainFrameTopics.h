@@ -234,23 +234,20 @@ public:
     void mnuTopicChangePictureClick();
     // The paragraph menu.
     QMenu *popTopicParag = nullptr;
-    QAction *mnuEditParagTitle = nullptr, *mnuEditParagText = nullptr,
-            *mnuEditSeparator = nullptr, *mnuTopicAddBrick = nullptr,
-            *mnuTopicDuplicateParag = nullptr, *mnuTopicAddParag = nullptr,
-            *mnuTopicAddPanel = nullptr, *MenuItem3 = nullptr;
+    QAction *mnuEditParagTitle = nullptr, *mnuEditParagText = nullptr, *mnuEditSeparator = nullptr,
+            *mnuTopicAddBrick = nullptr, *mnuTopicDuplicateParag = nullptr,
+            *mnuTopicAddParag = nullptr, *mnuTopicAddPanel = nullptr, *MenuItem3 = nullptr;
     QMenu *mnuAddParagObject = nullptr;
-    QAction *mnuNoParagObj = nullptr, *mnuAddParagPicture = nullptr,
-            *mnuAddParagTable = nullptr, *mnuAddParagForm = nullptr, *mnuAddParagGMap = nullptr,
-            *mnuAddParagYoutube = nullptr, *mnuAddParagH5Video = nullptr,
-            *mnuAddParagH5Audio = nullptr, *mnuAddParagPoll = nullptr,
-            *mnuAddParagMailing = nullptr, *mnuAddParagTweets = nullptr,
+    QAction *mnuNoParagObj = nullptr, *mnuAddParagPicture = nullptr, *mnuAddParagTable = nullptr,
+            *mnuAddParagForm = nullptr, *mnuAddParagGMap = nullptr, *mnuAddParagYoutube = nullptr,
+            *mnuAddParagH5Video = nullptr, *mnuAddParagH5Audio = nullptr,
+            *mnuAddParagPoll = nullptr, *mnuAddParagMailing = nullptr, *mnuAddParagTweets = nullptr,
             *mnuAddParagChart = nullptr, *mmuAddParagTimeCounter = nullptr,
             *mmuAddParagVimeo = nullptr, *mmuAddParagPercentage = nullptr,
-            *mmuAddParagKeyFigure = nullptr, *mmuAddParagNote = nullptr,
-            *mmuAddParagPlan = nullptr, *mnuAddParagCard = nullptr,
-            *mnuAddParagTimeline = nullptr, *mmuAddParagRating = nullptr,
-            *mmuAddParagLottie = nullptr, *mnuAddParagLinkList = nullptr,
-            *mnuAddParagTikTok = nullptr;
+            *mmuAddParagKeyFigure = nullptr, *mmuAddParagNote = nullptr, *mmuAddParagPlan = nullptr,
+            *mnuAddParagCard = nullptr, *mnuAddParagTimeline = nullptr,
+            *mmuAddParagRating = nullptr, *mmuAddParagLottie = nullptr,
+            *mnuAddParagLinkList = nullptr, *mnuAddParagTikTok = nullptr;
     QMenu *mnuTopicParagProps = nullptr;
     QAction *mnuTopicParagBookmark = nullptr, *mnuTopicParagDate = nullptr, *PDFfile1 = nullptr,
             *mnuTopicParagDisplay = nullptr;

@@ -11,9 +11,9 @@
 #include "editor/topics/uqxDesignMessage.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
-#include "model/uqxElementRows.h"
 #include "model/uqxTopicList.h"
 #include "settings/uqxSettings.h"
 
@@ -336,8 +336,7 @@ void TQxMainFrameTopics::InstallPreviewContextMenu()
     FContextMenuFilter = new TQxPreviewContextMenuFilter(this, crmPreview);
 }
 
-void TQxMainFrameTopics::crmPreviewBeforeContextMenu(const QPoint &viewPos,
-                                                     const QPoint &globalPos)
+void TQxMainFrameTopics::crmPreviewBeforeContextMenu(const QPoint &viewPos, const QPoint &globalPos)
 {
     FPendingContextMenu.Valid = false;
     if (!FFrameBrick || !FCurrentTopic || !crmPreview || !FDesignContext->ContentEditorShown ||
@@ -356,16 +355,16 @@ void TQxMainFrameTopics::crmPreviewBeforeContextMenu(const QPoint &viewPos,
     QString script;
     if (type != u"page"_s && itemsMode) {
         // The test for an item: a catalogue's thumbnail, an album's picture.
-        const QString itemTest =
-            type == u"catalogue"_s
-                ? u"if(e.id!=\"\" && $(e).hasClass(\"thumbnail\")) break;"_s
-                : u"if(e.id!=\"\" && typeof e.id != \"undefined\" && "
-                  u"e.id.substr(0,5)==\"pict-\") break;"_s;
+        const QString itemTest = type == u"catalogue"_s
+                                     ? u"if(e.id!=\"\" && $(e).hasClass(\"thumbnail\")) break;"_s
+                                     : u"if(e.id!=\"\" && typeof e.id != \"undefined\" && "
+                                       u"e.id.substr(0,5)==\"pict-\") break;"_s;
         // Nothing on the checkout and search pages, nor in a page without its message channel.
         script = u"if( !document.getElementById(\"div_co\") && "
                  u"!document.getElementById(\"div_se\") && typeof appmsg != \"undefined\" ) {"
                  u"var e=document.elementFromPoint("_s +
-                 xy + u");while(e!=null){"_s + itemTest + u"e=e.parentNode;}"
+                 xy + u");while(e!=null){"_s + itemTest +
+                 u"e=e.parentNode;}"
                  u"if(e){appmsg(\"popupmenu=topic:\"+e.id+\","_s +
                  xy + u",1\");}else {e=document.elementFromPoint("_s + xy +
                  u");while(e!=null){if(e.id==\"content\") { break; } else e=e.parentNode;}"
@@ -530,9 +529,9 @@ void TQxMainFrameTopics::PopupGroupMenu(const QString &element, const QString &g
             const int i = list.GetTopicIndex(grouped);
             const int c = list.GetTopicIndex(FCurrentTopic);
             mnuGroupItemMoveUp->setEnabled(i != c + 1);
-            mnuGroupItemMoveDown->setEnabled(
-                i >= 0 && i < list.Count() - 1 &&
-                list.Topic(i + 1)->ParentTopicUID() == FCurrentTopic->GetTopicUID());
+            mnuGroupItemMoveDown->setEnabled(i >= 0 && i < list.Count() - 1 &&
+                                             list.Topic(i + 1)->ParentTopicUID() ==
+                                                 FCurrentTopic->GetTopicUID());
         }
     }
     mnuGroupItemAddTopic->setText(lang == u"fr"_s ? u"Ajouter une nouvelle rubrique"_s
@@ -596,8 +595,8 @@ void TQxMainFrameTopics::PopupParagMenu(const QString &element, const QPoint &at
         mnuNoParagObj->setText(_(used->None));
         // A paragraph holds one table, form, map or video: offering the same again makes no
         // sense; the others act on the object the paragraph already has.
-        QAction *const sameKind[] = {nullptr,          nullptr,          mnuAddParagTable,
-                                     mnuAddParagForm,  mnuAddParagGMap, mnuAddParagYoutube};
+        QAction *const sameKind[] = {nullptr,         nullptr,         mnuAddParagTable,
+                                     mnuAddParagForm, mnuAddParagGMap, mnuAddParagYoutube};
         if (used->Number < int(std::size(sameKind)) && sameKind[used->Number])
             sameKind[used->Number]->setVisible(false);
     } else {
@@ -636,8 +635,7 @@ void TQxMainFrameTopics::PopupItemsMenu(const QString &element, const QPoint &at
                                               : _("Move this item before"));
         mnuTopicItemsMovedown->setText(products ? _("Move this product after")
                                                 : _("Move this item after"));
-        mnuTopicItemsDelete->setText(products ? _("Delete this product")
-                                              : _("Delete this item"));
+        mnuTopicItemsDelete->setText(products ? _("Delete this product") : _("Delete this item"));
         mnuTopicItemsArrange->setText(_("Arrange"));
         // An album's menu hides the add entry: a catalogue's always has it.
         mnuTopicItemsAdd->setVisible(true);
@@ -663,8 +661,8 @@ void TQxMainFrameTopics::PopupItemsMenu(const QString &element, const QPoint &at
     mnuTopicItemsMoveup->setEnabled(item && !items.isEmpty() && items.first() != item);
     mnuTopicItemsMovedown->setEnabled(item && !items.isEmpty() && items.last() != item);
     mnuTopicItemsGridview->setVisible(products);
-    for (QAction *entry : {mnuTopicItemsDuplicate, mnuTopicItemsMoveup, mnuTopicItemsMovedown,
-                           mnuTopicItemsDelete})
+    for (QAction *entry :
+         {mnuTopicItemsDuplicate, mnuTopicItemsMoveup, mnuTopicItemsMovedown, mnuTopicItemsDelete})
         entry->setVisible(onItem);
     mnuTopicItemsArrange->setVisible(true);
     mnuTopicItemDuplicateInfo->setVisible(products && topic.UseCart() && onItem);
