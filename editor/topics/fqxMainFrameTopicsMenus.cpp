@@ -411,7 +411,8 @@ QPoint TQxMainFrameTopics::PopupPoint(int x, int y)
 
 TXMLTag *TQxMainFrameTopics::FindContextBrick(const QString &uid) const
 {
-    if (!FCurrentTopic)
+    // A paragraph without a uid is never the page's element.
+    if (!FCurrentTopic || uid.isEmpty())
         return nullptr;
     for (TXMLTag *item : FCurrentTopic->Item_GetAllItems()) {
         TXMLTag *first = FCurrentTopic->Item_GetFirstBrickVal(item);

@@ -429,15 +429,15 @@ TEST_F(MenusTest, ARightClickOnAnAlbumPictureOpensTheItemMenuButNeverOnACheckout
     open(63);
     TQxTopic *photos = topic(u"photos"_s);
     TXMLTag *first = photos->Item_GetFirstBrickVal(photos->Item_GetAllItems().first());
-    const QPointF picture = centreOf(u"[id^=\"pict-\"]"_s);
+    const QPointF picture = centreOf(u"[id^=\"pict-\"] img"_s);
     ASSERT_GE(picture.x(), 0);
     opened = nullptr;
     rightClick(picture);
     ASSERT_TRUE(waitOpened());
     EXPECT_EQ(opened, frame->popTopicItems);
-    EXPECT_NE(frame->FContextBrick, nullptr);
-    EXPECT_EQ(TQxTopic::Item_FromBrickVal(frame->FContextBrick) != nullptr, true);
-    Q_UNUSED(first);
+    EXPECT_EQ(frame->FContextBrick, first);
+    EXPECT_TRUE(isShown("mnuTopicItemsDelete"));
+    EXPECT_FALSE(isEnabled("mnuTopicItemsMoveup")); // the album's first picture
 
     run(u"var d=document.createElement('div');d.id='div_co';document.body.appendChild(d);"_s);
     opened = nullptr;
@@ -446,7 +446,7 @@ TEST_F(MenusTest, ARightClickOnAnAlbumPictureOpensTheItemMenuButNeverOnACheckout
     EXPECT_EQ(opened, nullptr);
 }
 
-TEST_F(MenusTest, ParagraphMenuEntriesChangeTheParagraph)
+TEST_F(MenusTest, DeleteCurrentObjectClearsTheParagraphsObject)
 {
     open(60);
     TQxTopic *home = topic(u"home"_s);
@@ -455,7 +455,12 @@ TEST_F(MenusTest, ParagraphMenuEntriesChangeTheParagraph)
     ASSERT_EQ(ask(topicMsg(uid(home, table), u"0"_s)), frame->popTopicParag);
     frame->mnuNoParagObj->trigger();
     EXPECT_FALSE(home->BrickVal_GetFieldUsed(table, u"table"_s, false));
+}
 
+TEST_F(MenusTest, WidthEntriesSetTheirTwelfthsOfThePage)
+{
+    open(60);
+    TQxTopic *home = topic(u"home"_s);
     // A width entry does what the editor's width command does with its twelfths.
     TXMLTag *text = brick(home, 0, 0);
     ASSERT_EQ(ask(topicMsg(uid(home, text), u"-2"_s)), frame->popTopicParag);
