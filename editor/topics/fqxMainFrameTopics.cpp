@@ -106,6 +106,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     BuildSettingsPanel();
     BuildTopicToolbar();
     BuildThemePages();
+    BuildContextMenus();
     // Nothing to go back to yet.
     FDesignContext->FGoBackError = true;
     FCurrentTopic = nullptr;
@@ -316,10 +317,6 @@ void TQxMainFrameTopics::BuildTopicToolbar()
     connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
     toolbar->addWidget(sbtBizSettings);
     toolbar->addStretch(1);
-    mnuGroup = new QMenu(this);
-    mnuGroup->setObjectName(u"mnuGroup"_s);
-    mnuGroupDelete = mnuGroup->addAction(u"Delete this group"_s);
-    mnuGroupDelete->setObjectName(u"mnuGroupDelete"_s);
 }
 
 void TQxMainFrameTopics::BuildThemePages()
@@ -655,6 +652,7 @@ void TQxMainFrameTopics::CreateBrowsers()
     crmPreview->setObjectName(u"crmPreview"_s);
     crmPreview->setPage(FPreviewPage);
     crwPreview->layout()->addWidget(crmPreview);
+    InstallPreviewContextMenu();
     FChromiumView = new TQxChromiumView(FPreviewPage, crmPreview);
     FFrameBrick->SetView(FChromiumView);
 

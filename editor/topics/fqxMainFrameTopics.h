@@ -214,6 +214,81 @@ public:
     static constexpr char kOrganizeItemsFile[] = "_htmlui_organize_items.html";
 
     // The context menus of the design page.
+    // Makes the paragraph, item and group menus, once, with the frame.
+    void BuildContextMenus();
+    // Takes the right clicks of the design view instead of the browser's own menu.
+    void InstallPreviewContextMenu();
+    // A right click in the design view at viewPos (the view's pixels); the menu will open at
+    // globalPos. Asks the page what lies under the pointer.
+    void crmPreviewBeforeContextMenu(const QPoint &viewPos, const QPoint &globalPos);
+    // Opens a prepared menu at a screen point and returns once it has closed; exec by default.
+    std::function<void(QMenu *, const QPoint &)> FPopupMenu;
+    // Saving as PDF from the item menus.
+    void mnuSaveasPDFClick(QObject *Sender);
+    // The paragraph menu's commands, all on the paragraph editor's paragraph.
+    void mnuEditParagTitleClick();
+    void mnuEditParagTextClick();
+    // Kind 1 to 23: sets that object, or acts on the one the paragraph already has.
+    void mnuAddParagObjectKindClick(int kind);
+    void mnuNoParagObjClick();
+    void mnuTopicAddBrickClick();
+    void mnuTopicParagAddClick();
+    void mnuTopicPanelAddClick();
+    void mnuTopicDuplicateParagClick();
+    void mnuTopicMoveBeforeClick();
+    void mnuTopicMoveAfterClick();
+    void mnuTopicDeleteParagClick();
+    void mnuTopicParagBookmarkClick();
+    void mnuTopicParagDateClick();
+    void mnuTopicParagDisplayClick();
+    void PDFfile1Click();
+    // Width in twelfths of the page.
+    void mnuTopicParagWidthClick(int twelfths);
+    void mnuTopicChangePictureClick();
+    // The paragraph menu.
+    QMenu *popTopicParag = nullptr;
+    QAction *mnuEditParagTitle = nullptr, *mnuEditParagText = nullptr, *mnuEditSeparator = nullptr,
+            *mnuTopicAddBrick = nullptr, *mnuTopicDuplicateParag = nullptr,
+            *mnuTopicAddParag = nullptr, *mnuTopicAddPanel = nullptr, *MenuItem3 = nullptr;
+    QMenu *mnuAddParagObject = nullptr;
+    QAction *mnuNoParagObj = nullptr, *mnuAddParagPicture = nullptr, *mnuAddParagTable = nullptr,
+            *mnuAddParagForm = nullptr, *mnuAddParagGMap = nullptr, *mnuAddParagYoutube = nullptr,
+            *mnuAddParagH5Video = nullptr, *mnuAddParagH5Audio = nullptr,
+            *mnuAddParagPoll = nullptr, *mnuAddParagMailing = nullptr, *mnuAddParagTweets = nullptr,
+            *mnuAddParagChart = nullptr, *mmuAddParagTimeCounter = nullptr,
+            *mmuAddParagVimeo = nullptr, *mmuAddParagPercentage = nullptr,
+            *mmuAddParagKeyFigure = nullptr, *mmuAddParagNote = nullptr, *mmuAddParagPlan = nullptr,
+            *mnuAddParagCard = nullptr, *mnuAddParagTimeline = nullptr,
+            *mmuAddParagRating = nullptr, *mmuAddParagLottie = nullptr,
+            *mnuAddParagLinkList = nullptr, *mnuAddParagTikTok = nullptr;
+    QMenu *mnuTopicParagProps = nullptr;
+    QAction *mnuTopicParagBookmark = nullptr, *mnuTopicParagDate = nullptr, *PDFfile1 = nullptr,
+            *mnuTopicParagDisplay = nullptr;
+    QMenu *mnuTopicParagWidth = nullptr;
+    QAction *mnuTopicParagFullWidth = nullptr, *mnuTopicParag3QuarterWidth = nullptr,
+            *mnuTopicParag2ThirdWidth = nullptr, *mnuTopicParagHalfWidth = nullptr,
+            *mnuTopicParagThirdWidth = nullptr, *mnuTopicParagQuarterWidth = nullptr;
+    QAction *mnuTopicChangePicture = nullptr, *mnuTopicParagSep1 = nullptr,
+            *mnuTopicMoveBefore = nullptr, *mnuTopicMoveAfter = nullptr, *N1 = nullptr,
+            *mnuTopicDeleteParag = nullptr;
+    // The item menu of albums and catalogues.
+    QMenu *popTopicItems = nullptr;
+    QAction *mnuTopicItemChangePicture = nullptr, *mnuTopicItemsDuplicate = nullptr,
+            *mnuTopicItemDuplicateInfo = nullptr, *mnuSaveItemAsPDF = nullptr,
+            *mnuTopicItemsDelete = nullptr, *mnuTopicItemsMoveup = nullptr,
+            *mnuTopicItemsMovedown = nullptr;
+    QMenu *mnuTopicItemsAddPic = nullptr;
+    QAction *mnuTopicItemsAddPicFirst = nullptr, *mnuTopicItemsAddPicAfter = nullptr,
+            *mnuTopicItemsAddPicLast = nullptr;
+    QAction *mnuTopicItemsAdd = nullptr, *mnuTopicItemsGridview = nullptr,
+            *mnuTopicItemsArrange = nullptr, *mnuTopicItemsImport = nullptr,
+            *mnuTopicItemsExport = nullptr, *mnuSaveAsPDF = nullptr;
+    // The group page's menu; mnuGroupDelete and mnuGroupTopicEdit are declared with the frame.
+    QMenu *popGroupItems = nullptr;
+    QAction *mnuEditGroupItemText = nullptr, *mnuGroupItemMoveUp = nullptr,
+            *mnuGroupItemMoveDown = nullptr, *mnuGroupItemDuplicate = nullptr,
+            *mnuGroupItemEditMeta = nullptr, *mnuGroupItemUngroup = nullptr,
+            *mnuGroupItemDelete = nullptr, *mnuGroupItemAddTopic = nullptr;
 
     // Saving a topic as PDF.
 
@@ -282,7 +357,6 @@ public:
     QToolButton *sbtExportStyle = nullptr;
     QToolButton *sbtImportStyle = nullptr;
     QToolButton *sbtBizSettings = nullptr;
-    QMenu *mnuGroup = nullptr;
     QAction *mnuGroupDelete = nullptr;
     // The group page's menu entry whose hint (its status tip) names the grouped topic that the
     // group commands act on; made with the context menus.
@@ -523,6 +597,24 @@ private:
     void Beep();
 
     // Context menus: helpers and state.
+    // The paragraph whose first-level uid is the element id, in any item; null when none.
+    TXMLTag *FindContextBrick(const QString &uid) const;
+    // Where a menu asked for by the page opens: at the right click that asked for it, else at
+    // the page's point (CSS pixels of the view).
+    QPoint PopupPoint(int x, int y);
+    void PopupGroupMenu(const QString &element, const QString &groupedTopic, const QPoint &at);
+    void PopupParagMenu(const QString &element, const QPoint &at);
+    void PopupItemsMenu(const QString &element, const QPoint &at);
+    // The right click waiting for the page's answer: where the menu opens, and the point sent
+    // to the page (CSS pixels, whole part), by which the answer is recognised.
+    struct TQxPendingContextMenu
+    {
+        bool Valid = false;
+        QPoint Global;
+        int X = 0;
+        int Y = 0;
+    } FPendingContextMenu;
+    QObject *FContextMenuFilter = nullptr;
 
     // Saving as PDF: helpers and state.
 
