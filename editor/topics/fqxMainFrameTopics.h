@@ -291,6 +291,18 @@ public:
             *mnuGroupItemDelete = nullptr, *mnuGroupItemAddTopic = nullptr;
 
     // Saving a topic as PDF.
+    // The item menus' "Save as PDF" entries: the item's own page for the item entry, else the
+    // whole topic; the request goes through the design page's message channel.
+    void mnuSaveasPDFClick(QObject *Sender);
+    // Saves the shown topic (or the group page that shows it), or one item of it, as a PDF file
+    // chosen in the dialog; the file itself is written later by the main window's print.
+    void WMSavePdf(TXMLTag *item = nullptr);
+    // The page's links lead nowhere: the address of every anchor becomes "#".
+    static QString NeutralizePdfLinks(const QString &html);
+    // The head of a page (its tags kept) followed by the content of its body (tags dropped).
+    static QString PdfHeadAndBody(const QString &page);
+    // The progress hint shown while a PDF file is made.
+    static QString PdfProgressHint();
 
     // Fields. The design view's history flag and the paragraph to select once an item's page has
     // loaded (FGoBackError, FBrickSelected, FItemSelected, FSelBrickOnComplete) are written
@@ -617,6 +629,9 @@ private:
     QObject *FContextMenuFilter = nullptr;
 
     // Saving as PDF: helpers and state.
+    // The item of the current topic whose page element id (a paragraph's uid, or "prod-" or
+    // "pict-" + uid) the item menu holds; null when there is none.
+    TXMLTag *PdfItemFromElementId(const QString &elementId) const;
 
     TQxDesignContext *FDesignContext = nullptr;
     // Handles of deleted paragraphs whose one following "select_brick:" is swallowed.
