@@ -415,7 +415,7 @@ struct TQxDialogEditLinkListResult : TQxDialogResult
 // The editors of one value of a paragraph's object (a percentage bar, a key figure, a card, a
 // rating, a milestone, a price plan), of a table, and the file chooser of the audio and video
 // objects. They come with the object panels; until then the hooks stay empty and the commands
-// do nothing. Tests keep this registry themselves: TQxEditorHookScope does not cover it.
+// do nothing.
 struct TQxObjectValueEditorArgs
 {
     QWidget *AOwner = nullptr;
@@ -437,18 +437,6 @@ struct TQxMediaFileChoiceArgs
     QString AFolder;
     bool operator==(const TQxMediaFileChoiceArgs &) const = default;
 };
-struct TQxObjectValueEditorHooks
-{
-    std::function<void(const TQxObjectValueEditorArgs &)> EditObjectValue;
-    std::function<void(const TQxObjectValueEditorArgs &)> EditTable;
-    // The chosen file; empty when cancelled. Not installed: the system's file dialog.
-    std::function<QString(const TQxMediaFileChoiceArgs &)> ChooseMediaFile;
-};
-inline TQxObjectValueEditorHooks &ObjectValueEditorHooks()
-{
-    static TQxObjectValueEditorHooks hooks;
-    return hooks;
-}
 
 // ---- Theme ----------------------------------------------------------------------------------
 
@@ -618,6 +606,12 @@ struct TQxEditorHooks
     // end, summary, description) under the events element; the calendar editor's own reader.
     // Not installed: nothing is appended.
     std::function<void(const QString &fileName, TXMLTag *events)> CalEventsImportICSCal;
+
+    // The editors of an object's value and of a table; they store what they change.
+    std::function<void(const TQxObjectValueEditorArgs &)> EditObjectValue;
+    std::function<void(const TQxObjectValueEditorArgs &)> EditTable;
+    // The chosen file; empty when cancelled. Not installed: the system's file dialog.
+    std::function<QString(const TQxMediaFileChoiceArgs &)> ChooseMediaFile;
 };
 
 TQxEditorHooks &EditorHooks();

@@ -195,17 +195,17 @@ void TQxFrameBrick::sbtDelBrickClick(QObject *)
 
 void TQxFrameBrick::onQueryDelBrick()
 {
-    if (FUpdating || !FTopic || !FBrickVal)
+    if (FUpdating || !FTopic || !FBrickVal || FParaHandle.isEmpty())
         return;
-    const QString reason = FTopic->BrickVal_CanDelete(FBrickVal);
-    if (!reason.isEmpty()) {
-        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
-        return;
-    }
+    // The page asks with the paragraph marked, so the user sees which one goes; its answer
+    // comes back as the page's own delete message.
     const bool panel = TQxTopic::BrickVal_GetPos(FBrickVal) == 2;
-    if (qxMessageDlg(panel ? _("Delete this panel?") : _("Delete this paragraph?"), mtConfirmation,
-                     TQxMsgDlgButtons::YesNo) == mrYes)
-        sbtDelBrickClick();
+    const QString question =
+        panel ? _("Delete the selected panel ?") : _("Delete the selected paragraph ?");
+    RunJS(u"$(\"{PARA}\").addClass(\"lve-selected-warn\");if(confirm(\"{VALUE}\"))appmsg("_s +
+              EncodeJSONString(u"brick_del("_s + FParaHandle + u')') +
+              u");$(\"{PARA}\").removeClass(\"lve-selected-warn\")"_s,
+          question);
 }
 
 void TQxFrameBrick::sbtAddBrickClick(QObject *Sender)
@@ -267,41 +267,64 @@ TXMLTag *SelectEntryRow(QTreeWidget *list, int index)
 
 void TQxFrameBrick::EditTable()
 {
-    if (!FTopic || !FBrickVal || !ObjectValueEditorHooks().EditTable)
+    if (!FTopic || !FBrickVal || !EditorHooks().EditTable)
         return;
     TQxObjectValueEditorArgs args;
     args.AOwner = this;
     args.ATopic = FTopic;
     args.ABrickVal = FBrickVal;
     args.AObject = u"table"_s;
-    ObjectValueEditorHooks().EditTable(args);
+    EditorHooks().EditTable(args);
 }
 
-#define QX_SELECT_VALUE(Name, List, Object)                                                        \
-    void TQxFrameBrick::Name(int index)                                                            \
-    {                                                                                              \
-        if (!FTopic || !FBrickVal)                                                                 \
-            return;                                                                                \
-        TXMLTag *entry = SelectEntryRow(List, index);                                              \
-        if (!entry || !ObjectValueEditorHooks().EditObjectValue)                                   \
-            return;                                                                                \
-        TQxObjectValueEditorArgs args;                                                             \
-        args.AOwner = this;                                                                        \
-        args.ATopic = FTopic;                                                                      \
-        args.ABrickVal = FBrickVal;                                                                \
-        args.AObject = u"" Object ""_s;                                                            \
-        args.AEntry = entry;                                                                       \
-        args.AIndex = index;                                                                       \
-        ObjectValueEditorHooks().EditObjectValue(args);                                            \
-    }
+// Selects the value's row in its list and hands the value to its editor.
+static void SelectObjectValue(TQxFrameBrick &frame, QTreeWidget *list, const QString &object,
+                              int index)
+{
+    if (!frame.FTopic || !frame.FBrickVal)
+        return;
+    TXMLTag *entry = SelectEntryRow(list, index);
+    if (!entry || !EditorHooks().EditObjectValue)
+        return;
+    TQxObjectValueEditorArgs args;
+    args.AOwner = &frame;
+    args.ATopic = frame.FTopic;
+    args.ABrickVal = frame.FBrickVal;
+    args.AObject = object;
+    args.AEntry = entry;
+    args.AIndex = index;
+    EditorHooks().EditObjectValue(args);
+}
 
-QX_SELECT_VALUE(SelectPercentVal, lvwPercentVals, "percentbars")
-QX_SELECT_VALUE(SelectKeyFigureVal, lvwKeyFigureVals, "keyfigurebars")
-QX_SELECT_VALUE(SelectVCardVal, lvwVCardVals, "vcard")
-QX_SELECT_VALUE(SelectRatingsVal, lvwRatingsVals, "ratings")
-QX_SELECT_VALUE(SelectTimelineVal, lvwTimelineVals, "timeline")
-QX_SELECT_VALUE(SelectPlanPriceVal, lvwPlanPriceVals, "planprice")
-#undef QX_SELECT_VALUE
+void TQxFrameBrick::SelectPercentVal(int index)
+{
+    SelectObjectValue(*this, lvwPercentVals, u"percentbars"_s, index);
+}
+
+void TQxFrameBrick::SelectKeyFigureVal(int index)
+{
+    SelectObjectValue(*this, lvwKeyFigureVals, u"keyfigurebars"_s, index);
+}
+
+void TQxFrameBrick::SelectVCardVal(int index)
+{
+    SelectObjectValue(*this, lvwVCardVals, u"vcard"_s, index);
+}
+
+void TQxFrameBrick::SelectRatingsVal(int index)
+{
+    SelectObjectValue(*this, lvwRatingsVals, u"ratings"_s, index);
+}
+
+void TQxFrameBrick::SelectTimelineVal(int index)
+{
+    SelectObjectValue(*this, lvwTimelineVals, u"timeline"_s, index);
+}
+
+void TQxFrameBrick::SelectPlanPriceVal(int index)
+{
+    SelectObjectValue(*this, lvwPlanPriceVals, u"planprice"_s, index);
+}
 
 namespace {
 
@@ -312,8 +335,8 @@ QString ChooseMediaFile(QWidget *owner, const QString &caption, const QString &f
     args.AOwner = owner;
     args.ACaption = caption;
     args.AFilter = filter;
-    if (ObjectValueEditorHooks().ChooseMediaFile)
-        return ObjectValueEditorHooks().ChooseMediaFile(args);
+    if (EditorHooks().ChooseMediaFile)
+        return EditorHooks().ChooseMediaFile(args);
     return QFileDialog::getOpenFileName(owner, caption, args.AFolder, filter);
 }
 

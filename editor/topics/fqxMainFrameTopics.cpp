@@ -926,10 +926,10 @@ void TQxMainFrameTopics::WMWireFrameJsDialog() {}
 
 void TQxMainFrameTopics::WMDelPara()
 {
-    // The paragraph editor's own delete, with its question.
+    // As the editor's delete button would.
     ++FDelParaRequests;
     if (FFrameBrick)
-        FFrameBrick->onQueryDelBrick();
+        FFrameBrick->sbtDelBrickClick(FFrameBrick->sbtDelBrick);
 }
 
 void TQxMainFrameTopics::WMAddPara(int sidebarPanel)

@@ -223,8 +223,6 @@ public:
     void crmPreviewBeforeContextMenu(const QPoint &viewPos, const QPoint &globalPos);
     // Opens a prepared menu at a screen point and returns once it has closed; exec by default.
     std::function<void(QMenu *, const QPoint &)> FPopupMenu;
-    // Saving as PDF from the item menus.
-    void mnuSaveasPDFClick(QObject *Sender);
     // The paragraph menu's commands, all on the paragraph editor's paragraph.
     void mnuEditParagTitleClick();
     void mnuEditParagTextClick();

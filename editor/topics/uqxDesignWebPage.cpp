@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "app/fqxDialogSME.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignRouting.h"
@@ -81,6 +82,13 @@ void TQxDesignWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString
 {
     Q_UNUSED(securityOrigin);
     DebugLog(msg);
+}
+
+bool TQxDesignWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    Q_UNUSED(securityOrigin);
+    // Its buttons speak the user's language, and it is centred on the window the user works in.
+    return qxMessageDlg(msg, mtConfirmation, TQxMsgDlgButtons::OKCancel) == mrOK;
 }
 
 void TQxDesignWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,

@@ -46,6 +46,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    // The page's questions (the paragraph deletion asks with one) in the program's own box.
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceID) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,

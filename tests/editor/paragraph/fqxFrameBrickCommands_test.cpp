@@ -24,11 +24,8 @@ using namespace Qt::StringLiterals;
 class FrameBrickCommandsTest : public FrameBrickFixture<>
 {
 protected:
-    void TearDown() override
-    {
-        ObjectValueEditorHooks() = TQxObjectValueEditorHooks();
-        FrameBrickFixture<>::TearDown();
-    }
+    // Every hook a test installs goes with the test.
+    TQxEditorHookScope hooks;
     // The home page's item, with a sidebar panel between its first two paragraphs; each
     // paragraph is named.
     void reopen()
@@ -187,9 +184,7 @@ TEST_F(FrameBrickCommandsTest, AValueIsSelectedInItsListAndHandedToItsEditor)
     EXPECT_EQ(frame->lvwRatingsVals->currentItem()->text(0), u"Second"_s);
 
     QList<TQxObjectValueEditorArgs> edited;
-    ObjectValueEditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) {
-        edited << args;
-    };
+    EditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) { edited << args; };
     frame->SelectRatingsVal(0);
     frame->SelectRatingsVal(2);
     frame->SelectRatingsVal(-1);
@@ -211,7 +206,7 @@ TEST_F(FrameBrickCommandsTest, AChosenAudioFileIsPlayedFromTheMediaLibrary)
     text->WriteString(u"audio.src_mp3"_s, u"https://example.org/old.mp3"_s);
     frame->MapToBrickVal(home, item, text, ownSite->ElementHandle(text));
     QString chosen;
-    ObjectValueEditorHooks().ChooseMediaFile = [&](const TQxMediaFileChoiceArgs &args) {
+    EditorHooks().ChooseMediaFile = [&](const TQxMediaFileChoiceArgs &args) {
         EXPECT_TRUE(args.AFilter.contains(u"*.mp3"_s));
         return chosen;
     };

@@ -37,6 +37,8 @@ using namespace Qt::StringLiterals;
 class TopicsCommandsTest : public TopicsStepTest
 {
 protected:
+    // Every hook a test installs goes with the test.
+    TQxEditorHookScope hooks;
     void SetUp() override
     {
         TopicsStepTest::SetUp();
@@ -45,11 +47,6 @@ protected:
             opened << address;
             return true;
         };
-    }
-    void TearDown() override
-    {
-        ObjectValueEditorHooks() = TQxObjectValueEditorHooks();
-        TopicsStepTest::TearDown();
     }
     void open(int tag = 0)
     {
@@ -211,7 +208,7 @@ TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSele
     EXPECT_EQ(frame->FFrameBrick->FBrickVal, text);
 }
 
-TEST_F(TopicsCommandsTest, TheEditorsDeleteAsksFirst)
+TEST_F(TopicsCommandsTest, TheEditorsDeleteAsksInThePageFirst)
 {
     SetModalAnswersRequired(true);
     const auto reset = qScopeGuard([] {
@@ -220,15 +217,32 @@ TEST_F(TopicsCommandsTest, TheEditorsDeleteAsksFirst)
     });
     open();
     TQxTopic *home = topic(u"home"_s);
+    TXMLTag *text = brick(home);
     TXMLTag *pic = brick(home, 0, 1);
+    const auto bricks = [home] {
+        return TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0));
+    };
     send(u"select_brick:"_s + handle(pic));
     ASSERT_EQ(frame->FFrameBrick->FBrickVal, pic);
-    QueueModalAnswer(mrNo);
+    // Cancelled in the page: nothing goes, and the paragraph loses its warning mark.
+    QueueModalAnswer(mrCancel);
+    frame->FFrameBrick->onQueryDelBrick();
+    EXPECT_TRUE(QTest::qWaitFor([] { return PendingModalAnswers() == 0; }, 10000));
+    EXPECT_EQ(run(u"document.querySelectorAll('.lve-selected-warn').length"_s).toInt(), 0);
+    EXPECT_EQ(bricks().size(), 3);
+    // Confirmed: the page sends its delete, and its click on the deleted paragraph selects
+    // nothing.
+    const QString h = handle(pic);
+    QueueModalAnswer(mrOK);
+    frame->FFrameBrick->onQueryDelBrick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bricks().contains(pic); }, 10000));
+    TXMLTag *bound = frame->FFrameBrick->FBrickVal;
+    send(u"select_brick:"_s + h);
+    EXPECT_EQ(frame->FFrameBrick->FBrickVal, bound);
+    // The step's delete message deletes as the editor's button does, without a question.
+    send(u"select_brick:"_s + handle(text));
     frame->WMDelPara();
-    EXPECT_EQ(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)).size(), 3);
-    QueueModalAnswer(mrYes);
-    frame->WMDelPara();
-    EXPECT_FALSE(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)).contains(pic));
+    EXPECT_FALSE(bricks().contains(text));
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
@@ -244,9 +258,7 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
     second->WriteString(u"label"_s, u"Two"_s);
     home->BrickVal_SetFieldUsed(text, u"percentbars"_s, true, false);
     QList<TQxObjectValueEditorArgs> edited;
-    ObjectValueEditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) {
-        edited << args;
-    };
+    EditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) { edited << args; };
     TXMLTag *elsewhere = brick(topic(u"about"_s));
     const struct
     {
@@ -275,7 +287,7 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
     }
     // The table editor likewise.
     int tables = 0;
-    ObjectValueEditorHooks().EditTable = [&](const TQxObjectValueEditorArgs &) { ++tables; };
+    EditorHooks().EditTable = [&](const TQxObjectValueEditorArgs &) { ++tables; };
     beeps = 0;
     send(u"edit_table:"_s + handle(brick(home, 0, 2)));
     send(u"edit_table:"_s + handle(elsewhere));

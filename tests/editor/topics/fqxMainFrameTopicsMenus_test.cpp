@@ -461,32 +461,21 @@ TEST_F(MenusTest, WidthEntriesSetTheirTwelfthsOfThePage)
 {
     open(60);
     TQxTopic *home = topic(u"home"_s);
-    // A width entry does what the editor's width command does with its twelfths.
     TXMLTag *text = brick(home, 0, 0);
     ASSERT_EQ(ask(topicMsg(uid(home, text), u"-2"_s)), frame->popTopicParag);
-    const auto saved = [&] { return text->GenerateXML(); };
-    const QString before = saved();
-    frame->FFrameBrick->SetParagWidth(3);
-    const QString quarter = saved();
-    frame->FFrameBrick->SetParagWidth(12);
-    if (quarter == saved())
-        GTEST_SKIP() << "the editor's width command stores nothing yet";
     const struct
     {
         QAction *Entry;
-        int Twelfths;
-    } widths[] = {{frame->mnuTopicParag3QuarterWidth, 9}, {frame->mnuTopicParag2ThirdWidth, 8},
-                  {frame->mnuTopicParagHalfWidth, 6},     {frame->mnuTopicParagThirdWidth, 4},
-                  {frame->mnuTopicParagQuarterWidth, 3},  {frame->mnuTopicParagFullWidth, 12}};
+        QString Twelfths;
+    } widths[] = {
+        {frame->mnuTopicParag3QuarterWidth, u"9"_s}, {frame->mnuTopicParag2ThirdWidth, u"8"_s},
+        {frame->mnuTopicParagHalfWidth, u"6"_s},     {frame->mnuTopicParagThirdWidth, u"4"_s},
+        {frame->mnuTopicParagQuarterWidth, u"3"_s},  {frame->mnuTopicParagFullWidth, u"12"_s}};
     for (const auto &width : widths) {
-        SCOPED_TRACE(width.Twelfths);
-        frame->FFrameBrick->SetParagWidth(width.Twelfths);
-        const QString expected = saved();
-        frame->FFrameBrick->SetParagWidth(width.Twelfths == 12 ? 3 : 12);
+        SCOPED_TRACE(width.Twelfths.toStdString());
         width.Entry->trigger();
-        EXPECT_EQ(saved(), expected);
+        EXPECT_EQ(text->ReadString(u"design.width"_s, QString()), width.Twelfths);
     }
-    Q_UNUSED(before);
 }
 
 } // namespace fqxMainFrameTopicsMenus_test
