@@ -421,6 +421,23 @@ QString DecodeHTMLEntities(const QString &text)
     return out;
 }
 
+qsizetype HTMLTagEnd(QStringView html, qsizetype open)
+{
+    QChar quote;
+    for (qsizetype i = open + 1; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QString StripHTMLTags(const QString &html, bool keepLineBreaks)
 {
     const QString text =

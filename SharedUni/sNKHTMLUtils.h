@@ -96,6 +96,9 @@ QString DecodeNumericHTMLEntities(const QString &text);
 // "&gt;" and "&nbsp;" (as a plain blank), exact names only ("&apos;" is not among them). Each
 // step works on the result of the ones before, so "&amp;lt;" becomes "<".
 QString DecodeHTMLEntities(const QString &text);
+// The position of the ">" that ends the tag opened by the "<" at `open`, a ">" inside a quoted
+// attribute value not counting; -1 when the tag is not closed.
+qsizetype HTMLTagEnd(QStringView html, qsizetype open);
 // The text of an HTML text: "<br>" in any letter case becomes CR LF, tags are dropped (an
 // unclosed "<" drops the rest), with `keepLineBreaks` every CR LF then becomes "<br>", and last
 // the entities are decoded.

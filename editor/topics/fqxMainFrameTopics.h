@@ -115,6 +115,9 @@ public:
     bool EditShareButtons();
     // The caption of btnCustomTags for a user-interface language code, "&" doubled for display.
     static QString CustomTagsCaption(const QString &uiLanguage);
+    // "Keywords, author and date" in a user-interface language: its own conjunction for the
+    // languages that have one, otherConjunction for the others.
+    static QString KeywordsAuthorDate(const QString &uiLanguage, const QString &otherConjunction);
     // Whether the header shows the closed mark.
     static bool IsSectionClosed(const TNKLabel *Label);
     // Filled by the settings handlers; nothing to do yet.
@@ -612,6 +615,8 @@ private:
     // Where a menu asked for by the page opens: at the right click that asked for it, else at
     // the page's point (CSS pixels of the view).
     QPoint PopupPoint(int x, int y);
+    // A point of the page (CSS pixels of the view) on the screen.
+    QPoint PagePointToGlobal(int x, int y) const;
     void PopupGroupMenu(const QString &element, const QString &groupedTopic, const QPoint &at);
     void PopupParagMenu(const QString &element, const QPoint &at);
     void PopupItemsMenu(const QString &element, const QPoint &at);

@@ -9,6 +9,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "app/fqxMainForm.h"
@@ -37,15 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The first occurrence only: the template's text after it is the page's own.
-QString ReplaceFirstOf(const QString &text, const QString &placeholder, const QString &value)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at < 0)
-        return text;
-    return text.left(at) + value + text.mid(at + placeholder.size());
-}
 
 // The thumbnail's own style attribute would fix its size against the list's.
 QString WithoutFirstStyle(const QString &html)
@@ -454,9 +446,10 @@ void TQxMainFrameTopics::MsgItemsAdd(const QString &message)
     const QString type = FCurrentTopic->GetType();
     if (type == u"album"_s) {
         const QStringList fields = MsgFields(MsgAfter(message, u'.'), 2);
-        const QPoint at(MsgCoordinate(fields.value(0)), MsgCoordinate(fields.value(1)));
-        if (popAddPics && crwPreview)
-            popAddPics->popup(crwPreview->mapToGlobal(at));
+        const int x = MsgCoordinate(fields.value(0));
+        const int y = MsgCoordinate(fields.value(1));
+        if (popAddPics)
+            popAddPics->popup(PagePointToGlobal(x, y));
     } else if (type == u"catalogue"_s) {
         TQxDialogAddProductArgs args;
         args.AOwner = this;
@@ -473,14 +466,14 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
                                        u"scripts/_design/htmlui/organize-items.html"_s);
     if (templ.isEmpty() || !site)
         return QString();
-    QString page = ReplaceFirstOf(templ, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
+    QString page = ReplaceFirst(templ, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
     const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
-    page = ReplaceFirstOf(
+    page = ReplaceFirst(
         page, u"{HINT}"_s,
         HTMLEscapeText(_("Drag'n drop %s to change their order.").replace(u"%s"_s, what), {}));
-    page = ReplaceFirstOf(page, u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData));
-    page = ReplaceFirstOf(page, u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {}));
-    page = ReplaceFirstOf(page, u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {}));
+    page = ReplaceFirst(page, u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData));
+    page = ReplaceFirst(page, u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {}));
+    page = ReplaceFirst(page, u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {}));
     QString entries;
     for (TXMLTag *item : topic.Item_GetAllItems()) {
         TXMLTag *brick = topic.Item_GetFirstBrickVal(item);
@@ -498,7 +491,7 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
                    u"<div ><a class=\"m-btn red icn-only mini\" href=\"#\" onclick=\"\">"
                    u"<i class=\"icon-trash icon-white\"></i></a></div></li>"_s;
     }
-    return ReplaceFirstOf(page, u"{ITEMS}"_s, entries);
+    return ReplaceFirst(page, u"{ITEMS}"_s, entries);
 }
 
 void TQxMainFrameTopics::MsgItemsSortStart(const QString &)

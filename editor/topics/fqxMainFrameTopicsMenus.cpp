@@ -401,7 +401,13 @@ QPoint TQxMainFrameTopics::PopupPoint(int x, int y)
     FPendingContextMenu.Valid = false;
     if (pending.Valid && pending.X == x && pending.Y == y)
         return pending.Global;
-    // A menu of the page's own toolbar: its point is in the page, under the same zoom.
+    // A menu of the page's own toolbar.
+    return PagePointToGlobal(x, y);
+}
+
+QPoint TQxMainFrameTopics::PagePointToGlobal(int x, int y) const
+{
+    // The page's points are CSS pixels, which the view's zoom scales.
     QWidget *view = crmPreview ? static_cast<QWidget *>(crmPreview) : crwPreview;
     const double zoom = crmPreview && crmPreview->zoomFactor() > 0 ? crmPreview->zoomFactor() : 1;
     return view->mapToGlobal(QPoint(qRound(x * zoom), qRound(y * zoom)));
@@ -500,24 +506,8 @@ void TQxMainFrameTopics::PopupGroupMenu(const QString &element, const QString &g
     mnuGroupDelete->setVisible(!shown);
 
     const QString lang = UILanguageCode();
-    if (mnuGroupItemEditMeta->isVisible()) {
-        QString conjunction = u" and "_s;
-        if (lang == u"fr"_s)
-            conjunction = u" et "_s;
-        else if (lang == u"es"_s)
-            conjunction = u" y "_s;
-        else if (lang == u"it"_s || lang == u"pt"_s)
-            conjunction = u" e "_s;
-        else if (lang == u"de"_s)
-            conjunction = u" und "_s;
-        QString author = _("Author");
-        QString date = _("Date");
-        if (lang != u"de"_s) {
-            author = author.toLower();
-            date = date.toLower();
-        }
-        mnuGroupItemEditMeta->setText(_("Keywords") + u", "_s + author + conjunction + date);
-    }
+    if (mnuGroupItemEditMeta->isVisible())
+        mnuGroupItemEditMeta->setText(KeywordsAuthorDate(lang, u" and "_s));
     if (mnuGroupItemMoveUp->isVisible()) {
         TQxSite *site = Site();
         TQxTopic *grouped = site ? site->GetTopicFromUID(groupedTopic) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "editor/topics/fqxMainFrameTopics.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
@@ -40,25 +41,6 @@ const QString kPdfPageBreak = u"PageBreak"_s;
 bool IsTagSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-// The end of the tag that starts at open ("<"): the position of its ">", a ">" inside a quoted
-// attribute value not counting; -1 when the tag is not closed.
-qsizetype TagEnd(const QString &html, qsizetype open)
-{
-    QChar quote;
-    for (qsizetype i = open + 1; i < html.size(); ++i) {
-        const QChar c = html.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // The href attribute of the tag html[open..end): where it starts and where its value ends (one
@@ -120,14 +102,14 @@ QString TQxMainFrameTopics::NeutralizePdfLinks(const QString &html)
             from = open + 2; // "<abbr>", "<aside>" ...
             continue;
         }
-        const qsizetype end = TagEnd(result, open);
+        const qsizetype end = HTMLTagEnd(result, open);
         if (end < 0)
             break;
         qsizetype attrStart = 0;
         qsizetype attrEnd = 0;
         if (FindHref(result, open, end, attrStart, attrEnd)) {
             result.replace(attrStart, attrEnd - attrStart, kDeadHref);
-            const qsizetype newEnd = TagEnd(result, open);
+            const qsizetype newEnd = HTMLTagEnd(result, open);
             from = newEnd < 0 ? attrStart + kDeadHref.size() : newEnd + 1;
         } else {
             from = end + 1;
@@ -150,7 +132,7 @@ QString TQxMainFrameTopics::PdfHeadAndBody(const QString &page)
         }
     }
     if (open >= 0) {
-        const qsizetype start = TagEnd(page, open);
+        const qsizetype start = HTMLTagEnd(page, open);
         const qsizetype close =
             start < 0 ? -1 : page.lastIndexOf(u"</body>"_s, -1, Qt::CaseInsensitive);
         if (start >= 0 && close > start)

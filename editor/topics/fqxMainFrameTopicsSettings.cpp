@@ -669,12 +669,13 @@ void TQxMainFrameTopics::SetUpSettingsCaptions()
                                  {_("Large"), u"gpic-large"_s}});
 }
 
-QString TQxMainFrameTopics::CustomTagsCaption(const QString &uiLanguage)
+QString TQxMainFrameTopics::KeywordsAuthorDate(const QString &uiLanguage,
+                                               const QString &otherConjunction)
 {
     const QString lang = uiLanguage.left(2).toLower();
     QString author = _("Author");
     QString date = _("Date");
-    QString conjunction = u" & "_s;
+    QString conjunction = otherConjunction;
     if (lang == u"fr"_s)
         conjunction = u" et "_s;
     else if (lang == u"es"_s)
@@ -688,9 +689,13 @@ QString TQxMainFrameTopics::CustomTagsCaption(const QString &uiLanguage)
         author = author.toLower();
         date = date.toLower();
     }
-    QString caption = _("Keywords") + u", "_s + author + conjunction + date;
+    return _("Keywords") + u", "_s + author + conjunction + date;
+}
+
+QString TQxMainFrameTopics::CustomTagsCaption(const QString &uiLanguage)
+{
     // A button reads a single "&" as the mark of its shortcut.
-    return caption.replace(u'&', u"&&"_s);
+    return KeywordsAuthorDate(uiLanguage, u" & "_s).replace(u'&', u"&&"_s);
 }
 
 // Sections

@@ -70,8 +70,7 @@ void TQxDesignInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     if (url.toString(QUrl::FullyEncoded).contains(kFontSheet))
         target = DesignFontRequest(url, DesignFontProxy());
     // The proxy passes the same test as the request it stands for.
-    if (!target.isValid() ||
-        !DesignRequestAllowed(target, info.resourceType(), info.initiator()))
+    if (!target.isValid() || !DesignRequestAllowed(target, info.resourceType(), info.initiator()))
         info.block(true);
     else if (target != url)
         info.redirect(target);

@@ -72,8 +72,8 @@ bool WebAuthority(const QUrl &url, QString &scheme, QString &authority, bool &de
     const int schemePort = scheme == QLatin1String("https") ? 443 : 80;
     const int port = url.port(schemePort);
     defaultPort = port == schemePort;
-    authority = defaultPort ? url.host().toLower()
-                            : url.host().toLower() + u':' + QString::number(port);
+    authority =
+        defaultPort ? url.host().toLower() : url.host().toLower() + u':' + QString::number(port);
     return true;
 }
 

@@ -54,9 +54,9 @@ QString GrabVideoFrame(const QString &folder, const QString &videoFile, int seco
                      });
     process.start(QxVideoFrame::Grabber,
                   {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-ss"),
-                   QString::number(qMax(0, second)), QStringLiteral("-i"),
-                   video.absoluteFilePath(), QStringLiteral("-vframes"), QStringLiteral("1"),
-                   QStringLiteral("-q:v"), QStringLiteral("2"), frame});
+                   QString::number(qMax(0, second)), QStringLiteral("-i"), video.absoluteFilePath(),
+                   QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-q:v"),
+                   QStringLiteral("2"), frame});
     limit.start(kVideoFrameWait);
     // Not running already: the tool could not be started at all.
     if (process.state() != QProcess::NotRunning)
@@ -68,8 +68,9 @@ QString GrabVideoFrame(const QString &folder, const QString &videoFile, int seco
         QFile::remove(frame);
         return QString();
     }
-    if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0 || !QFileInfo(frame).isFile()) {
+    if (process.error() == QProcess::FailedToStart ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !QFileInfo(frame).isFile()) {
         LogEvent(QStringLiteral("Video frame: none taken of ") + video.absoluteFilePath());
         QFile::remove(frame);
         return QString();

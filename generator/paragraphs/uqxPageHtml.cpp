@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 
 #include "SharedUni/sNKDateTime.h"
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
@@ -282,20 +283,8 @@ static QList<THtmlPiece> HtmlPieces(const QString &html)
             end = html.indexOf(u'>', lt);
             end = end < 0 ? n : end + 1;
         } else {
-            QChar quote;
-            end = lt + 1;
-            for (; end < n; ++end) {
-                const QChar c = html[end];
-                if (!quote.isNull()) {
-                    if (c == quote)
-                        quote = QChar();
-                } else if (c == u'"' || c == u'\'') {
-                    quote = c;
-                } else if (c == u'>') {
-                    break;
-                }
-            }
-            end = end < n ? end + 1 : n;
+            end = HTMLTagEnd(html, lt);
+            end = end < 0 ? n : end + 1;
             piece.end = html[lt + 1] == u'/';
             qsizetype k = lt + (piece.end ? 2 : 1);
             while (k < end && (html[k].isLetterOrNumber() || html[k] == u'-'))
