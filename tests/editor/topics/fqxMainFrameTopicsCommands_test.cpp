@@ -350,6 +350,10 @@ TEST_F(TopicsCommandsTest, TheArrangementPageEscapesTitlesAndShowsTheTitleOfAnIt
     TXMLTag *text = brick(home);
     const QString page = frame->OrganizeItemsPage(*home);
     ASSERT_FALSE(page.isEmpty());
+    for (const QString &placeholder :
+         {u"{TITLE}"_s, u"{HINT}"_s, u"{PTOPIC}"_s, u"{BTNSAVE}"_s, u"{BTNCANCEL}"_s, u"{ITEMS}"_s})
+        EXPECT_FALSE(page.contains(placeholder)) << placeholder.toStdString();
+    EXPECT_TRUE(page.contains(u"<h1>"_s + HTMLEscapeText(home->TopicTextTitle(), {}) + u"</h1>"_s));
     EXPECT_TRUE(page.contains(u" items to change their order."_s));
     EXPECT_TRUE(frame->OrganizeItemsPage(*topic(u"photos"_s))
                     .contains(u" pictures to change their order."_s));
