@@ -218,6 +218,8 @@ public:
     virtual void btnConfigureISPollClick();
     // The shop menu of the paragraph at a point of the screen.
     virtual void PopupBizMenu(const QPoint &screenPoint);
+    // Copies the current item's product data to other products.
+    virtual void nklBIZDuplicateProductInfoClick();
 
     void chkTitleClick();
     void pnlParallaxClick();

@@ -399,3 +399,4 @@ void TQxFrameBrick::sbtParaLinkListAddClick() {}
 void TQxFrameBrick::btnConfigureISMLClick() {}
 void TQxFrameBrick::btnConfigureISPollClick() {}
 void TQxFrameBrick::PopupBizMenu(const QPoint &) {}
+void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}

@@ -414,8 +414,9 @@ void TQxMainFrameTopics::PostTopicToolbarUpdate()
 
 void TQxMainFrameTopics::WMUpdateMainTopicButtons()
 {
-    // The topic toolbar follows the shown topic, paragraph and tab; filled with the settings.
+    // The topic toolbar follows the shown topic, paragraph and tab.
     ++FToolbarUpdates;
+    UpdateTopicToolbar();
 }
 
 void TQxMainFrameTopics::tabFrameBrickShow()

@@ -201,6 +201,51 @@ public:
     // is one of the editor's commands; answer is then what the page's editor applies (JSON).
     bool AnswerEditorCommand(const QString &text, QString &answer);
 
+    // Deleting topics and groups; the item and group menu commands.
+    // Deletes or empties the current topic; a null Sender skips the question of a plain topic.
+    void btnRubDeleteClick(QObject *Sender);
+    // Deletes or ungroups through the site's group deletion: bAsk shows the dialog, else
+    // bDeleteAll deletes the whole group instead of the topic only.
+    void DeleteGroupOrTopic(TQxTopic *ATopic, bool bAsk, bool bDeleteAll);
+    void mnuAddItemClick(QObject *Sender);
+    void mnuArrangeItemsClick(QObject *Sender);
+    void mnuGridviewClick(QObject *Sender);
+    void mnuImportProductsClick(QObject *Sender);
+    void mnuExportProductsClick(QObject *Sender);
+    void mnuPicsWatermarkClick(QObject *Sender);
+    void mnuDeleteItemClick(QObject *Sender);
+    void mnuDuplicateItemClick(QObject *Sender);
+    void mnuTopicItemChangePictureClick(QObject *Sender);
+    void mnuDuplicateProdInfoClick(QObject *Sender);
+    void mnuTopicItemsMoveupClick(QObject *Sender);
+    void mnuTopicItemsMovedownClick(QObject *Sender);
+    void mnuEditGroupItemTextClick(QObject *Sender);
+    void mnuGroupItemMoveUpClick(QObject *Sender);
+    void mnuGroupItemMoveDownClick(QObject *Sender);
+    void mnuGroupItemDuplicateClick(QObject *Sender);
+    void mnuGroupItemEditMetaClick(QObject *Sender);
+    void mnuGroupItemUngroupClick(QObject *Sender);
+    void mnuGroupItemDeleteClick(QObject *Sender);
+
+    // Adding pictures as items; duplicating and exporting topics and items.
+    // The pictures to add are picked; the Sender's "Tag" is their place (0 first, 1 after the
+    // current picture, -1 the end).
+    void sbtAddSeveralImagesClick(QObject *Sender);
+    // One item per picture file (or media uid) at Position (-1: the end).
+    void AddPicturesToTopic(const QStringList &Files, int Position, bool bFromMediaLib);
+    void sbtDuplicateTopicClick(QObject *Sender);
+    void imgDuplicateItemClick(QObject *Sender);
+    QMenu *popExportTopic = nullptr;
+    QAction *mnuDuplicateTopic = nullptr, *mnuExportTopic = nullptr;
+
+    // The topic toolbar and the topic menus.
+    void UpdateTopicToolbar();
+    void sbtTopicItemsPropsClick(QObject *Sender);
+    void sbtTopicPropsClick();
+    void sbtEditMenuClick();
+    // The site menu dialog at a topic (none: the current one).
+    void EditSiteMenu(TQxTopic *ATopic);
+
     // The design page's commands.
     // The beep of a command aimed at a paragraph that is not the edited one.
     std::function<void()> FBeep;
@@ -279,8 +324,8 @@ public:
             *mnuTopicItemsDelete = nullptr, *mnuTopicItemsMoveup = nullptr,
             *mnuTopicItemsMovedown = nullptr;
     QMenu *mnuTopicItemsAddPic = nullptr;
-    QAction *mnuTopicItemsAddPicFirst = nullptr, *mnuTopicItemsAddPicAfter = nullptr,
-            *mnuTopicItemsAddPicLast = nullptr;
+    QAction *mnuTopicItemsAddPicStart = nullptr, *mnuTopicItemsAddPicAfter = nullptr,
+            *mnuTopicItemsAddPicEnd = nullptr;
     QAction *mnuTopicItemsAdd = nullptr, *mnuTopicItemsGridview = nullptr,
             *mnuTopicItemsArrange = nullptr, *mnuTopicItemsImport = nullptr,
             *mnuTopicItemsExport = nullptr, *mnuSaveAsPDF = nullptr;
@@ -376,6 +421,7 @@ public:
     QAction *mnuGroupTopicEdit = nullptr;
     // Where the pictures chosen from the album's add button go.
     QMenu *popAddPics = nullptr;
+    QAction *mnuAddPicsStart = nullptr, *mnuAddPicsEnd = nullptr;
     QFrame *pnlDisplay = nullptr;
     QFrame *pnlTopicSec = nullptr;
     QFrame *pnlTopicSEO = nullptr;
@@ -592,6 +638,12 @@ private:
     // there is one. The name, never empty.
     QString AskProductName(const QString &former);
     void RunScrollLinkScript(bool designState);
+
+    // Deleting and item commands: helpers and state.
+
+    // Adding pictures, duplicating and exporting: helpers and state.
+
+    // Topic toolbar: helpers and state.
 
     // Design-page commands: helpers and state.
     // The paragraph of the current topic behind a handle the page sent, selected first; null

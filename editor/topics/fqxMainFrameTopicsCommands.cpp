@@ -220,10 +220,7 @@ void TQxMainFrameTopics::MsgBkVideoInfo(const QString &)
 
 void TQxMainFrameTopics::MsgEditMenu(const QString &)
 {
-    TQxDialogSiteMenuArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    OpenDialogSiteMenu(args);
+    EditSiteMenu(FCurrentTopic);
 }
 
 void TQxMainFrameTopics::MsgClausiva(const QString &)
@@ -233,33 +230,38 @@ void TQxMainFrameTopics::MsgClausiva(const QString &)
 
 void TQxMainFrameTopics::MsgMultipageDialog(const QString &)
 {
-    TQxDialogSiteMenuArgs args;
-    args.AOwner = this;
-    args.ATopic =
-        FCurrentTopic->GetType() == u"group"_s ? FCurrentTopic : FCurrentTopic->GetParentTopic();
-    OpenDialogSiteMenu(args);
+    EditSiteMenu(FCurrentTopic->GetType() == u"group"_s ? FCurrentTopic
+                                                        : FCurrentTopic->GetParentTopic());
 }
 
-void TQxMainFrameTopics::MsgMultipageDelete(const QString &) {}
+void TQxMainFrameTopics::MsgMultipageDelete(const QString &)
+{
+    if (FCurrentTopic->FParentSite)
+        DeleteGroupOrTopic(FCurrentTopic, true, false);
+}
 
 void TQxMainFrameTopics::MsgMetaGroupItem(const QString &message)
 {
-    GroupItemUid(message);
+    if (!GroupItemUid(message).isEmpty() && FCurrentTopic->FParentSite)
+        mnuGroupItemEditMetaClick(nullptr);
 }
 
 void TQxMainFrameTopics::MsgDupGroupItem(const QString &message)
 {
-    GroupItemUid(message);
+    if (!GroupItemUid(message).isEmpty())
+        mnuGroupItemDuplicateClick(nullptr);
 }
 
 void TQxMainFrameTopics::MsgRemGroupItem(const QString &message)
 {
-    GroupItemUid(message);
+    if (!GroupItemUid(message).isEmpty())
+        mnuGroupItemUngroupClick(nullptr);
 }
 
 void TQxMainFrameTopics::MsgDelGroupItem(const QString &message)
 {
-    GroupItemUid(message);
+    if (!GroupItemUid(message).isEmpty())
+        mnuGroupItemDeleteClick(nullptr);
 }
 
 void TQxMainFrameTopics::MsgToTopButton(const QString &)

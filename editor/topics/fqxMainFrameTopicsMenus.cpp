@@ -171,6 +171,11 @@ void TQxMainFrameTopics::BuildContextMenus()
     const auto on = [this](QAction *action, void (TQxMainFrameTopics::*handler)()) {
         connect(action, &QAction::triggered, this, handler);
     };
+    // A handler told which entry was chosen.
+    const auto onSender = [this](QAction *action, void (TQxMainFrameTopics::*handler)(QObject *)) {
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { (this->*handler)(action); });
+    };
 
     // The paragraph menu.
     popTopicParag = new QMenu(this);
@@ -286,12 +291,12 @@ void TQxMainFrameTopics::BuildContextMenus()
     mnuTopicItemsMovedown = entry(popTopicItems, "mnuTopicItemsMovedown", N_("Move down"));
     separator(popTopicItems, "mnuTopicItemsSep2");
     mnuTopicItemsAddPic = subMenu(popTopicItems, "mnuTopicItemsAddPic", N_("Add pictures..."));
-    mnuTopicItemsAddPicFirst =
-        entry(mnuTopicItemsAddPic, "mnuTopicItemsAddPicFirst", N_("At the beginning of the album"));
+    mnuTopicItemsAddPicStart =
+        entry(mnuTopicItemsAddPic, "mnuTopicItemsAddPicStart", N_("At the beginning of the album"));
     mnuTopicItemsAddPicAfter =
         entry(mnuTopicItemsAddPic, "mnuTopicItemsAddPicAfter", N_("After the current picture"));
-    mnuTopicItemsAddPicLast =
-        entry(mnuTopicItemsAddPic, "mnuTopicItemsAddPicLast", N_("At the end of the album"));
+    mnuTopicItemsAddPicEnd =
+        entry(mnuTopicItemsAddPic, "mnuTopicItemsAddPicEnd", N_("At the end of the album"));
     mnuTopicItemsAdd = entry(popTopicItems, "mnuTopicItemsAdd", N_("Add"));
     mnuTopicItemsGridview = entry(popTopicItems, "mnuTopicItemsGridview", N_("Gridview"));
     mnuTopicItemsArrange = entry(popTopicItems, "mnuTopicItemsArrange", N_("Arrange"));
@@ -301,6 +306,35 @@ void TQxMainFrameTopics::BuildContextMenus()
     mnuSaveAsPDF = entry(popTopicItems, "mnuSaveAsPDF", N_("Save as PDF"));
     for (QAction *pdf : {mnuSaveItemAsPDF, mnuSaveAsPDF})
         connect(pdf, &QAction::triggered, this, [this, pdf] { mnuSaveasPDFClick(pdf); });
+    // The places of the pictures to add: the "Tag" of each entry.
+    for (const auto &[action, place] :
+         {std::pair{mnuTopicItemsAddPicStart, 0}, std::pair{mnuTopicItemsAddPicAfter, 1},
+          std::pair{mnuTopicItemsAddPicEnd, -1}}) {
+        action->setProperty("Tag", place);
+        onSender(action, &TQxMainFrameTopics::sbtAddSeveralImagesClick);
+    }
+    onSender(mnuTopicItemChangePicture, &TQxMainFrameTopics::mnuTopicItemChangePictureClick);
+    onSender(mnuTopicItemsDuplicate, &TQxMainFrameTopics::mnuDuplicateItemClick);
+    onSender(mnuTopicItemDuplicateInfo, &TQxMainFrameTopics::mnuDuplicateProdInfoClick);
+    onSender(mnuTopicItemsDelete, &TQxMainFrameTopics::mnuDeleteItemClick);
+    onSender(mnuTopicItemsMoveup, &TQxMainFrameTopics::mnuTopicItemsMoveupClick);
+    onSender(mnuTopicItemsMovedown, &TQxMainFrameTopics::mnuTopicItemsMovedownClick);
+    onSender(mnuTopicItemsAdd, &TQxMainFrameTopics::mnuAddItemClick);
+    onSender(mnuTopicItemsGridview, &TQxMainFrameTopics::mnuGridviewClick);
+    onSender(mnuTopicItemsArrange, &TQxMainFrameTopics::mnuArrangeItemsClick);
+    onSender(mnuTopicItemsImport, &TQxMainFrameTopics::mnuImportProductsClick);
+    onSender(mnuTopicItemsExport, &TQxMainFrameTopics::mnuExportProductsClick);
+
+    // The album's add button: where the pictures go.
+    popAddPics = new QMenu(this);
+    popAddPics->setObjectName(u"popAddPics"_s);
+    mnuAddPicsStart = entry(popAddPics, "mnuAddPicsStart", N_("At the beginning of the album"));
+    mnuAddPicsEnd = entry(popAddPics, "mnuAddPicsEnd", N_("At the end of the album"));
+    for (const auto &[action, place] :
+         {std::pair{mnuAddPicsStart, 0}, std::pair{mnuAddPicsEnd, -1}}) {
+        action->setProperty("Tag", place);
+        onSender(action, &TQxMainFrameTopics::sbtAddSeveralImagesClick);
+    }
 
     // The group page's menu. Its "Delete" entry deletes the group itself.
     popGroupItems = new QMenu(this);
@@ -319,10 +353,19 @@ void TQxMainFrameTopics::BuildContextMenus()
     mnuGroupTopicEdit = entry(popGroupItems, "mnuGroupTopicEdit", N_("Edit group content"));
     mnuGroupItemAddTopic = entry(popGroupItems, "mnuGroupItemAddTopic", N_("Add a new topic"));
     on(mnuGroupItemAddTopic, &TQxMainFrameTopics::nklStartNewTopicClick);
+    onSender(mnuEditGroupItemText, &TQxMainFrameTopics::mnuEditGroupItemTextClick);
+    onSender(mnuGroupItemMoveUp, &TQxMainFrameTopics::mnuGroupItemMoveUpClick);
+    onSender(mnuGroupItemMoveDown, &TQxMainFrameTopics::mnuGroupItemMoveDownClick);
+    onSender(mnuGroupItemDuplicate, &TQxMainFrameTopics::mnuGroupItemDuplicateClick);
+    onSender(mnuGroupItemEditMeta, &TQxMainFrameTopics::mnuGroupItemEditMetaClick);
+    onSender(mnuGroupItemUngroup, &TQxMainFrameTopics::mnuGroupItemUngroupClick);
+    onSender(mnuGroupItemDelete, &TQxMainFrameTopics::mnuGroupItemDeleteClick);
+    on(mnuGroupTopicEdit, &TQxMainFrameTopics::sbtEditMenuClick);
     separator(popGroupItems, "mnuGroupItemsSep4");
     // Captioned "Delete this group..." once the frame is translated.
     mnuGroupDelete = popGroupItems->addAction(u"Delete this group"_s);
     mnuGroupDelete->setObjectName(u"mnuGroupDelete"_s);
+    onSender(mnuGroupDelete, &TQxMainFrameTopics::btnRubDeleteClick);
 }
 
 // The right click in the design view
