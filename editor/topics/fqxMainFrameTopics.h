@@ -226,6 +226,14 @@ public:
     void mnuGroupItemEditMetaClick(QObject *Sender);
     void mnuGroupItemUngroupClick(QObject *Sender);
     void mnuGroupItemDeleteClick(QObject *Sender);
+    // Today as "YYYY-MM-DD", the date of a group entry's copy; the system clock unless replaced.
+    std::function<QString()> FToday;
+    // Opens the inline editor on the text of the group entry whose page element id is given;
+    // bFade first takes the fading off the entry's text.
+    static QString EditGroupItemTextScript(const QString &elementId, bool bFade);
+    // The name of a group entry without its trailing blanks and digits, or the whole name when
+    // fewer than two characters would remain.
+    static QString GroupDuplicateBaseName(const QString &name);
 
     // Adding pictures as items; duplicating and exporting topics and items.
     // The pictures to add are picked; the Sender's "Tag" is their place (0 first, 1 after the
@@ -640,6 +648,22 @@ private:
     void RunScrollLinkScript(bool designState);
 
     // Deleting and item commands: helpers and state.
+    // The item of the current topic that holds the context menu's paragraph; null when none.
+    TXMLTag *ContextItem() const;
+    // The item of the current topic that the paragraph editor shows; null when none.
+    TXMLTag *SelectedItem() const;
+    // The topic that the group commands act on (the uid in mnuGroupTopicEdit's hint).
+    TQxTopic *GroupCommandTopic() const;
+    // Nothing of the frame may keep pointing into a topic or an item that goes away.
+    void ForgetTopic(const TQxTopic *ATopic);
+    void ForgetItem(const TXMLTag *AItem);
+    // After topics were removed: the entry at index is shown (kept on a topic entry), or, with
+    // no topic left, the new-topic page.
+    void ShowEntryAfterRemoval(int index);
+    // A command that the design page carries out: it returns it through its message channel.
+    void SendItemsCommand(const QString &command);
+    void MoveContextItem(bool bUp);
+    void MoveGroupEntry(bool bUp);
 
     // Adding pictures, duplicating and exporting: helpers and state.
 
