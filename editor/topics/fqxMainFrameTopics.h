@@ -228,9 +228,9 @@ public:
     void mnuGroupItemDeleteClick(QObject *Sender);
     // Today as "YYYY-MM-DD", the date of a group entry's copy; the system clock unless replaced.
     std::function<QString()> FToday;
-    // Opens the inline editor on the text of the group entry whose page element id is given;
-    // bFade first takes the fading off the entry's text.
-    static QString EditGroupItemTextScript(const QString &elementId, bool bFade);
+    // Opens the inline editor on the text of the group entry whose page element id the script
+    // runner gives as its value; bFade first takes the fading off the entry's text.
+    static QString EditGroupItemTextScript(bool bFade);
     // The name of a group entry without its trailing blanks and digits, or the whole name when
     // fewer than two characters would remain.
     static QString GroupDuplicateBaseName(const QString &name);

@@ -2,6 +2,7 @@
 
 #include "editor/topics/fqxMainFrameTopics.h"
 
+#include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
@@ -443,10 +444,10 @@ void TQxMainFrameTopics::mnuTopicItemsMovedownClick(QObject *)
 
 // Group commands
 
-QString TQxMainFrameTopics::EditGroupItemTextScript(const QString &elementId, bool bFade)
+QString TQxMainFrameTopics::EditGroupItemTextScript(bool bFade)
 {
-    // The id came from the page: it reaches the page again only as a string literal.
-    const QString entry = u"$(document.getElementById("_s + EncodeJSONString(elementId) + u"))"_s;
+    // The id came from the page: the runner puts it back only as a string literal.
+    const QString entry = u"$(document.getElementById(\"{VALUE}\"))"_s;
     QString script;
     if (bFade)
         script = entry + u".find('.truncation-fade').remove();"_s + entry +
@@ -458,8 +459,8 @@ void TQxMainFrameTopics::mnuEditGroupItemTextClick(QObject *)
 {
     if (!FCurrentTopic || !FFrameBrick || !mnuEditGroupItemText)
         return;
-    FFrameBrick->RunJS(
-        EditGroupItemTextScript(mnuEditGroupItemText->statusTip(), FCurrentTopic->GroupTextFade()));
+    FFrameBrick->RunJS(EditGroupItemTextScript(FCurrentTopic->GroupTextFade()),
+                       mnuEditGroupItemText->statusTip());
 }
 
 TQxTopic *TQxMainFrameTopics::GroupCommandTopic() const
@@ -519,8 +520,9 @@ void TQxMainFrameTopics::mnuGroupItemDuplicateClick(QObject *)
     }
     const QString sourceName = source->TopicName();
     QString name = site->GetUniqueTopicName(GroupDuplicateBaseName(sourceName), 2);
-    const QString prompt =
-        _("Duplicate this topic") + u": \""_s + sourceName + u"\"\n\n"_s + _("Name");
+    // The prompt is label markup: the name is shown as the text it is.
+    const QString prompt = _("Duplicate this topic") + u": \""_s +
+                           HTMLEscapeText(sourceName, QString()) + u"\"<br><br>"_s + _("Name");
     if (!qxInputQuery(_("A topic duplicate"), prompt, name))
         return;
     name = site->GetUniqueTopicName(name, 0);
