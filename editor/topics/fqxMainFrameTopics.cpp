@@ -107,6 +107,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     BuildTopicToolbar();
     BuildThemePages();
     BuildContextMenus();
+    BuildDuplicateMenu();
     // Nothing to go back to yet.
     FDesignContext->FGoBackError = true;
     FCurrentTopic = nullptr;

@@ -245,6 +245,12 @@ public:
     void imgDuplicateItemClick(QObject *Sender);
     QMenu *popExportTopic = nullptr;
     QAction *mnuDuplicateTopic = nullptr, *mnuExportTopic = nullptr;
+    // What the commands above ask the system, replaceable: the keyboard's modifiers, the picture
+    // files to add and the archive file to export to (empty: cancelled). Empty: the system's own
+    // state and dialogs.
+    std::function<Qt::KeyboardModifiers()> FKeyboardModifiers;
+    std::function<QStringList()> FChoosePictureFiles;
+    std::function<QString(const QString &proposedName)> FChooseExportFile;
 
     // The topic toolbar and the topic menus.
     void UpdateTopicToolbar();
@@ -666,6 +672,17 @@ private:
     void MoveGroupEntry(bool bUp);
 
     // Adding pictures, duplicating and exporting: helpers and state.
+    // Makes popExportTopic and connects the toolbar button.
+    void BuildDuplicateMenu();
+    // The item position of a place code in the Sender's "Tag": 0 first, -1 the end, 1 after the
+    // item under the last context menu (album only, else the end).
+    int AddPicturesPosition(QObject *Sender) const;
+    void ExportCurrentTopic();
+    void DuplicateCurrentTopic();
+    // "Zanvo Topic files (*.qxt)|*.qxt" in the user's language.
+    static QString ExportTopicFilter();
+    // The name without its trailing blanks and digits, unless fewer than two characters remain.
+    static QString DuplicateNameBase(const QString &name);
 
     // Topic toolbar: helpers and state.
 
