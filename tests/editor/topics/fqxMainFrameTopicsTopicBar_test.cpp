@@ -8,6 +8,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 #include "settings/uqxSettings.h"
 
 #include "support/TopicsStepFixture.h"
@@ -35,7 +36,7 @@ protected:
             opened = menu;
             openedAt = at;
             enabled.clear();
-            shown.clear();
+            visibleEntries.clear();
             collect(menu);
         };
     }
@@ -45,7 +46,7 @@ protected:
             const QString name =
                 action->menu() ? action->menu()->objectName() : action->objectName();
             if (action->isVisible())
-                shown << name;
+                visibleEntries << name;
             if (action->isEnabled())
                 enabled << name;
             if (action->menu())
@@ -78,12 +79,15 @@ protected:
         frame->DesignContext()->FItemSelected = item;
         return brick;
     }
-    bool isShown(const char *name) const { return shown.contains(QString::fromLatin1(name)); }
+    bool isShown(const char *name) const
+    {
+        return visibleEntries.contains(QString::fromLatin1(name));
+    }
     bool isEnabled(const char *name) const { return enabled.contains(QString::fromLatin1(name)); }
 
     QMenu *opened = nullptr;
     QPoint openedAt;
-    QStringList shown;
+    QStringList visibleEntries;
     QStringList enabled;
 };
 
@@ -150,9 +154,10 @@ TEST_F(TopicBarTest, ThePreviewToolbarLeavesRoomForTheButtonsOfTheTopicType)
         EXPECT_EQ(frame->pnlPreviewToolbar->x(), left);
         EXPECT_EQ(frame->pnlPreviewToolbar->width(), frame->tabTopicProps->width() - left);
         EXPECT_EQ(frame->sbtTopicItemsProps->isHidden(), row.icon == nullptr);
-        if (row.icon)
+        if (row.icon) {
             EXPECT_EQ(frame->sbtTopicItemsProps->property("qxIcon").toString(),
                       QString::fromLatin1(row.icon));
+        }
         // The button sits in the room left free, the topic bar under the toolbar.
         EXPECT_EQ(frame->sbtTopicItemsProps->x(), 0);
         EXPECT_EQ(frame->pnlTopicTB->isHidden(), row.theme);
@@ -160,8 +165,9 @@ TEST_F(TopicBarTest, ThePreviewToolbarLeavesRoomForTheButtonsOfTheTopicType)
         EXPECT_EQ(frame->sbtDelTopic->isEnabled(), !row.theme);
         EXPECT_EQ(frame->sbtDuplicateTopic->isEnabled(), !row.theme);
         // Without a shop button the name follows the "Topic actions" button, or starts at 8.
-        if (frame->sbtBizSettings->isHidden())
+        if (frame->sbtBizSettings->isHidden()) {
             EXPECT_EQ(frame->lblTopicName->x(), row.icon ? b + 4 : 8);
+        }
     }
     // The theme editor's slider controls follow each update under the theme editor.
     EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"UpdateSlideEnablers"_s));
@@ -287,8 +293,12 @@ TEST_F(TopicBarTest, TheItemMenuOfTheTopicTypeEnablesTheItemEntriesOnlyWithACurr
                                     QPoint(0, frame->sbtTopicItemsProps->height())));
             for (const QString &name : row.itemEntries)
                 EXPECT_EQ(enabled.contains(name), current) << name.toStdString();
-            // The entries for all items stay enabled.
-            EXPECT_TRUE(enabled.contains(opened->actions().at(0)->objectName()));
+            // The entries for the whole topic stay enabled.
+            for (const QString &name : visibleEntries) {
+                if (!name.isEmpty() && !row.itemEntries.contains(name)) {
+                    EXPECT_TRUE(enabled.contains(name)) << name.toStdString();
+                }
+            }
         }
     }
     // An item is current only while the design view has it selected too.
@@ -313,7 +323,8 @@ TEST_F(TopicBarTest, TheItemMenuOpensUnderTheButtonThatAskedAndNeverForOtherType
     select(u"shop"_s);
     // The paragraph editor's own "Catalog" button.
     QToolButton *catalog = frame->FFrameBrick->sbtTopicItemsProps;
-    catalog->click();
+    // (The editor enables it with a product; the frame answers it whenever it is clicked.)
+    emit catalog->clicked();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened, frame->popCatalogItems);
     EXPECT_EQ(openedAt, catalog->mapToGlobal(QPoint(0, catalog->height())));
