@@ -320,6 +320,8 @@ void TQxMainFrameTopics::BuildTopicToolbar()
         layout->removeWidget(pnlTopicTB);
     pnlTopicTB->setParent(tabTopicProps);
     pnlTopicTB->stackUnder(pnlPreviewToolbar);
+    // Whatever of the topic toolbar lies under the preview toolbar stays hidden.
+    pnlPreviewToolbar->setAutoFillBackground(true);
     const int top = (kToolbarHeight - kButtonSize) / 2;
     sbtTopicItemsProps = MakeButton(pnlTopicTB, u"sbtTopicItemsProps"_s, N_("Topic actions"));
     sbtTopicItemsProps->move(0, top);
