@@ -108,6 +108,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     BuildThemePages();
     BuildContextMenus();
     BuildDuplicateMenu();
+    BuildTopicMenus();
     // Nothing to go back to yet.
     FDesignContext->FGoBackError = true;
     FCurrentTopic = nullptr;
@@ -125,6 +126,8 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
 
     // The paragraph editor scrolls its own panels below its bar.
     FFrameBrick = new TQxFrameBrick(pnlFrameBrick);
+    connect(FFrameBrick->sbtTopicItemsProps, &QToolButton::clicked, this,
+            [this] { sbtTopicItemsPropsClick(FFrameBrick->sbtTopicItemsProps); });
     FFrameBrick->setWindowFlags(Qt::Widget);
     FillWith(pnlFrameBrick, FFrameBrick);
     FFrameBrick->FDesignLanguage = [this] { return EditedLangCode(); };
@@ -312,12 +315,27 @@ void TQxMainFrameTopics::ApplyIcons()
 
 void TQxMainFrameTopics::BuildTopicToolbar()
 {
-    auto *toolbar = new QHBoxLayout(pnlTopicTB);
-    toolbar->setContentsMargins(4, 4, 4, 4);
-    sbtBizSettings = MakeButton(pnlTopicTB, u"sbtBizSettings"_s, N_("Shop settings"));
+    // The topic toolbar shares the top row with the preview toolbar, which lies over it and
+    // leaves the room of the toolbar's buttons free; UpdateTopicToolbar places both.
+    if (QLayout *layout = tabTopicGeneral->layout())
+        layout->removeWidget(pnlTopicTB);
+    pnlTopicTB->setParent(tabTopicProps);
+    pnlTopicTB->stackUnder(pnlPreviewToolbar);
+    // Whatever of the topic toolbar lies under the preview toolbar stays hidden.
+    pnlPreviewToolbar->setAutoFillBackground(true);
+    const int top = (kToolbarHeight - kButtonSize) / 2;
+    sbtTopicItemsProps = MakeButton(pnlTopicTB, u"sbtTopicItemsProps"_s, N_("Topic actions"));
+    sbtTopicItemsProps->move(0, top);
+    sbtTopicItemsProps->hide();
+    sbtBizSettings = MakeButton(pnlTopicTB, u"sbtBizSettings"_s, N_("e-Commerce settings"));
+    sbtBizSettings->move(sbtTopicItemsProps->width(), top);
+    sbtBizSettings->hide();
     connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
-    toolbar->addWidget(sbtBizSettings);
-    toolbar->addStretch(1);
+    lblTopicName = new QLabel(pnlTopicTB);
+    lblTopicName->setObjectName(u"lblTopicName"_s);
+    ExcludeFromTranslation(lblTopicName);
+    lblTopicName->move(8, top);
+    lblTopicName->hide();
 }
 
 void TQxMainFrameTopics::BuildThemePages()

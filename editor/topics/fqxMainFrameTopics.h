@@ -259,6 +259,29 @@ public:
     void sbtEditMenuClick();
     // The site menu dialog at a topic (none: the current one).
     void EditSiteMenu(TQxTopic *ATopic);
+    // The topic toolbar's own controls; the shop button sbtBizSettings is declared with the
+    // frame.
+    QToolButton *sbtTopicItemsProps = nullptr;
+    QLabel *lblTopicName = nullptr;
+    // The item menus of the "Topic actions" button: an album's, a catalogue's with prices, and a
+    // catalogue's without prices.
+    QMenu *popAlbumItems = nullptr;
+    QMenu *mnuAddPicturesChoices = nullptr;
+    QAction *mnuAddPictures = nullptr, *mnuAddPicStart = nullptr, *mnuAddPicAfter = nullptr,
+            *mnuAddPicEnd = nullptr, *mnuArrangePictures = nullptr, *mnuPicsWatermark = nullptr,
+            *mnuChangeAlbumPicture = nullptr, *mnuDuplicatePicture = nullptr,
+            *mnuDeletePicture = nullptr;
+    QMenu *popCatalogItems = nullptr;
+    QAction *mnuAddProduct = nullptr, *mnuGridview = nullptr, *mnuArrangeProducts = nullptr,
+            *mnuProductsWatermark = nullptr, *mnuDuplicateProduct = nullptr,
+            *mnuDuplicateProdInfo = nullptr, *mnuDeleteProduct = nullptr,
+            *mnuImportProducts = nullptr, *mnuExportProducts = nullptr;
+    QMenu *popCollectionItems = nullptr;
+    QAction *mnuAddItem = nullptr, *mnuArrangeItems = nullptr, *mnuItemsWatermark = nullptr,
+            *mnuDuplicateItem = nullptr, *mnuDeleteItem = nullptr;
+    // The catalogue without a cart leaves this much room left of the preview toolbar, whatever
+    // the width of the "Topic actions" button.
+    static constexpr int kTopicActionsRoom = 33;
 
     // The design page's commands.
     // The beep of a command aimed at a paragraph that is not the edited one.
@@ -685,6 +708,15 @@ private:
     static QString DuplicateNameBase(const QString &name);
 
     // Topic toolbar: helpers and state.
+    // Makes the item menus of the "Topic actions" button, once, with the frame.
+    void BuildTopicMenus();
+    // The paragraph editor holds a paragraph of the selected item.
+    bool IsItemCurrent() const;
+    // The preview toolbar from Left to the right edge of the editing page.
+    void PlacePreviewToolbar(int Left);
+    // The entries that act on the current picture aim the commands of the page's item menu at
+    // it: the context paragraph becomes the current item's paragraph (none without one).
+    void AimAtCurrentItem();
 
     // Design-page commands: helpers and state.
     // The paragraph of the current topic behind a handle the page sent, selected first; null
