@@ -349,9 +349,13 @@ TEST_F(TopicBarTest, ThePictureEntriesActOnTheCurrentItem)
     frame->FContextBrick =
         TQxTopic::Item_ReadBrickVals(topic(u"photos"_s)->Item_GetAllItems().at(2)).at(0);
     TXMLTag *brick = makeItemCurrent(u"photos"_s);
+    // The pictures are not chosen: only where the entries point matters here.
+    frame->FChoosePictureFiles = [] { return QStringList(); };
     for (QAction *entry : {frame->mnuChangeAlbumPicture, frame->mnuAddPicAfter}) {
         SCOPED_TRACE(entry->objectName().toStdString());
         frame->FContextBrick = nullptr;
+        if (entry == frame->mnuChangeAlbumPicture)
+            QueueModalAnswer(mrCancel);
         entry->trigger();
         EXPECT_EQ(frame->FContextBrick, brick);
     }
