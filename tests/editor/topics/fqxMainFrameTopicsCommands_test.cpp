@@ -15,6 +15,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
@@ -459,17 +460,54 @@ TEST_F(TopicsCommandsTest, CatalogueToolsNeedPrices)
     EXPECT_EQ(exports, 1);
 }
 
-TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicInTheMenuHint)
+TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicAndRunTheirMenuCommand)
 {
-    open();
-    frame->mnuGroupTopicEdit = new QAction(frame);
-    for (const QString &prefix :
-         {u"meta_groupitem="_s, u"dup_groupitem="_s, u"rem_groupitem="_s, u"del_groupitem="_s}) {
-        send(prefix + u"news1"_s);
-        EXPECT_EQ(frame->mnuGroupTopicEdit->statusTip(), u"news1"_s) << prefix.toStdString();
-        send(prefix);
-        EXPECT_EQ(frame->mnuGroupTopicEdit->statusTip(), QString()) << prefix.toStdString();
+    // The group page lists its topics.
+    open(60 + site().FTopicList->GetTopicIndex(topic(u"news"_s)));
+    SetModalAnswersRequired(true);
+    const auto reset = qScopeGuard([] {
+        SetModalAnswersRequired(false);
+        ClearModalAnswers();
+    });
+    // Each command asks about the grouped topic (or, for a group of two, about the group); every
+    // question is declined.
+    QStringList asked;
+    EditorHooks().DialogMetaProps = [&](const TQxDialogMetaPropsArgs &args) {
+        asked << u"meta "_s + args.ATopic->GetTopicUID();
+        return TQxDialogMetaPropsResult();
+    };
+    EditorHooks().DialogDeleteTopicGroup = [&](const TQxDialogDeleteTopicGroupArgs &args) {
+        asked << u"group dialog "_s + args.ATopic->GetTopicUID();
+        return TQxDialogDeleteTopicGroupResult();
+    };
+    const int topics = site().FTopicList->Count();
+    const struct
+    {
+        QString prefix;
+        QString asked;
+    } cases[] = {
+        {u"meta_groupitem="_s, u"meta news1"_s},
+        {u"dup_groupitem="_s, QString()},
+        {u"rem_groupitem="_s, u"group dialog news1"_s},
+        {u"del_groupitem="_s, u"group dialog news"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString());
+        asked.clear();
+        // The copy's name is asked in a box of its own.
+        if (c.prefix == u"dup_groupitem="_s)
+            QueueModalAnswer(mrCancel);
+        send(c.prefix + u"news1"_s);
+        EXPECT_EQ(frame->mnuGroupTopicEdit->statusTip(), u"news1"_s);
+        EXPECT_EQ(asked, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        // Without a topic nothing is asked.
+        asked.clear();
+        send(c.prefix);
+        EXPECT_EQ(frame->mnuGroupTopicEdit->statusTip(), QString());
+        EXPECT_TRUE(asked.isEmpty());
     }
+    EXPECT_EQ(site().FTopicList->Count(), topics);
 }
 
 } // namespace fqxMainFrameTopicsCommands_test
