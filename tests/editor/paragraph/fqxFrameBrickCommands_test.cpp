@@ -132,11 +132,7 @@ TEST_F(FrameBrickCommandsTest, ParagraphCommandsActOnTheNeighbourOfTheSameColumn
 
 TEST_F(FrameBrickCommandsTest, TheFirstParagraphOfACatalogueItemStaysInPlace)
 {
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] {
-        SetModalAnswersRequired(false);
-        ClearModalAnswers();
-    });
+    const auto reset = qScopeGuard([] { ClearModalAnswers(); });
     TQxTopic *shop = ownSite->GetTopicFromUID(u"shop"_s);
     TXMLTag *product = shop->Item_GetAllItems().at(0);
     shop->Item_AddBrickVal(product);
@@ -197,11 +193,7 @@ TEST_F(FrameBrickCommandsTest, AValueIsSelectedInItsListAndHandedToItsEditor)
 
 TEST_F(FrameBrickCommandsTest, AChosenAudioFileIsPlayedFromTheMediaLibrary)
 {
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] {
-        SetModalAnswersRequired(false);
-        ClearModalAnswers();
-    });
+    const auto reset = qScopeGuard([] { ClearModalAnswers(); });
     TXMLTag *text = TQxTopic::Item_ReadBrickVals(item).at(0);
     text->WriteString(u"audio.src_mp3"_s, u"https://example.org/old.mp3"_s);
     frame->MapToBrickVal(home, item, text, ownSite->ElementHandle(text));

@@ -192,9 +192,7 @@ TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSele
     const QString h = handle(pic);
     send(u"select_brick:"_s + handle(text));
     ASSERT_EQ(frame->FFrameBrick->FBrickVal, text);
-    // The page asked already: no box may show.
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] { SetModalAnswersRequired(false); });
+    // The page asked already: no box may show (an unanswered box fails the test).
     QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
     send(u"brick_del("_s + h + u')');
     EXPECT_EQ(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)),
@@ -211,11 +209,7 @@ TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSele
 
 TEST_F(TopicsCommandsTest, TheEditorsDeleteAsksInThePageFirst)
 {
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] {
-        SetModalAnswersRequired(false);
-        ClearModalAnswers();
-    });
+    const auto reset = qScopeGuard([] { ClearModalAnswers(); });
     open();
     TQxTopic *home = topic(u"home"_s);
     TXMLTag *text = brick(home);
@@ -464,11 +458,7 @@ TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicAndRunTheirMenuComman
 {
     // The group page lists its topics.
     open(60 + site().FTopicList->GetTopicIndex(topic(u"news"_s)));
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] {
-        SetModalAnswersRequired(false);
-        ClearModalAnswers();
-    });
+    const auto reset = qScopeGuard([] { ClearModalAnswers(); });
     // Each command asks about the grouped topic (or, for a group of two, about the group); every
     // question is declined.
     QStringList asked;

@@ -43,12 +43,10 @@ protected:
     void SetUp() override
     {
         TopicsStepTest::SetUp();
-        SetModalAnswersRequired(true);
         frame->FPopupMenu = [this](QMenu *menu, const QPoint &) { popped = menu; };
     }
     void TearDown() override
     {
-        SetModalAnswersRequired(false);
         ClearModalAnswers();
         TopicsStepTest::TearDown();
     }

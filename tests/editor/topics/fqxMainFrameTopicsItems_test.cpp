@@ -55,12 +55,10 @@ protected:
             }
             return result;
         };
-        SetModalAnswersRequired(true);
     }
     void TearDown() override
     {
         ClearModalAnswers();
-        SetModalAnswersRequired(false);
         TopicsStepTest::TearDown();
     }
     // Shows the topic as a choice in the topic list would.

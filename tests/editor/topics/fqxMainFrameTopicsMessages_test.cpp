@@ -221,11 +221,7 @@ TEST_F(TopicsMessagesTest, AnEmptiedTitleInAFoldingTopicTurnsFoldingOffAndReplac
 
 TEST_F(TopicsMessagesTest, AnEmptiedProductNameIsAskedForOrCancelledBackToTheFormerName)
 {
-    SetModalAnswersRequired(true);
-    const auto reset = qScopeGuard([] {
-        SetModalAnswersRequired(false);
-        ClearModalAnswers();
-    });
+    const auto reset = qScopeGuard([] { ClearModalAnswers(); });
     open(60 + 4); // the shop
     TQxTopic *shop = topic(u"shop"_s);
     const auto click = [](const char *button) {
