@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -226,14 +229,11 @@ public:
     void mnuGroupItemEditMetaClick(QObject *Sender);
     void mnuGroupItemUngroupClick(QObject *Sender);
     void mnuGroupItemDeleteClick(QObject *Sender);
-    // Today as "YYYY-MM-DD", the date of a group entry's copy; the system clock unless replaced.
+    // Today as "YYYY-MM-DD", the date of a topic's copy; the system clock unless replaced.
     std::function<QString()> FToday;
     // Opens the inline editor on the text of the group entry whose page element id the script
     // runner gives as its value; bFade first takes the fading off the entry's text.
     static QString EditGroupItemTextScript(bool bFade);
-    // The name of a group entry without its trailing blanks and digits, or the whole name when
-    // fewer than two characters would remain.
-    static QString GroupDuplicateBaseName(const QString &name);
 
     // Adding pictures as items; duplicating and exporting topics and items.
     // The pictures to add are picked; the Sender's "Tag" is their place (0 first, 1 after the
@@ -702,10 +702,15 @@ private:
     int AddPicturesPosition(QObject *Sender) const;
     void ExportCurrentTopic();
     void DuplicateCurrentTopic();
+    // The group action the user chose for the group or page; nothing when they cancelled.
+    std::optional<int> AskGroupAction(TQxTopic *ATopic, bool bDeleteContent, bool bGroupAdd);
     // "Zanvo Topic files (*.qxt)|*.qxt" in the user's language.
     static QString ExportTopicFilter();
     // The name without its trailing blanks and digits, unless fewer than two characters remain.
     static QString DuplicateNameBase(const QString &name);
+    // Asks the name of a copy of the topic, offering a free one, and makes the copy under that
+    // name (made unique) dated today; nothing when the user cancelled.
+    TQxTopic *DuplicateTopicAskingName(TQxTopic *ASource);
 
     // Topic toolbar: helpers and state.
     // Makes the item menus of the "Topic actions" button, once, with the frame.

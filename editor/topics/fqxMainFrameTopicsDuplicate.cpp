@@ -294,6 +294,27 @@ QString TQxMainFrameTopics::DuplicateNameBase(const QString &name)
     return end >= 2 ? name.left(end) : name;
 }
 
+TQxTopic *TQxMainFrameTopics::DuplicateTopicAskingName(TQxTopic *ASource)
+{
+    TQxSite *site = Site();
+    const QString name = ASource->TopicName();
+    QString newName = site->GetUniqueTopicName(DuplicateNameBase(name), 2);
+    // The prompt is label markup: the name is shown as the text it is.
+    const QString prompt = _("Duplicate this topic") + u": \""_s + HTMLEscapeText(name, u"<br>"_s) +
+                           u"\"<br><br>"_s + _("Name");
+    if (!qxInputQuery(_("A topic duplicate"), prompt, newName))
+        return nullptr;
+    newName = site->GetUniqueTopicName(newName, 0);
+    TQxTopic *copy = nullptr;
+    {
+        const TQxModelBusy busy;
+        copy = site->DuplicateTopic(ASource, newName, newName);
+    }
+    if (copy)
+        copy->SetDate(FToday ? FToday() : QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    return copy;
+}
+
 void TQxMainFrameTopics::DuplicateCurrentTopic()
 {
     TQxTopic *source = FCurrentTopic;
@@ -301,28 +322,16 @@ void TQxMainFrameTopics::DuplicateCurrentTopic()
     const QString groupUid = source->ParentTopicUID();
     int action = -1;
     if (!groupUid.isEmpty()) {
-        TQxDialogDeleteTopicGroupArgs args;
-        args.AOwner = this;
-        args.ATopic = site->GetTopicFromUID(groupUid);
-        args.ADeleteContent = false;
-        args.AGroupAdd = true;
-        const TQxDialogDeleteTopicGroupResult result = OpenDialogDeleteTopicGroup(args);
-        if (!result.IsOK())
+        const std::optional<int> answer =
+            AskGroupAction(site->GetTopicFromUID(groupUid), false, true);
+        if (!answer)
             return;
-        action = result.GroupAction;
+        action = *answer;
     }
 
-    const QString name = source->TopicName();
-    QString newName = site->GetUniqueTopicName(DuplicateNameBase(name), 2);
-    const QString prompt = _("Duplicate this topic") + u": \""_s + HTMLEscapeText(name, u"<br>"_s) +
-                           u"\"<br><br>"_s + _("Name");
-    if (!qxInputQuery(_("A topic duplicate"), prompt, newName))
-        return;
-    newName = site->GetUniqueTopicName(newName, 0);
-    TQxTopic *copy = site->DuplicateTopic(source, newName, newName);
+    TQxTopic *copy = DuplicateTopicAskingName(source);
     if (!copy)
         return;
-    copy->SetDate(QDate::currentDate().toString(u"yyyy-MM-dd"_s));
 
     TQxTopicList &list = *site->FTopicList;
     int at = list.GetTopicIndex(copy);

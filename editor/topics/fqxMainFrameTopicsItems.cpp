@@ -10,7 +10,6 @@
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxDirectoriesDialogs.h"
-#include "app/uqxInputQuery.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxTopicListView.h"
@@ -25,7 +24,6 @@
 #include "settings/uqxSettings.h"
 
 #include <QAction>
-#include <QDate>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -90,14 +88,10 @@ void TQxMainFrameTopics::btnRubDeleteClick(QObject *Sender)
                       u"\n\n"_s;
 
         if (topic->GetType() == u"page"_s) {
-            TQxDialogDeleteTopicGroupArgs args;
-            args.AOwner = this;
-            args.ATopic = topic;
-            args.ADeleteContent = true;
-            const TQxDialogDeleteTopicGroupResult answer = OpenDialogDeleteTopicGroup(args);
-            if (!answer.IsOK())
+            const std::optional<int> action = AskGroupAction(topic, true, false);
+            if (!action)
                 return;
-            if (answer.GroupAction == 0) {
+            if (*action == 0) {
                 // The page starts again from one empty paragraph, made by the add flow so that
                 // the paragraph editor takes it up at once.
                 const TXMLTags items = topic->Item_GetEnabledItems();
@@ -151,6 +145,20 @@ void TQxMainFrameTopics::btnRubDeleteClick(QObject *Sender)
     ShowEntryAfterRemoval(std::max(index, 1));
 }
 
+std::optional<int> TQxMainFrameTopics::AskGroupAction(TQxTopic *ATopic, bool bDeleteContent,
+                                                      bool bGroupAdd)
+{
+    TQxDialogDeleteTopicGroupArgs args;
+    args.AOwner = this;
+    args.ATopic = ATopic;
+    args.ADeleteContent = bDeleteContent;
+    args.AGroupAdd = bGroupAdd;
+    const TQxDialogDeleteTopicGroupResult answer = OpenDialogDeleteTopicGroup(args);
+    if (!answer.IsOK())
+        return std::nullopt;
+    return answer.GroupAction;
+}
+
 void TQxMainFrameTopics::DeleteGroupOrTopic(TQxTopic *ATopic, bool bAsk, bool bDeleteAll)
 {
     TQxSite *site = Site();
@@ -158,13 +166,10 @@ void TQxMainFrameTopics::DeleteGroupOrTopic(TQxTopic *ATopic, bool bAsk, bool bD
         return;
     int action = bDeleteAll ? 3 : 1;
     if (bAsk) {
-        TQxDialogDeleteTopicGroupArgs args;
-        args.AOwner = this;
-        args.ATopic = ATopic;
-        const TQxDialogDeleteTopicGroupResult answer = OpenDialogDeleteTopicGroup(args);
-        if (!answer.IsOK())
+        const std::optional<int> answer = AskGroupAction(ATopic, false, false);
+        if (!answer)
             return;
-        action = answer.GroupAction;
+        action = *answer;
     }
     TQxTopic *target = ATopic;
     bool bRemoveGroup = false;
@@ -500,14 +505,6 @@ void TQxMainFrameTopics::mnuGroupItemMoveDownClick(QObject *)
     MoveGroupEntry(false);
 }
 
-QString TQxMainFrameTopics::GroupDuplicateBaseName(const QString &name)
-{
-    qsizetype end = name.size();
-    while (end > 1 && (name.at(end - 1).isDigit() || name.at(end - 1) == u' '))
-        --end;
-    return end < 2 ? name : name.left(end);
-}
-
 void TQxMainFrameTopics::mnuGroupItemDuplicateClick(QObject *)
 {
     TQxSite *site = Site();
@@ -518,44 +515,31 @@ void TQxMainFrameTopics::mnuGroupItemDuplicateClick(QObject *)
         sbtDuplicateTopicClick(nullptr);
         return;
     }
-    const QString sourceName = source->TopicName();
-    QString name = site->GetUniqueTopicName(GroupDuplicateBaseName(sourceName), 2);
-    // The prompt is label markup: the name is shown as the text it is.
-    const QString prompt = _("Duplicate this topic") + u": \""_s +
-                           HTMLEscapeText(sourceName, QString()) + u"\"<br><br>"_s + _("Name");
-    if (!qxInputQuery(_("A topic duplicate"), prompt, name))
+    TQxTopic *copy = DuplicateTopicAskingName(source);
+    if (!copy)
         return;
-    name = site->GetUniqueTopicName(name, 0);
-    TQxTopic *copy = nullptr;
+    const QString parent = source->ParentTopicUID();
+    TQxTopicList &list = *site->FTopicList;
+    int at = list.GetTopicIndex(copy);
+    // A copy outside any group stays last: the first ungrouped topic is no group's start.
+    int first = -1;
+    for (int i = 0; !parent.isEmpty() && i < list.Count() && first < 0; ++i)
+        if (list.Topic(i) != copy && list.Topic(i)->ParentTopicUID() == parent)
+            first = i;
     {
         const TQxModelBusy busy;
-        copy = site->DuplicateTopic(source, name, name);
-    }
-    if (copy) {
-        copy->SetDate(FToday ? FToday() : QDate::currentDate().toString(u"yyyy-MM-dd"_s));
-        const QString parent = source->ParentTopicUID();
-        TQxTopicList &list = *site->FTopicList;
-        int at = list.GetTopicIndex(copy);
-        // A copy outside any group stays last: the first ungrouped topic is no group's start.
-        int first = -1;
-        for (int i = 0; !parent.isEmpty() && i < list.Count() && first < 0; ++i)
-            if (list.Topic(i) != copy && list.Topic(i)->ParentTopicUID() == parent)
-                first = i;
-        {
-            const TQxModelBusy busy;
-            while (first >= 0 && at > first) {
-                list.Exchange(at, at - 1);
-                --at;
-            }
+        while (first >= 0 && at > first) {
+            list.Exchange(at, at - 1);
+            --at;
         }
-        copy->SetParentTopicUID(parent);
-        ResetTopicList();
-        const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(copy));
-        cbxTopicList->setCurrentIndex(index);
-        if (index > 0)
-            lbxTopicListClick();
-        site->SetModified(true);
     }
+    copy->SetParentTopicUID(parent);
+    ResetTopicList();
+    const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(copy));
+    cbxTopicList->setCurrentIndex(index);
+    if (index > 0)
+        lbxTopicListClick();
+    site->SetModified(true);
     sbtReloadClick();
 }
 

@@ -10,7 +10,10 @@
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QHash>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -78,4 +81,51 @@ protected:
 
     std::unique_ptr<TQxMainForm> form;
     TQxMainFrameTopics *frame = nullptr;
+};
+
+// A topics step whose menus are recorded instead of shown: what the last one opened showed,
+// enabled and named its entries while it was open.
+class TopicsMenuTest : public TopicsStepTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicsStepTest::SetUp();
+        frame->FPopupMenu = [this](QMenu *menu, const QPoint &at) {
+            opened = menu;
+            openedAt = at;
+            visibleEntries.clear();
+            enabled.clear();
+            captions.clear();
+            collect(menu);
+        };
+    }
+    bool isShown(const char *name) const
+    {
+        return visibleEntries.contains(QString::fromLatin1(name));
+    }
+    bool isEnabled(const char *name) const { return enabled.contains(QString::fromLatin1(name)); }
+    QString caption(const char *name) const { return captions.value(QString::fromLatin1(name)); }
+
+    QMenu *opened = nullptr;
+    QPoint openedAt;
+    QStringList visibleEntries;
+    QStringList enabled;
+    QHash<QString, QString> captions;
+
+private:
+    void collect(QMenu *menu)
+    {
+        for (QAction *action : menu->actions()) {
+            const QString name =
+                action->menu() ? action->menu()->objectName() : action->objectName();
+            if (action->isVisible())
+                visibleEntries << name;
+            if (action->isEnabled())
+                enabled << name;
+            captions[name] = action->menu() ? action->menu()->title() : action->text();
+            if (action->menu())
+                collect(action->menu());
+        }
+    }
 };

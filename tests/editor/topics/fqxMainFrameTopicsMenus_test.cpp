@@ -21,36 +21,9 @@ namespace fqxMainFrameTopicsMenus_test {
 
 using namespace Qt::StringLiterals;
 
-class MenusTest : public TopicsStepTest
+class MenusTest : public TopicsMenuTest
 {
 protected:
-    void SetUp() override
-    {
-        TopicsStepTest::SetUp();
-        frame->FPopupMenu = [this](QMenu *menu, const QPoint &at) {
-            opened = menu;
-            openedAt = at;
-            // What the menu showed while it was open.
-            shown.clear();
-            enabled.clear();
-            captions.clear();
-            collect(menu);
-        };
-    }
-    void collect(QMenu *menu)
-    {
-        for (QAction *action : menu->actions()) {
-            const QString name =
-                action->menu() ? action->menu()->objectName() : action->objectName();
-            if (action->isVisible())
-                shown << name;
-            if (action->isEnabled())
-                enabled << name;
-            captions[name] = action->menu() ? action->menu()->title() : action->text();
-            if (action->menu())
-                collect(action->menu());
-        }
-    }
     // Shows the topic of the tag and waits for its design page.
     void open(int tag)
     {
@@ -74,9 +47,6 @@ protected:
     {
         return u"popupmenu=topic:"_s + element + u",20,30,"_s + fourth;
     }
-    bool isShown(const char *name) const { return shown.contains(QString::fromLatin1(name)); }
-    bool isEnabled(const char *name) const { return enabled.contains(QString::fromLatin1(name)); }
-    QString caption(const char *name) const { return captions.value(QString::fromLatin1(name)); }
     // Right-clicks the design view at a point of the page (CSS pixels).
     void rightClick(const QPointF &cssPoint)
     {
@@ -106,12 +76,6 @@ protected:
     {
         return QTest::qWaitFor([this] { return opened != nullptr; }, 10000);
     }
-
-    QMenu *opened = nullptr;
-    QPoint openedAt;
-    QStringList shown;
-    QStringList enabled;
-    QHash<QString, QString> captions;
 };
 
 TEST_F(MenusTest, ObjectSubMenuNamesTheParagraphsObjectAndHidesItsOwnEntry)
@@ -177,7 +141,7 @@ TEST_F(MenusTest, ObjectSubMenuNamesTheParagraphsObjectAndHidesItsOwnEntry)
              {"mnuAddParagTable", "mnuAddParagForm", "mnuAddParagGMap", "mnuAddParagYoutube"})
             EXPECT_EQ(isShown(entry), !row.Hidden || qstrcmp(entry, row.Hidden) != 0) << entry;
         for (const QString &entry : always)
-            EXPECT_TRUE(shown.contains(entry)) << entry.toStdString();
+            EXPECT_TRUE(visibleEntries.contains(entry)) << entry.toStdString();
         EXPECT_EQ(frame->FContextBrick, b);
     }
     // "tiktok" names the object before "multilinks" when both are used.

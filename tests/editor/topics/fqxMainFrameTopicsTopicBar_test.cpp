@@ -26,33 +26,9 @@ namespace fqxMainFrameTopicsTopicBar_test {
 
 using namespace Qt::StringLiterals;
 
-class TopicBarTest : public TopicsStepTest
+class TopicBarTest : public TopicsMenuTest
 {
 protected:
-    void SetUp() override
-    {
-        TopicsStepTest::SetUp();
-        frame->FPopupMenu = [this](QMenu *menu, const QPoint &at) {
-            opened = menu;
-            openedAt = at;
-            enabled.clear();
-            visibleEntries.clear();
-            collect(menu);
-        };
-    }
-    void collect(QMenu *menu)
-    {
-        for (QAction *action : menu->actions()) {
-            const QString name =
-                action->menu() ? action->menu()->objectName() : action->objectName();
-            if (action->isVisible())
-                visibleEntries << name;
-            if (action->isEnabled())
-                enabled << name;
-            if (action->menu())
-                collect(action->menu());
-        }
-    }
     // Makes the topic the current one, as the topic list would, without loading its page.
     void select(const QString &uid)
     {
@@ -79,16 +55,6 @@ protected:
         frame->DesignContext()->FItemSelected = item;
         return brick;
     }
-    bool isShown(const char *name) const
-    {
-        return visibleEntries.contains(QString::fromLatin1(name));
-    }
-    bool isEnabled(const char *name) const { return enabled.contains(QString::fromLatin1(name)); }
-
-    QMenu *opened = nullptr;
-    QPoint openedAt;
-    QStringList visibleEntries;
-    QStringList enabled;
 };
 
 // Where the preview toolbar starts, by the rule that applies.
