@@ -703,6 +703,8 @@ private:
     void ExportCurrentTopic();
     void DuplicateCurrentTopic();
     // The group action the user chose for the group or page; nothing when they cancelled.
+    // Fills the topic list again after topics were added, removed or moved, and shows the topic.
+    void ShowTopicAfterListChange(TQxTopic *ATopic);
     std::optional<int> AskGroupAction(TQxTopic *ATopic, bool bDeleteContent, bool bGroupAdd);
     // "Zanvo Topic files (*.qxt)|*.qxt" in the user's language.
     static QString ExportTopicFilter();

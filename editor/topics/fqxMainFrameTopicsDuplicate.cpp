@@ -367,11 +367,7 @@ void TQxMainFrameTopics::DuplicateCurrentTopic()
         break;
     }
 
-    ResetTopicList();
-    const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(copy));
-    cbxTopicList->setCurrentIndex(index);
-    if (index > 0)
-        lbxTopicListClick();
+    ShowTopicAfterListChange(copy);
     site->SetModified(true);
 }
 

@@ -534,13 +534,18 @@ void TQxMainFrameTopics::mnuGroupItemDuplicateClick(QObject *)
         }
     }
     copy->SetParentTopicUID(parent);
+    ShowTopicAfterListChange(copy);
+    site->SetModified(true);
+    sbtReloadClick();
+}
+
+void TQxMainFrameTopics::ShowTopicAfterListChange(TQxTopic *ATopic)
+{
     ResetTopicList();
-    const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(copy));
+    const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(ATopic));
     cbxTopicList->setCurrentIndex(index);
     if (index > 0)
         lbxTopicListClick();
-    site->SetModified(true);
-    sbtReloadClick();
 }
 
 void TQxMainFrameTopics::mnuGroupItemEditMetaClick(QObject *)
@@ -603,10 +608,6 @@ void TQxMainFrameTopics::mnuGroupItemDeleteClick(QObject *Sender)
         site->RemoveTopic(topic);
     }
     TQxTopic *current = FCurrentTopic;
-    ResetTopicList();
-    const int index = TopicListIndexOf(cbxTopicList, TQxPageRef(current));
-    cbxTopicList->setCurrentIndex(index);
-    if (index > 0)
-        lbxTopicListClick();
+    ShowTopicAfterListChange(current);
     site->SetModified(true);
 }
