@@ -373,6 +373,7 @@ void TQxMainFrameTopics::BuildThemePages()
     quick->addWidget(lbxSlides);
     quick->addWidget(cbxSliderTopics);
     quick->addStretch(1);
+    BuildThemeQuickSettings();
 
     // The font families: the program's list, then its font archives.
     QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);

@@ -123,9 +123,11 @@ public:
     static QString KeywordsAuthorDate(const QString &uiLanguage, const QString &otherConjunction);
     // Whether the header shows the closed mark.
     static bool IsSectionClosed(const TNKLabel *Label);
-    // Filled by the settings handlers; nothing to do yet.
+    // The security controls after the protection state.
     void UpdateProtectionControls();
+    // Colours the captions of the title, description and file name fields.
     void UpdateSEOWarnings();
+    // Fills the RSS panel for the current topic, or hides it.
     void FillRSSPanel();
 
     // The preview toolbar
@@ -569,6 +571,34 @@ public:
     QToolButton *sbtiPadView = nullptr;
     QToolButton *sbtComputerView = nullptr;
     QSlider *tbZoom = nullptr;
+
+    // ---- Topic settings handlers: page options, security, search engines, RSS, sharing and
+    // comments ----
+    // Connects the handlers of those panels' controls; called once the settings view is built.
+    void ConnectTopicSettings();
+    // The local-menu dialog of the current topic; true when confirmed (the topic is then marked
+    // modified and its page reloaded).
+    bool EditLocalMenu(bool bUseCheckbox);
+    // The meta data dialog; a null Sender opens it on its date and keywords tabs.
+    void btnCustomHeadClick(QObject *Sender);
+    // ---- end of topic settings handlers ----
+
+    // ---- Group, album and catalogue settings ----
+    // Connects the handlers of the group, catalogue and album panels; called once the settings
+    // view is built.
+    void ConnectLayoutSettings();
+    void sbtAddItemClick();
+    // A null Sender: the new-topic wizard's automatic import.
+    void btnImportCatalogClick(QObject *Sender);
+    void btnExportCatalogClick();
+    void imgSwitchToCatalogGridViewClick();
+    // ---- end of group, album and catalogue settings ----
+
+    // ---- Theme quick settings of the topics step ----
+    // Makes their controls on the quick-settings page and connects them; called once the theme
+    // pages are built.
+    void BuildThemeQuickSettings();
+    // ---- end of theme quick settings ----
 
 signals:
     // The design page reported the end of its load ("load_complete").

@@ -640,6 +640,8 @@ void TQxMainFrameTopics::BuildSettingsPanel()
         SetSectionMark(header, false, 0);
         connect(header, &TNKLabel::Clicked, this, [this, header] { nklTopSettingsClick(header); });
     }
+    ConnectTopicSettings();
+    ConnectLayoutSettings();
 }
 
 void TQxMainFrameTopics::SetUpSettingsCaptions()
@@ -1071,9 +1073,3 @@ bool TQxMainFrameTopics::EditShareButtons()
         FChromiumView->Reload();
     return true;
 }
-
-void TQxMainFrameTopics::UpdateProtectionControls() {}
-
-void TQxMainFrameTopics::UpdateSEOWarnings() {}
-
-void TQxMainFrameTopics::FillRSSPanel() {}

@@ -1,0 +1,5 @@
+#include "editor/topics/fqxMainFrameTopics.h"
+
+#include "support/TopicsStepFixture.h"
+
+namespace fqxMainFrameTopicsLayouts_test {} // namespace fqxMainFrameTopicsLayouts_test

@@ -1,0 +1,5 @@
+#include "editor/topics/fqxMainFrameTopics.h"
+
+#include "support/TopicsStepFixture.h"
+
+namespace fqxMainFrameTopicsThemeQuick_test {} // namespace fqxMainFrameTopicsThemeQuick_test
