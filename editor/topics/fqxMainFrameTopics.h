@@ -592,6 +592,61 @@ public:
     void btnImportCatalogClick(QObject *Sender);
     void btnExportCatalogClick();
     void imgSwitchToCatalogGridViewClick();
+    // Group panel.
+    void cbxGroupLayoutChange();
+    // The up-down control beside the layout list: one entry back or on, none past the ends.
+    void spinGroupLayoutClick(bool ANext);
+    void cbxGroupColumnsChange();
+    void chkShowGroupDatesClick();
+    void chkShowGroupAuthorsClick();
+    void chkShowGroupKeywordsClick();
+    void cbxGroupKeywordColorChange();
+    void chkShowGroupReadingTimeClick();
+    void chkGroupFadeTextClick();
+    void chkGroupTextBlackClick();
+    void chkGroupCenteredClick();
+    void chkGroupBtnMoreClick();
+    void cbxGroupLinkStyleChange();
+    void chkGroupLinkRightClick();
+    // Takes the text of edtGroupLinkText as the link's caption.
+    void PngSpeedButton2Click();
+    void cbxGroupImgMaxHeightChange();
+    void cbxGroupPicSizeChange();
+    void imgHelpGroupClick();
+    // Catalogue panel.
+    void cbxCatalogLayoutChange();
+    void spinCatalogLayoutClick(bool ANext);
+    void cbxCatalogColumnsChange();
+    void cbxCatalogCellPerPageChange();
+    void chkCatalogNoNavbarClick();
+    void chkPriceClick();
+    void chkCartClick();
+    void chkThumbOnlyCatalogsClick();
+    void chkIndexImgLargeClick();
+    // Album panel.
+    void chkHideImgTitleTextClick();
+    void chkOpenFullSizeImagesClick();
+    void chkPortfolioGridClick();
+    void cbxPortfolioMaxColsChange();
+    void cbxPortfolioMaxWidthChange();
+    void cbxPortfolioSpacingChange();
+    // The picture of the "ui/layout/" data folder that a layout list shows for its entry; empty
+    // when the list has no such entry. The catalogue's entries 0 to 2 show the layouts without
+    // prices while the prices are off.
+    QString LayoutPictureFile(const QComboBox *AList, int AIndex) const;
+    // The button picture of an entry of the link style list (1 and up), flat or not.
+    static QString LinkStylePictureFile(int AIndex, bool AFlat);
+    QToolButton *PngSpeedButton2 = nullptr;
+
+private:
+    // Writes through the setter, then reloads the design page; nothing while controls are
+    // filled or without a topic.
+    void WriteLayoutSetting(const std::function<void(TQxTopic &)> &write);
+    // Moves the layout list one entry (none selected: to the first), then runs its change
+    // handler, also when the end kept it in place.
+    void StepLayoutList(QComboBox *AList, bool ANext, const std::function<void()> &AChange);
+
+public:
     // ---- end of group, album and catalogue settings ----
 
     // ---- Theme quick settings of the topics step ----

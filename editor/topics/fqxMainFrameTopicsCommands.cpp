@@ -190,19 +190,12 @@ void TQxMainFrameTopics::MsgItemsGridView(const QString &) {}
 
 void TQxMainFrameTopics::MsgItemsImport(const QString &)
 {
-    TQxDialogImportCatalogsArgs args;
-    args.AOwner = this;
-    args.ACatalog = FCurrentTopic;
-    if (OpenDialogImportCatalogs(args).IsOK())
-        sbtReloadClick();
+    btnImportCatalogClick(this);
 }
 
 void TQxMainFrameTopics::MsgItemsExport(const QString &)
 {
-    TQxDialogExportCatalogsArgs args;
-    args.AOwner = this;
-    args.ACatalog = FCurrentTopic;
-    OpenDialogExportCatalogs(args);
+    btnExportCatalogClick();
 }
 
 void TQxMainFrameTopics::MsgBkVideoInfo(const QString &)
@@ -453,11 +446,7 @@ void TQxMainFrameTopics::MsgItemsAdd(const QString &message)
         if (popAddPics)
             popAddPics->popup(PagePointToGlobal(x, y));
     } else if (type == u"catalogue"_s) {
-        TQxDialogAddProductArgs args;
-        args.AOwner = this;
-        args.ATopic = FCurrentTopic;
-        if (OpenDialogAddProduct(args).IsOK())
-            sbtReloadClick();
+        sbtAddItemClick();
     }
 }
 
