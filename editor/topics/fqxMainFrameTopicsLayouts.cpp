@@ -108,8 +108,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *list = qobject_cast<QComboBox *>(watched);
+        // Only the painting: the delegate's own filter is meant for item editors and would
+        // take the list's keys.
         if (!list || event->type() != QEvent::Paint || list->isEditable())
-            return QStyledItemDelegate::eventFilter(watched, event);
+            return false;
         QStylePainter painter(list);
         QStyleOptionComboBox box;
         box.initFrom(list);
@@ -130,10 +132,13 @@ private:
     TPaint FPaint;
 };
 
-void DrawCentred(QPainter &painter, const QRect &rect, const QImage &picture)
+// A picture larger than the rectangle (the closed list) is shrunk to fit it.
+void DrawCentred(QPainter &painter, const QRect &rect, QImage picture)
 {
     if (picture.isNull())
         return;
+    if (picture.width() > rect.width() || picture.height() > rect.height())
+        picture = picture.scaled(rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QPoint at(rect.left() + (rect.width() - picture.width()) / 2,
                     rect.top() + (rect.height() - picture.height()) / 2);
     painter.drawImage(at, picture);
@@ -264,6 +269,8 @@ void TQxMainFrameTopics::ConnectLayoutSettings()
     connect(cbxGroupImgMaxHeight, &QComboBox::currentTextChanged, this,
             &TQxMainFrameTopics::cbxGroupImgMaxHeightChange);
     change(cbxGroupPicSize, &TQxMainFrameTopics::cbxGroupPicSizeChange);
+    // The help link names no address of its own: the maker's link is opened.
+    HTMLabel3->AutoOpenLink = false;
     connect(HTMLabel3, &TDzHTMLText::LinkClicked, this, [this] { imgHelpGroupClick(); });
 
     // The tick button that confirms the link caption sits beside its field and is enabled with
@@ -348,7 +355,7 @@ void TQxMainFrameTopics::ConnectLayoutSettings()
                 return;
             if (row == cbxGroupLinkStyle->count() - 1) {
                 QPainter words(&picture);
-                words.setPen(Qt::white);
+                words.setPen(Qt::black);
                 words.setFont(option.font);
                 words.drawText(picture.rect(), Qt::AlignCenter, _("Disabled"));
             }
