@@ -172,10 +172,15 @@ TEST_F(LayoutSettingsTest, GroupPanelWritesEachControlAndReloads)
          }},
         {"centred", [&] { frame->chkGroupCentered->click(); },
          [&](TQxTopic &x) { EXPECT_EQ(x.GroupCentered(), frame->chkGroupCentered->isChecked()); }},
-        {"link", [&] { frame->chkGroupBtnMore->click(); },
+        {"link, with its box enabled",
+         [&] {
+             frame->chkGroupBtnMore->setChecked(false);
+             frame->gbxGroupLink->setEnabled(false);
+             frame->chkGroupBtnMore->click();
+         },
          [&](TQxTopic &x) {
-             EXPECT_EQ(x.UseGroupLink(), frame->chkGroupBtnMore->isChecked());
-             EXPECT_EQ(frame->gbxGroupLink->isEnabled(), frame->chkGroupBtnMore->isChecked());
+             EXPECT_TRUE(x.UseGroupLink());
+             EXPECT_TRUE(frame->gbxGroupLink->isEnabled());
          }},
         {"link style", [&] { frame->cbxGroupLinkStyle->setCurrentIndex(3); },
          [](TQxTopic &x) { EXPECT_EQ(x.GroupLinkStyle(), u"btn btn-info"_s); }},
