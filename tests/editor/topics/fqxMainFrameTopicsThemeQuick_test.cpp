@@ -45,6 +45,13 @@ protected:
         QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
         go(0);
         ASSERT_TRUE(completed(done));
+        ASSERT_TRUE(settled());
+    }
+    // The page reports its end before the browser does; a reload asked for in between would be
+    // taken as part of the load under way.
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !frame->PreviewPage()->isLoading(); }, 10000);
     }
     // Runs the change and tells whether the design page was loaded again (and waits for it).
     bool reloads(const std::function<void()> &change)
@@ -54,6 +61,7 @@ protected:
         change();
         if (!loads.isEmpty() || loads.wait(1500)) {
             EXPECT_TRUE(completed(done));
+            EXPECT_TRUE(settled());
             return true;
         }
         return false;
@@ -86,6 +94,11 @@ TEST_F(ThemeQuickTest, ControlsStoreTheirValueAndTheDesignPageFollows)
     };
     const auto thumbs = [this] { return stored(u"site.themedata.gallery.thumbnails.size"_s); };
     const auto height = [this] { return stored(u"site.themedata.gallery.picture.maxheight"_s); };
+    // The search button is stored, and the panel of its options follows it.
+    const auto searchButton = [this] {
+        return u"%1 %2"_s.arg(int(site().UseSEButton())).arg(int(frame->chkUseSEBox->isEnabled()));
+    };
+    ASSERT_FALSE(site().UseSEButton());
     TQxTheme &theme = *site().FNewTheme;
     const QList<Case> cases = {
         {"thumbnails medium", [this] { frame->cbxGalleryIdxSize->setCurrentIndex(1); }, thumbs,
@@ -114,12 +127,10 @@ TEST_F(ThemeQuickTest, ControlsStoreTheirValueAndTheDesignPageFollows)
              frame->cbxLoginIcon->setCurrentIndex(frame->cbxLoginIcon->count() - 1);
          },
          [this] { return site().AccountsIcon(); }, u"fa-key"_s, false},
-        {"search button", [this] { frame->chkUseSearchBtn->click(); },
-         [this] {
-             return u"%1 %2"_s.arg(int(site().UseSEButton()))
-                 .arg(int(frame->chkUseSEBox->isEnabled()));
-         },
-         u"%1 %1"_s.arg(int(!site().UseSEButton())), true},
+        {"search button on", [this] { frame->chkUseSearchBtn->click(); }, searchButton, u"1 1"_s,
+         true},
+        {"search button off", [this] { frame->chkUseSearchBtn->click(); }, searchButton, u"0 0"_s,
+         true},
         {"background of pages only",
          [this] {
              frame->chkBkImgHomepageOnly->setProperty("Tag", 1);
@@ -133,7 +144,7 @@ TEST_F(ThemeQuickTest, ControlsStoreTheirValueAndTheDesignPageFollows)
          u"1 0"_s, true},
         {"zoom frame", [this] { frame->chkImgNoZoomBorder->click(); },
          [this] { return stored(u"site.themedata.picture.zoomframe"_s); },
-         frame->chkImgNoZoomBorder->isChecked() ? u"<absent>"_s : u"true"_s, false},
+         frame->chkImgNoZoomBorder->isChecked() ? u"<absent>"_s : u"1"_s, false},
         {"no header effect in design",
          [this] {
              frame->chkNoHeaderEffectInDesign->setChecked(false);
@@ -175,7 +186,7 @@ TEST_F(ThemeQuickTest, ZoomFrameAlreadyStoredWritesNothing)
     frame->chkImgNoZoomBorder->setChecked(true);
     frame->chkImgNoZoomBorderClick();
     EXPECT_FALSE(site().Modified());
-    EXPECT_EQ(stored(u"site.themedata.picture.zoomframe"_s), u"true"_s);
+    EXPECT_EQ(stored(u"site.themedata.picture.zoomframe"_s), u"1"_s);
 
     // Clearing it removes the value, also while the controls are being filled.
     frame->FUpdating = true;
