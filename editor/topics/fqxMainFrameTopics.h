@@ -653,6 +653,83 @@ public:
     // Makes their controls on the quick-settings page and connects them; called once the theme
     // pages are built.
     void BuildThemeQuickSettings();
+    // The handlers of the quick settings: each writes a site-wide display setting or a theme
+    // option and makes the design page follow.
+    void cbxGalleryIdxFrmChange();
+    void cbxGalleryIdxSizeChange();
+    void cbxMaxPhotoHChange();
+    void cbxHDateSizeChange();
+    void cbxHDateTypeChange();
+    void chkHDateFlatClick();
+    void cbxLoginIconChange();
+    void chkUseSearchBtnClick();
+    void chkUseSEBoxClick();
+    void onFFSecChange();
+    void cbxSbPosChange();
+    void cbxSbWidthChange();
+    void chxSbFullHClick();
+    void chkBkImgHomepageOnlyClick();
+    void chkImgNoZoomBorderClick();
+    void nklRSSMoreClick();
+    void chkTopicTitleFullPageClick();
+    void chkNoHeaderEffectInDesignClick();
+    // The one handler of the five animation controls.
+    void cbxAnimEffectChange();
+    void cbxOpacityChange();
+    // The key filter of the opacity box: true when the key was dropped or replaced by ".".
+    bool cbxOpacityKeyPress(QKeyEvent *event);
+    // The CSS "animation" value of the animation controls; empty when incomplete.
+    QString AnimationValue() const;
+    // The picture drawn for an entry "caption=file" of the button-style list: the file with
+    // ".png" for ".ini", or its flat twin when flat buttons are ticked and the twin exists.
+    QString ButtonStylePicture(const QString &entry) const;
+    // "folder/name-flat.ext" for "folder/name.ext".
+    static QString ButtonStyleFlatTwin(const QString &file);
+    // The icon name of a login icon file name: between its first "_" and the following ".png";
+    // empty when the name has no such part.
+    static QString LoginIconName(const QString &entry);
+    void pbxElmBkgPaint(QPainter &painter);
+    void DrawButtonStyle(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QString &entry);
+    void DrawLoginIcon(QPainter *painter, const QStyleOptionViewItem &option,
+                       const QString &entry);
+    // Sets (an empty value removes) a CSS property of the element selected in the theme tree;
+    // the theme editor provides it, unset nothing happens.
+    std::function<void(const QString &property, const QString &value)> FSetSelectedElementStyle;
+    QScrollArea *sbxThemeQuick = nullptr;
+    QGroupBox *tabPhotoAlbums = nullptr;
+    QComboBox *cbxGalleryIdxFrm = nullptr;
+    QComboBox *cbxGalleryIdxSize = nullptr;
+    QComboBox *cbxMaxPhotoH = nullptr;
+    QGroupBox *tabTimeStamp = nullptr;
+    QComboBox *cbxHDateSize = nullptr;
+    QComboBox *cbxHDateType = nullptr;
+    QCheckBox *chkHDateFlat = nullptr;
+    QComboBox *cbxLoginIcon = nullptr;
+    QCheckBox *chkUseSearchBtn = nullptr;
+    QGroupBox *pnlSearchBtn = nullptr;
+    QCheckBox *chkUseSEBox = nullptr;
+    QComboBox *cbxFFNSec = nullptr;
+    QLabel *lblFFSecW[6] = {};
+    QSlider *tbFFSecW[6] = {};
+    QComboBox *cbxSbPos = nullptr;
+    QComboBox *cbxSbWidth = nullptr;
+    QCheckBox *chxSbFullH = nullptr;
+    QCheckBox *chkBkImgHomepageOnly = nullptr;
+    QRadioButton *rbtBkImg = nullptr;
+    QLineEdit *edtBkFile = nullptr;
+    QWidget *pbxElmBkg = nullptr;
+    QCheckBox *chkImgNoZoomBorder = nullptr;
+    TNKLabel *nklRSSMore = nullptr;
+    QCheckBox *chkTopicTitleFullPage = nullptr;
+    QCheckBox *chkNoHeaderEffectInDesign = nullptr;
+    QComboBox *cbxAnimEffect = nullptr;
+    QLineEdit *edtAnimDur = nullptr;
+    QComboBox *cbxAnimFunc = nullptr;
+    QLineEdit *edtAnimDelay = nullptr;
+    QComboBox *cbxAnimFillMode = nullptr;
+    QComboBox *cbxOpacity = nullptr;
+    QCheckBox *chkFlatButtons = nullptr;
     // ---- end of theme quick settings ----
 
 signals:
