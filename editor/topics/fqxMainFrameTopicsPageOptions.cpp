@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
             static_cast<QWidget *>(watched)->isEnabled())
             FAction();
         return QObject::eventFilter(watched, event);
@@ -724,7 +726,7 @@ void TQxMainFrameTopics::FillRSSPanel()
     const QString type = CurrentType();
     const bool page = type == u"page"_s;
     const bool album = type == u"album"_s;
-    if (!topic || !site || topic->IsProtected() || !site->UseRSS() ||
+    if (!topic || !site || QxSettings::Get(*topic, TQxTopic::kRowIsProtected) || !site->UseRSS() ||
         (!page && !album && type != u"catalogue"_s)) {
         pnlTopicRSS->setVisible(false);
         return;
