@@ -581,6 +581,63 @@ public:
     bool EditLocalMenu(bool bUseCheckbox);
     // The meta data dialog; a null Sender opens it on its date and keywords tabs.
     void btnCustomHeadClick(QObject *Sender);
+    // Page options.
+    void chkNoNavStructClick();
+    void chkUnderConstructionClick();
+    void chkTocClick();
+    void chkNoFooterClick();
+    void chkNoFrameClick();
+    // The local-menu box and its "configure..." text share this handler; Sender tells them apart.
+    void chkTopicLocalMenuClick(QObject *Sender);
+    void imgLocalMenuHlpClick();
+    // The advice of the local-menu help image.
+    static QString LocalMenuAdvice();
+    void chkParaEffectOnceClick();
+    void imgParagEffectOnceClick();
+    void chkToogleParagsClick();
+    void htmToggleParagConfigLinkClick();
+    void chkShowParagLinkBtnClick();
+    void btnParagLinkBtnHelpClick();
+    void chkForceRefreshClick();
+    void edtRefreshIntervalChange();
+    // Security.
+    void chkProtectedClick();
+    void rbtPasswordClick();
+    void rbtLoginClick();
+    void chkShowPasswordClick();
+    void btnSelectUsersClick();
+    void sbtWatermarkPicsClick();
+    void edtPasswordChange();
+    // A fresh topic password: 12 lower-case hexadecimal digits of the system's random source.
+    static QString NewTopicPassword();
+    // Search engines.
+    void edtMETATitleChange();
+    void mmoMETADescriptionChange();
+    void edtTFChange();
+    void btnTFValidateClick();
+    void chkMETADisableRobotsClick();
+    void chkDisableLocalSEClick();
+    void cbxSitemapChangeFreqChange();
+    void cbxSitemapPriorityChange();
+    void chkNoCacheClick();
+    // RSS.
+    void rbtRSSModeClick();
+    // The entry at row of lbxRSSItems had its tick clicked.
+    void lbxRSSItemsClickCheck(int row);
+    void chkRSSAutoAddNewItemsClick();
+    // Share buttons (fromLink: the "configure..." link) and comments.
+    void chkShareClick(bool fromLink);
+    void chkISBlogClick();
+    // Opens the address of a maker link number through the frame's address opener.
+    void OpenHelpLink(int linkNumber);
+    // The search engines' help: an image beside the priority list and a text under the section.
+    void AddSEOHelp();
+    QToolButton *imgSitemapPriorityInfo = nullptr;
+    TDzHTMLText *HTMLabel1 = nullptr;
+    // The file-name field is being rewritten by its own change handler.
+    bool FTFChanging = false;
+    // A click on the share text waits for its turn: a click on its link cancels it.
+    bool FShareTextClickPending = false;
     // ---- end of topic settings handlers ----
 
     // ---- Group, album and catalogue settings ----

@@ -158,16 +158,7 @@ void TQxMainFrameTopics::MsgOpenUrl(const QString &message)
 
 void TQxMainFrameTopics::MsgEditMetaAuthor(const QString &)
 {
-    if (!FCurrentTopic)
-        return;
-    TQxDialogMetaPropsArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    args.ShowOpenGraphTab = false;
-    args.ShowHeadTab = false;
-    const TQxDialogMetaPropsResult result = OpenDialogMetaProps(args);
-    if (result.IsOK() && result.FReloadPageNeeded)
-        sbtReloadClick();
+    btnCustomHeadClick(nullptr);
 }
 
 void TQxMainFrameTopics::MsgEditRelProd(const QString &)
@@ -267,11 +258,7 @@ void TQxMainFrameTopics::MsgToTopButton(const QString &)
 
 void TQxMainFrameTopics::MsgLocalMenu(const QString &)
 {
-    TQxDialogTopicMenuArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    args.bUseCheckbox = true;
-    OpenDialogTopicMenu(args);
+    EditLocalMenu(true);
 }
 
 void TQxMainFrameTopics::MsgSelThemeElement(const QString &message)
