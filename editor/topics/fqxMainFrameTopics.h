@@ -44,6 +44,7 @@ class TQxMainForm;
 class TQxSite;
 class TQxTopic;
 class TQxTopicComboBox;
+struct TQxDialogMetaPropsArgs;
 class TXMLTag;
 
 // The topics step of the main window (frame 40): the new-topic page, and the editing page with
@@ -581,6 +582,8 @@ public:
     bool EditLocalMenu(bool bUseCheckbox);
     // The meta data dialog; a null Sender opens it on its date and keywords tabs.
     void btnCustomHeadClick(QObject *Sender);
+    // The meta data dialog of the topic on its date and keywords tabs, with its caption.
+    TQxDialogMetaPropsArgs KeywordsMetaPropsArgs(TQxTopic *ATopic);
     // Page options.
     void chkNoNavStructClick();
     void chkUnderConstructionClick();
@@ -748,8 +751,7 @@ public:
     void pbxElmBkgPaint(QPainter &painter);
     void DrawButtonStyle(QPainter *painter, const QStyleOptionViewItem &option,
                          const QString &entry);
-    void DrawLoginIcon(QPainter *painter, const QStyleOptionViewItem &option,
-                       const QString &entry);
+    void DrawLoginIcon(QPainter *painter, const QStyleOptionViewItem &option, const QString &entry);
     // Sets (an empty value removes) a CSS property of the element selected in the theme tree;
     // the theme editor provides it, unset nothing happens.
     std::function<void(const QString &property, const QString &value)> FSetSelectedElementStyle;

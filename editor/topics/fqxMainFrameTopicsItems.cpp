@@ -553,17 +553,7 @@ void TQxMainFrameTopics::mnuGroupItemEditMetaClick(QObject *)
     TQxTopic *topic = GroupCommandTopic();
     if (!topic)
         return;
-    TQxDialogMetaPropsArgs args;
-    args.AOwner = this;
-    args.ATopic = topic;
-    QString keywords = btnCustomTags ? btnCustomTags->text() : QString();
-    keywords.replace(u"&&"_s, u"&"_s);
-    args.Caption = _("Modify") + u' ' + keywords + u" ("_s + topic->TopicName() + u')';
-    args.ShowOpenGraphTab = false;
-    args.ShowHeadTab = false;
-    args.tabAuthor = true;
-    args.tabKeywords = true;
-    if (OpenDialogMetaProps(args).IsOK())
+    if (OpenDialogMetaProps(KeywordsMetaPropsArgs(topic)).IsOK())
         sbtReloadClick();
 }
 

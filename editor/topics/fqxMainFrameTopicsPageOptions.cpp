@@ -680,25 +680,33 @@ void TQxMainFrameTopics::chkNoCacheClick()
     FCurrentTopic->SetNoCache(chkNoCache->isChecked());
 }
 
+TQxDialogMetaPropsArgs TQxMainFrameTopics::KeywordsMetaPropsArgs(TQxTopic *ATopic)
+{
+    TQxDialogMetaPropsArgs args;
+    args.AOwner = this;
+    args.ATopic = ATopic;
+    QString button = btnCustomTags ? btnCustomTags->text() : QString();
+    button.replace(u"&&"_s, u"&"_s);
+    args.Caption = _("Modify") + u' ' + button + u" ("_s + ATopic->TopicName() + u')';
+    args.ShowOpenGraphTab = false;
+    args.ShowHeadTab = false;
+    args.tabAuthor = true;
+    args.tabKeywords = true;
+    return args;
+}
+
 void TQxMainFrameTopics::btnCustomHeadClick(QObject *Sender)
 {
     // A special page has no meta data of its own.
     if (!FCurrentTopic)
         return;
-    TQxDialogMetaPropsArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
+    TQxDialogMetaPropsArgs args = KeywordsMetaPropsArgs(FCurrentTopic);
     if (Sender && Sender == btnCustomHead) {
+        args = TQxDialogMetaPropsArgs();
+        args.AOwner = this;
+        args.ATopic = FCurrentTopic;
         args.tabAuthor = false;
         args.tabKeywords = false;
-    } else {
-        QString button = btnCustomTags->text();
-        button.replace(u"&&"_s, u"&"_s);
-        args.Caption = _("Modify") + u' ' + button + u" ("_s + FCurrentTopic->TopicName() + u')';
-        args.ShowOpenGraphTab = false;
-        args.ShowHeadTab = false;
-        args.tabAuthor = true;
-        args.tabKeywords = true;
     }
     const TQxDialogMetaPropsResult result = OpenDialogMetaProps(args);
     if (!result.IsOK() || !result.FReloadPageNeeded)

@@ -124,31 +124,6 @@ TQxSettingsSection *SectionOf(TNKLabel *header)
     return header ? dynamic_cast<TQxSettingsSection *>(header->parentWidget()) : nullptr;
 }
 
-template <class T>
-T *Make(QWidget *parent, const QString &name, const char *caption = nullptr)
-{
-    auto *control = new T(parent);
-    control->setObjectName(name);
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel>)
-        if (caption)
-            control->setText(QString::fromUtf8(caption));
-    return control;
-}
-
-QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
-                    bool translated)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->addItems(entries);
-    // A long entry must not widen the side panel.
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(6);
-    if (!translated)
-        ExcludeFromTranslation(list);
-    return list;
-}
-
 QToolButton *MakeHelp(QWidget *parent, const QString &name)
 {
     auto *help = new QToolButton(parent);

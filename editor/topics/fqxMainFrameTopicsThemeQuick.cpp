@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using namespace QxTopicsStep;
 
 namespace {
 
@@ -129,30 +130,6 @@ QGroupBox *Group(QWidget *parent, QVBoxLayout *column, const QString &name, cons
     group->setObjectName(name);
     column->addWidget(group);
     return group;
-}
-
-template <class T>
-T *Make(QWidget *parent, const QString &name, const char *caption = nullptr)
-{
-    auto *control = new T(parent);
-    control->setObjectName(name);
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_base_of_v<QLabel, T>)
-        if (caption)
-            control->setText(QString::fromUtf8(caption));
-    return control;
-}
-
-QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
-                    bool translated)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->addItems(entries);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(6);
-    if (!translated)
-        ExcludeFromTranslation(list);
-    return list;
 }
 
 } // namespace

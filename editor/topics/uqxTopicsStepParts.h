@@ -2,13 +2,18 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "locale/widgets/uqxTranslateForms.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <type_traits>
 
 // The small builders and rules that the units of the topics step share.
 namespace QxTopicsStep {
@@ -34,6 +39,34 @@ inline void FillWith(QWidget *parent, QWidget *child)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(child);
+}
+
+// A control with its component name and, for a button or a label, its caption (translated with
+// the form).
+template <class T>
+T *Make(QWidget *parent, const QString &name, const char *caption = nullptr)
+{
+    auto *control = new T(parent);
+    control->setObjectName(name);
+    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_base_of_v<QLabel, T>)
+        if (caption)
+            control->setText(QString::fromUtf8(caption));
+    return control;
+}
+
+// A list of the entries; entries that are values, not words, stay out of the form's translation.
+inline QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
+                           bool translated)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->addItems(entries);
+    // A long entry must not widen the side panel.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(6);
+    if (!translated)
+        ExcludeFromTranslation(list);
+    return list;
 }
 
 inline QFrame *MakePanel(QWidget *parent, const QString &name)
