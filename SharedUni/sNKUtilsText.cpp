@@ -152,6 +152,20 @@ QString FormatText(const QString &format, const QString &value)
     return result;
 }
 
+QString FormatText(const QString &format, const QStringList &values)
+{
+    QString result = format;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = result.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        result.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return result;
+}
+
 int ReversePos(const QString &sub, const QString &text)
 {
     if (sub.isEmpty())

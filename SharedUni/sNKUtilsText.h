@@ -51,6 +51,8 @@ QString CopyBetween(const QString &text, const QString &startMarker, const QStri
 QString IncludeTrailingBackslash(const QString &text);
 // The text with its first "%s" replaced by value: the placeholder of translated messages.
 QString FormatText(const QString &format, const QString &value);
+// The text with each "%s" in turn replaced by the next value; inserted values are never searched.
+QString FormatText(const QString &format, const QStringList &values);
 
 // True when the text is an e-mail address as the program accepts one: lower-case letters,
 // digits, "_" and "-" in dotted parts, one "@", and a final domain part of 2 to 20 letters.

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
@@ -91,20 +92,6 @@ void SetTextColour(QWidget *control, QPalette::ColorRole role, const QColor &col
     QPalette colours = control->palette();
     colours.setColor(role, colour);
     control->setPalette(colours);
-}
-
-// Replaces each "%s" of the format by the next argument.
-QString FormatArgs(QString format, const QStringList &args)
-{
-    qsizetype from = 0;
-    for (const QString &arg : args) {
-        const qsizetype at = format.indexOf(u"%s"_s, from);
-        if (at < 0)
-            break;
-        format.replace(at, 2, arg);
-        from = at + arg.size();
-    }
-    return format;
 }
 
 } // namespace
@@ -352,7 +339,7 @@ QString TQxMainFrameTopics::LocalMenuAdvice()
         link = share.mid(start + 1, end < 0 ? -1 : end - start - 1);
     }
     const auto bold = [](const QString &text) { return u"<b>"_s + text.trimmed() + u"</b>"_s; };
-    return FormatArgs(_("To use a local menu you need to activate both the options %s and %s, "
+    return FormatText(_("To use a local menu you need to activate both the options %s and %s, "
                         "then use the %s link."),
                       {bold(noNav), bold(_("No theme")), bold(link)});
 }

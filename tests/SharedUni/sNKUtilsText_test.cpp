@@ -181,6 +181,17 @@ TEST(UtilsTextCut, FormatText_ReplacesTheFirstPlaceholderOnly)
     EXPECT_EQ(FormatText(QStringLiteral("%s"), QStringLiteral("%s%s")), QStringLiteral("%s%s"));
 }
 
+TEST(UtilsTextCut, FormatText_FillsThePlaceholdersInTurnAndNeverItsOwnValues)
+{
+    const QString format = QStringLiteral("use %s and %s, then %s.");
+    EXPECT_EQ(FormatText(format, QStringList{QStringLiteral("%s"), QStringLiteral("b")}),
+              QStringLiteral("use %s and b, then %s."));
+    EXPECT_EQ(FormatText(format, QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                             QStringLiteral("c"), QStringLiteral("d")}),
+              QStringLiteral("use a and b, then c."));
+    EXPECT_EQ(FormatText(format, QStringList()), format);
+}
+
 TEST(UtilsTextSearch, ReversePosAndCountOccurrences)
 {
     struct Case
