@@ -48,6 +48,7 @@ namespace {
 constexpr int kGroupHelpLink = 97;
 // Height of the entries of the layout lists and of the link style list.
 constexpr int kLayoutEntryHeight = 60;
+constexpr int kLayoutEntryWidth = 96;
 constexpr int kLinkStyleEntryHeight = 32;
 
 QString LayoutFolder()
@@ -315,6 +316,8 @@ void TQxMainFrameTopics::ConnectLayoutSettings()
                                                   : option.palette.base());
                 DrawCentred(painter, option.rect, LoadPicture(LayoutPictureFile(list, row)));
             });
+        // The dropped-down list shows the pictures at their size, wider than the closed box.
+        list->view()->setMinimumWidth(kLayoutEntryWidth);
     }
     cbxCatalogLayout->setMaxVisibleItems(14);
 
