@@ -65,8 +65,25 @@ void TQxChromiumView::RunJS(const QString &script)
 
 void TQxChromiumView::Reload()
 {
-    if (FPage)
-        FPage->triggerAction(QWebEnginePage::Reload);
+    if (!FPage)
+        return;
+    // The browser drops a reload asked for while a load runs: the page would keep showing what
+    // it was before the change that asked. It is made once that load ends, however many asked.
+    if (FPage->isLoading()) {
+        if (!FReloadPending) {
+            FReloadPending = true;
+            connect(
+                FPage, &QWebEnginePage::loadFinished, this,
+                [this] {
+                    FReloadPending = false;
+                    if (FPage)
+                        FPage->triggerAction(QWebEnginePage::Reload);
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    FPage->triggerAction(QWebEnginePage::Reload);
 }
 
 void TQxChromiumView::SetSelText(const QString &selector, const QString &text, bool bSetAsHtml)

@@ -28,6 +28,7 @@ public:
 
     // Runs the script as given (its line breaks kept) in the page's main frame.
     void RunJS(const QString &script) override;
+    // Reloads the page; asked for while a load runs, once that load has ended.
     void Reload() override;
 
     // The content of the matching elements: as HTML, or as plain text.
@@ -58,6 +59,8 @@ private:
     QPointer<TQxDesignWebPage> FPage;
     QPointer<QWidget> FView;
     std::atomic<bool> FLoadCompleted{true};
+    // A reload waits for the end of the load in progress.
+    bool FReloadPending = false;
     // The last load did not end within its wait: the next load does not wait for it again.
     bool FLoadAbandoned = false;
 };

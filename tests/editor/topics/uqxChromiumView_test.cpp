@@ -382,6 +382,26 @@ TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATim
     EXPECT_TRUE(view->LoadHtmlFile(first)); // the flag was cleared on the refusals' way out
 }
 
+TEST_F(ChromiumViewTest, AReloadAskedForWhileThePageLoadsIsMadeOnceThatLoadEnds)
+{
+    ASSERT_TRUE(show(QString()));
+    // As a setting changed right after the page said it was complete, before the browser's own
+    // end of the load.
+    int asked = 0;
+    const QMetaObject::Connection meanwhile =
+        QObject::connect(page.get(), &QWebEnginePage::loadStarted, view.get(), [&] {
+            if (asked++ == 0)
+                view->Reload();
+        });
+    QSignalSpy finished(page.get(), &QWebEnginePage::loadFinished);
+    page->triggerAction(QWebEnginePage::Reload);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 20000));
+    QObject::disconnect(meanwhile);
+    EXPECT_EQ(asked, 2);
+    // Nothing more is pending.
+    EXPECT_FALSE(finished.wait(1500));
+}
+
 TEST_F(ChromiumViewTest, ALoadThatNeverEndsGivesUpAfterItsBound)
 {
     const QString hang = writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString()));
