@@ -177,7 +177,10 @@ void TQxMainFrameTopics::MsgEditCalEvents(const QString &)
         sbtReloadClick();
 }
 
-void TQxMainFrameTopics::MsgItemsGridView(const QString &) {}
+void TQxMainFrameTopics::MsgItemsGridView(const QString &)
+{
+    imgSwitchToCatalogGridViewClick();
+}
 
 void TQxMainFrameTopics::MsgItemsImport(const QString &)
 {

@@ -35,6 +35,23 @@ namespace fqxMainFrameTopicsCommands_test {
 
 using namespace Qt::StringLiterals;
 
+// A shop step that only records the page it was shown on.
+class ShopStepStub : public TQxCustomMainForm
+{
+public:
+    explicit ShopStepStub(QWidget *parent)
+        : TQxCustomMainForm(parent)
+    {
+        FFrameID = 30;
+    }
+    void OnActivate(bool bActivate, int Tag) override
+    {
+        if (bActivate)
+            FShownWithTag = Tag;
+    }
+    int FShownWithTag = -1;
+};
+
 class TopicsCommandsTest : public TopicsStepTest
 {
 protected:
@@ -445,6 +462,12 @@ TEST_F(TopicsCommandsTest, CatalogueToolsNeedPrices)
     send(u"items_export"_s);
     EXPECT_EQ(imports, 1);
     EXPECT_EQ(exports, 1);
+    // The grid view is the products page of the shop step.
+    auto *shopStep = new ShopStepStub(form->PageControlMain);
+    form->PageControlMain->addWidget(shopStep);
+    send(u"items_gridview"_s);
+    EXPECT_EQ(shopStep->FShownWithTag, 3);
+    shopStep->FShownWithTag = -1;
     shop->FXMLData->WriteString(u"general.useprice"_s, u"0"_s);
     ASSERT_FALSE(shop->UsePrice());
     send(u"items_import"_s);
@@ -452,6 +475,7 @@ TEST_F(TopicsCommandsTest, CatalogueToolsNeedPrices)
     send(u"items_gridview"_s);
     EXPECT_EQ(imports, 1);
     EXPECT_EQ(exports, 1);
+    EXPECT_EQ(shopStep->FShownWithTag, -1);
 }
 
 TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicAndRunTheirMenuCommand)
