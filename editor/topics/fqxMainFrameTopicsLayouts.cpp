@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -63,13 +64,23 @@ QColor ToQColor(TColor color)
 }
 
 // The picture file as a 32-bit image; null when the file is missing or unreadable.
+// The layout pictures are program data that do not change while it runs: each is read once,
+// not at every paint of a list entry.
 QImage LoadPicture(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFile::exists(fileName))
+    static QHash<QString, QImage> pictures;
+    if (fileName.isEmpty())
         return {};
-    TBitmap32 bitmap;
-    LoadPictureFile(bitmap, fileName);
-    return bitmap.ToImage();
+    if (const auto known = pictures.constFind(fileName); known != pictures.cend())
+        return *known;
+    QImage picture;
+    if (QFile::exists(fileName)) {
+        TBitmap32 bitmap;
+        LoadPictureFile(bitmap, fileName);
+        picture = bitmap.ToImage();
+    }
+    pictures.insert(fileName, picture);
+    return picture;
 }
 
 // Draws the entries of a list with a function of the painter, the rectangle and the row, in
