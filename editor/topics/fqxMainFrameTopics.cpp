@@ -102,6 +102,9 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     lbxTopicsArticle->hide();
 
     BuildEditingPage();
+    MakeNewTopicSharedControls();
+    BuildNewTopicPage();
+    BuildPageOptionPages();
     BuildPreviewToolbar();
     BuildSettingsPanel();
     BuildTopicToolbar();
@@ -146,6 +149,8 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     sbtNewTopic->setToolTip(_("Import") + u" / "_s + _("Add a new topic"));
     mnuGroupDelete->setText(_("Delete this group") + u"..."_s);
     SetUpSettingsCaptions();
+    SetUpNewTopicCaptions();
+    SetPageOptionSamples();
     ApplyToolbarState();
     // A preview of the site opens on the topic being edited.
     SetPreviewPageHook([this]() -> QString {
@@ -221,9 +226,6 @@ void TQxMainFrameTopics::BuildEditingPage()
     crwWireFrames->setObjectName(u"crwWireFrames"_s);
     auto *wireLayout = new QVBoxLayout(crwWireFrames);
     wireLayout->setContentsMargins(0, 0, 0, 0);
-    auto *createLayout = new QVBoxLayout(tabCreateTopic);
-    createLayout->addWidget(crwWireFrames, 1);
-    createLayout->addWidget(lbxTopicsArticle);
 }
 
 void TQxMainFrameTopics::BuildPreviewToolbar()
@@ -258,7 +260,8 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
     edtFindText->setFixedSize(120, 24);
     sbtFindText = MakeButton(bar, u"sbtFindText"_s, N_("Search of text in this page"));
     sbtNewTopic = MakeButton(bar, u"sbtNewTopic"_s, N_("Add a new topic"));
-    connect(sbtNewTopic, &QToolButton::clicked, this, [this] { nklStartNewTopicClick(); });
+    connect(sbtNewTopic, &QToolButton::clicked, this,
+            [this] { nklStartNewTopicClick(sbtNewTopic); });
     sbtEditMenu = MakeButton(bar, u"sbtEditMenu"_s, N_("Edit menu"));
     sbtTopicProps = MakeButton(bar, u"sbtTopicProps"_s, N_("Topic settings"));
     connect(sbtTopicProps, &QToolButton::clicked, this,
@@ -456,25 +459,6 @@ void TQxMainFrameTopics::nklCreateTopicCancelClick()
     ShowEditingPage(true);
 }
 
-void TQxMainFrameTopics::nklStartNewTopicClick()
-{
-    ShowEditingPage(false);
-}
-
-void TQxMainFrameTopics::nklSiteIntroPageClick()
-{
-    TQxSite *site = Site();
-    if (!site)
-        return;
-    ShowEditingPage(true);
-    const int index =
-        TopicListIndexOf(cbxTopicList, TQxPageRef(site->GetTopicFromUID(site->SiteIntroPageUID())));
-    if (index < 1)
-        return;
-    cbxTopicList->setCurrentIndex(index);
-    lbxTopicListClick();
-}
-
 void TQxMainFrameTopics::ShowEditingPage(bool bEditing)
 {
     FramePageControl->setCurrentWidget(bEditing ? tabTopicProps : tabCreateTopic);
@@ -657,10 +641,7 @@ void TQxMainFrameTopics::CreateBrowsers()
     if (crmPreview)
         return;
     FCrmCreated = false;
-    crmWireFrames = new QWebEngineView(crwWireFrames);
-    crmWireFrames->setObjectName(u"crmWireFrames"_s);
-    crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
-    crwWireFrames->layout()->addWidget(crmWireFrames);
+    CreateModelBrowser();
 
     FDesignProfile = MakeDesignProfile(FDesignContext);
     FPreviewPage = new TQxDesignWebPage(FDesignProfile, FDesignContext);
@@ -943,7 +924,6 @@ void TQxMainFrameTopics::WMPreviewLoadingStateChange(int enable)
     btnBrowseBack->setEnabled(enable == 1);
 }
 
-void TQxMainFrameTopics::WMWireFrameJsDialog() {}
 
 void TQxMainFrameTopics::WMDelPara()
 {

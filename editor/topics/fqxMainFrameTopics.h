@@ -76,8 +76,6 @@ public:
     void tabFrameBrickShow();
     void tabTopicGeneralShow();
     void nklCreateTopicCancelClick();
-    void nklStartNewTopicClick();
-    void nklSiteIntroPageClick();
     void sbtBizSettingsClick();
     // One frame of a video of the site's "_capturetmp" folder; empty on any failure.
     QString GrabVideoFrame(const QString &VideoFile, int Second) const;
@@ -190,7 +188,6 @@ public:
 
     // Handlers reached by queued calls (the window messages of the step).
     Q_INVOKABLE void WMSelectTopic(const QString &designUrl);
-    Q_INVOKABLE void WMWireFrameJsDialog();
     Q_INVOKABLE void WMPreviewLoadingStateChange(int enable);
     Q_INVOKABLE void WMUpdateMainTopicButtons();
     Q_INVOKABLE void WMDelPara();
@@ -564,7 +561,6 @@ public:
     QListWidget *lbxBtnStyles = nullptr;
     QListWidget *lbxTopicsArticle = nullptr;
     QWebEngineView *crmPreview = nullptr;
-    QWebEngineView *crmWireFrames = nullptr;
     // The preview toolbar's own components.
     QMenu *popDevices = nullptr;
     QFrame *pnlViewport = nullptr;
@@ -790,6 +786,50 @@ public:
     QComboBox *cbxOpacity = nullptr;
     QCheckBox *chkFlatButtons = nullptr;
     // ---- end of theme quick settings ----
+
+    // ---- New-topic page ----
+    // The controls several parts of the page read; made before the page is laid out.
+    void MakeNewTopicSharedControls();
+    // Lays out the page, making its own controls; runs before the form is translated.
+    void BuildNewTopicPage();
+    // Captions that join translated words; runs after the form was translated.
+    void SetUpNewTopicCaptions();
+    // Sender: the button or menu entry that asks (null: code).
+    void nklStartNewTopicClick(QObject *Sender = nullptr);
+    void nklSiteIntroPageClick();
+    QStackedWidget *pgcPageOptions = nullptr;
+    QComboBox *cbxNewTopicParags = nullptr;
+    QComboBox *cbxNewTopicPanels = nullptr;
+    QRadioButton *rbtPageNormal = nullptr;
+    QRadioButton *rbtPageParallax = nullptr;
+    QFrame *pnlAddToGroup = nullptr;
+    QCheckBox *chkAddToGroup = nullptr;
+    QComboBox *cbxAddToGroup = nullptr;
+    QCheckBox *chkAddToGroupBeggining = nullptr;
+    // The files chosen in an open dialog (empty: cancelled). filter is in the form
+    // "Label|*.a;*.b|Label 2|*.c"; folder is where the dialog starts (empty: its own choice);
+    // several: more than one file may be chosen. Each chosen file exists.
+    QStringList ChooseFilesToOpen(const QString &title, const QString &folder,
+                                  const QString &filter, bool several);
+    // Replaces the dialog of ChooseFilesToOpen, with the same arguments; empty: the dialog.
+    std::function<QStringList(const QString &title, const QString &folder,
+                              const QString &filter, bool several)>
+        FChooseFilesToOpen;
+    // ---- end of new-topic page ----
+
+    // ---- Option controls of the new-topic page ----
+    // Adds the model option pages to pgcPageOptions; runs before the form is translated.
+    void BuildPageOptionPages();
+    // The sample values of the option controls; runs after the form was translated.
+    void SetPageOptionSamples();
+    // ---- end of option controls of the new-topic page ----
+
+    // ---- Page-model picker ----
+    // Makes the model browser crmWireFrames inside crwWireFrames (with the design browser).
+    void CreateModelBrowser();
+    Q_INVOKABLE void WMWireFrameJsDialog();
+    QWebEngineView *crmWireFrames = nullptr;
+    // ---- end of page-model picker ----
 
 signals:
     // The design page reported the end of its load ("load_complete").

@@ -352,7 +352,7 @@ void TQxMainFrameTopics::BuildContextMenus()
     separator(popGroupItems, "mnuGroupItemsSep3");
     mnuGroupTopicEdit = entry(popGroupItems, "mnuGroupTopicEdit", N_("Edit group content"));
     mnuGroupItemAddTopic = entry(popGroupItems, "mnuGroupItemAddTopic", N_("Add a new topic"));
-    on(mnuGroupItemAddTopic, &TQxMainFrameTopics::nklStartNewTopicClick);
+    onSender(mnuGroupItemAddTopic, &TQxMainFrameTopics::nklStartNewTopicClick);
     onSender(mnuEditGroupItemText, &TQxMainFrameTopics::mnuEditGroupItemTextClick);
     onSender(mnuGroupItemMoveUp, &TQxMainFrameTopics::mnuGroupItemMoveUpClick);
     onSender(mnuGroupItemMoveDown, &TQxMainFrameTopics::mnuGroupItemMoveDownClick);

@@ -1,0 +1,3 @@
+// Tests of the topics step frame.
+
+#include "support/TopicsStepFixture.h"
