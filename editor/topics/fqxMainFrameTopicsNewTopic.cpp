@@ -261,11 +261,11 @@ void TQxMainFrameTopics::BuildNewTopicPage()
     crwWireFrames->setParent(pnlWireFrames);
     crwWireFrames->show();
     FillWith(pnlWireFrames, crwWireFrames);
-    body->addWidget(pnlWireFrames, 3);
+    body->addWidget(pnlWireFrames, 1);
 
     // The options of the type and of the model.
     pnlTabsNewContent = MakePanel(content, u"pnlTabsNewContent"_s);
-    pnlTabsNewContent->setMinimumWidth(380);
+    pnlTabsNewContent->setMinimumWidth(500);
     auto *options = Column(pnlTabsNewContent, 6);
     lblStartingTemplate =
         Make<QLabel>(pnlTabsNewContent, u"lblStartingTemplate"_s, N_("Page content"));
@@ -276,7 +276,7 @@ void TQxMainFrameTopics::BuildNewTopicPage()
     pgcControlNewTopic = new QStackedWidget(pnlTabsNewContent);
     pgcControlNewTopic->setObjectName(u"pgcControlNewTopic"_s);
     options->addWidget(pgcControlNewTopic, 1);
-    body->addWidget(pnlTabsNewContent, 2);
+    body->addWidget(pnlTabsNewContent, 1);
     tabNewPage = MakePage(pgcControlNewTopic, u"tabNewPage"_s);
     tabNewAlbum = MakePage(pgcControlNewTopic, u"tabNewAlbum"_s);
     tabNewCatalogue = MakePage(pgcControlNewTopic, u"tabNewCatalogue"_s);
@@ -314,15 +314,16 @@ void TQxMainFrameTopics::BuildNewTopicPage()
         lblNewTopicPanels->setBuddy(cbxNewTopicPanels);
         chkNewTopicParagCentered = Make<QCheckBox>(tabNewPage, u"chkNewTopicParagCentered"_s,
                                                    N_("Centered paragraph title"));
+        for (QLabel *label : {lblNewTopicParags, lblNewTopicPanels})
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         counts->addWidget(lblNewTopicParags);
         counts->addWidget(cbxNewTopicParags);
         counts->addSpacing(8);
         counts->addWidget(lblNewTopicPanels);
         counts->addWidget(cbxNewTopicPanels);
-        counts->addSpacing(8);
-        counts->addWidget(chkNewTopicParagCentered);
         counts->addStretch(1);
         column->addLayout(counts);
+        column->addWidget(chkNewTopicParagCentered);
         chkNewTopicParagLinks = Make<QCheckBox>(tabNewPage, u"chkNewTopicParagLinks"_s,
                                                 N_("End paragraphs with links"));
         chkNewTopicPanelLinks =
@@ -339,6 +340,7 @@ void TQxMainFrameTopics::BuildNewTopicPage()
         rbtPageParallax->hide();
         pgcPageOptions->setParent(tabNewPage);
         column->addWidget(pgcPageOptions, 1);
+        column->addWidget(Make<QLabel>(tabNewPage, u"lblNewPagePics"_s, N_("Pictures")));
         btnAddNewPagePics =
             IconButton(tabNewPage, u"btnAddNewPagePics"_s, N_("Add pictures"), "plus");
         const QList<QToolButton *> moves =
@@ -480,6 +482,11 @@ void TQxMainFrameTopics::BuildNewTopicPage()
         newPages->addWidget(cbxArticlesParagCount);
         newPages->addWidget(lblArticlesParag);
         newPages->addStretch(1);
+        // The row keeps its words whole rather than squeezing them.
+        for (QWidget *part :
+             {static_cast<QWidget *>(rbtArticleWithNewPages),
+              static_cast<QWidget *>(lblArticlesNewPage), static_cast<QWidget *>(lblArticlesParag)})
+            part->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         articleColumn->addLayout(newPages);
         rbtArticleWithExistingPages =
             Make<QRadioButton>(pnlNewArticleOptions, u"rbtArticleWithExistingPages"_s,
