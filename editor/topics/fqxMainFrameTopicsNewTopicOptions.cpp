@@ -548,13 +548,9 @@ void TQxMainFrameTopics::BuildPageOptionPages()
 
 void TQxMainFrameTopics::SetPageOptionSamples()
 {
-    // The article start options belong to the wizard's own page, when it has made them.
-    if (auto *count = findChild<QComboBox *>(u"cbxArticlesNewPageCount"_s))
-        count->setCurrentIndex(0);
-    if (auto *count = findChild<QComboBox *>(u"cbxArticlesParagCount"_s))
-        count->setCurrentIndex(count->count() > 1 ? 1 : count->count() - 1);
-    if (auto *withPages = findChild<QRadioButton *>(u"rbtArticleWithNewPages"_s))
-        withPages->setChecked(true);
+    cbxArticlesNewPageCount->setCurrentIndex(0);
+    cbxArticlesParagCount->setCurrentIndex(1);
+    rbtArticleWithNewPages->setChecked(true);
 
     const TQxSite *site = Site();
     edtNoteTitle->setText(u"Zanvo V13"_s);
@@ -612,6 +608,14 @@ void TQxMainFrameTopics::SetPageOptionSamples()
         cbxPageBkgVideo->setCurrentIndex(0);
     rbtPageBkgVideo->setText(_("HTML5 Video").replace(u"HTML5"_s, QString()).trimmed());
     lblPagePollChoices->setText(lblPagePollChoices->text().remove(u':').trimmed());
+    // "How to get a "background video" ?" gives "Background video".
+    const QString videoHelp = _("How to get a \"background video\" ?");
+    const qsizetype open = videoHelp.indexOf(u'"');
+    const qsizetype close = open < 0 ? -1 : videoHelp.indexOf(u'"', open + 1);
+    QString videoCaption = close < 0 ? videoHelp : videoHelp.mid(open + 1, close - open - 1);
+    if (!videoCaption.isEmpty())
+        videoCaption[0] = videoCaption.at(0).toUpper();
+    chkUseBkgVideo->setText(videoCaption);
 
     htmVideoH5Info->SetText(u"<a:video>"_s + _("About video formats...") + u"</a>"_s);
     htmAudioH5Info->SetText(u"<a:audio>"_s + _("About audio formats...") + u"</a>"_s);
@@ -667,10 +671,7 @@ void TQxMainFrameTopics::rbtPageNormalClick()
 
 void TQxMainFrameTopics::btnAddBkgImgClick()
 {
-    const QStringList files = ChooseFilesToOpen(
-        _("Add pictures"), QString(),
-        u"Images (*.gif;*.png;*.webp;*.jpg;*.jpeg)|*.gif;*.png;*.webp;*.jpg;*.jpeg"_s, true);
-    for (const QString &file : files)
+    for (const QString &file : opd2Execute())
         lbxPageBkgImg->addItem(file);
 }
 

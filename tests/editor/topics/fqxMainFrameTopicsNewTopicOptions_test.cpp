@@ -360,6 +360,7 @@ TEST_F(NewTopicOptionsTest, SampleValuesAfterConstruction)
     EXPECT_EQ(frame->lblChartName1->text(), u"Name 1"_s);
     EXPECT_EQ(frame->edtChartName2->text(), u"Name 2"_s);
     EXPECT_EQ(frame->rbtPageBkgVideo->text(), u"Video"_s);
+    EXPECT_EQ(frame->chkUseBkgVideo->text(), u"Background video"_s);
     EXPECT_EQ(frame->cbxRating->currentText(), u"5=5"_s);
     EXPECT_EQ(frame->cbxObjTimelinePanels->currentIndex(), 3);
     EXPECT_EQ(frame->cbxObjTimelineSort->currentIndex(), 2);
