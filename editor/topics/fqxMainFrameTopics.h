@@ -823,6 +823,8 @@ public:
     QMenu *popImportTopic = nullptr;
     QAction *mnuAddNexTopic = nullptr, *mnuImportTopic = nullptr;
     void mnuImportTopicClick();
+    // The map sample of a new page: the site's title, the shop's address and a sample place.
+    void SetNewTopicMapSample();
     void tabCreateTopicShow();
     // Sender: the clicked type button, or null when code reshapes the page.
     void rbtAddTopicTypeClick(QObject *Sender);

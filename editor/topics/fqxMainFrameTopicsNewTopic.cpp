@@ -9,8 +9,11 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
+#include "app/sNKColorBox.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
+#include "generator/paragraphs/uqxParaMap.h"
+#include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -625,6 +629,7 @@ void TQxMainFrameTopics::SetUpNewTopicCaptions()
     AutoSizeRadioButton(rbtAddIntro);
     pnlLinkIntroPage->setToolTip(nklSiteIntroPage->text());
     mnuAddNexTopic->setText(_("Add a new topic"));
+    lbxPageBkgImg->setItemDelegate(new TQxPictureListDelegate(lbxPageBkgImg));
 }
 
 void TQxMainFrameTopics::nklStartNewTopicClick(QObject *Sender)
@@ -654,6 +659,17 @@ void TQxMainFrameTopics::nklStartNewTopicClick(QObject *Sender)
     pgcControlNewTopic->setCurrentIndex(0);
     rbtPageNormal->setChecked(true);
     rbtPageParallax->setChecked(false);
+    pgcPageOptions->setCurrentWidget(tabPageNormalOptions);
+    rbtPageBkgImg->setChecked(true);
+    rbtPageBkgColor->setChecked(false);
+
+    const TColor colours[] = {0x36C5FF, 0xCCCCFF, 0xFFCCCC, 0xCCFFCC, 0x996699};
+    TNKColorBox *boxes[] = {clrBkg1, clrBkg2, clrBkg3, clrBkg4, clrBkg5};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->SetSelected(colours[i]);
+    chkNoNavStruc->setChecked(true);
+    chkTopicLocalMenu->setEnabled(false);
+    SetNewTopicMapSample();
 
     FNewTopicNameChanged = false;
     chkUpdateMenu->setChecked(false);
@@ -673,6 +689,33 @@ void TQxMainFrameTopics::nklStartNewTopicClick(QObject *Sender)
         tabCreateTopicShow();
     else
         ShowEditingPage(false);
+}
+
+void TQxMainFrameTopics::SetNewTopicMapSample()
+{
+    TQxSite *site = Site();
+    if (!site)
+        return;
+    edtMapTitle->setText(site->Name());
+    // The shop's address without the company name that the sample address begins with.
+    QString address = site->OrganizationAddress();
+    const QString sample = _("Your Company, 999 Quorel Blvd, Los Angeles, CA 91350");
+    if (const qsizetype comma = sample.indexOf(u','); comma >= 0) {
+        const QString company = sample.left(comma + 1);
+        if (const qsizetype at = address.indexOf(company); at >= 0)
+            address.remove(at, company.size());
+    }
+    address = address.trimmed();
+    if (!address.isEmpty())
+        address += u'\n' + GetCountryStateName(site->SC_StoreCnt() + site->SC_StoreSta(),
+                                               GetUILanguageID(), true);
+    else
+        address = GetMapSampleLocation(true, false);
+    mmoAddress->setPlainText(address);
+    const QString location = GetMapSampleLocation(true, true);
+    const qsizetype comma = location.indexOf(u',');
+    edtMapLatitude->setText(comma < 0 ? location : location.left(comma));
+    edtMapLongitude->setText(comma < 0 ? QString() : location.mid(comma + 1));
 }
 
 void TQxMainFrameTopics::mnuImportTopicClick() {}
@@ -834,8 +877,10 @@ void TQxMainFrameTopics::rbtAddTopicTypeClick(QObject *Sender)
     pnlIntroPageOptions->setVisible(intro);
     TQxSite *site = Site();
     pnlLinkIntroPage->setVisible(site && !site->SiteIntroPageUID().isEmpty());
-    EnableControls(pnlAddToGroup, {}, cbxAddToGroup->count() > 0 && !group && !article && !intro,
-                   true);
+    const bool placement = cbxAddToGroup->count() > 0 && !group && !article && !intro;
+    // The list itself follows its check box.
+    EnableControls(pnlAddToGroup, {cbxAddToGroup}, placement, true);
+    cbxAddToGroup->setEnabled(placement && chkAddToGroup->isChecked());
 }
 
 void TQxMainFrameTopics::SetNewTopicDefaultName()
@@ -1007,7 +1052,7 @@ void TQxMainFrameTopics::cbxNewTopicPanelsChange()
 
 void TQxMainFrameTopics::cbxNewTopicParagsChange()
 {
-    // TODO
+    UpdateParallaxEnabers();
 }
 
 void TQxMainFrameTopics::rbtDropMenuAsIconClick()

@@ -2,9 +2,11 @@
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/sNKColorBox.h"
 #include "app/sNKLabel.h"
 #include "editor/topics/uqxPictureListDelegate.h"
 #include "editor/topics/uqxTopicListView.h"
+#include "generator/paragraphs/uqxParaMap.h"
 #include "theme/uqxTheme.h"
 
 #include "support/TopicsStepFixture.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionViewItem>
@@ -122,6 +125,38 @@ TEST_F(NewTopicTest, OpensWithItsDefaultsWhateverWasLeft)
 
     frame->cbxNewTopicPanels->setCurrentIndex(1);
     EXPECT_TRUE(frame->chkNewTopicPanelLinks->isEnabled());
+
+    // The options of the page's models.
+    EXPECT_EQ(frame->pgcPageOptions->currentWidget(), frame->tabPageNormalOptions);
+    EXPECT_TRUE(frame->rbtPageBkgImg->isChecked());
+    EXPECT_TRUE(frame->chkNoNavStruc->isChecked());
+    EXPECT_FALSE(frame->chkTopicLocalMenu->isEnabled());
+    const QStringList colours{frame->clrBkg1->SelectedHTML(), frame->clrBkg2->SelectedHTML(),
+                              frame->clrBkg3->SelectedHTML(), frame->clrBkg4->SelectedHTML(),
+                              frame->clrBkg5->SelectedHTML()};
+    EXPECT_EQ(colours.join(u' ').toUpper(), u"#FFC536 #FFCCCC #CCCCFF #CCFFCC #996699"_s);
+}
+
+TEST_F(NewTopicTest, MapSampleTakesTheShopAddressWithoutTheSampleCompany)
+{
+    const QString sampleLocation = GetMapSampleLocation(true, true);
+    const struct
+    {
+        QString stored, first;
+    } cases[] = {
+        {u"Your Company, 12 Main Street"_s, u"12 Main Street"_s},
+        {u"   "_s, GetMapSampleLocation(true, false)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        site().SetOrganizationAddress(c.stored);
+        open();
+        EXPECT_EQ(frame->edtMapTitle->text(), site().Name());
+        EXPECT_EQ(frame->mmoAddress->toPlainText().section(u'\n', 0, 0),
+                  c.first.section(u'\n', 0, 0));
+        EXPECT_EQ(frame->edtMapLatitude->text() + u',' + frame->edtMapLongitude->text(),
+                  sampleLocation);
+    }
 }
 
 TEST_F(NewTopicTest, CancelIsDisabledWithoutATopicToGoBackTo)
@@ -303,6 +338,7 @@ TEST_F(NewTopicTest, CalendarFileIsChosenInTheRememberedFolder)
 TEST_F(NewTopicTest, MenuAndGroupChoicesFollowTheType)
 {
     ASSERT_GT(frame->cbxAddToGroup->count(), 0);
+    frame->chkAddToGroup->setChecked(true);
     const struct
     {
         QRadioButton *type;
