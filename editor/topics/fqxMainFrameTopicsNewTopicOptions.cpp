@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,6 +126,39 @@ public:
     static const TQxTopic *EntryTopic(const QModelIndex &index)
     {
         return static_cast<const TQxTopic *>(index.data(Qt::UserRole).value<void *>());
+    }
+};
+
+// Draws the closed group list as its entries are drawn: a chosen group's path on one line.
+class TQxAddToGroupBoxPainter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QComboBox *>(watched);
+        if (!box || event->type() != QEvent::Paint)
+            return false;
+        QStylePainter painter(box);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        option.currentText = TQxMainFrameTopics::AddToGroupEntryText(box->currentText());
+        const QModelIndex current = box->model()->index(box->currentIndex(), 0);
+        if (current.isValid()) {
+            const QString iconName =
+                TQxMainFrameTopics::AddToGroupIconName(TQxAddToGroupDelegate::EntryTopic(current));
+            if (!iconName.isEmpty())
+                if (TDataModule1 *icons = DataModule1())
+                    option.currentIcon = icons->Icon(iconName);
+        }
+        option.iconSize = QSize(16, 16);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
     }
 };
 
@@ -541,6 +575,7 @@ void TQxMainFrameTopics::BuildPageOptionPages()
     // The group choice of the page's common area.
     connect(chkAddToGroup, &QCheckBox::toggled, this, [this] { chkAddToGroupClick(); });
     cbxAddToGroup->setItemDelegate(new TQxAddToGroupDelegate(cbxAddToGroup));
+    cbxAddToGroup->installEventFilter(new TQxAddToGroupBoxPainter(cbxAddToGroup));
     cbxAddToGroup->setEnabled(chkAddToGroup->isChecked());
 
     pgcPageOptions->setCurrentWidget(tabPageNormalOptions);

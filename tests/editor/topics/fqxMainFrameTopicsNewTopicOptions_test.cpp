@@ -340,6 +340,15 @@ TEST_F(NewTopicOptionsTest, GroupListEntries)
     }
     EXPECT_EQ(TQxMainFrameTopics::AddToGroupIconName(nullptr), u"dots-horizontal-circle-outline"_s);
 
+    // The closed box draws an entry with a group and one without.
+    QComboBox *groups = frame->cbxAddToGroup;
+    groups->addItem(u"News\r\nArchive"_s, QVariant::fromValue(static_cast<void *>(group)));
+    groups->addItem(u"None"_s);
+    for (int i = 0; i < groups->count(); ++i) {
+        groups->setCurrentIndex(i);
+        EXPECT_FALSE(groups->grab().isNull());
+    }
+
     frame->chkAddToGroup->setChecked(true);
     EXPECT_TRUE(frame->cbxAddToGroup->isEnabled());
     frame->chkAddToGroup->setChecked(false);
