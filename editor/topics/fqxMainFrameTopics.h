@@ -829,6 +829,15 @@ public:
     void CreateModelBrowser();
     Q_INVOKABLE void WMWireFrameJsDialog();
     QWebEngineView *crmWireFrames = nullptr;
+    // The thumbnails of the models of a topic kind ("page", "album" ...); with load, shown in
+    // crmWireFrames, whose first model is then chosen.
+    void BuildModelPage(const QString &kind, bool load);
+    // The caption under the thumbnail of a model picture F.
+    QString ModelCaption(const QString &F);
+    // The dialog of the model page: a picture name it listed is the model chosen.
+    void crmWireFramesJsdialog(const QString &message);
+    // The picture names the model page shown lists; its alerts may name only these.
+    QStringList FWireFrameFiles;
     // ---- end of page-model picker ----
 
 signals:
