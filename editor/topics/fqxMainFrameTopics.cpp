@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -862,11 +863,16 @@ void TQxMainFrameTopics::AddTermsEntry()
 
 void TQxMainFrameTopics::FillArticleCandidates()
 {
-    // The new-topic page's choices of a new article or group come with that page.
-    if (TQxSite *site = Site())
-        ::FillArticleCandidates(lbxTopicsArticle, *site, false, false);
+    TQxSite *site = Site();
+    const bool article = rbtAddArticle->isChecked();
+    if (site)
+        ::FillArticleCandidates(lbxTopicsArticle, *site, article, rbtAddGroup->isChecked());
     else
         lbxTopicsArticle->clear();
+    if (article && cbxArticleNavTypeTop->currentIndex() < 0)
+        cbxArticleNavTypeTop->setCurrentIndex(1);
+    if (article && cbxArticleNavTypeBottom->currentIndex() < 0)
+        cbxArticleNavTypeBottom->setCurrentIndex(0);
 }
 
 void TQxMainFrameTopics::lbxTopicListClick(bool fromPreview)
@@ -923,7 +929,6 @@ void TQxMainFrameTopics::WMPreviewLoadingStateChange(int enable)
 {
     btnBrowseBack->setEnabled(enable == 1);
 }
-
 
 void TQxMainFrameTopics::WMDelPara()
 {

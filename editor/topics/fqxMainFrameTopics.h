@@ -815,6 +815,103 @@ public:
     std::function<QStringList(const QString &title, const QString &folder,
                               const QString &filter, bool several)>
         FChooseFilesToOpen;
+    // The picture dialog of the page: the chosen picture files, in dialog order.
+    QStringList opd2Execute();
+    // Loads the page models of a topic kind into the model browser; set by the model picker.
+    std::function<void(const QString &kind)> FLoadPageModels;
+    // The toolbar's new-topic menu.
+    QMenu *popImportTopic = nullptr;
+    QAction *mnuAddNexTopic = nullptr, *mnuImportTopic = nullptr;
+    void mnuImportTopicClick();
+    void tabCreateTopicShow();
+    // Sender: the clicked type button, or null when code reshapes the page.
+    void rbtAddTopicTypeClick(QObject *Sender);
+    void SetNewTopicDefaultName();
+    void edtNewTopicNameChange();
+    void rbtArticleWithNewPagesClick(QObject *Sender);
+    void rbtStartCatalogueWithPicsClick(QObject *Sender);
+    void rbtICSCalClick(QObject *Sender);
+    void btnNewAlbumAddPicsClick();
+    void btnNewCatalogueAddPicsClick(QObject *Sender);
+    void btnAddNewPagePicsClick();
+    // Up (-1), down (+1) or delete (0) of the selected entry of a picture list.
+    void MovePictureEntry(QListWidget *list, int step);
+    void btnNewArticleMoveUpClick();
+    void btnNewArticleMoveDownClick();
+    void cbxNewTopicPanelsChange();
+    void cbxNewTopicParagsChange();
+    void rbtDropMenuAsIconClick();
+    void lblMETATitleDblClick();
+    void nklCreateTopicClick(QObject *Sender);
+    // The dropdown-menu choice at the end of the theme quick page.
+    void BuildDropMenuChoice(QWidget *quickContent);
+    void LoadDropMenuChoice();
+    QLabel *lblStartTopicTitle = nullptr;
+    QLineEdit *edtNewTopicName = nullptr;
+    QRadioButton *rbtAddPage = nullptr, *rbtAddAlbum = nullptr, *rbtAddArticle = nullptr,
+                 *rbtAddCatalogue = nullptr, *rbtAddCollection = nullptr, *rbtAddGroup = nullptr,
+                 *rbtAddCalendar = nullptr, *rbtAddIntro = nullptr;
+    QLabel *imgAddIntroPage = nullptr;
+    QFrame *pnlLinkIntroPage = nullptr;
+    TNKLabel *nklSiteIntroPage = nullptr;
+    QFrame *pnlTabsNewContent = nullptr;
+    QLabel *lblStartingTemplate = nullptr;
+    QStackedWidget *pgcControlNewTopic = nullptr;
+    QWidget *tabNewPage = nullptr, *tabNewAlbum = nullptr, *tabNewCatalogue = nullptr,
+            *tabNewCalendar = nullptr, *tabNewArticle = nullptr, *tabSiteIntro = nullptr,
+            *tabNewBlog = nullptr;
+    QFrame *pnlWireFrames = nullptr;
+    QCheckBox *chkUpdateMenu = nullptr, *chkHideNewTopicInMenu = nullptr;
+    QPushButton *nklCreateTopic = nullptr, *nklCreateTopicCancel = nullptr;
+    // The page type.
+    QListWidget *lbxNewPagePics = nullptr;
+    QToolButton *btnAddNewPagePics = nullptr, *btnNewPagePicsMoveUp = nullptr,
+                *btnNewPagePicsMoveDown = nullptr, *btnNewPagePicsDelete = nullptr;
+    QCheckBox *chkNewTopicParagLinks = nullptr, *chkNewTopicPanelLinks = nullptr,
+              *chkNewTopicParagCentered = nullptr, *chkUseBkgVideo = nullptr;
+    QLabel *lblNewTopicParags = nullptr, *lblNewTopicPanels = nullptr;
+    // The album type.
+    QListWidget *lbxNewAlbumPics = nullptr;
+    QPushButton *btnNewAlbumAddPics = nullptr;
+    QToolButton *btnNewAlbumMovePicUp = nullptr, *btnNewAlbumMovePicDown = nullptr,
+                *btnNewAlbumDeletePic = nullptr;
+    QCheckBox *chkNewAlbumHideTitleText = nullptr, *chkNewAlbumOpenFullSizeImages = nullptr;
+    // The catalogue and collection types.
+    QRadioButton *rbtStartEmptyCatalogue = nullptr, *rbtStartImportCatalogue = nullptr,
+                 *rbtStartCatalogueWithPics = nullptr;
+    QFrame *pnlStartCatalogueWithPics = nullptr;
+    // Tag: 0 pictures, 1 audio files, 2 video files.
+    QPushButton *btnNewCatalogueAddPics = nullptr;
+    QToolButton *btnNewCataloguePicsMoveUp = nullptr, *btnNewCataloguePicsMoveDown = nullptr,
+                *btnNewCataloguePicsDelete = nullptr;
+    QListWidget *lbxNewCataloguePics = nullptr;
+    QCheckBox *chkNewCatalogNoText = nullptr;
+    // The calendar type.
+    QRadioButton *rbtEmptyCal = nullptr, *rbtICSCal = nullptr;
+    QLabel *lblICSFilename = nullptr;
+    // The article and group types.
+    TDzHTMLText *htmIntroArticle = nullptr;
+    QFrame *pnlNewArticleOptions = nullptr;
+    QRadioButton *rbtArticleWithNewPages = nullptr, *rbtArticleWithExistingPages = nullptr;
+    QComboBox *cbxArticlesNewPageCount = nullptr, *cbxArticlesParagCount = nullptr;
+    TNKLabel *lblArticlesNewPage = nullptr, *lblArticlesParag = nullptr;
+    QComboBox *cbxArticleNavTypeTop = nullptr, *cbxArticleNavTypeBottom = nullptr;
+    QFrame *pnlTopicsArticle = nullptr;
+    QLabel *lblTopicsArticle = nullptr;
+    QToolButton *btnNewArticleMoveUp = nullptr, *btnNewArticleMoveDown = nullptr;
+    // The introduction type.
+    QFrame *pnlIntroPageOptions = nullptr;
+    TDzHTMLText *htmIntroPageLabel = nullptr;
+    QCheckBox *chkIntroPageAgreement = nullptr, *chkIntroPageExitLink = nullptr;
+    // The blog models of the group type.
+    TDzHTMLText *htmBlogTemplateInfo = nullptr;
+    QLabel *Label136 = nullptr;
+    QFrame *pnlNewBlogMaxPages = nullptr;
+    QLabel *lblBlogNewMaxPages1 = nullptr, *lblBlogNewMaxPages2 = nullptr;
+    QComboBox *cbxNewBlogMaxPages = nullptr;
+    // The theme quick page's dropdown-menu choice.
+    QGroupBox *grpDropMenu = nullptr;
+    QRadioButton *rbtDropMenuAsText = nullptr, *rbtDropMenuAsIcon = nullptr;
     // ---- end of new-topic page ----
 
     // ---- Option controls of the new-topic page ----

@@ -390,6 +390,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
         cbxOpacity->lineEdit()->installEventFilter(keys);
     }
     column->addStretch(1);
+    BuildDropMenuChoice(content);
 }
 
 // Thumbnails
