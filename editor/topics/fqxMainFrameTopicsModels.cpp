@@ -4,16 +4,28 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/uqxWebEngine.h"
 #include "editor/topics/uqxPageModels.h"
+#include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopicArchive.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QWebEngineView>
 
@@ -56,6 +68,7 @@ QString ModelPicturesDir()
 
 void TQxMainFrameTopics::CreateModelBrowser()
 {
+    FLoadPageModels = [this](const QString &kind) { BuildModelPage(kind, true); };
     crmWireFrames = new QWebEngineView(crwWireFrames);
     crmWireFrames->setObjectName(u"crmWireFrames"_s);
     crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
@@ -92,4 +105,214 @@ void TQxMainFrameTopics::crmWireFramesJsdialog(const QString &message)
     QMetaObject::invokeMethod(this, "WMWireFrameJsDialog", Qt::QueuedConnection);
 }
 
-void TQxMainFrameTopics::WMWireFrameJsDialog() {}
+namespace {
+
+// The entries of the article navigation lists.
+constexpr int kNavNone = 0;
+constexpr int kNavDropdown = 1;
+constexpr int kNavPreviousNext = 3;
+
+void SetParagraphCount(QComboBox *combo, int count)
+{
+    combo->setCurrentIndex(count - 1);
+}
+
+} // namespace
+
+void TQxMainFrameTopics::ShowBlogModel(const QString &model)
+{
+    pgcControlNewTopic->setCurrentWidget(tabNewBlog);
+    SetModelDefaultName(_("Blog"));
+    lblStartingTemplate->setText(_("Blog"));
+    Label136->setText(Label136->text().remove(u" :"_s));
+
+    const QString folder = ProgramServices().TemplatesDir() + u"topics/"_s;
+    const TQxBlogModelInfo info = ReadBlogModelInfo(folder + model + u".inf"_s, GetUILanguage());
+    if (info.Exists) {
+        if (!info.NameMarkup.isEmpty())
+            Label136->setText(Label136->text() + u" :"_s);
+        htmBlogTemplateInfo->SetText(info.NameMarkup + info.Description);
+        lblBlogNewMaxPages2->setText(info.Content);
+    }
+    htmBlogTemplateInfo->setVisible(info.Exists);
+
+    const QString archive = folder + model + u".qxt"_s;
+    const bool hasArchive = QFileInfo(archive).isFile();
+    if (hasArchive) {
+        const int n = GetGroupedTopicsInQxt(Site(), archive);
+        if (n > 1) {
+            cbxNewBlogMaxPages->clear();
+            for (int i = 2; i <= n; ++i)
+                cbxNewBlogMaxPages->addItem(QString::number(i));
+            cbxNewBlogMaxPages->setCurrentIndex(cbxNewBlogMaxPages->count() - 1);
+        }
+    }
+    pnlNewBlogMaxPages->setVisible(hasArchive);
+}
+
+void TQxMainFrameTopics::SetModelDefaultName(const QString &name)
+{
+    QString unique = name;
+    if (TQxSite *site = Site())
+        unique = site->GetUniqueTopicName(name, 0);
+    {
+        // The name is the wizard's, not one the user typed.
+        QScopedValueRollback<bool> updating(FUpdating, true);
+        edtNewTopicName->setText(unique);
+    }
+    FNewTopicNameChanged = false;
+}
+
+void TQxMainFrameTopics::ApplyCollectionModel(const QString &model)
+{
+    const auto firstKind = [this]() { return GetMediaKind(lbxNewCataloguePics->item(0)->text()); };
+    if (rbtAddCollection->isChecked()) {
+        QString button = _("Add pictures");
+        QString start = _("Start your catalog from pictures (1 picture = 1 page or item)");
+        const int tag = model.startsWith(u"Videos"_s) ? 2 : model.startsWith(u"Musics"_s) ? 1 : 0;
+        btnNewCatalogueAddPics->setProperty("Tag", tag);
+        if (tag != 0) {
+            chkNewCatalogNoText->hide();
+            QString word = _(model);
+            const qsizetype underscore = word.indexOf(u'_');
+            if (underscore >= 0)
+                word.truncate(underscore);
+            word = word.toLower();
+            const QString pictures = _("pictures");
+            button.replace(pictures, word);
+            const qsizetype bracket = start.indexOf(u'(');
+            if (bracket >= 0)
+                start.truncate(bracket);
+            start.replace(pictures, word);
+        }
+        btnNewCatalogueAddPics->setText(button);
+        rbtStartCatalogueWithPics->setText(start);
+        if (lbxNewCataloguePics->count() > 0 && firstKind() != tag)
+            lbxNewCataloguePics->clear();
+    } else if (rbtAddCatalogue->isChecked()) {
+        btnNewCatalogueAddPics->setProperty("Tag", 0);
+        btnNewCatalogueAddPics->setText(_("Add pictures"));
+        rbtStartCatalogueWithPics->setText(
+            _("Start a catalog from pictures (1 picture = 1 product)"));
+        if (lbxNewCataloguePics->count() > 0 && firstKind() != 0)
+            lbxNewCataloguePics->clear();
+    }
+}
+
+void TQxMainFrameTopics::WMWireFrameJsDialog()
+{
+    const QString F = FSelectedWireFrame;
+    if (F.isEmpty() || !cbxNewTopicParags)
+        return;
+    const QString M = ModelNameOf(F);
+
+    // What the previous model set and this one may not.
+    chkNewTopicParagLinks->setChecked(false);
+    cbxNewTopicPanels->setCurrentIndex(0);
+    cbxNewTopicPanels->hide();
+    lblNewTopicPanels->hide();
+    chkNewAlbumOpenFullSizeImages->setChecked(true);
+    chkNewCatalogNoText->show();
+
+    const bool pageType = rbtAddPage->isChecked();
+    chkNewTopicParagCentered->setVisible(pageType && !M.startsWith(u"Parallax"_s) && M != u"CV"_s);
+    chkNewTopicParagCentered->setChecked(M == u"Info_3"_s || M == u"Introduction_2"_s ||
+                                         M == u"Introduction_4"_s || M == u"Introduction_7"_s);
+    chkNewTopicParagLinks->setChecked(M.startsWith(u"Introduction"_s));
+    chkHideNewTopicInMenu->setChecked(false);
+    chkUseBkgVideo->setVisible(M == u"Columns"_s || M == u"Columns_3"_s);
+
+    if (F.startsWith(u"topic40-"_s)) {
+        if (M.startsWith(u"Blog"_s)) {
+            ShowBlogModel(M);
+        } else {
+            pgcControlNewTopic->setCurrentWidget(tabNewArticle);
+            SetModelDefaultName(_("Group"));
+            lblStartingTemplate->setText(_("Group"));
+        }
+        return;
+    }
+
+    const auto showPanels = [this](int index) {
+        cbxNewTopicPanels->setCurrentIndex(index);
+        cbxNewTopicPanels->show();
+        lblNewTopicPanels->show();
+    };
+    if (M == u"CV"_s) {
+        SetParagraphCount(cbxNewTopicParags, 5);
+        showPanels(3);
+    } else if (M == u"Article"_s) {
+        cbxArticleNavTypeTop->setCurrentIndex(kNavNone);
+        cbxArticleNavTypeBottom->setCurrentIndex(kNavPreviousNext);
+    } else if (M == u"Article_2"_s) {
+        cbxArticleNavTypeTop->setCurrentIndex(kNavDropdown);
+        cbxArticleNavTypeBottom->setCurrentIndex(kNavNone);
+    } else if (M.startsWith(u"Portfolio"_s)) {
+        chkNewAlbumHideTitleText->setChecked(true);
+    } else if (M.startsWith(u"Card"_s)) {
+        if (rbtAddAlbum->isChecked()) {
+            chkNewAlbumOpenFullSizeImages->setChecked(false);
+            chkNewAlbumHideTitleText->setChecked(false);
+        }
+    } else if (M == u"Album"_s) {
+        chkNewAlbumHideTitleText->setChecked(false);
+    } else if (M == u"Slider"_s) {
+        SetParagraphCount(cbxNewTopicParags, 2);
+    } else if (M.startsWith(u"Parallax"_s)) {
+        ApplyParallaxModel(M);
+    } else if (M == u"Contact"_s) {
+        SetParagraphCount(cbxNewTopicParags, 2);
+    } else if (F.startsWith(u"parag"_s) || M == u"List"_s || M == u"Comments"_s) {
+        SetParagraphCount(cbxNewTopicParags, 1);
+    } else if (M == u"Columns"_s || M == u"FAQ"_s) {
+        SetParagraphCount(cbxNewTopicParags, 4);
+    } else if (M == u"Columns_2"_s || M == u"Columns_3"_s) {
+        SetParagraphCount(cbxNewTopicParags, 5);
+        chkNewTopicParagCentered->setChecked(M == u"Columns_2"_s);
+    } else if (M == u"Sidebar"_s) {
+        // The row's layout puts the centring box right of the shown panel choice.
+        SetParagraphCount(cbxNewTopicParags, 1);
+        showPanels(1);
+    } else if (M.startsWith(u"Site agreement"_s)) {
+        chkHideNewTopicInMenu->setChecked(true);
+        chkIntroPageAgreement->setChecked(true);
+        chkIntroPageExitLink->setChecked(true);
+        SetParagraphCount(cbxNewTopicParags, M.contains(u"_2"_s) ? 2 : 1);
+    } else if (M.startsWith(u"Site access"_s)) {
+        chkHideNewTopicInMenu->setChecked(true);
+        chkIntroPageAgreement->setChecked(false);
+        chkIntroPageExitLink->setChecked(false);
+        SetParagraphCount(cbxNewTopicParags, M.contains(u"_2"_s) ? 2 : 1);
+        ChoosePageOptions(true, nullptr);
+    }
+
+    if (pageType && ApplyObjectModel(M))
+        return;
+    if (pageType && !M.startsWith(u"Parallax"_s) && !M.startsWith(u"Site access"_s)) {
+        ChoosePageOptions(false, nullptr);
+        return;
+    }
+    ApplyCollectionModel(M);
+}
+
+void TQxMainFrameTopics::ChoosePageOptions(bool parallax, QWidget *optionPage)
+{
+    rbtPageNormal->setChecked(!parallax);
+    rbtPageParallax->setChecked(parallax);
+    if (optionPage)
+        pgcPageOptions->setCurrentWidget(optionPage);
+}
+
+void TQxMainFrameTopics::ApplyParallaxModel(const QString &model)
+{
+    chkNewTopicParagLinks->setChecked(true);
+    ChoosePageOptions(true, nullptr);
+    SetParagraphCount(cbxNewTopicParags, 5);
+    if (model == u"Parallax"_s || model == u"Parallax_2"_s)
+        SetParagraphCount(cbxNewTopicParags, 3);
+}
+
+bool TQxMainFrameTopics::ApplyObjectModel(const QString &)
+{
+    return false;
+}

@@ -106,8 +106,9 @@ TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
 {
     TQxModelPage page;
     QString &html = page.Html;
-    html = u"<html><head><style>body{margin:3px 3px 8px 3px;background:"_s + colors.Body +
-           u";-webkit-user-select:none}"_s + u"div{padding:3px;background:"_s + colors.Frame +
+    html = u"<!DOCTYPE html><html><head><style>body{margin:3px 3px 8px 3px;background:"_s +
+           colors.Body + u";-webkit-user-select:none}"_s + u"div{padding:3px;background:"_s +
+           colors.Frame +
            u";float:left;border-radius:3px;text-align:center;position:relative;} "_s +
            u"img{cursor:pointer;}"_s +
            u"span{position:absolute;top:8px;left:0;width:100%;font-size:12px;z-index:10;"

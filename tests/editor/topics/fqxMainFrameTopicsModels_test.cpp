@@ -63,9 +63,12 @@ TEST_F(ModelPickerTest, ThePageShowsTheModelsAndReportsOnlyItsOwnPictures)
     EXPECT_TRUE(files.contains(u"topic12-Plan&Price.png"_s));
     // Nothing is written into the program's data.
     EXPECT_FALSE(QFile::exists(topicDir + u"index.html"_s));
-    // Every thumbnail shows: a picture that failed to load has no natural width.
-    EXPECT_EQ(runModels(u"Array.from(document.images).filter(i=>!i.naturalWidth).length"_s).toInt(),
-              0);
+    // Every thumbnail shows: a picture that failed to load keeps no natural width.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return runModels(u"Array.from(document.images).every(i=>i.naturalWidth>0)"_s).toBool();
+        },
+        10000));
     EXPECT_EQ(runModels(u"document.images.length"_s).toInt(), files.size());
 
     // A click on a thumbnail chooses its model.
