@@ -919,6 +919,167 @@ public:
     void BuildPageOptionPages();
     // The sample values of the option controls; runs after the form was translated.
     void SetPageOptionSamples();
+    // The parallax options that depend on the theme choice and the background choice.
+    void UpdateParallaxEnabers();
+    // The background colours, pictures or video of a parallax page; Sender null: code.
+    void rbtPageBkgColorClick(QObject *Sender = nullptr);
+    // Normal or parallax page: the option page and the bold caption of the choice.
+    void rbtPageNormalClick();
+    void btnAddBkgImgClick();
+    // Up, down and delete of the background picture list.
+    void PngSpeedButton3Click();
+    void PngSpeedButton4Click();
+    void PngSpeedButton5Click();
+    void chkPercentClick();
+    void chkKeyFigureClick();
+    // Sender: the plan's check box; any other sender does nothing.
+    void chkPlanPriceClick(QObject *Sender);
+    void sbVideoH5BrowseClick();
+    void sbAudioH5BrowseClick();
+    // The media file chooser: the field by the file's extension, else a message.
+    void ChooseMediaFile(bool video);
+    void htmVideoH5InfoLinkClick();
+    void htmAudioH5InfoLinkClick();
+    void imgMapLatLongHelpClick();
+    void chkAddToGroupClick();
+    // The text of an entry of the group list as drawn: its line breaks as " > ".
+    static QString AddToGroupEntryText(const QString &entry);
+    // The icon name of an entry of the group list by its topic (null: the entry without group);
+    // empty for no icon.
+    static QString AddToGroupIconName(const TQxTopic *topic);
+    QWidget *tabPageNormalOptions = nullptr;
+    QWidget *tabPageParallaxOptions = nullptr;
+    QRadioButton *rbtPageBkgColor = nullptr;
+    QRadioButton *rbtPageBkgImg = nullptr;
+    QRadioButton *rbtPageBkgVideo = nullptr;
+    QFrame *pnlBkgColors = nullptr;
+    class TNKColorBox *clrBkg1 = nullptr;
+    TNKColorBox *clrBkg2 = nullptr;
+    TNKColorBox *clrBkg3 = nullptr;
+    TNKColorBox *clrBkg4 = nullptr;
+    TNKColorBox *clrBkg5 = nullptr;
+    QCheckBox *chkPageBkColorGradient = nullptr;
+    QCheckBox *chkNoParagSlideEffect = nullptr;
+    QListWidget *lbxPageBkgImg = nullptr;
+    QPushButton *btnAddBkgImg = nullptr;
+    QToolButton *PngSpeedButton3 = nullptr;
+    QToolButton *PngSpeedButton4 = nullptr;
+    QToolButton *PngSpeedButton5 = nullptr;
+    QCheckBox *chkParagSlideEffect = nullptr;
+    QComboBox *cbxPageBkgVideo = nullptr;
+    QLabel *lblBkgVideoFile = nullptr;
+    QCheckBox *chkNoNavStruc = nullptr;
+    QCheckBox *chkNewTopicLocalMenu = nullptr;
+    QWidget *tabPagePostIt = nullptr;
+    QLineEdit *edtNoteTitle = nullptr;
+    QPlainTextEdit *mmoNoteMsg = nullptr;
+    QLineEdit *edtNoteAuthor = nullptr;
+    // A percentage value is typed in the line edit of its up-down (edtPercentValN is the editor
+    // inside updPercentValN).
+    QWidget *tabPagePercentage = nullptr;
+    QCheckBox *chkPercent1 = nullptr;
+    QCheckBox *chkPercent2 = nullptr;
+    QCheckBox *chkPercent3 = nullptr;
+    QLineEdit *edtPercentName1 = nullptr;
+    QLineEdit *edtPercentName2 = nullptr;
+    QLineEdit *edtPercentName3 = nullptr;
+    QLabel *lblPercent1 = nullptr;
+    QLabel *lblPercent2 = nullptr;
+    QLabel *lblPercent3 = nullptr;
+    QLineEdit *edtPercentVal1 = nullptr;
+    QLineEdit *edtPercentVal2 = nullptr;
+    QLineEdit *edtPercentVal3 = nullptr;
+    QSpinBox *updPercentVal1 = nullptr;
+    QSpinBox *updPercentVal2 = nullptr;
+    QSpinBox *updPercentVal3 = nullptr;
+    QWidget *tabPageCountdown = nullptr;
+    QLineEdit *edtObjEventLabel = nullptr;
+    // Both hold the whole moment of the event; the date picker sets the date of the time picker.
+    class QDateTimeEdit *dtpObjEventTime = nullptr;
+    QDateTimeEdit *dtpObjEventDate = nullptr;
+    QWidget *tabPagePlanPrice = nullptr;
+    QCheckBox *chkPlanPrice1 = nullptr;
+    QCheckBox *chkPlanPrice2 = nullptr;
+    QCheckBox *chkPlanPrice3 = nullptr;
+    QGroupBox *gbxPlanPrice1 = nullptr;
+    QGroupBox *gbxPlanPrice2 = nullptr;
+    QGroupBox *gbxPlanPrice3 = nullptr;
+    QLineEdit *edtPlanPriceName1 = nullptr;
+    QLineEdit *edtPlanPriceName2 = nullptr;
+    QLineEdit *edtPlanPriceName3 = nullptr;
+    QLineEdit *edtPlanPriceVal1 = nullptr;
+    QLineEdit *edtPlanPriceVal2 = nullptr;
+    QLineEdit *edtPlanPriceVal3 = nullptr;
+    QWidget *tabPageKeyFigure = nullptr;
+    QCheckBox *chkKeyFigure1 = nullptr;
+    QCheckBox *chkKeyFigure2 = nullptr;
+    QCheckBox *chkKeyFigure3 = nullptr;
+    QLineEdit *edtKeyFigureName1 = nullptr;
+    QLineEdit *edtKeyFigureName2 = nullptr;
+    QLineEdit *edtKeyFigureName3 = nullptr;
+    QLabel *lblKeyFigure1 = nullptr;
+    QLabel *lblKeyFigure2 = nullptr;
+    QLabel *lblKeyFigure3 = nullptr;
+    QLineEdit *edtKeyFigureVal1 = nullptr;
+    QLineEdit *edtKeyFigureVal2 = nullptr;
+    QLineEdit *edtKeyFigureVal3 = nullptr;
+    QComboBox *cbxKeyfigureDesign = nullptr;
+    QWidget *tabPageTimeline = nullptr;
+    QCheckBox *chkObjTimeLineMilestone = nullptr;
+    QCheckBox *chkObjTimeLineBubble = nullptr;
+    QCheckBox *chkObjTimelineDateFirst = nullptr;
+    QComboBox *cbxObjTimelinePanels = nullptr;
+    QComboBox *cbxObjTimelineSort = nullptr;
+    QWidget *tabPageRating = nullptr;
+    QLineEdit *edtRatingName = nullptr;
+    QPlainTextEdit *mmoRatingText = nullptr;
+    // Entries "caption=value".
+    QComboBox *cbxRating = nullptr;
+    QWidget *tabPageTable = nullptr;
+    QLineEdit *edtTableCaption = nullptr;
+    QSpinBox *updObjTableCols = nullptr;
+    QSpinBox *updObjTableRows = nullptr;
+    QCheckBox *chkObjTableResponsive = nullptr;
+    QWidget *tabPageSiteMap = nullptr;
+    QCheckBox *chkTopicsMenu = nullptr;
+    QCheckBox *chkTopicsHidden = nullptr;
+    QWidget *tabPagePoll = nullptr;
+    QLineEdit *edtObjPollTitle = nullptr;
+    QLabel *lblPagePollChoices = nullptr;
+    QPlainTextEdit *mmoObjPollChoices = nullptr;
+    QWidget *tabPageChart = nullptr;
+    QLabel *lblChartName1 = nullptr;
+    QLabel *lblChartName2 = nullptr;
+    QLineEdit *edtChartName1 = nullptr;
+    QLineEdit *edtChartName2 = nullptr;
+    TNKColorBox *clrChart1 = nullptr;
+    TNKColorBox *clrChart2 = nullptr;
+    QWidget *tabPageMediaURL = nullptr;
+    QLineEdit *edtObjMedia1 = nullptr;
+    QLineEdit *edtObjMedia2 = nullptr;
+    QLineEdit *edtObjMedia3 = nullptr;
+    QLabel *lblObjMedia1 = nullptr;
+    QLabel *lblObjMedia2 = nullptr;
+    QLabel *lblObjMedia3 = nullptr;
+    QToolButton *sbVideoH5Browse = nullptr;
+    QToolButton *sbAudioH5Browse = nullptr;
+    TDzHTMLText *htmVideoH5Info = nullptr;
+    TDzHTMLText *htmAudioH5Info = nullptr;
+    TDzHTMLText *htmObjMedia = nullptr;
+    QWidget *tabPageMap = nullptr;
+    QLineEdit *edtMapTitle = nullptr;
+    QPlainTextEdit *mmoAddress = nullptr;
+    QLineEdit *edtMapLatitude = nullptr;
+    QLineEdit *edtMapLongitude = nullptr;
+    QToolButton *imgMapLatLongHelp = nullptr;
+    QFrame *pnlGMap = nullptr;
+    QFrame *pnlFormFields = nullptr;
+    QCheckBox *chkFormFirstname = nullptr;
+    QCheckBox *chkFormLastname = nullptr;
+    QCheckBox *chkFormEmail = nullptr;
+    QCheckBox *chkFormDate = nullptr;
+    QCheckBox *chkFormURL = nullptr;
+    QCheckBox *chkFormMsg = nullptr;
     // ---- end of option controls of the new-topic page ----
 
     // ---- Page-model picker ----
