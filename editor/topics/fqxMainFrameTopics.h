@@ -1103,6 +1103,8 @@ public:
     void ApplyCollectionModel(const QString &model);
     // The parallax models' options.
     void ApplyParallaxModel(const QString &model);
+    // The address fields of the media models.
+    void ApplyMediaModel(const QString &model);
     // The option page of an object model of the page type; false for other models.
     bool ApplyObjectModel(const QString &model);
     // Ticks the normal or parallax page and shows its option page (null: the plain options of

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -299,20 +300,149 @@ void TQxMainFrameTopics::ChoosePageOptions(bool parallax, QWidget *optionPage)
 {
     rbtPageNormal->setChecked(!parallax);
     rbtPageParallax->setChecked(parallax);
-    if (optionPage)
-        pgcPageOptions->setCurrentWidget(optionPage);
+    if (!optionPage)
+        optionPage = parallax ? tabPageParallaxOptions : tabPageNormalOptions;
+    pgcPageOptions->setCurrentWidget(optionPage);
 }
 
 void TQxMainFrameTopics::ApplyParallaxModel(const QString &model)
 {
+    chkNoNavStruc->setChecked(true);
     chkNewTopicParagLinks->setChecked(true);
     ChoosePageOptions(true, nullptr);
+    rbtPageBkgImg->setChecked(true);
     SetParagraphCount(cbxNewTopicParags, 5);
-    if (model == u"Parallax"_s || model == u"Parallax_2"_s)
+    if (model == u"Parallax"_s) {
         SetParagraphCount(cbxNewTopicParags, 3);
+        chkNewTopicLocalMenu->setChecked(true);
+    } else if (model == u"Parallax_2"_s) {
+        SetParagraphCount(cbxNewTopicParags, 3);
+        chkNewTopicLocalMenu->setChecked(true);
+        chkPageBkColorGradient->setChecked(true);
+        rbtPageBkgColor->setChecked(true);
+    } else if (model == u"Parallax_3"_s) {
+        chkPageBkColorGradient->setChecked(false);
+        rbtPageBkgColor->setChecked(true);
+    } else if (model == u"Parallax_4"_s || model == u"Parallax_5"_s) {
+        chkNewTopicLocalMenu->setChecked(false);
+    }
+    UpdateParallaxEnabers();
 }
 
-bool TQxMainFrameTopics::ApplyObjectModel(const QString &)
+namespace {
+
+const QString kYouTubeHome = u"https://www.youtube.com"_s;
+const QString kVimeoHome = u"https://vimeo.com"_s;
+
+// An example of the address the field takes, in the user's language.
+QString ExampleVideoAddress(bool vimeo)
 {
+    const bool french = GetUILanguage() == u"fr"_s;
+    if (vimeo)
+        return french ? u"https://player.vimeo.com/video/76979871"_s
+                      : u"https://player.vimeo.com/video/1084537"_s;
+    return french ? u"https://www.youtube.com/watch?v=YE7VzlLtp-4"_s
+                  : u"https://www.youtube.com/watch?v=aqz-KE-bpKQ"_s;
+}
+
+// A model name of a media object in lower case, without "HTML5": the word "video" or "audio"
+// of the user's language.
+QString MediaWord(const char *model)
+{
+    return _(model).remove(u"HTML5"_s).trimmed().toLower();
+}
+
+} // namespace
+
+void TQxMainFrameTopics::ApplyMediaModel(const QString &model)
+{
+    ChoosePageOptions(false, tabPageMediaURL);
+    // The help is label markup: the caption's "&&" (a plain "&" in a button) is an ampersand.
+    const QString intro = _("Copy && Paste the video link from ").replace(u"&&"_s, u"&amp;"_s);
+    QString help = intro + u"<a href=\""_s + kYouTubeHome + u"\">YouTube</a>"_s;
+    for (QLineEdit *edit : {edtObjMedia1, edtObjMedia2, edtObjMedia3})
+        edit->clear();
+    edtObjMedia1->setPlaceholderText(QString());
+
+    const bool audio = model == u"HTML5 Audio"_s;
+    const bool video = model == u"HTML5 Video"_s;
+    if (audio || video) {
+        if (audio) {
+            help = UpperFirstChar((intro + _("Internet")).toLower().trimmed()) + u' ' + _("or") +
+                   u' ' + _("add your video file");
+            help.replace(MediaWord(N_("HTML5 Video")), MediaWord(N_("HTML5 Audio")));
+            lblObjMedia1->setText(u"MP3"_s);
+            lblObjMedia2->setText(u"OGG"_s);
+        } else {
+            lblObjMedia1->setText(u"MP4"_s);
+            lblObjMedia2->setText(u"WebM"_s);
+            lblObjMedia3->setText(u"OGV"_s);
+        }
+        for (QWidget *shown : std::initializer_list<QWidget *>{edtObjMedia2, lblObjMedia2})
+            shown->show();
+        for (QWidget *third : std::initializer_list<QWidget *>{edtObjMedia3, lblObjMedia3})
+            third->setVisible(video);
+        sbAudioH5Browse->setVisible(audio);
+        htmAudioH5Info->setVisible(audio);
+        sbVideoH5Browse->setVisible(video);
+        htmVideoH5Info->setVisible(video);
+    } else {
+        const bool vimeo = model == u"Vimeo"_s;
+        if (vimeo) {
+            help.replace(kYouTubeHome, kVimeoHome);
+            const qsizetype label = help.indexOf(u">YouTube<"_s, 0, Qt::CaseInsensitive);
+            if (label >= 0)
+                help.replace(label + 1, 7, u"Vimeo"_s);
+        }
+        edtObjMedia1->setPlaceholderText(ExampleVideoAddress(vimeo));
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 edtObjMedia2, edtObjMedia3, lblObjMedia2, lblObjMedia3, sbAudioH5Browse,
+                 sbVideoH5Browse, htmAudioH5Info, htmVideoH5Info})
+            hidden->hide();
+    }
+    htmObjMedia->SetText(help);
+}
+
+bool TQxMainFrameTopics::ApplyObjectModel(const QString &model)
+{
+    const struct
+    {
+        const char16_t *model;
+        QWidget *page;
+    } objectPages[] = {
+        {u"Note", tabPagePostIt},
+        {u"Percentage", tabPagePercentage},
+        {u"Time counter", tabPageCountdown},
+        {u"Plan&Price", tabPagePlanPrice},
+        {u"Key figure", tabPageKeyFigure},
+        {u"Timeline", tabPageTimeline},
+        {u"Rating", tabPageRating},
+        {u"Table", tabPageTable},
+        {u"Sitemap", tabPageSiteMap},
+        {u"Poll", tabPagePoll},
+    };
+    for (const auto &entry : objectPages) {
+        if (model == QStringView(entry.model)) {
+            ChoosePageOptions(false, entry.page);
+            return true;
+        }
+    }
+    if (model.startsWith(u"Chart"_s)) {
+        ChoosePageOptions(false, tabPageChart);
+        return true;
+    }
+    if (model == u"HTML5 Audio"_s || model == u"HTML5 Video"_s || model == u"YouTube"_s ||
+        model == u"Vimeo"_s) {
+        ApplyMediaModel(model);
+        return true;
+    }
+    const bool contact = model.startsWith(u"Contact"_s);
+    if (model == u"Google Map"_s || model == u"Form"_s || contact) {
+        ChoosePageOptions(false, tabPageMap);
+        // The page's layout puts the map under the form fields when both show.
+        pnlGMap->setVisible(model == u"Google Map"_s || contact);
+        pnlFormFields->setVisible(model == u"Form"_s || contact);
+        return true;
+    }
     return false;
 }
