@@ -69,7 +69,9 @@ QString ModelPicturesDir()
 
 void TQxMainFrameTopics::CreateModelBrowser()
 {
-    FLoadPageModels = [this](const QString &kind) { BuildModelPage(kind, true); };
+    // A loader set before the browsers exist (a test's) stays.
+    if (!FLoadPageModels)
+        FLoadPageModels = [this](const QString &kind) { BuildModelPage(kind, true); };
     crmWireFrames = new QWebEngineView(crwWireFrames);
     crmWireFrames->setObjectName(u"crmWireFrames"_s);
     crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
