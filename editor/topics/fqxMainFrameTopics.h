@@ -1089,6 +1089,29 @@ public:
     void CreateModelBrowser();
     Q_INVOKABLE void WMWireFrameJsDialog();
     QWebEngineView *crmWireFrames = nullptr;
+    // The thumbnails of the models of a topic kind ("page", "album" ...); with load, shown in
+    // crmWireFrames, whose first model is then chosen.
+    void BuildModelPage(const QString &kind, bool load);
+    // The caption under the thumbnail of a model picture F.
+    QString ModelCaption(const QString &F);
+    // The dialog of the model page: a picture name it listed is the model chosen.
+    void crmWireFramesJsdialog(const QString &message);
+    // The picture names the model page shown lists; its alerts may name only these.
+    QStringList FWireFrameFiles;
+    // Parts of WMWireFrameJsDialog: a blog model of the group type; the wizard's name for a
+    // topic of the model; the picture button of the collection and catalogue types.
+    void ShowBlogModel(const QString &model);
+    void SetModelDefaultName(const QString &name);
+    void ApplyCollectionModel(const QString &model);
+    // The parallax models' options.
+    void ApplyParallaxModel(const QString &model);
+    // The address fields of the media models.
+    void ApplyMediaModel(const QString &model);
+    // The option page of an object model of the page type; false for other models.
+    bool ApplyObjectModel(const QString &model);
+    // Ticks the normal or parallax page and shows its option page (null: the plain options of
+    // that kind of page).
+    void ChoosePageOptions(bool parallax, QWidget *optionPage);
     // ---- end of page-model picker ----
 
 signals:
