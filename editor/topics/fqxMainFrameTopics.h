@@ -940,6 +940,8 @@ public:
     void sbAudioH5BrowseClick();
     // The media file chooser: the field by the file's extension, else a message.
     void ChooseMediaFile(bool video);
+    // "Browse..." of the background video list: the chosen file is shown in lblBkgVideoFile.
+    void cbxPageBkgVideoChange();
     void htmVideoH5InfoLinkClick();
     void htmAudioH5InfoLinkClick();
     void imgMapLatLongHelpClick();
@@ -970,6 +972,7 @@ public:
     QCheckBox *chkParagSlideEffect = nullptr;
     QComboBox *cbxPageBkgVideo = nullptr;
     QLabel *lblBkgVideoFile = nullptr;
+    QLabel *lblGMap = nullptr;
     QCheckBox *chkNoNavStruc = nullptr;
     QCheckBox *chkNewTopicLocalMenu = nullptr;
     QWidget *tabPagePostIt = nullptr;

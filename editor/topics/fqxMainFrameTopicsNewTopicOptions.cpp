@@ -2,6 +2,7 @@
 // handlers that keep them consistent while the user fills them.
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
@@ -237,6 +238,8 @@ void TQxMainFrameTopics::BuildPageOptionPages()
         video->addWidget(cbxPageBkgVideo);
         video->addWidget(lblBkgVideoFile, 1);
         layout->addLayout(video);
+        connect(cbxPageBkgVideo, &QComboBox::activated, this,
+                [this](int) { cbxPageBkgVideoChange(); });
 
         chkNoNavStruc = Make<QCheckBox>(page, u"chkNoNavStruc"_s, N_("No theme"));
         chkNewTopicLocalMenu =
@@ -562,6 +565,11 @@ void TQxMainFrameTopics::BuildPageOptionPages()
         position->addWidget(edtMapLatitude);
         position->addWidget(edtMapLongitude);
         position->addWidget(imgMapLatLongHelp);
+        lblGMap = Make<QLabel>(pnlGMap, u"lblGMap"_s);
+        QFont bold = lblGMap->font();
+        bold.setBold(true);
+        lblGMap->setFont(bold);
+        form->addRow(lblGMap);
         form->addRow(Make<QLabel>(pnlGMap, u"lblMapTitle"_s, N_("Title")), edtMapTitle);
         form->addRow(Make<QLabel>(pnlGMap, u"lblAddress"_s, N_("Address")), mmoAddress);
         form->addRow(Make<QLabel>(pnlGMap, u"lblMapLatLong"_s, N_("Latitude, longitude")),
@@ -583,6 +591,15 @@ void TQxMainFrameTopics::BuildPageOptionPages()
 
 void TQxMainFrameTopics::SetPageOptionSamples()
 {
+    // "Paragraph Map" names the object after the paragraph in English and Italian, before it in
+    // the other languages.
+    const QString map = _("Paragraph Map");
+    const QString language = GetUILanguage();
+    const qsizetype blank = map.indexOf(u' ');
+    lblGMap->setText(UpperFirstChar(blank < 0 ? map
+                                    : language == u"en"_s || language == u"it"_s
+                                        ? map.mid(blank + 1)
+                                        : map.left(blank)));
     cbxArticlesNewPageCount->setCurrentIndex(0);
     cbxArticlesParagCount->setCurrentIndex(1);
     rbtArticleWithNewPages->setChecked(true);
@@ -809,6 +826,25 @@ void TQxMainFrameTopics::ChooseMediaFile(bool video)
                      mtWarning, TQxMsgDlgButtons::OK);
     settings.WriteString(u"DlgEditLink"_s, u"LastDocDir"_s,
                          QDir::toNativeSeparators(file.absolutePath()));
+}
+
+void TQxMainFrameTopics::cbxPageBkgVideoChange()
+{
+    // "Browse..." asks for the page's own background video; without one the default stays.
+    if (FUpdating || cbxPageBkgVideo->currentIndex() != 1)
+        return;
+    TCustomIniFile &settings = ProgramServices().Settings();
+    const QStringList files =
+        ChooseFilesToOpen(_("Open"), settings.ReadString(u"DlgEditLink"_s, u"LastDocDir"_s, {}),
+                          _("Video files|*.mp4"), false);
+    if (!files.isEmpty()) {
+        const QFileInfo file(files.first());
+        lblBkgVideoFile->setText(QDir::toNativeSeparators(file.absoluteFilePath()));
+        settings.WriteString(u"DlgEditLink"_s, u"LastDocDir"_s,
+                             QDir::toNativeSeparators(file.absolutePath()));
+    } else if (lblBkgVideoFile->text().isEmpty()) {
+        cbxPageBkgVideo->setCurrentIndex(0);
+    }
 }
 
 void TQxMainFrameTopics::sbVideoH5BrowseClick()

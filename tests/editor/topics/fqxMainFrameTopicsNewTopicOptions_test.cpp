@@ -282,6 +282,31 @@ TEST_F(NewTopicOptionsTest, MediaFileOfAnotherFormatIsRefusedButItsFolderKept)
     }
 }
 
+TEST_F(NewTopicOptionsTest, BrowsingForABackgroundVideoShowsItsFileOrKeepsTheDefault)
+{
+    ProgramServices().Settings().WriteString(u"DlgEditLink"_s, u"LastDocDir"_s, u"/start"_s);
+    chosen = {};
+    frame->cbxPageBkgVideo->setCurrentIndex(1);
+    frame->cbxPageBkgVideoChange();
+    EXPECT_EQ(askedFilter, u"Video files|*.mp4"_s);
+    EXPECT_EQ(askedFolder, u"/start"_s);
+    EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 0);
+
+    chosen = {file(u"waves.mp4"_s)};
+    frame->cbxPageBkgVideo->setCurrentIndex(1);
+    frame->cbxPageBkgVideoChange();
+    EXPECT_EQ(frame->lblBkgVideoFile->text(), chosen.first());
+    EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 1);
+    EXPECT_EQ(lastDocDir(), temp.path());
+
+    // Cancelling later keeps the video chosen before.
+    chosen = {};
+    frame->cbxPageBkgVideoChange();
+    EXPECT_EQ(frame->lblBkgVideoFile->text(), temp.filePath(u"waves.mp4"_s));
+    EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 1);
+    EXPECT_EQ(frame->lblGMap->text(), u"Map"_s);
+}
+
 TEST_F(NewTopicOptionsTest, BackgroundPictureListOrdering)
 {
     chosen = {u"/p/a.jpg"_s, u"/p/b.png"_s, u"/p/c.webp"_s};
