@@ -17,6 +17,7 @@
 #include "editor/topics/uqxChromiumView.h"
 #include "generator/paragraphs/uqxParaCountdown.h"
 #include "generator/paragraphs/uqxParaMap.h"
+#include "generator/paragraphs/uqxParaPlayers.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -1467,17 +1468,6 @@ int ToInt(const QString &text, int def)
     return ok ? value : def;
 }
 
-// Sample addresses of the players, for a paragraph that has none yet.
-QString SampleVideo(bool vimeo)
-{
-    const bool french = GetUILanguage() == u"fr"_s;
-    if (vimeo)
-        return french ? u"https://player.vimeo.com/video/76979871"_s
-                      : u"https://player.vimeo.com/video/1084537"_s;
-    return french ? u"https://www.youtube.com/watch?v=YE7VzlLtp-4"_s
-                  : u"https://www.youtube.com/watch?v=aqz-KE-bpKQ"_s;
-}
-
 const QString kSampleLottie = u"https://assets9.lottiefiles.com/packages/lf20_szlepvdh.json"_s;
 
 // The date a countdown carries until one is chosen.
@@ -1655,8 +1645,8 @@ void TQxFrameBrick::LoadMediaPanels()
     }
     if (!cpParaYTVideo->isHidden()) {
         edtYTadd->clear();
-        edtYTadd->setText(
-            QxSettings::GetOr(*FTopic, brick, kRowPlayers_YouTubeAddress, SampleVideo(false)));
+        edtYTadd->setText(QxSettings::GetOr(*FTopic, brick, kRowPlayers_YouTubeAddress,
+                                            SampleVideoAddress(false, GetUILanguage())));
         chkYTallowFullScreen->setChecked(QxSettings::Get(brick, kRowPlayers_YouTubeFullScreen));
         chkYTshowRelated->setChecked(QxSettings::Get(brick, kRowPlayers_YouTubeShowRelated));
         SetEditText(cbxYTplayerW, QxSettings::Get(brick, kRowPlayers_YouTubeWidth));
@@ -1665,8 +1655,8 @@ void TQxFrameBrick::LoadMediaPanels()
     }
     if (!cpParaVimeoVideo->isHidden()) {
         edtVimeoAdd->clear();
-        edtVimeoAdd->setText(
-            QxSettings::GetOr(*FTopic, brick, kRowPlayers_VimeoAddress, SampleVideo(true)));
+        edtVimeoAdd->setText(QxSettings::GetOr(*FTopic, brick, kRowPlayers_VimeoAddress,
+                                               SampleVideoAddress(true, GetUILanguage())));
         SetEditText(cbxVimeoW, QxSettings::GetOr(brick, kRowPlayers_VimeoWidth, u"100%"_s));
         SetEditText(cbxVimeoH, VideoHeightName(QxSettings::Get(brick, kRowPlayers_VimeoHeight)));
         chkVimeoLoop->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoLoop));

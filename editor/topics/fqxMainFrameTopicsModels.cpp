@@ -8,6 +8,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/uqxWebEngine.h"
 #include "editor/topics/uqxPageModels.h"
+#include "generator/paragraphs/uqxParaPlayers.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -336,17 +337,6 @@ namespace {
 const QString kYouTubeHome = u"https://www.youtube.com"_s;
 const QString kVimeoHome = u"https://vimeo.com"_s;
 
-// An example of the address the field takes, in the user's language.
-QString ExampleVideoAddress(bool vimeo)
-{
-    const bool french = GetUILanguage() == u"fr"_s;
-    if (vimeo)
-        return french ? u"https://player.vimeo.com/video/76979871"_s
-                      : u"https://player.vimeo.com/video/1084537"_s;
-    return french ? u"https://www.youtube.com/watch?v=YE7VzlLtp-4"_s
-                  : u"https://www.youtube.com/watch?v=aqz-KE-bpKQ"_s;
-}
-
 // A model name of a media object in lower case, without "HTML5": the word "video" or "audio"
 // of the user's language.
 QString MediaWord(const char *model)
@@ -396,7 +386,7 @@ void TQxMainFrameTopics::ApplyMediaModel(const QString &model)
             if (label >= 0)
                 help.replace(label + 1, 7, u"Vimeo"_s);
         }
-        edtObjMedia1->setPlaceholderText(ExampleVideoAddress(vimeo));
+        edtObjMedia1->setPlaceholderText(SampleVideoAddress(vimeo, GetUILanguage()));
         for (QWidget *hidden : std::initializer_list<QWidget *>{
                  edtObjMedia2, edtObjMedia3, lblObjMedia2, lblObjMedia3, sbAudioH5Browse,
                  sbVideoH5Browse, htmAudioH5Info, htmVideoH5Info})

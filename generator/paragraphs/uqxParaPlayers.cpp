@@ -343,3 +343,13 @@ QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
            QStringLiteral("\" style=\"width:100%;max-width:605px;height:740px;border:0\">"
                           "</iframe>");
 }
+
+QString SampleVideoAddress(bool vimeo, const QString &uiLanguage)
+{
+    const bool french = uiLanguage == QLatin1String("fr");
+    if (vimeo)
+        return french ? QStringLiteral("https://player.vimeo.com/video/76979871")
+                      : QStringLiteral("https://player.vimeo.com/video/1084537");
+    return french ? QStringLiteral("https://www.youtube.com/watch?v=YE7VzlLtp-4")
+                  : QStringLiteral("https://www.youtube.com/watch?v=aqz-KE-bpKQ");
+}

@@ -29,3 +29,7 @@ QString BrickVal_GenerateTikTok(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 // A video-service width or height: a bare number gets "px"; a value that is then not a length
 // gives defValue.
 QString PlayerLength(const QString &value, const QString &defValue);
+
+// An example address of a video of the service (vimeo: the Vimeo player, else YouTube) for a
+// player that has none yet; one for a French user interface, another for the other languages.
+QString SampleVideoAddress(bool vimeo, const QString &uiLanguage);
