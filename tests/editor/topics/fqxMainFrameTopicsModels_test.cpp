@@ -5,6 +5,8 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxTopicArchive.h"
 
 #include "support/TopicsStepFixture.h"
 
@@ -274,6 +276,19 @@ TEST_F(ModelRulesTest, GroupModelsShowTheBlogOrTheGroupPage)
         << f->htmBlogTemplateInfo->Text().toStdString();
     EXPECT_FALSE(f->htmBlogTemplateInfo->isHidden());
     EXPECT_EQ(f->lblBlogNewMaxPages2->text(), u"Number of sample posts:"_s);
+    // The page count offers "2" up to every page of the model's archive, all of them chosen.
+    const QString archive = ProgramServices().TemplatesDir() + u"topics/Blog.qxt"_s;
+    const int pages = GetGroupedTopicsInQxt(QxMainServices().FCurrentSite, archive);
+    ASSERT_GT(pages, 1) << archive.toStdString();
+    EXPECT_FALSE(f->pnlNewBlogMaxPages->isHidden());
+    QStringList counts;
+    for (int i = 2; i <= pages; ++i)
+        counts << QString::number(i);
+    QStringList shown;
+    for (int i = 0; i < f->cbxNewBlogMaxPages->count(); ++i)
+        shown << f->cbxNewBlogMaxPages->itemText(i);
+    EXPECT_EQ(shown, counts);
+    EXPECT_EQ(f->cbxNewBlogMaxPages->currentIndex(), pages - 2);
 
     choose(f->rbtAddGroup, u"topic40-Group.png"_s);
     EXPECT_EQ(f->pgcControlNewTopic->currentWidget(), f->tabNewArticle);
