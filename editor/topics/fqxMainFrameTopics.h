@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fqxCustomForm.h"
+#include "editor/topics/uqxTopicCreation.h"
 #include "model/uqxPageRef.h"
 
 #include <QHash>
@@ -1116,6 +1117,16 @@ public:
     // that kind of page).
     void ChoosePageOptions(bool parallax, QWidget *optionPage);
     // ---- end of page-model picker ----
+
+    // ---- Topic creation ----
+    // The state of the new-topic page's controls that the creation reads.
+    TQxNewTopicRequest NewTopicRequestFromPage() const;
+    // What the creation asks of the step: the topic list, the pictures, the catalogue import,
+    // the poll configuration, the menu editor and the main window.
+    TQxTopicCreationHost NewTopicCreationHost(QObject *Sender);
+    // The list shows the topic again (none: only refilled) and it becomes the current one.
+    void ShowCreatedTopic(TQxTopic *ATopic);
+    // ---- end of topic creation ----
 
 signals:
     // The design page reported the end of its load ("load_complete").

@@ -718,9 +718,6 @@ void TQxMainFrameTopics::SetNewTopicMapSample()
     edtMapLongitude->setText(comma < 0 ? QString() : location.mid(comma + 1));
 }
 
-void TQxMainFrameTopics::mnuImportTopicClick() {}
-
-void TQxMainFrameTopics::nklCreateTopicClick(QObject *) {}
 
 void TQxMainFrameTopics::nklSiteIntroPageClick()
 {
