@@ -364,14 +364,6 @@ void GenerateAlbumIndexPage(TQxPageRun &run)
                 HTMLEscapeAttr(paragraph ? paragraph->GetAttr(QStringLiteral("uid")) : QString()) +
                 u'"';
         link += QStringLiteral(" href=\"") + HTMLEscapeAttr(address) + QStringLiteral("\">");
-        if (portfolio)
-            columns[pos % 4] += link;
-        else
-            run.sBody += QStringLiteral("<li") +
-                         (design ? QStringLiteral(" data-pitem=\"") +
-                                       HTMLEscapeAttr(site.ElementHandle(item)) + u'"'
-                                 : QString()) +
-                         u'>' + link;
 
         QString pic = BrickVal_GetPicHtml(gen, *topic, paragraph, 0, gallery.Width,
                                           QStringLiteral("none"), QString(), false, false);
@@ -380,24 +372,31 @@ void GenerateAlbumIndexPage(TQxPageRun &run)
                            portfolio ? QStringLiteral("max-width:100%")
                                      : QStringLiteral("max-width:100%;width:300px;height:300px;"
                                                       "object-fit:cover"));
-        if (design)
-            pic = QStringLiteral("<div class=\"lve-editable\" style=\"display:inline-block\">") +
-                  pic +
-                  GetDesignToolbar(gen, QStringLiteral("topic-idx"),
-                                   paragraph ? topic->BrickVal_GetUId(paragraph) : QString(),
-                                   nullptr) +
-                  QStringLiteral("</div>");
-
+        // The viewer item takes the lazy-loading placeholder out of the picture.
         if (viewer && (portfolio || !design)) {
             if (pos > 0)
                 run.sPSItems += u',';
             run.sPSItems += viewerItem(run, *topic, paragraph, pic, address, gallery);
         }
 
+        QString entry = link + pic + QStringLiteral("</a>");
+        // The toolbar's buttons are links: they stand beside the picture's link, never in it.
+        if (design)
+            entry = QStringLiteral("<div class=\"lve-editable\" style=\"display:inline-block\">") +
+                    entry +
+                    GetDesignToolbar(gen, QStringLiteral("topic-idx"),
+                                     paragraph ? topic->BrickVal_GetUId(paragraph) : QString(),
+                                     nullptr) +
+                    QStringLiteral("</div>");
+
         if (portfolio)
-            columns[pos % 4] += pic + QStringLiteral("</a>");
+            columns[pos % 4] += entry;
         else
-            run.sBody += pic + QStringLiteral("</a></li>");
+            run.sBody += QStringLiteral("<li") +
+                         (design ? QStringLiteral(" data-pitem=\"") +
+                                       HTMLEscapeAttr(site.ElementHandle(item)) + u'"'
+                                 : QString()) +
+                         u'>' + entry + QStringLiteral("</li>");
         ++pos;
     }
 
