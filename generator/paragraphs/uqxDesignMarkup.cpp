@@ -94,42 +94,41 @@ static QString ParaToolbar(const TQxSite &site, const QString &AType, const QStr
                            TXMLTag *ABrickVal)
 {
     const QString N = site.ElementHandle(ABrickVal);
+    const QString onClick = QStringLiteral("\" href=\"#\" onclick=\"");
     const QString editTitle =
-        Button(_("Edit title"), QStringLiteral("\" href=\"#\" onclick=\""),
-               EditCommand(ATagID, QStringLiteral(".find('h2')")), "alpha-h-box-outline");
+        Button(_("Edit title"), onClick, EditCommand(ATagID, QStringLiteral(".find('h2')")),
+               "alpha-h-box-outline");
     const QString editText =
-        Button(_("Edit text"), QStringLiteral("\" href=\"#\" onclick=\""),
-               EditCommand(ATagID, QStringLiteral(".find('.ptext')")), "pencil-outline");
+        Button(_("Edit text"), onClick, EditCommand(ATagID, QStringLiteral(".find('.ptext')")),
+               "pencil-outline");
     if (AType == QLatin1String("para-album-pic"))
         return editTitle + editText +
-               Button(_("Delete current picture"), QStringLiteral("\" href=\"#\" onclick=\""),
+               Button(_("Delete current picture"), onClick,
                       QStringLiteral("appmsg('brick_del(") + N +
                           QStringLiteral(")');return false;"),
                       "trash-can-outline");
     const bool panel = ABrickVal && TQxTopic::BrickVal_GetPos(ABrickVal) == 2;
-    const QString plusOnClick = QStringLiteral("\" href=\"#\" + onclick=\"");
     QString r;
-    r += Button(panel ? _("Add a sidebar panel") : _("Add a paragraph"),
-                QStringLiteral("\" href=\"#\" onclick=\""),
+    r += Button(panel ? _("Add a sidebar panel") : _("Add a paragraph"), onClick,
                 QStringLiteral("appmsg('brick_add(") + N + QStringLiteral(")');return false;"),
                 "plus");
     r +=
-        Button(panel ? _("Duplicate this panel...") : _("Duplicate this paragraph"), plusOnClick,
+        Button(panel ? _("Duplicate this panel...") : _("Duplicate this paragraph"), onClick,
                QStringLiteral("appmsg('brick_duplicate(") + N + QStringLiteral(")');return false;"),
                "content-copy");
     // The product title of a catalogue item is edited with the product, not here.
     if (AType != QLatin1String("para-item-1st") || panel)
         r += editTitle;
     r += editText;
-    r += Button(panel ? _("Move this panel before") : _("Move this paragraph before"), plusOnClick,
+    r += Button(panel ? _("Move this panel before") : _("Move this paragraph before"), onClick,
                 QStringLiteral("appmsg('brick_move_before(") + N +
                     QStringLiteral(")');return false;"),
                 "arrow-left-bold");
-    r += Button(panel ? _("Move this panel after") : _("Move this paragraph after"), plusOnClick,
+    r += Button(panel ? _("Move this panel after") : _("Move this paragraph after"), onClick,
                 QStringLiteral("appmsg('brick_move_after(") + N +
                     QStringLiteral(")');return false;"),
                 "arrow-right-bold");
-    r += Button(panel ? _("Delete this panel") : _("Delete this paragraph"), plusOnClick,
+    r += Button(panel ? _("Delete this panel") : _("Delete this paragraph"), onClick,
                 QStringLiteral("appmsg('brick_del(") + N + QStringLiteral(")'); return false;"),
                 "trash-can-outline");
     r += QStringLiteral("<a class=\"lve-toolbar-btn\" onclick=\"") + POS +
