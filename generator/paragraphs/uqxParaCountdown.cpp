@@ -151,12 +151,16 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         css.remove(QLatin1Char('\r'));
         css.remove(QLatin1Char('\n'));
         css.remove(QLatin1Char('\t'));
-        html += QStringLiteral("<script src=\"_scripts/countdown/countdown.js\"></script><script>"
-                               "if(window.jQuery) {if($(\"#dynamic-countdown\").length == 0)"
+        // Only a paragraph put into a running page starts its own counter: while the page
+        // loads, jQuery comes after it (the plug-in would stop on its absence) and the page
+        // starts every counter itself.
+        html += QStringLiteral("<script>if(window.jQuery) {$.getScript("
+                               "\"_scripts/countdown/countdown.js\",function(){"
+                               "if($(\"#dynamic-countdown\").length == 0)"
                                "$(\"<style type='text/css' id='dynamic-countdown' />\")"
                                ".appendTo(\"head\");$(\"#dynamic-countdown\").text(") +
                 EncodeJSONString(css) +
-                QStringLiteral(");$(\".countdown\").TimeCircles();\n}</script>");
+                QStringLiteral(");$(\".countdown\").TimeCircles();});\n}</script>");
     }
     return html;
 }

@@ -141,12 +141,13 @@ TEST_F(ParagraphTest, Countdown_DesignPageStartsItsOwnCounter)
     open(Topic("page", {}, Item(Para("p1", Countdown(Date)))), "design");
     const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
     EXPECT_TRUE(
-        html.endsWith("</div></div><script src=\"_scripts/countdown/countdown.js\"></script>"
-                      "<script>if(window.jQuery) {if($(\"#dynamic-countdown\").length == 0)"
+        html.endsWith("</div></div><script>if(window.jQuery) {$.getScript("
+                      "\"_scripts/countdown/countdown.js\",function(){"
+                      "if($(\"#dynamic-countdown\").length == 0)"
                       "$(\"<style type='text/css' id='dynamic-countdown' />\")"
                       ".appendTo(\"head\");$(\"#dynamic-countdown\").text(\".countdown "
                       "{font: \\\"x\\\";}/* \\u003C/style>\\u003C/script> */\");"
-                      "$(\".countdown\").TimeCircles();\n}</script>"))
+                      "$(\".countdown\").TimeCircles();});\n}</script>"))
         << html.toStdString();
     const MarkupReport report = CheckMarkup(html);
     ASSERT_TRUE(report.ran) << report.error.toStdString();
