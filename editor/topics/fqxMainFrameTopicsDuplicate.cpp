@@ -42,16 +42,6 @@
 
 using namespace Qt::StringLiterals;
 
-// "Processing image n on m" in the user's language.
-static QString ProcessingText(int n, int m)
-{
-    QString text = _("Processing image %d on %d");
-    for (const int value : {n, m})
-        if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
-            text.replace(at, 2, QString::number(value));
-    return text;
-}
-
 void TQxMainFrameTopics::BuildDuplicateMenu()
 {
     popExportTopic = new QMenu(this);
@@ -154,7 +144,7 @@ void TQxMainFrameTopics::AddPicturesToTopic(const QStringList &Files, int Positi
     for (int n = 1; n <= count; ++n) {
         const QString &entry = Files.at(n - 1);
         if (progress) {
-            progress->lblProgress->setText(ProcessingText(n, count));
+            progress->lblProgress->setText(ProcessingImageText(n, count));
             progress->pgbMain->setValue(progress->pgbMain->value() + 1);
         }
         QCoreApplication::processEvents();
@@ -170,8 +160,10 @@ void TQxMainFrameTopics::AddPicturesToTopic(const QStringList &Files, int Positi
             else
                 topic->BrickVal_AddPic(brick, entry);
             topic->BrickVal_SetFieldUsed(brick, u"picture"_s, true, false);
-            QxSettings::Set(*topic, brick, QxElementRows::kRowPara_Title,
-                            bFromMediaLib ? entry : QFileInfo(entry).fileName());
+            // A title is markup; a file name is plain text.
+            QxSettings::Set(
+                *topic, brick, QxElementRows::kRowPara_Title,
+                HTMLEscapeText(bFromMediaLib ? entry : QFileInfo(entry).fileName(), {}));
             if (album)
                 QxSettings::Clear(*site, brick, QxElementRows::kRowPara_MainText);
         }
@@ -333,39 +325,11 @@ void TQxMainFrameTopics::DuplicateCurrentTopic()
     if (!copy)
         return;
 
-    TQxTopicList &list = *site->FTopicList;
-    int at = list.GetTopicIndex(copy);
-    switch (action) {
-    case 0:
-        for (int i = 0; i < at; ++i) {
-            if (list.Topic(i)->ParentTopicUID() != groupUid)
-                continue;
-            while (at > i) {
-                list.Exchange(at - 1, at);
-                --at;
-            }
-            break;
-        }
-        copy->SetParentTopicUID(groupUid);
-        break;
-    case 1:
-        // The first topic of the list is never looked at: a group always comes before its
-        // members.
-        while (at > 1) {
-            if (list.Topic(at - 1)->ParentTopicUID() == groupUid) {
-                copy->SetParentTopicUID(groupUid);
-                break;
-            }
-            list.Exchange(at - 1, at);
-            --at;
-        }
-        break;
-    case 3:
+    if (action == 0 || action == 1)
+        TQxTopicCreation::MoveLastTopicIntoGroup(*site, copy, site->GetTopicFromUID(groupUid),
+                                                 action == 0);
+    else if (action == 3)
         copy->SetHideMenuButton(true);
-        break;
-    default:
-        break;
-    }
 
     ShowTopicAfterListChange(copy);
     site->SetModified(true);

@@ -145,6 +145,13 @@ TEST_F(DuplicateTest, AddPictures_AtTheBeginning_NewOnesFirstInTheirOrderThenThe
     EXPECT_EQ(items.mid(3), old);
     EXPECT_TRUE(site().Modified());
     EXPECT_TRUE(form->isEnabled());
+
+    // A file name becomes the text of the title, never its markup.
+    const QString odd = filePath(u"pics/<b>a&b.png"_s);
+    ASSERT_TRUE(QFile::copy(files.first(), odd));
+    frame->FChoosePictureFiles = [odd] { return QStringList{odd}; };
+    frame->sbtAddSeveralImagesClick(frame->mnuAddPicsStart);
+    EXPECT_EQ(title(album, album->Item_GetAllItems().first()), u"&lt;b&gt;a&amp;b.png"_s);
 }
 
 TEST_F(DuplicateTest, AddPictures_PlaceCodes)
