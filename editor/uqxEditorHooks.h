@@ -89,6 +89,9 @@ struct TQxDialogDeleteTopicGroupArgs
     bool ADeleteContent = false;
     bool AGroupAdd = false;
     QString ATopicName;
+    // The window's caption and the question above the choices; empty: the dialog's own.
+    QString Caption;
+    QString Question;
     bool operator==(const TQxDialogDeleteTopicGroupArgs &) const = default;
 };
 struct TQxDialogDeleteTopicGroupResult : TQxDialogResult

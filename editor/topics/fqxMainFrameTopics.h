@@ -813,8 +813,8 @@ public:
     QStringList ChooseFilesToOpen(const QString &title, const QString &folder,
                                   const QString &filter, bool several);
     // Replaces the dialog of ChooseFilesToOpen, with the same arguments; empty: the dialog.
-    std::function<QStringList(const QString &title, const QString &folder,
-                              const QString &filter, bool several)>
+    std::function<QStringList(const QString &title, const QString &folder, const QString &filter,
+                              bool several)>
         FChooseFilesToOpen;
     // The picture dialog of the page: the chosen picture files, in dialog order.
     QStringList opd2Execute();
@@ -1263,7 +1263,8 @@ private:
     // The group action the user chose for the group or page; nothing when they cancelled.
     // Fills the topic list again after topics were added, removed or moved, and shows the topic.
     void ShowTopicAfterListChange(TQxTopic *ATopic);
-    std::optional<int> AskGroupAction(TQxTopic *ATopic, bool bDeleteContent, bool bGroupAdd);
+    std::optional<int> AskGroupAction(TQxTopic *ATopic, bool bDeleteContent, bool bGroupAdd,
+                                      const QString &caption = {}, const QString &question = {});
     // "Zanvo Topic files (*.qxt)|*.qxt" in the user's language.
     static QString ExportTopicFilter();
     // The name without its trailing blanks and digits, unless fewer than two characters remain.

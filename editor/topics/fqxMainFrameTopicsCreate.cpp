@@ -230,8 +230,8 @@ TQxTopicCreationHost TQxMainFrameTopics::NewTopicCreationHost(QObject *Sender)
         if (TQxMainForm *main = MainWindow())
             main->GotoFrame(40, 0);
     };
-    host.AskGroupAction = [this](TQxTopic *group, const QString &) {
-        const std::optional<int> action = AskGroupAction(group, false, true);
+    host.AskGroupAction = [this](TQxTopic *group, const QString &caption, const QString &question) {
+        const std::optional<int> action = AskGroupAction(group, false, true, caption, question);
         return action ? *action : -1;
     };
     host.ShowEditingPage = [this] { ShowEditingPage(true); };

@@ -146,13 +146,16 @@ void TQxMainFrameTopics::btnRubDeleteClick(QObject *Sender)
 }
 
 std::optional<int> TQxMainFrameTopics::AskGroupAction(TQxTopic *ATopic, bool bDeleteContent,
-                                                      bool bGroupAdd)
+                                                      bool bGroupAdd, const QString &caption,
+                                                      const QString &question)
 {
     TQxDialogDeleteTopicGroupArgs args;
     args.AOwner = this;
     args.ATopic = ATopic;
     args.ADeleteContent = bDeleteContent;
     args.AGroupAdd = bGroupAdd;
+    args.Caption = caption;
+    args.Question = question;
     const TQxDialogDeleteTopicGroupResult answer = OpenDialogDeleteTopicGroup(args);
     if (!answer.IsOK())
         return std::nullopt;

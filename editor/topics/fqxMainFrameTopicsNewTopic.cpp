@@ -718,7 +718,6 @@ void TQxMainFrameTopics::SetNewTopicMapSample()
     edtMapLongitude->setText(comma < 0 ? QString() : location.mid(comma + 1));
 }
 
-
 void TQxMainFrameTopics::nklSiteIntroPageClick()
 {
     TQxSite *site = Site();

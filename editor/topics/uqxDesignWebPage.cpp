@@ -95,10 +95,11 @@ void TQxDesignWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel le
                                                 const QString &message, int lineNumber,
                                                 const QString &sourceID)
 {
-    Q_UNUSED(level);
     Q_UNUSED(lineNumber);
     Q_UNUSED(sourceID);
     LogEvent(u"CEF Console msg (Topics Step) : "_s + message);
+    if (ConsoleMessageSeen)
+        ConsoleMessageSeen(level, message);
 }
 
 bool TQxDesignWebPage::FromOwnOrigin(const QUrl &securityOrigin) const

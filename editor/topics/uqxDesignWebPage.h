@@ -42,6 +42,9 @@ public:
     // Unset or false: the message goes to the receiver and the prompt returns nothing.
     std::function<bool(TQxDesignWebPage &, const QString &text, QString &answer)>
         AnswerEditorCommand;
+    // Sees each console message of the page after it was logged (tests fail on script errors).
+    std::function<void(JavaScriptConsoleMessageLevel level, const QString &message)>
+        ConsoleMessageSeen;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -28,14 +28,26 @@
 
 using namespace Qt::StringLiterals;
 
-// The text of the pages of a new article (the long sample text of new pages).
-static const QString kArticlePageText =
-    u"<p>Nunc sapien mauris, imperdiet ac pellentesque quis, facilisis non sapien. Maecenas "
-    "congue vehicula mi, id luctus mi scelerisque nec. Cras viverra libero ut velit ullamcorper "
-    "volutpat. Maecenas ut dolor eget ante interdum auctor quis sed nunc. Proin faucibus, mauris "
-    "vitae molestie sodales, erat nisi rhoncus justo, in placerat turpis elit sed eros. \r\n"
-    "Mauris molestie, justo et feugiat rutrum, arcu metus dapibus quam, sollicitudin tempus "
-    "tortor dolor et nibh.</p>"_s;
+QString ProcessingImageText(int n, int m)
+{
+    QString text = _("Processing image %d on %d");
+    for (const int value : {n, m})
+        if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
+            text.replace(at, 2, QString::number(value));
+    return text;
+}
+
+const QString &NewPageLongText()
+{
+    static const QString text =
+        u"<p>Nunc sapien mauris, imperdiet ac pellentesque quis, facilisis non sapien. Maecenas "
+        "congue vehicula mi, id luctus mi scelerisque nec. Cras viverra libero ut velit "
+        "ullamcorper volutpat. Maecenas ut dolor eget ante interdum auctor quis sed nunc. Proin "
+        "faucibus, mauris vitae molestie sodales, erat nisi rhoncus justo, in placerat turpis elit "
+        "sed eros. \r\nMauris molestie, justo et feugiat rutrum, arcu metus dapibus quam, "
+        "sollicitudin tempus tortor dolor et nibh.</p>"_s;
+    return text;
+}
 
 // "The number must be between %d and %d." with its two numbers.
 static QString RangeText(int low, int high)
@@ -298,7 +310,7 @@ void TQxTopicCreation::MakeGroupOrArticle()
                 TXMLTag *first = items.isEmpty() ? nullptr : page->Item_GetFirstBrickVal(items[0]);
                 if (!first)
                     continue;
-                QxSettings::Set(*page, first, QxElementRows::kRowPara_Text, kArticlePageText);
+                QxSettings::Set(*page, first, QxElementRows::kRowPara_Text, NewPageLongText());
                 for (int i = 0; i < copies; ++i)
                     page->BrickVal_Duplicate(first, u"bottom"_s);
             }
@@ -327,6 +339,19 @@ void TQxTopicCreation::MakeGroupOrArticle()
         FHost.ReloadTopic();
 }
 
+void TQxTopicCreation::OpenForEditing()
+{
+    if (FHost.ShowEditingPage)
+        FHost.ShowEditingPage();
+    if (FRequest.chkUpdateMenu && FHost.EditMenu) {
+        FHost.EditMenu();
+        if (FHost.ShowTopic)
+            FHost.ShowTopic(FTopic);
+    }
+    if (FHost.EnterStep)
+        FHost.EnterStep();
+}
+
 void TQxTopicCreation::FinishNewTopic()
 {
     if (FSuccess && FTopic) {
@@ -345,15 +370,7 @@ void TQxTopicCreation::FinishNewTopic()
             FTopic->SetModified(true);
         }
         RewritePlaceholderLink();
-        if (FHost.ShowEditingPage)
-            FHost.ShowEditingPage();
-        if (FRequest.chkUpdateMenu && FHost.EditMenu) {
-            FHost.EditMenu();
-            if (FHost.ShowTopic)
-                FHost.ShowTopic(FTopic);
-        }
-        if (FHost.EnterStep)
-            FHost.EnterStep();
+        OpenForEditing();
         return;
     }
     if (!FTopic)
@@ -431,11 +448,8 @@ TQxTopic *TQxTopicCreation::ImportBlogModel()
     if (!FTopic) {
         FSuccess = false;
         // The model's own name tells which of the blog models is missing.
-        QString message = _("Error: failed to create \"contacts.txt\" file in folder:");
-        if (message.endsWith(u':'))
-            message.chop(1);
-        message.replace(u"\"contacts.txt\""_s, FModelName);
-        qxMessageDlg(message, mtError, TQxMsgDlgButtons::OK);
+        qxMessageDlg(FormatText(_("Error: the blog model \"%s\" cannot be read."), FModelName),
+                     mtError, TQxMsgDlgButtons::OK);
         return nullptr;
     }
     if (FHost.ShowTopic)
@@ -445,15 +459,7 @@ TQxTopic *TQxTopicCreation::ImportBlogModel()
     FSite.SetModified(true);
     if (FRequest.chkHideNewTopicInMenuVisible)
         FTopic->SetHideMenuButton(FRequest.chkHideNewTopicInMenu);
-    if (FHost.ShowEditingPage)
-        FHost.ShowEditingPage();
-    if (FRequest.chkUpdateMenu && FHost.EditMenu) {
-        FHost.EditMenu();
-        if (FHost.ShowTopic)
-            FHost.ShowTopic(FTopic);
-    }
-    if (FHost.EnterStep)
-        FHost.EnterStep();
+    OpenForEditing();
     return FTopic;
 }
 
@@ -469,7 +475,8 @@ TQxTopic *TQxTopicCreation::ImportTopicArchive(TQxSite &site, const QString &fil
             action = 2;
         } else if (host.AskGroupAction) {
             const QString caption = _("Add a new topic").replace(_("Add"), _("Import"));
-            action = host.AskGroupAction(current, caption);
+            action = host.AskGroupAction(current, caption,
+                                         _("Where do you want to import this topic ?"));
             if (action < 0)
                 return nullptr;
         }

@@ -152,12 +152,18 @@ struct TQxTopicCreationHost
     std::function<void()> EnterStep;
     // Where an imported single topic goes in the current group: -1 cancelled, 0 at the
     // beginning, 1 at the end, 2 outside in the menu, 3 outside and not in the menu.
-    std::function<int(TQxTopic *group, const QString &caption)> AskGroupAction;
+    std::function<int(TQxTopic *group, const QString &caption, const QString &question)>
+        AskGroupAction;
     // Shows the editing page of the step.
     std::function<void()> ShowEditingPage;
     // The topic to put back as the current one when a creation fails.
     std::function<void(TQxTopic *topic)> RestoreCurrentTopic;
 };
+
+// "Processing image n on m" in the user's language: the label of the picture loops.
+QString ProcessingImageText(int n, int m);
+// The long sample text of new pages, a paragraph of markup.
+const QString &NewPageLongText();
 
 // One creation of a topic from the new-topic page.
 class TQxTopicCreation
@@ -195,6 +201,8 @@ public:
     void MakeGroupOrArticle();
     // The new topic prepared and shown, or, after a failure, deleted again.
     void FinishNewTopic();
+    // The editing page shown, the menu editor opened when asked for, the step entered again.
+    void OpenForEditing();
     // The placeholder link FParentTopicLinkRef turned into a link to the new topic.
     void RewritePlaceholderLink();
     // The blog model: its archive imported with the chosen number of pages.

@@ -56,16 +56,6 @@ const QString kPortfolioMore =
     "est reprehenderit sunt hic.&nbsp;Maecenas congue vehicula mitrum.</p>"
     "<p style=\"text-align:center\">"_s;
 
-// "Processing image n on m" in the user's language.
-QString ProcessingText(int n, int m)
-{
-    QString text = _("Processing image %d on %d");
-    for (const int value : {n, m})
-        if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
-            text.replace(at, 2, QString::number(value));
-    return text;
-}
-
 // "Adding pictures": the caption of the loops that place one paragraph per file.
 QString AddingCaption()
 {
@@ -121,9 +111,9 @@ void AddPictureItems(TQxTopic &topic, const QStringList &files)
     const bool album = topic.GetType() == "album"_L1;
     const int count = int(files.size());
     std::unique_ptr<TNKProgress> progress =
-        TQxTopicCreation::OpenProgress(count, _("Adding Pictures"), ProcessingText(1, count));
+        TQxTopicCreation::OpenProgress(count, _("Adding Pictures"), ProcessingImageText(1, count));
     for (int n = 1; n <= count; ++n) {
-        if (TQxTopicCreation::ProgressStep(*progress, ProcessingText(n, count),
+        if (TQxTopicCreation::ProgressStep(*progress, ProcessingImageText(n, count),
                                            ImageStopQuestion()))
             break;
         const QString &file = files.at(n - 1);
@@ -175,11 +165,11 @@ TXMLTag *AddCard(TQxTopic &topic, TXMLTag *brick, const QString &name, const QSt
 static void FillCards(TQxTopic &topic, TXMLTag *first, const QStringList &pictures, int count,
                       bool hideNames, bool links, int perParagraph)
 {
-    std::unique_ptr<TNKProgress> progress =
-        TQxTopicCreation::OpenProgress(count + 1, _("Adding Pictures"), ProcessingText(1, count));
+    std::unique_ptr<TNKProgress> progress = TQxTopicCreation::OpenProgress(
+        count + 1, _("Adding Pictures"), ProcessingImageText(1, count));
     TXMLTag *brick = first;
     for (int i = 1; i <= count; ++i) {
-        if (TQxTopicCreation::ProgressStep(*progress, ProcessingText(i, count),
+        if (TQxTopicCreation::ProgressStep(*progress, ProcessingImageText(i, count),
                                            ImageStopQuestion()))
             break;
         const QString picture = pictures.value(i - 1);
@@ -277,9 +267,10 @@ static void FillPortfolio(TQxTopicCreation &creation)
             bricks.append(copy);
 
     std::unique_ptr<TNKProgress> progress =
-        TQxTopicCreation::OpenProgress(count, AddingCaption(), ProcessingText(1, count));
+        TQxTopicCreation::OpenProgress(count, AddingCaption(), ProcessingImageText(1, count));
     for (int k = 1; k <= count && k <= bricks.size(); ++k) {
-        if (TQxTopicCreation::ProgressStep(*progress, ProcessingText(k, count), CancelQuestion()))
+        if (TQxTopicCreation::ProgressStep(*progress, ProcessingImageText(k, count),
+                                           CancelQuestion()))
             break;
         const QString picture = request.lbxNewAlbumPics.value(k - 1);
         TXMLTag *brick = bricks.at(k - 1);
@@ -610,7 +601,8 @@ void TQxTopicCreation::FillCalendar()
 
     if (!FRequest.rbtICSCal || !QFileInfo(FRequest.lblICSFilename).isFile() || !topic.FXMLData)
         return;
-    TXMLTag *eventsNode = topic.FXMLData->FindTag(u"caldata.events"_s, true);
+    // Under the element the calendar page shows and its events dialog edits.
+    TXMLTag *eventsNode = topic.FXMLData->FindTag(u"data.events"_s, true);
     const int before = int(eventsNode->FindTags(u"event"_s).size());
     ImportICSCal(FRequest.lblICSFilename, eventsNode);
     const TXMLTags imported = eventsNode->FindTags(u"event"_s).mid(before);
@@ -669,5 +661,8 @@ void TQxTopicCreation::FillCalendar()
         }
         topic.BrickVal_SetFieldUsed(first, u"timeline"_s, true, false);
     }
-    topic.FXMLData->DeleteTag(u"caldata"_s);
+    // The events live in the timeline only.
+    topic.FXMLData->DeleteTag(u"data.events"_s);
+    if (const TXMLTag *data = topic.FXMLData->FindTag(u"data"_s); data && data->Children.isEmpty())
+        topic.FXMLData->DeleteTag(u"data"_s);
 }

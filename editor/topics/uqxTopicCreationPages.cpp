@@ -37,13 +37,6 @@ using namespace QxElementRows;
 
 namespace {
 
-const QString kLong =
-    u"<p>Nunc sapien mauris, imperdiet ac pellentesque quis, facilisis non sapien. Maecenas "
-    "congue vehicula mi, id luctus mi scelerisque nec. Cras viverra libero ut velit ullamcorper "
-    "volutpat. Maecenas ut dolor eget ante interdum auctor quis sed nunc. Proin faucibus, mauris "
-    "vitae molestie sodales, erat nisi rhoncus justo, in placerat turpis elit sed eros. \r\n"
-    "Mauris molestie, justo et feugiat rutrum, arcu metus dapibus quam, sollicitudin tempus "
-    "tortor dolor et nibh.</p>"_s;
 const QString kShort =
     u"<p>Nunc sapien mauris, imperdiet ac pellentesque quis, facilisis non sapien. Maecenas "
     "congue vehicula mi, id luctus mi scelerisque nec. Cras viverra libero ut velit ullamcorper "
@@ -68,15 +61,6 @@ const QString kPlain =
 const QString kExitAddress = u"https://www.wikipedia.org/"_s;
 
 const QString kAgreement = u"%QX-SITE-AGREEMENT%"_s;
-
-QString ProcessingText(int n, int m)
-{
-    QString text = _("Processing image %d on %d");
-    for (const int value : {n, m})
-        if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
-            text.replace(at, 2, QString::number(value));
-    return text;
-}
 
 QString TemplatePicture(const QString &name)
 {
@@ -256,7 +240,7 @@ bool TQxNewPageFiller::StepPictures(int e)
     // Opening the progress showed the first picture.
     if (Progress && ++PicturesDone > 1)
         PicturesStopped = TQxTopicCreation::ProgressStep(
-            *Progress, ProcessingText(e + 1, int(R.lbxNewPagePics.size())),
+            *Progress, ProcessingImageText(e + 1, int(R.lbxNewPagePics.size())),
             _("Do you want to stop adding images ?"));
     return !PicturesStopped;
 }
@@ -307,7 +291,7 @@ void TQxNewPageFiller::Run()
     if (!pictures.isEmpty())
         Progress =
             TQxTopicCreation::OpenProgress(int(R.lbxNewPagePics.size()), _("Adding Pictures"),
-                                           ProcessingText(1, int(R.lbxNewPagePics.size())));
+                                           ProcessingImageText(1, int(R.lbxNewPagePics.size())));
 
     T.BrickVal_SetCSSParaStyle(first, u"qx-parallax"_s);
     if (R.chkNewTopicParagCentered)
@@ -393,7 +377,7 @@ void TQxNewPageFiller::FillParagraph(TXMLTag *p, TXMLTag *first, int e)
             T.BrickVal_SetInMenu(p, R.chkNewTopicLocalMenuEnabled && R.chkNewTopicLocalMenu, true);
         }
     } else {
-        text = kLong;
+        text = NewPageLongText();
     }
 
     const bool intro = Model.startsWith(u"Introduction"_s);
@@ -946,7 +930,7 @@ void TQxNewPageFiller::Panels()
             return;
         if (!cv) {
             SetTitle(panel, _("Panel") + u' ' + QString::number(k));
-            QString text = kLong;
+            QString text = NewPageLongText();
             if (IsPage() && R.chkNewTopicPanelLinks)
                 text += u"<p style=\"text-align:right;\"><a class=\"btn btn-primary\" href=\""_s +
                         MakerHomeAddress() + u"/?topic-s"_s + QString::number(k) + u"\">"_s +
@@ -974,13 +958,13 @@ void TQxNewPageFiller::Panels()
             } else {
                 std::unique_ptr<TNKProgress> progress;
                 if (!Progress)
-                    progress =
-                        TQxTopicCreation::OpenProgress(int(pictures.size()), _("Adding Pictures"),
-                                                       ProcessingText(1, int(pictures.size())));
+                    progress = TQxTopicCreation::OpenProgress(
+                        int(pictures.size()), _("Adding Pictures"),
+                        ProcessingImageText(1, int(pictures.size())));
                 TNKProgress &bar = Progress ? *Progress : *progress;
                 for (int i = 0; i < pictures.size(); ++i) {
                     if (i > 0 && TQxTopicCreation::ProgressStep(
-                                     bar, ProcessingText(i + 1, int(pictures.size())),
+                                     bar, ProcessingImageText(i + 1, int(pictures.size())),
                                      _("Do you want to stop adding images ?")))
                         break;
                     SetPicture(panel, i, pictures.at(i));

@@ -477,7 +477,7 @@ TEST_F(TopicCreationCalendarTest, CalendarFileGivesDatedParagraphs)
     request.lblICSFilename = fourEvents();
     make(u"calendar"_s, u"Calendar"_s).FillCalendar();
 
-    const TXMLTags events = made().FXMLData->FindTag(u"caldata.events"_s)->FindTags(u"event"_s);
+    const TXMLTags events = made().FXMLData->FindTag(u"data.events"_s)->FindTags(u"event"_s);
     EXPECT_EQ(events.size(), 4);
     TXMLTags dated;
     for (TXMLTag *brick : paragraphs())
@@ -505,7 +505,7 @@ TEST_F(TopicCreationCalendarTest, CalendarFileGivesAnAlternatingTimeline)
     request.lblICSFilename = fourEvents();
     make(u"page"_s, u"Timeline_2"_s).FillCalendar();
 
-    EXPECT_EQ(made().FXMLData->FindTag(u"caldata"_s), nullptr);
+    EXPECT_EQ(made().FXMLData->FindTag(u"data.events"_s), nullptr);
     const TXMLTag *first = paragraphs().value(0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(made().BrickVal_GetFieldUsed(first, u"timeline"_s, false));
@@ -530,7 +530,7 @@ TEST_F(TopicCreationCalendarTest, CalendarFileGivesAnAlternatingTimeline)
     request.edtNewTopicName = u"Gone"_s;
     request.lblICSFilename = filePath(u"gone.ics"_s);
     make(u"page"_s, u"Agenda"_s).FillCalendar();
-    EXPECT_EQ(made().FXMLData->FindTag(u"caldata.events"_s), nullptr);
+    EXPECT_EQ(made().FXMLData->FindTag(u"data.events"_s), nullptr);
     EXPECT_EQ(get(paragraphs().value(0), kRowPara_Title), u"New event"_s);
 }
 

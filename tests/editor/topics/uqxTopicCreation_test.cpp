@@ -2,12 +2,16 @@
 // in a group or submenu, groups and articles, placeholder links, failed creations, and topic
 // archives and blog models.
 
+#include "support/MarkupCheck.h"
 #include "support/TopicCreationFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxPageModels.h"
 #include "editor/topics/uqxTopicListView.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxElementRows.h"
@@ -25,6 +29,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -438,9 +445,10 @@ TEST_F(TopicCreationRunTest, ImportedTopicGoesWhereTheGroupActionSays)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.action);
-        host.AskGroupAction = [&](TQxTopic *group, const QString &caption) {
+        host.AskGroupAction = [&](TQxTopic *group, const QString &caption,
+                                  const QString &question) {
             asked.append(group);
-            captions.append(caption);
+            captions.append(caption + u'|' + question);
             return c.action;
         };
         asked.clear();
@@ -449,7 +457,8 @@ TEST_F(TopicCreationRunTest, ImportedTopicGoesWhereTheGroupActionSays)
             TQxTopicCreation::ImportTopicArchive(*site, archive, topic(u"news"_s), host);
         ASSERT_NE(imported, nullptr);
         EXPECT_EQ(asked, QList<TQxTopic *>{topic(u"news"_s)});
-        EXPECT_EQ(captions.last(), u"Import a new topic"_s);
+        EXPECT_EQ(captions.last(),
+                  u"Import a new topic|Where do you want to import this topic ?"_s);
         const int expected = c.after.isEmpty() ? list().Count() - 1 : indexOf(c.after) + 1;
         EXPECT_EQ(indexOf(imported), expected) << uids().join(u' ').toStdString();
         EXPECT_EQ(imported->ParentTopicUID(), c.parent);
@@ -465,7 +474,7 @@ TEST_F(TopicCreationRunTest, ImportAsksNothingOutsideAGroupOrForAGroupArchive)
     ASSERT_TRUE(Export_Topic(site.get(), topic(u"about"_s), page));
     ASSERT_TRUE(Export_Group(site.get(), topic(u"news"_s), group));
     int asked = 0;
-    host.AskGroupAction = [&](TQxTopic *, const QString &) {
+    host.AskGroupAction = [&](TQxTopic *, const QString &, const QString &) {
         ++asked;
         return 0;
     };
@@ -495,7 +504,7 @@ TEST_F(TopicCreationRunTest, ImportOfNothingOrCancelledChangesNothing)
 {
     const QString archive = archivePath(u"about.qxt"_s);
     ASSERT_TRUE(Export_Topic(site.get(), topic(u"about"_s), archive));
-    host.AskGroupAction = [](TQxTopic *, const QString &) { return -1; };
+    host.AskGroupAction = [](TQxTopic *, const QString &, const QString &) { return -1; };
     const int count = list().Count();
     EXPECT_EQ(TQxTopicCreation::ImportTopicArchive(*site, archive, topic(u"news"_s), host),
               nullptr);
@@ -539,9 +548,9 @@ TEST_F(TopicCreationRunTest, MissingBlogModelNamesItAndCreatesNothing)
         const char *model;
         QString message;
     } cases[] = {
-        {"topic40-Blog_9.png", u"Error: failed to create Blog_9 file in folder"_s},
+        {"topic40-Blog_9.png", u"Error: the blog model \"Blog_9\" cannot be read."_s},
         // A name that would leave the models' folder is no model.
-        {"topic40-Blog/x.png", u"Error: failed to create Blog/x file in folder"_s},
+        {"topic40-Blog/x.png", u"Error: the blog model \"Blog/x\" cannot be read."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.model);
@@ -635,6 +644,77 @@ TEST_F(TopicCreationPageTest, ImportEntryImportsTheChosenArchive)
     answers.clear();
     frame->mnuImportTopicClick();
     EXPECT_EQ(site().FTopicList->Count(), count + 1);
+}
+
+// Every model of the new-topic page makes a topic whose design page loads without a script
+// error and whose markup the checker accepts.
+TEST_F(TopicCreationPageTest, EveryModelMakesAWorkingDesignPage)
+{
+    QStringList errors;
+    frame->PreviewPage()->ConsoleMessageSeen = [&errors](auto level, const QString &message) {
+        if (level == QWebEnginePage::ErrorMessageLevel)
+            errors << message;
+    };
+    const auto forget = qScopeGuard([this] { frame->PreviewPage()->ConsoleMessageSeen = {}; });
+    const QString picture = ProgramServices().TemplatesDir() + u"images/item1.png"_s;
+    const struct
+    {
+        T::TType type;
+        const char *kind;
+    } kinds[] = {{T::Page, "page"},          {T::Album, "album"},     {T::Catalogue, "sales"},
+                 {T::Collection, "catalog"}, {T::Article, "article"}, {T::Calendar, "calendar"},
+                 {T::Intro, "siteintro"},    {T::Group, "group"}};
+    QStringList pages, labels;
+    int made = 0;
+    for (const auto &kind : kinds) {
+        const QStringList models =
+            MakeModelPage(QString::fromLatin1(kind.kind), ProgramServices().DataDir() + u"ui/"_s,
+                          {}, [](const QString &text) { return text; })
+                .Files;
+        ASSERT_FALSE(models.isEmpty()) << kind.kind;
+        for (const QString &model : models) {
+            const QString label = QString::fromLatin1(kind.kind) + u' ' + model;
+            SCOPED_TRACE(label.toStdString());
+            T request = frame->NewTopicRequestFromPage();
+            request.Type = kind.type;
+            request.FSelectedWireFrame = model;
+            request.edtNewTopicName = u"Model "_s + QString::number(++made);
+            request.tabNewBlogShown = kind.type == T::Group && model.contains(u"Blog"_s);
+            request.lbxTopicsArticleEnabled = false;
+            request.rbtArticleWithNewPages = true;
+            request.lbxNewAlbumPics = {picture, picture};
+            TQxTopicCreationHost host = frame->NewTopicCreationHost(nullptr);
+            host.ConfigurePoll = {};
+            errors.clear();
+            QSignalSpy loaded(frame, &TQxMainFrameTopics::DesignPageCompleted);
+            TQxTopicCreation creation(site(), request, host, shown(), nullptr, QString());
+            // Albums and catalogues offer a submenu of their kind: declined.
+            QueueModalAnswer(mrNo);
+            TQxTopic *created = creation.Run();
+            ClearModalAnswers();
+            ASSERT_NE(created, nullptr);
+            ASSERT_TRUE(completed(loaded));
+            QTest::qWait(50);
+            EXPECT_EQ(errors, QStringList());
+            const QString file =
+                site().FDirOutputDesign + frame->PreviewPage()->url().path().mid(1);
+            pages << QString::fromUtf8(ReadFileBytes(file));
+            labels << label;
+        }
+    }
+    // The models' own forms, players, charts and ratings; the design toolbars' icons.
+    ExpectCleanMarkups(
+        pages, labels,
+        {u"onclick"_s, u"ondblclick"_s, u"oncontextmenu"_s, u"onsubmit"_s, u"onchange"_s,
+         u"onmouseover"_s, u"onmouseout"_s},
+        {u"svg"_s, u"path"_s, u"canvas"_s},
+        {u"contenteditable"_s, u"xmlns"_s, u"viewbox"_s, u"d"_s, u"controls"_s, u"controlslist"_s,
+         u"preload"_s, u"method"_s, u"action"_s, u"enctype"_s, u"accept-charset"_s,
+         u"autocomplete"_s, u"maxlength"_s, u"required"_s, u"rows"_s, u"selected"_s,
+         u"frameborder"_s, u"allowfullscreen"_s},
+        // The program's own script links: links not chosen yet, the page's title list, the
+        // price boxes' editor and the poll that only votes once published.
+        [](const QString &problem) { return problem.startsWith(u"script address in "_s); });
 }
 
 } // namespace uqxTopicCreation_test
