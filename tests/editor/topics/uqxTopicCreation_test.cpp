@@ -587,6 +587,15 @@ protected:
         frame->FParentTopicLink = nullptr;
         TopicsStepTest::TearDown();
     }
+    // The page as a user leaves it after choosing the type and then the model picture.
+    T modelRequest(QRadioButton *type, const QString &model)
+    {
+        type->click();
+        QCoreApplication::processEvents();
+        frame->FSelectedWireFrame = model;
+        frame->WMWireFrameJsDialog();
+        return frame->NewTopicRequestFromPage();
+    }
     QStringList dialogs;
     QStringList answers;
 };
@@ -659,11 +668,12 @@ TEST_F(TopicCreationPageTest, EveryModelMakesAWorkingDesignPage)
     const QString picture = ProgramServices().TemplatesDir() + u"images/item1.png"_s;
     const struct
     {
-        T::TType type;
+        QRadioButton *button;
         const char *kind;
-    } kinds[] = {{T::Page, "page"},          {T::Album, "album"},     {T::Catalogue, "sales"},
-                 {T::Collection, "catalog"}, {T::Article, "article"}, {T::Calendar, "calendar"},
-                 {T::Intro, "siteintro"},    {T::Group, "group"}};
+    } kinds[] = {{frame->rbtAddPage, "page"},       {frame->rbtAddAlbum, "album"},
+                 {frame->rbtAddCatalogue, "sales"}, {frame->rbtAddCollection, "catalog"},
+                 {frame->rbtAddArticle, "article"}, {frame->rbtAddCalendar, "calendar"},
+                 {frame->rbtAddIntro, "siteintro"}, {frame->rbtAddGroup, "group"}};
     QStringList pages, labels;
     int made = 0;
     for (const auto &kind : kinds) {
@@ -675,11 +685,10 @@ TEST_F(TopicCreationPageTest, EveryModelMakesAWorkingDesignPage)
         for (const QString &model : models) {
             const QString label = QString::fromLatin1(kind.kind) + u' ' + model;
             SCOPED_TRACE(label.toStdString());
-            T request = frame->NewTopicRequestFromPage();
-            request.Type = kind.type;
-            request.FSelectedWireFrame = model;
+            T request = modelRequest(kind.button, model);
+            ASSERT_EQ(request.FSelectedWireFrame, model);
             request.edtNewTopicName = u"Model "_s + QString::number(++made);
-            request.tabNewBlogShown = kind.type == T::Group && model.contains(u"Blog"_s);
+            // Groups and articles of new pages: the topics of the fixture stay where they are.
             request.lbxTopicsArticleEnabled = false;
             request.rbtArticleWithNewPages = true;
             request.lbxNewAlbumPics = {picture, picture};
