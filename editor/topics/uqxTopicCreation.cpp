@@ -250,10 +250,8 @@ void TQxTopicCreation::PlaceNewTopic()
     list.RebuildIndex();
 }
 
-void TQxTopicCreation::ApplyCommonSettings()
+void TQxTopicCreation::ShowNewTopic()
 {
-    if (FNewTopicType == "album"_L1 && FRequest.chkNewAlbumHideTitleText)
-        FTopic->SetHideImageTextTitle(true);
     if (FHost.ShowTopic)
         FHost.ShowTopic(FTopic);
     if (FHost.EnableMainButtons)
@@ -261,6 +259,13 @@ void TQxTopicCreation::ApplyCommonSettings()
     FSite.SetModified(true);
     if (FRequest.chkHideNewTopicInMenuVisible)
         FTopic->SetHideMenuButton(FRequest.chkHideNewTopicInMenu);
+}
+
+void TQxTopicCreation::ApplyCommonSettings()
+{
+    if (FNewTopicType == "album"_L1 && FRequest.chkNewAlbumHideTitleText)
+        FTopic->SetHideImageTextTitle(true);
+    ShowNewTopic();
     if (FModelName == "Group_2"_L1)
         FTopic->SetCompactLayout(7);
     else if (FModelName == "Catalog_3"_L1)
@@ -452,13 +457,7 @@ TQxTopic *TQxTopicCreation::ImportBlogModel()
                      mtError, TQxMsgDlgButtons::OK);
         return nullptr;
     }
-    if (FHost.ShowTopic)
-        FHost.ShowTopic(FTopic);
-    if (FHost.EnableMainButtons)
-        FHost.EnableMainButtons();
-    FSite.SetModified(true);
-    if (FRequest.chkHideNewTopicInMenuVisible)
-        FTopic->SetHideMenuButton(FRequest.chkHideNewTopicInMenu);
+    ShowNewTopic();
     OpenForEditing();
     return FTopic;
 }

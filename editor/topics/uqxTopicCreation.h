@@ -194,6 +194,8 @@ public:
                                        bool atBeginning);
     // The new topic placed in the chosen group or submenu.
     void PlaceNewTopic();
+    // The new topic shown in the list, the main window's buttons enabled, its menu button set.
+    void ShowNewTopic();
     void ApplyCommonSettings();
     // The content of the new topic by its type.
     void FillContent();
