@@ -1088,6 +1088,11 @@ void TQxFrameBrick::BuildWidgetPanels()
     edtTF = MakeEdit(p, u"edtTF"_s);
     lblTF = MakeLabel(p, N_("File name"), u"lblTF"_s);
     Labeled(body, lblTF, {edtTF});
+    btnCustomHead = MakeButton(p, u"btnCustomHead"_s, nullptr, nullptr,
+                               N_("<head> section and other Meta tags ..."));
+    HTMLabel3 = Make<TDzHTMLText>(p, u"HTMLabel3"_s);
+    HTMLabel3->SetText(u"<a href=\"#\">"_s + HTMLEscapeText(_("SEO help"), {}) + u"</a>"_s);
+    Row(body, {btnCustomHead, nullptr, HTMLabel3});
     p = AddPanel(body, cpParaLottie, "cpParaLottie", NKLabel27, "NKLabel27",
                  N_("Lottie animation"));
     htmlLottieInfo = Make<TDzHTMLText>(p, u"htmlLottieInfo"_s);
@@ -1177,6 +1182,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     }
 
     connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
+    ConnectPropertyHandlers();
 }
 
 void TQxFrameBrick::CompleteOptionLists()

@@ -41,6 +41,7 @@ class TNKLabel;
 class TQxChromiumView;
 class TQxTopic;
 class TXMLTag;
+struct TQxBkgImgPosControls;
 
 // The script of the paragraph editor for the design page: "{PARA}" becomes the selector of the
 // paragraph whose handle is paraHandle, and "{VALUE}" the value. A "{VALUE}" written between
@@ -228,6 +229,31 @@ public:
     // Replaces the selection of the text field by txt in the selection's character format.
     static void PasteRePreservingFont(QTextEdit *rch, const QString &txt);
 
+    // ---- Paragraph properties, print visibility, item meta, background placement ----
+    // page: 0 the date tab, 1 the bookmark tab (from the page's menus); -1 and -2 the same tabs
+    // from the editor's buttons; -1000 toggles the paragraph's display.
+    // (sbtParagPropsClick and sbtParagPrintClick are declared with the commands above.)
+    // The print dialog placed under the editor's button; none centres it on the main window.
+    void ParagPrintOptions(QWidget *Sender);
+    void btnCustomHeadClick();
+    void edtMETATitleChange();
+    void HTMLabel3Click();
+    void btnGeneralizeTitleClick();
+    void btnParagBkgImgPosClick();
+    // The placement values of a paragraph as the dialog shows them, and back.
+    static TQxBkgImgPosControls BkgImgPosControlsOf(const TXMLTag *brick);
+    static void WriteBkgImgPos(TXMLTag *brick, const TQxBkgImgPosControls &controls);
+    QToolButton *btnCustomHead = nullptr;
+    TDzHTMLText *HTMLabel3 = nullptr;
+    // Whether Ctrl is held (tests set their own), and how a web address is opened.
+    std::function<bool()> FControlHeld;
+    std::function<void(const QString &)> FOpenUrl;
+    // TEMPORARY stand-ins until the display options land.
+    void cbxParaDisplayChange();
+    void ApplyToggleOnParag(TXMLTag *brick);
+    void ReplaceBkgStyles(const QString &css);
+    // ---- end of paragraph properties ----
+
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;
     TXMLTag *FBrickVal = nullptr;
@@ -396,6 +422,7 @@ public:
 
 private:
     void BuildControls();
+    void ConnectPropertyHandlers();
     QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                      const QString &titleName, const char *caption);
     // The same with the names as the form writes them; body takes the layout of the panel's

@@ -393,8 +393,6 @@ void TQxFrameBrick::sbVideoH5BrowseClick()
 
 // The paragraph-properties, list-of-links, service and shop commands come with their panels.
 
-void TQxFrameBrick::sbtParagPropsClick(int) {}
-void TQxFrameBrick::sbtParagPrintClick() {}
 void TQxFrameBrick::sbtParaLinkListAddClick() {}
 void TQxFrameBrick::btnConfigureISMLClick() {}
 void TQxFrameBrick::btnConfigureISPollClick() {}

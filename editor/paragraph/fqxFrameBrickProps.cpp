@@ -1,0 +1,381 @@
+// The paragraph editor's dialogs for the edited paragraph and its item: the paragraph's
+// properties (date stamp, bookmark, display), its place in printed copies, the page meta data,
+// the item's meta title, the copy of a title to every item of a catalogue, and the placement
+// of the paragraph's background picture.
+
+#include "editor/paragraph/fqxFrameBrick.h"
+
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
+#include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
+#include "app/fqxDialogSME.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "editor/uqxEditorHooks.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "settings/uqxSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The web help link of the search-engine panel.
+constexpr int kLinkMetatagHelp = 17;
+
+// The values of the placement's position buttons, in the order the dialog is read back.
+struct TPositionButton
+{
+    bool TQxBkgImgPosControls::*Button;
+    const char16_t *Value;
+};
+constexpr TPositionButton kPositions[] = {
+    {&TQxBkgImgPosControls::rbtLeft, u"left"},
+    {&TQxBkgImgPosControls::rbtRight, u"right"},
+    {&TQxBkgImgPosControls::rbtLeftTop, u"left top"},
+    {&TQxBkgImgPosControls::rbtLeftBottom, u"left bottom"},
+    {&TQxBkgImgPosControls::rbtRightTop, u"right top"},
+    {&TQxBkgImgPosControls::rbtRightBottom, u"right bottom"},
+    {&TQxBkgImgPosControls::rbtCenterTop, u"center top"},
+    {&TQxBkgImgPosControls::rbtCenterBottom, u"center bottom"},
+};
+
+// The entries of the placement dialog's lists that the editor reads and writes.
+const QStringList &SizeEntries()
+{
+    static const QStringList entries = {QString(), u"cover"_s, u"contain"_s,  u"auto"_s,
+                                        u"50%"_s,  u"100%"_s,  u"100% 100%"_s};
+    return entries;
+}
+const QStringList &RepeatEntries()
+{
+    static const QStringList entries = {QString(),      u"repeat"_s, u"repeat-x"_s, u"repeat-y"_s,
+                                        u"no-repeat"_s, u"space"_s,  u"round"_s};
+    return entries;
+}
+const QStringList &SpacingUnits()
+{
+    static const QStringList entries = {u"px"_s, u"em"_s, u"vh"_s, u"vw"_s, u"vmin"_s, u"vmax"_s};
+    return entries;
+}
+const QStringList &AsideWidths()
+{
+    static const QStringList entries = [] {
+        QStringList widths;
+        for (int w = 10; w <= 100; w += 10)
+            widths << QString::number(w) + u'%';
+        return widths;
+    }();
+    return entries;
+}
+// The background's appearance animations; entry 0 is none.
+const QStringList &BkgEffects()
+{
+    static const QStringList entries = {
+        QString(),      u"fade-left"_s,  u"fade-right"_s,  u"fade-up"_s,    u"fade-down"_s,
+        u"zoom-in"_s,   u"zoom-out"_s,   u"flip-left"_s,   u"flip-right"_s, u"flip-up"_s,
+        u"flip-down"_s, u"slide-left"_s, u"slide-right"_s, u"slide-up"_s,   u"slide-down"_s};
+    return entries;
+}
+// The stored values behind the blend width entries "Automatic", "Mini" and "Max. length".
+const QStringList &BlendWidths()
+{
+    static const QStringList entries = {u"fit-content"_s, u"min-content"_s, QString()};
+    return entries;
+}
+
+// The entry equal to value, else the fallback.
+QString EntryOrDefault(const QStringList &entries, const QString &value, const QString &fallback)
+{
+    return entries.contains(value) ? value : fallback;
+}
+
+} // namespace
+
+void TQxFrameBrick::ConnectPropertyHandlers()
+{
+    connect(sbtParagProps, &QToolButton::clicked, this, [this] { sbtParagPropsClick(-1); });
+    connect(sbtParagBookmark, &QToolButton::clicked, this, [this] { sbtParagPropsClick(-2); });
+    connect(sbtParagPrint, &QToolButton::clicked, this,
+            [this] { ParagPrintOptions(sbtParagPrint); });
+    connect(btnCustomHead, &QToolButton::clicked, this, [this] { btnCustomHeadClick(); });
+    connect(edtMETATitle, &QLineEdit::textChanged, this, [this] { edtMETATitleChange(); });
+    connect(HTMLabel3, &TDzHTMLText::LinkClicked, this, [this] { HTMLabel3Click(); });
+    HTMLabel3->AutoOpenLink = false;
+    connect(btnGeneralizeTitle, &QToolButton::clicked, this, [this] { btnGeneralizeTitleClick(); });
+    connect(btnParagBkgImgPos, &QToolButton::clicked, this, [this] { btnParagBkgImgPosClick(); });
+}
+
+// Paragraph properties
+
+void TQxFrameBrick::sbtParagPropsClick(int page)
+{
+    if (!FTopic || !FBrickVal)
+        return;
+    if (page == -1000) {
+        // "Display" of the page's menu: a hidden or animated paragraph becomes visible, a
+        // visible one is no longer published.
+        cbxParaDisplay->setCurrentIndex(cbxParaDisplay->currentIndex() != 0 ? 0 : 2);
+        cbxParaDisplayChange();
+        return;
+    }
+    TQxDialogParagPropsArgs args;
+    args.AOwner = this;
+    args.ATabIndex = page == 0 || page == 1 ? page : page == -2 ? -2 : -1;
+    args.Anchor = args.ATabIndex == -2 ? sbtParagBookmark : sbtParagProps;
+    args.ATopic = FTopic;
+    args.ABrickVal = FBrickVal;
+    // The product paragraph of a catalogue item carries the item's date, not its own.
+    args.bEnableDatestamp =
+        !(FTopic->GetType() == "catalogue"_L1 && !FTopic->BrickVal_GetPrevious(FBrickVal));
+    const bool dateBefore = FBrickVal->ReadBool(u"showhdate"_s, false);
+
+    const TQxDialogParagPropsResult result = OpenDialogParagProps(args);
+    if (!result.IsOK())
+        return;
+    FTopic->SetModified(true);
+    if (FTopic->BrickVal_SetAnchorName(FBrickVal, result.FBrickvalBookmark)) {
+        const bool control = FControlHeld
+                                 ? FControlHeld()
+                                 : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+        if (control) {
+            if (FView)
+                FView->Reload();
+        } else {
+            RunJS(u"(function(e){if(e)$(e).replaceWith(\"{VALUE}\");})(document.getElementById("_s +
+                      EncodeJSONString(FTopic->BrickVal_GetUId(FBrickVal) + u"-title"_s) + u"));"_s,
+                  FTopic->BrickTitle2Html(FBrickVal));
+            RunJS(FTopic->BrickVal_IsVisible(FBrickVal)
+                      ? u"$(\"{PARA}\").removeClass(\"lve-not-generated\");"_s
+                      : u"$(\"{PARA}\").addClass(\"lve-not-generated\");"_s);
+        }
+    }
+    if (FBrickVal->ReadBool(u"showhdate"_s, false) != dateBefore) {
+        if (FTopic->GetToggleParags())
+            ApplyToggleOnParag(FBrickVal);
+        UpdateParallaxEnablers();
+    }
+}
+
+// Print visibility
+
+void TQxFrameBrick::sbtParagPrintClick()
+{
+    ParagPrintOptions(nullptr);
+}
+
+void TQxFrameBrick::ParagPrintOptions(QWidget *Sender)
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    TQxDialogParagPDFOptionsArgs args;
+    args.AOwner = this;
+    args.Caption = sbtParagPrint->toolTip();
+    if (Sender && Sender->parentWidget())
+        args.ScreenPos = QPoint(Sender->parentWidget()->mapToGlobal(QPoint(12, 0)).x(),
+                                Sender->mapToGlobal(QPoint(0, Sender->height() + 4)).y());
+    const bool visible = FTopic->BrickVal_IsVisibleInPDF(FBrickVal);
+    args.rbtVisible = visible;
+    args.rbtNotVisible = !visible;
+    const TQxDialogParagPDFOptionsResult result = OpenDialogParagPDFOptions(args);
+    if (!result.IsOK())
+        return;
+    FTopic->BrickVal_SetVisibleInPDF(FBrickVal, result.rbtVisible);
+    FTopic->SetModified(true);
+}
+
+// Page meta, item meta title, help
+
+void TQxFrameBrick::btnCustomHeadClick()
+{
+    if (!FTopic)
+        return;
+    TQxDialogMetaPropsArgs args;
+    args.AOwner = this;
+    args.ATopic = FTopic;
+    args.AItem = FItem;
+    args.tabAuthor = false;
+    (void)OpenDialogMetaProps(args);
+}
+
+void TQxFrameBrick::edtMETATitleChange()
+{
+    // Also while the editor loads: the box then holds the stored title, written back as it is.
+    if (!FTopic || !FItem)
+        return;
+    FTopic->Item_SetMeta(FItem, u"title"_s, edtMETATitle->text());
+    UpdateSEOHints();
+    FTopic->SetModified(true);
+}
+
+void TQxFrameBrick::HTMLabel3Click()
+{
+    const QString address = GetWebLinkURL(kLinkMetatagHelp);
+    if (FOpenUrl)
+        FOpenUrl(address);
+    else
+        ShellOpenURL(address);
+}
+
+// Copy of a title to every item
+
+void TQxFrameBrick::btnGeneralizeTitleClick()
+{
+    if (FUpdating || !FTopic || !FBrickVal || FTopic->GetType() != "catalogue"_L1)
+        return;
+    TQxSite &site = *FTopic->FParentSite;
+    const QString title = site.ReadLocString(FBrickVal, u"title"_s, QString());
+    if (qxMessageDlg(
+            FormatText(_("Set \"%s\" as the title for all your items of this paragraph ?"), title),
+            mtWarning, TQxMsgDlgButtons::YesNoCancel) != mrYes)
+        return;
+    const TXMLTag *parent = FBrickVal->Parent();
+    const qsizetype index = parent ? parent->FindTags(FBrickVal->Name()).indexOf(FBrickVal) : -1;
+    if (index < 0)
+        return;
+    for (TXMLTag *item : FTopic->Item_GetAllItems()) {
+        const TXMLTags paragraphs = FTopic->Item_GetBrickVals(item);
+        if (index < paragraphs.size() && paragraphs.at(index) != FBrickVal)
+            site.WriteLocString(paragraphs.at(index), u"title"_s, title);
+    }
+    FTopic->SetModified(true);
+}
+
+// Background picture placement
+
+TQxBkgImgPosControls TQxFrameBrick::BkgImgPosControlsOf(const TXMLTag *brick)
+{
+    TQxBkgImgPosControls c;
+    const auto text = [brick](const char *path, const QString &def) {
+        return brick->ReadString(u"design.bkg."_s + QLatin1String(path), def);
+    };
+    const QString position = text("position", u"center"_s);
+    c.rbtCenter = true;
+    for (const TPositionButton &b : kPositions) {
+        if (position == QStringView(b.Value)) {
+            c.*(b.Button) = true;
+            c.rbtCenter = false;
+        }
+    }
+    c.cbxSize = EntryOrDefault(SizeEntries(), text("size", u"cover"_s), QString());
+    c.cbxRepeat = EntryOrDefault(RepeatEntries(), text("repeat", u"no-repeat"_s), QString());
+    c.edtPadding = text("aside.padding", u"1"_s);
+    c.edtMargin = text("aside.margin", u"2"_s);
+    c.cbxSpacingUnit = EntryOrDefault(SpacingUnits(), text("aside.space_unit", u"em"_s), QString());
+    c.cbxBkgOpacity = qBound(0, brick->ReadInteger(u"design.bkg.aside.opacity"_s, 7), 10);
+    c.clrParagBkg = brick->ReadInteger(u"design.bkg.aside.color"_s, 16777215);
+    c.cbxBlendMode = qBound(0, brick->ReadInteger(u"design.bkg.center.blendmode"_s, 0), 2);
+    c.chkBlendOpacity = brick->ReadBool(u"design.bkg.center.opacity"_s, false);
+    c.cbxBlendWidth =
+        std::max(0, int(BlendWidths().indexOf(text("center.width", u"fit-content"_s))));
+    c.cbxParaDisplay = EntryOrDefault(BkgEffects(), text("effect", QString()), QString());
+    const QString aside = text("aside.position", u"no"_s);
+    c.rbtOutsideParag = aside != "no"_L1;
+    c.rbtInsideParag = !c.rbtOutsideParag;
+    if (c.rbtOutsideParag) {
+        c.cbxAsidePos = aside == "right"_L1 ? 1 : 0;
+        c.cbxAsideWidth = EntryOrDefault(AsideWidths(), text("aside.width", u"50%"_s), QString());
+    } else {
+        c.cbxAsidePos = 0;
+        c.cbxAsideWidth = u"50%"_s;
+    }
+    return c;
+}
+
+void TQxFrameBrick::WriteBkgImgPos(TXMLTag *brick, const TQxBkgImgPosControls &c)
+{
+    const auto write = [brick](const char *path, const QString &value) {
+        brick->WriteString(u"design.bkg."_s + QLatin1String(path), value);
+    };
+    QString position = u"center"_s;
+    for (const TPositionButton &b : kPositions) {
+        if (c.*(b.Button)) {
+            position = QString::fromUtf16(b.Value);
+            break;
+        }
+    }
+    write("position", position);
+    write("repeat", c.cbxRepeat);
+    write("size", c.cbxSize);
+    if (c.rbtInsideParag) {
+        write("aside.position", u"no"_s);
+        brick->WriteInteger(u"design.bkg.center.blendmode"_s, c.cbxBlendMode);
+        // Without a band its opacity and width keep what they were.
+        if (c.cbxBlendMode > 0) {
+            brick->WriteBool(u"design.bkg.center.opacity"_s, c.chkBlendOpacity);
+            write("center.width", c.cbxBlendWidth == 1   ? u"min-content"_s
+                                  : c.cbxBlendWidth == 2 ? QString()
+                                                         : u"fit-content"_s);
+        }
+    } else {
+        write("aside.padding", c.edtPadding);
+        write("aside.margin", c.edtMargin);
+        write("aside.space_unit", c.cbxSpacingUnit);
+        brick->WriteInteger(u"design.bkg.aside.opacity"_s, c.cbxBkgOpacity);
+        brick->WriteInteger(u"design.bkg.aside.color"_s, c.clrParagBkg);
+        write("aside.position", c.cbxAsidePos == 0 ? u"left"_s : u"right"_s);
+        write("aside.width", c.cbxAsideWidth.trimmed());
+    }
+    write("effect", c.cbxParaDisplay);
+}
+
+void TQxFrameBrick::btnParagBkgImgPosClick()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    // Beside its picture the page's paragraph element is wrapped twice: the element to replace
+    // is the one the values had before the dialog.
+    const bool asideBefore =
+        FBrickVal->ReadString(u"design.bkg.aside.position"_s, u"no"_s) != "no"_L1;
+    TQxDialogBkgImgPosArgs args;
+    args.AOwner = this;
+    args.Controls = BkgImgPosControlsOf(FBrickVal);
+    const TQxDialogBkgImgPosResult result = OpenDialogBkgImgPos(args);
+    if (!result.IsOK())
+        return;
+    WriteBkgImgPos(FBrickVal, result);
+    FTopic->SetModified(true);
+
+    // An appearance animation needs the page's own start.
+    if (!result.cbxParaDisplay.isEmpty()) {
+        if (FView)
+            FView->Reload();
+        return;
+    }
+    ReplaceBkgStyles(FTopic->BrickVal_GetCssBkgStyles(FBrickVal));
+    QString html;
+    {
+        const bool inPlace = QxSettings::InPlaceRefresh();
+        QxSettings::SetInPlaceRefresh(true);
+        const auto restore = qScopeGuard([inPlace] { QxSettings::SetInPlaceRefresh(inPlace); });
+        html = FTopic->GenerateBrick(FBrickVal, true, false, false);
+    }
+    RunJS(u"$(\"{PARA}\")."_s + (asideBefore ? u"parent().parent()."_s : QString()) +
+              u"replaceWith(\"{VALUE}\");"_s,
+          html);
+    if (cbxParaObj->currentIndex() != 0)
+        ApplyParagObject(FBrickVal);
+    UpdateParaLayout();
+    if (FTopic->GetToggleParags())
+        ApplyToggleOnParag(FBrickVal);
+}
+
+// TEMPORARY stand-ins until the display options land.
+void TQxFrameBrick::cbxParaDisplayChange() {}
+void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *) {}
+void TQxFrameBrick::ReplaceBkgStyles(const QString &css)
+{
+    RunJS(u"(function(c){var e=document.getElementById('qx-bkg-css');if(!e){e=document."
+          u"createElement('style');e.id='qx-bkg-css';document.head.appendChild(e);}"
+          u"e.textContent=c;})(\"{VALUE}\");"_s,
+          css);
+}

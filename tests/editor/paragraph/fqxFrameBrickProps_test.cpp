@@ -1,0 +1,371 @@
+// Tests of the paragraph editor's dialogs for the edited paragraph and its item: properties,
+// print visibility, page and item meta, the title copy, and the background picture placement.
+
+#include "editor/paragraph/fqxFrameBrick.h"
+
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
+#include "editor/topics/fqxMainFrameTopics.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "editor/uqxEditorHooks.h"
+#include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include "support/FrameBrickFixture.h"
+#include "support/TopicsStepFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+
+namespace fqxFrameBrickProps_test {
+
+using namespace Qt::StringLiterals;
+
+class FrameBrickPropsTest : public FrameBrickFixture<>
+{
+protected:
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        FrameBrickFixture::TearDown();
+    }
+    TQxTopic *shop() { return ownSite->GetTopicFromUID(u"shop"_s); }
+    TXMLTag *shopItem(int n) { return shop()->Item_GetAllItems().value(n); }
+    void bind(TQxTopic *topic, TXMLTag *anItem, TXMLTag *brick)
+    {
+        frame->MapToBrickVal(topic, anItem, brick, ownSite->ElementHandle(brick));
+    }
+    TQxEditorHookScope hooks;
+};
+
+TEST_F(FrameBrickPropsTest, PropertiesDialogOpensOnTheAskedTabAndGuardsTheProductDate)
+{
+    std::optional<TQxDialogParagPropsArgs> seen;
+    EditorHooks().DialogParagProps = [&](const TQxDialogParagPropsArgs &args) {
+        seen = args;
+        return TQxDialogParagPropsResult{};
+    };
+    TXMLTag *first = TQxTopic::Item_ReadBrickVals(item).value(0);
+    bind(home, item, first);
+    const struct
+    {
+        int sender;
+        int tab;
+        QToolButton *anchor;
+    } cases[] = {{0, 0, frame->sbtParagProps},
+                 {1, 1, frame->sbtParagProps},
+                 {-1, -1, frame->sbtParagProps},
+                 {-2, -2, frame->sbtParagBookmark}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sender);
+        seen.reset();
+        frame->sbtParagPropsClick(c.sender);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->ATabIndex, c.tab);
+        EXPECT_EQ(seen->Anchor, c.anchor);
+        EXPECT_EQ(seen->ABrickVal, first);
+        EXPECT_TRUE(seen->bEnableDatestamp);
+    }
+    // A cancelled dialog changes nothing.
+    EXPECT_FALSE(ownSite->Modified());
+
+    // The product paragraph of a catalogue item dates nothing of its own; a later one does.
+    TXMLTag *product = shopItem(0);
+    TXMLTag *productParagraph = TQxTopic::Item_ReadBrickVals(product).value(0);
+    bind(shop(), product, productParagraph);
+    frame->sbtParagPropsClick(0);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->bEnableDatestamp);
+    TXMLTag *second = shop()->BrickVal_Add(product, 1);
+    bind(shop(), product, second);
+    frame->sbtParagPropsClick(0);
+    EXPECT_TRUE(seen->bEnableDatestamp);
+}
+
+TEST_F(FrameBrickPropsTest, DisplayEntryOfThePageMenuTogglesVisibility)
+{
+    bind(home, item, TQxTopic::Item_ReadBrickVals(item).value(0));
+    bool opened = false;
+    EditorHooks().DialogParagProps = [&](const TQxDialogParagPropsArgs &) {
+        opened = true;
+        return TQxDialogParagPropsResult{};
+    };
+    const struct
+    {
+        int before, after;
+    } cases[] = {{0, 2}, {1, 0}, {2, 0}, {5, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        frame->cbxParaDisplay->setCurrentIndex(c.before);
+        frame->sbtParagPropsClick(-1000);
+        EXPECT_EQ(frame->cbxParaDisplay->currentIndex(), c.after);
+    }
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(FrameBrickPropsTest, PrintDialogPlacementAndValue)
+{
+    TXMLTag *brick = TQxTopic::Item_ReadBrickVals(item).value(0);
+    bind(home, item, brick);
+    std::optional<TQxDialogParagPDFOptionsArgs> seen;
+    bool answer = false;
+    EditorHooks().DialogParagPDFOptions = [&](const TQxDialogParagPDFOptionsArgs &args) {
+        seen = args;
+        TQxDialogParagPDFOptionsResult result;
+        result.ModalResult = mrOK;
+        result.rbtVisible = answer;
+        result.rbtNotVisible = !answer;
+        return result;
+    };
+    // From the page's menu: centred on the main window.
+    frame->sbtParagPrintClick();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->ScreenPos);
+    EXPECT_TRUE(seen->rbtVisible);
+    EXPECT_EQ(seen->Caption, frame->sbtParagPrint->toolTip());
+    EXPECT_FALSE(home->BrickVal_IsVisibleInPDF(brick));
+    EXPECT_TRUE(ownSite->Modified());
+
+    // From the editor's button: under it, and the stored state shown.
+    answer = true;
+    frame->sbtParagPrint->click();
+    ASSERT_TRUE(seen->ScreenPos);
+    EXPECT_TRUE(seen->rbtNotVisible);
+    EXPECT_TRUE(home->BrickVal_IsVisibleInPDF(brick));
+
+    // Nothing while the editor loads.
+    seen.reset();
+    frame->FUpdating = true;
+    frame->sbtParagPrintClick();
+    frame->FUpdating = false;
+    EXPECT_FALSE(seen);
+}
+
+TEST_F(FrameBrickPropsTest, MetaTitleHeadDialogAndHelp)
+{
+    bind(home, item, TQxTopic::Item_ReadBrickVals(item).value(0));
+    ownSite->SetModified(false);
+    frame->edtMETATitle->setText(u"Our <garden>"_s);
+    EXPECT_EQ(home->Item_GetMeta(item, u"title"_s, QString()), u"Our <garden>"_s);
+    EXPECT_TRUE(ownSite->Modified());
+
+    std::optional<TQxDialogMetaPropsArgs> seen;
+    EditorHooks().DialogMetaProps = [&](const TQxDialogMetaPropsArgs &args) {
+        seen = args;
+        return TQxDialogMetaPropsResult{};
+    };
+    frame->btnCustomHead->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->ATopic, home);
+    EXPECT_EQ(seen->AItem, item);
+    EXPECT_FALSE(seen->tabAuthor);
+
+    QStringList opened;
+    frame->FOpenUrl = [&](const QString &address) { opened << address; };
+    frame->HTMLabel3Click();
+    EXPECT_EQ(opened, QStringList{GetWebLinkURL(17)});
+}
+
+TEST_F(FrameBrickPropsTest, TitleCopyReachesEveryItemWithAParagraphThere)
+{
+    // Items 0 and 1 get a second paragraph, item 2 keeps one.
+    TXMLTag *edited = shop()->BrickVal_Add(shopItem(0), 1);
+    TXMLTag *other = shop()->BrickVal_Add(shopItem(1), 1);
+    ownSite->WriteLocString(edited, u"title"_s, u"Size & fit"_s);
+    bind(shop(), shopItem(0), edited);
+    const QString third = ownSite->ReadLocString(TQxTopic::Item_ReadBrickVals(shopItem(2)).value(0),
+                                                 u"title"_s, QString());
+
+    const QString before = ownSite->ReadLocString(other, u"title"_s, QString());
+    QueueModalAnswer(mrNo);
+    frame->btnGeneralizeTitleClick();
+    EXPECT_EQ(ownSite->ReadLocString(other, u"title"_s, QString()), before);
+
+    QueueModalAnswer(mrYes);
+    frame->btnGeneralizeTitleClick();
+    EXPECT_EQ(ownSite->ReadLocString(other, u"title"_s, QString()), u"Size & fit"_s);
+    EXPECT_EQ(ownSite->ReadLocString(TQxTopic::Item_ReadBrickVals(shopItem(2)).value(0), u"title"_s,
+                                     QString()),
+              third);
+    EXPECT_TRUE(ownSite->Modified());
+
+    // Outside a catalogue it asks nothing.
+    bind(home, item, TQxTopic::Item_ReadBrickVals(item).value(0));
+    frame->btnGeneralizeTitleClick();
+}
+
+TEST_F(FrameBrickPropsTest, BackgroundPlacementFillsAndWritesTheDialog)
+{
+    TXMLTag *brick = TQxTopic::Item_ReadBrickVals(item).value(0);
+    // Nothing stored: the defaults.
+    TQxBkgImgPosControls c = TQxFrameBrick::BkgImgPosControlsOf(brick);
+    EXPECT_TRUE(c.rbtCenter);
+    EXPECT_EQ(c.cbxSize, u"cover"_s);
+    EXPECT_EQ(c.cbxRepeat, u"no-repeat"_s);
+    EXPECT_TRUE(c.rbtInsideParag);
+    EXPECT_FALSE(c.rbtOutsideParag);
+    EXPECT_EQ(c.cbxBlendMode, 0);
+    EXPECT_EQ(c.cbxBlendWidth, 0);
+    EXPECT_EQ(c.cbxAsidePos, 0);
+    EXPECT_EQ(c.cbxAsideWidth, u"50%"_s);
+    EXPECT_EQ(c.edtPadding, u"1"_s);
+    EXPECT_EQ(c.edtMargin, u"2"_s);
+    EXPECT_EQ(c.cbxSpacingUnit, u"em"_s);
+    EXPECT_EQ(c.cbxBkgOpacity, 7);
+    EXPECT_EQ(c.clrParagBkg, 16777215);
+    EXPECT_TRUE(c.cbxParaDisplay.isEmpty());
+
+    // A position of none of the nine buttons reads as centred and is saved so.
+    brick->WriteString(u"design.bkg.position"_s, u"center center"_s);
+    brick->WriteString(u"design.bkg.size"_s, u"huge"_s);
+    c = TQxFrameBrick::BkgImgPosControlsOf(brick);
+    EXPECT_TRUE(c.rbtCenter);
+    EXPECT_TRUE(c.cbxSize.isEmpty());
+    TQxFrameBrick::WriteBkgImgPos(brick, c);
+    EXPECT_EQ(brick->ReadString(u"design.bkg.position"_s), u"center"_s);
+
+    // "Max. length" is an empty width, and reads back as itself.
+    c.cbxBlendMode = 1;
+    c.cbxBlendWidth = 2;
+    c.chkBlendOpacity = true;
+    TQxFrameBrick::WriteBkgImgPos(brick, c);
+    ASSERT_NE(brick->FindTag(u"design.bkg.center.width"_s), nullptr);
+    EXPECT_TRUE(brick->ReadString(u"design.bkg.center.width"_s, u"x"_s).isEmpty());
+    EXPECT_EQ(TQxFrameBrick::BkgImgPosControlsOf(brick).cbxBlendWidth, 2);
+    // Without a band the band's values stay as they were.
+    c.cbxBlendMode = 0;
+    c.cbxBlendWidth = 1;
+    c.chkBlendOpacity = false;
+    TQxFrameBrick::WriteBkgImgPos(brick, c);
+    EXPECT_TRUE(brick->ReadBool(u"design.bkg.center.opacity"_s));
+    EXPECT_TRUE(brick->ReadString(u"design.bkg.center.width"_s, u"x"_s).isEmpty());
+
+    // Beside the picture, on the right.
+    c.rbtInsideParag = false;
+    c.rbtOutsideParag = true;
+    c.cbxAsidePos = 1;
+    c.cbxAsideWidth = u" 70% "_s;
+    c.rbtCenter = false;
+    c.rbtRightBottom = true;
+    TQxFrameBrick::WriteBkgImgPos(brick, c);
+    EXPECT_EQ(brick->ReadString(u"design.bkg.aside.position"_s), u"right"_s);
+    EXPECT_EQ(brick->ReadString(u"design.bkg.aside.width"_s), u"70%"_s);
+    EXPECT_EQ(brick->ReadString(u"design.bkg.position"_s), u"right bottom"_s);
+    const TQxBkgImgPosControls back = TQxFrameBrick::BkgImgPosControlsOf(brick);
+    EXPECT_TRUE(back.rbtOutsideParag);
+    EXPECT_EQ(back.cbxAsidePos, 1);
+    EXPECT_EQ(back.cbxAsideWidth, u"70%"_s);
+    EXPECT_TRUE(back.rbtRightBottom);
+    EXPECT_FALSE(back.rbtCenter);
+}
+
+// The editor over the home page's design page.
+class FrameBrickPropsPageTest : public TopicsStepTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicsStepTest::SetUp();
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+        home = topic(u"home"_s);
+        para = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(0);
+        frame->DoSelectBrick(para);
+        QCoreApplication::processEvents();
+        brick = frame->FFrameBrick;
+        ASSERT_EQ(brick->FBrickVal, para);
+    }
+    QString paraJs()
+    {
+        return u"$("_s +
+               EncodeJSONString(u".qx-para[data-pbv='"_s + site().ElementHandle(para) + u"']"_s) +
+               u")"_s;
+    }
+    QString titleJs()
+    {
+        return u"$(document.getElementById("_s +
+               EncodeJSONString(home->BrickVal_GetUId(para) + u"-title"_s) + u"))"_s;
+    }
+    bool waitInPage(const QString &condition)
+    {
+        return QTest::qWaitFor([&] { return run(condition).toBool(); }, 10000);
+    }
+
+    TQxEditorHookScope hooks;
+    TQxTopic *home = nullptr;
+    TXMLTag *para = nullptr;
+    TQxFrameBrick *brick = nullptr;
+};
+
+TEST_F(FrameBrickPropsPageTest, BookmarkReplacesTheTitleOrReloadsWithControl)
+{
+    QString bookmark = u"garden"_s;
+    EditorHooks().DialogParagProps = [&](const TQxDialogParagPropsArgs &) {
+        TQxDialogParagPropsResult result;
+        result.ModalResult = mrOK;
+        result.FBrickvalBookmark = bookmark;
+        return result;
+    };
+    bool control = false;
+    brick->FControlHeld = [&] { return control; };
+    ASSERT_EQ(run(titleJs() + u".attr('data-probe','1').length"_s).toInt(), 1);
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    brick->sbtParagPropsClick(1);
+    EXPECT_TRUE(waitInPage(titleJs() + u".length==1&&!"_s + titleJs() + u".attr('data-probe')"_s));
+    EXPECT_FALSE(run(paraJs() + u".hasClass('lve-not-generated')"_s).toBool());
+    EXPECT_EQ(home->BrickVal_GetAnchorName(para, true), u"garden"_s);
+    EXPECT_TRUE(site().Modified());
+    EXPECT_TRUE(loads.isEmpty());
+
+    // A name another paragraph holds is refused: the title stays as it is.
+    TXMLTag *other = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(1);
+    ASSERT_TRUE(home->BrickVal_SetAnchorName(other, u"taken"_s));
+    ASSERT_EQ(run(titleJs() + u".attr('data-probe','2').length"_s).toInt(), 1);
+    bookmark = u"taken"_s;
+    brick->sbtParagPropsClick(1);
+    run(u"1"_s);
+    EXPECT_EQ(run(titleJs() + u".attr('data-probe')"_s).toString(), u"2"_s);
+
+    // With Ctrl held the page is made again.
+    bookmark = u"garden2"_s;
+    control = true;
+    brick->sbtParagPropsClick(1);
+    EXPECT_TRUE(!loads.isEmpty() || loads.wait(10000));
+}
+
+TEST_F(FrameBrickPropsPageTest, BackgroundPlacementPatchesThePageOrReloadsForAnEffect)
+{
+    TQxBkgImgPosControls answer = TQxFrameBrick::BkgImgPosControlsOf(para);
+    EditorHooks().DialogBkgImgPos = [&](const TQxDialogBkgImgPosArgs &) {
+        TQxDialogBkgImgPosResult result;
+        static_cast<TQxBkgImgPosControls &>(result) = answer;
+        result.ModalResult = mrOK;
+        return result;
+    };
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    ASSERT_EQ(run(paraJs() + u".attr('data-probe','1').length"_s).toInt(), 1);
+    answer.rbtCenter = false;
+    answer.rbtLeftTop = true;
+    brick->btnParagBkgImgPosClick();
+    EXPECT_TRUE(waitInPage(paraJs() + u".length==1&&!"_s + paraJs() + u".attr('data-probe')"_s));
+    EXPECT_EQ(para->ReadString(u"design.bkg.position"_s), u"left top"_s);
+    EXPECT_TRUE(site().Modified());
+    EXPECT_TRUE(loads.isEmpty());
+
+    // An appearance effect needs the page's start.
+    answer.cbxParaDisplay = u"zoom-in"_s;
+    brick->btnParagBkgImgPosClick();
+    EXPECT_TRUE(!loads.isEmpty() || loads.wait(10000));
+    EXPECT_EQ(para->ReadString(u"design.bkg.effect"_s), u"zoom-in"_s);
+}
+
+} // namespace fqxFrameBrickProps_test
