@@ -690,7 +690,21 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     pbxPicture->setAlignment(Qt::AlignCenter);
     pbxPicture->setFixedHeight(120);
     pbxPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    pbxPicture->setCursor(Qt::PointingHandCursor);
+    pbxPicture->setToolTip(E(N_("Preview")));
     body->addWidget(pbxPicture);
+    sbtParaBrowsePic = MakeButton(p, u"sbtParaBrowsePic"_s, "folder-open-outline", N_("Browse..."));
+    sbtParaAddSubPic =
+        MakeButton(p, u"sbtParaAddSubPic"_s, "image-multiple-outline", N_("Add multiple pictures"));
+    sbtParaPastePic = MakeButton(p, u"sbtParaPastePic"_s, "content-paste", N_("Paste"));
+    sbtParaEditPic = MakeButton(p, u"sbtParaEditPic"_s, "pencil-outline", N_("Edit"));
+    sbtParaRestorePic = MakeButton(p, u"sbtParaRestorePic"_s, "undo", N_("Restore original image"));
+    sbtParaClearPic = MakeButton(p, u"sbtParaClearPic"_s, "close", N_("Clear picture"));
+    Row(body, {sbtParaBrowsePic, sbtParaAddSubPic, sbtParaPastePic, sbtParaEditPic,
+               sbtParaRestorePic, sbtParaClearPic, nullptr});
+    imgRetina = MakeLabel(p, N_("Ready for Retina display"), u"imgRetina"_s);
+    imgRetina->hide();
+    body->addWidget(imgRetina);
     cbxPicNum = MakeCombo(p, u"cbxPicNum"_s, {});
     sbtParagWatermark =
         MakeButton(p, u"sbtParagWatermark"_s, "auto-fix", N_("Watermark your pictures..."));
@@ -716,8 +730,30 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     Labeled(body, MakeLabel(p, N_("On hover")), {cbxPicHover});
     cbxPicFrame = MakeCombo(p, u"cbxPicFrame"_s, {});
     Labeled(body, MakeLabel(p, N_("Frame")), {cbxPicFrame});
+    pnlHoverText = MakeSubPanel(p, u"pnlHoverText"_s);
+    edtImgHoverTxt = MakeEdit(pnlHoverText, u"edtImgHoverTxt"_s);
+    chkImgHoverTxtBlack = MakeCheck(pnlHoverText, u"chkImgHoverTxtBlack"_s, N_("Text in black"));
+    {
+        auto *hoverBody = static_cast<QVBoxLayout *>(pnlHoverText->layout());
+        Labeled(hoverBody, MakeLabel(pnlHoverText, N_("Text")), {edtImgHoverTxt});
+        Row(hoverBody, {chkImgHoverTxtBlack, nullptr});
+    }
+    body->addWidget(pnlHoverText);
     cbxPicBadge = MakeCombo(p, u"cbxPicBadge"_s, {});
-    Labeled(body, MakeLabel(p, N_("Badge")), {cbxPicBadge});
+    sbtBrowseBadge = MakeButton(p, u"sbtBrowseBadge"_s, "folder-open-outline", N_("Browse..."));
+    Label9 = MakeLabel(p, N_("Badge"), u"Label9"_s);
+    Labeled(body, Label9, {cbxPicBadge, sbtBrowseBadge});
+    edtImgRibbonText = MakeEdit(p, u"edtImgRibbonText"_s);
+    nklImgRibbonColor = Make<TNKColorBox>(p, u"nklImgRibbonColor"_s);
+    nklImgRibbonColor->setEnabled(false);
+    Label39 = MakeLabel(p, N_("Ribbon"), u"Label39"_s);
+    Labeled(body, Label39, {edtImgRibbonText, nklImgRibbonColor});
+    cbxPicClickAction =
+        MakeDrawnCombo(p, u"cbxPicClickAction"_s,
+                       {QString(), u"zoom=zoom"_s, u"link=link"_s, u"download=download"_s});
+    sbtPicLink = MakeButton(p, u"sbtPicLink"_s, "link-variant", N_("Link"));
+    sbtPicLink->hide();
+    Labeled(body, MakeLabel(p, N_("On click")), {cbxPicClickAction, sbtPicLink});
     cbxMPMode = MakeDrawnCombo(p, u"cbxMPMode"_s,
                                {u"Thumbnails=mpv"_s, u"Slider=slider"_s,
                                 u"Slider (faster)=slider1000"_s, u"Slider (slower)=slider5000"_s});
@@ -1183,6 +1219,7 @@ void TQxFrameBrick::BuildWidgetPanels()
 
     connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
     ConnectPropertyHandlers();
+    ConnectPictureHandlers();
 }
 
 void TQxFrameBrick::CompleteOptionLists()
@@ -2169,9 +2206,24 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     cpParaPic->setVisible(shown);
     if (shown)
         cbxParaObj->setCurrentIndex(1);
-    // Showing the chosen picture in the page is the picture panel's own step (its thumbnail and
-    // the page's slider); until it comes, the page keeps what it shows.
-    Q_UNUSED(bRefreshPreview);
+    const QString action = QxSettings::Get(brick, kRowPicture_OnClick);
+    SelectComboByValue(cbxPicClickAction, action);
+    sbtPicLink->setVisible(action == u"link"_s);
+    // Entry 1 is the badge the paragraph wears already.
+    cbxPicBadge->setCurrentIndex(QxSettings::Get(brick, kRowPicture_BadgeMUID).isEmpty() ? 0 : 1);
+    const QString ribbon = FTopic->BrickVal_GetRibbonText(brick);
+    edtImgRibbonText->setText(ribbon);
+    nklImgRibbonColor->setEnabled(!ribbon.isEmpty());
+    if (!ribbon.isEmpty())
+        nklImgRibbonColor->SetSelected(HTMLToColor(FTopic->BrickVal_GetRibbonColor(brick)));
+    edtImgHoverTxt->setText(FTopic->BrickVal_GetImgHoverText(brick));
+    chkImgHoverTxtBlack->setChecked(QxSettings::Get(brick, kRowPicture_OverlayDarkText));
+    UpdateImgEnablers();
+    UpdateRetinaIndicator();
+    if (bRefreshPreview) {
+        const QScopedValueRollback<bool> painting(FUpdating, false);
+        pbxPicturePaint();
+    }
 }
 
 void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, const QString &entries,

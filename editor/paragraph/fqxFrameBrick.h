@@ -3,6 +3,7 @@
 #include "app/fqxCustomForm.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -252,7 +253,58 @@ public:
     void cbxParaDisplayChange();
     void ApplyToggleOnParag(TXMLTag *brick);
     void ReplaceBkgStyles(const QString &css);
+    // A style sheet of the page, kept in the style element of that id (made when missing).
+    void SetPageStyleSheet(const QString &id, const QString &css);
     // ---- end of paragraph properties ----
+
+    // ---- Picture object options ----
+    void cbxPicFrameChange();
+    void cbxPicHoverChange();
+    void cbxPicNumChange();
+    void cbxPicBadgeChange();
+    void cbxPicClickActionChange();
+    void cbxPicWChange();
+    void edtImgAltChange();
+    void edtImgTitleChange();
+    void edtImgHoverTxtChange();
+    void chkImgHoverTxtBlackClick();
+    void edtImgRibbonTextChange();
+    void OnPastePicture();
+    void OnImageEdit();
+    void OnImagePreview();
+    void sbtParaRestorePicClick();
+    void OnImageClear();
+    void sbtPicLinkClick();
+    void sbtBrowseBadgeClick();
+    void sbtParagWatermarkClick();
+    void UpdateImgEnablers();
+    void UpdateRetinaIndicator();
+    // Files (or media uids) put into the paragraph: appended, or the first in place of the
+    // current picture and the others appended.
+    void SetParagPicture(const QString &fileName, bool bAdd);
+    void SetParagPictures(const QStringList &entries, bool bAdd, bool bIsMediaUID);
+    // The thumbnail of the current picture painted again.
+    void pbxPicturePaint();
+    // A picture file shrunk into rect over white (the highlight colour when focused), centred;
+    // without the file the placeholder ("<auto>" says "No picture") and a 96-pixel frame.
+    static void DrawPictureCell(const QString &fileName, QPainter &painter, const QRect &rect,
+                                bool focused, const QString *placeholder);
+    // The number of the picture shown in the panel.
+    int CurrentPicNum() const;
+    QToolButton *sbtParaBrowsePic = nullptr, *sbtParaAddSubPic = nullptr,
+                *sbtParaPastePic = nullptr, *sbtParaEditPic = nullptr, *sbtParaRestorePic = nullptr,
+                *sbtParaClearPic = nullptr, *sbtPicLink = nullptr, *sbtBrowseBadge = nullptr;
+    QComboBox *cbxPicClickAction = nullptr;
+    QLineEdit *edtImgHoverTxt = nullptr, *edtImgRibbonText = nullptr;
+    QCheckBox *chkImgHoverTxtBlack = nullptr;
+    TNKColorBox *nklImgRibbonColor = nullptr;
+    QFrame *pnlHoverText = nullptr;
+    QLabel *Label9 = nullptr, *Label39 = nullptr, *imgRetina = nullptr;
+    // The picture files chosen (tests answer for the dialog): start file, several allowed.
+    std::function<QStringList(const QString &startFile, bool multiple)> FChoosePictureFiles;
+    // The clipboard's picture (tests give their own).
+    std::function<QImage()> FClipboardImage;
+    // ---- end of picture object options ----
 
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;
@@ -420,9 +472,14 @@ public:
     // icon per object kind from 1 on.
     QStringList VirtualImageList1, ILBiz, ilCpg, ILFieldTypes;
 
+protected:
+    // A click on the thumbnail previews the picture; a new size paints it again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BuildControls();
     void ConnectPropertyHandlers();
+    void ConnectPictureHandlers();
     QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                      const QString &titleName, const char *caption);
     // The same with the names as the form writes them; body takes the layout of the panel's

@@ -359,13 +359,6 @@ void TQxFrameBrick::SetParagObject(int AObjectIndex, TXMLTag *ABrickVal)
     ApplyParagObject(ABrickVal);
 }
 
-void TQxFrameBrick::OnPictureBrowse(QWidget *Sender)
-{
-    // The picture chooser belongs to the picture panel's commands; without it the factory
-    // finds no picture and puts the list back.
-    Q_UNUSED(Sender);
-}
-
 void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
 {
     if (FUpdating || !FTopic)

@@ -374,8 +374,17 @@ void TQxFrameBrick::cbxParaDisplayChange() {}
 void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *) {}
 void TQxFrameBrick::ReplaceBkgStyles(const QString &css)
 {
-    RunJS(u"(function(c){var e=document.getElementById('qx-bkg-css');if(!e){e=document."
-          u"createElement('style');e.id='qx-bkg-css';document.head.appendChild(e);}"
-          u"e.textContent=c;})(\"{VALUE}\");"_s,
+    if (!css.isEmpty())
+        SetPageStyleSheet(u"qx-bkg-css-"_s + FParaHandle, css);
+}
+
+void TQxFrameBrick::SetPageStyleSheet(const QString &id, const QString &css)
+{
+    // The style sheet is the text of an element of its own, made once: a literal in the script,
+    // never markup the page parses.
+    RunJS(u"(function(i,c){var e=document.getElementById(i);if(!e){e=document."
+          u"createElement('style');e.id=i;document.head.appendChild(e);}"
+          u"e.textContent=c;})("_s +
+              EncodeJSONString(id) + u",\"{VALUE}\");"_s,
           css);
 }

@@ -3,13 +3,17 @@
 
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
+#include "app/sNKColorBox.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -18,6 +22,8 @@
 #include "support/TopicsStepFixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -267,6 +273,180 @@ TEST_F(FrameBrickPropsTest, BackgroundPlacementFillsAndWritesTheDialog)
     EXPECT_FALSE(back.rbtCenter);
 }
 
+// The picture panel over the home page's picture paragraph ("p-pic", picture "a.png").
+class FrameBrickPictureTest : public FrameBrickPropsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameBrickPropsTest::SetUp();
+        pic = TQxTopic::Item_ReadBrickVals(item).value(1);
+        ASSERT_TRUE(pic);
+        bind(home, item, pic);
+        ASSERT_EQ(home->BrickVal_GetPicCount(pic), 1);
+        ownSite->SetModified(false);
+    }
+    // A picture file of its own in the test folder.
+    QString pictureFile(const QString &name)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = filePath(name);
+        EXPECT_TRUE(image.save(file));
+        return file;
+    }
+    TXMLTag *pic = nullptr;
+};
+
+TEST_F(FrameBrickPictureTest, ClearingTheOnlyPictureLeavesNoPictureObject)
+{
+    QueueModalAnswer(mrNo);
+    frame->sbtParaClearPic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 1);
+
+    // With Ctrl held nothing is asked.
+    frame->FControlHeld = [] { return true; };
+    frame->sbtParaClearPic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 0);
+    EXPECT_EQ(frame->cbxParaObj->currentIndex(), 0);
+    EXPECT_FALSE(home->BrickVal_GetFieldUsed(pic, u"picture"_s, false));
+    EXPECT_TRUE(ownSite->Modified());
+}
+
+TEST_F(FrameBrickPictureTest, BadgeEntriesAndTheirDrawings)
+{
+    const QString badges = filePath(u"badges/"_s);
+    QDir().mkpath(badges);
+    const QString png = pictureFile(u"badges/star.png"_s);
+    ASSERT_TRUE(WriteTextFile(badges + u"star.svg"_s,
+                              u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                              u"height=\"10\"><rect width=\"10\" height=\"10\"/></svg>"_s));
+    const QString plain = pictureFile(u"badges/plain.png"_s);
+    frame->cbxPicBadge->clear();
+    frame->cbxPicBadge->addItems({QString(), QString(), png, plain});
+    const auto badgeFile = [&] {
+        const QString uid = pic->ReadString(u"picture.badge_muid"_s);
+        return uid.isEmpty() ? QString() : home->MediaLib()->GetMediaSrcPath(uid);
+    };
+    // Beside its drawing, the drawing is stored.
+    frame->cbxPicBadge->setCurrentIndex(2);
+    EXPECT_TRUE(badgeFile().endsWith(u"star.svg"_s, Qt::CaseInsensitive))
+        << badgeFile().toStdString();
+    frame->cbxPicBadge->setCurrentIndex(3);
+    EXPECT_TRUE(badgeFile().endsWith(u"plain.png"_s, Qt::CaseInsensitive));
+    // Entry 1 (the badge worn) writes nothing; entry 0 takes the badge off.
+    const QString worn = pic->ReadString(u"picture.badge_muid"_s);
+    frame->cbxPicBadge->setCurrentIndex(1);
+    EXPECT_EQ(pic->ReadString(u"picture.badge_muid"_s), worn);
+    frame->cbxPicBadge->setCurrentIndex(0);
+    ASSERT_NE(pic->FindTag(u"picture.badge_muid"_s), nullptr);
+    EXPECT_TRUE(pic->ReadString(u"picture.badge_muid"_s).isEmpty());
+}
+
+TEST_F(FrameBrickPictureTest, ClickActionLinkOpensTheLinkEditor)
+{
+    int opened = 0;
+    EditorHooks().DialogEditLink = [&](const TQxDialogEditLinkArgs &args) {
+        ++opened;
+        EXPECT_TRUE(args.AAllowImgFile);
+        EXPECT_FALSE(args.ATextLinkMode);
+        TQxDialogEditLinkResult result;
+        result.ModalResult = mrOK;
+        result.FHtmlLink = u"<a href=\"https://example.org/\">x</a>"_s;
+        return result;
+    };
+    frame->cbxPicClickAction->setCurrentIndex(2); // link
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(pic->ReadString(u"picture.onclick"_s), u"link"_s);
+    EXPECT_FALSE(frame->sbtPicLink->isHidden());
+    EXPECT_EQ(home->BrickVal_GetPicLink(pic, 0), u"<a href=\"https://example.org/\">x</a>"_s);
+    frame->cbxPicClickAction->setCurrentIndex(1); // zoom
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(frame->sbtPicLink->isHidden());
+    EXPECT_EQ(pic->ReadString(u"picture.onclick"_s), u"zoom"_s);
+}
+
+TEST_F(FrameBrickPictureTest, BrowsingTakesFilesOrTheMediaLibrary)
+{
+    QList<bool> multiple;
+    QStringList answer = {pictureFile(u"b.png"_s), pictureFile(u"c.png"_s)};
+    frame->FChoosePictureFiles = [&](const QString &, bool several) {
+        multiple << several;
+        return answer;
+    };
+    // The first file in place of the current picture, the others after it.
+    frame->sbtParaBrowsePic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 2);
+    frame->sbtParaAddSubPic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 4);
+    EXPECT_EQ(frame->cbxPicNum->currentIndex(), 3);
+    EXPECT_EQ(multiple, QList<bool>({true, true}));
+
+    // With Ctrl held: the media library's picker; an empty library says so.
+    frame->FControlHeld = [] { return true; };
+    QStringList uids;
+    EditorHooks().DialogOpenMediaPics = [&](const TQxDialogOpenMediaPicsArgs &) {
+        TQxDialogOpenMediaPicsResult result;
+        result.ModalResult = mrOK;
+        result.MUIDs = uids;
+        result.MUID = uids.isEmpty() ? u"empty"_s : uids.constFirst();
+        return result;
+    };
+    QueueModalAnswer(mrOK);
+    frame->sbtParaAddSubPic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 4);
+    uids = {home->BrickVal_GetPicUID(pic, 0)};
+    frame->sbtParaAddSubPic->click();
+    EXPECT_EQ(home->BrickVal_GetPicCount(pic), 5);
+    EXPECT_EQ(multiple.size(), 2);
+
+    // An album's item holds one picture at a time.
+    frame->FControlHeld = [] { return false; };
+    TQxTopic *album = ownSite->GetTopicFromUID(u"photos"_s);
+    TXMLTag *photo = album->Item_GetAllItems().value(0);
+    bind(album, photo, TQxTopic::Item_ReadBrickVals(photo).value(0));
+    answer = {answer.constFirst()};
+    frame->sbtParaBrowsePic->click();
+    EXPECT_EQ(multiple.last(), false);
+}
+
+TEST_F(FrameBrickPictureTest, WidthAltAndPaste)
+{
+    const struct
+    {
+        QString text;
+        int stored;
+    } widths[] = {
+        {u"640px"_s, 640}, {u"640 px"_s, 640}, {u"wide"_s, 640}, {u"0px"_s, 640}, {u"300"_s, 300}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.text.toStdString());
+        frame->cbxPicW->setEditText(w.text);
+        EXPECT_EQ(pic->ReadInteger(u"picture.width"_s), w.stored);
+    }
+
+    // The alt text is the medium's: another paragraph showing it shares it.
+    TXMLTag *other = home->BrickVal_Add(item, 0);
+    home->BrickVal_AddPicMUID(other, home->BrickVal_GetPicUID(pic, 0));
+    frame->edtImgAlt->setText(u"A garden"_s);
+    emit frame->edtImgAlt->textEdited(u"A garden"_s);
+    EXPECT_EQ(home->MediaLib()->GetMediaAlt(home->BrickVal_GetPicUID(other, 0)), u"A garden"_s);
+
+    // Nothing to paste: said, and nothing changed; a picture replaces the current one and its
+    // temporary file is gone.
+    QImage clip;
+    frame->FClipboardImage = [&] { return clip; };
+    const QString before = home->BrickVal_GetPicUID(pic, 0);
+    QueueModalAnswer(mrOK);
+    frame->sbtParaPastePic->click();
+    EXPECT_EQ(home->BrickVal_GetPicUID(pic, 0), before);
+    clip = QImage(20, 20, QImage::Format_RGB32);
+    clip.fill(Qt::magenta);
+    const QStringList tempBefore = QDir(ProgramServices().TempDir()).entryList(QDir::Files);
+    frame->sbtParaPastePic->click();
+    EXPECT_NE(home->BrickVal_GetPicUID(pic, 0), before);
+    EXPECT_EQ(QDir(ProgramServices().TempDir()).entryList(QDir::Files), tempBefore);
+}
+
 // The editor over the home page's design page.
 class FrameBrickPropsPageTest : public TopicsStepTest
 {
@@ -366,6 +546,25 @@ TEST_F(FrameBrickPropsPageTest, BackgroundPlacementPatchesThePageOrReloadsForAnE
     brick->btnParagBkgImgPosClick();
     EXPECT_TRUE(!loads.isEmpty() || loads.wait(10000));
     EXPECT_EQ(para->ReadString(u"design.bkg.effect"_s), u"zoom-in"_s);
+}
+
+TEST_F(FrameBrickPropsPageTest, FirstRibbonTextBringsTheRibbonStyleOnce)
+{
+    TXMLTag *pic = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(1);
+    frame->DoSelectBrick(pic);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(brick->FBrickVal, pic);
+    ASSERT_FALSE(brick->nklImgRibbonColor->isEnabled());
+    brick->edtImgRibbonText->setText(u"New"_s);
+    emit brick->edtImgRibbonText->textEdited(u"New"_s);
+    EXPECT_TRUE(brick->nklImgRibbonColor->isEnabled());
+    EXPECT_TRUE(waitInPage(u"document.querySelectorAll('#dynamic-ribbon').length==1&&"
+                           u"document.getElementById('dynamic-ribbon').textContent.length>0"_s));
+    brick->edtImgRibbonText->setText(u"New!"_s);
+    emit brick->edtImgRibbonText->textEdited(u"New!"_s);
+    run(u"1"_s);
+    EXPECT_EQ(run(u"document.querySelectorAll('#dynamic-ribbon').length"_s).toInt(), 1);
+    EXPECT_EQ(home->BrickVal_GetRibbonText(pic), u"New!"_s);
 }
 
 } // namespace fqxFrameBrickProps_test
