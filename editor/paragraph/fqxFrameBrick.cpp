@@ -739,7 +739,7 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
         Row(hoverBody, {chkImgHoverTxtBlack, nullptr});
     }
     body->addWidget(pnlHoverText);
-    cbxPicBadge = MakeCombo(p, u"cbxPicBadge"_s, {});
+    cbxPicBadge = MakeDrawnCombo(p, u"cbxPicBadge"_s, {});
     sbtBrowseBadge = MakeButton(p, u"sbtBrowseBadge"_s, "folder-open-outline", N_("Browse..."));
     Label9 = MakeLabel(p, N_("Badge"), u"Label9"_s);
     Labeled(body, Label9, {cbxPicBadge, sbtBrowseBadge});
@@ -1160,10 +1160,13 @@ void TQxFrameBrick::BuildWidgetPanels()
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
-    for (QComboBox *combo :
-         {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle, cbxParaLinkListDesign}) {
+    for (QComboBox *combo : {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle,
+                             cbxParaLinkListDesign, cbxPicClickAction}) {
         auto *drawn = static_cast<TDrawnComboBox *>(combo);
-        TDrawItem draw = [combo](QPainter *painter, int index, const QRect &rect, bool selected) {
+        // The click actions read as words of their own: "Zoom", "Link", "Download".
+        const bool upper = combo == cbxPicClickAction;
+        TDrawItem draw = [combo, upper](QPainter *painter, int index, const QRect &rect,
+                                        bool selected) {
             if (index < 0)
                 return;
             const QPalette palette = combo->palette();
@@ -1171,11 +1174,35 @@ void TQxFrameBrick::BuildWidgetPanels()
             painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
                                           : selected          ? QPalette::HighlightedText
                                                               : QPalette::Text));
+            const QString name = NameOfEntry(combo->itemText(index));
             painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                              NameOfEntry(combo->itemText(index)));
+                              upper ? UpperFirstChar(name) : name);
         };
         drawn->DrawItem = draw;
         combo->setItemDelegate(new TDrawnItemDelegate(combo, draw));
+    }
+    // The badges show themselves; entry 1 is the badge the paragraph wears.
+    {
+        auto *badges = static_cast<TDrawnComboBox *>(cbxPicBadge);
+        TDrawItem draw = [this](QPainter *painter, int index, const QRect &rect, bool selected) {
+            if (index < 0 || FUpdating || !FTopic || !FBrickVal)
+                return;
+            QString file = cbxPicBadge->itemText(index);
+            if (index == 1) {
+                TQxMediaLib *media = FTopic->MediaLib();
+                const QString uid =
+                    QxSettings::Get(FBrickVal, QxElementRows::kRowPicture_BadgeMUID);
+                file = media && !uid.isEmpty()
+                           ? media->GetMediaFullPath(uid, rect.height(), true, false)
+                           : QString();
+                if (file.endsWith(u".svg"_s, Qt::CaseInsensitive))
+                    file = ProgramServices().TemplatesDir() + u"badges/"_s +
+                           QFileInfo(media->GetMediaSrcPath(uid)).completeBaseName() + u".png"_s;
+            }
+            DrawPictureCell(file, *painter, rect, selected, nullptr);
+        };
+        badges->DrawItem = draw;
+        cbxPicBadge->setItemDelegate(new TDrawnItemDelegate(cbxPicBadge, draw));
     }
     // The lists give way to the narrow panel.
     for (QComboBox *combo : findChildren<QComboBox *>()) {
