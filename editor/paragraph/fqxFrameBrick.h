@@ -228,6 +228,37 @@ public:
     // Replaces the selection of the text field by txt in the selection's character format.
     static void PasteRePreservingFont(QTextEdit *rch, const QString &txt);
 
+    // ---- paragraph display options ----
+    // The display, style, alert colour, background opacity, minimum height and object placement
+    // of the paragraph; each writes under the bound paragraph and brings the design page up to
+    // date (in place, or by a reload when the page's structure changes).
+    void cbxParaDisplayChange(QObject *Sender = nullptr);
+    void cbxParaStyleChange(QObject *Sender = nullptr);
+    void cbxParagAlertColorChange(QObject *Sender = nullptr);
+    void cbxParagImgOpacityChange(QObject *Sender = nullptr);
+    void cbxParagMinHeightChange(QObject *Sender = nullptr);
+    void cbxBrickLayoutChange(QObject *Sender = nullptr);
+    // The placement's up-down control: the entry after (bNext) or before the current one.
+    void spinBrickLayoutClick(QObject *Sender, bool bNext);
+    // The entries of the display, style, alert colour and placement lists.
+    void cbxParaDisplayDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxParaStyleDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxParagAlertColorDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                    bool bSelected);
+    void cbxBrickLayoutDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // Renders the bound paragraph again, its entry effects left out, and replaces it in the
+    // page; with bGridClass its width's "span" class goes in front of its first class list,
+    // with bToggleStep a topic that folds its paragraphs wires the new title again.
+    void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true);
+    // A paragraph whose title folds it: rendered again and its title wired to fold and unfold
+    // its text and object in the page. Nothing for any other paragraph.
+    void ApplyToggleOnParag(TXMLTag *ABrickVal);
+    // Wires the lists above to their handlers and drawings; the constructor calls it.
+    void ConnectDisplayOptions();
+    // UpdateParallaxEnablers (above) belongs here too: the background and alert controls that
+    // fit the chosen style, and the folding buttons.
+    // ---- end of paragraph display options ----
+
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;
     TXMLTag *FBrickVal = nullptr;
