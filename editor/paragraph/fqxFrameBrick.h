@@ -240,6 +240,8 @@ public:
     void cbxBrickLayoutChange(QObject *Sender = nullptr);
     // The placement's up-down control: the entry after (bNext) or before the current one.
     void spinBrickLayoutClick(QObject *Sender, bool bNext);
+    // A display entry as the list shows it: an animation "fade-left" as "Fade Left".
+    static QString DisplayEntryCaption(const QString &entry);
     // The entries of the display, style, alert colour and placement lists.
     void cbxParaDisplayDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
     void cbxParaStyleDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
@@ -248,8 +250,9 @@ public:
     void cbxBrickLayoutDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
     // Renders the bound paragraph again, its entry effects left out, and replaces it in the
     // page; with bGridClass its width's "span" class goes in front of its first class list,
-    // with bToggleStep a topic that folds its paragraphs wires the new title again.
-    void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true);
+    // with bToggleStep a topic that folds its paragraphs wires the new title again. Without
+    // bSkipBkgEffect the entry effects stay.
+    void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true, bool bSkipBkgEffect = true);
     // A paragraph whose title folds it: rendered again and its title wired to fold and unfold
     // its text and object in the page. Nothing for any other paragraph.
     void ApplyToggleOnParag(TXMLTag *ABrickVal);
