@@ -282,6 +282,21 @@ QString RenderParag(TQxTopic &topic, TXMLTag *brick, const std::function<QString
 
 } // namespace
 
+namespace {
+
+// The script that replaces the paragraph of the uid by "{VALUE}". A paragraph with its picture
+// beside it sits in a container of its own, which goes as a whole: the new HTML brings its own.
+QString ReplaceScript(TXMLTag *brick, const QString &uid)
+{
+    if (QxSettings::Get(brick, QxElementRows::kRowFrame_AsidePosition) == u"no"_s)
+        return kReplaceParag + u';';
+    return u"(function(v){var c=document.getElementById("_s +
+           EncodeJSONString(uid + u"_container"_s) +
+           u");if(c)$(c).replaceWith(v);else $(\"{PARA}\").replaceWith(v);})(\"{VALUE}\");"_s;
+}
+
+} // namespace
+
 void TQxFrameBrick::ReplaceParagInPage(bool bGridClass, bool bToggleStep, bool bSkipBkgEffect)
 {
     if (!FTopic || !FBrickVal || !FTopic->FParentSite)
@@ -297,17 +312,7 @@ void TQxFrameBrick::ReplaceParagInPage(bool bGridClass, bool bToggleStep, bool b
     // The background rules go into one sheet of the paragraph's own, replaced at every change.
     if (!css.isEmpty())
         RunPageScript(FrameBrickStyleScript(u"bkg-"_s + uid, css));
-    // A paragraph with its picture beside it sits in a container of its own, which goes as a
-    // whole: the new HTML brings its own.
-    if (QxSettings::Get(FBrickVal, QxElementRows::kRowFrame_AsidePosition) != u"no"_s) {
-        RunJS(
-            u"(function(v){var c=document.getElementById("_s +
-                EncodeJSONString(uid + u"_container"_s) +
-                u");if(c)$(c).replaceWith(v);else $(\"{PARA}\").replaceWith(v);})(\"{VALUE}\");"_s,
-            html);
-    } else {
-        RunJS(kReplaceParag + u';', html);
-    }
+    RunJS(ReplaceScript(FBrickVal, uid), html);
     if (bToggleStep && FTopic->GetToggleParags())
         ApplyToggleOnParag(FBrickVal);
 }
@@ -319,8 +324,13 @@ void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *ABrickVal)
         return;
     TQxSite &site = *FTopic->FParentSite;
     const QString handle = site.ElementHandle(ABrickVal);
-    const QString html = RenderParag(*FTopic, ABrickVal, FDesignLanguage, nullptr);
-    RunPageScript(FrameBrickScript(kReplaceParag + u';', handle, html));
+    QString html = RenderParag(*FTopic, ABrickVal, FDesignLanguage, nullptr);
+    // A narrow paragraph keeps its place in the row.
+    const int width = ABrickVal->ReadInteger(u"design.width"_s, 12);
+    if (width != 12)
+        html = WithGridClass(html, width);
+    RunPageScript(FrameBrickScript(ReplaceScript(ABrickVal, FTopic->BrickVal_GetUId(ABrickVal)),
+                                   handle, html));
     const QString symbols = site.FNewTheme ? site.FNewTheme->GetAccordeonIcon() : QString();
     RunPageScript(FrameBrickScript(FoldTitleScript(symbols, FTopic->AccordeonUnfoldOnlyOne()),
                                    handle, QString()));
