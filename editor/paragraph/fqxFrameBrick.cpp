@@ -677,8 +677,9 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     chkParagTopText->hide();
     lblParagMinHeight = MakeLabel(pnlParallax, N_("Minimum height"), u"lblParagMinHeight"_s);
     cbxParagMinHeight = MakeCombo(pnlParallax, u"cbxParagMinHeight"_s,
-                                  {u"75px"_s, u"100px"_s, u"150px"_s, u"200px"_s, u"250px"_s,
-                                   u"300px"_s, u"360px"_s, u"480px"_s, u"640px"_s});
+                                  {QString(), u"75px"_s, u"150px"_s, u"200px"_s, u"260px"_s,
+                                   u"320px"_s, u"480px"_s, u"640px"_s},
+                                  true);
     Row(bkg, {chkParagTopText, lblParagMinHeight, cbxParagMinHeight, nullptr});
     body->addWidget(pnlParallax);
 }
@@ -1247,6 +1248,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
     ConnectPropertyHandlers();
     ConnectPictureHandlers();
+    ConnectDisplayOptions();
 }
 
 void TQxFrameBrick::CompleteOptionLists()
@@ -2342,10 +2344,8 @@ void TQxFrameBrick::LoadLinkListVals(TXMLTag *ASelect)
     SelectComboByValue(cbxParaLinkListDesign, QxSettings::Get(FBrickVal, kRowLinks_Design));
 }
 
-// The enablers of the background, chart, countdown and rating panels follow the options they
-// depend on; until those options have their handlers, the panels stay as loaded.
-void TQxFrameBrick::UpdateParallaxEnablers() {}
-
+// The enablers of the chart, countdown and rating panels follow the options they depend on;
+// until those options have their handlers, the panels stay as loaded.
 void TQxFrameBrick::UpdateChartEnablers() {}
 
 void TQxFrameBrick::UpdateCountdownEnablers() {}

@@ -249,12 +249,6 @@ public:
     // Whether Ctrl is held (tests set their own), and how a web address is opened.
     std::function<bool()> FControlHeld;
     std::function<void(const QString &)> FOpenUrl;
-    // TEMPORARY stand-ins until the display options land.
-    void cbxParaDisplayChange();
-    void ApplyToggleOnParag(TXMLTag *brick);
-    void ReplaceBkgStyles(const QString &css);
-    // A style sheet of the page, kept in the style element of that id (made when missing).
-    void SetPageStyleSheet(const QString &id, const QString &css);
     // ---- end of paragraph properties ----
 
     // ---- Picture object options ----
@@ -305,6 +299,40 @@ public:
     // The clipboard's picture (tests give their own).
     std::function<QImage()> FClipboardImage;
     // ---- end of picture object options ----
+
+    // ---- paragraph display options ----
+    // The display, style, alert colour, background opacity, minimum height and object placement
+    // of the paragraph; each writes under the bound paragraph and brings the design page up to
+    // date (in place, or by a reload when the page's structure changes).
+    void cbxParaDisplayChange(QObject *Sender = nullptr);
+    void cbxParaStyleChange(QObject *Sender = nullptr);
+    void cbxParagAlertColorChange(QObject *Sender = nullptr);
+    void cbxParagImgOpacityChange(QObject *Sender = nullptr);
+    void cbxParagMinHeightChange(QObject *Sender = nullptr);
+    void cbxBrickLayoutChange(QObject *Sender = nullptr);
+    // The placement's up-down control: the entry after (bNext) or before the current one.
+    void spinBrickLayoutClick(QObject *Sender, bool bNext);
+    // A display entry as the list shows it: an animation "fade-left" as "Fade Left".
+    static QString DisplayEntryCaption(const QString &entry);
+    // The entries of the display, style, alert colour and placement lists.
+    void cbxParaDisplayDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxParaStyleDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxParagAlertColorDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                    bool bSelected);
+    void cbxBrickLayoutDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // Renders the bound paragraph again, its entry effects left out, and replaces it in the
+    // page; with bGridClass its width's "span" class goes in front of its first class list,
+    // with bToggleStep a topic that folds its paragraphs wires the new title again. Without
+    // bSkipBkgEffect the entry effects stay.
+    void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true, bool bSkipBkgEffect = true);
+    // A paragraph whose title folds it: rendered again and its title wired to fold and unfold
+    // its text and object in the page. Nothing for any other paragraph.
+    void ApplyToggleOnParag(TXMLTag *ABrickVal);
+    // Wires the lists above to their handlers and drawings; the constructor calls it.
+    void ConnectDisplayOptions();
+    // UpdateParallaxEnablers (above) belongs here too: the background and alert controls that
+    // fit the chosen style, and the folding buttons.
+    // ---- end of paragraph display options ----
 
     TQxTopic *FTopic = nullptr;
     TXMLTag *FItem = nullptr;

@@ -220,7 +220,7 @@ void TQxFrameBrick::edtImgRibbonTextChange()
         }
         nklImgRibbonColor->setEnabled(true);
         // The ribbon's style enters the page once, as the text of an element of its own.
-        SetPageStyleSheet(u"dynamic-ribbon"_s, FTopic->FParentSite->GenerateRibbonCss());
+        RunPageScript(FrameBrickStyleScript(u"ribbon"_s, FTopic->FParentSite->GenerateRibbonCss()));
     } else if (text.isEmpty()) {
         nklImgRibbonColor->setEnabled(false);
     }

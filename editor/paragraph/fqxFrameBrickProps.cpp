@@ -332,10 +332,6 @@ void TQxFrameBrick::btnParagBkgImgPosClick()
 {
     if (FUpdating || !FTopic || !FBrickVal)
         return;
-    // Beside its picture the page's paragraph element is wrapped twice: the element to replace
-    // is the one the values had before the dialog.
-    const bool asideBefore =
-        FBrickVal->ReadString(u"design.bkg.aside.position"_s, u"no"_s) != "no"_L1;
     TQxDialogBkgImgPosArgs args;
     args.AOwner = this;
     args.Controls = BkgImgPosControlsOf(FBrickVal);
@@ -351,40 +347,12 @@ void TQxFrameBrick::btnParagBkgImgPosClick()
             FView->Reload();
         return;
     }
-    ReplaceBkgStyles(FTopic->BrickVal_GetCssBkgStyles(FBrickVal));
-    QString html;
-    {
-        const bool inPlace = QxSettings::InPlaceRefresh();
-        QxSettings::SetInPlaceRefresh(true);
-        const auto restore = qScopeGuard([inPlace] { QxSettings::SetInPlaceRefresh(inPlace); });
-        html = FTopic->GenerateBrick(FBrickVal, true, false, false);
-    }
-    RunJS(u"$(\"{PARA}\")."_s + (asideBefore ? u"parent().parent()."_s : QString()) +
-              u"replaceWith(\"{VALUE}\");"_s,
-          html);
+    // The paragraph is replaced whole, beside its picture or not, with its background rules in
+    // its own sheet.
+    ReplaceParagInPage(false, false, true);
     if (cbxParaObj->currentIndex() != 0)
         ApplyParagObject(FBrickVal);
     UpdateParaLayout();
     if (FTopic->GetToggleParags())
         ApplyToggleOnParag(FBrickVal);
-}
-
-// TEMPORARY stand-ins until the display options land.
-void TQxFrameBrick::cbxParaDisplayChange() {}
-void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *) {}
-void TQxFrameBrick::ReplaceBkgStyles(const QString &css)
-{
-    if (!css.isEmpty())
-        SetPageStyleSheet(u"qx-bkg-css-"_s + FParaHandle, css);
-}
-
-void TQxFrameBrick::SetPageStyleSheet(const QString &id, const QString &css)
-{
-    // The style sheet is the text of an element of its own, made once: a literal in the script,
-    // never markup the page parses.
-    RunJS(u"(function(i,c){var e=document.getElementById(i);if(!e){e=document."
-          u"createElement('style');e.id=i;document.head.appendChild(e);}"
-          u"e.textContent=c;})("_s +
-              EncodeJSONString(id) + u",\"{VALUE}\");"_s,
-          css);
 }

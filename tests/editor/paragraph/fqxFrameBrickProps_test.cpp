@@ -558,12 +558,12 @@ TEST_F(FrameBrickPropsPageTest, FirstRibbonTextBringsTheRibbonStyleOnce)
     brick->edtImgRibbonText->setText(u"New"_s);
     emit brick->edtImgRibbonText->textEdited(u"New"_s);
     EXPECT_TRUE(brick->nklImgRibbonColor->isEnabled());
-    EXPECT_TRUE(waitInPage(u"document.querySelectorAll('#dynamic-ribbon').length==1&&"
-                           u"document.getElementById('dynamic-ribbon').textContent.length>0"_s));
+    EXPECT_TRUE(waitInPage(u"document.querySelectorAll('#qx-style-ribbon').length==1&&"
+                           u"document.getElementById('qx-style-ribbon').textContent.length>0"_s));
     brick->edtImgRibbonText->setText(u"New!"_s);
     emit brick->edtImgRibbonText->textEdited(u"New!"_s);
     run(u"1"_s);
-    EXPECT_EQ(run(u"document.querySelectorAll('#dynamic-ribbon').length"_s).toInt(), 1);
+    EXPECT_EQ(run(u"document.querySelectorAll('#qx-style-ribbon').length"_s).toInt(), 1);
     EXPECT_EQ(home->BrickVal_GetRibbonText(pic), u"New!"_s);
 }
 
