@@ -398,5 +398,4 @@ void TQxFrameBrick::sbtParagPrintClick() {}
 void TQxFrameBrick::sbtParaLinkListAddClick() {}
 void TQxFrameBrick::btnConfigureISMLClick() {}
 void TQxFrameBrick::btnConfigureISPollClick() {}
-void TQxFrameBrick::PopupBizMenu(const QPoint &) {}
 void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}
