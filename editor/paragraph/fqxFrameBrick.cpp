@@ -1918,8 +1918,13 @@ void TQxFrameBrick::LoadProductValues()
         lblPrice->setText(site.VATIncluded() ? _("Price (tax incl.)") : _("Price (tax excl.)"));
     }
     UpdateTaxesLabel();
-    SelectComboByValue(cbxCartObjWidth,
-                       FTopic->CartObjWidth().isEmpty() ? u"1"_s : FTopic->CartObjWidth());
+    // The cart object's width: the line of the topic's value, "auto" without one.
+    const QString width =
+        u'=' + (FTopic->CartObjWidth().isEmpty() ? u"1"_s : FTopic->CartObjWidth());
+    cbxCartObjWidth->setCurrentIndex(-1);
+    for (int i = 0; i < cbxCartObjWidth->count() && cbxCartObjWidth->currentIndex() < 0; ++i)
+        if (cbxCartObjWidth->itemText(i).endsWith(width))
+            cbxCartObjWidth->setCurrentIndex(i);
     ShowCart();
     const int maximum = cbxQteMax->findText(
         QxSettings::GetOr(item, kRowProduct_MaxQuantity, u"0"_s), Qt::MatchExactly);

@@ -26,6 +26,9 @@
 #include <QScopedValueRollback>
 #include <QTest>
 #include <QTextStream>
+#include <QWebEnginePage>
+
+#include <functional>
 
 #include <memory>
 
@@ -206,6 +209,27 @@ TEST_F(FrameBrickProductTest, MaximumPerOrder)
     EXPECT_EQ(product->FindTag(u"shopinfo.pqtemax"_s), nullptr);
 }
 
+TEST_F(FrameBrickProductTest, ShipmentAndCartWidthListsShowNamesAndStoreValues)
+{
+    QComboBox *shipments = frame->cbxShipCst;
+    ASSERT_GE(shipments->count(), 2);
+    ASSERT_EQ(shipments->itemText(1).section(u'=', 0, 0), u"post1"_s);
+    EXPECT_EQ(frame->ProductLineText(shipments, 1), u"Post & parcel"_s);
+    choose(shipments, 1);
+    EXPECT_EQ(stored("pshipcst"), u"post1"_s);
+    choose(shipments, 0);
+    EXPECT_EQ(product->FindTag(u"shopinfo.pshipcst"_s), nullptr);
+
+    QComboBox *widths = frame->cbxCartObjWidth;
+    ASSERT_EQ(widths->count(), 6);
+    EXPECT_EQ(widths->currentText(), u"auto=1"_s);
+    EXPECT_EQ(frame->ProductLineText(widths, 0), u"xlarge"_s);
+    choose(widths, 0);
+    EXPECT_EQ(shop->CartObjWidth(), u"2"_s);
+    choose(widths, 4);
+    EXPECT_EQ(shop->CartObjWidth(), u"0.4"_s);
+}
+
 TEST_F(FrameBrickProductTest, DownloadNames)
 {
     const struct
@@ -358,6 +382,23 @@ return qxDosc.apply(this,arguments);};true)JS"_s);
         const QString json = run(u"JSON.stringify(qxCd.splice(0))"_s).toString();
         return QJsonDocument::fromJson(json.toUtf8()).array();
     }
+    // Runs the action and counts the loads of the design page that it started.
+    int loadsOf(const std::function<void()> &action)
+    {
+        QWebEnginePage *page = frame->PreviewPage();
+        // The browser takes a reload only once it has finished the page it shows.
+        const auto ready = [page] { return page->action(QWebEnginePage::Reload)->isEnabled(); };
+        EXPECT_TRUE(QTest::qWaitFor(ready, 20000));
+        QSignalSpy loads(page, &QWebEnginePage::loadStarted);
+        action();
+        if (!QTest::qWaitFor([&] { return !loads.isEmpty(); }, 2000))
+            return 0;
+        // A second reload would be asked for once the first has ended.
+        EXPECT_TRUE(QTest::qWaitFor(ready, 20000));
+        QTest::qWait(1000);
+        EXPECT_TRUE(QTest::qWaitFor(ready, 20000));
+        return int(loads.size());
+    }
     QString classOf(const QString &id)
     {
         return run(u"(document.getElementById("_s + EncodeJSONString(id) +
@@ -439,6 +480,33 @@ TEST_F(ProductPageTest, TheBadgeTakesTheCornerAwayFromThePrice)
         EXPECT_EQ(classes.contains(u"float-r"_s), QByteArray(c.product) == "float-r");
         EXPECT_EQ(classOf(badge), QString::fromLatin1(c.corner));
     }
+}
+
+TEST_F(ProductPageTest, ATypeChangeShowsThePageAgainOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(loadsOf([this] {
+                  brick->cbxPType->setCurrentIndex(1);
+                  emit brick->cbxPType->activated(1);
+              }),
+              1);
+    EXPECT_EQ(product->ReadString(u"shopinfo.ptype"_s), u"service"_s);
+
+    // A file refused on the way back is one change, not two. The paragraph is chosen again in
+    // the page shown anew.
+    frame->DoSelectBrick(first);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(brick->FBrickVal, first);
+    ASSERT_EQ(brick->cbxPType->currentText(), u"service"_s);
+    AnswerFile(QString());
+    EXPECT_EQ(loadsOf([this] {
+                  brick->cbxPType->setCurrentIndex(2);
+                  emit brick->cbxPType->activated(2);
+              }),
+              1);
+    EXPECT_EQ(product->ReadString(u"shopinfo.ptype"_s), u"service"_s);
+    EXPECT_TRUE(brick->pnlFileProduct->isHidden());
+    EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
 } // namespace fqxFrameBrickProduct_test
