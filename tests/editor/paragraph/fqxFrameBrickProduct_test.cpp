@@ -11,6 +11,7 @@
 #include "support/FrameBrickFixture.h"
 #include "support/TopicsStepFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -228,6 +229,21 @@ TEST_F(FrameBrickProductTest, ShipmentAndCartWidthListsShowNamesAndStoreValues)
     EXPECT_EQ(shop->CartObjWidth(), u"2"_s);
     choose(widths, 4);
     EXPECT_EQ(shop->CartObjWidth(), u"0.4"_s);
+}
+
+TEST_F(FrameBrickProductTest, TheCustomerTextOptionEnablesItsFields)
+{
+    ASSERT_FALSE(frame->chkUseProdMsg->isChecked());
+    ASSERT_FALSE(frame->edtProdTextLabel->isEnabled());
+    for (const bool used : {true, false}) {
+        SCOPED_TRACE(used);
+        frame->chkUseProdMsg->setChecked(used);
+        EXPECT_EQ(stored("custom_msg_used"), used ? u"1"_s : u"0"_s);
+        for (QWidget *field : std::initializer_list<QWidget *>{
+                 frame->edtProdTextLabel, frame->lblProdTextLabel, frame->edtProdTextDefaultValue,
+                 frame->lblProdTextDefaultValue})
+            EXPECT_EQ(field->isEnabled(), used) << field->objectName().toStdString();
+    }
 }
 
 TEST_F(FrameBrickProductTest, DownloadNames)
