@@ -58,6 +58,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 QString FrameBrickScript(const QString &script, const QString &paraHandle, const QString &value)
@@ -336,6 +338,7 @@ TQxFrameBrick::TQxFrameBrick(QWidget *parent)
     FMailingCreate = false;
     CompleteOptionLists();
     SetUpCaptions();
+    ConnectProductControls();
     // A panel unfolds to the height it has now.
     for (QFrame *panel : std::as_const(FPanels)) {
         panel->layout()->activate();
@@ -929,8 +932,11 @@ void TQxFrameBrick::BuildShopPanels()
     lblQteMax = MakeLabel(p, N_("Maximum per order"), u"lblQteMax"_s);
     QStringList maxima{E(N_("<no limit>"))};
     maxima << Numbers(1, 20);
-    for (int n : {25, 30, 40, 50, 75, 100, 150, 200, 250, 500, 750, 1000, 2000, 2500, 5000})
-        maxima << QString::number(n);
+    for (const auto &[from, to, step] :
+         {std::tuple{25, 100, 5}, std::tuple{110, 200, 10}, std::tuple{250, 500, 50},
+          std::tuple{600, 1000, 100}, std::tuple{1500, 5000, 500}})
+        for (int n = from; n <= to; n += step)
+            maxima << QString::number(n);
     cbxQteMax = MakeCombo(p, u"cbxQteMax"_s, maxima);
     Labeled(body, lblQteMax, {cbxQteMax});
     chkDisableOrder = MakeCheck(p, u"chkDisableOrder"_s, N_("Not yet for sale"));
@@ -1234,9 +1240,7 @@ void TQxFrameBrick::BuildWidgetPanels()
         QAction *action = popBIZsettings->addAction(IconOf(ILBiz.value(page)), E(caption));
         action->setData(page++);
     }
-    connect(sbtBizSettings, &QToolButton::clicked, this, [this] {
-        popBIZsettings->popup(sbtBizSettings->mapToGlobal(QPoint(0, sbtBizSettings->height())));
-    });
+    connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
     popParaFormWidth = new QMenu(this);
     popParaFormWidth->setObjectName(u"popParaFormWidth"_s);
     for (const char *caption : {"XXLarge", "XLarge", "Large", "Normal", "Small", "Mini"}) {
@@ -1985,6 +1989,14 @@ void TQxFrameBrick::LoadProductValues()
         cbxTaxes->setCurrentIndex(0);
         lblPrice->setText(site.VATIncluded() ? _("Price (tax incl.)") : _("Price (tax excl.)"));
     }
+    UpdateTaxesLabel();
+    // The cart object's width: the line of the topic's value, "auto" without one.
+    const QString width =
+        u'=' + (FTopic->CartObjWidth().isEmpty() ? u"1"_s : FTopic->CartObjWidth());
+    cbxCartObjWidth->setCurrentIndex(-1);
+    for (int i = 0; i < cbxCartObjWidth->count() && cbxCartObjWidth->currentIndex() < 0; ++i)
+        if (cbxCartObjWidth->itemText(i).endsWith(width))
+            cbxCartObjWidth->setCurrentIndex(i);
     ShowCart();
     const int maximum = cbxQteMax->findText(
         QxSettings::GetOr(item, kRowProduct_MaxQuantity, u"0"_s), Qt::MatchExactly);

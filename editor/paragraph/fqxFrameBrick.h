@@ -503,6 +503,44 @@ public:
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // ---- product data ----
+    // The taxes amount beside the price, with FTRate and FTFixed, from the applied taxes.
+    void UpdateTaxesLabel();
+    // Sends the product's price, struck price, reference, stock and replenishment code to the
+    // design page's cart script.
+    void UpdateCartData();
+    // The product type chosen; a change to "file" without a file asks for one first.
+    void cbxPTypeChange();
+    // Asks for the file of a download product; without a file set, the type is put back.
+    void btnBrowseDownloadFileClick();
+    // Copies the chosen file into the site's "_downloads/" and stores it as the item's download;
+    // false when nothing was set. A copy that fails throws std::runtime_error with the reason.
+    bool CopyDownloadFile(const QString &AFileName, TXMLTag *AItem);
+    // The name of the copy of fileName in "_downloads/" for the product uid, and the name the
+    // customers receive; false when the file cannot be sold (no extension, no plain name).
+    static bool DownloadFileNames(const QString &fileName, const QString &puid, QString &copyName,
+                                  QString &offeredName);
+    void cbxQteMaxChange();
+    // A line of the taxes list chosen: its tax applies or no longer applies to the product.
+    void cbxTaxesSelect(int index);
+    void mmoPriceChange(QObject *Sender);
+    void cbxShipCstChange();
+    void cbxDefaultStockNoRTSChange();
+    void chkUseProdMsgClick();
+    void cbxPriceAlignChange();
+    void cbxCartObjWidthChange();
+    // Gives every product of the catalogue the presentation chosen for multiple pictures.
+    void spbPropagMPModeClick();
+    void sbtBizSettingsClick();
+    void btnCartOptionsClick();
+    // The shop menu's entries, by page: 0 cart settings to 9 stock update.
+    void mnuBizClick(int page);
+    // The text the owner-drawn product lists show for a line.
+    QString ProductLineText(const QComboBox *combo, int index) const;
+    // Wires the product controls, the shop menu and its link to their handlers.
+    void ConnectProductControls();
+    TNKLabel *btnCartOptions = nullptr;
+    // ---- end of product data ----
 
 private:
     void BuildControls();

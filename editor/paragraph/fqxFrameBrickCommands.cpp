@@ -396,5 +396,4 @@ void TQxFrameBrick::sbVideoH5BrowseClick()
 void TQxFrameBrick::sbtParaLinkListAddClick() {}
 void TQxFrameBrick::btnConfigureISMLClick() {}
 void TQxFrameBrick::btnConfigureISPollClick() {}
-void TQxFrameBrick::PopupBizMenu(const QPoint &) {}
 void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}

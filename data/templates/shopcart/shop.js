@@ -340,6 +340,8 @@ window.QXSC = QXSC;
   }
 
   // The design view edited a product: its row takes the new values and its block is drawn again.
+  // The status is the editor's code of the replenishment time: 2 to 6 for 7 days, 7 to 15 days,
+  // 15 days or more, an unknown delay and out of stock.
   function changedInDesign(puid, price, struck, reference, stock, status) {
     var row = QXSC.productRow(puid);
     if (!row) {
@@ -357,8 +359,8 @@ window.QXSC = QXSC;
     row[13] = isFinite(stockValue) && stockValue >= 0 ? String(Math.floor(stockValue)) : '-1';
     var statusValue = Number(status);
     if (status !== undefined && status !== null && status !== '' &&
-        statusValue >= STS_OK && statusValue <= STS_OUT_DEF)
-      row[14] = statusValue;
+        statusValue >= 2 && statusValue <= 6)
+      row[14] = STS_OUT_1 + Math.floor(statusValue) - 2;
     var holder = document.getElementById(puid);
     var settings = blocks[puid];
     if (holder && settings) {

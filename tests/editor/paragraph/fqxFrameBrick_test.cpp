@@ -412,7 +412,15 @@ TEST_F(FrameBrickTest, ConstructionCompletesTheOptionLists)
     EXPECT_EQ(frame->timerObjectUpdate->interval(), 500);
     EXPECT_TRUE(frame->timerObjectUpdate->isSingleShot());
     EXPECT_FALSE(frame->timerObjectUpdate->isActive());
-    EXPECT_EQ(frame->popBIZsettings->actions().size(), 10);
+    // The shop pages, with separators after the taxes and after the related products.
+    QStringList entries;
+    for (QAction *action : frame->popBIZsettings->actions())
+        entries << (action->isSeparator() ? u"-"_s : action->objectName());
+    EXPECT_EQ(entries,
+              (QStringList{u"mnuBizCartConfig"_s, u"mnuBizCountries"_s, u"mnuBizTaxes"_s, u"-"_s,
+                           u"mnuBizPayments"_s, u"mnuBizShipments"_s, u"mnuBizRebates"_s,
+                           u"mnuBizRelProducts"_s, u"-"_s, u"mnuBizOrderForm"_s,
+                           u"mnuBizOrderConfig"_s, u"mnuBizUpdateStock"_s}));
     QStringList shown;
     for (QAction *action : frame->popParaFormWidth->actions())
         if (action->isVisible())

@@ -351,7 +351,15 @@ const stocked = await shown(block(vars.p4) + " .qxsc-stock");
 // The design view changes a product's price in place.
 await page.evaluate((p) => dosc("cd", p, "12.5", "15", "NEWREF", "3", 2), vars.p4);
 const edited = { price: await shown(block(vars.p4) + " .qxsc-price-value"),
-  struck: await shown(block(vars.p4) + " .qxsc-struck") };
+  struck: await shown(block(vars.p4) + " .qxsc-struck"),
+  // The product's own reference and stock (its variants show theirs).
+  record: await page.evaluate((p) => QXSC.productRow(p).slice(1, 2).concat(
+    QXSC.productRow(p).slice(13, 14)), vars.p4) };
+// The editor's replenishment codes 2 to 6 are the states from 7 days to out of stock; another
+// code leaves the state as it was.
+edited.states = await page.evaluate((p) => [2, 5, 6, 9].map((code) => {
+  dosc("cd", p, "12.5", "15", "NEWREF", "3", code);
+  return QXSC.productRow(p)[14]; }), vars.p4);
 // Quantity prices: listed, and the price follows the quantity typed.
 await h.goto(vars.item5);
 const volumes = { list: await page.evaluate((s) => [...document.querySelectorAll(s)].map(
@@ -384,7 +392,10 @@ return { reduced, refused, red, blue, disabled, stocked, edited, volumes, lines 
               Json(QJsonObject({{u"stock"_s, u"Out of stock (0)"_s}, {u"buttons"_s, 0}})));
     EXPECT_EQ(r[u"stocked"_s].toString(), u"In stock (10)"_s);
     EXPECT_EQ(Json(r[u"edited"_s]),
-              Json(QJsonObject({{u"price"_s, u"$12.50"_s}, {u"struck"_s, u"$15.00"_s}})));
+              Json(QJsonObject({{u"price"_s, u"$12.50"_s},
+                                {u"struck"_s, u"$15.00"_s},
+                                {u"record"_s, QJsonArray{u"NEWREF"_s, u"3"_s}},
+                                {u"states"_s, QJsonArray{3, 6, 7, 7}}})));
     EXPECT_EQ(Json(r[u"volumes"_s]),
               Json(QJsonObject({{u"list"_s, QJsonArray{u"Unit price $45.00 per 3+"_s,
                                                        u"Unit price $40.00 per 5+"_s}},

@@ -1,0 +1,683 @@
+// The product data of a catalogue item: type and download file, taxes, price, stock, shipping,
+// customer text, the price's place beside the picture, the cart object's width, the pictures'
+// presentation of every product, and the shop menu.
+
+#include "editor/paragraph/fqxFrameBrick.h"
+
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
+#include "app/fqxMainForm.h"
+#include "app/sNKLabel.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "locale/uqxLocale.h"
+#include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace QxElementRows;
+
+namespace {
+
+const QString kShopInfo = u"shopinfo"_s;
+const QString kDownloads = u"_downloads/"_s;
+
+// A number typed with "." as its decimal separator; false for anything else.
+bool ReadNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value);
+}
+
+// The lines of the owner-drawn lists as the frame says.
+class TProductLineDelegate : public QStyledItemDelegate
+{
+public:
+    using TInit = std::function<void(QStyleOptionViewItem *, int)>;
+    TProductLineDelegate(QObject *parent, TInit init)
+        : QStyledItemDelegate(parent)
+        , FInit(std::move(init))
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        FInit(option, index.row());
+    }
+
+private:
+    TInit FInit;
+};
+
+// The closed list shows the frame's text for it, not the stored line.
+class TClosedComboText : public QObject
+{
+public:
+    TClosedComboText(QComboBox *combo, std::function<QString()> text)
+        : QObject(combo)
+        , FText(std::move(text))
+    {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || event->type() != QEvent::Paint || combo->isEditable())
+            return false;
+        QStylePainter painter(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        option.currentText = FText();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+
+private:
+    std::function<QString()> FText;
+};
+
+// The uid of a taxes line ("uid=1/20%#name"): the text before its first "=".
+QString TaxUid(const QString &line)
+{
+    return line.left(line.indexOf(u'='));
+}
+
+// Whether the tax of the line applies to every product unless it says otherwise.
+bool TaxIsAutomatic(const QString &line)
+{
+    const QString code = line.left(line.indexOf(u'/'));
+    return code.endsWith(u"=1"_s);
+}
+
+// The script that finds the element of the page with that id, whatever the id holds.
+QString ElementById(const QString &id)
+{
+    return u"$(document.getElementById("_s + EncodeJSONString(id) + u"))"_s;
+}
+
+TQxMainForm *MainWindow()
+{
+    return dynamic_cast<TQxMainForm *>(&QxMainServices());
+}
+
+} // namespace
+
+void TQxFrameBrick::ConnectProductControls()
+{
+    cbxCartObjWidth->clear();
+    cbxCartObjWidth->setEditable(false);
+    cbxCartObjWidth->addItems({u"xlarge=2"_s, u"large=1.5"_s, u"auto=1"_s, u"medium=0.6"_s,
+                               u"small=0.4"_s, u"xsmall=0.2"_s});
+
+    for (QComboBox *combo : {cbxPType, cbxShipCst, cbxCartObjWidth}) {
+        combo->setItemDelegate(
+            new TProductLineDelegate(combo, [this, combo](QStyleOptionViewItem *option, int row) {
+                option->text = ProductLineText(combo, row);
+            }));
+        new TClosedComboText(
+            combo, [this, combo] { return ProductLineText(combo, combo->currentIndex()); });
+    }
+    cbxTaxes->setItemDelegate(
+        new TProductLineDelegate(cbxTaxes, [this](QStyleOptionViewItem *option, int row) {
+            FSelectedTaxes.resize(cbxTaxes->count());
+            const bool applied = row >= 0 && row < FSelectedTaxes.size() && FSelectedTaxes[row];
+            option->text = ProductLineText(cbxTaxes, row);
+            option->features |= QStyleOptionViewItem::HasCheckIndicator;
+            option->checkState = applied ? Qt::Checked : Qt::Unchecked;
+            option->font.setBold(applied);
+        }));
+    new TClosedComboText(cbxTaxes, [this] {
+        QStringList names;
+        for (int i = 0; i < cbxTaxes->count() && i < FSelectedTaxes.size(); ++i)
+            if (FSelectedTaxes[i])
+                names << ProductLineText(cbxTaxes, i);
+        QString text = names.join(u", "_s).trimmed();
+        while (text.endsWith(u','))
+            text.chop(1);
+        return text;
+    });
+
+    connect(cbxPType, &QComboBox::activated, this, [this] { cbxPTypeChange(); });
+    connect(cbxQteMax, &QComboBox::activated, this, [this] { cbxQteMaxChange(); });
+    connect(cbxTaxes, &QComboBox::activated, this, [this](int index) { cbxTaxesSelect(index); });
+    connect(edtPrice, &QLineEdit::textChanged, this, [this] { mmoPriceChange(edtPrice); });
+    connect(cbxShipCst, &QComboBox::activated, this, [this] { cbxShipCstChange(); });
+    connect(cbxDefaultStockNoRTS, &QComboBox::activated, this,
+            [this] { cbxDefaultStockNoRTSChange(); });
+    connect(chkUseProdMsg, &QCheckBox::toggled, this, [this] { chkUseProdMsgClick(); });
+    connect(cbxPriceAlign, &QComboBox::activated, this, [this] { cbxPriceAlignChange(); });
+    connect(cbxCartObjWidth, &QComboBox::activated, this, [this] { cbxCartObjWidthChange(); });
+    connect(spbPropagMPMode, &QToolButton::clicked, this, [this] { spbPropagMPModeClick(); });
+
+    auto *browse = new QToolButton(pnlFileProduct);
+    browse->setObjectName(u"btnBrowseDownloadFile"_s);
+    browse->setText(u"..."_s);
+    browse->setToolTip(_("Browse for a file"));
+    if (auto *row = qobject_cast<QHBoxLayout *>(
+            static_cast<QVBoxLayout *>(pnlFileProduct->layout())->itemAt(0)->layout()))
+        row->addWidget(browse);
+    connect(browse, &QToolButton::clicked, this, [this] { btnBrowseDownloadFileClick(); });
+
+    btnCartOptions = new TNKLabel(pnlSubProducts);
+    btnCartOptions->setObjectName(u"btnCartOptions"_s);
+    btnCartOptions->setText(_("Options..."));
+    btnCartOptions->SetHyperLink(true);
+    pnlSubProducts->layout()->addWidget(btnCartOptions);
+    connect(btnCartOptions, &TNKLabel::Clicked, this, [this] { btnCartOptionsClick(); });
+
+    static const char *const kNames[] = {
+        "mnuBizCartConfig",  "mnuBizCountries",  "mnuBizTaxes",       "mnuBizPayments",
+        "mnuBizShipments",   "mnuBizRebates",    "mnuBizRelProducts", "mnuBizOrderForm",
+        "mnuBizOrderConfig", "mnuBizUpdateStock"};
+    const QList<QAction *> actions = popBIZsettings->actions();
+    for (QAction *action : actions) {
+        const int page = action->data().toInt();
+        if (page < 0 || page >= int(std::size(kNames)))
+            continue;
+        action->setObjectName(QString::fromLatin1(kNames[page]));
+        connect(action, &QAction::triggered, this, [this, page] { mnuBizClick(page); });
+    }
+    // Separators after the taxes and after the related products.
+    if (actions.size() == int(std::size(kNames))) {
+        popBIZsettings->insertSeparator(actions.at(3));
+        popBIZsettings->insertSeparator(actions.at(7));
+    }
+}
+
+QString TQxFrameBrick::ProductLineText(const QComboBox *combo, int index) const
+{
+    if (!combo || index < 0 || index >= combo->count())
+        return QString();
+    const QString line = combo->itemText(index);
+    if (combo == cbxPType) {
+        if (line == u"product"_s)
+            return _("product");
+        if (line == u"service"_s)
+            return _("service");
+        if (line == u"file"_s)
+            return _("File").toLower();
+        return line;
+    }
+    if (combo == cbxShipCst) {
+        const qsizetype equal = line.indexOf(u'=');
+        return index == 0 || equal < 0 ? line : line.mid(equal + 1);
+    }
+    if (combo == cbxCartObjWidth) {
+        const qsizetype equal = line.indexOf(u'=');
+        return equal < 0 ? line : line.left(equal);
+    }
+    if (combo == cbxTaxes) {
+        const qsizetype hash = line.indexOf(u'#');
+        return hash < 0 ? line : line.mid(hash + 1);
+    }
+    return line;
+}
+
+// Product type and download file
+
+void TQxFrameBrick::cbxPTypeChange()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    FPreviousProductType = FItem->ReadString(u"shopinfo.ptype"_s, u"product"_s);
+    if (FPreviousProductType.isEmpty())
+        FPreviousProductType = u"product"_s;
+    const QString type = cbxPType->currentText();
+    FItem->WriteString(u"shopinfo.ptype"_s, type);
+    FTopic->SetModified(true);
+    ShowCart();
+    if (type != u"file"_s) {
+        pnlFileProduct->hide();
+    } else {
+        if (FItem->ReadString(u"shopinfo.dlfile.src"_s).isEmpty()) {
+            btnBrowseDownloadFileClick();
+            // Without a file the type went back, and that change showed the page again.
+            if (FItem->ReadString(u"shopinfo.ptype"_s) != u"file"_s)
+                return;
+        }
+        pnlFileProduct->show();
+    }
+    if (FView)
+        FView->Reload();
+}
+
+bool TQxFrameBrick::DownloadFileNames(const QString &fileName, const QString &puid,
+                                      QString &copyName, QString &offeredName)
+{
+    const QFileInfo info(fileName);
+    const QString extension = info.suffix();
+    if (extension.isEmpty() || puid.isEmpty())
+        return false;
+    const QString name =
+        MakeWebSafeName(info.completeBaseName() + u'.' + puid + u'.' + extension, GetUILanguage())
+            .toLower();
+    // The copy goes into "_downloads/" and nowhere else, and it must end as the name says:
+    // otherwise the name offered to customers would be cut at the wrong place.
+    const QString tail = (u'.' + puid + u'.' + extension).toLower();
+    if (!IsSinglePathComponent(name) || name.contains(u".."_s) || name.startsWith(u'.') ||
+        !name.endsWith(tail) || name.size() <= tail.size())
+        return false;
+    copyName = name;
+    offeredName = name.left(name.size() - (extension.size() + puid.size() + 1)) + extension;
+    return true;
+}
+
+bool TQxFrameBrick::CopyDownloadFile(const QString &AFileName, TXMLTag *AItem)
+{
+    if (!FTopic || !AItem || !FTopic->FParentSite)
+        return false;
+    const QString folder = FTopic->FParentSite->FDirData + kDownloads;
+    QDir().mkpath(folder);
+    QString copyName, offeredName;
+    if (!DownloadFileNames(AFileName, FTopic->ShopItem_GetPUID(AItem), copyName, offeredName))
+        return false;
+    const QString target = folder + copyName;
+    if (QFileInfo(AFileName).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+        QFile::remove(target);
+        QFile source(AFileName);
+        if (!source.copy(target))
+            throw std::runtime_error(source.errorString().toStdString());
+    }
+    AItem->WriteString(u"shopinfo.dlfile.src"_s, AFileName);
+    AItem->WriteString(u"shopinfo.dlfile.dst"_s, copyName);
+    AItem->WriteString(u"shopinfo.dlfile.filename"_s, offeredName);
+    return true;
+}
+
+void TQxFrameBrick::btnBrowseDownloadFileClick()
+{
+    if (!FTopic || !FItem || !FTopic->FParentSite)
+        return;
+    QString folder =
+        ProgramServices().Settings().ReadString(u"DlgBrowseFile"_s, u"LastOpenDir"_s, QString());
+    const QString current = FItem->ReadString(u"shopinfo.dlfile.src"_s);
+    if (!current.isEmpty())
+        folder = QFileInfo(QString(current).replace(u'\\', u'/')).absolutePath();
+    QFileDialog dialog(this, _("Browse for a file"), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // "Label|pattern": the label carries its pattern already.
+    dialog.setNameFilter(_("Files (*.*)|*.*").section(u'|', 0, 0));
+
+    bool set = false;
+    QString failure;
+    if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString file = dialog.selectedFiles().constFirst();
+        if (QFileInfo(file).isFile()) {
+            try {
+                set = CopyDownloadFile(file, FItem);
+            } catch (const std::runtime_error &error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        }
+    }
+    if (set) {
+        FTopic->SetModified(true);
+        edtDownloadFileSrc->setText(
+            QFileInfo(FItem->ReadString(u"shopinfo.dlfile.src"_s)).fileName());
+        edtDownloadFilename->setText(FItem->ReadString(u"shopinfo.dlfile.filename"_s));
+        edtDownloadFilenameChange();
+        return;
+    }
+
+    // A download whose copy is gone is no download.
+    const QString folderOfCopies = FTopic->FParentSite->FDirData + kDownloads;
+    if (TXMLTag *dlfile = FItem->FindTag(u"shopinfo.dlfile"_s)) {
+        const QString dst = dlfile->ReadString(u"dst"_s);
+        if (dst.isEmpty() || !IsSinglePathComponent(dst) ||
+            !QFileInfo(folderOfCopies + dst).isFile()) {
+            FItem->DeleteTag(u"shopinfo.dlfile"_s);
+            FTopic->SetModified(true);
+        }
+    }
+    if (!FItem->FindTag(u"shopinfo.dlfile"_s)) {
+        int line = 0;
+        if (FPreviousProductType != u"file"_s)
+            line = qMax(0, cbxPType->findText(FPreviousProductType, Qt::MatchExactly));
+        {
+            const QScopedValueRollback<bool> updating(FUpdating, true);
+            cbxPType->setCurrentIndex(line);
+        }
+        cbxPTypeChange();
+    }
+    if (!failure.isEmpty())
+        qxMessageDlg(_("The file could not be copied.") + u"\n\n"_s + failure, mtError,
+                     TQxMsgDlgButtons::OK);
+}
+
+void TQxFrameBrick::cbxQteMaxChange()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    if (cbxPType->currentText() == u"file"_s)
+        return;
+    const int line = cbxQteMax->currentIndex();
+    QxSettings::Write(FItem, kRowProduct_MaxQuantity,
+                      line <= 0 ? u"-1"_s : cbxQteMax->itemText(line));
+    FTopic->SetModified(true);
+}
+
+// Taxes
+
+void TQxFrameBrick::cbxTaxesSelect(int index)
+{
+    if (!FTopic || !FItem || index < 0 || index >= cbxTaxes->count())
+        return;
+    FSelectedTaxes.resize(cbxTaxes->count());
+    FSelectedTaxes[index] = !FSelectedTaxes[index];
+    QStringList exceptions;
+    for (int i = 0; i < cbxTaxes->count(); ++i) {
+        const QString line = cbxTaxes->itemText(i);
+        const bool automatic = TaxIsAutomatic(line);
+        if (FSelectedTaxes[i] && !automatic)
+            exceptions << TaxUid(line) + u"=1"_s;
+        else if (!FSelectedTaxes[i] && automatic)
+            exceptions << TaxUid(line) + u"=0"_s;
+    }
+    QxSettings::Write(FItem, kRowProduct_Taxes, exceptions.join(u','));
+    FTopic->SetModified(true);
+    cbxTaxes->update();
+    UpdateTaxesLabel();
+}
+
+void TQxFrameBrick::UpdateTaxesLabel()
+{
+    if (cbxTaxes->isHidden() || !FTopic || !FTopic->FParentSite)
+        return;
+    double price = 0;
+    if (!ReadNumber(edtPrice->text(), price))
+        price = 0;
+    FTRate = 0;
+    FTFixed = 0;
+    for (int i = 0; i < cbxTaxes->count() && i < FSelectedTaxes.size(); ++i) {
+        if (!FSelectedTaxes[i])
+            continue;
+        const QString line = cbxTaxes->itemText(i);
+        const qsizetype slash = line.indexOf(u'/');
+        const qsizetype hash = line.indexOf(u'#', slash + 1);
+        QString value = line.mid(slash + 1, hash < 0 ? -1 : hash - slash - 1);
+        const bool rate = value.contains(u'%');
+        value.remove(u'%');
+        double number = 0;
+        if (!ReadNumber(value, number))
+            continue;
+        (rate ? FTRate : FTFixed) += number;
+    }
+    TQxSite &site = *FTopic->FParentSite;
+    const double amount = site.VATIncluded() ? price - price / ((FTRate + 100) / 100) + FTFixed
+                                             : price * FTRate / 100 + FTFixed;
+    const double rounded = std::round(amount * 10000) / 10000;
+    lblTaxes->setText(_("Taxes (%s)").replace(u"%s"_s, site.FormatSiteCurrency(rounded)));
+    lblTaxes->setToolTip(
+        _("The taxes amount of this label is calculated for a delivery in your shop country"));
+}
+
+// Price, stock and the page's cart
+
+void TQxFrameBrick::UpdateCartData()
+{
+    if (!FBrickVal || FUpdating || !FTopic || !FItem || !FTopic->UseCart())
+        return;
+    double number = 0;
+    if (!ReadNumber(edtPrice->text(), number)) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        edtPrice->setText(u"0"_s);
+    }
+    QString reference = edtReference->text().trimmed();
+    // A reference too short to find the product by is not sent, and the box says so.
+    QPalette palette;
+    if (reference.size() < 3) {
+        reference.clear();
+        palette.setColor(QPalette::Base, Qt::red);
+        palette.setColor(QPalette::Text, Qt::white);
+    }
+    edtReference->setPalette(palette);
+    QStringList args{EncodeJSONString(TrimLeadingZeros(edtPrice->text())),
+                     EncodeJSONString(QxSettings::Get(FItem, kRowProduct_StrikedPrice)),
+                     EncodeJSONString(reference)};
+    if (cbxPType->currentIndex() == 2) {
+        args << u"\"-1\""_s;
+    } else {
+        QString stock;
+        if (!cbxDefaultStockNoRTS->isHidden())
+            stock = cbxDefaultStockNoRTS->currentIndex() == 0 ? u"0"_s : QString();
+        else
+            stock = edtQuantity->text();
+        args << EncodeJSONString(stock);
+        const int status = cbxItemStockStatus->currentIndex();
+        if (status >= 0)
+            args << QString::number(status + 2);
+    }
+    RunPageScript(u"dosc(\"cd\","_s + EncodeJSONString(FTopic->ShopItem_GetPUID(FItem)) + u',' +
+                  args.join(u',') + u");"_s);
+}
+
+void TQxFrameBrick::mmoPriceChange(QObject *Sender)
+{
+    if (!FBrickVal || FUpdating || !FTopic || !FItem)
+        return;
+    if (Sender == edtPrice) {
+        double number = 0;
+        if (!ReadNumber(edtPrice->text(), number)) {
+            const QScopedValueRollback<bool> updating(FUpdating, true);
+            edtPrice->setText(u"0"_s);
+        }
+        QxSettings::Write(FItem, kRowProduct_Price, TrimLeadingZeros(edtPrice->text()));
+        UpdateTaxesLabel();
+        if (!FTopic->UseCart())
+            RunJS(u"$(\"{PARA} .qx-price:not(.striked)\").replaceWith(\"{VALUE}\")"_s,
+                  FTopic->FParentSite->FormatPriceToHTML(edtPrice->text(), false));
+    }
+    FTopic->SetModified(true);
+    UpdateCartData();
+}
+
+void TQxFrameBrick::cbxShipCstChange()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    const int line = cbxShipCst->currentIndex();
+    if (line <= 0) {
+        FItem->DeleteTag(u"shopinfo.pshipcst"_s);
+    } else {
+        const QString text = cbxShipCst->itemText(line);
+        const qsizetype equal = text.indexOf(u'=');
+        QxSettings::Write(FItem, kRowProduct_ShippingCost,
+                          equal <= 0 ? QString() : text.left(equal));
+    }
+    FTopic->SetModified(true);
+}
+
+void TQxFrameBrick::cbxDefaultStockNoRTSChange()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    QxSettings::Write(FItem, kRowProduct_Quantity,
+                      cbxDefaultStockNoRTS->currentIndex() == 1 ? QString() : u"0"_s);
+    FTopic->SetModified(true);
+    UpdateCartData();
+}
+
+void TQxFrameBrick::chkUseProdMsgClick()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    const bool used = chkUseProdMsg->isChecked();
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             edtProdTextLabel, lblProdTextLabel, edtProdTextDefaultValue, lblProdTextDefaultValue})
+        control->setEnabled(used);
+    QxSettings::Write(FItem, kRowProduct_CustomMessageUsed, used);
+    FTopic->SetModified(true);
+    if (FView)
+        FView->Reload();
+}
+
+// Placement and presentation
+
+void TQxFrameBrick::cbxPriceAlignChange()
+{
+    if (!FTopic || !FItem || !FBrickVal)
+        return;
+    const int line = cbxPriceAlign->currentIndex();
+    const QString product = ElementById(FTopic->ShopItem_GetPUID(FItem)) + u'.';
+    QString script;
+    QString align;
+    if (line == 1) {
+        align = u"left"_s;
+        script = product + u"removeClass(\"float-r\").addClass(\"float-l\");"_s;
+    } else if (line == 2) {
+        align = u"right"_s;
+        script = product + u"removeClass(\"float-l\").addClass(\"float-r\");"_s;
+    } else {
+        script = product + u"removeClass(\"float-r float-l\");"_s;
+    }
+    const QString badge = QxSettings::Get(FBrickVal, kRowPicture_BadgeMUID);
+    if (!badge.isEmpty())
+        script += ElementById(MakeCssClassName(badge, u"bdgi-"_s)) +
+                  (line == 1 ? u".removeClass(\"qx-badge-tl\").addClass(\"qx-badge-tr\");"_s
+                             : u".removeClass(\"qx-badge-tr\").addClass(\"qx-badge-tl\");"_s);
+    QxSettings::Write(FItem, kRowProduct_CartFormAlign, align);
+    FTopic->SetModified(true);
+    RunPageScript(script);
+}
+
+void TQxFrameBrick::cbxCartObjWidthChange()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    QString value = u"1"_s;
+    const int line = cbxCartObjWidth->currentIndex();
+    if (line >= 0) {
+        const QString text = cbxCartObjWidth->itemText(line);
+        value = text.mid(text.lastIndexOf(u'=') + 1);
+    }
+    FTopic->SetCartObjWidth(value);
+    FTopic->SetModified(true);
+    RefreshParagObject();
+}
+
+void TQxFrameBrick::spbPropagMPModeClick()
+{
+    if (!FTopic || FTopic->GetType() != u"catalogue"_s || cbxMPMode->currentIndex() < 0)
+        return;
+    const QString line = cbxMPMode->currentText();
+    const qsizetype equal = line.indexOf(u'=');
+    const QString name = equal < 0 ? line : line.left(equal);
+    const QString question =
+        _("Apply this presentation \"%s\" to all products in the catalog").replace(u"%s"_s, name) +
+        u" ?"_s;
+    if (qxMessageDlg(question, mtConfirmation, TQxMsgDlgButtons::YesNo) != mrYes)
+        return;
+    const QString value = line.mid(line.lastIndexOf(u'=') + 1);
+    for (TXMLTag *item : FTopic->Item_GetAllItems())
+        if (TXMLTag *first = FTopic->Item_GetFirstBrickVal(item))
+            QxSettings::Write(first, kRowPicture_MultiMode, value);
+    FTopic->SetModified(true);
+}
+
+// The shop menu
+
+void TQxFrameBrick::PopupBizMenu(const QPoint &screenPoint)
+{
+    popBIZsettings->popup(screenPoint);
+}
+
+void TQxFrameBrick::sbtBizSettingsClick()
+{
+    PopupBizMenu(sbtBizSettings->mapToGlobal(QPoint(0, sbtBizSettings->height())));
+}
+
+void TQxFrameBrick::btnCartOptionsClick()
+{
+    PopupBizMenu(pnlSubProducts->mapToGlobal(
+        QPoint(btnCartOptions->geometry().left() - 32, btnCartOptions->geometry().top())));
+}
+
+void TQxFrameBrick::mnuBizClick(int page)
+{
+    TQxMainForm *main = MainWindow();
+    if (!main)
+        return;
+    switch (page) {
+    case 0:
+        main->SettingsBizCartConfig();
+        break;
+    case 1:
+        if (main->SettingsBizCountries() && FView)
+            FView->Reload();
+        break;
+    case 2:
+        main->SettingsBizTaxes();
+        break;
+    case 3:
+        main->SettingsBizPayments();
+        break;
+    case 4:
+        main->SettingsBizShipments();
+        break;
+    case 5:
+        main->SettingsBizRebates();
+        break;
+    case 6:
+        main->GotoFrame(30, 13);
+        break;
+    case 7:
+        main->SettingsBizOrderForm();
+        break;
+    case 8:
+        main->SettingsBizOrderConfig();
+        break;
+    case 9:
+        if (main->SettingsBizUpdateStockManually()) {
+            Load();
+            if (FView)
+                FView->Reload();
+        }
+        break;
+    default:
+        break;
+    }
+}
