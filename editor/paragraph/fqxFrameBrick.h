@@ -500,9 +500,6 @@ public:
     // icon per object kind from 1 on.
     QStringList VirtualImageList1, ILBiz, ilCpg, ILFieldTypes;
 
-protected:
-    // A click on the thumbnail previews the picture; a new size paints it again.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // ---- product data ----
     // The taxes amount beside the price, with FTRate and FTFixed, from the applied taxes.
     void UpdateTaxesLabel();
@@ -541,6 +538,10 @@ protected:
     void ConnectProductControls();
     TNKLabel *btnCartOptions = nullptr;
     // ---- end of product data ----
+
+protected:
+    // A click on the thumbnail previews the picture; a new size paints it again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildControls();
