@@ -71,9 +71,11 @@ TEST_F(DesignMarkupTest, Toolbars_ByKind)
         main.startsWith("<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
                         "title=\"Add a paragraph\" href=\"#\" onclick=\"appmsg('brick_add(" +
                         N + ")');return false;\">"));
-    EXPECT_TRUE(main.contains("title=\"Duplicate this paragraph\" href=\"#\" + "
+    EXPECT_TRUE(main.contains("title=\"Duplicate this paragraph\" href=\"#\" "
                               "onclick=\"appmsg('brick_duplicate(" +
                               N + ")');return false;\">"));
+    // Every button is a plain link: no stray attribute between its address and its handler.
+    EXPECT_FALSE(main.contains("\" + onclick"));
     EXPECT_TRUE(main.contains("onclick=\"appmsg('brick_del(" + N + ")'); return false;\">"));
     EXPECT_TRUE(main.contains("title=\"Edit title\""));
     EXPECT_TRUE(main.endsWith(GetSVGIconAsText("dots-horizontal", true) + "</a></div>"));
