@@ -248,6 +248,7 @@ public:
     TDzHTMLText *HTMLabel3 = nullptr;
     // Whether Ctrl is held (tests set their own), and how a web address is opened.
     std::function<bool()> FControlHeld;
+    bool IsControlHeld() const;
     std::function<void(const QString &)> FOpenUrl;
     // ---- end of paragraph properties ----
 

@@ -365,9 +365,7 @@ void TQxFrameBrick::OnPictureBrowse(QWidget *Sender)
     if (FUpdating || !FTopic || !FBrickVal)
         return;
     const bool bAdd = Sender && Sender == sbtParaAddSubPic;
-    const bool control = FControlHeld
-                             ? FControlHeld()
-                             : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool control = IsControlHeld();
     if (control) {
         TQxDialogOpenMediaPicsArgs args;
         args.AOwner = this;
@@ -476,9 +474,7 @@ void TQxFrameBrick::sbtParaRestorePicClick()
     const QString uid = FTopic->BrickVal_GetPicUID(FBrickVal, CurrentPicNum());
     const QString source = media->GetMediaSrcPath(uid);
     if (!source.isEmpty() && QFileInfo(source).isFile()) {
-        const bool control = FControlHeld
-                                 ? FControlHeld()
-                                 : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+        const bool control = IsControlHeld();
         if (!control && qxMessageDlg(_("Restore original image ?"), mtConfirmation,
                                      TQxMsgDlgButtons::YesNoCancel) != mrYes)
             return;
@@ -499,9 +495,7 @@ void TQxFrameBrick::OnImageClear()
 {
     if (!FTopic || !FBrickVal)
         return;
-    const bool control = FControlHeld
-                             ? FControlHeld()
-                             : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool control = IsControlHeld();
     if (!control &&
         qxMessageDlg(_("Clear picture ?"), mtConfirmation, TQxMsgDlgButtons::YesNoCancel) != mrYes)
         return;

@@ -115,6 +115,12 @@ void TQxFrameBrick::ConnectPropertyHandlers()
     connect(btnParagBkgImgPos, &QToolButton::clicked, this, [this] { btnParagBkgImgPosClick(); });
 }
 
+bool TQxFrameBrick::IsControlHeld() const
+{
+    return FControlHeld ? FControlHeld()
+                        : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 // Paragraph properties
 
 void TQxFrameBrick::sbtParagPropsClick(int page)
@@ -144,9 +150,7 @@ void TQxFrameBrick::sbtParagPropsClick(int page)
         return;
     FTopic->SetModified(true);
     if (FTopic->BrickVal_SetAnchorName(FBrickVal, result.FBrickvalBookmark)) {
-        const bool control = FControlHeld
-                                 ? FControlHeld()
-                                 : QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+        const bool control = IsControlHeld();
         if (control) {
             if (FView)
                 FView->Reload();
