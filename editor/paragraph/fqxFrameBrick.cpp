@@ -1,4 +1,5 @@
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxDrawnItemDelegate.h"
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
@@ -95,33 +96,7 @@ namespace {
 constexpr char kTag[] = "Tag";
 constexpr int kIconSize = 16;
 
-using TDrawItem = std::function<void(QPainter *, int, const QRect &, bool)>;
-
-// The entries of an owner-drawn list, drawn by the frame in the list and in the closed box.
-class TDrawnItemDelegate : public QStyledItemDelegate
-{
-public:
-    TDrawnItemDelegate(QObject *parent, TDrawItem draw)
-        : QStyledItemDelegate(parent)
-        , FDraw(std::move(draw))
-    {}
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        painter->save();
-        FDraw(painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), kIconSize + 4));
-        return size;
-    }
-
-private:
-    TDrawItem FDraw;
-};
+using TDrawItem = TQxDrawItem;
 
 class TDrawnComboBox : public TNKDrawnComboBox
 {
@@ -599,7 +574,7 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
         cbxParaObjDrawItem(painter, index, rect, selected);
     };
     objects->DrawItem = draw;
-    cbxParaObj->setItemDelegate(new TDrawnItemDelegate(cbxParaObj, draw));
+    cbxParaObj->setItemDelegate(new TQxDrawnItemDelegate(cbxParaObj, draw, kIconSize + 4));
     cbxParaObj->setMaxVisibleItems(24);
     Labeled(body, MakeLabel(p, N_("Object")), {cbxParaObj});
 
@@ -1186,7 +1161,7 @@ void TQxFrameBrick::BuildWidgetPanels()
                               upper ? UpperFirstChar(name) : name);
         };
         drawn->DrawItem = draw;
-        combo->setItemDelegate(new TDrawnItemDelegate(combo, draw));
+        combo->setItemDelegate(new TQxDrawnItemDelegate(combo, draw, kIconSize + 4));
     }
     // The badges show themselves; entry 1 is the badge the paragraph wears.
     {
@@ -1209,7 +1184,7 @@ void TQxFrameBrick::BuildWidgetPanels()
             DrawPictureCell(file, *painter, rect, selected, nullptr);
         };
         badges->DrawItem = draw;
-        cbxPicBadge->setItemDelegate(new TDrawnItemDelegate(cbxPicBadge, draw));
+        cbxPicBadge->setItemDelegate(new TQxDrawnItemDelegate(cbxPicBadge, draw, kIconSize + 4));
     }
     // The lists give way to the narrow panel.
     for (QComboBox *combo : findChildren<QComboBox *>()) {

@@ -2,6 +2,7 @@
 // minimum height and the placement of its object, with the enablers of the background controls
 // and the replacement of the paragraph in the live design page.
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxDrawnItemDelegate.h"
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
@@ -63,35 +64,7 @@ private:
     bool FFormer;
 };
 
-using TDrawEntry = std::function<void(QPainter *, int, const QRect &, bool)>;
-
-// The list entries drawn by the editor; rows are at least minHeight high.
-class TEntryDelegate : public QStyledItemDelegate
-{
-public:
-    TEntryDelegate(QObject *parent, TDrawEntry draw, int minHeight)
-        : QStyledItemDelegate(parent)
-        , FDraw(std::move(draw))
-        , FMinHeight(minHeight)
-    {}
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        painter->save();
-        FDraw(painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), FMinHeight));
-        return size;
-    }
-
-private:
-    TDrawEntry FDraw;
-    int FMinHeight;
-};
+using TDrawEntry = TQxDrawItem;
 
 // The value of the selected entry of a list of name=value entries: the text after the last "=",
 // the whole entry without one; nothing selected gives the empty value.
@@ -612,7 +585,7 @@ void TQxFrameBrick::cbxBrickLayoutDrawItem(QPainter *painter, int Index, const Q
 void TQxFrameBrick::ConnectDisplayOptions()
 {
     const auto drawn = [](QComboBox *combo, TDrawEntry draw, int minHeight) {
-        combo->setItemDelegate(new TEntryDelegate(combo, std::move(draw), minHeight));
+        combo->setItemDelegate(new TQxDrawnItemDelegate(combo, std::move(draw), minHeight));
     };
     using namespace std::placeholders;
     drawn(cbxParaDisplay, std::bind(&TQxFrameBrick::cbxParaDisplayDrawItem, this, _1, _2, _3, _4),
