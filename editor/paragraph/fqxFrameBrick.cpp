@@ -98,19 +98,7 @@ constexpr int kIconSize = 16;
 
 using TDrawItem = TQxDrawItem;
 
-class TDrawnComboBox : public TNKDrawnComboBox
-{
-public:
-    using TNKDrawnComboBox::TNKDrawnComboBox;
-    TDrawItem DrawItem;
-
-protected:
-    void DrawCurrentItem(QPainter &painter, const QRect &field) override
-    {
-        if (DrawItem)
-            DrawItem(&painter, currentIndex(), field, false);
-    }
-};
+using TDrawnComboBox = TQxDrawnComboBox;
 
 // The name part of a name and value entry: before the first "=", the whole entry when it has
 // none or starts with it.
@@ -573,12 +561,11 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     TDrawItem draw = [this](QPainter *painter, int index, const QRect &rect, bool selected) {
         cbxParaObjDrawItem(painter, index, rect, selected);
     };
-    objects->DrawItem = draw;
-    cbxParaObj->setItemDelegate(new TQxDrawnItemDelegate(cbxParaObj, draw, kIconSize + 4));
+    objects->SetDrawItem(draw, kIconSize + 4);
     cbxParaObj->setMaxVisibleItems(24);
     Labeled(body, MakeLabel(p, N_("Object")), {cbxParaObj});
 
-    cbxBrickLayout = MakeCombo(p, u"cbxBrickLayout"_s, Numbers(0, 5));
+    cbxBrickLayout = MakeDrawnCombo(p, u"cbxBrickLayout"_s, Numbers(0, 5));
     spinBrickLayout = MakeSpin(p, u"spinBrickLayout"_s, 0, 5);
     spinBrickLayout->setFixedWidth(48);
     FBrickLayoutLabel = MakeLabel(p, N_("Placement"));
@@ -597,16 +584,16 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
         ->addWidget(btnEditCSSStyle);
 
     pnlAlert = MakeSubPanel(p, u"pnlAlert"_s);
-    cbxParagAlertColor =
-        MakeCombo(pnlAlert, u"cbxParagAlertColor"_s,
-                  {u"alert-success"_s, u"alert-info"_s, u"alert-warning"_s, u"alert-danger"_s});
+    cbxParagAlertColor = MakeDrawnCombo(
+        pnlAlert, u"cbxParagAlertColor"_s,
+        {u"alert-success"_s, u"alert-info"_s, u"alert-warning"_s, u"alert-danger"_s});
     chkParagAlertShadow = MakeCheck(pnlAlert, u"chkParagAlertShadow"_s, N_("Shadow"));
     chkParagAlertClose = MakeCheck(pnlAlert, u"chkParagAlertClose"_s, N_("Close"));
     Row(BodyOf(pnlAlert), {cbxParagAlertColor, chkParagAlertShadow, chkParagAlertClose, nullptr});
     body->addWidget(pnlAlert);
 
-    cbxParaDisplay = MakeCombo(p, u"cbxParaDisplay"_s,
-                               {E(N_("Visible")), E(N_("Hidden")), E(N_("Not published"))});
+    cbxParaDisplay = MakeDrawnCombo(p, u"cbxParaDisplay"_s,
+                                    {E(N_("Visible")), E(N_("Hidden")), E(N_("Not published"))});
     Labeled(body, MakeLabel(p, N_("Display")), {cbxParaDisplay});
 
     sbtMoveBrickUp = MakeButton(p, u"sbtMoveBrickUp"_s, "arrow-up-bold", N_("Move up"));
@@ -1160,8 +1147,7 @@ void TQxFrameBrick::BuildWidgetPanels()
             painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                               upper ? UpperFirstChar(name) : name);
         };
-        drawn->DrawItem = draw;
-        combo->setItemDelegate(new TQxDrawnItemDelegate(combo, draw, kIconSize + 4));
+        drawn->SetDrawItem(draw, kIconSize + 4);
     }
     // The badges show themselves; entry 1 is the badge the paragraph wears.
     {
@@ -1183,8 +1169,7 @@ void TQxFrameBrick::BuildWidgetPanels()
             }
             DrawPictureCell(file, *painter, rect, selected, nullptr);
         };
-        badges->DrawItem = draw;
-        cbxPicBadge->setItemDelegate(new TQxDrawnItemDelegate(cbxPicBadge, draw, kIconSize + 4));
+        badges->SetDrawItem(draw, kIconSize + 4);
     }
     // The lists give way to the narrow panel.
     for (QComboBox *combo : findChildren<QComboBox *>()) {

@@ -585,7 +585,10 @@ void TQxFrameBrick::cbxBrickLayoutDrawItem(QPainter *painter, int Index, const Q
 void TQxFrameBrick::ConnectDisplayOptions()
 {
     const auto drawn = [](QComboBox *combo, TDrawEntry draw, int minHeight) {
-        combo->setItemDelegate(new TQxDrawnItemDelegate(combo, std::move(draw), minHeight));
+        if (auto *face = dynamic_cast<TQxDrawnComboBox *>(combo))
+            face->SetDrawItem(std::move(draw), minHeight);
+        else
+            combo->setItemDelegate(new TQxDrawnItemDelegate(combo, std::move(draw), minHeight));
     };
     using namespace std::placeholders;
     drawn(cbxParaDisplay, std::bind(&TQxFrameBrick::cbxParaDisplayDrawItem, this, _1, _2, _3, _4),

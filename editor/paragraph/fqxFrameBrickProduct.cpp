@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -89,9 +91,11 @@ private:
 class TClosedComboText : public QObject
 {
 public:
-    TClosedComboText(QComboBox *combo, std::function<QString()> text)
+    TClosedComboText(QComboBox *combo, std::function<QString()> text,
+                     std::function<QIcon()> icon = {})
         : QObject(combo)
         , FText(std::move(text))
+        , FIcon(std::move(icon))
     {
         combo->installEventFilter(this);
     }
@@ -109,6 +113,10 @@ protected:
         option.frame = true;
         option.subControls = QStyle::SC_All;
         option.currentText = FText();
+        if (FIcon) {
+            option.currentIcon = FIcon();
+            option.iconSize = combo->iconSize();
+        }
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
         return true;
@@ -116,7 +124,21 @@ protected:
 
 private:
     std::function<QString()> FText;
+    std::function<QIcon()> FIcon;
 };
+
+// The drawing of a replenishment time of the stock list, the one the shop shows beside it.
+QIcon StockStatusIcon(const QString &key)
+{
+    static const QHash<QString, QString> files = {{u"7days"_s, u"stock.out1.svg"_s},
+                                                  {u"7to15days"_s, u"stock.out2.svg"_s},
+                                                  {u"15daysmore"_s, u"stock.out3.svg"_s},
+                                                  {u"unknowndelay"_s, u"stock.out4.svg"_s},
+                                                  {u"outofstock"_s, u"stock.outdef.svg"_s}};
+    const QString file = files.value(key);
+    return file.isEmpty() ? QIcon()
+                          : QIcon(ProgramServices().TemplatesDir() + u"shopcart/"_s + file);
+}
 
 // The uid of a taxes line ("uid=1/20%#name"): the text before its first "=".
 QString TaxUid(const QString &line)
@@ -159,6 +181,18 @@ void TQxFrameBrick::ConnectProductControls()
         new TClosedComboText(
             combo, [this, combo] { return ProductLineText(combo, combo->currentIndex()); });
     }
+    // Replenishment times show the shop's own words for them, in the site's language.
+    cbxItemStockStatus->setItemDelegate(
+        new TProductLineDelegate(cbxItemStockStatus, [this](QStyleOptionViewItem *option, int row) {
+            option->text = ProductLineText(cbxItemStockStatus, row);
+            option->icon = StockStatusIcon(cbxItemStockStatus->itemText(row));
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->decorationSize = cbxItemStockStatus->iconSize();
+        }));
+    new TClosedComboText(
+        cbxItemStockStatus,
+        [this] { return ProductLineText(cbxItemStockStatus, cbxItemStockStatus->currentIndex()); },
+        [this] { return StockStatusIcon(cbxItemStockStatus->currentText()); });
     cbxTaxes->setItemDelegate(
         new TProductLineDelegate(cbxTaxes, [this](QStyleOptionViewItem *option, int row) {
             FSelectedTaxes.resize(cbxTaxes->count());
@@ -247,6 +281,12 @@ QString TQxFrameBrick::ProductLineText(const QComboBox *combo, int index) const
     if (combo == cbxCartObjWidth) {
         const qsizetype equal = line.indexOf(u'=');
         return equal < 0 ? line : line.left(equal);
+    }
+    if (combo == cbxItemStockStatus) {
+        const QString label = FTopic && FTopic->FParentSite
+                                  ? FTopic->FParentSite->GetStockStatusLabelFromInternalName(line)
+                                  : QString();
+        return label.isEmpty() ? line : label;
     }
     if (combo == cbxTaxes) {
         const qsizetype hash = line.indexOf(u'#');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/sNKDrawnComboBox.h"
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -36,4 +38,26 @@ public:
 private:
     TQxDrawItem FDraw;
     int FMinHeight;
+};
+
+// A list drawn by the editor whose closed face shows its current entry drawn the same way.
+class TQxDrawnComboBox : public TNKDrawnComboBox
+{
+public:
+    using TNKDrawnComboBox::TNKDrawnComboBox;
+    TQxDrawItem DrawItem;
+
+    // The entries, at least minHeight high, and the face.
+    void SetDrawItem(TQxDrawItem draw, int minHeight)
+    {
+        DrawItem = draw;
+        setItemDelegate(new TQxDrawnItemDelegate(this, std::move(draw), minHeight));
+    }
+
+protected:
+    void DrawCurrentItem(QPainter &painter, const QRect &field) override
+    {
+        if (DrawItem)
+            DrawItem(&painter, currentIndex(), field, false);
+    }
 };

@@ -1,4 +1,5 @@
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxDrawnItemDelegate.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
@@ -446,6 +447,12 @@ TEST_F(FrameBrickDisplayTest, DisplayIconsPlacementPicturesAndAlertSwatchesAreDr
             },
             QSize(90, 60)))
             << index;
+    // A closed list shows its entry drawn the same way, not the stored key ("0" ... "5").
+    for (QComboBox *list : {brick->cbxParaDisplay, brick->cbxParaStyle, brick->cbxParagAlertColor,
+                            brick->cbxBrickLayout}) {
+        const auto *face = dynamic_cast<TQxDrawnComboBox *>(list);
+        EXPECT_TRUE(face && face->DrawItem) << list->objectName().toStdString();
+    }
     QImage swatch(QSize(20, 10), QImage::Format_ARGB32);
     swatch.fill(Qt::transparent);
     {

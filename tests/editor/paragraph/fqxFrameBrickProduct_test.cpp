@@ -229,6 +229,16 @@ TEST_F(FrameBrickProductTest, ShipmentAndCartWidthListsShowNamesAndStoreValues)
     EXPECT_EQ(shop->CartObjWidth(), u"2"_s);
     choose(widths, 4);
     EXPECT_EQ(shop->CartObjWidth(), u"0.4"_s);
+
+    // Replenishment times show the shop's words for them, not their keys.
+    QComboBox *times = frame->cbxItemStockStatus;
+    ASSERT_EQ(times->count(), 5);
+    for (int row = 0; row < times->count(); ++row) {
+        const QString key = times->itemText(row);
+        EXPECT_EQ(frame->ProductLineText(times, row),
+                  ownSite->GetStockStatusLabelFromInternalName(key));
+        EXPECT_NE(frame->ProductLineText(times, row), key);
+    }
 }
 
 TEST_F(FrameBrickProductTest, TheCustomerTextOptionEnablesItsFields)
