@@ -2,6 +2,7 @@
 // minimum height and the placement of its object, with the enablers of the background controls
 // and the replacement of the paragraph in the live design page.
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxDesignPartGeneration.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 
 #include "SharedUni/sNKProgramServices.h"
@@ -236,17 +237,11 @@ namespace {
 QString RenderParag(TQxTopic &topic, TXMLTag *brick, const std::function<QString()> &language,
                     QString *css, bool bSkipBkgEffect = true)
 {
-    TQxSite &site = *topic.FParentSite;
     std::optional<TSkipBkgEffect> skip;
     if (bSkipBkgEffect)
         skip.emplace();
-    const QScopedValueRollback<QString> output(site.FDirOutput, site.FDirOutputDesign);
-    TQxGenerator gen(site, u"design"_s);
-    QString lang = language ? language() : QString();
-    if (lang.isEmpty())
-        lang = site.SiteISO639Code();
-    gen.SetLanguage(lang);
-    gen.BeginPage();
+    TQxDesignPartGeneration generation(*topic.FParentSite, language);
+    TQxGenerator &gen = generation.Gen;
     const QString html = GenerateBrick(gen, topic, brick, true, false, false);
     if (css)
         *css = gen.FGP_DocCss;

@@ -1,6 +1,7 @@
 // The edited object brought up to date in the live design page, and the addresses that the video
 // objects accept.
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxDesignPartGeneration.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -122,16 +123,8 @@ void TQxFrameBrick::RefreshParagObject()
         return;
     TQxTopic &topic = *FTopic;
     TQxSite &site = *FTopic->FParentSite;
-    // The object is generated as the design page around it was: in design mode, in the page's
-    // language, with whatever it writes going to the design folder.
-    const QScopedValueRollback<QString> output(site.FDirOutput, site.FDirOutputDesign);
-    TQxGenerator gen(site, u"design"_s);
-    QString language = FDesignLanguage ? FDesignLanguage() : QString();
-    if (language.isEmpty())
-        language = site.SiteISO639Code();
-    gen.SetLanguage(language);
-    // What the object needs when the document is ready is then all the collection holds.
-    gen.BeginPage();
+    TQxDesignPartGeneration generation(site, FDesignLanguage);
+    TQxGenerator &gen = generation.Gen;
 
     const int kind = cbxParaObj->currentIndex();
     switch (kind) {
