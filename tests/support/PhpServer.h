@@ -77,7 +77,9 @@ public:
     PhpServer(const PhpServer &) = delete;
     PhpServer &operator=(const PhpServer &) = delete;
 
-    bool start(int timeoutMs = 5000);
+    // A loaded machine (the whole suite in parallel, a build beside it) can take seconds to start
+    // php: the wait costs nothing when it is quick.
+    bool start(int timeoutMs = 20000);
     QString errorString() const { return m_error; }
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>" + path.
