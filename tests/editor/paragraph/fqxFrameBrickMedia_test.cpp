@@ -8,6 +8,8 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
+#include "editor/topics/fqxMainFrameTopics.h"
+#include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "model/uqxDirectories.h"
@@ -15,9 +17,11 @@
 #include "model/uqxTopic.h"
 
 #include "support/FrameBrickFixture.h"
+#include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -576,6 +581,113 @@ TEST_F(FrameBrickMediaTest, NothingIsWrittenWhileLoadingOrUnbound)
     frame->cbxChartTypeChange(frame->cbxChartWidth);
     frame->edtLottieJsonURLChange();
     EXPECT_FALSE(ownSite->Modified());
+}
+
+// The topics step on the home page with a chart, a Vimeo and an animation paragraph added to its
+// first item: each option stored, and the page brought up to date as the option needs. The
+// object in the page is marked: a refresh replaces it, a reload starts a new page.
+class FrameBrickMediaPageTest : public TopicsStepTest
+{
+protected:
+    enum TUpdate { Neither, Refreshed, Reloaded };
+
+    void open()
+    {
+        TQxTopic *home = topic(u"home"_s);
+        ASSERT_TRUE(home);
+        TXMLTag *first = home->Item_GetEnabledItems().value(0);
+        ASSERT_TRUE(first);
+        for (const QString &element : {u"chart"_s, u"vimeo"_s, u"lottie"_s, u"tiktok"_s}) {
+            TXMLTag *brick = home->BrickVal_Add(first, home->Item_GetBrickVals(first).size());
+            home->BrickVal_SetFieldUsed(brick, element, true, false);
+            paras[element] = brick;
+        }
+        paras[u"tiktok"_s]->WriteString(
+            u"tiktok.code"_s,
+            u"<blockquote class=\"tiktok-embed\" cite=\"https://www.tiktok.com/@a/video/1\">"
+            "<section>old</section></blockquote>"_s);
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    }
+    void bind(const QString &element)
+    {
+        para = paras.value(element);
+        frame->DoSelectBrick(para);
+        QCoreApplication::processEvents();
+        brick = frame->FFrameBrick;
+        ASSERT_EQ(brick->FBrickVal, para);
+    }
+    QString objJs() const
+    {
+        return u"$("_s +
+               EncodeJSONString(u".qx-para[data-pbv='"_s + site().ElementHandle(para) +
+                                u"'] .pobj"_s) +
+               u")"_s;
+    }
+    void mark() { ASSERT_EQ(run(objJs() + u".attr('data-probe','1').length"_s).toInt(), 1); }
+    TUpdate update()
+    {
+        // A refresh waiting for the object timer has its turn first.
+        if (brick->timerObjectUpdate->isActive())
+            QTest::qWait(700);
+        if (loads->count() > 0 || loads->wait(1500))
+            return Reloaded;
+        return run(objJs() + u".is('[data-probe]')"_s).toBool() ? Neither : Refreshed;
+    }
+    TQxSite &site() const { return *form->FCurrentSite; }
+
+    QHash<QString, TXMLTag *> paras;
+    TXMLTag *para = nullptr;
+    TQxFrameBrick *brick = nullptr;
+    std::unique_ptr<QSignalSpy> loads;
+};
+
+TEST_F(FrameBrickMediaPageTest, EachOptionIsStoredAndReachesThePageAsItNeeds)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const struct
+    {
+        QString object;
+        std::function<void(TQxFrameBrick &)> act;
+        QString path, stored;
+        TUpdate update;
+    } cases[] = {
+        {u"chart"_s, [](TQxFrameBrick &b) { b.cbxChartWidth->setEditText(u"500 PX"_s); },
+         u"chart.width"_s, u"500"_s, Refreshed},
+        {u"chart"_s, [](TQxFrameBrick &b) { b.chkChartDot->click(); }, u"chart.show_dot"_s, u"0"_s,
+         Refreshed},
+        {u"vimeo"_s, [](TQxFrameBrick &b) { b.cbxVimeoH->setEditText(u"9:16"_s); },
+         u"vimeo.height"_s, u"177.77%"_s, Refreshed},
+        {u"vimeo"_s, [](TQxFrameBrick &b) { b.chkVimeoLoop->click(); }, u"vimeo.loop"_s, u"1"_s,
+         Neither},
+        {u"lottie"_s,
+         [](TQxFrameBrick &b) { b.edtLottieJsonURL->setText(u"https://cdn.example.com/x.json"_s); },
+         u"lottie.url"_s, u"https://cdn.example.com/x.json"_s, Refreshed},
+        {u"lottie"_s, [](TQxFrameBrick &b) { b.edtLottieJsonURL->setText(u"ftp://x.json"_s); },
+         u"lottie.url"_s, u"https://cdn.example.com/x.json"_s, Neither},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " " + c.stored.toStdString());
+        ASSERT_NO_FATAL_FAILURE(bind(c.object));
+        ASSERT_NO_FATAL_FAILURE(mark());
+        c.act(*brick);
+        EXPECT_EQ(para->ReadString(c.path), c.stored);
+        EXPECT_EQ(update(), c.update);
+    }
+
+    // A pasted short-video code changes the page's scripts: the page is loaded again.
+    ASSERT_NO_FATAL_FAILURE(bind(u"tiktok"_s));
+    brick->FClipboardText = [] {
+        return u"<blockquote class=\"tiktok-embed\" cite=\"https://www.tiktok.com/@b/video/2\">"
+               "<section onclick=\"x()\">new</section></blockquote>"_s;
+    };
+    brick->PngSpeedButton25->click();
+    EXPECT_EQ(para->ReadString(u"tiktok.code"_s),
+              u"<blockquote class=\"tiktok-embed\" cite=\"https://www.tiktok.com/@b/video/2\">"
+              "<section>new</section></blockquote>"_s);
+    EXPECT_EQ(update(), Reloaded);
 }
 
 } // namespace fqxFrameBrickMedia_test
