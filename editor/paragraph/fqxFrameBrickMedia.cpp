@@ -135,7 +135,7 @@ void RememberLottieAddress(const QString &address)
 class TCoordinateKeyFilter : public QObject
 {
 public:
-    TCoordinateKeyFilter(TQxFrameBrick *frame)
+    explicit TCoordinateKeyFilter(TQxFrameBrick *frame)
         : QObject(frame)
         , FFrame(frame)
     {}
