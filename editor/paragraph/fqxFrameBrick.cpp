@@ -471,7 +471,9 @@ void TQxFrameBrick::BuildControls()
     NKLabel35 = Make<TNKLabel>(here(), u"NKLabel35"_s);
     NKLabel35->setText(E(N_("Consent of the users")));
     NKLabel35->SetHyperLink(true);
-    Row(body, {NKLabel35, nullptr});
+    sbtParaFormWidth =
+        MakeButton(here(), u"sbtParaFormWidth"_s, "arrow-expand-horizontal", N_("Width"));
+    Row(body, {NKLabel35, nullptr, sbtParaFormWidth});
     lvwFormFields = MakeEntryList(here(), u"lvwFormFields"_s);
     body->addWidget(lvwFormFields);
 
@@ -480,7 +482,8 @@ void TQxFrameBrick::BuildControls()
         QWidget *p = here();
         cbxMapType =
             MakeCombo(p, u"cbxMapType"_s, {E(N_("Google Maps")), E(N_("Leaflet OpenStreetMap"))});
-        Labeled(body, MakeLabel(p, N_("Map")), {cbxMapType});
+        imgGMapHelp = MakeButton(p, u"imgGMapHelp"_s, "help-circle-outline", N_("Help"));
+        Labeled(body, MakeLabel(p, N_("Map")), {cbxMapType, imgGMapHelp});
         pnlGMapOptions = MakeSubPanel(p, u"pnlGMapOptions"_s);
         QVBoxLayout *options = BodyOf(pnlGMapOptions);
         cbxGMapW =
@@ -755,6 +758,10 @@ void TQxFrameBrick::BuildMediaPanels()
     chkVideoH5Preload = MakeCheck(p, u"chkVideoH5Preload"_s, N_("Preload"));
     Row(body, {chkVideoH5Controls, chkVideoH5Autoplay, nullptr});
     Row(body, {chkVideoH5Loop, chkVideoH5Preload, nullptr});
+    htmVideoH5Info = Make<TDzHTMLText>(p, u"htmVideoH5Info"_s);
+    htmVideoH5Info->SetText(u"<a:nop>"_s + HTMLEscapeText(_("About video formats..."), {}) +
+                            u"</a>"_s);
+    body->addWidget(htmVideoH5Info);
 
     p = AddPanel(body, cpParaPoll, "cpParaPoll", NKLAbel5, "NKLAbel5", N_("Paragraph Poll"));
     cbxPolls = MakeCombo(p, u"cbxPolls"_s, {});
@@ -845,6 +852,10 @@ void TQxFrameBrick::BuildMediaPanels()
     chkAudioH5Loop = MakeCheck(p, u"chkAudioH5Loop"_s, N_("Loop"));
     chkAudioH5Preload = MakeCheck(p, u"chkAudioH5Preload"_s, N_("Preload"));
     Row(body, {chkAudioH5Autoplay, chkAudioH5Loop, chkAudioH5Preload, nullptr});
+    htmAudioH5Info = Make<TDzHTMLText>(p, u"htmAudioH5Info"_s);
+    htmAudioH5Info->SetText(u"<a:nop>"_s + HTMLEscapeText(_("About audio formats..."), {}) +
+                            u"</a>"_s);
+    body->addWidget(htmAudioH5Info);
 
     BuildWidgetPanels();
 }
@@ -945,7 +956,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     QWidget *p = AddPanel(body, cpParaTweets, "cpParaTweets", NKLabel14, "NKLabel14",
                           N_("Paragraph Twitter Widget"));
     edtTweetsURL = MakeEdit(p, u"edtTweetsURL"_s);
-    Labeled(body, MakeLabel(p, N_("Address")), {edtTweetsURL});
+    lblTweetURL = MakeLabel(p, N_("Address"), u"lblTweetURL"_s);
+    Labeled(body, lblTweetURL, {edtTweetsURL});
     cbxTweetsWidth = MakeCombo(p, u"cbxTweetsWidth"_s,
                                {u"180px"_s, u"250px"_s, u"300px"_s, u"400px"_s, u"520px"_s}, true);
     cbxTweetsHeight =
@@ -1104,7 +1116,12 @@ void TQxFrameBrick::BuildWidgetPanels()
     htmlLottieInfo->setWordWrap(true);
     body->addWidget(htmlLottieInfo);
     edtLottieJsonURL = MakeEdit(p, u"edtLottieJsonURL"_s);
-    Labeled(body, MakeLabel(p, N_("Address")), {edtLottieJsonURL});
+    sbtPasteLottieURL =
+        MakeButton(p, u"sbtPasteLottieURL"_s, "content-paste", N_("Paste the address"));
+    sbtBrowseLottieAnimations = MakeButton(p, u"sbtBrowseLottieAnimations"_s, "folder-open-outline",
+                                           N_("Add a Lottie animation"));
+    Labeled(body, MakeLabel(p, N_("Address")),
+            {edtLottieJsonURL, sbtPasteLottieURL, sbtBrowseLottieAnimations});
     cbxLottieWidth = MakeCombo(
         p, u"cbxLottieWidth"_s,
         {u"75px"_s, u"150px"_s, u"300px"_s, u"425px"_s, u"640px"_s, u"768px"_s, u"1024px"_s}, true);
@@ -1125,7 +1142,11 @@ void TQxFrameBrick::BuildWidgetPanels()
     Row(body, {chkParaLinkListCentered, nullptr});
     p = AddPanel(body, cpParaTiktok, "cpParaTiktok", NKLabel26, "NKLabel26", N_("TikTok video"));
     edtTikTokCode = MakeEdit(p, u"edtTikTokCode"_s);
-    Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode});
+    edtTikTokCode->setReadOnly(true);
+    PngSpeedButton25 =
+        MakeButton(p, u"PngSpeedButton25"_s, "content-paste", N_("Paste the code of the video"));
+    Image1 = MakeButton(p, u"Image1"_s, "help-circle-outline", N_("Help"));
+    Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode, PngSpeedButton25, Image1});
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
@@ -1213,6 +1234,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectPropertyHandlers();
     ConnectPictureHandlers();
     ConnectDisplayOptions();
+    ConnectMediaOptions();
 }
 
 void TQxFrameBrick::CompleteOptionLists()

@@ -540,6 +540,60 @@ public:
     TNKLabel *btnCartOptions = nullptr;
     // ---- end of product data ----
 
+    // ---- media object options ----
+    // The Vimeo, tweets, map, animation, chart and TikTok panels and the help links of the
+    // video, sound, map, animation and TikTok panels.
+    void cbxVimeoWChange();
+    void chkVimeoAutoStartClick();
+    void chkVimeoLoopClick();
+    void chkVimeoAllowFullScreenClick();
+    // Any of the seven tweets controls; the sender says which value it writes.
+    void cbxTweetsWidthChange(QObject *Sender);
+    void edtTweetsURLChange();
+    // The status address of a pasted tweet embedding code; the trimmed text when it holds none.
+    static QString ExtractTweetAddress(const QString &text);
+    // A coordinate box changed (Sender: the latitude or the longitude box).
+    void edtMapLatitudeChange(QObject *Sender);
+    // A character typed into a coordinate box: false drops it; the locale's decimal separator
+    // comes back as ".".
+    bool edtMapLatitudeKeyPress(QLineEdit *Sender, QChar &Key);
+    void edtMapTitleChange();
+    void btnGMapHelpClick();
+    void edtLottieJsonURLChange();
+    void cbxLottieWidthChange();
+    void cbxLottieSpeedChange();
+    void sbtPasteLottieURLClick();
+    void sbtBrowseLottieAnimationsClick();
+    void htmlLottieInfoAnchorClick(const QString &target);
+    // The animation addresses used so far, newest first, one a line: in the program's writable
+    // folder, where the catalogue dialog reads them.
+    static QString LottieListFileName();
+    // Any chart control; the sender says which value it writes.
+    void cbxChartTypeChange(QObject *Sender);
+    // Pastes the short-video service's embedding code from the clipboard.
+    void PngSpeedButton25Click();
+    // The embedding code as it is stored: only the markup the service's embed needs (blockquote,
+    // section, a, p, span, strong; class, cite, title, data-video-id, data-embed-from, and on
+    // links an https href and a target). Any other markup is dropped, its text kept escaped.
+    static QString FilterTikTokEmbedCode(const QString &code);
+    void Image1Click();
+    void htmVideoH5InfoAnchorClick();
+    void htmAudioH5InfoAnchorClick();
+    // Pops up the form width menu at the mouse.
+    void sbtParaFormWidthClick();
+    // Opens a help address of the panels: web addresses only.
+    void OpenHelpAddress(const QString &address);
+    void ConnectMediaOptions();
+    // The clipboard's text, and how a menu pops up (tests give their own).
+    std::function<QString()> FClipboardText;
+    std::function<void(QMenu *, const QPoint &)> FPopupMenu;
+    QLabel *lblTweetURL = nullptr;
+    QToolButton *imgGMapHelp = nullptr, *sbtPasteLottieURL = nullptr,
+                *sbtBrowseLottieAnimations = nullptr, *PngSpeedButton25 = nullptr,
+                *Image1 = nullptr, *sbtParaFormWidth = nullptr;
+    TDzHTMLText *htmVideoH5Info = nullptr, *htmAudioH5Info = nullptr;
+    // ---- end of media object options ----
+
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.
     bool eventFilter(QObject *watched, QEvent *event) override;
