@@ -358,7 +358,8 @@ void TQxFrameBrick::BuildListPanelControls()
     btnTimelineMoveDown = Button(p, u"btnTimelineMoveDown"_s, N_("Move down"));
     chkTimelineCenter = Check(p, u"chkTimelineCenter"_s, N_("Centered"));
     chkTimelineDateFirst = Check(p, u"chkTimelineDateFirst"_s, N_("Date first"));
-    AddRow(body, p, N_("Sort"), {cbxTimelineSort, btnTimelineMoveUp, btnTimelineMoveDown});
+    AddRow(body, p, N_("Sort"), {cbxTimelineSort});
+    AddRow(body, p, nullptr, {btnTimelineMoveUp, btnTimelineMoveDown});
     AddRow(body, p, nullptr, {chkTimelineCenter, chkTimelineDateFirst});
 
     // Ratings.
@@ -389,7 +390,8 @@ void TQxFrameBrick::BuildListPanelControls()
     AddRow(body, p, N_("Text size"), {cbxRatingsFontSize, cbxRatingsWidth});
     AddRow(body, p, N_("Picture"), {cbxRatingsImgFrame});
     AddRow(body, p, N_("Stars"), {cbxRatingsSize, cbxRatingsMax});
-    AddRow(body, p, N_("Quote"), {cbxRatingsQuote, cbxRatingsStyle, cbxRatingsAlign});
+    AddRow(body, p, N_("Quote"), {cbxRatingsQuote, cbxRatingsStyle});
+    AddRow(body, p, N_("Alignment"), {cbxRatingsAlign});
     AddRow(body, p, N_("Color"), {nkcRatingsColor1, nkcRatingsColor2});
 
     // List of links.
@@ -400,9 +402,8 @@ void TQxFrameBrick::BuildListPanelControls()
     sbtParaLinkListDelete = Button(p, u"sbtParaLinkListDelete"_s, N_("Delete"));
     sbtParaLinkListMoveUp = Button(p, u"sbtParaLinkListMoveUp"_s, N_("Move up"));
     sbtParaLinkListMoveDown = Button(p, u"sbtParaLinkListMoveDown"_s, N_("Move down"));
-    AddRow(body, p, nullptr,
-           {sbtParaLinkListAdd, sbtParaLinkListEdit, sbtParaLinkListDelete, sbtParaLinkListMoveUp,
-            sbtParaLinkListMoveDown});
+    AddRow(body, p, nullptr, {sbtParaLinkListAdd, sbtParaLinkListEdit, sbtParaLinkListDelete});
+    AddRow(body, p, nullptr, {sbtParaLinkListMoveUp, sbtParaLinkListMoveDown});
     auto *buttonType = Make<TQxDrawnComboBox>(p, u"cbxParaLinkListButtonType"_s);
     buttonType->addItems(
         {E(N_("Standard Button")) + u"=btn"_s, E(N_("Primary Button")) + u"=btn btn-primary"_s,
