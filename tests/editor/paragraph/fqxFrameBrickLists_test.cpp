@@ -575,4 +575,54 @@ TEST_F(FrameBrickListsPageTest, PlanOptionsReplaceTheObjectAndTheTemplateSheetIs
     EXPECT_EQ(reloads(), before);
 }
 
+TEST_F(FrameBrickListsPageTest, NoteBarsLinksAndMilestoneOrderReplaceTheObject)
+{
+    ASSERT_NO_FATAL_FAILURE(open(u"postit"_s));
+    const int before = reloads();
+    TQxFrameBrick *b = brick;
+    const struct
+    {
+        const char *object;
+        std::function<void()> change;
+        const char *path;
+        QString stored;
+    } cases[] = {
+        {"postit", [b] { b->cbxPostItRotate->setCurrentIndex(8); }, "postit.rotate", u"+4"_s},
+        {"postit", [b] { b->cbxPostItWidth->setCurrentIndex(0); }, "postit.width", u"80px"_s},
+        {"percentbars", [b] { b->cbxPercentFontSize->setCurrentIndex(3); }, "percentbars.fontsize",
+         u"120%"_s},
+        {"percentbars", [b] { b->cbxPercentAlign->setCurrentIndex(2); }, "percentbars.align",
+         u"right"_s},
+        {"multilinks", [b] { b->cbxParaLinkListButtonType->setCurrentIndex(3); },
+         "multilinks.button-type", u"btn btn-success"_s},
+        {"timeline", [b] { b->cbxTimelineSort->setCurrentIndex(2); }, "timeline.sortdate",
+         u"descending"_s},
+    };
+    QString shown;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString object = QString::fromLatin1(c.object);
+        if (shown != object) {
+            brick->SetParagObject(FrameBrickObjectElements().indexOf(object));
+            shown = object;
+        }
+        ASSERT_NO_FATAL_FAILURE(mark());
+        c.change();
+        EXPECT_EQ(site().ReadLocString(para, QString::fromLatin1(c.path), {}), c.stored);
+        EXPECT_TRUE(replaced());
+    }
+    // The page shows the milestones in the document's new order, the list's first first.
+    const TXMLTags milestones = para->FindTag(u"timeline.timelines"_s)->FindTags(u"timeline"_s);
+    ASSERT_GE(milestones.size(), 2);
+    const QString first = site().ReadLocString(milestones.first(), u"title"_s, {});
+    const QString last = site().ReadLocString(milestones.last(), u"title"_s, {});
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(first, last);
+    EXPECT_EQ(brick->lvwTimelineVals->topLevelItem(0)->text(0), first);
+    const QString text = run(objectJs() + u".text()"_s).toString();
+    EXPECT_GE(text.indexOf(first), 0);
+    EXPECT_LT(text.indexOf(first), text.indexOf(last));
+    EXPECT_EQ(reloads(), before);
+}
+
 } // namespace fqxFrameBrickLists_test
