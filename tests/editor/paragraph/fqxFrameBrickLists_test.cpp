@@ -404,6 +404,27 @@ TEST_F(FrameBrickListsTest, RemovingAndEditingLinksAskFirst)
     EXPECT_EQ(seen->ATopic, nullptr);
     EXPECT_EQ(seen->edtLinkURL, u"https://a.test"_s);
     EXPECT_EQ(LinkNames(brick), QStringList{u"Renamed|https://b.test"_s});
+
+    // A link to a topic: the dialog gets the topic; the chosen topic replaces it, the typed
+    // address never does, and without a choice the link stays.
+    TQxTopic *shop = ownSite->GetTopicFromUID(u"shop"_s);
+    ASSERT_TRUE(shop);
+    TXMLTag *toTopic = brick->FindTag(u"multilinks.links"_s)->AddChild(u"link"_s);
+    toTopic->WriteString(u"url"_s, u"TOPIC_UID_home"_s);
+    frame->LoadLinkListVals(toTopic);
+    frame->sbtParaLinkListEditClick();
+    EXPECT_EQ(seen->ATopic, home);
+    EXPECT_EQ(toTopic->ReadString(u"url"_s), u"TOPIC_UID_home"_s);
+    EditorHooks().DialogEditLinkList = [&](const TQxDialogEditLinkListArgs &args) {
+        TQxDialogEditLinkListResult result;
+        result.ModalResult = mrOK;
+        result.edtLinkName = args.edtLinkName;
+        result.edtLinkURL = u"https://typed.test"_s;
+        result.cbxTopics = shop;
+        return result;
+    };
+    frame->sbtParaLinkListEditClick();
+    EXPECT_EQ(toTopic->ReadString(u"url"_s), u"TOPIC_UID_shop"_s);
 }
 
 TEST_F(FrameBrickListsTest, OptionsWriteTheirValues)
