@@ -1064,12 +1064,12 @@ void TQxFrameBrick::BuildWidgetPanels()
     nklKeyFigureBkColor = Make<TNKColorBox>(p, u"nklKeyFigureBkColor"_s);
     Labeled(body, MakeLabel(p, N_("Background")), {nklKeyFigureBkColor});
     p = AddPanel(body, cpParaPostIt, "cpParaPostIt", NKLabel19, "NKLabel19", N_("Note"));
-    cbxPostItPinColor = MakeCombo(p, u"cbxPostItPinColor"_s, {});
+    cbxPostItPinColor = MakeDrawnCombo(p, u"cbxPostItPinColor"_s, {});
     Labeled(body, MakeLabel(p, N_("Pin")), {cbxPostItPinColor});
     p = AddPanel(body, cpParaPlanPrice, "cpParaPlanPrice", NKLabel20, "NKLabel20", N_("Plan"));
     lvwPlanPriceVals = MakeEntryList(p, u"lvwPlanPriceVals"_s);
     body->addWidget(lvwPlanPriceVals);
-    cbxPlanPriceTemplate = MakeCombo(p, u"cbxPlanPriceTemplate"_s, {});
+    cbxPlanPriceTemplate = MakeDrawnCombo(p, u"cbxPlanPriceTemplate"_s, {});
     Labeled(body, MakeLabel(p, N_("Style")), {cbxPlanPriceTemplate});
     p = AddPanel(body, cpParaVCard, "cpParaVCard", NKLabel21, "NKLabel21", N_("Card"));
     lvwVCardVals = MakeEntryList(p, u"lvwVCardVals"_s);
@@ -1147,6 +1147,7 @@ void TQxFrameBrick::BuildWidgetPanels()
         MakeButton(p, u"PngSpeedButton25"_s, "content-paste", N_("Paste the code of the video"));
     Image1 = MakeButton(p, u"Image1"_s, "help-circle-outline", N_("Help"));
     Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode, PngSpeedButton25, Image1});
+    BuildListPanelControls();
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
@@ -1668,6 +1669,7 @@ void TQxFrameBrick::LoadObjectPanels(bool bAlbum)
     if (tweets || chart || countdown)
         LoadWidgetPanels();
     cpParaPdfViewer->hide();
+    LoadListPanelOptions();
 }
 
 void TQxFrameBrick::LoadMediaPanels()

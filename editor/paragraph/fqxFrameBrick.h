@@ -35,6 +35,7 @@ class QTimeEdit;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 class TDzHTMLText;
 class TNKColorBox;
@@ -593,6 +594,92 @@ public:
                 *Image1 = nullptr, *sbtParaFormWidth = nullptr;
     TDzHTMLText *htmVideoH5Info = nullptr, *htmAudioH5Info = nullptr;
     // ---- end of media object options ----
+
+    // ---- list-based object panels and their options ----
+    // The option controls of the note, percentage, key figure, rating, timeline, price plan,
+    // card and link list panels, made into their panels and wired by BuildListPanelControls.
+    QLineEdit *edtPostItTitle = nullptr, *edtPostItAuthor = nullptr;
+    QPlainTextEdit *mmoPostItMsg = nullptr;
+    QComboBox *cbxPostItFontSize = nullptr, *cbxPostItRotate = nullptr, *cbxPostItWidth = nullptr;
+    QCheckBox *chkPostItDarkText = nullptr, *chkPostItPin = nullptr;
+    TNKColorBox *nkcPostItColor = nullptr;
+    QComboBox *cbxPercentFontSize = nullptr, *cbxPercentWidth = nullptr, *cbxPercentAlign = nullptr;
+    QCheckBox *chkPercentRounded = nullptr, *chkPercentDarkText = nullptr;
+    TNKColorBox *nkcPercentColor = nullptr;
+    QComboBox *cbxKeyFigureFontSize = nullptr, *cbxKeyfigureDesign = nullptr,
+              *cbxKeyFigureWidth = nullptr, *cbkKeyFigureDuration = nullptr;
+    TNKColorBox *nkcKeyFigureColor = nullptr;
+    QCheckBox *chkKeyFigureUppercase = nullptr;
+    QComboBox *cbxRatingDisplay = nullptr, *cbxRatingSliderSpeed = nullptr,
+              *cbxRatingsFontSize = nullptr, *cbxRatingsImgFrame = nullptr,
+              *cbxRatingsWidth = nullptr, *cbxRatingsSize = nullptr, *cbxRatingsMax = nullptr,
+              *cbxRatingsQuote = nullptr, *cbxRatingsStyle = nullptr, *cbxRatingsAlign = nullptr;
+    QCheckBox *chkRatingSliderIndicators = nullptr, *chkRatingCentered = nullptr;
+    TNKColorBox *nkcRatingsColor1 = nullptr, *nkcRatingsColor2 = nullptr;
+    QComboBox *cbxTimelineSort = nullptr;
+    QToolButton *btnTimelineMoveUp = nullptr, *btnTimelineMoveDown = nullptr;
+    QCheckBox *chkTimelineCenter = nullptr, *chkTimelineDateFirst = nullptr;
+    QComboBox *cbxPlanPriceFontSize = nullptr, *cbxPlanPriceWidth = nullptr,
+              *cbxPlanPriceAlign = nullptr;
+    QCheckBox *chkPlanPriceDarkText = nullptr;
+    TNKColorBox *nkcPlanPriceColor = nullptr;
+    QComboBox *cbxVCardFontSize = nullptr, *cbxVCardWidth = nullptr, *cbxVCardAlign = nullptr,
+              *cbxVCardHoverTxtFx = nullptr, *cbxVCardMarqueeDisplayed = nullptr,
+              *cbxVCardMarqueeDuration = nullptr;
+    QLabel *lblVCardHoverTxtFx = nullptr;
+    QCheckBox *chkVCardDarkText = nullptr, *chkVCardShadow = nullptr, *chkVCardScrollUsed = nullptr;
+    TNKColorBox *nkcVCardBkgColor = nullptr, *nkcVCardMarqueeBkgColor = nullptr;
+    QFrame *gbxVCardScroll = nullptr;
+    QLineEdit *VCardMarqueeWidth = nullptr, *VCardMarqueeHeight = nullptr;
+    QComboBox *cbxParaLinkListButtonType = nullptr;
+    QToolButton *sbtParaLinkListAdd = nullptr, *sbtParaLinkListEdit = nullptr,
+                *sbtParaLinkListDelete = nullptr, *sbtParaLinkListMoveUp = nullptr,
+                *sbtParaLinkListMoveDown = nullptr;
+    void BuildListPanelControls();
+    // The option controls of the list-based object shown, from its object element; Load calls
+    // it after the entry lists are filled.
+    void LoadListPanelOptions();
+    // The order of the milestones: by hand (entry 0), or by date ascending or descending, the
+    // milestone elements then reordered in the document to follow the list.
+    void cbxTimelineSortChange();
+    // 1 when the first milestone's date is later, 0 when equal, -1 otherwise; negated for a
+    // descending order.
+    int lvwTimelineValsCompare(QTreeWidgetItem *Item1, QTreeWidgetItem *Item2) const;
+    // The list of links and its button type.
+    void sbtParaLinkListEditClick();
+    void sbtParaLinkListDeleteClick();
+    void sbtParaLinkListMoveUpClick();
+    void sbtParaLinkListMoveDownClick();
+    void cbxParaLinkListButtonTypeChange();
+    void cbxParaLinkListButtonTypeDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                           bool bSelected);
+    // Price plans.
+    void cbxPlanPriceAlignChange();
+    void cbxPlanPriceFontSizeChange();
+    void cbxPlanPriceWidthChange();
+    void cbxPlanPriceTemplateChange();
+    void chkPlanPriceDarkTextClick();
+    void nkcPlanPriceColorChange();
+    void cbxPlanPriceTemplateDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                      bool bSelected);
+    // The note.
+    void cbxPostItFontSizeChange();
+    void cbxPostItPinColorChange();
+    void cbxPostItRotateChange();
+    void cbxPostItWidthChange();
+    void mmoPostItMsgChange();
+    void cbxPostItPinColorDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // Percentage bars.
+    void cbxPercentAlignChange();
+    void cbxPercentFontSizeChange();
+    void cbxPercentWidthSelect();
+    // Writes a value of an object's element (made when missing), marks the topic modified and
+    // refreshes the object in the page; with bRemove the value is taken away instead.
+    void WriteObjectOption(const QString &object, const QString &path, const QString &value,
+                           bool bRemove = false);
+    // How a link list beeps before its messages (tests count them).
+    std::function<void()> FBeep;
+    // ---- end of list-based object panels and their options ----
 
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.
