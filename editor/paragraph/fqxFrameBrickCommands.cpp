@@ -391,9 +391,7 @@ void TQxFrameBrick::sbVideoH5BrowseClick()
                     _("Please select a .mp4, .webm or .ogv file"));
 }
 
-// The paragraph-properties, list-of-links, service and shop commands come with their panels.
+// The list-of-links and shop commands come with their panels.
 
 void TQxFrameBrick::sbtParaLinkListAddClick() {}
-void TQxFrameBrick::btnConfigureISMLClick() {}
-void TQxFrameBrick::btnConfigureISPollClick() {}
 void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}
