@@ -24,10 +24,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QSignalSpy>
@@ -210,6 +212,36 @@ TEST_F(FrameBrickPanelsTest, DeletingEveryPollLeavesTheParagraphWithoutObject)
     // The object in the page goes with it.
     EXPECT_GE(view.refreshes(), 1);
     EXPECT_TRUE(ownSite->Modified());
+}
+
+TEST_F(FrameBrickPanelsTest, ThePollListDrawsThePollsNames)
+{
+    ownSite->SetUseISPoll(true);
+    setPolls({u"p2"_s, u"p10"_s});
+    bind(add(kPoll));
+    QComboBox *polls = frame->cbxPolls;
+    const auto drawn = [&](int index) {
+        QImage image(120, 24, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        frame->cbxPollsDrawItem(&painter, index, image.rect(), false);
+        return image;
+    };
+    const auto written = [&](const QString &name) {
+        QImage image(120, 24, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), polls->palette().base());
+        painter.setPen(polls->palette().color(QPalette::Text));
+        painter.drawText(image.rect().adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
+        return image;
+    };
+    EXPECT_EQ(drawn(0), written(u"Poll p2"_s));
+    EXPECT_EQ(drawn(1), written(u"Poll p10"_s));
+    QImage blank(120, 24, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    EXPECT_EQ(drawn(-1), blank);
+    EXPECT_EQ(polls->maxVisibleItems(), 18);
 }
 
 TEST_F(FrameBrickPanelsTest, FakeVoteLinksOpenThePollScriptOfThePublicAddressOnly)

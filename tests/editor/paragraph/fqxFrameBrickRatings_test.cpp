@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSignalSpy>
@@ -75,6 +77,27 @@ void ChooseText(QComboBox *combo, const QString &text)
     const int index = combo->findText(text, Qt::MatchExactly);
     ASSERT_GE(index, 0) << text.toStdString();
     Choose(combo, index);
+}
+
+// The entry as the handler draws it, and as its name alone is written: equal pictures.
+QImage Drawn(const std::function<void(QPainter *, const QRect &)> &draw)
+{
+    QImage image(120, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    draw(&painter, image.rect());
+    return image;
+}
+
+QImage Written(const QComboBox *combo, const QString &text, int down = 0)
+{
+    return Drawn([&](QPainter *painter, const QRect &rect) {
+        const QPalette palette = combo->palette();
+        painter->fillRect(rect, palette.base());
+        painter->setPen(palette.color(QPalette::Text));
+        const QRect place = down ? rect.translated(0, down) : rect.adjusted(2, 0, 0, 0);
+        painter->drawText(place, Qt::AlignVCenter | Qt::AlignLeft, text);
+    });
 }
 
 // The home page's first paragraph given one object, the editor bound to it with its scripts
@@ -405,6 +428,52 @@ TEST_F(FrameBrickRatingsTest, ABackgroundLeavesTheCardsNoHorizontalScroll)
         EXPECT_EQ(para->GenerateXML(), before);
         expectEffect(Effect::None, "filling");
     }
+}
+
+TEST_F(FrameBrickRatingsTest, NameListsDrawTheirNamesAndTimelineListsTheirSheets)
+{
+    ASSERT_NO_FATAL_FAILURE(give(u"timeline"_s));
+    TQxFrameBrick *f = frame.get();
+    using TDraw = void (TQxFrameBrick::*)(QPainter *, int, const QRect &, bool);
+    const struct
+    {
+        QComboBox *combo;
+        TDraw draw;
+        int index;
+        QString name;
+    } cases[] = {
+        {f->cbxRatingsMax, &TQxFrameBrick::cbxRatingsMaxDrawItem, 0, u" "_s},
+        {f->cbxRatingsMax, &TQxFrameBrick::cbxRatingsMaxDrawItem, 2, u"5"_s},
+        {f->cbxRatingsSize, &TQxFrameBrick::cbxRatingsSizeDrawItem, 0, u"1"_s},
+        {f->cbxVCardStyle, &TQxFrameBrick::cbxVCardStyleDrawItem, 1, u"Circle"_s},
+        {f->cbxVCardHoverTxtFx, &TQxFrameBrick::cbxVCardHoverTxtFxDrawItem, 2, u"\u2192"_s},
+    };
+    for (const auto &c : cases) {
+        const QImage drawn = Drawn([&](QPainter *painter, const QRect &rect) {
+            (f->*c.draw)(painter, c.index, rect, false);
+        });
+        EXPECT_EQ(drawn, Written(c.combo, c.name)) << c.name.toStdString();
+    }
+    const int dotted = f->cbxTimeLineLines->findText(u"tl-line_dotted.css"_s);
+    ASSERT_GE(dotted, 0);
+    for (const auto &[index, caption] :
+         {std::pair{0, u"Default"_s}, std::pair{dotted, u"Dotted"_s}})
+        EXPECT_EQ(Drawn([&](QPainter *painter, const QRect &rect) {
+                      f->cbxTimeLineLinesDrawItem(f->cbxTimeLineLines, painter, index, rect, false);
+                  }),
+                  Written(f->cbxTimeLineLines, caption, 1))
+            << caption.toStdString();
+    // Nothing for no line, nor for the timeline lists while no paragraph is bound.
+    const QImage blank = Drawn([](QPainter *, const QRect &) {});
+    EXPECT_EQ(Drawn([&](QPainter *painter, const QRect &rect) {
+                  f->cbxRatingsMaxDrawItem(painter, -1, rect, false);
+              }),
+              blank);
+    frame->MapToBrickVal(home, nullptr, nullptr, QString());
+    EXPECT_EQ(Drawn([&](QPainter *painter, const QRect &rect) {
+                  f->cbxTimeLineLinesDrawItem(f->cbxTimeLineLines, painter, 0, rect, false);
+              }),
+              blank);
 }
 
 // The same options over the live design page.
