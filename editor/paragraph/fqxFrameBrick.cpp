@@ -33,6 +33,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -523,8 +524,8 @@ void TQxFrameBrick::BuildControls()
         chkTableResponsive = MakeCheck(p, u"chkTableResponsive"_s, N_("Responsive"));
         Row(body, {chkTableTopH, chkTableLeftH, nullptr});
         Row(body, {chkTableShowBorder, chkTableShowZebra, nullptr});
-        updTableCols = MakeSpin(p, u"updTableCols"_s, 1, 20);
-        updTableRows = MakeSpin(p, u"updTableRows"_s, 1, 200);
+        updTableCols = MakeSpin(p, u"updTableCols"_s, 2, 20);
+        updTableRows = MakeSpin(p, u"updTableRows"_s, 2, 1000);
         Row(body, {MakeLabel(p, N_("Columns")), updTableCols, MakeLabel(p, N_("Rows")),
                    updTableRows, nullptr});
         Row(body, {chkTableResponsive, nullptr});
@@ -764,14 +765,25 @@ void TQxFrameBrick::BuildMediaPanels()
     body->addWidget(htmVideoH5Info);
 
     p = AddPanel(body, cpParaPoll, "cpParaPoll", NKLAbel5, "NKLAbel5", N_("Paragraph Poll"));
-    cbxPolls = MakeCombo(p, u"cbxPolls"_s, {});
+    cbxPolls = MakeDrawnCombo(p, u"cbxPolls"_s, {});
+    cbxPolls->setMaxVisibleItems(18);
+    cbxPolls->setToolTip(E(N_("Poll to display in this paragraph")));
     Labeled(body, MakeLabel(p, N_("Poll")), {cbxPolls});
+    btnConfigureISPoll =
+        MakeButton(p, u"btnConfigureISPoll"_s, "cog-outline", nullptr, N_("Configure Poll"));
+    Row(body, {btnConfigureISPoll, nullptr});
+    htmlPollFakeVote = Make<TDzHTMLText>(p, u"htmlPollFakeVote"_s);
+    htmlPollFakeVote->setWordWrap(true);
+    htmlPollFakeVote->AutoOpenLink = false;
+    body->addWidget(htmlPollFakeVote);
 
     p = AddPanel(body, cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
     btnLetrix = MakeButton(p, u"btnLetrix"_s, "email-fast-outline", nullptr, "Letrix");
     btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline",
                                       N_("Backup the data"), N_("Backup"));
-    Row(body, {btnLetrix, btnIServMLBackupData, nullptr});
+    btnConfigureISML =
+        MakeButton(p, u"btnConfigureISML"_s, "cog-outline", nullptr, N_("Configure"));
+    Row(body, {btnConfigureISML, btnLetrix, btnIServMLBackupData, nullptr});
     Label5 = MakeLabel(p, N_("Add contacts"), u"Label5"_s);
     lbxMLAddContacts = Make<QListWidget>(p, u"lbxMLAddContacts"_s);
     lbxMLAddContacts->setFixedHeight(60);
@@ -877,6 +889,9 @@ void TQxFrameBrick::BuildShopPanels()
         check->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         body->addWidget(check);
     }
+    btnConfigureISBlog = MakeButton(p, u"btnConfigureISBlog"_s, "cog-outline", nullptr,
+                                    N_("Configure comments service"));
+    Row(body, {btnConfigureISBlog, nullptr});
 
     p = AddPanel(body, cpParaPrice, "cpParaPrice", NKLabel7, "NKLabel7",
                  N_("Product Price && Stock"));
@@ -1002,8 +1017,10 @@ void TQxFrameBrick::BuildWidgetPanels()
     dtpCountdownTime = Make<QTimeEdit>(p, u"dtpCountdownTime"_s);
     Labeled(body, MakeLabel(p, N_("Date")), {dtpCountdownDate, dtpCountdownTime});
     cbxCountdownStyle = MakeCombo(p, u"cbxCountdownStyle"_s, {E(N_("Text only")), E(N_("Circle"))});
+    Labeled(body, MakeLabel(p, N_("Style")), {cbxCountdownStyle});
     clrCountdownCircleBkColor = Make<TNKColorBox>(p, u"clrCountdownCircleBkColor"_s);
-    Labeled(body, MakeLabel(p, N_("Style")), {cbxCountdownStyle, clrCountdownCircleBkColor});
+    lblCountDownCircleBkColor = MakeLabel(p, N_("Background"), u"lblCountDownCircleBkColor"_s);
+    Labeled(body, lblCountDownCircleBkColor, {clrCountdownCircleBkColor});
     const QStringList counterSizes{u"180px"_s, u"300px"_s, u"480px"_s, u"780px"_s};
     cbxCountdownWidth = MakeCombo(p, u"cbxCountdownWidth"_s, counterSizes, true);
     cbxCountdownHeight = MakeCombo(p, u"cbxCountdownHeight"_s, counterSizes, true);
@@ -1011,7 +1028,11 @@ void TQxFrameBrick::BuildWidgetPanels()
     edtCountdownStartLabel = MakeEdit(p, u"edtCountdownStartLabel"_s);
     Labeled(body, MakeLabel(p, N_("Text before")), {edtCountdownStartLabel});
     edtCountdownEndLabel = MakeEdit(p, u"edtCountdownEndLabel"_s);
-    Labeled(body, MakeLabel(p, N_("Text at the end")), {edtCountdownEndLabel});
+    // The end text and the redirect address share their place: the end's choice shows one.
+    edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
+    lblCountdownEndLabel =
+        MakeLabel(p, N_("Text to display once the event is occured"), u"lblCountdownEndLabel"_s);
+    Labeled(body, lblCountdownEndLabel, {edtCountdownEndLabel, edtCountdownRedirectURL});
     chkCountdownDays = MakeCheck(p, u"chkCountdownDays"_s, N_("Days"));
     chkCountdownHours = MakeCheck(p, u"chkCountdownHours"_s, N_("Hours"));
     chkCountdownMinutes = MakeCheck(p, u"chkCountdownMinutes"_s, N_("Minutes"));
@@ -1030,8 +1051,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     rbtCountdownRedirect = Make<QRadioButton>(p, u"rbtCountdownRedirect"_s);
     rbtCountdownRedirect->setText(E(N_("Go to")));
     Row(body, {rbtCountdownHideAtZero, rbtCountdownCountPastZero, nullptr});
-    edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
-    Row(body, {rbtCountdownRedirect, edtCountdownRedirectURL});
+    Row(body, {rbtCountdownRedirect, nullptr});
 
     p = AddPanel(body, cpParaVimeoVideo, "cpParaVimeoVideo", nklVimeoTitle, "nklVimeoTitle",
                  N_("Vimeo"));
@@ -1078,21 +1098,114 @@ void TQxFrameBrick::BuildWidgetPanels()
     Labeled(body, MakeLabel(p, N_("Picture")), {cbxVCardStyle});
     chkVCardHoverTxt = MakeCheck(p, u"chkVCardHoverTxt"_s, N_("text on hover"));
     body->addWidget(chkVCardHoverTxt);
+    {
+        // The card options: look, text overlay and the horizontal scroll with its group.
+        cbxVCardAlign =
+            MakeCombo(p, u"cbxVCardAlign"_s, {E(N_("Left")), E(N_("Center")), E(N_("Right"))});
+        Labeled(body, MakeLabel(p, N_("Alignment")), {cbxVCardAlign});
+        cbxVCardFontSize = MakeCombo(p, u"cbxVCardFontSize"_s,
+                                     {u"80%"_s, u"90%"_s, u"100%"_s, u"110%"_s, u"120%"_s,
+                                      u"130%"_s, u"140%"_s, u"150%"_s, u"180%"_s, u"200%"_s});
+        Labeled(body, MakeLabel(p, N_("Font")), {cbxVCardFontSize});
+        QStringList widths{u"100px"_s, u"120px"_s, u"140px"_s};
+        for (int n = 160; n <= 300; n += 10)
+            widths << QString::number(n) + u"px"_s;
+        widths << QStringList{u"320px"_s, u"340px"_s, u"360px"_s, u"400px"_s,  u"430px"_s,
+                              u"460px"_s, u"480px"_s, u"512px"_s, u"580px"_s,  u"640px"_s,
+                              u"680px"_s, u"800px"_s, u"900px"_s, u"1024px"_s, u"1280px"_s};
+        cbxVCardWidth = MakeCombo(p, u"cbxVCardWidth"_s, widths);
+        Labeled(body, MakeLabel(p, N_("Width")), {cbxVCardWidth});
+        chkVCardDarkText = MakeCheck(p, u"chkVCardDarkText"_s, N_("Text in black"));
+        chkVCardShadow = MakeCheck(p, u"chkVCardShadow"_s, N_("Shadow"));
+        Row(body, {chkVCardDarkText, chkVCardShadow, nullptr});
+        lblVCardHoverTxtFx = MakeLabel(p, N_("Animation"), u"lblVCardHoverTxtFx"_s);
+        cbxVCardHoverTxtFx = MakeDrawnCombo(p, u"cbxVCardHoverTxtFx"_s,
+                                            {QString(), u"o=sovr-pop"_s, u"\u2192=sovr-left"_s,
+                                             u"\u2193=sovr-top"_s, u"+=sovr-spin"_s});
+        Labeled(body, lblVCardHoverTxtFx, {cbxVCardHoverTxtFx});
+        chkVCardScrollUsed = MakeCheck(p, u"chkVCardScrollUsed"_s, N_("Horizontal Scroll"));
+        body->addWidget(chkVCardScrollUsed);
+        gbxVCardScroll = Make<QGroupBox>(p, u"gbxVCardScroll"_s);
+        auto *scroll = new QVBoxLayout(gbxVCardScroll);
+        scroll->setContentsMargins(4, 4, 4, 4);
+        VCardMarqueeWidth =
+            MakeCombo(gbxVCardScroll, u"VCardMarqueeWidth"_s,
+                      {u"100%"_s, u"75%"_s, u"50%"_s, u"960px"_s, u"640px"_s}, true);
+        VCardMarqueeHeight = MakeCombo(gbxVCardScroll, u"VCardMarqueeHeight"_s,
+                                       {u"200px"_s, u"300px"_s, u"400px"_s, u"500px"_s}, true);
+        Labeled(scroll, MakeLabel(gbxVCardScroll, N_("Size")),
+                {VCardMarqueeWidth, VCardMarqueeHeight});
+        nkcVCardMarqueeBkgColor = Make<TNKColorBox>(gbxVCardScroll, u"nkcVCardMarqueeBkgColor"_s);
+        Labeled(scroll, MakeLabel(gbxVCardScroll, N_("Background")), {nkcVCardMarqueeBkgColor});
+        cbxVCardMarqueeDisplayed =
+            MakeCombo(gbxVCardScroll, u"cbxVCardMarqueeDisplayed"_s, Numbers(1, 7));
+        Labeled(scroll, MakeLabel(gbxVCardScroll, N_("Max. visible cards")),
+                {cbxVCardMarqueeDisplayed});
+        cbxVCardMarqueeDuration = MakeCombo(gbxVCardScroll, u"cbxVCardMarqueeDuration"_s,
+                                            {E(N_("Slow")), E(N_("Normal")), E(N_("Fast"))});
+        Labeled(scroll, MakeLabel(gbxVCardScroll, N_("Speed")), {cbxVCardMarqueeDuration});
+        body->addWidget(gbxVCardScroll);
+    }
     p = AddPanel(body, cpParaTimeline, "cpParaTimeline", NKLabel22, "NKLabel22", N_("Timeline"));
     lvwTimelineVals = MakeEntryList(p, u"lvwTimelineVals"_s);
     body->addWidget(lvwTimelineVals);
-    cbxTimeLineLines = MakeCombo(p, u"cbxTimeLineLines"_s, {});
-    cbxTimeLinePanels = MakeCombo(p, u"cbxTimeLinePanels"_s, {});
-    cbxTimeLineInverted = MakeCombo(p, u"cbxTimeLineInverted"_s, {});
-    Labeled(body, MakeLabel(p, N_("Line")), {cbxTimeLineLines});
-    Labeled(body, MakeLabel(p, N_("Panels")), {cbxTimeLinePanels});
-    Labeled(body, MakeLabel(p, N_("Inverted")), {cbxTimeLineInverted});
+    cbxTimeLineLines = MakeDrawnCombo(p, u"cbxTimeLineLines"_s, {});
+    cbxTimeLinePanels = MakeDrawnCombo(p, u"cbxTimeLinePanels"_s, {});
+    cbxTimeLineInverted = MakeDrawnCombo(p, u"cbxTimeLineInverted"_s, {});
+    Labeled(body, MakeLabel(p, N_("Milestone")), {cbxTimeLineLines});
+    Labeled(body, MakeLabel(p, N_("Left")), {cbxTimeLinePanels});
+    Labeled(body, MakeLabel(p, N_("Right")), {cbxTimeLineInverted});
     AddPanel(body, cpParaPdfViewer, "cpParaPdfViewer", NKLabel23, "NKLabel23", N_("PDF Viewer"));
     p = AddPanel(body, cpParaRatings, "cpParaRatings", NKLabel24, "NKLabel24", N_("Rating"));
     lblNewRatingSlide = MakeLabel(p, N_("New"), u"lblNewRatingSlide"_s);
     Row(body, {lblNewRatingSlide, nullptr});
     lvwRatingsVals = MakeEntryList(p, u"lvwRatingsVals"_s);
     body->addWidget(lvwRatingsVals);
+    {
+        // The rating options: stars, quotes, text, display and the reviewers' pictures.
+        cbxRatingsMax = MakeDrawnCombo(p, u"cbxRatingsMax"_s, {u" =0"_s, u"3=3"_s, u"5=5"_s});
+        cbxRatingsSize =
+            MakeDrawnCombo(p, u"cbxRatingsSize"_s,
+                           {u"1="_s, u"2=fa-lg"_s, u"3=fa-2x"_s, u"4=fa-3x"_s, u"5=fa-5x"_s});
+        Labeled(body, MakeLabel(p, N_("Max.")), {cbxRatingsMax});
+        Labeled(body, MakeLabel(p, N_("Size")), {cbxRatingsSize});
+        cbxRatingsQuote = MakeCombo(p, u"cbxRatingsQuote"_s,
+                                    {QString(), u"\u00AB \u00BB"_s, u"\u201C \u201D"_s, u"\"\""_s});
+        cbxRatingsStyle = MakeCombo(p, u"cbxRatingsStyle"_s, {u"\u2191"_s, u"\u2193"_s});
+        Labeled(body, MakeLabel(p, N_("Quote")), {cbxRatingsQuote});
+        Labeled(body, MakeLabel(p, N_("Style")), {cbxRatingsStyle});
+        QStringList fontSizes;
+        for (int n = 70; n <= 160; n += 10)
+            fontSizes << QString::number(n) + u'%';
+        cbxRatingsFontSize = MakeCombo(p, u"cbxRatingsFontSize"_s, fontSizes);
+        Labeled(body, MakeLabel(p, N_("Font")), {cbxRatingsFontSize});
+        cbxRatingsWidth = MakeCombo(p, u"cbxRatingsWidth"_s,
+                                    {u"100%"_s, u"75%"_s, u"200px"_s, u"300px"_s, u"400px"_s,
+                                     u"480px"_s, u"640px"_s, u"960px"_s},
+                                    true);
+        Labeled(body, MakeLabel(p, N_("Width")), {cbxRatingsWidth});
+        cbxRatingDisplay = MakeCombo(p, u"cbxRatingDisplay"_s, {E(N_("List")), E(N_("Slider"))});
+        Labeled(body, MakeLabel(p, N_("Display")), {cbxRatingDisplay});
+        lblRatingSliderSpeed = MakeLabel(p, N_("Freq."), u"lblRatingSliderSpeed"_s);
+        cbxRatingSliderSpeed =
+            MakeCombo(p, u"cbxRatingSliderSpeed"_s, Numbers(2, 12) + Numbers(14, 19));
+        cbxRatingSliderSpeed->setToolTip(E(N_("Interval (s)")));
+        chkRatingSliderIndicators = MakeCheck(p, u"chkRatingSliderIndicators"_s, N_("Buttons"));
+        Row(body, {lblRatingSliderSpeed, cbxRatingSliderSpeed, chkRatingSliderIndicators, nullptr});
+        cbxRatingsImgFrame = MakeCombo(p, u"cbxRatingsImgFrame"_s,
+                                       {QString(), u"simple1"_s, u"simple2"_s, u"drop-shadow"_s,
+                                        u"thin-border"_s, u"wide-border"_s, u"rounded"_s});
+        Labeled(body, MakeLabel(p, N_("Picture frames")), {cbxRatingsImgFrame});
+        QStringList pictureWidths{u"75px"_s, u"100px"_s};
+        for (int n = 120; n <= 640; n += 20)
+            pictureWidths << QString::number(n) + u"px"_s;
+        cbxRatingImgWidth = MakeCombo(p, u"cbxRatingImgWidth"_s, pictureWidths);
+        cbxRatingsAlign =
+            MakeCombo(p, u"cbxRatingsAlign"_s, {E(N_("Left")), E(N_("Center")), E(N_("Right"))});
+        Row(body, {MakeLabel(p, N_("Picture")), nullptr});
+        Labeled(body, MakeLabel(p, N_("Width")), {cbxRatingImgWidth});
+        Labeled(body, MakeLabel(p, N_("Alignment")), {cbxRatingsAlign});
+    }
     p = AddPanel(body, cpParaItemSEO, "cpParaItemSEO", NKLabel25, "NKLabel25",
                  N_("Search engine optimization"));
     edtMETATitle = MakeEdit(p, u"edtMETATitle"_s);
@@ -1104,7 +1217,9 @@ void TQxFrameBrick::BuildWidgetPanels()
     Labeled(body, lblMETADescription, {mmoMETADescription});
     edtTF = MakeEdit(p, u"edtTF"_s);
     lblTF = MakeLabel(p, N_("File name"), u"lblTF"_s);
-    Labeled(body, lblTF, {edtTF});
+    btnTFValidate = MakeButton(p, u"btnTFValidate"_s, nullptr, nullptr, N_("OK"));
+    btnTFValidate->setEnabled(false);
+    Labeled(body, lblTF, {edtTF, btnTFValidate});
     btnCustomHead = MakeButton(p, u"btnCustomHead"_s, nullptr, nullptr,
                                N_("<head> section and other Meta tags ..."));
     HTMLabel3 = Make<TDzHTMLText>(p, u"HTMLabel3"_s);
@@ -1151,8 +1266,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
-    for (QComboBox *combo : {cbxParaStyle, cbxPicHover, cbxMPMode, cbxVCardStyle,
-                             cbxParaLinkListDesign, cbxPicClickAction}) {
+    for (QComboBox *combo :
+         {cbxParaStyle, cbxPicHover, cbxMPMode, cbxParaLinkListDesign, cbxPicClickAction}) {
         auto *drawn = static_cast<TDrawnComboBox *>(combo);
         // The click actions read as words of their own: "Zoom", "Link", "Download".
         const bool upper = combo == cbxPicClickAction;
@@ -1236,6 +1351,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectPictureHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();
+    ConnectObjectOptions();
 }
 
 void TQxFrameBrick::CompleteOptionLists()
@@ -1921,6 +2037,9 @@ void TQxFrameBrick::LoadItemPanels(bool bSidePanel, const QString &topicType)
         mmoMETADescription->setPlainText(FTopic->Item_GetMeta(item, u"description"_s, QString()));
         edtTF->setText(FTopic->Item_GetMeta(item, u"filename"_s, QString()));
     }
+    // The stored name: nothing to validate, shown in the normal colour.
+    btnTFValidate->setEnabled(false);
+    edtTF->setPalette(QPalette());
     UpdateSEOHints();
 
     if (!cpParaPrice->isHidden())
@@ -2339,14 +2458,6 @@ void TQxFrameBrick::LoadLinkListVals(TXMLTag *ASelect)
     chkParaLinkListCentered->setChecked(QxSettings::Get(FBrickVal, kRowLinks_Centered));
     SelectComboByValue(cbxParaLinkListDesign, QxSettings::Get(FBrickVal, kRowLinks_Design));
 }
-
-// The enablers of the chart, countdown and rating panels follow the options they depend on;
-// until those options have their handlers, the panels stay as loaded.
-void TQxFrameBrick::UpdateChartEnablers() {}
-
-void TQxFrameBrick::UpdateCountdownEnablers() {}
-
-void TQxFrameBrick::cbxRatingDisplayChange() {}
 
 void TQxFrameBrick::EnableAllControls(bool bEnable)
 {

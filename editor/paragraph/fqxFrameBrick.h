@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -217,8 +218,8 @@ public:
     virtual void sbtParagPrintClick();
     // A new link of a list of links; the configuration of the mailing list and of the poll.
     virtual void sbtParaLinkListAddClick();
-    virtual void btnConfigureISMLClick();
-    virtual void btnConfigureISPollClick();
+    virtual void btnConfigureISMLClick(QObject *Sender = nullptr);
+    virtual void btnConfigureISPollClick(QObject *Sender = nullptr);
     // The shop menu of the paragraph at a point of the screen.
     virtual void PopupBizMenu(const QPoint &screenPoint);
     // Copies the current item's product data to other products.
@@ -610,11 +611,7 @@ public:
               *cbxKeyFigureWidth = nullptr, *cbkKeyFigureDuration = nullptr;
     TNKColorBox *nkcKeyFigureColor = nullptr;
     QCheckBox *chkKeyFigureUppercase = nullptr;
-    QComboBox *cbxRatingDisplay = nullptr, *cbxRatingSliderSpeed = nullptr,
-              *cbxRatingsFontSize = nullptr, *cbxRatingsImgFrame = nullptr,
-              *cbxRatingsWidth = nullptr, *cbxRatingsSize = nullptr, *cbxRatingsMax = nullptr,
-              *cbxRatingsQuote = nullptr, *cbxRatingsStyle = nullptr, *cbxRatingsAlign = nullptr;
-    QCheckBox *chkRatingSliderIndicators = nullptr, *chkRatingCentered = nullptr;
+    QCheckBox *chkRatingCentered = nullptr;
     TNKColorBox *nkcRatingsColor1 = nullptr, *nkcRatingsColor2 = nullptr;
     QComboBox *cbxTimelineSort = nullptr;
     QToolButton *btnTimelineMoveUp = nullptr, *btnTimelineMoveDown = nullptr;
@@ -623,14 +620,7 @@ public:
               *cbxPlanPriceAlign = nullptr;
     QCheckBox *chkPlanPriceDarkText = nullptr;
     TNKColorBox *nkcPlanPriceColor = nullptr;
-    QComboBox *cbxVCardFontSize = nullptr, *cbxVCardWidth = nullptr, *cbxVCardAlign = nullptr,
-              *cbxVCardHoverTxtFx = nullptr, *cbxVCardMarqueeDisplayed = nullptr,
-              *cbxVCardMarqueeDuration = nullptr;
-    QLabel *lblVCardHoverTxtFx = nullptr;
-    QCheckBox *chkVCardDarkText = nullptr, *chkVCardShadow = nullptr, *chkVCardScrollUsed = nullptr;
-    TNKColorBox *nkcVCardBkgColor = nullptr, *nkcVCardMarqueeBkgColor = nullptr;
-    QFrame *gbxVCardScroll = nullptr;
-    QLineEdit *VCardMarqueeWidth = nullptr, *VCardMarqueeHeight = nullptr;
+    TNKColorBox *nkcVCardBkgColor = nullptr;
     QComboBox *cbxParaLinkListButtonType = nullptr;
     QToolButton *sbtParaLinkListAdd = nullptr, *sbtParaLinkListEdit = nullptr,
                 *sbtParaLinkListDelete = nullptr, *sbtParaLinkListMoveUp = nullptr,
@@ -680,6 +670,87 @@ public:
     // How a link list beeps before its messages (tests count them).
     std::function<void()> FBeep;
     // ---- end of list-based object panels and their options ----
+
+    // ---- options of ratings, timelines and cards; poll, mailing list, comments and tables ----
+    // Ratings: each writes its value under "ratings" and refreshes the object.
+    void cbxRatingsMaxChange();
+    void cbxRatingsSizeChange();
+    void cbxRatingsQuoteChange();
+    void cbxRatingsStyleChange();
+    void cbxRatingsFontSizeChange();
+    void cbxRatingsImgFrameChange();
+    void cbxRatingsWidthChange();
+    void cbxRatingSliderSpeedChange();
+    void chkRatingSliderIndicatorsClick();
+    void cbxRatingImgWidthChange();
+    void cbxRatingsAlignChange();
+    // (cbxRatingDisplayChange is declared with the enablers above.)
+    void cbxRatingsMaxDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxRatingsSizeDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // Timeline style sheets: the line, the panels and the panels on the other side.
+    void cbxTimeLineLinesChange();
+    void cbxTimeLinePanelsChange();
+    void cbxTimeLineInvertedChange();
+    void cbxTimeLineLinesDrawItem(QComboBox *combo, QPainter *painter, int Index, const QRect &Rect,
+                                  bool bSelected);
+    // A timeline style sheet's file name as the lists show it: "tl-line_dotted.css" is "Dotted".
+    static QString TimelineStyleCaption(const QString &fileName);
+    // Cards.
+    void cbxVCardAlignChange();
+    void cbxVCardFontSizeChange();
+    void cbxVCardWidthChange();
+    void cbxVCardStyleChange();
+    void cbxVCardStyleDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void cbxVCardHoverTxtFxDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                    bool bSelected);
+    void chkVCardDarkTextClick();
+    void chkVCardShadowClick();
+    void chkVCardHoverTxtClick();
+    void chkVCardScrollUsedClick();
+    void cbxVCardMarqueeDisplayedChange();
+    // Poll: the poll shown, its drawing, and the webmaster's links ("fake", "clear").
+    void cbxPollsChange();
+    void cbxPollsDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    void htmlPollFakeVoteAnchorClick(const QString &link);
+    // (btnConfigureISPollClick and btnConfigureISMLClick are declared with the commands above.)
+    void btnConfigureISBlogClick();
+    // Table.
+    void mnuShowTopHeaderClick();
+    void mnuShowLeftHeaderClick();
+    void mnuShowBorderClick();
+    void mnuShowZebraClick();
+    void edtTableColsChange();
+    // The form fields' width, from an entry of popParaFormWidth.
+    void mnuWidthXXLargeClick(QObject *Sender);
+    // The page file name typed: made web-safe and shown red until validated.
+    void edtTFChange();
+    // Wire the controls above to their handlers and drawings (the ratings, timeline and card
+    // options, then the other panels); the constructor calls the second, which calls the first.
+    void ConnectRatingsOptions();
+    void ConnectObjectOptions();
+    QComboBox *cbxRatingsMax = nullptr, *cbxRatingsSize = nullptr, *cbxRatingsQuote = nullptr,
+              *cbxRatingsStyle = nullptr, *cbxRatingsFontSize = nullptr, *cbxRatingsWidth = nullptr,
+              *cbxRatingDisplay = nullptr, *cbxRatingSliderSpeed = nullptr,
+              *cbxRatingsImgFrame = nullptr, *cbxRatingImgWidth = nullptr,
+              *cbxRatingsAlign = nullptr;
+    QLabel *lblRatingSliderSpeed = nullptr;
+    QCheckBox *chkRatingSliderIndicators = nullptr;
+    QComboBox *cbxVCardAlign = nullptr, *cbxVCardFontSize = nullptr, *cbxVCardWidth = nullptr,
+              *cbxVCardHoverTxtFx = nullptr, *cbxVCardMarqueeDisplayed = nullptr,
+              *VCardMarqueeWidth = nullptr, *VCardMarqueeHeight = nullptr,
+              *cbxVCardMarqueeDuration = nullptr;
+    QLabel *lblVCardHoverTxtFx = nullptr;
+    QCheckBox *chkVCardDarkText = nullptr, *chkVCardShadow = nullptr, *chkVCardScrollUsed = nullptr;
+    QGroupBox *gbxVCardScroll = nullptr;
+    TNKColorBox *nkcVCardMarqueeBkgColor = nullptr;
+    QToolButton *btnConfigureISPoll = nullptr, *btnConfigureISML = nullptr,
+                *btnConfigureISBlog = nullptr, *btnTFValidate = nullptr;
+    TDzHTMLText *htmlPollFakeVote = nullptr;
+    // The countdown's circle background caption, and the caption of its end text or address.
+    QLabel *lblCountDownCircleBkColor = nullptr, *lblCountdownEndLabel = nullptr;
+    // Set while the page file name puts its web-safe form back.
+    bool FTFChanging = false;
+    // ---- end of ratings, timelines, cards, poll, mailing list, comments and tables ----
 
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.

@@ -391,8 +391,6 @@ void TQxFrameBrick::sbVideoH5BrowseClick()
                     _("Please select a .mp4, .webm or .ogv file"));
 }
 
-// The paragraph-properties, service and shop commands come with their panels.
+// The shop commands come with their panel.
 
-void TQxFrameBrick::btnConfigureISMLClick() {}
-void TQxFrameBrick::btnConfigureISPollClick() {}
 void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}

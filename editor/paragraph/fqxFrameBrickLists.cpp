@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,52 +303,12 @@ void TQxFrameBrick::BuildListPanelControls()
     AddRow(body, p, N_("Color"), {nkcPlanPriceColor});
     AddRow(body, p, nullptr, {chkPlanPriceDarkText});
 
-    // Cards.
+    // Cards: the background of each card (the other card options are made with their panel).
     p = cpParaVCard;
     body = BodyOfPanel(p);
-    cbxVCardFontSize = Combo(p, u"cbxVCardFontSize"_s, Steps(80, 200, 10, u"%"_s));
-    cbxVCardWidth = Combo(
-        p, u"cbxVCardWidth"_s,
-        Steps(100, 300, 10, u"px"_s) + Steps(320, 500, 20, u"px"_s) +
-            QStringList{u"640px"_s, u"720px"_s, u"800px"_s, u"940px"_s, u"1024px"_s, u"1280px"_s});
-    cbxVCardAlign = Combo(p, u"cbxVCardAlign"_s, {E(N_("Left")), E(N_("Center")), E(N_("Right"))});
-    chkVCardDarkText = Check(p, u"chkVCardDarkText"_s, N_("Text in black"));
-    chkVCardShadow = Check(p, u"chkVCardShadow"_s, N_("Shadow"));
-    lblVCardHoverTxtFx = new QLabel(E(N_("Effect")), p);
-    lblVCardHoverTxtFx->setObjectName(u"lblVCardHoverTxtFx"_s);
-    cbxVCardHoverTxtFx = NamedCombo(
-        p, u"cbxVCardHoverTxtFx"_s,
-        {QString(), u"o=sovr-pop"_s, u"→=sovr-left"_s, u"↓=sovr-top"_s, u"+=sovr-spin"_s});
     nkcVCardBkgColor = Make<TNKColorBox>(p, u"nkcVCardBkgColor"_s);
     nkcVCardBkgColor->SetShowAlpha(true);
-    chkVCardScrollUsed = Check(p, u"chkVCardScrollUsed"_s, N_("Horizontal scroll"));
-    gbxVCardScroll = Make<QFrame>(p, u"gbxVCardScroll"_s);
-    auto *scroll = new QVBoxLayout(gbxVCardScroll);
-    scroll->setContentsMargins(0, 0, 0, 0);
-    cbxVCardMarqueeDisplayed =
-        Combo(gbxVCardScroll, u"cbxVCardMarqueeDisplayed"_s, Steps(1, 7, 1, QString()));
-    cbxVCardMarqueeDuration = Combo(gbxVCardScroll, u"cbxVCardMarqueeDuration"_s,
-                                    {E(N_("Slow")), E(N_("Normal")), E(N_("Fast"))});
-    VCardMarqueeWidth = Make<QLineEdit>(gbxVCardScroll, u"VCardMarqueeWidth"_s);
-    VCardMarqueeHeight = Make<QLineEdit>(gbxVCardScroll, u"VCardMarqueeHeight"_s);
-    nkcVCardMarqueeBkgColor = Make<TNKColorBox>(gbxVCardScroll, u"nkcVCardMarqueeBkgColor"_s);
-    nkcVCardMarqueeBkgColor->SetShowAlpha(true);
-    AddRow(scroll, gbxVCardScroll, N_("Cards"),
-           {cbxVCardMarqueeDisplayed, cbxVCardMarqueeDuration});
-    AddRow(scroll, gbxVCardScroll, N_("Size"), {VCardMarqueeWidth, VCardMarqueeHeight});
-    AddRow(scroll, gbxVCardScroll, N_("Background"), {nkcVCardMarqueeBkgColor});
-    AddRow(body, p, N_("Text size"), {cbxVCardFontSize});
-    AddRow(body, p, N_("Width"), {cbxVCardWidth, cbxVCardAlign});
     AddRow(body, p, N_("Background"), {nkcVCardBkgColor});
-    AddRow(body, p, nullptr, {chkVCardDarkText, chkVCardShadow});
-    {
-        auto *row = new QHBoxLayout;
-        row->addWidget(lblVCardHoverTxtFx);
-        row->addWidget(cbxVCardHoverTxtFx, 1);
-        body->addLayout(row);
-    }
-    AddRow(body, p, nullptr, {chkVCardScrollUsed});
-    body->addWidget(gbxVCardScroll);
 
     // Timeline.
     p = cpParaTimeline;
@@ -362,36 +323,14 @@ void TQxFrameBrick::BuildListPanelControls()
     AddRow(body, p, nullptr, {btnTimelineMoveUp, btnTimelineMoveDown});
     AddRow(body, p, nullptr, {chkTimelineCenter, chkTimelineDateFirst});
 
-    // Ratings.
+    // Ratings: the centred slider and the two colours (the other rating options are made with
+    // their panel).
     p = cpParaRatings;
     body = BodyOfPanel(p);
-    cbxRatingDisplay = Combo(p, u"cbxRatingDisplay"_s, {E(N_("List")), E(N_("Slider"))});
-    cbxRatingSliderSpeed = Combo(p, u"cbxRatingSliderSpeed"_s,
-                                 Steps(2, 12, 1, QString()) + Steps(14, 19, 1, QString()));
-    chkRatingSliderIndicators = Check(p, u"chkRatingSliderIndicators"_s, N_("Indicators"));
     chkRatingCentered = Check(p, u"chkRatingCentered"_s, N_("Centered"));
-    cbxRatingsFontSize = Combo(p, u"cbxRatingsFontSize"_s, Steps(70, 160, 10, u"%"_s));
-    cbxRatingsImgFrame = Combo(p, u"cbxRatingsImgFrame"_s,
-                               {QString(), u"simple1"_s, u"simple2"_s, u"drop-shadow"_s,
-                                u"thin-border"_s, u"wide-border"_s, u"rounded"_s});
-    cbxRatingsWidth =
-        Combo(p, u"cbxRatingsWidth"_s, {u"100%"_s, u"75%"_s, u"50%"_s, u"640px"_s}, true);
-    cbxRatingsSize = NamedCombo(p, u"cbxRatingsSize"_s,
-                                {u"1="_s, u"2=fa-lg"_s, u"3=fa-2x"_s, u"4=fa-3x"_s, u"5=fa-5x"_s});
-    cbxRatingsMax = NamedCombo(p, u"cbxRatingsMax"_s, {u" =0"_s, u"3=3"_s, u"5=5"_s});
-    cbxRatingsQuote = Combo(p, u"cbxRatingsQuote"_s, {QString(), u"« »"_s, u"“ ”"_s, u"\" \""_s});
-    cbxRatingsStyle = Combo(p, u"cbxRatingsStyle"_s, {u"↑"_s, u"↓"_s});
-    cbxRatingsAlign =
-        Combo(p, u"cbxRatingsAlign"_s, {E(N_("Left")), E(N_("Center")), E(N_("Right"))});
     nkcRatingsColor1 = Make<TNKColorBox>(p, u"nkcRatingsColor1"_s);
     nkcRatingsColor2 = Make<TNKColorBox>(p, u"nkcRatingsColor2"_s);
-    AddRow(body, p, N_("Display"), {cbxRatingDisplay, cbxRatingSliderSpeed});
-    AddRow(body, p, nullptr, {chkRatingSliderIndicators, chkRatingCentered});
-    AddRow(body, p, N_("Text size"), {cbxRatingsFontSize, cbxRatingsWidth});
-    AddRow(body, p, N_("Picture"), {cbxRatingsImgFrame});
-    AddRow(body, p, N_("Stars"), {cbxRatingsSize, cbxRatingsMax});
-    AddRow(body, p, N_("Quote"), {cbxRatingsQuote, cbxRatingsStyle});
-    AddRow(body, p, N_("Alignment"), {cbxRatingsAlign});
+    AddRow(body, p, nullptr, {chkRatingCentered});
     AddRow(body, p, N_("Color"), {nkcRatingsColor1, nkcRatingsColor2});
 
     // List of links.
@@ -612,8 +551,8 @@ void TQxFrameBrick::LoadListPanelOptions()
                                    chkVCardScrollUsed->isEnabled());
         cbxVCardMarqueeDisplayed->setCurrentIndex(
             ReadNumber(cards, u"marquee.displayed_cards"_s, 3) - 1);
-        VCardMarqueeWidth->setText(Read(cards, u"marquee.width"_s, u"100%"_s));
-        VCardMarqueeHeight->setText(Read(cards, u"marquee.height"_s, u"300px"_s));
+        VCardMarqueeWidth->setEditText(Read(cards, u"marquee.width"_s, u"100%"_s));
+        VCardMarqueeHeight->setEditText(Read(cards, u"marquee.height"_s, u"300px"_s));
         const int duration = ReadNumber(cards, u"marquee.duration"_s, 3);
         cbxVCardMarqueeDuration->setCurrentIndex(duration == 1 ? 2 : duration == 6 ? 0 : 1);
         ShowCssColor(nkcVCardMarqueeBkgColor, Read(cards, u"marquee.bkgcolor"_s, QString()));

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -177,7 +178,7 @@ TEST_F(FrameBrickListsTest, PanelsShowTheStoredOptions)
              EXPECT_EQ(f->cbxVCardHoverTxtFx->currentText(), u"↓=sovr-top"_s);
              EXPECT_EQ(f->cbxVCardMarqueeDuration->currentIndex(), 2);
              EXPECT_EQ(f->cbxVCardMarqueeDisplayed->currentText(), u"5"_s);
-             EXPECT_EQ(f->VCardMarqueeHeight->text(), u"300px"_s);
+             EXPECT_EQ(f->VCardMarqueeHeight->currentText(), u"300px"_s);
          }},
         {"links",
          u"<multilinks used=\"yes\"><button-type>btn btn-danger</button-type></multilinks>"_s,

@@ -168,13 +168,15 @@ TEST_F(FrameBrickTest, UnboundEveryControlIsDisabled)
     EXPECT_TRUE(frame->isEnabled());
     bind();
     // Bound, only what the paragraph's values rule out stays off: no margin to drop at full
-    // width, no ribbon colour without a ribbon, no customer text to label while none is asked.
+    // width, no ribbon colour without a ribbon, no customer text to label while none is asked,
+    // no page file name to validate before one is typed.
     QStringList disabled;
     for (QWidget *control : controls)
         if (!control->isEnabled())
             disabled << control->objectName();
-    EXPECT_EQ(disabled, (QStringList{u"chkNoParagBSMargin"_s, u"nklImgRibbonColor"_s,
-                                     u"edtProdTextLabel"_s, u"edtProdTextDefaultValue"_s}));
+    EXPECT_EQ(disabled,
+              (QStringList{u"chkNoParagBSMargin"_s, u"nklImgRibbonColor"_s, u"edtProdTextLabel"_s,
+                           u"edtProdTextDefaultValue"_s, u"btnTFValidate"_s}));
     frame->MapToBrickVal(home, nullptr, nullptr, QString());
     EXPECT_EQ(enabled(), QStringList());
     // The panels can still be scrolled through.
