@@ -101,14 +101,6 @@ using TDrawItem = TQxDrawItem;
 
 using TDrawnComboBox = TQxDrawnComboBox;
 
-// The name part of a name and value entry: before the first "=", the whole entry when it has
-// none or starts with it.
-QString NameOfEntry(const QString &entry)
-{
-    const qsizetype equal = entry.indexOf(u'=');
-    return equal <= 0 ? entry : entry.left(equal);
-}
-
 QString E(const char *text)
 {
     return QString::fromUtf8(text);
@@ -1273,16 +1265,7 @@ void TQxFrameBrick::BuildWidgetPanels()
         const bool upper = combo == cbxPicClickAction;
         TDrawItem draw = [combo, upper](QPainter *painter, int index, const QRect &rect,
                                         bool selected) {
-            if (index < 0)
-                return;
-            const QPalette palette = combo->palette();
-            painter->fillRect(rect, selected ? palette.highlight() : palette.base());
-            painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
-                                          : selected          ? QPalette::HighlightedText
-                                                              : QPalette::Text));
-            const QString name = NameOfEntry(combo->itemText(index));
-            painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                              upper ? UpperFirstChar(name) : name);
+            DrawEntryName(combo, painter, index, rect, selected, upper ? &UpperFirstChar : nullptr);
         };
         drawn->SetDrawItem(draw, kIconSize + 4);
     }

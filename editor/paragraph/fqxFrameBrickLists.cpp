@@ -68,21 +68,6 @@ TXMLTag *ElementOf(const QTreeWidgetItem *line)
                 : nullptr;
 }
 
-// The name part of a name=value entry: before the first "=", the whole entry when it has none or
-// starts with it.
-QString EntryName(const QString &entry)
-{
-    const qsizetype equal = entry.indexOf(u'=');
-    return equal <= 0 ? entry : entry.left(equal);
-}
-
-// The value part: after the last "=", the whole entry when it has none.
-QString EntryValue(const QString &entry)
-{
-    const qsizetype equal = entry.lastIndexOf(u'=');
-    return equal < 0 ? entry : entry.mid(equal + 1);
-}
-
 QString Read(const TXMLTag *element, const QString &path, const QString &def)
 {
     return element ? element->ReadString(path, def) : def;
@@ -170,15 +155,7 @@ QComboBox *NamedCombo(QWidget *parent, const QString &name, const QStringList &i
     combo->addItems(items);
     combo->SetDrawItem(
         [combo](QPainter *painter, int index, const QRect &rect, bool selected) {
-            if (index < 0)
-                return;
-            const QPalette palette = combo->palette();
-            painter->fillRect(rect, selected ? palette.highlight() : palette.base());
-            painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
-                                          : selected          ? QPalette::HighlightedText
-                                                              : QPalette::Text));
-            painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                              EntryName(combo->itemText(index)));
+            DrawEntryName(combo, painter, index, rect, selected);
         },
         20);
     return combo;

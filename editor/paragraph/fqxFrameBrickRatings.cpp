@@ -37,35 +37,10 @@ namespace {
 
 constexpr int kIconSize = 16;
 
-// The name of a name and value entry: the text before the first "=", the whole entry when it has
-// none or starts with it.
-QString EntryName(const QString &entry)
-{
-    const qsizetype equal = entry.indexOf(u'=');
-    return equal <= 0 ? entry : entry.left(equal);
-}
-
 // The value of the chosen entry: the text after the last "=", the whole entry without one.
 QString ChosenValue(const QComboBox *combo)
 {
-    const QString entry = combo->itemText(combo->currentIndex());
-    const qsizetype equal = entry.lastIndexOf(u'=');
-    return equal < 0 ? entry : entry.mid(equal + 1);
-}
-
-// Draws the name of a name and value entry, greyed in a list that is off.
-void DrawEntryName(const QComboBox *combo, QPainter *painter, int index, const QRect &rect,
-                   bool selected)
-{
-    if (index < 0 || index >= combo->count())
-        return;
-    const QPalette palette = combo->palette();
-    painter->fillRect(rect, selected ? palette.highlight() : palette.base());
-    painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
-                                  : selected          ? QPalette::HighlightedText
-                                                      : QPalette::Text));
-    painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                      EntryName(combo->itemText(index)));
+    return EntryValue(combo->itemText(combo->currentIndex()));
 }
 
 // The style sheets a timeline list offers, each by its mask in the template scripts' "css/".

@@ -2,6 +2,7 @@
 
 #include "app/sNKDrawnComboBox.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -61,3 +62,35 @@ protected:
             DrawItem(&painter, currentIndex(), field, false);
     }
 };
+
+// The name of a "name=value" entry: the text before its first "=", the whole entry when it has
+// none or starts with it.
+inline QString EntryName(const QString &entry)
+{
+    const qsizetype equal = entry.indexOf(u'=');
+    return equal <= 0 ? entry : entry.left(equal);
+}
+
+// The value of a "name=value" entry: the text after its last "=", the whole entry without one.
+inline QString EntryValue(const QString &entry)
+{
+    const qsizetype equal = entry.lastIndexOf(u'=');
+    return equal < 0 ? entry : entry.mid(equal + 1);
+}
+
+// Draws the name of an entry of a name and value list (as shown gives it), 2 pixels from the
+// left, greyed in a list that is off.
+inline void DrawEntryName(const QComboBox *combo, QPainter *painter, int index, const QRect &rect,
+                          bool selected, QString (*shown)(const QString &) = nullptr)
+{
+    if (index < 0 || index >= combo->count())
+        return;
+    const QPalette palette = combo->palette();
+    painter->fillRect(rect, selected ? palette.highlight() : palette.base());
+    painter->setPen(palette.color(!combo->isEnabled() ? QPalette::PlaceholderText
+                                  : selected          ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+    const QString name = EntryName(combo->itemText(index));
+    painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      shown ? shown(name) : name);
+}
