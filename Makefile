@@ -1,6 +1,8 @@
 # make run  - installs what is missing, builds, starts the program
 # make test - installs what is missing, builds, runs every test (the locale-sensitive ones also
 #             under French and German user locales, see tests/CMakeLists.txt)
+# make test-locale-all - runs every test again under a French user locale (slow, by hand: make test
+#             runs only the tests of tests/locale-runs.txt again)
 # make bench - builds and runs the benchmarks
 # make po   - brings the translations of po/ up to date with the texts of the sources
 # make fuzz - builds the fuzzing harnesses of tests/fuzz with clang in build-fuzz/ and runs each
@@ -28,7 +30,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_TARGETS ?=
 FUZZ_FLAGS ?=
 
-.PHONY: all deps configure build run test bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke
+.PHONY: all deps configure build run test test-locale-all bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -46,8 +48,22 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/zanvo
 
+# Most tests wait more than they compute (a browser loading a page, a PHP or web server answering,
+# a child program timing out), so more of them run at once than there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
+
+# Every file a test writes is fsynced on its way, as the program does for a user's site; no test
+# needs its files to outlive a power cut, and on a busy disk the waits cost more than the tests'
+# own work. eatmydata (scripts/install-deps) turns those flushes into no-ops for the test run.
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $$(command -v eatmydata) \
+	    ctest --output-on-failure -j $(TEST_JOBS)
+
+# Every test under a user locale with a decimal comma and another language: finds what reads the
+# user's locale where the rule of tests/locale-runs.txt does not look.
+test-locale-all: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 LANGUAGE= \
+	    $$(command -v eatmydata) ctest --output-on-failure -j $(TEST_JOBS) -E '^LocaleRun\.'
 
 bench: build
 	$(BUILD_DIR)/bin/zanvo_bench

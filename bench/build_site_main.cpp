@@ -11,6 +11,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "generator/build/uqxSiteBuild.h"
 #include "model/uqxSite.h"
+#include "support/BenchFigures.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -141,12 +142,12 @@ int main(int argc, char **argv)
 
     std::printf("output: %s\n", qPrintable(output));
     std::printf("result: %s\n", built ? "built" : "failed");
-    std::printf("open_s: %.3f\n", double(openNs) / 1e9);
-    std::printf("wall_s: %.3f\n", wall);
+    PrintFigures("open_s: %.3f\n", double(openNs) / 1e9);
+    PrintFigures("wall_s: %.3f\n", wall);
     // The whole process's CPU time, the opening included.
-    std::printf("user_s: %.3f\nsys_s: %.3f\ncpu_s: %.3f\n", user, sys, user + sys);
+    PrintFigures("user_s: %.3f\nsys_s: %.3f\ncpu_s: %.3f\n", user, sys, user + sys);
     std::printf("pages: %lld\n", (long long)tree.Pages);
-    std::printf("pages/s: %.1f\n", wall > 0 ? double(tree.Pages) / wall : 0.0);
+    PrintFigures("pages/s: %.1f\n", wall > 0 ? double(tree.Pages) / wall : 0.0);
     std::printf("peak_rss_kib: %ld\n", self.ru_maxrss);
     std::printf("files: %lld\nbytes: %lld\n", (long long)tree.Files, (long long)tree.Bytes);
     std::printf("nproc: %d\n", ProcessorCount());
@@ -163,8 +164,8 @@ int main(int argc, char **argv)
     for (const bool jpeg : {false, true})
         for (const QString &name : order)
             if (IsJpegPhase(name) == jpeg)
-                std::printf("%sphase %s ms: %.1f\n", jpeg ? "jpeg " : "", qPrintable(name),
-                            double(phases[name]) / 1e6);
+                PrintFigures("%sphase %s ms: %.1f\n", jpeg ? "jpeg " : "", qPrintable(name),
+                             double(phases[name]) / 1e6);
     for (const QString &topic : std::as_const(report.FailedTopics))
         std::printf("failed topic: %s\n", qPrintable(topic));
     for (const QString &page : std::as_const(report.UnwrittenPages))

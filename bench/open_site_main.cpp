@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"
+#include "support/BenchFigures.h"
 #include "support/BenchSiteFolder.h"
 
 #include <QCoreApplication>
@@ -82,11 +83,11 @@ int main(int argc, char **argv)
         TQxSite site(siteFile, true);
     }
     const qint64 reopenMs = timer.elapsed();
-    std::printf(
+    PrintFigures(
         "document: %.1f MiB\nopen: %lld ms\nclose: %lld ms\nopen and close again: %lld ms\n",
         documentMiB, (long long)openMs, (long long)closeMs, (long long)reopenMs);
-    std::printf("peak memory: %.1f MiB (%.1fx the document), %.1f MiB (%.1fx) above start\n",
-                peakMiB, peakMiB / documentMiB, grownMiB, grownMiB / documentMiB);
+    PrintFigures("peak memory: %.1f MiB (%.1fx the document), %.1f MiB (%.1fx) above start\n",
+                 peakMiB, peakMiB / documentMiB, grownMiB, grownMiB / documentMiB);
     // A save holds the opened site and what it writes at once.
     {
         TQxSite site(siteFile, true);
@@ -99,9 +100,9 @@ int main(int argc, char **argv)
         const bool saved = site.Save(false);
         const qint64 saveMs = timer.elapsed();
         const double saveMiB = double(statusKiB("VmHWM") - openKiB) / 1024;
-        std::printf("save: %lld ms%s, peak memory above the opened site: %.1f MiB (%.1fx the "
-                    "document)\n",
-                    (long long)saveMs, saved ? "" : " (failed)", saveMiB, saveMiB / documentMiB);
+        PrintFigures("save: %lld ms%s, peak memory above the opened site: %.1f MiB (%.1fx the "
+                     "document)\n",
+                     (long long)saveMs, saved ? "" : " (failed)", saveMiB, saveMiB / documentMiB);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("reloads: %zu\n", reloads.size());
-    std::printf("p50_ms: %.1f\np95_ms: %.1f\nmax_ms: %.1f\n", Percentile(reloads, 0.5),
-                Percentile(reloads, 0.95), *std::max_element(reloads.begin(), reloads.end()));
+    PrintFigures("p50_ms: %.1f\np95_ms: %.1f\nmax_ms: %.1f\n", Percentile(reloads, 0.5),
+                 Percentile(reloads, 0.95), *std::max_element(reloads.begin(), reloads.end()));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "model/uqxTopic.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -130,9 +131,9 @@ int main(int argc, char **argv)
         return 1;
     }
     for (size_t s = 0; s < results.size(); ++s)
-        std::printf("%-7s n=%zu p50_ms: %.2f p95_ms: %.2f max_ms: %.2f\n", sizes[s].name,
-                    results[s].size(), Percentile(results[s], 0.5), Percentile(results[s], 0.95),
-                    *std::max_element(results[s].begin(), results[s].end()));
+        PrintFigures("%-7s n=%zu p50_ms: %.2f p95_ms: %.2f max_ms: %.2f\n", sizes[s].name,
+                     results[s].size(), Percentile(results[s], 0.5), Percentile(results[s], 0.95),
+                     *std::max_element(results[s].begin(), results[s].end()));
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,18 +213,18 @@ int main(int argc, char **argv)
         generation += g;
         roundTrip += r;
         all.insert(all.end(), family.total.begin(), family.total.end());
-        std::printf("%-28s n=%zu p50_ms: %.1f p95_ms: %.1f max_ms: %.1f generation p50_ms: %.1f "
-                    "round trip p50_ms: %.1f generation share: %.0f%%\n",
-                    family.name, family.total.size(), Percentile(family.total, 0.5),
-                    Percentile(family.total, 0.95),
-                    *std::max_element(family.total.begin(), family.total.end()),
-                    Percentile(family.generation, 0.5), Percentile(family.roundTrip, 0.5),
-                    100.0 * g / (g + r));
+        PrintFigures("%-28s n=%zu p50_ms: %.1f p95_ms: %.1f max_ms: %.1f generation p50_ms: %.1f "
+                     "round trip p50_ms: %.1f generation share: %.0f%%\n",
+                     family.name, family.total.size(), Percentile(family.total, 0.5),
+                     Percentile(family.total, 0.95),
+                     *std::max_element(family.total.begin(), family.total.end()),
+                     Percentile(family.generation, 0.5), Percentile(family.roundTrip, 0.5),
+                     100.0 * g / (g + r));
     }
-    std::printf("all: n=%zu p50_ms: %.1f p95_ms: %.1f; generation share: %.0f%%, script round "
-                "trip share: %.0f%%\n",
-                all.size(), Percentile(all, 0.5), Percentile(all, 0.95),
-                100.0 * generation / (generation + roundTrip),
-                100.0 * roundTrip / (generation + roundTrip));
+    PrintFigures("all: n=%zu p50_ms: %.1f p95_ms: %.1f; generation share: %.0f%%, script round "
+                 "trip share: %.0f%%\n",
+                 all.size(), Percentile(all, 0.5), Percentile(all, 0.95),
+                 100.0 * generation / (generation + roundTrip),
+                 100.0 * roundTrip / (generation + roundTrip));
     return 0;
 }

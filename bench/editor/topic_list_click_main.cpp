@@ -9,6 +9,7 @@
 #include "model/uqxSite.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,7 +85,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("choices: %zu\n", clicks.size());
-    std::printf("p50_ms: %.1f\np95_ms: %.1f\nmax_ms: %.1f\n", Percentile(clicks, 0.5),
-                Percentile(clicks, 0.95), *std::max_element(clicks.begin(), clicks.end()));
+    PrintFigures("p50_ms: %.1f\np95_ms: %.1f\nmax_ms: %.1f\n", Percentile(clicks, 0.5),
+                 Percentile(clicks, 0.95), *std::max_element(clicks.begin(), clicks.end()));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "support/BenchBuildSite.h"
 
 #include "SharedUni/sNKXML.h"
+#include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -217,6 +218,9 @@ QString WriteBenchBuildSite(const QString &folder, const TBenchBuildContent &con
     if (!site->FTopicList || site->FTopicList->Count() < 1)
         throw std::runtime_error("bench site: the new site has no home page");
     site->SetName(content.SiteTitle);
+    // A new site speaks its maker's language; the bench site's main language is the content's
+    // first whatever the locale it is made under, or a sub-language would repeat it.
+    site->SetSiteLCID(int(LanguageCodeToLCID(content.Languages.first())));
     site->SetUseSitemap(true);
     site->SetUseRSS(true);
     site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"), content.BaseUrl);

@@ -1,0 +1,1 @@
+QString Listed(double value) { return QLocale().toString(value); }
