@@ -13,6 +13,11 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# ccache finds the objects of another clone of the tree (CI builds a fresh clone each run): paths
+# below the tree are hashed relative to it, and the working folder is left out of the hash.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+
 # CI builds with warnings as errors.
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DZANVO_WERROR=ON
