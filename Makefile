@@ -35,6 +35,10 @@ FUZZ_FLAGS ?=
 # - detect_leaks=0: the browser engine, fontconfig and Qt's plug-ins keep allocations until the
 #   process ends (and the browser engine's until after its last test), which the leak checker
 #   would report at every exit; a leak of ours is not told from theirs there.
+# - new_delete_type_mismatch=0: the browser engine (Qt WebEngine 6.4) deletes some of its own
+#   objects through a pointer of another size when a page goes (in ~WebContentsAdapter), which
+#   stops the first test that closes a page. The option holds for the whole process, ours too;
+#   gcc's -Wdelete-non-virtual-dtor (of -Wall) still warns of such a delete in our code.
 # - halt_on_error=1 (UndefinedBehaviorSanitizer): the first report stops the run with its stack,
 #   as AddressSanitizer does, so a run that passes had none.
 # The programs the build runs (the encipherer, the picture renderer ...) are sanitised too and run
@@ -44,7 +48,7 @@ ASAN_FILTER ?= *
 ASAN_REPEAT ?= 1
 ASAN_FLAGS ?=
 ASAN_TESTS ?= zanvo_core_tests zanvo_ui_tests
-ASAN_ENV = ASAN_OPTIONS="detect_leaks=0:$(ASAN_OPTIONS)" \
+ASAN_ENV = ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:$(ASAN_OPTIONS)" \
            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$(UBSAN_OPTIONS)"
 
 .PHONY: all deps configure build run test bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke \
