@@ -7,7 +7,8 @@
 #             for FUZZ_SECONDS; make fuzz-smoke runs each for 30 s (before a change goes in)
 # make asan-test - builds the test programs with AddressSanitizer and UndefinedBehaviorSanitizer
 #             (gcc) in build-asan/ and runs them: ASAN_FILTER picks tests (a gtest filter),
-#             ASAN_REPEAT runs them again, ASAN_FLAGS adds gtest flags (--gtest_shuffle)
+#             ASAN_REPEAT runs them again, ASAN_FLAGS adds gtest flags (--gtest_shuffle),
+#             ASAN_TESTS picks the programs; not part of make test
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
