@@ -7,6 +7,10 @@
 # make po   - brings the translations of po/ up to date with the texts of the sources
 # make fuzz - builds the fuzzing harnesses of tests/fuzz with clang in build-fuzz/ and runs each
 #             for FUZZ_SECONDS; make fuzz-smoke runs each for 30 s (before a change goes in)
+# make asan-test - builds the test programs with AddressSanitizer and UndefinedBehaviorSanitizer
+#             (gcc) in build-asan/ and runs them: ASAN_FILTER picks tests (a gtest filter),
+#             ASAN_REPEAT runs them again, ASAN_FLAGS adds gtest flags (--gtest_shuffle),
+#             ASAN_TESTS picks the programs; not part of make test
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -35,7 +39,28 @@ FUZZ_SECONDS ?= 300
 FUZZ_TARGETS ?=
 FUZZ_FLAGS ?=
 
-.PHONY: all deps configure build run test test-locale-all bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke
+# The sanitised build of the tests, in a folder of its own. The sanitisers' options:
+# - detect_leaks=0: the browser engine, fontconfig and Qt's plug-ins keep allocations until the
+#   process ends (and the browser engine's until after its last test), which the leak checker
+#   would report at every exit; a leak of ours is not told from theirs there.
+# - new_delete_type_mismatch=0: the browser engine (Qt WebEngine 6.4) deletes some of its own
+#   objects through a pointer of another size when a page goes (in ~WebContentsAdapter), which
+#   stops the first test that closes a page. The option holds for the whole process, ours too;
+#   gcc's -Wdelete-non-virtual-dtor (of -Wall) still warns of such a delete in our code.
+# - halt_on_error=1 (UndefinedBehaviorSanitizer): the first report stops the run with its stack,
+#   as AddressSanitizer does, so a run that passes had none.
+# The programs the build runs (the encipherer, the picture renderer ...) are sanitised too and run
+# under the same options. Options given in the environment come after these and win.
+ASAN_DIR ?= build-asan
+ASAN_FILTER ?= *
+ASAN_REPEAT ?= 1
+ASAN_FLAGS ?=
+ASAN_TESTS ?= zanvo_core_tests zanvo_ui_tests
+ASAN_ENV = ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:$(ASAN_OPTIONS)" \
+           UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$(UBSAN_OPTIONS)"
+
+.PHONY: all deps configure build run test test-locale-all bench po clean fuzz-deps fuzz-build fuzz fuzz-smoke \
+        asan-build asan-test
 
 all: build
 
@@ -92,6 +117,19 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	FUZZ_FLAGS="$(FUZZ_FLAGS)" tests/fuzz/run-fuzzers.sh $(FUZZ_DIR) 30 $(FUZZ_TARGETS)
+
+$(ASAN_DIR)/build.ninja:
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANVO_SANITIZE=ON \
+	    -DZANVO_BUILD_BENCH=OFF
+
+asan-build: deps $(ASAN_DIR)/build.ninja
+	$(ASAN_ENV) cmake --build $(ASAN_DIR) --target $(ASAN_TESTS) -j $(JOBS)
+
+asan-test: asan-build
+	set -e; for t in $(ASAN_TESTS); do \
+	    $(ASAN_ENV) QT_QPA_PLATFORM=offscreen $(ASAN_DIR)/bin/$$t --gtest_filter='$(ASAN_FILTER)' \
+	        --gtest_repeat=$(ASAN_REPEAT) $(ASAN_FLAGS); \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -120,9 +120,13 @@ static void ApplySafeSettings(QWebEngineSettings *settings)
 void StartWebEngine(QWebEngineProfile *profile)
 {
     ApplySafeSettings(profile->settings());
-    // Pages of an earlier run must not be served from the cache: a design page and its files
-    // are made again under the same addresses.
-    profile->clearHttpCache();
+    // Pages of an earlier run must not be served from a cache: a design page and its files are
+    // made again under the same addresses. The cache is therefore kept in memory, where no run
+    // finds another's, rather than emptied on disk: the engine (6.4) empties a disk cache in
+    // the background, and a profile deleted before that has ended (a design view closed soon
+    // after it opened) has the engine read the profile's folder names after freeing them,
+    // which corrupts the heap.
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
 }
 
 static bool IsProgramAddress(const QUrl &url)

@@ -40,7 +40,7 @@ void RegisterLocalScheme();
 // switches, for the start's log lines.
 TQxWebEngineSettings SetUpWebEngine(const TQxProgramFolders &folders);
 
-// Once the application object exists: the profile's safe settings and its HTTP cache emptied.
+// Once the application object exists: the profile's safe settings and its HTTP cache in memory.
 void StartWebEngine(QWebEngineProfile *profile);
 
 // Where a page's navigation goes: into the page, out to the desktop's browser (and not into the

@@ -14,7 +14,6 @@ QWebEngineProfile *MakeDesignProfile(TQxDesignContext *context, QObject *parent)
     auto *profile = new QWebEngineProfile(name, parent);
     const QString folder = ProgramServices().WritableDataDir() + QStringLiteral("webengine/");
     profile->setPersistentStoragePath(folder + name);
-    profile->setCachePath(folder + name + QStringLiteral("-cache"));
     StartWebEngine(profile);
     // Without it a local page loads nothing from the web at all, not even an embedded player;
     // the interceptor lets through only what a design page may show.

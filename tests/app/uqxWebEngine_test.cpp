@@ -7,7 +7,9 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 
 namespace uqxWebEngine_test {
@@ -102,6 +104,28 @@ TEST_F(WebEngineTest, SwitchesComeFromTheGeneralSectionOfTheSettingsFile)
     EXPECT_TRUE(set.EnableGPU);
     EXPECT_TRUE(set.SingleProcess);
     EXPECT_EQ(set.LogFile, dir() + QStringLiteral("/webengine.log"));
+}
+
+// A profile with storage of its own, as the design view's, may go soon after it was started:
+// a design view closed as soon as it opened. No cache of an earlier run reaches its pages, and the
+// engine has no emptying of a disk cache left to finish when it goes, which it would finish on the
+// profile's freed folder names (a heap corruption that AddressSanitizer reports at once). The
+// rounds wait a little, each a different time, for the engine's background work to begin.
+TEST(WebEngine, AStartedProfileKeepsItsCacheInMemoryAndMayGoAtOnce)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        auto *profile = new QWebEngineProfile(QStringLiteral("started"));
+        profile->setPersistentStoragePath(folder.filePath(QStringLiteral("storage")));
+        profile->setCachePath(folder.filePath(QStringLiteral("cache")));
+        StartWebEngine(profile);
+        EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+        EXPECT_FALSE(profile->isOffTheRecord());
+        QTest::qWait(round % 6);
+        delete profile;
+    }
 }
 
 TEST(WebEngine, NavigationsLeavingTheProgramsPagesOpenOutsideOrNowhere)
