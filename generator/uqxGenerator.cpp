@@ -45,8 +45,7 @@ TQxGenerationScope::TQxGenerationScope(TQxSite &site)
     : FGen(TQxGenerator::Current(site))
 {
     if (!FGen)
-        FGen = &FOwn.emplace(site, site.FGP_mode.isEmpty() ? QStringLiteral("design")
-                                                           : QString(site.FGP_mode));
+        FGen = &FOwn.emplace(site, QStringLiteral("design"));
 }
 
 namespace {

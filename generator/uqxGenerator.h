@@ -37,6 +37,9 @@ void SetGenerationSource(std::shared_ptr<TQxGenerationSource> source);
 // collections and the build options. For its lifetime it is the site's generation under way
 // (TQxSite::FGenerator); one started inside another (a snapshot page made during a preview)
 // stands for the time it lives, then the outer one comes back with its mode and language.
+// Generators read the mode, the switches and the language from here, never from the site's own
+// fields, and change the language only through it (SetLanguage, or TQxLanguageScope for a
+// while).
 class TQxGenerator : public TQxGenerationState
 {
 public:
@@ -117,8 +120,9 @@ private:
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,
-// Html2PPHtml ...) run in: the one under way, or one made for the time this lives, in design
-// mode unless the site was put into another mode by hand (SetMode).
+// Html2PPHtml ...) run in: the one under way, or else a design generation made for the time this
+// lives, whatever mode the site's own fields were left in. Code that wants those operations in
+// another mode makes its own TQxGenerator in that mode around them.
 class TQxGenerationScope
 {
 public:

@@ -45,6 +45,7 @@ void TQxGenerationState::ReadLanguage()
     FIsSubLang = FSite.FML_IsSubLang;
     FIsRTL = FSite.FML_IsRTL;
     FMultiLingual = FSite.FML_Enabled;
+    FLCID = FSite.FML_LCID;
 }
 
 void TQxGenerationState::SetLanguage(const QString &lang, bool bForceReload)
@@ -52,6 +53,28 @@ void TQxGenerationState::SetLanguage(const QString &lang, bool bForceReload)
     FSite.SetFMLVars(lang, bForceReload);
     FLanguageChanged = true;
     ReadLanguage();
+}
+
+QString TQxGenerationState::LeftAlign() const
+{
+    return FIsRTL ? QStringLiteral("right") : QStringLiteral("left");
+}
+
+QString TQxGenerationState::RightAlign() const
+{
+    return FIsRTL ? QStringLiteral("left") : QStringLiteral("right");
+}
+
+TQxLanguageScope::TQxLanguageScope(TQxGenerationState &gen, const QString &lang)
+    : FGen(gen)
+    , FBefore(gen.Lang())
+{
+    FGen.SetLanguage(lang);
+}
+
+TQxLanguageScope::~TQxLanguageScope()
+{
+    FGen.SetLanguage(FBefore);
 }
 
 int TQxGenerationState::LazyLoad() const

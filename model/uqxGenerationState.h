@@ -61,15 +61,20 @@ public:
 
     // The language being generated: its two-letter code, the key suffix ("" for the main
     // language, "-" + code otherwise), whether it is a sub-language, is written right to left,
-    // and whether the site is multilingual.
+    // and whether the site is multilingual; its locale id, and the CSS alignments that stand
+    // for the start and the end of a line in it ("left" and "right", swapped right to left).
     const QString &Lang() const { return FLang; }
     const QString &LangExt() const { return FLangExt; }
     bool IsSubLang() const { return FIsSubLang; }
     bool IsRTL() const { return FIsRTL; }
     bool MultiLingual() const { return FMultiLingual; }
+    quint32 LCID() const { return FLCID; }
+    QString LeftAlign() const;
+    QString RightAlign() const;
     // Generates lang ("clear" or a code that is no enabled sub-language gives the main language)
     // from here on; the language from before the generation comes back when it ends.
-    // With bForceReload the site reads its language state and catalogues anew.
+    // With bForceReload the site reads its language state and catalogues anew. A generator
+    // that needs another language for a while takes a TQxLanguageScope instead.
     void SetLanguage(const QString &lang, bool bForceReload = false);
 
     // Settings as the pages of this generation use them: a printed copy has no lazy loading, no
@@ -119,6 +124,7 @@ private:
     bool FIsSubLang = false;
     bool FIsRTL = false;
     bool FMultiLingual = false;
+    quint32 FLCID = 0;
 
     // What the site had before: its mode fields and the language it was generating.
     struct TSiteMode
@@ -129,4 +135,20 @@ private:
     } FBefore;
     QString FLangBefore;
     bool FLanguageChanged = false;
+};
+
+// Generates lang in gen (SetLanguage) for the time it lives, then the language gen had before,
+// on every way out: the lines of every language in the robots file, the sitemap pictures of a
+// language. The site reads its per-language values in that language meanwhile.
+class TQxLanguageScope
+{
+public:
+    TQxLanguageScope(TQxGenerationState &gen, const QString &lang);
+    ~TQxLanguageScope();
+    TQxLanguageScope(const TQxLanguageScope &) = delete;
+    TQxLanguageScope &operator=(const TQxLanguageScope &) = delete;
+
+private:
+    TQxGenerationState &FGen;
+    QString FBefore;
 };

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class TQxGenerationState;
 class TQxMediaLib;
 class TQxSite;
 
@@ -299,9 +300,11 @@ public:
     // A visible paragraph with a title and a text makes an RSS item.
     bool BrickVal_IsRSSAble(const TXMLTag *ABrickVal) const;
     QString BrickVal_ToRSSItem(TXMLTag *ABrickVal);
-    // The "image:image" entries of the topic's pictures for the sitemap of a language ("" main,
-    // else "-" + code).
-    QString GetSitemapImages(const QString &ASiteURL, const QString &ALang);
+    // The "image:image" entries of the topic's pictures for the sitemap of a language (its code,
+    // empty for the main language), read in that language of gen, whose language comes back
+    // after.
+    QString GetSitemapImages(TQxGenerationState &gen, const QString &ASiteURL,
+                             const QString &ALang);
     // The HTML with every picture source given as a media reference pointing at the file.
     QString ReplaceMediaUIDs(const QString &html) const;
 

@@ -135,10 +135,14 @@ QString PlanPriceFragment(const TQxSite &site)
 {
     QString entries;
     for (int n = 1; n <= 3; ++n) {
-        entries += u"<planprice>"_s + Element(u"label"_s, GetPlanPriceSample(site, u"label"_s, n));
+        entries +=
+            u"<planprice>"_s +
+            Element(u"label"_s, GetPlanPriceSample(site, site.FML_LangISO639, u"label"_s, n));
         if (n == 2)
             entries += u"<selected>1</selected>"_s;
-        entries += Element(u"value"_s, GetPlanPriceSample(site, u"value"_s, n)) + u"</planprice>"_s;
+        entries +=
+            Element(u"value"_s, GetPlanPriceSample(site, site.FML_LangISO639, u"value"_s, n)) +
+            u"</planprice>"_s;
     }
     return u"<planprice><planprices>"_s + entries + u"</planprices></planprice>"_s;
 }
@@ -186,8 +190,9 @@ QString RatingsFragment(const TQxSite &site, const QDateTime &now)
     const QString text2 = GetRatingsSample(u"text"_s, 2) +
                           u" Ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod "
                           "tempor incididunt ut labore et dolore magna aliqua."_s;
-    const QString text3 = GetRatingsSample(u"text"_s, 3) + GetPlanPriceSample(site, u"msg"_s, 0) +
-                          u' ' + GetRatingsSample(u"text"_s, 2);
+    const QString text3 = GetRatingsSample(u"text"_s, 3) +
+                          GetPlanPriceSample(site, site.FML_LangISO639, u"msg"_s, 0) + u' ' +
+                          GetRatingsSample(u"text"_s, 2);
     const struct
     {
         QString name, text;

@@ -617,10 +617,11 @@ void TQxMainFrameTopics::SetPageOptionSamples()
         plans[n - 1]->setText(plans[n - 1]->text() + u' ' + QString::number(n));
         // The samples follow the site's currency; the frame is made before any site is open.
         if (site) {
-            const QString label = GetPlanPriceSample(*site, u"label"_s, n);
+            const QString label = GetPlanPriceSample(*site, site->FML_LangISO639, u"label"_s, n);
             const qsizetype lineBreak = label.indexOf(QRegularExpression(u"[\r\n]"_s));
             planNames[n - 1]->setText(lineBreak < 0 ? label : label.left(lineBreak));
-            planValues[n - 1]->setText(GetPlanPriceSample(*site, u"value"_s, n));
+            planValues[n - 1]->setText(
+                GetPlanPriceSample(*site, site->FML_LangISO639, u"value"_s, n));
         }
     }
 

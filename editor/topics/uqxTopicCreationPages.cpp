@@ -616,7 +616,8 @@ void TQxNewPageFiller::ObjectOrTitle(TXMLTag *p, int e)
         for (int n = 0; n < 3; ++n) {
             if (!R.chkPlanPrice[n])
                 continue;
-            const QString sample = GetPlanPriceSample(C.FSite, u"label"_s, n + 1);
+            const QString sample =
+                GetPlanPriceSample(C.FSite, C.FSite.FML_LangISO639, u"label"_s, n + 1);
             const qsizetype lf = sample.indexOf(u'\n');
             TXMLTag *plan = list->AddChild(u"planprice"_s);
             Set(plan, kRowPlanPrice_Label,

@@ -335,8 +335,8 @@ static QString validationScript(TQxCartRun &run)
     text(u"%VO_PAYNOW_PMINST%"_s, u"Pay now instruction message"_s);
     text(u"%VO_ERR_MSG%"_s, u"Order error message"_s);
     script.First(u"%DIR_RTL%"_s, CartText(gen.IsRTL() ? u" dir=\"rtl\""_s : QString()));
-    script.First(u"%TA_LEFT%"_s, CartText(site.FML_LeftAlign));
-    script.First(u"%TA_RIGHT%"_s, CartText(site.FML_RightAlign));
+    script.First(u"%TA_LEFT%"_s, CartText(gen.LeftAlign()));
+    script.First(u"%TA_RIGHT%"_s, CartText(gen.RightAlign()));
     // Without a main catalogue the template's own way back stays.
     const QString shop = GetMerchantEShopURL(gen);
     if (!shop.isEmpty())

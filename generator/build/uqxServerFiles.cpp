@@ -23,7 +23,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -243,12 +242,10 @@ bool CopyWebsiteRobotsFilename(TQxGenerator &gen)
         text += QStringLiteral("Disallow: /_error-msg.php") + kCRLF;
 
     const QString searchType = site.SE_Type();
-    const QString savedSuffix = site.FML_LangISO639Ext;
-    const auto restore = qScopeGuard([&] { site.FML_LangISO639Ext = savedSuffix; });
     for (const QString &code : RobotsLanguages(site)) {
         const QString suffix = code.isEmpty() ? QString() : u'-' + code;
-        // The topics' page names take the language from here.
-        site.FML_LangISO639Ext = suffix;
+        // The topics' values are read in the language whose lines these are.
+        const TQxLanguageScope language(gen, code.isEmpty() ? site.SiteISO639Code() : code);
         if (searchType == QLatin1String("basic"))
             text += QStringLiteral("Disallow: /_search") + suffix + QStringLiteral(".html") + kCRLF;
         else if (searchType == QLatin1String("catalog"))

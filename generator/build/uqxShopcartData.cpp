@@ -446,7 +446,7 @@ QList<TQxProductRecord> SaveShopData(TQxCartRun &run)
     script.First(u"%SC_REBATES%"_s, run.CouponList);
     script.First(u"%SC_STOCK_STATES%"_s, stockStateRows(run));
     script.First(u"%STS_LTD_MIN%"_s, CartNumber(site.LimitedStockStatusMaxValue(), u"2"_s));
-    script.First(u"%SC_COUNTRIES%"_s, site.GetSC_Countries(site.FML_LCID, site.SC_CountryList()));
+    script.First(u"%SC_COUNTRIES%"_s, site.GetSC_Countries(run.Gen.LCID(), site.SC_CountryList()));
     script.First(u"%SC_TAXES%"_s, taxRows(site));
     script.First(u"%SC_DELMODES%"_s, deliveryModes(run));
     script.First(u"%SC_PAYMODES%"_s, BuildPaymentModesList(run));

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -240,24 +241,6 @@ void UpdateAssets(TQxGenerator &gen, TNKProgress &progress)
     }
 }
 
-// The progress steps the topics of one build take: one per page of a page, album or catalogue
-// in every generated language.
-int CountProgressSteps(TQxGenerator &gen)
-{
-    TQxSite &site = gen.Site();
-    const TQxTopic *consentTopic = site.CookieConsentMoreTopic();
-    int total = 0;
-    for (TQxTopic *topic : site.FTopicList->Topics()) {
-        if ((topic->UnderConstruction() && !gen.Design()) || topic == consentTopic)
-            continue;
-        const QString type = topic->GetType();
-        if (type == QLatin1String("page") || type == QLatin1String("album") ||
-            type == QLatin1String("catalogue"))
-            total += int(topic->Item_GetEnabledItems().size()) * (site.FML_EnabledSubLangCount + 1);
-    }
-    return total;
-}
-
 // The languages of a multilingual site after its main one, in document order.
 QList<TBuildLanguage> SubLanguages(const TQxSite &site)
 {
@@ -275,6 +258,33 @@ QList<TBuildLanguage> SubLanguages(const TQxSite &site)
             {language->Name(), QxSettings::Get(language, QxElementRows::kRowLang_Disabled)});
     }
     return languages;
+}
+
+// The sub-languages the build generates: those of the site's settings that are switched on.
+int EnabledSubLanguageCount(const TQxSite &site)
+{
+    const QList<TBuildLanguage> languages = SubLanguages(site);
+    return int(std::count_if(languages.cbegin(), languages.cend(),
+                             [](const TBuildLanguage &language) { return !language.Disabled; }));
+}
+
+// The progress steps the topics of one build take: one per page of a page, album or catalogue
+// in every generated language.
+int CountProgressSteps(TQxGenerator &gen)
+{
+    TQxSite &site = gen.Site();
+    const TQxTopic *consentTopic = site.CookieConsentMoreTopic();
+    const int languages = EnabledSubLanguageCount(site) + 1;
+    int total = 0;
+    for (TQxTopic *topic : site.FTopicList->Topics()) {
+        if ((topic->UnderConstruction() && !gen.Design()) || topic == consentTopic)
+            continue;
+        const QString type = topic->GetType();
+        if (type == QLatin1String("page") || type == QLatin1String("album") ||
+            type == QLatin1String("catalogue"))
+            total += int(topic->Item_GetEnabledItems().size()) * languages;
+    }
+    return total;
 }
 
 // Step 6: a publication of a shop needs the address that receives its orders. False when the
@@ -453,10 +463,10 @@ bool TQxSite::GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QSt
     // in design mode with its design folder and former language when the generation ends.
     FDirOutput = output;
     FPagesFNDic.clear();
-    const QString savedLanguage = FML_LangISO639;
     bool result = true;
     {
         TQxGenerator gen(*this, mode);
+        const QString savedLanguage = gen.Lang();
         struct TRestore
         {
             TQxSite &Site;
@@ -504,7 +514,8 @@ bool TQxSite::GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QSt
         ProcessMessages();
         const TQxSitemapTexts sitemaps = BuildSitemaps(gen);
         const int steps = CountProgressSteps(gen);
-        dlgBuild.SetRange(0, steps - FML_EnabledSubLangCount + (UseProgressiveJPEG() ? 2 : 0) - 1);
+        dlgBuild.SetRange(0, steps - EnabledSubLanguageCount(*this) +
+                                 (UseProgressiveJPEG() ? 2 : 0) - 1);
         dlgBuild.SetPosition(0);
         WriteSitemapFiles(gen, sitemaps);
         clock.Done(QStringLiteral("sitemaps"));
@@ -529,9 +540,9 @@ bool TQxSite::GenerateSite(const QString &mode, TNKProgress &dlgBuild, const QSt
                 continue;
             // The main language is read anew: the reset above left its counts as they were.
             gen.SetLanguage(languages[p].Code, p == 0);
-            const QString suffix = FML_Enabled
-                                       ? QStringLiteral(" (") + LCIDToLanguageName(FML_LCID) + u')'
-                                       : QString();
+            const QString suffix =
+                gen.MultiLingual() ? QStringLiteral(" (") + LCIDToLanguageName(gen.LCID()) + u')'
+                                   : QString();
             const QString tag = QStringLiteral(" (") + languages[p].Code + u')';
 
             ::GenerateISFiles(gen, false);

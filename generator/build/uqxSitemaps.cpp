@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <utility>
@@ -138,6 +139,7 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
         return texts;
 
     const TQxTopic *consentTopic = site.CookieConsentMoreTopic();
+    QList<TQxTopic *> topics;
     for (TQxTopic *topic : site.FTopicList->Topics()) {
         if ((topic->UnderConstruction() && !gen.Design()) || topic == consentTopic)
             continue;
@@ -145,7 +147,26 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
         if (type == QLatin1String("external") || topic->METADisableRobots() ||
             topic->UnderConstruction() || topic->IsGroupArticle())
             continue;
+        topics << topic;
+    }
 
+    // The pictures of each topic in every language that lists them: the main language's alone
+    // when the sitemap lists them for every language. One language at a time, since a switch of
+    // the language reads the site's catalogues again.
+    QHash<const TQxTopic *, QStringList> pictureLists;
+    if (picturesOn) {
+        const QStringList pictureLanguages =
+            sitemapOn ? QStringList{mainCode} : QStringList{mainCode} + others;
+        for (const QString &code : pictureLanguages) {
+            const TQxLanguageScope language(gen, code);
+            for (TQxTopic *topic : std::as_const(topics))
+                pictureLists[topic] << topic->GetSitemapImages(gen, pictureSiteURL, code);
+        }
+    }
+
+    for (TQxTopic *topic : std::as_const(topics)) {
+        const QString type = topic->GetType();
+        const QStringList topicPictures = pictureLists.value(topic);
         const QString pageName = site.GetPageFN(gen.Mode(), mainCode, topic);
         const QString address = siteURL + pageName;
         const QString mainLoc = RemoveIndexFilename(gen, address);
@@ -168,20 +189,18 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
 
         if (!sitemapOn) {
             // Each language lists the pictures with its own titles.
-            const QString pictures = topic->GetSitemapImages(pictureSiteURL, QString());
+            const QString &pictures = topicPictures.at(0);
             if (!pictures.isEmpty())
                 texts.Images += Entry(mainLoc, links, pictures, date);
             for (qsizetype i = 0; i < others.size(); ++i) {
-                const QString languagePictures =
-                    topic->GetSitemapImages(pictureSiteURL, u'-' + others.at(i));
+                const QString &languagePictures = topicPictures.at(i + 1);
                 if (!languagePictures.isEmpty())
                     texts.Images += Entry(languageAddresses.at(i), links, languagePictures, date);
             }
             continue;
         }
 
-        const QString pictures =
-            picturesOn ? topic->GetSitemapImages(pictureSiteURL, QString()) : QString();
+        const QString pictures = picturesOn ? topicPictures.at(0) : QString();
         const QString inlinePictures = external ? QString() : pictures;
         const QString priority = PriorityText(topic->SitemapPriority());
         QString changefreq = topic->SitemapChangeFreq();

@@ -116,7 +116,7 @@ static QString AccountStartBlock(TQxPageMerge &merge, const QString &templateTex
     block.First(u"%ADMIN_PWD%"_s, u"''"_s);
     text("%ADMIN_LANG%", GetUILanguage());
     text("%ADMIN_EMAIL%", site.OrderFormEmail());
-    text("%LANG%", site.FML_LangISO639);
+    text("%LANG%", gen.Lang());
     text("%SITE_URL%", site.GetAbsoluteURL() + u'/');
     text("%SITE_NAME%", site.Name());
     text("%DEFAULT_COUNTRY%", site.SC_StoreCnt());

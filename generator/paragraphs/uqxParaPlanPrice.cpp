@@ -241,7 +241,8 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         const TXMLTag *plan = plans.at(i);
         // The key of a text names its sample too.
         const auto text = [&](const QxSettings::TRow<QxSettings::TKind::LocString> &row) {
-            return QxSettings::GetOr(site, plan, row, GetPlanPriceSample(site, row.Element, 0));
+            return QxSettings::GetOr(site, plan, row,
+                                     GetPlanPriceSample(site, gen.Lang(), row.Element, 0));
         };
         const QString PL =
             PageHtml(gen, FormatLines(text(Rows::kRowPlanPrice_Label), TPlanText::Plan));
@@ -302,16 +303,17 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
 }
 
 // The sample price takes a one-character currency symbol.
-static QString SampleCurrency(const TQxSite &site)
+static QString SampleCurrency(const TQxSite &site, const QString &lang)
 {
     const QString currency = site.SiteCurrencyString();
     if (currency.size() <= 1)
         return currency;
     // A text of the site: the language of the site decides, never the user's interface.
-    return site.FML_LangISO639 == QLatin1String("en") ? QStringLiteral("$") : QStringLiteral("€");
+    return lang == QLatin1String("en") ? QStringLiteral("$") : QStringLiteral("€");
 }
 
-QString GetPlanPriceSample(const TQxSite &site, const QString &field, int index)
+QString GetPlanPriceSample(const TQxSite &site, const QString &lang, const QString &field,
+                           int index)
 {
     if (field == QLatin1String("label")) {
         static const char *const names[] = {N_("Plan"), N_("Beginner"), N_("Pro"), N_("Expert")};
@@ -325,7 +327,7 @@ QString GetPlanPriceSample(const TQxSite &site, const QString &field, int index)
         QString amount = QLatin1String(amounts[index >= 0 && index < 3 ? index : 3]);
         if (site.SiteDecimalSeparator() == QLatin1String(","))
             amount.replace(u'.', u',');
-        const QString currency = SampleCurrency(site);
+        const QString currency = SampleCurrency(site, lang);
         const QString price = site.SiteCurrencyFormat() == QLatin1String("before")
                                   ? currency + amount
                                   : amount + currency;

@@ -27,8 +27,9 @@ QString GetPlanPriceTemplateColor(const QString &fileName);
 // digits (a "#" in front allowed) gives the template's base colour.
 QString GetPlanPriceTemplateCss(const QString &templ, const QString &color);
 // The value that a new plan of a given index (0 to 3) takes for a field ("label", "value",
-// "details", "msg", "link").
-QString GetPlanPriceSample(const TQxSite &site, const QString &field, int index);
+// "details", "msg", "link"), as a text of the site in language lang (its code).
+QString GetPlanPriceSample(const TQxSite &site, const QString &lang, const QString &field,
+                           int index);
 // A price with its digits plain, the other characters before the first blank in "<i>" runs and
 // the rest, the unit, in "<u>": "6.89€ / month" gives "6<i>.89€</i><u> / month</u>".
 QString MarkPlanPrice(const QString &price);

@@ -7,10 +7,9 @@
 #include "SharedUni/sNKXML.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
+#include "model/uqxGenerationState.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
-
-#include <QScopedValueRollback>
 
 using namespace QxElementRows;
 
@@ -192,7 +191,8 @@ static QString SitemapEscape(const QString &text)
     return out;
 }
 
-QString TQxTopic::GetSitemapImages(const QString &ASiteURL, const QString &ALang)
+QString TQxTopic::GetSitemapImages(TQxGenerationState &gen, const QString &ASiteURL,
+                                   const QString &ALang)
 {
     const QString type = GetType();
     const bool wanted = (type == QLatin1String("catalogue") && FParentSite->SitemapImgCatalog()) ||
@@ -202,8 +202,7 @@ QString TQxTopic::GetSitemapImages(const QString &ASiteURL, const QString &ALang
     if (!wanted || !media)
         return QString();
     // The site and its media library read their texts in the sitemap's language.
-    const QScopedValueRollback<QString> language(FParentSite->FML_LangISO639Ext, ALang);
-    const QScopedValueRollback<QString> mediaLanguage(media->FLangISO639Ext, ALang);
+    const TQxLanguageScope language(gen, ALang.isEmpty() ? FParentSite->SiteISO639Code() : ALang);
     const int minSize = FParentSite->SitemapImgMinSize();
     QString result;
     for (TXMLTag *item : Item_GetAllItems()) {

@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <stdexcept>
+
 namespace uqxGenerator_test {
 
 TEST_F(SiteTest, Generator_IsTheSitesGenerationWhileItLives_InnerOneGivesBackTheOuterMode)
@@ -81,6 +83,79 @@ TEST_F(SiteTest, Generator_GivesBackTheLanguageFromBefore_NestedAndOutermost)
     EXPECT_EQ(site->FML_LangISO639, QStringLiteral("en"));
     EXPECT_EQ(site->FML_LangISO639Ext, QString());
     EXPECT_FALSE(site->FML_IsSubLang);
+}
+
+// An outer generation in one language, an inner one started during it in another, and a
+// language taken for a while inside each: when each ends, the one around it generates its own
+// language again, and the site reads its values in it, on every way out.
+TEST_F(SiteTest, Generator_LanguageScope_NestedGenerationsAndSwitchesGiveEachOnesLanguageBack)
+{
+    auto site = openSite(QStringLiteral("<general><lcid>1033</lcid><title>Home</title>"
+                                        "<title-fr>Accueil</title-fr><title-de>Start</title-de>"
+                                        "</general><multilingual><enabled>1</enabled><languages>"
+                                        "<fr/><de/></languages></multilingual>"),
+                         false);
+    site->SetFMLVars(QStringLiteral("en"), true);
+    const auto expectLanguage = [&](const TQxGenerator &gen, const char *lang, const char *ext,
+                                    const char *title) {
+        EXPECT_EQ(gen.Lang(), QLatin1String(lang));
+        EXPECT_EQ(gen.LangExt(), QLatin1String(ext));
+        EXPECT_EQ(gen.IsSubLang(), *ext != 0);
+        EXPECT_EQ(site->FML_LangISO639, QLatin1String(lang));
+        EXPECT_EQ(site->Name(), QLatin1String(title));
+    };
+
+    TQxGenerator outer(*site, QStringLiteral("publish"));
+    outer.SetLanguage(QStringLiteral("fr"));
+    {
+        const TQxLanguageScope main(outer, QStringLiteral("en"));
+        expectLanguage(outer, "en", "", "Home");
+        {
+            TQxGenerator inner(*site, QStringLiteral("design"));
+            inner.SetLanguage(QStringLiteral("de"));
+            {
+                const TQxLanguageScope french(inner, QStringLiteral("fr"));
+                expectLanguage(inner, "fr", "-fr", "Accueil");
+            }
+            expectLanguage(inner, "de", "-de", "Start");
+        }
+        expectLanguage(outer, "en", "", "Home");
+    }
+    expectLanguage(outer, "fr", "-fr", "Accueil");
+
+    try {
+        const TQxLanguageScope german(outer, QStringLiteral("de"));
+        expectLanguage(outer, "de", "-de", "Start");
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error &) {
+    }
+    expectLanguage(outer, "fr", "-fr", "Accueil");
+}
+
+// With no generation under way the site's own operations generate a design page, whatever mode
+// the site's fields were left in; the generation under way, when there is one, decides.
+TEST_F(SiteTest, Generator_ScopeWithoutAGenerationUnderWay_IsADesignOne)
+{
+    auto site = openSite(QString(), false);
+    const QString stored = QStringLiteral("Press [[K]]");
+    const auto page = [&] {
+        QString html = stored;
+        site->Html2PPHtml(html);
+        return html;
+    };
+    for (const char *mode : {"publish", "preview"}) {
+        SCOPED_TRACE(mode);
+        site->SetMode(QLatin1String(mode));
+        {
+            TQxGenerationScope gen(*site);
+            EXPECT_TRUE(gen->Design());
+            EXPECT_TRUE(site->FGP_Design);
+        }
+        EXPECT_EQ(page(), stored);
+        EXPECT_EQ(site->FGP_mode, QLatin1String(mode));
+        TQxGenerator preview(*site, QStringLiteral("preview"));
+        EXPECT_EQ(page(), QStringLiteral("Press <kbd>K</kbd>"));
+    }
 }
 
 TEST_F(SiteTest, Generator_CopiesTheProgramsSwitchesWhenItStarts)

@@ -75,7 +75,7 @@ TEST_F(SiteTest, GetGoDownButtonHtml_PointsTheGoTopIconDown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         auto site = openSite(c.body);
-        site->SetMode(QStringLiteral("publish"));
+        const TQxGenerator publish(*site, QStringLiteral("publish"));
         EXPECT_EQ(site->GetGoDownButtonHtml(QStringLiteral("p123")),
                   QStringLiteral("<div class=\"toBottom\" onclick=\"javascript:var "
                                  "idbmk='#p123';") +
@@ -87,7 +87,7 @@ TEST_F(SiteTest, GetGoDownButtonHtml_PointsTheGoTopIconDown)
 TEST_F(SiteTest, GetGoDownButtonHtml_AnIdCannotEndTheScriptOrTheAttribute)
 {
     auto site = openSite(QString());
-    site->SetMode(QStringLiteral("publish"));
+    const TQxGenerator publish(*site, QStringLiteral("publish"));
     const QString html = site->GetGoDownButtonHtml(QStringLiteral("a'b\"c<d\\"));
     EXPECT_TRUE(html.contains(QStringLiteral("var idbmk='#a\\u0027b\\&quot;c\\u003Cd\\\\';")))
         << html.toStdString();
@@ -96,7 +96,6 @@ TEST_F(SiteTest, GetGoDownButtonHtml_AnIdCannotEndTheScriptOrTheAttribute)
 TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
 {
     auto site = openSite(QString());
-    site->SetMode(QStringLiteral("design"));
     const QString toolbar = site->GetDesignToolbar(QStringLiteral("tobotbtn"));
     EXPECT_TRUE(toolbar.contains(QStringLiteral("appmsg('totop_button=0')")));
     {
@@ -116,7 +115,7 @@ TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
         const TQxGenerator preview(*site, QStringLiteral("design"), Switches(false, false));
         EXPECT_TRUE(plain());
     }
-    site->SetMode(QStringLiteral("preview"));
+    const TQxGenerator preview(*site, QStringLiteral("preview"));
     EXPECT_TRUE(plain());
 }
 

@@ -199,10 +199,11 @@ TEST_F(FrameBrickFactoryTest, EachKindIsTheOnlyObjectUsed_OthersKeepTheirContent
          }},
         {17, "planprice", 0, f->cpParaPlanPrice,
          [site](const TXMLTag *b) {
-             EXPECT_EQ(Values(b, u"planprice.planprices"_s, u"planprice"_s, u"label"_s),
-                       (QStringList{GetPlanPriceSample(*site, u"label"_s, 1),
-                                    GetPlanPriceSample(*site, u"label"_s, 2),
-                                    GetPlanPriceSample(*site, u"label"_s, 3)}));
+             EXPECT_EQ(
+                 Values(b, u"planprice.planprices"_s, u"planprice"_s, u"label"_s),
+                 (QStringList{GetPlanPriceSample(*site, site->FML_LangISO639, u"label"_s, 1),
+                              GetPlanPriceSample(*site, site->FML_LangISO639, u"label"_s, 2),
+                              GetPlanPriceSample(*site, site->FML_LangISO639, u"label"_s, 3)}));
              EXPECT_EQ(Values(b, u"planprice.planprices"_s, u"planprice"_s, u"selected"_s),
                        (QStringList{QString(), u"1"_s, QString()}));
          }},

@@ -387,10 +387,11 @@ TEST_F(NewTopicOptionsTest, SampleValuesAfterConstruction)
     EXPECT_EQ(frame->lblPagePollChoices->text(), u"Choices"_s);
     EXPECT_EQ(frame->chkPlanPrice1->text(), u"Plan 1"_s);
     EXPECT_EQ(frame->chkPlanPrice3->text(), u"Plan 3"_s);
-    const QString label = GetPlanPriceSample(site(), u"label"_s, 2);
+    const QString label = GetPlanPriceSample(site(), site().FML_LangISO639, u"label"_s, 2);
     EXPECT_EQ(frame->edtPlanPriceName2->text(), label.left(label.indexOf(u'\r')));
     EXPECT_FALSE(frame->edtPlanPriceName2->text().isEmpty());
-    EXPECT_EQ(frame->edtPlanPriceVal2->text(), GetPlanPriceSample(site(), u"value"_s, 2));
+    EXPECT_EQ(frame->edtPlanPriceVal2->text(),
+              GetPlanPriceSample(site(), site().FML_LangISO639, u"value"_s, 2));
     EXPECT_EQ(frame->lblChartName1->text(), u"Name 1"_s);
     EXPECT_EQ(frame->edtChartName2->text(), u"Name 2"_s);
     EXPECT_EQ(frame->rbtPageBkgVideo->text(), u"Video"_s);

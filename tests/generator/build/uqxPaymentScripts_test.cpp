@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <optional>
 #include <stdexcept>
 
 namespace uqxPaymentScripts_test {
@@ -173,9 +174,24 @@ protected:
         site->FDirOutput = out();
         QDir().mkpath(out() + QStringLiteral("_qxsc"));
         QDir().mkpath(out() + QStringLiteral("_iserv/qxsc"));
-        site->SetMode(QStringLiteral("publish"));
+        setMode(QStringLiteral("publish"));
         writeTemplate(QStringLiteral("pm.test.ipn.php"), PHPTemplate);
         writeTemplate(QStringLiteral("pm.test.js"), JSTemplate);
+    }
+
+    // The payment modes write their scripts in the generation under way: one in mode from here
+    // on.
+    void setMode(const QString &mode)
+    {
+        gen.reset();
+        gen.emplace(*site, mode);
+    }
+    // The generation goes on in German, from now on a sub-language of the site.
+    void generateInGerman()
+    {
+        site->FXMLData->WriteBool(QStringLiteral("site.multilingual.enabled"), true);
+        site->FXMLData->FindTag(QStringLiteral("site.multilingual.languages.de"), true);
+        gen->SetLanguage(QStringLiteral("de"));
     }
 
     QString templates() const { return main.dataDir + QStringLiteral("templates/shopcart/"); }
@@ -251,8 +267,8 @@ protected:
         QByteArray output;
         QByteArray errors;
         int code = -1;
-        RunProgram(QStringLiteral("php"), QStringList{runner, script, key} + names, &output,
-                   &code, &errors);
+        RunProgram(QStringLiteral("php"), QStringList{runner, script, key} + names, &output, &code,
+                   &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QJsonDocument::fromJson(output).object();
     }
@@ -276,6 +292,7 @@ protected:
     }
 
     std::unique_ptr<TQxSite> site;
+    std::optional<TQxGenerator> gen;
 };
 
 // Publish with encryption on
@@ -342,9 +359,9 @@ TEST_F(PaymentScriptsTest, Publish_WritesConstantsVariablesIconAndButtonImage)
         PhpLine(QStringLiteral("PW_TEST_URL_CANCEL"), QStringLiteral("''")) +
         PhpLine(QStringLiteral("PW_TEST_EMPTY"), QStringLiteral("''")) +
         PhpLine(QStringLiteral("SC_TEST_IPN_URL"), u'\'' + ipn + u'\'');
-    EXPECT_EQ(
-        ReadBytes(server(QStringLiteral("test_ipn.php"))),
-        (QStringLiteral("<?php\r\n// head\r\n") + constants + QStringLiteral("\r\n// tail")).toUtf8());
+    EXPECT_EQ(ReadBytes(server(QStringLiteral("test_ipn.php"))),
+              (QStringLiteral("<?php\r\n// head\r\n") + constants + QStringLiteral("\r\n// tail"))
+                  .toUtf8());
 
     const QString variables =
         JsLine(QStringLiteral("PW_PUBLIC_KEY"), EncodeJSONString(PublicKey)) +
@@ -433,11 +450,11 @@ TEST_F(PaymentScriptsTest, ScrambledSecretsAndPrivateKey_AreRestoredByTheServerS
     // On the host nothing defines the key: the script takes it from the configuration's counter
     // salt, which the shared file reads.
     WriteBytes(out() + QStringLiteral("_iserv/common/com.php"),
-               ("<?php function znv_config($k) { return $k === 'ctr_salt' ? '" +
-                site->CtrSalt() + "' : null; }\n")
+               ("<?php function znv_config($k) { return $k === 'ctr_salt' ? '" + site->CtrSalt() +
+                "' : null; }\n")
                    .toUtf8());
-    const QJsonObject onHost = phpConstants(server(QStringLiteral("x.php")),
-                                            {QStringLiteral("PW_A_SECRET")}, QString());
+    const QJsonObject onHost =
+        phpConstants(server(QStringLiteral("x.php")), {QStringLiteral("PW_A_SECRET")}, QString());
     EXPECT_EQ(onHost.value(QStringLiteral("PW_A_SECRET")).toString(), Hostile);
 }
 
@@ -580,7 +597,7 @@ TEST_F(PaymentScriptsTest, Preview_FirstScriptOnly_PreviewTemplate_NoKeysNoKit_S
     const QString fields =
         Field(QStringLiteral("m"), QStringLiteral("PW_PAYPAL_MERCHANT_ID"), QStringLiteral("id")) +
         Field(QStringLiteral("s"), QStringLiteral("PW_TEST_SECRET"), QStringLiteral("s3cret"));
-    site->SetMode(QStringLiteral("preview"));
+    setMode(QStringLiteral("preview"));
     const QString zipAndMissing =
         Script(QStringLiteral("pm.test.zip")) + Script(QStringLiteral("pm.missing.js"));
 
@@ -622,11 +639,11 @@ TEST_F(PaymentScriptsTest, ZipKit_IsUnpackedIntoTheServerFolderOnlyWhenPublishin
         Mode(Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
              Script(QStringLiteral("pm.test.zip")));
     QDir(out() + QStringLiteral("_iserv")).removeRecursively();
-    site->SetMode(QStringLiteral("design"));
+    setMode(QStringLiteral("design"));
     generate(mode);
     EXPECT_THAT(written(), testing::IsEmpty());
 
-    site->SetMode(QStringLiteral("publish"));
+    setMode(QStringLiteral("publish"));
     generate(mode);
     EXPECT_EQ(written(), QStringList{QStringLiteral("_iserv/qxsc/notify.php")});
 }
@@ -637,8 +654,7 @@ TEST_F(PaymentScriptsTest, OtherFiles_AreCopied_ObfuscatedTemplateWhenThereIsOne
     const QString mode =
         Mode(Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
              Script(QStringLiteral("pm.test.css")) + Script(QStringLiteral("pm.test.js")));
-    TQxGenerator build(*site, site->FGP_mode);
-    build.FObfExt = QStringLiteral(".sec");
+    gen->FObfExt = QStringLiteral(".sec");
     generate(mode);
     EXPECT_EQ(ReadBytes(shop(QStringLiteral("pm.test.css"))), QByteArray(".a{}"));
     EXPECT_EQ(Text(ReadBytes(shop(QStringLiteral("pm.test.js")))),
@@ -653,7 +669,7 @@ TEST_F(PaymentScriptsTest, OtherFiles_AreCopied_ObfuscatedTemplateWhenThereIsOne
 TEST_F(PaymentScriptsTest, OutputNames_LanguageSuffix_ValueChild_UnsafeNames)
 {
     const QString field = Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v"));
-    site->FML_LangISO639Ext = QStringLiteral("-de");
+    generateInGerman();
     generate(Mode(field, Script(QStringLiteral("pm.test.js")) +
                              Script(QStringLiteral("pm.test.ipn.php"), QStringLiteral("ipn.php")) +
                              ScriptWithEmptyValue(QStringLiteral("pm.test.js")) +
@@ -667,7 +683,7 @@ TEST_F(PaymentScriptsTest, OutputNames_LanguageSuffix_ValueChild_UnsafeNames)
     // An empty "value" child writes nothing and, in the preview, ends the scripts.
     QDir(out()).removeRecursively();
     QDir().mkpath(out() + QStringLiteral("_qxsc"));
-    site->SetMode(QStringLiteral("preview"));
+    setMode(QStringLiteral("preview"));
     generate(Mode(field, ScriptWithEmptyValue(QStringLiteral("pm.test.js")) +
                              Script(QStringLiteral("pm.test.js"))));
     EXPECT_THAT(written(), testing::IsEmpty());
@@ -704,6 +720,7 @@ TEST_F(PaymentScriptsTest, NotificationAddress_ShortPageOrNoPublicAddress)
                                     QString::fromLatin1(c.remote));
         // A publication takes its scheme from the site setting when it starts.
         site->FXMLData->WriteBool(QStringLiteral("site.host.ssl_enabled"), c.ssl);
+        setMode(QStringLiteral("publish"));
         generate(Mode(Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
                       Script(QStringLiteral("pm.test.ipn.php"), QString::fromLatin1(c.page),
                              QStringLiteral("cgi2")) +
@@ -725,7 +742,7 @@ TEST_F(PaymentScriptsTest, LocalizedValue_IsTheLanguageBeingGenerated)
                   Script(QStringLiteral("pm.test.js"))));
     EXPECT_EQ(Text(ReadBytes(shop(QStringLiteral("pm.test.js")))),
               JsLine(QStringLiteral("PW_T"), QStringLiteral("\"Pay\"")) + JSTemplate);
-    site->FML_LangISO639Ext = QStringLiteral("-de");
+    generateInGerman();
     generate(Mode(QStringLiteral("<field name=\"t\" localized=\"yes\"><var_name>PW_T</var_name>"
                                  "<value>Pay</value><value-de>Zahlen</value-de></field>"),
                   Script(QStringLiteral("pm.test.js"))));
@@ -781,7 +798,9 @@ TEST_F(PaymentScriptsTest, FailedCopy_Raises)
 
 TEST_F(PaymentScriptsTest, TemplateExport_WritesTheDemonstrationButton)
 {
+    // The generation of the export starts with the flag set.
     site->FGP_ExportTemplate = true;
+    setMode(QStringLiteral("publish"));
     TQxPayment mode(
         Mode(Field(QStringLiteral("button_text"), QString(), QStringLiteral("b")) +
                  Field(QStringLiteral("a"), QStringLiteral("PW_A"), QStringLiteral("v")),
@@ -928,7 +947,7 @@ TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue
     QDir(out()).removeRecursively();
     QDir().mkpath(out() + QStringLiteral("_qxsc"));
     QDir().mkpath(out() + QStringLiteral("_iserv/qxsc"));
-    site->SetMode(QStringLiteral("preview"));
+    setMode(QStringLiteral("preview"));
     TQxPayment(templates() + QStringLiteral("pm.paypal-en.xml")).GeneratePaymentScripts();
     EXPECT_TRUE(Text(ReadBytes(shop(QStringLiteral("pm.paypal_preview.js"))))
                     .contains(QLatin1String("no payment is made")));

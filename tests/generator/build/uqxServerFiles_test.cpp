@@ -443,27 +443,40 @@ const QString kLanguages = QStringLiteral("<multilingual><enabled>1</enabled><la
                                           "<de><disabled>1</disabled></de></languages>"
                                           "</multilingual>");
 
+// The same lines whatever language the generation is in, which it is in again after.
 TEST_F(ServerFilesTest, Robots_EveryLanguagesSpecialAndHiddenPages)
 {
-    open(SiteBody(QStringLiteral("<searchengine><type>basic</type></searchengine>"), kLanguages));
-    ASSERT_TRUE(site->CopyWebsiteRobotsFilename());
-    EXPECT_EQ(text(out() + QStringLiteral("robots.txt")),
-              QStringLiteral("User-Agent: *\r\n"
-                             "Disallow: /znvygb\r\n"
-                             "Disallow: /_search.html\r\n"
-                             "Disallow: /_checkout.html\r\n"
-                             "Disallow: /_message.html\r\n"
-                             "Disallow: /hidden.html\r\n"
-                             "Disallow: /_search-fr.html\r\n"
-                             "Disallow: /_checkout-fr.html\r\n"
-                             "Disallow: /_message-fr.html\r\n"
-                             "Disallow: /hidden-fr.html\r\n"
-                             "Disallow: /_search-de.html\r\n"
-                             "Disallow: /_checkout-de.html\r\n"
-                             "Disallow: /_message-de.html\r\n"
-                             "Disallow: /hidden-de.html\r\n"
-                             "Sitemap: https://example.com/sitemap.xml\r\n"));
-    EXPECT_TRUE(site->FML_LangISO639Ext.isEmpty());
+    open(SiteBody(QStringLiteral("<title>Site</title><title-fr>Site FR</title-fr>"
+                                 "<searchengine><type>basic</type></searchengine>"),
+                  kLanguages));
+    for (const char *lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        gen->SetLanguage(QLatin1String(lang));
+        const QString ext = gen->LangExt();
+        const QString name = site->Name();
+        ASSERT_TRUE(CopyWebsiteRobotsFilename(*gen));
+        EXPECT_EQ(text(out() + QStringLiteral("robots.txt")),
+                  QStringLiteral("User-Agent: *\r\n"
+                                 "Disallow: /znvygb\r\n"
+                                 "Disallow: /_search.html\r\n"
+                                 "Disallow: /_checkout.html\r\n"
+                                 "Disallow: /_message.html\r\n"
+                                 "Disallow: /hidden.html\r\n"
+                                 "Disallow: /_search-fr.html\r\n"
+                                 "Disallow: /_checkout-fr.html\r\n"
+                                 "Disallow: /_message-fr.html\r\n"
+                                 "Disallow: /hidden-fr.html\r\n"
+                                 "Disallow: /_search-de.html\r\n"
+                                 "Disallow: /_checkout-de.html\r\n"
+                                 "Disallow: /_message-de.html\r\n"
+                                 "Disallow: /hidden-de.html\r\n"
+                                 "Sitemap: https://example.com/sitemap.xml\r\n"));
+        EXPECT_EQ(gen->Lang(), QLatin1String(lang));
+        EXPECT_EQ(gen->LangExt(), ext);
+        EXPECT_EQ(site->FML_LangISO639Ext, ext);
+        EXPECT_EQ(site->Name(), name);
+    }
+    EXPECT_EQ(site->Name(), QStringLiteral("Site FR"));
 }
 
 TEST_F(ServerFilesTest, Robots_LinesFollowTheSettings)

@@ -19,6 +19,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <optional>
+
 namespace uqxPageHtml_test {
 
 namespace {
@@ -53,9 +55,15 @@ protected:
         site = openTopics(Topic("pg", "page", Item("p1")) +
                           Topic("al", "album", Item("it1") + Item("it2")) +
                           Topic("ct", "catalogue", Item("c1")));
-        site->SetMode(QStringLiteral("preview"));
         site->FML_LangISO639 = QStringLiteral("en");
+        setMode(QStringLiteral("preview"));
         ASSERT_TRUE(site->FSiteFieldScripts && site->FSiteFieldTexts);
+    }
+    // The site's own operations run in the generation under way: one in mode from here on.
+    void setMode(const QString &mode)
+    {
+        gen.reset();
+        gen.emplace(*site, mode);
     }
     void addFields()
     {
@@ -86,6 +94,7 @@ protected:
     }
 
     std::unique_ptr<TQxSite> site;
+    std::optional<TQxGenerator> gen;
 };
 
 TEST_F(PageHtmlTest, TopicReferences_AnchorItemAndQuery)
@@ -180,7 +189,7 @@ TEST_F(PageHtmlTest, SiteFieldsAndMacros)
 TEST_F(PageHtmlTest, DesignMode_KeepsTheStoredText)
 {
     addFields();
-    site->SetMode(QStringLiteral("design"));
+    setMode(QStringLiteral("design"));
     const QString stored = QStringLiteral(
         "<a data-cke-saved-href=\"x\" href=\"TOPIC_UID_pg#a\" class=\"\">[[Ctrl]] %name%\u200b"
         "<img src=\"MEDIA_UID_photo.jpg\"> <a href=\"javascript:f()\">");
@@ -199,7 +208,7 @@ TEST_F(PageHtmlTest, MediaReferencesAndDownloadLinks)
     expectCases({{stored, "<img src=\"_media/img/small/photo-2.jpg\"><a href=\"_media/doc.pdf\">"},
                  {"<img src=\"MEDIA_UID_photo.jpg-2", "<img src=\"MEDIA_UID_photo.jpg-2"}});
 
-    site->SetMode(QStringLiteral("publish"));
+    setMode(QStringLiteral("publish"));
     expectCases({{stored, "<img src=\"_media/img/small/photo-2.jpg\">"
                           "<a href=\"_iserv/dlfiles/dl.php?ddl=doc.pdf\">"}});
     site->SetUseISDownloadFiles(false);
@@ -219,8 +228,7 @@ TEST_F(PageHtmlTest, StoredAddress_ReferencesAndDownloadsOnly)
     ASSERT_TRUE(site->FMediaLib->FXMLData->Parse(
         "<medialib><media uid=\"photo.jpg-2\"><dstfn>photo-2.jpg</dstfn></media></medialib>"));
     const auto address = [&](const char *mode, const QString &stored, TAddressUse use) {
-        site->SetMode(QLatin1String(mode));
-        TQxGenerationScope gen(*site);
+        setMode(QLatin1String(mode));
         return StoredAddressToPageAddress(*gen, stored, use);
     };
     const QString dl = "_iserv/dlfiles/dl.php?ddl=";
@@ -257,8 +265,7 @@ TEST_F(PageHtmlTest, StoredAddress_ReferencesAndDownloadsOnly)
 TEST_F(PageHtmlTest, StoredLink_TagKeepsMarkersAndTextConverts)
 {
     const auto link = [&](const char *mode, const QString &stored) {
-        site->SetMode(QLatin1String(mode));
-        TQxGenerationScope gen(*site);
+        setMode(QLatin1String(mode));
         QString html = stored;
         StoredLinkToPageHtml(*gen, html);
         return html;
@@ -292,10 +299,10 @@ TEST_F(PageHtmlTest, RemoveIndexFilename_OnlyInPublishMode)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
         for (const char *mode : {"design", "preview"}) {
-            site->SetMode(QLatin1String(mode));
+            setMode(QLatin1String(mode));
             EXPECT_EQ(site->RemoveIndexFilename(QLatin1String(c.url)), QLatin1String(c.url));
         }
-        site->SetMode(QStringLiteral("publish"));
+        setMode(QStringLiteral("publish"));
         EXPECT_EQ(site->RemoveIndexFilename(QLatin1String(c.url)), QLatin1String(c.published));
     }
 }

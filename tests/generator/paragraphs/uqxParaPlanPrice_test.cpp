@@ -284,11 +284,15 @@ TEST_F(PlanPriceTest, SamplePriceFollowsTheSiteFormats)
         site->SetSiteCurrencyString(QString::fromUtf8(c.currency));
         site->SetSiteCurrencyFormat(c.format);
         site->SetSiteDecimalSeparator(c.separator);
-        EXPECT_EQ(GetPlanPriceSample(*site, "value", c.index), c.value);
+        EXPECT_EQ(GetPlanPriceSample(*site, "en", "value", c.index), c.value);
     }
-    EXPECT_EQ(GetPlanPriceSample(*site, "label", 2), _("Pro") + "\r\nOfficia deserunt mollitia");
-    EXPECT_EQ(GetPlanPriceSample(*site, "label", 9), _("Expert") + "\r\nMauris vitae bibendum");
-    EXPECT_EQ(GetPlanPriceSample(*site, "other", 0), _("<no label>"));
+    // The symbol that stands for a currency text is the one of the language written in.
+    EXPECT_EQ(GetPlanPriceSample(*site, "fr", "value", 0), QString::fromUtf8("6.89€") + month);
+    EXPECT_EQ(GetPlanPriceSample(*site, "en", "label", 2),
+              _("Pro") + "\r\nOfficia deserunt mollitia");
+    EXPECT_EQ(GetPlanPriceSample(*site, "en", "label", 9),
+              _("Expert") + "\r\nMauris vitae bibendum");
+    EXPECT_EQ(GetPlanPriceSample(*site, "en", "other", 0), _("<no label>"));
 }
 
 TEST_F(PlanPriceTest, EmptyPartsAndButtons)

@@ -1,6 +1,7 @@
 #include "model/uqxTopic.h"
 
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 
@@ -259,44 +260,57 @@ TEST_F(SitemapImagesTest, EntriesAtTheMinimumWidthWithTheStoredFileAndEscapedAlt
     const QString pics = "<picture used=\"yes\"><piclist><pic><muid>photo.jpg-2</muid></pic>"
                          "<pic><muid>narrow.png</muid></pic><pic><muid>plain.png</muid></pic>"
                          "</piclist></picture>";
-    site = openTopics(Topic("al", "album", {},
-                            Item("i1", Para("p1", pics)) +
-                                Item("i2", Para("p2", "<picture "
-                                                      "used=\"no\"><piclist><pic><muid>plain.png</"
-                                                      "muid></pic></piclist></picture>"))) +
-                      Topic("pg", "page", {}, Item("i3", Para("p3", pics))));
+    site = openSite(
+        "<general><lcid>1033</lcid></general><multilingual><enabled>1</enabled><languages><fr/>"
+        "<de/></languages></multilingual><topics>" +
+        Topic("al", "album", {},
+              Item("i1", Para("p1", pics)) +
+                  Item("i2", Para("p2", "<picture "
+                                        "used=\"no\"><piclist><pic><muid>plain.png</"
+                                        "muid></pic></piclist></picture>"))) +
+        Topic("pg", "page", {}, Item("i3", Para("p3", pics))) + "</topics>");
     addPicture("photo.jpg-2", "photo-2.png", "large", 240,
-               "<alt>Tom &amp; Jerry &lt;3 &quot;x&quot; 'y'</alt><alt-fr>Chat</alt-fr>");
+               "<alt>Tom &amp; Jerry &lt;3 &quot;x&quot; 'y'</alt><alt-fr>Chat</alt-fr>"
+               "<alt-de>Katze</alt-de>");
     addPicture("narrow.png", "narrow.png", "xlarge", 239, "<alt>Narrow</alt>");
     addPicture("plain.png", "plain.png", "small", 300, QString());
     ASSERT_TRUE(site->FMediaLib->FXMLData->Parse("<medialib>" + catalogue + "</medialib>"));
     TQxTopic *album = site->GetTopicFromUID("al");
+    TQxGenerator gen(*site, "publish");
+    // Each sitemap reads the texts of its own language, then the generation's comes back to the
+    // generation and to what the site and its media library read.
+    gen.SetLanguage("de");
+    const auto expectGermanBack = [&] {
+        EXPECT_EQ(gen.Lang(), "de");
+        EXPECT_EQ(gen.LangExt(), "-de");
+        EXPECT_EQ(site->FML_LangISO639Ext, "-de");
+        EXPECT_EQ(site->FMediaLib->FLangISO639Ext, "-de");
+    };
 
     const QString plain =
         "    <image:image>\r\n"
         "      <image:loc>https://e.com/_media/img/small/plain.png</image:loc>\r\n"
         "    </image:image>\r\n";
     EXPECT_EQ(
-        album->GetSitemapImages("https://e.com/", ""),
+        album->GetSitemapImages(gen, "https://e.com/", ""),
         "    <image:image>\r\n"
         "      <image:loc>https://e.com/_media/img/large/photo-2.png</image:loc>\r\n"
         "      <image:title>Tom &amp; Jerry &lt;3 &quot;x&quot; &apos;y&apos;</image:title>\r\n"
         "    </image:image>\r\n" +
             plain);
-    // The sitemap of another language takes that language's texts, then the site's comes back.
-    site->FML_LangISO639Ext = "-de";
-    EXPECT_TRUE(album->GetSitemapImages("https://e.com/", "-fr")
+    expectGermanBack();
+    EXPECT_TRUE(album->GetSitemapImages(gen, "https://e.com/", "fr")
                     .contains("<image:title>Chat</image:title>"));
-    EXPECT_EQ(site->FML_LangISO639Ext, "-de");
+    expectGermanBack();
 
     // Pages are left out unless the site asks for them; a larger minimum leaves out more.
     TQxTopic *page = site->GetTopicFromUID("pg");
-    EXPECT_EQ(page->GetSitemapImages("https://e.com/", ""), "");
+    EXPECT_EQ(page->GetSitemapImages(gen, "https://e.com/", ""), "");
     site->SetSitemapImgPage(true);
     site->SetSitemapImgMinSize(241);
-    EXPECT_EQ(page->GetSitemapImages("https://e.com/", ""), plain);
+    EXPECT_EQ(page->GetSitemapImages(gen, "https://e.com/", ""), plain);
     site->SetSitemapImgAlbum(false);
-    EXPECT_EQ(album->GetSitemapImages("https://e.com/", ""), "");
+    EXPECT_EQ(album->GetSitemapImages(gen, "https://e.com/", ""), "");
 
     EXPECT_EQ(album->BrickVal_GetPicUID(para(album, "p1"), 2), "plain.png");
     EXPECT_EQ(album->BrickVal_GetPicUID(para(album, "p1"), 3), "");
