@@ -205,4 +205,42 @@ final class ComTest extends TestCase
 		$this->assertSame( '{"oid":"20260101-000000-ZZZZ","status":"paid"}' . "\n" . '{"oid":"20260101-120000-ABCD","status":"shipped"}' . "\n",
 			file_get_contents( "$dir/orders.txt" ) );
 	}
+
+	public function testTheVisitorsNetworkIsItsAddressOrItsIpv6Slash64(): void {
+		$cases = array(
+			array( '203.0.113.7', '203.0.113.7' ),
+			array( '2001:db8:1:2:aaaa::1', '2001:db8:1:2::' ),
+			array( '2001:db8:1:2:ffff:ffff:ffff:ffff', '2001:db8:1:2::' ),
+			array( '::ffff:198.51.100.9', '198.51.100.9' ),
+			array( '', 'raw:' ),
+			array( 'not an address', 'raw:not an address' ),
+		);
+		$saved = isset( $_SERVER['REMOTE_ADDR'] ) ? $_SERVER['REMOTE_ADDR'] : null;
+		foreach( $cases as $case ) {
+			$_SERVER['REMOTE_ADDR'] = $case[0];
+			$this->assertSame( $case[1], znv_visitor_net(), $case[0] );
+		}
+		$_SERVER['REMOTE_ADDR'] = $saved;
+	}
+
+	public function testARateCountsUsesPerKeyWithinItsWindowAndKeepsNoKey(): void {
+		znv_test_remove( ZNV_TEST_ROOT . '/svc' );
+		mkdir( ZNV_TEST_ROOT . '/svc' );
+		for( $i = 0; $i < 3; $i++ )
+			$this->assertTrue( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+		$this->assertFalse( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+		// Another key has uses of its own; a cleared key starts again.
+		$this->assertTrue( znv_rate_take( 'svc', 'rate.json', 'b@example.com', 3, 60 ) );
+		znv_rate_clear( 'svc', 'rate.json', 'a@example.com' );
+		$this->assertTrue( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+		// Uses older than the window no longer count.
+		$table = json_decode( znv_ff_read( 'svc', 'rate.json' ), true );
+		foreach( $table as $k => $times )
+			$table[$k] = array_fill( 0, 5, time() - 120 );
+		znv_ff_write( 'svc', 'rate.json', json_encode( $table ) );
+		$this->assertTrue( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+		$this->assertStringNotContainsString( 'example.com', (string)znv_ff_read( 'svc', 'rate.json' ) );
+		// A service without its folder cannot count: the caller decides.
+		$this->assertNull( znv_rate_take( 'nosuch', 'rate.json', 'a@example.com', 3, 60 ) );
+	}
 }

@@ -113,6 +113,75 @@ if( !function_exists( 'getCtr' ) ) {
 		return is_array( $result ) && isset( $result['success'] ) && $result['success'] === true;
 	}
 
+	// ------------------------------------------------------------ visitors and rates
+
+	// The visitor's network as the key of what is counted per visitor. Proxy headers are not
+	// trusted: any visitor can set them. An IPv6 visitor holds a whole /64, so that is what is
+	// counted; an IPv4 address mapped into IPv6 counts as itself.
+	function znv_visitor_net() {
+		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
+		$packed = filter_var( $address, FILTER_VALIDATE_IP ) !== false ? inet_pton( $address ) : false;
+		if( !is_string( $packed ) )
+			return 'raw:' . $address;
+		if( strlen( $packed ) === 16 ) {
+			$mapped = substr( $packed, 0, 12 ) === str_repeat( "\0", 10 ) . "\xff\xff";
+			$packed = $mapped ? substr( $packed, 12 ) : substr( $packed, 0, 8 ) . str_repeat( "\0", 8 );
+		}
+		return inet_ntop( $packed );
+	}
+
+	// Takes one use of a limited action for a key (a visitor's network, an address ...) in the
+	// service's data file $name, in one locked update with the check, so that requests sent at
+	// once can never all pass: true when the use is counted, false when $max uses within the last
+	// $window seconds fill it, null when the file cannot be used (the caller decides). The file
+	// keeps digests of the keys, never the keys, and at most a few thousand of them.
+	function znv_rate_take( $service, $name, $key, $max, $window ) {
+		require_once __DIR__ . '/flatfile.php';
+		$digest = substr( hash( 'sha256', $name . '|' . (string)$key ), 0, 32 );
+		$now = time();
+		$allowed = false;
+		$result = znv_ff_update( $service, $name, function( $old ) use ( $digest, $now, $max, $window, &$allowed ) {
+			$table = json_decode( (string)$old, true );
+			$kept = array();
+			foreach( is_array( $table ) ? $table : array() as $who => $times ) {
+				if( !is_array( $times ) )
+					continue;
+				$recent = array_values( array_filter( $times, function( $t ) use ( $now, $window ) {
+					return is_int( $t ) && $t > $now - $window && $t <= $now;
+				} ) );
+				if( count( $recent ) > 0 )
+					$kept[(string)$who] = $recent;
+			}
+			$mine = isset( $kept[$digest] ) ? $kept[$digest] : array();
+			if( count( $mine ) >= max( 1, (int)$max ) )
+				return null;
+			$mine[] = $now;
+			unset( $kept[$digest] );
+			// A crowd of keys cannot grow the file without end: the oldest go first.
+			if( count( $kept ) >= 5000 ) {
+				uasort( $kept, function( $a, $b ) { return max( $a ) - max( $b ); } );
+				$kept = array_slice( $kept, count( $kept ) - 4999, null, true );
+			}
+			$kept[$digest] = $mine;
+			$allowed = true;
+			return json_encode( (object)$kept );
+		} );
+		return $result === false ? null : $allowed;
+	}
+
+	// Forgets the uses counted for a key (a good login clears its failures).
+	function znv_rate_clear( $service, $name, $key ) {
+		require_once __DIR__ . '/flatfile.php';
+		$digest = substr( hash( 'sha256', $name . '|' . (string)$key ), 0, 32 );
+		znv_ff_update( $service, $name, function( $old ) use ( $digest ) {
+			$table = json_decode( (string)$old, true );
+			if( !is_array( $table ) || !isset( $table[$digest] ) )
+				return null;
+			unset( $table[$digest] );
+			return json_encode( (object)$table );
+		} );
+	}
+
 	// ------------------------------------------------------------ failed logins
 
 	// Where each login counts its failures: the service whose "data/logins.json" keeps them, and
