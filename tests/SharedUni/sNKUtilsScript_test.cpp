@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 
 #include "support/FileBytes.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QFileInfo>
@@ -380,10 +381,8 @@ TEST(TemplatePassPhraseTest, StartsAtTheBuildValueAndFollowsTheSetting)
 
 TEST(TemplateBuildTest, TemplateEncipheredByTheBuild_ReadsAsItsPlainSource)
 {
-    const QString plain =
-        QString::fromUtf8(ZANVO_TEST_SOURCE_DIR) + u"/SharedUni/data/templates/sample.js"_qs;
-    const QString enciphered =
-        QString::fromUtf8(ZANVO_TEST_ENCIPHERED_DIR) + u"/templates/sample.js"_qs;
+    const QString plain = TestSourceDir() + u"/SharedUni/data/templates/sample.js"_qs;
+    const QString enciphered = TestEncipheredDir() + u"/templates/sample.js"_qs;
     ASSERT_TRUE(QFileInfo::exists(enciphered));
 
     const QString expected = ReadCipheredFile(plain, TemplatePassPhrase(), true, false);

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/HostileValues.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ const char *const kFixtures[] = {"layout.xml", "header-order.xml", "stray-words.
 
 QString fixturePath(const QString &name)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/SharedUni/data/xml/") + name;
+    return TestSourceDir() + QStringLiteral("/SharedUni/data/xml/") + name;
 }
 
 QString fixtureText(const QString &name)

@@ -10,6 +10,7 @@
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/UrlRecorder.h"
 #include "support/ZanvoTest.h"
 
@@ -306,7 +307,7 @@ TEST_F(MainFormEventsTest, SupportKeysWriteToTheMakersSupportAddress)
 TEST_F(MainFormEventsTest, AStartSiteOpenElsewhereLeavesTheSiteListToChooseAnother)
 {
     QProcess other;
-    other.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), siteFile()});
+    other.start(TestSiteChild(), {QStringLiteral("lock"), siteFile()});
     while (!other.canReadLine())
         ASSERT_TRUE(other.waitForReadyRead(10000)) << "the other instance did not take the lock";
     LoggingSteps steps;

@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -186,7 +187,7 @@ TEST_F(MainFormSiteTest, AMissingFileLeavesTheOpenSiteAlone)
 TEST_F(MainFormSiteTest, ASiteOpenInAnotherInstanceIsRefused)
 {
     QProcess other;
-    other.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), siteFile()});
+    other.start(TestSiteChild(), {QStringLiteral("lock"), siteFile()});
     while (!other.canReadLine())
         ASSERT_TRUE(other.waitForReadyRead(10000)) << "the other instance did not take the lock";
     TQxMainForm form;

@@ -1,5 +1,6 @@
 #include "app/uqxInstance.h"
 
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ protected:
     // Starts a running instance in another process, which holds the lock of `name()`.
     void startRunning(QProcess &child)
     {
-        child.start(QStringLiteral(ZANVO_TEST_INSTANCECHILD), {name()});
+        child.start(TestInstanceChild(), {name()});
         ASSERT_NO_FATAL_FAILURE(expectLine(child, "listening"));
     }
     static void expectLine(QProcess &child, const QByteArray &line)

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKUtilsTextFile.h"
 
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QFile>
@@ -89,8 +90,8 @@ TEST_F(POFileTest, HostileTextsRoundTripAndPassGettextChecks)
     EXPECT_TRUE(bytes.startsWith("# PO FILE MADE WITH ZANVO\r\n# DATE : "));
 
     QProcess msgfmt;
-    msgfmt.start(QStringLiteral(ZANVO_MSGFMT_PROGRAM), {QStringLiteral("-c"), QStringLiteral("-o"),
-                                                        QStringLiteral("/dev/null"), fileName});
+    msgfmt.start(TestMsgfmtProgram(), {QStringLiteral("-c"), QStringLiteral("-o"),
+                                       QStringLiteral("/dev/null"), fileName});
     ASSERT_TRUE(msgfmt.waitForFinished(30000));
     EXPECT_EQ(msgfmt.exitCode(), 0) << msgfmt.readAllStandardError().toStdString();
 }

@@ -10,6 +10,7 @@
 #include "support/MarkupCheck.h"
 #include "support/SiteFixture.h"
 #include "support/TempHome.h"
+#include "support/TestPaths.h"
 #include "support/TextTranslator.h"
 #include "support/ZanvoTest.h"
 
@@ -24,7 +25,7 @@ namespace uqxTranslate_test {
 
 static QString TestCatalogue(const char *byteOrder)
 {
-    return QStringLiteral(ZANVO_TEST_CATALOGUE_DIR "/catalogue-") + QLatin1String(byteOrder) +
+    return TestCatalogueDir() + QStringLiteral("/catalogue-") + QLatin1String(byteOrder) +
            QStringLiteral(".mo");
 }
 

@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ QString Script(const QString &name, const QString &filename, const QString &more
 
 QString SourceShopTemplates()
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/shopcart/");
+    return TestSourceDir() + QStringLiteral("/../data/templates/shopcart/");
 }
 
 // The row evaluated by JavaScript as the element of an array, given back as JSON; empty when the

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include "model/uqxSiteLock.h"
@@ -24,7 +25,7 @@ protected:
     // Starts a second program instance that holds the lock of `site()` until it is killed.
     void startHolder(QProcess &child)
     {
-        child.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), site()});
+        child.start(TestSiteChild(), {QStringLiteral("lock"), site()});
         while (!child.canReadLine())
             ASSERT_TRUE(child.waitForReadyRead(10000)) << "the child did not take the lock";
         ASSERT_EQ(child.readLine().trimmed(), QByteArray("locked"));

@@ -14,6 +14,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -438,7 +439,7 @@ TEST_F(SiteTest, SaveKilledAtAnyMoment_LeavesOldOrNewDocument)
     // save; returns how long the save took when it was not killed.
     const auto runChild = [&](int killAfterMs) {
         QProcess child;
-        child.start(QStringLiteral(ZANVO_TEST_SITECHILD),
+        child.start(TestSiteChild(),
                     {QStringLiteral("save"), siteFile(), QStringLiteral("new"), payloadSize});
         EXPECT_TRUE(child.waitForStarted());
         while (!child.canReadLine() && child.waitForReadyRead(30000)) {
@@ -518,7 +519,7 @@ TEST_F(SiteTest, InterruptedSaveLeftovers_GoOnlyWhenTheSiteIsOpenedWithItsLock)
     EXPECT_EQ(present(leftovers), leftovers) << "nobody holds the lock";
     {
         QProcess holder;
-        holder.start(QStringLiteral(ZANVO_TEST_SITECHILD), {QStringLiteral("lock"), siteFile()});
+        holder.start(TestSiteChild(), {QStringLiteral("lock"), siteFile()});
         while (!holder.canReadLine())
             ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the child did not take the lock";
         ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));

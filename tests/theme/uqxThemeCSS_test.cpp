@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsFiles.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -28,8 +29,7 @@ const char kResetCss[] = "/* reset */\r\nhtml, body { height: 100%; }\r\n"
 
 QString GoldenFile(const QString &name)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/data/themes/css/") + name +
-           QStringLiteral(".css");
+    return TestSourceDir() + QStringLiteral("/data/themes/css/") + name + QStringLiteral(".css");
 }
 
 class ThemeCSSTest : public ThemeLogTest
@@ -250,7 +250,7 @@ TEST_F(ThemeCSSTest, HostileCssIniLinesAreLeftOut)
 // The styles of the program's own themes and widgets are written without a single refusal.
 TEST_F(ThemeCSSTest, ShippedThemesPassUnchanged)
 {
-    const QString templates = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates");
+    const QString templates = TestSourceDir() + QStringLiteral("/../data/templates");
     QDirIterator files(templates, {"css.ini"}, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (files.hasNext()) {

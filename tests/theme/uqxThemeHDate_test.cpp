@@ -1,6 +1,7 @@
 #include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 QString GoldenFile(const QString &name)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/data/themes/hdate/") + name +
-           QStringLiteral(".css");
+    return TestSourceDir() + QStringLiteral("/data/themes/hdate/") + name + QStringLiteral(".css");
 }
 
 } // namespace

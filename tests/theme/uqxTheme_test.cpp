@@ -6,6 +6,7 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/HttpServer.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 #include "support/ZipBomb.h"
@@ -25,7 +26,7 @@ const QByteArray kBOM = "\xEF\xBB\xBF";
 
 QString TestThemeFolder(const QString &name)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/data/themes/") + name + QLatin1Char('/');
+    return TestSourceDir() + QStringLiteral("/data/themes/") + name + QLatin1Char('/');
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // package of its own.
 
 #include "support/FileBytes.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -44,9 +45,9 @@ protected:
     std::pair<int, QString> Lay()
     {
         QProcess node;
-        node.start("node", {QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../tools/lay-packages/"
-                                                                 "lay-packages.mjs"),
-                            modules, manifests, sources, out, stamp});
+        node.start("node",
+                   {TestSourceDir() + QStringLiteral("/../tools/lay-packages/lay-packages.mjs"),
+                    modules, manifests, sources, out, stamp});
         EXPECT_TRUE(node.waitForFinished(30000));
         return {node.exitCode(), QString::fromUtf8(node.readAllStandardError())};
     }

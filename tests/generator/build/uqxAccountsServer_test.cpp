@@ -17,6 +17,7 @@
 #include "support/ServedScripts.h"
 #include "support/SessionBrowser.h"
 #include "support/ShopDataFiles.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -333,18 +334,15 @@ TEST_F(AccountsServerTest, Templates_ViewPlaceholdersAndEveryFileParses)
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
-    const QString view = QString::fromUtf8(ReadBytes(QString::fromUtf8(ZANVO_TEST_SOURCE_DIR) +
-                                                     u"/../data/"_s + kAccounts + u"bo.php"_s));
+    const QString view =
+        QString::fromUtf8(ReadBytes(TestSourceDir() + u"/../data/"_s + kAccounts + u"bo.php"_s));
     for (const char *name : {"CURRENCY_FMT", "DECIMAL_SYMB", "DECIMAL_NB", "ADMIN_LOGIN"}) {
         const QString quoted = u"'%"_s + QLatin1String(name) + u"%'"_s;
         EXPECT_EQ(view.count(quoted), 1) << name;
     }
-    for (const QString &name :
-         QDir(QString::fromUtf8(ZANVO_TEST_SOURCE_DIR) + u"/../data/"_s + kAccounts)
-             .entryList({u"*.php"_s, u"*.phpx"_s}, QDir::Files)) {
-        EXPECT_EQ(PhpLintError(QString::fromUtf8(ZANVO_TEST_SOURCE_DIR) + u"/../data/"_s +
-                               kAccounts + name),
-                  QString())
+    for (const QString &name : QDir(TestSourceDir() + u"/../data/"_s + kAccounts)
+                                   .entryList({u"*.php"_s, u"*.phpx"_s}, QDir::Files)) {
+        EXPECT_EQ(PhpLintError(TestSourceDir() + u"/../data/"_s + kAccounts + name), QString())
             << name.toStdString();
     }
 
@@ -805,8 +803,7 @@ protected:
         const QString made = QString::fromUtf8(PhpOutput(
             u"require "_s + EncodePHPLiteral(out + u"_iserv/accounts/lib.php"_s) +
             u"; echo json_encode( znv_acc_create( array( 'email' => "_s + EncodePHPLiteral(email) +
-            u", 'hash' => password_hash( "_s +
-            EncodePHPLiteral(first.toLower() + u" password"_s) +
+            u", 'hash' => password_hash( "_s + EncodePHPLiteral(first.toLower() + u" password"_s) +
             u", PASSWORD_BCRYPT ), 'created' => time(), 'confirmed' => true, 'active' => true, "
             "'firstname' => "_s +
             EncodePHPLiteral(first) + u", 'lastname' => "_s + EncodePHPLiteral(last) +

@@ -9,6 +9,7 @@
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -389,7 +390,7 @@ TEST_F(ISAdminTest, EveryTemplateAndGeneratedScript_Lints)
     publish();
     QStringList files;
     for (const QString &root :
-         {QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/iserv"), out()}) {
+         {TestSourceDir() + QStringLiteral("/../data/templates/iserv"), out()}) {
         QDirIterator it(root, {u"*.php"_s}, QDir::Files | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())

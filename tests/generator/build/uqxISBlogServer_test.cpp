@@ -16,6 +16,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ const QList<std::pair<QString, QString>> kMessages = {
 // The folder of the program's own comments templates.
 QString TemplateFolder()
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/blog/"_s;
+    return TestSourceDir() + u"/../data/templates/iserv/blog/"_s;
 }
 
 QJsonObject Json(const LoopbackReply &reply)

@@ -10,6 +10,7 @@
 #include "support/IServSite.h"
 #include "support/PhpServer.h"
 #include "support/ShopDataFiles.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace uqxISDFilesServer_test {
 
-const QString kTemplates = QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s;
+const QString kTemplates = TestSourceDir() + u"/../data/templates/iserv/"_s;
 const QString kDl = u"/_iserv/dlfiles/dl.php"_s;
 const QString kAdmin = kAdminPage;
 const QString kPassword = u"pa$$ 'word'"_s;

@@ -16,6 +16,7 @@
 #include "support/ServedBuild.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -389,7 +390,7 @@ TEST_F(ISFilesTest, Secrets_LieOnlyInTheConfiguration)
 
 TEST(ISTemplatesTest, PlaceholdersAndMarkersWhereTheGeneratorLooks_NoSecretPlaceholders)
 {
-    const QString folder = QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s;
+    const QString folder = TestSourceDir() + u"/../data/templates/iserv/"_s;
     const struct
     {
         const char *file;

@@ -8,15 +8,16 @@
 #include "SharedUni/sNKUtilsHTML.h"
 
 #include "support/ApacheServer.h"
-#include "support/HostileValues.h"
 #include "support/BrowserFlow.h"
 #include "support/CartFixture.h"
 #include "support/CheckoutScript.h"
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -37,7 +38,7 @@ namespace {
 // The program's templates as the repository holds them (the build enciphers its copies).
 QString SourceTemplate(const QString &relative)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s + relative;
+    return TestSourceDir() + u"/../data/templates/iserv/"_s + relative;
 }
 
 QString Item(const QString &uid, const QString &title, const QString &shopinfo)
@@ -618,8 +619,8 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
 TEST_F(OrderServerTest, Mails_InTheOrdersLanguage)
 {
     publish(false);
-    const QJsonObject main = JsonObjectOf(PhpOutput(
-        u"echo json_encode(include '"_s + out() + u"_iserv/qxsc/texts.php');"_s));
+    const QJsonObject main = JsonObjectOf(
+        PhpOutput(u"echo json_encode(include '"_s + out() + u"_iserv/qxsc/texts.php');"_s));
     EXPECT_EQ(main[u"order"_s].toString(), u"Order number"_s);
     EXPECT_EQ(main[u"total"_s].toString(), u"Total"_s);
     EXPECT_EQ(main[u"customer_subject"_s].toString(),
@@ -749,8 +750,9 @@ TEST_F(OrderServerTest, CancelledOrder_GivesItsUnitsBackOnce)
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     const QString left = u"var SC_RT_STOCK = {\""_s + puid(0) + u"\":"_s;
     EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"1};"_s));
-    const QString cancel = u"require '"_s + out() + u"_iserv/common/com.php'; echo json_encode("
-                                                      u"znv_order_set_status('"_s +
+    const QString cancel = u"require '"_s + out() +
+                           u"_iserv/common/com.php'; echo json_encode("
+                           u"znv_order_set_status('"_s +
                            oid + u"', 'cancelled') !== null);"_s;
     EXPECT_EQ(PhpOutput(cancel), "true");
     EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"4};"_s))

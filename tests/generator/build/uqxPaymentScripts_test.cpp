@@ -17,6 +17,7 @@
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -219,8 +220,8 @@ protected:
     void useShippedServerTemplate()
     {
         WriteBytes(templates() + QStringLiteral("pm.test.ipn.php"),
-                   ReadBytes(QStringLiteral(ZANVO_TEST_SOURCE_DIR
-                                            "/../data/templates/shopcart/pm.paypal.ipn.php")));
+                   ReadBytes(TestSourceDir() +
+                             QStringLiteral("/../data/templates/shopcart/pm.paypal.ipn.php")));
     }
     // Builds the mode from its text and writes its scripts.
     void generate(const QString &modeXml)
@@ -854,7 +855,7 @@ TEST_F(PaymentScriptsTest, TemplateExport_WritesTheDemonstrationButton)
 
 TEST_F(PaymentScriptsTest, ShippedPresets_GiveScriptsThatParseAndCarryEveryValue)
 {
-    const QString source = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/shopcart/");
+    const QString source = TestSourceDir() + QStringLiteral("/../data/templates/shopcart/");
     for (const QString &name : QDir(source).entryList(QDir::Files))
         QFile::copy(source + name, templates() + name);
     // The build lays the offline modes' shared script under each mode's name.

@@ -12,6 +12,7 @@
 #include "support/HostileValues.h"
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -170,7 +171,7 @@ QString ReadText(const QString &file)
 // The program's templates as the repository holds them (the build enciphers its copies).
 QString SourceTemplates()
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/"_s;
+    return TestSourceDir() + u"/../data/templates/"_s;
 }
 
 // A path as a PHP literal of the test's code.

@@ -8,6 +8,7 @@
 #include "support/NodeScript.h"
 #include "support/ServedBuild.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QJsonArray>
@@ -185,8 +186,8 @@ return { found, count: await page.evaluate(() => QXSC.cart.count()),
 
 QString ShopTemplate(const char *name)
 {
-    return ReadTextFileEnc(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-                           u"/../data/templates/shopcart/"_s + QLatin1String(name) + u".js"_s);
+    return ReadTextFileEnc(TestSourceDir() + u"/../data/templates/shopcart/"_s +
+                           QLatin1String(name) + u".js"_s);
 }
 
 // A template with its placeholders filled from values; the others get an empty text, or an

@@ -11,6 +11,7 @@
 #include "support/HostileValues.h"
 #include "support/NodeScript.h"
 #include "support/SiteBuildFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -348,8 +349,8 @@ const std::vector<ShopTemplate> &Templates()
 
 QString SourceTemplate(const char *name)
 {
-    return ReadTextFileEnc(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-                           u"/../data/templates/shopcart/"_s + QLatin1String(name) + u".js"_s);
+    return ReadTextFileEnc(TestSourceDir() + u"/../data/templates/shopcart/"_s +
+                           QLatin1String(name) + u".js"_s);
 }
 
 // The obfuscated variant the build made and enciphered into its data tree.

@@ -16,6 +16,7 @@
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ShopDataFiles.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -33,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace uqxShopViewsServer_test {
 
-const QString kTemplates = QStringLiteral(ZANVO_TEST_SOURCE_DIR) + u"/../data/templates/iserv/"_s;
+const QString kTemplates = TestSourceDir() + u"/../data/templates/iserv/"_s;
 const QString kPassword = u"views-password"_s;
 const QString kShop = u"orders@example.com"_s;
 const QByteArray kSold = QByteArray("sold\0bytes\xff", 11);
@@ -386,7 +387,8 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
 class ProviderStandIn : public TestHttpServer
 {
 public:
-    explicit ProviderStandIn(TestHttpHandler answer) : TestHttpServer(std::move(answer))
+    explicit ProviderStandIn(TestHttpHandler answer)
+        : TestHttpServer(std::move(answer))
     {
         if (isListening())
             qputenv("ZANVO_IPN_VERIFY_URL", url(u"/verify"_s).toUtf8());
@@ -538,10 +540,10 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ForACancelledOrderDeliversNothin
     writeOrder(cancelled);
     for (const char *time : {"first", "again"}) {
         SCOPED_TRACE(time);
-        const LoopbackReply reply = LoopbackRequest(
-            php->port(), "POST", "/_iserv/common/ipn.php",
-            "Content-Type: application/x-www-form-urlencoded\r\n",
-            Notification(oid, u"24.90"_s, u"USD"_s));
+        const LoopbackReply reply =
+            LoopbackRequest(php->port(), "POST", "/_iserv/common/ipn.php",
+                            "Content-Type: application/x-www-form-urlencoded\r\n",
+                            Notification(oid, u"24.90"_s, u"USD"_s));
         EXPECT_EQ(reply.status, 200);
         const QJsonObject order = storedOrder(oid);
         EXPECT_EQ(order[u"status"_s].toString(), u"cancelled"_s);
@@ -613,8 +615,8 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ProviderUnreachable_AskedAgainLa
 // of the site's shop settings.
 QString PayPalMode(const QString &merchant, bool enabled = true)
 {
-    QString mode = QString::fromUtf8(ReadBytes(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-                                               u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
+    QString mode = QString::fromUtf8(
+        ReadBytes(TestSourceDir() + u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
     mode = mode.mid(mode.indexOf(u"<payment>"_s));
     const qsizetype field = mode.indexOf(u"<var_name>PW_PAYPAL_MERCHANT_ID</var_name>"_s);
     const qsizetype value = mode.indexOf(u"<value></value>"_s, field);

@@ -22,6 +22,7 @@
 #include "support/NodeScript.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteBuildFixture.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -116,7 +117,7 @@ TEST_F(SiteBuildRunTest, PreviewAndPublish_WriteTheExpectedTree)
                                 QStringLiteral("https://garden.example/"));
     site->SetUseErrorPages(true);
     const bool update = qEnvironmentVariableIntValue("ZANVO_UPDATE_GOLDEN") == 1;
-    const QString golden = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/generator/build/golden/");
+    const QString golden = TestSourceDir() + QStringLiteral("/generator/build/golden/");
     for (const char *mode : {"preview", "publish"}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(build(QLatin1String(mode)));

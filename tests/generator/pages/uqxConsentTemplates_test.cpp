@@ -10,6 +10,7 @@
 #include "support/HostileValues.h"
 #include "support/PageRun.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 // The templates as they are kept in the source tree.
 QString SourceTemplate(const QString &name)
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/scripts/cookie/") + name;
+    return TestSourceDir() + QStringLiteral("/../data/templates/scripts/cookie/") + name;
 }
 
 // What node's syntax check says of each script, in one run of node: empty for one that parses.
@@ -212,8 +213,8 @@ TEST_F(ConsentTemplatesTest, Contract_EachTemplateHoldsWhatTheGeneratorReplacesO
     EXPECT_EQ(LineComments(consent), QStringList());
 
     // Laid, the consent template follows the cookie library, so that Cookies is there first.
-    const QByteArray library = ReadBytes(QStringLiteral(
-        ZANVO_TEST_SOURCE_DIR "/../data/node_modules/js-cookie/dist/js.cookie.min.js"));
+    const QByteArray library = ReadBytes(
+        TestSourceDir() + QStringLiteral("/../data/node_modules/js-cookie/dist/js.cookie.min.js"));
     ASSERT_FALSE(library.isEmpty());
     EXPECT_EQ(ReadBytes(built + u"templates/scripts/cookie/gdpr-ckie.js"_s),
               library + ReadBytes(SourceTemplate(u"gdpr-ckie.js"_s)));

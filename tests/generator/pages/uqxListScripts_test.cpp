@@ -15,6 +15,7 @@
 #include "support/NodeScript.h"
 #include "support/PageRun.h"
 #include "support/SiteBuildFixture.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -37,7 +38,7 @@ using namespace Qt::StringLiterals;
 
 QString SourceScripts()
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/scripts/");
+    return TestSourceDir() + QStringLiteral("/../data/templates/scripts/");
 }
 
 QString LaidScripts()

@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 #include "support/PageRun.h"
 #include "support/ParagraphFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -117,7 +118,7 @@ TEST_F(PageLibrariesTest, PackageServiceCopiesOfThePinnedVersionsOnlyOutsideDesi
 // ships it, not of a copy the build made from it.
 TEST(PageLibraries, PackageServiceIntegrityFitsThePackageFiles)
 {
-    const QString packages = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/node_modules/");
+    const QString packages = TestSourceDir() + QStringLiteral("/../data/node_modules/");
     for (const PackageLibrary &library : PackageLibraries()) {
         SCOPED_TRACE(library.name);
         ASSERT_TRUE(QFileInfo::exists(packages + library.packageFile));

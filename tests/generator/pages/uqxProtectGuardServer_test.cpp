@@ -16,6 +16,7 @@
 #include "support/ServedScripts.h"
 #include "support/SessionBrowser.h"
 #include "support/SiteBuildFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -40,8 +41,7 @@ const QByteArray kContent = "Who we are";
 // The program's guard template as it lies in the sources.
 QString TemplateFile()
 {
-    return QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-           u"/../data/templates/scripts/security/protect.php"_s;
+    return TestSourceDir() + u"/../data/templates/scripts/security/protect.php"_s;
 }
 
 // The token of the login form in a page; empty when it shows none.

@@ -15,6 +15,7 @@
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/SiteBuildFixture.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -78,7 +79,7 @@ TEST_F(SitePagesTest, GoldenPages_InEachMode)
     // Design pages tell their scripts the interface language, which follows the user's locale.
     const ScopedUserLocale english(QStringLiteral("en_US"));
     const bool update = qEnvironmentVariableIntValue("ZANVO_UPDATE_GOLDEN") == 1;
-    const QString folder = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/generator/pages/golden/");
+    const QString folder = TestSourceDir() + QStringLiteral("/generator/pages/golden/");
     for (const char *mode : {"design", "preview", "publish"}) {
         start(QLatin1String(mode));
         const struct

@@ -13,6 +13,7 @@
 #include "support/MarkupCheck.h"
 #include "support/ServedBuild.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ThemeFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -29,8 +30,8 @@ namespace uqxStyleTemplates_test {
 using namespace Qt::StringLiterals;
 
 // The templates as the repository holds them, and the packages the checks run with.
-const QString kScripts = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/templates/scripts/");
-const QString kPackages = QStringLiteral(ZANVO_TEST_SOURCE_DIR "/../data/node_modules/");
+const QString kScripts = TestSourceDir() + QStringLiteral("/../data/templates/scripts/");
+const QString kPackages = TestSourceDir() + QStringLiteral("/../data/node_modules/");
 
 const QStringList kStyleTemplates = {u"css/portfolio.css"_s, u"css/local-menu.css"_s,
                                      u"css/rtable.css"_s, u"_design/zanvo-design.css"_s};
