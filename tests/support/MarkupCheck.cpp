@@ -1,12 +1,12 @@
 #include "support/MarkupCheck.h"
 
+#include "support/NodeServer.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 static MarkupReport ReportFrom(const QJsonObject &result)
 {
@@ -25,72 +25,6 @@ static MarkupReport ReportFrom(const QJsonObject &result)
     return report;
 }
 
-// The checker runs as one node process for the whole test program, answering a request per
-// line: starting node costs more than checking a page, and the hostile-value tables check
-// hundreds of texts.
-class TCheckerServer
-{
-public:
-    static TCheckerServer &Instance()
-    {
-        // Stopped with the application, while its event dispatcher still exists; without one,
-        // node ends by itself when the test program's end closes its input.
-        static TCheckerServer *server = [] {
-            if (QCoreApplication::instance())
-                qAddPostRoutine([] { Instance().Stop(); });
-            return new TCheckerServer;
-        }();
-        return *server;
-    }
-
-    // The answer to one request, or error.
-    QJsonObject Ask(const QJsonObject &request, QString &error)
-    {
-        if (!Start(error))
-            return {};
-        FNode.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-        QByteArray line;
-        while (!line.endsWith('\n')) {
-            if (FNode.bytesAvailable() == 0 && !FNode.waitForReadyRead(120000)) {
-                error = QString::fromUtf8(FNode.readAllStandardError());
-                if (error.isEmpty())
-                    error = QStringLiteral("the markup checker did not answer");
-                Stop();
-                return {};
-            }
-            line += FNode.readLine();
-        }
-        return QJsonDocument::fromJson(line).object();
-    }
-
-private:
-    TCheckerServer() = default;
-
-    bool Start(QString &error)
-    {
-        if (FNode.state() == QProcess::Running)
-            return true;
-        FNode.start(QStringLiteral("node"),
-                    {QStringLiteral(ZANVO_MARKUP_CHECK_SCRIPT), QStringLiteral("--serve")});
-        if (FNode.waitForStarted(10000))
-            return true;
-        error = QStringLiteral("node did not start: ") + FNode.errorString();
-        return false;
-    }
-
-    void Stop()
-    {
-        if (FNode.state() == QProcess::NotRunning)
-            return;
-        FNode.closeWriteChannel();
-        if (!FNode.waitForFinished(5000))
-            FNode.kill();
-        FNode.waitForFinished(1000);
-    }
-
-    QProcess FNode;
-};
-
 static QJsonArray JsonNames(const QStringList &names)
 {
     return QJsonArray::fromStringList(names);
@@ -104,7 +38,8 @@ static MarkupReport Check(const QString &text, bool css, const QStringList &allo
     request.insert(QStringLiteral("allowElements"), JsonNames(allowedElements));
     request.insert(QStringLiteral("allowAttributes"), JsonNames(allowedAttributes));
     MarkupReport report;
-    const QJsonObject answer = TCheckerServer::Instance().Ask(request, report.error);
+    const QJsonObject answer = NodeServer::Ask(QStringLiteral(ZANVO_MARKUP_CHECK_SCRIPT),
+                                               {QStringLiteral("--serve")}, request, report.error);
     return report.error.isEmpty() ? ReportFrom(answer) : report;
 }
 

@@ -1,8 +1,10 @@
 #include "support/NodeScript.h"
 
-#include <QJsonDocument>
+#include "support/NodeServer.h"
+#include "support/TestPaths.h"
+
+#include <QFileInfo>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 
 bool HaveNode()
@@ -10,57 +12,32 @@ bool HaveNode()
     return !QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty();
 }
 
+// The tests' node tools (support/node-tools.mjs), one process for the test program.
+static QJsonObject AskNodeTools(const QJsonObject &request, QString &error)
+{
+    return NodeServer::Ask(TestSourceDir() + QStringLiteral("/support/node-tools.mjs"), {}, request,
+                           error, 60000);
+}
+
 QString NodeSyntaxError(const QString &fileName)
 {
-    QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral("--check"), fileName});
-    if (!node.waitForFinished(60000))
-        return QStringLiteral("node did not finish");
-    if (node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(node.readAllStandardError()).left(800);
+    QString error;
+    const QJsonObject answer =
+        AskNodeTools({{QStringLiteral("check"), QFileInfo(fileName).absoluteFilePath()}}, error);
+    return error.isEmpty() ? answer.value(QStringLiteral("error")).toString().left(800)
+                           : error.left(800);
 }
 
 QJsonArray NodeValues(const QString &script, const QStringList &expressions, QString *error)
 {
-    // The script and the expressions travel as JSON on standard input: no quoting to get wrong.
-    const QJsonObject input{
-        {QStringLiteral("script"), script},
-        {QStringLiteral("expressions"), QJsonArray::fromStringList(expressions)}};
-    static const QString runner = QStringLiteral(
-        "const vm = require('vm');\n"
-        "let input = '';\n"
-        "process.stdin.on('data', d => input += d);\n"
-        "process.stdin.on('end', () => {\n"
-        "  const job = JSON.parse(input);\n"
-        "  const sandbox = { document: {}, navigator: {}, location: { href: '' }, console };\n"
-        "  sandbox.window = sandbox;\n"
-        "  const ctx = vm.createContext(sandbox);\n"
-        "  try {\n"
-        "    vm.runInContext(job.script, ctx, { filename: 'script.js' });\n"
-        "    const values = job.expressions.map(e => {\n"
-        "      const v = vm.runInContext('(' + e + ')', ctx);\n"
-        "      return v === undefined ? null : JSON.parse(JSON.stringify(v));\n"
-        "    });\n"
-        "    process.stdout.write(JSON.stringify({ values }));\n"
-        "  } catch (e) { process.stdout.write(JSON.stringify({ error: String(e) })); }\n"
-        "});\n");
-    QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral("-e"), runner});
-    node.write(QJsonDocument(input).toJson(QJsonDocument::Compact));
-    node.closeWriteChannel();
     QString failure;
-    QJsonArray values;
-    if (!node.waitForFinished(60000)) {
-        failure = QStringLiteral("node did not finish");
-    } else {
-        const QJsonObject out = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
-        values = out.value(QStringLiteral("values")).toArray();
-        failure = out.value(QStringLiteral("error")).toString();
-        if (out.isEmpty())
-            failure = QString::fromUtf8(node.readAllStandardError()).left(800);
-    }
+    const QJsonObject answer =
+        AskNodeTools({{QStringLiteral("script"), script},
+                      {QStringLiteral("expressions"), QJsonArray::fromStringList(expressions)}},
+                     failure);
+    if (failure.isEmpty())
+        failure = answer.value(QStringLiteral("error")).toString();
     if (error)
         *error = failure;
-    return failure.isEmpty() ? values : QJsonArray();
+    return failure.isEmpty() ? answer.value(QStringLiteral("values")).toArray() : QJsonArray();
 }

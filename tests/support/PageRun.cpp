@@ -1,9 +1,10 @@
 #include "support/PageRun.h"
 
+#include "support/NodeServer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 static QStringList Texts(const QJsonValue &list)
 {
@@ -21,22 +22,17 @@ PageRun RunPage(const QString &html, const QStringList &files, const QString &pr
                         {QStringLiteral("files"), QJsonArray::fromStringList(files)},
                         {QStringLiteral("prelude"), prelude},
                         {QStringLiteral("steps"), steps}};
-    QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral(ZANVO_PAGE_RUN_SCRIPT)});
-    if (!node.waitForStarted(30000)) {
-        run.error = QStringLiteral("node did not start: ") + node.errorString();
+    // One page-run server for the test program: loading the DOM library costs more than a run.
+    const QJsonObject out = NodeServer::Ask(QStringLiteral(ZANVO_PAGE_RUN_SCRIPT),
+                                            {QStringLiteral("--serve")}, request, run.error, 60000);
+    if (!run.error.isEmpty()) {
+        run.error = QStringLiteral("node: ") + run.error;
         return run;
     }
-    node.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
-    node.closeWriteChannel();
-    if (!node.waitForFinished(60000) || node.exitStatus() != QProcess::NormalExit ||
-        node.exitCode() != 0) {
-        node.kill();
-        run.error = QStringLiteral("node: ") + QString::fromUtf8(node.readAllStandardError()) +
-                    node.errorString();
+    if (out.contains(QStringLiteral("fatal"))) {
+        run.error = QStringLiteral("node: ") + out[QStringLiteral("fatal")].toString();
         return run;
     }
-    const QJsonObject out = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
     run.ran = true;
     run.prompts = Texts(out[QStringLiteral("prompts")]);
     run.alerts = Texts(out[QStringLiteral("alerts")]);
