@@ -197,8 +197,8 @@ if( !function_exists( 'getCtr' ) ) {
 		return is_string( $scope ) && isset( $scopes[$scope] ) ? $scopes[$scope] : null;
 	}
 
-	// Failed logins are counted per visitor network (an IPv6 visitor by its /64, which is all
-	// his), kept as a digest: the file need not hold the addresses themselves.
+	// Failed logins are counted per visitor network (an IPv6 visitor by the whole /64 a host
+	// gives one customer), kept as a digest: the file need not hold the addresses themselves.
 	function znv_lockout_key( $scope ) {
 		return hash( 'sha256', znv_lockout_scope( $scope ) . znv_visitor_net() );
 	}
