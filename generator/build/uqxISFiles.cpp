@@ -490,6 +490,9 @@ void IS_GenerateCommonFiles(TQxGenerator &gen)
         }
         TQxPhpTemplate com(ReadISTemplate(u"common/com.php"_s));
         com.Every(u"%SALT%"_s, EncodePHPLiteral(site.CtrSalt()));
+        // The administration and the customers' accounts move their logins to HTTPS when the
+        // site is published for it.
+        com.First(u"%USE_HTTPS%"_s, PhpBool(gen.SSL()));
         WriteISFile(common + u"com.php"_s, com.Text());
         CopyCommonTemplate(u"getip.php"_s, common);
         CopyCommonTemplate(u"chkdirs.php"_s, common);

@@ -125,27 +125,77 @@ final class ComTest extends TestCase
 		self::layService( 'accounts' );
 		$_SERVER['REMOTE_ADDR'] = '192.0.2.7';
 		for( $i = 1; $i < 5; ++$i ) {
-			znv_lockout_record( 'accounts' );
-			$this->assertSame( 0, znv_lockout_for( 'accounts' ), "failure $i" );
+			$this->assertSame( 0, znv_lockout_take( 'accounts' ), "attempt $i" );
+			$this->assertSame( 0, znv_lockout_for( 'accounts' ), "attempt $i" );
 		}
-		znv_lockout_record( 'accounts' );
+		// The attempt that reaches the limit still goes on to its password, and locks the
+		// address out: the next attempts never reach theirs.
+		$this->assertSame( 0, znv_lockout_take( 'accounts' ) );
 		$this->assertGreaterThan( 800, znv_lockout_for( 'accounts' ) );
+		$this->assertGreaterThan( 800, znv_lockout_take( 'accounts' ) );
 		// The administration counts apart, and so does another visitor.
 		$this->assertSame( 0, znv_lockout_for( 'common' ) );
 		$_SERVER['REMOTE_ADDR'] = '192.0.2.8';
 		$this->assertSame( 0, znv_lockout_for( 'accounts' ) );
 		$_SERVER['REMOTE_ADDR'] = '192.0.2.7';
-		$file = (string)file_get_contents( ZNV_TEST_ROOT . '/accounts/data/logins.json' );
+		$file = (string)znv_ff_read( 'accounts', 'logins.json' );
 		$this->assertStringContainsString( hash( 'sha256', 'znvacct:192.0.2.7' ), $file );
 		$this->assertStringNotContainsString( '192.0.2.7', $file );
+		// A good login clears the count.
 		znv_lockout_clear( 'accounts' );
 		$this->assertSame( 0, znv_lockout_for( 'accounts' ) );
+		$this->assertSame( 0, znv_lockout_take( 'accounts' ) );
+		znv_lockout_clear( 'accounts' );
 		// A scope that is not a login's counts nothing and writes nowhere.
 		foreach( array( 'qxsc', '../common', '', 'Common' ) as $scope ) {
-			znv_lockout_record( $scope );
+			for( $i = 0; $i < 6; ++$i )
+				$this->assertSame( 0, znv_lockout_take( $scope ), $scope );
 			$this->assertSame( 0, znv_lockout_for( $scope ), $scope );
 		}
-		$this->assertFileDoesNotExist( ZNV_TEST_ROOT . '/qxsc/data/logins.json' );
+		$this->assertFalse( znv_ff_read( 'qxsc', 'logins.json' ) );
+	}
+
+	// An IPv6 visitor holds a whole /64: every address of it shares one count.
+	public function testLockOutCountsAnIpv6VisitorByItsSlash64(): void {
+		self::layService( 'common' );
+		$saved = isset( $_SERVER['REMOTE_ADDR'] ) ? $_SERVER['REMOTE_ADDR'] : null;
+		for( $i = 1; $i <= 5; ++$i ) {
+			$_SERVER['REMOTE_ADDR'] = "2001:db8:5:6::$i";
+			$this->assertSame( 0, znv_lockout_take( 'common' ), "attempt $i" );
+		}
+		$_SERVER['REMOTE_ADDR'] = '2001:db8:5:6:ffff:1:2:3';
+		$this->assertGreaterThan( 800, znv_lockout_take( 'common' ) );
+		foreach( array( '2001:db8:5:7::1', '192.0.2.9' ) as $other ) {
+			$_SERVER['REMOTE_ADDR'] = $other;
+			$this->assertSame( 0, znv_lockout_for( 'common' ), $other );
+		}
+		$_SERVER['REMOTE_ADDR'] = '2001:db8:5:6::1';
+		znv_lockout_clear( 'common' );
+		$this->assertSame( 0, znv_lockout_for( 'common' ) );
+		$_SERVER['REMOTE_ADDR'] = $saved;
+	}
+
+	public function testARequestOverHttpsIsToldByTheServerOrItsProxy(): void {
+		$cases = array(
+			array( array(), false ),
+			array( array( 'HTTPS' => 'on' ), true ),
+			array( array( 'HTTPS' => '1' ), true ),
+			array( array( 'HTTPS' => 'off' ), false ),
+			array( array( 'HTTPS' => '' ), false ),
+			array( array( 'SERVER_PORT' => '443' ), true ),
+			array( array( 'SERVER_PORT' => '80' ), false ),
+			array( array( 'REQUEST_SCHEME' => 'https' ), true ),
+			array( array( 'HTTP_X_FORWARDED_PROTO' => 'https' ), true ),
+			array( array( 'HTTP_X_FORWARDED_PROTO' => 'HTTPS, http' ), true ),
+			array( array( 'HTTP_X_FORWARDED_PROTO' => 'http, https' ), false ),
+			array( array( 'HTTP_X_FORWARDED_SSL' => 'on' ), true ),
+		);
+		$saved = $_SERVER;
+		foreach( $cases as $i => $case ) {
+			$_SERVER = $case[0];
+			$this->assertSame( $case[1], znv_request_https(), "case $i" );
+		}
+		$_SERVER = $saved;
 	}
 
 	public function testOrderStatusesOneListWithTheirWordsAndRules(): void {

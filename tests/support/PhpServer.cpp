@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <unistd.h>
+
 QByteArray LoopbackReply::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -161,6 +164,16 @@ void StopServerProcess(QProcess *process)
 
 PhpServer::~PhpServer()
 {
+    stop();
+}
+
+void PhpServer::stop()
+{
+    // The workers outlive a server that alone is stopped, still answering on its port: the
+    // whole process group goes (start() made the server its leader).
+    if (m_workers > 1 && m_process && m_process->state() != QProcess::NotRunning &&
+        m_process->processId() > 0)
+        ::kill(-pid_t(m_process->processId()), SIGTERM);
     StopServerProcess(m_process.get());
 }
 
@@ -239,6 +252,13 @@ bool PhpServer::start(int timeoutMs)
                                  QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                                  QStringLiteral("-t"), m_root});
         m_process->setWorkingDirectory(m_root);
+        if (m_workers > 1) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PHP_CLI_SERVER_WORKERS"),
+                               QString::number(m_workers));
+            m_process->setProcessEnvironment(environment);
+            m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+        }
         m_process->setStandardOutputFile(m_work + QStringLiteral("/php-server.log"),
                                          QIODevice::Append);
         m_process->setStandardErrorFile(m_work + QStringLiteral("/php-server.log"),
@@ -251,8 +271,7 @@ bool PhpServer::start(int timeoutMs)
         if (WaitUntilAccepting(m_port, *m_process, timeoutMs))
             return true;
         if (m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(3000);
+            stop();
             m_error = QStringLiteral("php accepted no connection within %1 ms").arg(timeoutMs);
             return false;
         }

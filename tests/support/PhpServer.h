@@ -77,6 +77,10 @@ public:
     PhpServer(const PhpServer &) = delete;
     PhpServer &operator=(const PhpServer &) = delete;
 
+    // PHP's server answers one request at a time; with workers > 1 (before start()) it runs that
+    // many processes (PHP_CLI_SERVER_WORKERS), so that requests sent at once run side by side as
+    // on a host.
+    void setWorkers(int workers) { m_workers = workers; }
     // A loaded machine (the whole suite in parallel, a build beside it) can take seconds to start
     // php: the wait costs nothing when it is quick.
     bool start(int timeoutMs = 20000);
@@ -95,9 +99,12 @@ public:
     QByteArray log() const;
 
 private:
+    void stop();
+
     QString m_root;
     QString m_work;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    int m_workers = 1;
     QString m_error;
 };

@@ -8,6 +8,7 @@
 
 #include "support/AdminBrowser.h"
 #include "support/ApacheServer.h"
+#include "support/AtOnce.h"
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -22,12 +23,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -512,6 +516,104 @@ TEST_F(AccountsServerTest, Accounts_LockOutAfterFailedLogins)
                   c.act("login", {{"acc_email", "bo@example.com"}, {"acc_pwd", "bo password"}})),
               u"locked"_s);
     EXPECT_FALSE(c.page().contains(u"value=\"logout\""_s));
+}
+
+// A guessing script sends its logins at once, each from a session of its own: no more than the
+// limit reach the password, the others are locked out at once, and the right password that
+// follows them is refused. Both kinds of refusal answer "locked", so the page tells the test how
+// long each request ran: only a password that was checked waits the failure delay.
+TEST_F(AccountsServerTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    ASSERT_TRUE(publish());
+    {
+        Customer owner(*server);
+        makeAccount(owner, u"cy@example.com"_s, u"cy password"_s);
+    }
+    const QString settings = out(u"_iserv/common/settings.php"_s);
+    QByteArray text = ReadBytes(settings);
+    ASSERT_TRUE(text.contains("'fail_delay' => 1,"));
+    WriteBytes(settings, text.replace("'fail_delay' => 1,", "'fail_delay' => 3,"));
+    const QString times = filePath(u"run-times.txt"_s);
+    const QString page = out(kPage.mid(1));
+    text = ReadBytes(page);
+    ASSERT_TRUE(text.startsWith("<?php"));
+    WriteBytes(page, "<?php $znv_test_t0 = microtime( true ); register_shutdown_function( "
+                     "function() use ( $znv_test_t0 ) { file_put_contents( " +
+                         EncodePHPLiteral(times).toUtf8() +
+                         ", ( microtime( true ) - $znv_test_t0 ) . \"\\n\", FILE_APPEND | "
+                         "LOCK_EX ); } ); ?>" +
+                         text);
+    server = std::make_unique<PhpServer>(out(), filePath(u"php-at-once"_s));
+    QDir().mkpath(filePath(u"php-at-once"_s));
+    server->setWorkers(8);
+    ASSERT_TRUE(server->start()) << server->errorString().toStdString();
+
+    constexpr int kWrong = 29;
+    constexpr int kLimit = 5; // fail_limit of settings.php
+    std::vector<std::unique_ptr<Customer>> customers;
+    for (int i = 0; i <= kWrong; ++i) {
+        customers.push_back(std::make_unique<Customer>(*server));
+        customers.back()->page();
+        ASSERT_EQ(customers.back()->m_token.size(), 64) << i;
+    }
+    const auto attempt = [&](int i, const QByteArray &password) {
+        return LoopbackPost(server->port(), kPage.toUtf8(),
+                            {{"acc_csrf", customers[i]->m_token},
+                             {"acc_do", "login"},
+                             {"acc_email", "cy@example.com"},
+                             {"acc_pwd", password}},
+                            "Cookie: znvacct=" + customers[i]->cookie() + "\r\n", 60000);
+    };
+    std::vector<std::function<LoopbackReply()>> guesses;
+    for (int i = 0; i < kWrong; ++i)
+        guesses.push_back([&attempt, i] { return attempt(i, "guess " + QByteArray::number(i)); });
+    QFile::remove(times);
+    for (const LoopbackReply &reply : AtOnce(guesses)) {
+        const QString outcome = Customer::outcome(reply);
+        EXPECT_TRUE(outcome == u"login"_s || outcome == u"locked"_s) << outcome.toStdString();
+    }
+    const QList<QByteArray> runs = ReadBytes(times).trimmed().split('\n');
+    ASSERT_EQ(runs.size(), kWrong);
+    const auto delayed = std::count_if(runs.begin(), runs.end(),
+                                       [](const QByteArray &run) { return run.toDouble() >= 2.5; });
+    EXPECT_EQ(delayed, kLimit) << ReadBytes(times).constData();
+    EXPECT_EQ(Customer::outcome(attempt(kWrong, "cy password")), u"locked"_s);
+    EXPECT_FALSE(customers[kWrong]->page().contains(u"value=\"logout\""_s));
+    EXPECT_TRUE(QuietPhpLog(*server));
+}
+
+// A site published for HTTPS sends a GET of the accounts page over plain HTTP to the same
+// address over HTTPS before any session starts; one that came over HTTPS (a proxy's header says
+// so here) and a site without HTTPS stay. No other site may frame the page.
+TEST_F(AccountsServerTest, PublishedForHttps_PlainGetsMoveToHttps)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    for (const bool ssl : {true, false}) {
+        SCOPED_TRACE(ssl ? "HTTPS" : "plain HTTP");
+        site->SetUseSSL(ssl);
+        ASSERT_TRUE(publish());
+        const LoopbackReply plain =
+            LoopbackGet(server->port(), (kPage + u"?acc_msg=sent"_s).toUtf8());
+        const LoopbackReply proxied = LoopbackRequest(server->port(), "GET", kPage.toUtf8(),
+                                                      "X-Forwarded-Proto: https\r\n", {});
+        if (ssl) {
+            EXPECT_EQ(plain.status, 302);
+            EXPECT_EQ(plain.header("Location"), "https://127.0.0.1/_accounts.php?acc_msg=sent");
+            EXPECT_TRUE(SetCookieLine(plain, "znvacct").isEmpty());
+        } else {
+            EXPECT_EQ(plain.status, 200);
+            EXPECT_TRUE(plain.header("Location").isEmpty());
+        }
+        EXPECT_EQ(proxied.status, 200);
+        for (const LoopbackReply *reply : {&plain, &proxied}) {
+            EXPECT_EQ(reply->header("X-Frame-Options"), "SAMEORIGIN");
+            EXPECT_EQ(reply->header("Content-Security-Policy"), "frame-ancestors 'self'");
+        }
+        EXPECT_TRUE(QuietPhpLog(*server));
+    }
 }
 
 // The lost-password mail carries a link that works once and only until it expires; a wrong

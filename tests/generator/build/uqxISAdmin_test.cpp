@@ -4,6 +4,7 @@
 #include "model/uqxSite.h"
 
 #include "support/AdminBrowser.h"
+#include "support/AtOnce.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
@@ -255,6 +256,86 @@ TEST_F(ISAdminTest, RepeatedFailures_LockTheAddressOutAndSlowEachFailure)
     EXPECT_FALSE(record.contains("127.0.0.1"));
     EXPECT_TRUE(QFileInfo::exists(out(u"_iserv/common/data/.htaccess"_s)));
     expectQuietLog();
+}
+
+// A guessing script sends its logins at once, each from a session of its own: no more than the
+// limit reach the password, the others are locked out at once, and the right password that
+// follows them is refused.
+TEST_F(ISAdminTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
+{
+    publish();
+    php = std::make_unique<PhpServer>(out(), dir());
+    php->setWorkers(8);
+    ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+    constexpr int kWrong = 29;
+    constexpr int kLimit = 5; // fail_limit of settings.php
+    std::vector<std::unique_ptr<AdminBrowser>> browsers;
+    std::vector<QByteArray> tokens;
+    for (int i = 0; i <= kWrong; ++i) {
+        browsers.push_back(std::make_unique<AdminBrowser>(*php));
+        tokens.push_back(browsers.back()->token());
+        ASSERT_EQ(tokens.back().size(), 64) << i;
+    }
+    const auto attempt = [&](int i, const QString &password) {
+        return LoopbackPost(php->port(), kAdmin.toUtf8(),
+                            {{"znv_csrf", tokens[i]},
+                             {"znv_action", "login"},
+                             {"dlogin", "admin"},
+                             {"dpwd", password.toUtf8()}},
+                            "Cookie: znvadmin=" + browsers[i]->cookie() + "\r\n", 60000);
+    };
+    std::vector<std::function<LoopbackReply()>> guesses;
+    for (int i = 0; i < kWrong; ++i)
+        guesses.push_back([&attempt, i] { return attempt(i, u"guess "_s + QString::number(i)); });
+    int checked = 0;
+    int locked = 0;
+    for (const LoopbackReply &reply : AtOnce(guesses)) {
+        if (reply.status == 200 && reply.body.contains("The login or the password is wrong."))
+            ++checked;
+        else if (reply.status == 429)
+            ++locked;
+        else
+            ADD_FAILURE() << reply.status << " " << reply.error.toStdString();
+    }
+    EXPECT_EQ(checked, kLimit);
+    EXPECT_EQ(locked, kWrong - kLimit);
+    EXPECT_EQ(attempt(kWrong, kPassword).status, 429);
+    EXPECT_FALSE(browsers[kWrong]->loggedIn());
+    expectQuietLog();
+}
+
+// A site published for HTTPS sends a GET of the page over plain HTTP to the same address over
+// HTTPS before any session starts; a request that came over HTTPS (a proxy's header says so
+// here), a POST, and a site without HTTPS stay. The page is never framed.
+TEST_F(ISAdminTest, PublishedForHttps_PlainGetsMoveToHttps)
+{
+    for (const bool ssl : {true, false}) {
+        SCOPED_TRACE(ssl ? "HTTPS" : "plain HTTP");
+        publish({}, [ssl](TQxSite &s) { s.SetUseSSL(ssl); });
+        const LoopbackReply plain = LoopbackGet(php->port(), (kAdmin + u"?view=orders"_s).toUtf8());
+        const LoopbackReply proxied = LoopbackRequest(php->port(), "GET", kAdmin.toUtf8(),
+                                                      "X-Forwarded-Proto: https\r\n", {});
+        const LoopbackReply posted = LoopbackPost(php->port(), kAdmin.toUtf8(),
+                                                  {{"znv_action", "login"}, {"dlogin", "admin"}});
+        if (ssl) {
+            EXPECT_EQ(plain.status, 302);
+            EXPECT_EQ(plain.header("Location"),
+                      "https://127.0.0.1" + kAdmin.toUtf8() + "?view=orders");
+            EXPECT_TRUE(SetCookieLine(plain).isEmpty());
+        } else {
+            EXPECT_EQ(plain.status, 200);
+            EXPECT_TRUE(plain.header("Location").isEmpty());
+        }
+        EXPECT_EQ(proxied.status, 200);
+        // Without the session's token: refused, not moved.
+        EXPECT_EQ(posted.status, 403);
+        for (const LoopbackReply *reply : {&plain, &proxied}) {
+            EXPECT_EQ(reply->header("X-Frame-Options"), "DENY");
+            EXPECT_TRUE(
+                reply->header("Content-Security-Policy").contains("frame-ancestors 'none'"));
+        }
+        expectQuietLog();
+    }
 }
 
 TEST_F(ISAdminTest, IdleSession_IsLoggedOut)

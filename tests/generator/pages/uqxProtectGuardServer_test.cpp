@@ -8,6 +8,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/ApacheServer.h"
+#include "support/AtOnce.h"
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
@@ -266,6 +267,9 @@ TEST_F(ProtectGuardTest, LoginPage_TheFormInTheSiteFrameWithoutThePage)
         const LoopbackReply reply = visitor.get(u"/"_s + QLatin1String(name));
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.header("Cache-Control"), "no-store, private");
+        // No other site may frame the form to catch the password or the clicks.
+        EXPECT_EQ(reply.header("X-Frame-Options"), "SAMEORIGIN");
+        EXPECT_EQ(reply.header("Content-Security-Policy"), "frame-ancestors 'self'");
         EXPECT_TRUE(IsLoginPage(reply));
         EXPECT_FALSE(reply.body.contains("znvp_login"));
         EXPECT_EQ(FormToken(reply.body).size(), 64);
@@ -453,6 +457,51 @@ TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
         EXPECT_TRUE(visitor.seesPage());
         QFile::remove(out() + u"_protect"_s);
     }
+}
+
+// A guessing script sends its logins at once, each from a session of its own: no more than the
+// limit reach the password, the others are locked out at once, and the right password that
+// follows them is refused.
+TEST_F(ProtectGuardTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
+{
+    ASSERT_NO_FATAL_FAILURE(publishAndServe());
+    php = std::make_unique<PhpServer>(out(), filePath(u"php-at-once"_s));
+    QDir().mkpath(filePath(u"php-at-once"_s));
+    php->setWorkers(8);
+    ASSERT_TRUE(php->start()) << php->errorString().toStdString();
+    constexpr int kWrong = 29;
+    constexpr int kLimit = 5; // $znvp_fail_limit
+    std::vector<std::unique_ptr<Visitor>> visitors;
+    std::vector<QByteArray> tokens;
+    for (int i = 0; i <= kWrong; ++i) {
+        visitors.push_back(std::make_unique<Visitor>(*php));
+        tokens.push_back(FormToken(visitors.back()->get().body));
+        ASSERT_EQ(tokens.back().size(), 64) << i;
+    }
+    const auto attempt = [&](int i, const QByteArray &password) {
+        return LoopbackPost(php->port(), kPage.toUtf8(),
+                            {{"znvp_csrf", tokens[i]}, {"znvp_password", password}},
+                            "Cookie: znvprotect=" + visitors[i]->cookie + "\r\n", 60000);
+    };
+    std::vector<std::function<LoopbackReply()>> guesses;
+    for (int i = 0; i < kWrong; ++i)
+        guesses.push_back([&attempt, i] { return attempt(i, "guess " + QByteArray::number(i)); });
+    int checked = 0;
+    int locked = 0;
+    for (const LoopbackReply &reply : AtOnce(guesses)) {
+        EXPECT_TRUE(IsLoginPage(reply));
+        if (reply.status == 200)
+            ++checked;
+        else if (reply.status == 429)
+            ++locked;
+        else
+            ADD_FAILURE() << reply.status << " " << reply.error.toStdString();
+    }
+    EXPECT_EQ(checked, kLimit);
+    EXPECT_EQ(locked, kWrong - kLimit);
+    EXPECT_EQ(attempt(kWrong, SiteBuild::kPassword.toUtf8()).status, 429);
+    EXPECT_FALSE(visitors[kWrong]->seesPage());
+    EXPECT_TRUE(QuietPhpLog(*php));
 }
 
 // A login lasts while the page is asked for within the idle time, each request renewing it; it

@@ -192,10 +192,9 @@ function znv_acc_require_login() {
 // The account's password typed again before a change of the password or of the e-mail: wrong
 // ones count as failed logins, so that a session left open does not let anybody guess it.
 function znv_acc_require_password( $account, $password ) {
-	if( znv_lockout_for( 'accounts' ) > 0 )
+	if( znv_lockout_take( 'accounts' ) > 0 )
 		znv_acc_back( 'locked' );
 	if( !password_verify( $password, (string)$account['hash'] ) ) {
-		znv_lockout_record( 'accounts' );
 		sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
 		znv_acc_back( znv_lockout_for( 'accounts' ) > 0 ? 'locked' : 'wrongpwd' );
 	}
@@ -237,7 +236,9 @@ function znv_acc_do_create() {
 function znv_acc_do_login() {
 	$email = znv_acc_email( znv_input( $_POST, 'acc_email', 254 ) );
 	$password = znv_input( $_POST, 'acc_pwd', 1024 );
-	if( znv_lockout_for( 'accounts' ) > 0 )
+	// The attempt counts before the password is checked, under one lock with the check of the
+	// limit: logins sent at once cannot all be tried.
+	if( znv_lockout_take( 'accounts' ) > 0 )
 		znv_acc_back( 'locked' );
 	$account = $email !== '' ? znv_acc_load( znv_acc_id( $email ) ) : null;
 	// A missing account costs one bcrypt round too, so that the time of the answer tells nothing.
@@ -246,7 +247,6 @@ function znv_acc_do_login() {
 	else
 		$good = password_hash( $password, PASSWORD_BCRYPT ) === '';
 	if( !$good ) {
-		znv_lockout_record( 'accounts' );
 		sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
 		znv_acc_back( znv_lockout_for( 'accounts' ) > 0 ? 'locked' : 'login' );
 	}
@@ -466,8 +466,12 @@ function znv_acc_do_confirm() {
 // ---------------------------------------------------------------- the request
 
 header( 'Cache-Control: no-store, private' );
+// The page's own forms take passwords: no other site may frame it.
 header( 'X-Frame-Options: SAMEORIGIN' );
+header( "Content-Security-Policy: frame-ancestors 'self'" );
 header( 'Referrer-Policy: same-origin' );
+// Over HTTPS before the session's cookie is ever sent.
+znv_https_redirect();
 znv_admin_time_zone();
 // The customer's session, apart from the administration's.
 znv_session_start( 'znvacct' );

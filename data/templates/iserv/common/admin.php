@@ -68,6 +68,8 @@ header( 'X-Frame-Options: DENY' );
 header( 'Referrer-Policy: no-referrer' );
 header( "Content-Security-Policy: default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'; form-action 'self'" );
 header( 'X-Robots-Tag: noindex, nofollow' );
+// Over HTTPS before the session's cookie is ever sent.
+znv_https_redirect();
 
 // The views, each a file of its service. Which are offered follows the site's settings.
 $znv_views = array(
@@ -128,7 +130,9 @@ if( $znv_method === 'POST' && $znv_status === 200 ) {
 	if( $znv_action === 'login' ) {
 		$znv_posted_login = znv_input( $_POST, 'dlogin', 256 );
 		$password = znv_input( $_POST, 'dpwd', 1024 );
-		$locked = znv_lockout_for( 'common' );
+		// The attempt counts before the password is checked, under one lock with the check of the
+		// limit: logins sent at once cannot all be tried.
+		$locked = znv_lockout_take( 'common' );
 		if( $locked > 0 ) {
 			$znv_status = 429;
 			header( 'Retry-After: ' . $locked );
@@ -146,7 +150,6 @@ if( $znv_method === 'POST' && $znv_status === 200 ) {
 				$_SESSION = array( 'znv_admin' => $login, 'znv_seen' => time() );
 				znv_admin_redirect( $znv_view );
 			}
-			znv_lockout_record( 'common' );
 			sleep( max( 0, (int)znv_admin_setting( 'fail_delay' ) ) );
 			$znv_message = 'The login or the password is wrong.';
 		}

@@ -8,6 +8,12 @@ if( !defined( 'ZNV_CTR_SALT' ) ) {
 	define( 'ZNV_CTR_SALT', '%SALT%' );
 }
 
+if( !defined( 'ZNV_USE_HTTPS' ) ) {
+	// True when the site is published to be served over HTTPS: the pages where a password is
+	// typed then move there (znv_https_redirect).
+	define( 'ZNV_USE_HTTPS', '%USE_HTTPS%' === true );
+}
+
 if( !function_exists( 'getCtr' ) ) {
 	// The check code the program wrote for a text: HMAC-SHA256 under the site secret, in
 	// lower-case hex. The prefix keeps codes made for different uses apart.
@@ -191,11 +197,10 @@ if( !function_exists( 'getCtr' ) ) {
 		return is_string( $scope ) && isset( $scopes[$scope] ) ? $scopes[$scope] : null;
 	}
 
-	// Failed logins are counted per visitor address, kept as a digest: the file need not hold
-	// the addresses themselves.
+	// Failed logins are counted per visitor network (an IPv6 visitor by the whole /64 a host
+	// gives one customer), kept as a digest: the file need not hold the addresses themselves.
 	function znv_lockout_key( $scope ) {
-		$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
-		return hash( 'sha256', znv_lockout_scope( $scope ) . $address );
+		return hash( 'sha256', znv_lockout_scope( $scope ) . znv_visitor_net() );
 	}
 
 	// The failures file as an array; damaged content reads as no failures.
@@ -215,11 +220,16 @@ if( !function_exists( 'getCtr' ) ) {
 		return max( 0, $until - time() );
 	}
 
-	// Counts a failed login; the limit of "settings.php" within its window locks the address
-	// out for the lock time.
-	function znv_lockout_record( $scope ) {
+	// Takes one login attempt of the visitor before its password is checked, counted in the same
+	// locked update as the check of the limit, so that attempts sent at once can never all reach
+	// the password: 0 when this one may go on to the check, else the seconds the visitor stays
+	// locked out. Every attempt counts as a failure until its password proves good (a good login
+	// clears the count); the one that reaches the limit of "settings.php" within its window still
+	// goes on, and locks the visitor out for the lock time, a right password included. A host
+	// where the file cannot be written counts nothing: its login stays usable.
+	function znv_lockout_take( $scope ) {
 		if( znv_lockout_scope( $scope ) === null )
-			return;
+			return 0;
 		require_once __DIR__ . '/flatfile.php';
 		require_once __DIR__ . '/settings.php';
 		$key = znv_lockout_key( $scope );
@@ -227,13 +237,14 @@ if( !function_exists( 'getCtr' ) ) {
 		$window = (int)znv_admin_setting( 'fail_window' );
 		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
 		$lock = (int)znv_admin_setting( 'lock_time' );
-		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock ) {
+		$wait = 0;
+		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock, &$wait ) {
 			$all = znv_lockout_decode( $text );
 			// Forget what no longer counts, so that the file stays small.
 			foreach( $all as $k => $entry ) {
 				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
 				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
-					return is_int( $t ) && $t > $now - $window;
+					return is_int( $t ) && $t > $now - $window && $t <= $now;
 				} ) );
 				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
 				if( count( $fails ) === 0 && $until <= $now )
@@ -242,6 +253,10 @@ if( !function_exists( 'getCtr' ) ) {
 					$all[$k] = array( 'fails' => $fails, 'until' => $until );
 			}
 			$entry = isset( $all[$key] ) ? $all[$key] : array( 'fails' => array(), 'until' => 0 );
+			if( $entry['until'] > $now ) {
+				$wait = $entry['until'] - $now;
+				return null;
+			}
 			$entry['fails'][] = $now;
 			if( count( $entry['fails'] ) >= $limit ) {
 				$entry['until'] = $now + $lock;
@@ -250,6 +265,7 @@ if( !function_exists( 'getCtr' ) ) {
 			$all[$key] = $entry;
 			return json_encode( $all );
 		} );
+		return $wait;
 	}
 
 	// A good login forgets the visitor's failures.
@@ -265,6 +281,41 @@ if( !function_exists( 'getCtr' ) ) {
 			unset( $all[$key] );
 			return json_encode( $all );
 		} );
+	}
+
+	// ------------------------------------------------------------ HTTPS
+
+	// True when the request came over HTTPS. A host behind a proxy that ends TLS says so in the
+	// proxy's headers; a visitor can set them too, but they only spare him a redirect.
+	function znv_request_https() {
+		if( !empty( $_SERVER['HTTPS'] ) && strtolower( (string)$_SERVER['HTTPS'] ) !== 'off' )
+			return true;
+		if( isset( $_SERVER['SERVER_PORT'] ) && (int)$_SERVER['SERVER_PORT'] === 443 )
+			return true;
+		if( isset( $_SERVER['REQUEST_SCHEME'] ) && strtolower( (string)$_SERVER['REQUEST_SCHEME'] ) === 'https' )
+			return true;
+		$proto = isset( $_SERVER['HTTP_X_FORWARDED_PROTO'] ) ? explode( ',', (string)$_SERVER['HTTP_X_FORWARDED_PROTO'] ) : array( '' );
+		return strtolower( trim( $proto[0] ) ) === 'https'
+			|| ( isset( $_SERVER['HTTP_X_FORWARDED_SSL'] ) && strtolower( (string)$_SERVER['HTTP_X_FORWARDED_SSL'] ) === 'on' );
+	}
+
+	// On a site published for HTTPS, sends a GET that came over plain HTTP to the same host and
+	// address over HTTPS and ends the request, so that the logins of the administration and the
+	// customers' accounts are typed where they never travel in the clear. A POST is left alone
+	// (its fields would be lost), and so is a request whose host is not a plain name.
+	function znv_https_redirect() {
+		$method = isset( $_SERVER['REQUEST_METHOD'] ) ? strtoupper( (string)$_SERVER['REQUEST_METHOD'] ) : '';
+		if( !ZNV_USE_HTTPS || $method !== 'GET' || znv_request_https() )
+			return;
+		$host = isset( $_SERVER['HTTP_HOST'] ) ? (string)$_SERVER['HTTP_HOST'] : '';
+		$uri = isset( $_SERVER['REQUEST_URI'] ) ? (string)$_SERVER['REQUEST_URI'] : '';
+		// The port goes: the one of plain HTTP serves no HTTPS.
+		if( !preg_match( '/^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?$/', $host, $match )
+			|| $uri === '' || $uri[0] !== '/' || preg_match( '/[\x00-\x20\x7F]/', $uri ) )
+			return;
+		header( 'Cache-Control: no-store' );
+		header( 'Location: https://' . $match[1] . $uri, true, 302 );
+		exit;
 	}
 
 	// ------------------------------------------------------------ orders

@@ -155,9 +155,20 @@ if( !function_exists( 'znvp_input' ) ) {
 		return $record === null ? 0 : max( 0, (int)$record['u'] - time() );
 	}
 
-	function znvp_count_failure() {
+	// Takes one login attempt of the visitor's address before its password is checked, counted
+	// in the same locked update as the check of the limit, so that attempts sent at once can
+	// never all reach the password: 0 when this one may go on to the check, else the seconds the
+	// address stays locked out. Every attempt counts as a failure until its password proves good
+	// (a good login forgets the count); the one that reaches the limit still goes on, and locks
+	// the address unless it logs in.
+	function znvp_take_attempt() {
 		global $znvp_fail_limit, $znvp_fail_window, $znvp_lock_time;
-		znvp_visitor_record( function( $record, $now ) use ( $znvp_fail_limit, $znvp_fail_window, $znvp_lock_time ) {
+		$wait = 0;
+		znvp_visitor_record( function( $record, $now ) use ( $znvp_fail_limit, $znvp_fail_window, $znvp_lock_time, &$wait ) {
+			if( $record !== null && (int)$record['u'] > $now ) {
+				$wait = (int)$record['u'] - $now;
+				return $record;
+			}
 			if( $record === null || $now - $record['t'] > $znvp_fail_window )
 				$record = array( 'n' => 0, 't' => $now, 'u' => 0 );
 			$record['n']++;
@@ -167,6 +178,7 @@ if( !function_exists( 'znvp_input' ) ) {
 			}
 			return $record;
 		} );
+		return $wait;
 	}
 
 	function znvp_forget_failures() {
@@ -262,27 +274,26 @@ if( $znvp_login !== null ) {
 	if( $znvp_method === 'POST' ) {
 		$znvp_token = isset( $_SESSION['znvp_csrf'] ) && is_string( $_SESSION['znvp_csrf'] ) ? $_SESSION['znvp_csrf'] : '';
 		$znvp_given = znvp_input( 'znvp_csrf', 128 );
-		$znvp_wait = 0;
 		if( $znvp_token === '' || $znvp_given === '' || !hash_equals( $znvp_token, $znvp_given ) ) {
 			// Not this session's form (another site's, or one older than the session): the form
 			// again, nothing counted.
 			$znvp_status = 403;
-		} elseif( ( $znvp_wait = znvp_locked_for() ) > 0 ) {
-			$znvp_status = 429;
-			$znvp_failed = true;
-			header( 'Retry-After: ' . $znvp_wait );
 		} else {
 			$znvp_name = $znvp_use_username ? znvp_input( 'znvp_login', $znvp_max_name ) : '';
 			$znvp_password = znvp_input( 'znvp_password', $znvp_max_password );
-			if( znvp_login_ok( $znvp_logins, $znvp_use_username, $znvp_name, $znvp_password ) ) {
+			// An empty field guesses nothing: refused, but neither counted nor delayed. A guess
+			// counts before its password is checked.
+			$znvp_guess = $znvp_password !== '' && ( $znvp_name !== '' || !$znvp_use_username );
+			$znvp_wait = $znvp_guess ? znvp_take_attempt() : znvp_locked_for();
+			if( $znvp_wait > 0 ) {
+				$znvp_status = 429;
+				header( 'Retry-After: ' . $znvp_wait );
+			} elseif( $znvp_guess && znvp_login_ok( $znvp_logins, $znvp_use_username, $znvp_name, $znvp_password ) ) {
 				znvp_forget_failures();
 				session_regenerate_id( true );
 				$_SESSION[$znvp_key] = array( 'last' => microtime( true ), 'digest' => $znvp_digest );
 				znvp_redirect_self();
-			}
-			// An empty field guesses nothing: refused, but neither counted nor delayed.
-			if( $znvp_password !== '' && ( $znvp_name !== '' || !$znvp_use_username ) ) {
-				znvp_count_failure();
+			} elseif( $znvp_guess ) {
 				// Each wrong guess costs the guesser a second.
 				sleep( 1 );
 			}
@@ -295,6 +306,9 @@ if( $znvp_login !== null ) {
 	session_write_close();
 	http_response_code( $znvp_status );
 	header( 'Content-Type: text/html; charset=utf-8' );
+	// The password is typed here: no other site may frame the form to catch it or the clicks.
+	header( 'X-Frame-Options: SAMEORIGIN' );
+	header( "Content-Security-Policy: frame-ancestors 'self'" );
 ?>
 <html>
 <head>
