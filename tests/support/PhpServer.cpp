@@ -239,6 +239,12 @@ bool PhpServer::start(int timeoutMs)
                                  QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                                  QStringLiteral("-t"), m_root});
         m_process->setWorkingDirectory(m_root);
+        if (m_workers > 1) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PHP_CLI_SERVER_WORKERS"),
+                               QString::number(m_workers));
+            m_process->setProcessEnvironment(environment);
+        }
         m_process->setStandardOutputFile(m_work + QStringLiteral("/php-server.log"),
                                          QIODevice::Append);
         m_process->setStandardErrorFile(m_work + QStringLiteral("/php-server.log"),

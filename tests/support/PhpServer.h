@@ -77,6 +77,9 @@ public:
     PhpServer(const PhpServer &) = delete;
     PhpServer &operator=(const PhpServer &) = delete;
 
+    // Requests answered at once (PHP_CLI_SERVER_WORKERS), for the cases of parallel requests;
+    // one by default. Set before start().
+    void setWorkers(int workers) { m_workers = workers; }
     // A loaded machine (the whole suite in parallel, a build beside it) can take seconds to start
     // php: the wait costs nothing when it is quick.
     bool start(int timeoutMs = 20000);
@@ -99,5 +102,6 @@ private:
     QString m_work;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    int m_workers = 1;
     QString m_error;
 };
