@@ -72,16 +72,18 @@ static QString Notification(TQxSite &site, const QString &id, const QString &pri
     return site._LC(id).replace(kPrivacyMarker, privacy);
 }
 
-// "unsubscribe.php": sends the visitor to the message page of the language asked for, when the
-// site has it, with the unsubscribe form in the query. The query carries its check code after a
-// "$", so it goes in as a single-quoted literal, where PHP reads no variable.
+// "unsubscribe.php": sends the visitor to the message page of the language asked for (two
+// letters, taken only as a text), when the site has it, with the unsubscribe form in the query.
+// The query carries its check code after a "$", so it goes in as a single-quoted literal, where
+// PHP reads no variable.
 static QString UnsubscribeScript(const QString &query)
 {
     return QStringList{
         u"<?php "_s,
-        u"$lang = isset($_REQUEST[\"lang\"]) ? "
-        "strtolower(substr(htmlspecialchars($_REQUEST[\"lang\"]),0,2)): \"\";"_s,
-        u"if( $lang != \"\" && @file_exists( \"./../../_message-\".$lang.\".html\" ) ) {"_s,
+        u"$lang = isset($_REQUEST[\"lang\"]) && is_string($_REQUEST[\"lang\"]) ? "
+        "strtolower(substr($_REQUEST[\"lang\"],0,2)): \"\";"_s,
+        u"if( preg_match( '/^[a-z]{2}$/', $lang ) && @file_exists( "
+        "\"./../../_message-\".$lang.\".html\" ) ) {"_s,
         u"   $unsuburl = \"../../_message-\".$lang.\".html\";"_s,
         u"} else "_s,
         u"   $unsuburl = \"../../_message.html\";"_s,

@@ -251,6 +251,8 @@ bool PhpServer::start(int timeoutMs)
                                  QStringLiteral("session.save_path=") + m_work,
                                  QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                                  QStringLiteral("-t"), m_root});
+        for (const QString &setting : m_ini)
+            m_process->setArguments(m_process->arguments() << QStringLiteral("-d") << setting);
         m_process->setWorkingDirectory(m_root);
         if (m_workers > 1) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

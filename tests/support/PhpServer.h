@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
@@ -81,6 +82,8 @@ public:
     // many processes (PHP_CLI_SERVER_WORKERS), so that requests sent at once run side by side as
     // on a host.
     void setWorkers(int workers) { m_workers = workers; }
+    // A php.ini setting for the server ("error_reporting=-1"), before start().
+    void addIni(const QString &setting) { m_ini << setting; }
     // A loaded machine (the whole suite in parallel, a build beside it) can take seconds to start
     // php: the wait costs nothing when it is quick.
     bool start(int timeoutMs = 20000);
@@ -106,5 +109,6 @@ private:
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
     int m_workers = 1;
+    QStringList m_ini;
     QString m_error;
 };

@@ -8,6 +8,7 @@
 #include "support/ApacheServer.h"
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
+#include "support/LoopbackBurst.h"
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -93,6 +95,21 @@ QByteArray Headers(const QByteArray &message)
     const qsizetype end =
         message.indexOf("\n\n") >= 0 ? message.indexOf("\n\n") : message.indexOf("\r\n\r\n");
     return end < 0 ? message : message.left(end);
+}
+
+// The captured messages one by one: each starts with the "To:" line the mail function writes.
+QList<QByteArray> Messages(const QByteArray &mail)
+{
+    static const QRegularExpression start(u"(?m)^To: "_s);
+    const QString text = QString::fromLatin1(mail);
+    QList<qsizetype> starts;
+    for (QRegularExpressionMatchIterator it = start.globalMatch(text); it.hasNext();)
+        starts << it.next().capturedStart();
+    QList<QByteArray> messages;
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        messages << mail.mid(starts[i],
+                             (i + 1 < starts.size() ? starts[i + 1] : mail.size()) - starts[i]);
+    return messages;
 }
 
 // True when the scripts ran without a warning, notice or error of PHP.
@@ -368,6 +385,102 @@ TEST_F(ISForm2mailCaptchaTest, TheServiceDecidesUnlessTheFormAsksNoCaptcha)
         EXPECT_TRUE(service.requests().last().body.contains(secret))
             << service.requests().last().body.constData();
     }
+}
+
+// ---------------------------------------------------------------- limits
+
+class ISForm2mailReceiptTest : public ISForm2mailTest
+{
+protected:
+    void configure() override { site->SetUseISFormReceipt(true); }
+    // A limit of the published "common/settings.php".
+    int setting(const char *key) const
+    {
+        return PhpOutput(u"require "_s + EncodePHPLiteral(out(u"_iserv/common/settings.php"_s)) +
+                         u"; echo (int)znv_admin_setting('"_s + QLatin1String(key) + u"');"_s)
+            .toInt();
+    }
+};
+
+// Thirty posts at once, each asking a receipt for an address of the sender's choosing with a
+// subject and a text of theirs: the form must not become a relay. The site's recipient gets the
+// visitor's limit of them, each address one receipt, and a receipt holds the site's words only.
+TEST_F(ISForm2mailReceiptTest, PostsAtOnce_MailNoMoreThanTheLimits_ReceiptsHoldNoPostedText)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish();
+    const int limit = setting("f2m_visitor_limit");
+    ASSERT_GT(limit, 0);
+    ASSERT_LT(limit, 30);
+    PhpServer php(out(), dir());
+    php.setWorkers(8);
+    ASSERT_TRUE(php.start()) << php.errorString().toStdString();
+
+    const QByteArray chosen[] = {"target1@elsewhere.example", "target2@elsewhere.example",
+                                 "target3@elsewhere.example"};
+    const QList<LoopbackReply> replies = LoopbackBurst(30, [&](int i) {
+        return php.post(kScript,
+                        Fields({{"f2memail_exp", chosen[i % 3]},
+                                {"f2msubj", "Cheap offer " + QByteArray::number(i)},
+                                {"name", "Relay Sender"},
+                                {"message", "Visit http://spam.example/ today"}}),
+                        {}, 60000);
+    });
+    int sent = 0;
+    int refused = 0;
+    for (const LoopbackReply &reply : replies) {
+        sent += reply.status == 303;
+        refused += reply.status == 429;
+    }
+    EXPECT_EQ(sent, limit);
+    EXPECT_EQ(refused, 30 - limit);
+
+    const QList<QByteArray> messages = Messages(php.mail());
+    QMap<QByteArray, int> received;
+    for (const QByteArray &message : messages) {
+        const QByteArray to = Headers(message).split('\n').first().mid(4).trimmed();
+        ++received[to];
+        if (to == kOwner)
+            continue;
+        // A receipt: none of the sender's words, whatever they posted.
+        SCOPED_TRACE(message.constData());
+        for (const char *posted : {"Cheap offer", "Relay Sender", "spam.example", "Visit"})
+            EXPECT_FALSE(message.contains(posted)) << posted;
+        EXPECT_TRUE(message.contains("Subject: Your message has been received"));
+    }
+    EXPECT_EQ(received.value(kOwner), limit);
+    for (const QByteArray &address : chosen)
+        EXPECT_EQ(received.value(address), 1) << address.constData();
+    EXPECT_EQ(messages.size(), limit + 3) << php.mail().constData();
+    EXPECT_EQ(submissions().size(), limit);
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
+}
+
+// Many networks posting (the visitor's limit out of the way here) still mail the site's recipient
+// no more than its own limit; the submissions beyond are kept for the view.
+TEST_F(ISForm2mailReceiptTest, RecipientLimit_KeepsTheSubmissionsBeyondUnmailed)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish();
+    const QString settings = out(u"_iserv/common/settings.php"_s);
+    QString text = QString::fromUtf8(ReadBytes(settings));
+    text.replace(QRegularExpression(u"'f2m_visitor_limit' => \\d+"_s),
+                 u"'f2m_visitor_limit' => 100"_s)
+        .replace(QRegularExpression(u"'f2m_recipient_limit' => \\d+"_s),
+                 u"'f2m_recipient_limit' => 3"_s);
+    WriteBytes(settings, text.toUtf8());
+    ASSERT_EQ(setting("f2m_recipient_limit"), 3);
+    PhpServer php(out(), dir());
+    ASSERT_TRUE(php.start()) << php.errorString().toStdString();
+    for (int i = 0; i < 5; ++i) {
+        const LoopbackReply reply = php.post(kScript, Fields({{"f2memail_exp", {}}}));
+        EXPECT_EQ(reply.status, 303) << reply.body.constData() << php.log().constData();
+    }
+    EXPECT_EQ(Messages(php.mail()).size(), 3) << php.mail().constData();
+    EXPECT_EQ(submissions().size(), 5);
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
 }
 
 // ---------------------------------------------------------------- uploads and storage

@@ -8,6 +8,7 @@
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
+#include "support/LoopbackBurst.h"
 #include "support/NodeScript.h"
 #include "support/PageRun.h"
 #include "support/PhpServer.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -85,6 +87,18 @@ QString Link(const QString &address, const QString &action, qint64 expiry, const
     query.addQueryItem(u"x"_s, QString::number(expiry));
     query.addQueryItem(u"t"_s, token);
     return u"/_iserv/mailinglist/mlconfirm.php?"_s + query.toString(QUrl::FullyEncoded);
+}
+
+// The recipients of the captured messages, one a message (the "To:" line the mail function
+// writes first).
+QStringList Recipients(const QByteArray &mail)
+{
+    static const QRegularExpression to(u"(?m)^To: (.*)$"_s);
+    QStringList recipients;
+    for (QRegularExpressionMatchIterator it = to.globalMatch(QString::fromUtf8(mail));
+         it.hasNext();)
+        recipients << it.next().captured(1).trimmed();
+    return recipients;
 }
 
 bool Quiet(const PhpServer &php)
@@ -403,6 +417,55 @@ TEST_F(ISMailingListServerTest, Links_OnlyTheirOwnAddressActionAndTimeAreTaken)
               Assigned(script(u"mlconfirm.php"_s), u"ml_url_subscribed"_s));
     EXPECT_EQ(records(), QStringList{u"ada@example.com.sub"_s});
     EXPECT_TRUE(Quiet(php)) << php.log().constData();
+}
+
+// ---------------------------------------------------------------- limits
+
+// Requests sent at once must not mail an address again and again, nor one network mail address
+// after address: one confirmation an address, and the network's limit.
+TEST_F(ISMailingListServerTest, RequestsAtOnce_OneMailAnAddress_AndTheVisitorsLimit)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    open();
+    const struct
+    {
+        const char *what;
+        int requests;
+        bool sameAddress;
+    } cases[] = {{"one address", 20, true}, {"an address each", 30, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        publish();
+        const QString request = script(u"mailinglist.php"_s);
+        const int limit =
+            PhpOutput(u"require "_s + EncodePHPLiteral(out(u"_iserv/common/settings.php"_s)) +
+                      u"; echo (int)znv_admin_setting('ml_visitor_limit');"_s)
+                .toInt();
+        ASSERT_GT(limit, 1);
+        ASSERT_LT(limit, c.requests);
+        PhpServer php(out(), dir() + u"/php-"_s + QString::number(c.requests));
+        QDir().mkpath(dir() + u"/php-"_s + QString::number(c.requests));
+        php.setWorkers(8);
+        ASSERT_TRUE(php.start()) << php.errorString().toStdString();
+        const QList<LoopbackReply> replies = LoopbackBurst(c.requests, [&](int i) {
+            const QByteArray address = c.sameAddress
+                                           ? QByteArray("ada@example.com")
+                                           : "ada" + QByteArray::number(i) + "@example.com";
+            return php.post(kRequest, {{"mlemail", address}, {"mlconfaction", "sub"}}, {}, 60000);
+        });
+        const int mails = c.sameAddress ? 1 : limit;
+        int ok = 0;
+        for (const LoopbackReply &reply : replies) {
+            EXPECT_EQ(reply.status, 303);
+            ok += Target(reply) == Assigned(request, u"ml_url_ok"_s);
+        }
+        EXPECT_EQ(ok, mails);
+        const QStringList recipients = Recipients(php.mail());
+        EXPECT_EQ(recipients.size(), mails) << recipients.join(u' ').toStdString();
+        EXPECT_EQ(QSet<QString>(recipients.begin(), recipients.end()).size(), recipients.size());
+        EXPECT_TRUE(Quiet(php)) << php.log().constData();
+    }
 }
 
 // ---------------------------------------------------------------- the page's check

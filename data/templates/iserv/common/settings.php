@@ -1,6 +1,7 @@
 <?php
-// The administration page's own settings. A host's owner may change them here; the
-// publication writes this file anew, so lasting changes belong in the program's template.
+// The settings of the administration page and of the limits the visitors' services keep. A
+// host's owner may change them here; the publication writes this file anew, so lasting changes
+// belong in the program's template.
 // Nothing to show on its own.
 if( isset( $_SERVER['SCRIPT_FILENAME'] ) && realpath( (string)$_SERVER['SCRIPT_FILENAME'] ) === realpath( __FILE__ ) ) {
 	http_response_code( 403 );
@@ -21,6 +22,21 @@ if( !defined( 'ZNV_ADMIN_SETTINGS' ) ) {
 		'lock_time' => 900,
 		// A session unused for this many seconds is logged out.
 		'idle_time' => 1800,
+		// Form to mail: the submissions one visitor's network may send within f2m_visitor_window
+		// seconds (more are refused, nothing kept)...
+		'f2m_visitor_limit' => 10,
+		'f2m_visitor_window' => 3600,
+		// ...the mails one of the site's recipients receives within f2m_recipient_window seconds
+		// (more submissions are kept for the view, unmailed)...
+		'f2m_recipient_limit' => 50,
+		'f2m_recipient_window' => 3600,
+		// ...and one receipt at most to a visitor's address within this many seconds.
+		'f2m_receipt_window' => 86400,
+		// Mailing list: one confirmation mail at most to an address within ml_address_window
+		// seconds, and the requests one visitor's network may send within ml_visitor_window.
+		'ml_address_window' => 3600,
+		'ml_visitor_limit' => 10,
+		'ml_visitor_window' => 3600,
 		// The time zone of the dates the views show ("Europe/Paris"); empty keeps the host's own
 		// and, when the host names none, UTC.
 		'time_zone' => '',

@@ -5,9 +5,15 @@
 // form's page.
 require_once __DIR__ . '/../common/com.php';
 require_once __DIR__ . '/../common/mails.php';
+require_once __DIR__ . '/../common/settings.php';
 
-// Whether the visitor receives a copy of what was sent.
+// Whether the visitor receives a receipt of the submission.
 $f2m_receipt = '%F2M_RECEIPT%';
+
+// The receipt says only that the site received a message: it never repeats what was posted, so
+// that nobody can use the form to mail a text of their own to an address of their choosing.
+define( 'F2M_RECEIPT_SUBJECT', 'Your message has been received' );
+define( 'F2M_RECEIPT_TEXT', "Thank you: your message has been received.\r\n\r\nThis receipt was sent automatically; there is no need to answer it.\r\n" );
 
 // The most a request may bring: fields, their values, files.
 define( 'F2M_MAX_FIELDS', 100 );
@@ -206,6 +212,17 @@ $uploads = f2m_uploads();
 if( is_string( $uploads ) )
 	f2m_fail( 400, $uploads );
 
+// A visitor's network sends a few submissions within the window; more are refused before
+// anything is kept or mailed, so that the form floods neither the recipients nor the host.
+$f2m_counted = znv_rate_take( 'form2mail', 'visitors.json', znv_visitor_net(),
+	(int)znv_admin_setting( 'f2m_visitor_limit' ), (int)znv_admin_setting( 'f2m_visitor_window' ) );
+if( $f2m_counted === false ) {
+	header( 'Retry-After: ' . max( 1, (int)znv_admin_setting( 'f2m_visitor_window' ) ) );
+	f2m_fail( 429, 'Too many messages were sent from your connection. Please try again later.' );
+}
+if( $f2m_counted !== true )
+	f2m_fail( 500, 'The form could not be saved.' );
+
 // The submission is kept first, under names of its own, so that a mail that fails loses nothing.
 $folder = f2m_data_folder();
 if( $folder === false )
@@ -249,10 +266,17 @@ if( $visitor !== '' ) {
 	$options['replyto'] = $visitor;
 	$options['replyto_name'] = $name;
 }
-$error = znv_mail_send( array( $recipient ), $subject, $text, $options );
-if( $error !== '' )
-	f2m_fail( 500, 'The form could not be sent.' );
-if( $f2m_receipt === true && $visitor !== '' )
-	znv_mail_send( array( $visitor ), $subject, znv_mail_body( 'We have received your message:', $fields ) );
+// A recipient receives so many mails within the window, however many networks post; the
+// submissions beyond stay kept for the administration's view.
+if( znv_rate_take( 'form2mail', 'recipients.json', strtolower( $recipient ),
+	(int)znv_admin_setting( 'f2m_recipient_limit' ), (int)znv_admin_setting( 'f2m_recipient_window' ) ) === true ) {
+	$error = znv_mail_send( array( $recipient ), $subject, $text, $options );
+	if( $error !== '' )
+		f2m_fail( 500, 'The form could not be sent.' );
+}
+// One receipt to an address within the window, with the site's own text alone.
+if( $f2m_receipt === true && $visitor !== ''
+	&& znv_rate_take( 'form2mail', 'receipts.json', strtolower( $visitor ), 1, (int)znv_admin_setting( 'f2m_receipt_window' ) ) === true )
+	znv_mail_send( array( $visitor ), F2M_RECEIPT_SUBJECT, F2M_RECEIPT_TEXT );
 
 header( 'Location: ' . $returnUrl, true, 303 );

@@ -6,6 +6,7 @@
 // address or kept beyond its time.
 require_once __DIR__ . '/../common/com.php';
 require_once __DIR__ . '/../common/mails.php';
+require_once __DIR__ . '/../common/settings.php';
 
 $ml_site_uid = '%MD5_UID%';
 // Message pages, relative to the site's root.
@@ -47,6 +48,14 @@ $ml_suffix = substr( basename( __FILE__, '.php' ), strlen( 'mailinglist' ) );
 $ml_folder = ml_folder_url( $ml_site_href );
 if( $ml_folder === '' || !preg_match( '/^[A-Za-z0-9_-]*$/', $ml_suffix ) )
 	znv_ml_redirect( $ml_url_ko );
+// A visitor's network asks for a few confirmations within the window, and an address receives one
+// of each kind within its window however many ask: the list floods neither the host nor a
+// mailbox. The counts keep digests, never the addresses.
+$ml_once = $ml_action . ':' . $ml_address;
+if( znv_rate_take( 'mailinglist', 'visitors.json', znv_visitor_net(),
+		(int)znv_admin_setting( 'ml_visitor_limit' ), (int)znv_admin_setting( 'ml_visitor_window' ) ) !== true
+	|| znv_rate_take( 'mailinglist', 'addresses.json', $ml_once, 1, (int)znv_admin_setting( 'ml_address_window' ) ) !== true )
+	znv_ml_redirect( $ml_url_ko );
 $ml_expires = time() + ML_LINK_LIFETIME;
 $ml_link = $ml_folder . 'mlconfirm' . $ml_suffix . '.php?' . http_build_query( array(
 	'e' => $ml_address,
@@ -60,4 +69,7 @@ $ml_subject = $ml_action === 'sub' ? $ml_sub_subject : $ml_unsub_subject;
 $ml_body = ( $ml_action === 'sub' ? $ml_sub_text : $ml_unsub_text ) . '<br><br><a href="'
 	. znv_h( $ml_link ) . '">' . znv_h( $ml_link ) . '</a>';
 $ml_failure = znv_mail_send( $ml_address, $ml_subject, $ml_body, array( 'html' => true ) );
+// A mail that did not leave may be asked for again at once.
+if( $ml_failure !== '' )
+	znv_rate_clear( 'mailinglist', 'addresses.json', $ml_once );
 znv_ml_redirect( $ml_failure === '' ? $ml_url_ok : $ml_url_ko );
