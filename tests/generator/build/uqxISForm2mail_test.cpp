@@ -12,6 +12,7 @@
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -175,8 +176,7 @@ TEST_F(ISForm2mailTest, EveryTemplateAndPublishedScriptLints)
     QDirIterator published(out(), {u"*.php"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (published.hasNext())
         files << published.next();
-    const QString sources =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + u"/../../../data/templates/iserv"_s;
+    const QString sources = TestSourceDir() + u"/../data/templates/iserv"_s;
     QDirIterator templates(sources, {u"*.php"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (templates.hasNext())
         files << templates.next();
@@ -192,6 +192,8 @@ TEST_F(ISForm2mailTest, EveryTemplateAndPublishedScriptLints)
          {"_iserv/form2mail/form2mail.php", "_iserv/form2mail/bo.php", "_iserv/common/mails.php",
           "_iserv/sendmail/sendmail.php", "_iserv/sendmail/phpmailer/PHPMailer.php"})
         EXPECT_TRUE(files.contains(out(QLatin1String(expected)))) << expected;
+    // The templates themselves are there too: a wrong folder would check none of them.
+    EXPECT_TRUE(files.contains(sources + u"/form2mail/form2mail.php"_s));
     for (const QString &file : files)
         EXPECT_EQ(PhpLintError(file), QString()) << file.toStdString();
 

@@ -14,6 +14,7 @@
 #include "support/PhpServer.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDateTime>
@@ -239,8 +240,7 @@ TEST_F(ISMailingListServerTest, EveryPlaceholderLandsAtItsPlace_AndEveryFilePars
     }
 
     // The templates as they are, and what the publication made of them.
-    const QString sources = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            u"/../../../data/templates/iserv/mailinglist/"_s;
+    const QString sources = TestSourceDir() + u"/../data/templates/iserv/mailinglist/"_s;
     QStringList php = {sources + u"mailinglist.php"_s, sources + u"mlconfirm.php"_s};
     QStringList js = {sources + u"mailinglist.js"_s};
     QDirIterator published(out(u"_iserv/mailinglist"_s), QDir::Files);

@@ -17,6 +17,7 @@
 #include "support/ServedBuild.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDateTime>
@@ -104,8 +105,7 @@ TEST_F(ISPollServerTest, TemplatesAndPublishedScriptsParse_ThePageScriptJoinsIts
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
     publish();
-    const QString sources = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            u"/../../../data/templates/iserv/poll/"_s;
+    const QString sources = TestSourceDir() + u"/../data/templates/iserv/poll/"_s;
     for (const QString &file : {sources + u"poll.php"_s, out(u"_iserv/poll/poll.php"_s)})
         EXPECT_EQ(PhpLintError(file), QString()) << file.toStdString();
     EXPECT_TRUE(ReadBytes(out(u"_iserv/poll/poll.php"_s)).contains("$polls_def = array( "));
