@@ -11,6 +11,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/SessionBrowser.h"
+#include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
@@ -191,9 +192,8 @@ protected:
         // A payment mode with a notification script of its own.
         TXMLTag *payments = site->FXMLData->FindTag(u"site.shopcart.payments"_s);
         ASSERT_NE(payments, nullptr);
-        QString paypal =
-            QString::fromUtf8(ReadBytes(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-                                        u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
+        QString paypal = QString::fromUtf8(
+            ReadBytes(TestSourceDir() + u"/../data/templates/shopcart/pm.paypal-en.xml"_s));
         paypal = paypal.mid(paypal.indexOf(u"<payment>"_s));
         const qsizetype merchant = paypal.indexOf(u"<var_name>PW_PAYPAL_MERCHANT_ID</var_name>"_s);
         const qsizetype value = paypal.indexOf(u"<value></value>"_s, merchant);
