@@ -8,15 +8,16 @@
 #include "SharedUni/sNKUtilsHTML.h"
 
 #include "support/ApacheServer.h"
-#include "support/HostileValues.h"
 #include "support/BrowserFlow.h"
 #include "support/CartFixture.h"
 #include "support/CheckoutScript.h"
 #include "support/FileBytes.h"
+#include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/ShopDataFiles.h"
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
@@ -225,7 +226,7 @@ protected:
 
     QString data(const QString &name) const
     {
-        return QString::fromUtf8(ReadBytes(out() + u"_iserv/qxsc/data/"_s + name));
+        return QString::fromUtf8(ReadHostDataFile(out() + u"_iserv/qxsc/data/"_s + name));
     }
     QStringList orderFiles() const
     {
@@ -371,7 +372,7 @@ TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagr
         EXPECT_NE(oid, u"20260101-120000-ABCD"_s);
         EXPECT_EQ(QString::number(answer[u"total"_s].toDouble(), 'f', 2), c.error);
         const QJsonObject stored =
-            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+            JsonObjectOf(ReadHostDataFile(out() + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
         EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
         EXPECT_EQ(QString::number(stored[u"order"_s].toObject()[u"total"_s].toDouble(), 'f', 2),
                   c.error);
@@ -597,8 +598,9 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     php.reset();
     QStringList paths;
-    for (const QString &name : {u"order-"_s + oid + u".txt"_s, u"orders.txt"_s,
-                                u"realtime.stock.json"_s, u"o2m-rate.json"_s, u""_s}) {
+    // The receiver's files as it stores them, behind their guard line.
+    for (const QString &name : {u"order-"_s + oid + u".txt.php"_s, u"orders.txt.php"_s,
+                                u"realtime.stock.json.php"_s, u"o2m-rate.json.php"_s, u""_s}) {
         ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists())
             << name.toStdString();
         paths << u"/_iserv/qxsc/data/"_s + name;
@@ -618,8 +620,8 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
 TEST_F(OrderServerTest, Mails_InTheOrdersLanguage)
 {
     publish(false);
-    const QJsonObject main = JsonObjectOf(PhpOutput(
-        u"echo json_encode(include '"_s + out() + u"_iserv/qxsc/texts.php');"_s));
+    const QJsonObject main = JsonObjectOf(
+        PhpOutput(u"echo json_encode(include '"_s + out() + u"_iserv/qxsc/texts.php');"_s));
     EXPECT_EQ(main[u"order"_s].toString(), u"Order number"_s);
     EXPECT_EQ(main[u"total"_s].toString(), u"Total"_s);
     EXPECT_EQ(main[u"customer_subject"_s].toString(),
@@ -697,7 +699,7 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     ASSERT_TRUE(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s).match(oid).hasMatch())
         << oid.toStdString();
     const QJsonObject stored = JsonObjectOf(
-        ReadBytes(site->FDirOutputPublish + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+        ReadHostDataFile(site->FDirOutputPublish + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
     EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
     EXPECT_EQ(stored[u"order"_s].toObject()[u"units"_s].toInt(), 2);
     const QString sent = QString::fromUtf8(server->mail());
@@ -749,8 +751,9 @@ TEST_F(OrderServerTest, CancelledOrder_GivesItsUnitsBackOnce)
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     const QString left = u"var SC_RT_STOCK = {\""_s + puid(0) + u"\":"_s;
     EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"1};"_s));
-    const QString cancel = u"require '"_s + out() + u"_iserv/common/com.php'; echo json_encode("
-                                                      u"znv_order_set_status('"_s +
+    const QString cancel = u"require '"_s + out() +
+                           u"_iserv/common/com.php'; echo json_encode("
+                           u"znv_order_set_status('"_s +
                            oid + u"', 'cancelled') !== null);"_s;
     EXPECT_EQ(PhpOutput(cancel), "true");
     EXPECT_TRUE(data(u"realtime.stock.js"_s).startsWith(left + u"4};"_s))
@@ -783,9 +786,9 @@ TEST_F(OrderServerTest, Orders_KeepTheShopsCurrency)
         publish(false, true, false, c.shop);
         const LoopbackReply reply = post(order());
         ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject stored =
-            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s +
-                                   JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
+        const QJsonObject stored = JsonObjectOf(
+            ReadHostDataFile(out() + u"_iserv/qxsc/data/order-"_s +
+                             JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
         EXPECT_EQ(stored[u"currency"_s], QJsonValue(QLatin1String(c.currency)));
         php.reset();
     }
@@ -861,7 +864,7 @@ TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
             firstOid = answer[u"oid"_s].toString();
     }
     // The coupon names the order that used it; the others are as they were.
-    const QJsonArray coupons = JsonObjectOf(ReadBytes(accountFile))[u"coupons"_s].toArray();
+    const QJsonArray coupons = JsonObjectOf(ReadHostDataFile(accountFile))[u"coupons"_s].toArray();
     ASSERT_EQ(coupons.size(), 2);
     const QJsonObject used = coupons.at(0).toObject();
     EXPECT_EQ(used[u"used"_s], QJsonValue(true));
