@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -336,6 +337,44 @@ TEST_F(ISDataFilesServerTest, Folders_NoListingWhereHtaccessIsIgnored)
                 EXPECT_FALSE(reply.body.contains(name.toUtf8())) << name.toStdString();
         }
     }
+}
+
+// The program writes and reads the data files in the form the scripts do: what the publication
+// and the restore put on the host, the scripts read, and what the scripts wrote, the backup
+// reads; a file of the scripts that goes through both ends as it began.
+TEST(ISDataFiles, TheProgramAndTheScriptsShareOneForm)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString iserv = root.filePath(u"_iserv/"_s);
+    QDir().mkpath(iserv + u"common"_s);
+    QDir().mkpath(iserv + u"qxsc/data"_s);
+    QFile::copy(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
+                    u"/../data/templates/iserv/common/flatfile.php"_s,
+                iserv + u"common/flatfile.php"_s);
+    const QString flatfile = EncodePHPLiteral(iserv + u"common/flatfile.php"_s);
+    EXPECT_EQ(PhpOutput(u"require "_s + flatfile + u"; echo ZNV_FF_GUARD;"_s), ISDataGuard());
+
+    const QString data = iserv + u"qxsc/data/"_s;
+    const QByteArray hostile = "<?php echo 'ran'; ?>\n{\"oid\":1}\n";
+    WriteBytes(data + u"orders.txt"_s, hostile);
+    WriteBytes(data + u"realtime.stock.js"_s, "var SC_RT_STOCK = {};");
+    WriteBytes(data + u"index.html"_s, "<html></html>");
+    ASSERT_TRUE(ISGuardDataFolder(data));
+    EXPECT_FALSE(QFileInfo::exists(data + u"orders.txt"_s));
+    EXPECT_EQ(ReadBytes(data + u"realtime.stock.js"_s), "var SC_RT_STOCK = {};");
+    EXPECT_EQ(ReadBytes(data + u"index.html"_s), "<html></html>");
+    EXPECT_EQ(
+        PhpOutput(u"require "_s + flatfile + u"; echo znv_ff_read( 'qxsc', 'orders.txt' );"_s),
+        hostile);
+    EXPECT_EQ(
+        PhpOutput(u"require "_s + flatfile + u"; znv_ff_append( 'qxsc', 'orders.txt', 'more' );"_s),
+        QByteArray());
+    ASSERT_TRUE(ISUnguardDataFolder(data));
+    EXPECT_EQ(ReadBytes(data + u"orders.txt"_s), hostile + "more");
+    EXPECT_FALSE(QFileInfo::exists(data + u"orders.txt.php"_s));
 }
 
 } // namespace uqxISDataFilesServer_test
