@@ -460,7 +460,8 @@ static void WriteAccessGuards(const QString &iserv, bool publish)
             name == u"qxsc"_s ? QStringList{u"realtime.stock.js"_s} : QStringList{};
         if (QFileInfo(data).isDir() && !WriteDeniedFolderGuard(data, publicFiles))
             LogEvent(u"Cannot write "_s + data + u".htaccess"_s);
-        // Form to mail names its files with random codes of its own instead.
+        // Form to mail keeps its submissions and uploads in that form itself, under names of
+        // its own; the program never carries them.
         if (publish && name != u"form2mail"_s && QFileInfo(data).isDir() &&
             !ISGuardDataFolder(data))
             LogEvent(u"Cannot guard the data files of "_s + data);

@@ -1459,7 +1459,7 @@ return {
     EXPECT_EQ(result.dialogs, QStringList({site->_LC(u"Confirm order cancel"_s)}));
     EXPECT_EQ(r[u"msg"_s].toString(), u"cancelled"_s);
     EXPECT_EQ(r[u"forms"_s].toInt(), 0);
-    EXPECT_TRUE(ReadBytes(out + u"_iserv/qxsc/data/order-20260106-093000-WAIT.txt"_s)
+    EXPECT_TRUE(ReadHostDataFile(out + u"_iserv/qxsc/data/order-20260106-093000-WAIT.txt"_s)
                     .contains("\"status\":\"cancelled\""));
 }
 
