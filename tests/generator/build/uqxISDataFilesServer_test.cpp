@@ -131,6 +131,7 @@ protected:
         GenerateISFiles(*gen, true);
         TQxCartRun run(*gen);
         QDir().mkpath(run.Folder);
+        SaveShopcartData(run);
         SaveServerCatalog(run);
         SaveIServFiles(run);
         WriteBytes(out(u"_qxsc/qxsc.realtime.js"_s), "/* applies SC_RT_STOCK */\n");
@@ -294,6 +295,11 @@ TEST_F(ISDataFilesServerTest, DataFiles_NoServerHandsThemOutWithoutHtaccess)
         EXPECT_TRUE(files.join(u'\n').contains(QLatin1String(part))) << part;
     }
     expectNoDataServed(*php, files);
+
+    // The shop's page data knows the sold product as a file, never its stored name.
+    const QByteArray pageData = php->get(u"/_qxsc/qxsc.data.js"_s).body;
+    EXPECT_TRUE(pageData.contains(puid(1).toUtf8())) << pageData.left(300).constData();
+    EXPECT_FALSE(pageData.contains("paid.bin"));
 
     // The visitor's text is kept as data, never run.
     EXPECT_TRUE(ReadHostDataFile(out(u"_iserv/blog/data/i-home.xml"_s)).contains("&lt;?php"));
