@@ -153,7 +153,8 @@ QString ApacheServer::writeConfig() const
           << (m_options.overrides ? QStringLiteral("    AllowOverride All")
                                   : QStringLiteral("    AllowOverride None\n"
                                                    "    Options Indexes FollowSymLinks"))
-          << QStringLiteral("    Require all granted") << QStringLiteral("</Directory>")
+          << QStringLiteral("    Require all granted")
+          << QStringLiteral("</Directory>")
           // Debian's main configuration refuses the server's own files everywhere.
           << (m_options.overrides ? QString()
                                   : QStringLiteral("<FilesMatch \"^\\.ht\">\n    Require all "
