@@ -62,40 +62,39 @@ struct TDownloadTables
     QString Public = u"null"_s;
 };
 
-// The files sold in the shop that the publication can deliver: products of the catalogue topics
-// whose stored file lies in the site's "_downloads" folder.
+// Every file the shop sells, whatever the order option and whatever its names: the download
+// script serves a name this table lacks as a free download, so a stored name left out would be
+// a sold file given away. A stored name the host cannot hold is listed all the same (it costs
+// nothing); only a public name that cannot stand in a header is left out, and the buyer then
+// receives the stored name.
 static TDownloadTables DownloadTables(TQxSite &site)
 {
     TDownloadTables tables;
-    const QString downloads = site.FDirData + u"_downloads/"_s;
-    if (!QFileInfo(downloads).isDir() || IsFolderEmpty(downloads) ||
-        !site.UseISDownloadFilesOrders() || !site.FTopicList)
+    if (!site.FTopicList)
         return tables;
     const bool useZip = site.ISDownloadFiles_UseZIP();
     QStringList stored;
     QStringList pairs;
     for (TQxTopic *topic : site.FTopicList->Topics()) {
-        if (topic->GetType() != QLatin1String("catalogue"))
-            continue;
         for (TXMLTag *item : topic->Item_GetAllItems()) {
             // An item without its shop values is a product, not a file.
             if (QxSettings::GetOr(item, QxElementRows::kRowItem_ProductType, u"product"_s) !=
                 QLatin1String("file"))
                 continue;
             const QString dst = QxSettings::Get(item, QxElementRows::kRowDlFile_Dst);
-            const QString fileName = QxSettings::Get(item, QxElementRows::kRowDlFile_FileName);
-            if (!IsPlainDownloadName(dst) || !IsPlainDownloadName(fileName) ||
-                !QFileInfo(downloads + dst).isFile())
+            if (dst.isEmpty() || stored.contains(EncodePHPLiteral(dst)))
                 continue;
             stored << EncodePHPLiteral(dst);
-            pairs << EncodePHPLiteral(dst) + u" => "_s +
-                         EncodePHPLiteral(PublicName(fileName, useZip));
+            const QString fileName = QxSettings::Get(item, QxElementRows::kRowDlFile_FileName);
+            if (IsPlainDownloadName(fileName))
+                pairs << EncodePHPLiteral(dst) + u" => "_s +
+                             EncodePHPLiteral(PublicName(fileName, useZip));
         }
     }
-    if (!stored.isEmpty()) {
+    if (!stored.isEmpty())
         tables.Stored = u"array("_s + stored.join(u',') + u')';
+    if (!pairs.isEmpty())
         tables.Public = u"array("_s + pairs.join(u',') + u')';
-    }
     return tables;
 }
 

@@ -26,8 +26,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <exception>
 #include <stdexcept>
@@ -274,6 +276,163 @@ QString ISConfigText(TQxSite &site, const QString &phpCapToken)
     return text;
 }
 
+// ---------------------------------------------------------------- data files
+
+QByteArray ISDataGuard()
+{
+    return QByteArrayLiteral("<?php exit; __halt_compiler();\n");
+}
+
+QByteArray ISGuardedData(const QByteArray &text)
+{
+    // An empty text stays an empty file, as the scripts write it.
+    return text.isEmpty() ? text : ISDataGuard() + text;
+}
+
+QByteArray ISUnguardedData(const QByteArray &stored)
+{
+    return stored.startsWith(ISDataGuard()) ? stored.mid(ISDataGuard().size()) : stored;
+}
+
+bool ISIsPublicDataFile(const QString &fileName)
+{
+    return fileName == u"realtime.stock.js"_s;
+}
+
+static bool WriteDataBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        LogEvent(u"Cannot write "_s + fileName);
+        return false;
+    }
+    return true;
+}
+
+static QByteArray ReadDataBytes(const QString &fileName, bool &ok)
+{
+    QFile file(fileName);
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+bool ISGuardDataFolder(const QString &folder)
+{
+    bool result = true;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (name.endsWith(u".php"_s, Qt::CaseInsensitive) || name == u"index.html"_s ||
+            ISIsPublicDataFile(name))
+            continue;
+        bool ok = false;
+        const QByteArray text = ReadDataBytes(dir.filePath(name), ok);
+        if (!ok || !WriteDataBytes(dir.filePath(name + u".php"_s), ISGuardedData(text)) ||
+            !QFile::remove(dir.filePath(name)))
+            result = false;
+    }
+    return result;
+}
+
+bool ISUnguardDataFolder(const QString &folder)
+{
+    bool result = true;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({u"*.php"_s}, QDir::Files)) {
+        bool ok = false;
+        const QByteArray stored = ReadDataBytes(dir.filePath(name), ok);
+        // Only our own data files: a script laid there stays what it is.
+        if (!ok || (!stored.isEmpty() && !stored.startsWith(ISDataGuard())))
+            continue;
+        // An empty guarded file holds nothing yet: the plain file beside it still has the text.
+        if (stored.isEmpty() && QFileInfo::exists(dir.filePath(name.chopped(4)))) {
+            result = QFile::remove(dir.filePath(name)) && result;
+            continue;
+        }
+        if (!WriteDataBytes(dir.filePath(name.chopped(4)), ISUnguardedData(stored)) ||
+            !QFile::remove(dir.filePath(name)))
+            result = false;
+    }
+    return result;
+}
+
+QString ISDownloadStoredName(const TQxSite &site, const QString &fileName)
+{
+    return site.CounterCode(u"dlfile:"_s, fileName) + u".php"_s;
+}
+
+// Writes the guard line, then the bytes of source, into target through a temporary file.
+static bool WriteGuardedCopy(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+        out.write(ISDataGuard()) != ISDataGuard().size())
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+void ISLayDownloads(const TQxSite &site, const QString &target)
+{
+    DeleteFolder(target);
+    const QDir source(site.FDirData + u"_downloads/"_s);
+    const bool zip = site.ISDownloadFiles_UseZIP();
+    const QString packed = site.FDirData + u"_temp/download.zip"_s;
+    for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (file.size() == 0)
+            continue;
+        QDir().mkpath(target);
+        const QString out = QDir(target).filePath(ISDownloadStoredName(site, file.fileName()));
+        QString from = file.absoluteFilePath();
+        if (zip && file.suffix().toLower() != u"zip"_s) {
+            // The archive keeps the file's own name, so that the buyer unpacks what was sold.
+            QDir().mkpath(QFileInfo(packed).absolutePath());
+            QFile::remove(packed);
+            const QString error = ZipAddFile(packed, from);
+            if (!error.isEmpty()) {
+                LogEvent(u"Cannot pack "_s + from + u": "_s + error);
+                continue;
+            }
+            from = packed;
+        }
+        if (!WriteGuardedCopy(from, out))
+            LogEvent(u"Cannot copy "_s + file.absoluteFilePath());
+    }
+    QFile::remove(packed);
+    if (!QFileInfo(target).isDir())
+        return;
+    if (IsFolderEmpty(target)) {
+        DeleteFolder(target);
+        return;
+    }
+    if (!WriteDeniedFolderGuard(target))
+        LogEvent(u"Cannot write "_s + target + u".htaccess"_s);
+    WriteISGuard(target.endsWith(u'/') ? target : target + u'/', false);
+}
+
+void ISGuardFolderListings(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return;
+    QStringList folders = {folder};
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    for (const QString &path : folders) {
+        const QDir dir(path);
+        // The notes of the templates are for their authors, not for the web.
+        for (const QString &note : dir.entryList({u"*.md"_s}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(note));
+        if (!dir.exists(u"index.html"_s) && !dir.exists(u"index.php"_s))
+            WriteISGuard(dir.absolutePath() + u'/', true);
+    }
+}
+
 QString ISPhpCapToken(const QString &outputFolder)
 {
     const QString text =
@@ -283,8 +442,10 @@ QString ISPhpCapToken(const QString &outputFolder)
 }
 
 // Keeps the web server from handing out the common folder's configuration and every file a
-// service keeps in its "data" folder.
-static void WriteAccessGuards(const QString &iserv)
+// service keeps in its "data" folder. A publication's data files (the copies of the program's
+// last backup) go to the host in the guarded form the scripts write, which no server hands out
+// even where ".htaccess" is not obeyed.
+static void WriteAccessGuards(const QString &iserv, bool publish)
 {
     static const QString kConfigGuard =
         u"<Files \"config.php\">"_s + kCRLF + DeniedAccessDirectives() + kCRLF + u"</Files>"_s;
@@ -299,7 +460,13 @@ static void WriteAccessGuards(const QString &iserv)
             name == u"qxsc"_s ? QStringList{u"realtime.stock.js"_s} : QStringList{};
         if (QFileInfo(data).isDir() && !WriteDeniedFolderGuard(data, publicFiles))
             LogEvent(u"Cannot write "_s + data + u".htaccess"_s);
+        // Form to mail keeps its submissions and uploads in that form itself, under names of
+        // its own; the program never carries them.
+        if (publish && name != u"form2mail"_s && QFileInfo(data).isDir() &&
+            !ISGuardDataFolder(data))
+            LogEvent(u"Cannot guard the data files of "_s + data);
     }
+    ISGuardFolderListings(iserv);
 }
 
 // ---------------------------------------------------------------- common folder
@@ -586,7 +753,7 @@ void GenerateISFiles(TQxGenerator &gen, bool bCreateAll)
         IS_MailingListGenerateFiles(gen);
     else
         DeleteFolder(iserv + u"mailinglist/"_s);
-    WriteAccessGuards(iserv);
+    WriteAccessGuards(iserv, gen.Publish());
 }
 
 void TQxSite::GenerateISFiles(bool bCreateAll)

@@ -12,6 +12,7 @@
 
 #include "generator/build/uqxCartFiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,45 @@ private:
     QString FOriginal;
     TQxCartTemplate FTemplate;
 };
+
+// --- The services' data files on the host.
+
+// The scripts keep each data file of a service's "data/" folder as "<name>.php" that opens with
+// this line (common/flatfile.php): PHP ends any request for it there and compiles nothing after
+// it, so that no web server hands out the data even where ".htaccess" is not obeyed. The program
+// keeps its copies under the plain names, without the line.
+QByteArray ISDataGuard();
+// The stored form of a data file's text.
+QByteArray ISGuardedData(const QByteArray &text);
+// The text of a data file as stored on the host: without its guard line, or as it is when it has
+// none (a file of an earlier version).
+QByteArray ISUnguardedData(const QByteArray &stored);
+// The files of a data folder that pages load themselves and that stay plain on the host
+// ("realtime.stock.js" of the shop).
+bool ISIsPublicDataFile(const QString &fileName);
+// Turns every plain data file directly in folder into its guarded form "<name>.php" (the public
+// ones, "index.html" and hidden files stay as they are). False when a file could not be written;
+// a plain file goes only once its guarded form is written.
+bool ISGuardDataFolder(const QString &folder);
+// The other way: every guarded "<name>.php" directly in folder becomes the plain "<name>"
+// without its guard line (replacing a plain file of that name, which is older). Files without
+// the guard line are left alone. False when a file could not be written.
+bool ISUnguardDataFolder(const QString &folder);
+// The name a download file of the site's "_downloads/" has in the publication's "_downloads/":
+// a code of the site secret and the file's name (the download script computes the same with
+// getCtr('dlfile:', name)) and ".php", so that nobody who lacks the secret can name it, and a
+// request for it that reaches PHP ends at the guard line the file opens with.
+QString ISDownloadStoredName(const TQxSite &site, const QString &fileName);
+// Gives every folder of the tree at folder (itself included) an "index.html" where it has no
+// index, so that a server that lists folders (Apache's "Options Indexes", which ".htaccess" may
+// not turn off where it is ignored) shows none, and removes the templates' ".md" notes.
+void ISGuardFolderListings(const QString &folder);
+// Lays the site's download files (its data's "_downloads/") into target, a publication's
+// "_downloads/" made anew: each alone, zipped when the service zips them (an archive keeps its
+// file's own name inside), under its stored name behind the guard line (ISDataGuard; the
+// download script sends what follows it), with the guards against requests and listings. A
+// site without download files leaves no folder.
+void ISLayDownloads(const TQxSite &site, const QString &target);
 
 // --- The common folder's "config.php".
 

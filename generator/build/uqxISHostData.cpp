@@ -13,6 +13,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxHostTransfer.h"
+#include "generator/build/uqxISFiles.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -37,7 +38,10 @@ constexpr int kAnswerYes = 6;
 const QString CRLF = QStringLiteral("\r\n");
 
 // One kind of i-Services data: its folder on the host (below the site's folder there), its
-// folder below the output folders, the files a backup fetches, and the progress texts.
+// folder below the output folders, the files a backup fetches, and the progress texts. The
+// scripts keep each file as "<name>.php" behind a guard line (ISGuardedData), and files of
+// earlier versions under the plain names: the backup fetches both and keeps the plain form
+// here, and the restore sends the guarded form.
 struct TISDataSet
 {
     const char *Remote;
@@ -48,15 +52,15 @@ struct TISDataSet
 };
 
 const TISDataSet kISDataSets[] = {
-    {"_iserv/blog/data", "_iserv/blog/data/", "*.txt;*.xml", N_("Backuping user comments data..."),
-     N_("Restoring user comments data...")},
-    {"_iserv/poll/data", "_iserv/poll/data/", "*.txt;*.xml", N_("Backuping polls data..."),
-     N_("Restoring poll data...")},
-    {"_iserv/dlfiles/data", "_iserv/dlfiles/data/", "*.ini", N_("Backuping download files data..."),
-     N_("Restoring download files data...")},
-    {"_iserv/qxsc/data", "_iserv/qxsc/data/", "*.txt;*.html", N_("Backuping orders data..."),
-     N_("Restoring orders data...")},
-    {"_iserv/mailinglist/data", "_iserv/mailinglist/data/", "*.sub;*.unsub",
+    {"_iserv/blog/data", "_iserv/blog/data/", "*.txt;*.xml;*.txt.php;*.xml.php",
+     N_("Backuping user comments data..."), N_("Restoring user comments data...")},
+    {"_iserv/poll/data", "_iserv/poll/data/", "*.txt;*.xml;*.txt.php;*.xml.php",
+     N_("Backuping polls data..."), N_("Restoring poll data...")},
+    {"_iserv/dlfiles/data", "_iserv/dlfiles/data/", "*.ini;*.ini.php",
+     N_("Backuping download files data..."), N_("Restoring download files data...")},
+    {"_iserv/qxsc/data", "_iserv/qxsc/data/", "*.txt;*.html;*.txt.php;*.html.php",
+     N_("Backuping orders data..."), N_("Restoring orders data...")},
+    {"_iserv/mailinglist/data", "_iserv/mailinglist/data/", "*.sub;*.unsub;*.sub.php;*.unsub.php",
      N_("Updating contact list..."), nullptr},
 };
 constexpr int kMailingListDataSet = 4;
@@ -255,13 +259,28 @@ bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
         QStringList added;
         QStringList removed;
         QString removals;
+        for (int i = 0; i < int(std::size(kISDataSets)); ++i) {
+            if (i != kMailingListDataSet &&
+                !ISUnguardDataFolder(FDirOutputDesign + QLatin1String(kISDataSets[i].Local)))
+                LogEvent(QStringLiteral("i-Services backup: a fetched file could not be kept in "
+                                        "its plain form in ") +
+                         QLatin1String(kISDataSets[i].Local));
+        }
         const QStringList names = QDir(mailingList).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : names) {
-            const QString lower = name.toLower();
+            // A request the service wrote in its guarded form names its address all the same.
+            QString plain = name;
+            if (name.endsWith(QLatin1String(".php"))) {
+                const QByteArray stored = ReadFileBytes(mailingList + name);
+                if (!stored.isEmpty() && !stored.startsWith(ISDataGuard()))
+                    continue;
+                plain.chop(4);
+            }
+            const QString lower = plain.toLower();
             if (!lower.endsWith(QLatin1String(".sub")) && !lower.endsWith(QLatin1String(".unsub")))
                 continue;
             bool subscribes = false;
-            const QString address = MailingListAddress(name, subscribes);
+            const QString address = MailingListAddress(plain, subscribes);
             if (address.isEmpty()) {
                 LogEvent(QStringLiteral("i-Services backup: a mailing-list file that names no "
                                         "address was left alone: ") +
@@ -270,10 +289,12 @@ bool TQxSite::IS_BackupData(bool bShowProgressDialog, bool bShowMessageWhenEnds)
             }
             if (subscribes) {
                 ImportContact(address, address);
-                added.append(address);
+                if (!added.contains(address))
+                    added.append(address);
             } else {
                 RemoveContact(address);
-                removed.append(address);
+                if (!removed.contains(address))
+                    removed.append(address);
             }
             removals +=
                 QStringLiteral("rm ") +
@@ -383,19 +404,30 @@ bool TQxSite::IS_RestoreData(bool bShowProgressDialog, bool bShowMessageWhenEnds
             UseISForm2mailSaveOrders() && holdsAFile(kISDataSets[3]),
             false,
         };
+        // The host receives the files in the guarded form its scripts write, from a copy made
+        // for the transfer: the backup here keeps its plain files.
+        const QString staging = FDirData + QStringLiteral("_temp/restore/");
+        DeleteFolder(staging);
         QString script;
         for (int i = 0; i < int(std::size(kISDataSets)); ++i) {
             const TISDataSet &set = kISDataSets[i];
             if (!restored[i] || !set.RestoreText)
                 continue;
             // A service switched on since the backup sends its empty folder.
-            QDir().mkpath(FDirOutputDesign + QLatin1String(set.Local));
+            const QString local = FDirOutputDesign + QLatin1String(set.Local);
+            const QString sent = staging + QLatin1String(set.Local);
+            QDir().mkpath(local);
+            QDir().mkpath(sent);
+            CopyFolder(local, sent, true);
+            if (!ISGuardDataFolder(sent))
+                throw std::runtime_error(
+                    FormatText(_("Cannot write %s"), QDir::toNativeSeparators(sent)).toStdString());
             script += QStringLiteral("echo ") + _(set.RestoreText) + CRLF;
             script += QStringLiteral("synchronize remote -transfer=binary -criteria=both ") +
-                      Argument(FDirOutputDesign + QLatin1String(set.Local)) + u' ' +
-                      Argument(QLatin1String(set.Remote)) + CRLF;
+                      Argument(sent) + u' ' + Argument(QLatin1String(set.Remote)) + CRLF;
         }
         const QString error = IS_ExecFTPScript(script);
+        DeleteFolder(staging);
         if (!error.isEmpty())
             throw std::runtime_error(error.toStdString());
         result = true;

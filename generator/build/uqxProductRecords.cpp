@@ -393,7 +393,9 @@ static QString productRow(const TQxProductRecord &r)
         r.StockState,
         CartText(r.Picture),
         CartText(r.CustomerMessage),
-        CartText(r.DownloadFile),
+        // The page needs only to know that the product is a file: the name the file is stored
+        // under stays with the server's catalogue, since a request for it must bring a purchase.
+        CartText(r.DownloadFile.isEmpty() ? QString() : r.UID),
         u'[' + prices + u']',
     };
     return u'[' + fields.join(u',') + u", []],"_s;

@@ -88,6 +88,7 @@ struct TQxProductRecord
     QString StockState;
     QString Picture;
     QString CustomerMessage;
+    // The name the sold file is stored under: for the server's catalogue only, never the page's.
     QString DownloadFile;
     // From a quantity on, the unit price.
     QList<QPair<double, double>> QuantityPrices;

@@ -187,10 +187,13 @@ void GenerateHtAccess(TQxGenerator &gen)
         }
     }
 
-    if (!text.isEmpty()) {
-        const QString htaccess = site.FDirOutput + QStringLiteral(".htaccess");
-        WriteOrThrow(WriteTextFileEnc(htaccess, text, TEncoding::ANSI), htaccess);
-    }
+    // The server's own files (".htaccess", ".htpasswd") are never handed out, whatever the
+    // server's main configuration says.
+    if (!text.isEmpty() && !text.endsWith(kCRLF))
+        text += kCRLF;
+    text += HiddenServerFilesDirectives();
+    const QString htaccess = site.FDirOutput + QStringLiteral(".htaccess");
+    WriteOrThrow(WriteTextFileEnc(htaccess, text, TEncoding::ANSI), htaccess);
 }
 
 // The suffixes of the languages robots are told about: the main language, then, on a
@@ -333,6 +336,12 @@ QString DeniedAccessDirectives()
         QStringLiteral("</IfModule>"),
     }
         .join(kCRLF);
+}
+
+QString HiddenServerFilesDirectives()
+{
+    return QStringLiteral("<FilesMatch \"^\\.ht\">") + kCRLF + DeniedAccessDirectives() + kCRLF +
+           QStringLiteral("</FilesMatch>");
 }
 
 QString AllowedFileDirectives(const QString &fileName)

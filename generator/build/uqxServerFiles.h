@@ -29,6 +29,9 @@ QString VerificationFileName(const QString &stored);
 void WriteVerificationFile(TQxGenerator &gen);
 // The ".htaccess" directives that make the web server refuse every request they apply to.
 QString DeniedAccessDirectives();
+// The section of the site's ".htaccess" that refuses every request for a file whose name starts
+// with ".ht" (the server's own ".htaccess" and ".htpasswd").
+QString HiddenServerFilesDirectives();
 // The ".htaccess" section that lets the web server hand out one file of a denied folder.
 QString AllowedFileDirectives(const QString &fileName);
 // Writes ".htaccess" into folder so that the web server refuses every request for its files,

@@ -140,30 +140,6 @@ void CheckChosenFolder(const QString &folder)
                 .toStdString());
 }
 
-// Packs or copies each download file alone into the output's "_downloads/".
-void ZipDownloads(const TQxSite &site)
-{
-    const QString target = site.FDirOutput + kDownloads;
-    DeleteFolder(target);
-    const QDir source(site.FDirData + kDownloads);
-    for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        ProcessMessages();
-        QDir().mkpath(target);
-        const QString out = target + file.fileName();
-        if (file.suffix().toLower() == QLatin1String("zip")) {
-            QFile::remove(out);
-            if (!QFile::copy(file.absoluteFilePath(), out))
-                LogEvent(QStringLiteral("Cannot copy ") + file.absoluteFilePath());
-            continue;
-        }
-        // The archive keeps the file's own name, so that the page links stay valid.
-        const QString error = ZipAddFile(out, file.absoluteFilePath());
-        if (!error.isEmpty())
-            LogEvent(QStringLiteral("Cannot pack ") + file.absoluteFilePath() +
-                     QStringLiteral(": ") + error);
-    }
-}
-
 // The site's download files in a publication: plain or zipped, guarded from direct requests.
 void UpdateDownloads(TQxGenerator &gen)
 {
@@ -173,17 +149,9 @@ void UpdateDownloads(TQxGenerator &gen)
         return;
     CopyFolder(site.FDirOutputDesign + QStringLiteral("_iserv/dlfiles/data"),
                site.FDirOutput + QStringLiteral("_iserv/dlfiles/data"), true);
-    if (site.ISDownloadFiles_UseZIP())
-        ZipDownloads(site);
-    else
-        CopyFolder(site.FDirData + kDownloads, target, true);
-    if (IsFolderEmpty(target)) {
-        DeleteFolder(target);
-        if (IsFolderEmpty(site.FDirData + kDownloads))
-            DeleteFolder(site.FDirData + kDownloads);
-    } else if (!WriteDeniedFolderGuard(target)) {
-        LogEvent(QStringLiteral("Cannot write ") + target + QStringLiteral(".htaccess"));
-    }
+    ISLayDownloads(site, target);
+    if (!QFileInfo(target).isDir() && IsFolderEmpty(site.FDirData + kDownloads))
+        DeleteFolder(site.FDirData + kDownloads);
 }
 
 void WritePrintStyleSheet(const TQxSite &site)
@@ -218,8 +186,15 @@ void UpdateAssets(TQxGenerator &gen, TNKProgress &progress)
 
     // Pages of earlier builds never survive: only those generated now are there at the end.
     DeleteFiles(site.FDirOutput + QStringLiteral("*.*"));
-    if (!WriteTextFileEnc(site.FDirOutput + QLatin1String(kBuildMarkerFileName),
-                          QStringLiteral("Zanvo site build\r\n"), TEncoding::UTF8))
+    // Only a folder the user chose needs the marker (the site's own output folders are the
+    // program's); a publication would put it on the web host.
+    const bool ownFolder = site.FDirOutput == site.FDirOutputPublish ||
+                           site.FDirOutput == site.FDirOutputPreview ||
+                           site.FDirOutput == site.FDirOutputDesign;
+    if (ownFolder)
+        DeleteFileSafe(site.FDirOutput + QLatin1String(kBuildMarkerFileName));
+    else if (!WriteTextFileEnc(site.FDirOutput + QLatin1String(kBuildMarkerFileName),
+                               QStringLiteral("Zanvo site build\r\n"), TEncoding::UTF8))
         LogEvent(QStringLiteral("Cannot write the build marker into ") + site.FDirOutput);
 
     for (const char *folder : {"_fields", "_media", "_scripts", "_iserv/blog/data", "_fonts"})
@@ -342,6 +317,12 @@ void CloseBuild(TQxGenerator &gen, TNKProgress &progress, TPhaseClock &clock)
         }
         // The style sources of the design folder have no use on a web server.
         DeleteFolder(site.FDirOutput + QStringLiteral("_scripts/css"));
+        // No folder of the scripts may be listed by a server that ignores ".htaccess", and the
+        // templates' notes stay at home.
+        if (!gen.Design()) {
+            ISGuardFolderListings(site.FDirOutput + QStringLiteral("_iserv/"));
+            ISGuardFolderListings(site.FDirOutput + QStringLiteral("_scripts/"));
+        }
         clock.Done(QStringLiteral("closing"));
         if (!gen.Design() && site.UseProgressiveJPEG()) {
             const QString label = _("Use \"Progressive JPEG\" image format");

@@ -26,8 +26,9 @@ struct TQxSiteBuildReport
     std::vector<TPhase> Phases;
 };
 
-// The file every build writes into its output folder. A chosen folder that is not empty and
-// lacks it is not a former build: the build refuses it rather than delete the files there.
+// The file a build writes into an output folder the user chose (never into the site's own
+// output folders, which a publication puts on the web host). A chosen folder that is not empty
+// and lacks it is not a former build: the build refuses it rather than delete the files there.
 inline constexpr const char *kBuildMarkerFileName = ".zanvo-build";
 
 // Where the program's own preview server answers ("http://127.0.0.1:port"), so that the preview

@@ -227,7 +227,7 @@ final class ComTest extends TestCase
 		$list = '{"oid":"20260101-000000-ZZZZ","status":"paid"}' . "\n" . '{"oid":"20260101-120000-ABCD","status":"received"}' . "\n";
 		file_put_contents( "$dir/orders.txt", $list );
 		$stored = function() use ( $dir ) {
-			return json_decode( (string)file_get_contents( "$dir/order-20260101-120000-ABCD.txt" ), true );
+			return json_decode( (string)znv_ff_read( 'qxsc', 'order-20260101-120000-ABCD.txt' ), true );
 		};
 		$refused = array(
 			'a status not in the list' => array( '20260101-120000-ABCD', 'lost', null ),
@@ -239,8 +239,8 @@ final class ComTest extends TestCase
 			$this->assertNull( znv_order_set_status( $case[0], $case[1], $case[2] ), $what );
 			$this->assertSame( 'received', $stored()['status'], $what );
 		}
-		$this->assertFileDoesNotExist( "$dir/order-20990101-000000-NONE.txt" );
-		$this->assertSame( $list, file_get_contents( "$dir/orders.txt" ) );
+		$this->assertFalse( znv_ff_read( 'qxsc', 'order-20990101-000000-NONE.txt' ) );
+		$this->assertSame( $list, znv_ff_read( 'qxsc', 'orders.txt' ) );
 
 		$seen = null;
 		$written = znv_order_set_status( '20260101-120000-ABCD', 'shipped', function( $order ) use ( &$seen ) {
@@ -253,7 +253,7 @@ final class ComTest extends TestCase
 		$this->assertEqualsWithDelta( time(), $stored()['status_time'], 5 );
 		$this->assertSame( 'a@example.com', $stored()['email'] );
 		$this->assertSame( '{"oid":"20260101-000000-ZZZZ","status":"paid"}' . "\n" . '{"oid":"20260101-120000-ABCD","status":"shipped"}' . "\n",
-			file_get_contents( "$dir/orders.txt" ) );
+			znv_ff_read( 'qxsc', 'orders.txt' ) );
 	}
 
 	public function testTheVisitorsNetworkIsItsAddressOrItsIpv6Slash64(): void {

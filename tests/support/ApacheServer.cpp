@@ -20,8 +20,10 @@ static const char *const kModules[][2] = {
     {"mime_module", "mod_mime.so"},
     {"rewrite_module", "mod_rewrite.so"},
     {"alias_module", "mod_alias.so"},
+    {"autoindex_module", "mod_autoindex.so"},
 };
 static const char kModuleFolder[] = "/usr/lib/apache2/modules/";
+static const char kPhpModule[] = "libphp8.2.so";
 
 bool ApacheServer::available()
 {
@@ -29,9 +31,16 @@ bool ApacheServer::available()
            QFileInfo::exists(QLatin1String(kModuleFolder) + QLatin1String("mod_mpm_prefork.so"));
 }
 
-ApacheServer::ApacheServer(const QString &root, const QString &workFolder)
+bool ApacheServer::phpAvailable()
+{
+    return available() &&
+           QFileInfo::exists(QLatin1String(kModuleFolder) + QLatin1String(kPhpModule));
+}
+
+ApacheServer::ApacheServer(const QString &root, const QString &workFolder, ApacheOptions options)
     : m_root(QDir(root).absolutePath())
     , m_work(QDir(workFolder).absolutePath() + QStringLiteral("/apache"))
+    , m_options(options)
 {}
 
 ApacheServer::~ApacheServer()
@@ -115,6 +124,14 @@ QString ApacheServer::writeConfig() const
         lines << QStringLiteral("LoadModule %1 %2%3")
                      .arg(QLatin1String(module[0]), QLatin1String(kModuleFolder),
                           QLatin1String(module[1]));
+    if (m_options.php) {
+        // As Debian's "php8.2.conf" hands them to PHP.
+        lines << QStringLiteral("LoadModule php_module ") + QLatin1String(kModuleFolder) +
+                     QLatin1String(kPhpModule)
+              << QStringLiteral("<FilesMatch \".+\\.ph(ar|p|tml)$\">")
+              << QStringLiteral("    SetHandler application/x-httpd-php")
+              << QStringLiteral("</FilesMatch>");
+    }
     if (geteuid() == 0) {
         // The server refuses to serve as root; it takes this user once it has bound its port.
         const bool webUser = getpwnam("www-data") && getgrnam("www-data");
@@ -133,8 +150,18 @@ QString ApacheServer::writeConfig() const
                  Quoted(QFileInfo::exists(types) ? types : m_work + QStringLiteral("/mime.types"))
           << QStringLiteral("DocumentRoot ") + Quoted(m_root)
           << QStringLiteral("<Directory ") + Quoted(m_root) + u'>'
-          << QStringLiteral("    AllowOverride All") << QStringLiteral("    Require all granted")
-          << QStringLiteral("</Directory>") << QStringLiteral("DirectoryIndex index.html")
+          << (m_options.overrides ? QStringLiteral("    AllowOverride All")
+                                  : QStringLiteral("    AllowOverride None\n"
+                                                   "    Options Indexes FollowSymLinks"))
+          << QStringLiteral("    Require all granted")
+          << QStringLiteral("</Directory>")
+          // Debian's main configuration refuses the server's own files everywhere.
+          << (m_options.overrides ? QString()
+                                  : QStringLiteral("<FilesMatch \"^\\.ht\">\n    Require all "
+                                                   "denied\n</FilesMatch>"))
+          << (m_options.overrides ? QStringLiteral("DirectoryIndex index.html")
+                                  : QStringLiteral("DirectoryIndex index.html index.cgi index.pl "
+                                                   "index.php index.xhtml index.htm"))
           << QString();
     return lines.join(u'\n');
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 IServSiteTest::~IServSiteTest() = default;
 
@@ -50,11 +51,8 @@ void IServSiteTest::generateIServ(const QString &mode, const QString &folder)
 void IServSiteTest::layDownloads(const QString &folder)
 {
     const QString target = QDir(folder).filePath(QStringLiteral("_downloads")) + u'/';
-    QDir(target).removeRecursively();
-    QDir().mkpath(target);
-    for (const QString &name : QDir(siteDownloads()).entryList(QDir::Files))
-        QFile::copy(siteDownloads() + name, target + name);
-    ASSERT_TRUE(WriteDeniedFolderGuard(target));
+    ISLayDownloads(*site, target);
+    ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral(".htaccess")));
 }
 
 QString IServSiteTest::siteDownloads() const

@@ -33,7 +33,8 @@ public:
     // common folder with its configuration, and each service's own scripts.
     void generateIServ(const QString &mode, const QString &folder);
     // Lays the site's downloads into the publication in folder as a build does: the files of
-    // siteDownloads() copied into its "_downloads/", made anew, and the folder guarded.
+    // siteDownloads() copied into its "_downloads/", made anew, each under its stored name
+    // (ISDownloadStoredName), and the folder guarded.
     void layDownloads(const QString &folder);
     // The site's own downloads folder, "Data/_downloads/" of the site folder. A product's file
     // must lie there before the site opens: opening forgets the products whose files are missing.

@@ -470,7 +470,7 @@ TEST_F(AccountsServerTest, Accounts_CreateConfirmLogInAndRefusals)
     ASSERT_EQ(links.size(), 1) << server->mail().toStdString();
     // The stored account keeps a bcrypt hash, never the password.
     const QString stored = QString::fromUtf8(ReadBytes(
-        QDir(out(u"_iserv/accounts/data"_s)).entryInfoList({u"u-*.json"_s}).value(0).filePath()));
+        QDir(out(u"_iserv/accounts/data"_s)).entryInfoList({u"u-*.json*"_s}).value(0).filePath()));
     EXPECT_TRUE(stored.contains(u"$2y$"_s)) << stored.toStdString();
     EXPECT_FALSE(stored.contains(u"ann's password"_s));
     EXPECT_EQ(
@@ -879,9 +879,9 @@ TEST_F(AccountsServerTest, Apache_DataFolderDenied)
     const QString id = php(u"znv_acc_id( 'gus@example.com' )"_s);
     server.reset();
     EXPECT_TRUE(ApacheRefuses(out(), filePath(u"apache"_s),
-                              {u"/_iserv/accounts/data/u-"_s + id + u".json"_s,
-                               u"/_iserv/accounts/data/logins.json"_s, u"/_iserv/accounts/data/"_s,
-                               u"/_iserv/accounts/data/.htaccess"_s}));
+                              {u"/_iserv/accounts/data/u-"_s + id + u".json.php"_s,
+                               u"/_iserv/accounts/data/logins.json.php"_s,
+                               u"/_iserv/accounts/data/"_s, u"/_iserv/accounts/data/.htaccess"_s}));
 }
 
 // ---------------------------------------------------------------- browser
@@ -1174,7 +1174,7 @@ TEST_F(AccountsServerTest, Profile_PasswordChangeEndsTheOtherSessions)
         EXPECT_TRUE(c.page().contains(u"value=\"logout\""_s));
     }
     EXPECT_FALSE(other.page().contains(u"value=\"logout\""_s));
-    const QString stored = QString::fromUtf8(ReadBytes(out(
+    const QString stored = QString::fromUtf8(ReadHostDataFile(out(
         u"_iserv/accounts/data/u-"_s + php(u"znv_acc_id( 'kim@example.com' )"_s) + u".json"_s)));
     EXPECT_TRUE(stored.contains(u"$2y$"_s));
     EXPECT_FALSE(stored.contains(u"kim new password"_s));
@@ -1249,9 +1249,10 @@ TEST_F(AccountsServerTest, Profile_EmailMovesTheAccountByTheLinkMailedToTheNewAd
         Customer::outcome(c.get(kPage + QString(links[0]).replace(u"acc_t="_s, u"acc_t=0"_s))),
         u"token"_s);
     EXPECT_EQ(Customer::outcome(c.get(kPage + links[0])), u"emailchanged"_s);
-    EXPECT_FALSE(QFileInfo::exists(out(u"_iserv/accounts/data/u-"_s + oldId + u".json"_s)));
+    EXPECT_FALSE(HostDataFileExists(out(u"_iserv/accounts/data/u-"_s + oldId + u".json"_s)));
     const QJsonObject moved =
-        QJsonDocument::fromJson(ReadBytes(out(u"_iserv/accounts/data/u-"_s + newId + u".json"_s)))
+        QJsonDocument::fromJson(
+            ReadHostDataFile(out(u"_iserv/accounts/data/u-"_s + newId + u".json"_s)))
             .object();
     EXPECT_EQ(moved[u"email"_s].toString(), u"lee.new@example.com"_s);
     EXPECT_EQ(moved[u"firstname"_s].toString(), u"Ann"_s);
@@ -1276,7 +1277,9 @@ TEST_F(AccountsServerTest, Profile_EmailMovesTheAccountByTheLinkMailedToTheNewAd
     EXPECT_EQ(Customer::outcome(fresh.get(kPage + late[0])), u"failed"_s);
     EXPECT_EQ(php(u"znv_acc_load( '"_s + newId + u"' )['email']"_s), u"lee.new@example.com"_s);
     EXPECT_EQ(php(u"znv_acc_load( znv_acc_id( 'late@example.com' ) )['firstname']"_s), u"Ann"_s);
-    EXPECT_EQ(QDir(out(u"_iserv/accounts/data"_s)).entryList({u"u-*.json"_s}).size(), 3);
+    EXPECT_EQ(
+        QDir(out(u"_iserv/accounts/data"_s)).entryList({u"u-*.json"_s, u"u-*.json.php"_s}).size(),
+        3);
 }
 
 // The customer cancels an order still waiting for its payment and confirms the receipt of one
@@ -1301,15 +1304,15 @@ TEST_F(AccountsServerTest, Orders_CancelAndReceiptOnlyForTheirOwnFromTheAllowedS
     ASSERT_EQ(logIn(c, "kay@example.com", "kay password"), QString());
     // The summary of what the order holds, its texts escaped.
     QJsonObject held =
-        QJsonDocument::fromJson(ReadBytes(data + u"order-"_s + wait + u".txt"_s)).object();
+        QJsonDocument::fromJson(ReadHostDataFile(data + u"order-"_s + wait + u".txt"_s)).object();
     held[u"order"_s] = QJsonObject{
         {u"total"_s, 10},
         {u"lines"_s,
          QJsonArray{
              QJsonObject{{u"q"_s, 2}, {u"title"_s, u"<b>Mug</b>"_s}, {u"label"_s, u"blue"_s}},
              QJsonObject{{u"q"_s, 1}, {u"title"_s, u"Cap"_s}, {u"label"_s, u""_s}}}}};
-    WriteBytes(data + u"order-"_s + wait + u".txt"_s,
-               QJsonDocument(held).toJson(QJsonDocument::Compact));
+    WriteHostDataFile(data + u"order-"_s + wait + u".txt"_s,
+                      QJsonDocument(held).toJson(QJsonDocument::Compact));
     // Each row offers what its status allows.
     const QString page = c.page();
     EXPECT_TRUE(
@@ -1322,12 +1325,12 @@ TEST_F(AccountsServerTest, Orders_CancelAndReceiptOnlyForTheirOwnFromTheAllowedS
     EXPECT_FALSE(orderRow(page, paid).contains(u"<form"_s));
 
     const auto status = [&](const QString &oid) {
-        return QJsonDocument::fromJson(ReadBytes(data + u"order-"_s + oid + u".txt"_s))
+        return QJsonDocument::fromJson(ReadHostDataFile(data + u"order-"_s + oid + u".txt"_s))
             .object()[u"status"_s]
             .toString();
     };
     const auto listed = [&](const QString &oid) {
-        for (const QByteArray &line : ReadBytes(data + u"orders.txt"_s).split('\n')) {
+        for (const QByteArray &line : ReadHostDataFile(data + u"orders.txt"_s).split('\n')) {
             const QJsonObject entry = QJsonDocument::fromJson(line).object();
             if (entry[u"oid"_s].toString() == oid)
                 return entry[u"status"_s].toString();
@@ -1465,9 +1468,9 @@ TEST_F(AccountsServerTest, Statuses_OneListForTheOrdersViewTheStatusPageAndTheAc
     }
     // A status the list lacks shows as it is stored, escaped.
     php(u"json_encode( znv_order_set_status( '"_s + oid + u"', 'paid' ) )"_s);
-    WriteBytes(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s),
-               ReadBytes(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s))
-                   .replace("\"status\":\"paid\"", "\"status\":\"on <hold>\""));
+    WriteHostDataFile(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s),
+                      ReadHostDataFile(out(u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s))
+                          .replace("\"status\":\"paid\"", "\"status\":\"on <hold>\""));
     EXPECT_TRUE(QString::fromUtf8(server->get(statusPage).body)
                     .contains(u"class=\"so-status\">on &lt;hold&gt;<"_s));
     EXPECT_TRUE(orderRow(c.page(), oid).contains(u"<td>on &lt;hold&gt;"_s));
@@ -1493,11 +1496,11 @@ TEST_F(AccountsServerTest, LockOut_CurrentPasswordsCountApartFromTheAdministrati
                                                    {"acc_pwd", "ned new password"},
                                                    {"acc_pwd2", "ned new password"}})),
               u"locked"_s);
-    EXPECT_TRUE(ReadBytes(out(u"_iserv/accounts/data/logins.json"_s)).contains("\"until\""));
+    EXPECT_TRUE(ReadHostDataFile(out(u"_iserv/accounts/data/logins.json"_s)).contains("\"until\""));
     AdminBrowser admin(*server);
     EXPECT_EQ(admin.login(site->ISAdminLogin(), kAdminPassword).status, 303);
     EXPECT_TRUE(admin.loggedIn());
-    EXPECT_FALSE(ReadBytes(out(u"_iserv/common/data/logins.json"_s)).contains("\"until\""));
+    EXPECT_FALSE(ReadHostDataFile(out(u"_iserv/common/data/logins.json"_s)).contains("\"until\""));
 }
 
 // The actions of a logged-in customer need the session's token like every other.
@@ -1511,7 +1514,7 @@ TEST_F(AccountsServerTest, Actions_OfTheLoggedInCustomerWithoutTheTokenAnswer403
     Customer c(*server);
     makeAccount(c, u"oz@example.com"_s, u"oz password"_s);
     ASSERT_EQ(logIn(c, "oz@example.com", "oz password"), QString());
-    const QByteArray stored = ReadBytes(
+    const QByteArray stored = ReadHostDataFile(
         out(u"_iserv/accounts/data/u-"_s + php(u"znv_acc_id( 'oz@example.com' )"_s) + u".json"_s));
     const LoopbackForm form{{"acc_firstname", "X"},
                             {"acc_lastname", "Y"},
@@ -1525,10 +1528,10 @@ TEST_F(AccountsServerTest, Actions_OfTheLoggedInCustomerWithoutTheTokenAnswer403
         EXPECT_EQ(c.act(action, form, QByteArray()).status, 403);
         EXPECT_EQ(c.act(action, form, QByteArray(64, 'f')).status, 403);
     }
-    EXPECT_EQ(ReadBytes(out(u"_iserv/accounts/data/u-"_s +
-                            php(u"znv_acc_id( 'oz@example.com' )"_s) + u".json"_s)),
+    EXPECT_EQ(ReadHostDataFile(out(u"_iserv/accounts/data/u-"_s +
+                                   php(u"znv_acc_id( 'oz@example.com' )"_s) + u".json"_s)),
               stored);
-    EXPECT_TRUE(ReadBytes(out(u"_iserv/qxsc/data/order-20260501-100000-TOKN.txt"_s))
+    EXPECT_TRUE(ReadHostDataFile(out(u"_iserv/qxsc/data/order-20260501-100000-TOKN.txt"_s))
                     .contains("\"status\":\"received\""));
 }
 
@@ -1556,7 +1559,7 @@ return {
     EXPECT_EQ(result.dialogs, QStringList({site->_LC(u"Confirm order cancel"_s)}));
     EXPECT_EQ(r[u"msg"_s].toString(), u"cancelled"_s);
     EXPECT_EQ(r[u"forms"_s].toInt(), 0);
-    EXPECT_TRUE(ReadBytes(out + u"_iserv/qxsc/data/order-20260106-093000-WAIT.txt"_s)
+    EXPECT_TRUE(ReadHostDataFile(out + u"_iserv/qxsc/data/order-20260106-093000-WAIT.txt"_s)
                     .contains("\"status\":\"cancelled\""));
 }
 

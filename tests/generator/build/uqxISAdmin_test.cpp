@@ -8,6 +8,7 @@
 #include "support/FileBytes.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
+#include "support/ShopDataFiles.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
@@ -251,7 +252,7 @@ TEST_F(ISAdminTest, RepeatedFailures_LockTheAddressOutAndSlowEachFailure)
         EXPECT_FALSE(fresh.loggedIn());
     }
     // The count lives in the common data folder, with its guards, without the address itself.
-    const QByteArray record = ReadBytes(out(u"_iserv/common/data/logins.json"_s));
+    const QByteArray record = ReadHostDataFile(out(u"_iserv/common/data/logins.json"_s));
     EXPECT_TRUE(record.contains("\"until\"")) << record.constData();
     EXPECT_FALSE(record.contains("127.0.0.1"));
     EXPECT_TRUE(QFileInfo::exists(out(u"_iserv/common/data/.htaccess"_s)));

@@ -16,6 +16,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/ShopDataFiles.h"
 #include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
@@ -146,7 +147,7 @@ public:
     // A file's text, its line ends as "\n" whatever the writer chose.
     QString text(const QString &relative) const
     {
-        return QString::fromUtf8(ReadBytes(out(relative))).replace(u"\r\n"_s, u"\n"_s);
+        return QString::fromUtf8(ReadHostDataFile(out(relative))).replace(u"\r\n"_s, u"\n"_s);
     }
     QByteArray hiddenName() const { return MakeAlphaCode(8, site->UniqueID()).toUtf8(); }
     QByteArray hiddenValue() const { return MakeAlphaCode(32, site->UniqueID()).toUtf8(); }
@@ -173,7 +174,7 @@ public:
     QList<QMap<QString, QString>> stored() const
     {
         const QString file = out(u"_iserv/blog/data/i-home.xml"_s);
-        return QFileInfo(file).isFile() ? Comments(ReadBytes(file))
+        return HostDataFileExists(file) ? Comments(ReadHostDataFile(file))
                                         : QList<QMap<QString, QString>>();
     }
 };
@@ -458,7 +459,8 @@ TEST_F(ISBlogServerTest, Posting_ErrorMessagesAndTheDelayPerAddress)
     // Any other refusal carries the general message.
     EXPECT_EQ(Json(post({{"text", ""}}))[u"message"_s].toString(), u"m-not-posted"_s);
     // The delay keeps a code of the address, never the address itself.
-    const QString delays = text(u"_iserv/blog/data/posts.dat"_s);
+    const QString delays =
+        QString::fromUtf8(ReadHostDataFile(out(u"_iserv/blog/data/posts.dat"_s)));
     EXPECT_FALSE(delays.contains(u"127.0.0.1"_s));
     EXPECT_TRUE(delays.contains(QRegularExpression(u"^[0-9a-f]{64} \\d+\\n$"_s)))
         << delays.toStdString();
@@ -608,8 +610,9 @@ TEST_F(ISBlogServerTest, Apache_RefusesEveryCommentsDataFile)
     php.reset();
 
     QList<std::pair<QString, int>> answers{{u"/_iserv/blog/blog.xsl"_s, 200}};
-    for (const char *path : {"/_iserv/blog/data/i-home.xml", "/_iserv/blog/data/i-home.txt",
-                             "/_iserv/blog/data/posts.dat", "/_iserv/blog/data/index.html"}) {
+    // The data files as the scripts store them, behind their guard line.
+    for (const char *path : {"/_iserv/blog/data/i-home.xml.php", "/_iserv/blog/data/i-home.txt.php",
+                             "/_iserv/blog/data/posts.dat.php", "/_iserv/blog/data/index.html"}) {
         EXPECT_TRUE(QFileInfo(out(QLatin1String(path).mid(1))).isFile()) << path;
         answers.append({QLatin1String(path), 403});
     }

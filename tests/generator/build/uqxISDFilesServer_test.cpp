@@ -67,8 +67,9 @@ protected:
             configure(*site);
         generateIServ(u"publish"_s, out());
         ASSERT_NO_FATAL_FAILURE(layDownloads(out()));
-        WriteBytes(out(u"_downloads/free.pdf"_s), kFree);
-        QFile::remove(out(u"_downloads/gone.bin"_s));
+        WriteBytes(out(u"_downloads/"_s) + ISDownloadStoredName(*site, u"free.pdf"_s),
+                   ISGuardedData(kFree));
+        QFile::remove(out(u"_downloads/"_s) + ISDownloadStoredName(*site, u"gone.bin"_s));
     }
     // The publication lies beside the site's document, as in a site folder.
     QString out(const QString &relative = QString()) const
@@ -271,11 +272,11 @@ TEST_F(ISDFilesServerTest, Requests_OnlyListedOrPlainNamesInsideTheDownloads)
     expectDelivered(sold, kSold);
     EXPECT_EQ(sold.header("Content-Disposition"),
               "attachment; filename=\"Manual.pdf\"; filename*=UTF-8''Manual.pdf");
-    const QString record = QString::fromUtf8(ReadBytes(data(purchase(u"A17"_s, paid))));
+    const QString record = QString::fromUtf8(ReadHostDataFile(data(purchase(u"A17"_s, paid))));
     EXPECT_TRUE(record.contains(u"order=A17\n"_s)) << record.toStdString();
     EXPECT_TRUE(record.contains(u"file=paid.bin\n"_s));
     EXPECT_TRUE(record.contains(u"count=1\n"_s));
-    const QString stats = QString::fromUtf8(ReadBytes(data(u"stats.ini"_s)));
+    const QString stats = QString::fromUtf8(ReadHostDataFile(data(u"stats.ini"_s)));
     EXPECT_TRUE(stats.contains(u"free.pdf=1,"_s)) << stats.toStdString();
     EXPECT_TRUE(stats.contains(u"paid.bin=1,"_s));
 
@@ -306,6 +307,43 @@ TEST_F(ISDFilesServerTest, Requests_OnlyListedOrPlainNamesInsideTheDownloads)
     expectQuietLog();
 }
 
+// A sold file is withheld whatever the shop's order option and whatever name the buyer would
+// receive: asked for by its stored name without a purchase, it gives none of its bytes.
+TEST_F(ISDFilesServerTest, SoldFiles_WithheldWhateverTheOrderOptionAndPublicName)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    const struct
+    {
+        const char *what;
+        QString publicName;
+        bool orders;
+    } cases[] = {
+        {"order option off", u"Manual.pdf"_s, false},
+        {"empty public name", QString(), true},
+        {"public name with a folder", u"docs/Manual.pdf"_s, true},
+        {"public name with a line break", u"Man\nual.pdf"_s, true},
+        {"empty public name, order option off", QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(SiteBody(c.publicName),
+                [&c](TQxSite &s) { s.SetUseISDownloadFilesOrders(c.orders); });
+        serve();
+        for (const QString &path : {query(u"paid.bin"_s), kDl + u"?ddl=paid.bin&order=A1"_s}) {
+            const LoopbackReply reply = php->get(path);
+            EXPECT_FALSE(reply.body.contains(kSold)) << path.toStdString();
+            EXPECT_NE(reply.status, 200) << path.toStdString();
+        }
+        // The buyer's link still delivers it.
+        expectDelivered(php->get(link(u"paid.bin"_s, u"A1"_s)), kSold);
+        // Nor does the web server hand it out by a name anyone can derive.
+        for (const char *path : {"/_downloads/paid.bin", "/_downloads/"}) {
+            EXPECT_FALSE(php->get(QLatin1String(path)).body.contains(kSold)) << path;
+        }
+    }
+}
+
 TEST_F(ISDFilesServerTest, Purchases_KeepToTheDownloadLimitAndThePeriod)
 {
     if (!PhpServer::available())
@@ -320,7 +358,7 @@ TEST_F(ISDFilesServerTest, Purchases_KeepToTheDownloadLimitAndThePeriod)
     expectDelivered(php->get(link(paid, u"N1"_s)), kSold);
     expectDelivered(php->get(link(paid, u"N1"_s)), kSold);
     expectError(php->get(link(paid, u"N1"_s)), 3);
-    EXPECT_TRUE(ReadBytes(data(purchase(u"N1"_s, paid))).contains("count=2\n"));
+    EXPECT_TRUE(ReadHostDataFile(data(purchase(u"N1"_s, paid))).contains("count=2\n"));
 
     // Purchases the shop recorded earlier.
     const struct
@@ -342,7 +380,7 @@ TEST_F(ISDFilesServerTest, Purchases_KeepToTheDownloadLimitAndThePeriod)
         const LoopbackReply reply = php->get(link(paid, c.order));
         if (c.code == 0) {
             expectDelivered(reply, kSold);
-            EXPECT_TRUE(ReadBytes(data(purchase(c.order, paid)))
+            EXPECT_TRUE(ReadHostDataFile(data(purchase(c.order, paid)))
                             .contains("count=" + QByteArray::number(c.count + 1) + "\n"));
         } else {
             expectError(reply, c.code);
@@ -379,7 +417,7 @@ TEST_F(ISDFilesServerTest, HttpsSite_SendsPlainRequestsToHttpsFirst_HeadCountsNo
     EXPECT_EQ(plain.header("Location"),
               "https://127.0.0.1:" + QByteArray::number(php->port()) + path.toUtf8());
     EXPECT_TRUE(plain.body.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(data(purchase(u"H1"_s, u"paid.bin"_s))));
+    EXPECT_FALSE(HostDataFileExists(data(purchase(u"H1"_s, u"paid.bin"_s))));
 
     // Behind a proxy that ends TLS, the headers and no bytes, and the one download stays.
     const QByteArray proxied = "X-Forwarded-Proto: https\r\n";
@@ -426,22 +464,22 @@ TEST_F(ISDFilesServerTest, Views_ListPurchasesAndStatistics_ActionsOnlyWithTheTo
     const LoopbackReply forged =
         browser.post(kAdmin + u"?view=dlfiles"_s, {{"dl_action", "delete"}, {"dl_purchase", name}});
     EXPECT_EQ(forged.status, 403);
-    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_TRUE(HostDataFileExists(record));
     // A name that is not a purchase's is left alone.
     WriteBytes(data(u"keep.ini"_s), "x=1\n");
     browser.post(
         kAdmin + u"?view=dlfiles"_s,
         {{"znv_csrf", browser.token()}, {"dl_action", "delete"}, {"dl_purchase", "keep.ini"}});
-    EXPECT_TRUE(QFileInfo::exists(data(u"keep.ini"_s)));
+    EXPECT_TRUE(HostDataFileExists(data(u"keep.ini"_s)));
 
     const LoopbackReply reset = browser.post(
         kAdmin + u"?view=dlfiles"_s,
         {{"znv_csrf", browser.token()}, {"dl_action", "reset"}, {"dl_purchase", name}});
     EXPECT_EQ(reset.status, 303) << reset.body.constData();
-    EXPECT_TRUE(ReadBytes(record).contains("count=0\n"));
+    EXPECT_TRUE(ReadHostDataFile(record).contains("count=0\n"));
     browser.post(kAdmin + u"?view=dlfiles"_s,
                  {{"znv_csrf", browser.token()}, {"dl_action", "delete"}, {"dl_purchase", name}});
-    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_FALSE(HostDataFileExists(record));
 
     // The switch stops every download, and starts them again.
     browser.post(kAdmin + u"?view=dlfiles"_s,

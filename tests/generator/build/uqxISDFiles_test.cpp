@@ -189,7 +189,7 @@ TEST_F(ISDFilesTest, DownloadScript_TakesTheLimitsTheAddressAndEightErrorPages)
     EXPECT_FALSE(QFileInfo::exists(dlfile(u"bo-stats.php"_s)));
 }
 
-TEST_F(ISDFilesTest, FileTables_HoldTheSoldFilesTheFolderHas)
+TEST_F(ISDFilesTest, FileTables_HoldEverySoldFile)
 {
     if (!PhpServer::available())
         GTEST_SKIP() << PhpServer::missingMessage();
@@ -229,13 +229,14 @@ TEST_F(ISDFilesTest, FileTables_HoldTheSoldFilesTheFolderHas)
          true,
          sold,
          QJsonObject{{u"a1"_s, u"Manual.zip"_s}, {u"b2"_s, u"Tool.zip"_s}}},
+        // A file the shop sells is withheld whatever the order option.
         {"orders off",
          FileProduct(u"p1"_s, u"a1"_s, u"Manual.pdf"_s),
          {u"a1"_s},
          false,
          false,
-         null,
-         null},
+         QJsonArray{u"a1"_s},
+         QJsonObject{{u"a1"_s, u"Manual.pdf"_s}}},
         {"empty folder",
          FileProduct(u"p1"_s, u"a1"_s, u"Manual.pdf"_s),
          {},
@@ -243,7 +244,9 @@ TEST_F(ISDFilesTest, FileTables_HoldTheSoldFilesTheFolderHas)
          true,
          null,
          null},
-        {"left out",
+        // A sold file whose public name cannot stand in a header is still withheld: the buyer
+        // receives its stored name.
+        {"odd public names",
          FileProduct(u"p1"_s, u"gone"_s, u"Gone.pdf"_s) + FileProduct(u"p2"_s, u"a1"_s, QString()) +
              FileProduct(u"p3"_s, QString(), u"None.pdf"_s) +
              FileProduct(u"p4"_s, u"../b2"_s, u"Up.pdf"_s) +
@@ -252,7 +255,7 @@ TEST_F(ISDFilesTest, FileTables_HoldTheSoldFilesTheFolderHas)
          {u"a1"_s, u"b2"_s},
          false,
          true,
-         null,
+         QJsonArray{u"a1"_s, u"b2"_s},
          null},
         // Names PHP must read as they are: quotes, "$", braces and backslashes stay text.
         {"hostile names",

@@ -152,11 +152,12 @@ protected:
     // The stored submissions.
     QStringList submissions() const
     {
-        return QDir(out(u"_iserv/form2mail/data"_s)).entryList({u"f2m-*.xml"_s}, QDir::Files);
+        // Kept behind the guard line of the data files, as "<name>.php".
+        return QDir(out(u"_iserv/form2mail/data"_s)).entryList({u"f2m-*.xml.php"_s}, QDir::Files);
     }
     QStringList uploads() const
     {
-        return QDir(out(u"_iserv/form2mail/data"_s)).entryList({u"*.upload"_s}, QDir::Files);
+        return QDir(out(u"_iserv/form2mail/data"_s)).entryList({u"*.upload.php"_s}, QDir::Files);
     }
 
     std::unique_ptr<TQxSite> site;
@@ -553,9 +554,16 @@ TEST_F(ISForm2mailTest, Submission_IsKeptAsXmlAndListedEscapedByTheView)
     ASSERT_EQ(reply.status, 303) << reply.body.constData() << php.log().constData();
     const QStringList kept = submissions();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(kept.first().endsWith(u".xml"_s));
+    EXPECT_TRUE(kept.first().endsWith(u".xml.php"_s));
+    // Names nobody can guess: 128 random bits.
+    EXPECT_TRUE(QRegularExpression(u"^f2m-\\d{8}-\\d{6}-[0-9a-f]{32}\\.xml\\.php$"_s)
+                    .match(kept.first())
+                    .hasMatch())
+        << kept.first().toStdString();
 
-    const QByteArray xml = ReadBytes(out(u"_iserv/form2mail/data/"_s + kept.first()));
+    const QByteArray stored = ReadBytes(out(u"_iserv/form2mail/data/"_s + kept.first()));
+    EXPECT_TRUE(stored.startsWith(ISDataGuard()));
+    const QByteArray xml = ISUnguardedData(stored);
     QXmlStreamReader reader(xml);
     QStringList fields;
     while (!reader.atEnd()) {

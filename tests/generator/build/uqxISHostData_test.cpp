@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxHostTransfer.h"
+#include "generator/build/uqxISFiles.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 
@@ -204,15 +205,15 @@ TEST_F(ISHostDataTest, Backup_FetchesEveryDataSetAndAppliesTheMailingList)
     };
     EXPECT_EQ(host.runs.at(0).commands,
               fetch(qPrintable(FixBackupWording(_("Backuping user comments data..."))),
-                    "*.txt;*.xml", "_iserv/blog/data") +
-                  fetch(qPrintable(FixBackupWording(_("Backuping polls data..."))), "*.txt;*.xml",
-                        "_iserv/poll/data") +
+                    "*.txt;*.xml;*.txt.php;*.xml.php", "_iserv/blog/data") +
+                  fetch(qPrintable(FixBackupWording(_("Backuping polls data..."))),
+                        "*.txt;*.xml;*.txt.php;*.xml.php", "_iserv/poll/data") +
                   fetch(qPrintable(FixBackupWording(_("Backuping download files data..."))),
-                        "*.ini", "_iserv/dlfiles/data") +
-                  fetch(qPrintable(FixBackupWording(_("Backuping orders data..."))), "*.txt;*.html",
-                        "_iserv/qxsc/data") +
-                  fetch(qPrintable(_("Updating contact list...")), "*.sub;*.unsub",
-                        "_iserv/mailinglist/data"));
+                        "*.ini;*.ini.php", "_iserv/dlfiles/data") +
+                  fetch(qPrintable(FixBackupWording(_("Backuping orders data..."))),
+                        "*.txt;*.html;*.txt.php;*.html.php", "_iserv/qxsc/data") +
+                  fetch(qPrintable(_("Updating contact list...")),
+                        "*.sub;*.unsub;*.sub.php;*.unsub.php", "_iserv/mailinglist/data"));
     if (GetUILanguage() == QLatin1String("en")) {
         EXPECT_EQ(host.runs.at(0).echoes.at(0), QStringLiteral("Backing up user comments data..."));
     }
@@ -262,6 +263,44 @@ TEST_F(ISHostDataTest, Backup_FetchesEveryDataSetAndAppliesTheMailingList)
                   CRLF + CRLF +
                   _("1 former contact has unsubscribed your mailing list and was removed from "
                     "your list of contacts."));
+}
+
+// The scripts keep their files behind a guard line as "<name>.php": the backup keeps them here
+// under their plain names without it, beside the plain files of earlier versions, and a
+// guarded request of the mailing list counts as the plain one did and leaves the host by its
+// own name.
+TEST_F(ISHostDataTest, Backup_GuardedFilesArriveInTheirPlainForm)
+{
+    const QString site1 = QStringLiteral("www/site/_iserv/");
+    putOnHost(site1 + QStringLiteral("blog/data/page1.xml.php"), ISGuardedData("<comments/>"));
+    putOnHost(site1 + QStringLiteral("qxsc/data/orders.txt.php"), ISGuardedData("{\"oid\":1}\n"));
+    putOnHost(site1 + QStringLiteral("qxsc/data/order-A.txt"), "plain order");
+    putOnHost(site1 + QStringLiteral("dlfiles/data/stats.ini.php"), ISGuardedData("a=1,2\n"));
+    putOnHost(site1 + QStringLiteral("poll/data/poll1.txt.php"), QByteArray());
+    putOnHost(site1 + QStringLiteral("mailinglist/data/ann@example.com.sub.php"),
+              ISGuardedData("ann@example.com\t2026-01-01 00:00:00\n"));
+    // A file that does not open with the guard is not one of the scripts'.
+    putOnHost(site1 + QStringLiteral("qxsc/data/other.txt.php"), "<?php echo 1;");
+    auto site = openHostedSite();
+
+    EXPECT_TRUE(site->IS_BackupData(false, false));
+    const QString design = site->FDirOutputDesign + QStringLiteral("_iserv/");
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("blog/data/page1.xml")), "<comments/>");
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("qxsc/data/orders.txt")), "{\"oid\":1}\n");
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("qxsc/data/order-A.txt")), "plain order");
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("dlfiles/data/stats.ini")), "a=1,2\n");
+    EXPECT_TRUE(QFileInfo(design + QStringLiteral("poll/data/poll1.txt")).isFile());
+    for (const char *guarded : {"blog/data/page1.xml.php", "qxsc/data/orders.txt.php",
+                                "dlfiles/data/stats.ini.php", "poll/data/poll1.txt.php"})
+        EXPECT_FALSE(QFileInfo::exists(design + QLatin1String(guarded))) << guarded;
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("qxsc/data/other.txt.php")), "<?php echo 1;");
+
+    EXPECT_EQ(contactNames(*site), QStringLiteral("ann@example.com"));
+    ASSERT_EQ(host.runs.size(), 2);
+    EXPECT_EQ(host.runs.at(1).commands,
+              QStringLiteral("rm \"_iserv/mailinglist/data/ann@example.com.sub.php\"\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(
+        hostFile(site1 + QStringLiteral("mailinglist/data/ann@example.com.sub.php"))));
 }
 
 TEST_F(ISHostDataTest, Backup_UpperCaseExtensionAndCountedNotes)
@@ -368,19 +407,25 @@ TEST_F(ISHostDataTest, Restore_AsksTwiceAndSendsTheDataSetsThatApply)
     main.messageAnswers = {6, 6};
     EXPECT_TRUE(site->IS_RestoreData(true, true, true));
     ASSERT_EQ(host.runs.size(), 1);
+    // Sent from a copy in the guarded form the scripts write.
+    const QString staging = site->FDirData + QStringLiteral("_temp/restore/");
     const auto send = [&](const QString &text, const char *folder) {
         return QStringLiteral("echo ") + text + CRLF +
                QStringLiteral("synchronize remote -transfer=binary -criteria=both \"%1%2/\" "
                               "\"%2\"")
-                   .arg(design, QLatin1String(folder)) +
+                   .arg(staging, QLatin1String(folder)) +
                CRLF;
     };
     EXPECT_EQ(host.runs.at(0).commands,
               send(_("Restoring user comments data..."), "_iserv/blog/data") +
                   send(_("Restoring download files data..."), "_iserv/dlfiles/data") +
                   send(_("Restoring orders data..."), "_iserv/qxsc/data"));
-    EXPECT_EQ(ReadBytes(hostFile(QStringLiteral("www/site/_iserv/qxsc/data/orders.txt"))),
-              "orders");
+    EXPECT_EQ(ReadBytes(hostFile(QStringLiteral("www/site/_iserv/qxsc/data/orders.txt.php"))),
+              ISGuardedData("orders"));
+    EXPECT_FALSE(
+        QFileInfo::exists(hostFile(QStringLiteral("www/site/_iserv/qxsc/data/orders.txt"))));
+    EXPECT_EQ(ReadBytes(design + QStringLiteral("_iserv/qxsc/data/orders.txt")), "orders");
+    EXPECT_FALSE(QFileInfo::exists(staging));
     EXPECT_FALSE(QFileInfo::exists(hostFile(QStringLiteral("www/site/_iserv/poll/data"))));
     EXPECT_FALSE(QFileInfo::exists(hostFile(QStringLiteral("www/site/_iserv/mailinglist"))));
     EXPECT_EQ(main.progressCaptions, QStringList{_("Restoring i-Services Data")});

@@ -12,6 +12,7 @@
 #include "support/NodeScript.h"
 #include "support/PageRun.h"
 #include "support/PhpServer.h"
+#include "support/ShopDataFiles.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
@@ -154,8 +155,18 @@ protected:
     // The files the confirmations left for the program.
     QStringList records() const
     {
-        return QDir(out(u"_iserv/mailinglist/data"_s))
-            .entryList({u"*.sub"_s, u"*.unsub"_s}, QDir::Files, QDir::Name);
+        // As the scripts name them: stored behind the guard line as "<name>.php".
+        QStringList names =
+            QDir(out(u"_iserv/mailinglist/data"_s))
+                .entryList({u"*.sub.php"_s, u"*.unsub.php"_s, u"*.sub"_s, u"*.unsub"_s},
+                           QDir::Files, QDir::Name);
+        for (QString &name : names) {
+            if (name.endsWith(u".php"_s))
+                name.chop(4);
+        }
+        names.removeDuplicates();
+        names.sort();
+        return names;
     }
     // Where a reply sends the visitor, as the message-page address of a placeholder.
     static QString Target(const LoopbackReply &reply)
@@ -304,17 +315,17 @@ TEST_F(ISMailingListServerTest, SubscribeAndUnsubscribe_ConfirmedOnceThroughTheM
         // A request of the other kind not fetched yet.
         const QString other = QString::fromLatin1(s.record).section(u'.', 0, -2) +
                               (QLatin1String(s.action) == "sub"_L1 ? u".unsub"_s : u".sub"_s);
-        WriteBytes(out(u"_iserv/mailinglist/data/"_s + other), "x");
+        WriteHostDataFile(out(u"_iserv/mailinglist/data/"_s + other), "x");
         const LoopbackReply confirmed = php.get(link);
         EXPECT_EQ(confirmed.status, 303) << confirmed.body.constData();
         EXPECT_EQ(Target(confirmed), Assigned(confirm, QLatin1String(s.variable)));
         // The last word stands alone: it takes the place of the other kind.
         EXPECT_EQ(records(), QStringList{QLatin1String(s.record)});
-        EXPECT_TRUE(ReadBytes(out(u"_iserv/mailinglist/data/"_s + QLatin1String(s.record)))
+        EXPECT_TRUE(ReadHostDataFile(out(u"_iserv/mailinglist/data/"_s + QLatin1String(s.record)))
                         .startsWith(QByteArray(s.address).toLower() + '\t'));
 
         // Once fetched, the same link again is refused and records nothing.
-        QFile::remove(out(u"_iserv/mailinglist/data/"_s + QLatin1String(s.record)));
+        QFile::remove(out(u"_iserv/mailinglist/data/"_s + QLatin1String(s.record) + u".php"_s));
         const LoopbackReply again = php.get(link);
         EXPECT_EQ(Target(again), badLink);
         EXPECT_TRUE(records().isEmpty());

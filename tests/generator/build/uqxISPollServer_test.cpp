@@ -15,6 +15,7 @@
 #include "support/NodeScript.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
+#include "support/ShopDataFiles.h"
 #include "support/ShopTemplates.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
@@ -177,7 +178,7 @@ TEST_F(ISPollServerTest, Votes_CountedOncePerAddressAndBrowser)
 
     // One line per vote, the voter's address kept only as a code.
     const QString file = out(u"_iserv/poll/data/poll-5.txt"_s);
-    QByteArray votes = ReadBytes(file);
+    QByteArray votes = ReadHostDataFile(file);
     ASSERT_EQ(votes.count('\n'), 1) << votes.constData();
     EXPECT_FALSE(votes.contains("127.0.0.1"));
     const QList<QByteArray> fields = votes.trimmed().split('\t');
@@ -187,7 +188,7 @@ TEST_F(ISPollServerTest, Votes_CountedOncePerAddressAndBrowser)
     // Once the delay is over the address votes again.
     const QByteArray earlier = QByteArray::number(QDateTime::currentSecsSinceEpoch() - 3600) +
                                '\t' + fields[1] + '\t' + fields[2] + '\n';
-    WriteBytes(file, earlier);
+    WriteHostDataFile(file, earlier);
     const LoopbackReply later =
         php.post(kScript, {{"uid", "5"}, {"poll", "2"}, {"format", "json"}});
     const QJsonObject result = QJsonDocument::fromJson(later.body).object();

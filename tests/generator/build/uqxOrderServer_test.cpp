@@ -17,6 +17,7 @@
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
 #include "support/ServedScripts.h"
+#include "support/ShopDataFiles.h"
 #include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
 
@@ -226,7 +227,7 @@ protected:
 
     QString data(const QString &name) const
     {
-        return QString::fromUtf8(ReadBytes(out() + u"_iserv/qxsc/data/"_s + name));
+        return QString::fromUtf8(ReadHostDataFile(out() + u"_iserv/qxsc/data/"_s + name));
     }
     QStringList orderFiles() const
     {
@@ -372,7 +373,7 @@ TEST_F(OrderServerTest, Orders_AreWorkedOutAgainAndRefusedWhenTheCatalogueDisagr
         EXPECT_NE(oid, u"20260101-120000-ABCD"_s);
         EXPECT_EQ(QString::number(answer[u"total"_s].toDouble(), 'f', 2), c.error);
         const QJsonObject stored =
-            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+            JsonObjectOf(ReadHostDataFile(out() + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
         EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
         EXPECT_EQ(QString::number(stored[u"order"_s].toObject()[u"total"_s].toDouble(), 'f', 2),
                   c.error);
@@ -598,8 +599,9 @@ TEST_F(OrderServerTest, Apache_DeniesTheOrdersData)
     const QString oid = JsonObjectOf(taken.body)[u"oid"_s].toString();
     php.reset();
     QStringList paths;
-    for (const QString &name : {u"order-"_s + oid + u".txt"_s, u"orders.txt"_s,
-                                u"realtime.stock.json"_s, u"o2m-rate.json"_s, u""_s}) {
+    // The receiver's files as it stores them, behind their guard line.
+    for (const QString &name : {u"order-"_s + oid + u".txt.php"_s, u"orders.txt.php"_s,
+                                u"realtime.stock.json.php"_s, u"o2m-rate.json.php"_s, u""_s}) {
         ASSERT_TRUE(QFileInfo(out() + u"_iserv/qxsc/data/"_s + name).exists())
             << name.toStdString();
         paths << u"/_iserv/qxsc/data/"_s + name;
@@ -698,7 +700,7 @@ return { answers, oid: await page.evaluate(() => $(".qxsc-co-oid strong").text()
     ASSERT_TRUE(QRegularExpression(u"^\\d{8}-\\d{6}-[A-Z]{4}$"_s).match(oid).hasMatch())
         << oid.toStdString();
     const QJsonObject stored = JsonObjectOf(
-        ReadBytes(site->FDirOutputPublish + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
+        ReadHostDataFile(site->FDirOutputPublish + u"_iserv/qxsc/data/order-"_s + oid + u".txt"_s));
     EXPECT_EQ(stored[u"email"_s].toString(), u"ada@example.com"_s);
     EXPECT_EQ(stored[u"order"_s].toObject()[u"units"_s].toInt(), 2);
     const QString sent = QString::fromUtf8(server->mail());
@@ -785,9 +787,9 @@ TEST_F(OrderServerTest, Orders_KeepTheShopsCurrency)
         publish(false, true, false, c.shop);
         const LoopbackReply reply = post(order());
         ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject stored =
-            JsonObjectOf(ReadBytes(out() + u"_iserv/qxsc/data/order-"_s +
-                                   JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
+        const QJsonObject stored = JsonObjectOf(
+            ReadHostDataFile(out() + u"_iserv/qxsc/data/order-"_s +
+                             JsonObjectOf(reply.body)[u"oid"_s].toString() + u".txt"_s));
         EXPECT_EQ(stored[u"currency"_s], QJsonValue(QLatin1String(c.currency)));
         php.reset();
     }
@@ -863,7 +865,7 @@ TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
             firstOid = answer[u"oid"_s].toString();
     }
     // The coupon names the order that used it; the others are as they were.
-    const QJsonArray coupons = JsonObjectOf(ReadBytes(accountFile))[u"coupons"_s].toArray();
+    const QJsonArray coupons = JsonObjectOf(ReadHostDataFile(accountFile))[u"coupons"_s].toArray();
     ASSERT_EQ(coupons.size(), 2);
     const QJsonObject used = coupons.at(0).toObject();
     EXPECT_EQ(used[u"used"_s], QJsonValue(true));

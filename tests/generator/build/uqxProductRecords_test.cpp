@@ -115,12 +115,12 @@ TEST_F(ProductRecordsTest, ProductRow_FieldsAndAdjustments)
          u"</shippingweight><pshipcst>4</pshipcst><pexcnt>FR</pexcnt><quantity>3</quantity>"
          u"<custom_msg_used>1</custom_msg_used>"_s,
          {},
-         uR"(['%U',"1-001","Title","","0","","","0","/","","1","1","1","-1",STS_OUT_4,"","","book.pdf",[], []])"_s},
+         uR"(['%U',"1-001","Title","","0","","","0","/","","1","1","1","-1",STS_OUT_4,"","","%U",[], []])"_s},
         {"download with order disabled",
          u"<ptype>file</ptype><disable_order>1"
          u"</disable_order>"_s,
          {},
-         uR"(['%U',"1-001","Title","","0","","","0","/","","1","0","1","0",STS_OUT_DEF,"","","book.pdf",[], []])"_s},
+         uR"(['%U',"1-001","Title","","0","","","0","/","","1","0","1","0",STS_OUT_DEF,"","","%U",[], []])"_s},
         {"service",
          u"<ptype>service</ptype><shippingweight>2</shippingweight><pexcnt>FR</pexcnt>"
          u"<quantity>3</quantity>"_s,
@@ -140,6 +140,9 @@ TEST_F(ProductRecordsTest, ProductRow_FieldsAndAdjustments)
             topic(0)->Item_GetAllItems().at(0)->WriteString(u"shopinfo.dlfile.dst"_s,
                                                             u"book.pdf"_s);
         EXPECT_EQ(onlyRow(), c.row);
+        // The name the sold file is stored under stays with the server: a page that showed it
+        // would give the file away.
+        EXPECT_FALSE(onlyRow().contains(u"book.pdf"_s));
     }
 }
 

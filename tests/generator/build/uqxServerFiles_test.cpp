@@ -138,6 +138,16 @@ QStringList AllCodes()
     return codes;
 }
 
+// The site's ".htaccess" as the program writes it: the text before, then the section that
+// refuses the server's own files, always.
+QString WithHiddenFilesRule(const QString &text)
+{
+    if (text.isEmpty())
+        return HiddenServerFilesDirectives();
+    return text + (text.endsWith(QStringLiteral("\r\n")) ? QString() : QStringLiteral("\r\n")) +
+           HiddenServerFilesDirectives();
+}
+
 QString ErrorDocuments(const QStringList &codes, const QString &folder = QStringLiteral("/"))
 {
     QString lines;
@@ -190,7 +200,7 @@ TEST_F(ServerFilesTest, HtAccess_OwnDirectivesAndErrorDocuments)
         const char *what;
         const char *own;  // null: no "htaccess.txt"
         const char *list; // null: error pages off
-        QString expected; // null: no ".htaccess"
+        QString expected; // before the section of the server's own files
     } cases[] = {
         {"nothing to write", nullptr, nullptr, QString()},
         {"own file only", "Options -Indexes\nRewriteEngine On\n", nullptr,
@@ -215,10 +225,7 @@ TEST_F(ServerFilesTest, HtAccess_OwnDirectivesAndErrorDocuments)
             errorPages(QLatin1String(c.list));
         site->GenerateHtAccess();
         EXPECT_EQ(QFileInfo::exists(out() + QStringLiteral("_error-msg.php")), c.list != nullptr);
-        if (c.expected.isNull())
-            EXPECT_FALSE(QFileInfo::exists(out() + QStringLiteral(".htaccess")));
-        else
-            EXPECT_EQ(text(out() + QStringLiteral(".htaccess")), c.expected);
+        EXPECT_EQ(text(out() + QStringLiteral(".htaccess")), WithHiddenFilesRule(c.expected));
         QFile::remove(site->FDirData + QStringLiteral("htaccess.txt"));
     }
 }
@@ -228,7 +235,8 @@ TEST_F(ServerFilesTest, HtAccess_IsWrittenInTheSystemCodePage)
     open();
     WriteBytes(site->FDirData + QStringLiteral("htaccess.txt"), "# Caf\xc3\xa9");
     site->GenerateHtAccess();
-    EXPECT_EQ(ReadBytes(out() + QStringLiteral(".htaccess")), QByteArray("# Caf\xe9"));
+    EXPECT_EQ(ReadBytes(out() + QStringLiteral(".htaccess")),
+              QByteArray("# Caf\xe9\r\n") + HiddenServerFilesDirectives().toLatin1());
 }
 
 TEST_F(ServerFilesTest, HtAccess_ServerFolderOfTheErrorScript)
@@ -251,8 +259,9 @@ TEST_F(ServerFilesTest, HtAccess_ServerFolderOfTheErrorScript)
         open();
         errorPages(QStringLiteral("404=on"));
         site->GenerateHtAccess();
-        EXPECT_EQ(text(out() + QStringLiteral(".htaccess")),
-                  ErrorDocuments({QStringLiteral("404")}, QLatin1String(c.folder)));
+        EXPECT_EQ(
+            text(out() + QStringLiteral(".htaccess")),
+            WithHiddenFilesRule(ErrorDocuments({QStringLiteral("404")}, QLatin1String(c.folder))));
     }
 }
 
@@ -429,6 +438,28 @@ TEST_F(ServerFilesTest, DeniedFolderGuard_ApacheRefusesTheFolderAndTakesTheSiteF
     const LoopbackReply download = apache.get(QStringLiteral("/_downloads/price.pdf"));
     EXPECT_EQ(download.status, 403) << apache.errorLog().toStdString();
     EXPECT_FALSE(download.body.contains("price list"));
+}
+
+// The site's own ".htaccess" refuses the server's files in every folder, even where the
+// server's main configuration does not (the test server's has no such rule).
+TEST_F(ServerFilesTest, HtAccess_ApacheRefusesTheServersOwnFiles)
+{
+    if (!ApacheServer::available())
+        GTEST_SKIP() << ApacheServer::missingMessage();
+    open();
+    WriteBytes(out() + QStringLiteral("index.html"), "<html><body>home</body></html>");
+    WriteBytes(out() + QStringLiteral("_iserv/accounts/.htpasswd"), "admin:$apr1$secret");
+    site->GenerateHtAccess();
+
+    ApacheServer apache(out(), dir());
+    ASSERT_TRUE(apache.start()) << apache.errorString().toStdString();
+    EXPECT_EQ(apache.get(QStringLiteral("/")).status, 200) << apache.errorLog().toStdString();
+    for (const char *path : {"/.htaccess", "/_iserv/accounts/.htpasswd"}) {
+        const LoopbackReply reply = apache.get(QLatin1String(path));
+        EXPECT_NE(reply.status, 200) << path;
+        EXPECT_FALSE(reply.body.contains("secret")) << path;
+        EXPECT_FALSE(reply.body.contains("FilesMatch")) << path;
+    }
 }
 
 TEST_F(ServerFilesTest, DeniedFolderGuard_NeedsTheFolder)

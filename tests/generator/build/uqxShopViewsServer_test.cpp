@@ -295,7 +295,7 @@ TEST_F(ShopViewsServerTest, Orders_ListedEscapedAndTheirStatusChangedOnlyWithThe
     EXPECT_EQ(done.status, 303) << done.body.constData();
     EXPECT_EQ(done.header("Location"), "admin.php?view=orders&oid=20260101-120000-ABCD");
     EXPECT_EQ(storedOrder(u"20260101-120000-ABCD"_s)[u"status"_s].toString(), u"shipped"_s);
-    EXPECT_TRUE(ReadBytes(qxsc(u"orders.txt"_s))
+    EXPECT_TRUE(ReadHostDataFile(qxsc(u"orders.txt"_s))
                     .contains("{\"oid\":\"20260101-120000-ABCD\",\"status\":\"shipped\"}"));
     // A status the view does not offer, and an order that is not there, change nothing.
     for (const auto &[oid, status] :
@@ -334,8 +334,8 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
                                  .toHex();
     // The order receiver sold two of p1 since this catalogue; a table of an older one counts
     // nothing.
-    WriteBytes(qxsc(u"realtime.stock.json"_s),
-               "{\"catalog\":\"" + stamp + "\",\"stock\":{\"p1\":3}}");
+    WriteHostDataFile(qxsc(u"realtime.stock.json"_s),
+                      "{\"catalog\":\"" + stamp + "\",\"stock\":{\"p1\":3}}");
     serve();
     AdminBrowser browser(*php);
     browser.login(u"admin"_s, kPassword);
@@ -356,7 +356,7 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
     withToken.append({"znv_csrf", browser.token()});
     EXPECT_EQ(browser.post(u"/_iserv/common/admin.php?view=stock"_s, withToken).status, 303);
     const QJsonObject state =
-        QJsonDocument::fromJson(ReadBytes(qxsc(u"realtime.stock.json"_s))).object();
+        QJsonDocument::fromJson(ReadHostDataFile(qxsc(u"realtime.stock.json"_s))).object();
     EXPECT_EQ(state[u"catalog"_s].toString().toLatin1(), stamp);
     EXPECT_EQ(state[u"stock"_s].toObject()[u"p1"_s].toInt(), 3);
     EXPECT_EQ(state[u"stock"_s].toObject()[u"p2:S"_s].toInt(), 12);
@@ -374,7 +374,7 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
                                                                 {"bs_units", units}});
     }
     const QJsonObject after =
-        QJsonDocument::fromJson(ReadBytes(qxsc(u"realtime.stock.json"_s))).object();
+        QJsonDocument::fromJson(ReadHostDataFile(qxsc(u"realtime.stock.json"_s))).object();
     EXPECT_EQ(after[u"stock"_s].toObject().size(), 2);
     EXPECT_EQ(after[u"stock"_s].toObject()[u"p1"_s].toInt(), 3);
     expectQuietLog();
@@ -472,7 +472,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
         EXPECT_EQ(reply.status, 200);
         EXPECT_TRUE(reply.body.startsWith("refused: ")) << reply.body.constData();
         EXPECT_TRUE(reply.body.contains(r.reason)) << reply.body.constData();
-        EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+        EXPECT_FALSE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
         EXPECT_EQ(storedOrder(oid)[u"status"_s].toString(), u"received"_s);
     }
     EXPECT_TRUE(php->mail().isEmpty());
@@ -489,7 +489,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
     const QJsonObject order = storedOrder(oid);
     EXPECT_EQ(order[u"status"_s].toString(), u"paid"_s);
     EXPECT_EQ(order[u"paid_txn"_s].toString(), u"TX1"_s);
-    const QByteArray record = ReadBytes(purchase(oid, u"paid.bin"_s));
+    const QByteArray record = ReadHostDataFile(purchase(oid, u"paid.bin"_s));
     EXPECT_TRUE(record.contains("order=" + oid.toUtf8() + "\n")) << record.constData();
     EXPECT_TRUE(record.contains("file=paid.bin\n"));
     EXPECT_TRUE(record.contains("count=0\n"));
@@ -505,7 +505,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
     const LoopbackReply file = php->get(link);
     EXPECT_EQ(file.status, 200) << file.header("Location").constData();
     EXPECT_EQ(file.body, kSold);
-    EXPECT_TRUE(ReadBytes(purchase(oid, u"paid.bin"_s)).contains("count=1\n"));
+    EXPECT_TRUE(ReadHostDataFile(purchase(oid, u"paid.bin"_s)).contains("count=1\n"));
 
     // The same notification again, as the provider sends it until it hears 200 or an attacker
     // replays it: no second mail, and the count stays.
@@ -515,7 +515,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
                         "Content-Type: application/x-www-form-urlencoded\r\n", good);
     EXPECT_EQ(again.body, "OK");
     EXPECT_EQ(php->mail().size(), mailed);
-    EXPECT_TRUE(ReadBytes(purchase(oid, u"paid.bin"_s)).contains("count=1\n"));
+    EXPECT_TRUE(ReadHostDataFile(purchase(oid, u"paid.bin"_s)).contains("count=1\n"));
     expectQuietLog();
 }
 
@@ -548,7 +548,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ForACancelledOrderDeliversNothin
         const QJsonObject order = storedOrder(oid);
         EXPECT_EQ(order[u"status"_s].toString(), u"cancelled"_s);
         EXPECT_EQ(order[u"paid_txn"_s].toString(), u"TX1"_s);
-        EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+        EXPECT_FALSE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
     }
     EXPECT_TRUE(php->mail().isEmpty());
 }
@@ -583,7 +583,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)
     EXPECT_EQ(notify(u"off@example.com"_s, u"T2"_s), "refused: another receiver");
     EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s), "OK");
     EXPECT_EQ(storedOrder(oid)[u"paid_txn"_s].toString(), u"T3"_s);
-    EXPECT_TRUE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+    EXPECT_TRUE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
 }
 
 // A provider that cannot be reached is asked again later: the notification is not refused.
@@ -608,7 +608,7 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ProviderUnreachable_AskedAgainLa
                         Notification(oid, u"5.00"_s, u"USD"_s));
     EXPECT_EQ(reply.status, 503);
     EXPECT_EQ(storedOrder(oid)[u"status"_s].toString(), u"received"_s);
-    EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+    EXPECT_FALSE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
 }
 
 // The shop's PayPal mode as the program ships it, paid to this merchant account, as an element
@@ -710,7 +710,7 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
         EXPECT_EQ(reply.status, 200) << php->log().constData();
         EXPECT_FALSE(reply.body.startsWith("OK")) << reply.body.constData();
         EXPECT_EQ(storedOrder(oid)[u"status"_s].toString(), u"received"_s);
-        EXPECT_FALSE(QFile::exists(purchase(oid, u"paid.bin"_s)));
+        EXPECT_FALSE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
     }
     EXPECT_TRUE(php->mail().isEmpty());
     // PayPal was asked about each: the script verifies before anything else.
@@ -722,7 +722,7 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
     const QJsonObject order = storedOrder(oid);
     EXPECT_EQ(order[u"status"_s].toString(), u"paid"_s);
     EXPECT_EQ(order[u"paid_txn"_s].toString(), u"TX1"_s);
-    EXPECT_TRUE(ReadBytes(purchase(oid, u"paid.bin"_s)).contains("count=0\n"));
+    EXPECT_TRUE(ReadHostDataFile(purchase(oid, u"paid.bin"_s)).contains("count=0\n"));
     const QByteArray mail = Unfolded(php->mail());
     EXPECT_TRUE(mail.contains("buyer@example.net"));
     EXPECT_TRUE(mail.contains("/_iserv/dlfiles/dl.php?ddl=paid.bin&order=" + oid.toUtf8()))

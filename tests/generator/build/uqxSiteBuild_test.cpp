@@ -2,6 +2,7 @@
 #include "generator/build/uqxSiteBuild.h"
 
 #include "generator/build/uqxCartFiles.h"
+#include "generator/build/uqxISFiles.h"
 #include "generator/build/uqxProductRecords.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -27,6 +28,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -213,6 +215,37 @@ TEST_F(SiteBuildRunTest, HostileStoredTexts_WholeBuildPassesItsCheckers)
     }
 }
 
+// A publication carries nothing a web server should hand out or list by itself: no notes of
+// the templates, no build marker, and an index in every folder of the scripts.
+TEST_F(SiteBuildRunTest, Publish_NoNotesNoMarkerAndEveryScriptFolderIndexed)
+{
+    touch(site->FDirData + QStringLiteral("_downloads/price.pdf"), "%PDF-1.4 prices");
+    site->SetUseISForm2mail(true);
+    site->SetUseISDownloadFiles(true);
+    // A note a template folder holds reaches the design folder's scripts.
+    touch(site->FDirOutputDesign + QStringLiteral("_scripts/security/README.md"), "# notes");
+    ASSERT_TRUE(build(QStringLiteral("publish")));
+    const QString published = out(QStringLiteral("publish"));
+    EXPECT_FALSE(QFileInfo::exists(published + QLatin1String(kBuildMarkerFileName)));
+    QStringList folders;
+    for (const char *top : {"_iserv", "_scripts", "_downloads"}) {
+        ASSERT_TRUE(QFileInfo(published + QLatin1String(top)).isDir()) << top;
+        folders << published + QLatin1String(top);
+        QDirIterator it(published + QLatin1String(top), QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+    }
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/index.html")) ||
+                    QFileInfo::exists(folder + QStringLiteral("/index.php")));
+    }
+    QDirIterator notes(published, {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    EXPECT_FALSE(notes.hasNext()) << (notes.hasNext() ? notes.next().toStdString() : "");
+}
+
 TEST_F(SiteBuildRunTest, ChosenFolder_EmptyOrBuiltBefore)
 {
     const QString folder = filePath(QStringLiteral("export"));
@@ -315,14 +348,23 @@ TEST_F(SiteBuildRunTest, Downloads_ZippedOrMirroredAndGuarded)
     touch(downloads + QStringLiteral("price.zip"), "PK\x05\x06" + QByteArray(18, '\0'));
     const QString target = out(QStringLiteral("publish")) + QStringLiteral("_downloads/");
 
+    // Each file lies under a name of the site secret, behind the guard line that ends a request
+    // for it that reaches PHP.
+    const auto stored = [&](const char *name) {
+        return ISUnguardedData(
+            ReadFileBytes(target + ISDownloadStoredName(*site, QLatin1String(name))));
+    };
     site->SetISDownloadFiles_UseZIP(true);
     ASSERT_TRUE(build(QStringLiteral("publish")));
-    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("price.zip")),
-              ReadFileBytes(downloads + QStringLiteral("price.zip")));
+    EXPECT_EQ(stored("price.zip"), ReadFileBytes(downloads + QStringLiteral("price.zip")));
+    EXPECT_TRUE(ReadFileBytes(target + ISDownloadStoredName(*site, QStringLiteral("price.zip")))
+                    .startsWith(ISDataGuard()));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("price.zip")));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("index.html")), "<html></html>");
     // The archive keeps the file's name, and holds the file under it.
     const QString unpacked = filePath(QStringLiteral("unpacked"));
     QDir().mkpath(unpacked);
-    QFile::copy(target + QStringLiteral("price.pdf"), unpacked + QStringLiteral("/a.zip"));
+    WriteFileAtomically(unpacked + QStringLiteral("/a.zip"), stored("price.pdf"));
     QProcess unzip;
     unzip.start(
         QStringLiteral("python3"),
@@ -335,7 +377,7 @@ TEST_F(SiteBuildRunTest, Downloads_ZippedOrMirroredAndGuarded)
 
     site->SetISDownloadFiles_UseZIP(false);
     ASSERT_TRUE(build(QStringLiteral("publish")));
-    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("price.pdf")), "%PDF-1.4 prices");
+    EXPECT_EQ(stored("price.pdf"), "%PDF-1.4 prices");
 
     // A preview has no downloads; an empty download folder leaves none either.
     ASSERT_TRUE(build(QStringLiteral("preview")));

@@ -139,8 +139,8 @@ if( !function_exists( 'znv_acc_id' ) ) {
 		$all = array();
 		if( $dir === false )
 			return $all;
-		foreach( (array)glob( $dir . '/u-*.json' ) as $path ) {
-			if( preg_match( '/^u-([0-9a-f]{64})\.json$/', basename( (string)$path ), $match ) ) {
+		foreach( znv_ff_names( 'accounts' ) as $name ) {
+			if( preg_match( '/^u-([0-9a-f]{64})\.json$/', $name, $match ) ) {
 				$account = znv_acc_load( $match[1] );
 				if( $account !== null )
 					$all[$match[1]] = $account;

@@ -66,7 +66,7 @@ if( isset( $_SERVER['REQUEST_METHOD'] ) && $_SERVER['REQUEST_METHOD'] === 'POST'
 $blg_bo_pages = array();
 $blg_bo_folder = znv_ff_data_dir( 'blog' );
 if( $blg_bo_folder !== false ) {
-	foreach( scandir( $blg_bo_folder ) as $name ) {
+	foreach( znv_ff_names( 'blog' ) as $name ) {
 		if( substr( $name, -4 ) === '.xml' && preg_match( BLG_BO_PAGE, substr( $name, 0, -4 ) ) )
 			$blg_bo_pages[] = substr( $name, 0, -4 );
 	}

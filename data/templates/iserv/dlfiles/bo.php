@@ -71,7 +71,7 @@ $znv_dlbo_on = !( isset( $znv_dlbo_service['enabled'] ) && $znv_dlbo_service['en
 $znv_dlbo_rows = array();
 $znv_dlbo_folder = znv_ff_data_dir( 'dlfiles' );
 if( $znv_dlbo_folder !== false ) {
-	foreach( scandir( $znv_dlbo_folder ) as $name ) {
+	foreach( znv_ff_names( 'dlfiles' ) as $name ) {
 		if( !preg_match( ZNV_DLBO_PURCHASE, $name ) )
 			continue;
 		$values = znv_dl_ini_parse( znv_ff_read( 'dlfiles', $name ) );

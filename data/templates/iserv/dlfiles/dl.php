@@ -1,8 +1,9 @@
 <?php
 // Delivers the site's download files from "_downloads/", which the web server refuses to serve
-// by itself. "?ddl=" names the file: a file the shop sells (a stored name of files.php's
-// tables), or else one plain file name of a free download. Nothing the request holds is ever
-// used as a path: the name is checked, resolved and must lie directly in "_downloads/".
+// by itself (".htaccess", and names only the site secret gives). "?ddl=" names the file: a file
+// the shop sells (a stored name of files.php's table, listed whatever the shop's options), or
+// else one plain file name of a free download. Nothing the request holds is ever used as a
+// path: the name is checked, turned into its stored name and must lie directly in "_downloads/".
 //
 // A sold file also needs "&order=" (the order id) and "&key=" (the check code of the order and
 // the file, which only the shop can make); each purchase may be downloaded a limited number of
@@ -106,18 +107,38 @@ function znv_dl_plain_name( $name ) {
 		&& preg_match( '//u', $name ) === 1 && !preg_match( '/[\x00-\x1f\x7f\/\\\\]/', $name );
 }
 
-// The resolved path of a file that lies directly in "_downloads/", or false; a link that leads
-// elsewhere is not such a file.
+// The stored file of a download in "_downloads/": array( resolved path, offset of the file's
+// first byte ), or false. The publication stores each file under a code of the site secret and
+// its name, with ".php", behind the guard line of the data files ("<?php exit; ...": a request
+// that reaches PHP ends there, and no server hands out the bytes by a name nobody can work out,
+// even where the folder's ".htaccess" is ignored). A file of an earlier publication, under its
+// plain name, is still found; a name of the stored form is never taken as a plain name. A link
+// that leads elsewhere is not such a file.
 function znv_dl_resolve( $name ) {
 	if( !znv_dl_plain_name( $name ) )
 		return false;
 	$base = realpath( __DIR__ . '/../../_downloads' );
 	if( $base === false || !is_dir( $base ) )
 		return false;
-	$path = realpath( $base . DIRECTORY_SEPARATOR . $name );
-	if( $path === false || dirname( $path ) !== $base || !is_file( $path ) || !is_readable( $path ) )
-		return false;
-	return $path;
+	$candidates = array( getCtr( 'dlfile:', $name ) . '.php' );
+	if( !preg_match( '/\.ph(p[0-9]*|tml|ar|ps)$/i', $name ) && !preg_match( '/^[0-9a-f]{64}$/i', $name ) )
+		$candidates[] = $name;
+	foreach( $candidates as $i => $stored ) {
+		$path = realpath( $base . DIRECTORY_SEPARATOR . $stored );
+		if( $path === false || dirname( $path ) !== $base || !is_file( $path ) || !is_readable( $path ) )
+			continue;
+		if( $i > 0 )
+			return array( $path, 0 );
+		$guard = "<?php exit; __halt_compiler();\n";
+		$handle = @fopen( $path, 'rb' );
+		$head = $handle === false ? false : fread( $handle, strlen( $guard ) );
+		if( $handle !== false )
+			fclose( $handle );
+		if( $head !== $guard )
+			continue;
+		return array( $path, strlen( $guard ) );
+	}
+	return false;
 }
 
 // The header that makes the browser save the file under its public name: a plain fallback for
@@ -140,12 +161,15 @@ function znv_dl_count( $file ) {
 	} );
 }
 
-function znv_dl_send( $path, $public, $head ) {
+// Sends the stored file from its first byte (after the guard line): array( path, offset ) of
+// znv_dl_resolve.
+function znv_dl_send( $stored, $public, $head ) {
+	list( $path, $offset ) = $stored;
 	while( ob_get_level() > 0 )
 		ob_end_clean();
 	header( 'Content-Type: application/octet-stream' );
 	header( 'Content-Disposition: ' . znv_dl_disposition( $public ) );
-	header( 'Content-Length: ' . filesize( $path ) );
+	header( 'Content-Length: ' . max( 0, filesize( $path ) - $offset ) );
 	header( 'X-Content-Type-Options: nosniff' );
 	header( 'Cache-Control: no-store' );
 	header( "Content-Security-Policy: default-src 'none'; sandbox" );
@@ -155,7 +179,7 @@ function znv_dl_send( $path, $public, $head ) {
 	if( function_exists( 'set_time_limit' ) )
 		@set_time_limit( 0 );
 	$handle = fopen( $path, 'rb' );
-	if( $handle !== false ) {
+	if( $handle !== false && fseek( $handle, $offset ) === 0 ) {
 		while( !feof( $handle ) ) {
 			$chunk = fread( $handle, 1048576 );
 			if( $chunk === false )

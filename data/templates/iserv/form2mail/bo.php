@@ -7,8 +7,11 @@ if( !defined( 'ZNV_ADMIN' ) ) {
 	exit;
 }
 
-// The names form2mail.php gives the submissions and their files.
-define( 'F2M_BO_SUBMISSION', '/^f2m-[0-9]{8}-[0-9]{6}-[0-9a-f]{16}\.xml$/' );
+// The names form2mail.php gives the submissions and their files (128 random bits; 64 in those
+// of earlier versions).
+// The script keeps them behind the guard line of the data files, as "<name>.php" (earlier
+// versions without it).
+define( 'F2M_BO_SUBMISSION', '/^f2m-[0-9]{8}-[0-9]{6}-([0-9a-f]{16}|[0-9a-f]{32})\.xml(\.php)?$/' );
 define( 'F2M_BO_SHOWN', 200 );
 
 // A submission's file below "data/", or false when the name is not one of ours or leads out.
@@ -32,6 +35,9 @@ function f2m_bo_read( $path ) {
 	fclose( $handle );
 	if( !is_string( $text ) || !function_exists( 'simplexml_load_string' ) )
 		return false;
+	$guard = "<?php exit; __halt_compiler();\n";
+	if( strncmp( $text, $guard, strlen( $guard ) ) === 0 )
+		$text = substr( $text, strlen( $guard ) );
 	$previous = libxml_use_internal_errors( true );
 	$xml = simplexml_load_string( $text, 'SimpleXMLElement', LIBXML_NONET );
 	libxml_use_internal_errors( $previous );
@@ -51,7 +57,7 @@ if( isset( $_SERVER['REQUEST_METHOD'] ) && $_SERVER['REQUEST_METHOD'] === 'POST'
 		$xml = f2m_bo_read( $path );
 		if( $xml !== false ) {
 			foreach( $xml->file as $file ) {
-				$stored = f2m_bo_file( (string)$file['stored'], '/^f2m-[0-9]{8}-[0-9]{6}-[0-9a-f]{16}-[0-9a-f]{16}\.upload$/' );
+				$stored = f2m_bo_file( (string)$file['stored'], '/^f2m-[0-9]{8}-[0-9]{6}-([0-9a-f]{16}|[0-9a-f]{32})-([0-9a-f]{16}|[0-9a-f]{32})\.upload(\.php)?$/' );
 				if( $stored !== false )
 					@unlink( $stored );
 			}

@@ -76,11 +76,27 @@ function f2m_xml( $text ) {
 }
 
 // The folder of the submissions, made when missing; false when it cannot be.
-function f2m_data_folder() {
-	$folder = __DIR__ . '/data';
-	if( !is_dir( $folder ) && !@mkdir( $folder, 0755 ) )
+// Copies a visitor's upload behind the guard line into a new file; false when it is no upload
+// of this request or cannot be written.
+function f2m_store_upload( $upload, $target ) {
+	if( !is_uploaded_file( $upload ) )
 		return false;
-	return realpath( $folder );
+	$in = @fopen( $upload, 'rb' );
+	$out = $in === false ? false : @fopen( $target, 'xb' );
+	$ok = $out !== false && fwrite( $out, ZNV_FF_GUARD ) === strlen( ZNV_FF_GUARD )
+		&& stream_copy_to_stream( $in, $out ) === filesize( $upload );
+	if( $in !== false )
+		fclose( $in );
+	if( $out !== false )
+		fclose( $out );
+	if( !$ok && $out !== false )
+		@unlink( $target );
+	return $ok;
+}
+
+function f2m_data_folder() {
+	require_once __DIR__ . '/../common/flatfile.php';
+	return znv_ff_data_dir( 'form2mail', true );
 }
 
 // The uploaded files of the request, checked against the form's and the site's limits. Gives
@@ -227,13 +243,17 @@ if( $f2m_counted !== true )
 $folder = f2m_data_folder();
 if( $folder === false )
 	f2m_fail( 500, 'The form could not be saved.' );
-$id = gmdate( 'Ymd-His' ) . '-' . bin2hex( random_bytes( 8 ) );
+// Submissions and uploads are kept as flatfile.php keeps data files: "<name>.php" behind the
+// guard line that ends any request PHP runs, under names with 128 random bits in a folder whose
+// index hides them from listings, so that no web server hands them out even where ".htaccess" is
+// not obeyed. The mail takes the uploads from PHP's own temporary files.
+$id = gmdate( 'Ymd-His' ) . '-' . bin2hex( random_bytes( 16 ) );
 $stored = array();
 foreach( $uploads as $upload ) {
-	$target = $folder . '/f2m-' . $id . '-' . bin2hex( random_bytes( 8 ) ) . '.upload';
-	if( !move_uploaded_file( $upload[0], $target ) )
+	$target = $folder . '/f2m-' . $id . '-' . bin2hex( random_bytes( 16 ) ) . '.upload.php';
+	if( !f2m_store_upload( $upload[0], $target ) )
 		f2m_fail( 500, 'A file could not be saved.' );
-	$stored[] = array( $target, $upload[1], $upload[2] );
+	$stored[] = array( $target, $upload[1], $upload[2], $upload[0] );
 }
 $xml = '<?xml version="1.0" encoding="UTF-8"?>' . "\n" . '<submission form="' . f2m_xml( $fid ) . '" date="'
 	. gmdate( 'c' ) . '">' . "\n"
@@ -246,7 +266,8 @@ foreach( $fields as $key => $value )
 foreach( $stored as $file )
 	$xml .= '<file stored="' . f2m_xml( basename( $file[0] ) ) . '" size="' . (int)$file[2] . '">' . f2m_xml( $file[1] ) . '</file>' . "\n";
 $xml .= '</submission>' . "\n";
-$handle = @fopen( $folder . '/f2m-' . $id . '.xml', 'x' );
+$xml = ZNV_FF_GUARD . $xml;
+$handle = @fopen( $folder . '/f2m-' . $id . '.xml.php', 'x' );
 if( $handle === false || !flock( $handle, LOCK_EX ) || fwrite( $handle, $xml ) !== strlen( $xml ) )
 	f2m_fail( 500, 'The form could not be saved.' );
 fflush( $handle );
@@ -259,7 +280,7 @@ $attachments = array();
 foreach( $stored as $file ) {
 	$text .= "\r\n" . 'File: ' . $file[1] . ' (' . $file[2] . ' bytes)';
 	if( znv_input( $_POST, 'f2muploadmode', 2 ) === '1' )
-		$attachments[] = array( $file[0], $file[1] );
+		$attachments[] = array( $file[3], $file[1] );
 }
 $options = array( 'attachments' => $attachments );
 if( $visitor !== '' ) {

@@ -158,7 +158,7 @@ if( $znv_bo_oid !== '' ) {
 $znv_bo_names = array();
 $znv_bo_folder = znv_ff_data_dir( 'qxsc' );
 if( $znv_bo_folder !== false ) {
-	foreach( scandir( $znv_bo_folder ) as $name ) {
+	foreach( znv_ff_names( 'qxsc' ) as $name ) {
 		if( preg_match( '/^order-([A-Za-z0-9_-]{1,64})\.txt$/', $name, $match ) )
 			$znv_bo_names[] = $match[1];
 	}
