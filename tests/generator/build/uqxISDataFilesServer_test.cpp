@@ -14,8 +14,8 @@
 #include "support/IServSite.h"
 #include "support/PhpServer.h"
 #include "support/ShopDataFiles.h"
-#include "support/ZanvoTest.h"
 #include "support/TestPaths.h"
+#include "support/ZanvoTest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -358,8 +358,7 @@ TEST(ISDataFiles, TheProgramAndTheScriptsShareOneForm)
     const QString iserv = root.filePath(u"_iserv/"_s);
     QDir().mkpath(iserv + u"common"_s);
     QDir().mkpath(iserv + u"qxsc/data"_s);
-    QFile::copy(TestSourceDir() +
-                    u"/../data/templates/iserv/common/flatfile.php"_s,
+    QFile::copy(TestSourceDir() + u"/../data/templates/iserv/common/flatfile.php"_s,
                 iserv + u"common/flatfile.php"_s);
     const QString flatfile = EncodePHPLiteral(iserv + u"common/flatfile.php"_s);
     EXPECT_EQ(PhpOutput(u"require "_s + flatfile + u"; echo ZNV_FF_GUARD;"_s), ISDataGuard());
