@@ -516,7 +516,7 @@ window.QXSC = QXSC;
       return {
         digest: text(r[0]).toLowerCase(), label: text(r[1]), scope: text(r[2]).trim(),
         type: text(r[3]), value: QXSC.num(r[4]), minimum: QXSC.num(r[5]),
-        start: text(r[6]), end: text(r[7])
+        start: text(r[6]), end: text(r[7]), shippingType: text(r[8])
       };
     }).filter(function (r) {
       var t = today();
@@ -578,6 +578,15 @@ window.QXSC = QXSC;
     return { amount: Math.min(base, Math.max(0, rebate.value)), error: '' };
   }
 
+  // True when a shipping rebate is a share of the delivery price (a percentage, which arrives as
+  // a share of at most 1), false when it is an amount. The data names the kind; data without it
+  // predates the kind, and then a value of at most 1 was a share.
+  function shareOf(rebate) {
+    if (rebate.shippingType !== '')
+      return rebate.shippingType === 'percent';
+    return rebate.value <= 1;
+  }
+
   // The rebates that apply: the automatic ones and the coupon the customer typed.
   function rebatesFor(state, lines, subtotal) {
     var result = { goods: [], shipping: [], coupon: null, couponError: '' };
@@ -608,7 +617,7 @@ window.QXSC = QXSC;
       if (!automatic)
         result.coupon = { code: code, label: rebate.label };
       if (rebate.type === 'shipping')
-        result.shipping.push({ label: label, value: rebate.value });
+        result.shipping.push({ label: label, value: rebate.value, share: shareOf(rebate) });
       else if (applied.amount > 0)
         result.goods.push({ label: label, amount: round(applied.amount) });
     });
@@ -725,8 +734,7 @@ window.QXSC = QXSC;
       var share = 0;
       if (!noRebate) {
         rebates.shipping.forEach(function (rebate) {
-          // A shipping rebate arrives as a share of at most 1 when it is a percentage.
-          share += rebate.value <= 1 ? rebate.value : rebate.value / Math.max(full, 0.000001);
+          share += rebate.share ? rebate.value : rebate.value / Math.max(full, 0.000001);
         });
       }
       share = Math.min(1, Math.max(0, share));

@@ -21,6 +21,11 @@ if( !defined( 'ZNV_ADMIN_SETTINGS' ) ) {
 		'lock_time' => 900,
 		// A session unused for this many seconds is logged out.
 		'idle_time' => 1800,
+		// Hours an order may stay unpaid ("received") while it holds the real-time stock it took:
+		// after them the order is cancelled and its units are for sale again (a payment that
+		// comes later is kept for the shop to refund). 0 keeps the units until the order is
+		// cancelled by hand. Raise it for payments that take days (a bank transfer, a cheque).
+		'order_hold_hours' => 48,
 		// The time zone of the dates the views show ("Europe/Paris"); empty keeps the host's own
 		// and, when the host names none, UTC.
 		'time_zone' => '',
