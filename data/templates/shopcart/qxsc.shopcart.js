@@ -244,6 +244,19 @@ window.QXSC = QXSC;
     return isFinite(n) ? n : 1;
   }
 
+  // The most a line may hold: its item's limit, and the product's per-order maximum less what its
+  // other variants' lines hold (the order service counts the product whole).
+  function lineLimit(availability, lines, puid, key) {
+    var limit = availability.limit >= 0 ? availability.limit : Infinity;
+    var p = QXSC.product(puid);
+    if (!p || p.maxQty < 0)
+      return limit;
+    var others = lines.filter(function (l) {
+      return l.puid === puid && l.key !== key;
+    }).reduce(function (sum, l) { return sum + l.qty; }, 0);
+    return Math.min(limit, Math.max(0, p.maxQty - others));
+  }
+
   // Puts qty (whole, at least 1) on the line, as much as the item's and the order's limits
   // allow; adding puts it on top of what the line holds.
   function place(puid, key, qty, adding) {
@@ -260,7 +273,7 @@ window.QXSC = QXSC;
     var wanted = Math.max(1, wholeQuantity(qty));
     if (adding)
       wanted += held;
-    var itemMax = availability.limit >= 0 ? availability.limit : Infinity;
+    var itemMax = lineLimit(availability, lines, puid, key);
     var room = orderMax() - (total(lines) - held);
     if (adding && held >= itemMax)
       return { ok: false, error: QXSC.fill(cfg('STR_ERR_ITEMMAXQTE', ''), { MAX: itemMax }), qty: 0 };
@@ -314,7 +327,7 @@ window.QXSC = QXSC;
         return l.puid === text(puid) && l.key === text(key);
       }).reduce(function (sum, l) { return sum + l.qty; }, 0);
       var room = orderMax() - (total(lines) - held);
-      return Math.max(0, Math.min(availability.limit >= 0 ? availability.limit : Infinity, room));
+      return Math.max(0, Math.min(lineLimit(availability, lines, text(puid), text(key)), room));
     },
     // The customer's text of a line (the products that ask for one); with text, stores it.
     message: function (puid, key, value) {

@@ -386,7 +386,8 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
 class ProviderStandIn : public TestHttpServer
 {
 public:
-    explicit ProviderStandIn(TestHttpHandler answer) : TestHttpServer(std::move(answer))
+    explicit ProviderStandIn(TestHttpHandler answer)
+        : TestHttpServer(std::move(answer))
     {
         if (isListening())
             qputenv("ZANVO_IPN_VERIFY_URL", url(u"/verify"_s).toUtf8());
@@ -457,6 +458,10 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
         {"order as a path", Notification(u"../common/config"_s, u"24.90"_s, u"USD"_s),
          "unknown order"},
         {"paid to another account", Notification(oid, u"24.90"_s, u"USD"_s, u"thief@example.org"_s),
+         "another receiver"},
+        {"paid to another account with the shop as the button's business",
+         Notification(oid, u"24.90"_s, u"USD"_s, u"thief@example.org"_s) +
+             "&business=" + QUrl::toPercentEncoding(kShop),
          "another receiver"},
         {"not completed", Notification(oid, u"24.90"_s, u"USD"_s).replace("Completed", "Pending"),
          "not completed"},
@@ -538,10 +543,10 @@ TEST_F(ShopViewsServerTest, PaymentNotification_ForACancelledOrderDeliversNothin
     writeOrder(cancelled);
     for (const char *time : {"first", "again"}) {
         SCOPED_TRACE(time);
-        const LoopbackReply reply = LoopbackRequest(
-            php->port(), "POST", "/_iserv/common/ipn.php",
-            "Content-Type: application/x-www-form-urlencoded\r\n",
-            Notification(oid, u"24.90"_s, u"USD"_s));
+        const LoopbackReply reply =
+            LoopbackRequest(php->port(), "POST", "/_iserv/common/ipn.php",
+                            "Content-Type: application/x-www-form-urlencoded\r\n",
+                            Notification(oid, u"24.90"_s, u"USD"_s));
         EXPECT_EQ(reply.status, 200);
         const QJsonObject order = storedOrder(oid);
         EXPECT_EQ(order[u"status"_s].toString(), u"cancelled"_s);
@@ -567,19 +572,27 @@ TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)
                          "PW_PAYPAL_MERCHANT_ID</var_name><value>%2</value></field></fields>"
                          "</payment>"_s;
     publish(u"publish"_s, u"<shopcart><payments>"_s + mode.arg(u"1"_s, u" Pay@Example.com "_s) +
-                              mode.arg(u"0"_s, u"off@example.com"_s) + u"</payments></shopcart>"_s);
+                              mode.arg(u"0"_s, u"off@example.com"_s) +
+                              mode.arg(u"1"_s, u"MERCHANT7"_s) + u"</payments></shopcart>"_s);
     serve();
     const QString oid = u"20260103-101500-MODE"_s;
     writeOrder(Order(oid, 5));
-    const auto notify = [&](const QString &receiver, const QString &txn) {
+    const auto notify = [&](const QString &receiver, const QString &txn,
+                            const QByteArray &more = {}) {
         return LoopbackRequest(php->port(), "POST", "/_iserv/common/ipn.php",
                                "Content-Type: application/x-www-form-urlencoded\r\n",
-                               Notification(oid, u"5"_s, u"usd"_s, receiver, txn))
+                               Notification(oid, u"5"_s, u"usd"_s, receiver, txn) + more)
             .body;
     };
     EXPECT_EQ(notify(kShop, u"T1"_s), "refused: another receiver");
     EXPECT_EQ(notify(u"off@example.com"_s, u"T2"_s), "refused: another receiver");
-    EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s), "OK");
+    // The account the money went to decides, never the button's "business": each receiver field
+    // the notification carries must be the shop's.
+    EXPECT_EQ(notify(u"eve@example.org"_s, u"T4"_s, "&business=pay%40example.com"),
+              "refused: another receiver");
+    EXPECT_EQ(notify(u"pay@example.com"_s, u"T5"_s, "&receiver_id=EVE1"),
+              "refused: another receiver");
+    EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s, "&receiver_id=merchant7"), "OK");
     EXPECT_EQ(storedOrder(oid)[u"paid_txn"_s].toString(), u"T3"_s);
     EXPECT_TRUE(QFile::exists(purchase(oid, u"paid.bin"_s)));
 }
@@ -699,6 +712,9 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
         QByteArray body;
     } nothing[] = {
         {"paid to the shop's order address", Notification(oid, u"24.90"_s, u"USD"_s, kShop)},
+        {"paid to another account with the mode's as the button's business",
+         Notification(oid, u"24.90"_s, u"USD"_s, u"eve@example.org"_s) +
+             "&business=" + QUrl::toPercentEncoding(merchant)},
         {"paid to another account", Notification(oid, u"24.90"_s, u"USD"_s, u"eve@example.org"_s)},
         {"a wrong amount", Notification(oid, u"2.49"_s, u"USD"_s, merchant)},
     };
@@ -712,7 +728,7 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
     }
     EXPECT_TRUE(php->mail().isEmpty());
     // PayPal was asked about each: the script verifies before anything else.
-    EXPECT_EQ(provider.requests().size(), 3);
+    EXPECT_EQ(provider.requests().size(), qsizetype(std::size(nothing)));
 
     const LoopbackReply paid = notify(Notification(oid, u"24.90"_s, u"USD"_s, merchant));
     EXPECT_EQ(paid.status, 200);
