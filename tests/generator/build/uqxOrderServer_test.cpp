@@ -1117,6 +1117,14 @@ TEST_F(OrderServerTest, UnpaidOrders_GiveTheirStockBackAfterTheHoldTime)
     EXPECT_GT(released[u"released"_s].toInteger(), 0);
     EXPECT_EQ(storedOrder(oidOf(paid))[u"status"_s].toString(), u"paid"_s);
     EXPECT_TRUE(stored(u"orders.txt"_s).contains("\"status\":\"cancelled\""));
+    // Opened again by hand and cancelled once more, it gives nothing a second time.
+    for (const char *status : {"paid", "cancelled"}) {
+        EXPECT_EQ(PhpOutput(u"require '"_s + out() +
+                            u"_iserv/common/com.php'; echo json_encode(znv_order_set_status('"_s +
+                            oidOf(unpaid) + u"', '"_s + QLatin1String(status) + u"') !== null);"_s),
+                  "true");
+    }
+    EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));
     EXPECT_TRUE(QuietPhpLog(*php));
 }
 

@@ -315,12 +315,17 @@ if( !function_exists( 'getCtr' ) ) {
 			return null;
 		$now = time();
 		$written = null;
-		$previous = '';
-		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $more, $flags, &$written, &$previous ) {
+		$give_back = false;
+		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $more, $flags, &$written, &$give_back ) {
 			$order = json_decode( (string)$text, true );
 			if( !is_array( $order ) || ( $allowed !== null && !call_user_func( $allowed, $order ) ) )
 				return null;
 			$previous = isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '';
+			// The units go back once per order: an order opened again and cancelled once more
+			// took none since.
+			$give_back = $status === 'cancelled' && $previous !== 'cancelled' && empty( $order['restocked'] );
+			if( $give_back )
+				$order['restocked'] = $now;
 			$order['status'] = $status;
 			$order['status_time'] = $now;
 			foreach( (array)$more as $key => $value )
@@ -347,7 +352,7 @@ if( !function_exists( 'getCtr' ) ) {
 			}
 			return $found ? implode( "\n", $lines ) : null;
 		} );
-		if( $status === 'cancelled' && $previous !== 'cancelled' )
+		if( $give_back )
 			znv_order_restock( $written );
 		return $written;
 	}
