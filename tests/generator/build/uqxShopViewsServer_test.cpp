@@ -19,6 +19,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -376,6 +377,54 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
         QJsonDocument::fromJson(ReadBytes(qxsc(u"realtime.stock.json"_s))).object();
     EXPECT_EQ(after[u"stock"_s].toObject().size(), 2);
     EXPECT_EQ(after[u"stock"_s].toObject()[u"p1"_s].toInt(), 3);
+    expectQuietLog();
+}
+
+// The view "stock" gives back, before it shows the units, what orders unpaid for longer than the
+// hold time (48 hours) took: such an order is cancelled, a recent one keeps its units.
+TEST_F(ShopViewsServerTest, Stock_GivesBackTheUnitsOfOrdersUnpaidTooLong)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish();
+    WriteBytes(out(u"_iserv/qxsc/catalog.php"_s),
+               "<?php\nreturn array( 'products' => array( 'p1' => array( 'reference' => 'R-1', "
+               "'title' => 'Mug', 'stock' => 5 ) ), 'variants' => array() );\n");
+    WriteBytes(out(u"_qxsc/qxsc.realtime.js"_s), "/* the pages' stock script */\n");
+    // The order receiver sold 3 of the 5 to two orders still awaiting their payment.
+    ASSERT_EQ(PhpOutput(u"require '"_s + out(u"_iserv/common/com.php"_s) +
+                        u"'; echo json_encode(znv_rt_stock_update(function ($s) { $s['p1'] = 2; "
+                        u"return $s; }));"_s),
+              "{\"p1\":2}");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto held = [&](const QString &oid, int q, qint64 hoursAgo) {
+        QJsonObject order = Order(oid, 10);
+        QJsonObject details = order[u"order"_s].toObject();
+        details[u"lines"_s] = QJsonArray{QJsonObject{{u"p"_s, u"p1"_s},
+                                                     {u"q"_s, q},
+                                                     {u"stock_key"_s, u"p1"_s},
+                                                     {u"stock"_s, 5},
+                                                     {u"title"_s, u"Mug"_s}}};
+        order[u"order"_s] = details;
+        order[u"downloads"_s] = QJsonArray();
+        order[u"time"_s] = now - hoursAgo * 3600;
+        WriteStoredOrder(
+            qxsc(QString()), order,
+            {{u"oid"_s, oid}, {u"time"_s, order[u"time"_s]}, {u"status"_s, u"received"_s}});
+    };
+    held(u"20260101-120000-OLDO"_s, 2, 49);
+    held(u"20260101-120000-NEWO"_s, 1, 47);
+    serve();
+    AdminBrowser browser(*php);
+    browser.login(u"admin"_s, kPassword);
+    const LoopbackReply view = browser.get(u"/_iserv/common/admin.php?view=stock"_s);
+    ASSERT_EQ(view.status, 200);
+    EXPECT_TRUE(view.body.contains("<td class=\"left\">4</td>")) << view.body.constData();
+    EXPECT_EQ(storedOrder(u"20260101-120000-OLDO"_s)[u"status"_s].toString(), u"cancelled"_s);
+    EXPECT_EQ(storedOrder(u"20260101-120000-NEWO"_s)[u"status"_s].toString(), u"received"_s);
+    // Shown again, the view gives nothing more.
+    EXPECT_TRUE(browser.get(u"/_iserv/common/admin.php?view=stock"_s)
+                    .body.contains("<td class=\"left\">4</td>"));
     expectQuietLog();
 }
 
