@@ -274,15 +274,18 @@ window.QXSC = QXSC;
     if (adding)
       wanted += held;
     var itemMax = lineLimit(availability, lines, puid, key);
+    // Where the product's other lines take part of its maximum, the message names the maximum.
+    var shownMax = itemMax < (availability.limit >= 0 ? availability.limit : Infinity)
+      ? QXSC.product(puid).maxQty : itemMax;
     var room = orderMax() - (total(lines) - held);
-    if (adding && held >= itemMax)
-      return { ok: false, error: QXSC.fill(cfg('STR_ERR_ITEMMAXQTE', ''), { MAX: itemMax }), qty: 0 };
+    if ((adding && held >= itemMax) || itemMax <= 0)
+      return { ok: false, error: QXSC.fill(cfg('STR_ERR_ITEMMAXQTE', ''), { MAX: shownMax }), qty: 0 };
     if (room <= 0 || (adding && held >= room))
       return { ok: false, error: QXSC.fill(cfg('STR_ERR_MAXQTE', ''), { MAX: orderMax() }), qty: 0 };
     var placed = Math.min(wanted, itemMax, room);
     var error = '';
     if (placed < wanted)
-      error = placed === itemMax ? QXSC.fill(cfg('STR_ERR_ITEMABOVEMAXQTE', ''), { MAX: itemMax })
+      error = placed === itemMax ? QXSC.fill(cfg('STR_ERR_ITEMABOVEMAXQTE', ''), { MAX: shownMax })
         : QXSC.fill(cfg('STR_ERR_MAXQTE', ''), { MAX: orderMax() });
     if (line)
       line.qty = placed;

@@ -697,9 +697,10 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
         {"a product's maximum counts the lines of all its variants",
          u"withCart([], {}, () => { const r = QXSC.productRow(%1); const saved = r[11]; try { "
          u"r[11] = 3; return [QXSC.cart.add(%1, '00', 2).qty, QXSC.cart.add(%1, 'b)=:', 2).qty, "
-         u"QXSC.cart.room(%1, 'b)=:'), QXSC.cart.count()]; } finally { r[11] = saved; } })"_s.arg(
-             p5),
-         "[2,1,1,3]"},
+         u"QXSC.cart.room(%1, 'b)=:'), QXSC.cart.count(), QXSC.cart.add(%1, 'b)=:', 1)]; } "
+         u"finally { r[11] = saved; } })"_s.arg(p5),
+         "[2,1,1,3,{\"error\":\"This product cannot be ordered more than 3 times.\","
+         "\"ok\":false,\"qty\":0}]"},
     };
     QStringList expressions;
     for (const TCase &c : cases)
