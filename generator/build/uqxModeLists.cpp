@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/build/uqxCartFiles.h"
@@ -123,11 +124,35 @@ static bool isUsed(const TXMLTag *tag)
     return tag->GetAttr(u"used"_s) == QLatin1String("yes");
 }
 
+QString ShipmentUid(const TQxSite &site, const TXMLTag *shipment)
+{
+    const QString stored = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Uid);
+    if (stored.isEmpty() && shipment) {
+        // Shipments of older versions have no uid. A random one would change at every build, so
+        // that an order placed on a page of before names a mode the catalogue no longer knows.
+        const TXMLTag *list = shipment->Parent();
+        QStringList taken;
+        qsizetype place = 0;
+        for (const TXMLTag *other : list ? list->FindTags(u"shipment"_s) : TXMLTags()) {
+            if (other == shipment)
+                place = taken.size();
+            taken.append(QxSettings::Get(other, QxElementRows::kRowShopShipping_Uid));
+        }
+        const QString seed = site.UniqueID() + u"/shipment/"_s + QString::number(place);
+        for (int attempt = 0;; ++attempt) {
+            const QString made =
+                u"dm"_s +
+                MakeAlphaCode(6, attempt == 0 ? seed : seed + u'/' + QString::number(attempt));
+            if (!taken.contains(made))
+                return made;
+        }
+    }
+    return stored;
+}
+
 static QString shipmentLine(const TQxCartRun &run, const TXMLTag *shipment)
 {
-    QString uid = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Uid);
-    if (uid.isEmpty())
-        uid = run.Gen.RandomText(5);
+    const QString uid = ShipmentUid(run.Site, shipment);
     QString line =
         u"[ "_s + CartText(uid) + u',' +
         CartText(QxSettings::Get(run.Site, shipment, QxElementRows::kRowShopShipping_Name)) + u',' +

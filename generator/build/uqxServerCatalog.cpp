@@ -419,11 +419,8 @@ QString deliveryEntry(const TQxCartRun &run)
             if (!isUsed(shipment))
                 continue;
             anyMode = true;
-            // A shipment without uid gets a new random one in the page at every build: no
-            // order can name it for sure, so the order service offers it nowhere.
-            const QString uid = QxSettings::Get(shipment, QxElementRows::kRowShopShipping_Uid);
-            if (uid.isEmpty())
-                continue;
+            // The page names a shipment without a stored uid by the same made one.
+            const QString uid = ShipmentUid(site, shipment);
             TPhpArray zones;
             if (const TXMLTag *list = shipment->FindTag(u"shipping_zones"_s)) {
                 for (const TXMLTag *zone : list->FindTags(u"shipping_zone"_s)) {
@@ -456,7 +453,6 @@ QString deliveryEntry(const TQxCartRun &run)
 
 // Rebates
 
-
 QString rebatesEntry(const TQxCartRun &run)
 {
     const TQxSite &site = run.Site;
@@ -482,6 +478,7 @@ QString rebatesEntry(const TQxCartRun &run)
                 text(
                     shown(QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Scope)).trimmed()));
             entry.add(u"type"_s, text(type));
+            entry.add(u"shipping_type"_s, text(ServerCatalogCouponShippingType(coupon)));
             entry.add(u"value"_s, number(value));
             entry.add(
                 u"minimum"_s,
@@ -522,6 +519,30 @@ QString rebatesEntry(const TQxCartRun &run)
     return rebates.written(1);
 }
 
+// The order form's block lists, which the page checks before it sends an order and the order
+// service again on its own: the e-mail addresses (in lower case) and the visitors' addresses, one
+// entry a line of the setting.
+QString blockedEntry(const TQxSite &site)
+{
+    static const QRegularExpression lines(u"[\\r\\n]+"_s);
+    QStringList emails;
+    for (const QString &entry : site.OrderFormEmailBlacklist().split(lines, Qt::SkipEmptyParts)) {
+        const QString email = entry.trimmed().toLower();
+        if (!email.isEmpty() && !emails.contains(email))
+            emails.append(email);
+    }
+    QStringList addresses;
+    for (const QString &entry : site.OrderFormIPBlacklist().split(lines, Qt::SkipEmptyParts)) {
+        const QString address = entry.trimmed();
+        if (!address.isEmpty() && !addresses.contains(address))
+            addresses.append(address);
+    }
+    TPhpArray blocked;
+    blocked.add(u"emails"_s, textList(emails));
+    blocked.add(u"addresses"_s, textList(addresses));
+    return blocked.written(1);
+}
+
 } // namespace
 
 QString ServerCatalogCouponRateType(const TXMLTag *coupon)
@@ -530,6 +551,14 @@ QString ServerCatalogCouponRateType(const TXMLTag *coupon)
     return type == QLatin1String("shipping")
                ? QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_ShippingType)
                : type;
+}
+
+QString ServerCatalogCouponShippingType(const TXMLTag *coupon)
+{
+    if (QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_Type) != QLatin1String("shipping"))
+        return QString();
+    return ServerCatalogCouponRateType(coupon) == QLatin1String("percent") ? u"percent"_s
+                                                                           : u"fixed"_s;
 }
 
 QString ServerCatalogCouponAmount(const TXMLTag *coupon)
@@ -607,6 +636,7 @@ QString ServerCatalogText(TQxCartRun &run, const QList<TQxProductRecord> &record
     catalog.add(u"taxes"_s, taxEntries(site));
     catalog.add(u"delivery"_s, deliveryEntry(run));
     catalog.add(u"rebates"_s, rebatesEntry(run));
+    catalog.add(u"blocked"_s, blockedEntry(site));
     return u"<?php\n"
            u"// The shop as the order service recomputes orders from it, written by the program "
            u"at each\n"

@@ -25,6 +25,9 @@ QString ServerCatalogCouponDigest(const TQxSite &site, const QString &code);
 // "0.15"), any other as its number.
 QString ServerCatalogCouponRateType(const TXMLTag *coupon);
 QString ServerCatalogCouponAmount(const TXMLTag *coupon);
+// How a shipping coupon takes its amount off the delivery: "percent" (a share of the price) or
+// "fixed" (an amount, even one of 1.00 or less); empty for any other coupon.
+QString ServerCatalogCouponShippingType(const TXMLTag *coupon);
 // The shop's currency code (ISO 4217) as the modes that charge online charge it: the "currency"
 // field of the first used payment mode that has one of three letters, in upper case; empty when
 // no mode has one.

@@ -359,7 +359,7 @@ QString BuildCouponList(TQxCartRun &run)
                     u',' +
                     CartText(DateToCartText(
                         QxSettings::Get(coupon, QxElementRows::kRowShopCoupon_EndDate), true)) +
-                    u']');
+                    u',' + CartText(ServerCatalogCouponShippingType(coupon)) + u']');
     }
     return rows.join(u","_s + CRLF);
 }

@@ -141,14 +141,9 @@ function pw_paypal_notification()
     if ($merchant === '') {
         return;
     }
-    $ours = false;
-    foreach (array('receiver_email', 'business', 'receiver_id') as $name) {
-        if (isset($fields[$name]) && is_string($fields[$name])
-            && strtolower(trim($fields[$name])) === $merchant) {
-            $ours = true;
-        }
-    }
-    if (!$ours || !function_exists('zanvo_payment_notified')) {
+    // The account the money went to must be the mode's, whatever the button's "business" said.
+    if (!function_exists('zanvo_payment_notified') || !function_exists('znv_ipn_receiver_ok')
+        || !znv_ipn_receiver_ok($fields, array($merchant))) {
         return;
     }
     // The order service's answer goes back to PayPal: a failure that may pass (503) makes PayPal

@@ -244,6 +244,19 @@ window.QXSC = QXSC;
     return isFinite(n) ? n : 1;
   }
 
+  // The most a line may hold: its item's limit, and the product's per-order maximum less what its
+  // other variants' lines hold (the order service counts the product whole).
+  function lineLimit(availability, lines, puid, key) {
+    var limit = availability.limit >= 0 ? availability.limit : Infinity;
+    var p = QXSC.product(puid);
+    if (!p || p.maxQty < 0)
+      return limit;
+    var others = lines.filter(function (l) {
+      return l.puid === puid && l.key !== key;
+    }).reduce(function (sum, l) { return sum + l.qty; }, 0);
+    return Math.min(limit, Math.max(0, p.maxQty - others));
+  }
+
   // Puts qty (whole, at least 1) on the line, as much as the item's and the order's limits
   // allow; adding puts it on top of what the line holds.
   function place(puid, key, qty, adding) {
@@ -260,16 +273,19 @@ window.QXSC = QXSC;
     var wanted = Math.max(1, wholeQuantity(qty));
     if (adding)
       wanted += held;
-    var itemMax = availability.limit >= 0 ? availability.limit : Infinity;
+    var itemMax = lineLimit(availability, lines, puid, key);
+    // Where the product's other lines take part of its maximum, the message names the maximum.
+    var shownMax = itemMax < (availability.limit >= 0 ? availability.limit : Infinity)
+      ? QXSC.product(puid).maxQty : itemMax;
     var room = orderMax() - (total(lines) - held);
-    if (adding && held >= itemMax)
-      return { ok: false, error: QXSC.fill(cfg('STR_ERR_ITEMMAXQTE', ''), { MAX: itemMax }), qty: 0 };
+    if ((adding && held >= itemMax) || itemMax <= 0)
+      return { ok: false, error: QXSC.fill(cfg('STR_ERR_ITEMMAXQTE', ''), { MAX: shownMax }), qty: 0 };
     if (room <= 0 || (adding && held >= room))
       return { ok: false, error: QXSC.fill(cfg('STR_ERR_MAXQTE', ''), { MAX: orderMax() }), qty: 0 };
     var placed = Math.min(wanted, itemMax, room);
     var error = '';
     if (placed < wanted)
-      error = placed === itemMax ? QXSC.fill(cfg('STR_ERR_ITEMABOVEMAXQTE', ''), { MAX: itemMax })
+      error = placed === itemMax ? QXSC.fill(cfg('STR_ERR_ITEMABOVEMAXQTE', ''), { MAX: shownMax })
         : QXSC.fill(cfg('STR_ERR_MAXQTE', ''), { MAX: orderMax() });
     if (line)
       line.qty = placed;
@@ -314,7 +330,7 @@ window.QXSC = QXSC;
         return l.puid === text(puid) && l.key === text(key);
       }).reduce(function (sum, l) { return sum + l.qty; }, 0);
       var room = orderMax() - (total(lines) - held);
-      return Math.max(0, Math.min(availability.limit >= 0 ? availability.limit : Infinity, room));
+      return Math.max(0, Math.min(lineLimit(availability, lines, text(puid), text(key)), room));
     },
     // The customer's text of a line (the products that ask for one); with text, stores it.
     message: function (puid, key, value) {
@@ -516,7 +532,7 @@ window.QXSC = QXSC;
       return {
         digest: text(r[0]).toLowerCase(), label: text(r[1]), scope: text(r[2]).trim(),
         type: text(r[3]), value: QXSC.num(r[4]), minimum: QXSC.num(r[5]),
-        start: text(r[6]), end: text(r[7])
+        start: text(r[6]), end: text(r[7]), shippingType: text(r[8])
       };
     }).filter(function (r) {
       var t = today();
@@ -578,6 +594,15 @@ window.QXSC = QXSC;
     return { amount: Math.min(base, Math.max(0, rebate.value)), error: '' };
   }
 
+  // True when a shipping rebate is a share of the delivery price (a percentage, which arrives as
+  // a share of at most 1), false when it is an amount. The data names the kind; data without it
+  // predates the kind, and then a value of at most 1 was a share.
+  function shareOf(rebate) {
+    if (rebate.shippingType !== '')
+      return rebate.shippingType === 'percent';
+    return rebate.value <= 1;
+  }
+
   // The rebates that apply: the automatic ones and the coupon the customer typed.
   function rebatesFor(state, lines, subtotal) {
     var result = { goods: [], shipping: [], coupon: null, couponError: '' };
@@ -608,7 +633,7 @@ window.QXSC = QXSC;
       if (!automatic)
         result.coupon = { code: code, label: rebate.label };
       if (rebate.type === 'shipping')
-        result.shipping.push({ label: label, value: rebate.value });
+        result.shipping.push({ label: label, value: rebate.value, share: shareOf(rebate) });
       else if (applied.amount > 0)
         result.goods.push({ label: label, amount: round(applied.amount) });
     });
@@ -725,8 +750,7 @@ window.QXSC = QXSC;
       var share = 0;
       if (!noRebate) {
         rebates.shipping.forEach(function (rebate) {
-          // A shipping rebate arrives as a share of at most 1 when it is a percentage.
-          share += rebate.value <= 1 ? rebate.value : rebate.value / Math.max(full, 0.000001);
+          share += rebate.share ? rebate.value : rebate.value / Math.max(full, 0.000001);
         });
       }
       share = Math.min(1, Math.max(0, share));

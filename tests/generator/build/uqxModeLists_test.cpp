@@ -307,21 +307,30 @@ TEST_F(ModeListsTest, FailedCopies_ReachTheCaller)
                  std::runtime_error);
 }
 
-TEST_F(ModeListsTest, ShipmentWithoutUid_TakesOneFromTheGenerationSource)
+// A shipment stored without a uid gets one made from the site and its place: every build makes
+// the same (whatever the generation's random source), it differs from the other shipments' and
+// a renamed shipment keeps it.
+TEST_F(ModeListsTest, ShipmentWithoutUid_GetsTheSameUidAtEveryBuild)
 {
-    openShop(u"<shopcart><shipments>"_s + Shipment(Child(u"name"_s, u"Post"_s)) +
-             u"</shipments></shopcart>"_s);
-    const QDateTime clock(QDate(2024, 3, 1), QTime(12, 0));
-    QString uid;
-    {
-        ScopedGenerationSource source(7, clock);
-        uid = generation(u"preview"_s)->RandomText(5);
-    }
-    ASSERT_TRUE(QRegularExpression(u"^[A-Za-z0-9]{5}$"_s).match(uid).hasMatch())
-        << uid.toStdString();
-    ScopedGenerationSource source(7, clock);
-    EXPECT_EQ(deliveryListOfOpenShop(),
-              u"[ \"%1\",\"Post\",\"order\", [\r\n],false]\r\n"_s.arg(uid));
+    const auto list = [this](const QString &first, int seed) {
+        openShop(u"<shopcart><shipments>"_s + Shipment(Child(u"name"_s, first)) +
+                 Shipment(Child(u"name"_s, u"Courier"_s)) +
+                 Shipment(Child(u"uid"_s, u"s3"_s) + Child(u"name"_s, u"Store"_s)) +
+                 u"</shipments></shopcart>"_s);
+        ScopedGenerationSource source(seed, QDateTime(QDate(2024, 3, 1), QTime(12, seed)));
+        QStringList uids;
+        for (const QJsonValue &row : evaluated(deliveryListOfOpenShop()))
+            uids.append(row.toArray().at(0).toString());
+        return uids;
+    };
+    const QStringList first = list(u"Post"_s, 7);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_TRUE(QRegularExpression(u"^dm[A-Za-z0-9]{6}$"_s).match(first.at(0)).hasMatch())
+        << first.at(0).toStdString();
+    EXPECT_NE(first.at(0), first.at(1));
+    EXPECT_EQ(first.at(2), u"s3"_s);
+    EXPECT_EQ(list(u"Post"_s, 8), first);
+    EXPECT_EQ(list(u"Parcel post"_s, 9), first);
 }
 
 TEST_F(ModeListsTest, HostileStoredTexts_ComeBackUnchanged)

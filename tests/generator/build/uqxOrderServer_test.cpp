@@ -30,6 +30,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <functional>
+#include <thread>
+
 namespace uqxOrderServer_test {
 
 using namespace Qt::StringLiterals;
@@ -138,6 +141,9 @@ protected:
     void publish(bool realtimeStock = true, bool saved = true, bool accounts = false,
                  const QString &shop = kShop, const QString &items = Items())
     {
+        // A case may publish more than once: the server and site of before go first.
+        php.reset();
+        site.reset();
         site = openSite(u"<general><lcid>1033</lcid><uniqueid>"_s + kCartUniqueID +
                         u"</uniqueid><currencydecimals>2</currencydecimals><userdateformat>"
                         u"dd/mm/yyyy</userdateformat></general><host><remote_site>"
@@ -164,6 +170,8 @@ protected:
         site->SetOrderEmailAddURL(true);
         site->SetISDownloadFiles_MaxDays(17);
         site->SetMerchantEmailBcc(false);
+        if (configure)
+            configure(*site);
         const auto gen = generation(u"publish"_s);
         TQxCartRun run(*gen);
         QDir().mkpath(run.Folder);
@@ -235,7 +243,46 @@ protected:
             .entryList({u"order-*"_s}, QDir::Files, QDir::Name);
     }
 
+    // The text of a data file of the order receiver as the flat-file helpers read it.
+    QByteArray stored(const QString &name) const
+    {
+        return PhpOutput(u"require '"_s + out() +
+                         u"_iserv/common/flatfile.php'; $t = znv_ff_read('qxsc', '"_s + name +
+                         u"'); echo is_string($t) ? $t : '';"_s);
+    }
+    // The orders the receiver listed.
+    qsizetype listedOrders() const { return stored(u"orders.txt"_s).count("\"oid\""); }
+    QJsonObject storedOrder(const QString &oid) const
+    {
+        return JsonObjectOf(stored(u"order-"_s + oid + u".txt"_s));
+    }
+    // The real-time units left of a stock key.
+    QJsonValue unitsLeft(const QString &key) const
+    {
+        return JsonObjectOf(stored(u"realtime.stock.json"_s))[u"stock"_s].toObject().value(key);
+    }
+    // Moves an order's time back by that many hours, in its file and in "orders.txt", as if it
+    // had come in then.
+    void setOrderBack(const QString &oid, int hours) const
+    {
+        const QString code = u"require '"_s + out() + u"_iserv/common/flatfile.php'; $oid = '"_s +
+                             oid + u"'; $back = "_s + QString::number(hours) + uR"PHP( * 3600;
+znv_ff_update('qxsc', 'order-' . $oid . '.txt', function ($t) use ($back) {
+    $o = json_decode($t, true); $o['time'] -= $back; return json_encode($o); });
+znv_ff_update('qxsc', 'orders.txt', function ($t) use ($oid, $back) {
+    $lines = explode("
+", $t);
+    foreach ($lines as $i => $l) { $e = json_decode($l, true);
+        if (is_array($e) && $e['oid'] === $oid) { $e['time'] -= $back; $lines[$i] = json_encode($e); } }
+    return implode("
+", $lines); });
+echo 'moved';)PHP"_s;
+        ASSERT_EQ(PhpOutput(code), "moved");
+    }
+
     std::unique_ptr<PhpServer> php;
+    // The case's own settings, made before the shop is published.
+    std::function<void(TQxSite &)> configure;
 };
 
 // Each placeholder of the receiver and the status page stands once in its template and becomes
@@ -874,6 +921,214 @@ TEST_F(OrderServerTest, AccountCoupons_CountOnceAndUntilTheyExpire)
     EXPECT_EQ(coupons.at(1).toObject(), coupon("c2", "five", "20200131"));
     EXPECT_TRUE(php->log().indexOf("PHP Warning") < 0) << php->log().toStdString();
     EXPECT_TRUE(php->log().indexOf("PHP Fatal") < 0) << php->log().toStdString();
+}
+
+// A product's per-order maximum and its stock count the units of all the order's lines: split
+// over several lines (or over variants of one stock key) the product buys no more than whole.
+TEST_F(OrderServerTest, SplitLines_CountWholeAgainstTheMaximumAndTheStock)
+{
+    for (const bool realtime : {false, true}) {
+        SCOPED_TRACE(realtime ? "real-time stock" : "the catalogue's stock");
+        publish(realtime);
+        // The mug: at most 5 an order, 4 in stock.
+        const auto mugs = [this](std::initializer_list<int> quantities) {
+            QJsonArray lines;
+            for (int q : quantities)
+                lines.append(QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}});
+            return order(lines);
+        };
+        struct Case
+        {
+            const char *what;
+            LoopbackForm form;
+            int status;
+            const char *error;
+        };
+        const QList<Case> cases = {
+            {"two lines over the maximum", mugs({3, 3}), 400, "quantity"},
+            {"three lines over the maximum", mugs({2, 2, 2}), 400, "quantity"},
+            {"two lines within the maximum, over the stock", mugs({2, 3}), 409, "stock"},
+            {"two lines that the stock holds", mugs({2, 2}), 200, ""},
+            {"one more unit after them", mugs({1}), realtime ? 409 : 200, realtime ? "stock" : ""},
+        };
+        const qsizetype listedBefore = listedOrders();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const qsizetype mailBefore = php->mail().size();
+            const LoopbackReply reply = post(c.form);
+            EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+            if (c.status == 200)
+                continue;
+            EXPECT_EQ(JsonObjectOf(reply.body)[u"error"_s].toString(), QLatin1String(c.error));
+            EXPECT_EQ(php->mail().size(), mailBefore);
+        }
+        EXPECT_EQ(listedOrders() - listedBefore, realtime ? 1 : 2);
+        if (realtime)
+            EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));
+    }
+}
+
+// A fixed shipping coupon takes its amount off the delivery whatever its size, a percentage its
+// share: the catalogue names the kind ("1.00 off" a delivery of 5 leaves 4).
+TEST_F(OrderServerTest, ShippingCoupons_TakeTheirOwnKindOffTheDelivery)
+{
+    const QString coupons =
+        u"<coupon used=\"yes\"><codename>Ship1</codename><label>One off</label><type>shipping"
+        u"</type><shippingtype>fixed</shippingtype><value>1</value></coupon>"
+        u"<coupon used=\"yes\"><codename>Cent</codename><label>Cent off</label><type>shipping"
+        u"</type><shippingtype>fixed</shippingtype><value>0.5</value></coupon>"
+        u"<coupon used=\"yes\"><codename>Half</codename><label>Half</label><type>shipping</type>"
+        u"<shippingtype>percent</shippingtype><value>50</value></coupon>"
+        u"<coupon used=\"yes\"><codename>Free</codename><label>Free</label><type>shipping</type>"
+        u"<shippingtype>percent</shippingtype><value>100</value></coupon>"
+        u"<coupon used=\"yes\"><codename>Big</codename><label>Big</label><type>shipping</type>"
+        u"<shippingtype>fixed</shippingtype><value>9</value></coupon>"_s;
+    publish(false, true, false, QString(kShop).replace(u"</coupons>"_s, coupons + u"</coupons>"_s));
+    // 2 mugs at 10 with 10 percent tax, then the delivery of 5.
+    const struct
+    {
+        const char *code;
+        const char *charged;
+        const char *total;
+    } cases[] = {
+        {"ship1", "4.00", "26.00"}, {"cent", "4.50", "26.50"}, {"half", "2.50", "24.50"},
+        {"free", "0.00", "22.00"},  {"big", "0.00", "22.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const LoopbackReply reply = post(with(order(), "cpn", c.code));
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QString oid = JsonObjectOf(reply.body)[u"oid"_s].toString();
+        const QJsonObject worked = storedOrder(oid)[u"order"_s].toObject();
+        EXPECT_EQ(
+            QString::number(worked[u"delivery"_s].toObject()[u"charged"_s].toDouble(), 'f', 2),
+            QLatin1String(c.charged));
+        EXPECT_EQ(QString::number(worked[u"total"_s].toDouble(), 'f', 2), QLatin1String(c.total));
+    }
+}
+
+// The order form's block lists hold on the server too: an order of a blocked e-mail address or
+// from a blocked visitor's address is refused, neither stored nor mailed.
+TEST_F(OrderServerTest, BlockLists_RefuseTheOrderOnTheServer)
+{
+    struct Case
+    {
+        const char *what;
+        QString emails;
+        QString addresses;
+        QString email;
+        int status;
+    };
+    const QList<Case> cases = {
+        {"a listed e-mail, in another case", u"spam@example.org\r\nEve@Example.COM"_s,
+         u"10.0.0.1"_s, u"eve@example.com"_s, 403},
+        {"an e-mail that is not listed", u"spam@example.org\r\nEve@Example.COM"_s, u"10.0.0.1"_s,
+         u"ada@example.com"_s, 200},
+        {"the visitor's address", QString(), u"10.0.0.1\r\n 127.0.0.1 "_s, u"ada@example.com"_s,
+         403},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        configure = [&c](TQxSite &s) {
+            s.SetOrderFormEmailBlacklist(c.emails);
+            s.SetOrderFormIPBlacklist(c.addresses);
+        };
+        publish(false);
+        const QByteArray mailBefore = php->mail();
+        const QByteArray listBefore = stored(u"orders.txt"_s);
+        const LoopbackReply reply = post(order({}, {{u"email"_s, c.email}}));
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        if (c.status == 200)
+            continue;
+        EXPECT_EQ(JsonObjectOf(reply.body)[u"error"_s].toString(), u"blocked"_s);
+        EXPECT_EQ(php->mail(), mailBefore);
+        EXPECT_EQ(stored(u"orders.txt"_s), listBefore);
+    }
+}
+
+// A delivery mode stored without a uid is ordered under the uid the page gives it: the catalogue
+// of the order service knows it by the same one.
+TEST_F(OrderServerTest, DeliveryModeWithoutUid_IsOrderedUnderThePagesUid)
+{
+    // The page's data script, from the program's own template.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
+                                u"/../data/templates/shopcart/qxsc.data.js"_s,
+                            templates() + u"qxsc.data.js"_s));
+    publish(false, true, false, QString(kShop).replace(u"<uid>dm1</uid>"_s, QString()));
+    const QString data = QString::fromUtf8(ReadBytes(out() + u"_qxsc/qxsc.data.js"_s));
+    const QRegularExpressionMatch mode =
+        QRegularExpression(u"SC_DELMODES: \\[\\[ \"([^\"]+)\""_s).match(data);
+    ASSERT_TRUE(mode.hasMatch()) << data.toStdString();
+    const LoopbackReply reply = post(with(order(), "dm", mode.captured(1).toUtf8()));
+    EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+    EXPECT_EQ(QString::number(JsonObjectOf(reply.body)[u"total"_s].toDouble(), 'f', 2), u"27.00"_s);
+}
+
+// An unpaid order gives the real-time stock it took back once it has waited longer than the
+// hold time: once, even with many orders arriving at that moment; a paid order keeps it.
+TEST_F(OrderServerTest, UnpaidOrders_GiveTheirStockBackAfterTheHoldTime)
+{
+    // Orders that arrive at once are served at once.
+    qputenv("PHP_CLI_SERVER_WORKERS", "8");
+    publish(true);
+    qunsetenv("PHP_CLI_SERVER_WORKERS");
+    const auto mugs = [this](int q) {
+        return order(QJsonArray{QJsonObject{{u"p"_s, puid(0)}, {u"v"_s, u""_s}, {u"q"_s, q}}});
+    };
+    const auto oidOf = [](const LoopbackReply &reply) {
+        return JsonObjectOf(reply.body)[u"oid"_s].toString();
+    };
+    // Two mugs paid, then one unpaid: 1 left of 4.
+    const LoopbackReply paid = post(mugs(2));
+    ASSERT_EQ(paid.status, 200) << paid.body.toStdString();
+    const LoopbackReply unpaid = post(mugs(1));
+    ASSERT_EQ(unpaid.status, 200) << unpaid.body.toStdString();
+    EXPECT_EQ(PhpOutput(u"require '"_s + out() +
+                        u"_iserv/common/com.php'; echo json_encode("
+                        u"znv_order_set_status('"_s +
+                        oidOf(paid) + u"', 'paid') !== null);"_s),
+              "true");
+    EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(1));
+    // Within the hold time (168 hours) nothing comes back, and a paid order never gives back.
+    setOrderBack(oidOf(unpaid), 167);
+    setOrderBack(oidOf(paid), 300);
+    EXPECT_EQ(post(mugs(2)).status, 409);
+    EXPECT_EQ(storedOrder(oidOf(unpaid))[u"status"_s].toString(), u"received"_s);
+
+    // Past it, the unpaid order is cancelled and its unit is for sale again, once, however many
+    // orders come in at that moment: 2 units for eight orders of one.
+    setOrderBack(oidOf(unpaid), 2);
+    const LoopbackForm one = mugs(1);
+    std::vector<int> statuses(8, 0);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i) {
+            threads.emplace_back([this, &one, &statuses, i] {
+                statuses[std::size_t(i)] =
+                    LoopbackPost(php->port(), "/_iserv/qxsc/o2m.php", one, {}, 20000).status;
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 2);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 6);
+    EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));
+    EXPECT_EQ(post(mugs(1)).status, 409);
+    const QJsonObject released = storedOrder(oidOf(unpaid));
+    EXPECT_EQ(released[u"status"_s].toString(), u"cancelled"_s);
+    EXPECT_GT(released[u"released"_s].toInteger(), 0);
+    EXPECT_EQ(storedOrder(oidOf(paid))[u"status"_s].toString(), u"paid"_s);
+    EXPECT_TRUE(stored(u"orders.txt"_s).contains("\"status\":\"cancelled\""));
+    // Opened again by hand and cancelled once more, it gives nothing a second time.
+    for (const char *status : {"paid", "cancelled"}) {
+        EXPECT_EQ(PhpOutput(u"require '"_s + out() +
+                            u"_iserv/common/com.php'; echo json_encode(znv_order_set_status('"_s +
+                            oidOf(unpaid) + u"', '"_s + QLatin1String(status) + u"') !== null);"_s),
+                  "true");
+    }
+    EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));
+    EXPECT_TRUE(QuietPhpLog(*php));
 }
 
 } // namespace uqxOrderServer_test

@@ -211,9 +211,11 @@ const QString kBrowserView = uR"JS((function () {
   });
   var coupons = QXSC_DATA.SC_REBATES.map(function (r) {
     return { coded: r[0] !== '', label: r[1], scope: r[2].trim(), type: r[3],
-      value: QXSC.num(r[4]), minimum: QXSC.num(r[5]), start: r[6], end: r[7] };
+      value: QXSC.num(r[4]), minimum: QXSC.num(r[5]), start: r[6], end: r[7],
+      shipping_type: r[8] };
   });
-  return { products: products, variants: variants, coupons: coupons };
+  var modes = (QXSC_DATA.SC_DELMODES || []).map(function (r) { return r[0]; });
+  return { products: products, variants: variants, coupons: coupons, modes: modes };
 })())JS"_s;
 
 } // namespace
@@ -366,12 +368,20 @@ TEST_F(ServerCatalogTest, Catalogue_EqualsTheBrowsersRecords)
 // Taxes, delivery modes and the shop's settings in their whole layout: zone values after "=",
 // a line per group and the first value of a code; rate tables with their limits and rows
 // (highest limit first, rows that are no numbers left out); zone codes as the cart splits them;
-// a mode without uid left out.
+// a mode without uid under the uid the page gives it, the same at every build.
 TEST_F(ServerCatalogTest, TaxesDeliveryAndSettings_Golden)
 {
     open();
     build();
     const QJsonObject catalog = loaded().value(u"catalog"_s).toObject();
+    const QJsonArray pageModes = browser().value(u"modes"_s).toArray();
+    ASSERT_EQ(pageModes.size(), 3);
+    const QString made = pageModes.at(2).toString();
+    EXPECT_FALSE(made.isEmpty());
+    build();
+    EXPECT_EQ(browser().value(u"modes"_s).toArray(), pageModes);
+    EXPECT_EQ(loaded().value(u"catalog"_s).toObject().value(u"delivery"_s),
+              catalog.value(u"delivery"_s));
     const QString table = u"{\"max\":null,\"min\":null,\"rows\":[[0,%1]],\"unit\":null}"_s;
     const struct
     {
@@ -399,6 +409,9 @@ TEST_F(ServerCatalogTest, TaxesDeliveryAndSettings_Golden)
              u"{\"mode\":\"pickup\",\"name\":\"Courier\",\"no_rebate\":true,\"uid\":\"dm2\","
              u"\"zones\":[{\"amount\":"_s +
              table.arg(9) +
+             u",\"codes\":[\"FR\"],\"quantity\":null,\"taxes\":[],\"weight\":null}]},"
+             u"{\"mode\":\"order\",\"name\":\"Lost\",\"no_rebate\":false,\"uid\":\""_s +
+             made + u"\",\"zones\":[{\"amount\":"_s + table.arg(1) +
              u",\"codes\":[\"FR\"],\"quantity\":null,\"taxes\":[],\"weight\":null}]}],"
              u"\"modes_used\":true}"_s},
     };

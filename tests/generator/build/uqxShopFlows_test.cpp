@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <tuple>
+
 namespace uqxShopFlows_test {
 
 using namespace Qt::StringLiterals;
@@ -604,6 +606,16 @@ TEST_F(ShopFlowsTest, Node_RateTextsGiveThePriceOfTheirBand)
 TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
 {
     richerShop();
+    // Shipping coupons of each kind: an amount of 1 is no share.
+    for (const auto &[code, value, kind] : {std::tuple{u"Ship1"_s, u"1"_s, u"fixed"_s},
+                                            std::tuple{u"ShipHalf"_s, u"50"_s, u"percent"_s},
+                                            std::tuple{u"Ship9"_s, u"9"_s, u"fixed"_s}}) {
+        addCoupon(code, u"shipping"_s, value);
+        site->FXMLData->FindTag(u"site.shopcart.rebates.coupons"_s)
+            ->FindTags(u"coupon"_s)
+            .last()
+            ->WriteString(u"shippingtype"_s, kind);
+    }
     // A colour value whose id holds the cart text's own separators.
     item(u"pr5"_s)
         ->FindTag(u"shopinfo.subitems_defs.subitem_def.values"_s)
@@ -677,6 +689,18 @@ TEST_F(ShopFlowsTest, Node_TaxesPerZoneCouponKindsLimitsAndTheHeaderCounter)
          u"QXSC.order({country: c}).taxes.map((t) => t.amount)); } finally { tax[1] = saved; } })"_s
              .arg(two),
          "[[4],[4],[8],[2]]"},
+        {"shipping coupons take their own kind off a delivery of 5",
+         u"withCart(%1, {SC_REB_GLOBAL_ENABLED: false}, () => ['ship1', 'shiphalf', 'ship9'].map("
+         u"(c) => QXSC.order({country: 'US', dm: 'post1', dz: 0, cpn: c}).shipping.price))"_s.arg(
+             two),
+         "[4,2.5,0]"},
+        {"a product's maximum counts the lines of all its variants",
+         u"withCart([], {}, () => { const r = QXSC.productRow(%1); const saved = r[11]; try { "
+         u"r[11] = 3; return [QXSC.cart.add(%1, '00', 2).qty, QXSC.cart.add(%1, 'b)=:', 2).qty, "
+         u"QXSC.cart.room(%1, 'b)=:'), QXSC.cart.count(), QXSC.cart.add(%1, 'b)=:', 1)]; } "
+         u"finally { r[11] = saved; } })"_s.arg(p5),
+         "[2,1,1,3,{\"error\":\"This product cannot be ordered more than 3 times.\","
+         "\"ok\":false,\"qty\":0}]"},
     };
     QStringList expressions;
     for (const TCase &c : cases)

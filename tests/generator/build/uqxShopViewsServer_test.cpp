@@ -20,6 +20,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -380,6 +381,54 @@ TEST_F(ShopViewsServerTest, Stock_ShowsWhatIsLeftAndTakesTheMerchantsCountWithTh
     expectQuietLog();
 }
 
+// The view "stock" gives back, before it shows the units, what orders unpaid for longer than the
+// hold time (168 hours) took: such an order is cancelled, a recent one keeps its units.
+TEST_F(ShopViewsServerTest, Stock_GivesBackTheUnitsOfOrdersUnpaidTooLong)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish();
+    WriteBytes(out(u"_iserv/qxsc/catalog.php"_s),
+               "<?php\nreturn array( 'products' => array( 'p1' => array( 'reference' => 'R-1', "
+               "'title' => 'Mug', 'stock' => 5 ) ), 'variants' => array() );\n");
+    WriteBytes(out(u"_qxsc/qxsc.realtime.js"_s), "/* the pages' stock script */\n");
+    // The order receiver sold 3 of the 5 to two orders still awaiting their payment.
+    ASSERT_EQ(PhpOutput(u"require '"_s + out(u"_iserv/common/com.php"_s) +
+                        u"'; echo json_encode(znv_rt_stock_update(function ($s) { $s['p1'] = 2; "
+                        u"return $s; }));"_s),
+              "{\"p1\":2}");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto held = [&](const QString &oid, int q, qint64 hoursAgo) {
+        QJsonObject order = Order(oid, 10);
+        QJsonObject details = order[u"order"_s].toObject();
+        details[u"lines"_s] = QJsonArray{QJsonObject{{u"p"_s, u"p1"_s},
+                                                     {u"q"_s, q},
+                                                     {u"stock_key"_s, u"p1"_s},
+                                                     {u"stock"_s, 5},
+                                                     {u"title"_s, u"Mug"_s}}};
+        order[u"order"_s] = details;
+        order[u"downloads"_s] = QJsonArray();
+        order[u"time"_s] = now - hoursAgo * 3600;
+        WriteStoredOrder(
+            qxsc(QString()), order,
+            {{u"oid"_s, oid}, {u"time"_s, order[u"time"_s]}, {u"status"_s, u"received"_s}});
+    };
+    held(u"20260101-120000-OLDO"_s, 2, 169);
+    held(u"20260101-120000-NEWO"_s, 1, 167);
+    serve();
+    AdminBrowser browser(*php);
+    browser.login(u"admin"_s, kPassword);
+    const LoopbackReply view = browser.get(u"/_iserv/common/admin.php?view=stock"_s);
+    ASSERT_EQ(view.status, 200);
+    EXPECT_TRUE(view.body.contains("<td class=\"left\">4</td>")) << view.body.constData();
+    EXPECT_EQ(storedOrder(u"20260101-120000-OLDO"_s)[u"status"_s].toString(), u"cancelled"_s);
+    EXPECT_EQ(storedOrder(u"20260101-120000-NEWO"_s)[u"status"_s].toString(), u"received"_s);
+    // Shown again, the view gives nothing more.
+    EXPECT_TRUE(browser.get(u"/_iserv/common/admin.php?view=stock"_s)
+                    .body.contains("<td class=\"left\">4</td>"));
+    expectQuietLog();
+}
+
 // ---------------------------------------------------------------- the payment notification
 
 // The payment provider's stand-in, named to the notification scripts (PHP's own server reads the
@@ -459,6 +508,10 @@ TEST_F(ShopViewsServerTest, PaymentNotification_OnlyAConfirmedMatchingPaymentDel
         {"order as a path", Notification(u"../common/config"_s, u"24.90"_s, u"USD"_s),
          "unknown order"},
         {"paid to another account", Notification(oid, u"24.90"_s, u"USD"_s, u"thief@example.org"_s),
+         "another receiver"},
+        {"paid to another account with the shop as the button's business",
+         Notification(oid, u"24.90"_s, u"USD"_s, u"thief@example.org"_s) +
+             "&business=" + QUrl::toPercentEncoding(kShop),
          "another receiver"},
         {"not completed", Notification(oid, u"24.90"_s, u"USD"_s).replace("Completed", "Pending"),
          "not completed"},
@@ -569,19 +622,27 @@ TEST_F(ShopViewsServerTest, PaymentNotification_CountsForThePaymentModesAccount)
                          "PW_PAYPAL_MERCHANT_ID</var_name><value>%2</value></field></fields>"
                          "</payment>"_s;
     publish(u"publish"_s, u"<shopcart><payments>"_s + mode.arg(u"1"_s, u" Pay@Example.com "_s) +
-                              mode.arg(u"0"_s, u"off@example.com"_s) + u"</payments></shopcart>"_s);
+                              mode.arg(u"0"_s, u"off@example.com"_s) +
+                              mode.arg(u"1"_s, u"MERCHANT7"_s) + u"</payments></shopcart>"_s);
     serve();
     const QString oid = u"20260103-101500-MODE"_s;
     writeOrder(Order(oid, 5));
-    const auto notify = [&](const QString &receiver, const QString &txn) {
+    const auto notify = [&](const QString &receiver, const QString &txn,
+                            const QByteArray &more = {}) {
         return LoopbackRequest(php->port(), "POST", "/_iserv/common/ipn.php",
                                "Content-Type: application/x-www-form-urlencoded\r\n",
-                               Notification(oid, u"5"_s, u"usd"_s, receiver, txn))
+                               Notification(oid, u"5"_s, u"usd"_s, receiver, txn) + more)
             .body;
     };
     EXPECT_EQ(notify(kShop, u"T1"_s), "refused: another receiver");
     EXPECT_EQ(notify(u"off@example.com"_s, u"T2"_s), "refused: another receiver");
-    EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s), "OK");
+    // The account the money went to decides, never the button's "business": each receiver field
+    // the notification carries must be the shop's.
+    EXPECT_EQ(notify(u"eve@example.org"_s, u"T4"_s, "&business=pay%40example.com"),
+              "refused: another receiver");
+    EXPECT_EQ(notify(u"pay@example.com"_s, u"T5"_s, "&receiver_id=EVE1"),
+              "refused: another receiver");
+    EXPECT_EQ(notify(u"pay@example.com"_s, u"T3"_s, "&receiver_id=merchant7"), "OK");
     EXPECT_EQ(storedOrder(oid)[u"paid_txn"_s].toString(), u"T3"_s);
     EXPECT_TRUE(HostDataFileExists(purchase(oid, u"paid.bin"_s)));
 }
@@ -701,6 +762,9 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
         QByteArray body;
     } nothing[] = {
         {"paid to the shop's order address", Notification(oid, u"24.90"_s, u"USD"_s, kShop)},
+        {"paid to another account with the mode's as the button's business",
+         Notification(oid, u"24.90"_s, u"USD"_s, u"eve@example.org"_s) +
+             "&business=" + QUrl::toPercentEncoding(merchant)},
         {"paid to another account", Notification(oid, u"24.90"_s, u"USD"_s, u"eve@example.org"_s)},
         {"a wrong amount", Notification(oid, u"2.49"_s, u"USD"_s, merchant)},
     };
@@ -714,7 +778,7 @@ TEST_F(ShopViewsServerTest, PayPalNotification_PaysTheOrderOnceAndDeliversItsFil
     }
     EXPECT_TRUE(php->mail().isEmpty());
     // PayPal was asked about each: the script verifies before anything else.
-    EXPECT_EQ(provider.requests().size(), 3);
+    EXPECT_EQ(provider.requests().size(), qsizetype(std::size(nothing)));
 
     const LoopbackReply paid = notify(Notification(oid, u"24.90"_s, u"USD"_s, merchant));
     EXPECT_EQ(paid.status, 200);

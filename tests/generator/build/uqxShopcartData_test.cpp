@@ -731,9 +731,10 @@ TEST_F(ShopcartDataTest, StoredTexts_ComeBackUnchanged)
         EXPECT_EQ(got[13].toString(), run.couponSalt);
         const QJsonArray couponRows = got[14].toArray();
         ASSERT_EQ(couponRows.size(), 1);
-        EXPECT_EQ(couponRows[0].toArray(),
-                  QJsonArray({Md5(run.couponSalt + storedCoupon.toUpper()), Shown(storedCoupon),
-                              Shown(storedCoupon), u"fixed"_s, 0, 0, QString(), QString()}));
+        EXPECT_EQ(
+            couponRows[0].toArray(),
+            QJsonArray({Md5(run.couponSalt + storedCoupon.toUpper()), Shown(storedCoupon),
+                        Shown(storedCoupon), u"fixed"_s, 0, 0, QString(), QString(), QString()}));
         for (qsizetype i = firstMessage; i < got.size(); ++i)
             EXPECT_EQ(got[i].toString(), message) << expressions[i].toStdString();
         site.reset();
@@ -881,7 +882,8 @@ var stockLimited = true;)JS"_s;
 
 // The coupon rows: the digest of the code unless no code is asked, the label, the scope, the
 // type, the value (a percent rate as a share of at most 1, also for shipping), the minimum
-// amount and the dates.
+// amount, the dates and a shipping coupon's kind ("percent" or "fixed", which a value of 1 or
+// less does not change).
 TEST_F(ShopcartDataTest, CouponRows)
 {
     struct TCase
@@ -894,27 +896,30 @@ TEST_F(ShopcartDataTest, CouponRows)
     const TCase cases[] = {
         {"code asked by default, fixed value kept",
          u"<codename>Save10</codename><label>Ten</label><scope>all</scope><value>250</value>"_s,
-         u" [ \""_s + digest + u"\",\"Ten\",\"all\",\"fixed\",250,0,\"\",\"\"]"_s},
+         u" [ \""_s + digest + u"\",\"Ten\",\"all\",\"fixed\",250,0,\"\",\"\",\"\"]"_s},
         {"no code asked",
          u"<coderequired>0</coderequired><codename>Save10</codename><type>fixed</type>"
          u"<value>5,5</value><minamount>20,00</minamount>"_s,
-         u" [ \"\",\"\",\"\",\"fixed\",5.5,20,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"fixed\",5.5,20,\"\",\"\",\"\"]"_s},
         {"code asked without a code",
          u"<coderequired>1</coderequired><type>percent</type><value>15</value>"_s,
-         u" [ \"\",\"\",\"\",\"percent\",0.15,0,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"percent\",0.15,0,\"\",\"\",\"\"]"_s},
         {"percent above 100", u"<type>percent</type><value>250</value>"_s,
-         u" [ \"\",\"\",\"\",\"percent\",1,0,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"percent\",1,0,\"\",\"\",\"\"]"_s},
         {"percent that is no number", u"<type>percent</type><value>half</value>"_s,
-         u" [ \"\",\"\",\"\",\"percent\",0,0,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"percent\",0,0,\"\",\"\",\"\"]"_s},
         {"shipping percent",
          u"<type>shipping</type><shippingtype>percent</shippingtype><value>12,5</value>"_s,
-         u" [ \"\",\"\",\"\",\"shipping\",0.125,0,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"shipping\",0.125,0,\"\",\"\",\"percent\"]"_s},
+        {"shipping fixed of 1",
+         u"<type>shipping</type><shippingtype>fixed</shippingtype><value>1</value>"_s,
+         u" [ \"\",\"\",\"\",\"shipping\",1,0,\"\",\"\",\"fixed\"]"_s},
         {"shipping fixed by default", u"<type>shipping</type><value>250</value>"_s,
-         u" [ \"\",\"\",\"\",\"shipping\",250,0,\"\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"shipping\",250,0,\"\",\"\",\"fixed\"]"_s},
         {"dates",
          u"<startdate><year>2024</year><month>3</month><day>1</day><hour>0</hour><minute>0"
          u"</minute><second>0</second></startdate>"_s,
-         u" [ \"\",\"\",\"\",\"fixed\",0,0,\"20240301\",\"\"]"_s},
+         u" [ \"\",\"\",\"\",\"fixed\",0,0,\"20240301\",\"\",\"\"]"_s},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.what);

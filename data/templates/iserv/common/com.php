@@ -353,7 +353,7 @@ if( !function_exists( 'getCtr' ) ) {
 	// its lock. $allowed, when given, receives the stored order and says whether the change may
 	// be made; it runs under the order file's lock, so that two requests never both pass it.
 	// Gives the order as written, or null.
-	function znv_order_set_status( $oid, $status, $allowed = null ) {
+	function znv_order_set_status( $oid, $status, $allowed = null, $more = array() ) {
 		$statuses = znv_order_statuses();
 		if( !is_string( $oid ) || !preg_match( '/^[A-Za-z0-9_-]{1,64}$/', $oid ) || !is_string( $status ) || !isset( $statuses[$status] ) )
 			return null;
@@ -366,14 +366,21 @@ if( !function_exists( 'getCtr' ) ) {
 			return null;
 		$now = time();
 		$written = null;
-		$previous = '';
-		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $flags, &$written, &$previous ) {
+		$give_back = false;
+		znv_ff_update( 'qxsc', $name, function( $text ) use ( $status, $now, $allowed, $more, $flags, &$written, &$give_back ) {
 			$order = json_decode( (string)$text, true );
 			if( !is_array( $order ) || ( $allowed !== null && !call_user_func( $allowed, $order ) ) )
 				return null;
 			$previous = isset( $order['status'] ) && is_string( $order['status'] ) ? $order['status'] : '';
+			// The units go back once per order: an order opened again and cancelled once more
+			// took none since.
+			$give_back = $status === 'cancelled' && $previous !== 'cancelled' && empty( $order['restocked'] );
+			if( $give_back )
+				$order['restocked'] = $now;
 			$order['status'] = $status;
 			$order['status_time'] = $now;
+			foreach( (array)$more as $key => $value )
+				$order[$key] = $value;
 			$encoded = json_encode( $order, $flags );
 			if( !is_string( $encoded ) )
 				return null;
@@ -396,7 +403,7 @@ if( !function_exists( 'getCtr' ) ) {
 			}
 			return $found ? implode( "\n", $lines ) : null;
 		} );
-		if( $status === 'cancelled' && $previous !== 'cancelled' )
+		if( $give_back )
 			znv_order_restock( $written );
 		return $written;
 	}
@@ -451,6 +458,76 @@ if( !function_exists( 'getCtr' ) ) {
 			}
 			return $stock;
 		} );
+	}
+
+	// True when an order took units the real-time stock counts (a line of a tracked stock).
+	function znv_order_holds_stock( $order ) {
+		foreach( isset( $order['order']['lines'] ) && is_array( $order['order']['lines'] ) ? $order['order']['lines'] : array() as $line ) {
+			if( is_array( $line ) && isset( $line['stock_key'], $line['q'], $line['stock'] ) && $line['stock'] >= 0 && (int)$line['q'] > 0 )
+				return true;
+		}
+		return false;
+	}
+
+	// An unpaid order must not hold the real-time stock forever: an order still "received" after
+	// `order_hold_hours` of "common/settings.php" is cancelled, which gives its units back once
+	// (under the order's lock, so that a payment told at the same moment either comes first and
+	// the order stays, or finds it cancelled and is kept for the shop to refund, delivering
+	// nothing: a released order is never sold twice). It keeps `released`, the time. Run where
+	// the stock is read or changed (the order receiver, the view "stock"); does nothing while
+	// the shop does not count its stock on the host. Gives the number of orders released.
+	function znv_order_release_stale() {
+		require_once __DIR__ . '/flatfile.php';
+		if( is_file( __DIR__ . '/settings.php' ) )
+			require_once __DIR__ . '/settings.php';
+		$hours = function_exists( 'znv_admin_setting' ) ? znv_admin_setting( 'order_hold_hours' ) : null;
+		$hours = is_int( $hours ) || is_float( $hours ) ? (float)$hours : 48.0;
+		if( $hours <= 0 || !is_string( znv_ff_read( 'qxsc', 'realtime.stock.json' ) ) )
+			return 0;
+		$list = znv_ff_read( 'qxsc', 'orders.txt' );
+		if( !is_string( $list ) || $list === '' )
+			return 0;
+		$now = time();
+		$cutoff = $now - (int)round( $hours * 3600 );
+		$released = 0;
+		// What the list says wrongly (a paid order's status, an order that holds nothing), set
+		// right at the end so that no order is looked at again.
+		$settled = array();
+		foreach( preg_split( '/\r\n|\n/', $list ) as $line ) {
+			$entry = json_decode( $line, true );
+			if( !is_array( $entry ) || !isset( $entry['oid'], $entry['time'] ) || !is_string( $entry['oid'] ) || !is_numeric( $entry['time'] )
+				|| ( isset( $entry['status'] ) && $entry['status'] !== 'received' ) || isset( $entry['held'] ) || (int)$entry['time'] > $cutoff )
+				continue;
+			$seen = null;
+			$written = znv_order_set_status( $entry['oid'], 'cancelled', function( $order ) use ( $cutoff, &$seen ) {
+				$seen = $order;
+				return isset( $order['status'], $order['time'] ) && $order['status'] === 'received' && is_numeric( $order['time'] )
+					&& (int)$order['time'] <= $cutoff && empty( $order['paid_txn'] ) && znv_order_holds_stock( $order );
+			}, array( 'released' => $now ) );
+			if( $written !== null ) {
+				$released++;
+				error_log( 'o2m: the unpaid order ' . $entry['oid'] . ' gave its stock back' );
+			} elseif( is_array( $seen ) ) {
+				$status = isset( $seen['status'] ) && is_string( $seen['status'] ) ? $seen['status'] : '';
+				if( $status !== 'received' && $status !== '' )
+					$settled[$entry['oid']] = array( 'status' => $status );
+				elseif( !znv_order_holds_stock( $seen ) )
+					$settled[$entry['oid']] = array( 'held' => false );
+			}
+		}
+		if( count( $settled ) > 0 ) {
+			$flags = JSON_UNESCAPED_UNICODE | JSON_UNESCAPED_SLASHES | JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE;
+			znv_ff_update( 'qxsc', 'orders.txt', function( $text ) use ( $settled, $flags ) {
+				$lines = preg_split( '/\r\n|\n/', (string)$text );
+				foreach( $lines as $i => $line ) {
+					$entry = json_decode( $line, true );
+					if( is_array( $entry ) && isset( $entry['oid'] ) && is_string( $entry['oid'] ) && isset( $settled[$entry['oid']] ) )
+						$lines[$i] = json_encode( array_merge( $entry, $settled[$entry['oid']] ), $flags );
+				}
+				return implode( "\n", $lines );
+			} );
+		}
+		return $released;
 	}
 
 	// ------------------------------------------------------------ mailing list

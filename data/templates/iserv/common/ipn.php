@@ -113,6 +113,38 @@ function znv_ipn_receivers() {
 	return $receivers;
 }
 
+// True when a notification paid one of the accounts listed (in lower case). The provider names
+// the account the money went to in `receiver_email` (its primary address) and `receiver_id` (its
+// merchant id); `business` is only what the payment button said. So each of the two that the
+// notification carries must be ours whenever the shop lists an account of that kind, whatever
+// `business` says; `business` decides alone only when neither can be compared.
+function znv_ipn_receiver_ok( $fields, $receivers ) {
+	$addresses = array();
+	$ids = array();
+	foreach( (array)$receivers as $receiver ) {
+		$receiver = strtolower( trim( (string)$receiver ) );
+		if( $receiver === '' )
+			continue;
+		if( strpos( $receiver, '@' ) !== false )
+			$addresses[] = $receiver;
+		else
+			$ids[] = $receiver;
+	}
+	$compared = false;
+	foreach( array( 'receiver_email' => $addresses, 'receiver_id' => $ids ) as $name => $ours ) {
+		$value = strtolower( znv_ipn_field( $fields, $name, 254 ) );
+		if( $value === '' || count( $ours ) === 0 )
+			continue;
+		if( !in_array( $value, $ours, true ) )
+			return false;
+		$compared = true;
+	}
+	if( $compared )
+		return true;
+	$business = strtolower( znv_ipn_field( $fields, 'business', 254 ) );
+	return $business !== '' && in_array( $business, array_merge( $addresses, $ids ), true );
+}
+
 // The site's root address as the provider reached this script ("_iserv/common/ipn.php").
 function znv_ipn_site_root() {
 	$host = isset( $_SERVER['HTTP_HOST'] ) ? (string)$_SERVER['HTTP_HOST'] : '';
@@ -150,17 +182,8 @@ function zanvo_payment_notified( $mode, $fields ) {
 
 	// Anyone can pay themselves and have the provider notify this script: only a payment to this
 	// shop counts.
-	if( $mode === '' ) {
-		$receivers = znv_ipn_receivers();
-		$ours = false;
-		foreach( array( 'receiver_email', 'business', 'receiver_id' ) as $name ) {
-			$value = strtolower( znv_ipn_field( $fields, $name, 254 ) );
-			if( $value !== '' && in_array( $value, $receivers, true ) )
-				$ours = true;
-		}
-		if( !$ours )
-			return znv_ipn_refused( 'another receiver' );
-	}
+	if( $mode === '' && !znv_ipn_receiver_ok( $fields, znv_ipn_receivers() ) )
+		return znv_ipn_refused( 'another receiver' );
 
 	$oid = znv_ipn_field( $fields, 'invoice', 64 );
 	if( $oid === '' )

@@ -37,6 +37,12 @@ if( !defined( 'ZNV_ADMIN_SETTINGS' ) ) {
 		'ml_address_window' => 3600,
 		'ml_visitor_limit' => 10,
 		'ml_visitor_window' => 3600,
+		// Hours an order may stay unpaid ("received") while it holds the real-time stock it took:
+		// after them the order is cancelled and its units are for sale again (a payment that
+		// comes later is kept for the shop to refund). 0 keeps the units until the order is
+		// cancelled by hand. A week leaves time for payments that take days (a bank transfer, a
+		// cheque, a weekend between).
+		'order_hold_hours' => 168,
 		// The time zone of the dates the views show ("Europe/Paris"); empty keeps the host's own
 		// and, when the host names none, UTC.
 		'time_zone' => '',

@@ -61,6 +61,8 @@ function znv_bs_rows( $catalog, $skip_variants ) {
 }
 
 $znv_bs_rows = znv_bs_rows( $znv_bs_catalog, $znv_bs_skip_variants );
+// The units of unpaid orders held too long show as left, and the merchant's count starts there.
+znv_order_release_stale();
 
 // The merchant's count of one product: written under the lock the receiver takes, and given to
 // the pages' script of the stock at once.

@@ -188,10 +188,13 @@ function znv_o2m_rebates( $rebates, $lines, $subtotal, $decimals ) {
 					$amount += min( $line['total'], floor( $line['q'] / $step ) * $value * $line['unit'] );
 				break;
 			case 'shipping':
-				if( $value > 1 )
-					$result['shipping_amount'] += $value;
-				else
+				// The catalogue names the kind; one written before it did took a value of at most 1
+				// for a share.
+				$kind = isset( $rebate['shipping_type'] ) ? (string)$rebate['shipping_type'] : '';
+				if( $kind === 'percent' || ( $kind === '' && $value <= 1 ) )
 					$result['shipping_share'] += $value;
+				else
+					$result['shipping_amount'] += $value;
 				$result['applied'][] = isset( $rebate['label'] ) ? (string)$rebate['label'] : '';
 				continue 2;
 			default:
@@ -221,6 +224,8 @@ function znv_o2m_work_out( $catalog, $posted, $coupon_digest, $today ) {
 	$units = 0;
 	$weight = 0.0;
 	$subtotal = 0.0;
+	$product_units = array();
+	$key_units = array();
 	foreach( $posted['lines'] as $entry ) {
 		$p = $entry['p'];
 		$v = $entry['v'];
@@ -241,12 +246,17 @@ function znv_o2m_work_out( $catalog, $posted, $coupon_digest, $today ) {
 		} elseif( $v !== '' ) {
 			return 'variant';
 		}
+		// The maximum is the product's per order and the stock its key's: both count the units of
+		// every line so far, so that splitting a product over several lines buys no more.
+		$stock_key = $variant !== null ? $p . ':' . $v : $p;
+		$product_units[$p] = ( isset( $product_units[$p] ) ? $product_units[$p] : 0 ) + $q;
+		$key_units[$stock_key] = ( isset( $key_units[$stock_key] ) ? $key_units[$stock_key] : 0 ) + $q;
 		$max = (int)$product['max_quantity'];
-		if( $max === 0 || ( $max !== -1 && $q > $max ) )
+		if( $max === 0 || ( $max !== -1 && $product_units[$p] > $max ) )
 			return 'quantity';
 		$stock = $variant !== null ? (float)$variant['stock'] : (float)$product['stock'];
 		$beyond = !empty( $catalog['stock']['beyond_stock'] ) && (string)$product['stock_state'] !== 'STS_OUT_DEF';
-		if( $stock >= 0 && $q > $stock && !$beyond )
+		if( $stock >= 0 && $key_units[$stock_key] > $stock && !$beyond )
 			return 'stock';
 		if( in_array( $country, (array)$product['excluded_countries'], true ) )
 			return 'country';
@@ -280,7 +290,7 @@ function znv_o2m_work_out( $catalog, $posted, $coupon_digest, $today ) {
 			'weight' => $line_weight,
 			'physical' => $physical,
 			'shipping_cost' => $product['shipping_cost'] === null ? 0.0 : (float)$product['shipping_cost'] * $q,
-			'stock_key' => $variant !== null ? $p . ':' . $v : $p,
+			'stock_key' => $stock_key,
 			'stock' => $stock,
 			'download' => !empty( $product['download'] ) ? (string)$product['download_file'] : '',
 		);
@@ -492,6 +502,25 @@ function znv_o2m_customer() {
 		$customer[$id] = znv_o2m_text( $value, 2000 );
 	}
 	return $customer;
+}
+
+// True when the order form's block lists name the customer's e-mail address (compared without
+// case) or the visitor's address (IPv6 in any of its written forms). The page checks them too,
+// but only a visitor who runs its script.
+function znv_o2m_blocked( $catalog, $email, $address ) {
+	$blocked = isset( $catalog['blocked'] ) && is_array( $catalog['blocked'] ) ? $catalog['blocked'] : array();
+	$email = strtolower( trim( (string)$email ) );
+	foreach( isset( $blocked['emails'] ) ? (array)$blocked['emails'] : array() as $entry ) {
+		if( $email !== '' && strtolower( trim( (string)$entry ) ) === $email )
+			return true;
+	}
+	$packed = filter_var( $address, FILTER_VALIDATE_IP ) !== false ? inet_pton( $address ) : false;
+	foreach( isset( $blocked['addresses'] ) ? (array)$blocked['addresses'] : array() as $entry ) {
+		$entry = trim( (string)$entry );
+		if( $packed !== false && filter_var( $entry, FILTER_VALIDATE_IP ) !== false && inet_pton( $entry ) === $packed )
+			return true;
+	}
+	return false;
 }
 
 // Counts the address's orders in the window; false when it has posted too many.
@@ -730,6 +759,8 @@ if( $customer === null )
 $email = isset( $customer['email'] ) ? trim( $customer['email'] ) : '';
 if( !znv_mail_address_ok( $email ) || strlen( $email ) > 254 )
 	znv_o2m_refuse( 'email' );
+if( znv_o2m_blocked( $catalog, $email, isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '' ) )
+	znv_o2m_refuse( 'blocked', 403 );
 $country = strtoupper( znv_input( $_POST, 'country', 8 ) );
 $state = strtoupper( znv_input( $_POST, 'state', 8 ) );
 if( !preg_match( '/^([A-Z]{2})?$/', $country ) || !preg_match( '/^[A-Z0-9]{0,3}$/', $state ) )
@@ -783,6 +814,8 @@ foreach( $order['lines'] as $key => $line ) {
 	$order['lines'][$key]['beyond'] = $beyond_stock && $state_text !== 'STS_OUT_DEF';
 }
 if( znv_o2m_on( $realtime_stock ) ) {
+	// Units that unpaid orders held too long are for sale again before this order takes any.
+	znv_order_release_stale();
 	$refusal = znv_o2m_take_stock( $order );
 	if( $refusal === 'stock' )
 		znv_o2m_refuse( 'stock', 409 );
