@@ -1051,8 +1051,7 @@ TEST_F(OrderServerTest, BlockLists_RefuseTheOrderOnTheServer)
 TEST_F(OrderServerTest, DeliveryModeWithoutUid_IsOrderedUnderThePagesUid)
 {
     // The page's data script, from the program's own template.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANVO_TEST_SOURCE_DIR) +
-                                u"/../data/templates/shopcart/qxsc.data.js"_s,
+    ASSERT_TRUE(QFile::copy(TestSourceDir() + u"/../data/templates/shopcart/qxsc.data.js"_s,
                             templates() + u"qxsc.data.js"_s));
     publish(false, true, false, QString(kShop).replace(u"<uid>dm1</uid>"_s, QString()));
     const QString data = QString::fromUtf8(ReadBytes(out() + u"_qxsc/qxsc.data.js"_s));
