@@ -8,10 +8,10 @@
 
 #include "support/AdminBrowser.h"
 #include "support/ApacheServer.h"
-#include "support/AtOnce.h"
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/LoopbackBurst.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
@@ -566,11 +566,9 @@ TEST_F(AccountsServerTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
                              {"acc_pwd", password}},
                             "Cookie: znvacct=" + customers[i]->cookie() + "\r\n", 60000);
     };
-    std::vector<std::function<LoopbackReply()>> guesses;
-    for (int i = 0; i < kWrong; ++i)
-        guesses.push_back([&attempt, i] { return attempt(i, "guess " + QByteArray::number(i)); });
     QFile::remove(times);
-    for (const LoopbackReply &reply : AtOnce(guesses)) {
+    for (const LoopbackReply &reply : LoopbackBurst(
+             kWrong, [&](int i) { return attempt(i, "guess " + QByteArray::number(i)); })) {
         const QString outcome = Customer::outcome(reply);
         EXPECT_TRUE(outcome == u"login"_s || outcome == u"locked"_s) << outcome.toStdString();
     }

@@ -4,8 +4,8 @@
 #include "model/uqxSite.h"
 
 #include "support/AdminBrowser.h"
-#include "support/AtOnce.h"
 #include "support/FileBytes.h"
+#include "support/LoopbackBurst.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ShopDataFiles.h"
@@ -285,12 +285,10 @@ TEST_F(ISAdminTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
                              {"dpwd", password.toUtf8()}},
                             "Cookie: znvadmin=" + browsers[i]->cookie() + "\r\n", 60000);
     };
-    std::vector<std::function<LoopbackReply()>> guesses;
-    for (int i = 0; i < kWrong; ++i)
-        guesses.push_back([&attempt, i] { return attempt(i, u"guess "_s + QString::number(i)); });
     int checked = 0;
     int locked = 0;
-    for (const LoopbackReply &reply : AtOnce(guesses)) {
+    for (const LoopbackReply &reply : LoopbackBurst(
+             kWrong, [&](int i) { return attempt(i, u"guess "_s + QString::number(i)); })) {
         if (reply.status == 200 && reply.body.contains("The login or the password is wrong."))
             ++checked;
         else if (reply.status == 429)

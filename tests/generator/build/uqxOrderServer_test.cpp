@@ -13,6 +13,7 @@
 #include "support/CheckoutScript.h"
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
+#include "support/LoopbackBurst.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
@@ -31,7 +32,6 @@
 #include <QRegularExpression>
 
 #include <functional>
-#include <thread>
 
 namespace uqxOrderServer_test {
 
@@ -1098,18 +1098,11 @@ TEST_F(OrderServerTest, UnpaidOrders_GiveTheirStockBackAfterTheHoldTime)
     // orders come in at that moment: 2 units for eight orders of one.
     setOrderBack(oidOf(unpaid), 2);
     const LoopbackForm one = mugs(1);
-    std::vector<int> statuses(8, 0);
-    {
-        std::vector<std::thread> threads;
-        for (int i = 0; i < 8; ++i) {
-            threads.emplace_back([this, &one, &statuses, i] {
-                statuses[std::size_t(i)] =
-                    LoopbackPost(php->port(), "/_iserv/qxsc/o2m.php", one, {}, 20000).status;
-            });
-        }
-        for (std::thread &t : threads)
-            t.join();
-    }
+    std::vector<int> statuses;
+    for (const LoopbackReply &reply : LoopbackBurst(8, [&](int) {
+             return LoopbackPost(php->port(), "/_iserv/qxsc/o2m.php", one, {}, 20000);
+         }))
+        statuses.push_back(reply.status);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 2);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 6);
     EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));

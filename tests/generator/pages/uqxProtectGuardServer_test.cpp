@@ -8,9 +8,9 @@
 #include "model/uqxTopic.h"
 
 #include "support/ApacheServer.h"
-#include "support/AtOnce.h"
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
+#include "support/LoopbackBurst.h"
 #include "support/MarkupCheck.h"
 #include "support/PhpServer.h"
 #include "support/ServedBuild.h"
@@ -483,12 +483,10 @@ TEST_F(ProtectGuardTest, LoginsSentAtOnce_NoMoreThanTheLimitReachThePassword)
                             {{"znvp_csrf", tokens[i]}, {"znvp_password", password}},
                             "Cookie: znvprotect=" + visitors[i]->cookie + "\r\n", 60000);
     };
-    std::vector<std::function<LoopbackReply()>> guesses;
-    for (int i = 0; i < kWrong; ++i)
-        guesses.push_back([&attempt, i] { return attempt(i, "guess " + QByteArray::number(i)); });
     int checked = 0;
     int locked = 0;
-    for (const LoopbackReply &reply : AtOnce(guesses)) {
+    for (const LoopbackReply &reply : LoopbackBurst(
+             kWrong, [&](int i) { return attempt(i, "guess " + QByteArray::number(i)); })) {
         EXPECT_TRUE(IsLoginPage(reply));
         if (reply.status == 200)
             ++checked;

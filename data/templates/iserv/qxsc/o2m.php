@@ -523,38 +523,11 @@ function znv_o2m_blocked( $catalog, $email, $address ) {
 	return false;
 }
 
-// Counts the address's orders in the window; false when it has posted too many.
+// Counts the visitor's orders in the window (an IPv6 visitor by its /64); false when it has
+// posted too many. A host where the data folder cannot be written takes orders without the count
+// rather than none at all.
 function znv_o2m_rate_ok() {
-	$address = isset( $_SERVER['REMOTE_ADDR'] ) ? (string)$_SERVER['REMOTE_ADDR'] : '';
-	$key = substr( getCtr( 'o2mrate:', $address ), 0, 32 );
-	$now = time();
-	$allowed = true;
-	$result = znv_ff_update( 'qxsc', 'o2m-rate.json', function( $old ) use ( $key, $now, &$allowed ) {
-		$table = znv_json_decode( $old, 1048576 );
-		if( !is_array( $table ) )
-			$table = array();
-		$kept = array();
-		foreach( $table as $who => $times ) {
-			if( !is_array( $times ) )
-				continue;
-			$recent = array_values( array_filter( $times, function( $t ) use ( $now ) {
-				return is_int( $t ) && $t > $now - ZNV_O2M_RATE_WINDOW;
-			} ) );
-			if( count( $recent ) > 0 )
-				$kept[(string)$who] = $recent;
-		}
-		$mine = isset( $kept[$key] ) ? $kept[$key] : array();
-		if( count( $mine ) >= ZNV_O2M_RATE_MAX ) {
-			$allowed = false;
-		} else {
-			$mine[] = $now;
-			$kept[$key] = $mine;
-		}
-		return znv_json_encode( (object)$kept );
-	} );
-	// A host where the data folder cannot be written takes orders without the count rather than
-	// none at all.
-	return $result === false ? true : $allowed;
+	return znv_rate_take( 'qxsc', 'o2m-rate.json', znv_visitor_net(), ZNV_O2M_RATE_MAX, ZNV_O2M_RATE_WINDOW ) !== false;
 }
 
 // Takes the order's units out of the real-time stock, under one lock with the check, so that two
