@@ -270,8 +270,9 @@ protected:
             const LoopbackReply reply =
                 server.get(u'/' + QString::fromLatin1(QUrl::toPercentEncoding(relative, "/")));
             EXPECT_NE(reply.status, 0) << reply.error.toStdString();
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
                 EXPECT_FALSE(reply.body.contains(text)) << reply.body.left(300).constData();
+            }
             EXPECT_FALSE(reply.body.contains("Hidden Street"));
             EXPECT_FALSE(reply.body.contains("signed contract"));
             EXPECT_FALSE(reply.body.contains("<?php"));
@@ -340,8 +341,9 @@ TEST_F(ISDataFilesServerTest, Folders_NoListingWhereHtaccessIsIgnored)
         const LoopbackReply reply = apache.get(u'/' + folder + u'/');
         EXPECT_FALSE(reply.body.contains("Index of")) << reply.body.left(300).constData();
         for (const QString &name : QDir(out(folder)).entryList(QDir::Files | QDir::Hidden)) {
-            if (name != u"index.html"_s)
+            if (name != u"index.html"_s) {
                 EXPECT_FALSE(reply.body.contains(name.toUtf8())) << name.toStdString();
+            }
         }
     }
 }

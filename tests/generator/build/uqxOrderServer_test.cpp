@@ -963,8 +963,9 @@ TEST_F(OrderServerTest, SplitLines_CountWholeAgainstTheMaximumAndTheStock)
             EXPECT_EQ(php->mail().size(), mailBefore);
         }
         EXPECT_EQ(listedOrders() - listedBefore, realtime ? 1 : 2);
-        if (realtime)
+        if (realtime) {
             EXPECT_EQ(unitsLeft(puid(0)), QJsonValue(0));
+        }
     }
 }
 
