@@ -409,9 +409,10 @@ TEST_F(ProtectGuardTest, Csrf_FormWithoutTheSessionsTokenIsRefused)
 TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
 {
     ASSERT_NO_FATAL_FAILURE(publishAndServe());
-    // A short lock, so that its end can be seen.
+    // A short lock, so that its end can be seen; long enough that it outlasts the failed logins'
+    // delays on a busy machine (the lock starts before the fifth password is checked).
     ASSERT_NO_FATAL_FAILURE(
-        rewrite(u"about.php"_s, u"$znvp_lock_time = 900;"_s, u"$znvp_lock_time = 3;"_s));
+        rewrite(u"about.php"_s, u"$znvp_lock_time = 900;"_s, u"$znvp_lock_time = 8;"_s));
     const QByteArray password = SiteBuild::kPassword.toUtf8();
     for (const bool dataFolder : {true, false}) {
         SCOPED_TRACE(dataFolder ? "data file" : "no data folder");
@@ -433,7 +434,7 @@ TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
         EXPECT_TRUE(locked.body.contains("class=\"alert alert-error\""));
         const int wait = locked.header("Retry-After").toInt();
         EXPECT_GE(wait, 1);
-        EXPECT_LE(wait, 3);
+        EXPECT_LE(wait, 8);
         EXPECT_FALSE(visitor.seesPage());
         Visitor fresh(*php);
         if (dataFolder) {
@@ -452,7 +453,7 @@ TEST_F(ProtectGuardTest, LockOut_AfterFiveFailuresEvenTheRightPasswordWaits)
             // Only the session counted: a visitor that drops it starts again.
             EXPECT_EQ(fresh.login(password).status, 303);
         }
-        QThread::sleep(4);
+        QThread::sleep(9);
         EXPECT_EQ(visitor.login(password).status, 303);
         EXPECT_TRUE(visitor.seesPage());
         QFile::remove(out() + u"_protect"_s);
