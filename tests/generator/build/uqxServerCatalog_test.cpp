@@ -510,9 +510,28 @@ TEST_F(ServerCatalogTest, HostileTexts_StayLiterals)
                     u"</shipments><rebates><enabled>1</enabled>"
                     u"<coupons>"_s +
                     coupons + u"</coupons></rebates></shopcart>"_s);
+    // The order form's block lists, one entry a line, reach the catalogue as PHP literals too.
+    QStringList lines;
+    for (const HostileValue &value : values)
+        lines << value.value;
+    site->SetOrderFormEmailBlacklist(lines.join(u'\n'));
+    site->SetOrderFormIPBlacklist(lines.join(u'\n'));
     build();
     ASSERT_EQ(PhpLintError(catalogFile()), QString());
     const QJsonObject all = loaded();
+    // Every entry the site holds comes back as it is: the literals carry every hostile text.
+    const QJsonObject blocked = all.value(u"catalog"_s).toObject().value(u"blocked"_s).toObject();
+    const QStringList held = site->OrderFormEmailBlacklist().split(
+        QRegularExpression(u"[\\r\\n]+"_s), Qt::SkipEmptyParts);
+    ASSERT_GE(held.size(), values.size());
+    for (const QString &line : held) {
+        if (line.trimmed().isEmpty())
+            continue;
+        EXPECT_TRUE(blocked.value(u"emails"_s).toArray().contains(line.trimmed().toLower()))
+            << line.toStdString();
+        EXPECT_TRUE(blocked.value(u"addresses"_s).toArray().contains(line.trimmed()))
+            << line.toStdString();
+    }
     EXPECT_EQ(all.value(u"printed"_s), QJsonValue(u""_s));
     const QJsonObject catalog = all.value(u"catalog"_s).toObject();
     QJsonObject products = catalog.value(u"products"_s).toObject();
