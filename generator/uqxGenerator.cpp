@@ -3,6 +3,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "model/uqxPageNames.h"
 #include "model/uqxSite.h"
 #include "settings/uqxSettings.h"
@@ -15,7 +16,12 @@ TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode)
 
 TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignSwitches &switches)
     : TQxGenerationState(ASite, mode, switches)
-{}
+{
+    // A design page never goes without a key: one made here guards the page as well, it is only
+    // not the one the design view listens for.
+    if (Design())
+        FPageKey = IsPageKey(switches.PageKey) ? switches.PageKey : RandomText(32);
+}
 
 // Every generation state is a generator's: the state's constructor is open to this class only.
 TQxGenerator *TQxGenerator::Current(const TQxSite &site)

@@ -71,6 +71,11 @@ public:
     // Stored HTML as page HTML of this generation (HtmlToPageHtml).
     void Html2PPHtml(QString &html) override;
 
+    // The key that the program's own scripts and handlers of a design page carry (letters and
+    // digits, uqxDesignKey.h): the design view's key, or one of the generation's own when the
+    // view set none. Empty in the other modes.
+    const QString &PageKey() const { return FPageKey; }
+
     // The page collections of the page under way: script code, code run when the document is
     // ready, code run when the window has loaded, and style text.
     QString FGP_DocCodeJs;
@@ -117,6 +122,7 @@ public:
 
 private:
     QHash<QString, QString> FScriptTemplates;
+    QString FPageKey;
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,

@@ -23,6 +23,12 @@ struct TQxDesignSwitches
     bool CKEditMode = true;
     // One paragraph is regenerated to replace it in the live design page.
     bool InPlaceRefresh = false;
+    // The key of the design page the design view shows (letters and digits), which its own
+    // scripts carry: empty lets a design generation make one of its own.
+    QString PageKey;
+    // The address under which the design view serves the program's script folder "_scripts/",
+    // whose scripts a design page may load besides those carrying its key; empty for none.
+    QString ScriptsSource;
 };
 
 // What a generation under way is: its mode, the design switches it started with and the

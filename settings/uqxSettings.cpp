@@ -4,6 +4,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingTables.h"
 
+#include <QMutex>
 #include <QUrl>
 
 #include <atomic>
@@ -70,6 +71,36 @@ void SetInPlaceRefresh(bool Value)
     inPlaceRefresh.store(Value);
 }
 
+namespace {
+QMutex pageKeyLock;
+QString pageKey;
+QString scriptsSource;
+} // namespace
+
+QString DesignPageKey()
+{
+    const QMutexLocker lock(&pageKeyLock);
+    return pageKey;
+}
+
+void SetDesignPageKey(const QString &key)
+{
+    const QMutexLocker lock(&pageKeyLock);
+    pageKey = key;
+}
+
+QString DesignScriptsSource()
+{
+    const QMutexLocker lock(&pageKeyLock);
+    return scriptsSource;
+}
+
+void SetDesignScriptsSource(const QString &source)
+{
+    const QMutexLocker lock(&pageKeyLock);
+    scriptsSource = source;
+}
+
 TQxDesignSwitches DesignSwitches()
 {
     TQxDesignSwitches switches;
@@ -78,6 +109,8 @@ TQxDesignSwitches DesignSwitches()
     switches.ThemeEditing = ThemeEditing();
     switches.CKEditMode = CKEditMode();
     switches.InPlaceRefresh = InPlaceRefresh();
+    switches.PageKey = DesignPageKey();
+    switches.ScriptsSource = DesignScriptsSource();
     return switches;
 }
 

@@ -47,7 +47,15 @@ void SetCKEditMode(bool Value);
 bool InPlaceRefresh();
 void SetInPlaceRefresh(bool Value);
 
-// The five switches above as they stand now: what a generation starts with.
+// The key of the design page that the design view shows and the address of the program's script
+// folder there, which the topics step sets: design pages made now carry them (TQxDesignSwitches).
+// Read from any thread.
+QString DesignPageKey();
+void SetDesignPageKey(const QString &key);
+QString DesignScriptsSource();
+void SetDesignScriptsSource(const QString &source);
+
+// The switches above as they stand now: what a generation starts with.
 TQxDesignSwitches DesignSwitches();
 
 // The map library's style sheet and script that the paragraph editor loads into a design page

@@ -202,7 +202,7 @@ void TQxFrameBrick::onQueryDelBrick()
     const bool panel = TQxTopic::BrickVal_GetPos(FBrickVal) == 2;
     const QString question =
         panel ? _("Delete the selected panel ?") : _("Delete the selected paragraph ?");
-    RunJS(u"$(\"{PARA}\").addClass(\"lve-selected-warn\");if(confirm(\"{VALUE}\"))appmsg("_s +
+    RunJS(u"$(\"{PARA}\").addClass(\"lve-selected-warn\");if(appconfirm(\"{VALUE}\"))appmsg("_s +
               EncodeJSONString(u"brick_del("_s + FParaHandle + u')') +
               u");$(\"{PARA}\").removeClass(\"lve-selected-warn\")"_s,
           question);

@@ -20,6 +20,8 @@
 #include "editor/topics/uqxDesignMessage.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
+#include "generator/uqxDesignKey.h"
+#include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
@@ -447,7 +449,12 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
                                        u"scripts/_design/htmlui/organize-items.html"_s);
     if (templ.isEmpty() || !site)
         return QString();
-    QString page = ReplaceFirst(templ, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
+    // The page runs only its own scripts, and speaks with the page's key, as a design page does:
+    // both go in before any text of the site.
+    const TQxGenerator generation(*site, u"design"_s);
+    QString page = ReplaceFirst(templ, u"{GUARD}"_s, DesignHeadGuard(generation));
+    page.replace(u"{KEY}"_s, generation.PageKey());
+    page = ReplaceFirst(page, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
     const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
     page = ReplaceFirst(
         page, u"{HINT}"_s,
@@ -469,7 +476,7 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
         }
         entries += u"<li title=\""_s + HTMLEncodeChars(title, false) + u"\" data-pitem=\""_s +
                    site->ElementHandle(item) + u"\">"_s + thumb +
-                   u"<div ><a class=\"m-btn red icn-only mini\" href=\"#\" onclick=\"\">"
+                   u"<div ><a class=\"m-btn red icn-only mini\" href=\"#\">"
                    u"<i class=\"icon-trash icon-white\"></i></a></div></li>"_s;
     }
     return ReplaceFirst(page, u"{ITEMS}"_s, entries);

@@ -18,13 +18,19 @@ class TQxDesignContext : public QObject
     Q_OBJECT
 
 public:
-    explicit TQxDesignContext(QObject *parent = nullptr)
-        : QObject(parent)
-    {}
+    // Starts with a key of its own, which the program's design generations take from now on.
+    explicit TQxDesignContext(QObject *parent = nullptr);
 
     // The open site, or null; not owned. Its design output folder holds the design pages.
     TQxSite *Site() const { return FSite; }
     void SetSite(TQxSite *site) { FSite = site; }
+
+    // The key of the design page loaded last (uqxDesignKey.h): only a message or question that
+    // carries it comes from the program's own scripts of the page.
+    const QString &PageKey() const { return FPageKey; }
+    // Gives the page about to load a key of its own, from the system's random source; the
+    // program's design generations carry it from now on. Returns it.
+    const QString &NewPageKey();
 
     // Whether the step's editor shows the content editor of the topic (not the theme editor);
     // unset counts as not shown.
@@ -46,4 +52,5 @@ signals:
 
 private:
     TQxSite *FSite = nullptr;
+    QString FPageKey;
 };

@@ -2,8 +2,10 @@
 
 #include "SharedUni/sNKProgramServices.h"
 #include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignInterceptor.h"
 #include "editor/topics/uqxDesignScheme.h"
+#include "settings/uqxSettings.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -21,5 +23,8 @@ QWebEngineProfile *MakeDesignProfile(TQxDesignContext *context, QObject *parent)
     profile->setUrlRequestInterceptor(new TQxDesignInterceptor(profile));
     profile->installUrlSchemeHandler(QByteArray(kLocalScheme),
                                      new TQxDesignSchemeHandler(context, profile));
+    // Besides the scripts that carry a page's key, a design page may run those of the program's
+    // script folder, which its scripts load as they go (the inline editor's parts, players).
+    QxSettings::SetDesignScriptsSource(DesignAddress(QStringLiteral("_scripts/")).toString());
     return profile;
 }

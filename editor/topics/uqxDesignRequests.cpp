@@ -8,6 +8,7 @@
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "generator/build/uqxCartFiles.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -223,4 +224,27 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
         return ServeInside(output, file, url);
     }
     return ServeFile(output, path.mid(1), url);
+}
+
+QByteArray RekeyDesignPage(TQxDesignContext &context, const QByteArray &page)
+{
+    // The policy stands right after the character set, before the title: nothing of the site
+    // comes before it, so its key is the generation's.
+    static const QByteArray head(
+        "<head><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
+        "content=\"script-src 'nonce-");
+    const qsizetype at = page.indexOf(head);
+    const qsizetype title = page.indexOf("<title");
+    if (at < 0 || (title >= 0 && title < at) || at > 512)
+        return page;
+    const qsizetype from = at + head.size();
+    const qsizetype end = page.indexOf('\'', from);
+    if (end < 0)
+        return page;
+    const QByteArray old = page.mid(from, end - from);
+    if (!IsPageKey(QString::fromLatin1(old)))
+        return page;
+    QByteArray rekeyed = page;
+    rekeyed.replace(old, context.NewPageKey().toLatin1());
+    return rekeyed;
 }

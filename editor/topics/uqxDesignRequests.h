@@ -33,3 +33,8 @@ struct TQxDesignAnswer
 // A path that would leave its folder is refused (and logged); a missing file is not found.
 // Must not run inside another answer: generations are not re-entrant.
 TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url);
+
+// A design page as it loads: the key it was generated with (its policy, which opens its head)
+// replaced everywhere by a new one of the context, so that every load of a page has a key of
+// its own. Unchanged, and the context's key kept, for a page that opens with no key.
+QByteArray RekeyDesignPage(TQxDesignContext &context, const QByteArray &page);

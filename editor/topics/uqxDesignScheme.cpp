@@ -8,6 +8,7 @@
 #include "model/uqxModelBusy.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -128,6 +129,21 @@ void TQxDesignSchemeHandler::Answer(QWebEngineUrlRequestJob *job)
         return;
     switch (answer.Type) {
     case TQxDesignAnswer::File: {
+        const QByteArray type = DesignMimeType(answer.FilePath);
+        if (type == "text/html") {
+            // Every load of a page gets a key of its own.
+            QFile page(answer.FilePath);
+            if (!page.open(QIODevice::ReadOnly)) {
+                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            auto *buffer = new QBuffer();
+            buffer->setData(RekeyDesignPage(*FContext, page.readAll()));
+            buffer->open(QIODevice::ReadOnly);
+            connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
+            job->reply(type, buffer);
+            return;
+        }
         auto *file = new QFile(answer.FilePath);
         if (!file->open(QIODevice::ReadOnly)) {
             delete file;
@@ -136,7 +152,7 @@ void TQxDesignSchemeHandler::Answer(QWebEngineUrlRequestJob *job)
         }
         // The engine reads the file after this returns: it lives as long as the job.
         connect(job, &QObject::destroyed, file, &QObject::deleteLater);
-        job->reply(DesignMimeType(answer.FilePath), file);
+        job->reply(type, file);
         return;
     }
     case TQxDesignAnswer::Redirect:

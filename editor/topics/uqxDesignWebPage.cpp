@@ -6,6 +6,7 @@
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignRouting.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 
@@ -86,9 +87,16 @@ void TQxDesignWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString
 
 bool TQxDesignWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
-    Q_UNUSED(securityOrigin);
+    // Only the program's own question (`appconfirm`, which puts the page's key before its text)
+    // opens the box: a site's content never puts its words into the program's dialogs.
+    const QString prefix = FContext ? PageKeyConfirmPrefix(FContext->PageKey()) : QString();
+    if (prefix.size() <= 1 || !FromOwnOrigin(securityOrigin) || !msg.startsWith(prefix)) {
+        LogEvent(u"Design page question without the page's key refused ("_s +
+                 QString::number(msg.size()) + u" characters)"_s);
+        return false;
+    }
     // Its buttons speak the user's language, and it is centred on the window the user works in.
-    return qxMessageDlg(msg, mtConfirmation, TQxMsgDlgButtons::OKCancel) == mrOK;
+    return qxMessageDlg(msg.mid(prefix.size()), mtConfirmation, TQxMsgDlgButtons::OKCancel) == mrOK;
 }
 
 void TQxDesignWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
@@ -115,11 +123,17 @@ bool TQxDesignWebPage::FromOwnOrigin(const QUrl &securityOrigin) const
 bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                                         const QString &defaultValue, QString *result)
 {
-    Q_UNUSED(msg);
     // Only the design page itself speaks on the channel, never a frame it embeds.
     if (!FromOwnOrigin(securityOrigin)) {
         LogEvent(u"Design page message from another origin refused: "_s +
                  securityOrigin.toString() + u" (page "_s + url().toString() + u')');
+        return false;
+    }
+    // Only the program's own scripts know the page's key, which `appmsg` asks with: what a site's
+    // content sends any other way is dropped unread.
+    if (!FContext || FContext->PageKey().isEmpty() || msg != FContext->PageKey()) {
+        LogEvent(u"Design page message without the page's key refused ("_s +
+                 QString::number(defaultValue.size()) + u" characters)"_s);
         return false;
     }
     if (defaultValue.size() > kMaxMessageLength) {

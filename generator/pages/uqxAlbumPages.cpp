@@ -17,6 +17,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -254,18 +255,20 @@ QString viewerCode(const TQxSite &site, const QString &albumMode, const QString 
 QString galleryToolbar(TQxPageRun &run, TQxTopic &topic)
 {
     const QString handle = HTMLEscapeAttr(run.Site.ElementHandle(topic.FXMLData));
-    return QStringLiteral(
-               "<div class=\"lve-footer-toolbar\"><div class=\"lve-div-btn\" onclick=\""
-               "evt=window.event;elt=document.elementFromPoint(evt.clientX, evt.clientY);"
-               "eposy=evt.clientY+$(evt.target).height()-(evt.pageY-$(evt.target).offset().top)"
-               "+8;s=($(evt.target).offset().left)+','+eposy;appmsg('items_add:") +
-           handle + QStringLiteral(".' + s);\">") +
-           GetSVGIconAsText(QStringLiteral("image-outline"), true) + QStringLiteral("<br/>") +
-           HTMLEscapeText(_("Add pictures"), QString()) +
-           QStringLiteral("</div><div class=\"lve-div-btn\" onclick=\"appmsg('items_sort_start:") +
-           handle + QStringLiteral("');\">") +
-           GetSVGIconAsText(QStringLiteral("shuffle-variant"), true) + QStringLiteral("<br/>") +
-           HTMLEscapeText(_("Arrange pictures"), QString()) + QStringLiteral("</div></div>");
+    return SealHandlers(
+        run.Gen,
+        QStringLiteral(
+            "<div class=\"lve-footer-toolbar\"><div class=\"lve-div-btn\" onclick=\""
+            "evt=window.event;elt=document.elementFromPoint(evt.clientX, evt.clientY);"
+            "eposy=evt.clientY+$(evt.target).height()-(evt.pageY-$(evt.target).offset().top)"
+            "+8;s=($(evt.target).offset().left)+','+eposy;appmsg('items_add:") +
+            handle + QStringLiteral(".' + s);\">") +
+            GetSVGIconAsText(QStringLiteral("image-outline"), true) + QStringLiteral("<br/>") +
+            HTMLEscapeText(_("Add pictures"), QString()) +
+            QStringLiteral("</div><div class=\"lve-div-btn\" onclick=\"appmsg('items_sort_start:") +
+            handle + QStringLiteral("');\">") +
+            GetSVGIconAsText(QStringLiteral("shuffle-variant"), true) + QStringLiteral("<br/>") +
+            HTMLEscapeText(_("Arrange pictures"), QString()) + QStringLiteral("</div></div>"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
@@ -215,11 +216,13 @@ static QString DropDownBar(TArticleNav &nav, const QString &id, const QString &l
                 (design ? QStringLiteral(" lve-editable\">") + toolbar : QStringLiteral("\">"));
     // The handler is fixed text: the entry's value reaches the command as a script value, never
     // as script text.
-    html += QStringLiteral("<select name=\"mpnav-combo\" id=\"mpnav-combo\" "
-                           "class=\"input-block-level\" onchange=\"") +
+    html += SealHandlers(
+        nav.Gen,
+        QStringLiteral("<select name=\"mpnav-combo\" id=\"mpnav-combo\" "
+                       "class=\"input-block-level\" onchange=\"") +
             (design ? QStringLiteral("appmsg('ckeditorcmd:followlink=TOPIC_UID_'+this.value)")
                     : QStringLiteral("document.location=this.value")) +
-            QStringLiteral("\">");
+            QStringLiteral("\">"));
     for (const QString &uid : std::as_const(nav.Pages)) {
         TQxTopic *page = nav.Site.GetTopicFromUID(uid);
         // The author still reaches a page under construction from the design view.

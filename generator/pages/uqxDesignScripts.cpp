@@ -5,6 +5,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "generator/pages/uqxPagePhases.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
@@ -18,8 +19,8 @@ void AddEditorScripts(TQxPageMerge &merge)
         return;
     // The design view serves "_scripts/_design/" of its pages from the program data: the engine
     // refuses local files to the pages it shows.
-    for (const QString &file : {u"ckeditor/ckeditor.js"_s, u"marked/marked.min.js"_s,
-                                u"dompurify/purify.min.js"_s})
+    for (const QString &file :
+         {u"ckeditor/ckeditor.js"_s, u"marked/marked.min.js"_s, u"dompurify/purify.min.js"_s})
         merge.AddScript(u"_scripts/_design/"_s + file, false);
 }
 
@@ -75,8 +76,8 @@ void AddDesignEditingScripts(TQxPageMerge &merge)
 {
     if (!merge.Gen.Design())
         return;
-    merge.Gen.FGP_DocReadyJs += QString::fromUtf16(kSelectionCode) +
-                                QString::fromUtf16(kEditingReadyCode);
+    merge.Gen.FGP_DocReadyJs +=
+        QString::fromUtf16(kSelectionCode) + QString::fromUtf16(kEditingReadyCode);
     merge.Gen.FGP_DocCodeJs += QString::fromUtf16(kEditingCode);
 }
 
@@ -108,8 +109,8 @@ static QString LinkCode()
            uR"JS(window.location=u;return;})JS"
            uR"JS(var l=u.toLowerCase();if(l.indexOf("https://")==0||l.indexOf("http://")==0){)JS"
            uR"JS(if(shiftKey)appmsg("open_url="+u);else alert()JS"_s +
-           notAvailable + u"+\"\\n\\n\"+"_s + pressShift +
-           uR"JS();return;}alert()JS"_s + notAvailable + uR"JS();},500);return false;})JS"_s;
+           notAvailable + u"+\"\\n\\n\"+"_s + pressShift + uR"JS();return;}alert()JS"_s +
+           notAvailable + uR"JS();},500);return false;})JS"_s;
 }
 
 void AddDesignLinkScripts(TQxPageMerge &merge)
@@ -122,15 +123,14 @@ void AddDesignLinkScripts(TQxPageMerge &merge)
 
 void AddDesignMessageFunction(TQxPageMerge &merge)
 {
-    // An empty message still reaches the program, as one blank.
     if (merge.Gen.Design())
-        merge.Gen.FGP_DocCodeJs +=
-            uR"JS(function appmsg(m){var s=" ";if((m!=null)&&(typeof(m)!=="undefined")&&(m!=""))s=m;return prompt("x",s);})JS"_s;
+        merge.Gen.FGP_DocCodeJs += DesignChannelCode(merge.Gen);
 }
 
-QString DesignPageLoadedElement(TQxPageMerge &)
+QString DesignPageLoadedElement(TQxPageMerge &merge)
 {
-    return uR"JS(<script>$(window).load(function(){appmsg("load_complete");});)JS"
+    return ScriptOpen(merge.Gen) +
+           uR"JS($(window).load(function(){appmsg("load_complete");});)JS"
            uR"JS($(window).resize(function(){var cd=$(".countdown");if(cd.length){)JS"
            uR"JS(cd.TimeCircles().rebuild();cd.TimeCircles().restart();)JS"
            uR"JS(setTimeout(function(){$(".countdown").TimeCircles().stop();},2000);}} );</script>)JS"_s;

@@ -16,6 +16,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxIndexCards.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxDatePickerLocale.h"
 #include "locale/uqxTranslate.h"
@@ -48,17 +49,17 @@ QString catalogueToolbar(TQxPageRun &run, TQxTopic &topic)
     const QString handle = run.Site.ElementHandle(topic.FXMLData);
     const bool shop = topic.UsePrice();
     QString bar = QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-                  DesignToolbarButton(QStringLiteral("items_add:") + handle, "plus",
+                  DesignToolbarButton(run.Gen, QStringLiteral("items_add:") + handle, "plus",
                                       shop ? _("Add a New Product") : _("Add a New Item")) +
-                  PageSaveAsPdfButton(QStringLiteral("print_pdf:-1")) +
-                  DesignToolbarButton(QStringLiteral("items_sort_start:") + handle,
+                  PageSaveAsPdfButton(run.Gen, QStringLiteral("print_pdf:-1")) +
+                  DesignToolbarButton(run.Gen, QStringLiteral("items_sort_start:") + handle,
                                       "shuffle-variant", _("Arrange"));
     if (shop)
-        bar += DesignToolbarButton(QStringLiteral("items_gridview:") + handle,
+        bar += DesignToolbarButton(run.Gen, QStringLiteral("items_gridview:") + handle,
                                    "format-list-bulleted-square", _("Gridview")) +
-               DesignToolbarButton(QStringLiteral("items_import:") + handle, "repeat-variant",
-                                   _("Import products")) +
-               DesignToolbarButton(QStringLiteral("items_export:") + handle, "open-in-new",
+               DesignToolbarButton(run.Gen, QStringLiteral("items_import:") + handle,
+                                   "repeat-variant", _("Import products")) +
+               DesignToolbarButton(run.Gen, QStringLiteral("items_export:") + handle, "open-in-new",
                                    _("Export products"));
     return bar + QStringLiteral("</div>");
 }
@@ -73,13 +74,15 @@ QString editHint()
 }
 
 // The keyword list above a group's cards, with the filter that shows the cards of one keyword.
-QString keywordFilter(const TQxSite &site)
+QString keywordFilter(const TQxGenerator &gen, const TQxSite &site)
 {
-    return QStringLiteral("<select class=\"input-xlarge\" name=\"tagf\" id=\"tagf\" "
-                          "onchange=\"tagsFilter()\"><option value=\"-\" selected>") +
+    return SealHandlers(gen, QStringLiteral("<select class=\"input-xlarge\" name=\"tagf\" "
+                                            "id=\"tagf\" onchange=\"tagsFilter()\"><option "
+                                            "value=\"-\" selected>")) +
            HTMLEscapeText(site._LC(QStringLiteral("No keyword filter")), QString()) +
+           QStringLiteral("</option></select>") + ScriptOpen(gen) +
            QStringLiteral(
-               "</option></select><script>function tagsFilter(){$(\".thumbnails>li>.qx-para\")."
+               "function tagsFilter(){$(\".thumbnails>li>.qx-para\")."
                "each(function(i,e){if($(\"#tagf\").val()==\"-\"){$(this).parent().show();$(\"."
                "lbl-alltags\").hide();}else{var s=$(this).data(\"keywords\");$(\".lbl-alltags\")."
                "show();$(\".lbl-alltags\").css(\"display\",\"inline-block\");if(s==\"\"||!s){$("
@@ -260,7 +263,7 @@ void GenerateGroupPage(TQxPageRun &run)
     run.sBody += GenerateAuthorDateBanner(gen, group, false) +
                  PageDescriptionBlock(run, TQxDescriptionKind::Group);
     if (group.UseKeywordFilter())
-        run.sBody += keywordFilter(site);
+        run.sBody += keywordFilter(run.Gen, site);
 
     run.nCardNum = 1;
     run.sBody += run.sAdTop + QStringLiteral("<div class=\"\"><ul class=\"thumbnails gtopmargin\" "
@@ -283,7 +286,8 @@ void GenerateGroupPage(TQxPageRun &run)
                  GetTopicMultipageNavigationBar(gen, group, false);
     if (gen.Design())
         run.sBody += QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-                     PageSaveAsPdfButton(QStringLiteral("print_pdf")) + QStringLiteral("</div>");
+                     PageSaveAsPdfButton(run.Gen, QStringLiteral("print_pdf")) +
+                     QStringLiteral("</div>");
     // A portal's content column stays open in a built page: the merge closes it.
     const bool closedByMerge = !gen.Design() && group.TopicGroupType() == QLatin1String("portal");
     if (!closedByMerge)
@@ -302,11 +306,12 @@ void GenerateCalendarPage(TQxPageRun &run)
                 GenerateAuthorDateBanner(gen, topic, false) +
                 PageDescriptionBlock(run, TQxDescriptionKind::Calendar);
     if (gen.Design())
-        run.sBody += QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-                     DesignToolbarButton(
-                         QStringLiteral("edit_calevents:") + site.ElementHandle(topic.FXMLData),
-                         "calendar-range-outline", _("Edit events of the calendar")) +
-                     QStringLiteral("</div>");
+        run.sBody +=
+            QStringLiteral("<div class=\"lve-footer-toolbar\">") +
+            DesignToolbarButton(
+                gen, QStringLiteral("edit_calevents:") + site.ElementHandle(topic.FXMLData),
+                "calendar-range-outline", _("Edit events of the calendar")) +
+            QStringLiteral("</div>");
     run.sBody +=
         QStringLiteral(
             "<div class=\"cal-nav ta-center\"></div><div id=\"calendar\"></div><div "

@@ -19,6 +19,7 @@
 #include "generator/pages/uqxSpecialPages.h"
 #include "generator/paragraphs/uqxParaAds.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxElementRows.h"
@@ -92,17 +93,19 @@ QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alway
     return head;
 }
 
-QString DesignToolbarButton(const QString &message, const char *icon, const QString &label)
+QString DesignToolbarButton(const TQxGenerator &gen, const QString &message, const char *icon,
+                            const QString &label)
 {
-    return QStringLiteral("<div class=\"lve-div-btn\" onclick=\"appmsg('") +
+    return QStringLiteral("<div class=\"lve-div-btn\" ") +
+           HandlerOpen(gen, QLatin1StringView("click")) + QStringLiteral("appmsg('") +
            HTMLEscapeAttr(message) + QStringLiteral("');\">") +
            GetSVGIconAsText(QLatin1String(icon), true) + QStringLiteral("<br/>") +
            HTMLEscapeText(label, QString()) + QStringLiteral("</div>");
 }
 
-QString PageSaveAsPdfButton(const QString &message)
+QString PageSaveAsPdfButton(const TQxGenerator &gen, const QString &message)
 {
-    return DesignToolbarButton(message, "printer-outline", _("Save as PDF"));
+    return DesignToolbarButton(gen, message, "printer-outline", _("Save as PDF"));
 }
 
 void LogPageStep(const char *step)
@@ -137,9 +140,10 @@ static THandOver itemPageTail(TQxPageRun &run)
 
     run.sHtml = keywordsMeta(run, item);
     if (run.Gen.Design())
-        run.sBody += QStringLiteral("<div class=\"lve-footer-toolbar\">") +
-                     PageSaveAsPdfButton(QStringLiteral("print_pdf:") + site.ElementHandle(item)) +
-                     QStringLiteral("</div>");
+        run.sBody +=
+            QStringLiteral("<div class=\"lve-footer-toolbar\">") +
+            PageSaveAsPdfButton(run.Gen, QStringLiteral("print_pdf:") + site.ElementHandle(item)) +
+            QStringLiteral("</div>");
 
     const QString plainTitle =
         run.ACurTag ? HTMLToText(QxSettings::Get(site, run.ACurTag, QxElementRows::kRowPara_Title))

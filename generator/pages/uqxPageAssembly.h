@@ -17,9 +17,10 @@ QString PageBackgroundReset(const TQxPageRun &run, bool always);
 QString PageColumnHead(TQxPageRun &run, const QString &columnClasses, bool alwaysResetBackground);
 // A button of a design page's toolbar that sends message (the program's own text) to the
 // program, with its icon and its label in the user-interface language.
-QString DesignToolbarButton(const QString &message, const char *icon, const QString &label);
+QString DesignToolbarButton(const TQxGenerator &gen, const QString &message, const char *icon,
+                            const QString &label);
 // The design page's "Save as PDF" button that sends message to the program.
-QString PageSaveAsPdfButton(const QString &message);
+QString PageSaveAsPdfButton(const TQxGenerator &gen, const QString &message);
 // Logs the name of a step of the page ("GeneratePage." + step) while debugging is on.
 void LogPageStep(const char *step);
 // The theme shows page titles across the full page width, in the frame instead of the content.

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -23,11 +24,12 @@ static QString WrapEditable(const TQxGenerator &gen, const QString &content, con
     return QStringLiteral("<div class=\"lve-editable\" style=\"position:relative;\"><a "
                           "class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:2;height:20px;"
                           "width:16px;position:absolute;top:0;left:0;vertical-align:middle;"
-                          "text-align:center;margin:0px;\" href=\"javascript:;\" "
-                          "onclick=\"appmsg('edit_meta_author:") +
-           kind + QStringLiteral("');\" title=\"") + HTMLEscapeAttr(_("Modify")) +
-           QStringLiteral("\">") + GetSVGIconAsText(QStringLiteral("pencil-outline")) +
-           QStringLiteral("</a>") + content + QStringLiteral("</div>");
+                          "text-align:center;margin:0px;\" href=\"javascript:;\" ") +
+           HandlerOpen(gen, QLatin1StringView("click")) +
+           QStringLiteral("appmsg('edit_meta_author:") + kind + QStringLiteral("');\" title=\"") +
+           HTMLEscapeAttr(_("Modify")) + QStringLiteral("\">") +
+           GetSVGIconAsText(QStringLiteral("pencil-outline")) + QStringLiteral("</a>") + content +
+           QStringLiteral("</div>");
 }
 
 static void ReplaceFirstStyle(QString &picture, const QString &with)

@@ -8,6 +8,7 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -275,8 +276,8 @@ QString GenerateAlbumNavBar(TQxPageRun &run, int current, const QString &mediaUI
         QString notice = _("This feature does not work in design mode, please open a preview of "
                            "your website");
         notice.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-        r += QStringLiteral(" onclick=\"alert(") + ScriptLiteralInAttr(notice) +
-             QStringLiteral(");return false;\"");
+        r += SealHandlers(gen, QStringLiteral(" onclick=\"alert(") + ScriptLiteralInAttr(notice) +
+                                   QStringLiteral(");return false;\""));
     }
     r += QStringLiteral(" href=\"") + HTMLEscapeAttr(index) + QStringLiteral("?gid=1&amp;pid=") +
          QString::number(current + 1) +

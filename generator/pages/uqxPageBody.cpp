@@ -13,6 +13,7 @@
 #include "generator/pages/uqxPageTitles.h"
 #include "generator/paragraphs/uqxCompactBrick.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxElementRows.h"
@@ -108,7 +109,9 @@ QString relatedProducts(TQxPageRun &run, TQxTopic &topic, TXMLTag *item)
             QStringLiteral(" lve-editable\" style=\"position:relative;\"><a class=\"lve-toolbar "
                            "lve-toolbar-btn\" style=\"height:20px;width:80px;max-width:80px;"
                            "z-index:2;position:absolute;top:10px;right:0;text-align:center;"
-                           "\" href=\"javascript:;\" onclick=\"appmsg('edit_RelProd');\">") +
+                           "\" href=\"javascript:;\" ") +
+            HandlerOpen(gen, QLatin1StringView("click")) +
+            QStringLiteral("appmsg('edit_RelProd');\">") +
             GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
     else
         block += QStringLiteral("\">");
@@ -132,16 +135,16 @@ QString relatedProducts(TQxPageRun &run, TQxTopic &topic, TXMLTag *item)
 }
 
 // The design footer toolbar; its "Add a panel" button stands on the side of the panel.
-QString designFooterToolbar(bool page, bool panelRight)
+QString designFooterToolbar(const TQxGenerator &gen, bool page, bool panelRight)
 {
-    const QString paragraph = DesignToolbarButton("new_para", "plus", _("Add a paragraph"));
-    const QString panel = DesignToolbarButton("new_panel", "plus", _("Add a panel"));
+    const QString paragraph = DesignToolbarButton(gen, "new_para", "plus", _("Add a paragraph"));
+    const QString panel = DesignToolbarButton(gen, "new_panel", "plus", _("Add a panel"));
     if (page)
         return QStringLiteral("<div class=\"span12 container-fluid\"><div "
                               "class=\"lve-footer-toolbar\">") +
                (panelRight ? paragraph + panel : panel + paragraph) +
                QStringLiteral("</div></div>");
-    const QString print = PageSaveAsPdfButton(QStringLiteral("print_pdf"));
+    const QString print = PageSaveAsPdfButton(gen, QStringLiteral("print_pdf"));
     return QStringLiteral("<div class=\"span12 container-fluid\" style=\"margin-left:0\"><div "
                           "class=\"lve-footer-toolbar\">") +
            (panelRight ? paragraph + print + panel : panel + print + paragraph) +
@@ -268,7 +271,7 @@ void GeneratePageContent(TQxPageRun &run, TXMLTag *item)
     }
 
     if (gen.Design())
-        run.sBody += designFooterToolbar(page, panelRight);
+        run.sBody += designFooterToolbar(gen, page, panelRight);
     else {
         const QString emptyRow = kRowOpen + QStringLiteral("</div>");
         const QString twoEmptyRows = emptyRow + emptyRow;

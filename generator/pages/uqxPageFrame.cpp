@@ -15,6 +15,7 @@
 #include "generator/pages/uqxTrackers.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxDirectories.h"
@@ -223,16 +224,16 @@ static QString ThemeStyleSheet(TQxPageRun &run, const QString &rtl)
     TQxGenerator &gen = run.Gen;
     if (gen.Design()) {
         // The design view always loads the sheet afresh: the theme editor rewrites it.
-        return QStringLiteral("<script>"
-                              "var fileref=document.createElement(\"link\");"
+        return ScriptOpen(gen) +
+               QStringLiteral("var fileref=document.createElement(\"link\");"
                               "fileref.setAttribute(\"rel\", \"stylesheet\");"
                               "fileref.setAttribute(\"type\", \"text/css\");"
                               "fileref.setAttribute(\"href\", \"_frame/style") +
                rtl +
                QStringLiteral(".css?v=\" + Math.random() * 99999999 );"
                               "document.getElementsByTagName(\"head\")[0].appendChild(fileref);"
-                              "</script>"
-                              "<script>window.ZANVO_UILANG=") +
+                              "</script>") +
+               ScriptOpen(gen) + QStringLiteral("window.ZANVO_UILANG=") +
                EncodeJSONString(DesignUILanguage()) + QStringLiteral("</script>");
     }
     const QString dummy = gen.FGP_4Snapshot || gen.ExportTemplate()
@@ -467,8 +468,8 @@ QString BuildBSFrame(TQxPageRun &run, const QString &aTitle, const QString &aDes
 
     frame += QStringLiteral("<!doctype html><html lang=\"") + HTMLEscapeAttr(gen.Lang()) +
              QStringLiteral("\"") + (gen.IsRTL() ? QStringLiteral(" dir=\"rtl\"") : QString()) +
-             QStringLiteral("><head><meta charset=\"utf-8\"><title>") + TitleText(run, aTitle) +
-             QStringLiteral("</title>");
+             QStringLiteral("><head><meta charset=\"utf-8\">") + DesignHeadGuard(gen) +
+             QStringLiteral("<title>") + TitleText(run, aTitle) + QStringLiteral("</title>");
 
     if (theme)
         theme->CheckBSFiles();

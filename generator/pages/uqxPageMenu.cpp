@@ -8,6 +8,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageWidgets.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
@@ -191,9 +192,10 @@ static QString LinkStart(TQxGenerator &gen, const TQxMainMenu::TLink &link)
     if (link.IsParagraph)
         address += u'#' + link.Anchor;
     const QString close =
-        gen.Design() ? QStringLiteral(
-                           "\" onclick=\"javascript:if(window.event.ctrlKey){appmsg('edit_menu:") +
-                           QString::number(link.Index) + QStringLiteral("');return false;}\">")
+        gen.Design() ? SealHandlers(gen, QStringLiteral("\" onclick=\"javascript:if(window.event."
+                                                        "ctrlKey){appmsg('edit_menu:") +
+                                             QString::number(link.Index) +
+                                             QStringLiteral("');return false;}\">"))
                      : QStringLiteral("\">");
     return QStringLiteral("<a href=\"") + HTMLEscapeAttr(address) + after + close;
 }
@@ -362,8 +364,9 @@ QString BuildLanguageMenu(TQxPageRun &run, const QString &uiLanguage)
     for (const QString &code : site.ThemeSubLanguages()) {
         const QString name = LCIDToLanguageName(LanguageCodeToLCID(code));
         html += QStringLiteral("<li><a href=\"") + pageIn(code) +
-                QStringLiteral("\" class=\"active\" "
-                               "onclick=\"onChangeSiteLang(this.href);return(false)\"") +
+                SealHandlers(
+                    gen, QStringLiteral("\" class=\"active\" "
+                                        "onclick=\"onChangeSiteLang(this.href);return(false)\"")) +
                 title(name) + u'>' + shown(code, name) + QStringLiteral("</a></li>");
     }
     return html + QStringLiteral("</ul></div>");

@@ -2,8 +2,6 @@
 // frame's markers filled, and the page file written.
 #include "generator/pages/uqxPageMerge.h"
 
-#include "generator/pages/uqxPageLibraries.h"
-
 #include "SharedUni/sNKAssert.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
@@ -12,6 +10,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxDesignScripts.h"
 #include "generator/pages/uqxPageFrame.h"
+#include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageStyles.h"
@@ -19,6 +18,7 @@
 #include "generator/pages/uqxShopScripts.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -115,7 +115,8 @@ bool TQxPageMerge::AddScript(const QString &url, bool bVersioned)
                                               QLatin1Char('"')) +
                        QStringLiteral("></div>"));
     }
-    QString script = QStringLiteral("<script src=\"") + address;
+    QString script =
+        QStringLiteral("<script") + ScriptNonce(Gen) + QStringLiteral(" src=\"") + address;
     if (bVersioned && Gen.Design())
         script += QLatin1Char('?') + Gen.RandomText(4);
     script += QLatin1Char('"');
@@ -314,7 +315,9 @@ static void PutBodyIntoFrame(TQxPageMerge &merge)
 static void PlaceLists(TQxPageMerge &merge)
 {
     ReplaceOnce(merge.Page, StandIn(CssIncludes), merge.Links.join(CRLF));
-    ReplaceOnce(merge.Page, StandIn(JsIncludes), merge.Scripts.join(CRLF));
+    // Every entry of the list is the program's own markup.
+    ReplaceOnce(merge.Page, StandIn(JsIncludes),
+                WithScriptNonce(merge.Gen, merge.Scripts.join(CRLF)));
     merge.bListsPlaced = true;
 }
 
@@ -340,7 +343,7 @@ static void PlaceCodeElement(TQxPageMerge &merge)
         if (!gen.FGP_DocLoadJs.isEmpty())
             gen.FGP_DocLoadJs = QStringLiteral("jQuery(window).load(function(){") +
                                 gen.FGP_DocLoadJs + QStringLiteral("});");
-        gen.FGP_DocCodeJs = QStringLiteral("<script>") +
+        gen.FGP_DocCodeJs = ScriptOpen(gen) + DesignJQueryGuard(gen) +
                             ScriptElementContent(gen.FGP_DocLoadJs + gen.FGP_DocCodeJs) +
                             QStringLiteral("</script>");
     }
@@ -353,7 +356,7 @@ static void PlaceReadyElement(TQxPageMerge &merge)
     TQxGenerator &gen = merge.Gen;
     if (!gen.FGP_DocReadyJs.isEmpty())
         gen.FGP_DocReadyJs =
-            QStringLiteral("<script>$(document).ready(function(){") +
+            ScriptOpen(gen) + QStringLiteral("$(document).ready(function(){") +
             ScriptElementContent(gen.FGP_DocReadyJs) +
             QStringLiteral("if(typeof onZanvoPageLoaded==\"function\")onZanvoPageLoaded();"
                            "});</script>");

@@ -7,6 +7,7 @@
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSettingAccess.h"
@@ -237,7 +238,7 @@ void PutSearchBox(TQxPageRun &run, QString &frame)
                              "class=\"search-query\" placeholder=\"") +
               HTMLEscapeAttr(T) + QStringLiteral("\"><i class=\"dosearch\" onclick=\"") + onSearch +
               QStringLiteral("\">") + kMagnifierIcon + QStringLiteral("</i></form></div></div>");
-        ReplaceFirst(frame, marker, box);
+        ReplaceFirst(frame, marker, SealHandlers(gen, box));
         gen.FGP_DocReadyJs += QStringLiteral(
             "document.onkeydown = function(evt) { evt = evt || window.event; if (evt.keyCode == "
             "27 && $('#modal-search').is(':visible')) { $('#modal-search').css('visibility', "

@@ -9,6 +9,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
@@ -182,7 +183,8 @@ void QxRules::MailDisguise(TQxPageMerge &merge)
     if (!page.contains(u" href=\"znvygb?"_s))
         return;
     page.replace(u" href=\"znvygb?"_s,
-                 u" onclick=\"javascript:return(decMail2(this));\" href=\"znvygb?"_s);
+                 SealHandlers(merge.Gen,
+                              u" onclick=\"javascript:return(decMail2(this));\" href=\"znvygb?"_s));
     merge.Gen.FGP_DocCodeJs += QString::fromUtf16(kDecMail);
 }
 

@@ -13,6 +13,7 @@
 #include "generator/pages/uqxPageTitles.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -134,7 +135,7 @@ QString GenerateSpecialPageBody(TQxPageRun &run, int special)
     case 5: {
         QString body = GenerateTosPageContent(run);
         if (run.Gen.Design())
-            body += legalDocumentsToolbar();
+            body += SealHandlers(run.Gen, legalDocumentsToolbar());
         return body;
     }
     default:

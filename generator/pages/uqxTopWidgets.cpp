@@ -7,6 +7,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "theme/uqxTheme.h"
@@ -109,8 +110,10 @@ void AddTopBanner(TQxGenerator &gen)
         HTMLEscapeAttr(BannerWidth(site)) +
         QStringLiteral("\"><div style=\"text-align:center;\">") + BannerText(gen) +
         QStringLiteral("</div>") +
-        (canClose ? QStringLiteral("<div class=\"closetb\" onclick=\"closeTopBanner()\" "
-                                   "style=\"font-size:16px\"><i class=\"fa fa-close\"></i></div>")
+        (canClose ? SealHandlers(
+                        gen, QStringLiteral(
+                                 "<div class=\"closetb\" onclick=\"closeTopBanner()\" "
+                                 "style=\"font-size:16px\"><i class=\"fa fa-close\"></i></div>"))
                   : QString()) +
         QStringLiteral("</div></div>");
     gen.FGP_DocReadyJs +=

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxIcons.h"
@@ -139,8 +140,9 @@ static QString ParaToolbar(const TQxSite &site, const QString &AType, const QStr
     return r;
 }
 
-QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QString &ATagID,
-                         TXMLTag *ABrickVal)
+// The toolbar's markup, before its handlers are sealed.
+static QString DesignToolbarMarkup(const TQxGenerator &gen, const QString &AType,
+                                   const QString &ATagID, TXMLTag *ABrickVal)
 {
     const QString open = QStringLiteral("<div class=\"lve-toolbar\">");
     const QString close = QStringLiteral("</div>");
@@ -208,6 +210,12 @@ QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QS
     return open + close;
 }
 
+QString GetDesignToolbar(const TQxGenerator &gen, const QString &AType, const QString &ATagID,
+                         TXMLTag *ABrickVal)
+{
+    return SealHandlers(gen, DesignToolbarMarkup(gen, AType, ATagID, ABrickVal));
+}
+
 bool IsDesignEditing(const TQxGenerator &gen)
 {
     return gen.Design() && gen.DesignEditing();
@@ -264,7 +272,7 @@ QString GetGoDownButtonHtml(const TQxGenerator &gen, const QString &id)
     const QString size = site.GoTopButtonSize();
     if (!size.isEmpty())
         html += u' ' + HTMLEscapeAttr(size);
-    return html + QStringLiteral("\"></i></div>");
+    return SealHandlers(gen, html + QStringLiteral("\"></i></div>"));
 }
 
 // The site's operations of the same names, in the generation under way or a design one. A

@@ -9,6 +9,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -141,7 +142,7 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
         html += QStringLiteral(" data-keywords=\"") + HTMLEscapeAttr(keywords) + u'"';
     html += u'>';
     if (design && editing)
-        html += CardToolbar(uid);
+        html += SealHandlers(gen, CardToolbar(uid));
 
     // Link
     QString link;
@@ -198,10 +199,9 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
             description = plainText(metaDescription);
     }
     if (description.isEmpty()) {
-        const QString text =
-            calendar
-                ? QxSettings::Read(site, topic.FXMLData, TQxTopic::kRowTopicDescription, QString())
-                : QxSettings::Get(site, first, QxElementRows::kRowPara_Text);
+        const QString text = calendar ? QxSettings::Read(site, topic.FXMLData,
+                                                         TQxTopic::kRowTopicDescription, QString())
+                                      : QxSettings::Get(site, first, QxElementRows::kRowPara_Text);
         if (fade)
             description = text;
         else
@@ -332,14 +332,16 @@ QString GeneratePortalBrick(TQxGenerator &gen, TQxTopic &topic, int ACompactLayo
                 QStringLiteral("<span>") + separator() + readingTime + QStringLiteral("</span>");
         if (keywordFilter) {
             const QString style = HTMLEscapeAttr(group.KeywordColor());
-            const QString label = QStringLiteral("<span class=\"label ") + style +
-                                  QStringLiteral("\" style=\"cursor:pointer;margin-right:2px\" "
-                                                 "onclick=\"changeTagF($(this).text())\">");
+            const QString label =
+                SealHandlers(gen, QStringLiteral("<span class=\"label ") + style +
+                                      QStringLiteral("\" style=\"cursor:pointer;margin-right:2px\" "
+                                                     "onclick=\"changeTagF($(this).text())\">"));
             if (!line.isEmpty())
                 line += QStringLiteral("<br>");
-            line += QStringLiteral("<span class=\"label lbl-alltags ") + style +
-                    QStringLiteral("\" style=\"cursor:pointer;margin-right:4px\" "
-                                   "onclick=\"changeTagF('-')\"><b>&lt;</b></span>") +
+            line += SealHandlers(gen, QStringLiteral("<span class=\"label lbl-alltags ") + style +
+                                          QStringLiteral("\" style=\"cursor:pointer;margin-right:"
+                                                         "4px\" onclick=\"changeTagF('-')\"><b>&lt;"
+                                                         "</b></span>")) +
                     label +
                     HTMLEscapeText(keywords, QString())
                         .replace(u',', QStringLiteral("</span>") + label) +

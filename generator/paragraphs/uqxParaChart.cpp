@@ -5,6 +5,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxElementRows.h"
@@ -376,6 +377,6 @@ QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     if (!gen.Design())
         return canvas;
     return QStringLiteral("<script src=\"_scripts/chart/chart-min.js\"></script>") + canvas +
-           QStringLiteral("<script>") + statement + QStringLiteral("if(window.jQuery){") + call +
+           ScriptOpen(gen) + statement + QStringLiteral("if(window.jQuery){") + call +
            QStringLiteral("}</script>");
 }

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
@@ -154,7 +155,8 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         // Only a paragraph put into a running page starts its own counter: while the page
         // loads, jQuery comes after it (the plug-in would stop on its absence) and the page
         // starts every counter itself.
-        html += QStringLiteral("<script>if(window.jQuery) {$.getScript("
+        html += ScriptOpen(gen) +
+                QStringLiteral("if(window.jQuery) {$.getScript("
                                "\"_scripts/countdown/countdown.js\",function(){"
                                "if($(\"#dynamic-countdown\").length == 0)"
                                "$(\"<style type='text/css' id='dynamic-countdown' />\")"

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -187,9 +188,10 @@ QString BrickVal_GenerateKeyFigure(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         const QString B =
             buttons ? QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" "
                                      "style=\"position:absolute;right:-10px;top:-10px\" title=\"") +
-                          ModifyFigureTitle() +
-                          QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_kfg:") +
-                          handle + QLatin1Char(',') + QString::number(i) +
+                          ModifyFigureTitle() + QStringLiteral("\" href=\"javascript:;\" ") +
+                          HandlerOpen(gen, QLatin1StringView("click")) +
+                          QStringLiteral("appmsg('edit_kfg:") + handle + QLatin1Char(',') +
+                          QString::number(i) +
                           QStringLiteral("');\"><i class=\"fa fa-pencil\"></i></a>")
                     : QString();
         if (!icons) {
@@ -286,9 +288,10 @@ QString BrickVal_GeneratePercentage(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
             r += QStringLiteral("<div class=\"lve-editable\" style=\"position:relative\"><a "
                                 "class=\"lve-toolbar lve-toolbar-btn\" "
                                 "style=\"position:absolute;top:0;right:0;\" title=\"") +
-                 ModifyFigureTitle() +
-                 QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_pct:") + handle +
-                 QLatin1Char(',') + QString::number(i) + QStringLiteral("');\">") +
+                 ModifyFigureTitle() + QStringLiteral("\" href=\"javascript:;\" ") +
+                 HandlerOpen(gen, QLatin1StringView("click")) +
+                 QStringLiteral("appmsg('edit_pct:") + handle + QLatin1Char(',') +
+                 QString::number(i) + QStringLiteral("');\">") +
                  GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
         r += QStringLiteral("<p style=\"text-align:") + align + QStringLiteral("\">") +
              Escaped(OpenSiteLabel(entry, Rows::kRowPercentage_Label)) +

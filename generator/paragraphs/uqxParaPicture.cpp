@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
@@ -444,13 +445,16 @@ QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
             const QString src =
                 media ? media->GetMediaRelPath(topic.BrickVal_GetPicUID(ABrickVal, i), 75, true)
                       : QString();
-            html += QStringLiteral("<li><img class=\"mpv_thbimg\" onclick=\"mpv_showpic(") +
-                    UidLiteralInAttr(P) + QStringLiteral(", ") + n + u')' +
-                    (gen.Design() ? QStringLiteral(";appmsg('brick_mpv_changedpic:") + n +
-                                        QStringLiteral("');")
-                                  : QString()) +
-                    QStringLiteral("\" src=\"") + HTMLEscapeAttr(src) +
-                    QStringLiteral("\" alt=\"\" /></li>");
+            html +=
+                SealHandlers(
+                    gen, QStringLiteral("<li><img class=\"mpv_thbimg\" onclick=\"mpv_showpic(") +
+                             UidLiteralInAttr(P) + QStringLiteral(", ") + n + u')' +
+                             (gen.Design() ? QStringLiteral(";appmsg('brick_mpv_changedpic:") + n +
+                                                 QStringLiteral("');")
+                                           : QString()) +
+                             QStringLiteral("\"")) +
+                QStringLiteral(" src=\"") + HTMLEscapeAttr(src) +
+                QStringLiteral("\" alt=\"\" /></li>");
         }
         html += QStringLiteral("</ul></div>");
         if (gen.Publish() &&

@@ -10,6 +10,7 @@
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -271,15 +272,16 @@ QString BrickVal_GeneratePlanPrice(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
                                     QString::number(i) + QStringLiteral("');");
             // The sample button then sends the plan's edit command.
             L = ReplaceFirst(L, QStringLiteral("javascript:;"),
-                             QStringLiteral("javascript:;\" onclick=\"") + command);
+                             QStringLiteral("javascript:;\" ") +
+                                 HandlerOpen(gen, QLatin1StringView("click")) + command);
             L = QStringLiteral("<div style=\"position:relative\">") + L +
                 QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" "
                                "style=\"position:absolute;top:0\" title=\"") +
                 HTMLEscapeAttr(_("Modify") + u' ' +
                                (_("Plan") + QStringLiteral(" & ") + _("Price")).toLower()) +
-                QStringLiteral("\" href=\"javascript:;\" onclick=\"") + command +
-                QStringLiteral("\">") + GetSVGIconAsText(QStringLiteral("pencil-outline")) +
-                QStringLiteral("</a></div>");
+                QStringLiteral("\" href=\"javascript:;\" ") +
+                HandlerOpen(gen, QLatin1StringView("click")) + command + QStringLiteral("\">") +
+                GetSVGIconAsText(QStringLiteral("pencil-outline")) + QStringLiteral("</a></div>");
         }
         const QString M =
             PageHtml(gen, FormatLines(text(Rows::kRowPlanPrice_Message), TPlanText::Message));

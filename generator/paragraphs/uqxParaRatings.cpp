@@ -2,14 +2,15 @@
 // faded copy of its first slide, which is removed once the show has moved to the real one, so
 // that the first slide fades in like the others.
 #include "generator/paragraphs/uqxParaRatings.h"
-#include "generator/paragraphs/uqxPageHtml.h"
-#include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -264,8 +265,9 @@ QString BrickVal_GenerateRatings(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
                                    "style=\"color:black;z-index:2;position:absolute;right:calc(50% "
                                    "- 10px);top:0;\" title=\"") +
                     HTMLEscapeAttr(_("Modify") + u' ' + _("Rating").toLower()) +
-                    QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_rating:") +
-                    handle + u',' + QString::number(n) +
+                    QStringLiteral("\" href=\"javascript:;\" ") +
+                    HandlerOpen(gen, QLatin1StringView("click")) +
+                    QStringLiteral("appmsg('edit_rating:") + handle + u',' + QString::number(n) +
                     QStringLiteral("');\"><i class=\"fa fa-pencil\"></i></a>");
             r += separator + QStringLiteral("</div></div>");
             continue;

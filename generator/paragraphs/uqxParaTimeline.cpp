@@ -4,6 +4,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -130,10 +131,10 @@ static QString ItemHtml(TQxGenerator &gen, TQxTopic &topic, const TXMLTag *ABric
                              "position:absolute;top:0;right:") +
                   (milestone ? QStringLiteral("-20px") : QStringLiteral("0")) +
                   QStringLiteral(";display:block\" title=\"") + HTMLEscapeAttr(_("Modify")) +
-                  QStringLiteral("\" href=\"javascript:;\" "
-                                 "onclick=\"appmsg('edit_timeline:") +
-                  site.ElementHandle(ABrickVal) + QLatin1Char(',') + QString::number(i) +
-                  QStringLiteral("');\">") +
+                  QStringLiteral("\" href=\"javascript:;\" ") +
+                  HandlerOpen(gen, QLatin1StringView("click")) +
+                  QStringLiteral("appmsg('edit_timeline:") + site.ElementHandle(ABrickVal) +
+                  QLatin1Char(',') + QString::number(i) + QStringLiteral("');\">") +
                   GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>")
             : QString();
     if (milestone)

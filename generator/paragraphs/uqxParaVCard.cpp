@@ -1,9 +1,6 @@
 // Cards: pictures with a name and a text in five shapes. As a marquee the cards scroll endlessly:
 // the script appends clones of the first visible cards, so that the row never shows a gap.
 #include "generator/paragraphs/uqxParaVCard.h"
-#include "generator/paragraphs/uqxPageHtml.h"
-#include "generator/paragraphs/uqxParagraphBkg.h"
-#include "generator/paragraphs/uqxParagraphText.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
@@ -12,6 +9,10 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxPageHtml.h"
+#include "generator/paragraphs/uqxParagraphBkg.h"
+#include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -204,8 +205,10 @@ QString BrickVal_GenerateVCard(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             r += QStringLiteral("<a class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:2;"
                                 "position:absolute;right:calc(50% - 10px);top:0;\" title=\"") +
                  HTMLEscapeAttr(_("Modify") + u' ' + _("Card").toLower()) +
-                 QStringLiteral("\" href=\"javascript:;\" onclick=\"appmsg('edit_vcard:") + handle +
-                 u',' + QString::number(n) + QStringLiteral("');\">") +
+                 QStringLiteral("\" href=\"javascript:;\" ") +
+                 HandlerOpen(gen, QLatin1StringView("click")) +
+                 QStringLiteral("appmsg('edit_vcard:") + handle + u',' + QString::number(n) +
+                 QStringLiteral("');\">") +
                  GetSVGIconAsText(QStringLiteral("pencil-outline"), true) + QStringLiteral("</a>");
         r += QStringLiteral("</div>");
         if (marquee)

@@ -26,6 +26,7 @@
 #include "generator/paragraphs/uqxParaVCard.h"
 #include "generator/paragraphs/uqxParagraphBkg.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -303,7 +304,7 @@ static QString SameAttributeValue(const QString &value)
 // The links of a design page's text open and edit through the design page's own handlers; each
 // gets an id of its own ("lnk" + its number + "-" + the paragraph uid). The page finds a link by
 // that id, so the uid enters it as a plain name.
-static QString RewriteDesignLinks(QString X, const QString &uid)
+static QString RewriteDesignLinks(const TQxGenerator &gen, QString X, const QString &uid)
 {
     const QLatin1StringView start("<a ");
     const QLatin1StringView idStart(" id=\"");
@@ -340,10 +341,12 @@ static QString RewriteDesignLinks(QString X, const QString &uid)
             href = tag.mid(hrefAt + hrefStart.size(),
                            hrefEnd < 0 ? -1 : hrefEnd - hrefAt - hrefStart.size());
         }
-        X.replace(at, start.size(),
-                  prefix + QStringLiteral(" data-linkurl=\"") + SameAttributeValue(href) +
-                      QStringLiteral("\" onclick=\"javascript:return doOpenLink(this.id);\""
-                                     " ondblclick=\"javascript:return doEditLink(this.id);\" "));
+        X.replace(
+            at, start.size(),
+            prefix + QStringLiteral(" data-linkurl=\"") + SameAttributeValue(href) +
+                SealHandlers(gen, QStringLiteral(
+                                      "\" onclick=\"javascript:return doOpenLink(this.id);\""
+                                      " ondblclick=\"javascript:return doEditLink(this.id);\" ")));
         at += start.size();
     }
     return X;
@@ -388,7 +391,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
             : album ? QStringLiteral("para-album-pic")
                     : QStringLiteral("para");
         toolbar = GetDesignToolbar(gen, kind, uid, ABrickVal);
-        X = RewriteDesignLinks(X, uid);
+        X = RewriteDesignLinks(gen, X, uid);
     }
     if (design) {
         if (gen.ThemeEditing())
@@ -589,7 +592,7 @@ QString GenerateBrick(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal, bo
         r += QLatin1Char('>') + A + B + toolbar;
         if (!videoUID.isEmpty()) {
             if (design) {
-                r += GetBkgVideoInfoBox();
+                r += SealHandlers(gen, GetBkgVideoInfoBox());
             } else {
                 const QString path = topic.MediaLib()
                                          ? topic.MediaLib()->GetMediaRelPath(videoUID, 1600, false)

@@ -6,6 +6,7 @@
 #include "support/TopicCreationFixture.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "app/fqxDialogSME.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaTimeline.h"
 #include "locale/uqxLocale.h"
