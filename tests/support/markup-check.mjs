@@ -41,7 +41,7 @@ const baseElements = new Set(('html head body title meta link style script noscr
   'button fieldset legend nav header footer section article aside main center font search').split(' '));
 const baseAttributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
   'height target rel name content property charset type value placeholder for colspan rowspan ' +
-  'align valign border cellpadding cellspacing loading download media role tabindex').split(' '));
+  'align valign border cellpadding cellspacing loading download media role tabindex nonce').split(' '));
 let elements = new Set(baseElements);
 let attributes = new Set(baseAttributes);
 let handlers = new Set();
@@ -299,6 +299,9 @@ function walk(problems, found, node) {
       const name = attr.name.toLowerCase();
       if (name.startsWith('on')) {
         if (!handlers.has(name)) problems.push(`unexpected handler ${name} on <${tag}>`);
+        checkScript(problems, attr.value, `${name} of <${tag}>`);
+      } else if (name.startsWith('data-znv-on')) {
+        // A design page's handler, run by the page's handler runner: script as an on* is.
         checkScript(problems, attr.value, `${name} of <${tag}>`);
       } else if (!attributes.has(name) && !name.startsWith('data-') &&
                  !name.startsWith('aria-')) {

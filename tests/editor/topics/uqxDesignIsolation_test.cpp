@@ -118,7 +118,8 @@ TEST_F(DesignIsolationTest, HostileContentRunsNothingAndTheProgramObeysNoneOfIts
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 5000));
 }
 
-TEST_F(DesignIsolationTest, AQuestionOrMessageWithoutThePagesKeyIsRefusedAndTheKeyChangesWithEachLoad)
+TEST_F(DesignIsolationTest,
+       AQuestionOrMessageWithoutThePagesKeyIsRefusedAndTheKeyChangesWithEachLoad)
 {
     int opened = 0;
     frame->FOpenUrl = [&opened](const QString &) {
@@ -193,13 +194,69 @@ TEST_F(DesignIsolationTest, TheProgramsToolbarsWorkByARealClickAndItsPagesRefuse
     const QString button =
         selector + u".querySelector('[data-znv-onclick*=\"brick_move_after\"]')"_s;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return run(u"getComputedStyle("_s + button + u".parentNode).display"_s) !=
-                     u"none"_s; },
+        [&] {
+            return run(u"getComputedStyle("_s + button + u".parentNode).display"_s) != u"none"_s;
+        },
         5000));
     const QPoint at = centre(button);
     QTest::mouseMove(input, at);
     QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bricks().value(1) == before.at(0); }, 10000));
+}
+
+} // namespace uqxDesignIsolation_test
+
+namespace uqxDesignIsolation_test {
+
+// The objects whose look depends on the program's scripts, put into a paragraph by the editor
+// (the page replaces the paragraph's object in place) and then shown by a full load of the page.
+TEST_F(DesignIsolationTest, ObjectsWithScriptsShowInPlaceAndAfterALoadWithNothingRefused)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    TXMLTag *item = home()->Item_GetAllItems().at(0);
+    TXMLTag *text = bricks().at(0);
+    frame->FFrameBrick->MapToBrickVal(home(), item, text, u"1"_s);
+    recordConsole();
+    const struct
+    {
+        int kind;
+        const char *name;
+        // What the page shows once the object's scripts ran ("" for nothing to ask).
+        const char *shown;
+    } objects[] = {
+        {3, "form", ""},
+        {4, "map", ""},
+        {8, "poll", ""},
+        {11, "chart", "typeof Chart=='function'&&!!document.querySelector('canvas[id^=chart_]')"},
+        {12, "time counter", "$('.countdown').children().length>0"},
+        {14, "percentage", ""},
+        {15, "key figure", ""},
+        {17, "plan", ""},
+        {18, "card", ""},
+        {19, "timeline", ""},
+        {20, "rating", ""},
+    };
+    for (const auto &object : objects) {
+        SCOPED_TRACE(object.name);
+        console.clear();
+        frame->FFrameBrick->cbxParaObj->setCurrentIndex(object.kind);
+        QTest::qWait(800);
+        if (*object.shown)
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return run(QLatin1String(object.shown)).toBool(); }, 5000))
+                << "in place";
+        EXPECT_EQ(refusals(), QStringList()) << "in place";
+        console.clear();
+        ASSERT_TRUE(follow(u"TOPIC_UID_home"_s));
+        QTest::qWait(300);
+        if (*object.shown)
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return run(QLatin1String(object.shown)).toBool(); }, 5000))
+                << "loaded";
+        EXPECT_EQ(refusals(), QStringList()) << "loaded";
+    }
 }
 
 } // namespace uqxDesignIsolation_test
