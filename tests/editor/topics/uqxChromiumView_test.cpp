@@ -137,15 +137,17 @@ const QString ThemeSheet = u".box{color:rgb(1, 2, 3)}"_s;
 
 // A design page as far as the view needs one: jQuery, the live style edits after the theme's
 // sheet, and the page's sending function.
-QString DesignPage(const QString &title, const QString &body)
+// A page of the design folder whose `appmsg` speaks with the design view's key, as the program's
+// pages do.
+QString DesignPage(const QString &title, const QString &body, const QString &key)
 {
     return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>"_s + title +
            u"</title><link rel=\"stylesheet\" href=\"/theme.css\">"
            u"<script src=\"/_scripts/jquery/jquery.min.js\"></script>"
            u"<script src=\"/_scripts/_design/themeedit.js\"></script>"
            u"<script>function appmsg(m){var s=\" \";if((m!=null)&&(typeof(m)!==\"undefined\")"
-           u"&&(m!=\"\"))s=m;return prompt(\"x\",s);}</script></head><body>"_s +
-           body + u"</body></html>"_s;
+           u"&&(m!=\"\"))s=m;return prompt(\""_s +
+           key + u"\",s);}</script></head><body>"_s + body + u"</body></html>"_s;
 }
 
 class ChromiumViewTest : public SiteTest
@@ -189,7 +191,7 @@ protected:
     // Shows a design page with this body; false when it did not load within the bound.
     bool show(const QString &body, const QString &name = u"page.html"_s)
     {
-        const QString file = writeFile(name, DesignPage(name, body));
+        const QString file = writeFile(name, DesignPage(name, body, context.PageKey()));
         QSignalSpy loaded(page.get(), &QWebEnginePage::loadFinished);
         page->load(page->DesignAddressOf(file));
         return loaded.wait(30000) && loaded.first().at(0).toBool();
@@ -334,10 +336,12 @@ TEST(ThemeEditScript, TheLaidScriptParses)
 
 TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATime)
 {
-    const QString first = writeFile(u"first.html"_s, DesignPage(u"first"_s, QString()));
-    const QString second =
-        writeFile(u"sub folder/second #2.html"_s, DesignPage(u"second"_s, QString()));
-    const QString third = writeFile(u"third.html"_s, DesignPage(u"third"_s, QString()));
+    const QString first =
+        writeFile(u"first.html"_s, DesignPage(u"first"_s, QString(), context.PageKey()));
+    const QString second = writeFile(u"sub folder/second #2.html"_s,
+                                     DesignPage(u"second"_s, QString(), context.PageKey()));
+    const QString third =
+        writeFile(u"third.html"_s, DesignPage(u"third"_s, QString(), context.PageKey()));
 
     // Repainting is off while a load runs, and a load asked for meanwhile, by any view, is
     // dropped.
@@ -404,8 +408,10 @@ TEST_F(ChromiumViewTest, AReloadAskedForWhileThePageLoadsIsMadeOnceThatLoadEnds)
 
 TEST_F(ChromiumViewTest, ALoadThatNeverEndsGivesUpAfterItsBound)
 {
-    const QString hang = writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString()));
-    const QString next = writeFile(u"next.html"_s, DesignPage(u"next"_s, QString()));
+    const QString hang =
+        writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString(), context.PageKey()));
+    const QString next =
+        writeFile(u"next.html"_s, DesignPage(u"next"_s, QString(), context.PageKey()));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(view->LoadHtmlFile(hang));
