@@ -140,8 +140,8 @@ void RemoveEarlierDesignStorage(const QString &writableDir)
     const QFileInfo engineInfo(engine);
     if (engineInfo.isSymbolicLink() || !engineInfo.isDir())
         return;
-    for (const QString name : {QStringLiteral("design"), QStringLiteral("design-cache")}) {
-        const QString folder = engine + u'/' + name;
+    for (const char *name : {"design", "design-cache"}) {
+        const QString folder = engine + u'/' + QLatin1String(name);
         if (QFileInfo(folder).isSymbolicLink())
             DeleteFileSafe(folder);
         else
