@@ -166,6 +166,9 @@ int main(int argc, char *argv[])
         LogEvent(QStringLiteral("Close"));
         return 0;
     }
+    // Only the first instance owns the data folder.
+    if (firstInstance)
+        RemoveEarlierDesignStorage(folders.WritableDir);
     ToggleStartMarker(folders.SitesDir);
     // Choosing to download a newer version ends this run before any window exists.
     if (RunUpdateCheck()) {

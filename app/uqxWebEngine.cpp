@@ -2,12 +2,15 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "model/uqxDirectories.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -127,6 +130,25 @@ void StartWebEngine(QWebEngineProfile *profile)
     // after it opened) has the engine read the profile's folder names after freeing them,
     // which corrupts the heap.
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+}
+
+void RemoveEarlierDesignStorage(const QString &writableDir)
+{
+    if (writableDir.isEmpty())
+        return;
+    const QString engine = IncludeTrailingBackslash(writableDir) + QStringLiteral("webengine");
+    const QFileInfo engineInfo(engine);
+    if (engineInfo.isSymbolicLink() || !engineInfo.isDir())
+        return;
+    for (const char *name : {"design", "design-cache"}) {
+        const QString folder = engine + u'/' + QLatin1String(name);
+        if (QFileInfo(folder).isSymbolicLink())
+            DeleteFileSafe(folder);
+        else
+            DeleteFolder(folder);
+    }
+    // Only when nothing else lies there.
+    QDir().rmdir(engine);
 }
 
 static bool IsProgramAddress(const QUrl &url)

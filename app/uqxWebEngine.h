@@ -43,6 +43,12 @@ TQxWebEngineSettings SetUpWebEngine(const TQxProgramFolders &folders);
 // Once the application object exists: the profile's safe settings and its HTTP cache in memory.
 void StartWebEngine(QWebEngineProfile *profile);
 
+// Removes what earlier versions stored of the design pages below the writable data folder
+// (the folders "design" and "design-cache" of its "webengine"): every site's values in one place,
+// which no design view reads any more. A link met there goes as a link; nothing behind one is
+// touched, nor anything when "webengine" itself is a link.
+void RemoveEarlierDesignStorage(const QString &writableDir);
+
 // Where a page's navigation goes: into the page, out to the desktop's browser (and not into the
 // page), or nowhere.
 enum class TQxNavigation { Load, OpenOutside, Refuse };

@@ -559,7 +559,12 @@ void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
         ApplyToolbarState();
         return;
     }
+    // What a site's design pages store stays with that site: the design browser of another site,
+    // or of one closed since, goes with its profile, and this site's is made anew.
+    if (crmPreview && FDesignBrowserSite != site)
+        ReleaseDesignBrowser();
     CreateBrowsers();
+    FDesignBrowserSite = site;
     ApplySpellChecking();
     sbtFullScreen->setChecked(false);
     FillLangList();
@@ -642,7 +647,8 @@ void TQxMainFrameTopics::CreateBrowsers()
     if (crmPreview)
         return;
     FCrmCreated = false;
-    CreateModelBrowser();
+    if (!crmWireFrames)
+        CreateModelBrowser();
 
     FDesignProfile = MakeDesignProfile(FDesignContext);
     FPreviewPage = new TQxDesignWebPage(FDesignProfile, FDesignContext);
@@ -680,6 +686,8 @@ void TQxMainFrameTopics::CreateBrowsers()
                          QString::fromLatin1(at >= 0 && at < 4 ? names[at] : "Unknown") + u')');
             });
     InstallKeyForwarding();
+    // A browser made anew for another site shows it at the zoom chosen.
+    tbZoomChange();
     FCrmCreated = true;
 }
 
@@ -1040,17 +1048,25 @@ void TQxMainFrameTopics::OnBeforeClose()
 
 void TQxMainFrameTopics::ReleaseBrowsers()
 {
+    ReleaseDesignBrowser();
+    delete crmWireFrames;
+    crmWireFrames = nullptr;
+}
+
+void TQxMainFrameTopics::ReleaseDesignBrowser()
+{
     if (FFrameBrick)
         FFrameBrick->SetView(nullptr);
     delete FChromiumView;
     FChromiumView = nullptr;
+    // The context-menu filter is the view's child and goes with it.
     delete crmPreview;
     crmPreview = nullptr;
-    delete crmWireFrames;
-    crmWireFrames = nullptr;
+    FContextMenuFilter = nullptr;
     delete FPreviewPage;
     FPreviewPage = nullptr;
     delete FDesignProfile;
     FDesignProfile = nullptr;
+    FDesignBrowserSite = nullptr;
     FCrmCreated = false;
 }

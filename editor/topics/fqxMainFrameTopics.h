@@ -1161,6 +1161,8 @@ private:
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
     void ReleaseBrowsers();
+    // Deletes the design browser alone (view, page, profile), as ReleaseBrowsers does.
+    void ReleaseDesignBrowser();
     void ApplyToolbarState();
     void ApplySpellChecking();
     void PlaceholderLinkFollowed(const QUrl &url);
@@ -1337,6 +1339,8 @@ private:
     int FLogCData = 0;
     QWebEngineProfile *FDesignProfile = nullptr;
     TQxDesignWebPage *FPreviewPage = nullptr;
+    // The site whose pages the design profile holds the storage of; null after that site closed.
+    const TQxSite *FDesignBrowserSite = nullptr;
     QPointer<QWidget> FKeyProxy;
     int FPreviewLeft = -1;
     int FEditorWidth = 360;

@@ -370,6 +370,8 @@ void TQxMainFrameTopics::SiteClosing()
     FDesignContext->FItemSelected = nullptr;
     FDesignContext->FBrickSelected = false;
     FDesignContext->SetSite(nullptr);
+    // The design profile keeps the closing site's stored values: the next site gets its own.
+    FDesignBrowserSite = nullptr;
 }
 
 // The step's language

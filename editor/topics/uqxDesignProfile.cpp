@@ -1,6 +1,5 @@
 #include "editor/topics/uqxDesignProfile.h"
 
-#include "SharedUni/sNKProgramServices.h"
 #include "app/uqxWebEngine.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignInterceptor.h"
@@ -12,10 +11,12 @@
 
 QWebEngineProfile *MakeDesignProfile(TQxDesignContext *context, QObject *parent)
 {
-    const QString name = QStringLiteral("design");
-    auto *profile = new QWebEngineProfile(name, parent);
-    const QString folder = ProgramServices().WritableDataDir() + QStringLiteral("webengine/");
-    profile->setPersistentStoragePath(folder + name);
+    // Off the record: what the pages store (local and session storage, cookies, databases, cache
+    // storage, service workers) lives in memory and goes with the profile, so that the topics
+    // step gives each site a profile of its own and no site's pages read another's values. The
+    // design pages keep nothing across runs (the consent of a site's visitors is not asked in
+    // design, and the HTTP cache is in memory anyway).
+    auto *profile = new QWebEngineProfile(parent);
     StartWebEngine(profile);
     // Without it a local page loads nothing from the web at all, not even an embedded player;
     // the interceptor lets through only what a design page may show.

@@ -6,6 +6,9 @@
 #include "support/ZanvoTest.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +107,53 @@ TEST_F(WebEngineTest, SwitchesComeFromTheGeneralSectionOfTheSettingsFile)
     EXPECT_TRUE(set.EnableGPU);
     EXPECT_TRUE(set.SingleProcess);
     EXPECT_EQ(set.LogFile, dir() + QStringLiteral("/webengine.log"));
+}
+
+// What earlier versions stored of the design pages goes at start; a link met there goes as a
+// link, and nothing outside the data folder is touched.
+TEST_F(WebEngineTest, TheDesignStorageOfEarlierVersionsGoesAndNoLinkIsFollowed)
+{
+    const auto write = [](const QString &file) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write("x") == 1;
+    };
+    const QString outside = filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(write(outside + QStringLiteral("/keep.txt")));
+
+    // Both folders with their trees, one holding a link out; the rest of "webengine" stays.
+    const QString data = filePath(QStringLiteral("data"));
+    const QString engine = data + QStringLiteral("/webengine");
+    ASSERT_TRUE(write(engine + QStringLiteral("/design/Local Storage/leveldb/000003.log")));
+    ASSERT_TRUE(write(engine + QStringLiteral("/design-cache/Cache/index")));
+    ASSERT_TRUE(QFile::link(outside, engine + QStringLiteral("/design-cache/Cache/out")));
+    ASSERT_TRUE(write(engine + QStringLiteral("/other/kept")));
+    RemoveEarlierDesignStorage(data);
+    EXPECT_FALSE(QFileInfo::exists(engine + QStringLiteral("/design")));
+    EXPECT_FALSE(QFileInfo::exists(engine + QStringLiteral("/design-cache")));
+    EXPECT_TRUE(QFileInfo::exists(engine + QStringLiteral("/other/kept")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
+
+    // The folder itself a link: the link goes, and "webengine", now empty, with it.
+    ASSERT_TRUE(QDir(engine).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(engine));
+    ASSERT_TRUE(QFile::link(outside, engine + QStringLiteral("/design-cache")));
+    RemoveEarlierDesignStorage(data + u'/');
+    EXPECT_FALSE(QFileInfo(engine + QStringLiteral("/design-cache")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(engine));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
+
+    // "webengine" a link: nothing behind it is touched.
+    ASSERT_TRUE(write(outside + QStringLiteral("/design/kept")));
+    ASSERT_TRUE(QFile::link(outside, engine));
+    RemoveEarlierDesignStorage(data);
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/design/kept")));
+    EXPECT_TRUE(QFileInfo(engine).isSymLink());
+
+    // Nothing there, or no data folder: nothing happens.
+    RemoveEarlierDesignStorage(filePath(QStringLiteral("missing")));
+    RemoveEarlierDesignStorage(QString());
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
 }
 
 // A profile with storage of its own, as the design view's, may go soon after it was started:

@@ -206,6 +206,83 @@ TEST_F(TopicsStepTest, ALinkOfThePageSelectsItsTopicAndLanguage)
         [&] { return run(u"!window.opened || window.opened.closed"_s).toBool(); }, 5000));
 }
 
+class DesignStorageTest : public TopicsStepTest
+{
+protected:
+    void openDesign()
+    {
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+    }
+    // What the design page's storages hold: its local and session values of "k" and the names
+    // of its databases, joined by "|". The names come from a promise, which the page settles into
+    // a global.
+    QString stored()
+    {
+        run(u"window.qxDatabases = undefined;"
+            u"indexedDB.databases().then(function (d) {"
+            u"  window.qxDatabases = d.map(function (x) { return x.name; }).join(','); });"_s);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return run(u"window.qxDatabases !== undefined"_s).toBool(); }, 10000));
+        return run(u"[localStorage.getItem('k'), sessionStorage.getItem('k'),"
+                   u" window.qxDatabases].join('|')"_s)
+            .toString();
+    }
+    // Opens another copy of the build site, from its own folder, in the same window.
+    void openOtherSite(const QString &name)
+    {
+        const QString folder = filePath(name);
+        SiteBuild::WriteSite(folder);
+        ASSERT_TRUE(form->OpenSite(folder + u"/site13.xml"_s, false, false, false));
+        UseDefaultLayout(*site().FNewTheme);
+    }
+};
+
+TEST_F(DesignStorageTest, ASitesDesignPagesDoNotSeeWhatAnotherSitesPagesStored)
+{
+    openDesign();
+    const QUrl address = frame->PreviewPage()->url();
+    ASSERT_EQ(address.scheme(), u"local"_s);
+    EXPECT_TRUE(frame->PreviewPage()->profile()->isOffTheRecord());
+    run(u"localStorage.setItem('k', 'A'); sessionStorage.setItem('k', 'A');"
+        u"window.qxStored = false;"
+        u"(function () {"
+        u"  var db = indexedDB.open('site-a', 1);"
+        u"  db.onupgradeneeded = function () { db.result.createObjectStore('s'); };"
+        u"  db.onsuccess = function () {"
+        u"    var t = db.result.transaction('s', 'readwrite');"
+        u"    t.objectStore('s').put('A', 'k');"
+        u"    t.oncomplete = function () { db.result.close(); window.qxStored = true; }; };"
+        u"})();"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run(u"window.qxStored"_s).toBool(); }, 10000));
+    ASSERT_EQ(stored(), u"A|A|site-a"_s);
+    frame->tbZoom->setValue(15);
+
+    // Another site in the same running program: the same design addresses, none of the values.
+    openOtherSite(u"second"_s);
+    openDesign();
+    EXPECT_EQ(frame->PreviewPage()->url(), address);
+    EXPECT_EQ(stored(), u"||"_s);
+    // The step goes on as before on the new browser: its zoom, its dictionaries, its topics.
+    EXPECT_DOUBLE_EQ(frame->PreviewView()->zoomFactor(), 1.5);
+    EXPECT_EQ(frame->PreviewPage()->profile()->spellCheckLanguages(),
+              site().GetSpellCheckingLanguages().split(u',', Qt::SkipEmptyParts));
+    EXPECT_EQ(shown(), topic(u"home"_s));
+
+    // Another topic of the same site keeps the site's browser and what its pages stored.
+    run(u"localStorage.setItem('k', 'B')"_s);
+    go(60 + 4);
+    openDesign();
+    EXPECT_EQ(run(u"localStorage.getItem('k')"_s).toString(), u"B"_s);
+
+    // The same site opened again starts empty too: nothing of an earlier opening is kept.
+    ASSERT_TRUE(form->OpenSite(site().FSiteFileName, false, false, false));
+    UseDefaultLayout(*site().FNewTheme);
+    openDesign();
+    EXPECT_EQ(stored(), u"||"_s);
+}
+
 TEST_F(TopicsStepTest, F2OpensTheInlineEditorOnTheParagraphAndKeysReachTheShortcuts)
 {
     QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);

@@ -179,8 +179,8 @@ protected:
 
 TEST_F(DesignBrowserTest, ADesignPageLoadsWithItsStyleSheetsAndScripts)
 {
-    EXPECT_EQ(profile->storageName(), QStringLiteral("design"));
-    EXPECT_TRUE(profile->persistentStoragePath().startsWith(ProgramServices().WritableDataDir()));
+    // Nothing a design page stores reaches the disk, nor another profile.
+    EXPECT_TRUE(profile->isOffTheRecord());
     EXPECT_TRUE(
         profile->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
     ASSERT_NE(handler, nullptr);
