@@ -11,16 +11,50 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 static const char kChromiumFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+QString LogAddress(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+QString LogText(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral("\\b(?:https?|wss?)://[^\\s'\"<>`]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString logged;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &match : address.globalMatch(text)) {
+        QStringView found = match.capturedView();
+        // By text, not through QUrl: the message keeps the address as it showed it.
+        const auto cut = std::find_if(found.begin(), found.end(),
+                                      [](QChar c) { return c == u'?' || c == u'#'; });
+        found.truncate(cut - found.begin());
+        const qsizetype authority = found.indexOf(u"://") + 3;
+        const qsizetype path = found.indexOf(u'/', authority);
+        const QStringView host = found.mid(authority, path < 0 ? -1 : path - authority);
+        logged += QStringView(text).mid(done, match.capturedStart() - done);
+        logged += found.left(authority);
+        logged += host.mid(host.lastIndexOf(u'@') + 1);
+        if (path >= 0)
+            logged += found.mid(path);
+        done = match.capturedEnd();
+    }
+    logged += QStringView(text).mid(done);
+    return logged;
+}
 
 TQxWebEngineSettings ReadWebEngineSettings(const QString &settingsFile, const QString &logFolder)
 {
@@ -212,7 +246,7 @@ void TQxWebPage::Initialize()
             [](const QWebEngineCertificateError &error) {
                 QWebEngineCertificateError refused = error;
                 refused.rejectCertificate();
-                LogEvent(QStringLiteral("Certificate refused: ") + error.url().toString() +
+                LogEvent(QStringLiteral("Certificate refused: ") + LogAddress(error.url()) +
                          QStringLiteral(" (") + error.description() + u')');
             });
     connect(this, &QWebEnginePage::newWindowRequested, this,

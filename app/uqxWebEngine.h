@@ -15,6 +15,14 @@ struct TQxProgramFolders;
 // The custom scheme under which the design pages and the files they ask for are loaded.
 inline constexpr char kLocalScheme[] = "local";
 
+// An address as the log writes it: scheme, host, port and path. A page may compose the user
+// name, password, query and fragment of the addresses it asks for out of anything it read, so
+// they stay out of the log and of the debugger output.
+QString LogAddress(const QUrl &url);
+// A text as the log writes it (a message of a page's console, which names the addresses it is
+// about): every web address in it without user name, password, query and fragment.
+QString LogText(const QString &text);
+
 // The engine's switches of the settings file, [General].
 struct TQxWebEngineSettings
 {

@@ -1,9 +1,14 @@
 #include "editor/topics/uqxDesignInterceptor.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "app/uqxWebEngine.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignRouting.h"
+
+using namespace Qt::StringLiterals;
 
 static const QLatin1StringView kFontService("fonts.googleapis.com/css");
 static const QLatin1StringView kFontSheet("fonts.googleapis.com/css?family");
@@ -29,7 +34,7 @@ QUrl DesignFontRequest(const QUrl &url, const QString &proxy)
 }
 
 bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type,
-                          const QUrl &initiator)
+                          const QUrl &initiator, const TQxDesignHostTest &siteNames)
 {
     using Info = QWebEngineUrlRequestInfo;
     const QString scheme = url.scheme().toLower();
@@ -53,25 +58,37 @@ bool DesignRequestAllowed(const QUrl &url, QWebEngineUrlRequestInfo::ResourceTyp
     case Info::ResourceTypeStylesheet:
     case Info::ResourceTypeFontResource:
     case Info::ResourceTypeMedia:
-        return true;
+        // Only from where the site's own content points: a page could otherwise hand anything
+        // it read to a host of its choosing in the address of a picture.
+        return siteNames && siteNames(DesignHostOf(url));
     default:
         return false;
     }
 }
 
-TQxDesignInterceptor::TQxDesignInterceptor(QObject *parent)
+TQxDesignInterceptor::TQxDesignInterceptor(TQxDesignContext *context, QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
+    , FContext(context)
 {}
 
 void TQxDesignInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+        IsDesignAddress(url))
+        FHosts.PageLoading();
     QUrl target = url;
     if (url.toString(QUrl::FullyEncoded).contains(kFontSheet))
         target = DesignFontRequest(url, DesignFontProxy());
+    const TQxSite *site = FContext ? FContext->Site() : nullptr;
+    const auto siteNames = [this, site](const QString &host) { return FHosts.Names(site, host); };
     // The proxy passes the same test as the request it stands for.
-    if (!target.isValid() || !DesignRequestAllowed(target, info.resourceType(), info.initiator()))
+    if (!target.isValid() ||
+        !DesignRequestAllowed(target, info.resourceType(), info.initiator(), siteNames)) {
         info.block(true);
-    else if (target != url)
+        if (LogLevel() > 0 && !IsDesignAddress(target))
+            LogEvent(u"Design view: request refused: "_s + LogAddress(target));
+    } else if (target != url) {
         info.redirect(target);
+    }
 }

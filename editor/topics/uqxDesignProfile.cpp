@@ -21,7 +21,7 @@ QWebEngineProfile *MakeDesignProfile(TQxDesignContext *context, QObject *parent)
     // Without it a local page loads nothing from the web at all, not even an embedded player;
     // the interceptor lets through only what a design page may show.
     profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    profile->setUrlRequestInterceptor(new TQxDesignInterceptor(profile));
+    profile->setUrlRequestInterceptor(new TQxDesignInterceptor(context, profile));
     profile->installUrlSchemeHandler(QByteArray(kLocalScheme),
                                      new TQxDesignSchemeHandler(context, profile));
     // Besides the scripts that carry a page's key, a design page may run those of the program's

@@ -51,7 +51,7 @@ QString PathInside(const QString &folder, const QString &relative, const QUrl &u
     if (path.startsWith(root) && !relative.contains(QChar(0)))
         return path;
     LogEvent(QStringLiteral("Design view: refused the address leaving its folder: ") +
-             url.toString());
+             LogAddress(url));
     return QString();
 }
 
@@ -67,7 +67,7 @@ TQxDesignAnswer ServeInside(const QString &folder, const QString &path, const QU
     const QString real = file.canonicalFilePath();
     if (root.isEmpty() || !real.startsWith(root + u'/')) {
         LogEvent(QStringLiteral("Design view: refused the file outside its folder: ") +
-                 url.toString());
+                 LogAddress(url));
         return NotFound();
     }
     TQxDesignAnswer answer;

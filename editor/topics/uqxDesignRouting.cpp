@@ -147,7 +147,7 @@ static QString CannotOpenTrace(const QUrl &shortUrl)
         if (shown.startsWith(kMediaToken, Qt::CaseInsensitive))
             shown.remove(0, kMediaToken.size());
     } else {
-        shown = shortUrl.toString();
+        shown = LogAddress(shortUrl);
     }
     if (shown.size() > kTracedAddressLength)
         shown = shown.left(kTracedAddressLength) + u"..."_s;
@@ -211,7 +211,7 @@ static TQxDesignRouting RouteDesignLink(const TQxDesignContext &context, const Q
         // Not a page of this site (one copied from another site, or of a deleted topic): the
         // history must not lead back to it.
         if (LogLevel() > 0)
-            LogEvent(u"Design link to no page of the site: "_s + shortUrl.toString());
+            LogEvent(u"Design link to no page of the site: "_s + LogAddress(shortUrl));
         return Refused(QString(), true);
     }
     if (fileName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
@@ -223,7 +223,7 @@ TQxDesignRouting RouteDesignNavigation(const TQxDesignContext &context, const QU
                                        QWebEnginePage::NavigationType type, bool isMainFrame)
 {
     if (LogLevel() > 0)
-        LogEvent(u"crmPreviewBeforeBrowse request.url="_s + url.toString());
+        LogEvent(u"crmPreviewBeforeBrowse request.url="_s + LogAddress(url));
     if (url.isEmpty())
         return {};
     const QUrl shortUrl = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);

@@ -121,7 +121,7 @@ void TQxDesignSchemeHandler::Answer(QWebEngineUrlRequestJob *job)
         } catch (const std::exception &error) {
             // The engine cannot take an exception: the page goes without the file.
             LogEvent(QStringLiteral("Design view: the file could not be generated for ") +
-                     url.toString() + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+                     LogAddress(url) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
             answer = TQxDesignAnswer();
         }
     }

@@ -234,6 +234,42 @@ TEST(WebEngine, NavigationsLeavingTheProgramsPagesOpenOutsideOrNowhere)
     }
 }
 
+// What a page may have composed out of what it read stays out of the log.
+TEST(WebEngine, TheLogWritesAddressesWithoutUserQueryOrFragment)
+{
+    const struct
+    {
+        const char *address, *logged;
+    } addresses[] = {
+        {"https://me:pw@Example.org:8443/a/b.png?secret=1#secret",
+         "https://example.org:8443/a/b.png"},
+        {"https://example.org?secret", "https://example.org"},
+        {"local://design/_design=en=home=home-i=.html?x=secret",
+         "local://design/_design=en=home=home-i=.html"},
+        {"https://example.org/a%0D%0Ab", "https://example.org/a%0D%0Ab"},
+    };
+    for (const auto &c : addresses) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(LogAddress(QUrl(QString::fromUtf8(c.address))), QString::fromUtf8(c.logged));
+    }
+    const struct
+    {
+        const char *text, *logged;
+    } texts[] = {
+        {"Access to font at 'https://h.example:81/f.woff2?d=secret' from origin 'local://design' "
+         "has been blocked",
+         "Access to font at 'https://h.example:81/f.woff2' from origin 'local://design' has been "
+         "blocked"},
+        {"GET HTTPS://u:secret@h.example/a#secret and wss://h.example?secret done",
+         "GET HTTPS://h.example/a and wss://h.example done"},
+        {"Uncaught ReferenceError: x is not defined", "Uncaught ReferenceError: x is not defined"},
+    };
+    for (const auto &c : texts) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LogText(QString::fromUtf8(c.text)), QString::fromUtf8(c.logged));
+    }
+}
+
 TEST(WebPage, LinksAndWindowsToTheWebOpenOutsideAndThePageStays)
 {
     OpenedUrls opened;

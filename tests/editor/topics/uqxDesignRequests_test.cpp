@@ -129,6 +129,7 @@ TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
         {"_scripts/_design/%2e%2e/%2E%2E/%2e%2e/quorel13.ini", QString(), true},
         {"_scripts/_design/..%2f..%2f..%2fquorel13.ini", QString(), true},
         {"../site13.xml", QString(), true},
+        {"../site13.xml?secret=1#secret", QString(), true},
         {"%2e%2e/site13.xml", QString(), true},
         {"out/site13.xml", QString(), true},
     };
@@ -144,6 +145,8 @@ TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
         }
         EXPECT_EQ(log().count(u'\n'), refusals += c.refused) << log().toStdString();
     }
+    // Refusals are logged by scheme, host and path.
+    EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << log().toStdString();
 }
 
 TEST_F(DesignRequestsTest, WithoutASiteOnlyTheProgramsScriptsAreServed)

@@ -219,7 +219,14 @@ TEST_F(DesignRoutingTest, FramesAndTheProgramsOwnLoads)
          Script,
          Refuse,
          {},
-         CannotOpenTrace("https://www.youtube.com@evil.example/embed/x")},
+         CannotOpenTrace("https://evil.example/embed/x")},
+        {"user name, password, query and fragment stay out of the trace",
+         "https://me:secret@ads.example/f.html?secret=1#secret",
+         false,
+         Script,
+         Refuse,
+         {},
+         CannotOpenTrace("https://ads.example/f.html")},
         {"other host",
          "https://ads.example/frame.html",
          false,
@@ -296,17 +303,28 @@ TEST_F(DesignRoutingTest, NoSiteOpen)
     });
 }
 
+// By scheme, host and path: a page may compose the rest out of anything it read.
 TEST_F(DesignRoutingTest, DebugModeLogsEveryAddress)
 {
     const QString logFile = filePath(QStringLiteral("Zanvo.log"));
     SetLogFile(logFile, 1);
     const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
-    RouteDesignNavigation(context, QUrl(QStringLiteral("https://example.org/x?y=1")), Link, true);
+    RouteDesignNavigation(context,
+                          QUrl(QStringLiteral("https://u:secret@example.org/x?y=secret#secret")),
+                          Link, true);
+    RouteDesignNavigation(
+        context, QUrl(QStringLiteral("local://design/_design=en=gone=noitem=.html?secret")), Link,
+        true);
     QFile file(logFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll())
-                    .contains(QStringLiteral(
-                        "crmPreviewBeforeBrowse request.url=https://example.org/x?y=1")));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("crmPreviewBeforeBrowse request.url=https://example.org/x")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Design link to no page of the site: local://design/_design=en=gone=noitem=.html")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("secret"))) << log.toStdString();
 }
 
 } // namespace uqxDesignRouting_test

@@ -1,8 +1,10 @@
 #include "editor/topics/uqxDesignScheme.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -14,6 +16,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxModelBusy.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
@@ -21,9 +24,12 @@
 #include "support/ZanvoTest.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTest>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -32,6 +38,8 @@
 #include <optional>
 
 namespace uqxDesignScheme_test {
+
+using namespace Qt::StringLiterals;
 
 using Info = QWebEngineUrlRequestInfo;
 
@@ -61,6 +69,11 @@ TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
 {
     const QUrl page(QStringLiteral("local://design"));
     const QUrl player(QStringLiteral("https://www.youtube.com"));
+    // The hosts the shown site names.
+    const TQxDesignHostTest siteNames = [](const QString &host) {
+        return host == QLatin1String("named.example") ||
+               host == QLatin1String("xn--bcher-kva.example");
+    };
     const struct
     {
         const char *url;
@@ -70,15 +83,27 @@ TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
     } cases[] = {
         {"local://design/_scripts/jquery/jquery.min.js", Info::ResourceTypeScript, page, true},
         {"data:image/png;base64,AA==", Info::ResourceTypeImage, page, true},
-        {"https://example.org/a.png", Info::ResourceTypeImage, page, true},
-        {"https://example.org/a.css", Info::ResourceTypeStylesheet, page, true},
-        {"https://example.org/a.woff2", Info::ResourceTypeFontResource, page, true},
-        {"https://example.org/a.mp4", Info::ResourceTypeMedia, page, true},
-        {"http://example.org/a.png", Info::ResourceTypeImage, page, false},
-        {"https://example.org/a.js", Info::ResourceTypeScript, page, false},
-        {"https://example.org/api", Info::ResourceTypeXhr, page, false},
-        {"https://example.org/", Info::ResourceTypeMainFrame, page, false},
-        {"https://example.org/", Info::ResourceTypeSubFrame, page, false},
+        {"https://named.example/a.png", Info::ResourceTypeImage, page, true},
+        {"https://named.example/favicon.ico", Info::ResourceTypeFavicon, page, true},
+        {"https://named.example/a.css", Info::ResourceTypeStylesheet, page, true},
+        {"https://named.example/a.woff2", Info::ResourceTypeFontResource, page, true},
+        {"https://named.example/a.mp4", Info::ResourceTypeMedia, page, true},
+        {"https://NAMED.Example:8443/a.png?any=thing", Info::ResourceTypeImage, page, true},
+        {"https://b\u00FCcher.example/a.png", Info::ResourceTypeImage, page, true},
+        // Hosts only a script could have put together.
+        {"https://example.org/a.png", Info::ResourceTypeImage, page, false},
+        {"https://example.org/favicon.ico", Info::ResourceTypeFavicon, page, false},
+        {"https://example.org/a.css", Info::ResourceTypeStylesheet, page, false},
+        {"https://example.org/a.woff2", Info::ResourceTypeFontResource, page, false},
+        {"https://example.org/a.mp4", Info::ResourceTypeMedia, page, false},
+        {"https://named.example.evil.example/a.png", Info::ResourceTypeImage, page, false},
+        {"https://cdn.named.example/a.png", Info::ResourceTypeImage, page, false},
+        {"https://named.example@evil.example/a.png", Info::ResourceTypeImage, page, false},
+        {"http://named.example/a.png", Info::ResourceTypeImage, page, false},
+        {"https://named.example/a.js", Info::ResourceTypeScript, page, false},
+        {"https://named.example/api", Info::ResourceTypeXhr, page, false},
+        {"https://named.example/", Info::ResourceTypeMainFrame, page, false},
+        {"https://named.example/", Info::ResourceTypeSubFrame, page, false},
         {"file:///etc/passwd", Info::ResourceTypeImage, page, false},
         {"https://www.youtube.com/embed/x", Info::ResourceTypeSubFrame, page, true},
         {"https://youtu.be/x", Info::ResourceTypeSubFrame, page, true},
@@ -91,12 +116,18 @@ TEST(DesignInterceptor, OnlyWhatADesignPageMayShowGoesOut)
         {"https://www.youtube.com.example.org/", Info::ResourceTypeSubFrame, page, false},
         // What an embedded player asks for itself is its own business.
         {"https://www.youtube.com/s/player.js", Info::ResourceTypeScript, player, true},
+        {"https://i.ytimg.com/vi/x/hq.jpg", Info::ResourceTypeImage, player, true},
         {"https://www.youtube.com/s/player.js", Info::ResourceTypeScript, page, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(DesignRequestAllowed(QUrl(QString::fromLatin1(c.url)), c.type, c.initiator),
-                  c.allowed);
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_EQ(DesignRequestAllowed(url, c.type, c.initiator, siteNames), c.allowed);
+        // Where the site names no host, no file comes from the web but the players'.
+        if (c.initiator == page && url.scheme() == QLatin1String("https") &&
+            c.type != Info::ResourceTypeSubFrame) {
+            EXPECT_FALSE(DesignRequestAllowed(url, c.type, c.initiator, {}));
+        }
     }
 }
 
@@ -263,6 +294,138 @@ TEST_F(DesignBrowserTest, OnlyTheAllowedRemoteFramesLoad)
     ASSERT_EQ(load(DesignAddress(QStringLiteral("remote.html")), kept), std::optional<bool>(true));
     QTest::qWait(500);
     EXPECT_EQ(server.requests().size(), before) << paths().join(u' ').toStdString();
+}
+
+// The page trusts the certificates of the tests' authority, as a browser whose store holds that
+// authority would; any other certificate is refused, as the program refuses it.
+void TrustTestAuthority(QWebEnginePage &page)
+{
+    const QList<QSslCertificate> authority = QSslCertificate::fromPath(TestHttpServer::caFile());
+    ASSERT_EQ(authority.size(), 1) << TestHttpServer::certificateError().toStdString();
+    QObject::disconnect(&page, &QWebEnginePage::certificateError, nullptr, nullptr);
+    QObject::connect(&page, &QWebEnginePage::certificateError, &page,
+                     [issuer = authority.constFirst().subjectInfo(QSslCertificate::CommonName)](
+                         const QWebEngineCertificateError &error) {
+                         QWebEngineCertificateError answer = error;
+                         const QList<QSslCertificate> chain = error.certificateChain();
+                         if (!chain.isEmpty() &&
+                             chain.constFirst().issuerInfo(QSslCertificate::CommonName) == issuer)
+                             answer.acceptCertificate();
+                         else
+                             answer.rejectCertificate();
+                     });
+}
+
+// A web host over TLS on the loopback, which the site names as "localhost" (a picture in the
+// text of the home page's first paragraph) and nowhere as "127.0.0.1".
+class DesignRemoteFilesTest : public DesignBrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignBrowserTest::SetUp();
+        server = std::make_unique<TestHttpServer>(
+            [](const TestHttpRequest &) { return TestHttpResponse::text("GIF89a", "image/gif"); },
+            TestHttpOptions{.tls = TestTls::On});
+        ASSERT_TRUE(server->isListening()) << server->errorString().toStdString();
+        TQxTopic *home = site->GetTopicFromUID(QStringLiteral("home"));
+        ASSERT_NE(home, nullptr);
+        TXMLTag *text = home->Item_GetFirstBrickVal(home->Item_GetAllItems().constFirst())
+                            ->FindTag(QStringLiteral("text"));
+        ASSERT_NE(text, nullptr);
+        text->SetAsString(QStringLiteral("<p><img src=\"%1\"></p>")
+                              .arg(address(QStringLiteral("/named.png"), named)));
+    }
+    void TearDown() override
+    {
+        DesignBrowserTest::TearDown();
+        server.reset();
+    }
+
+    QString address(const QString &path, const QString &host) const
+    {
+        return server->url(path, host);
+    }
+    QStringList paths() const
+    {
+        QStringList seen;
+        for (const TestHttpRequest &request : server->requests())
+            seen << QString::fromLatin1(request.path);
+        return seen;
+    }
+
+    const QString named = QStringLiteral("localhost");
+    const QString unnamed = QStringLiteral("127.0.0.1");
+    const QUrl home = DesignAddress(QStringLiteral("_design=en=home=home-i=.html"));
+    std::unique_ptr<TestHttpServer> server;
+};
+
+TEST_F(DesignRemoteFilesTest, RemoteFilesComeOnlyFromHostsTheSiteNames)
+{
+    const QString logFile = filePath(QStringLiteral("Zanvo.log"));
+    SetLogFile(logFile, 1);
+    const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
+    TrustTestAuthority(*page);
+    ASSERT_EQ(load(home, *page), std::optional<bool>(true));
+
+    // Content asking for a picture, a style sheet, a font and a video of each host, the one
+    // nobody named first.
+    const QString ask = QStringLiteral(
+        "(function(h){new Image().src=h+'/%1.png?d=1';"
+        "var l=document.createElement('link');l.rel='stylesheet';l.href=h+'/%1.css?d=1';"
+        "document.head.appendChild(l);"
+        "new FontFace('f%1','url('+h+'/%1.woff2?d=1)').load().catch(function(){});"
+        "var v=document.createElement('video');v.preload='auto';v.src=h+'/%1.mp4?d=1';"
+        "document.body.appendChild(v);})(%2)");
+    run(ask.arg(QStringLiteral("other"), EncodeJSONString(address(QString(), unnamed))));
+    run(ask.arg(QStringLiteral("mine"), EncodeJSONString(address(QString(), named))));
+    for (const char *kind : {"png", "css", "woff2", "mp4"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return paths().contains(QStringLiteral("/mine.%1?d=1").arg(kind)); }, 10000))
+            << paths().join(u' ').toStdString();
+        // Asked for, and refused before it left.
+        QFile log(logFile);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                        .contains(u"Design view: request refused: "_s +
+                                  address(QStringLiteral("/other.%1").arg(kind), unnamed)));
+    }
+    QTest::qWait(300);
+    for (const QString &path : paths())
+        EXPECT_FALSE(path.startsWith(QStringLiteral("/other"))) << path.toStdString();
+}
+
+// A page may put into the query, fragment or user name of an address what it read: whatever the
+// design view refuses or lets through is logged without them.
+TEST_F(DesignRemoteFilesTest, NoAddressReachesTheLogWithItsQuery)
+{
+    const QString logFile = filePath(QStringLiteral("Zanvo.log"));
+    SetLogFile(logFile, 1);
+    const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
+    const auto log = [&logFile] {
+        QFile file(logFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_EQ(load(home, *page), std::optional<bool>(true));
+    // Refused by the request filter, by the certificate check (this page trusts no test
+    // certificate) and by the navigation test.
+    run(QStringLiteral("new Image().src=%1;new Image().src=%2;window.location=%3")
+            .arg(EncodeJSONString(address(QStringLiteral("/other.png?secret=1#secret"), unnamed)),
+                 EncodeJSONString(address(QStringLiteral("/mine.png?secret=1"), named)),
+                 EncodeJSONString(address(QStringLiteral("/away?secret=1#secret"), unnamed)
+                                      .replace(u"https://"_s, u"https://me:secret@"_s))));
+    const QStringList lines = {
+        u"Design view: request refused: "_s + address(QStringLiteral("/other.png"), unnamed),
+        u"Certificate refused: "_s + address(QStringLiteral("/mine.png"), named),
+        u"crmPreviewBeforeBrowse request.url="_s + address(QStringLiteral("/away"), unnamed),
+    };
+    for (const QString &line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log().contains(line); }, 10000))
+            << log().toStdString();
+    }
+    EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << log().toStdString();
 }
 
 TEST_F(DesignBrowserTest, RequestsWaitWhileTheModelIsBusyAndAreAnsweredInOrder)
