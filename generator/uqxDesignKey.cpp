@@ -129,6 +129,10 @@ QString DesignHeadGuard(const TQxGenerator &gen)
         QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[A-Za-z0-9._~/-]+$"));
     if (plain.match(scripts).hasMatch())
         sources += u' ' + scripts;
+    // Eval stays: the program's chart library compiles its label templates with it. Content
+    // reaches eval only through a script it cannot run, or through jQuery's running of the
+    // scripts of inserted HTML, which the page hands to the key check (DesignJQueryGuard).
+    sources += u" 'unsafe-eval'"_s;
     return u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src "_s + sources +
            u"; object-src 'none'; base-uri 'none'\">"_s + u"<script nonce=\""_s + key + u"\">"_s +
            QString::fromUtf16(kHandlerRunner).replace(u"{KEY}"_s, key) + u"</script>"_s;

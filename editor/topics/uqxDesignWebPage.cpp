@@ -103,9 +103,9 @@ void TQxDesignWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel le
                                                 const QString &message, int lineNumber,
                                                 const QString &sourceID)
 {
-    Q_UNUSED(lineNumber);
-    Q_UNUSED(sourceID);
-    LogEvent(u"CEF Console msg (Topics Step) : "_s + message);
+    // The browser's messages name addresses, whose queries may carry what a page put there.
+    LogEvent(u"CEF Console msg (Topics Step) : "_s + LogText(message) + u" ("_s +
+             LogText(sourceID) + u':' + QString::number(lineNumber) + u')');
     if (ConsoleMessageSeen)
         ConsoleMessageSeen(level, message);
 }
@@ -126,7 +126,7 @@ bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QStrin
     // Only the design page itself speaks on the channel, never a frame it embeds.
     if (!FromOwnOrigin(securityOrigin)) {
         LogEvent(u"Design page message from another origin refused: "_s +
-                 securityOrigin.toString() + u" (page "_s + url().toString() + u')');
+                 LogAddress(securityOrigin) + u" (page "_s + LogAddress(url()) + u')');
         return false;
     }
     // Only the program's own scripts know the page's key, which `appmsg` asks with: what a site's

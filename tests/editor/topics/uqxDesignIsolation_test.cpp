@@ -217,7 +217,6 @@ TEST_F(DesignIsolationTest, ObjectsWithScriptsShowInPlaceAndAfterALoadWithNothin
     ASSERT_TRUE(completed(done));
     TXMLTag *item = home()->Item_GetAllItems().at(0);
     TXMLTag *text = bricks().at(0);
-    frame->FFrameBrick->MapToBrickVal(home(), item, text, u"1"_s);
     recordConsole();
     const struct
     {
@@ -241,8 +240,10 @@ TEST_F(DesignIsolationTest, ObjectsWithScriptsShowInPlaceAndAfterALoadWithNothin
     for (const auto &object : objects) {
         SCOPED_TRACE(object.name);
         console.clear();
+        frame->FFrameBrick->MapToBrickVal(home(), item, text, site().ElementHandle(text));
         frame->FFrameBrick->cbxParaObj->setCurrentIndex(object.kind);
-        QTest::qWait(800);
+        // The editor replaces the object once its update timer has run.
+        QTest::qWait(1500);
         if (*object.shown)
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return run(QLatin1String(object.shown)).toBool(); }, 5000))
