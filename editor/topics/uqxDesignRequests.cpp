@@ -23,6 +23,14 @@ static const QLatin1StringView kDesignScripts("_scripts/_design/");
 static const QLatin1StringView kMediaToken("MEDIA_UID_");
 static const QLatin1StringView kTopicToken("TOPIC_UID_");
 static const QLatin1StringView kDesignPage("_design=");
+static const QLatin1StringView kSiteScripts("/_scripts/");
+
+// A file the browser would run as a script.
+static bool IsScriptFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("js") || suffix == QLatin1String("mjs");
+}
 
 namespace {
 
@@ -223,6 +231,11 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
         PrepareDesignPage(context, *site, path.mid(at));
         return ServeInside(output, file, url);
     }
+    // The page's policy lets the scripts of this folder run: they are the program's own, never
+    // a file of the site's folder (a site from elsewhere may bring any file there).
+    if (path.startsWith(kSiteScripts) && IsScriptFile(path))
+        return ServeFile(ProgramServices().TemplatesDir() + QStringLiteral("scripts/"),
+                         path.mid(kSiteScripts.size()), url);
     return ServeFile(output, path.mid(1), url);
 }
 

@@ -149,6 +149,66 @@ TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << log().toStdString();
 }
 
+// The page's policy runs the scripts of "_scripts/": a site's folder never supplies one, nor
+// replaces the program's.
+TEST_F(DesignRequestsTest, ScriptsOfTheScriptFolderAreTheProgramsOwn)
+{
+    const QString program = ProgramServices().TemplatesDir() + QStringLiteral("scripts/");
+    for (const char *folder : {"_scripts/jquery", "_scripts/css"})
+        ASSERT_TRUE(QDir().mkpath(design + QLatin1String(folder)));
+    WriteBytes(design + QStringLiteral("_scripts/jquery/jquery.min.js"), "alert('site')");
+    WriteBytes(design + QStringLiteral("_scripts/own.js"), "alert('site')");
+    WriteBytes(design + QStringLiteral("_scripts/own.mjs"), "alert('site')");
+    WriteBytes(design + QStringLiteral("_scripts/css/own.css"), "p{}");
+    const struct
+    {
+        const char *address;
+        QString file; // empty: not found
+    } cases[] = {
+        {"_scripts/jquery/jquery.min.js", program + "jquery/jquery.min.js"},
+        {"_scripts/JQUERY/jquery.min.js", QString()},
+        {"_scripts/own.js", QString()},
+        {"_scripts/own.mjs", QString()},
+        {"_scripts/css/own.css", design + "_scripts/css/own.css"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const TQxDesignAnswer got = answer(QString::fromLatin1(c.address));
+        if (c.file.isEmpty()) {
+            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
+        } else {
+            ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+            EXPECT_EQ(got.FilePath, Canonical(c.file));
+        }
+    }
+}
+
+// Every load of a page gets a key of its own, found only where the policy opens the head.
+TEST_F(DesignRequestsTest, APageIsGivenANewKeyWhereItsPolicyOpensTheHead)
+{
+    const QString old = QStringLiteral("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    const QByteArray head = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">";
+    const QByteArray policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src "
+                              "'nonce-" +
+                              old.toLatin1() + "'\">";
+    const QByteArray body = "<title>t</title></head><body><script nonce=\"" + old.toLatin1() +
+                            "\">/*" + old.toLatin1() + "*/</script></body></html>";
+    const QString before = context.PageKey();
+    const QByteArray page = RekeyDesignPage(context, head + policy + body);
+    const QString key = context.PageKey();
+    EXPECT_NE(key, before);
+    EXPECT_FALSE(page.contains(old.toLatin1()));
+    EXPECT_EQ(page.count(key.toLatin1()), 3);
+
+    // A policy after the title, or none, is content's: the page and the key stay.
+    for (const QByteArray &other :
+         {head + body, head + QByteArray("<title>t</title>") + policy + body,
+          QByteArray(600, ' ') + head + policy + body}) {
+        EXPECT_EQ(RekeyDesignPage(context, other), other);
+        EXPECT_EQ(context.PageKey(), key);
+    }
+}
+
 TEST_F(DesignRequestsTest, WithoutASiteOnlyTheProgramsScriptsAreServed)
 {
     context.SetSite(nullptr);
