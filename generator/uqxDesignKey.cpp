@@ -134,7 +134,9 @@ QString DesignHeadGuard(const TQxGenerator &gen)
     // scripts of inserted HTML, which the page hands to the key check (DesignJQueryGuard).
     sources += u" 'unsafe-eval'"_s;
     return u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src "_s + sources +
-           u"; object-src 'none'; base-uri 'none'\">"_s + u"<script nonce=\""_s + key + u"\">"_s +
+           u"; object-src 'none'; base-uri 'none'\">"_s +
+           u"<meta name=\"znv-channel\" content=\""_s + gen.ChannelKey() + u"\">"_s +
+           u"<script nonce=\""_s + key + u"\">"_s +
            QString::fromUtf16(kHandlerRunner).replace(u"{KEY}"_s, key) + u"</script>"_s;
 }
 
@@ -163,7 +165,7 @@ QString DesignJQueryGuard(const TQxGenerator &gen)
 
 QString DesignChannelCode(const TQxGenerator &gen)
 {
-    const QString &key = gen.PageKey();
+    const QString &key = gen.ChannelKey();
     if (key.isEmpty())
         return QString();
     // An empty message still reaches the program, as one blank.

@@ -7,12 +7,14 @@
 class TQxGenerator;
 
 // A site is content that may come from anywhere: in the design view it must not run a script,
-// nor drive the program. A design page therefore carries a key, a random text that the design
-// view changes with every load of the page (uqxDesignRequests.h), and the page's policy lets a
-// script run only when it carries the key (as its nonce) or comes from the program's script
-// folder. The program's inline handlers carry the key too: they become data attributes whose
-// value begins with the key's mark, which the page's handler runner alone runs. Content has no
-// way to learn the key before it is shown, and once shown it can run nothing to read it.
+// nor drive the program. A design page therefore carries a key, a random text of the design view
+// (made anew for every site it shows), and the page's policy lets a script run only when it
+// carries the key (as its nonce) or comes from the program's script folder. The program's inline
+// handlers carry the key too: they become data attributes whose value begins with the key's mark,
+// which the page's handler runner alone runs. The page speaks to the program with a second key,
+// its channel key, which the design view changes at every load of the page
+// (uqxDesignRequests.h). Content has no way to learn either key before it is shown, and once
+// shown it can run nothing to read them.
 //
 // Every function here gives the plain markup in the other modes, where no key is set.
 
@@ -40,7 +42,9 @@ QString ScriptOpen(const TQxGenerator &gen, QStringView attributes = {});
 // The value and the closing quote follow as before.
 QString HandlerOpen(const TQxGenerator &gen, QLatin1StringView event);
 
-// The start of a design page's head: its policy and the handler runner. Empty elsewhere.
+// The start of a design page's head: its policy, the channel key of the page as the generation
+// wrote it (a meta "znv-channel", which the design view replaces at every load) and the handler
+// runner. Empty elsewhere.
 QString DesignHeadGuard(const TQxGenerator &gen);
 
 // What the program's code of a design page begins with once jQuery is there: jQuery runs the
@@ -54,10 +58,9 @@ QString DesignJQueryGuard(const TQxGenerator &gen);
 QString SealHandlers(const TQxGenerator &gen, const QString &markup);
 
 // The design page's functions that speak to the program: `appmsg` (a message, through the
-// browser's prompt, which carries the key as its question) and `appconfirm` (a question in the
-// program's box, the text after the key). Empty elsewhere.
+// browser's prompt, which carries the channel key as its question) and `appconfirm` (a question
+// in the program's box, the text after the channel key). Empty elsewhere.
 QString DesignChannelCode(const TQxGenerator &gen);
 
-// The prompt question and the confirm text prefix by which the program knows its own page's
-// scripts.
+// The confirm text prefix by which the program knows its own page's question.
 QString PageKeyConfirmPrefix(const QString &key);

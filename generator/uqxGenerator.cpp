@@ -19,8 +19,10 @@ TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignS
 {
     // A design page never goes without a key: one made here guards the page as well, it is only
     // not the one the design view listens for.
-    if (Design())
+    if (Design()) {
         FPageKey = IsPageKey(switches.PageKey) ? switches.PageKey : RandomText(32);
+        FChannelKey = RandomText(32);
+    }
 }
 
 // Every generation state is a generator's: the state's constructor is open to this class only.

@@ -75,6 +75,10 @@ public:
     // digits, uqxDesignKey.h): the design view's key, or one of the generation's own when the
     // view set none. Empty in the other modes.
     const QString &PageKey() const { return FPageKey; }
+    // The key by which the design page's own scripts speak to the program (uqxDesignKey.h): one
+    // of the generation's own, which the design view replaces by a new one at every load of the
+    // page. Empty in the other modes.
+    const QString &ChannelKey() const { return FChannelKey; }
 
     // The page collections of the page under way: script code, code run when the document is
     // ready, code run when the window has loaded, and style text.
@@ -123,6 +127,7 @@ public:
 private:
     QHash<QString, QString> FScriptTemplates;
     QString FPageKey;
+    QString FChannelKey;
 };
 
 // The generation that the site's and topics' own generating operations (GenerateBrick,

@@ -454,6 +454,7 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
     const TQxGenerator generation(*site, u"design"_s);
     QString page = ReplaceFirst(templ, u"{GUARD}"_s, DesignHeadGuard(generation));
     page.replace(u"{KEY}"_s, generation.PageKey());
+    page.replace(u"{CHANNEL}"_s, generation.ChannelKey());
     page = ReplaceFirst(page, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
     const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
     page = ReplaceFirst(

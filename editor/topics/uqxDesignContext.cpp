@@ -4,22 +4,40 @@
 
 #include <QRandomGenerator>
 
-TQxDesignContext::TQxDesignContext(QObject *parent)
-    : QObject(parent)
+namespace {
+// 32 letters and digits from the system's random source: about 190 bits that a page cannot
+// guess.
+QString NewKey()
 {
-    NewPageKey();
-}
-
-const QString &TQxDesignContext::NewPageKey()
-{
-    // 32 letters and digits: about 190 bits that a page cannot guess.
     static constexpr char16_t kDigits[] =
         u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     QString key(32, Qt::Uninitialized);
     QRandomGenerator *source = QRandomGenerator::system();
     for (QChar &c : key)
         c = QChar(kDigits[source->bounded(62)]);
-    FPageKey = key;
+    return key;
+}
+} // namespace
+
+TQxDesignContext::TQxDesignContext(QObject *parent)
+    : QObject(parent)
+    , FPageKey(NewKey())
+    , FChannelKey(NewKey())
+{
     QxSettings::SetDesignPageKey(FPageKey);
-    return FPageKey;
+}
+
+void TQxDesignContext::SetSite(TQxSite *site)
+{
+    if (site != FSite) {
+        FPageKey = NewKey();
+        QxSettings::SetDesignPageKey(FPageKey);
+    }
+    FSite = site;
+}
+
+const QString &TQxDesignContext::NewChannelKey()
+{
+    FChannelKey = NewKey();
+    return FChannelKey;
 }

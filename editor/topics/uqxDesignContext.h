@@ -23,14 +23,17 @@ public:
 
     // The open site, or null; not owned. Its design output folder holds the design pages.
     TQxSite *Site() const { return FSite; }
-    void SetSite(TQxSite *site) { FSite = site; }
+    // Another site gets another page key.
+    void SetSite(TQxSite *site);
 
-    // The key of the design page loaded last (uqxDesignKey.h): only a message or question that
-    // carries it comes from the program's own scripts of the page.
+    // The key of the design pages made now (uqxDesignKey.h), which the program's design
+    // generations carry: made anew for every site the view shows.
     const QString &PageKey() const { return FPageKey; }
-    // Gives the page about to load a key of its own, from the system's random source; the
-    // program's design generations carry it from now on. Returns it.
-    const QString &NewPageKey();
+    // The channel key of the design page loaded last: only a message or question that carries it
+    // comes from the program's own scripts of the page.
+    const QString &ChannelKey() const { return FChannelKey; }
+    // Gives the page about to load a channel key of its own. Returns it.
+    const QString &NewChannelKey();
 
     // Whether the step's editor shows the content editor of the topic (not the theme editor);
     // unset counts as not shown.
@@ -53,4 +56,5 @@ signals:
 private:
     TQxSite *FSite = nullptr;
     QString FPageKey;
+    QString FChannelKey;
 };

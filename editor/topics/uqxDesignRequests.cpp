@@ -241,23 +241,28 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
 
 QByteArray RekeyDesignPage(TQxDesignContext &context, const QByteArray &page)
 {
-    // The policy stands right after the character set, before the title: nothing of the site
-    // comes before it, so its key is the generation's.
-    static const QByteArray head(
-        "<head><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
-        "content=\"script-src 'nonce-");
+    // The policy and the channel key stand right after the character set, before the title:
+    // nothing of the site comes before them, so the key there is the generation's.
+    static const QByteArray head("<head><meta charset=\"utf-8\"><meta "
+                                 "http-equiv=\"Content-Security-Policy\" content=\"");
+    static const QByteArray channel("<meta name=\"znv-channel\" content=\"");
     const qsizetype at = page.indexOf(head);
     const qsizetype title = page.indexOf("<title");
-    if (at < 0 || (title >= 0 && title < at) || at > 512)
+    if (at < 0 || at > 512 || (title >= 0 && title < at))
         return page;
-    const qsizetype from = at + head.size();
-    const qsizetype end = page.indexOf('\'', from);
-    if (end < 0)
+    const qsizetype policyEnd = page.indexOf("\">", at + head.size());
+    if (policyEnd < 0 || page.mid(policyEnd + 2, channel.size()) != channel)
+        return page;
+    const qsizetype from = policyEnd + 2 + channel.size();
+    const qsizetype end = page.indexOf('"', from);
+    if (end < 0 || (title >= 0 && end > title))
         return page;
     const QByteArray old = page.mid(from, end - from);
     if (!IsPageKey(QString::fromLatin1(old)))
         return page;
+    // Only the channel key changes: the scripts stay as they were, and the browser reuses what
+    // it made of them.
     QByteArray rekeyed = page;
-    rekeyed.replace(old, context.NewPageKey().toLatin1());
+    rekeyed.replace(old, context.NewChannelKey().toLatin1());
     return rekeyed;
 }

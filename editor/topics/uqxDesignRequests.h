@@ -34,7 +34,8 @@ struct TQxDesignAnswer
 // Must not run inside another answer: generations are not re-entrant.
 TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url);
 
-// A design page as it loads: the key it was generated with (its policy, which opens its head)
-// replaced everywhere by a new one of the context, so that every load of a page has a key of
-// its own. Unchanged, and the context's key kept, for a page that opens with no key.
+// A design page as it loads: the channel key it was generated with (named right after its
+// policy, which opens its head) replaced everywhere by a new one of the context, so that every
+// load of a page speaks with a key of its own. Unchanged, and the context's channel key kept,
+// for a page that opens without them.
 QByteArray RekeyDesignPage(TQxDesignContext &context, const QByteArray &page);

@@ -89,7 +89,7 @@ bool TQxDesignWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QStri
 {
     // Only the program's own question (`appconfirm`, which puts the page's key before its text)
     // opens the box: a site's content never puts its words into the program's dialogs.
-    const QString prefix = FContext ? PageKeyConfirmPrefix(FContext->PageKey()) : QString();
+    const QString prefix = FContext ? PageKeyConfirmPrefix(FContext->ChannelKey()) : QString();
     if (prefix.size() <= 1 || !FromOwnOrigin(securityOrigin) || !msg.startsWith(prefix)) {
         LogEvent(u"Design page question without the page's key refused ("_s +
                  QString::number(msg.size()) + u" characters)"_s);
@@ -131,7 +131,7 @@ bool TQxDesignWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QStrin
     }
     // Only the program's own scripts know the page's key, which `appmsg` asks with: what a site's
     // content sends any other way is dropped unread.
-    if (!FContext || FContext->PageKey().isEmpty() || msg != FContext->PageKey()) {
+    if (!FContext || FContext->ChannelKey().isEmpty() || msg != FContext->ChannelKey()) {
         LogEvent(u"Design page message without the page's key refused ("_s +
                  QString::number(defaultValue.size()) + u" characters)"_s);
         return false;

@@ -191,7 +191,7 @@ protected:
     // Shows a design page with this body; false when it did not load within the bound.
     bool show(const QString &body, const QString &name = u"page.html"_s)
     {
-        const QString file = writeFile(name, DesignPage(name, body, context.PageKey()));
+        const QString file = writeFile(name, DesignPage(name, body, context.ChannelKey()));
         QSignalSpy loaded(page.get(), &QWebEnginePage::loadFinished);
         page->load(page->DesignAddressOf(file));
         return loaded.wait(30000) && loaded.first().at(0).toBool();
@@ -337,11 +337,11 @@ TEST(ThemeEditScript, TheLaidScriptParses)
 TEST_F(ChromiumViewTest, LoadHtmlFileLoadsPagesOfTheDesignFolderOnlyAndOneAtATime)
 {
     const QString first =
-        writeFile(u"first.html"_s, DesignPage(u"first"_s, QString(), context.PageKey()));
+        writeFile(u"first.html"_s, DesignPage(u"first"_s, QString(), context.ChannelKey()));
     const QString second = writeFile(u"sub folder/second #2.html"_s,
-                                     DesignPage(u"second"_s, QString(), context.PageKey()));
+                                     DesignPage(u"second"_s, QString(), context.ChannelKey()));
     const QString third =
-        writeFile(u"third.html"_s, DesignPage(u"third"_s, QString(), context.PageKey()));
+        writeFile(u"third.html"_s, DesignPage(u"third"_s, QString(), context.ChannelKey()));
 
     // Repainting is off while a load runs, and a load asked for meanwhile, by any view, is
     // dropped.
@@ -409,9 +409,9 @@ TEST_F(ChromiumViewTest, AReloadAskedForWhileThePageLoadsIsMadeOnceThatLoadEnds)
 TEST_F(ChromiumViewTest, ALoadThatNeverEndsGivesUpAfterItsBound)
 {
     const QString hang =
-        writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString(), context.PageKey()));
+        writeFile(u"hang.html"_s, DesignPage(u"hang"_s, QString(), context.ChannelKey()));
     const QString next =
-        writeFile(u"next.html"_s, DesignPage(u"next"_s, QString(), context.PageKey()));
+        writeFile(u"next.html"_s, DesignPage(u"next"_s, QString(), context.ChannelKey()));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(view->LoadHtmlFile(hang));

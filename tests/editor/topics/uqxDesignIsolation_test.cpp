@@ -133,7 +133,8 @@ TEST_F(DesignIsolationTest,
     ASSERT_TRUE(completed(done));
 
     // Even a script the program runs cannot speak without the key, or with an old one.
-    const QString key = run(u"document.querySelector('script[nonce]').nonce"_s).toString();
+    const QString channel = u"document.querySelector('meta[name=znv-channel]').content"_s;
+    const QString key = run(channel).toString();
     ASSERT_EQ(key.size(), 32);
     run(u"prompt('x', 'open_url=https://example.org/'); confirm('No key')"_s);
     QTest::qWait(300);
@@ -143,7 +144,7 @@ TEST_F(DesignIsolationTest,
     done.clear();
     frame->PreviewPage()->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(completed(done));
-    const QString reloaded = run(u"document.querySelector('script[nonce]').nonce"_s).toString();
+    const QString reloaded = run(channel).toString();
     EXPECT_EQ(reloaded.size(), 32);
     EXPECT_NE(reloaded, key);
     run(u"prompt("_s + EncodeJSONString(key) + u", 'open_url=https://example.org/')"_s);

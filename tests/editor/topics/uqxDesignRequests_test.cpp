@@ -183,29 +183,34 @@ TEST_F(DesignRequestsTest, ScriptsOfTheScriptFolderAreTheProgramsOwn)
     }
 }
 
-// Every load of a page gets a key of its own, found only where the policy opens the head.
-TEST_F(DesignRequestsTest, APageIsGivenANewKeyWhereItsPolicyOpensTheHead)
+// Every load of a page gets a channel key of its own, found only where it follows the policy
+// that opens the head; the page key of its scripts stays.
+TEST_F(DesignRequestsTest, APageIsGivenANewChannelKeyWhereItFollowsThePolicy)
 {
-    const QString old = QStringLiteral("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    const QByteArray nonce = "Nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
+    const QByteArray old = "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
     const QByteArray head = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">";
     const QByteArray policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src "
                               "'nonce-" +
-                              old.toLatin1() + "'\">";
-    const QByteArray body = "<title>t</title></head><body><script nonce=\"" + old.toLatin1() +
-                            "\">/*" + old.toLatin1() + "*/</script></body></html>";
-    const QString before = context.PageKey();
+                              nonce + "'\"><meta name=\"znv-channel\" content=\"" + old + "\">";
+    const QByteArray body = "<title>t</title></head><body><script nonce=\"" + nonce +
+                            "\">function appmsg(m){return prompt(\"" + old +
+                            "\",m);}</script></body></html>";
+    const QString before = context.ChannelKey();
     const QByteArray page = RekeyDesignPage(context, head + policy + body);
-    const QString key = context.PageKey();
+    const QString key = context.ChannelKey();
     EXPECT_NE(key, before);
-    EXPECT_FALSE(page.contains(old.toLatin1()));
-    EXPECT_EQ(page.count(key.toLatin1()), 3);
+    EXPECT_FALSE(page.contains(old));
+    EXPECT_EQ(page.count(key.toLatin1()), 2);
+    EXPECT_EQ(page.count(nonce), 2);
 
-    // A policy after the title, or none, is content's: the page and the key stay.
+    // A policy after the title, none, or one far down the page is content's: the page and the
+    // key stay.
     for (const QByteArray &other :
          {head + body, head + QByteArray("<title>t</title>") + policy + body,
           QByteArray(600, ' ') + head + policy + body}) {
         EXPECT_EQ(RekeyDesignPage(context, other), other);
-        EXPECT_EQ(context.PageKey(), key);
+        EXPECT_EQ(context.ChannelKey(), key);
     }
 }
 
