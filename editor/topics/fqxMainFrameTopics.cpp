@@ -14,6 +14,7 @@
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignProfile.h"
 #include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxPasteGesture.h"
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/topics/uqxTopicsStepParts.h"
 #include "editor/topics/uqxVideoFrame.h"
@@ -680,6 +681,9 @@ void TQxMainFrameTopics::CreateBrowsers()
                          QString::fromLatin1(at >= 0 && at < 4 ? names[at] : "Unknown") + u')');
             });
     InstallKeyForwarding();
+    if (!FPasteGesture)
+        FPasteGesture = new TQxPasteGesture(this);
+    FPasteGesture->Watch(crmPreview);
     FCrmCreated = true;
 }
 

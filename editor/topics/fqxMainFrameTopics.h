@@ -42,6 +42,7 @@ class TQxDesignContext;
 class TQxDesignWebPage;
 class TQxFrameBrick;
 class TQxMainForm;
+class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
 class TQxTopicComboBox;
@@ -1338,6 +1339,8 @@ private:
     QWebEngineProfile *FDesignProfile = nullptr;
     TQxDesignWebPage *FPreviewPage = nullptr;
     QPointer<QWidget> FKeyProxy;
+    // The paste keys of the design view, without which the editor gets no clipboard.
+    TQxPasteGesture *FPasteGesture = nullptr;
     int FPreviewLeft = -1;
     int FEditorWidth = 360;
 };

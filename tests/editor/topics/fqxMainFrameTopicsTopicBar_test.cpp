@@ -1,6 +1,7 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 
 #include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
