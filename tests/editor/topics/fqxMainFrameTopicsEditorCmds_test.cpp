@@ -54,12 +54,21 @@ protected:
             u"else r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
     }
     QString html() { return run(u"activeEditor.editable().$.innerHTML"_s).toString(); }
-    // A paste key typed into the view, where the user types it.
-    void typePaste(Qt::KeyboardModifiers modifiers, Qt::Key key = Qt::Key_V)
+    // A paste key typed into the view, into the widget that takes its keys; then the modifiers
+    // are let go, but for those still `held`. The offscreen platform answers the held modifiers
+    // from the key presses the program saw, and a CTRL left held would change what later tests
+    // do: the letting go passes through the window, and the key is sent as one press and one
+    // release (the browser hands keys it leaves unhandled back, which sets them again).
+    void typePaste(Qt::KeyboardModifiers modifiers, Qt::Key key = Qt::Key_V,
+                   Qt::KeyboardModifiers held = Qt::NoModifier)
     {
         QWidget *keys = frame->PreviewView()->focusProxy();
         ASSERT_NE(keys, nullptr);
-        QTest::keyClick(keys, key, modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, held);
+        QCoreApplication::sendEvent(keys, &press);
+        QCoreApplication::sendEvent(keys, &release);
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Control, held);
     }
     bool canDestroy() { return run(u"CAN_DESTROY_CKE === true"_s).toBool(); }
     QString log() const
@@ -265,7 +274,7 @@ TEST_F(EditorCommandsTest, PastingTakesTheClipboardsHtmlOrWithShiftItsTextIntact
     edit(u"x"_s);
     QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
     ASSERT_TRUE(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
-    typePaste(Qt::ShiftModifier, Qt::Key_Insert);
+    typePaste(Qt::ShiftModifier, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return run(text).toString() != u"x"_s; }, 5000));
     QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
     EXPECT_FALSE(run(bold).toBool()) << html().toStdString();
