@@ -1,5 +1,6 @@
 #include "SharedUni/sNKUtilsOS.h"
 
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
@@ -300,8 +301,10 @@ void DebugLog(const QString &message)
 
 // Clipboard and HTML labels
 
-QString GetClipboardHTML(bool textOnly, const QString &dumpFileName)
+QString GetClipboardHTML(bool textOnly, const QString &dumpFileName, bool *isHtml)
 {
+    if (isHtml)
+        *isHtml = false;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -310,9 +313,10 @@ QString GetClipboardHTML(bool textOnly, const QString &dumpFileName)
     QString result;
     if (!textOnly && mime->hasHtml()) {
         // The desktop's clipboard holds the HTML itself, without the offset header of the
-        // Windows format, so the raw block already is the fragment.
+        // Windows format, so the raw block already is the fragment. It may come from any page
+        // or program: only its text and harmless markup go on.
         const QString raw = mime->html();
-        result = raw;
+        result = SanitizeHTML(raw);
         if (!dumpFileName.isEmpty()) {
             const QString crlf = QStringLiteral("\r\n");
             WriteTextFile(dumpFileName,
@@ -323,8 +327,12 @@ QString GetClipboardHTML(bool textOnly, const QString &dumpFileName)
                               QStringLiteral("******************") + crlf + crlf + result);
         }
     }
-    if (Trim(result).isEmpty() && mime->hasText())
+    if (!Trim(result).isEmpty()) {
+        if (isHtml)
+            *isHtml = true;
+    } else if (mime->hasText()) {
         result = mime->text();
+    }
     return result;
 }
 

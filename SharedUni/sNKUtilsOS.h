@@ -97,10 +97,11 @@ void DebugLog(const QString &message);
 
 // Clipboard and HTML labels
 
-// The HTML on the clipboard (unless textOnly); when there is none, the clipboard's plain text.
-// With a dump file name, the raw and the processed HTML are written to that file. The empty text
-// without a clipboard (no GUI application).
-QString GetClipboardHTML(bool textOnly, const QString &dumpFileName);
+// The HTML on the clipboard (unless textOnly) kept to text and harmless markup (SanitizeHTML);
+// when there is none, or nothing of it is left, the clipboard's plain text. isHtml, when given,
+// tells which of the two came back. With a dump file name, the raw and the processed HTML are
+// written to that file. The empty text without a clipboard (no GUI application).
+QString GetClipboardHTML(bool textOnly, const QString &dumpFileName, bool *isHtml = nullptr);
 
 // The HTML part of a Windows "HTML Format" clipboard block (an ASCII header with StartHTML and
 // EndHTML byte offsets, then UTF-8 HTML); the empty text when the header does not point to it.

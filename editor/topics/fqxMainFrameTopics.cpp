@@ -14,6 +14,7 @@
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignProfile.h"
 #include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxPasteGesture.h"
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/topics/uqxTopicsStepParts.h"
 #include "editor/topics/uqxVideoFrame.h"
@@ -688,6 +689,9 @@ void TQxMainFrameTopics::CreateBrowsers()
     InstallKeyForwarding();
     // A browser made anew for another site shows it at the zoom chosen.
     tbZoomChange();
+    if (!FPasteGesture)
+        FPasteGesture = new TQxPasteGesture(this);
+    FPasteGesture->Watch(crmPreview);
     FCrmCreated = true;
 }
 

@@ -42,6 +42,7 @@ class TQxDesignContext;
 class TQxDesignWebPage;
 class TQxFrameBrick;
 class TQxMainForm;
+class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
 class TQxTopicComboBox;
@@ -1342,6 +1343,8 @@ private:
     // The site whose pages the design profile holds the storage of; null after that site closed.
     const TQxSite *FDesignBrowserSite = nullptr;
     QPointer<QWidget> FKeyProxy;
+    // The paste keys of the design view, without which the editor gets no clipboard.
+    TQxPasteGesture *FPasteGesture = nullptr;
     int FPreviewLeft = -1;
     int FEditorWidth = 360;
 };

@@ -26,21 +26,21 @@
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignMessage.h"
 #include "editor/topics/uqxDesignWebPage.h"
+#include "editor/topics/uqxPasteGesture.h"
 #include "editor/uqxEditorHooks.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -306,18 +306,26 @@ QString TQxMainFrameTopics::EditorInsertIcon(const QString &icon)
 
 QString TQxMainFrameTopics::EditorPasteText()
 {
-    const bool plain = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    // The clipboard may hold anything copied elsewhere: it goes to the page only in answer to a
+    // paste key typed into the view. Without one the page gets what an empty clipboard gives.
+    const std::optional<TQxPasteGesture::TGesture> gesture =
+        FPasteGesture ? FPasteGesture->Take() : std::nullopt;
+    if (!gesture) {
+        LogEvent(u"Editor paste refused: no paste key was typed into the design view"_s);
+        return TEditorAnswer().CanDestroy(true).ToJson();
+    }
+    const bool plain =
+        gesture->Plain || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     TProgramServices &services = ProgramServices();
     // The dump goes where the program may write, never into its installed data.
     const QString dump = services.Settings().ReadInteger(u"General"_s, u"DebugClip"_s, 0) == 1
                              ? services.WritableDataDir() + u"clipboard.log"_s
                              : QString();
-    QString text = GetClipboardHTML(plain, dump);
+    // The page shows plain text as it reads: it has to know which of the two it got.
+    bool isHtml = false;
+    QString text = GetClipboardHTML(plain, dump, &isHtml);
     if (text.isEmpty())
         return TEditorAnswer().CanDestroy(true).ToJson();
-    // The page shows plain text as it reads: it has to know which of the two it got.
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    const bool isHtml = !plain && mime && mime->hasHtml() && !mime->html().trimmed().isEmpty();
     text.replace(u"\r\n"_s, u"{QXCRLF}"_s).replace(u'\n', u"{QXCRLF}"_s);
     return TEditorAnswer()
         .CanDestroy(false)

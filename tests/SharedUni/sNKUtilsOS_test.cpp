@@ -1,6 +1,7 @@
 #include "SharedUni/sNKUtilsOS.h"
 
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "support/MarkupCheck.h"
 #include "support/ZanvoTest.h"
 
 #include <QClipboard>
@@ -327,6 +328,110 @@ TEST_F(UtilsOSClipboardHTML, TextOnlyOrBlankHTML_GivesThePlainText)
 
     clipboard->clear();
     EXPECT_EQ(GetClipboardHTML(false, QString()), QString());
+}
+
+// The clipboard's HTML may come from any web page or program; the editor pastes it into the
+// design page, whose content is the site.
+TEST_F(UtilsOSClipboardHTML, HostileHTMLKeepsOnlyItsTextAndHarmlessMarkup)
+{
+    const struct
+    {
+        const char *name;
+        const char *html;
+        // What of it must come through.
+        QStringList kept;
+    } cases[] = {
+        {"a browser's copy with a script",
+         "<html><body>\n<!--StartFragment--><p>Hello <b>bold</b></p>"
+         "<script>alert(1)</script><!--EndFragment-->\n</body></html>",
+         {"<p>Hello <b>bold</b></p>"}},
+        {"a picture's error handler",
+         "<meta charset='utf-8'><img src=x onerror=alert(1)>Caption",
+         {"Caption"}},
+        {"a script address and a web address",
+         "<a href=\"javascript:alert(1)\">js link</a> <a href=\"https://example.org/\">web</a>",
+         {"js link", "<a href=\"https://example.org/\">web</a>"}},
+        {"encoded script address", "<a href=\"jav&#x61;script:alert(1)\">x</a>", {"x"}},
+        {"SVG with a load handler",
+         "<svg onload=alert(1)><circle r=1></circle></svg>after",
+         {"after"}},
+        {"a frame's own document and a list",
+         "<iframe srcdoc=\"<script>alert(1)</script>\"></iframe><ul><li>one</li><li>two</li></ul>",
+         {"<ul><li>one</li><li>two</li></ul>"}},
+        {"objects and embeds",
+         "<object data=\"x.swf\"><param name=a value=b></object><embed src=\"x.swf\">text",
+         {"text"}},
+        {"a link with a style that loads and a click handler",
+         "<a href=\"https://example.org/\" style=\"background:url(javascript:alert(1))\" "
+         "onclick=alert(1)>styled</a>",
+         {"<a href=\"https://example.org/\">styled</a>"}},
+        {"a button's form address",
+         "<form><button formaction=\"javascript:alert(1)\">Go</button>"
+         "</form>kept",
+         {"kept"}},
+        {"an old style expression", "<p style=\"width:expression(alert(1))\">old</p>", {"old"}},
+        {"a script split by another",
+         "<scr<script></script>ipt>alert(1)</scr<script></script>ipt>",
+         {}},
+        {"letter case", "<ScRiPt>alert(1)</sCrIpT><B OnClick=alert(1)>b</B>", {"b</B>"}},
+        {"an unclosed tag", "<i>ok</i><img src=x onerror=alert(1)", {"<i>ok</i>"}},
+        {"a comment that ends early", "<!--><img src=x onerror=alert(1)>-->", {}},
+        {"a quoted end of noscript",
+         "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\"></noscript>",
+         {}},
+        {"MathML with a style",
+         "<math><mtext><table><mglyph><style><img src=x onerror=alert(1)>",
+         {}},
+    };
+    QStringList results;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(QString::fromUtf8(c.html), QStringLiteral("plain"));
+        bool isHtml = false;
+        const QString out = GetClipboardHTML(false, QString(), &isHtml);
+        EXPECT_FALSE(out.contains(QStringLiteral("javascript"), Qt::CaseInsensitive))
+            << out.toStdString();
+        for (const QString &kept : c.kept) {
+            EXPECT_TRUE(out.contains(kept)) << out.toStdString();
+        }
+        EXPECT_EQ(isHtml, out != QStringLiteral("plain")) << out.toStdString();
+        results << out;
+    }
+    const QList<MarkupReport> reports = CheckMarkups(results);
+    ASSERT_EQ(reports.size(), results.size());
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(results[i].toStdString());
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        EXPECT_EQ(reports[i].problems, QStringList());
+        for (const MarkupReport::Element &e : reports[i].elements) {
+            EXPECT_FALSE(QStringList({"script", "style", "iframe", "object", "embed", "svg", "math",
+                                      "form", "button", "meta", "noscript"})
+                             .contains(e.tag))
+                << e.tag.toStdString();
+            for (const QString &attr : e.attrs) {
+                EXPECT_FALSE(attr.startsWith(QStringLiteral("on"), Qt::CaseInsensitive) ||
+                             attr == QStringLiteral("style") || attr == QStringLiteral("srcdoc"))
+                    << e.tag.toStdString() << " " << attr.toStdString();
+            }
+        }
+    }
+}
+
+// HTML of which nothing is left does not make the clipboard's text markup: the page shows that
+// text as it reads.
+TEST_F(UtilsOSClipboardHTML, NothingLeftOfTheHTMLGivesTheTextAsText)
+{
+    const QString text = QStringLiteral("<img src=x onerror=alert(1)>");
+    put(QStringLiteral("<script>alert(1)</script>"), text);
+    bool isHtml = true;
+    EXPECT_EQ(GetClipboardHTML(false, QString(), &isHtml), text);
+    EXPECT_FALSE(isHtml);
+
+    put(QStringLiteral("<b>bold</b>"), text);
+    EXPECT_EQ(GetClipboardHTML(false, QString(), &isHtml), QStringLiteral("<b>bold</b>"));
+    EXPECT_TRUE(isHtml);
+    EXPECT_EQ(GetClipboardHTML(true, QString(), &isHtml), text);
+    EXPECT_FALSE(isHtml);
 }
 
 TEST(UtilsOSLabelMarkup, ConvertsLinksParagraphsListsAndColours)

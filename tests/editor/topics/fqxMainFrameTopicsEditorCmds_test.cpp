@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,22 @@ protected:
             u"else r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
     }
     QString html() { return run(u"activeEditor.editable().$.innerHTML"_s).toString(); }
+    // A paste key typed into the view, into the widget that takes its keys; then the modifiers
+    // are let go, but for those still `held`. The offscreen platform answers the held modifiers
+    // from the key presses the program saw, and a CTRL left held would change what later tests
+    // do: the letting go passes through the window, and the key is sent as one press and one
+    // release (the browser hands keys it leaves unhandled back, which sets them again).
+    void typePaste(Qt::KeyboardModifiers modifiers, Qt::Key key = Qt::Key_V,
+                   Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        QWidget *keys = frame->PreviewView()->focusProxy();
+        ASSERT_NE(keys, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, held);
+        QCoreApplication::sendEvent(keys, &press);
+        QCoreApplication::sendEvent(keys, &release);
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Control, held);
+    }
     bool canDestroy() { return run(u"CAN_DESTROY_CKE === true"_s).toBool(); }
     QString log() const
     {
@@ -235,32 +252,117 @@ TEST_F(EditorCommandsTest, PastingTakesTheClipboardsHtmlOrWithShiftItsTextIntact
     QGuiApplication::clipboard()->setMimeData(mime);
     const QString dump = ProgramServices().WritableDataDir() + u"clipboard.log"_s;
     QFile::remove(dump);
+    const QString bold = u"!!activeEditor.editable().$.querySelector('b')"_s;
 
     edit(u"x"_s);
-    run(u"activeEditor.fire('paste', {type: 'html', dataValue: 'from the page'}); 1"_s);
-    EXPECT_TRUE(run(u"!!activeEditor.editable().$.querySelector('b')"_s).toBool())
-        << html().toStdString();
-    EXPECT_FALSE(html().contains(u"from the page"_s));
+    typePaste(Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run(bold).toBool(); }, 5000)) << html().toStdString();
     EXPECT_TRUE(canDestroy());
     EXPECT_FALSE(QFile::exists(dump));
 
+    // Ctrl+Shift+V, the editor's paste of the text alone.
+    edit(u"x"_s);
+    const QString text = u"activeEditor.editable().$.innerText.replace(/\\n$/, '')"_s;
+    typePaste(Qt::ControlModifier | Qt::ShiftModifier);
+    // The editor ends its text with its own line break.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run(text).toString() != u"x"_s; }, 5000));
+    EXPECT_FALSE(run(bold).toBool());
+    EXPECT_EQ(run(text).toString(), u"xline one\nline \"two\" \\ end\n</script>'"_s)
+        << html().toStdString();
+
+    // SHIFT held while the editor asks also gives the text alone.
     edit(u"x"_s);
     QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
     ASSERT_TRUE(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
-    run(u"activeEditor.fire('paste', {type: 'html', dataValue: 'from the page'}); 1"_s);
+    typePaste(Qt::ShiftModifier, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run(text).toString() != u"x"_s; }, 5000));
     QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
-    EXPECT_FALSE(run(u"!!activeEditor.editable().$.querySelector('b')"_s).toBool());
-    // The editor ends its text with its own line break.
-    EXPECT_EQ(run(u"activeEditor.editable().$.innerText.replace(/\\n$/, '')"_s).toString(),
-              u"xline one\nline \"two\" \\ end\n</script>'"_s)
-        << html().toStdString();
+    EXPECT_FALSE(run(bold).toBool()) << html().toStdString();
 
     // With "DebugClip" 1 the program's writable folder gets the dump.
     ProgramServices().Settings().WriteInteger(u"General"_s, u"DebugClip"_s, 1);
     edit(u"x"_s);
-    run(u"activeEditor.fire('paste', {type: 'html', dataValue: 'from the page'}); 1"_s);
-    EXPECT_TRUE(QFile::exists(dump)) << dump.toStdString();
+    typePaste(Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dump); }, 5000)) << dump.toStdString();
     ProgramServices().Settings().WriteInteger(u"General"_s, u"DebugClip"_s, 0);
+}
+
+// What the user copied elsewhere reaches the page only when the user pastes into it.
+TEST_F(EditorCommandsTest, TheClipboardGoesOnlyToAPasteKeyTypedIntoTheView_OncePerKey)
+{
+    const QString marker = u"marker-5d1c9e"_s;
+    auto *mime = new QMimeData;
+    mime->setHtml(u"<i>"_s + marker + u"</i>"_s);
+    mime->setText(marker);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    const QString ask = u"appmsg('ckeditorcmd:pastetext=')"_s;
+
+    // Asked without a key: the answer of an empty clipboard, and a line in the log without it.
+    EXPECT_EQ(run(ask).toString(), u"[[\"canDestroy\",true]]"_s);
+    EXPECT_EQ(log().count(u"Editor paste refused"_s), 1) << log().toStdString();
+    EXPECT_FALSE(log().contains(marker));
+
+    edit(u"x"_s);
+    typePaste(Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return html().contains(marker); }, 5000))
+        << html().toStdString();
+    // The key was used by that paste.
+    EXPECT_FALSE(run(ask).toString().contains(marker));
+    EXPECT_EQ(log().count(u"Editor paste refused"_s), 2);
+}
+
+// The editor keeps whatever it is given (its content filter is off for the program's own
+// markup): HTML copied from elsewhere arrives cleaned by the program.
+TEST_F(EditorCommandsTest, PastedHtmlKeepsItsTextAndMarkupButNothingThatRuns)
+{
+    auto *mime = new QMimeData;
+    mime->setHtml(
+        u"<p>Intro <b>bold</b> <a href=\"https://example.org/a\">link</a></p>"
+        u"<ul><li>one</li><li>two</li></ul>"
+        u"<script>window.pasted = 1</script>"
+        u"<img src=\"x\" onerror=\"window.pasted = 2\">"
+        u"<a href=\"javascript:window.pasted = 3\">js</a>"
+        u"<svg onload=\"window.pasted = 4\"><circle r=\"1\"></circle></svg>"
+        u"<iframe srcdoc=\"<script>parent.pasted = 5</script>\"></iframe>"
+        u"<object data=\"x.swf\"></object><embed src=\"x.swf\">"
+        u"<p style=\"background:url(javascript:window.pasted = 6)\" onclick=\"window.pasted = 7\">"
+        u"end</p>"_s);
+    mime->setText(u"plain"_s);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    edit(u"x"_s);
+    typePaste(Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return html().contains(u"end"_s); }, 5000))
+        << html().toStdString();
+    QTest::qWait(200); // a picture's error comes late
+    // The editable element, and what the editor hands on as its data.
+    for (const QString &markup : {html(), run(u"activeEditor.getData()"_s).toString()}) {
+        SCOPED_TRACE(markup.toStdString());
+        for (const QString &gone :
+             {u"<script"_s, u"cke_protected"_s, u"javascript"_s, u"<svg"_s, u"<iframe"_s,
+              u"srcdoc"_s, u"<object"_s, u"<embed"_s, u"url("_s, u"pasted"_s}) {
+            EXPECT_FALSE(markup.contains(gone, Qt::CaseInsensitive)) << gone.toStdString();
+        }
+    }
+    EXPECT_EQ(run(u"var bad = [];"
+                  u"activeEditor.editable().$.querySelectorAll('*').forEach(function (e) {"
+                  u"  for (var i = 0; i < e.attributes.length; i++)"
+                  u"    if (/^(on|data-cke-pa-on)/i.test(e.attributes[i].name))"
+                  u"      bad.push(e.tagName + ' ' + e.attributes[i].name); });"
+                  u"bad.join()"_s)
+                  .toString(),
+              QString());
+    EXPECT_EQ(run(u"String(window.pasted)"_s).toString(), u"undefined"_s);
+    EXPECT_EQ(run(u"activeEditor.editable().$.querySelector('b').textContent"_s).toString(),
+              u"bold"_s);
+    EXPECT_EQ(
+        run(u"activeEditor.editable().$.querySelector('a').getAttribute('href')"_s).toString(),
+        u"https://example.org/a"_s);
+    EXPECT_EQ(run(u"activeEditor.editable().$.querySelectorAll('li').length"_s).toInt(), 2);
+    for (const QString &text : {u"Intro"_s, u"link"_s, u"js"_s, u"end"_s}) {
+        EXPECT_TRUE(run(u"activeEditor.editable().$.textContent"_s).toString().contains(text))
+            << text.toStdString();
+    }
 }
 
 TEST_F(EditorCommandsTest, ADoubleClickOnAFieldOffersTheFieldsAndReplacesItByAnother)
