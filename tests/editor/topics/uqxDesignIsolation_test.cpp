@@ -44,6 +44,15 @@ protected:
             console << message;
         };
     }
+    // Counts the addresses handed to the user's browser and the program's boxes that open.
+    void watchTheProgram()
+    {
+        frame->FOpenUrl = [this](const QString &) {
+            ++opened;
+            return true;
+        };
+        QueueModalAnswer([this](QDialog &) { ++boxes; });
+    }
     // The page messages that tell of a refused script or handler.
     QStringList refusals() const
     {
@@ -63,6 +72,8 @@ protected:
     }
 
     QStringList console;
+    int opened = 0;
+    int boxes = 0;
 };
 
 TEST_F(DesignIsolationTest, HostileContentRunsNothingAndTheProgramObeysNoneOfItsMessages)
@@ -88,13 +99,7 @@ TEST_F(DesignIsolationTest, HostileContentRunsNothingAndTheProgramObeysNoneOfIts
     site().SetCustomHEAD(u"<script>window.headRan=1;"_s + calls + u"</script>"_s);
     const QStringList titlesBefore = titles();
 
-    int opened = 0;
-    frame->FOpenUrl = [&opened](const QString &) {
-        ++opened;
-        return true;
-    };
-    int boxes = 0;
-    QueueModalAnswer([&boxes](QDialog &) { ++boxes; });
+    watchTheProgram();
     QGuiApplication::clipboard()->setText(u"CLIPBOARD-MARKER"_s);
     recordConsole();
 
@@ -121,13 +126,7 @@ TEST_F(DesignIsolationTest, HostileContentRunsNothingAndTheProgramObeysNoneOfIts
 TEST_F(DesignIsolationTest,
        AQuestionOrMessageWithoutThePagesKeyIsRefusedAndTheKeyChangesWithEachLoad)
 {
-    int opened = 0;
-    frame->FOpenUrl = [&opened](const QString &) {
-        ++opened;
-        return true;
-    };
-    int boxes = 0;
-    QueueModalAnswer([&boxes](QDialog &) { ++boxes; });
+    watchTheProgram();
     QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
     go(0);
     ASSERT_TRUE(completed(done));

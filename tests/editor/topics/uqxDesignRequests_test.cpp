@@ -96,6 +96,17 @@ protected:
         return AnswerDesignRequest(context, QUrl(QStringLiteral("local://design/") + address));
     }
     QString log() const { return ReadText(filePath(QStringLiteral("zanvo.log"))); }
+    // The address is answered with the file, or not found for an empty one.
+    void expectServed(const QString &address, const QString &file)
+    {
+        const TQxDesignAnswer got = answer(address);
+        if (file.isEmpty()) {
+            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
+        } else {
+            ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+            EXPECT_EQ(got.FilePath, Canonical(file));
+        }
+    }
 
     std::unique_ptr<TQxSite> site;
     TQxDesignContext context;
@@ -136,13 +147,7 @@ TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
     qsizetype refusals = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
-        const TQxDesignAnswer got = answer(QString::fromLatin1(c.address));
-        if (c.file.isEmpty()) {
-            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
-        } else {
-            ASSERT_EQ(got.Type, TQxDesignAnswer::File);
-            EXPECT_EQ(got.FilePath, Canonical(c.file));
-        }
+        expectServed(QString::fromLatin1(c.address), c.file);
         EXPECT_EQ(log().count(u'\n'), refusals += c.refused) << log().toStdString();
     }
     // Refusals are logged by scheme, host and path.
@@ -173,13 +178,7 @@ TEST_F(DesignRequestsTest, ScriptsOfTheScriptFolderAreTheProgramsOwn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
-        const TQxDesignAnswer got = answer(QString::fromLatin1(c.address));
-        if (c.file.isEmpty()) {
-            EXPECT_EQ(got.Type, TQxDesignAnswer::NotFound);
-        } else {
-            ASSERT_EQ(got.Type, TQxDesignAnswer::File);
-            EXPECT_EQ(got.FilePath, Canonical(c.file));
-        }
+        expectServed(QString::fromLatin1(c.address), c.file);
     }
 }
 
