@@ -327,7 +327,8 @@ void PutShareBox(TQxPageRun &run, QString &frame)
         GetShareAccountHref(run, QStringLiteral("twitter")), QString(),
         QStringLiteral("rss") + gen.LangExt() + QStringLiteral(".xml"), account("linkedin"),
         account("pinterest"), account("youtube"), account("instagram"), gen.RandomText(5));
-    ReplaceFirst(frame, marker, box);
+    // The design view's inert links stop their own click by a handler of the program.
+    ReplaceFirst(frame, marker, SealHandlers(gen, box));
 }
 
 void PutSlider(TQxPageRun &run, QString &frame)

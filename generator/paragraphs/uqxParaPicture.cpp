@@ -394,11 +394,14 @@ QString BrickVal_GetPicHtml(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickV
 
 // Picture paragraph
 
-static QString PaginatorButton(const QString &cls, const QString &P, int step, const char *arrow)
+// A design page runs the button's handler only with the page's key.
+static QString PaginatorButton(const TQxGenerator &gen, const QString &cls, const QString &P,
+                               int step, const char *arrow)
 {
-    return QStringLiteral("     <button       type=\"button\"       class=\"") + cls +
-           QStringLiteral("\"       onclick=\"mpv_scrollToItem(") + UidLiteralInAttr(P) +
-           QStringLiteral(", ") + QString::number(step) + QStringLiteral(")\"     >       ") +
+    return SealHandlers(gen, QStringLiteral("     <button       type=\"button\"       class=\"") +
+                                 cls + QStringLiteral("\"       onclick=\"mpv_scrollToItem(") +
+                                 UidLiteralInAttr(P) + QStringLiteral(", ") +
+                                 QString::number(step) + QStringLiteral(")\"     >       ")) +
            QLatin1String(arrow) + QStringLiteral("     </button>");
 }
 
@@ -434,9 +437,9 @@ QString BrickVal_GeneratePicture(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         html += pictures() + QStringLiteral("</ul>");
         if (grid)
             html += QStringLiteral("   <div class=\"mpv_paginator\">") +
-                    PaginatorButton(QStringLiteral("mpv_button_prev"), P, -1, "&lsaquo;") +
+                    PaginatorButton(gen, QStringLiteral("mpv_button_prev"), P, -1, "&lsaquo;") +
                     QStringLiteral("     <span>x / y</span>") +
-                    PaginatorButton(QStringLiteral("mpv_button_next"), P, 1, "&rsaquo;") +
+                    PaginatorButton(gen, QStringLiteral("mpv_button_next"), P, 1, "&rsaquo;") +
                     QStringLiteral("   </div>");
         html += QStringLiteral("<ul class=\"mpv_thb\">");
         const TQxMediaLib *media = topic.MediaLib();

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxParaSubscribe.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxElementRows.h"
@@ -119,13 +120,13 @@ QString GeneratePoll(TQxGenerator &gen, TQxSite &site, const QString &polluid)
                  HTMLEscapeAttr(RT) + QStringLiteral("\">") + ButtonText(RT) +
                  QStringLiteral("</button>");
     } else {
-        R += QStringLiteral("<div style=\"margin-top:8px\"><a class=\"") + voteStyle +
-             QStringLiteral("\" onclick=\"") + alert + QStringLiteral("\">") + ButtonText(VT) +
-             QStringLiteral("</a>");
+        // A design page runs the notice's handler only with the page's key.
+        const QString onClick = SealHandlers(gen, QStringLiteral(" onclick=\"") + alert + u'"');
+        R += QStringLiteral("<div style=\"margin-top:8px\"><a class=\"") + voteStyle + u'"' +
+             onClick + u'>' + ButtonText(VT) + QStringLiteral("</a>");
         if (!RT.isEmpty())
-            R += QStringLiteral("&nbsp;&nbsp;<a href=\"#\" class=\"") + resultStyle +
-                 QStringLiteral("\" onclick=\"") + alert + QStringLiteral("\">") + ButtonText(RT) +
-                 QStringLiteral("</a>");
+            R += QStringLiteral("&nbsp;&nbsp;<a href=\"#\" class=\"") + resultStyle + u'"' +
+                 onClick + u'>' + ButtonText(RT) + QStringLiteral("</a>");
         R += QStringLiteral("</div>");
     }
     return R + QStringLiteral("</form></div>");

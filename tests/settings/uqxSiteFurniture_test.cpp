@@ -4,6 +4,7 @@
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/uqxGenerator.h"
 
+#include "support/DesignKeys.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -96,11 +97,12 @@ TEST_F(SiteTest, GetGoDownButtonHtml_AnIdCannotEndTheScriptOrTheAttribute)
 TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
 {
     auto site = openSite(QString());
-    const QString toolbar = site->GetDesignToolbar(QStringLiteral("tobotbtn"));
+    // Each design generation has a key of its own: the markup compares without it.
+    const QString toolbar = Unkeyed(site->GetDesignToolbar(QStringLiteral("tobotbtn")));
     EXPECT_TRUE(toolbar.contains(QStringLiteral("appmsg('totop_button=0')")));
     {
         const TQxGenerator editing(*site, QStringLiteral("design"), Switches(true, false));
-        const QString html = GetGoDownButtonHtml(editing, QStringLiteral("p1"));
+        const QString html = Unkeyed(GetGoDownButtonHtml(editing, QStringLiteral("p1")));
         EXPECT_TRUE(html.startsWith(QStringLiteral("<div id=\"tobottom-btn\" class=\"toBottom\"")));
         EXPECT_TRUE(html.contains(QStringLiteral("'slow');\">") + toolbar +
                                   QStringLiteral("<i class=\"fa fa-arrow-circle-down fa-2x\">")));

@@ -304,6 +304,11 @@ function walk(problems, found, node) {
       } else if (name.startsWith('data-znv-on')) {
         // A design page's handler, run by the page's handler runner: script as an on* is.
         checkScript(problems, attr.value, `${name} of <${tag}>`);
+      } else if (tag === 'meta' && name === 'http-equiv' &&
+                 /^content-security-policy$/i.test(attr.value) &&
+                 node.parentNode && node.parentNode.tagName === 'head') {
+        // A design page's policy, which a browser takes only from the head. Other http-equiv
+        // values stay for a test to allow.
       } else if (!attributes.has(name) && !name.startsWith('data-') &&
                  !name.startsWith('aria-')) {
         problems.push(`unexpected attribute ${name} on <${tag}>`);

@@ -1,6 +1,7 @@
 #include "generator/pages/uqxArticleNav.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
@@ -284,7 +285,8 @@ TEST_F(ArticleNavTest, DropDown_EntriesByModeAndLabel)
         << html.toStdString();
     EXPECT_FALSE(html.contains("control-group")) << html.toStdString();
     EXPECT_TRUE(html.contains(
-        "onchange=\"appmsg('ckeditorcmd:followlink=TOPIC_UID_'+this.value)\"><option "
+        "data-znv-onchange=\"" + PageKeyMark(gen->PageKey()) +
+        "appmsg('ckeditorcmd:followlink=TOPIC_UID_'+this.value)\"><option "
         "id=\"mpnav-p1-title\" value=\"p1\" selected>Page 1</option><option "
         "id=\"mpnav-p2-title\" value=\"p2\">Page 2</option><option id=\"mpnav-p3-title\" "
         "value=\"p3\">Page 3</option></select></form></div><!--/NOPDF-->"))

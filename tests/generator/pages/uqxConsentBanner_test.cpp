@@ -551,7 +551,8 @@ QStringList ScriptMarkups(const QString &page)
     // Each element on its own, as the browser runs them: one that needs more of the browser than
     // the stand-in has stops alone.
     QString code;
-    static const QRegularExpression element("<script>(.*?)</script>",
+    // A design page's scripts carry its key as their nonce.
+    static const QRegularExpression element("<script(?: nonce=\"[A-Za-z0-9]+\")?>(.*?)</script>",
                                             QRegularExpression::DotMatchesEverythingOption);
     for (auto m = element.globalMatch(page); m.hasNext();)
         code += "try{" + m.next().captured(1) + "\n}catch(e){}";

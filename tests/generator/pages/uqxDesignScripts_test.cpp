@@ -6,6 +6,7 @@
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 
@@ -29,7 +30,8 @@ namespace uqxDesignScripts_test {
 using namespace Qt::StringLiterals;
 
 // Paragraphs as the paragraph generators write them for the design view: selectable and
-// editable, one with a folded text, and links that the design view must not follow.
+// editable, one with a folded text, and links that the design view must not follow. Their
+// handlers get the page's key as the generators' do (SealHandlers).
 const QString Body =
     u"<div id=\"top-content\">"
     u"<div id=\"p1\" class=\"lve-editable lve-selectable\" data-pbv=\"h1\">"
@@ -71,7 +73,8 @@ protected:
         UseDefaultLayout(*site->FNewTheme);
         TQxPageRun run(*gen);
         run.topic = topic;
-        EXPECT_TRUE(MergeWithFrame(run, body, filePath(u"page.html"_s), {}, {}, {}));
+        EXPECT_TRUE(
+            MergeWithFrame(run, SealHandlers(*gen, body), filePath(u"page.html"_s), {}, {}, {}));
         return QString::fromUtf8(ReadFileBytes(filePath(u"page.html"_s)));
     }
     // The design page run in a DOM with the laid files it links (the editor's stand-in in place
@@ -79,7 +82,8 @@ protected:
     PageRun run(const QString &steps, const QString &prelude = QString())
     {
         const QString design = page("design");
-        static const QRegularExpression linked(u"<script src=\"_scripts/([^\"?]+)"_s);
+        static const QRegularExpression linked(
+            u"<script(?: nonce=\"[A-Za-z0-9]+\")? src=\"_scripts/([^\"?]+)"_s);
         QStringList files;
         for (const QRegularExpressionMatch &m : linked.globalMatch(design))
             if (!m.captured(1).startsWith(u"_design/ckeditor/"_s) &&
@@ -93,13 +97,16 @@ protected:
 TEST_F(DesignScriptsTest, Lists_EditorFilesAndDesignSheetOnlyInDesignPages)
 {
     const QString design = page("design");
+    // Each script of the program carries the page's key as its nonce.
+    const QString nonce = ScriptNonce(*gen);
+    ASSERT_FALSE(nonce.isEmpty());
     const QStringList order = {
-        u"<script src=\"_scripts/bootstrap/js/bootstrap.min.js\"></script>"_s,
-        u"<script src=\"_scripts/_design/themeedit.js\"></script>"_s,
-        u"<script src=\"_scripts/_design/webfont.js\"></script>"_s,
-        u"<script src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>"_s,
-        u"<script src=\"_scripts/_design/marked/marked.min.js\"></script>"_s,
-        u"<script src=\"_scripts/_design/dompurify/purify.min.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/bootstrap/js/bootstrap.min.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/_design/themeedit.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/_design/webfont.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/_design/ckeditor/ckeditor.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/_design/marked/marked.min.js\"></script>"_s,
+        u"<script"_s + nonce + u" src=\"_scripts/_design/dompurify/purify.min.js\"></script>"_s,
     };
     qsizetype at = -1;
     for (const QString &script : order) {
@@ -108,17 +115,20 @@ TEST_F(DesignScriptsTest, Lists_EditorFilesAndDesignSheetOnlyInDesignPages)
         at = next;
     }
     EXPECT_EQ(design.count(u"ckeditor.js"_s), 1);
-    EXPECT_TRUE(design.contains(
-        u"<link rel=\"stylesheet\" href=\"_scripts/_design/zanvo-design.css\">"_s));
-    EXPECT_TRUE(design.contains(u"</script><script>$(window).load(function(){appmsg("_s));
+    EXPECT_TRUE(
+        design.contains(u"<link rel=\"stylesheet\" href=\"_scripts/_design/zanvo-design.css\">"_s));
+    EXPECT_TRUE(design.contains(u"</script>"_s + ScriptOpen(*gen) +
+                                u"$(window).load(function(){appmsg("_s));
+    // The page's messages ask with the key, which tells the program they are its own.
     EXPECT_TRUE(design.contains(u"function appmsg(m)"_s));
+    EXPECT_TRUE(design.contains(u"return prompt(\""_s + gen->PageKey() + u"\",s);}"_s));
     EXPECT_FALSE(design.contains(u"not available online"_s));
 
     for (const char *mode : {"preview", "publish"}) {
         SCOPED_TRACE(mode);
         const QString other = page(mode);
-        for (const char *text : {"_scripts/_design/", "file://", "CKEDITOR", "appmsg", "doOpenLink(id)",
-                                 "load_complete"})
+        for (const char *text : {"_scripts/_design/", "file://", "CKEDITOR", "appmsg",
+                                 "doOpenLink(id)", "load_complete"})
             EXPECT_FALSE(other.contains(QLatin1String(text))) << text;
         EXPECT_EQ(other.contains(u"not available online"_s), mode == std::string_view("preview"));
     }
@@ -213,8 +223,8 @@ return [marked, shown, hidden, table, down.style.display];
 )JS"_s);
     ASSERT_TRUE(r.ran) << r.error.toStdString();
     EXPECT_EQ(r.errors, QStringList());
-    EXPECT_EQ(r.result.toArray(), QJsonArray({QJsonArray({false, true}), u"flex"_s, u"none"_s,
-                                              u"table"_s, u"none"_s}));
+    EXPECT_EQ(r.result.toArray(),
+              QJsonArray({QJsonArray({false, true}), u"flex"_s, u"none"_s, u"table"_s, u"none"_s}));
     EXPECT_EQ(r.prompts, QStringList({u"load_complete"_s, u"select_brick:h1"_s,
                                       u"select_brick:h2"_s, u" "_s, u" "_s}));
 }
@@ -236,7 +246,12 @@ TEST_F(DesignScriptsTest, Links_FollowedInThePageOrOpenedWithShift)
         QString prompt, alert, scroll;
         bool navigates;
     } cases[] = {
-        {u"https://example.com/a?b=\"c\"&d='e'"_s, true, u"open_url=https://example.com/a?b=\"c\"&d='e'"_s, {}, {}, false},
+        {u"https://example.com/a?b=\"c\"&d='e'"_s,
+         true,
+         u"open_url=https://example.com/a?b=\"c\"&d='e'"_s,
+         {},
+         {},
+         false},
         {u"HTTP://Example.com/"_s, true, u"open_url=HTTP://Example.com/"_s, {}, {}, false},
         {u"https://example.com/"_s, false, {}, withShift, {}, false},
         {u"mailto:a@example.com"_s, true, {}, notAvailable, {}, false},
@@ -257,16 +272,14 @@ TEST_F(DesignScriptsTest, Links_FollowedInThePageOrOpenedWithShift)
         SCOPED_TRACE(c.address.toStdString());
         // jQuery's animation stands for the scrolling; a page that navigates leaves the DOM's
         // message that it cannot.
-        const PageRun r = run(
-            u"var a = $id('lnk'); a.setAttribute('data-linkurl', "_s + EncodeJSONString(c.address) +
-                uR"JS();
+        const PageRun r = run(u"var a = $id('lnk'); a.setAttribute('data-linkurl', "_s +
+                              EncodeJSONString(c.address) + uR"JS();
 var scrolled = [];
 // An element's place is its id, so that the scrolling tells where it went.
 $.fn.offset = function () { return { top: this[0].id }; };
 $.fn.animate = function (p) { scrolled.push(p.scrollTop === 0 ? 'top' : p.scrollTop); return this; };
 var followed = click(a, { shiftKey: )JS"_s +
-                (c.shift ? u"true"_s : u"false"_s) +
-                uR"JS( });
+                              (c.shift ? u"true"_s : u"false"_s) + uR"JS( });
 tick(499);
 var early = __prompts.length + __alerts.length + scrolled.length;
 tick(1);
@@ -345,20 +358,29 @@ TEST_F(DesignScriptsTest, HostileTranslations_StayInTheirStrings)
 TEST_F(DesignScriptsTest, ProgramData_EveryFileTheRowsLoadIsLaid)
 {
     const QString scripts = Scripts();
-    for (const char *file :
-         {"_design/ckeditor/ckeditor.js", "_design/ckeditor/config.js",
-          "_design/ckeditor/styles.js", "_design/ckeditor/contents.css",
-          "_design/ckeditor/lang/en.js", "_design/ckeditor/lang/de.js",
-          "_design/ckeditor/skins/moono-lisa/editor.css",
-          "_design/ckeditor/skins/moono-lisa/icons.png",
-          "_design/ckeditor/plugins/link/dialogs/link.js",
-          "_design/ckeditor/LICENSE-ckeditor4.txt", "_design/marked/marked.min.js",
-          "_design/dompurify/purify.min.js", "_design/webfont.js", "_design/zanvo-design.css",
-          "_design/themeedit.js",
-          "jquery/jquery.min.js", "jquery/ui/jquery.ui.datepicker.min.js",
-          "jquery/ui/locales/jquery.ui.datepicker-de.js", "jquery/ui/validate.js",
-          "jquery/datepicker/daterangepicker.css", "jquery/datepicker/daterangepicker.min.js",
-          "jquery/datepicker/moment-with-locales.min.js", "bootstrap/js/bootstrap.min.js"})
+    for (const char *file : {"_design/ckeditor/ckeditor.js",
+                             "_design/ckeditor/config.js",
+                             "_design/ckeditor/styles.js",
+                             "_design/ckeditor/contents.css",
+                             "_design/ckeditor/lang/en.js",
+                             "_design/ckeditor/lang/de.js",
+                             "_design/ckeditor/skins/moono-lisa/editor.css",
+                             "_design/ckeditor/skins/moono-lisa/icons.png",
+                             "_design/ckeditor/plugins/link/dialogs/link.js",
+                             "_design/ckeditor/LICENSE-ckeditor4.txt",
+                             "_design/marked/marked.min.js",
+                             "_design/dompurify/purify.min.js",
+                             "_design/webfont.js",
+                             "_design/zanvo-design.css",
+                             "_design/themeedit.js",
+                             "jquery/jquery.min.js",
+                             "jquery/ui/jquery.ui.datepicker.min.js",
+                             "jquery/ui/locales/jquery.ui.datepicker-de.js",
+                             "jquery/ui/validate.js",
+                             "jquery/datepicker/daterangepicker.css",
+                             "jquery/datepicker/daterangepicker.min.js",
+                             "jquery/datepicker/moment-with-locales.min.js",
+                             "bootstrap/js/bootstrap.min.js"})
         EXPECT_TRUE(QFileInfo(scripts + QLatin1String(file)).isFile()) << file;
 
     // The date picker of the laid files works with the laid jQuery and a locale.
@@ -366,8 +388,7 @@ TEST_F(DesignScriptsTest, ProgramData_EveryFileTheRowsLoadIsLaid)
         u"<!DOCTYPE html><html><body><input id=\"d\"></body></html>"_s,
         {scripts + u"jquery/jquery.min.js"_s, scripts + u"jquery/ui/jquery.ui.datepicker.min.js"_s,
          scripts + u"jquery/ui/locales/jquery.ui.datepicker-de.js"_s},
-        QString(),
-        uR"JS($('#d').datepicker(); return [typeof $.fn.datepicker, $.ui.keyCode.ENTER,
+        QString(), uR"JS($('#d').datepicker(); return [typeof $.fn.datepicker, $.ui.keyCode.ENTER,
           $.datepicker.regional.de.monthNames[2]];)JS"_s);
     ASSERT_TRUE(picker.ran) << picker.error.toStdString();
     EXPECT_EQ(picker.errors, QStringList());

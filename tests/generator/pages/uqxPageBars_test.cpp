@@ -4,12 +4,14 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxParaShareButtons.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/DesignKeys.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -305,7 +307,7 @@ TEST_F(PageBarsTest, AlbumBar_WrapsAroundAndSwipesInPublishPagesOnly)
         EXPECT_TRUE(html.contains(" href=\"" + HTMLEscapeAttr(indexPage(1)) +
                                   "?gid=1&amp;pid=" + QString::number(c.current + 1) +
                                   "\"><i class=\"fa fa-arrows-alt"));
-        EXPECT_EQ(html.contains("onclick=\"alert("),
+        EXPECT_EQ(Unkeyed(html).contains("onclick=\"alert("),
                   QLatin1String(c.mode) == QLatin1String("design"));
     }
 
@@ -367,7 +369,8 @@ TEST_F(PageBarsTest, AlbumBar_DesignNoticeIsAScriptLiteralInItsHandler)
 
     openItems("album", 2, "design");
     EXPECT_TRUE(GenerateAlbumNavBar(newRun(), 1, QString())
-                    .contains(" onclick=\"alert(&quot;" + notice + "&quot;);return false;\""));
+                    .contains(" data-znv-onclick=\"" + PageKeyMark(gen->PageKey()) +
+                              "alert(&quot;" + notice + "&quot;);return false;\""));
 }
 
 TEST_F(PageBarsTest, CommentBar_ByPageKindWithItsCallInTheReadyCode)

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageBanner.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
@@ -416,15 +417,19 @@ TEST_F(BannerTest, Banner_EditButtonsOnDesignPagesOnly)
     TQxTopic *t = topic("news");
     setMeta(t, {nullptr, "Ann", nullptr, nullptr, nullptr, "2026-03-09"});
     const QString date = site->FormatLocDate("2026-03-09", "M", SiteBuild::kLanguage);
-    const auto wrapped = [](const QString &content, const char *kind) {
+    // The button's handler is the program's: it carries the page's key.
+    QString mark;
+    const auto wrapped = [&mark](const QString &content, const char *kind) {
         return "<div class=\"lve-editable\" style=\"position:relative;\"><a class=\"lve-toolbar "
                "lve-toolbar-btn\" style=\"z-index:2;height:20px;width:16px;position:absolute;"
                "top:0;left:0;vertical-align:middle;text-align:center;margin:0px;\" "
-               "href=\"javascript:;\" onclick=\"appmsg('edit_meta_author:" +
-               QLatin1String(kind) + "');\" title=\"" + HTMLEscapeAttr(_("Modify")) + "\">" +
-               GetSVGIconAsText("pencil-outline") + "</a>" + content + "</div>";
+               "href=\"javascript:;\" data-znv-onclick=\"" +
+               mark + "appmsg('edit_meta_author:" + QLatin1String(kind) + "');\" title=\"" +
+               HTMLEscapeAttr(_("Modify")) + "\">" + GetSVGIconAsText("pencil-outline") + "</a>" +
+               content + "</div>";
     };
     start("design");
+    mark = PageKeyMark(gen->PageKey());
     EXPECT_EQ(GenerateAuthorDateBanner(*gen, *t),
               "<div class=\"meta-author\" style=\"margin:4px 16px 16px 16px\"><div "
               "class=\"meta-author-name\" style=\"margin:0 16px 0 0\">" +

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
@@ -364,7 +365,9 @@ TEST_F(PageFrameTest, Design_ThemeSheetByScriptAndToolbarVariables)
     const QString plain = frame();
     EXPECT_TRUE(plain.contains("fileref.setAttribute(\"href\", \"_frame/style.css?v=\" + "
                                "Math.random() * 99999999 );"));
-    EXPECT_TRUE(plain.contains("<script>window.ZANVO_UILANG=\"fr\"</script>"));
+    EXPECT_TRUE(plain.contains("<script nonce=\"" + gen->PageKey() + "\">" +
+                               PageKeyMark(gen->PageKey()) +
+                               "window.ZANVO_UILANG=\"fr\"</script>"));
     EXPECT_FALSE(plain.contains("<link href=\"_frame/style.css"));
     EXPECT_TRUE(plain.contains("html{overflow-y:scroll}.lve-not-generated{opacity:0.3}"));
     EXPECT_TRUE(plain.contains("  :root {  }[contenteditable=false]{min-height:16px;}</style>"));

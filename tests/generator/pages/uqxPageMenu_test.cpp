@@ -3,6 +3,7 @@
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/pages/uqxPageWidgets.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -264,10 +265,13 @@ TEST_F(MenuTest, DesignModeHookAndUnderConstruction)
     open(topics, "design");
     const QString html = menu("a");
     EXPECT_TRUE(html.startsWith("<ul id=\"mainmenu\" class=\"nav lve-editable\">"));
-    const auto hook = [](int i) {
-        return QStringLiteral("\" onclick=\"javascript:if(window.event.ctrlKey){appmsg('edit_menu:"
+    // The hook is the program's handler: it carries the page's key.
+    const QString mark = PageKeyMark(gen->PageKey());
+    const auto hook = [&mark](int i) {
+        return "\" data-znv-onclick=\"" + mark +
+               QStringLiteral("javascript:if(window.event.ctrlKey){appmsg('edit_menu:"
                               "%1');return false;}\">")
-            .arg(i);
+                   .arg(i);
     };
     const auto href = [&](const char *uid, const QString &anchor = QString()) {
         return "<a href=\"" + site->RemoveIndexFilename(gen->PageFN(TQxPageRef(topic(uid)))) +

@@ -8,6 +8,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 
 #include "support/FileFaults.h"
 #include "support/HostileValues.h"
@@ -162,9 +163,13 @@ TEST_F(PageMergeTest, VersionedScripts_CarryAFreshRandomQueryInDesignPagesOnly)
             lists << m.Scripts.join('\n');
         }
         if (QString(mode) == "design") {
-            const QRegularExpression form(
-                "^<script src=\"_qxsc/qxsc\\.data\\.js\\?[A-Za-z0-9]{4}\">"
-                "</script>\n<script src=\"_scripts/plain\\.js\"></script>$");
+            // Each carries the page's key as its nonce.
+            const QString nonce = QRegularExpression::escape(ScriptNonce(*gen));
+            ASSERT_FALSE(nonce.isEmpty());
+            const QRegularExpression form("^<script" + nonce +
+                                          " src=\"_qxsc/qxsc\\.data\\.js\\?[A-Za-z0-9]{4}\">"
+                                          "</script>\n<script" +
+                                          nonce + " src=\"_scripts/plain\\.js\"></script>$");
             EXPECT_TRUE(form.match(lists[0]).hasMatch()) << lists[0].toStdString();
             EXPECT_TRUE(form.match(lists[1]).hasMatch()) << lists[1].toStdString();
             EXPECT_NE(lists[0], lists[1]);
@@ -275,6 +280,9 @@ TEST_F(PageMergeTest, BaseScripts_FollowTheModeTheConsentAndThePage)
         site->SetUseCustomCookieConsent(c.customConsent);
         QStringList expected = c.scripts;
         expected.replaceInStrings("%S", gen->HTTP_S());
+        // Design pages give each of the program's scripts the page's key as its nonce.
+        ASSERT_EQ(ScriptNonce(*gen).isEmpty(), QString(c.mode) != "design");
+        expected.replaceInStrings("<script ", "<script" + ScriptNonce(*gen) + " ");
         const Merged merged = merge(c.body);
         EXPECT_EQ(merged.scripts, expected);
         EXPECT_EQ(Tail(merged.page).value(0), expected.join("\r\n"));

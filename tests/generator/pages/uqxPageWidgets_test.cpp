@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -327,6 +328,18 @@ TEST_F(PageShareBoxTest, EmailAddress_DisguisedWhenTheSiteEncryptsAddresses)
         EXPECT_TRUE(box.contains("<a target=\"_blank\" href=\"" + QLatin1String(c.href) + "\">"))
             << box.toStdString();
     }
+}
+
+// The design view shows the box's links inert: the handler that stops their click is the
+// program's, and a design page runs it only with the page's key.
+TEST_F(PageShareBoxTest, DesignLinks_StopTheirClickByAKeyedHandler)
+{
+    openShareSite("design");
+    const QString box = put(PutShareBox, "<!--sharebox-->");
+    const QString inert =
+        "<a href=\"#\" data-znv-onclick=\"" + PageKeyMark(gen->PageKey()) + "return false;\">";
+    EXPECT_GE(box.count(inert), 7) << box.toStdString();
+    EXPECT_FALSE(box.contains(" onclick=")) << box.toStdString();
 }
 
 TEST_F(PageShareBoxTest, HostileAccounts_OnlyWebAndMailAddresses)

@@ -8,6 +8,7 @@
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaPicture.h"
 #include "generator/paragraphs/uqxParagraphText.h"
+#include "generator/uqxDesignKey.h"
 #include "model/uqxDirectories.h"
 #include "theme/uqxTheme.h"
 
@@ -377,7 +378,10 @@ TEST_F(RulesMediaTest, Rules_AddTheirFilesOnceAndTheirCode)
         openIn(c.mode);
         const Applied a = apply(c.rule, c.page, c.code, c.ready, c.topicType);
         ExpectElements(a.links, c.links);
-        ExpectElements(a.scripts, c.scripts);
+        // A design page's scripts carry its key as their nonce.
+        QStringList scripts = c.scripts;
+        scripts.replaceInStrings(u"<script "_s, u"<script"_s + ScriptNonce(*gen) + u' ');
+        ExpectElements(a.scripts, scripts);
         EXPECT_EQ(a.code, c.code + c.codeAdded);
         EXPECT_EQ(a.ready, c.ready + c.readyAdded);
         EXPECT_EQ(a.page, c.page);

@@ -6,6 +6,7 @@
 #include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -211,7 +212,10 @@ TEST_F(RulesPageTest, Rows_ListTheirFilesOnceAndAddTheirCode)
                     << m->Links.join(u'\n').toStdString();
             }
             if (!row.script.isEmpty()) {
-                EXPECT_EQ(Count(m->Scripts, row.script), acts ? 1 : 0)
+                // A design page's scripts carry its key as their nonce.
+                QString script = row.script;
+                script.replace(u"<script "_s, u"<script"_s + ScriptNonce(*gen) + u' ');
+                EXPECT_EQ(Count(m->Scripts, script), acts ? 1 : 0)
                     << m->Scripts.join(u'\n').toStdString();
             }
             if (!row.code.isEmpty()) {

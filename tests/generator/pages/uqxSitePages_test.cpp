@@ -9,6 +9,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
 
 #include "support/GenerationSource.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace uqxSitePages_test {
@@ -78,6 +80,15 @@ TEST_F(SitePagesTest, GoldenPages_InEachMode)
     const ScopedGenerationSource source(20261214, kClock);
     // Design pages tell their scripts the interface language, which follows the user's locale.
     const ScopedUserLocale english(QStringLiteral("en_US"));
+    // Design pages carry the key and the script address that the design view sets, which an
+    // earlier test of the process may have left: the pages get fixed ones.
+    const QString key = QxSettings::DesignPageKey(), scripts = QxSettings::DesignScriptsSource();
+    const auto restore = qScopeGuard([&] {
+        QxSettings::SetDesignPageKey(key);
+        QxSettings::SetDesignScriptsSource(scripts);
+    });
+    QxSettings::SetDesignPageKey(QStringLiteral("GoldenPageKey0123456789"));
+    QxSettings::SetDesignScriptsSource(QStringLiteral("http://design.invalid/_scripts/"));
     const bool update = qEnvironmentVariableIntValue("ZANVO_UPDATE_GOLDEN") == 1;
     const QString folder = TestSourceDir() + QStringLiteral("/generator/pages/golden/");
     for (const char *mode : {"design", "preview", "publish"}) {

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxPageRef.h"
@@ -237,7 +238,9 @@ TEST_F(SpecialPagesTest, TermsOfSale_TextOrEmptyBlockByMode)
         EXPECT_TRUE(html.contains(toolbar +
                                   " style=\"margin-left:0\"><div "
                                   "class=\"lve-footer-toolbar\"><div class=\"lve-div-btn\" "
-                                  "onclick=\"appmsg('clausiva:0');\">"));
+                                  "data-znv-onclick=\"" +
+                                  PageKeyMark(gen->PageKey()) + "appmsg('clausiva:0');\">"))
+            << html.toStdString();
         EXPECT_TRUE(html.contains(QStringLiteral(
             u"→ Obtain the legal documents of your website !</p></div></div></div>")));
     }

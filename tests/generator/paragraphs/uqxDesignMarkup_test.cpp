@@ -2,8 +2,10 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "generator/uqxDesignKey.h"
 #include "model/uqxIcons.h"
 
+#include "support/DesignKeys.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -66,11 +68,15 @@ TEST_F(DesignMarkupTest, Toolbars_ByKind)
     ASSERT_FALSE(pencil.isEmpty());
     ASSERT_FALSE(pencil.contains('"'));
 
-    const QString main = site->GetDesignToolbar("para", "p1", p1);
-    EXPECT_TRUE(
-        main.startsWith("<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
-                        "title=\"Add a paragraph\" href=\"#\" onclick=\"appmsg('brick_add(" +
-                        N + ")');return false;\">"));
+    // The buttons' handlers are the program's: they carry the page's key.
+    const QString keyed = site->GetDesignToolbar("para", "p1", p1);
+    EXPECT_TRUE(keyed.startsWith("<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
+                                 "title=\"Add a paragraph\" href=\"#\" data-znv-onclick=\"" +
+                                 PageKeyMark(gen->PageKey()) + "appmsg('brick_add(" + N +
+                                 ")');return false;\">"))
+        << keyed.toStdString();
+    EXPECT_FALSE(keyed.contains(" onclick="));
+    const QString main = Unkeyed(keyed);
     EXPECT_TRUE(main.contains("title=\"Duplicate this paragraph\" href=\"#\" "
                               "onclick=\"appmsg('brick_duplicate(" +
                               N + ")');return false;\">"));
@@ -91,7 +97,7 @@ TEST_F(DesignMarkupTest, Toolbars_ByKind)
     EXPECT_TRUE(album.contains("title=\"Delete current picture\""));
     EXPECT_FALSE(album.contains("brick_add"));
 
-    EXPECT_EQ(site->GetDesignToolbar("menu"),
+    EXPECT_EQ(Unkeyed(site->GetDesignToolbar("menu")),
               "<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" title=\"Edit menu\" "
               "href=\"#\" onclick=\"appmsg('edit_menu:0');return false;\">" +
                   pencil +
@@ -118,14 +124,16 @@ TEST_F(DesignMarkupTest, Toolbars_GoTopAndLocalMenuAreValidMarkup)
     // The go-top toolbar is written into a double-quoted script string by the page, so it holds
     // no double quote of its own; its click must not reach the button, which would scroll.
     const QString toTop = site->GetDesignToolbar("totopbtn");
-    EXPECT_EQ(toTop, "<div class='lve-toolbar' onclick='var e=arguments[0]||window.event;"
-                     "e.stopPropagation();appmsg(&quot;totop_button=0&quot;);' style='z-index:9000;"
-                     "position:absolute;top:0;left:0'><span class='lve-toolbar-btn'>" +
-                         pencil + "</span></div>");
+    EXPECT_EQ(toTop,
+              "<div class='lve-toolbar' data-znv-onclick='" + PageKeyMark(gen->PageKey()) +
+                  "var e=arguments[0]||window.event;"
+                  "e.stopPropagation();appmsg(&quot;totop_button=0&quot;);' style='z-index:9000;"
+                  "position:absolute;top:0;left:0'><span class='lve-toolbar-btn'>" +
+                  pencil + "</span></div>");
     EXPECT_FALSE(toTop.contains('"'));
     // A second style attribute would be dropped by the browser: one carries both.
     const QString localMenu = site->GetDesignToolbar("localmenu");
-    EXPECT_EQ(localMenu,
+    EXPECT_EQ(Unkeyed(localMenu),
               "<div class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\" "
               "style=\"left:1px;bottom:1px;z-index:9000;position:absolute;margin:0;"
               "padding:0;\" href=\"#\" onclick=\"appmsg('localmenu=0');return false;\">" +
@@ -157,8 +165,8 @@ TEST_F(DesignMarkupTest, Toolbars_ElementIdIsASelectorInAScriptString)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_TRUE(site->GetDesignToolbar("general", c.id)
-                        .contains(QStringLiteral("onclick=\"doCKEdit($(") + c.selector +
+        EXPECT_TRUE(Unkeyed(site->GetDesignToolbar("general", c.id))
+                        .contains(QStringLiteral(" onclick=\"doCKEdit($(") + c.selector +
                                   ")[0]);return false;\""))
             << site->GetDesignToolbar("general", c.id).toStdString();
         EXPECT_TRUE(site->GetDesignToolbar("para", c.id, para("p1"))

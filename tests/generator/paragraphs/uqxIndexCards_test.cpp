@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
@@ -332,7 +333,9 @@ TEST_F(IndexCardTest, DesignEditing_ToolbarsAndFreshTextIds)
     const QString html = card(4);
     EXPECT_TRUE(html.startsWith("<article class=\"qx-para lve-editable\" id=\"p1\" "
                                 "data-topic-uid=\"m1\"><div class=\"lve-toolbar\"><a "
-                                "class=\"lve-toolbar-btn\" onclick=\"appmsg('dup_groupitem=m1');"
+                                "class=\"lve-toolbar-btn\" data-znv-onclick=\"" +
+                                PageKeyMark(gen->PageKey()) +
+                                "appmsg('dup_groupitem=m1');"
                                 "return false;\" title=\"Duplicate this topic\" href=\"#\"><svg"))
         << html.toStdString();
     for (const char *command : {"meta_groupitem=m1", "rem_groupitem=m1", "del_groupitem=m1"})

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
+#include "generator/uqxDesignKey.h"
 
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
@@ -140,14 +141,15 @@ TEST_F(ParagraphTest, Countdown_DesignPageStartsItsOwnCounter)
     main.dataDir = data;
     open(Topic("page", {}, Item(Para("p1", Countdown(Date)))), "design");
     const QString html = BrickVal_GenerateCountdown(*gen, *topic, para("p1"));
-    EXPECT_TRUE(
-        html.endsWith("</div></div><script>if(window.jQuery) {$.getScript("
-                      "\"_scripts/countdown/countdown.js\",function(){"
-                      "if($(\"#dynamic-countdown\").length == 0)"
-                      "$(\"<style type='text/css' id='dynamic-countdown' />\")"
-                      ".appendTo(\"head\");$(\"#dynamic-countdown\").text(\".countdown "
-                      "{font: \\\"x\\\";}/* \\u003C/style>\\u003C/script> */\");"
-                      "$(\".countdown\").TimeCircles();});\n}</script>"))
+    EXPECT_TRUE(html.endsWith("</div></div><script nonce=\"" + gen->PageKey() + "\">" +
+                              PageKeyMark(gen->PageKey()) +
+                              "if(window.jQuery) {$.getScript("
+                              "\"_scripts/countdown/countdown.js\",function(){"
+                              "if($(\"#dynamic-countdown\").length == 0)"
+                              "$(\"<style type='text/css' id='dynamic-countdown' />\")"
+                              ".appendTo(\"head\");$(\"#dynamic-countdown\").text(\".countdown "
+                              "{font: \\\"x\\\";}/* \\u003C/style>\\u003C/script> */\");"
+                              "$(\".countdown\").TimeCircles();});\n}</script>"))
         << html.toStdString();
     const MarkupReport report = CheckMarkup(html);
     ASSERT_TRUE(report.ran) << report.error.toStdString();

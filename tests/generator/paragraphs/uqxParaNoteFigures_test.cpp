@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParaNoteFigures.h"
 
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 
@@ -273,12 +274,14 @@ TEST_F(NoteFiguresTest, DesignButtonsCarryHandleAndIndex)
         openObject("keyfigurebars", QStringLiteral("<design>%1</design>").arg(design) + figures,
                    "design");
         const QString html = keyFigures();
+        // The buttons' handlers are the program's: they carry the page's key.
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(html.contains(
                 "<a class=\"lve-toolbar lve-toolbar-btn\" style=\"position:absolute;right:-10px;"
                 "top:-10px\" title=\"Modify key figure\" href=\"javascript:;\" "
-                "onclick=\"appmsg('edit_kfg:" +
-                handle() + "," + QString::number(i) + "');\"><i class=\"fa fa-pencil\"></i></a>"))
+                "data-znv-onclick=\"" +
+                PageKeyMark(gen->PageKey()) + "appmsg('edit_kfg:" + handle() + "," +
+                QString::number(i) + "');\"><i class=\"fa fa-pencil\"></i></a>"))
                 << html.toStdString();
         EXPECT_EQ(html.count("<div class=\"lve-editable\" style="), 2);
         expectOnlyButtonAddresses(html, 2);
@@ -289,9 +292,9 @@ TEST_F(NoteFiguresTest, DesignButtonsCarryHandleAndIndex)
         EXPECT_TRUE(html.contains(
             "<div class=\"lve-editable\" style=\"position:relative\"><a class=\"lve-toolbar "
             "lve-toolbar-btn\" style=\"position:absolute;top:0;right:0;\" title=\"Modify key "
-            "figure\" href=\"javascript:;\" onclick=\"appmsg('edit_pct:" +
-            handle() + "," + QString::number(i) + "');\">" +
-            GetSVGIconAsText("pencil-outline", true) + "</a><p "))
+            "figure\" href=\"javascript:;\" data-znv-onclick=\"" +
+            PageKeyMark(gen->PageKey()) + "appmsg('edit_pct:" + handle() + "," +
+            QString::number(i) + "');\">" + GetSVGIconAsText("pencil-outline", true) + "</a><p "))
             << html.toStdString();
     EXPECT_TRUE(html.endsWith("</div></div></div></div>"));
     expectOnlyButtonAddresses(html, 2);

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "generator/uqxDesignKey.h"
 #include "media/uqxMediaLib.h"
 
 #include "support/FileBytes.h"
@@ -325,19 +326,29 @@ TEST_F(PicParaTest, Grid_GoldenWithPaginatorAndDesignMessages)
     EXPECT_TRUE(html.startsWith("<div class=\"mpv mpv-as-grid\"><ul class=\"mpv_pics grid-1-2 "
                                 "repeat\"><li><img "))
         << html.toStdString();
+    // Every handler of the object is the program's: each carries the page's key.
+    const QString on = "data-znv-onclick=\"" + PageKeyMark(gen->PageKey());
     const QString tail =
         "</li></ul>"
         "   <div class=\"mpv_paginator\">"
         "     <button       type=\"button\"       class=\"mpv_button_prev\""
-        "       onclick=\"mpv_scrollToItem('p1', -1)\"     >       &lsaquo;     </button>"
+        "       " +
+        on +
+        "mpv_scrollToItem('p1', -1)\"     >       &lsaquo;     </button>"
         "     <span>x / y</span>"
         "     <button       type=\"button\"       class=\"mpv_button_next\""
-        "       onclick=\"mpv_scrollToItem('p1', 1)\"     >       &rsaquo;     </button>"
+        "       " +
+        on +
+        "mpv_scrollToItem('p1', 1)\"     >       &rsaquo;     </button>"
         "   </div>"
         "<ul class=\"mpv_thb\">"
-        "<li><img class=\"mpv_thbimg\" onclick=\"mpv_showpic('p1', 0);"
+        "<li><img class=\"mpv_thbimg\" " +
+        on +
+        "mpv_showpic('p1', 0);"
         "appmsg('brick_mpv_changedpic:0');\" src=\"_media/img/sq_icon/a.png\" alt=\"\" /></li>"
-        "<li><img class=\"mpv_thbimg\" onclick=\"mpv_showpic('p1', 1);"
+        "<li><img class=\"mpv_thbimg\" " +
+        on +
+        "mpv_showpic('p1', 1);"
         "appmsg('brick_mpv_changedpic:1');\" src=\"_media/img/sq_icon/b.png\" alt=\"\" /></li>"
         "</ul></div>";
     EXPECT_TRUE(html.endsWith(tail)) << html.toStdString();

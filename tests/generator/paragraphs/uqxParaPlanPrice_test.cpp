@@ -4,6 +4,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/MarkerValues.h"
@@ -339,17 +340,19 @@ TEST_F(PlanPriceTest, DesignEditButtonsCarryHandleAndIndex)
     const QString html = generate();
     const QString title =
         HTMLEscapeAttr(_("Modify") + " " + (_("Plan") + " & " + _("Price")).toLower());
+    // The buttons' handlers are the program's: they carry the page's key.
+    const QString mark = PageKeyMark(gen->PageKey());
     for (int i : {0, 1}) {
         const QString command = "appmsg('edit_pbx:" + N + "," + QString::number(i) + "');";
         EXPECT_TRUE(html.contains("<a class=\"lve-toolbar lve-toolbar-btn\" "
                                   "style=\"position:absolute;top:0\" title=\"" +
-                                  title + "\" href=\"javascript:;\" onclick=\"" + command +
-                                  "\"><svg"))
+                                  title + "\" href=\"javascript:;\" data-znv-onclick=\"" + mark +
+                                  command + "\"><svg"))
             << html.toStdString();
     }
     // The sample button of the first plan sends its plan's command too; a real link does not.
-    EXPECT_TRUE(html.contains("<a href=\"javascript:;\" onclick=\"appmsg('edit_pbx:" + N +
-                              ",0');\" class=\"btn ta-center\">"))
+    EXPECT_TRUE(html.contains("<a href=\"javascript:;\" data-znv-onclick=\"" + mark +
+                              "appmsg('edit_pbx:" + N + ",0');\" class=\"btn ta-center\">"))
         << html.toStdString();
     EXPECT_TRUE(html.contains("<a href=\"https://x.test/\">Go</a><a class=\"lve-toolbar"));
     EXPECT_EQ(html.count("appmsg("), 3);

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 
 #include "support/HostileValues.h"
@@ -85,13 +86,17 @@ TEST_F(PollTest, GoldenPreviewForm)
         openPoll(mode);
         addUsualPoll();
         const QString alert = "alert('" + Msg + "');return false";
+        // A design page's handlers carry its key.
+        const QString onclick = QLatin1String(mode) == "design"
+                                    ? "data-znv-onclick=\"" + PageKeyMark(gen->PageKey())
+                                    : QStringLiteral("onclick=\"");
         EXPECT_EQ(GeneratePoll(*gen, *site, "5"),
                   "<a name=\"poll5\"></a><h3>Best &lt;pet&gt;</h3><p>Pick<br>one</p><div "
                   "id=\"poll-container\"><form class=\"form-horizontal\" id=\"poll5\" "
                   "action=\"javascript:" +
                       alert + "\" method=\"post\" accept-charset=\"utf-8\">" + Choices +
-                      "<div style=\"margin-top:8px\"><a class=\"btn btn-primary\" onclick=\"" +
-                      alert + "\">Vote</a>&nbsp;&nbsp;<a href=\"#\" class=\"btn\" onclick=\"" +
+                      "<div style=\"margin-top:8px\"><a class=\"btn btn-primary\" " + onclick +
+                      alert + "\">Vote</a>&nbsp;&nbsp;<a href=\"#\" class=\"btn\" " + onclick +
                       alert + "\">View the results</a></div></form></div>");
         EXPECT_EQ(gen->FGP_DocReadyJs, "");
     }

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
@@ -300,8 +301,9 @@ TEST_F(RatingsTest, DesignEditButtonsCarryHandleAndIndex)
             "<a class=\"lve-toolbar lve-toolbar-btn\" style=\"color:black;z-index:2;position:"
             "absolute;right:calc(50% - 10px);top:0;\" title=\"" +
             HTMLEscapeAttr(_("Modify") + " " + _("Rating").toLower()) +
-            "\" href=\"javascript:;\" onclick=\"appmsg('edit_rating:" + N + "," +
-            QString::number(i) + "');\"><i class=\"fa fa-pencil\"></i></a><hr"))
+            "\" href=\"javascript:;\" data-znv-onclick=\"" + PageKeyMark(gen->PageKey()) +
+            "appmsg('edit_rating:" + N + "," + QString::number(i) +
+            "');\"><i class=\"fa fa-pencil\"></i></a><hr"))
             << html.toStdString();
     EXPECT_EQ(html.count("overflow:hidden;position:relative;\" class=\"lve-editable\">"), 4);
 

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
+#include "generator/uqxDesignKey.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxIcons.h"
 
@@ -226,9 +227,10 @@ TEST_F(TimelineTest, DesignButtonsCarryHandleAndIndex)
     const QString html = timeline();
     const QString button = "<a class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:200;"
                            "position:absolute;top:0;right:%1;display:block\" title=\"Modify\" "
-                           "href=\"javascript:;\" onclick=\"appmsg('edit_timeline:" +
-                           site->ElementHandle(para("p1")) + ",%2');\">" +
-                           GetSVGIconAsText("pencil-outline", true) + "</a>";
+                           "href=\"javascript:;\" data-znv-onclick=\"" +
+                           PageKeyMark(gen->PageKey()) +
+                           "appmsg('edit_timeline:" + site->ElementHandle(para("p1")) +
+                           ",%2');\">" + GetSVGIconAsText("pencil-outline", true) + "</a>";
     EXPECT_TRUE(html.contains("<li><div class=\"tldate\" style=\"position:relative\">" +
                               button.arg("-20px", "0")))
         << html.toStdString();

@@ -1,6 +1,7 @@
 #include "generator/paragraphs/uqxParaVCard.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
+#include "generator/uqxDesignKey.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
@@ -381,8 +382,8 @@ TEST_F(VCardTest, DesignEditButtonsCarryHandleAndIndex)
             "<a class=\"lve-toolbar lve-toolbar-btn\" style=\"z-index:2;position:absolute;"
             "right:calc(50% - 10px);top:0;\" title=\"" +
             HTMLEscapeAttr(_("Modify") + " " + _("Card").toLower()) +
-            "\" href=\"javascript:;\" onclick=\"appmsg('edit_vcard:" + N + "," +
-            QString::number(i) + "');\"><svg "))
+            "\" href=\"javascript:;\" data-znv-onclick=\"" + PageKeyMark(gen->PageKey()) +
+            "appmsg('edit_vcard:" + N + "," + QString::number(i) + "');\"><svg "))
             << html.toStdString();
     EXPECT_EQ(html.count("position:relative;\" class=\"lve-editable\">"), 2);
     EXPECT_EQ(html.count("padding-top:100%;\" class=\"lve-editable\"></div>"), 2);

@@ -1,6 +1,8 @@
 #include "generator/paragraphs/uqxParagraphFrame.h"
 
 #include "generator/paragraphs/uqxDesignMarkup.h"
+#include "generator/uqxDesignKey.h"
+#include "support/DesignKeys.h"
 #include "support/HostileValues.h"
 #include "support/MarkupCheck.h"
 #include "support/ParagraphFixture.h"
@@ -215,13 +217,17 @@ TEST_F(ParagraphTest, Frame_DesignLinksOpenThroughThePage)
                                "href=\"y.html\"&gt;b&lt;/a&gt;</text>"))),
          "design");
     const QString html = GenerateBrick(*gen, *topic, para("p1"));
-    EXPECT_TRUE(html.contains("<a id=\"lnk1-p1\" data-linkurl=\"x.html\" onclick=\"javascript:"
-                              "return doOpenLink(this.id);\" ondblclick=\"javascript:return "
-                              "doEditLink(this.id);\" href=\"x.html\">a</a>"))
+    // The program's handlers carry the page's key, or the page would not run them.
+    const QString mark = PageKeyMark(gen->PageKey());
+    EXPECT_TRUE(
+        html.contains("<a id=\"lnk1-p1\" data-linkurl=\"x.html\" data-znv-onclick=\"" + mark +
+                      "javascript:return doOpenLink(this.id);\" data-znv-ondblclick=\"" + mark +
+                      "javascript:return doEditLink(this.id);\" href=\"x.html\">a</a>"))
         << html.toStdString();
-    EXPECT_TRUE(html.contains("<a data-linkurl=\"y.html\" onclick=\"javascript:return doOpenLink("
-                              "this.id);\" ondblclick=\"javascript:return doEditLink(this.id);\" "
-                              "id=\"lnk2-p1\" href=\"y.html\">b</a>"))
+    EXPECT_TRUE(
+        Unkeyed(html).contains("<a data-linkurl=\"y.html\" onclick=\"javascript:return doOpenLink("
+                               "this.id);\" ondblclick=\"javascript:return doEditLink(this.id);\" "
+                               "id=\"lnk2-p1\" href=\"y.html\">b</a>"))
         << html.toStdString();
 }
 
@@ -234,7 +240,7 @@ TEST_F(ParagraphTest, Frame_DesignLinkAddressIsEscapedOnce)
          "design");
     const QString html = GenerateBrick(*gen, *topic, para("p1"));
     EXPECT_TRUE(html.contains("<a id=\"lnk1-p1\" data-linkurl=\"p.php?a=1&amp;b=2&amp;c=&apos;"
-                              "&lt;&apos;\" onclick="))
+                              "&lt;&apos;\" data-znv-onclick="))
         << html.toStdString();
     EXPECT_TRUE(html.contains(" href=\"p.php?a=1&amp;b=2&amp;c='&lt;'\">a</a>"))
         << html.toStdString();
