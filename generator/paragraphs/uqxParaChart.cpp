@@ -376,7 +376,8 @@ QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     gen.FGP_DocReadyJs += statement + call;
     if (!gen.Design())
         return canvas;
-    return QStringLiteral("<script src=\"_scripts/chart/chart-min.js\"></script>") + canvas +
+    return QStringLiteral("<script") + ScriptNonce(gen) +
+           QStringLiteral(" src=\"_scripts/chart/chart-min.js\"></script>") + canvas +
            ScriptOpen(gen) + statement + QStringLiteral("if(window.jQuery){") + call +
            QStringLiteral("}</script>");
 }

@@ -41,8 +41,7 @@ const baseElements = new Set(('html head body title meta link style script noscr
   'button fieldset legend nav header footer section article aside main center font search').split(' '));
 const baseAttributes = new Set(('id class style title lang dir href src srcset sizes alt width ' +
   'height target rel name content property charset type value placeholder for colspan rowspan ' +
-  'align valign border cellpadding cellspacing loading download media role tabindex nonce ' +
-  'http-equiv').split(' '));
+  'align valign border cellpadding cellspacing loading download media role tabindex nonce').split(' '));
 let elements = new Set(baseElements);
 let attributes = new Set(baseAttributes);
 let handlers = new Set();

@@ -119,9 +119,12 @@ TEST_F(DesignScriptsTest, Lists_EditorFilesAndDesignSheetOnlyInDesignPages)
         design.contains(u"<link rel=\"stylesheet\" href=\"_scripts/_design/zanvo-design.css\">"_s));
     EXPECT_TRUE(design.contains(u"</script>"_s + ScriptOpen(*gen) +
                                 u"$(window).load(function(){appmsg("_s));
-    // The page's messages ask with the key, which tells the program they are its own.
+    // The page's messages ask with the channel key, named after the policy, which tells the
+    // program they are its own.
     EXPECT_TRUE(design.contains(u"function appmsg(m)"_s));
-    EXPECT_TRUE(design.contains(u"return prompt(\""_s + gen->PageKey() + u"\",s);}"_s));
+    EXPECT_TRUE(
+        design.contains(u"<meta name=\"znv-channel\" content=\""_s + gen->ChannelKey() + u"\">"_s));
+    EXPECT_TRUE(design.contains(u"return prompt(\""_s + gen->ChannelKey() + u"\",s);}"_s));
     EXPECT_FALSE(design.contains(u"not available online"_s));
 
     for (const char *mode : {"preview", "publish"}) {

@@ -251,9 +251,9 @@ TEST_F(ParagraphTest, Chart_DesignPageDrawsItsOwnChart)
     open(Topic("page", {}, Item(Para("p1", Chart("<type>line</type><width/>")))), "design");
     QString width;
     const QString html = BrickVal_GenerateChart(*gen, *topic, para("p1"), width);
-    // The library comes from the program's script folder, which the page's policy lets load;
-    // the inline script carries the page's key.
-    EXPECT_TRUE(html.startsWith("<script src=\"_scripts/chart/chart-min.js\"></script><canvas "
+    // The library and the inline script carry the page's key.
+    EXPECT_TRUE(html.startsWith("<script nonce=\"" + gen->PageKey() +
+                                "\" src=\"_scripts/chart/chart-min.js\"></script><canvas "
                                 "id=\"chart_p1\" width=\"400\" height=\"300\"></canvas>"
                                 "<script nonce=\"" +
                                 gen->PageKey() + "\">" + PageKeyMark(gen->PageKey()) +
