@@ -244,18 +244,20 @@ TEST_F(DesignIsolationTest, ObjectsWithScriptsShowInPlaceAndAfterALoadWithNothin
         frame->FFrameBrick->cbxParaObj->setCurrentIndex(object.kind);
         // The editor replaces the object once its update timer has run.
         QTest::qWait(1500);
-        if (*object.shown)
+        if (*object.shown) {
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return run(QLatin1String(object.shown)).toBool(); }, 5000))
                 << "in place";
+        }
         EXPECT_EQ(refusals(), QStringList()) << "in place";
         console.clear();
         ASSERT_TRUE(follow(u"TOPIC_UID_home"_s));
         QTest::qWait(300);
-        if (*object.shown)
+        if (*object.shown) {
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return run(QLatin1String(object.shown)).toBool(); }, 5000))
                 << "loaded";
+        }
         EXPECT_EQ(refusals(), QStringList()) << "loaded";
     }
 }
