@@ -25,11 +25,23 @@ const step = (n) => h.waitFor(".qxsc-co[data-step='" + n + "']");
 const errors = () => page.evaluate(() => Array.from(document.querySelectorAll(".qxsc-cf-row"))
   .filter((r) => r.querySelector(".qxsc-cf-error") && r.querySelector(".qxsc-cf-error").textContent)
   .map((r) => r.getAttribute("data-field")));
-// Moves on; a step that stays says why.
+// Moves on; a step that stays says why. A click that a busy page lost (its step was still being
+// drawn) is made again, but only while the page still shows the step before.
 const next = async (n) => {
+  const shown = () => page.evaluate(() => $(".qxsc-co").attr("data-step"));
+  const before = await shown();
   await page.click(".qxsc-co-next");
   try {
-    await step(n);
+    for (let tries = 1; ; ++tries) {
+      try {
+        await page.waitForSelector(".qxsc-co[data-step='" + n + "']", { timeout: 4000 });
+        break;
+      } catch (e) {
+        if (tries >= 5 || (await shown()) !== before)
+          throw e;
+        await page.click(".qxsc-co-next");
+      }
+    }
   } catch (e) {
     const why = await page.evaluate(() => Array.from(document.querySelectorAll("#div_co input"))
       .map((i) => i.name + "=" + i.value).join(" ") + " " +
