@@ -72,33 +72,48 @@ void SetInPlaceRefresh(bool Value)
 }
 
 namespace {
-QMutex pageKeyLock;
-QString pageKey;
-QString scriptsSource;
+// A text the topics step sets and any generation reads, from any thread.
+class TSharedText
+{
+public:
+    QString Get() const
+    {
+        const QMutexLocker lock(&FLock);
+        return FText;
+    }
+    void Set(const QString &text)
+    {
+        const QMutexLocker lock(&FLock);
+        FText = text;
+    }
+
+private:
+    mutable QMutex FLock;
+    QString FText;
+};
+
+TSharedText pageKey;
+TSharedText scriptsSource;
 } // namespace
 
 QString DesignPageKey()
 {
-    const QMutexLocker lock(&pageKeyLock);
-    return pageKey;
+    return pageKey.Get();
 }
 
 void SetDesignPageKey(const QString &key)
 {
-    const QMutexLocker lock(&pageKeyLock);
-    pageKey = key;
+    pageKey.Set(key);
 }
 
 QString DesignScriptsSource()
 {
-    const QMutexLocker lock(&pageKeyLock);
-    return scriptsSource;
+    return scriptsSource.Get();
 }
 
 void SetDesignScriptsSource(const QString &source)
 {
-    const QMutexLocker lock(&pageKeyLock);
-    scriptsSource = source;
+    scriptsSource.Set(source);
 }
 
 TQxDesignSwitches DesignSwitches()

@@ -380,7 +380,7 @@ TEST_F(TopicsCommandsTest, TheArrangementPageEscapesTitlesAndShowsTheTitleOfAnIt
         pages << frame->OrganizeItemsPage(*home);
         labels << QString::fromLatin1(v.what);
     }
-    ExpectCleanMarkups(pages, labels, {u"onclick"_s}, {}, {u"data-ptopic"_s, u"data-pitem"_s});
+    ExpectCleanMarkups(pages, labels, {}, {}, {u"data-ptopic"_s, u"data-pitem"_s});
 }
 
 TEST_F(TopicsCommandsTest, OnlyWebAddressesWithAHostAreOpened)
