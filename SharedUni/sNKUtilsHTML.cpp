@@ -673,6 +673,48 @@ bool KeepAttribute(GumboTag tag, const QString &name, const QString &value)
     return false;
 }
 
+// A character that the parser reads as U+FFFD where a browser keeps it as written (control
+// characters, noncharacters): a text that holds one is not the text the checks looked at.
+bool ParserReplaces(char32_t c)
+{
+    return (c >= 0x1 && c <= 0x8) || c == 0xB || (c >= 0xE && c <= 0x1F) ||
+           (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// Whether a browser reads from the written text the characters the parser read from it.
+bool ReadsAsParsed(const QString &written)
+{
+    if (written.contains(QChar(0)))
+        return false;
+    const QList<uint> codes = written.toUcs4();
+    return std::none_of(codes.cbegin(), codes.cend(), [](uint c) { return ParserReplaces(c); });
+}
+
+// The value of the attribute as the text wrote it, between its quotes, its references not
+// decoded.
+QString WrittenValue(const GumboAttribute &a)
+{
+    const QString original = Utf8(a.original_value);
+    if (original.size() >= 2 && (original.front() == u'"' || original.front() == u'\'') &&
+        original.back() == original.front())
+        return original.sliced(1, original.size() - 2);
+    return original;
+}
+
+// Whether the attribute stays: the value the parser read and the value as written are judged
+// both. A browser reads the written text, where the parser may have seen another character (a
+// control character before "javascript:" read as U+FFFD makes a relative address of it); the
+// address checks decode the written references themselves, as a browser does.
+bool KeepWrittenAttribute(GumboTag tag, const GumboAttribute &a)
+{
+    const QString name = QString::fromUtf8(a.name);
+    const QString value = QString::fromUtf8(a.value);
+    if (!KeepAttribute(tag, name, value))
+        return false;
+    const QString written = WrittenValue(a);
+    return written == value || KeepAttribute(tag, name, written);
+}
+
 // An unquoted attribute value that reads the same wherever it is written.
 bool IsPlainUnquotedValue(const QString &value)
 {
@@ -698,12 +740,15 @@ QString WriteAttribute(const GumboAttribute &a)
     if (original.isEmpty())
         return out;
     const QChar q = original.front();
-    if (original.size() >= 2 && (q == u'"' || q == u'\'') && original.back() == q &&
-        !QStringView(original).sliced(1, original.size() - 2).contains(q) &&
-        !original.contains(QChar(0)))
-        return out + QLatin1Char('=') + original;
-    if (IsPlainUnquotedValue(original))
-        return out + QLatin1Char('=') + original;
+    // What the checks judged is what is written: the text as it stands only when a browser
+    // reads from it what the parser read.
+    if (ReadsAsParsed(original)) {
+        if (original.size() >= 2 && (q == u'"' || q == u'\'') && original.back() == q &&
+            !QStringView(original).sliced(1, original.size() - 2).contains(q))
+            return out + QLatin1Char('=') + original;
+        if (IsPlainUnquotedValue(original))
+            return out + QLatin1Char('=') + original;
+    }
     return out + QStringLiteral("=\"") + HTMLEscapeAttr(QString::fromUtf8(a.value)) +
            QLatin1Char('"');
 }
@@ -818,8 +863,7 @@ private:
             QString start = QLatin1Char('<') + name;
             for (unsigned i = 0; i < e.attributes.length; ++i) {
                 const auto &a = *static_cast<const GumboAttribute *>(e.attributes.data[i]);
-                if (a.attr_namespace == GUMBO_ATTR_NAMESPACE_NONE &&
-                    KeepAttribute(e.tag, QString::fromUtf8(a.name), QString::fromUtf8(a.value)))
+                if (a.attr_namespace == GUMBO_ATTR_NAMESPACE_NONE && KeepWrittenAttribute(e.tag, a))
                     start += WriteAttribute(a);
             }
             const QString written = Utf8(e.original_tag);
@@ -917,8 +961,10 @@ QString SafeAnchorStartTag(const QString &tag)
         if (std::none_of(std::begin(kept), std::end(kept),
                          [&](const char *k) { return name == QLatin1StringView(k); }))
             continue;
+        // The value is written escaped, as the parser read it; the address as written is judged
+        // too, since a browser may read it otherwise ("\x01javascript:").
         if (name == QLatin1StringView("href"))
-            value = SafeLinkTarget(value);
+            value = SafeLinkTarget(WrittenValue(a)).isEmpty() ? QString() : SafeLinkTarget(value);
         if (name == QLatin1StringView("target") && !IsPlainName(value))
             continue;
         if (name == QLatin1StringView("href") && value.isEmpty())

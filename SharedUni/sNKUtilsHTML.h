@@ -80,10 +80,10 @@ QString SafeLinkTarget(const QString &address);
 // mailto and tel are refused too, since nobody asked to write a mail or make a call.
 QString SafeFrameTarget(const QString &address);
 // The first element of the text when it is a link's start tag ("<a href=... title=...>"),
-// rebuilt from what a parser reads in it: its href through SafeLinkTarget (dropped when refused)
-// and its title, target, rel, class, lang and dir attributes, each value escaped and
-// double-quoted; every other attribute (event handlers, styles) is left out. Empty when the text
-// does not start with a link.
+// rebuilt from what a parser reads in it: its href through SafeLinkTarget, as read and as
+// written (dropped when refused), and its title, target, rel, class, lang and dir attributes,
+// each value escaped and double-quoted; every other attribute (event handlers, styles) is left
+// out. Empty when the text does not start with a link.
 QString SafeAnchorStartTag(const QString &tag);
 
 // Sanitiser
@@ -94,8 +94,10 @@ QString SafeAnchorStartTag(const QString &tag);
 // MathML and the other elements that hold no plain text go with their content; any other element
 // gives way to its content. Of the attributes only a fixed set of harmless ones stays (no event
 // handler, no style that loads or runs anything, link and picture addresses through
-// SafeLinkTarget and SafeFrameTarget, data- attributes without markup). Comments go. What is
-// kept is written as the text had it (tags, attribute quoting, character references), so a text
-// without anything to remove comes back unchanged; text the parser read differently from how
-// it was written is written escaped.
+// SafeLinkTarget and SafeFrameTarget, data- attributes without markup); each is judged both as
+// the parser read it and as written, since a browser keeps control characters that the parser
+// reads as U+FFFD. Comments go. What is kept is written as the text had it (tags, attribute
+// quoting, character references), so a text without anything to remove comes back unchanged;
+// text or an attribute value the parser read differently from how it was written is written
+// escaped, as read.
 QString SanitizeHTML(const QString &html);

@@ -1,11 +1,15 @@
 #include "SharedUni/sNKUtilsHTML.h"
 
+#include "support/BrowserFlow.h"
+#include "support/ScriptAddressCases.h"
 #include "support/ZanvoTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace sNKUtilsHTML_test {
+
+using namespace Qt::StringLiterals;
 
 TEST(UtilsHTMLText, HTMLToText)
 {
@@ -373,6 +377,86 @@ TEST(UtilsHTMLLinks, SafeLinkAndFrameTargets)
     EXPECT_EQ(SafeLinkTarget(deep), QString());
 }
 
+// The text with its control characters spelled out, for a failure's trace.
+static std::string Visible(const QString &text)
+{
+    std::string out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toStdString();
+        else
+            out += QString(c).toStdString();
+    }
+    return out;
+}
+
+// A browser reads an address after dropping control characters and blanks around it and tabs
+// and line breaks inside it, with its references decoded: the sanitiser judges that address,
+// and writes what it judged.
+TEST(UtilsHTMLSanitizer, AddressesAreJudgedAsABrowserReadsThem)
+{
+    for (const ScriptAddressCase &c : kScriptAddressCases) {
+        SCOPED_TRACE(Visible(c.Markup()));
+        EXPECT_EQ(SanitizeHTML(c.Markup()), QString::fromUtf8(c.sanitized));
+    }
+    // A character the parser reads otherwise than a browser does is written as the parser read
+    // it, which is what was judged.
+    const struct
+    {
+        const char *markup, *sanitized;
+    } rewritten[] = {
+        {"<a href=\"page\x01.html\">x</a>", "<a href=\"page\uFFFD.html\">x</a>"},
+        {"<span title='a\x7F\xC2\x85"
+         "b' class=c>x</span>",
+         "<span title=\"a\uFFFD\uFFFDb\" class=c>x</span>"},
+        {"<a href=\"https://x.org/\x1F\">x</a>", "<a href=\"https://x.org/\uFFFD\">x</a>"},
+    };
+    for (const auto &c : rewritten) {
+        SCOPED_TRACE(Visible(QString::fromUtf8(c.markup)));
+        EXPECT_EQ(SanitizeHTML(QString::fromUtf8(c.markup)), QString::fromUtf8(c.sanitized));
+    }
+}
+
+// The links as written run their script when clicked in chromium; the sanitised ones run none.
+TEST(UtilsHTMLSanitizer, SanitisedLinksRunNoScriptInChromium)
+{
+    if (!BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
+    // Each link records its number when its script runs: 100 + n as written, 200 + n sanitised.
+    QString html;
+    QJsonArray clicks;
+    QJsonArray expected;
+    int n = 0;
+    for (const ScriptAddressCase &c : kScriptAddressCases) {
+        if (!c.clickRuns)
+            continue;
+        ++n;
+        const auto recording = [&](int mark) {
+            return c.Markup().replace(u"alert(1)"_s, u"ran.push("_s + QString::number(mark) + u')');
+        };
+        html += u"<p id=\"r%1\">%2</p><p id=\"c%1\">%3</p>"_s.arg(n).arg(
+            recording(100 + n), SanitizeHTML(recording(200 + n)));
+        clicks.append(QJsonArray{u"r"_s + QString::number(n), 100 + n});
+        clicks.append(QJsonArray{u"c"_s + QString::number(n), 0});
+        expected.append(100 + n);
+    }
+    const BrowserFlow f = RunBrowserFlow(
+        u"await page.setContent("_s + EncodeJSONString(html) + u");\nconst clicks = "_s +
+            QString::fromUtf8(QJsonDocument(clicks).toJson(QJsonDocument::Compact)) + uR"JS(;
+        await page.evaluate(() => { window.ran = []; });
+        for (const [id, mark] of clicks) {
+            await page.click("#" + id + " a");
+            if (mark)
+                await h.waitFor((m) => window.ran.includes(m), mark);
+        }
+        await h.sleep(300);
+        return await page.evaluate(() => window.ran);
+    )JS"_s,
+        u"http://127.0.0.1:9/"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_EQ(f.result.toArray(), expected);
+}
+
 TEST(UtilsHTMLLinks, SafeAnchorStartTag)
 {
     const struct
@@ -384,6 +468,7 @@ TEST(UtilsHTMLLinks, SafeAnchorStartTag)
          "<a href=\"p.html?a=1&amp;b=2\" title=\"go\" class=\"btn\">"},
         {"<a href=\"javascript:alert(1)\" style=\"x\" onclick=\"alert(1)\" id=i>", "<a>"},
         {"<a href=\"x\" href=\"javascript:alert(1)\">", "<a href=\"x\">"},
+        {"<a href=\"\x01javascript:alert(1)\" title=t>", "<a title=\"t\">"},
         {"<a target=\"_blank\" rel=\"noopener\">", "<a target=\"_blank\" rel=\"noopener\">"},
         {"<a target=\"a b\">", "<a>"},
         {"<b><a href=\"x\">", ""},

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "support/HttpServer.h"
+#include "support/ScriptAddressCases.h"
 #include "support/TempHome.h"
 #include "support/ZanvoTest.h"
 
@@ -151,6 +152,21 @@ TEST(Translate, FinishingRepairsTheAnswer)
         SCOPED_TRACE(answer.toStdString());
         EXPECT_EQ(FinishTranslation(answer, {}, false), expected);
     }
+}
+
+// A service's answer may hold a link whose address only a browser's reading makes a script:
+// the finished text keeps no such address, and harmless links as they came.
+TEST(Translate, ScriptAddressesAreRemovedAsABrowserReadsThem)
+{
+    for (const ScriptAddressCase &c : kScriptAddressCases) {
+        SCOPED_TRACE(testing::PrintToString(c.Markup()));
+        EXPECT_EQ(FinishTranslation(c.Markup(), {}, false), QString::fromUtf8(c.sanitized));
+    }
+    // The same link in the escapes of a service's answer.
+    EXPECT_EQ(FinishTranslation(QString::fromUtf8("\\u003ca href=\\u0026quot;\x01javascript:alert("
+                                                  "1)\\u0026quot;\\u003ex\\u003c/a\\u003e"),
+                                {}, false),
+              QStringLiteral("<a>x</a>"));
 }
 
 TEST(Translate, ScriptsAndEventAttributesAreRemoved)
