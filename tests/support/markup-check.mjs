@@ -112,12 +112,12 @@ function checkScript(problems, code, where) {
   }
 }
 
-// Whether the marker runs in a script address: in a javascript: address only outside the
-// code's strings and comments, in any other script address anywhere.
+// Whether the marker runs in a script address (as addressAsRead gives it): in a javascript:
+// address only outside the code's strings and comments, in any other script address anywhere.
 function addressRunsMarker(address) {
   const lower = address.toLowerCase();
   if (!scriptMarkers.some((marker) => lower.includes(marker))) return false;
-  const js = /^\s*javascript:/i.exec(address);
+  const js = /^javascript:/i.exec(address);
   if (!js) return true;
   let code = address.slice(js[0].length);
   try {
@@ -285,7 +285,14 @@ function textOf(node) {
   return (node.childNodes || []).map((c) => c.value ?? '').join('');
 }
 
-const scriptScheme = /^\s*(javascript|vbscript|data):/i;
+// An address as a browser's address parser reads it: C0 control characters and blanks around it
+// dropped, tabs and line breaks dropped anywhere (the markup parser has already decoded the
+// character references). Only then is its scheme judged, in any letter case.
+function addressAsRead(value) {
+  return value.replace(/^[\u0000-\u0020]+|[\u0000-\u0020]+$/g, '').replace(/[\t\n\r]/g, '');
+}
+
+const scriptScheme = /^(javascript|vbscript|data):/i;
 const addressAttributes = ['href', 'src', 'action', 'formaction', 'poster', 'background',
   'xlink:href', 'data', 'codebase', 'cite', 'ping'];
 
@@ -314,14 +321,15 @@ function walk(problems, found, node) {
       }
       if (name === 'style') checkCss(problems, attr.value, 'declarationList', `style of <${tag}>`);
       // A picture's own data (the lazy loader's blank pixel) runs nothing; other data runs.
-      const scriptAddress = /^\s*(javascript|vbscript):/i.test(attr.value) ||
-          (/^\s*data:/i.test(attr.value) &&
-           !(tag === 'img' && name === 'src' && /^\s*data:image\/(png|gif|jpeg|webp);/i.test(attr.value)));
+      const address = addressAsRead(attr.value);
+      const scriptAddress = /^(javascript|vbscript):/i.test(address) ||
+          (/^data:/i.test(address) &&
+           !(tag === 'img' && name === 'src' && /^data:image\/(png|gif|jpeg|webp);/i.test(address)));
       if (scriptAddress && addressAttributes.includes(name)) {
         problems.push(`script address in ${name} of <${tag}>`);
       }
-      if (addressAttributes.includes(name) && scriptScheme.test(attr.value) &&
-          addressRunsMarker(attr.value)) {
+      if (addressAttributes.includes(name) && scriptScheme.test(address) &&
+          addressRunsMarker(address)) {
         problems.push(`${name} of <${tag}>: a stored value became a script address`);
       }
     }

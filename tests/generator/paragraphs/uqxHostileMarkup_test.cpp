@@ -277,6 +277,56 @@ TEST(HostileMarkup, CheckerReportsWhatTheParserWouldChangeOrRun)
     EXPECT_TRUE(said.contains("CSS rule of its own")) << said.toStdString();
 }
 
+// The checker reads an address as a browser's address parser does before it judges the scheme:
+// control characters and blanks around it dropped, tabs and line breaks dropped anywhere,
+// references decoded, any letter case.
+TEST(HostileMarkup, CheckerReadsScriptAddressesAsABrowserDoes)
+{
+    const struct
+    {
+        const char *markup;
+        const char *problem; // the script address expected; empty: none
+    } cases[] = {
+        {"<a href=\"\x01javascript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"\x0bjavascript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"\x1f javascript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"&#x01;javascript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"&#106;avascript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"&Tab;java&NewLine;script&colon;f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"ja\tva\nscr\ript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"  JaVaScRiPt:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"\x01vbscript:f()\">x</a>", "script address in href of <a>"},
+        {"<a href=\"\x0c"
+         "data:text/html,x\">x</a>",
+         "script address in href of <a>"},
+        {"<img src=\"\x01javascript:f()\" alt=\"\">", "script address in src of <img>"},
+        {"<img src=\"\x01"
+         "data:image/png;base64,AAAA\" alt=\"\">",
+         ""},
+        {"<q cite=\"\x01javascript:f()\">x</q>", "script address in cite of <q>"},
+        // What a browser reads as a relative address.
+        {"<a href=\"\xC2\xA0javascript:f()\">x</a>", ""},
+        {"<a href=\"java\x01script:f()\">x</a>", ""},
+        {"<a href=\"page.html\">x</a>", ""},
+        {"<a href=\"https://example.com/a?b=1&amp;c=2\">x</a>", ""},
+    };
+    QStringList markups;
+    for (const auto &c : cases)
+        markups.append(QString::fromUtf8(c.markup));
+    const QList<MarkupReport> reports = CheckMarkups(markups);
+    ASSERT_EQ(reports.size(), std::size(cases));
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(markups[i]));
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        QStringList addresses;
+        for (const QString &problem : reports[i].problems)
+            if (problem.startsWith(QLatin1String("script address")))
+                addresses.append(problem);
+        EXPECT_EQ(addresses, *cases[i].problem ? QStringList{QString::fromUtf8(cases[i].problem)}
+                                               : QStringList());
+    }
+}
+
 TEST(HostileMarkup, EveryParagraphKindHasItsRow)
 {
     QStringList inTable;
