@@ -134,12 +134,6 @@ bool TQxSite::ThemeUseDisplaySwap() const
     return FGenerator ? FGenerator->UseDisplaySwap() : !FGP_Design && UseDisplaySwap();
 }
 
-QString TQxSite::ThemeAddressScheme() const
-{
-    const QString &scheme = FGenerator ? FGenerator->HTTP_S() : FGP_HTTP_S;
-    return scheme.isEmpty() ? QStringLiteral("http://") : scheme;
-}
-
 QString TQxSite::ThemeLangSuffix() const
 {
     return FGenerator ? FGenerator->LangExt() : FML_LangISO639Ext;

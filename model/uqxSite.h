@@ -601,7 +601,6 @@ public:
     bool ThemeUseDisplaySwap() const override;
     QString ThemeSiteMessage(const QString &msgId) const override { return _LC(msgId); }
     TThemeCssSiteValues ThemeCssValues() const override;
-    QString ThemeAddressScheme() const override;
     // What the theme's slider and share box ask of the site (uqxSiteThemeWidgets.cpp).
     QString ThemeLangSuffix() const override;
     QStringList ThemeSubLanguages() const override;

@@ -561,9 +561,10 @@ QString TQxTheme::GetWebFontLinks(const QString &script_subset)
     const QString display = FParentSite && FParentSite->ThemeUseDisplaySwap()
                                 ? QStringLiteral("&display=swap")
                                 : QString();
-    const QString scheme =
-        FParentSite ? FParentSite->ThemeAddressScheme() : QStringLiteral("https://");
-    const QString href = scheme + QStringLiteral("fonts.googleapis.com/css?family=") + families +
+    // Always over https, whatever the site's own scheme: a page served over https and the
+    // design view (which loads only https style sheets) refuse a sheet that comes over http, and
+    // the font service answers https everywhere.
+    const QString href = QStringLiteral("https://fonts.googleapis.com/css?family=") + families +
                          script_subset + display;
     return QStringLiteral("<link href=\"") + HTMLEscapeAttr(href) +
            QStringLiteral("\" rel=\"stylesheet\">");

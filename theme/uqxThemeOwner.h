@@ -77,8 +77,6 @@ public:
     virtual bool SiteUseWebP() const = 0;
     // Web fonts are linked with "display=swap" (never while the design view is generated).
     virtual bool ThemeUseDisplaySwap() const = 0;
-    // The scheme of generated addresses, "https://" or "http://".
-    virtual QString ThemeAddressScheme() const = 0;
     // The settings that the style sheets follow, as they stand for the generation under way.
     virtual TThemeCssSiteValues ThemeCssValues() const = 0;
     // The site's text of a site message id in the language being generated.

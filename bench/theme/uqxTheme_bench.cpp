@@ -40,7 +40,6 @@ public:
     bool ThemeIsRTLUsed() const override { return true; }
     bool SiteUseWebP() const override { return false; }
     bool ThemeUseDisplaySwap() const override { return false; }
-    QString ThemeAddressScheme() const override { return QStringLiteral("https://"); }
     TThemeCssSiteValues ThemeCssValues() const override { return FValues; }
     QString ThemeSiteMessage(const QString &msgId) const override { return msgId; }
     bool GCDiscardFile(const QString &fileName) override { return QFile::remove(fileName); }

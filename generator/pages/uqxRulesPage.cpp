@@ -212,13 +212,41 @@ void QxRules::IconFont(TQxPageMerge &merge)
         merge.AddStyleSheet(FontAwesomeAddress(gen));
 }
 
-// The introduction page keeps the plain look of the bare frame.
+// The introduction page keeps the plain look of the bare frame. Every other page takes the
+// sheet among its files, after the sheets of the libraries it uses, so that the theme restyles
+// them. The frame links the sheet already: its link moves into the list (with its query, when
+// it has one), so that the page links the sheet once and where it always took effect.
 void QxRules::ThemeStyleSheet(TQxPageMerge &merge)
 {
     if (!merge.RealTopic() || IsIntroductionPage(merge))
         return;
-    merge.AddStyleSheet(u"_frame/style"_s + (merge.Gen.IsRTL() ? u"-rtl"_s : QString()) +
-                        u".css"_s);
+    const QString sheet =
+        u"_frame/style"_s + (merge.Gen.IsRTL() ? u"-rtl"_s : QString()) + u".css"_s;
+    const auto isSheet = [&sheet](const QString &address) {
+        return address == sheet || address.startsWith(sheet + u'?');
+    };
+    const QString href = u" href=\""_s;
+    for (const QString &link : std::as_const(merge.Links)) {
+        const qsizetype at = link.indexOf(href);
+        if (at >= 0 && isSheet(link.mid(at + href.size()).section(u'"', 0, 0)))
+            return;
+    }
+    QString address = sheet;
+    const QString frameLink = u"<link href=\""_s;
+    const qsizetype headEnd = merge.Page.indexOf(u"</head>"_s);
+    const qsizetype start = merge.Page.indexOf(frameLink + sheet);
+    if (start >= 0 && start < headEnd) {
+        const qsizetype from = start + frameLink.size();
+        const qsizetype quote = merge.Page.indexOf(u'"', from);
+        const qsizetype end = quote < 0 ? -1 : merge.Page.indexOf(u'>', quote);
+        const QString found =
+            end < 0 ? QString() : DecodeHTMLEntities(merge.Page.mid(from, quote - from));
+        if (end >= 0 && end < headEnd && isSheet(found)) {
+            address = found;
+            merge.Page.remove(start, end + 1 - start);
+        }
+    }
+    merge.AddStyleSheet(address);
 }
 
 // The pop-up is a dialog of its own, outside the page's layout: it goes at the end of the page's

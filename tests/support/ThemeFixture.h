@@ -42,7 +42,6 @@ public:
     bool ThemeIsRTLUsed() const override { return rtl; }
     bool SiteUseWebP() const override { return webp; }
     bool ThemeUseDisplaySwap() const override { return displaySwap; }
-    QString ThemeAddressScheme() const override { return QStringLiteral("https://"); }
     TThemeCssSiteValues ThemeCssValues() const override { return css; }
     QString ThemeSiteMessage(const QString &msgId) const override
     {

@@ -34,6 +34,7 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <functional>
 #include <stdexcept>
@@ -144,6 +145,31 @@ TEST_F(SiteBuildRunTest, PreviewAndPublish_WriteTheExpectedTree)
                 << "ZANVO_UPDATE_GOLDEN=1 writes the lists anew";
         }
         EXPECT_EQ(CheckBuiltTree(out(QLatin1String(mode))), QStringList());
+    }
+}
+
+// Every page of both builds, in both directions, links the theme's style sheet once.
+TEST_F(SiteBuildRunTest, EveryPage_LinksTheThemeSheetOnce)
+{
+    const QRegularExpression sheet(
+        uR"(<link\b[^>]*\bhref="_frame/style(-rtl)?\.css[^"]*"[^>]*>)"_s);
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(build(QLatin1String(mode)));
+        int pages = 0;
+        for (const QString &file : BuiltFiles(out(QLatin1String(mode)))) {
+            if (file.contains(u'/') || !file.endsWith(u".html"_s))
+                continue;
+            ++pages;
+            const QString page = read(out(QLatin1String(mode)) + file);
+            QStringList links;
+            for (auto it = sheet.globalMatch(page); it.hasNext();)
+                links << it.next().captured();
+            links.removeIf([](const QString &link) { return link.contains(u"preload"_s); });
+            EXPECT_EQ(links.size(), 1) << file.toStdString() << "\n"
+                                       << links.join(u'\n').toStdString();
+        }
+        EXPECT_GT(pages, 10);
     }
 }
 

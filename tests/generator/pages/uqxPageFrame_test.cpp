@@ -357,6 +357,26 @@ TEST_F(PageFrameTest, RightToLeft_DirectionAndSheets)
     EXPECT_TRUE(html.contains(".float-r{float:left}"));
 }
 
+// A page served over https and the design view load no style sheet that comes over http: the
+// theme's web fonts come over https whatever the site's own scheme.
+TEST_F(PageFrameTest, WebFonts_AlwaysOverHttps)
+{
+    for (const char *mode : {"design", "preview", "publish"}) {
+        for (const bool ssl : {false, true}) {
+            SCOPED_TRACE(std::string(mode) + (ssl ? " ssl" : ""));
+            openPage(mode);
+            site->FXMLData->WriteBool("site.host.ssl_enabled", ssl);
+            site->FNewTheme->FCssIni->WriteString("WEBFONTS", "body", "Open Sans");
+            setMode(mode);
+            const QString html = head(frame());
+            EXPECT_TRUE(html.contains("<link href=\"https://fonts.googleapis.com/css?family="
+                                      "Open+Sans"))
+                << html.toStdString();
+            EXPECT_FALSE(html.contains("http://fonts.")) << html.toStdString();
+        }
+    }
+}
+
 TEST_F(PageFrameTest, Design_ThemeSheetByScriptAndToolbarVariables)
 {
     openPage("design");

@@ -290,6 +290,35 @@ TEST_F(RulesPageTest, IntroductionPage_GetsItsButtonsSpacedAndNoThemeSheet)
     EXPECT_EQ(gen->FGP_DocReadyJs, QString());
 }
 
+// The frame links the theme sheet already: a page links it once, among its files after the
+// libraries' sheets (where it restyles them), with the frame's query; the introduction page keeps
+// the frame's link.
+TEST_F(RulesPageTest, ThemeStyleSheet_LinkedOnceAfterTheLibraries)
+{
+    QString frame = Frame;
+    frame.replace(u"<!--CSS-INCLUDES-->"_s,
+                  u"<link href=\"_frame/style.css?dummy=Ab1\" rel=\"stylesheet\">"
+                  u"<!--CSS-INCLUDES-->"_s);
+    const QRegularExpression sheetLink(u"<link[^>]*_frame/style\\.css[^>]*>"_s);
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        openSite(mode);
+        const QString page = merged(u"<p><i class=\"fa fa-home\"></i></p>"_s, frame);
+        QStringList found;
+        for (auto it = sheetLink.globalMatch(page); it.hasNext();)
+            found << it.next().captured();
+        EXPECT_EQ(found,
+                  QStringList{u"<link rel=\"stylesheet\" href=\"_frame/style.css?dummy=Ab1\">"_s});
+        EXPECT_GT(page.indexOf(u"_frame/style.css"_s), page.indexOf(u"font-awesome.min.css"_s));
+
+        site->SetSiteIntroPageUID(u"t1"_s);
+        const QString intro = merged(u"<p>x</p>"_s, frame);
+        EXPECT_EQ(intro.count(u"_frame/style.css"_s), 1);
+        EXPECT_TRUE(
+            intro.contains(u"<link href=\"_frame/style.css?dummy=Ab1\" rel=\"stylesheet\">"_s));
+    }
+}
+
 TEST_F(RulesPageTest, IconFont_ForTheGoTopButtonTheCheckoutAndTheSitesChoiceOfCopy)
 {
     openSite("preview");
