@@ -284,6 +284,13 @@ static QString ButtonClass(const QString &style)
     return QStringLiteral(" class=\"btn\"");
 }
 
+void WikiSymbolsToHtml(QString &text)
+{
+    text.replace(QLatin1StringView("((c))"), QLatin1StringView("&copy;"));
+    text.replace(QLatin1StringView("((r))"), QLatin1StringView("&reg;"));
+    text.replace(QLatin1StringView("((tm))"), QLatin1StringView("&trade;"));
+}
+
 QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions)
 {
     const bool paragraphs = (wikiOptions & woParagraph) != 0;
@@ -392,9 +399,7 @@ QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions)
     }
     R.replace(QLatin1StringView("\\[["), QLatin1StringView("[["));
 
-    R.replace(QLatin1StringView("((c))"), QLatin1StringView("&copy;"));
-    R.replace(QLatin1StringView("((r))"), QLatin1StringView("&reg;"));
-    R.replace(QLatin1StringView("((tm))"), QLatin1StringView("&trade;"));
+    WikiSymbolsToHtml(R);
 
     if (paragraphs) {
         R.replace(QLatin1StringView("\r\n\r\n"), QLatin1StringView("</p><p>"));

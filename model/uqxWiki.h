@@ -19,3 +19,8 @@ enum TWikiOption {
 // topic's name or address become links to the topic's page; other addresses get the site's
 // generation scheme.
 QString WikiToHtml(const TQxSite &site, const QString &AString, int wikiOptions);
+
+// The symbol notation of the markup, "((c))", "((r))" and "((tm))", as the entities of the
+// copyright, registered and trade mark signs. It stands alone too: texts that are HTML already,
+// such as the footers, keep the notation that their default text is written in.
+void WikiSymbolsToHtml(QString &text);

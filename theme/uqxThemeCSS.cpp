@@ -258,7 +258,10 @@ static QString ScrollButtons(const TThemeCssSiteValues &v)
         C + QStringLiteral(";background-color:") + BK + QStringLiteral("20;padding:") + padding +
         QLatin1Char(';') + radius +
         QStringLiteral("}.toTop:hover,.toBottom:hover{background-color:") + BK +
-        QStringLiteral("66;}.toTopLink{color:") + C + QStringLiteral(";}");
+        QStringLiteral("66;}.toTopLink{color:") + C + QStringLiteral(";}") +
+        // The button to the top looks as the link it once was: no frame, the page's font.
+        QStringLiteral("button.toTop{border:0;margin:0;font:inherit;-webkit-appearance:none;"
+                       "appearance:none}");
     const QString A = v.GoDownButtonAnim;
     const int n = v.GoDownButtonAnimCount;
     if (A == QLatin1String("zoom-in-out")) {

@@ -173,10 +173,13 @@ QString TQxTheme::GetSharedLinksHtml(const QString &mode, bool bEmail, bool bFac
                         QStringLiteral(" alt=\"") + QLatin1String(b.label) +
                         QStringLiteral("\"></a>");
         else
-            networks += QStringLiteral("<a target=\"_blank\" href=\"") + HTMLEscapeAttr(b.address) +
-                        QStringLiteral("\"><img") + SZ + QStringLiteral(" src=\"_frame/") + icon +
-                        X2 + EXT + QLatin1Char('"') + ANIM + QStringLiteral(" alt=\"") +
-                        QLatin1String(b.label) + QStringLiteral("\"></a>");
+            // A mail opens in the visitor's mail program: a new tab would stay empty.
+            networks +=
+                (qstrcmp(b.network, "mail") == 0 ? QStringLiteral("<a href=\"")
+                                                 : QStringLiteral("<a target=\"_blank\" href=\"")) +
+                HTMLEscapeAttr(b.address) + QStringLiteral("\"><img") + SZ +
+                QStringLiteral(" src=\"_frame/") + icon + X2 + EXT + QLatin1Char('"') + ANIM +
+                QStringLiteral(" alt=\"") + QLatin1String(b.label) + QStringLiteral("\"></a>");
     }
     if (bRSS && iconExists("rss")) {
         const QString img = QStringLiteral("<img") + SZ + QStringLiteral(" src=\"_frame/") +
@@ -256,6 +259,23 @@ QString TQxTheme::GetShareLinksAnim()
     return GetHtmlPropValue(QStringLiteral("button-cart"), QStringLiteral("Animation"), QString());
 }
 
+// The name that assistive technology gives the logo link. Its visible text names it, and a name
+// of its own would hide that text from the visitors who hear the page. A logo without text (its
+// picture is the link's background) is named "logo". Texts that are all hidden on phones would
+// leave the link nameless there: the name is then the same text as shown elsewhere.
+static QString LogoNameAttr(const QString &LT, const QString &RT, const QString &Slogan,
+                            bool bHideLogoOnPhones, bool bHideSloganOnPhones, bool bRTL)
+{
+    const QString logoText = (bRTL ? RT + LT : LT + RT).simplified();
+    const QString slogan = Slogan.simplified();
+    if (logoText.isEmpty() && slogan.isEmpty())
+        return QStringLiteral(" aria-label=\"logo\"");
+    if ((!logoText.isEmpty() && !bHideLogoOnPhones) || (!slogan.isEmpty() && !bHideSloganOnPhones))
+        return {};
+    const QString shown = (logoText + QLatin1Char(' ') + slogan).trimmed();
+    return QStringLiteral(" aria-label=\"") + HTMLEscapeAttr(shown) + QLatin1Char('"');
+}
+
 QString TQxTheme::GetLogoHtml(const QString &LT, const QString &RT, const QString &Slogan,
                               bool bHideLogoOnPhones, bool bHideSloganOnPhones,
                               const QString &hrefHome, bool bRTL)
@@ -268,8 +288,9 @@ QString TQxTheme::GetLogoHtml(const QString &LT, const QString &RT, const QStrin
                          HTMLEscapeText(LT, QString()) + QStringLiteral("</span>");
     const QString right = QStringLiteral("<span id=\"logo-rt\"") + C1 + QLatin1Char('>') +
                           HTMLEscapeText(RT, QString()) + QStringLiteral("</span>");
-    return QStringLiteral("<a id=\"logo\" href=\"") + HTMLEscapeAttr(hrefHome) +
-           QStringLiteral("\" aria-label=\"logo\">") + (bRTL ? right + left : left + right) +
+    return QStringLiteral("<a id=\"logo\" href=\"") + HTMLEscapeAttr(hrefHome) + QLatin1Char('"') +
+           LogoNameAttr(LT, RT, Slogan, bHideLogoOnPhones, bHideSloganOnPhones, bRTL) +
+           QLatin1Char('>') + (bRTL ? right + left : left + right) +
            QStringLiteral("<br><span id=\"logo-sl\"") + C2 + QLatin1Char('>') +
            HTMLEscapeText(Slogan, QString()) + QStringLiteral("</span></a>");
 }

@@ -252,7 +252,10 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
     gen->BeginPage();
     TQxPageRun run(*gen);
     run.topic = topic;
-    const auto merge = [&](const QString &fileName, const THandOver &handOver) {
+    const auto merge = [&](const QString &pageFN, const THandOver &handOver) {
+        run.sPageFN = pageFN;
+        run.sPageTitle = handOver.Title;
+        const QString fileName = FDirOutput + pageFN;
         if (!MergeWithFrame(run, run.sBody, fileName, handOver.Title, handOver.Description,
                             handOver.HeadExtra) &&
             writeError)
@@ -260,7 +263,7 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
         return fileName;
     };
     const auto fileOf = [&](TXMLTag *pageItem, int number) {
-        return FDirOutput + GetPageFN(gen->Mode(), gen->Lang(), topic, pageItem, number);
+        return GetPageFN(gen->Mode(), gen->Lang(), topic, pageItem, number);
     };
 
     if (!page) {

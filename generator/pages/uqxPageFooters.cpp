@@ -9,6 +9,7 @@
 #include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "model/uqxWiki.h"
 
 #include <algorithm>
 
@@ -48,6 +49,16 @@ static QString SectionText(TQxGenerator &gen, const TXMLTag *section, const QStr
                                              defValue);
 }
 
+// The section's text as the page shows it: outside design pages as page HTML, and in every mode
+// with the signs its symbol notation stands for ("Copyright ((c))" of the default text, and
+// what older sites stored so), so that the design page shows what the visitor will see.
+static void ToShownText(TQxGenerator &gen, QString &text)
+{
+    if (!gen.Design())
+        gen.Html2PPHtml(text);
+    WikiSymbolsToHtml(text);
+}
+
 QString GetFatFooterHtml(TQxGenerator &gen)
 {
     const bool design = gen.Design();
@@ -63,8 +74,7 @@ QString GetFatFooterHtml(TQxGenerator &gen)
         // An empty section takes no room in the grid of a published page.
         if (text.isEmpty())
             continue;
-        if (!design)
-            gen.Html2PPHtml(text);
+        ToShownText(gen, text);
         const int width = QxSettings::Get(section, QxElementRows::kRowFooterSection_Width);
         rowWidth += width;
         if (rowWidth > 12) {
@@ -110,8 +120,8 @@ QString GetSmallFooterHtml(TQxGenerator &gen)
     for (int i = 1; i <= count; ++i) {
         TXMLTag *section = Section(gen, sections, i);
         QString text = SectionText(gen, section, OldFooterText(gen, i, count));
-        if (!design && !text.isEmpty())
-            gen.Html2PPHtml(text);
+        if (!text.isEmpty())
+            ToShownText(gen, text);
         if (design && text.isEmpty())
             text = QStringLiteral("<!---->");
         const QString id = QStringLiteral("foot-sec") + QString::number(i);

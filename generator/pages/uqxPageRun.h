@@ -62,6 +62,10 @@ struct TQxPageRun
     QString sSearchPageFN;
     // Scratch flag of the main menu.
     bool bMenuActive = false;
+    // The page's file name below the output folder and its title, as the merge writes them;
+    // empty until the merge.
+    QString sPageFN;
+    QString sPageTitle;
     // Why the page file could not be written; empty when it was.
     QString WriteError;
 };

@@ -15,6 +15,8 @@
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
 
+#include <QUrl>
+
 #include <utility>
 
 void ReplaceMarkerOrItsListItem(QString &frame, const QString &marker, const QString &with)
@@ -284,18 +286,48 @@ QString GetShareAccountHref(TQxPageRun &run, const QString &network)
     return SafeLinkTarget(whole ? A : QStringLiteral("https://") + host + u'/' + A);
 }
 
-// The e-mail button's address: disguised from address harvesters when the site asks for it
-// (the page's script reads it back on a click).
-static QString ShareEmailHref(TQxSite &site)
+// The e-mail button's address. With the owner's address stored, the button writes to it,
+// disguised from address harvesters when the site asks for it (the page's script reads it back
+// on a click). Without one the button shares the page, as visitors expect of it: a new mail with
+// the page's title as subject and the page's public address as text. A site without a public
+// address has no address to share: empty then, and the button is left out.
+static QString ShareEmailHref(TQxPageRun &run)
 {
-    const QString account = QxSettings::Get(site, TQxSite::kRowShareEmailAccount);
-    if (!site.EncryptEmails())
-        return SafeLinkTarget(QStringLiteral("mailto:") + account);
-    QString disguised = account;
-    const qsizetype at = disguised.indexOf(u'@');
-    if (at >= 0)
-        disguised[at] = u'#';
-    return SafeLinkTarget(QStringLiteral("znvygb?") + Rot13(disguised));
+    TQxSite &site = run.Site;
+    const QString account = QxSettings::Get(site, TQxSite::kRowShareEmailAccount).trimmed();
+    if (!account.isEmpty()) {
+        if (!site.EncryptEmails())
+            return SafeLinkTarget(QStringLiteral("mailto:") + account);
+        QString disguised = account;
+        const qsizetype at = disguised.indexOf(u'@');
+        if (at >= 0)
+            disguised[at] = u'#';
+        return SafeLinkTarget(QStringLiteral("znvygb?") + Rot13(disguised));
+    }
+    const QString siteAddress = site.GetAbsoluteURL();
+    if (siteAddress.isEmpty() || run.sPageFN.isEmpty())
+        return {};
+    // A folder's index page is reached by the folder's address, the home page by the site's.
+    QString path = run.sPageFN;
+    path.replace(u'\\', u'/');
+    for (const QLatin1StringView index :
+         {QLatin1StringView("index.html"), QLatin1StringView("index.php")}) {
+        if (path == index || path.endsWith(u'/' + index))
+            path.chop(index.size());
+    }
+    const QString address = siteAddress + u'/' + path;
+    QString title = run.sPageTitle;
+    if (title.trimmed().isEmpty() && run.topic.Topic())
+        title = run.topic.Topic()->METATitle();
+    if (title.trimmed().isEmpty())
+        title = site.Name();
+    // Each value percent-encoded as UTF-8, as mail addresses want them; the page then writes the
+    // address escaped for its attribute.
+    const auto encoded = [](const QString &text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    return QStringLiteral("mailto:?subject=") + encoded(title.simplified()) +
+           QStringLiteral("&body=") + encoded(address);
 }
 
 void PutShareBox(TQxPageRun &run, QString &frame)
@@ -319,10 +351,13 @@ void PutShareBox(TQxPageRun &run, QString &frame)
                                                    QLatin1String(network) +
                                                    QStringLiteral(".account")));
     };
+    const QString emailHref = ShareEmailHref(run);
+    // The design view shows the button the author switched on, whatever it will lead to.
+    const bool email = enabled("email", true) && (gen.Design() || !emailHref.isEmpty());
     const QString box = theme->GetSharedLinksHtml(
-        gen.Mode(), enabled("email", true), enabled("facebook", true), enabled("twitter", true),
-        false, site.UseRSS(), enabled("linkedin", false), enabled("pinterest", false),
-        enabled("youtube", false), enabled("instagram", false), ShareEmailHref(site),
+        gen.Mode(), email, enabled("facebook", true), enabled("twitter", true), false,
+        site.UseRSS(), enabled("linkedin", false), enabled("pinterest", false),
+        enabled("youtube", false), enabled("instagram", false), emailHref,
         GetShareAccountHref(run, QStringLiteral("facebook")),
         GetShareAccountHref(run, QStringLiteral("twitter")), QString(),
         QStringLiteral("rss") + gen.LangExt() + QStringLiteral(".xml"), account("linkedin"),

@@ -29,19 +29,22 @@ void AddGoTopButton(TQxGenerator &gen)
     if (!site.UseGoTopButton())
         return;
     const QString size = site.GoTopButtonSize();
+    // The icon's opening tag, left open for what its place adds.
     const QString icon = QStringLiteral("<i class='") +
                          HTMLEscapeAttr(QStringLiteral("fa fa-") + site.GoTopButtonIcon() +
                                         (size.isEmpty() ? QString() : QLatin1Char(' ') + size)) +
-                         QStringLiteral(" toTopLink'></i>");
+                         QStringLiteral(" toTopLink'");
     QString button;
     if (gen.Design())
         button = QStringLiteral("<div id='totop-btn' class='toTop'>") +
                  GetDesignToolbar(gen, QStringLiteral("totopbtn")) + icon +
-                 QStringLiteral("</div>");
+                 QStringLiteral("></i></div>");
     else
-        button = QStringLiteral("<a href='javascript:void(0)' class='toTop' title='") +
+        // A button: it acts on the page and leads nowhere. Its title names it; the icon's glyph
+        // is no name.
+        button = QStringLiteral("<button type='button' class='toTop' title='") +
                  HTMLEscapeAttr(site._LC(QStringLiteral("Top of page label"))) +
-                 QStringLiteral("'>") + icon + QStringLiteral("</a>");
+                 QStringLiteral("'>") + icon + QStringLiteral(" aria-hidden='true'></i></button>");
     // The element reaches the script as one literal: the script writes exactly this markup.
     gen.FGP_DocReadyJs +=
         QStringLiteral("$(\"#site\").prepend(") + EncodeJSONString(button) +

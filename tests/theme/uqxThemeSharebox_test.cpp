@@ -99,6 +99,9 @@ TEST_F(ShareboxTest, PngTwins_SizedOutsideDesignAndCacheDefeatedInDesign)
     EXPECT_TRUE(publish.contains(
         "<a target=\"_blank\" href=\"feed.xml\" type=\"application/rss+xml\"><img"));
     EXPECT_TRUE(publish.contains("alt=\"email\""));
+    // A mail opens in the mail program, with no new tab left empty.
+    EXPECT_TRUE(publish.contains("<a href=\"mailto:me@example.com\"><img"));
+    EXPECT_EQ(publish.count("<a target=\"_blank\" href="), 7);
 
     const QString design = Box("design");
     ExpectClean(design);
@@ -328,30 +331,58 @@ TEST_F(ShareboxTest, HostileValues_StayInTheirAttributes)
     }
 }
 
-TEST_F(ShareboxTest, Logo_OrderClassesAndEscapedTexts)
+// The logo link is named by its visible text: only a logo without any text, or one whose texts
+// are all hidden on phones, carries a name of its own, and that name holds the text.
+TEST_F(ShareboxTest, Logo_OrderClassesEscapedTextsAndName)
 {
     OpenTheme({});
-    EXPECT_EQ(theme->GetLogoHtml("Left", "Right", "Slogan", false, false, "index.html", false),
-              "<a id=\"logo\" href=\"index.html\" aria-label=\"logo\"><span id=\"logo-lt\">Left"
-              "</span><span id=\"logo-rt\">Right</span><br><span id=\"logo-sl\">Slogan</span></a>");
-    EXPECT_EQ(theme->GetLogoHtml("L", "R", "S", true, true, "index.html", true),
-              "<a id=\"logo\" href=\"index.html\" aria-label=\"logo\"><span id=\"logo-rt\" "
-              "class=\"hidden-phone\">R</span><span id=\"logo-lt\" class=\"hidden-phone\">L</span>"
-              "<br><span id=\"logo-sl\" class=\"hidden-phone\">S</span></a>");
-    EXPECT_EQ(
-        theme->GetLogoHtml("L", "R", "S", false, true, "./", false),
-        "<a id=\"logo\" href=\"./\" aria-label=\"logo\"><span id=\"logo-lt\">L</span><span "
-        "id=\"logo-rt\">R</span><br><span id=\"logo-sl\" class=\"hidden-phone\">S</span></a>");
+    const struct
+    {
+        const char *what;
+        const char *LT, *RT, *slogan;
+        bool hideLogo, hideSlogan, rtl;
+        const char *expected;
+    } cases[] = {
+        {"texts name the link", "Left", "Right", "Slogan", false, false, false,
+         "<a id=\"logo\" href=\"index.html\"><span id=\"logo-lt\">Left</span><span "
+         "id=\"logo-rt\">Right</span><br><span id=\"logo-sl\">Slogan</span></a>"},
+        {"the logo's text stays on phones", "L", "R", "S", false, true, false,
+         "<a id=\"logo\" href=\"index.html\"><span id=\"logo-lt\">L</span><span "
+         "id=\"logo-rt\">R</span><br><span id=\"logo-sl\" class=\"hidden-phone\">S</span></a>"},
+        {"every text hidden on phones, right to left", "L", "R", "S", true, true, true,
+         "<a id=\"logo\" href=\"index.html\" aria-label=\"RL S\"><span id=\"logo-rt\" "
+         "class=\"hidden-phone\">R</span><span id=\"logo-lt\" class=\"hidden-phone\">L</span>"
+         "<br><span id=\"logo-sl\" class=\"hidden-phone\">S</span></a>"},
+        {"the slogan alone, hidden on phones", "", " ", "Our  \"best\"", false, true, false,
+         "<a id=\"logo\" href=\"index.html\" aria-label=\"Our &quot;best&quot;\"><span "
+         "id=\"logo-lt\"></span><span id=\"logo-rt\"> </span><br><span id=\"logo-sl\" "
+         "class=\"hidden-phone\">Our  \"best\"</span></a>"},
+        {"no text: the picture's link keeps a name", "", "", " ", false, false, false,
+         "<a id=\"logo\" href=\"index.html\" aria-label=\"logo\"><span id=\"logo-lt\"></span>"
+         "<span id=\"logo-rt\"></span><br><span id=\"logo-sl\"> </span></a>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            theme->GetLogoHtml(c.LT, c.RT, c.slogan, c.hideLogo, c.hideSlogan, "index.html", c.rtl),
+            QLatin1String(c.expected));
+    }
     for (const HostileValue &h : HostileValues()) {
-        SCOPED_TRACE(h.what);
-        const QString html =
-            theme->GetLogoHtml(h.value, h.value, h.value, true, false, h.value, false);
-        const MarkupReport report = CheckMarkup(html);
-        ASSERT_TRUE(report.ran) << report.error.toStdString();
-        QStringList tags;
-        for (const auto &e : report.elements)
-            tags << e.tag;
-        EXPECT_EQ(tags, QStringList({"a", "span", "span", "br", "span"}));
+        for (const bool hideSlogan : {false, true}) {
+            SCOPED_TRACE(std::string(h.what) + (hideSlogan ? ", named" : ""));
+            const QString html =
+                theme->GetLogoHtml(h.value, h.value, h.value, true, hideSlogan, h.value, false);
+            const MarkupReport report = CheckMarkup(html);
+            ASSERT_TRUE(report.ran) << report.error.toStdString();
+            QStringList tags;
+            for (const auto &e : report.elements)
+                tags << e.tag;
+            EXPECT_EQ(tags, QStringList({"a", "span", "span", "br", "span"}));
+            // The texts, and the name made of them, stay text.
+            const QString home =
+                theme->GetLogoHtml(h.value, h.value, h.value, true, hideSlogan, "./", false);
+            EXPECT_EQ(CheckMarkup(home).problems, QStringList()) << home.toStdString();
+        }
     }
 }
 

@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <functional>
 #include <stdexcept>
@@ -270,6 +271,61 @@ TEST_F(SiteBuildRunTest, Publish_NoNotesNoMarkerAndEveryScriptFolderIndexed)
     QDirIterator notes(published, {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     EXPECT_FALSE(notes.hasNext()) << (notes.hasNext() ? notes.next().toStdString() : "");
+}
+
+// What the head of every published page offers a visitor who hears the page or uses the
+// keyboard: the logo link named by its text, a button to the top, and an e-mail button that
+// shares the page it is on when the owner stored no address of their own.
+TEST_F(SiteBuildRunTest, PageWidgets_LogoNamedByItsTextTopButtonAndMailSharingThePage)
+{
+    site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
+                                QStringLiteral("https://garden.example/"));
+    // The address as written; the disguise of addresses has its flow in the browser.
+    site->SetEncryptEmails(false);
+    for (const char *network : {"facebook", "twitter", "mail"})
+        touch(site->FNewTheme->FThemeWkDir + QStringLiteral("qx-share-") + QLatin1String(network) +
+                  QStringLiteral(".png"),
+              "png");
+    ASSERT_TRUE(build(QStringLiteral("publish")));
+    const QString published = out(QStringLiteral("publish"));
+    struct Page
+    {
+        const char *uid;
+        const char *lang;
+    } pages[] = {{"home", ""}, {"photos", ""}, {"photos", "ar"}, {"news1", "ar"}};
+    for (const Page &p : pages) {
+        SCOPED_TRACE(std::string(p.uid) + " " + p.lang);
+        const QString fileName = site->GetPageFN(QStringLiteral("publish"), QLatin1String(p.lang),
+                                                 site->GetTopicFromUID(QLatin1String(p.uid)));
+        const QString page = read(published + fileName);
+        ASSERT_FALSE(page.isEmpty()) << fileName.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<a id=\"logo\" href=\"")));
+        EXPECT_FALSE(page.contains(QStringLiteral("aria-label=\"logo\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("\\u003Cbutton type='button' class='toTop' ")));
+        EXPECT_FALSE(page.contains(QStringLiteral("javascript:void(0)")));
+        // The home page is shared by the site's own address.
+        const QString address =
+            QStringLiteral("https://garden.example/") +
+            (QLatin1String(p.uid) == QLatin1String("home") && !*p.lang ? QString() : fileName);
+        const QRegularExpression share(
+            QStringLiteral("<a href=\"mailto:\\?subject=([^\"&]+)&amp;body=([^\"&]+)\"><img[^>]* "
+                           "alt=\"email\"></a>"));
+        const QRegularExpressionMatch match = share.match(page);
+        ASSERT_TRUE(match.hasMatch())
+            << page.mid(page.indexOf(QStringLiteral("id=\"sharebox\"")), 900).toStdString();
+        EXPECT_EQ(QUrl::fromPercentEncoding(match.captured(2).toLatin1()), address);
+        EXPECT_FALSE(QUrl::fromPercentEncoding(match.captured(1).toLatin1()).trimmed().isEmpty());
+    }
+    EXPECT_EQ(CheckBuiltTree(published), QStringList());
+
+    // Without a public address there is no page address to share: no e-mail button.
+    site->FXMLData->WriteString(QStringLiteral("site.host.remote_site"), QString());
+    ASSERT_TRUE(build(QStringLiteral("publish")));
+    const QString home = read(
+        published + site->GetPageFN(QStringLiteral("publish"), QString(), site->GetHomePage()));
+    EXPECT_TRUE(home.contains(QStringLiteral(" alt=\"facebook\""))) << home.toStdString();
+    EXPECT_FALSE(home.contains(QStringLiteral(" alt=\"email\""))) << home.toStdString();
+    EXPECT_FALSE(home.contains(QStringLiteral("href=\"mailto:"))) << home.toStdString();
 }
 
 TEST_F(SiteBuildRunTest, ChosenFolder_EmptyOrBuiltBefore)

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <memory>
 
@@ -280,6 +281,9 @@ TEST_F(WidgetFlowTest, SiteAgreement_SwitchMustBeOnBeforeTheButtonAgrees)
     EXPECT_EQ(f.result[u"on"_s][u"cookie"_s].toString(), u"1"_s);
 }
 
+// The button to the top is a button, named by its title, that looks as the link it replaced:
+// the same box and paint as a link of its class on the same page. A click, and Enter on it
+// when it has the focus, scroll the page back to the top.
 TEST_F(WidgetFlowTest, GoTopButton_AppearsPastTheStartAndScrollsToTheTop)
 {
     setText("home", LongText());
@@ -292,16 +296,98 @@ TEST_F(WidgetFlowTest, GoTopButton_AppearsPastTheStartAndScrollsToTheTop)
         const shownBeforeStart = await page.evaluate(() => $(".toTop").is(":visible"));
         await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
         await h.waitFor(".toTop");
+        const look = await page.evaluate(() => {
+            const button = document.querySelector(".toTop");
+            const link = document.createElement("a");
+            link.className = "toTop";
+            link.href = "#";
+            link.innerHTML = button.innerHTML;
+            link.style.display = "inline";
+            document.getElementById("site").prepend(link);
+            const keys = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft",
+                "borderTopWidth", "borderRightWidth", "borderBottomWidth", "borderLeftWidth",
+                "marginTop", "marginLeft", "fontFamily", "fontSize", "fontWeight", "lineHeight",
+                "color", "backgroundColor", "borderTopLeftRadius", "textShadow", "cursor",
+                "right", "bottom", "position", "zIndex"];
+            const of = (e) => {
+                const s = getComputedStyle(e);
+                const r = e.getBoundingClientRect();
+                return [r.width, r.height].concat(keys.map((k) => k + ":" + s[k]));
+            };
+            const seen = { button: of(button), link: of(link) };
+            link.remove();
+            return seen;
+        });
+        const node = await page.accessibility.snapshot({ root: await page.$(".toTop") });
+        const element = await page.$eval(".toTop", (b) => b.tagName + " " + b.type);
         await page.click(".toTop");
         await h.waitFor(() => window.scrollY == 0);
         await h.waitFor(() => !$(".toTop").is(":visible"));
-        return { shownAtStart, shownBeforeStart,
+        await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+        await h.waitFor(".toTop");
+        await page.focus(".toTop");
+        await page.keyboard.press("Enter");
+        await h.waitFor(() => window.scrollY == 0);
+        return { shownAtStart, shownBeforeStart, look, element,
+                 role: node.role, name: node.name,
                  icon: await page.$eval(".toTop i", (i) => i.className) };
     )JS"_s);
     ASSERT_TRUE(f.ok()) << f.error.toStdString();
     EXPECT_FALSE(f.result[u"shownAtStart"_s].toBool());
     EXPECT_FALSE(f.result[u"shownBeforeStart"_s].toBool());
+    EXPECT_EQ(f.result[u"element"_s].toString(), u"BUTTON button"_s);
+    EXPECT_EQ(f.result[u"role"_s].toString(), u"button"_s);
+    EXPECT_EQ(f.result[u"name"_s].toString(), site->_LC(u"Top of page label"_s));
+    EXPECT_EQ(Json(f.result[u"look"_s][u"button"_s]), Json(f.result[u"look"_s][u"link"_s]));
     EXPECT_EQ(f.result[u"icon"_s].toString(), u"fa fa-arrow-circle-up fa-2x toTopLink"_s);
+}
+
+// The logo link is named by the text it shows.
+TEST_F(WidgetFlowTest, Logo_NamedByItsVisibleText)
+{
+    const BrowserFlow f = run(u"publish"_s, {{u"home"_s, pageOf("home")}}, uR"JS(
+        await h.goto(vars.home);
+        const node = await page.accessibility.snapshot({ root: await page.$("#logo") });
+        return { role: node.role, name: node.name,
+                 shown: await page.$eval("#logo", (a) => a.innerText) };
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_EQ(f.result[u"role"_s].toString(), u"link"_s);
+    const QString shown = f.result[u"shown"_s].toString().simplified();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(f.result[u"name"_s].toString().simplified(), shown);
+}
+
+// Without an address of the owner's, the e-mail button of the share box shares the page: once
+// the page's script has undone the disguise that a new site puts on mail addresses, the link is
+// a new mail with the page's title as subject and its public address as text.
+TEST_F(WidgetFlowTest, ShareEmail_SharesThePageItIsOn)
+{
+    site->FXMLData->WriteString(u"site.host.remote_site"_s, u"https://garden.example/"_s);
+    ASSERT_TRUE(site->EncryptEmails());
+    QFile icon(site->FNewTheme->FThemeWkDir + u"qx-share-mail.png"_s);
+    ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+    icon.close();
+    const BrowserFlow f = run(u"publish"_s, {{u"photos"_s, pageOf("photos")}}, uR"JS(
+        await h.goto(vars.photos);
+        return await page.evaluate(() => {
+            const link = document.querySelector("#sharebox img[alt=email]").parentNode;
+            const written = link.getAttribute("href");
+            decMail2(link);
+            return { written, href: link.getAttribute("href"), target: link.target,
+                     title: document.title };
+        });
+    )JS"_s);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString();
+    EXPECT_TRUE(f.result[u"written"_s].toString().startsWith(u"znvygb?"_s));
+    const QString title = f.result[u"title"_s].toString();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(f.result[u"href"_s].toString(),
+              u"mailto:?subject="_s + QString::fromLatin1(QUrl::toPercentEncoding(title)) +
+                  u"&body="_s +
+                  QString::fromLatin1(
+                      QUrl::toPercentEncoding(u"https://garden.example/"_s + pageOf("photos"))));
+    EXPECT_EQ(f.result[u"target"_s].toString(), QString());
 }
 
 // A banner the visitor may close stays closed for the rest of the visit in that tab; one that

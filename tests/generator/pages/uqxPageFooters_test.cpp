@@ -248,13 +248,62 @@ TEST_F(FootersTest, Footers_PublishedTextsArePageHtml)
     EXPECT_TRUE(GetSmallFooterHtml(*gen).contains(stored));
 }
 
+// The symbol notation that the default copyright line is written in, and that older sites
+// stored in their footer texts, shows its signs in every mode; the rest of the text stays as it
+// was, escaped text included.
+TEST_F(FootersTest, Footers_SymbolNotationShowsItsSigns)
+{
+    const struct
+    {
+        const char *what;
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"copyright", "<p>Copyright ((c)) 2024.</p>", "<p>Copyright &copy; 2024.</p>"},
+        {"registered", "Zanvo((r))", "Zanvo&reg;"},
+        {"trade mark", "Quorel((tm)) tools", "Quorel&trade; tools"},
+        {"mixed, each one more than once", "<p>((c)) <b>A((r))</b> ((tm))((tm)) ((c))</p>",
+         "<p>&copy; <b>A&reg;</b> &trade;&trade; &copy;</p>"},
+        {"other brackets stay", "((x)) (c) ((c) (tm))", "((x)) (c) ((c) (tm))"},
+        {"typed markup stays text", "&lt;script&gt;alert(1)&lt;/script&gt;((c))",
+         "&lt;script&gt;alert(1)&lt;/script&gt;&copy;"},
+        {"an attribute's notation", "<a href=\"#\" title=\"x ((c)) &quot;y\">z</a>",
+         "<a href=\"#\" title=\"x &copy; &quot;y\">z</a>"},
+    };
+    for (const char *mode : {"design", "preview", "publish"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.what);
+            setSections("footer_fat", 1, {c.stored});
+            setSections("footer_small", 1, {c.stored});
+            start(QLatin1String(mode));
+            const QString fat = GetFatFooterHtml(*gen);
+            const QString small = GetSmallFooterHtml(*gen);
+            const QString shown = QString::fromUtf8(c.shown);
+            EXPECT_TRUE(fat.contains(u'>' + shown + QStringLiteral("</div>"))) << fat.toStdString();
+            EXPECT_TRUE(small.contains(u'>' + shown + QStringLiteral("</div>")))
+                << small.toStdString();
+        }
+    }
+
+    // The default copyright line of a new site.
+    site->FXMLData->DeleteTag(QStringLiteral("site.themedata.footer_small"));
+    for (const char *mode : {"design", "preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        start(QLatin1String(mode));
+        const QString small = GetSmallFooterHtml(*gen);
+        EXPECT_TRUE(small.contains(QStringLiteral(">Copyright &copy; "))) << small.toStdString();
+        EXPECT_FALSE(small.contains(QStringLiteral("((c))"))) << small.toStdString();
+    }
+}
+
 TEST_F(FootersTest, Footers_HostileTextsStayText)
 {
     QStringList markups;
     QStringList what;
     for (const HostileValue &hostile : HostileValues()) {
-        // The editor stores typed text escaped.
-        const QByteArray typed = HTMLEscapeText(hostile.value, "<br>").toUtf8();
+        // The editor stores typed text escaped; the symbol notation beside it is shown as its sign.
+        const QByteArray typed =
+            HTMLEscapeText(hostile.value + QStringLiteral(" ((c))"), "<br>").toUtf8();
         setSections("footer_fat", 2, {typed.constData(), typed.constData()});
         setSections("footer_small", 2, {typed.constData(), typed.constData()});
         for (const char *mode : {"design", "publish"}) {

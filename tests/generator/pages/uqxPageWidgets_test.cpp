@@ -325,9 +325,93 @@ TEST_F(PageShareBoxTest, EmailAddress_DisguisedWhenTheSiteEncryptsAddresses)
         SCOPED_TRACE(c.encrypt);
         site->SetEncryptEmails(c.encrypt);
         const QString box = put(PutShareBox, "<!--sharebox-->");
-        EXPECT_TRUE(box.contains("<a target=\"_blank\" href=\"" + QLatin1String(c.href) + "\">"))
+        EXPECT_TRUE(box.contains("<a href=\"" + QLatin1String(c.href) + "\">"))
             << box.toStdString();
     }
+}
+
+// Without an address of the owner's, the e-mail button shares the page it is on: a new mail with
+// the page's title as subject and its public address as text. A site without a public address
+// has nothing to share, and its pages show no e-mail button; the design view still shows the
+// button the author switched on.
+TEST_F(PageShareBoxTest, EmailWithoutAccount_SharesThePageOrIsLeftOut)
+{
+    const struct
+    {
+        const char *what;
+        const char *mode;
+        const char *account;
+        const char *siteAddress;
+        bool home;
+        const char *title;
+        const char *href;
+    } cases[] = {
+        {"a page", "publish", "", "https://garden.example/", false, "Roses & \"tulips\" 100%",
+         "mailto:?subject=Roses%20%26%20%22tulips%22%20100%25&amp;body=https%3A%2F%2Fgarden."
+         "example%2F%PAGE%"},
+        {"the home page is the site's address", "publish", " ", "https://garden.example", true,
+         "Welcome", "mailto:?subject=Welcome&amp;body=https%3A%2F%2Fgarden.example%2F"},
+        {"a title in other letters, over lines", "preview", "", "garden.example", false,
+         "Été\r\n  café <b>",
+         "mailto:?subject=%C3%89t%C3%A9%20caf%C3%A9%20%3Cb%3E&amp;body=http%3A%2F%2F"
+         "garden.example%2F%PAGE%"},
+        {"no public address", "publish", "", "", false, "Roses", nullptr},
+        {"no public address, previewed", "preview", "", "", false, "Roses", nullptr},
+        {"the owner's address, disguised as a new site asks", "publish", "me@garden.example",
+         "https://garden.example/", false, "Roses", "znvygb?zr#tneqra.rknzcyr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openShareSite(QLatin1String(c.mode));
+        write("themedata.sharebox.email.account", QString::fromUtf8(c.account));
+        write("host.remote_site", QString::fromUtf8(c.siteAddress));
+        gen->BeginPage();
+        TQxPageRun run(*gen);
+        run.topic = c.home ? topic : second;
+        run.sPageFN = site->GetPageFN(gen->Mode(), gen->Lang(), run.topic);
+        run.sPageTitle = QString::fromUtf8(c.title);
+        QString box = QStringLiteral("<div><!--sharebox--></div>");
+        PutShareBox(run, box);
+        if (!c.href) {
+            EXPECT_FALSE(box.contains("alt=\"email\"")) << box.toStdString();
+            EXPECT_TRUE(box.contains("alt=\"facebook\"")) << box.toStdString();
+            continue;
+        }
+        QString href = QString::fromUtf8(c.href);
+        href.replace("%PAGE%", run.sPageFN);
+        EXPECT_TRUE(box.contains("<a href=\"" + href + "\"><img")) << box.toStdString();
+        const MarkupReport report = CheckMarkup(box);
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList()) << box.toStdString();
+    }
+
+    // Hostile titles stay inside the address.
+    openShareSite("publish");
+    write("host.remote_site", "https://garden.example/");
+    QStringList boxes;
+    for (const HostileValue &v : HostileValues()) {
+        gen->BeginPage();
+        TQxPageRun run(*gen);
+        run.topic = second;
+        run.sPageFN = "t2.html";
+        run.sPageTitle = v.value;
+        QString box = QStringLiteral("<div><!--sharebox--></div>");
+        PutShareBox(run, box);
+        EXPECT_TRUE(box.contains("<a href=\"mailto:?subject=")) << box.toStdString();
+        boxes << box;
+    }
+    const QList<MarkupReport> reports = CheckMarkups(boxes);
+    ASSERT_EQ(reports.size(), boxes.size());
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
+        EXPECT_EQ(reports[i].problems, QStringList()) << boxes[i].toStdString();
+    }
+
+    // The design view shows the button, inert, whatever it will lead to.
+    openShareSite("design");
+    write("host.remote_site", QString());
+    const QString box = put(PutShareBox, "<!--sharebox-->");
+    EXPECT_TRUE(box.contains("alt=\"email\"")) << box.toStdString();
 }
 
 // The design view shows the box's links inert: the handler that stops their click is the
@@ -417,7 +501,7 @@ TEST_F(PageWidgetsTest, Logo_DefaultTextsAndHomeAddress)
     openSite("preview");
     const QString html = put(PutLogo, "<!--logo-->", TQxPageRef(second));
     EXPECT_EQ(html, "<a id=\"logo\" href=\"" + gen->PageFN(TQxPageRef(topic)) +
-                        "\" aria-label=\"logo\"><span id=\"logo-lt\">Web</span><span "
+                        "\"><span id=\"logo-lt\">Web</span><span "
                         "id=\"logo-rt\">Site</span><br><span id=\"logo-sl\" "
                         "class=\"hidden-phone\">Powered by Zanvo</span></a>");
 }

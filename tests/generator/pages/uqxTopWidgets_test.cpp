@@ -81,16 +81,18 @@ TEST_F(TopWidgetsTest, GoTop_DefaultsShowAfter220PixelsAndScrollIn500Millisecond
     widgets("publish");
     EXPECT_EQ(gen->FGP_DocCodeJs, QString());
     EXPECT_EQ(gen->FGP_DocReadyJs,
-              "$(\"#site\").prepend(\"\\u003Ca href='javascript:void(0)' class='toTop' "
+              "$(\"#site\").prepend(\"\\u003Cbutton type='button' class='toTop' "
               "title='Back &quot;up&quot;'>\\u003Ci class='fa fa-arrow-circle-up fa-2x "
-              "toTopLink'>\\u003C/i>\\u003C/a>\");var offset=220;var duration=500;"
+              "toTopLink' aria-hidden='true'>\\u003C/i>\\u003C/button>\");var offset=220;var "
+              "duration=500;"
               "$(window).scroll(function(){if($(this).scrollTop()>offset){"
               "$(\".toTop\").fadeIn(duration);}else{$(\".toTop\").fadeOut(duration);}});"
               "$(\".toTop\").click(function(event){event.preventDefault();"
               "$(\"html, body\").animate({scrollTop:0},duration);return(false);});");
     EXPECT_EQ(run().FirstArgs("prepend", "#site"),
-              QStringList({"<a href='javascript:void(0)' class='toTop' title='Back &quot;up&quot;'>"
-                           "<i class='fa fa-arrow-circle-up fa-2x toTopLink'></i></a>"}));
+              QStringList({"<button type='button' class='toTop' title='Back &quot;up&quot;'>"
+                           "<i class='fa fa-arrow-circle-up fa-2x toTopLink' "
+                           "aria-hidden='true'></i></button>"}));
 }
 
 TEST_F(TopWidgetsTest, GoTop_SettingsAndTheDesignToolbar)
@@ -104,11 +106,12 @@ TEST_F(TopWidgetsTest, GoTop_SettingsAndTheDesignToolbar)
         QString element;
     } cases[] = {
         {"preview", true, "chevron-up", "", 40,
-         "<a href='javascript:void(0)' class='toTop' title='Back &quot;up&quot;'>"
-         "<i class='fa fa-chevron-up toTopLink'></i></a>"},
+         "<button type='button' class='toTop' title='Back &quot;up&quot;'>"
+         "<i class='fa fa-chevron-up toTopLink' aria-hidden='true'></i></button>"},
         {"publish", true, "x' onclick='alert(1)", "fa-3x", 0,
-         "<a href='javascript:void(0)' class='toTop' title='Back &quot;up&quot;'>"
-         "<i class='fa fa-x&apos; onclick=&apos;alert(1) fa-3x toTopLink'></i></a>"},
+         "<button type='button' class='toTop' title='Back &quot;up&quot;'>"
+         "<i class='fa fa-x&apos; onclick=&apos;alert(1) fa-3x toTopLink' "
+         "aria-hidden='true'></i></button>"},
         {"design", true, "arrow-up", "fa-lg", 220,
          "<div id='totop-btn' class='toTop'>%TOOLBAR%"
          "<i class='fa fa-arrow-up fa-lg toTopLink'></i></div>"},
