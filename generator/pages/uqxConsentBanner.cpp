@@ -7,6 +7,7 @@
 #include "generator/pages/uqxCookieConsent.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/paragraphs/uqxConsentWait.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxPageRef.h"
@@ -112,17 +113,6 @@ static void AddCustomConsentParts(TQxPageMerge &merge)
     TQxGenerator &gen = merge.Gen;
     TQxSite &site = merge.Site;
     WriteCookieConsentScript(gen);
-    const bool video =
-        (merge.Page.contains(QLatin1String(QxHosts::YouTubePlayer)) &&
-         site.UseCustomCookieYouTube()) ||
-        (merge.Page.contains(QLatin1String(QxHosts::VimeoPlayer)) && site.UseCustomCookieVimeo());
-    // The style sheet is listed once per page: the first player brings the notices' script.
-    if (video && merge.AddStyleSheet(QStringLiteral("_scripts/cookie/gdpr-video.css"))) {
-        WriteVideoConsentScript(gen, gen.Lang());
-        merge.AddScript(QStringLiteral("_scripts/cookie/gdpr-video-") + gen.Lang() +
-                            QStringLiteral(".js"),
-                        false);
-    }
     if (!merge.Page.contains(QLatin1String("<div id=\"dlgcookies\" title")))
         merge.Page += GetCookieConsentDialog(gen);
     if (!site.UseCookieSideBar() || merge.Page.contains(QLatin1String("<div id=\"cookiesidenav-")))
@@ -144,6 +134,23 @@ static void AddCustomConsentParts(TQxPageMerge &merge)
             EncodeJSONString(link) + QStringLiteral(");</script></div></body>"));
     if (right)
         gen.FGP_DocCodeJs += QStringLiteral("$(\"body\").css(\"overflow-x\",\"hidden\");");
+}
+
+// The notices in place of the video players that wait for the visitor's consent: they tell what
+// the player loads and let the visitor allow it there.
+static void AddVideoNotices(TQxPageMerge &merge)
+{
+    TQxGenerator &gen = merge.Gen;
+    const bool video = merge.Page.contains(QLatin1String(" data-ckie-src=\"")) &&
+                       (merge.Page.contains(QLatin1String(QxHosts::YouTubePlayer)) ||
+                        merge.Page.contains(QLatin1String(QxHosts::VimeoPlayer)));
+    // The style sheet is listed once per page: the first player brings the notices' script.
+    if (video && merge.AddStyleSheet(QStringLiteral("_scripts/cookie/gdpr-video.css"))) {
+        WriteVideoConsentScript(gen, gen.Lang());
+        merge.AddScript(QStringLiteral("_scripts/cookie/gdpr-video-") + gen.Lang() +
+                            QStringLiteral(".js"),
+                        false);
+    }
 }
 
 // The icon before the prompt: a class list of an icon font, or a symbol with an optional size
@@ -186,10 +193,12 @@ static QString ConsentPrompt(TQxPageMerge &merge)
         compact ? QStringLiteral("ckie-btn") + rtl : QStringLiteral("btn btn-primary");
     const QString acceptLabel = HTMLEscapeText(site.AcceptCookieBtnLbl(), QStringLiteral("<br>"));
     // Without the site's own consent the bar keeps the answer in its one cookie.
-    const QString cookieAccept = QStringLiteral("onclick='$.cookie(\"cookieconsent\",\"1\","
-                                                "{expires:") +
-                                 site.CookieExpires() +
-                                 QStringLiteral("});$(\"#cookieconsent\").fadeOut();'>");
+    // What waited for the consent loads at once.
+    const QString cookieAccept =
+        QStringLiteral("onclick='$.cookie(\"cookieconsent\",\"1\",{expires:") +
+        site.CookieExpires() +
+        QStringLiteral(
+            "});$(\"#cookieconsent\").fadeOut();if(window.ckieAcceptAll)ckieAcceptAll();'>");
 
     QString prompt = HTMLEscapeAttr(site._LC(QStringLiteral("Cookie consent prompt")));
     const qsizetype open = prompt.indexOf(u'{');
@@ -254,10 +263,16 @@ void AddCookieConsentBanner(TQxPageMerge &merge)
     if (gen.Design() || !site.ComplyToGDPR() || !site.ShowCookieConsent())
         return;
     const bool custom = merge.bCustomConsent;
+    // The outside services' scripts that paragraphs and rules put on the page wait for the
+    // visitor's consent.
+    merge.Page = HoldOutsideScripts(gen, merge.Page);
+    for (QString &script : merge.Scripts)
+        script = HoldOutsideScripts(gen, script);
     if (custom)
         AddCustomConsentParts(merge);
     else if (site.DisplaySkipCookies() >= 0)
         WriteCookieConsentScript(gen);
+    AddVideoNotices(merge);
 
     if (site.ForceCookieConsent()) {
         // No bar: the dialog stays open until the visitor chose.

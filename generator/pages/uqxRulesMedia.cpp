@@ -8,6 +8,7 @@
 #include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
+#include "generator/paragraphs/uqxConsentWait.h"
 #include "generator/paragraphs/uqxPageText.h"
 #include "generator/paragraphs/uqxParaForm.h"
 #include "generator/paragraphs/uqxParaPicture.h"
@@ -190,8 +191,15 @@ void QxRules::Twitter(TQxPageMerge &merge)
     }
     if (merge.Page.contains(u"class=\"twitter-timeline\""_s) ||
         merge.Page.contains(u"class=\"twitter-tweet\""_s) ||
-        merge.Page.contains(u"class=\"twitter-share-button\""_s))
-        gen.FGP_DocCodeJs.prepend(TwitterLoader(merge, consent));
+        merge.Page.contains(u"class=\"twitter-share-button\""_s)) {
+        // Under the visitor's consent the loader waits for it.
+        const QString wait =
+            consent ? QString() : ConsentToWaitFor(gen, TQxConsentService::Twitter);
+        gen.FGP_DocCodeJs.prepend(wait.isEmpty() ? TwitterLoader(merge, consent)
+                                                 : u"ckieWhen("_s + EncodeJSONString(wait) +
+                                                       u",function(){"_s +
+                                                       TwitterLoader(merge, false) + u"});"_s);
+    }
 }
 
 // The ads loader of a site whose visitors choose their cookies: the ad network's script runs

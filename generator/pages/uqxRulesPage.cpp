@@ -4,12 +4,14 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "generator/pages/uqxPageFrame.h"
 #include "generator/pages/uqxPageLibraries.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
-#include "generator/paragraphs/uqxServiceHosts.h"
+#include "generator/paragraphs/uqxConsentWait.h"
+#include "generator/paragraphs/uqxParaMap.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -287,26 +289,21 @@ void QxRules::LeafletMaps(TQxPageMerge &merge)
     merge.Scripts.append(u"<script src=\""_s + HTMLEscapeAttr(scriptAddress) + u"\""_s +
                          (script.isEmpty() ? LibraryIntegrityAttrs(scriptAddress) : QString()) +
                          u"></script>"_s);
-    // The library's credit link opens its site in a new tab and keeps the paragraph's colours.
-    gen.FGP_DocReadyJs +=
+    // The library's credit link opens its site in a new tab and keeps the paragraph's colours;
+    // under the visitor's consent the maps, and so their links, come once the visitor agrees.
+    QString credits =
         uR"JS($(".lfmap").each(function(){$(this).find("a").filter(function(){)JS"
         uR"JS(return $(this).text()=="Leaflet";}))JS"
         uR"JS(.attr({target:"_blank",rel:"noopener",title:""}).addClass("qx-lflnk");});)JS"_s;
+    const QString consent = ConsentToWaitFor(gen, TQxConsentService::Other);
+    if (!consent.isEmpty())
+        credits =
+            u"ckieWhen("_s + EncodeJSONString(consent) + u",function(){"_s + credits + u"});"_s;
+    gen.FGP_DocReadyJs += credits;
     merge.Page =
         ReplaceFirst(merge.Page, u"</style>"_s,
                      u".qx-para a.qx-lflnk:not(.btn){color:#000}"
                      u".qx-para a.qx-lflnk:not(.btn):hover{text-decoration:none}</style>"_s);
-}
-
-// A key is letters, digits, "_" and "-": anything else could leave the address's query.
-static bool IsMapsKey(const QString &key)
-{
-    if (key.isEmpty())
-        return false;
-    for (const QChar c : key)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-')
-            return false;
-    return true;
 }
 
 void QxRules::GoogleMaps(TQxPageMerge &merge)
@@ -315,10 +312,12 @@ void QxRules::GoogleMaps(TQxPageMerge &merge)
     static const QString maps = u"google.maps."_s;
     if (!gen.FGP_DocReadyJs.contains(maps) && !merge.Page.contains(maps))
         return;
-    const QString key = merge.Site.GoogleApiKey();
-    merge.AddScript(
-        IsMapsKey(key)
-            ? gen.HTTP_S() + QLatin1String(QxHosts::GoogleMapsHost) + u"/maps/api/js?key="_s + key
-            : gen.HTTP_S() + QLatin1String(QxHosts::GoogleMapsKeylessHost) + u"/maps/api/js"_s,
-        false);
+    const QString address = GoogleMapsScriptAddress(gen);
+    // Under the visitor's consent a map paragraph loads the script itself once the visitor
+    // agrees; any other code that uses the service waits for the script likewise.
+    const QString consent = ConsentToWaitFor(gen, TQxConsentService::Other);
+    if (consent.isEmpty())
+        merge.AddScript(address, false);
+    else if (!gen.FGP_DocReadyJs.contains(u"ckieScript("_s + EncodeJSONString(address)))
+        merge.Scripts.append(WaitingScriptFile(consent, address));
 }

@@ -5,6 +5,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "generator/paragraphs/uqxConsentWait.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
@@ -91,19 +92,24 @@ QString GetAnalyticsHtml(TQxGenerator &gen)
     const bool gaConsent = custom && site.UseCustomCookieGoogleAnalytics();
     const bool adsConsent = custom && site.UseCustomCookieGoogleAd();
 
+    // Under the visitor's consent the services' scripts wait for it: loading them reaches the
+    // services before the visitor agreed.
+    const QString wait = ConsentToWaitFor(gen, TQxConsentService::Analytics);
     QString result;
     if (!UA.isEmpty() || !G.isEmpty()) {
         // Built piece by piece, so that no empty script element or else branch is written in the
         // first place (nothing stored is ever cut out of the ids).
-        QString first = UA.isEmpty() ? QString() : UniversalAnalyticsCode(gen, UA, custom);
+        QString first =
+            UA.isEmpty() || !wait.isEmpty() ? QString() : UniversalAnalyticsCode(gen, UA, custom);
         QString last;
         if (!G.isEmpty()) {
             if (gaConsent && site.DisableGoogleAnalytics())
                 first += kDataLayer +
                          GtagConsent("default", "denied", adsConsent && site.DisableGoogleAd());
             const QString address = QLatin1String(QxHosts::GtagScript) + QueryValue(G);
-            last += QStringLiteral("<script async src=\"") + HTMLEscapeAttr(address) +
-                    QStringLiteral("\"></script>");
+            last += wait.isEmpty() ? QStringLiteral("<script async src=\"") +
+                                         HTMLEscapeAttr(address) + QStringLiteral("\"></script>")
+                                   : WaitingScriptFile(wait, address);
             const QString config =
                 QStringLiteral("gtag(\"config\",") + EncodeJSONString(G) +
                 (site.GoogleAnalyticsIPAnomization() ? QStringLiteral(",{\"anonymize_ip\":true});")
@@ -135,6 +141,8 @@ QString GetAnalyticsHtml(TQxGenerator &gen)
         }
         if (!first.isEmpty())
             result = QStringLiteral("<script>") + first + QStringLiteral("</script>");
+        if (!UA.isEmpty() && !wait.isEmpty())
+            result += WaitingScriptCode(wait, UniversalAnalyticsCode(gen, UA, custom));
         result += last;
         if (!G.isEmpty())
             result += QStringLiteral("</script>");
@@ -149,6 +157,18 @@ QString GetAnalyticsHtml(TQxGenerator &gen)
 }
 
 // Pixel
+
+// The pixel's own loader of its script.
+static QString PixelLoader()
+{
+    return QStringLiteral(
+               "!function(f,b,e,v,n,t,s){if(f.fbq)return;n=f.fbq=function(){n.callMethod?"
+               "n.callMethod.apply(n,arguments):n.queue.push(arguments)};if(!f._fbq)f._fbq=n;"
+               "n.push=n;n.loaded=!0;n.version=\"2.0\";n.queue=[];t=b.createElement(e);t.async=!0;"
+               "t.src=v;s=b.getElementsByTagName(e)[0];s.parentNode.insertBefore(t,s)}(window,"
+               "document,\"script\",") +
+           EncodeJSONString(QLatin1String(QxHosts::PixelScript)) + QStringLiteral(");");
+}
 
 QString GetFacebookPixelHtml(TQxGenerator &gen)
 {
@@ -167,13 +187,12 @@ QString GetFacebookPixelHtml(TQxGenerator &gen)
     }
     const QString picture = QLatin1String(QxHosts::PixelTracking) + QueryValue(P) +
                             QStringLiteral("&ev=PageView&noscript=1");
-    return QStringLiteral(
-               "<script>!function(f,b,e,v,n,t,s){if(f.fbq)return;n=f.fbq=function(){n.callMethod?"
-               "n.callMethod.apply(n,arguments):n.queue.push(arguments)};if(!f._fbq)f._fbq=n;"
-               "n.push=n;n.loaded=!0;n.version=\"2.0\";n.queue=[];t=b.createElement(e);t.async=!0;"
-               "t.src=v;s=b.getElementsByTagName(e)[0];s.parentNode.insertBefore(t,s)}(window,"
-               "document,\"script\",") +
-           EncodeJSONString(QLatin1String(QxHosts::PixelScript)) + QStringLiteral(");") + tracking +
+    const QString wait = ConsentToWaitFor(gen, TQxConsentService::Pixel);
+    // Under the visitor's consent the pixel waits for it; a browser without scripts could never
+    // give it, so it gets no tracking picture either.
+    if (!wait.isEmpty())
+        return WaitingScriptCode(wait, PixelLoader() + tracking);
+    return QStringLiteral("<script>") + PixelLoader() + tracking +
            QStringLiteral("</script><noscript><img height=\"1\" width=\"1\" alt=\"\" src=\"") +
            HTMLEscapeAttr(picture) + QStringLiteral("\"/></noscript>");
 }

@@ -8,6 +8,8 @@
 #include "SharedUni/sNKUtilsMap.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxConsentWait.h"
+#include "generator/paragraphs/uqxServiceHosts.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -349,10 +351,46 @@ static QString GenerateLeaflet(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     }
     if (design)
         js += QStringLiteral("/*lfend*/");
+    // The tiles come from the map service: the map is drawn once the visitor agrees, and until
+    // then a notice tells what it waits for.
+    const QString consent = ConsentToWaitFor(gen, TQxConsentService::Other);
+    QString notice;
+    if (!consent.isEmpty()) {
+        js = QStringLiteral("ckieWhen(") + EncodeJSONString(consent) +
+             QStringLiteral(",function(){$(\"#") + map + QStringLiteral(">.ckie-map\").remove();") +
+             js + QStringLiteral("});");
+        const std::unique_ptr<TMemIniFile> texts = gen.Site().OpenGDPRTextFile(gen.Lang());
+        notice = QStringLiteral("<p class=\"ckie-map\" style=\"margin:0;padding:14px 18px\">") +
+                 HTMLEscapeText(texts ? texts->ReadString(QStringLiteral("Map"),
+                                                          QStringLiteral("TEXT"), QString())
+                                      : QString(),
+                                QStringLiteral("<br>")) +
+                 QStringLiteral("</p>");
+    }
     gen.FGP_DocReadyJs += js;
     return QStringLiteral("<div class=\"lfmap\" style=\"width:") + width +
            QStringLiteral(";height:") + height + QStringLiteral("\" id=\"") + map +
-           QStringLiteral("\"></div>");
+           QStringLiteral("\">") + notice + QStringLiteral("</div>");
+}
+
+// A key is letters, digits, "_" and "-": anything else could leave the address's query.
+static bool IsMapsKey(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    for (const QChar c : key)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-')
+            return false;
+    return true;
+}
+
+QString GoogleMapsScriptAddress(const TQxGenerator &gen)
+{
+    const QString key = gen.Site().GoogleApiKey();
+    return IsMapsKey(key) ? gen.HTTP_S() + QLatin1String(QxHosts::GoogleMapsHost) +
+                                QStringLiteral("/maps/api/js?key=") + key
+                          : gen.HTTP_S() + QLatin1String(QxHosts::GoogleMapsKeylessHost) +
+                                QStringLiteral("/maps/api/js");
 }
 
 static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
@@ -383,7 +421,16 @@ static QString GenerateScriptedMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         const qsizetype body = html.indexOf(QLatin1Char('>'), open) + 1;
         const qsizetype close = html.indexOf(QLatin1String("</script>"), body);
         if (body > 0 && close >= 0) {
-            gen.FGP_DocReadyJs += html.mid(body, close - body);
+            QString js = html.mid(body, close - body);
+            // Under the visitor's consent the map service's script loads, and the map is drawn,
+            // once the visitor agrees.
+            const QString consent = ConsentToWaitFor(gen, TQxConsentService::Other);
+            if (!consent.isEmpty())
+                js = QStringLiteral("ckieWhen(") + EncodeJSONString(consent) +
+                     QStringLiteral(",function(){ckieScript(") +
+                     EncodeJSONString(GoogleMapsScriptAddress(gen)) +
+                     QStringLiteral(",function(){") + js + QStringLiteral("});});");
+            gen.FGP_DocReadyJs += js;
             html.remove(open, close + 9 - open);
         }
     }

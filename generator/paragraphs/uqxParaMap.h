@@ -42,6 +42,10 @@ void Leaflet_SetTitle(TXMLTag *ABrickVal, const QString &value);
 void Brickval_SetGoogleMap(TQxTopic &topic, TXMLTag *ABrickVal, const QString &latlong,
                            const QString &title, const QString &address);
 
+// The script of the scripted map service: with the site's key, or from the host that serves it
+// without one.
+QString GoogleMapsScriptAddress(const TQxGenerator &gen);
+
 // The map container; the map script goes to the page's document-ready script, and objW gets
 // the map's width.
 QString BrickVal_GenerateGMap(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxConsentWait.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "generator/paragraphs/uqxParaOutside.h"
 #include "generator/paragraphs/uqxParagraphText.h"
@@ -154,18 +155,22 @@ static QString VideoAddress(TQxTopic &topic, TXMLTag *ABrickVal,
     return address;
 }
 
-// The frame wrapper shared by both video services.
+// The frame wrapper shared by both video services. A player that waits for the visitor's consent
+// keeps its address aside: a frame with an address would reach the service as the page loads.
 static QString PlayerFrame(const QString &id, const QString &height, const QString &address,
-                           const QString &frameAttrs)
+                           const QString &frameAttrs, const QString &consent)
 {
+    const QString target = HTMLEscapeAttr(SafeFrameTarget(address));
     return QStringLiteral("<div id=\"") + HTMLEscapeAttr(id) +
            QStringLiteral("\" class=\"wrapper-with-intrinsic-ratio\" style=\"padding-top:30px; "
                           "padding-bottom:") +
            HTMLEscapeAttr(height) +
            QStringLiteral("\"><iframe class=\"element-to-stretch\" width=\"100%\" "
-                          "height=\"100%\" src=\"") +
-           HTMLEscapeAttr(SafeFrameTarget(address)) + QLatin1Char('"') + frameAttrs +
-           QStringLiteral("></iframe></div>");
+                          "height=\"100%\" ") +
+           (consent.isEmpty() ? QStringLiteral("src=\"") + target
+                              : QStringLiteral("data-ckie=\"") + HTMLEscapeAttr(consent) +
+                                    QStringLiteral("\" data-ckie-src=\"") + target) +
+           QLatin1Char('"') + frameAttrs + QStringLiteral("></iframe></div>");
 }
 
 QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
@@ -197,7 +202,8 @@ QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
         address[amp] = QLatin1Char('?');
     return PlayerFrame(id, height, address,
                        fullscreen ? QStringLiteral(" frameborder=\"0\" allowfullscreen")
-                                  : QString());
+                                  : QString(),
+                       ConsentToWaitFor(gen, TQxConsentService::YouTube));
 }
 
 // The leading whole number of a text; 0 without one.
@@ -289,7 +295,8 @@ QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
         QStringLiteral(" frameborder=\"0\"") +
             (Get(site, ABrickVal, kRowPlayers_VimeoFullScreen)
                  ? QStringLiteral(" webkitallowfullscreen mozallowfullscreen allowfullscreen")
-                 : QString()));
+                 : QString()),
+        ConsentToWaitFor(gen, TQxConsentService::Vimeo));
 }
 
 QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
@@ -315,7 +322,17 @@ QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
                                 ? QStringLiteral("dotlottie-player")
                                 : QStringLiteral("lottie-player");
     const QString sizeAttr = HTMLEscapeAttr(size);
-    return QLatin1Char('<') + element + QStringLiteral(" src=\"") +
+    // An animation on an outside service waits for the visitor's consent: the player loads the
+    // file as soon as it has its address.
+    const QString consent =
+        address.contains(QRegularExpression(QStringLiteral("^\\s*(https?:)?//"),
+                                            QRegularExpression::CaseInsensitiveOption))
+            ? ConsentToWaitFor(gen, TQxConsentService::Other)
+            : QString();
+    return QLatin1Char('<') + element +
+           (consent.isEmpty() ? QStringLiteral(" src=\"")
+                              : QStringLiteral(" data-ckie=\"") + HTMLEscapeAttr(consent) +
+                                    QStringLiteral("\" data-ckie-src=\"")) +
            HTMLEscapeAttr(SafeFrameTarget(address)) +
            QStringLiteral("\" background=\"transparent\" speed=\"") + HTMLEscapeAttr(speed) +
            QStringLiteral("\" style=\"width:") + sizeAttr + QStringLiteral("; height:") + sizeAttr +

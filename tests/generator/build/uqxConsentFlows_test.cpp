@@ -1,4 +1,6 @@
+#include "SharedUni/sNKXML.h"
 #include "model/uqxSite.h"
+#include "model/uqxTopic.h"
 
 #include "support/BrowserFlow.h"
 #include "support/FileBytes.h"
@@ -222,6 +224,156 @@ TEST_F(ConsentFlowsTest, Forced_NoBarAndTheDialogOpensUntilConsentIsGiven)
     EXPECT_EQ(r[u"second"_s].toObject(), open);
     EXPECT_EQ(ConsentCookies(r[u"cookies"_s]).value(u"cookieconsent"_s).toString(), u"1"_s);
     EXPECT_EQ(r[u"answered"_s].toObject()[u"dialog"_s].toInt(), 0);
+}
+
+// Outside services on the home page: a YouTube and a Vimeo video, a map over the map service's
+// tiles, and both analytics and the advertising pixel on every page.
+void AddOutsideServices(TQxSite &site)
+{
+    TQxTopic *home = site.GetTopicFromUID(u"home"_s);
+    ASSERT_TRUE(home);
+    TXMLTag *paragraphs = home->Item_GetAllItems().constFirst()->FindTag(u"brickvals"_s);
+    ASSERT_TRUE(paragraphs);
+    const auto add = [paragraphs](const QString &uid, const QString &kind,
+                                  const QList<std::pair<QString, QString>> &values) {
+        TXMLTag *paragraph = paragraphs->AddChild(u"brickval"_s);
+        paragraph->SetAttr(u"uid"_s, uid);
+        TXMLTag *object = paragraph->AddChild(kind);
+        object->SetAttr(u"used"_s, u"yes"_s);
+        for (const auto &[name, value] : values)
+            object->WriteString(name, value);
+    };
+    add(u"p-youtube"_s, u"youtube"_s, {{u"videos"_s, u"aqz-KE-bpKQ"_s}});
+    add(u"p-vimeo"_s, u"vimeo"_s, {{u"videos"_s, u"https://player.vimeo.com/video/76979871"_s}});
+    add(u"p-map"_s, u"gmap"_s,
+        {{u"leaflet_used"_s, u"1"_s}, {u"latlong"_s, u"48.8584,2.2945"_s}, {u"title"_s, u"Us"_s}});
+    site.SetGoogleAnalyticsCode(u"G-TEST1234"_s);
+    site.SetGoogleUACode(u"UA-1234-1"_s);
+    site.SetFacebookPixelId(u"1234567890"_s);
+}
+
+// The hosts of the outside services above.
+const QStringList kOutsideHosts = {u"www.youtube.com"_s,          u"player.vimeo.com"_s,
+                                   u"tile.openstreetmap.org"_s,   u"www.googletagmanager.com"_s,
+                                   u"www.google-analytics.com"_s, u"connect.facebook.net"_s};
+
+// Records every request of the flow's page that goes to another host than the served site's (the
+// runner refuses them before they leave the machine); waitForHosts(hosts) waits until each host
+// was asked, outsideHosts() gives the hosts asked so far.
+const QString kOutsideRequests = uR"JS(
+const outside = [];
+page.on("request", (r) => {
+    const url = new URL(r.url());
+    if (/^https?:$/.test(url.protocol) && !["127.0.0.1", h.testHost].includes(url.hostname))
+        outside.push(url.hostname.replace(/^[a-c]\.tile\./, "tile."));
+});
+const outsideHosts = () => [...new Set(outside)].sort();
+const waitForHosts = async (hosts) => {
+    for (let i = 0; i < 100 && !hosts.every((x) => outside.includes(x)); ++i)
+        await h.sleep(100);
+    return outsideHosts();
+};
+)JS"_s;
+
+class OutsideServicesTest : public ConsentFlowsTest
+{
+protected:
+    void SetUp() override
+    {
+        ConsentFlowsTest::SetUp();
+        if (IsSkipped())
+            return;
+        AddOutsideServices(*site);
+    }
+    // The flow's steps over the home page; expected is the hosts every flow waits for at the end.
+    QJsonObject outsideFlow(const QString &steps)
+    {
+        QStringList quoted;
+        for (const QString &host : kOutsideHosts)
+            quoted << QLatin1Char('"') + host + QLatin1Char('"');
+        const BrowserFlow f = flow(u"publish"_s, kOutsideRequests + u"const expected = ["_s +
+                                                     quoted.join(u',') + u"];\n"_s + steps);
+        return f.result.toObject();
+    }
+    static QStringList hosts(const QJsonObject &r, const char *key)
+    {
+        return JsonStrings(r[QLatin1String(key)]);
+    }
+};
+
+// Nothing reaches an outside service before the visitor accepts; the bar's accept button loads
+// them all, and a later visit loads them at once.
+TEST_F(OutsideServicesTest, BarAccept_NothingOutsideBeforeEverythingAfter)
+{
+    const QJsonObject r = outsideFlow(uR"JS(
+        await h.goto("index.html");
+        await h.waitFor("#cookieconsent");
+        await h.sleep(1500);
+        const before = outsideHosts();
+        const notices = await page.$$eval(".ckie-map", (e) => e.length);
+        await clickAndReload("#cookieconsent button");
+        const after = await waitForHosts(expected);
+        outside.length = 0;
+        await h.goto("index.html");
+        return { before, notices, after, again: await waitForHosts(expected),
+                 frames: await page.$$eval("iframe[src]", (e) => e.length) };
+    )JS"_s);
+    EXPECT_EQ(hosts(r, "before"), QStringList());
+    EXPECT_EQ(r[u"notices"_s].toInt(), 1);
+    QStringList all = kOutsideHosts;
+    all.sort();
+    EXPECT_EQ(hosts(r, "after"), all);
+    EXPECT_EQ(hosts(r, "again"), all);
+    EXPECT_EQ(r[u"frames"_s].toInt(), 2);
+}
+
+// The same with the plain bar: its OK button loads everything at once, without a new page.
+TEST_F(OutsideServicesTest, PlainBarOK_NothingOutsideBeforeEverythingAfter)
+{
+    site->SetUseCustomCookieConsent(false);
+    const QJsonObject r = outsideFlow(uR"JS(
+        await h.goto("index.html");
+        await h.waitFor("#cookieconsent");
+        await h.sleep(1500);
+        const before = outsideHosts();
+        await mark();
+        await page.click("#cookieconsent button");
+        return { before, after: await waitForHosts(expected), stayed: await marked(),
+                 frames: await page.$$eval("iframe[src]", (e) => e.length) };
+    )JS"_s);
+    EXPECT_EQ(hosts(r, "before"), QStringList());
+    QStringList all = kOutsideHosts;
+    all.sort();
+    EXPECT_EQ(hosts(r, "after"), all);
+    EXPECT_TRUE(r[u"stayed"_s].toBool());
+    EXPECT_EQ(r[u"frames"_s].toInt(), 2);
+}
+
+// A video whose service the dialog lists waits behind its notice; the notice's button plays it
+// and allows nothing else.
+TEST_F(OutsideServicesTest, VideoNotice_PlaysThatVideoOnly)
+{
+    site->SetUseCustomCookieYouTube(true);
+    const QJsonObject r = outsideFlow(uR"JS(
+        await h.goto("index.html");
+        await h.waitFor(".ckie-video-youtube button");
+        await h.sleep(1000);
+        const before = outsideHosts();
+        const notices = await page.$$eval(".ckie-video", (e) => e.map((n) => n.className));
+        await page.click(".ckie-video-youtube button");
+        const after = await waitForHosts(["www.youtube.com"]);
+        await h.sleep(1000);
+        return { before, notices, after: outsideHosts(),
+                 frames: await page.$$eval("iframe[src]", (e) => e.map((f) => f.src)) };
+    )JS"_s);
+    EXPECT_EQ(hosts(r, "before"), QStringList());
+    EXPECT_EQ(hosts(r, "notices"),
+              (QStringList{u"ckie-video ckie-video-youtube"_s, u"ckie-video ckie-video-vimeo"_s}));
+    EXPECT_EQ(hosts(r, "after"), QStringList{u"www.youtube.com"_s});
+    const QStringList frames = hosts(r, "frames");
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_TRUE(frames[0].startsWith(u"http://www.youtube.com/embed/aqz-KE-bpKQ"_s))
+        << frames[0].toStdString();
 }
 
 } // namespace uqxConsentFlows_test

@@ -260,8 +260,9 @@ TEST_F(ConsentBannerTest, Agreement_PlaceholderAddsTheSwitchThatTheClickAsksFor)
 
 TEST_F(ConsentBannerTest, Banner_PromptAndButtonsAsTheBarShowsThem)
 {
-    const QString cookieOK = "onclick='$.cookie(\"cookieconsent\",\"1\",{expires:30});"
-                             "$(\"#cookieconsent\").fadeOut();'>";
+    const QString cookieOK =
+        "onclick='$.cookie(\"cookieconsent\",\"1\",{expires:30});"
+        "$(\"#cookieconsent\").fadeOut();if(window.ckieAcceptAll)ckieAcceptAll();'>";
     const QString acceptCustom = "onclick='setCookieConsent(\"cookieconsent\",1)'>";
     const QString customise = "<button class='%1' style='margin-left:8px;margin-right:8px' "
                               "onclick='openDlgCookies()'>Let me choose</button>";
@@ -322,7 +323,8 @@ TEST_F(ConsentBannerTest, Banner_PromptAndButtonsAsTheBarShowsThem)
 TEST_F(ConsentBannerTest, Banner_MoreLinkIconAndSkipLink)
 {
     const QString ok = "<button class='ckie-btn' onclick='$.cookie(\"cookieconsent\",\"1\","
-                       "{expires:365});$(\"#cookieconsent\").fadeOut();'>";
+                       "{expires:365});$(\"#cookieconsent\").fadeOut();if(window.ckieAcceptAll)"
+                       "ckieAcceptAll();'>";
     const QString okRtl = QString(ok).replace("ckie-btn", "ckie-btn-rtl");
     const QString more = "&nbsp;<a href='%1'>Read more</a>&nbsp;";
     const QString skip = "<div style='font-size:80%'><a href='#' "
@@ -495,35 +497,90 @@ TEST_F(ConsentBannerTest, SideButton_OnceOnTheChosenSideInATopLevelWindowOnly)
         rule(AddCookieConsentBanner, "<p>x</p>", topic("home")).page.contains("cookiesidenav-"));
 }
 
+// The players that wait for the visitor's consent bring the notices shown in their place, once
+// per page, with the site's own consent or the plain bar.
 TEST_F(ConsentBannerTest, VideoPlayers_BringTheNoticeScriptOncePerPage)
 {
-    const QString youtube = "<iframe src=\"https://www.youtube.com/embed/abc\"></iframe>";
-    const QString vimeo = "<iframe src=\"https://player.vimeo.com/video/123\"></iframe>";
+    const QString youtube = "<iframe data-ckie=\"youtube\" "
+                            "data-ckie-src=\"https://www.youtube.com/embed/abc\"></iframe>";
+    const QString vimeo = "<iframe data-ckie=\"ckieall\" "
+                          "data-ckie-src=\"https://player.vimeo.com/video/123\"></iframe>";
+    const QString playing = "<iframe src=\"https://www.youtube.com/embed/abc\"></iframe>";
     const QString css = "<link rel=\"stylesheet\" href=\"_scripts/cookie/gdpr-video.css\">";
     const QString script = "<script src=\"_scripts/cookie/gdpr-video-en.js\"></script>";
     struct
     {
         const char *what;
         QString body;
-        bool custom, youtubeUsed, vimeoUsed, notices;
+        bool custom, notices;
     } cases[] = {
-        {"both players", youtube + vimeo, true, true, true, true},
-        {"YouTube", youtube, true, true, false, true},
-        {"Vimeo", vimeo, true, false, true, true},
-        {"a player of a service not in use", youtube, true, false, true, false},
-        {"no player", "<p>x</p>", true, true, true, false},
-        {"without the site's own consent", youtube + vimeo, false, true, true, false},
+        {"both players", youtube + vimeo, true, true},
+        {"YouTube", youtube, true, true},
+        {"Vimeo", vimeo, true, true},
+        {"a player that does not wait", playing, true, false},
+        {"no player", "<p>x</p>", true, false},
+        {"with the plain bar", youtube + vimeo, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         consent(c.custom);
-        site->SetUseCustomCookieYouTube(c.youtubeUsed);
-        site->SetUseCustomCookieVimeo(c.vimeoUsed);
         start("publish");
         const Ruled ruled = rule(AddCookieConsentBanner, c.body, topic("home"));
         EXPECT_EQ(ruled.links, c.notices ? QStringList{css} : QStringList());
         EXPECT_EQ(ruled.scripts, c.notices ? QStringList{script} : QStringList());
     }
+}
+
+// The outside services' script elements on the page and in its list wait for the visitor's
+// consent: the service's own where the dialog lists it. Other scripts stay as they are.
+TEST_F(ConsentBannerTest, OutsideScripts_WaitForConsent)
+{
+    const struct
+    {
+        const char *what;
+        QString tag;
+        bool custom;
+        QString expected; // empty: unchanged
+    } cases[] = {
+        {"share button script",
+         "<script src=\"https://platform.linkedin.com/in.js\" "
+         "type=\"text/javascript\">lang: en_US</script>",
+         true,
+         "<script type=\"text/plain\" data-ckie=\"ckieall\" "
+         "data-ckie-src=\"https://platform.linkedin.com/in.js\">lang: en_US</script>"},
+        {"social script of a listed service",
+         "<script async defer crossorigin=\"anonymous\" "
+         "src=\"https://connect.facebook.net/en_US/sdk.js#xfbml=1&amp;version=v3.2\"></script>",
+         true,
+         "<script async defer crossorigin=\"anonymous\" type=\"text/plain\" data-ckie=\"fb\" "
+         "data-ckie-src=\"https://connect.facebook.net/en_US/sdk.js#xfbml=1&amp;version=v3.2\">"
+         "</script>"},
+        {"with the plain bar", "<script async src=\"https://www.tiktok.com/embed.js\"></script>",
+         false,
+         "<script async type=\"text/plain\" data-ckie=\"ckieall\" "
+         "data-ckie-src=\"https://www.tiktok.com/embed.js\"></script>"},
+        {"the site's own script", "<script src=\"_scripts/x.js\"></script>", true, ""},
+        {"another host", "<script src=\"https://example.org/x.js\"></script>", true, ""},
+        {"a host that only begins like a service's",
+         "<script src=\"https://www.tiktok.com.example.org/embed.js\"></script>", true, ""},
+        {"waiting already",
+         "<script type=\"text/plain\" data-ckie=\"ga\" "
+         "data-ckie-src=\"https://www.googletagmanager.com/gtag/js?id=G-1\"></script>",
+         true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        consent(c.custom);
+        start("publish");
+        const QString expected = c.expected.isEmpty() ? c.tag : c.expected;
+        EXPECT_TRUE(rule(AddCookieConsentBanner, "<p>x</p>" + c.tag, topic("home"))
+                        .page.contains("<p>x</p>" + expected + "<"));
+    }
+    // In design pages nothing waits.
+    consent(true);
+    start("design");
+    const QString tag = "<script src=\"https://platform.linkedin.com/in.js\"></script>";
+    EXPECT_TRUE(rule(AddCookieConsentBanner, tag, topic("home")).page.contains(tag));
 }
 
 TEST_F(ConsentBannerTest, Dialog_OnceAtTheEndOfThePage)

@@ -318,7 +318,8 @@ TEST_F(ConsentTemplatesTest, HostileTexts_ShowAsTheyWereTyped)
           if ($('#dlgcookies').hasClass('ui-dialog-content')) $('#dlgcookies').dialog('destroy');
           $('#dlgcookies, .ckie-video, iframe, .g-recaptcha').remove();
           document.body.insertAdjacentHTML('beforeend', c.dialog + '<div><iframe ' +
-              'src="https://www.youtube.com/embed/abc"></iframe></div>' +
+              'data-ckie="youtube" data-ckie-src="https://www.youtube.com/embed/abc">' +
+              '</iframe></div>' +
               '<div class="recaptcha-wall"></div>');
           window.eval(c.consent);
           window.eval(c.video);
@@ -367,6 +368,7 @@ TEST_F(ConsentTemplatesTest, Choices_AcceptRefuseAndSwitchesSetTheServiceCookies
         {"the bar's accept button accepts every service",
          u"$('#cookieconsent button').click();"_s,
          {{u"cookieconsent"_s, u"1"_s},
+          {u"ckieall"_s, u"1"_s},
           {u"twitter"_s, u"1"_s},
           {u"youtube"_s, u"1"_s},
           {u"vimeo"_s, u"1"_s}},
@@ -447,7 +449,10 @@ TEST_F(ConsentTemplatesTest, SkipLink_InTheDialogOnlyWhenTheSiteAsksForIt)
 
 // The players
 
-TEST_F(ConsentTemplatesTest, Players_WaitBehindTheirNoticeUntilTheirServiceIsAccepted)
+// A player keeps its address aside until the visitor gives the consent it waits for: its
+// service's where the dialog lists it, else the consent as a whole. Its notice stands in its
+// place until then.
+TEST_F(ConsentTemplatesTest, Players_WaitBehindTheirNoticeUntilTheirConsentIsGiven)
 {
     useServices();
     site->SetUseCustomCookieVimeo(false);
@@ -458,15 +463,21 @@ TEST_F(ConsentTemplatesTest, Players_WaitBehindTheirNoticeUntilTheirServiceIsAcc
                    notices: $('.ckie-video').map(function () { return this.className; }).get() };
         }
     )JS"_s;
-    // The players' addresses as the page gives them.
+    // The players' addresses as the page keeps them aside; none has one of its own.
     QStringList frames;
-    static const QRegularExpression frame(u"<iframe [^>]*src=\"([^\"]*)\""_s);
+    static const QRegularExpression frame(u"<iframe [^>]*data-ckie-src=\"([^\"]*)\""_s);
     for (auto m = frame.globalMatch(page); m.hasNext();)
         frames << m.next().captured(1).replace(u"&amp;"_s, u"&"_s);
     ASSERT_EQ(frames.size(), 2);
     ASSERT_TRUE(frames[0].contains(u"youtube.com/embed/abc"_s)) << frames[0].toStdString();
-    const QJsonObject waiting{{u"frames"_s, QJsonArray{frames[1]}},
-                              {u"notices"_s, QJsonArray{u"ckie-video ckie-video-youtube"_s}}};
+    EXPECT_FALSE(page.contains(u"<iframe class=\"element-to-stretch\" width=\"100%\" "
+                               "height=\"100%\" src="_s));
+    const QString youtubeNotice = u"ckie-video ckie-video-youtube"_s;
+    const QString vimeoNotice = u"ckie-video ckie-video-vimeo"_s;
+    const QJsonObject waiting{{u"frames"_s, QJsonArray{}},
+                              {u"notices"_s, QJsonArray{youtubeNotice, vimeoNotice}}};
+    const QJsonObject youtubePlays{{u"frames"_s, QJsonArray{frames[0]}},
+                                   {u"notices"_s, QJsonArray{vimeoNotice}}};
     const QJsonObject playing{{u"frames"_s, QJsonArray{frames[0], frames[1]}},
                               {u"notices"_s, QJsonArray{}}};
     const struct
@@ -475,11 +486,29 @@ TEST_F(ConsentTemplatesTest, Players_WaitBehindTheirNoticeUntilTheirServiceIsAcc
         QString prelude, steps;
         QJsonObject before, after;
     } cases[] = {
-        // Vimeo takes no part in the consent: its player plays at once.
-        {"the notice's button", {}, u"$('.ckie-video button').click();"_s, waiting, playing},
+        // Vimeo takes no part in the dialog: it waits for a yes to everything.
+        {"YouTube's notice button",
+         {},
+         u"$('.ckie-video-youtube button').click();"_s,
+         waiting,
+         youtubePlays},
+        {"Vimeo's notice button",
+         {},
+         u"$('.ckie-video-vimeo button').click();"_s,
+         waiting,
+         playing},
         {"the bar", {}, u"$('#cookieconsent button').click();"_s, waiting, playing},
         {"a refusal", {}, u"ignoreCookies();"_s, waiting, waiting},
-        {"a yes given on an earlier page", u"document.cookie='youtube=1';"_s, {}, playing, playing},
+        {"a yes to YouTube given on an earlier page",
+         u"document.cookie='youtube=1';"_s,
+         {},
+         youtubePlays,
+         youtubePlays},
+        {"a yes to everything given on an earlier page",
+         u"document.cookie='youtube=1';document.cookie='ckieall=1';"_s,
+         {},
+         playing,
+         playing},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

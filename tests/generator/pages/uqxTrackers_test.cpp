@@ -133,8 +133,16 @@ TEST_F(TrackersTest, Analytics_ModesAndCodes)
     }
 }
 
+// Under the site's own consent the services' scripts wait for the visitor's consent: to
+// Google Analytics where the dialog lists it, else to the consent as a whole.
 TEST_F(TrackersTest, Analytics_ConsentBranches)
 {
+    const QString gtag =
+        "<script type=\"text/plain\" data-ckie=\"%1\" "
+        "data-ckie-src=\"https://www.googletagmanager.com/gtag/js?id=G-1\"></script>";
+    const QString ua = "<script type=\"text/plain\" data-ckie=\"ga\">" + kUAStart +
+                       "\"http://www.google-analytics.com/analytics.js\",\"ga\");ga(\"create\","
+                       "\"UA-1\",\"auto\");%1ga(\"send\",\"pageview\");</script>";
     const struct
     {
         const char *ua, *g;
@@ -143,37 +151,31 @@ TEST_F(TrackersTest, Analytics_ConsentBranches)
     } cases[] = {
         // No newer code, no ads and no traces: the refusal alone, the empty else left out.
         {"UA-1", "", true, true, false, false, false,
-         "<script>" + kUAStart +
-             "\"http://www.google-analytics.com/analytics.js\",\"ga\");ga(\"create\",\"UA-1\","
-             "\"auto\");ga(\"send\",\"pageview\");if(!getCookieConsent(\"ga\")){window[\"ga-"
-             "disable-UA-1\"]=true;}</script>"},
+         "<script>if(!getCookieConsent(\"ga\")){window[\"ga-disable-UA-1\"]=true;}</script>" +
+             ua.arg("")},
         {"UA-1", "", true, true, true, true, true,
-         "<script>" + kUAStart +
-             "\"http://www.google-analytics.com/analytics.js\",\"ga\");ga(\"create\",\"UA-1\","
-             "\"auto\");ga(\"set\",\"allowAdFeatures\",getCookieConsent(\"ads\"));ga(\"send\","
-             "\"pageview\");if(!getCookieConsent(\"ga\")){window[\"ga-disable-UA-1\"]=true;"
-             "console.log(\"ga denied\");}else{console.log(\"ga granted\");}</script>"},
+         "<script>if(!getCookieConsent(\"ga\")){window[\"ga-disable-UA-1\"]=true;"
+         "console.log(\"ga denied\");}else{console.log(\"ga granted\");}</script>" +
+             ua.arg("ga(\"set\",\"allowAdFeatures\",getCookieConsent(\"ads\"));")},
         {"", "G-1", true, true, true, true, false,
          "<script>" + kDataLayer +
              "gtag(\"consent\",\"default\",{\"analytics_storage\":\"denied\",\"ad_storage\":"
-             "\"denied\"});</script><script async "
-             "src=\"https://www.googletagmanager.com/gtag/js?id=G-1\"></script><script>" +
-             kDataLayer +
+             "\"denied\"});</script>" +
+             gtag.arg("ga") + "<script>" + kDataLayer +
              "gtag(\"js\",new Date());gtag(\"config\",\"G-1\");if(!getCookieConsent(\"ga\")){"
              "gtag(\"consent\",\"update\",{\"analytics_storage\":\"denied\",\"ad_storage\":"
              "\"denied\"});}else{gtag(\"consent\",\"update\",{\"analytics_storage\":\"granted\","
              "\"ad_storage\":\"granted\"});}</script>"},
         // Accepted by default: no default refusal, the branch still follows the choice.
         {"", "G-1", true, false, false, false, false,
-         "<script async src=\"https://www.googletagmanager.com/gtag/js?id=G-1\"></script><script>" +
-             kDataLayer +
+         gtag.arg("ga") + "<script>" + kDataLayer +
              "gtag(\"js\",new Date());gtag(\"config\",\"G-1\");if(!getCookieConsent(\"ga\")){"
              "gtag(\"consent\",\"update\",{\"analytics_storage\":\"denied\"});}else{gtag("
              "\"consent\",\"update\",{\"analytics_storage\":\"granted\"});}</script>"},
-        // Left out of the banner: measured without asking.
+        // Left out of the banner: it waits for the consent as a whole.
         {"", "G-1", false, true, false, false, true,
-         "<script async src=\"https://www.googletagmanager.com/gtag/js?id=G-1\"></script><script>" +
-             kDataLayer + "gtag(\"js\",new Date());gtag(\"config\",\"G-1\");</script>"},
+         gtag.arg("ckieall") + "<script>" + kDataLayer +
+             "gtag(\"js\",new Date());gtag(\"config\",\"G-1\");</script>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.ua) + c.g + (c.gaUsed ? " ga" : "") + (c.gaDef ? " def" : "") +
@@ -188,6 +190,16 @@ TEST_F(TrackersTest, Analytics_ConsentBranches)
         customConsent(c.log);
         EXPECT_EQ(analytics(), kLink + c.expected);
     }
+    // With the plain bar both codes wait for the consent as a whole.
+    openIn("publish");
+    site->SetGoogleUACode("UA-1");
+    site->SetGoogleAnalyticsCode("G-1");
+    site->SetComplyToGDPR(true);
+    site->SetShowCookieConsent(true);
+    setMode("publish");
+    EXPECT_EQ(analytics(), kLink + QString(ua).replace("\"ga\">", "\"ckieall\">").arg("") +
+                               gtag.arg("ckieall") + "<script>" + kDataLayer +
+                               "gtag(\"js\",new Date());gtag(\"config\",\"G-1\");</script>");
 }
 
 TEST_F(TrackersTest, Analytics_ConsentScriptLinkFollowsTheBanner)
@@ -227,6 +239,8 @@ TEST_F(TrackersTest, Pixel)
     const QString noscript =
         "</script><noscript><img height=\"1\" width=\"1\" alt=\"\" "
         "src=\"https://www.facebook.com/tr?id=%1&amp;ev=PageView&amp;noscript=1\"/></noscript>";
+    const QString waiting =
+        QString(kPixelStart).replace("<script>", "<script type=\"text/plain\" data-ckie=\"fbp\">");
     const struct
     {
         const char *mode, *id;
@@ -241,16 +255,15 @@ TEST_F(TrackersTest, Pixel)
         {"publish", "12\"3", false, false,
          kPixelStart + "fbq(\"init\",\"12'3\");fbq(\"track\",\"PageView\");" +
              noscript.arg("12%273")},
+        // Under the visitor's consent the pixel waits for it, without the picture of browsers
+        // that run no script (they could never give it).
         {"publish", "12\"3", true, false,
-         kPixelStart +
-             "if(getCookieConsent(\"fbp\")){fbq(\"init\",\"12'3\");fbq(\"track\","
-             "\"PageView\");}" +
-             noscript.arg("12%273")},
+         waiting + "if(getCookieConsent(\"fbp\")){fbq(\"init\",\"12'3\");fbq(\"track\","
+                   "\"PageView\");}</script>"},
         {"publish", "123", true, true,
-         kPixelStart +
-             "if(getCookieConsent(\"fbp\")){fbq(\"init\",\"123\");fbq(\"track\","
-             "\"PageView\");console.log(\"fbp on\");}else{console.log(\"fbp off\");}" +
-             noscript.arg("123")},
+         waiting + "if(getCookieConsent(\"fbp\")){fbq(\"init\",\"123\");fbq(\"track\","
+                   "\"PageView\");console.log(\"fbp on\");}else{console.log(\"fbp off\");}"
+                   "</script>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.id + (c.consent ? " consent" : "") +

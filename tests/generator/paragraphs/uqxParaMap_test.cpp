@@ -268,6 +268,52 @@ TEST_F(ParagraphTest, Map_ScriptedMapRunsWhenTheDocumentIsReady)
     EXPECT_EQ(ScriptProblems(gen->FGP_DocReadyJs), QStringList());
 }
 
+// Under the visitor's consent both maps are drawn, and the scripted map's service script
+// loaded, only once the visitor agrees; until then the Leaflet map shows what it waits for. The
+// design page draws them at once.
+TEST_F(ParagraphTest, Map_WaitsForConsentOnVisitorPages)
+{
+    for (const char *mode : {"publish", "preview", "design"}) {
+        SCOPED_TRACE(mode);
+        const bool design = QLatin1String(mode) == "design";
+        open(Topic("page", {},
+                   Item(Para("p1", Gmap("<latlong>48.1,2.5</latlong><title>Us</title>")) +
+                        Para("p2", Gmap("<leaflet_used>0</leaflet_used><center>Main Street"
+                                        "</center><markers>Baker Street: home</markers>")))),
+             mode);
+        site->SetComplyToGDPR(true);
+        site->SetShowCookieConsent(true);
+        setMode(mode);
+        QString width;
+        const QString leaflet = BrickVal_GenerateGMap(*gen, *topic, para("p1"), width);
+        const QString leafletJs = gen->FGP_DocReadyJs;
+        gen->FGP_DocReadyJs.clear();
+        const QString scripted = BrickVal_GenerateGMap(*gen, *topic, para("p2"), width);
+        const QString scriptedJs = gen->FGP_DocReadyJs;
+        if (design) {
+            EXPECT_TRUE(leafletJs.startsWith("/*lfstart*/var lfmap_"));
+            EXPECT_FALSE(leaflet.contains("ckie-map"));
+            EXPECT_TRUE(scriptedJs.startsWith("geocoder = new google.maps.Geocoder();"));
+            continue;
+        }
+        EXPECT_TRUE(leafletJs.startsWith("ckieWhen(\"ckieall\",function(){$(\"#lfmap_p1>"
+                                         ".ckie-map\").remove();var lfmap_p1=L.map("))
+            << leafletJs.toStdString();
+        EXPECT_TRUE(leafletJs.endsWith(".openPopup();});"));
+        EXPECT_EQ(leaflet, "<div class=\"lfmap\" style=\"width:100%;height:300px\" "
+                           "id=\"lfmap_p1\"><p class=\"ckie-map\" style=\"margin:0;padding:14px "
+                           "18px\">This map comes from an outside map service, which receives data "
+                           "about your visit when it is shown. It is shown once you accept "
+                           "cookies.</p></div>");
+        EXPECT_TRUE(scriptedJs.startsWith(
+            "ckieWhen(\"ckieall\",function(){ckieScript(\"http://maps.google.com/maps/api/"
+            "js\",function(){geocoder = new google.maps.Geocoder();"))
+            << scriptedJs.toStdString();
+        EXPECT_FALSE(scripted.contains("<script"));
+        EXPECT_EQ(ScriptProblems(leafletJs + scriptedJs), QStringList());
+    }
+}
+
 // A paragraph uid that cannot end a script name gives the map an id drawn by the generation.
 TEST_F(ParagraphTest, Map_ScriptedMapOfAnUnusableUid_TakesItsIdFromTheGeneration)
 {

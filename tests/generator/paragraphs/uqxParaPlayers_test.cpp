@@ -233,6 +233,70 @@ TEST_F(PlayersTest, Vimeo_PlayerOptionsOutsideDesign)
     }
 }
 
+// Under the visitor's consent the players of visitors' pages keep their address aside until the
+// visitor agrees: to the service's own consent when the dialog lists it, else to the consent as
+// a whole. The design page (no visitor) and sites without consent keep the address in src.
+TEST_F(PlayersTest, VideoServices_WaitForConsentOnVisitorPages)
+{
+    const struct
+    {
+        const char *mode;
+        bool show, custom, serviceUsed;
+        int skip;
+        const char *consent; // empty: the frame has its address in src
+    } cases[] = {
+        {"publish", false, false, false, 0, ""},
+        {"publish", true, false, false, 0, "ckieall"},
+        {"preview", true, false, false, 0, "ckieall"},
+        {"publish", true, true, false, 0, "ckieall"},
+        {"publish", true, true, true, 0, "service"},
+        {"design", true, true, true, 0, ""},
+        // The plain banner without its script: nothing could load what waits.
+        {"publish", true, false, false, -1, ""},
+    };
+    // A hostile address stays inside its attribute wherever it lands.
+    const QString address = "https://player.vimeo.com/video/7\"onload=\"alert(1)";
+    const QString escaped = "https://player.vimeo.com/video/7&quot;onload=&quot;alert(1)";
+    QStringList markups, labels;
+    for (const char *kind : {"youtube", "vimeo"}) {
+        const bool youtube = QLatin1String(kind) == "youtube";
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(kind) + " " + c.mode + (c.show ? " show" : "") +
+                         (c.custom ? " custom" : "") + (c.serviceUsed ? " used" : "") + " " +
+                         std::to_string(c.skip));
+            openObject(kind, "<videos>" + address.toHtmlEscaped() + "</videos>", c.mode);
+            site->SetComplyToGDPR(true);
+            site->SetShowCookieConsent(c.show);
+            site->SetUseCustomCookieConsent(c.custom);
+            site->SetDisplaySkipCookies(c.skip);
+            site->SetUseCustomCookieYouTube(c.serviceUsed);
+            site->SetUseCustomCookieVimeo(c.serviceUsed);
+            setMode(c.mode);
+            const QString html =
+                object(youtube ? BrickVal_GenerateYouTube : BrickVal_GenerateVimeo);
+            if (!youtube && QLatin1String(c.mode) == "design") {
+                EXPECT_FALSE(html.contains("<iframe"));
+                continue;
+            }
+            const QString consent = QLatin1String(c.consent) == "service"
+                                        ? QString::fromLatin1(kind)
+                                        : QString::fromLatin1(c.consent);
+            const QString frameStart =
+                "<iframe class=\"element-to-stretch\" width=\"100%\" height=\"100%\" ";
+            EXPECT_TRUE(html.contains(
+                frameStart +
+                (consent.isEmpty() ? "src=\"" + escaped
+                                   : "data-ckie=\"" + consent + "\" data-ckie-src=\"" + escaped) +
+                (youtube ? "?fs=1\"" : "\"")))
+                << html.toStdString();
+            EXPECT_EQ(html.contains(" src="), consent.isEmpty());
+            markups << html;
+            labels << QString::fromLatin1(kind) + u' ' + QLatin1String(c.mode) + u' ' + consent;
+        }
+    }
+    ExpectCleanMarkups(markups, labels, {}, {}, PlayerAttributes);
+}
+
 TEST_F(PlayersTest, Vimeo_DesignPlaceholderAndOneLoaderPerPage)
 {
     const struct

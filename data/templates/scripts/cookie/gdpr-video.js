@@ -1,6 +1,7 @@
-// Notices in place of the embedded video players of services that wait for the visitor's
-// consent. The player leaves the page until the service is accepted, from the notice's button
-// or from the consent dialog, and then comes back as it was.
+// Notices in place of the embedded video players that wait for the visitor's consent. A waiting
+// player has no address yet (the consent script gives it one once its consent is given), so it
+// reaches nothing; the notice takes its place until the consent is given, from the notice's
+// button, the bar or the consent dialog, and then the player comes back and loads.
 // The notices are the program's markup, made from its cookie texts when the site is built.
 var dbg=false;
 var ckieVideo={
@@ -16,12 +17,11 @@ function ckieVideoService(src){
 	return "";
 }
 
-// A service waits for consent when the consent dialog lists it; the others play at once.
-function ckieVideoWaits(s){
-	return !!document.getElementById("cksw-"+s)&&!getCookieConsent(s);
-}
-
-function ckieVideoHold(frame,s){
+// Shows the notice of service s in place of a player that waits for consent n: the service's
+// own, or "ckieall" that accepting everything gives. Giving it from the notice (for "ckieall": the
+// consent as a whole) brings the player back through the consent script, which calls
+// ckieVideoRefresh after each choice.
+function ckieVideoHold(frame,s,n){
 	var box=document.createElement("div"),buttons,button;
 	box.className="ckie-video ckie-video-"+s;
 	box.innerHTML=ckieVideo[s];
@@ -30,34 +30,34 @@ function ckieVideoHold(frame,s){
 		button=buttons[buttons.length-1];
 		button.setAttribute("type","button");
 		button.onclick=function(){
-			setCookieConsent(s,1);
-			ckieVideoRefresh();
+			setCookieConsent(n=="ckieall"?"cookieconsent":n,1);
 			return false;
 		};
 	}
 	frame.parentNode.replaceChild(box,frame);
-	ckieVideoHeld.push({frame:frame,box:box,service:s});
-	if(dbg)console.log("video held: "+s);
+	ckieVideoHeld.push({frame:frame,box:box,consent:n});
+	if(dbg)console.log("video held: "+s+" until "+n);
 }
 
 function ckieVideoScan(){
-	var frames=document.getElementsByTagName("iframe"),found=[],s,i;
+	var frames=document.getElementsByTagName("iframe"),found=[],s,n,i;
 	for(i=0;i<frames.length;i++)found.push(frames[i]);
 	for(i=0;i<found.length;i++){
-		s=ckieVideoService(found[i].getAttribute("src")||"");
-		if(s&&ckieVideoWaits(s))ckieVideoHold(found[i],s);
+		n=found[i].getAttribute("data-ckie");
+		s=ckieVideoService(found[i].getAttribute("data-ckie-src")||"");
+		if(n&&s&&!getCookieConsent(n))ckieVideoHold(found[i],s,n);
 	}
 }
 
-// Puts back the players of every service accepted since; the consent script calls it after
-// each choice.
+// Puts back the players of every consent given since; the consent script calls it after each
+// choice and then gives them their addresses.
 function ckieVideoRefresh(){
 	var kept=[],held,i;
 	for(i=0;i<ckieVideoHeld.length;i++){
 		held=ckieVideoHeld[i];
-		if(getCookieConsent(held.service)&&held.box.parentNode){
+		if(getCookieConsent(held.consent)&&held.box.parentNode){
 			held.box.parentNode.replaceChild(held.frame,held.box);
-			if(dbg)console.log("video shown: "+held.service);
+			if(dbg)console.log("video shown: "+held.consent);
 		}else kept.push(held);
 	}
 	ckieVideoHeld=kept;
