@@ -527,10 +527,10 @@ void TQxTheme::GenerateCSS(bool bToOutput)
     if (!v.DesignMode && v.MetaGenerator == QLatin1String("None"))
         inFront(QStringLiteral("/* ") + ProgramFileVersion() + QStringLiteral(" */") + CRLF);
 
-    // 6. to 8.
+    // 6. to 8. A group's drop-down is an item of the menu's own list.
     if (GetOpenSubmenuOnHover())
         both(QStringLiteral(
-            "#mainmenu ul.nav li.dropdown:hover > ul.dropdown-menu {margin:0;display: block}"));
+            "#mainmenu li.dropdown:hover > ul.dropdown-menu {margin:0;display: block}"));
     S += CRLF + GenerateHDateStyles(false);
     if (rtl)
         R += CRLF + GenerateHDateStyles(true);

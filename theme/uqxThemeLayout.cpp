@@ -162,6 +162,9 @@ void TQxTheme::WriteLayoutElement(QString &out, const QString &E, const QString 
     QString T = RegionTemplate(E);
     if (children.contains(QLatin1String("menu")))
         T = CollapseMenuWrapper(E, T, bRTL);
+    // A bar is a list: a region inside it stands in an item of its own, as a placeholder does.
+    if (IsBar(P))
+        T = QStringLiteral("<li>") + T + QStringLiteral("</li>");
     const qsizetype slot = T.indexOf(kChildren);
     out += T.left(slot);
     path.append(E);

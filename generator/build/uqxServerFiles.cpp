@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -214,6 +215,25 @@ static QStringList RobotsLanguages(const TQxSite &site)
     return languages;
 }
 
+// The absolute address of the site's "sitemap.xml"; empty when the site's public address is not
+// a web address with a host, or would break the robots file's line.
+static QString SitemapAddress(const TQxSite &site)
+{
+    QString address = site.GetAbsoluteURL();
+    if (address.isEmpty())
+        return {};
+    address = AddURLScheme(address, false);
+    if (!address.endsWith(u'/'))
+        address += u'/';
+    address += QStringLiteral("sitemap.xml");
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return address;
+}
+
 bool CopyWebsiteRobotsFilename(TQxGenerator &gen)
 {
     if (LogLevel() > 0)
@@ -266,13 +286,11 @@ bool CopyWebsiteRobotsFilename(TQxGenerator &gen)
     }
 
     if (!site.DisableRobots() && site.UseSitemap()) {
-        QString address = site.GetAbsoluteURL();
-        if (!address.isEmpty()) {
-            address = AddURLScheme(address, false);
-            if (!address.endsWith(u'/'))
-                address += u'/';
-        }
-        text += QStringLiteral("Sitemap: ") + address + QStringLiteral("sitemap.xml") + kCRLF;
+        // Robots read the sitemap only from an absolute address: without the site's public
+        // address there is none to give.
+        const QString address = SitemapAddress(site);
+        if (!address.isEmpty())
+            text += QStringLiteral("Sitemap: ") + address + kCRLF;
     }
 
     WriteOrThrow(WriteUTF8TextFile(target, text, false), target);

@@ -274,6 +274,15 @@ static bool FeedAdmits(const QString &publishMode, const TXMLTag *brickval)
            QxSettings::Get(brickval, QxElementRows::kRowFeed_Publish);
 }
 
+// What the channel is about, which every feed must say: the home page's description, else the
+// site's title. One line: a feed reader shows it as a whole.
+static QString FeedDescription(const TQxSite &site)
+{
+    const TQxTopic *home = site.GetHomePage();
+    const QString description = home ? home->METADescription().simplified() : QString();
+    return description.isEmpty() ? site.Name().simplified() : description;
+}
+
 QString BuildRSSFeed(TQxGenerator &gen)
 {
     TQxSite &site = gen.Site();
@@ -285,7 +294,8 @@ QString BuildRSSFeed(TQxGenerator &gen)
                    CRLF + QLatin1StringView("<channel>") + CRLF + QLatin1StringView("  <title>") +
                    Xml(site.Name()) + QLatin1StringView("</title>") + CRLF +
                    QLatin1StringView("  <link>") + Xml(site.GetAbsoluteURL()) +
-                   QLatin1StringView("</link>") + CRLF;
+                   QLatin1StringView("</link>") + CRLF + QLatin1StringView("  <description>") +
+                   Xml(FeedDescription(site)) + QLatin1StringView("</description>") + CRLF;
     if (site.MetaGenerator() == QLatin1String("Zanvo version"))
         feed += QLatin1StringView("  <generator>Quorel Zanvo</generator>") + CRLF;
     feed += QLatin1StringView("  <language>") + Xml(gen.Lang()) + QLatin1StringView("</language>") +

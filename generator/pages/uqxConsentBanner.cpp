@@ -106,6 +106,18 @@ void AddSiteAgreement(TQxPageMerge &merge)
 
 // The cookie consent banner
 
+// Markup that closes the page's body: it goes before the frame's end tag of the body, the last
+// one of the page, so that nothing follows the document's root; a text without one gets it at
+// its end.
+static void InsertBeforeBodyEnd(QString &page, const QString &markup)
+{
+    const qsizetype end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (end < 0)
+        page += markup;
+    else
+        page.insert(end, markup);
+}
+
 // The consent script, the video notices, the dialog and the side button of the site's own
 // consent, where the visitor chooses service by service.
 static void AddCustomConsentParts(TQxPageMerge &merge)
@@ -114,7 +126,7 @@ static void AddCustomConsentParts(TQxPageMerge &merge)
     TQxSite &site = merge.Site;
     WriteCookieConsentScript(gen);
     if (!merge.Page.contains(QLatin1String("<div id=\"dlgcookies\" title")))
-        merge.Page += GetCookieConsentDialog(gen);
+        InsertBeforeBodyEnd(merge.Page, GetCookieConsentDialog(gen));
     if (!site.UseCookieSideBar() || merge.Page.contains(QLatin1String("<div id=\"cookiesidenav-")))
         return;
     const bool right = site.CookieSidebarRight();

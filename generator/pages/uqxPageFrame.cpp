@@ -143,7 +143,7 @@ static QString TitleText(TQxPageRun &run, const QString &aTitle)
         return HTMLEscapeAttr(aTitle);
     if (TQxTopic *topic = run.topic.Topic())
         return HTMLEscapeText(topic->METATitle(), QString());
-    return {};
+    return HTMLEscapeText(SpecialPageTitle(run.Gen, run.topic.SpecialPage()), QString());
 }
 
 static QString AuthorTag(TQxPageRun &run)
@@ -495,10 +495,6 @@ QString BuildBSFrame(TQxPageRun &run, const QString &aTitle, const QString &aDes
     const bool special = !topic;
     if (special || topic->METADisableRobots() || gen.ExportTemplate())
         frame += QStringLiteral("<meta name=\"robots\" content=\"noindex,nofollow,noarchive\">");
-    if (special)
-        frame += QStringLiteral("<meta http-equiv=\"cache-control\" content=\"no-cache\">"
-                                "<meta http-equiv=\"expires\" content=\"0\">"
-                                "<meta http-equiv=\"pragma\" content=\"no-cache\">");
     // The verification tag is the author's own markup, pasted from the search engine's page.
     const QString diagTag = site.GoogleDiagMetaTag();
     if (site.GoogleDiagMethod() == 1 && !diagTag.isEmpty())

@@ -128,9 +128,13 @@ TQxMainMenu BuildMainMenuStructure(TQxGenerator &gen)
 {
     TQxSite &site = gen.Site();
     TQxMainMenu menu;
-    menu.Head = gen.Design() ? QStringLiteral("<ul id=\"mainmenu\" class=\"nav lve-editable\">") +
-                                   site.GetDesignToolbar(QStringLiteral("menu"))
-                             : QStringLiteral("<ul id=\"mainmenu\" class=\"nav\">");
+    menu.Head = QStringLiteral("<ul id=\"mainmenu\" class=\"nav\">");
+    menu.Tail = QStringLiteral("</ul>");
+    if (gen.Design()) {
+        menu.Head = QStringLiteral("<div class=\"lve-editable lve-menu\">") +
+                    site.GetDesignToolbar(QStringLiteral("menu")) + menu.Head;
+        menu.Tail += QStringLiteral("</div>");
+    }
     if (!site.FTopicList)
         return menu;
     const QList<TQxTopic *> &topics = site.FTopicList->Topics();
@@ -244,7 +248,8 @@ QString BuildMainMenu(TQxPageRun &run)
         // drop-down, sub-group included.
         run.bMenuActive = !currentGroupName.trimmed().isEmpty() &&
                           GroupPart(currentGroupName) == node.OpenerGroupName;
-        html += QStringLiteral("<ul class=\"nav\"><li class=\"dropdown") +
+        // The drop-down is an entry of the menu's own list: a list holds only its items.
+        html += QStringLiteral("<li class=\"dropdown") +
                 (run.bMenuActive ? QStringLiteral(" active") : QString()) +
                 QStringLiteral("\"><a href=\"#\" class=\"dropdown-toggle\" "
                                "data-toggle=\"dropdown\">") +
@@ -263,9 +268,9 @@ QString BuildMainMenu(TQxPageRun &run)
                 html += LinkItem(gen, topics, link);
             html += QStringLiteral("</ul></li>");
         }
-        html += QStringLiteral("</ul></li></ul>");
+        html += QStringLiteral("</ul></li>");
     }
-    return html + QStringLiteral("</ul>");
+    return html + menu.Tail;
 }
 
 void PutMainMenu(TQxPageRun &run, QString &frame)

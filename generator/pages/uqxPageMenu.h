@@ -65,8 +65,10 @@ struct TQxMainMenu
     // of page topics.
     int TopicCount = 0;
     int ParagraphCount = 0;
-    // The start of the list, with the design toolbar in design mode.
+    // The start of the list and its end; in design mode they enclose the list with the design
+    // toolbar in the editable box that shows it, since a list holds only its items.
     QString Head;
+    QString Tail;
 };
 
 // What a generation keeps of the main menu and the language flags between its pages.

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/pages/uqxPageAssembly.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
@@ -72,6 +73,19 @@ QString localMenuItems(TQxTopic &topic)
 }
 
 // The bar of a page without frame and navigation that shows its local menu, holding heading.
+// A design toolbar as an item of the list it edits, which holds only items; the design page's
+// script finds it there among the list's children.
+QString ToolbarAsListItem(const QString &toolbar)
+{
+    static const QString open = QStringLiteral("<div ");
+    static const QString close = QStringLiteral("</div>");
+    if (!toolbar.startsWith(open) || !toolbar.endsWith(close))
+        return toolbar;
+    return QStringLiteral("<li ") +
+           toolbar.mid(open.size(), toolbar.size() - open.size() - close.size()) +
+           QStringLiteral("</li>");
+}
+
 QString localMenuBar(TQxGenerator &gen, TQxTopic &topic, const QString &heading,
                      bool fullHeightFirst)
 {
@@ -112,9 +126,10 @@ QString localMenuBar(TQxGenerator &gen, TQxTopic &topic, const QString &heading,
         menu = QStringLiteral("<input type=\"checkbox\" id=\"menu-toggle\"><label "
                               "for=\"menu-toggle\" class=\"label-burger\"><span></span><span>"
                               "</span><span></span></label><ul id=\"menu\"") +
-               (gen.Design() ? QStringLiteral(" style=\"position:relative\">") +
-                                   GetDesignToolbar(gen, QStringLiteral("localmenu"))
-                             : QStringLiteral(">")) +
+               (gen.Design()
+                    ? QStringLiteral(" style=\"position:relative\">") +
+                          ToolbarAsListItem(GetDesignToolbar(gen, QStringLiteral("localmenu")))
+                    : QStringLiteral(">")) +
                entries + QStringLiteral("</ul>");
     }
     return QStringLiteral("<div ") +
@@ -222,6 +237,35 @@ QString GetCheckoutH1(TQxGenerator &gen)
     return text.isEmpty() ? QString()
                           : QStringLiteral("<h1 style=\"text-align:center\">") +
                                 HTMLEscapeText(text, QString()) + QStringLiteral("</h1>");
+}
+
+QString SpecialPageTitle(TQxGenerator &gen, int special)
+{
+    TQxSite &site = gen.Site();
+    QString title;
+    switch (special) {
+    case 1:
+        title = site._LC(QStringLiteral("Order page title"));
+        break;
+    case 2:
+    case 3:
+        title = site._LC(QStringLiteral("Search engine button text"));
+        break;
+    case 5: {
+        TXMLTag *tos = site.FXMLData->FindTag(QStringLiteral("site.tos"), false);
+        // The stored heading may carry markup; the document title is its text.
+        title = HTMLToText(site.ReadLocStringISO639Ext(gen.LangExt(), tos, QStringLiteral("title"),
+                                                       _("Terms of Service")));
+        break;
+    }
+    case 6:
+        title = site._LC(QStringLiteral("Customer account button"));
+        break;
+    default:
+        break;
+    }
+    title = title.simplified();
+    return title.isEmpty() ? site.Name().simplified() : title;
 }
 
 QString TQxTopic::GenerateH1()

@@ -20,3 +20,7 @@ QString GenerateH1(TQxGenerator &gen, const TQxPageRef &page);
 QString GetTosH1(TQxGenerator &gen);
 QString GetSearchH1(TQxGenerator &gen);
 QString GetCheckoutH1(TQxGenerator &gen);
+// The plain text of a special page's document title, in the generation's language: the page's
+// own heading text (checkout, search, terms of service, customer accounts), else the site's
+// title, which also names the message page.
+QString SpecialPageTitle(TQxGenerator &gen, int special);

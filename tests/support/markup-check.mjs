@@ -7,6 +7,9 @@
 // - markup whose tree differs from what it says: a block element inside <p> (the parser closes
 //   the p early), <a> inside <a>, an end tag that closes elements left open, an end tag with no
 //   open element;
+// - elements where they may not stand: a list item outside ul, ol and menu, anything but items
+//   (and script, template) in those lists, anything but phrasing content in a paragraph, anything
+//   after the end of the body or the document, a meta http-equiv that HTML does not define;
 // - elements, attributes and on* handlers outside the accepted sets; script elements and
 //   handlers that do not parse as script; script addresses (javascript:, vbscript:, data:);
 // - script text, handlers and addresses in which a stored value runs as code: the test values
@@ -342,6 +345,105 @@ function walk(problems, found, node) {
   for (const child of children || []) walk(problems, found, child);
 }
 
+// Which elements may hold which: the faults of this kind that the parser keeps as written.
+// Phrasing content, the only content of a paragraph (obsolete inline elements count as phrasing).
+const phrasing = new Set(('a abbr area audio b bdi bdo br button canvas cite code data datalist ' +
+  'del dfn em embed i iframe img input ins kbd label link map mark math meta meter noscript ' +
+  'object output picture progress q ruby s samp script select slot small span strong sub sup ' +
+  'svg template textarea time u var video wbr font big tt strike nobr acronym').split(' '));
+// Elements that hold their own parts, which are not phrasing content themselves.
+const ownParts = {
+  audio: ['source', 'track'], video: ['source', 'track'], picture: ['source'],
+  select: ['option', 'optgroup', 'hr'], datalist: ['option'], optgroup: ['option'],
+  object: ['param'], ruby: ['rt', 'rp'],
+};
+const lists = new Set(['ul', 'ol', 'menu']);
+const listParts = new Set(['li', 'script', 'template']);
+// The pragmas a meta element may give (the standard's conforming http-equiv values).
+const pragmas = new Set(['content-type', 'default-style', 'refresh', 'x-ua-compatible',
+  'content-security-policy']);
+
+function childrenOf(node) {
+  return (node.tagName === 'template' ? node.content.childNodes : node.childNodes) || [];
+}
+
+function atOf(node) {
+  const at = node.sourceCodeLocation;
+  return at ? `${locationText(at.startLine, at.startCol)}: ` : '';
+}
+
+// List items only in lists, lists holding only items, paragraphs holding only phrasing content,
+// meta pragmas of the standard. parent is the name of the parent element ('' at the root, in a
+// template's content and in foreign content, where nothing is checked).
+function checkContent(problems, node, parent, inParagraph) {
+  for (const child of childrenOf(node)) {
+    if (child.nodeName === '#text') {
+      if (lists.has(parent) && child.value.trim() !== '') {
+        problems.push(`${atOf(child)}text directly in <${parent}>: a list holds only items`);
+      }
+      continue;
+    }
+    if (!child.tagName) continue;
+    const tag = child.tagName.toLowerCase();
+    const foreign = child.namespaceURI && child.namespaceURI !== 'http://www.w3.org/1999/xhtml';
+    if (foreign) continue;
+    if (tag === 'li' && !lists.has(parent)) {
+      problems.push(`${atOf(child)}<li> outside a list (in ${parent ? `<${parent}>` : 'no element'})`);
+    }
+    if (lists.has(parent) && !listParts.has(tag)) {
+      problems.push(`${atOf(child)}<${tag}> directly in <${parent}>: a list holds only items`);
+    }
+    if (inParagraph && !phrasing.has(tag) && !(ownParts[parent] || []).includes(tag)) {
+      problems.push(`${atOf(child)}<${tag}> inside <p>: a paragraph holds only phrasing content`);
+    }
+    if (tag === 'meta') {
+      const pragma = child.attrs.find((a) => a.name.toLowerCase() === 'http-equiv');
+      if (pragma && !pragmas.has(pragma.value.trim().toLowerCase())) {
+        problems.push(`${atOf(child)}meta http-equiv "${pragma.value}" is no pragma of HTML`);
+      }
+    }
+    if (tag === 'svg' || tag === 'math') continue;
+    if (tag === 'template') checkContent(problems, child, '', false);
+    else checkContent(problems, child, tag, inParagraph || tag === 'p');
+  }
+}
+
+// A page's text after the end tag of its body or of its root: the parser moves it into the body,
+// where the page's own scripts and styles never expected it.
+function checkAfterRoot(problems, doc) {
+  const html = doc.childNodes.find((n) => n.tagName === 'html');
+  if (!html || !html.sourceCodeLocation) return;
+  const body = html.childNodes.find((n) => n.tagName === 'body');
+  const ends = [];
+  if (body && body.sourceCodeLocation && body.sourceCodeLocation.endTag) {
+    ends.push({ name: 'body', at: body.sourceCodeLocation.endTag.startOffset });
+  }
+  if (html.sourceCodeLocation.endTag) {
+    ends.push({ name: 'html', at: html.sourceCodeLocation.endTag.startOffset });
+  }
+  if (ends.length === 0) return;
+  const first = Math.min(...ends.map((e) => e.at));
+  const name = ends.find((e) => e.at === first).name;
+  let found = null;
+  const look = (node) => {
+    for (const child of childrenOf(node)) {
+      if (found) return;
+      const at = child.sourceCodeLocation;
+      const counts = child.tagName || (child.nodeName === '#text' && child.value.trim() !== '');
+      if (counts && at && at.startOffset > first) {
+        found = child;
+        return;
+      }
+      if (child.tagName) look(child);
+    }
+  };
+  look(doc);
+  if (found) {
+    problems.push(`${atOf(found)}${found.tagName ? `<${found.tagName}>` : 'text'} after ` +
+      `</${name}>: nothing may follow the end of the ${name === 'body' ? 'body' : 'document'}`);
+  }
+}
+
 // The element a paragraph's markup is parsed in: a <div> of the <body>.
 function fragmentContext() {
   const doc = parse5.parse('<!DOCTYPE html><html><head></head><body><div></div></body></html>');
@@ -368,6 +470,8 @@ function checkOne(markup) {
     : parse5.parseFragment(fragmentContext(), markup, options);
   checkNesting(problems, markup);
   walk(problems, found, tree);
+  checkContent(problems, tree, whole ? '' : 'div', false);
+  if (whole) checkAfterRoot(problems, tree);
   return { problems, elements: found };
 }
 

@@ -537,12 +537,37 @@ TEST_F(ServerFilesTest, Robots_LinesFollowTheSettings)
                         "Disallow: /_search2.html\r\nDisallow: /_checkout.html\r\n"
                         "Disallow: /_message.html\r\nDisallow: /hidden.html\r\n"
                         "Sitemap: https://example.com/sitemap.xml\r\n")},
+        // Robots take the sitemap's address only whole: without the site's, none is given.
         {"no address",
          [](TQxSite &s) { s.FXMLData->WriteString(QStringLiteral("site.host.remote_site"), {}); },
          nullptr,
          QStringLiteral("User-Agent: *\r\nDisallow: /znvygb\r\nDisallow: /_checkout.html\r\n"
+                        "Disallow: /_message.html\r\nDisallow: /hidden.html\r\n")},
+        {"address of a folder without scheme",
+         [](TQxSite &s) {
+             s.FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
+                                     QStringLiteral("www.example.com/shop/"));
+         },
+         nullptr,
+         QStringLiteral("User-Agent: *\r\nDisallow: /znvygb\r\nDisallow: /_checkout.html\r\n"
                         "Disallow: /_message.html\r\nDisallow: /hidden.html\r\n"
-                        "Sitemap: sitemap.xml\r\n")},
+                        "Sitemap: http://www.example.com/shop/sitemap.xml\r\n")},
+        {"address without host",
+         [](TQxSite &s) {
+             s.FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
+                                     QStringLiteral("/shop"));
+         },
+         nullptr,
+         QStringLiteral("User-Agent: *\r\nDisallow: /znvygb\r\nDisallow: /_checkout.html\r\n"
+                        "Disallow: /_message.html\r\nDisallow: /hidden.html\r\n")},
+        {"address with a line of its own",
+         [](TQxSite &s) {
+             s.FXMLData->WriteString(QStringLiteral("site.host.remote_site"),
+                                     QStringLiteral("example.com/\r\nDisallow: /"));
+         },
+         nullptr,
+         QStringLiteral("User-Agent: *\r\nDisallow: /znvygb\r\nDisallow: /_checkout.html\r\n"
+                        "Disallow: /_message.html\r\nDisallow: /hidden.html\r\n")},
         // Every page is then hidden from robots.
         {"robots disabled", [](TQxSite &s) { s.SetDisableRobots(true); }, nullptr,
          QStringLiteral("User-Agent: *\r\nDisallow: /znvygb\r\nDisallow: /_checkout.html\r\n"

@@ -442,6 +442,7 @@ TEST_F(SitemapsTest, Feed_HeadItemsAndEnd)
                     "<channel>\r\n"
                     "  <title>Garden &amp; Co</title>\r\n"
                     "  <link>https://example.com</link>\r\n"
+                    "  <description>Garden &amp; Co</description>\r\n"
                     "  <generator>Quorel Zanvo</generator>\r\n"
                     "  <language>en</language>\r\n"
                     "  <pubDate>Thu, 3 Dec 2026 17:05:09 GMT</pubDate>\r\n" +
@@ -453,6 +454,12 @@ TEST_F(SitemapsTest, Feed_HeadItemsAndEnd)
 
     site->SetMetaGenerator(QStringLiteral("My own tools"));
     EXPECT_FALSE(BuildRSSFeed(*gen).contains("<generator>"));
+    // The channel says what it is about with the home page's description when it has one.
+    topic("home")->FXMLData->WriteString(QStringLiteral("general.meta.description"),
+                                         QStringLiteral("Plants <and>\r\n\"seeds\" "));
+    EXPECT_TRUE(BuildRSSFeed(*gen).contains(
+        "  <link>https://example.com</link>\r\n"
+        "  <description>Plants &lt;and&gt; &quot;seeds&quot;</description>\r\n"));
 }
 
 TEST_F(SitemapsTest, Feed_WhichParagraphsBecomeItems)
@@ -563,6 +570,8 @@ TEST_F(SitemapsTest, HostileStoredValues_WellFormedFilesAndFeeds)
         homeGeneral->WriteString(QStringLiteral("meta.datetime.date"), hostile.value);
         topic("home")->SetUseDate(true);
         text->WriteString(QStringLiteral("title"), hostile.value);
+        homeGeneral->WriteString(QStringLiteral("meta.description"), hostile.value);
+        homeGeneral->WriteString(QStringLiteral("meta.description-ar"), hostile.value);
         site->FMediaLib->SetMediaAlt(QStringLiteral("a.png"), hostile.value);
         for (bool external : {true, false}) {
             site->SetSitemapImgExternal(external);
@@ -576,9 +585,11 @@ TEST_F(SitemapsTest, HostileStoredValues_WellFormedFilesAndFeeds)
             const QString feed = out("rss.xml");
             QFile file(feed);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(BuildRSSFeed(*gen).toUtf8());
+            const QString written = BuildRSSFeed(*gen);
+            file.write(written.toUtf8());
             file.close();
             EXPECT_EQ(XmlLintErrors(feed), "") << "feed " << lang.toStdString();
+            EXPECT_EQ(written.count("<description>"), written.count("<item>") + 1);
         }
     }
 

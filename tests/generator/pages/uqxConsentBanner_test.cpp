@@ -583,16 +583,20 @@ TEST_F(ConsentBannerTest, OutsideScripts_WaitForConsent)
     EXPECT_TRUE(rule(AddCookieConsentBanner, tag, topic("home")).page.contains(tag));
 }
 
-TEST_F(ConsentBannerTest, Dialog_OnceAtTheEndOfThePage)
+TEST_F(ConsentBannerTest, Dialog_OnceAtTheEndOfTheBody)
 {
     consent(true);
     site->SetUseCookieSideBar(false);
     start("publish");
     const QString page = rule(AddCookieConsentBanner, "<p>x</p>", topic("home")).page;
     EXPECT_EQ(page.count("<div id=\"dlgcookies\" title"), 1);
-    EXPECT_TRUE(page.startsWith("<html><head><title>t</title></head><body><p>x</p></body></html>"
+    EXPECT_TRUE(page.startsWith("<html><head><title>t</title></head><body><p>x</p>"
                                 "<div id=\"dlgcookies\" title"))
         << page.toStdString();
+    EXPECT_TRUE(page.endsWith("</div></body></html>")) << page.toStdString();
+    const MarkupReport report = CheckMarkup("<!doctype html>" + page, {"onclick"});
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
     // A page that holds it already keeps its own.
     const QString dialog = "<div id=\"dlgcookies\" title=\"x\"></div>";
     EXPECT_EQ(rule(AddCookieConsentBanner, dialog, topic("home")).page,

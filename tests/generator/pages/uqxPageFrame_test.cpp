@@ -138,25 +138,42 @@ TEST(CleanMetaValue, QuotedPartLineBreaksAndQuotes)
     }
 }
 
-TEST_F(PageFrameTest, SpecialPages_RobotsNoCacheAndNoTitle)
+// A special page is kept from search engines and carries no meta pragmas, which HTML does not
+// define. Its title is its own heading's text, else the site's title.
+TEST_F(PageFrameTest, SpecialPages_RobotsAndTitles)
 {
     openPage("publish", "<forcerefresh>1</forcerefresh>");
+    site->SetName("Fish & \"chips\"");
+    const QString messages = "Order page title=Your <order>\r\n"
+                             "Search engine button text=Search\r\n"
+                             "Customer account button=My account\r\n";
+    site->FML_LC_SiteUsr = messages;
+    site->FML_LC_SiteDef = messages;
     const QString robots = "<meta name=\"robots\" content=\"noindex,nofollow,noarchive\">";
-    const QString noCache = "<meta http-equiv=\"cache-control\" content=\"no-cache\">"
-                            "<meta http-equiv=\"expires\" content=\"0\">"
-                            "<meta http-equiv=\"pragma\" content=\"no-cache\">";
+    const char *const titles[] = {"Your &lt;order&gt;",   "Search",           "Search",
+                                  "Fish &amp; \"chips\"", "Terms of Service", "My account"};
     for (int page = 1; page <= 6; ++page) {
         SCOPED_TRACE(page);
         const QString html = frameOf(TQxPageRef::Special(page));
-        EXPECT_TRUE(html.contains("<title></title>")) << head(html).toStdString();
-        EXPECT_TRUE(html.contains(robots + noCache));
-        EXPECT_FALSE(html.contains("http-equiv=\"refresh\""));
+        EXPECT_TRUE(html.contains(QString("<title>") + titles[page - 1] + "</title>"))
+            << head(html).toStdString();
+        EXPECT_TRUE(html.contains(robots));
+        EXPECT_FALSE(html.contains("http-equiv")) << head(html).toStdString();
+        const MarkupReport report =
+            CheckMarkup(Completed(html), kFrameHandlers, kFrameElements, kFrameAttributes);
+        ASSERT_TRUE(report.ran) << report.error.toStdString();
+        EXPECT_EQ(report.problems, QStringList());
     }
+    // The terms' stored heading gives its text; a site without texts gives the site's title.
+    site->FXMLData->WriteString("site.tos.title", "<b>Terms</b> &amp; <i>rules</i>");
+    EXPECT_TRUE(frameOf(TQxPageRef::Special(5)).contains("<title>Terms &amp; rules</title>"));
+    site->FML_LC_SiteUsr = "Order page title=\r\n";
+    site->FML_LC_SiteDef = "Order page title=\r\n";
+    EXPECT_TRUE(frameOf(TQxPageRef::Special(1)).contains("<title>Fish &amp; \"chips\"</title>"));
     EXPECT_TRUE(frameOf(TQxPageRef::Special(2), "Search").contains("<title>Search</title>"));
-    // A topic page is indexed and cached, and refreshes when it asks to.
+    // A topic page is indexed, and refreshes when it asks to.
     const QString page = frame();
     EXPECT_FALSE(page.contains(robots));
-    EXPECT_FALSE(page.contains("no-cache"));
     EXPECT_TRUE(page.contains("<meta http-equiv=\"refresh\" content=\"60\">"));
     topic->SetMETADisableRobots(true);
     EXPECT_TRUE(frame().contains(robots));

@@ -149,7 +149,7 @@ TEST_F(MenuTest, GroupsAndSubGroupsKeepListOrder)
     const QString dropDown = "<a href=\"#\" class=\"dropdown-toggle\" data-toggle=\"dropdown\">";
     const QString expected =
         "<ul id=\"mainmenu\" class=\"nav\">"
-        "<ul class=\"nav\"><li class=\"dropdown\">" +
+        "<li class=\"dropdown\">" +
         dropDown +
         "Products&nbsp;<small>&#9660;</small></a><ul class=\"dropdown-menu\">"
         "<li>" +
@@ -163,17 +163,17 @@ TEST_F(MenuTest, GroupsAndSubGroupsKeepListOrder)
         "<li>" +
         a("e") +
         "E</a></li>"
-        "</ul></li></ul>"
+        "</ul></li>"
         "<li>" +
         a("b") +
         "B</a></li>"
         // " Products " is a group of its own, shown trimmed.
-        "<ul class=\"nav\"><li class=\"dropdown\">" +
+        "<li class=\"dropdown\">" +
         dropDown +
         "Products&nbsp;<small>&#9660;</small></a><ul class=\"dropdown-menu\">"
         "<li>" +
         a("c") +
-        "C</a></li></ul></li></ul>"
+        "C</a></li></ul></li>"
         "<li class=\"active\">" +
         a("g") +
         "G</a></li>"
@@ -183,6 +183,10 @@ TEST_F(MenuTest, GroupsAndSubGroupsKeepListOrder)
         "</ul>";
     EXPECT_EQ(menu("g"), expected);
     EXPECT_FALSE(menu("g").contains("<!--"));
+    // A group is an item of the menu's list, its entries a list of that item.
+    const MarkupReport report = CheckMarkup(menu("g"));
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
 }
 
 TEST_F(MenuTest, ActiveMarks)
@@ -209,7 +213,7 @@ TEST_F(MenuTest, ActiveMarks)
         run.topic = TQxPageRef(topic("p"));
         run.sTopicType = "page";
         const QString html = BuildMainMenu(run);
-        EXPECT_EQ(html.startsWith("<ul id=\"mainmenu\" class=\"nav\"><ul class=\"nav\">"
+        EXPECT_EQ(html.startsWith("<ul id=\"mainmenu\" class=\"nav\">"
                                   "<li class=\"dropdown active\">"),
                   c.active);
         if (QLatin1String(c.page).isEmpty()) {
@@ -264,7 +268,14 @@ TEST_F(MenuTest, DesignModeHookAndUnderConstruction)
 
     open(topics, "design");
     const QString html = menu("a");
-    EXPECT_TRUE(html.startsWith("<ul id=\"mainmenu\" class=\"nav lve-editable\">"));
+    // The list holds only its items: its toolbar stands beside it in the editable box.
+    EXPECT_TRUE(
+        html.startsWith("<div class=\"lve-editable lve-menu\"><div class=\"lve-toolbar\">"));
+    EXPECT_TRUE(html.contains("</div><ul id=\"mainmenu\" class=\"nav\"><li"));
+    EXPECT_TRUE(html.endsWith("</ul></div>"));
+    const MarkupReport report = CheckMarkup(html, {}, {"svg", "path"}, {"xmlns", "viewbox", "d"});
+    ASSERT_TRUE(report.ran) << report.error.toStdString();
+    EXPECT_EQ(report.problems, QStringList());
     // The hook is the program's handler: it carries the page's key.
     const QString mark = PageKeyMark(gen->PageKey());
     const auto hook = [&mark](int i) {

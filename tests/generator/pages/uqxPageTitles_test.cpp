@@ -163,12 +163,14 @@ TEST_F(PageTitlesTest, LocalMenuBar)
          "publish");
     EXPECT_EQ(h1(), "<div class=\"local-topbar no-label-burger\" "
                     "style=\"background:hsla(0,0%,0%,0.5);\"><h1>Hello</h1></div>");
-    // The design bar carries its id and the local menu's toolbar.
+    // The design bar carries its id and the local menu's toolbar, an item of the menu's list.
     open(LocalMenuPage(""), "design");
     EXPECT_TRUE(h1().startsWith("<div id=\"local-topbar\" class=\"local-topbar\""))
         << h1().toStdString();
-    EXPECT_TRUE(h1().contains("<ul id=\"menu\" style=\"position:relative\"><div"))
+    EXPECT_TRUE(h1().contains("<ul id=\"menu\" style=\"position:relative\"><li "
+                              "class=\"lve-toolbar\"><a class=\"lve-toolbar-btn\""))
         << h1().toStdString();
+    EXPECT_TRUE(h1().contains("</svg></a></li><li><a href=")) << h1().toStdString();
 }
 
 TEST_F(PageTitlesTest, SpecialPages_OnlyWithFullWidthTitles)

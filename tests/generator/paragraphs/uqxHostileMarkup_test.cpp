@@ -247,11 +247,36 @@ TEST(HostileMarkup, CheckerReportsWhatTheParserWouldChangeOrRun)
         {"<div style=\"width:red;}body{display:none}\"></div>", "CSS does not parse"},
         {"<div style=\"width:red;zanvoHostile:none\"></div>", "CSS declaration of its own"},
         {"<a href=\"javascript:f('alert(1)')\">x</a>", "script address in href"},
+        // Which elements may hold which: faults the parser keeps as written.
+        {"<ul><li>a</li><ul><li>b</li></ul></ul>", "<ul> directly in <ul>"},
+        {"<ul><li>a<ul><li>b</li></ul></li></ul>", ""},
+        {"<ul><script>var a = 1;</script><li>a</li></ul>", ""},
+        {"<ol><li>a</li>b</ol>", "text directly in <ol>"},
+        {"<li>a</li>", "<li> outside a list"},
+        {"<table><tr><td><li>a</li></td></tr></table>", "<li> outside a list"},
+        {"<p><legend>a</legend></p>", "a paragraph holds only phrasing content"},
+        {"<p><span>a</span><select><option>1</option></select><video><source "
+         "src=\"a.mp4\"></video></p>",
+         ""},
+        {"<!doctype html><html><head><title>t</title></head><body></body></html>\r\n<!-- c -->\r\n",
+         ""},
+        {"<!doctype html><html><head><title>t</title></head><body></body></html><div>x</div>",
+         "<div> after </body>"},
+        {"<!doctype html><html><head><title>t</title></head><body></body><p>x</p></html>",
+         "<p> after </body>"},
+        {"<!doctype html><html><head><title>t</title></head><body><p>x</p></body></html>y",
+         "text after </body>"},
+        {"<!doctype html><html><head><title>t</title><meta http-equiv=\"refresh\" "
+         "content=\"5\"></head><body></body></html>",
+         ""},
+        {"<!doctype html><html><head><title>t</title><meta http-equiv=\"pragma\" "
+         "content=\"no-cache\"></head><body></body></html>",
+         "http-equiv \"pragma\" is no pragma of HTML"},
     };
     QStringList markups;
     for (const auto &c : cases)
         markups.append(QString::fromUtf8(c.markup));
-    const QList<MarkupReport> reports = CheckMarkups(markups, {"onclick"});
+    const QList<MarkupReport> reports = CheckMarkups(markups, {"onclick"}, {}, {"http-equiv"});
     ASSERT_EQ(reports.size(), std::size(cases));
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(cases[i].markup);
