@@ -111,7 +111,7 @@ static QString MarkupText(const QString &message, const QString &lineBreak)
     return text;
 }
 
-// The page with the head of the login page: never cached, and titled by the login's title in
+// The page with the head of the login page: titled by the login's title in
 // place of the page's own (a document has one title).
 static QString WithLoginHead(QString page, const QString &title)
 {
@@ -125,10 +125,8 @@ static QString WithLoginHead(QString page, const QString &title)
     const qsizetype titleEndAt = titleAt < 0 ? -1 : page.indexOf(titleEnd, titleAt);
     if (titleEndAt >= 0 && (headEnd < 0 || titleEndAt < headEnd))
         page.remove(titleAt, titleEndAt + titleEnd.size() - titleAt);
-    page.insert(head + headTag.size(),
-                u"<META HTTP-EQUIV=\"CACHE-CONTROL\" CONTENT=\"NO-CACHE\"><META "
-                "HTTP-EQUIV=\"PRAGMA\" CONTENT=\"NO-CACHE\"><title>"_s +
-                    title + u"</title>"_s);
+    // The guard sends "Cache-Control: no-store" itself; HTML has no http-equiv for caching.
+    page.insert(head + headTag.size(), u"<title>"_s + title + u"</title>"_s);
     return page;
 }
 

@@ -64,8 +64,7 @@ const char *const kMessageIds[] = {
     "Shopcart previous step button",
 };
 
-const QString kLoginHead = u"<head><META HTTP-EQUIV=\"CACHE-CONTROL\" CONTENT=\"NO-CACHE\"><META "
-                           "HTTP-EQUIV=\"PRAGMA\" CONTENT=\"NO-CACHE\"><title>"_s;
+const QString kLoginHead = u"<head><title>"_s;
 const QString kLaidJQuery = u"<script src=\"_scripts/jquery/jquery.min.js\"></script>"_s;
 // The site pages' own jQuery from the public service, checked against the laid file's bytes.
 const QString kPublicJQuery = u"<script src=\"https://cdnjs.cloudflare.com/ajax/libs/jquery/1.12.4/"
