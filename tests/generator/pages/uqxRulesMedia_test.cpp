@@ -515,7 +515,7 @@ TEST_F(RulesMediaTest, Ribbon_DesignPagesWriteAndLinkTheirSheet)
 // cookies, only once the visitor has accepted Twitter.
 TEST_F(RulesMediaTest, Twitter_OneWidgetsScriptOrALoaderThatWaitsForConsent)
 {
-    enum Loader { None, Plain, Consent };
+    enum Loader { None, Plain, Consent, Waiting };
     const QString tweet = u"<blockquote class=\"twitter-tweet\"><a href=\"x\">t</a></blockquote>"_s;
     const struct
     {
@@ -534,8 +534,9 @@ TEST_F(RulesMediaTest, Twitter_OneWidgetsScriptOrALoaderThatWaitsForConsent)
         {"no tag", "publish", false, true, 0, tweet, 0, Plain},
         {"timeline", "preview", false, true, 0,
          u"<a class=\"twitter-timeline\" href=\"x\">Tweets</a>"_s, 0, Plain},
+        // Not asked in the dialog: the loader waits for a yes to everything.
         {"share button", "publish", true, false, 0,
-         u"<a class=\"twitter-share-button\" href=\"x\">Tweet</a>"_s, 0, Plain},
+         u"<a class=\"twitter-share-button\" href=\"x\">Tweet</a>"_s, 0, Waiting},
         {"no tag, visitor's choice", "publish", true, true, 0, tweet, 0, Consent},
         {"another Twitter class", "publish", false, true, 0, u"<a class=\"twitter-follow\">f</a>"_s,
          0, None},
@@ -561,6 +562,8 @@ TEST_F(RulesMediaTest, Twitter_OneWidgetsScriptOrALoaderThatWaitsForConsent)
             << a.code.toStdString();
         EXPECT_EQ(a.code.startsWith(u"if(getCookieConsent(\"twitter\")==\"1\"){"_s),
                   c.loader == Consent);
+        EXPECT_EQ(a.code.startsWith(u"ckieWhen(\"ckieall\",function(){!function(d,s,id){"_s),
+                  c.loader == Waiting);
         EXPECT_FALSE(a.code.contains(u"console.log"_s));
         EXPECT_TRUE(a.scripts.isEmpty());
     }
