@@ -80,14 +80,39 @@ static QString WithExtension(const QString &name, const QString &extension)
     return (at < 0 ? name : name.left(at)) + extension;
 }
 
-// The home page's names ("index.html", "index-fr.html") belong to it in every language: a topic
-// named so would overwrite it.
-static bool IsHomePageName(const QString &name, const QString &language)
+// The home page's names: "index" with any extension, alone or with a language's suffix
+// ("index-fr.html"), whatever the page's own language.
+static bool IsHomePageStem(const QString &stem)
 {
-    const qsizetype at = ExtensionAt(name);
-    const QString stem = at < 0 ? name : name.left(at);
-    return stem == QLatin1String("index") ||
-           (!language.isEmpty() && stem == QStringLiteral("index-") + language);
+    static const QLatin1StringView home("index");
+    if (stem == home)
+        return true;
+    return stem.startsWith(home) && stem.size() > home.size() + 1 && stem.at(home.size()) == u'-' &&
+           IsValidLanguageCode(stem.mid(home.size() + 1));
+}
+
+bool IsReservedPageName(const QString &name)
+{
+    // Web hosts may not tell letter cases apart: "Index.HTML" replaces "index.html" there.
+    const QString lowered = name.toLower();
+    // Hidden files are the server's (".htaccess", ".htpasswd") and the build's own marker; names
+    // beginning with "_" are the build's folders ("_frame", "_media", "_scripts" ...) and
+    // special pages ("_search.html", "_tos-fr.html" ...).
+    if (lowered.startsWith(u'.') || lowered.startsWith(u'_'))
+        return true;
+    const qsizetype at = ExtensionAt(lowered);
+    const QString stem = at < 0 ? lowered : lowered.left(at);
+    const QString extension = at < 0 ? QString() : lowered.mid(at);
+    if (IsHomePageStem(stem))
+        return true;
+    // What the build writes at the site's root for search engines and feed readers, and the
+    // folder an older publication kept its customers' accounts in.
+    if (extension == QLatin1String(".xml") &&
+        (stem == QLatin1String("sitemap") || stem == QLatin1String("images") ||
+         stem == QLatin1String("rss") ||
+         (stem.startsWith(QLatin1String("rss-")) && IsValidLanguageCode(stem.mid(4)))))
+        return true;
+    return lowered == QLatin1String("robots.txt") || lowered == QLatin1String("accounts");
 }
 
 // A stored page file name is used only as one plain name in the output folder: a path, a drive
@@ -165,7 +190,7 @@ static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTop
     base.truncate(130);
 
     QString name;
-    if (IsPlainFileName(storedName)) {
+    if (IsPlainFileName(storedName) && !IsReservedPageName(storedName)) {
         name = storedName;
     } else {
         // Names are not taken back during a generation: the attempts before the last one made
@@ -179,7 +204,7 @@ static QString PublishedTopicName(TQxSite &site, const QString &language, TQxTop
                 : attempt == 2 ? (language.isEmpty() ? QStringLiteral("2") : u'-' + language)
                                : QString::number(attempt);
             name = MakeWebSafeName(base + unique, language, false, true, true) + extension;
-            if (!cache.IsTaken(name) && !IsHomePageName(name, language))
+            if (!cache.IsTaken(name) && !IsReservedPageName(name))
                 break;
         }
         cache.SetLastAttempt(search, attempt);

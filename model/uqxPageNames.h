@@ -18,3 +18,9 @@ class TXMLTag;
 // the site's page name cache is emptied. Empty when there is no such page.
 QString PageFileName(TQxSite &site, const QString &mode, const QString &lang,
                      const TQxPageRef &topic, TXMLTag *item = nullptr, int itemNumber = 0);
+
+// Whether a page named so would replace a file or folder the build writes for itself at the
+// site's root: the home page in any language, the special pages, the build's "_" folders, hidden
+// server files such as ".htaccess", "robots.txt", the sitemaps and the feeds. Letter case does
+// not count, as on hosts whose file system ignores it.
+bool IsReservedPageName(const QString &name);

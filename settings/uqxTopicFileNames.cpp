@@ -6,6 +6,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxPageNames.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxStoredSecrets.h"
@@ -129,6 +130,9 @@ QString TQxTopic::IsTopicHTMLFilenameValid(const QString &AFilename) const
                                   AFilename);
         return message;
     }
+    // The build's own files: a page named so would replace them.
+    if (IsReservedPageName(AFilename))
+        return FormatText(_("%s is a reserved filename"), AFilename);
 
     // Web hosts may not tell letter cases apart, and the page is written under the web-safe
     // form of the name: both must be free.

@@ -724,6 +724,9 @@ public:
     void mnuWidthXXLargeClick(QObject *Sender);
     // The page file name typed: made web-safe and shown red until validated.
     void edtTFChange();
+    // Stores the page file name of the item once the name check accepts it; a blank name clears
+    // it.
+    void btnTFValidateClick();
     // Wire the controls above to their handlers and drawings (the ratings, timeline and card
     // options, then the other panels); the constructor calls the second, which calls the first.
     void ConnectRatingsOptions();

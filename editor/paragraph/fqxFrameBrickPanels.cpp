@@ -111,6 +111,7 @@ void TQxFrameBrick::ConnectObjectOptions()
         connect(action, &QAction::triggered, this,
                 [this, action] { mnuWidthXXLargeClick(action); });
     connect(edtTF, &QLineEdit::textChanged, this, [this] { edtTFChange(); });
+    connect(btnTFValidate, &QAbstractButton::clicked, this, [this] { btnTFValidateClick(); });
 }
 
 // Poll
@@ -350,6 +351,25 @@ void TQxFrameBrick::edtTFChange()
         colours.setColor(QPalette::Text, QColor(255, 0, 0));
         edtTF->setPalette(colours);
     }
+}
+
+void TQxFrameBrick::btnTFValidateClick()
+{
+    if (FUpdating || !FTopic || !FItem)
+        return;
+    const QString name = edtTF->text().trimmed();
+    if (!name.isEmpty()) {
+        const QString error = FTopic->IsTopicHTMLFilenameValid(name);
+        if (!error.isEmpty()) {
+            qxMessageDlg(error, mtWarning, TQxMsgDlgButtons::OK);
+            return;
+        }
+    }
+    FTopic->Item_SetMeta(FItem, u"filename"_s, name);
+    btnTFValidate->setEnabled(false);
+    edtTF->setPalette(QPalette());
+    FTopic->SetModified(true);
+    UpdateSEOHints();
 }
 
 // Chart and countdown panels

@@ -47,17 +47,6 @@ static QStringList SelectorLanguages(const TQxSite &site)
     return codes;
 }
 
-// The address of a page in another language when it has no name of its own: the language code
-// before the extension ("contact.html" becomes "contact-fr.html").
-static QString WithLanguageSuffix(const QString &address, const QString &code)
-{
-    const qsizetype dot = address.lastIndexOf(u'.');
-    const QString suffix = u'-' + code;
-    if (dot <= address.lastIndexOf(u'/'))
-        return address + suffix;
-    return address.left(dot) + suffix + address.mid(dot);
-}
-
 static QString SitemapHeader(bool pictures, bool alternates)
 {
     return QLatin1StringView("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + CRLF +
@@ -170,14 +159,12 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
         const QString pageName = site.GetPageFN(gen.Mode(), mainCode, topic);
         const QString address = siteURL + pageName;
         const QString mainLoc = RemoveIndexFilename(gen, address);
+        // Every language's address is the name its page is written under, so that no entry
+        // leads to a page the build never wrote.
         QStringList languageAddresses;
-        for (const QString &code : others) {
-            const QString stored = QxSettings::GetInLanguage(
-                site, topic->FXMLData, TQxTopic::kRowTopicHTMLFilename, u'-' + code, QString());
-            languageAddresses << (!stored.isEmpty() && stored != pageName
-                                      ? siteURL + stored
-                                      : WithLanguageSuffix(address, code));
-        }
+        for (const QString &code : others)
+            languageAddresses << RemoveIndexFilename(
+                gen, siteURL + site.GetPageFN(gen.Mode(), code, topic));
         QString links;
         if (alternates) {
             links = Alternate(mainCode, mainLoc);
@@ -226,12 +213,9 @@ TQxSitemapTexts BuildSitemaps(TQxGenerator &gen)
             const QString product = site.GetPageFN(publish, mainCode, topic, item);
             QString productLinks;
             if (alternates) {
-                for (const QString &code : others) {
-                    QString name = site.GetPageFN(publish, code, topic, item);
-                    if (name.isEmpty() || name == product)
-                        name = WithLanguageSuffix(product, code);
-                    productLinks += Alternate(code, siteURL + name);
-                }
+                for (const QString &code : others)
+                    productLinks +=
+                        Alternate(code, siteURL + site.GetPageFN(publish, code, topic, item));
             }
             texts.Sitemap +=
                 Entry(RemoveIndexFilename(gen, siteURL + product), productLinks, QString(), date);

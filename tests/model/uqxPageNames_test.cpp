@@ -1,5 +1,7 @@
 #include "model/uqxSite.h"
 
+#include "model/uqxPageNames.h"
+
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKXML.h"
 #include "model/uqxTopic.h"
@@ -337,6 +339,98 @@ TEST_F(PageNamesTest, PublishedNames_AlbumAndCatalogueItemsAndIndexPages)
             EXPECT_EQ(site->GetPageFN(mode, c.lang, c.topic, tag, c.number), c.name);
         }
     }
+}
+
+// The names of the build's own files and folders belong to them, in any letter case, as a host
+// whose file system ignores it reads them.
+TEST(PageNamesReserved, BuildsOwnFilesAndFoldersAreReserved)
+{
+    const struct
+    {
+        const char *name;
+        bool reserved;
+    } cases[] = {
+        {"index.html", true},
+        {"Index.HTML", true},
+        {"index.php", true},
+        {"index", true},
+        {"index-fr.html", true},
+        {"INDEX-AR.html", true},
+        {"index-pt-br.html", true},
+        {".htaccess", true},
+        {".HTACCESS", true},
+        {".htpasswd", true},
+        {".zanvo-build", true},
+        {"robots.txt", true},
+        {"Robots.TXT", true},
+        {"sitemap.xml", true},
+        {"images.xml", true},
+        {"rss.xml", true},
+        {"rss-fr.xml", true},
+        {"_search.html", true},
+        {"_tos-fr.html", true},
+        {"_Message.html", true},
+        {"_frame", true},
+        {"_media", true},
+        {"_scripts", true},
+        {"_downloads", true},
+        {"accounts", true},
+        // Ordinary page names.
+        {"my-photo.html", false},
+        {"index2.html", false},
+        {"indexes.html", false},
+        {"index-of-things.html", false},
+        {"robots.html", false},
+        {"sitemap.html", false},
+        {"rss-feed.xml", false},
+        {"about_us.html", false},
+        {"my.index.html", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsReservedPageName(QString::fromUtf8(c.name)), c.reserved);
+    }
+}
+
+// A stored item file name that names a file of the build is not used: the page would replace
+// the server's settings, the home page or a special page.
+TEST_F(PageNamesTest, PublishedNames_StoredNamesOfTheBuildsOwnFilesAreNotUsed)
+{
+    const QStringList reserved = {".htaccess",    "index.html", "Index.HTML",  "index-fr.html",
+                                  "_search.html", "robots.txt", "sitemap.xml", "rss.xml",
+                                  "_frame",       ".htpasswd"};
+    QString items;
+    for (qsizetype i = 0; i < reserved.size(); ++i)
+        items += TitledItem(QStringLiteral("r%1").arg(i), QStringLiteral("Photo %1").arg(i),
+                            reserved.at(i));
+    items += TitledItem("ok", "Kept", "my-photo.html");
+    auto site = openTopics(Topic("home", "page", Title("Home")) +
+                           Topic("tr", "album", Title("Travel"), items) +
+                           Topic("rb", "page", "<htmlfilename>robots.txt</htmlfilename>") +
+                           Topic("ix", "page", "<htmlfilename>index.html</htmlfilename>"));
+    site->FML_Enabled = true;
+    TQxTopic *travel = site->GetTopicFromUID("tr");
+    const TXMLTags tags = travel->Item_GetAllItems();
+    ASSERT_EQ(tags.size(), reserved.size() + 1);
+    for (qsizetype i = 0; i < reserved.size(); ++i) {
+        SCOPED_TRACE(reserved.at(i).toStdString());
+        EXPECT_EQ(site->GetPageFN("publish", "", travel, tags.at(i)),
+                  QStringLiteral("travel-photo-%1.html").arg(i));
+    }
+    EXPECT_EQ(site->GetPageFN("publish", "", travel, tags.last()), "my-photo.html");
+    // Another language takes the stored name with its code, which may name the build's files
+    // too ("index-fr.html", "_search-fr.html").
+    for (const qsizetype i : {1, 2, 3, 4, 7, 8}) {
+        SCOPED_TRACE(reserved.at(i).toStdString());
+        EXPECT_EQ(site->GetPageFN("publish", "fr", travel, tags.at(i)),
+                  QStringLiteral("travel-photo-%1-fr.html").arg(i));
+    }
+    EXPECT_EQ(site->GetPageFN("publish", "fr", travel, tags.last()), "my-photo-fr.html");
+    // A topic's stored name of such a file is numbered like a name another page holds.
+    site->FPagesFNDic.clear();
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("rb")), "robots2.txt");
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("ix")), "index2.html");
+    EXPECT_EQ(site->GetPageFN("publish", "", site->GetTopicFromUID("home")), "index.html");
 }
 
 TEST_F(PageNamesTest, PublishedNames_EqualNamesAreNumberedInOrder)

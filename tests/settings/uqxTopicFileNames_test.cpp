@@ -144,6 +144,17 @@ TEST_F(TopicFileNamesTest, Validity_ExtensionsReservedNamesAndDuplicates)
         // The page is written under the web-safe name, which the computed one already holds.
         {"Our Team.html", "The filename Our Team.html is already used by another topic"},
         {"our-team.php", ""},
+        // The build's own files: the home page in any language or letter case, special pages,
+        // server files.
+        {"INDEX.html", "INDEX.html is a reserved filename"},
+        {"index-fr.html", "index-fr.html is a reserved filename"},
+        {"_search.html", "_search.html is a reserved filename"},
+        {"_tos-ar.php", "_tos-ar.php is a reserved filename"},
+        {"Index.HTML", "A topic filename should have the .html or .php extension"},
+        {".htaccess", "A topic filename should have the .html or .php extension"},
+        {"robots.txt", "A topic filename should have the .html or .php extension"},
+        {"sitemap.xml", "A topic filename should have the .html or .php extension"},
+        {"index-of-things.html", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -99,9 +99,11 @@ QStringList CheckBuiltTree(const QString &folder)
 
     if (!pages.isEmpty()) {
         // The article pages' drop-down list navigates when an entry is chosen; the search box
-        // sends its query to the search page.
-        const QList<MarkupReport> reports = CheckMarkups(pages, {"onclick", "onload", "onchange"},
-                                                         {}, {"http-equiv", "selected", "action"});
+        // sends its query to the search page; the analytics library loads without holding the
+        // page up; a video may fill the screen.
+        const QList<MarkupReport> reports =
+            CheckMarkups(pages, {"onclick", "onload", "onchange"}, {},
+                         {"http-equiv", "selected", "action", "async", "allowfullscreen"});
         for (qsizetype i = 0; i < reports.size() && i < pageNames.size(); ++i) {
             if (!reports[i].ran) {
                 problems << pageNames[i] + QStringLiteral(": markup checker: ") + reports[i].error;

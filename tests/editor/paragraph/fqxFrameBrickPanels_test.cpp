@@ -462,6 +462,54 @@ TEST_F(FrameBrickPanelsTest, ThePageFileNameIsShownWebSafeAndRedUntilValidated)
     EXPECT_FALSE(frame->btnTFValidate->isEnabled());
 }
 
+// The item's page file name is stored once the name check accepts it; a name of the build's own
+// files is refused with the check's message and nothing is stored.
+TEST_F(FrameBrickPanelsTest, TheItemsPageFileNameIsStoredOnlyWhenTheNameCheckAcceptsIt)
+{
+    TQxTopic *photos = ownSite->GetTopicFromUID(u"photos"_s);
+    ASSERT_TRUE(photos);
+    TXMLTag *second = photos->Item_GetEnabledItems().value(1);
+    ASSERT_TRUE(second);
+    frame->MapToBrickVal(photos, nullptr, TQxTopic::Item_ReadBrickVals(second).value(0), u"1"_s);
+    const auto stored = [&] { return photos->Item_GetMeta(second, u"filename"_s, QString()); };
+    ASSERT_TRUE(stored().isEmpty());
+
+    const struct
+    {
+        QString typed, message;
+    } refused[] = {
+        {u".htaccess"_s, u"A topic filename should have the .html or .php extension"_s},
+        {u"robots.txt"_s, u"A topic filename should have the .html or .php extension"_s},
+        {u"index.html"_s, u"index.html is a reserved filename"_s},
+        // Typed in capitals, the name is the home page's on a host that ignores letter case.
+        {u"Index.HTML"_s, u"index.html is a reserved filename"_s},
+        {u"index-ar.html"_s, u"index-ar.html is a reserved filename"_s},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frame->edtTF->setText(c.typed);
+        const auto message = AnswerMessage();
+        frame->btnTFValidate->click();
+        EXPECT_EQ(*message, c.message);
+        EXPECT_TRUE(stored().isEmpty());
+        EXPECT_TRUE(frame->btnTFValidate->isEnabled());
+    }
+
+    frame->edtTF->setText(u"Red Roses.html"_s);
+    frame->btnTFValidate->click();
+    EXPECT_EQ(stored(), u"red-roses.html"_s);
+    EXPECT_FALSE(frame->btnTFValidate->isEnabled());
+    EXPECT_NE(frame->edtTF->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(ownSite->Modified());
+    ownSite->FPagesFNDic.clear();
+    EXPECT_EQ(ownSite->GetPageFN(u"publish"_s, QString(), photos, second), u"red-roses.html"_s);
+
+    // A blank name gives the page its name from its title again.
+    frame->edtTF->setText(u"  "_s);
+    frame->btnTFValidate->click();
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 TEST_F(FrameBrickPanelsTest, ChartAndCountdownShowTheOptionsOfTheirChoice)
 {
     bind(TQxTopic::Item_ReadBrickVals(item).value(0));

@@ -417,7 +417,7 @@ TEST_F(PageOptionsTest, FileNameIsStoredOnlyOnceValidated)
     EXPECT_NE(captionColour("lblTF"), kRed);
 
     // An invalid name is refused in a warning and nothing is stored.
-    for (const QString &name : {u"google.html"_s, u"page"_s}) {
+    for (const QString &name : {u"google.html"_s, u"page"_s, u".htaccess"_s, u"index-fr.html"_s}) {
         SCOPED_TRACE(name.toStdString());
         frame->edtTF->setText(name);
         QueueModalAnswer(mrOK);

@@ -214,6 +214,26 @@ TEST_F(SitemapsTest, SecondLanguage_OwnFileNameOfTheLanguage)
                                                          "https://example.com/nous-joindre.html"}));
 }
 
+// A page of the second language is named from the topic's title in that language, as the build
+// writes it: the sitemap names the same page, and the page names ask it the same.
+TEST_F(SitemapsTest, SecondLanguage_PageNamedFromTheLanguagesTitle)
+{
+    openSmall(Page(QStringLiteral("home")) +
+                  Page(QStringLiteral("contact"),
+                       QStringLiteral("<name-fr>Nous joindre</name-fr>"
+                                      "<title-fr>Nous joindre</title-fr>")),
+              true);
+    const QString sitemap = build().Sitemap;
+    const QString french = kAddress + u'/' +
+                           site->GetPageFN(QStringLiteral("publish"), QStringLiteral("fr"),
+                                           topic("contact"));
+    EXPECT_EQ(french, "https://example.com/nous-joindre.html");
+    EXPECT_EQ(Locs(sitemap).mid(2), QStringList({"https://example.com/contact.html", french}));
+    EXPECT_TRUE(sitemap.contains("hreflang=\"fr\" href=\"" + french + "\""))
+        << sitemap.toStdString();
+    EXPECT_FALSE(sitemap.contains(QStringLiteral("contact-fr.html"))) << sitemap.toStdString();
+}
+
 TEST_F(SitemapsTest, PriorityChangeFrequencyAndDateOfEachTopic)
 {
     const struct
