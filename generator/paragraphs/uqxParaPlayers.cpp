@@ -201,7 +201,7 @@ QString BrickVal_GenerateYouTube(TQxGenerator &gen, TQxTopic &topic, TXMLTag *AB
     if (amp >= 0)
         address[amp] = QLatin1Char('?');
     return PlayerFrame(id, height, address,
-                       fullscreen ? QStringLiteral(" frameborder=\"0\" allowfullscreen")
+                       fullscreen ? QStringLiteral(" style=\"border:0\" allowfullscreen")
                                   : QString(),
                        ConsentToWaitFor(gen, TQxConsentService::YouTube));
 }
@@ -290,13 +290,12 @@ QString BrickVal_GenerateVimeo(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
     if (!options.isEmpty())
         options[0] = QLatin1Char('?');
     address += options;
-    return PlayerFrame(
-        id, height, address,
-        QStringLiteral(" frameborder=\"0\"") +
-            (Get(site, ABrickVal, kRowPlayers_VimeoFullScreen)
-                 ? QStringLiteral(" webkitallowfullscreen mozallowfullscreen allowfullscreen")
-                 : QString()),
-        ConsentToWaitFor(gen, TQxConsentService::Vimeo));
+    return PlayerFrame(id, height, address,
+                       QStringLiteral(" style=\"border:0\"") +
+                           (Get(site, ABrickVal, kRowPlayers_VimeoFullScreen)
+                                ? QStringLiteral(" allowfullscreen")
+                                : QString()),
+                       ConsentToWaitFor(gen, TQxConsentService::Vimeo));
 }
 
 QString BrickVal_GenerateLottie(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,

@@ -720,7 +720,7 @@ TEST_F(TopicCreationPageTest, EveryModelMakesAWorkingDesignPage)
         {u"contenteditable"_s, u"xmlns"_s, u"viewbox"_s, u"d"_s, u"controls"_s, u"controlslist"_s,
          u"preload"_s, u"method"_s, u"action"_s, u"enctype"_s, u"accept-charset"_s,
          u"autocomplete"_s, u"maxlength"_s, u"required"_s, u"rows"_s, u"selected"_s,
-         u"frameborder"_s, u"allowfullscreen"_s},
+         u"allowfullscreen"_s},
         // The program's own script links: links not chosen yet, the page's title list, the
         // price boxes' editor and the poll that only votes once published.
         [](const QString &problem) { return problem.startsWith(u"script address in "_s); });

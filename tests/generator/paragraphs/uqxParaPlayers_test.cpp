@@ -17,20 +17,9 @@ namespace uqxParaPlayers_test {
 
 // The player elements and their attributes, which the checker does not know by default.
 static const QStringList PlayerElements = {"lottie-player", "dotlottie-player"};
-static const QStringList PlayerAttributes = {"controls",
-                                             "controlslist",
-                                             "autoplay",
-                                             "loop",
-                                             "preload",
-                                             "poster",
-                                             "frameborder",
-                                             "allowfullscreen",
-                                             "webkitallowfullscreen",
-                                             "mozallowfullscreen",
-                                             "background",
-                                             "speed",
-                                             "sandbox",
-                                             "srcdoc"};
+static const QStringList PlayerAttributes = {
+    "controls",        "controlslist", "autoplay", "loop",    "preload", "poster",
+    "allowfullscreen", "background",   "speed",    "sandbox", "srcdoc"};
 static const QStringList PlayerHandlers = {"onmouseover", "onmouseout"};
 
 class PlayersTest : public ParagraphTest
@@ -165,7 +154,7 @@ TEST_F(PlayersTest, YouTube_EmbedAddressAndOptions)
                                     "style=\"padding-top:30px; padding-bottom:56.25%\">"
                                     "<iframe class=\"element-to-stretch\" width=\"100%\" "
                                     "height=\"100%\" src=\""));
-        EXPECT_EQ(html.contains(" frameborder=\"0\" allowfullscreen></iframe></div>"),
+        EXPECT_EQ(html.contains(" style=\"border:0\" allowfullscreen></iframe></div>"),
                   c.fullscreen);
     }
 }
@@ -215,19 +204,18 @@ TEST_F(PlayersTest, Vimeo_PlayerOptionsOutsideDesign)
     } cases[] = {
         {"<videos>https://player.vimeo.com/video/42</videos><autostart>1</autostart>"
          "<loop>1</loop>",
-         "https://player.vimeo.com/video/42?autoplay=1&amp;loop=1",
-         " webkitallowfullscreen mozallowfullscreen allowfullscreen"},
+         "https://player.vimeo.com/video/42?autoplay=1&amp;loop=1", " allowfullscreen"},
         {"<videos>https://player.vimeo.com/video/42</videos><loop>1</loop>"
          "<allowfullscreen>0</allowfullscreen>",
          "https://player.vimeo.com/video/42?loop=1", ""},
         {"<videos>https://player.vimeo.com/video/42</videos>", "https://player.vimeo.com/video/42",
-         " webkitallowfullscreen mozallowfullscreen allowfullscreen"},
+         " allowfullscreen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.values);
         openObject("vimeo", c.values, "preview");
         EXPECT_TRUE(object(BrickVal_GenerateVimeo)
-                        .endsWith(QString("src=\"") + c.src + "\" frameborder=\"0\"" +
+                        .endsWith(QString("src=\"") + c.src + "\" style=\"border:0\"" +
                                   c.fullscreen + "></iframe></div>"));
         EXPECT_EQ(gen->FGP_DocReadyJs, "");
     }
