@@ -7,6 +7,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/BrowserFlow.h"
+#include "support/NewSiteFixture.h"
 #include "support/ServedScripts.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
@@ -207,7 +208,7 @@ protected:
     {
         const ScopedUserLocale locale(u"en_US"_s);
         const QString name = withPages ? u"pages"_s : u"new"_s;
-        const QString file = TQxSite::CreateNewSite(u"My Web Site"_s, filePath(name) + u'/');
+        const QString file = NewSite::WriteDefault(filePath(name));
         if (!QFileInfo(file).isFile()) {
             ADD_FAILURE() << "no new site was made";
             return {};

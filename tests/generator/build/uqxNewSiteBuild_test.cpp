@@ -9,13 +9,17 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
+#include "support/BrowserFlow.h"
 #include "support/BuiltTree.h"
 #include "support/NewSiteFixture.h"
+#include "support/PhpServer.h"
+#include "support/ServedScripts.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -24,6 +28,8 @@
 #include <memory>
 
 namespace uqxNewSiteBuild_test {
+
+using namespace Qt::StringLiterals;
 
 // One address the site gives out, and where it was found.
 struct TAddress
@@ -239,6 +245,70 @@ TEST_F(NewSiteBuildTest, RicherSite_EveryRootEntryButTheTopicsPagesIsReserved)
             EXPECT_TRUE(IsReservedPageName(entry));
         }
     }
+}
+
+// Under the consent notice a visitor's browser asks no outside host before the visitor agrees:
+// not the video players, not the map's service, not the analytics. Once the visitor agrees, they
+// load. The theme's web fonts are not the notice's business.
+TEST_F(NewSiteBuildTest, RicherSite_NothingOutsideBeforeConsentEverythingAfter)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    if (!BrowserFlowAvailable())
+        GTEST_SKIP() << BrowserFlowMissingMessage();
+    const QString siteFile = NewSite::WriteRicher(siteDir());
+    const QString folder = publish(siteFile, QStringLiteral("consent"));
+    QString videos, contact;
+    {
+        TQxSite site(siteFile, true);
+        videos = site.GetPageFN(QStringLiteral("publish"), QString(),
+                                site.GetTopicFromUID(QStringLiteral("videos")));
+        contact = site.GetPageFN(QStringLiteral("publish"), QString(),
+                                 site.GetTopicFromUID(QStringLiteral("contact")));
+    }
+    std::unique_ptr<PhpServer> server;
+    ASSERT_TRUE(StartPhpServer(server, folder, filePath(QStringLiteral("php"))));
+    const BrowserFlow f = RunBrowserFlow(
+        QStringLiteral("const pages = [\"index.html\", \"%1\", \"%2\"];\n").arg(videos, contact) +
+            uR"JS(
+h.allowFailedRequest("/_frame/");
+const outside = [];
+page.on("request", (r) => {
+    const url = new URL(r.url());
+    if (/^https?:$/.test(url.protocol) && !["127.0.0.1", h.testHost].includes(url.hostname) &&
+        !/^fonts\.(googleapis|gstatic)\.com$/.test(url.hostname))
+        outside.push(url.hostname.replace(/^[a-c]\.tile\./, "tile."));
+});
+const hosts = () => [...new Set(outside)].sort();
+for (const p of pages) {
+    await h.goto(p);
+    await h.sleep(1000);
+}
+const before = hosts();
+await h.goto(pages[1]);
+await h.waitFor("#cookieconsent button");
+await Promise.all([
+    page.waitForNavigation({ waitUntil: "load", timeout: 15000 }).catch(() => {}),
+    page.click("#cookieconsent button")]);
+await h.sleep(1500);
+for (const p of pages) {
+    await h.goto(p);
+    await h.sleep(1500);
+}
+return { before, after: hosts() };
+)JS"_s,
+        server->url(QStringLiteral("/")), 90000);
+    ASSERT_TRUE(f.ok()) << f.error.toStdString() << "\n" << f.console.join(u'\n').toStdString();
+    const QJsonObject r = f.result.toObject();
+    EXPECT_EQ(JsonStrings(r[QStringLiteral("before")]), QStringList());
+    const QStringList after = JsonStrings(r[QStringLiteral("after")]);
+    for (const char *host : {"www.youtube.com", "player.vimeo.com", "www.googletagmanager.com"})
+        EXPECT_TRUE(after.contains(QLatin1String(host)))
+            << host << ": " << after.join(u' ').toStdString();
+    // The map: its tiles or the map service's script, whichever the paragraph uses.
+    EXPECT_TRUE(after.contains(QStringLiteral("tile.openstreetmap.org")) ||
+                after.contains(QStringLiteral("maps.googleapis.com")))
+        << after.join(u' ').toStdString();
 }
 
 } // namespace uqxNewSiteBuild_test

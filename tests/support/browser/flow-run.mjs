@@ -60,8 +60,14 @@ function cleanUp() {
   const child = browser?.process();
   if (child && child.exitCode === null)
     child.kill('SIGKILL');
-  if (profile)
-    fs.rmSync(profile, { recursive: true, force: true });
+  // A killed browser's helper processes may still write into the profile for a moment.
+  if (profile) {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // The test's temporary folder goes with the test.
+    }
+  }
   profile = null;
 }
 
