@@ -15,8 +15,9 @@ namespace {
 const QString kChromium = u"/usr/bin/chromium"_s;
 
 // The runner bounds the flow itself; this margin covers starting node and the browser and
-// closing them, so that only a runner that hangs is killed.
-constexpr int kStartAndCloseMs = 20000;
+// closing them, so that only a runner that hangs is killed. A full test run keeps dozens of
+// browsers busy at once, and there starting and closing one has taken more than 20 s.
+constexpr int kStartAndCloseMs = 60000;
 
 QStringList Texts(const QJsonValue &list)
 {
