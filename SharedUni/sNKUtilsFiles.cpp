@@ -1,5 +1,6 @@
 #include "SharedUni/sNKUtilsFiles.h"
 
+#include "SharedUni/sNKUtilsListing.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 
@@ -135,8 +136,11 @@ static bool IsFileLike(const TEntry &entry)
 
 // The entries of a folder ("." and ".." left out, dot names and broken links included) in name
 // order without regard to case, so that "the first match" is the same on every file system.
-static QList<TEntry> ListEntries(const QString &folder)
+// A caller that visits every entry alike (a deletion) takes them unsorted: sorting a large
+// folder costs more than the deletion itself.
+static QList<TEntry> ListEntries(const QString &folder, bool sorted = true)
 {
+    NotifyFolderListing(folder);
     QList<TEntry> entries;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QFileInfoList infos = dir.entryInfoList(
@@ -155,6 +159,8 @@ static QList<TEntry> ListEntries(const QString &folder)
         }
         entries.append(entry);
     }
+    if (!sorted)
+        return entries;
     std::sort(entries.begin(), entries.end(), [](const TEntry &a, const TEntry &b) {
         const int order = QString::compare(a.name, b.name, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.name < b.name;
@@ -205,23 +211,45 @@ static bool MatchesOneMask(const QString &foldedName, const QString &foldedMask)
     return false;
 }
 
-bool MatchesMask(const QString &name, const QString &mask)
+// A ";"-separated mask, case-folded and split once: a listing tests every entry against the same
+// mask, and folding it again per entry cost more than the match.
+namespace {
+struct TFoldedMask
 {
-    const QString foldedName = name.toCaseFolded();
-    bool matched = false;
-    const QStringList parts = mask.toCaseFolded().split(u';');
-    for (const QString &part : parts) {
-        const QString one = Trim(part);
-        if (one.size() > 1 && one.startsWith(u'!')) {
-            if (MatchesOneMask(foldedName, one.mid(1)))
-                return false;
-        } else if (!one.isEmpty()) {
-            matched = matched || MatchesOneMask(foldedName, one);
+    QStringList Included;
+    QStringList Excluded;
+
+    explicit TFoldedMask(const QString &mask)
+    {
+        const QStringList parts = mask.toCaseFolded().split(u';');
+        for (const QString &part : parts) {
+            const QString one = Trim(part);
+            if (one.size() > 1 && one.startsWith(u'!'))
+                Excluded.append(one.mid(1));
+            else if (!one.isEmpty())
+                Included.append(one);
         }
     }
-    // Exclusions alone take nothing: a path naming a file "!x" must never come to mean
-    // "everything but x" to a deletion.
-    return matched;
+
+    bool Matches(const QString &name) const
+    {
+        const QString foldedName = name.toCaseFolded();
+        for (const QString &one : Excluded)
+            if (MatchesOneMask(foldedName, one))
+                return false;
+        // Exclusions alone take nothing: a path naming a file "!x" must never come to mean
+        // "everything but x" to a deletion.
+        for (const QString &one : Included)
+            if (MatchesOneMask(foldedName, one))
+                return true;
+        return false;
+    }
+};
+} // namespace
+
+bool MatchesMask(const QString &name, const QString &mask)
+{
+    return TFoldedMask(mask).Matches(name);
 }
 
 // Protected folders
@@ -577,9 +605,10 @@ static bool RemoveTree(const QString &path)
 static void DeleteMatching(const QString &folder, const QString &mask, bool recursive,
                            const QString &framedExceptions)
 {
-    const QList<TEntry> entries = ListEntries(folder);
+    const TFoldedMask folded(mask);
+    const QList<TEntry> entries = ListEntries(folder, false);
     for (const TEntry &entry : entries) {
-        if (!MatchesMask(entry.name, mask))
+        if (!folded.Matches(entry.name))
             continue;
         if (entry.kind == TEntryKind::Folder) {
             if (recursive && !RemoveTree(entry.path) && !IsProtectedFolder(entry.path) &&

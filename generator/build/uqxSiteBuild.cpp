@@ -347,6 +347,32 @@ void CloseBuild(TQxGenerator &gen, TNKProgress &progress, TPhaseClock &clock)
     }
 }
 
+// What an older publication left of account pages: a folder "accounts" at the output's root,
+// and account pages at its top level other than those this build writes (a site that gave up
+// its login, or a language that was removed). Done once per language, never per page: it reads
+// the whole output folder, where every page lies.
+void RemoveStaleAccountFiles(TQxGenerator &gen)
+{
+    TQxSite &site = gen.Site();
+    const QString pages = site.FDirOutput + QStringLiteral("_account*.php");
+    if (!gen.Publish() || gen.ExportTemplate()) {
+        if (!site.IsLoginUsed())
+            DeleteFiles(pages);
+        return;
+    }
+    const QString root = site.FDirOutput + QStringLiteral("accounts");
+    if (QFileInfo(root).isDir())
+        DeleteFolder(root);
+    QStringList kept;
+    if (site.IsLoginUsed()) {
+        const TQxPageRef accounts = TQxPageRef::Special(6);
+        kept << site.GetPageFN(gen.Mode(), QString(), accounts);
+        for (const QString &lang : site.ThemeSubLanguages())
+            kept << site.GetPageFN(gen.Mode(), lang, accounts);
+    }
+    DeleteFiles(pages, false, kept.join(u';'));
+}
+
 // Steps 25.5 and 25.6: the special pages of the language being generated.
 void GenerateSpecialPages(TQxGenerator &gen)
 {
@@ -365,8 +391,8 @@ void GenerateSpecialPages(TQxGenerator &gen)
         QDir().mkpath(accounts);
     } else {
         QDir().rmdir(accounts);
-        DeleteFiles(site.FDirOutput + QStringLiteral("_account*.php"));
     }
+    RemoveStaleAccountFiles(gen);
 }
 
 // Step 25.7: every topic of the language. False when the user cancelled.

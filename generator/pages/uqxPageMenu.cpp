@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
 
 static const QString kCRLF = QStringLiteral("\r\n");
 
@@ -205,8 +206,32 @@ static QString LinkStart(TQxGenerator &gen, const TQxMainMenu::TLink &link)
 }
 
 // The topics of the site as the page finds them: a link whose topic left the site while the
-// generation ran is not written.
+// generation ran is not written. Every page checks against the same set, so the generation reads
+// it once, and again only after a topic joined or left the site: a set made per page costs a
+// reading of every topic for each of them.
 using TTopicSet = QSet<const TQxTopic *>;
+
+static const TTopicSet &SiteTopicsOf(TQxGenerator &gen)
+{
+    static const TTopicSet none;
+    const TQxTopicList *list = gen.Site().FTopicList.get();
+    if (!list)
+        return none;
+    if (!gen.FMenuCache)
+        gen.FMenuCache = std::make_shared<TQxMenuCache>();
+    TQxMenuCache &cache = *gen.FMenuCache;
+    // A topic that joins or leaves the list detaches it from the copy kept here; while they
+    // share their data, the list is the one that was read.
+    if (cache.TopicReadings == 0 || !cache.TopicsReadFrom.isSharedWith(list->Topics())) {
+        cache.TopicsReadFrom = list->Topics();
+        cache.Topics.clear();
+        cache.Topics.reserve(cache.TopicsReadFrom.size());
+        for (const TQxTopic *topic : std::as_const(cache.TopicsReadFrom))
+            cache.Topics.insert(topic);
+        ++cache.TopicReadings;
+    }
+    return cache.Topics;
+}
 
 static QString LinkItem(TQxGenerator &gen, const TTopicSet &topics, const TQxMainMenu::TLink &link,
                         bool active = false)
@@ -226,10 +251,7 @@ QString BuildMainMenu(TQxPageRun &run)
     if (count < 2)
         return {};
 
-    TTopicSet topics;
-    if (run.Site.FTopicList)
-        for (const TQxTopic *topic : run.Site.FTopicList->Topics())
-            topics.insert(topic);
+    const TTopicSet &topics = SiteTopicsOf(gen);
     const TQxTopic *current = run.topic.Topic();
     const QString currentGroupName = current ? current->TopicGroupName() : QString();
     const QString currentParent = current ? current->ParentTopicUID() : QString();

@@ -78,6 +78,12 @@ struct TQxMenuCache
     QHash<QString, TQxMainMenu> Menus;
     // Language codes whose flag picture was already looked for in the output.
     QSet<QString> FlagsChecked;
+    // The site's topics, which every page checks its menu's links against, and the topic list
+    // they were read from: a copy that shares the list's data until the list changes, which
+    // tells that the set must be read again. TopicReadings counts the readings.
+    QSet<const TQxTopic *> Topics;
+    QList<TQxTopic *> TopicsReadFrom;
+    int TopicReadings = 0;
 };
 
 // The main menu's structure for the generation's mode and language, built on first use.

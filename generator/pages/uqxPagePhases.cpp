@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -343,25 +342,6 @@ static void PublishAccountsPage(TQxPageMerge &merge)
     merge.Page = start + page;
 }
 
-// A publication of any other page takes away what an older publication left: a folder
-// "accounts" at the output's root, and account pages at its top level other than those this
-// build writes (a site that gave up its login, or a language that was removed).
-static void RemoveStaleAccountFiles(TQxPageMerge &merge)
-{
-    TQxSite &site = merge.Site;
-    const QString root = site.FDirOutput + u"accounts"_s;
-    if (QFileInfo(root).isDir())
-        DeleteFolder(root);
-    QStringList kept;
-    if (site.IsLoginUsed()) {
-        const TQxPageRef accounts = TQxPageRef::Special(6);
-        kept << site.GetPageFN(merge.Gen.Mode(), QString(), accounts);
-        for (const QString &lang : site.ThemeSubLanguages())
-            kept << site.GetPageFN(merge.Gen.Mode(), lang, accounts);
-    }
-    DeleteFiles(site.FDirOutput + u"_account*.php"_s, false, kept.join(u';'));
-}
-
 // The demonstration form's layout and its eye button, which shows or hides the password.
 static const QString kAccountsFormScript =
     uR"JS((function(){var s=document.createElement("style");s.textContent=)JS"
@@ -447,10 +427,10 @@ void MakeAccountsPage(TQxPageMerge &merge)
     if (gen.Design())
         return;
     if (gen.Publish() && !gen.ExportTemplate()) {
+        // What older publications left of account pages is taken away by the build, once per
+        // language: a page that looked for them would read the whole output folder.
         if (IsAccountsPageOfLogin(merge))
             PublishAccountsPage(merge);
-        else
-            RemoveStaleAccountFiles(merge);
         return;
     }
     if (!IsAccountsPageOfLogin(merge))

@@ -8,8 +8,10 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsListing.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "generator/pages/uqxPageMenu.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
@@ -37,6 +39,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -548,6 +551,96 @@ TEST_F(SiteBuildRunTest, Closing_NoStyleSourcesAndPublishOnlyFiles)
         EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("robots.txt")), publish);
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("_frame/index.html")));
     }
+}
+
+// What older publications left of account pages goes at build level, once per built language:
+// no page lists the output folder, where every page lies, so the listings of it stay as many
+// with four times the pages; and every page checks its menu against one reading of the topics.
+TEST_F(SiteBuildRunTest, StaleAccountFiles_RemovedOncePerLanguageNeverPerPage)
+{
+    const struct
+    {
+        const char *what;
+        const char *mode;
+        bool login;
+        QStringList gone, kept;
+    } cases[] = {
+        {"publish with login",
+         "publish",
+         true,
+         {u"accounts/"_s, u"_account_old.php"_s, u"_accounts-xx.php"_s},
+         {u"_accounts.php"_s, u"_accounts-ar.php"_s, u"_iserv/accounts/account.php"_s,
+          u"shop/_account_old.php"_s}},
+        {"publish without login",
+         "publish",
+         false,
+         {u"accounts/"_s, u"_account_old.php"_s, u"_accounts.php"_s, u"_accounts-ar.php"_s},
+         {u"shop/_account_old.php"_s}},
+        {"preview", "preview", true, {u"_account_old.php"_s}, {u"accounts/"_s}},
+    };
+    // The listings of the output folder, those made while a topic's page was generated, and the
+    // readings of the site's topics for the menus, of the last build.
+    int rootListings = 0;
+    int pageListings = 0;
+    int topicReadings = 0;
+    bool inPage = false;
+    QString root;
+    SetFolderListingObserver([&](const QString &folder) {
+        if (QDir::cleanPath(folder) != root)
+            return;
+        ++rootListings;
+        if (inPage)
+            ++pageListings;
+    });
+    SetGeneratePageHandler([&](TQxGenerator &gen, TQxTopic &topic, TXMLTag *item, int page) {
+        inPage = true;
+        site->GeneratePage(&topic, item, page);
+        inPage = false;
+        if (gen.FMenuCache)
+            topicReadings = std::max(topicReadings, gen.FMenuCache->TopicReadings);
+    });
+    struct TUnwatch
+    {
+        ~TUnwatch() { SetFolderListingObserver({}); }
+    } unwatch;
+    const auto counted = [&](const QString &mode) {
+        rootListings = pageListings = topicReadings = 0;
+        root = QDir::cleanPath(out(mode));
+        EXPECT_TRUE(build(mode));
+        EXPECT_TRUE(report.FailedTopics.isEmpty()) << report.FailedTopics.join(u'|').toStdString();
+        EXPECT_EQ(pageListings, 0);
+        EXPECT_GE(topicReadings, 1);
+        EXPECT_LE(topicReadings, 2) << "once per language at most";
+        return rootListings;
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        site->SetUseAccounts(c.login);
+        const QString mode = QLatin1String(c.mode);
+        for (const QString &name : c.gone + c.kept)
+            touch(out(mode) + (name.endsWith(u'/') ? name + u"x.txt"_s : name));
+        counted(mode);
+        for (const QString &name : c.gone)
+            EXPECT_FALSE(QFileInfo::exists(out(mode) + name)) << name.toStdString();
+        for (const QString &name : c.kept)
+            EXPECT_TRUE(QFileInfo::exists(out(mode) + name)) << name.toStdString();
+    }
+
+    // Four times the pages: the build lists its output folder as often as before.
+    const auto addPages = [this](int from, int to) {
+        for (int i = from; i < to; ++i)
+            ASSERT_NE(site->AddTopic(u"page"_s, u"Extra "_s + QString::number(i),
+                                     u"Extra page "_s + QString::number(i), false, false),
+                      nullptr);
+    };
+    site->SetUseAccounts(true);
+    addPages(0, 3);
+    const int fewer = counted(u"publish"_s);
+    addPages(3, 12);
+    const int more = counted(u"publish"_s);
+    EXPECT_EQ(more, fewer);
+    EXPECT_LE(more, 3) << "once before the pages, then once per language";
 }
 
 // The preview notice blanks a page served by any web server but the program's own preview.

@@ -1,6 +1,6 @@
 // The customer accounts page as the last steps of the merge make it: the published PHP page
 // with its start block, account area, scripts and server files, the demonstration form of a
-// preview or an exported template, and what other published pages take away.
+// preview or an exported template.
 #include "generator/pages/uqxPagePhases.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
@@ -631,62 +631,16 @@ TEST_F(AccountsPageTest, Publish_FolderLaidAfreshFromTheTemplatesAndTheLocaleLis
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-// Other published pages take away a root "accounts" folder and stale account pages at the top
-// level only; never an accounts page of the build, nor "_iserv/accounts".
-TEST_F(AccountsPageTest, OtherPages_RemoveStaleAccountFilesAtTheTopLevelOnly)
-{
-    const struct
-    {
-        const char *what;
-        const char *mode;
-        bool login;
-        QStringList gone, kept;
-    } cases[] = {
-        {"publish with login",
-         "publish",
-         true,
-         {u"accounts/"_s, u"_account_old.php"_s, u"_accounts-xx.php"_s},
-         {u"_accounts.php"_s, u"_accounts-ar.php"_s, u"_iserv/accounts/a.php"_s,
-          u"shop/_account_old.php"_s, u"_account_old.html"_s}},
-        {"publish without login",
-         "publish",
-         false,
-         {u"accounts/"_s, u"_account_old.php"_s, u"_accounts.php"_s, u"_accounts-ar.php"_s},
-         {u"_iserv/accounts/a.php"_s, u"shop/_account_old.php"_s}},
-        {"preview",
-         "preview",
-         true,
-         {},
-         {u"accounts/"_s, u"_account_old.php"_s, u"_accounts.php"_s}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        site->SetUseAccounts(c.login);
-        start(QLatin1String(c.mode));
-        for (const QString &name : c.gone + c.kept)
-            WriteBytes(out(name.endsWith(u'/') ? name + u"x.txt"_s : name), "x");
-        merged(u"<div id=\"topic-inner\"></div>"_s + kUcc,
-               TQxPageRef(site->GetTopicFromUID(u"home"_s)));
-        for (const QString &name : c.gone)
-            EXPECT_FALSE(QFileInfo::exists(out(name))) << name.toStdString();
-        for (const QString &name : c.kept)
-            EXPECT_TRUE(QFileInfo::exists(out(name))) << name.toStdString();
-        QDir(out()).removeRecursively();
-    }
-}
-
 // The build's order: the accounts page first, then the topics, which leave it and its folder.
 TEST_F(AccountsPageTest, PublishBuild_TopicPagesKeepTheAccountsPageAndItsFolder)
 {
     start(u"publish"_s);
-    WriteBytes(out(u"accounts/stale.php"_s), "x");
     const QString accounts = site->GeneratePage(TQxPageRef::Special(6));
     ASSERT_TRUE(accounts.endsWith(u"_accounts.php"_s)) << accounts.toStdString();
     const QString home = site->GeneratePage(site->GetTopicFromUID(u"home"_s));
     ASSERT_FALSE(home.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(accounts));
     EXPECT_TRUE(QFileInfo::exists(out(u"_iserv/accounts/account.php"_s)));
-    EXPECT_FALSE(QFileInfo::exists(out(u"accounts"_s)));
 
     const QString page = read(accounts);
     EXPECT_TRUE(page.startsWith(u"<?php\r\n$v = array("_s)) << page.left(100).toStdString();
