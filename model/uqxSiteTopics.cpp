@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 static const QString TopicTypeGroup = QStringLiteral("group");
 static const QString TopicTypeAlbum = QStringLiteral("album");
 static const QString TopicTypeCatalogue = QStringLiteral("catalogue");
@@ -176,6 +178,28 @@ void TQxSite::InitNewTopic(TXMLTag *xmlTopic)
     }
 }
 
+// Puts a new topic last in the list. Renumbering every topic for each one added made a site built
+// topic by topic quadratic: while the last topic before it holds its place as its index (the
+// indexes, sorted when read, then all lie below the new one, so the order read back stays the
+// menu's), only the new topic's index is written; otherwise the list is renumbered whole. The rule
+// of RebuildIndex on the topics under construction can only newly apply when the new topic is
+// under construction, and its search stops at the first topic in the menu.
+static void AppendTopic(TQxTopicList &list, TQxTopic *topic)
+{
+    list.Add(topic);
+    const int place = list.Count() - 1;
+    if (place > 0 && list.Topic(place - 1)->TopicIndex() != place - 1) {
+        list.RebuildIndex();
+        return;
+    }
+    topic->SetTopicIndex(place);
+    const QList<TQxTopic *> &topics = list.Topics();
+    if (topic->UnderConstruction() &&
+        std::all_of(topics.cbegin(), topics.cend() - 1,
+                    [](const TQxTopic *other) { return other->UnderConstruction(); }))
+        topics.first()->SetUnderConstruction(false);
+}
+
 TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopicName,
                             const QString &NewTopicTitle, bool bUseCart, bool bAskForSubmenu)
 {
@@ -236,8 +260,7 @@ TQxTopic *TQxSite::AddTopic(const QString &NewTopicType, const QString &NewTopic
     }
 
     auto *topic = new TQxTopic(this, xmlTopic);
-    FTopicList->Add(topic);
-    FTopicList->RebuildIndex();
+    AppendTopic(*FTopicList, topic);
     return topic;
 }
 
@@ -262,8 +285,7 @@ TQxTopic *TQxSite::DuplicateTopic(TQxTopic *srcTopic, const QString &NewTopicNam
     InitNewTopic(xmlTopic);
 
     auto *topic = new TQxTopic(this, xmlTopic);
-    FTopicList->Add(topic);
-    FTopicList->RebuildIndex();
+    AppendTopic(*FTopicList, topic);
     return topic;
 }
 

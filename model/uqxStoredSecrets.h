@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TQxSite;
+
 // Secrets kept in site files (passwords of user and mail accounts, OAuth2 secrets, the backup
 // password) are stored protected with a 16-bit seed. A program setting may choose another seed
 // than the built-in one, so a site can meet a program whose seed is not the one that wrote it:
@@ -34,3 +36,9 @@ bool StoredSecretCheckMismatch(const QString &check, quint16 seed);
 void WarnStoredSecretLost();
 // Lets the next lost secret be told again (a test, or a new site).
 void ResetStoredSecretWarning();
+
+// The bcrypt hash of the site's back-office password that its server scripts check logins with;
+// empty for an empty password. bcrypt at cost 12 takes a quarter second: the hash is made when
+// first needed and kept in the document beside the protected password (marking the site
+// modified), and used again while that password stays. Body: settings/uqxSiteHost.cpp.
+QString ISAdminPasswordHash(TQxSite &site);

@@ -12,6 +12,11 @@
 #include "model/uqxStoredSecrets.h"
 #include "settings/uqxSettings.h"
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -46,6 +51,13 @@ static QString WebHostSetting(const char *key, const QString &def = QString())
                                                   QLatin1String(key), def);
 }
 
+// The bcrypt hash of the back-office password that the server scripts check logins with, and
+// what it was made from (see ISAdminPasswordHash).
+static const QxSettings::TRow<QxSettings::TKind::String> kRowAdminPasswordHash{
+    QxSettings::ParsePath(u"site.iserv / admin.passwd_hash"), {}, unsigned(QxSettings::None)};
+static const QxSettings::TRow<QxSettings::TKind::String> kRowAdminPasswordHashSource{
+    QxSettings::ParsePath(u"site.iserv / admin.passwd_hash_of"), {}, unsigned(QxSettings::None)};
+
 QString TQxSite::ISAdminPassword() const
 {
     const QString stored = QxSettings::Get(*this, kRowISAdminPassword);
@@ -62,9 +74,64 @@ QString TQxSite::ISAdminPassword() const
 void TQxSite::SetISAdminPassword(const QString &Value)
 {
     const quint16 seed = ISAdminPasswordSeed();
+    // The hash of the password before goes with it; the next need makes the new one.
+    QxSettings::Set(*this, kRowAdminPasswordHash, QString());
+    QxSettings::Set(*this, kRowAdminPasswordHashSource, QString());
     // The check goes first: the password's write marks the site for both.
     QxSettings::Set(*this, kRowISAdminPasswordCheck, StoredSecretCheck(seed));
     QxSettings::Set(*this, kRowISAdminPassword, EncryptStoredValue(Value, seed));
+}
+
+// What a kept hash was made from: a digest of the protected password, its seed check and the
+// seed, which tells no more of the password than the protected form beside it. A password
+// stored by another way than its setter (a document edited by hand, values copied from another
+// site) no longer matches and gets a hash of its own.
+static QString AdminPasswordHashSource(const QString &stored, const QString &check, quint16 seed)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QString::number(seed).toUtf8());
+    digest.addData(QByteArrayView("\n"));
+    digest.addData(check.toUtf8());
+    digest.addData(QByteArrayView("\n"));
+    digest.addData(stored.toUtf8());
+    return QString::fromLatin1(digest.result().toHex().left(32));
+}
+
+// A hash made earlier in this run for the same password: sites that share one (the tests' sites)
+// make it once.
+static QString BcryptHashOfRun(const QString &password)
+{
+    static QMutex lock;
+    static QString lastPassword;
+    static QString lastHash;
+    const QMutexLocker locker(&lock);
+    if (lastHash.isEmpty() || password != lastPassword) {
+        lastHash = BcryptHash(password);
+        lastPassword = password;
+    }
+    return lastHash;
+}
+
+QString ISAdminPasswordHash(TQxSite &site)
+{
+    // The first read of a site without a password makes one.
+    const QString password = site.ISAdminPassword();
+    if (password.isEmpty())
+        return QString();
+    const QString source = AdminPasswordHashSource(
+        QxSettings::Get(site, TQxSite::kRowISAdminPassword),
+        QxSettings::Get(site, TQxSite::kRowISAdminPasswordCheck), ISAdminPasswordSeed());
+    const QString kept = QxSettings::Get(site, kRowAdminPasswordHash);
+    // A bcrypt hash at cost 12 has 60 characters.
+    if (kept.startsWith(QLatin1String("$2")) && kept.size() == 60 &&
+        QxSettings::Get(site, kRowAdminPasswordHashSource) == source)
+        return kept;
+    const QString hash = BcryptHashOfRun(password);
+    if (!hash.isEmpty()) {
+        QxSettings::Set(site, kRowAdminPasswordHashSource, source);
+        QxSettings::Set(site, kRowAdminPasswordHash, hash);
+    }
+    return hash;
 }
 
 // Host capabilities

@@ -21,6 +21,7 @@
 #include "model/uqxPayment.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "model/uqxStoredSecrets.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
@@ -225,22 +226,6 @@ static QString PaymentReceivers(TQxSite &site)
     return PhpList(receivers);
 }
 
-// A bcrypt hash of the administrator's password, made once per password while the program runs:
-// every language of a publication writes the file again, and each hash costs a quarter second.
-// An empty password gives no hash, which no login matches.
-static QString AdminPasswordHash(const QString &password)
-{
-    static QString lastPassword;
-    static QString lastHash;
-    if (password.isEmpty())
-        return QString();
-    if (lastHash.isEmpty() || password != lastPassword) {
-        lastHash = BcryptHash(password);
-        lastPassword = password;
-    }
-    return lastHash;
-}
-
 QString ISConfigText(TQxSite &site, const QString &phpCapToken)
 {
     const auto entry = [](const char *key, const QString &value) {
@@ -258,7 +243,7 @@ QString ISConfigText(TQxSite &site, const QString &phpCapToken)
     text += entry("site_secret", EncodePHPLiteral(site.SiteSecretHex()));
     text += entry("ctr_salt", EncodePHPLiteral(site.CtrSalt()));
     text += entry("admin_login", EncodePHPLiteral(site.ISAdminLogin()));
-    text += entry("admin_hash", EncodePHPLiteral(AdminPasswordHash(site.ISAdminPassword())));
+    text += entry("admin_hash", EncodePHPLiteral(ISAdminPasswordHash(site)));
     text += entry("phpcap_token", EncodePHPLiteral(phpCapToken));
     text += entry("mail_account", TQxEmailAccount::ExportDefaultAccountAsArray(true, QString()));
     text += entry("mail_accounts",

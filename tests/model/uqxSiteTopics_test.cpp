@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace uqxSiteTopics_test {
 
 namespace {
@@ -278,6 +281,120 @@ TEST_F(SiteTopicsTest, DuplicateTopic_OfArticleBelongsToNoGroupAndStandsLast)
     EXPECT_NE(brickval->GetAttr("uid"), "b-src");
     EXPECT_EQ(brickval->GetAttr("uid").size(), 8);
     expectIndexesArePlaces(*site);
+}
+
+// An added or copied topic stands last with the index of its place, and the document read back
+// (indexes sorted as six-digit texts, ties in the document's order) gives the list's order. The
+// others keep their indexes, unless the last one is not its place: the list is then renumbered.
+TEST_F(SiteTopicsTest, AddAndDuplicate_IndexTheNewTopicByItsPlaceAndKeepTheOrderReadBack)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList indexes; // of "a", "b", "c" in the document's order
+        bool duplicate;
+        QStringList order;   // the menu before the addition
+        QList<int> expected; // the indexes of the menu after it
+    };
+    const Case cases[] = {
+        {"added after indexes at their places",
+         {"0", "1", "2"},
+         false,
+         {"a", "b", "c"},
+         {0, 1, 2, 3}},
+        {"copied after indexes at their places",
+         {"0", "1", "2"},
+         true,
+         {"a", "b", "c"},
+         {0, 1, 2, 3}},
+        {"added after indexes read with gaps",
+         {"5", "1", "3"},
+         false,
+         {"b", "c", "a"},
+         {0, 1, 2, 3}},
+        {"copied after indexes read with gaps",
+         {"5", "1", "3"},
+         true,
+         {"b", "c", "a"},
+         {0, 1, 2, 3}},
+        {"added after a repeated index, the last at its place",
+         {"0", "0", "2"},
+         false,
+         {"a", "b", "c"},
+         {0, 0, 2, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto site = openTopics(Topic("a", "page", "<index>" + c.indexes[0] + "</index>") +
+                               Topic("b", "page", "<index>" + c.indexes[1] + "</index>") +
+                               Topic("c", "page", "<index>" + c.indexes[2] + "</index>"));
+        ASSERT_EQ(uids(*site), c.order);
+
+        TQxTopic *topic = c.duplicate
+                              ? site->DuplicateTopic(site->GetTopicFromUID("b"), "Copy", "Copy")
+                              : site->AddTopic("page", "New", "New", false, false);
+
+        ASSERT_NE(topic, nullptr);
+        EXPECT_EQ(uids(*site), c.order + QStringList{topic->GetTopicUID()});
+        QList<int> indexes;
+        for (const TQxTopic *t : site->FTopicList->Topics())
+            indexes << t->TopicIndex();
+        EXPECT_EQ(indexes, c.expected);
+        QList<std::pair<QString, QString>> read;
+        for (const TXMLTag *element : site->FXMLData->FindTag("site.topics")->Children)
+            read.append({QString::asprintf("%.6d", element->ReadString("general.index").toInt()),
+                         element->GetAttr("uid")});
+        std::stable_sort(read.begin(), read.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        QStringList readOrder;
+        for (const auto &entry : read)
+            readOrder << entry.second;
+        EXPECT_EQ(readOrder, uids(*site));
+    }
+}
+
+// Adding a topic writes its own index only: renumbering every topic for each one added made a
+// site built topic by topic quadratic. A stored value the list does not expect on the first topic
+// shows whether its element is written again.
+TEST_F(SiteTopicsTest, AddAndDuplicate_WriteNoIndexOfTheEarlierTopics)
+{
+    for (const bool duplicate : {false, true}) {
+        SCOPED_TRACE(duplicate ? "copied" : "added");
+        auto site = openTopics(Topic("a", "page", "<index>0</index>") +
+                               Topic("b", "page", "<index>1</index>") +
+                               Topic("c", "page", "<index>2</index>"));
+        site->GetTopicFromUID("a")->FXMLData->WriteString("general.index", "7");
+
+        TQxTopic *topic = duplicate
+                              ? site->DuplicateTopic(site->GetTopicFromUID("b"), "Copy", "Copy")
+                              : site->AddTopic("page", "New", "New", false, false);
+
+        ASSERT_NE(topic, nullptr);
+        EXPECT_EQ(topic->TopicIndex(), 3);
+        EXPECT_EQ(general(site->GetTopicFromUID("a"), "index"), "7");
+        EXPECT_EQ(general(site->GetTopicFromUID("b"), "index"), "1");
+    }
+}
+
+// The site keeps a topic in its menu when the topic added is under construction like all the
+// others; a topic added in the menu changes no flag.
+TEST_F(SiteTopicsTest, AddAndDuplicate_KeepATopicInTheMenu)
+{
+    const QString flagged = QStringLiteral("<underconstruction>1</underconstruction>");
+    for (const bool duplicate : {false, true}) {
+        SCOPED_TRACE(duplicate ? "a copy under construction" : "a new topic in the menu");
+        auto site = openTopics(Topic("a", "page", "<index>0</index>" + flagged) +
+                               Topic("b", "page", "<index>1</index>" + flagged));
+
+        TQxTopic *topic = duplicate
+                              ? site->DuplicateTopic(site->GetTopicFromUID("b"), "Copy", "Copy")
+                              : site->AddTopic("page", "New", "New", false, false);
+
+        ASSERT_NE(topic, nullptr);
+        EXPECT_EQ(topic->UnderConstruction(), duplicate);
+        EXPECT_EQ(site->GetTopicFromUID("a")->UnderConstruction(), !duplicate);
+        EXPECT_TRUE(site->GetTopicFromUID("b")->UnderConstruction());
+    }
 }
 
 TEST_F(SiteTopicsTest, InitNewTopic_RenewsOnlyUidsThatExist)

@@ -363,6 +363,71 @@ TEST_F(ISFilesTest, Config_HoldsEverySecretIntactAndTheBcryptHashOfThePassword)
     EXPECT_TRUE(text(u"_iserv/common/config.php"_s).contains(u"'admin_hash' => '$2b$12$"_s));
 }
 
+// The hash a publication writes is the one kept beside the password: publications with the same
+// password write the same hash, one kept in the document (by an earlier run) is written as it is,
+// and a new password, or a protected password written in behind the setter's back, gets a new
+// hash that verifies it.
+TEST_F(ISFilesTest, Config_WritesTheHashKeptBesideThePasswordUntilThePasswordChanges)
+{
+    open();
+    const auto adminHash = [this] {
+        const QRegularExpressionMatch match =
+            QRegularExpression(u"'admin_hash' => '([^']*)'"_s).match(ISConfigText(*site, u"t"_s));
+        return match.captured(1);
+    };
+    const auto stored = [this](const char *key) {
+        return site->FXMLData->ReadString(u"site.iserv.admin."_s + QLatin1String(key));
+    };
+    site->SetISAdminPassword(u"kept pass"_s);
+    site->SetModified(false);
+
+    const QString first = adminHash();
+    EXPECT_TRUE(first.startsWith(u"$2b$12$"_s)) << first.toStdString();
+    EXPECT_EQ(stored("passwd_hash"), first);
+    // Keeping it changes the site once.
+    EXPECT_TRUE(site->Modified());
+    site->SetModified(false);
+    EXPECT_EQ(adminHash(), first);
+    EXPECT_FALSE(site->Modified());
+
+    // bcrypt salts each hash anew: the one the document holds is written, not one of this run.
+    const QString earlier = BcryptHash(u"kept pass"_s);
+    ASSERT_NE(earlier, first);
+    site->FXMLData->WriteString(u"site.iserv.admin.passwd_hash"_s, earlier);
+    EXPECT_EQ(adminHash(), earlier);
+
+    // The protected form of another password, to be put back later without its hash.
+    site->SetISAdminPassword(u"other pass"_s);
+    const QString otherStored = stored("passwd");
+    const QString otherCheck = stored("passwd_chk");
+
+    site->SetISAdminPassword(u"new pass"_s);
+    const QString changed = adminHash();
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_NE(changed, earlier);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(adminHash(), changed);
+
+    // A password stored behind the setter's back (a document edited by hand, values copied in).
+    site->FXMLData->WriteString(u"site.iserv.admin.passwd"_s, otherStored);
+    site->FXMLData->WriteString(u"site.iserv.admin.passwd_chk"_s, otherCheck);
+    ASSERT_EQ(site->ISAdminPassword(), u"other pass"_s);
+    const QString copied = adminHash();
+    EXPECT_NE(copied, changed);
+
+    site->SetISAdminPassword(QString());
+    EXPECT_EQ(adminHash(), QString());
+
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    const QByteArray answer =
+        PhpOutput(u"echo json_encode([password_verify('new pass', "_s + EncodePHPLiteral(changed) +
+                  u"), password_verify('kept pass', "_s + EncodePHPLiteral(changed) +
+                  u"), password_verify('other pass', "_s + EncodePHPLiteral(copied) +
+                  u"), password_verify('new pass', "_s + EncodePHPLiteral(copied) + u")]);"_s);
+    EXPECT_EQ(answer, "[true,false,true,false]");
+}
+
 TEST_F(ISFilesTest, Secrets_LieOnlyInTheConfiguration)
 {
     templates({});
