@@ -7,6 +7,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +24,70 @@ const QString kChromium = u"/usr/bin/chromium"_s;
 // closing them, so that only a runner that hangs is killed. A full test run keeps dozens of
 // browsers busy at once, and there starting and closing one has taken more than 20 s.
 constexpr int kStartAndCloseMs = 60000;
+
+// A full test run starts more tests at once than there are cores; a flow that takes 5 s alone
+// has overrun a time-out of 60 s there, sharing the cores with a dozen other browsers. The flows
+// of all test programs therefore take turns on a few slots, each a lock on a file of a private
+// temporary folder that the system lets go of when its holder ends, however it ends. The wait
+// for a slot is not part of a flow's time-out.
+// Read as the test program loads, before a test points TMPDIR at a temporary home of its own: the
+// slots are shared by every test program of the run.
+const QByteArray kSharedTemp = [] {
+    const QByteArray set = qgetenv("TMPDIR");
+    return set.isEmpty() ? QByteArrayLiteral("/tmp") : set;
+}();
+
+class BrowserSlot
+{
+public:
+    BrowserSlot()
+    {
+        const QByteArray dir =
+            kSharedTemp + "/zanvo-browser-slots-" + QByteArray::number(::getuid());
+        ::mkdir(dir.constData(), 0700);
+        struct stat info
+        {};
+        // Someone else's folder of that name is not ours to trust: the flow then runs unthrottled.
+        if (::lstat(dir.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid())
+            return;
+        const int count = SlotCount();
+        for (;;) {
+            for (int n = 0; n < count; ++n) {
+                const QByteArray path = dir + '/' + QByteArray::number(n);
+                const int fd =
+                    ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+                if (fd < 0)
+                    return;
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    m_fd = fd;
+                    return;
+                }
+                ::close(fd);
+            }
+            QThread::msleep(100);
+        }
+    }
+    ~BrowserSlot()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    BrowserSlot(const BrowserSlot &) = delete;
+    BrowserSlot &operator=(const BrowserSlot &) = delete;
+
+private:
+    static int SlotCount()
+    {
+        bool set = false;
+        const int asked = qEnvironmentVariableIntValue("ZANVO_BROWSER_SLOTS", &set);
+        if (set && asked > 0)
+            return asked;
+        return qMax(2, QThread::idealThreadCount() / 2);
+    }
+
+    int m_fd = -1;
+};
 
 QStringList Texts(const QJsonValue &list)
 {
@@ -50,6 +120,7 @@ const char *BrowserFlowMissingMessage()
 BrowserFlow RunBrowserFlow(const QString &flowScript, const QString &baseUrl, int timeoutMs)
 {
     BrowserFlow flow;
+    const BrowserSlot slot;
     const QJsonObject request{
         {u"flow"_s, flowScript}, {u"base"_s, baseUrl}, {u"timeoutMs"_s, timeoutMs}};
     QProcess node;

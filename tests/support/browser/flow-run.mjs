@@ -40,6 +40,14 @@ const allowedFailures = [];
 let browser = null;
 let profile = null;
 let answered = false;
+// What the flow did last and when, so that an overrun tells where it stood.
+let lastStep = 'starting the browser';
+let lastStepAt = Date.now();
+const started = Date.now();
+function step(what) {
+  lastStep = what;
+  lastStepAt = Date.now();
+}
 
 function answer(passed, error, result) {
   if (answered)
@@ -119,8 +127,25 @@ async function run() {
     handleSIGINT: false, handleSIGTERM: false, handleSIGHUP: false, timeout: WAIT_MS,
     defaultViewport: { width: 1024, height: 768 },
   });
+  step('opening a page');
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const bare = await context.newPage();
+  const brief = (a) => {
+    const text = typeof a === 'function' ? a.toString() : JSON.stringify(a) ?? String(a);
+    return text.length > 80 ? `${text.slice(0, 80)}...` : text;
+  };
+  // The flow's page: each call it makes is noted before it runs.
+  const page = new Proxy(bare, {
+    get(target, name) {
+      const value = Reflect.get(target, name, target);
+      if (typeof value !== 'function')
+        return value;
+      return (...args) => {
+        step(`page.${String(name)}(${args.length ? brief(args[0]) : ''})`);
+        return value.apply(target, args);
+      };
+    },
+  });
   page.setDefaultTimeout(WAIT_MS);
   page.setDefaultNavigationTimeout(WAIT_MS);
 
@@ -170,6 +195,7 @@ async function run() {
     testHost: TEST_HOST,
     async goto(where, host) {
       const url = new URL(where, base);
+      step(`h.goto(${url.href})`);
       if (host)
         url.hostname = host;
       try {
@@ -217,6 +243,7 @@ async function run() {
   } catch (e) {
     return { passed: false, error: `the flow does not compile: ${e.message}` };
   }
+  step('the flow\'s first step');
   const outcome = await Promise.race([
     flow(page, base, h).then((result) => ({ passed: true, result }),
                              (e) => ({ passed: false, error: `flow: ${e?.message ?? e}` })),
@@ -226,7 +253,9 @@ async function run() {
 }
 
 const overrun = setTimeout(() => {
-  finish(false, `the flow ran past its time-out of ${timeoutMs} ms`);
+  finish(false, `the flow ran past its time-out of ${timeoutMs} ms; its last step, ` +
+         `${Date.now() - lastStepAt} ms before, ${lastStepAt - started} ms after the start: ` +
+         lastStep);
 }, timeoutMs);
 
 let outcome;
