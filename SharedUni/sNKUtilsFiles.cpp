@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -969,11 +970,59 @@ bool CopyFolderFiles(const QString &sourceFolder, const QString &targetFolder)
     return true;
 }
 
+bool MirrorFolderFiles(const QString &sourceFolder, const QString &targetFolder)
+{
+    const QString source = SlashedFolder(sourceFolder);
+    if (sourceFolder.isEmpty() || targetFolder.isEmpty() || !QFileInfo(StripSlash(source)).isDir())
+        return false;
+    const QString target = SlashedFolder(targetFolder);
+    if (!QDir().mkpath(target))
+        return false;
+    QSet<QString> names;
+    for (const TEntry &entry : ListEntries(source)) {
+        if (!IsFileLike(entry))
+            continue;
+        names.insert(entry.name);
+        const QString targetPath = target + entry.name;
+        const QFileInfo targetInfo(targetPath);
+        if (entry.kind == TEntryKind::File && !targetInfo.isSymbolicLink() && targetInfo.isFile()) {
+            const QFileInfo sourceInfo(entry.path);
+            if (targetInfo.lastModified() == sourceInfo.lastModified() &&
+                targetInfo.size() == sourceInfo.size())
+                continue;
+        }
+        if (targetInfo.isDir() && !targetInfo.isSymbolicLink() && !RemoveTree(targetPath))
+            return false;
+        const bool copied = entry.kind == TEntryKind::Link
+                                ? CopyLink(entry.path, targetPath, nullptr)
+                                : CopyOneFile(entry.path, targetPath, nullptr);
+        if (!copied)
+            return false;
+    }
+    for (const TEntry &entry : ListEntries(target)) {
+        if (names.contains(entry.name))
+            continue;
+        if (entry.kind == TEntryKind::Folder)
+            RemoveTree(entry.path);
+        else
+            Unlink(entry.path);
+    }
+    return true;
+}
+
 struct TMirrorContext
 {
     bool mirror = false;
     QString sourceCanonical;
     TCopyGuard guard;
+    // The source paths taken for missing, each ending with a slash.
+    QStringList leaveOut;
+
+    bool LeftOut(const QString &sourcePath) const
+    {
+        return !leaveOut.isEmpty() &&
+               leaveOut.contains(sourcePath.endsWith(u'/') ? sourcePath : sourcePath + u'/');
+    }
 
     // True when the path is the source folder or holds it: the clean-up must keep it even when
     // the source lies inside the target.
@@ -990,6 +1039,8 @@ static void MirrorCopyPass(TMirrorContext &context, const QString &source, const
     const QList<TEntry> entries = ListEntries(source);
     for (const TEntry &entry : entries) {
         ProcessPendingEvents();
+        if (context.LeftOut(entry.path))
+            continue;
         const QString targetPath = target + entry.name;
         const QFileInfo targetInfo(targetPath);
         switch (entry.kind) {
@@ -1033,7 +1084,12 @@ static void MirrorCleanPass(TMirrorContext &context, const QString &source, cons
         ProcessPendingEvents();
         const QString sourcePath = source + entry.name;
         const QFileInfo sourceInfo(sourcePath);
-        if (entry.kind == TEntryKind::Folder) {
+        if (context.LeftOut(sourcePath)) {
+            if (entry.kind == TEntryKind::Folder)
+                RemoveTree(entry.path);
+            else
+                Unlink(entry.path);
+        } else if (entry.kind == TEntryKind::Folder) {
             if (sourceInfo.isDir() && !sourceInfo.isSymbolicLink())
                 MirrorCleanPass(context, sourcePath + u'/', entry.path + u'/');
             else if (!context.HoldsSource(entry.path))
@@ -1044,7 +1100,8 @@ static void MirrorCleanPass(TMirrorContext &context, const QString &source, cons
     }
 }
 
-void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool mirror)
+void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool mirror,
+                const QStringList &leaveOut)
 {
     const QString source = SlashedFolder(sourceFolder);
     const QString target = SlashedFolder(targetFolder);
@@ -1055,6 +1112,8 @@ void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool m
     context.mirror = mirror;
     context.sourceCanonical = Canonical(StripSlash(source));
     context.guard.targetPath = target;
+    for (const QString &name : leaveOut)
+        context.leaveOut.append(SlashedFolder(source + name));
     MirrorCopyPass(context, source, target);
     if (!mirror)
         return;

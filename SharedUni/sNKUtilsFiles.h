@@ -194,7 +194,14 @@ bool CopyFolderFiles(const QString &sourceFolder, const QString &targetFolder);
 // a copy fails.
 void CopyFindFiles(const QString &sourceFolder, const QString &mask, const QString &targetFolder,
                    bool filesOnly = false);
+// Makes the target folder hold the files directly in the source folder: copies each whose
+// modification time or size differs from its copy and deletes every other entry of the target.
+// False when the source folder is missing or at the first failing copy.
+bool MirrorFolderFiles(const QString &sourceFolder, const QString &targetFolder);
 // Copies every file of the source tree whose modification time or size differs from its copy;
-// with `mirror` then deletes what the target has and the source has not. Processes pending
-// events before each entry. Failing copies and deletions are left for the next run.
-void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool mirror = false);
+// with `mirror` then deletes what the target has and the source has not. The entries of the
+// source named in leaveOut (paths below the source folder, such as "css" or "a/b") are taken for
+// missing. Processes pending events before each entry. Failing copies and deletions are left for
+// the next run.
+void CopyFolder(const QString &sourceFolder, const QString &targetFolder, bool mirror = false,
+                const QStringList &leaveOut = {});

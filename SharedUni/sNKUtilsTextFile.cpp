@@ -584,6 +584,66 @@ static bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+namespace {
+
+// Each remade folder as an absolute path that ends with a slash, once for every object that
+// names it.
+std::mutex RemadeMutex;
+QStringList &RemadeList()
+{
+    static QStringList list;
+    return list;
+}
+
+QString RemadeKey(const QString &folder)
+{
+    QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!key.endsWith(u'/'))
+        key += u'/';
+    return key;
+}
+
+} // namespace
+
+TRemadeFolders::TRemadeFolders(const QStringList &folders)
+{
+    for (const QString &folder : folders)
+        Add(folder);
+}
+
+TRemadeFolders::~TRemadeFolders()
+{
+    Clear();
+}
+
+void TRemadeFolders::Add(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString key = RemadeKey(folder);
+    const std::lock_guard<std::mutex> lock(RemadeMutex);
+    RemadeList().append(key);
+    FFolders.append(key);
+}
+
+void TRemadeFolders::Clear()
+{
+    const std::lock_guard<std::mutex> lock(RemadeMutex);
+    for (const QString &key : std::as_const(FFolders))
+        RemadeList().removeOne(key);
+    FFolders.clear();
+}
+
+bool IsInRemadeFolder(const QString &fileName)
+{
+    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const std::lock_guard<std::mutex> lock(RemadeMutex);
+    for (const QString &key : std::as_const(RemadeList()))
+        if (path.startsWith(key))
+            return true;
+    return false;
+}
+
 TAtomicFileWriter::TAtomicFileWriter(const QString &fileName)
     : FFileName(fileName)
 {}
@@ -618,6 +678,7 @@ bool TAtomicFileWriter::Open()
         return false;
     }
     FFinalPath = QFile::encodeName(finalPath);
+    FSync = FDurable && !IsInRemadeFolder(finalPath);
     FHandle = createTempBeside(FFinalPath, &FTempPath);
     if (FHandle < 0)
         return Fail();
@@ -632,7 +693,7 @@ bool TAtomicFileWriter::Write(QByteArrayView bytes)
         return Fail();
     // A file written in pieces starts on its way to the disk while the rest is made, so that
     // Commit waits only for the last of it. Only a hint: Commit's fsync decides.
-    if (FDurable)
+    if (FSync)
         ::sync_file_range(FHandle, FWritten, bytes.size(), SYNC_FILE_RANGE_WRITE);
     FWritten += bytes.size();
     return true;
@@ -665,7 +726,7 @@ bool TAtomicFileWriter::Commit()
         if (::futimens(FHandle, times) != 0)
             return Fail();
     }
-    if (FDurable && ::fsync(FHandle) != 0)
+    if (FSync && ::fsync(FHandle) != 0)
         return Fail();
     const int handle = FHandle;
     FHandle = -1;
@@ -676,7 +737,7 @@ bool TAtomicFileWriter::Commit()
         return false;
     }
     FTempPath.clear();
-    if (!FDurable)
+    if (!FSync)
         return true;
     // Make the rename itself durable.
     const int dirFd = ::open(QFile::encodeName(QFileInfo(FFileName).absolutePath()).constData(),

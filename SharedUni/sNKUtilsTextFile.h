@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,8 +32,34 @@ bool WriteUTF8TextFile(const QString &fileName, const QString &text, bool byteOr
 
 // Replaces a file's content with the bytes, atomically as above. The folder must exist. A file
 // that can be made again (a generated page) need not wait for the disk: without durable, readers
-// still see the old file or the new one whole, but a power cut may lose the new one.
+// still see the old file or the new one whole, but a power cut may lose the new one. A file in a
+// remade folder (below) never waits.
 bool WriteFileAtomically(const QString &fileName, QByteArrayView bytes, bool durable = true);
+
+// Folders whose every file the program makes again from the user's data when it is missing or
+// stale: a site's build output, the working copy of its theme. Atomic writes beneath one do not
+// wait for the disk: a reader still sees the old file or the new one whole, and a power cut may
+// cost a file that the next build makes again, never the user's work. A folder is remade while
+// an object that names it lives; objects may name the same folder, from any thread.
+class TRemadeFolders
+{
+public:
+    TRemadeFolders() = default;
+    explicit TRemadeFolders(const QStringList &folders);
+    ~TRemadeFolders();
+    TRemadeFolders(const TRemadeFolders &) = delete;
+    TRemadeFolders &operator=(const TRemadeFolders &) = delete;
+
+    // An empty name is no folder and is passed over.
+    void Add(const QString &folder);
+    void Clear();
+
+private:
+    QStringList FFolders;
+};
+
+// True when the file lies in a folder that is remade now.
+bool IsInRemadeFolder(const QString &fileName);
 
 // Writes a file's new content in pieces into a temporary file beside it, which replaces the file
 // only on Commit, after the content reached the disk; anything else (a failed write, Cancel,
@@ -52,7 +79,8 @@ public:
     // what the umask allows) and its modification time (by default the time of the write).
     void SetPermissions(unsigned mode);
     void SetModificationTime(const QDateTime &time);
-    // Commit without waiting for the disk (see WriteFileAtomically).
+    // Commit without waiting for the disk (see WriteFileAtomically); a file in a remade folder
+    // never waits.
     void SetDurable(bool durable) { FDurable = durable; }
     bool Commit();
     void Cancel();
@@ -69,6 +97,8 @@ private:
     int FMode = -1;
     QDateTime FModified;
     bool FDurable = true;
+    // Whether this write waits for the disk, as Open found it.
+    bool FSync = true;
     QString FError;
 };
 

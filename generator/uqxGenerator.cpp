@@ -16,6 +16,8 @@ TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode)
 
 TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignSwitches &switches)
     : TQxGenerationState(ASite, mode, switches)
+    , FRemade({ASite.FDirOutput, ASite.FDirOutputDesign, ASite.FDirOutputPreview,
+               ASite.FDirOutputPublish})
 {
     // A design page never goes without a key: one made here guards the page as well, it is only
     // not the one the design view listens for.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "model/uqxGenerationState.h"
 
 #include <QDateTime>
@@ -125,6 +126,8 @@ public:
     std::shared_ptr<TQxMenuCache> FMenuCache;
 
 private:
+    // The site's output folders: whatever a generation writes there, the next one makes again.
+    TRemadeFolders FRemade;
     QHash<QString, QString> FScriptTemplates;
     QString FPageKey;
     QString FChannelKey;

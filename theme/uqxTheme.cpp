@@ -158,8 +158,8 @@ void TQxTheme::Open(TQxThemeOwner *AParentSite)
     FThemeDirData = AParentSite->ThemeSiteDataDir() + QStringLiteral("_frame/");
     EnsureFolder(FThemeDirData);
     FThemeWkDir = FThemeDirData + QStringLiteral("_work/");
-    if (QFileInfo(FThemeWkDir).isDir())
-        DeleteFolder(FThemeWkDir);
+    FWorkRemade.Clear();
+    FWorkRemade.Add(FThemeWkDir);
     EnsureFolder(FThemeWkDir);
 
     const QString savedHtml = FThemeDirData + QStringLiteral("html.ini");
@@ -170,7 +170,9 @@ void TQxTheme::Open(TQxThemeOwner *AParentSite)
             qWarning("The layout of the theme could not be updated.");
     }
 
-    if (!CopyFolderFiles(FThemeDirData, FThemeWkDir))
+    // A working copy that a program ended abruptly left is brought back to the saved theme:
+    // only what differs is copied again.
+    if (!MirrorFolderFiles(FThemeDirData, FThemeWkDir))
         LogEvent(QStringLiteral("The theme could not be copied into its working copy."));
     const QString workHtml = FThemeWkDir + QStringLiteral("html.ini");
     if (!QFileInfo(workHtml).isFile())
@@ -197,6 +199,7 @@ bool TQxTheme::Close(bool bSilent)
     FCssIni.reset();
     FHtmlIni.reset();
     DeleteFolder(FThemeWkDir);
+    FWorkRemade.Clear();
     return true;
 }
 
@@ -368,6 +371,7 @@ void TQxTheme::GenerateTheme(const QString &mode)
     const QString output = GetDirOutput();
     if (output.isEmpty())
         return;
+    const TRemadeFolders remade({output});
     QDir().mkpath(output);
     for (const QString &name : FolderFileNames(output)) {
         for (const char *mask : kPictureMasks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SharedUni/sNKUtilsCSS.h"
+#include "SharedUni/sNKUtilsTextFile.h"
 #include "theme/uqxThemeOwner.h"
 
 #include <QList>
@@ -376,6 +377,8 @@ public:
     TQxThemeOwner *FParentSite = nullptr;
     QString FThemeDirData;
     QString FThemeWkDir;
+    // The working copy is made again from the saved theme at every opening.
+    TRemadeFolders FWorkRemade;
     // The theme changed since it was opened or saved.
     bool FModified = false;
     std::unique_ptr<TMemIniFile> FCssIni;

@@ -108,10 +108,11 @@ struct TBuildLanguage
     bool Disabled = false;
 };
 
-// Mirrors one asset folder of the design output into the output folder.
-void MirrorFromDesign(const TQxSite &site, const QString &folder)
+// Mirrors one asset folder of the design output into the output folder, without the entries
+// named in leaveOut (paths below the folder).
+void MirrorFromDesign(const TQxSite &site, const QString &folder, const QStringList &leaveOut = {})
 {
-    CopyFolder(site.FDirOutputDesign + folder, site.FDirOutput + folder, true);
+    CopyFolder(site.FDirOutputDesign + folder, site.FDirOutput + folder, true, leaveOut);
 }
 
 void WriteGuard(const QString &fileName)
@@ -197,12 +198,14 @@ void UpdateAssets(TQxGenerator &gen, TNKProgress &progress)
                                QStringLiteral("Zanvo site build\r\n"), TEncoding::UTF8))
         LogEvent(QStringLiteral("Cannot write the build marker into ") + site.FDirOutput);
 
-    for (const char *folder : {"_fields", "_media", "_scripts", "_iserv/blog/data", "_fonts"})
+    for (const char *folder : {"_fields", "_media", "_iserv/blog/data", "_fonts"})
         MirrorFromDesign(site, QLatin1String(folder));
-
-    const QString css = site.FDirOutput + QStringLiteral("_scripts/css/");
-    if (DeleteFileSafe(css + QStringLiteral("reset.css")))
-        DeleteFileSafe(css + QStringLiteral("ribbon.css"));
+    // The style sources of the design folder have no use on a web server: the build's end
+    // removes the folder from any output, so it is not copied there either.
+    if (site.FDirOutput == site.FDirOutputDesign)
+        MirrorFromDesign(site, QStringLiteral("_scripts"));
+    else
+        MirrorFromDesign(site, QStringLiteral("_scripts"), {QStringLiteral("css")});
 
     if (gen.Publish())
         UpdateDownloads(gen);

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sNKUtilsFiles_test {
@@ -968,6 +969,56 @@ TEST_F(UtilsFilesTest, CopyOnAFullDiskFailsAndKeepsThePreviousTarget)
     }
     EXPECT_EQ(read(u"dst/big.bin"_qs), QByteArray("previous"));
     EXPECT_EQ(tree(u"dst"_qs), QStringList{u"big.bin"_qs});
+}
+
+// The style sources of a design folder stay out of a build's copy of it: named entries are not
+// copied, and a mirror takes away what an earlier copy left of them.
+TEST_F(UtilsFilesTest, CopyFolderLeavesOutTheNamedEntries)
+{
+    write(u"s/a.txt"_qs, "a");
+    write(u"s/css/x.css"_qs, "x");
+    write(u"s/sub/css/y.css"_qs, "y");
+    write(u"s/sub/keep.txt"_qs, "k");
+    write(u"t/css/old.css"_qs, "o");
+
+    CopyFolder(path(u"s"_qs), path(u"t"_qs), false, {u"css"_qs});
+    EXPECT_EQ(tree(u"t"_qs),
+              (QStringList{u"a.txt"_qs, u"css/"_qs, u"css/old.css"_qs, u"sub/"_qs, u"sub/css/"_qs,
+                           u"sub/css/y.css"_qs, u"sub/keep.txt"_qs}));
+
+    CopyFolder(path(u"s"_qs), path(u"t"_qs), true, {u"css"_qs, u"sub/keep.txt"_qs});
+    EXPECT_EQ(tree(u"t"_qs),
+              (QStringList{u"a.txt"_qs, u"sub/"_qs, u"sub/css/"_qs, u"sub/css/y.css"_qs}));
+}
+
+// A theme's working copy left by an earlier run: what equals the saved file stays as it is (the
+// same file, not a new copy), what differs is copied again, and whatever else is there goes.
+TEST_F(UtilsFilesTest, MirrorFolderFilesCopiesWhatDiffersAndRemovesTheRest)
+{
+    write(u"s/same.txt"_qs, "same");
+    write(u"s/changed.txt"_qs, "new");
+    write(u"s/sub/not-a-top-file.txt"_qs, "n");
+    ASSERT_TRUE(MirrorFolderFiles(path(u"s"_qs), path(u"t"_qs)));
+    EXPECT_EQ(tree(u"t"_qs), (QStringList{u"changed.txt"_qs, u"same.txt"_qs}));
+    const auto inode = [this](const QString &relative) {
+        struct stat info
+        {};
+        return ::stat(QFile::encodeName(path(relative)).constData(), &info) == 0 ? info.st_ino
+                                                                                 : ino_t(0);
+    };
+    const ino_t same = inode(u"t/same.txt"_qs);
+
+    write(u"t/changed.txt"_qs, "edited");
+    write(u"t/extra.txt"_qs, "x");
+    write(u"t/folder/x.txt"_qs, "x");
+    ASSERT_TRUE(MirrorFolderFiles(path(u"s"_qs), path(u"t"_qs)));
+    EXPECT_EQ(tree(u"t"_qs), (QStringList{u"changed.txt"_qs, u"same.txt"_qs}));
+    EXPECT_EQ(read(u"t/changed.txt"_qs), QByteArray("new"));
+    EXPECT_EQ(inode(u"t/same.txt"_qs), same);
+
+    // A missing source is no reason to empty the target.
+    EXPECT_FALSE(MirrorFolderFiles(path(u"missing"_qs), path(u"t"_qs)));
+    EXPECT_EQ(tree(u"t"_qs), (QStringList{u"changed.txt"_qs, u"same.txt"_qs}));
 }
 
 } // namespace sNKUtilsFiles_test

@@ -287,6 +287,41 @@ TEST_F(TextFileTest, WriteFileAtomically_ReplacesWholeWithOrWithoutWaitingForThe
     }
 }
 
+// A site's output folders are remade while a generation names them: files below them, and only
+// those, are written without waiting for the disk; a folder named twice stays remade until both
+// let go of it.
+TEST(RemadeFoldersTest, OnlyFilesBelowANamedFolderWhileItIsNamed)
+{
+    const QString site = u"/srv/sites/garden/"_qs;
+    const QString file = site + u"Preview/index.html"_qs;
+    EXPECT_FALSE(IsInRemadeFolder(file));
+    {
+        const TRemadeFolders outer({site + u"Preview"_qs, QString()});
+        const struct
+        {
+            QString path;
+            bool remade;
+        } cases[] = {
+            {file, true},
+            {site + u"Preview/_media/a/b.png"_qs, true},
+            {site + u"Preview"_qs, false},
+            {site + u"PreviewOld/index.html"_qs, false},
+            {site + u"site13.xml"_qs, false},
+            {site + u"Preview/../site13.xml"_qs, false},
+            {site + u"Data/_frame/css.ini"_qs, false},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            EXPECT_EQ(IsInRemadeFolder(c.path), c.remade);
+        }
+        {
+            const TRemadeFolders inner({site + u"Preview/"_qs});
+        }
+        EXPECT_TRUE(IsInRemadeFolder(file));
+    }
+    EXPECT_FALSE(IsInRemadeFolder(file));
+}
+
 TEST_F(TextFileTest, AtomicWriteLeftovers_AreTheWritersTemporaryNamesAndNoOthers)
 {
     // The name the writer really gives its temporary file, caught before the rename.

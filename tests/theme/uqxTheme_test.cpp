@@ -401,4 +401,21 @@ TEST_F(ThemeTest, RevertAndClose)
     EXPECT_TRUE(theme->Save());
 }
 
+// A working copy that a program ended abruptly left behind: the opening brings it back to the
+// saved theme, its edits and the files the saved theme has not gone.
+TEST_F(ThemeTest, Open_BringsALeftWorkingCopyBackToTheSavedTheme)
+{
+    WriteBytes(workFolder() + "css.ini", "[body]\r\ncolor=green\r\n");
+    WriteBytes(workFolder() + "dropped.png", "p");
+    WriteBytes(workFolder() + "folder/x.png", "p");
+    OpenTheme({{QStringLiteral("css.ini"), "[body]\r\ncolor=red\r\n"},
+               {QStringLiteral("logo.png"), "logo"}});
+    EXPECT_EQ(ReadBytes(workFolder() + "css.ini"), "[body]\r\ncolor=red\r\n");
+    EXPECT_EQ(ReadBytes(workFolder() + "logo.png"), "logo");
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "dropped.png"));
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "folder"));
+    EXPECT_EQ(theme->GetStyle(QStringLiteral("body"), QStringLiteral("color"), QString()),
+              u"red"_qs);
+}
+
 } // namespace uqxTheme_test

@@ -40,8 +40,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace uqxSiteBuild_test {
 
@@ -550,6 +552,72 @@ TEST_F(SiteBuildRunTest, Closing_NoStyleSourcesAndPublishOnlyFiles)
         EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("_error-msg.php")), publish);
         EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("robots.txt")), publish);
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("_frame/index.html")));
+    }
+}
+
+// A build into the folder of an earlier one, under the same seed and clock, gives the same
+// files byte for byte. Meanwhile a visitor's server reads the pages: it may find one missing
+// (the build empties the top of the folder first) but never one half written.
+TEST_F(SiteBuildRunTest, Rebuild_SameFilesAndNoPageSeenHalfWritten)
+{
+    site->SetUseRSS(true);
+    site->SetUseErrorPages(true);
+    const auto treeBytes = [](const QString &folder) {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &file : BuiltFiles(folder))
+            bytes.insert(file, ReadFileBytes(folder + file));
+        return bytes;
+    };
+    for (const char *mode : {"preview", "publish"}) {
+        SCOPED_TRACE(mode);
+        const QString folder = out(QLatin1String(mode));
+        QMap<QString, QByteArray> first;
+        {
+            const ScopedGenerationSource source(20261217, kClock);
+            ASSERT_TRUE(build(QLatin1String(mode)));
+            first = treeBytes(folder);
+        }
+        QStringList pages;
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            if (!it.key().contains(u'/') && it.key().endsWith(QLatin1String(".html")))
+                pages << it.key();
+        ASSERT_GT(pages.size(), 5);
+
+        std::atomic<bool> building{true};
+        std::atomic<int> reads{0};
+        QStringList torn;
+        std::thread reader([&] {
+            while (building) {
+                for (const QString &page : std::as_const(pages)) {
+                    QFile file(folder + page);
+                    if (!file.open(QIODevice::ReadOnly))
+                        continue;
+                    ++reads;
+                    if (file.readAll() != first.value(page))
+                        torn << page;
+                }
+            }
+        });
+        {
+            const ScopedGenerationSource source(20261217, kClock);
+            const bool built = build(QLatin1String(mode));
+            building = false;
+            reader.join();
+            ASSERT_TRUE(built);
+        }
+        EXPECT_GT(reads.load(), 0);
+        EXPECT_EQ(torn, QStringList());
+        const QMap<QString, QByteArray> second = treeBytes(folder);
+        EXPECT_EQ(second.keys(), first.keys());
+        QStringList differing;
+        for (auto it = second.cbegin(); it != second.cend(); ++it)
+            if (first.value(it.key()) != it.value())
+                differing << it.key();
+        // The server scripts' token is a secret: each publication draws its own, never from
+        // the seeded source.
+        EXPECT_EQ(differing, QLatin1String(mode) == QLatin1String("publish")
+                                 ? QStringList({u"_iserv/common/config.php"_s})
+                                 : QStringList());
     }
 }
 
