@@ -16,9 +16,11 @@ TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode)
 
 TQxGenerator::TQxGenerator(TQxSite &ASite, const QString &mode, const TQxDesignSwitches &switches)
     : TQxGenerationState(ASite, mode, switches)
-    , FRemade({ASite.FDirOutput, ASite.FDirOutputDesign, ASite.FDirOutputPreview,
-               ASite.FDirOutputPublish})
 {
+    // A preview, a publication or an export is made again whole by the next build. The design
+    // folder is not: it holds the media library and the server data fetched from the host.
+    if (ASite.FDirOutput != ASite.FDirOutputDesign)
+        FRemade.Add(ASite.FDirOutput);
     // A design page never goes without a key: one made here guards the page as well, it is only
     // not the one the design view listens for.
     if (Design()) {

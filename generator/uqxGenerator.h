@@ -126,7 +126,7 @@ public:
     std::shared_ptr<TQxMenuCache> FMenuCache;
 
 private:
-    // The site's output folders: whatever a generation writes there, the next one makes again.
+    // The output folder of a build: whatever it writes there, the next one makes again.
     TRemadeFolders FRemade;
     QHash<QString, QString> FScriptTemplates;
     QString FPageKey;

@@ -603,6 +603,8 @@ void TQxSite::RefreshScriptFolder()
 {
     const QString source = QxMainServices().DataDir() + QStringLiteral("templates/scripts/");
     const QString target = FDirOutput + QStringLiteral("_scripts/");
+    // Copies of the program's own files, made again whenever they are missing.
+    const TRemadeFolders remade({target});
     static const QStringList skipped = {QStringLiteral("capchk.js"), QStringLiteral("protect.php"),
                                         QStringLiteral("protect.js"), QStringLiteral("search.js"),
                                         QStringLiteral("gdpr-ckie.js")};
