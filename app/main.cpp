@@ -11,7 +11,7 @@
 #include "app/uqxInstance.h"
 #include "app/uqxSitePreview.h"
 #include "app/uqxWebEngine.h"
-#include "generator/build/uqxISFiles.h"
+#include "generator/site/uqxISFiles.h"
 #include "locale/uqxLocale.h"
 #include "media/uqxWebPConversion.h"
 #include "model/uqxUpdateCheck.h"

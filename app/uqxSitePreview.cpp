@@ -8,7 +8,7 @@
 #include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxPreviewServer.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopicList.h"

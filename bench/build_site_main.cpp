@@ -9,7 +9,7 @@
 
 #include "SharedUni/sNKProgress.h"
 #include "SharedUni/sNKUtilsOS.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "model/uqxSite.h"
 #include "support/BenchFigures.h"
 
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <memory>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -118,9 +119,11 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     qint64 openNs = 0;
     qint64 buildNs = 0;
+    std::unique_ptr<TQxSite> opened;
     try {
         timer.start();
-        TQxSite site(siteFile, true);
+        opened = std::make_unique<TQxSite>(siteFile, true);
+        TQxSite &site = *opened;
         openNs = timer.nsecsElapsed();
         output = !dst.isEmpty()                     ? dst
                  : mode == QLatin1String("publish") ? site.FDirOutputPublish
@@ -170,6 +173,11 @@ int main(int argc, char **argv)
         std::printf("failed topic: %s\n", qPrintable(topic));
     for (const QString &page : std::as_const(report.UnwrittenPages))
         std::printf("unwritten page: %s\n", qPrintable(page));
+    // The site is saved after the figures, as the program saves it when the user goes on: the
+    // next build finds what this one kept (the back-office password's hash that a new site's
+    // first publication makes).
+    if (opened && built && opened->Modified() && !opened->Save(false))
+        std::printf("error: the site could not be saved\n");
     std::fflush(stdout);
     return built && report.FailedTopics.isEmpty() && report.UnwrittenPages.isEmpty() ? 0 : 1;
 }

@@ -31,9 +31,11 @@ static quint16 ISAdminPasswordSeed()
     return StoredSecretSeed(QStringLiteral("ISAdminPasswordSeed"), kISAdminPasswordDefaultSeed);
 }
 
+// clang-format off
 #include "settings/uqxRowsDefine.h"
 #include "model/rows/uqxSiteHost.def"
 #include "model/uqxRowsEnd.h"
+// clang-format on
 
 // The seed the web-host wizard of earlier versions protected the host password with; a program
 // setting may choose another one.
@@ -47,16 +49,9 @@ static quint16 HostPasswordSeed()
 // A value of the program's [WebHost] settings, the fallback of the site's host values.
 static QString WebHostSetting(const char *key, const QString &def = QString())
 {
-    return QxMainServices().Settings().ReadString(QStringLiteral("WebHost"),
-                                                  QLatin1String(key), def);
+    return QxMainServices().Settings().ReadString(QStringLiteral("WebHost"), QLatin1String(key),
+                                                  def);
 }
-
-// The bcrypt hash of the back-office password that the server scripts check logins with, and
-// what it was made from (see ISAdminPasswordHash).
-static const QxSettings::TRow<QxSettings::TKind::String> kRowAdminPasswordHash{
-    QxSettings::ParsePath(u"site.iserv / admin.passwd_hash"), {}, unsigned(QxSettings::None)};
-static const QxSettings::TRow<QxSettings::TKind::String> kRowAdminPasswordHashSource{
-    QxSettings::ParsePath(u"site.iserv / admin.passwd_hash_of"), {}, unsigned(QxSettings::None)};
 
 QString TQxSite::ISAdminPassword() const
 {
@@ -75,8 +70,8 @@ void TQxSite::SetISAdminPassword(const QString &Value)
 {
     const quint16 seed = ISAdminPasswordSeed();
     // The hash of the password before goes with it; the next need makes the new one.
-    QxSettings::Set(*this, kRowAdminPasswordHash, QString());
-    QxSettings::Set(*this, kRowAdminPasswordHashSource, QString());
+    QxSettings::Set(*this, kRowISAdminPasswordHash, QString());
+    QxSettings::Set(*this, kRowISAdminPasswordHashSource, QString());
     // The check goes first: the password's write marks the site for both.
     QxSettings::Set(*this, kRowISAdminPasswordCheck, StoredSecretCheck(seed));
     QxSettings::Set(*this, kRowISAdminPassword, EncryptStoredValue(Value, seed));
@@ -121,15 +116,15 @@ QString ISAdminPasswordHash(TQxSite &site)
     const QString source = AdminPasswordHashSource(
         QxSettings::Get(site, TQxSite::kRowISAdminPassword),
         QxSettings::Get(site, TQxSite::kRowISAdminPasswordCheck), ISAdminPasswordSeed());
-    const QString kept = QxSettings::Get(site, kRowAdminPasswordHash);
+    const QString kept = QxSettings::Get(site, TQxSite::kRowISAdminPasswordHash);
     // A bcrypt hash at cost 12 has 60 characters.
     if (kept.startsWith(QLatin1String("$2")) && kept.size() == 60 &&
-        QxSettings::Get(site, kRowAdminPasswordHashSource) == source)
+        QxSettings::Get(site, TQxSite::kRowISAdminPasswordHashSource) == source)
         return kept;
     const QString hash = BcryptHashOfRun(password);
     if (!hash.isEmpty()) {
-        QxSettings::Set(site, kRowAdminPasswordHashSource, source);
-        QxSettings::Set(site, kRowAdminPasswordHash, hash);
+        QxSettings::Set(site, TQxSite::kRowISAdminPasswordHashSource, source);
+        QxSettings::Set(site, TQxSite::kRowISAdminPasswordHash, hash);
     }
     return hash;
 }
@@ -435,5 +430,4 @@ static const QxSettings::TRowInfo kSiteHostRows[] = {
 };
 #include "model/uqxRowsEnd.h"
 
-const QxSettings::TTable QxSettings::SiteHost{u"SiteHost", QxSettings::TBase::Site,
-                                        kSiteHostRows};
+const QxSettings::TTable QxSettings::SiteHost{u"SiteHost", QxSettings::TBase::Site, kSiteHostRows};

@@ -15,7 +15,7 @@
 #include "app/sNKColorBox.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/uqxEditorHooks.h"
-#include "generator/build/uqxISFiles.h"
+#include "generator/site/uqxISFiles.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"

@@ -7,7 +7,7 @@
 #include "app/uqxWebEngine.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
-#include "generator/build/uqxCartFiles.h"
+#include "generator/site/uqxCartFiles.h"
 #include "generator/uqxDesignKey.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"

@@ -2,7 +2,7 @@
 #include "app/uqxOffscreenBrowser.h"
 #include "app/uqxPreviewServer.h"
 #include "app/uqxSitePreview.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "theme/uqxTheme.h"

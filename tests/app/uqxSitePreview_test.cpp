@@ -4,7 +4,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogBuildProgress.h"
 #include "app/uqxPreviewServer.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"

@@ -15,7 +15,7 @@
 // file or folder, an unterminated quote, a path that leaves the host folder) adds its message and
 // CR LF to the run's answer, and the run goes on with the next command.
 
-#include "generator/build/uqxHostTransfer.h"
+#include "generator/site/uqxHostTransfer.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/IServSite.h"
 
-#include "generator/build/uqxISFiles.h"
-#include "generator/build/uqxServerFiles.h"
+#include "generator/site/uqxISFiles.h"
+#include "generator/site/uqxServerFiles.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 

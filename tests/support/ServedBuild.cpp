@@ -1,7 +1,7 @@
 #include "support/ServedBuild.h"
 
 #include "SharedUni/sNKProgress.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "model/uqxSite.h"
 #include "support/ServedScripts.h"
 #include "support/ThemeFixture.h"

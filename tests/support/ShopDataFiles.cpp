@@ -1,6 +1,6 @@
 #include "support/ShopDataFiles.h"
 
-#include "generator/build/uqxISFiles.h"
+#include "generator/site/uqxISFiles.h"
 
 #include "support/FileBytes.h"
 

@@ -12,7 +12,7 @@
 #include "app/uqxOffscreenBrowser.h"
 #include "app/uqxSitePreview.h"
 #include "editor/uqxEditorHooks.h"
-#include "generator/build/uqxSiteBuild.h"
+#include "generator/site/uqxSiteBuild.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"

@@ -536,7 +536,7 @@ if( !function_exists( 'getCtr' ) ) {
 	// names a file after it, so nothing that could name a path gets through (the local part and the
 	// domain keep to letters, digits and ". _ + -").
 	// The pattern and the 200-character limit must stay the same as MailingListAddress() in
-	// generator/build/uqxISHostData.cpp, which takes these files back from the host in a backup.
+	// generator/site/uqxISHostData.cpp, which takes these files back from the host in a backup.
 	function znv_ml_address( $value ) {
 		if( !is_string( $value ) || preg_match( '/[\r\n\x00]/', $value ) )
 			return '';
