@@ -29,42 +29,25 @@ QString ConsentToWaitFor(const TQxGenerator &gen, TQxConsentService service)
     if (!custom && site.DisplaySkipCookies() < 0)
         return QString();
     if (custom) {
-        switch (service) {
-        case TQxConsentService::YouTube:
-            if (site.UseCustomCookieYouTube())
-                return QStringLiteral("youtube");
-            break;
-        case TQxConsentService::Vimeo:
-            if (site.UseCustomCookieVimeo())
-                return QStringLiteral("vimeo");
-            break;
-        case TQxConsentService::Analytics:
-            if (site.UseCustomCookieGoogleAnalytics())
-                return QStringLiteral("ga");
-            break;
-        case TQxConsentService::Pixel:
-            if (site.UseCustomCookieFacebookPixel())
-                return QStringLiteral("fbp");
-            break;
-        case TQxConsentService::Facebook:
-            if (site.UseCustomCookieFacebook())
-                return QStringLiteral("fb");
-            break;
-        case TQxConsentService::Twitter:
-            if (site.UseCustomCookieTwitter())
-                return QStringLiteral("twitter");
-            break;
-        case TQxConsentService::Pinterest:
-            if (site.UseCustomCookiePInterest())
-                return QStringLiteral("pinit");
-            break;
-        case TQxConsentService::Ads:
-            if (site.UseCustomCookieGoogleAd())
-                return QStringLiteral("ads");
-            break;
-        case TQxConsentService::Other:
-            break;
-        }
+        // The services the custom consent dialog lets the visitor choose one by one.
+        static const struct
+        {
+            TQxConsentService service;
+            QxSettings::TValue<QxSettings::TKind::Bool> (TQxSite::*chosen)() const;
+            const char *name;
+        } own[] = {
+            {TQxConsentService::YouTube, &TQxSite::UseCustomCookieYouTube, "youtube"},
+            {TQxConsentService::Vimeo, &TQxSite::UseCustomCookieVimeo, "vimeo"},
+            {TQxConsentService::Analytics, &TQxSite::UseCustomCookieGoogleAnalytics, "ga"},
+            {TQxConsentService::Pixel, &TQxSite::UseCustomCookieFacebookPixel, "fbp"},
+            {TQxConsentService::Facebook, &TQxSite::UseCustomCookieFacebook, "fb"},
+            {TQxConsentService::Twitter, &TQxSite::UseCustomCookieTwitter, "twitter"},
+            {TQxConsentService::Pinterest, &TQxSite::UseCustomCookiePInterest, "pinit"},
+            {TQxConsentService::Ads, &TQxSite::UseCustomCookieGoogleAd, "ads"},
+        };
+        for (const auto &entry : own)
+            if (entry.service == service && (site.*entry.chosen)())
+                return QString::fromLatin1(entry.name);
     }
     return QStringLiteral("ckieall");
 }
