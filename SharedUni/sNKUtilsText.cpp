@@ -265,6 +265,28 @@ QString ReplaceFirst(const QString &text, const QString &what, const QString &wi
     return result.replace(at, what.size(), with);
 }
 
+QString FillPlaceholders(const QString &text,
+                         const QList<std::pair<QString, QString>> &placeholders)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QStringView rest = QStringView(text).mid(at);
+        for (const auto &[placeholder, value] : placeholders) {
+            if (placeholder.isEmpty() || !rest.startsWith(placeholder))
+                continue;
+            result += QStringView(text).mid(copied, at - copied);
+            result += value;
+            copied = at + placeholder.size();
+            at = copied - 1;
+            break;
+        }
+    }
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
 QString LowerAZ(const QString &text)
 {
     QString result = text;

@@ -5,11 +5,13 @@
 // searches are exact. No routine fails: empty texts, empty markers and out-of-range counts all
 // have a defined result. The routines keep no state and may run on any thread.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // Trimming as the stored texts expect it: removes leading and/or trailing code units up to
 // U+0020 (blanks, tabs, line breaks, other controls). Unlike QString::trimmed it keeps U+00A0
@@ -79,6 +81,12 @@ QString ReplaceBetween(const QString &text, const QString &startMarker, const QS
 // regard to case); the text as it is when `what` is empty or absent.
 QString ReplaceFirst(const QString &text, const QString &what, const QString &with,
                      Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// The text with every occurrence of each placeholder of the table ("{TITLE}" ...) replaced by
+// its value, in one pass: what a value brings in is never searched again, so a value that holds
+// a placeholder (a title "{ITEMS}") stays as it is. Where two placeholders begin at the same
+// place, the first of the table is taken.
+QString FillPlaceholders(const QString &text,
+                         const QList<std::pair<QString, QString>> &placeholders);
 // The letters A to Z in lower case and every other character as it is, as older versions
 // compared names and word lists.
 QString LowerAZ(const QString &text);

@@ -531,6 +531,10 @@ QString TQxFrameBrick::FilterTikTokEmbedCode(const QString &code)
     static const QStringList dropContent = {u"script"_s, u"style"_s,    u"iframe"_s,
                                             u"object"_s, u"template"_s, u"noscript"_s};
     QString out;
+    // The elements kept open: a close that opened nothing is dropped, one that skips inner
+    // elements closes them first, and whatever is open at the end is closed there, so that the
+    // code never closes an element of the page around it.
+    QStringList open;
     qsizetype i = 0;
     qsizetype textFrom = 0;
     const QStringView view(code);
@@ -571,8 +575,16 @@ QString TQxFrameBrick::FilterTikTokEmbedCode(const QString &code)
         }
         if (IsAllowedTikTokElement(element)) {
             if (closing) {
-                out += u"</"_s + element + u'>';
+                if (open.contains(element)) {
+                    while (!open.isEmpty()) {
+                        const QString inner = open.takeLast();
+                        out += u"</"_s + inner + u'>';
+                        if (inner == element)
+                            break;
+                    }
+                }
             } else {
+                open.append(element);
                 out += u'<' + element;
                 const qsizetype from = i + name.capturedLength();
                 const QString inner = code.mid(from, end - from);
@@ -593,6 +605,8 @@ QString TQxFrameBrick::FilterTikTokEmbedCode(const QString &code)
         textFrom = i;
     }
     flushText(code.size());
+    while (!open.isEmpty())
+        out += u"</"_s + open.takeLast() + u'>';
     return out;
 }
 
@@ -612,8 +626,10 @@ void TQxFrameBrick::PngSpeedButton25Click()
     code.remove(u"\r\n"_s).remove(u'\n').remove(u'\r');
     // The service's loader never goes into the page with the code; what the code may hold is
     // decided by the allow-list.
+    // A code cut short is told as such, though the filter closes what it left open.
+    const bool closed = code.contains(u"</blockquote>"_s, Qt::CaseInsensitive);
     code = FilterTikTokEmbedCode(code).trimmed();
-    if (!code.startsWith(kTikTokEmbedStart) || !code.endsWith(u"</blockquote>"_s)) {
+    if (!closed || !code.startsWith(kTikTokEmbedStart) || !code.endsWith(u"</blockquote>"_s)) {
         qxMessageDlg(_("TikTok video code incomplete or invalid"), mtInformation,
                      TQxMsgDlgButtons::OK);
         return;

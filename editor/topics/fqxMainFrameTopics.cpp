@@ -270,6 +270,7 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
             [this] { pgcTopic->setCurrentWidget(tabTopicGeneral); });
     sbtDuplicateTopic = MakeButton(bar, u"sbtDuplicateTopic"_s, N_("Duplicate this topic"));
     sbtDelTopic = MakeButton(bar, u"sbtDelTopic"_s, N_("Delete this topic"));
+    connect(sbtDelTopic, &QToolButton::clicked, this, [this] { btnRubDeleteClick(sbtDelTopic); });
     sbtLanguages = MakeButton(bar, u"sbtLanguages"_s, N_("Languages"));
     sbtDevices = MakeButton(bar, u"sbtDevices"_s, N_("Devices"));
     sbtFullScreen = MakeButton(bar, u"sbtFullScreen"_s, N_("Preview/Design"));

@@ -449,20 +449,9 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
                                        u"scripts/_design/htmlui/organize-items.html"_s);
     if (templ.isEmpty() || !site)
         return QString();
-    // The page runs only its own scripts, and speaks with the page's key, as a design page does:
-    // both go in before any text of the site.
+    // The page runs only its own scripts, and speaks with the page's key, as a design page does.
     const TQxGenerator generation(*site, u"design"_s);
-    QString page = ReplaceFirst(templ, u"{GUARD}"_s, DesignHeadGuard(generation));
-    page.replace(u"{KEY}"_s, generation.PageKey());
-    page.replace(u"{CHANNEL}"_s, generation.ChannelKey());
-    page = ReplaceFirst(page, u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {}));
     const QString what = topic.GetType() == u"album"_s ? _("pictures") : _("items");
-    page = ReplaceFirst(
-        page, u"{HINT}"_s,
-        HTMLEscapeText(_("Drag'n drop %s to change their order.").replace(u"%s"_s, what), {}));
-    page = ReplaceFirst(page, u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData));
-    page = ReplaceFirst(page, u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {}));
-    page = ReplaceFirst(page, u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {}));
     QString entries;
     for (TXMLTag *item : topic.Item_GetAllItems()) {
         TXMLTag *brick = topic.Item_GetFirstBrickVal(item);
@@ -480,7 +469,19 @@ QString TQxMainFrameTopics::OrganizeItemsPage(TQxTopic &topic)
                    u"<div ><a class=\"m-btn red icn-only mini\" href=\"#\">"
                    u"<i class=\"icon-trash icon-white\"></i></a></div></li>"_s;
     }
-    return ReplaceFirst(page, u"{ITEMS}"_s, entries);
+    // One pass: a title or an item that holds a placeholder's name stays as it is.
+    return FillPlaceholders(
+        templ,
+        {{u"{GUARD}"_s, DesignHeadGuard(generation)},
+         {u"{KEY}"_s, generation.PageKey()},
+         {u"{CHANNEL}"_s, generation.ChannelKey()},
+         {u"{TITLE}"_s, HTMLEscapeText(topic.TopicTextTitle(), {})},
+         {u"{HINT}"_s,
+          HTMLEscapeText(_("Drag'n drop %s to change their order.").replace(u"%s"_s, what), {})},
+         {u"{PTOPIC}"_s, site->ElementHandle(topic.FXMLData)},
+         {u"{BTNSAVE}"_s, HTMLEscapeText(_("Apply Changes"), {})},
+         {u"{BTNCANCEL}"_s, HTMLEscapeText(_("Cancel"), {})},
+         {u"{ITEMS}"_s, entries}});
 }
 
 void TQxMainFrameTopics::MsgItemsSortStart(const QString &)

@@ -326,6 +326,29 @@ TEST(UtilsTextChange, ReplaceFirst)
     }
 }
 
+// A page template filled at once: a value that holds another placeholder's name stays as it
+// is, every occurrence is filled, and the first of two placeholders starting alike is taken.
+TEST(UtilsTextChange, FillPlaceholders_OnePassOverTheTemplate)
+{
+    const QList<std::pair<QString, QString>> table = {
+        {"{TITLE}", "{ITEMS}"}, {"{KEY}", "k1"}, {"{ITEMS}", "<li>a</li>"}, {"{K", "never"}};
+    const struct
+    {
+        QString text, result;
+    } cases[] = {
+        {"<h1>{TITLE}</h1><ul>{ITEMS}</ul>", "<h1>{ITEMS}</h1><ul><li>a</li></ul>"},
+        {"{KEY}.{KEY}.{KEY}", "k1.k1.k1"},
+        {"{K}{UNKNOWN}{", "never}{UNKNOWN}{"},
+        {"", ""},
+        {"plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(FillPlaceholders(c.text, table), c.result);
+    }
+    EXPECT_EQ(FillPlaceholders("{TITLE}", {{"", "x"}, {"{TITLE}", "t"}}), "t");
+}
+
 TEST(UtilsTextChange, LowerAZ_LowersOnlyTheLettersAToZ)
 {
     const struct

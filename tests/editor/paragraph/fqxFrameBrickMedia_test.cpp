@@ -17,6 +17,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/FrameBrickFixture.h"
+#include "support/MarkupCheck.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -439,9 +440,22 @@ TEST_F(FrameBrickMediaTest, EmbedFilterKeepsOnlyTheEmbedMarkup)
         {u"<section data-embed-from=\"oembed\" data-x=\"1\"></section>"_s,
          u"<section data-embed-from=\"oembed\"></section>"_s},
         {u"<a target=\"evil-frame\" href=\"http://plain.example/\">x</a>"_s, u"<a>x</a>"_s},
+        // Closes that opened nothing go, what stays open is closed, and a close that skips
+        // inner elements closes them first: the code never closes the page's own elements.
+        {u"</div></section></p><p>t</p></blockquote>"_s, u"<p>t</p>"_s},
+        {u"<blockquote><section><p>t"_s, u"<blockquote><section><p>t</p></section></blockquote>"_s},
+        {u"<blockquote><p><strong>t</blockquote>after</p>"_s,
+         u"<blockquote><p><strong>t</strong></p></blockquote>after"_s},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(TQxFrameBrick::FilterTikTokEmbedCode(c.code), c.kept) << c.code.toStdString();
+    QStringList kept;
+    QStringList labels;
+    for (const auto &c : cases) {
+        kept << TQxFrameBrick::FilterTikTokEmbedCode(c.code);
+        labels << c.code;
+        EXPECT_EQ(kept.last(), c.kept) << c.code.toStdString();
+    }
+    // Every kept code stands as the body of a page for the strict checker.
+    ExpectCleanMarkups(kept, labels, {}, {}, {});
 }
 
 TEST_F(FrameBrickMediaTest, PastedEmbedCodeIsStoredWithoutScriptsHandlersOrScriptLinks)

@@ -372,6 +372,12 @@ TEST_F(TopicsCommandsTest, TheArrangementPageEscapesTitlesAndShowsTheTitleOfAnIt
     EXPECT_TRUE(page.contains(
         u'>' + HTMLEscapeText(site().ReadLocString(text, u"title"_s, {}), {}) + u"<div >"_s))
         << page.toStdString();
+    // A title that names a placeholder is shown as written, and the items are all there.
+    home->SetTopicTitle(u"{ITEMS} and {KEY}"_s);
+    const QString named = frame->OrganizeItemsPage(*home);
+    EXPECT_TRUE(named.contains(u"<h1>{ITEMS} and {KEY}</h1>"_s)) << named.toStdString();
+    EXPECT_EQ(named.count(u"data-pitem="_s), page.count(u"data-pitem="_s));
+    EXPECT_GT(page.count(u"data-pitem="_s), 0);
     QStringList pages;
     QStringList labels;
     for (const HostileValue &v : HostileValues()) {

@@ -209,7 +209,13 @@ TEST_F(ItemsTest, DeletingTheCurrentTopicAsksByItsKindAndShowsTheNextEntry)
         TQxTopic *dialogTopic = c.dialogFor.isEmpty() ? nullptr : topic(c.dialogFor);
         if (c.answer)
             answerBox(*c.answer);
-        frame->btnRubDeleteClick(c.sender == Button ? frame->sbtDelTopic : nullptr);
+        // The toolbar's button as the user clicks it; the other commands name no sender.
+        if (c.sender == Button) {
+            ASSERT_TRUE(frame->sbtDelTopic->isEnabled());
+            frame->sbtDelTopic->click();
+        } else {
+            frame->btnRubDeleteClick(nullptr);
+        }
         EXPECT_EQ(PendingModalAnswers(), 0);
         if (c.dialogFor.isEmpty()) {
             EXPECT_TRUE(dialogs.isEmpty());
@@ -245,7 +251,7 @@ TEST_F(ItemsTest, EmptyingAPageKeepsOneNewParagraphAndStartsTheAddFlow)
     ASSERT_EQ(formerBricks.size(), 3);
     site().SetModified(false);
     groupAction = 0;
-    frame->btnRubDeleteClick(frame->sbtDelTopic);
+    frame->sbtDelTopic->click();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_TRUE(dialogs.at(0).ADeleteContent);
     EXPECT_EQ(topic(u"home"_s), home);
