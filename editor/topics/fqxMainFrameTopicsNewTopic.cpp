@@ -683,7 +683,8 @@ void TQxMainFrameTopics::nklStartNewTopicClick(QObject *Sender)
     chkNewTopicParagLinks->setChecked(true);
     chkNewTopicPanelLinks->setChecked(true);
 
-    rbtAddTopicTypeClick(nullptr);
+    // As a click on the ticked type would: the picker shows that type's models from the start.
+    rbtAddTopicTypeClick(rbtAddPage);
     cbxNewTopicPanelsChange();
     if (FramePageControl->currentWidget() == tabCreateTopic)
         tabCreateTopicShow();

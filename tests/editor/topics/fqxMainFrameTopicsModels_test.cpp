@@ -59,6 +59,23 @@ protected:
     }
 };
 
+// The new-topic page opened from its toolbar button: the picker is filled at once with the
+// page models, the first one chosen and its message arrived, without a click on a type.
+TEST_F(ModelPickerTest, OpeningTheNewTopicPageShowsThePageModels)
+{
+    go(2);
+    ASSERT_TRUE(frame->crmWireFrames);
+    frame->FSelectedWireFrame.clear();
+    frame->FWireFrameFiles.clear();
+    frame->nklStartNewTopicClick(nullptr);
+    ASSERT_EQ(frame->FramePageControl->currentWidget(), frame->tabCreateTopic);
+    ASSERT_TRUE(frame->rbtAddPage->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->FSelectedWireFrame.isEmpty(); }, 30000));
+    ASSERT_FALSE(frame->FWireFrameFiles.isEmpty());
+    EXPECT_EQ(frame->FSelectedWireFrame, frame->FWireFrameFiles.first());
+    EXPECT_TRUE(frame->FWireFrameFiles.contains(u"topic12-Plan&Price.png"_s));
+}
+
 TEST_F(ModelPickerTest, ThePageShowsTheModelsAndReportsOnlyItsOwnPictures)
 {
     go(2);

@@ -119,8 +119,8 @@ TEST_F(NewTopicTest, OpensWithItsDefaultsWhateverWasLeft)
     EXPECT_FALSE(frame->chkHideNewTopicInMenu->isChecked());
     EXPECT_TRUE(frame->rbtAddPage->font().bold());
     EXPECT_FALSE(frame->rbtAddAlbum->font().bold());
-    // Opening reshapes the page without reloading the models: only a click of a type does.
-    EXPECT_TRUE(kinds.isEmpty());
+    // Opening shows the models of the ticked type, once.
+    EXPECT_EQ(kinds, QStringList{u"page"_s});
     EXPECT_TRUE(frame->nklCreateTopicCancel->isEnabled());
 
     frame->cbxNewTopicPanels->setCurrentIndex(1);
