@@ -99,6 +99,13 @@ TEST_F(EditorCommandsTest, AScriptSentDuringThePromptRunsOnlyAfterThePageWentOn)
     preview->AnswerEditorCommand = saved;
 }
 
+// The inline editor comes with the program and never asks its maker's server about versions.
+TEST_F(EditorCommandsTest, TheEditorMakesNoVersionCheck)
+{
+    edit(u"text"_s);
+    EXPECT_EQ(run(u"String(activeEditor.config.versionCheck)"_s).toString(), u"false"_s);
+}
+
 TEST_F(EditorCommandsTest, TheLinkDialogInsertsAtTheCaretOnOkAndNothingOnCancel)
 {
     edit(u"Visit <a href=\"TOPIC_UID_about\" title=\"t\">our page</a> today"_s, u"a"_s);

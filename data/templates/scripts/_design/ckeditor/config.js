@@ -17,4 +17,7 @@ CKEDITOR.editorConfig = function (config) {
     // The program's link dialog replaces the editor's own.
     config.removeDialogTabs = 'link:advanced';
     config.title = false;
+    // The editor is the program's own copy, updated with the program: it must not ask its
+    // maker's server whether a newer one exists, from a page the user edits offline.
+    config.versionCheck = false;
 };
