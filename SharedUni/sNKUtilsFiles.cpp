@@ -970,6 +970,26 @@ bool CopyFolderFiles(const QString &sourceFolder, const QString &targetFolder)
     return true;
 }
 
+// Whether the target is a plain file copied from the source that neither changed since: the same
+// modification time (copies keep it) and size. Such a copy is left as it is.
+static bool IsCurrentCopy(const QFileInfo &targetInfo, const QString &source)
+{
+    if (targetInfo.isSymbolicLink() || !targetInfo.isFile())
+        return false;
+    const QFileInfo sourceInfo(source);
+    return targetInfo.lastModified() == sourceInfo.lastModified() &&
+           targetInfo.size() == sourceInfo.size();
+}
+
+// Removes a listed entry, a folder with its whole tree; a link is removed, never followed.
+static void RemoveEntry(const TEntry &entry)
+{
+    if (entry.kind == TEntryKind::Folder)
+        RemoveTree(entry.path);
+    else
+        Unlink(entry.path);
+}
+
 bool MirrorFolderFiles(const QString &sourceFolder, const QString &targetFolder)
 {
     const QString source = SlashedFolder(sourceFolder);
@@ -985,12 +1005,8 @@ bool MirrorFolderFiles(const QString &sourceFolder, const QString &targetFolder)
         names.insert(entry.name);
         const QString targetPath = target + entry.name;
         const QFileInfo targetInfo(targetPath);
-        if (entry.kind == TEntryKind::File && !targetInfo.isSymbolicLink() && targetInfo.isFile()) {
-            const QFileInfo sourceInfo(entry.path);
-            if (targetInfo.lastModified() == sourceInfo.lastModified() &&
-                targetInfo.size() == sourceInfo.size())
-                continue;
-        }
+        if (entry.kind == TEntryKind::File && IsCurrentCopy(targetInfo, entry.path))
+            continue;
         if (targetInfo.isDir() && !targetInfo.isSymbolicLink() && !RemoveTree(targetPath))
             return false;
         const bool copied = entry.kind == TEntryKind::Link
@@ -999,14 +1015,9 @@ bool MirrorFolderFiles(const QString &sourceFolder, const QString &targetFolder)
         if (!copied)
             return false;
     }
-    for (const TEntry &entry : ListEntries(target)) {
-        if (names.contains(entry.name))
-            continue;
-        if (entry.kind == TEntryKind::Folder)
-            RemoveTree(entry.path);
-        else
-            Unlink(entry.path);
-    }
+    for (const TEntry &entry : ListEntries(target))
+        if (!names.contains(entry.name))
+            RemoveEntry(entry);
     return true;
 }
 
@@ -1063,10 +1074,7 @@ static void MirrorCopyPass(TMirrorContext &context, const QString &source, const
             break;
         case TEntryKind::File: {
             QDir().mkpath(target);
-            const QFileInfo sourceInfo(entry.path);
-            if (!targetInfo.isSymbolicLink() && targetInfo.isFile() &&
-                targetInfo.lastModified() == sourceInfo.lastModified() &&
-                targetInfo.size() == sourceInfo.size())
+            if (IsCurrentCopy(targetInfo, entry.path))
                 break;
             CopyOneFile(entry.path, targetPath, nullptr);
             break;
@@ -1085,10 +1093,7 @@ static void MirrorCleanPass(TMirrorContext &context, const QString &source, cons
         const QString sourcePath = source + entry.name;
         const QFileInfo sourceInfo(sourcePath);
         if (context.LeftOut(sourcePath)) {
-            if (entry.kind == TEntryKind::Folder)
-                RemoveTree(entry.path);
-            else
-                Unlink(entry.path);
+            RemoveEntry(entry);
         } else if (entry.kind == TEntryKind::Folder) {
             if (sourceInfo.isDir() && !sourceInfo.isSymbolicLink())
                 MirrorCleanPass(context, sourcePath + u'/', entry.path + u'/');

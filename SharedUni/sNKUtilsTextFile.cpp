@@ -636,8 +636,11 @@ void TRemadeFolders::Clear()
 
 bool IsInRemadeFolder(const QString &fileName)
 {
-    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     const std::lock_guard<std::mutex> lock(RemadeMutex);
+    // Every atomic write asks: most run while no folder is remade.
+    if (RemadeList().isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     for (const QString &key : std::as_const(RemadeList()))
         if (path.startsWith(key))
             return true;
