@@ -293,4 +293,17 @@ final class ComTest extends TestCase
 		// A service without its folder cannot count: the caller decides.
 		$this->assertNull( znv_rate_take( 'nosuch', 'rate.json', 'a@example.com', 3, 60 ) );
 	}
+
+	public function testUsesStampedAfterThisRequestReadTheClockStillCount(): void {
+		// Another request recorded its uses while this one waited for the lock, or the clock was
+		// set back since: either way the uses lie ahead of the time this request started with.
+		znv_test_remove( ZNV_TEST_ROOT . '/svc' );
+		mkdir( ZNV_TEST_ROOT . '/svc' );
+		$this->assertTrue( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+		$table = json_decode( znv_ff_read( 'svc', 'rate.json' ), true );
+		foreach( $table as $k => $times )
+			$table[$k] = array_fill( 0, 3, time() + 5 );
+		znv_ff_write( 'svc', 'rate.json', json_encode( $table ) );
+		$this->assertFalse( znv_rate_take( 'svc', 'rate.json', 'a@example.com', 3, 60 ) );
+	}
 }

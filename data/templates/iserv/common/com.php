@@ -144,17 +144,23 @@ if( !function_exists( 'getCtr' ) ) {
 	function znv_rate_take( $service, $name, $key, $max, $window ) {
 		require_once __DIR__ . '/flatfile.php';
 		$digest = substr( hash( 'sha256', $name . '|' . (string)$key ), 0, 32 );
-		$now = time();
 		$allowed = false;
-		$result = znv_ff_update( $service, $name, function( $old ) use ( $digest, $now, $max, $window, &$allowed ) {
+		$result = znv_ff_update( $service, $name, function( $old ) use ( $digest, $max, $window, &$allowed ) {
+			// The clock is read under the lock: a request that waited for it across a second must
+			// not see the uses recorded meanwhile as lying in its future.
+			$now = time();
 			$table = json_decode( (string)$old, true );
 			$kept = array();
 			foreach( is_array( $table ) ? $table : array() as $who => $times ) {
 				if( !is_array( $times ) )
 					continue;
-				$recent = array_values( array_filter( $times, function( $t ) use ( $now, $window ) {
-					return is_int( $t ) && $t > $now - $window && $t <= $now;
-				} ) );
+				// A use stamped later than now (the clock was set back) still counts, as a use of now,
+				// so that it neither frees a place nor holds one past its window.
+				$recent = array();
+				foreach( $times as $t ) {
+					if( is_int( $t ) && $t > $now - $window )
+						$recent[] = min( $t, $now );
+				}
 				if( count( $recent ) > 0 )
 					$kept[(string)$who] = $recent;
 			}
