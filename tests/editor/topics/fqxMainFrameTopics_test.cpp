@@ -184,6 +184,31 @@ TEST_F(TopicsStepTest, ChoosingAnEntryLoadsItsDesignPage)
     EXPECT_EQ(page(), frame->tabCreateTopic);
 }
 
+// One load of a design page makes the theme's style sheets once, however many times the page
+// links them; a reload makes them once more.
+TEST_F(TopicsStepTest, ADesignPageLoadMakesTheThemesStyleSheetsOnce)
+{
+    const QString logFile = filePath(u"sheets.log"_s);
+    SetLogFile(logFile, 1);
+    const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
+    const auto made = [&] {
+        QFile file(logFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).count(u" GenerateCSS\r\n"_s);
+    };
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(run(u"document.querySelectorAll('link[href*=\"_frame/style\"]').length"_s).toInt(),
+              2);
+
+    done.clear();
+    frame->FChromiumView->Reload();
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(made(), 2);
+}
+
 TEST_F(TopicsStepTest, ALinkOfThePageSelectsItsTopicAndLanguage)
 {
     QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
