@@ -253,6 +253,12 @@ void TQxMainForm::WMAfterSiteOpened(int undo)
         EnabledStepButtons(true, true, true, true, true);
         EnableBuildButtons(true, true, true);
     }
+    // The step still shown after an undo showed the site as it was before: its page may be of a
+    // topic the undo removed. It starts again on the site as saved.
+    if (undo != 0 && FSite) {
+        if (TQxCustomMainForm *active = GetActiveFrame())
+            active->OnActivate(true, 0);
+    }
     emit AfterSiteOpened(undo != 0);
 }
 

@@ -12,6 +12,7 @@
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignMessage.h"
 #include "editor/topics/uqxEditorDataCleaning.h"
+#include "generator/pages/uqxContentRules.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -42,16 +43,6 @@ struct TQxMsgRow
     TQxMsgCondition Condition;
     TQxMsgHandler Handler;
 };
-
-QString ScrollLinkScript(bool keepAddress)
-{
-    return u"$(\"a[href$='?qxscroll']\").click(function(){var "
-           u"bk=($(this).attr(\"href\")).split(\"?\")[0];"_s +
-           (keepAddress ? QString() : u"$(this).attr(\"href\",bk);"_s) +
-           u"if(bk==\"#\"){$(\"html,body\").animate({scrollTop:0},\"slow\");}else{"
-           u"if($(bk+\"_container\").length)bk+=\"_container\";"
-           u"$(\"html,body\").animate({scrollTop:($(bk).offset()).top},\"slow\");}});"_s;
-}
 
 // The page element of an id that the page sent: the id reaches the page as a string literal,
 // never as selector or script syntax.
@@ -211,7 +202,7 @@ TXMLTag *TQxMainFrameTopics::EditedField(const QString &handle, const QString &p
 void TQxMainFrameTopics::RunScrollLinkScript(bool designState)
 {
     if (FCurrentTopic && FFrameBrick)
-        FFrameBrick->RunJS(ScrollLinkScript(designState));
+        FFrameBrick->RunJS(ScrollLinkScript(designState, true));
 }
 
 void TQxMainFrameTopics::MsgEditableChange(const QString &message)

@@ -46,6 +46,9 @@ public:
     TXMLTag *FSelBrickOnComplete = nullptr;
     // The preview's history holds a page that must not be gone back to (a refused file link).
     bool FGoBackError = false;
+    // The theme's style sheets are made again for the page asked for last: the page links them
+    // more than once, and the first request of that page makes them.
+    bool FThemeSheetsDue = true;
 
 signals:
     // A design page was asked for and generated: the step selects its language, topic and item.

@@ -209,10 +209,13 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
 
     if (path.contains(QLatin1String("_frame/style.css")) ||
         path.contains(QLatin1String("_frame/style-rtl.css"))) {
-        // The theme may have changed since the sheets were written last.
-        if (site->FNewTheme) {
+        // The theme or the site's settings may have changed since the sheets were written
+        // last: they are made once for every page load, and whenever the theme dropped them.
+        if (site->FNewTheme && (context.FThemeSheetsDue ||
+                                !QFileInfo::exists(output + QStringLiteral("_frame/style.css")))) {
             const TDesignOutput generation(*site);
             site->FNewTheme->GenerateCSS(true);
+            context.FThemeSheetsDue = false;
         }
         return ServeFile(output, path.mid(1), url);
     }
@@ -229,6 +232,7 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
         if (file.isEmpty())
             return NotFound();
         PrepareDesignPage(context, *site, path.mid(at));
+        context.FThemeSheetsDue = true;
         return ServeInside(output, file, url);
     }
     // The page's policy lets the scripts of this folder run: they are the program's own, never

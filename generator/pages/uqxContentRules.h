@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 struct TQxPageMerge;
@@ -17,6 +19,12 @@ struct TQxContentRule
 
 std::span<const TQxContentRule> ContentRules();
 std::span<const TQxContentRule> LateContentRules();
+
+// The script by which the links of a page whose address ends in "?qxscroll" scroll smoothly to
+// their bookmark; without keepAddress a clicked link loses the mark. With rebinding it may run
+// again and again, as the design view runs it after every change of a text that may have added
+// such a link: every link keeps one handler.
+QString ScrollLinkScript(bool keepAddress, bool rebinding);
 
 // The rules, by the content they answer.
 namespace QxRules {

@@ -128,17 +128,26 @@ void QxRules::Animations(TQxPageMerge &merge)
         (once ? u"once:\"true\","_s : QString()) + u"duration:1000});"_s;
 }
 
+QString ScrollLinkScript(bool keepAddress, bool rebinding)
+{
+    // A rebinding script names its handler, so that each run replaces the handler of the last.
+    return uR"JS($("a[href$='?qxscroll']").)JS"_s +
+           (rebinding ? uR"JS(off("click.qxscroll").on("click.qxscroll",)JS"_s : u"click("_s) +
+           uR"JS(function(){var bk=($(this).attr("href")).split("?")[0];)JS"_s +
+           (keepAddress ? QString() : uR"JS($(this).attr("href",bk);)JS"_s) +
+           uR"JS(if(bk=="#"){$("html,body").animate({scrollTop:0},"slow");})JS"
+           uR"JS(else{if($(bk+"_container").length)bk+="_container";)JS"
+           uR"JS($("html,body").animate({scrollTop:($(bk).offset()).top},"slow");}});)JS"_s;
+}
+
 void QxRules::ScrollLinks(TQxPageMerge &merge)
 {
     if (!merge.Page.contains(u"?qxscroll\""_s))
         return;
-    // The design view keeps the marked address: the link handling of its pages reads it.
-    merge.Gen.FGP_DocCodeJs +=
-        uR"JS($("a[href$='?qxscroll']").click(function(){var bk=($(this).attr("href")).split("?")[0];)JS"_s +
-        (merge.Gen.Design() ? QString() : uR"JS($(this).attr("href",bk);)JS"_s) +
-        uR"JS(if(bk=="#"){$("html,body").animate({scrollTop:0},"slow");})JS"
-        uR"JS(else{if($(bk+"_container").length)bk+="_container";)JS"
-        uR"JS($("html,body").animate({scrollTop:($(bk).offset()).top},"slow");}});)JS"_s;
+    // The design view keeps the marked address: the link handling of its pages reads it. It
+    // runs the script again while texts are edited.
+    const bool design = merge.Gen.Design();
+    merge.Gen.FGP_DocCodeJs += ScrollLinkScript(design, design);
 }
 
 void QxRules::CookiePlugin(TQxPageMerge &merge)

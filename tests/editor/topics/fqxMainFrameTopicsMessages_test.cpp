@@ -113,6 +113,41 @@ TEST_F(TopicsMessagesTest, TypingInTheSecondLanguageStoresEachKeystrokeAndMarksT
     EXPECT_EQ(text->ReadString(u"title"_s), english);
 }
 
+// Every keystroke binds the scroll links again, a link typed in among them: one click on a link
+// still scrolls once.
+TEST_F(TopicsMessagesTest, AScrollLinkScrollsOnceAfterManyKeystrokes)
+{
+    open();
+    TXMLTag *text = brick(topic(u"home"_s));
+    // A link added after the page loaded, which only the script run at a keystroke binds; the
+    // scrolls are counted, and the click goes nowhere.
+    ASSERT_TRUE(run(u"(function(){document.body.insertAdjacentHTML('beforeend',"
+                    u"'<a id=\"qxs\" href=\"#?qxscroll\">top</a>');"
+                    u"window.qxScrolls=0;$.fn.animate=function(p){if(p&&'scrollTop' in p)"
+                    u"window.qxScrolls++;return this;};"
+                    u"document.addEventListener('click',function(e){e.preventDefault();});"
+                    u"var e=document.querySelector('[data-xmltagref=\"%1\"]"
+                    u"[data-xmltagname=\"title\"]');if(!e)return false;"
+                    u"e.setAttribute('contenteditable','true');e.focus();"
+                    u"var r=document.createRange();r.selectNodeContents(e);r.collapse(false);"
+                    u"var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
+                    u"return true;})()"_s.arg(handle(text, u"title"_s)))
+                    .toBool());
+    QWidget *keys = frame->PreviewView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    QString typed;
+    for (const char key : {'a', 'b', 'c', 'd'}) {
+        QTest::keyClick(keys, key);
+        typed += QLatin1Char(key);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return text->ReadString(u"title"_s).endsWith(typed); }, 5000))
+            << text->ReadString(u"title"_s).toStdString();
+    }
+    // The last keystroke's script has run once its message was answered.
+    QTest::qWait(200);
+    EXPECT_EQ(run(u"document.getElementById('qxs').click(); window.qxScrolls"_s).toInt(), 1);
+}
+
 TEST_F(TopicsMessagesTest, EachChangeStoresTheValueAsSentExceptAnEmptyLookingText)
 {
     open();

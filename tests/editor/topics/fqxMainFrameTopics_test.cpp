@@ -1,11 +1,13 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignWebPage.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -181,6 +184,31 @@ TEST_F(TopicsStepTest, ChoosingAnEntryLoadsItsDesignPage)
     EXPECT_EQ(page(), frame->tabCreateTopic);
 }
 
+// One load of a design page makes the theme's style sheets once, however many times the page
+// links them; a reload makes them once more.
+TEST_F(TopicsStepTest, ADesignPageLoadMakesTheThemesStyleSheetsOnce)
+{
+    const QString logFile = filePath(u"sheets.log"_s);
+    SetLogFile(logFile, 1);
+    const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
+    const auto made = [&] {
+        QFile file(logFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).count(u" GenerateCSS\r\n"_s);
+    };
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(run(u"document.querySelectorAll('link[href*=\"_frame/style\"]').length"_s).toInt(),
+              2);
+
+    done.clear();
+    frame->FChromiumView->Reload();
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(made(), 2);
+}
+
 TEST_F(TopicsStepTest, ALinkOfThePageSelectsItsTopicAndLanguage)
 {
     QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
@@ -204,6 +232,56 @@ TEST_F(TopicsStepTest, ALinkOfThePageSelectsItsTopicAndLanguage)
     run(u"window.opened = window.open('https://example.org/')"_s);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return run(u"!window.opened || window.opened.closed"_s).toBool(); }, 5000));
+}
+
+// An undo that removes the topic the design view shows: the view goes to a topic of the site as
+// saved, and nothing asks for the removed topic's page, not even a reload afterwards.
+TEST_F(TopicsStepTest, UndoingANewTopicShowsATopicThatExistsAndNeverAsksForTheRemovedOne)
+{
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(2);
+    frame->ResetTopicList();
+    frame->nklStartNewTopicClick();
+    QCoreApplication::processEvents();
+    frame->edtNewTopicName->setText(u"Fresh"_s);
+    frame->nklCreateTopic->click();
+    ASSERT_TRUE(completed(done));
+    ASSERT_NE(shown(), nullptr);
+    const QString removed = shown()->GetTopicUID();
+    ASSERT_TRUE(frame->PreviewPage()->url().toString().contains(u'=' + removed + u'='));
+
+    const QString logFile = filePath(u"undo.log"_s);
+    SetLogFile(logFile, 1);
+    const auto reset = qScopeGuard([] { SetLogFile(QString(), 0); });
+    QSignalSpy requested(frame->DesignContext(), &TQxDesignContext::DesignPageRequested);
+    QueueModalAnswer([](QDialog &dialog) {
+        dynamic_cast<QMessageBox &>(dialog).button(QMessageBox::Yes)->click();
+    });
+    done.clear();
+    form->btnUndo->click();
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(topic(removed), nullptr);
+    EXPECT_EQ(shown(), topic(u"home"_s));
+    EXPECT_TRUE(frame->PreviewPage()->url().toString().contains(u"=home="_s))
+        << frame->PreviewPage()->url().toString().toStdString();
+
+    // A reload, as many editing steps make, asks for the page shown again.
+    done.clear();
+    frame->FChromiumView->Reload();
+    ASSERT_TRUE(completed(done));
+    for (const QList<QVariant> &request : std::as_const(requested))
+        EXPECT_FALSE(request.at(0).toString().contains(removed))
+            << request.at(0).toString().toStdString();
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    // The browser's navigations and the pages generated, and no error page.
+    for (const QString &line : log.split(u"\r\n"_s)) {
+        if (line.contains(u"request.url="_s) || line.contains(u"GeneratePage("_s)) {
+            EXPECT_FALSE(line.contains(removed)) << line.toStdString();
+        }
+    }
+    EXPECT_FALSE(log.contains(u"chrome-error"_s)) << log.toStdString();
 }
 
 class DesignStorageTest : public TopicsStepTest

@@ -229,21 +229,35 @@ TEST_F(DesignRequestsTest, WithoutASiteOnlyTheProgramsScriptsAreServed)
     EXPECT_EQ(pagesMade, 0);
 }
 
-TEST_F(DesignRequestsTest, BothStyleSheetsAreMadeAgainForEveryRequest)
+// A design page links the theme's sheets more than once: the first request after the page's
+// makes them anew, the others take them as they are, unless the theme dropped them since.
+TEST_F(DesignRequestsTest, BothStyleSheetsAreMadeAgainOncePerPageLoad)
 {
+    const QString page = QStringLiteral("_design=en=home=home-i=.html");
     for (const char *name : {"style.css", "style-rtl.css"}) {
         SCOPED_TRACE(name);
         const QString sheet = design + QStringLiteral("_frame/") + QLatin1String(name);
+        const QString address = QStringLiteral("_frame/") + QLatin1String(name);
         QDir().mkpath(design + QStringLiteral("_frame"));
         WriteBytes(sheet, "stale");
-        const TQxDesignAnswer got =
-            answer(QStringLiteral("_frame/") + QLatin1String(name) + "?v=2");
+        ASSERT_EQ(answer(page).Type, TQxDesignAnswer::File);
+        const TQxDesignAnswer got = answer(address + QStringLiteral("?v=2"));
         ASSERT_EQ(got.Type, TQxDesignAnswer::File);
         EXPECT_EQ(got.FilePath, Canonical(sheet));
         const QString text = ReadText(sheet);
         EXPECT_NE(text, QStringLiteral("stale"));
         EXPECT_TRUE(text.contains(u'{')) << text.left(200).toStdString();
+
+        WriteBytes(sheet, "kept");
+        ASSERT_EQ(answer(address).Type, TQxDesignAnswer::File);
+        EXPECT_EQ(ReadText(sheet), QStringLiteral("kept"));
     }
+    // A theme change drops the main sheet: the next request makes both again.
+    const QString rtl = design + QStringLiteral("_frame/style-rtl.css");
+    QFile::remove(design + QStringLiteral("_frame/style.css"));
+    ASSERT_EQ(answer(QStringLiteral("_frame/style-rtl.css")).Type, TQxDesignAnswer::File);
+    EXPECT_TRUE(ReadText(rtl).contains(u'{'));
+    EXPECT_TRUE(QFileInfo::exists(design + QStringLiteral("_frame/style.css")));
 }
 
 TEST_F(DesignRequestsTest, ServerFilesAreGeneratedOnlyWhenTheAskedOneIsMissing)
