@@ -175,8 +175,8 @@ void TQxSiteGCWalk::WalkDownload(TXMLTag *item)
     if (!dlfile)
         return;
     const QString dst = QxSettings::Get(item, Rows::kRowDlFile_Dst);
-    const bool isDownload = QxSettings::GetOr(item, Rows::kRowItem_ProductType,
-                                              QStringLiteral("product")) == QLatin1String("file");
+    const bool isDownload =
+        QxSettings::Get(item, Rows::kRowItem_ProductType) == QLatin1String("file");
     if (!IsSinglePathComponent(dst) || !QFileInfo(DownloadDir + dst).isFile() || !isDownload) {
         TXMLTag::Remove(dlfile);
         return;

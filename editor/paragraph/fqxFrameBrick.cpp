@@ -1816,7 +1816,7 @@ void TQxFrameBrick::LoadMediaPanels()
         edtVimeoAdd->clear();
         edtVimeoAdd->setText(QxSettings::GetOr(*FTopic, brick, kRowPlayers_VimeoAddress,
                                                SampleVideoAddress(true, GetUILanguage())));
-        SetEditText(cbxVimeoW, QxSettings::GetOr(brick, kRowPlayers_VimeoWidth, u"100%"_s));
+        SetEditText(cbxVimeoW, QxSettings::Get(brick, kRowPlayers_VimeoWidth));
         SetEditText(cbxVimeoH, VideoHeightName(QxSettings::Get(brick, kRowPlayers_VimeoHeight)));
         chkVimeoLoop->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoLoop));
         chkVimeoAutoStart->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoAutostart));
@@ -1875,7 +1875,7 @@ void TQxFrameBrick::LoadWidgetPanels()
     TXMLTag *brick = FBrickVal;
     if (!cpParaTweets->isHidden()) {
         SetEditText(cbxTweetsWidth, WithPx(QxSettings::Get(brick, kRowTweets_Width)));
-        SetEditText(cbxTweetsHeight, WithPx(QxSettings::GetOr(brick, kRowTweets_Height, u"120"_s)));
+        SetEditText(cbxTweetsHeight, WithPx(QxSettings::Get(brick, kRowTweets_Height)));
         cbxTweetsMax->setCurrentIndex(ToInt(QxSettings::Get(brick, kRowTweets_Limit), 0));
         chkTweetsNoHeader->setChecked(QxSettings::Get(brick, kRowTweets_NoHeader));
         chkTweetsNoFooter->setChecked(QxSettings::Get(brick, kRowTweets_NoFooter));
@@ -1888,8 +1888,8 @@ void TQxFrameBrick::LoadWidgetPanels()
                                        u"polar"_s, u"pie"_s, u"doughnut"_s};
         cbxChartType->setCurrentIndex(
             qMax(0, int(types.indexOf(QxSettings::Get(brick, kRowChart_Type)))));
-        SetEditText(cbxChartWidth, WithPx(QxSettings::GetOr(brick, kRowChart_Width, u"400"_s)));
-        SetEditText(cbxChartHeight, WithPx(QxSettings::GetOr(brick, kRowChart_Height, u"300"_s)));
+        SetEditText(cbxChartWidth, WithPx(QxSettings::Get(brick, kRowChart_Width)));
+        SetEditText(cbxChartHeight, WithPx(QxSettings::Get(brick, kRowChart_Height)));
         const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *> checks[] = {
             {chkChartShowTooltip, &kRowChart_ShowTooltip},
             {chkChartShowLegend, &kRowChart_ShowLegend},
@@ -1916,10 +1916,8 @@ void TQxFrameBrick::LoadWidgetPanels()
         dtpCountdownDate->setDate(shown.date());
         dtpCountdownTime->setTime(shown.time());
         cbxCountdownStyle->setCurrentIndex(QxSettings::Get(brick, kRowCountdown_NoCircles) ? 0 : 1);
-        SetEditText(cbxCountdownWidth,
-                    WithPx(QxSettings::GetOr(brick, kRowCountdown_Width, u"780"_s)));
-        SetEditText(cbxCountdownHeight,
-                    WithPx(QxSettings::GetOr(brick, kRowCountdown_Height, u"180"_s)));
+        SetEditText(cbxCountdownWidth, WithPx(QxSettings::Get(brick, kRowCountdown_Width)));
+        SetEditText(cbxCountdownHeight, WithPx(QxSettings::Get(brick, kRowCountdown_Height)));
         clrCountdownCircleBkColor->SetSelected(
             HTMLToColor(QxSettings::Get(brick, kRowCountdown_CircleColor)));
         edtCountdownStartLabel->setText(BrickVal_GetCountdownLabel(*FTopic, brick, true));
@@ -2042,7 +2040,7 @@ void TQxFrameBrick::LoadProductValues()
     cbxPriceAlign->setCurrentIndex(align == u"left"_s ? 1 : align == u"right"_s ? 2 : 0);
     edtPrice->setText(TrimLeadingZeros(QxSettings::Get(item, kRowProduct_Price)));
     edtReference->setText(FTopic->ShopItem_GetRef(item, -1));
-    SelectEqual(cbxPType, QxSettings::GetOr(item, kRowItem_ProductType, u"product"_s));
+    SelectEqual(cbxPType, QxSettings::Get(item, kRowItem_ProductType));
     const QString quantity = QxSettings::Get(item, kRowProduct_Quantity);
     edtQuantity->setText(quantity);
     updQuantity->setValue(ToInt(quantity, -1));

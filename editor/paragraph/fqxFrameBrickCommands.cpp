@@ -11,6 +11,8 @@
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -107,14 +109,15 @@ QString LayoutScript(TQxTopic &topic, const TXMLTag *item, bool reloadIfMissing)
     QJsonArray side;
     for (const TXMLTag *brick : TQxTopic::Item_ReadBrickVals(item)) {
         // The stored values as the page generator reads them, kept inside the grid.
-        const int width = qBound(1, brick->ReadInteger(u"design.width"_s, 12), 12);
-        const int offset = qBound(0, brick->ReadInteger(u"design.offset"_s, 0), 11);
+        const int width = qBound(1, QxSettings::Get(brick, QxElementRows::kRowFrame_Width), 12);
+        const int offset = qBound(0, QxSettings::Get(brick, QxElementRows::kRowFrame_Offset), 11);
         const QString handle =
             topic.FParentSite ? topic.FParentSite->ElementHandle(brick) : QString();
-        const QJsonObject entry{{u"h"_s, handle},
-                                {u"w"_s, width},
-                                {u"o"_s, offset},
-                                {u"n"_s, brick->ReadBool(u"design.nomargin"_s, false)}};
+        const QJsonObject entry{
+            {u"h"_s, handle},
+            {u"w"_s, width},
+            {u"o"_s, offset},
+            {u"n"_s, QxSettings::Get(brick, QxElementRows::kRowFrame_NoMargin)}};
         (TQxTopic::BrickVal_GetPos(brick) == 2 ? side : main).append(entry);
     }
     const QJsonObject data{{u"main"_s, main}, {u"side"_s, side}, {u"reload"_s, reloadIfMissing}};
@@ -241,7 +244,7 @@ void TQxFrameBrick::SetParagWidth(int width)
 {
     if (width < 1 || width > 12)
         return;
-    EditValue([&] { FBrickVal->WriteString(u"design.width"_s, QString::number(width)); },
+    EditValue([&] { QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_Width, width); },
               [this] { UpdateParaLayout(); });
 }
 

@@ -16,6 +16,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"
@@ -272,7 +273,8 @@ void TQxFrameBrick::ReplaceParagInPage(bool bGridClass, bool bToggleStep, bool b
     QString css;
     QString html = RenderParag(*FTopic, FBrickVal, FDesignLanguage, &css, bSkipBkgEffect);
     if (bGridClass) {
-        const int width = FBrickVal->ReadInteger(u"design.width"_s, tbWidth->value());
+        const int width =
+            QxSettings::GetOr(FBrickVal, QxElementRows::kRowFrame_Width, tbWidth->value());
         if (width != 12)
             html = WithGridClass(html, width);
     }
@@ -294,7 +296,7 @@ void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *ABrickVal)
     const QString handle = site.ElementHandle(ABrickVal);
     QString html = RenderParag(*FTopic, ABrickVal, FDesignLanguage, nullptr);
     // A narrow paragraph keeps its place in the row.
-    const int width = ABrickVal->ReadInteger(u"design.width"_s, 12);
+    const int width = QxSettings::Get(ABrickVal, QxElementRows::kRowFrame_Width);
     if (width != 12)
         html = WithGridClass(html, width);
     RunPageScript(FrameBrickScript(ReplaceScript(ABrickVal, FTopic->BrickVal_GetUId(ABrickVal)),
@@ -372,7 +374,9 @@ void TQxFrameBrick::cbxParaStyleChange(QObject *)
     FTopic->BrickVal_SetCSSParaStyle(FBrickVal, value);
     FTopic->SetModified(true);
     if (value != kParallax) {
-        for (const QString &path : {u"titlealign"_s, u"design.fullheight"_s, u"design.toptext"_s})
+        for (const QString &path : {QxSettings::StoredPath(QxElementRows::kRowFrame_TitleAlign),
+                                    QxSettings::StoredPath(QxElementRows::kRowFrame_FullHeight),
+                                    QxSettings::StoredPath(QxElementRows::kRowFrame_TopText)})
             RemoveValue(FBrickVal, path);
     } else {
         const QScopedValueRollback<bool> updating(FUpdating, true);
@@ -381,10 +385,12 @@ void TQxFrameBrick::cbxParaStyleChange(QObject *)
             const QSignalBlocker blocker(cbxBkgParag);
             cbxBkgParag->setCurrentIndex(0);
         }
-        chkParagFullHeight->setChecked(FBrickVal->ReadBool(u"design.fullheight"_s, false));
-        chkParagTopText->setChecked(FBrickVal->ReadBool(u"design.toptext"_s, false));
+        chkParagFullHeight->setChecked(
+            QxSettings::Get(FBrickVal, QxElementRows::kRowFrame_FullHeight));
+        chkParagTopText->setChecked(QxSettings::Get(FBrickVal, QxElementRows::kRowFrame_TopText));
     }
-    const int width = FBrickVal->ReadInteger(u"design.width"_s, tbWidth->value());
+    const int width =
+        QxSettings::GetOr(FBrickVal, QxElementRows::kRowFrame_Width, tbWidth->value());
     if (width != 12 && value == kParallax) {
         // The background spans the row: the page's grid changes.
         if (FView)
@@ -463,7 +469,8 @@ void TQxFrameBrick::cbxParagAlertColorChange(QObject *)
 {
     if (FUpdating || !FTopic || !FBrickVal || !FTopic->FParentSite)
         return;
-    FBrickVal->WriteString(u"design.alert.style"_s, SelectedValue(cbxParagAlertColor));
+    QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_AlertStyle,
+                      SelectedValue(cbxParagAlertColor));
     FTopic->SetModified(true);
     // Rendered with its effects: the box is no background of the paragraph.
     ReplaceParagInPage(false, false, false);
@@ -482,7 +489,8 @@ void TQxFrameBrick::cbxParagImgOpacityChange(QObject *)
 {
     if (FUpdating || !FTopic || !FBrickVal || cbxParagImgOpacity->currentIndex() < 0)
         return;
-    FBrickVal->WriteInteger(u"design.bkg.opacity"_s, cbxParagImgOpacity->currentIndex() + 1);
+    QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_BkgOpacity,
+                      cbxParagImgOpacity->currentIndex() + 1);
     FTopic->SetModified(true);
     const QString css = FTopic->BrickVal_GetCssBkgStyles(FBrickVal);
     if (!css.isEmpty())
@@ -520,7 +528,7 @@ void TQxFrameBrick::cbxBrickLayoutChange(QObject *)
     if (FUpdating || !FTopic || !FBrickVal || cbxBrickLayout->currentIndex() < 0)
         return;
     const int n = SelectedValue(cbxBrickLayout).toInt();
-    FBrickVal->WriteInteger(u"design.layout"_s, n);
+    QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_Layout, n);
     FTopic->SetModified(true);
     if (FTopic->GetType() == u"catalogue"_s ||
         FTopic->BrickVal_GetFieldUsed(FBrickVal, u"multilinks"_s, false)) {

@@ -347,7 +347,7 @@ void TQxFrameBrick::ClearParagObjects(TXMLTag *ABrickVal)
         if (everyItem || brick->FindTag(name))
             FTopic->BrickVal_SetFieldUsed(brick, name, false, true);
     }
-    brick->DeleteTag(u"poll.uid"_s);
+    brick->DeleteTag(QxSettings::StoredPath(kRowPoll_Uid));
     brick->DeleteTag(u"mailinglist.uid"_s);
     const QString paraId = MailingListParaId(brick);
     if (!paraId.isEmpty() && FTopic->ISMailingListUsed() == paraId)

@@ -20,6 +20,8 @@
 #include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "theme/uqxTheme.h"
@@ -399,13 +401,14 @@ void TQxFrameBrick::LoadListPanelOptions()
         edtPostItTitle->setText(ReadLoc(note, u"title"_s, QString()));
         mmoPostItMsg->setPlainText(ReadLoc(note, u"text"_s, QString()));
         edtPostItAuthor->setText(ReadLoc(note, u"author"_s, QString()));
-        SelectEntry(cbxPostItFontSize, Read(note, u"fontsize"_s, u"100%"_s));
-        SelectEntry(cbxPostItRotate, Read(note, u"rotate"_s, u"-3"_s));
-        SelectEntry(cbxPostItWidth, Read(note, u"width"_s, u"300px"_s));
-        chkPostItDarkText->setChecked(ReadFlag(note, u"darktext"_s, true));
-        ShowColor(nkcPostItColor, Read(note, u"bkgcolor"_s, u"#ffffa5"_s));
-        chkPostItPin->setChecked(ReadFlag(note, u"pin.used"_s, true));
-        SelectEntry(cbxPostItPinColor, Read(note, u"pin.color"_s, u"#a9a9a9"_s));
+        using namespace QxElementRows;
+        SelectEntry(cbxPostItFontSize, QxSettings::Get(note, kRowPostIt_FontSize));
+        SelectEntry(cbxPostItRotate, QxSettings::Get(note, kRowPostIt_Rotate));
+        SelectEntry(cbxPostItWidth, QxSettings::Get(note, kRowPostIt_Width));
+        chkPostItDarkText->setChecked(QxSettings::Get(note, kRowPostIt_DarkText));
+        ShowColor(nkcPostItColor, QxSettings::Get(note, kRowPostIt_BkgColor));
+        chkPostItPin->setChecked(QxSettings::Get(note, kRowPostIt_Pin));
+        SelectEntry(cbxPostItPinColor, QxSettings::Get(note, kRowPostIt_PinColor));
     }
 
     if (!cpParaPercentBar->isHidden()) {
@@ -901,7 +904,8 @@ void TQxFrameBrick::cbxPostItFontSizeChange()
 void TQxFrameBrick::cbxPostItPinColorChange()
 {
     if (cbxPostItPinColor->currentIndex() >= 0)
-        WriteObjectOption(u"postit"_s, u"pin.color"_s, cbxPostItPinColor->currentText());
+        WriteObjectOption(u"postit"_s, QxSettings::StoredPath(QxElementRows::kRowPostIt_PinColor),
+                          cbxPostItPinColor->currentText());
 }
 
 void TQxFrameBrick::cbxPostItRotateChange()

@@ -20,6 +20,8 @@
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxTopic.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace QxElementRows;
 
 namespace {
 
@@ -271,27 +274,31 @@ void TQxFrameBrick::cbxVimeoWChange()
 {
     EditValue(
         [this] {
-            FBrickVal->WriteString(u"vimeo.width"_s, cbxVimeoW->currentText());
-            FBrickVal->WriteString(u"vimeo.height"_s, VideoHeightValue(cbxVimeoH->currentText()));
+            QxSettings::Write(FBrickVal, kRowPlayers_VimeoWidth, cbxVimeoW->currentText());
+            QxSettings::Write(FBrickVal, kRowPlayers_VimeoHeight,
+                              VideoHeightValue(cbxVimeoH->currentText()));
         },
         [this] { RefreshParagObject(); });
 }
 
 void TQxFrameBrick::chkVimeoAutoStartClick()
 {
-    EditValue(
-        [this] { FBrickVal->WriteBool(u"vimeo.autostart"_s, chkVimeoAutoStart->isChecked()); });
+    EditValue([this] {
+        QxSettings::Write(FBrickVal, kRowPlayers_VimeoAutostart, chkVimeoAutoStart->isChecked());
+    });
 }
 
 void TQxFrameBrick::chkVimeoLoopClick()
 {
-    EditValue([this] { FBrickVal->WriteBool(u"vimeo.loop"_s, chkVimeoLoop->isChecked()); });
+    EditValue(
+        [this] { QxSettings::Write(FBrickVal, kRowPlayers_VimeoLoop, chkVimeoLoop->isChecked()); });
 }
 
 void TQxFrameBrick::chkVimeoAllowFullScreenClick()
 {
     EditValue([this] {
-        FBrickVal->WriteBool(u"vimeo.allowfullscreen"_s, chkVimeoAllowFullScreen->isChecked());
+        QxSettings::Write(FBrickVal, kRowPlayers_VimeoFullScreen,
+                          chkVimeoAllowFullScreen->isChecked());
     });
 }
 
@@ -307,24 +314,25 @@ void TQxFrameBrick::cbxTweetsWidthChange(QObject *Sender)
                 const int n = width.toInt(&number);
                 if (!width.isEmpty())
                     width = number ? QString::number(qBound(180, n, 520)) : u"520"_s;
-                FBrickVal->WriteString(u"tweets.width"_s, width);
+                QxSettings::Write(FBrickVal, kRowTweets_Width, width);
             } else if (Sender == cbxTweetsHeight) {
                 QString height = WithoutPx(cbxTweetsHeight->currentText());
                 bool number = false;
                 const int n = height.toInt(&number);
                 height = !number ? QString() : QString::number(qMax(200, n));
-                FBrickVal->WriteString(u"tweets.height"_s, height);
+                QxSettings::Write(FBrickVal, kRowTweets_Height, height);
             } else if (Sender == cbxTweetsMax) {
-                FBrickVal->WriteInteger(u"tweets.tweetlimit"_s, cbxTweetsMax->currentIndex());
+                QxSettings::Write(FBrickVal, kRowTweets_Limit,
+                                  QString::number(cbxTweetsMax->currentIndex()));
             } else {
-                const std::pair<QCheckBox *, QString> checks[] = {
-                    {chkTweetsNoHeader, u"tweets.no_header"_s},
-                    {chkTweetsNoFooter, u"tweets.no_footer"_s},
-                    {chkTweetsTransparent, u"tweets.transparent"_s},
-                    {chkTweetsDarkTheme, u"tweets.dark_theme"_s}};
-                for (const auto &[check, path] : checks)
+                const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *>
+                    checks[] = {{chkTweetsNoHeader, &kRowTweets_NoHeader},
+                                {chkTweetsNoFooter, &kRowTweets_NoFooter},
+                                {chkTweetsTransparent, &kRowTweets_Transparent},
+                                {chkTweetsDarkTheme, &kRowTweets_DarkTheme}};
+                for (const auto &[check, row] : checks)
                     if (Sender == check)
-                        FBrickVal->WriteBool(path, check->isChecked());
+                        QxSettings::Write(FBrickVal, *row, check->isChecked());
             }
         },
         [this] { RefreshParagObject(); });
@@ -357,7 +365,7 @@ void TQxFrameBrick::edtTweetsURLChange()
     MarkInvalid(lblTweetURL, QPalette::WindowText, !valid);
     if (!valid)
         return;
-    EditValue([this, address] { FBrickVal->WriteString(u"tweets.url"_s, address); },
+    EditValue([this, address] { QxSettings::Write(FBrickVal, kRowTweets_Address, address); },
               [this] { RefreshParagObject(); });
 }
 
@@ -439,23 +447,30 @@ void TQxFrameBrick::edtLottieJsonURLChange()
     if (!check.startsWith(u"https://"_s) ||
         !(check.endsWith(u".json"_s) || check.endsWith(u".lottie"_s)))
         return;
-    if (EditValue([this, address] { FBrickVal->WriteString(u"lottie.url"_s, address); },
-                  [this] { RestartObjectTimer(); }))
+    if (EditValue(
+            [this, address] { QxSettings::Write(FBrickVal, kRowPlayers_LottieAddress, address); },
+            [this] { RestartObjectTimer(); }))
         RememberLottieAddress(address);
 }
 
 void TQxFrameBrick::cbxLottieWidthChange()
 {
-    EditValue([this] { FBrickVal->WriteString(u"lottie.width"_s, cbxLottieWidth->currentText()); },
-              [this] { RefreshParagObject(); });
+    EditValue(
+        [this] {
+            QxSettings::Write(FBrickVal, kRowPlayers_LottieSize, cbxLottieWidth->currentText());
+        },
+        [this] { RefreshParagObject(); });
 }
 
 void TQxFrameBrick::cbxLottieSpeedChange()
 {
     if (cbxLottieSpeed->currentIndex() < 0)
         return;
-    EditValue([this] { FBrickVal->WriteString(u"lottie.speed"_s, cbxLottieSpeed->currentText()); },
-              [this] { RefreshParagObject(); });
+    EditValue(
+        [this] {
+            QxSettings::Write(FBrickVal, kRowPlayers_LottieSpeed, cbxLottieSpeed->currentText());
+        },
+        [this] { RefreshParagObject(); });
 }
 
 void TQxFrameBrick::sbtPasteLottieURLClick()
@@ -489,31 +504,29 @@ void TQxFrameBrick::cbxChartTypeChange(QObject *Sender)
                 static const QStringList types = {u"line"_s,  u"bar"_s, u"radar"_s,
                                                   u"polar"_s, u"pie"_s, u"doughnut"_s};
                 const int index = cbxChartType->currentIndex();
-                FBrickVal->WriteString(u"chart.type"_s,
-                                       index >= 1 && index <= 5 ? types[index] : types[0]);
+                QxSettings::Write(FBrickVal, kRowChart_Type,
+                                  index >= 1 && index <= 5 ? types[index] : types[0]);
             } else if (Sender == cbxChartWidth || Sender == cbxChartHeight) {
                 const bool width = Sender == cbxChartWidth;
                 bool number = false;
                 const int n = WithoutPx((width ? cbxChartWidth : cbxChartHeight)->currentText())
                                   .toInt(&number);
-                FBrickVal->WriteString(width ? u"chart.width"_s : u"chart.height"_s,
-                                       number  ? QString::number(n)
-                                       : width ? u"400"_s
-                                               : u"300"_s);
+                const auto &row = width ? kRowChart_Width : kRowChart_Height;
+                QxSettings::Write(FBrickVal, row, number ? QString::number(n) : row.Default);
             } else {
-                const std::pair<QCheckBox *, QString> checks[] = {
-                    {chkChartShowTooltip, u"chart.show_tooltip"_s},
-                    {chkChartShowLegend, u"chart.show_legend"_s},
-                    {chkChartShowGrid, u"chart.show_grid"_s},
-                    {chkChartAnimation, u"chart.show_animation"_s},
-                    {chkChartCurveLine, u"chart.bezier_line"_s},
-                    {chkChartFillColor, u"chart.fill_color"_s},
-                    {chkChartScaleZero, u"chart.scale_zero"_s},
-                    {chkChartDot, u"chart.show_dot"_s},
-                    {chkChartTransparent, u"chart.opacity"_s}};
-                for (const auto &[check, path] : checks)
+                const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *>
+                    checks[] = {{chkChartShowTooltip, &kRowChart_ShowTooltip},
+                                {chkChartShowLegend, &kRowChart_ShowLegend},
+                                {chkChartShowGrid, &kRowChart_ShowGrid},
+                                {chkChartAnimation, &kRowChart_ShowAnimation},
+                                {chkChartCurveLine, &kRowChart_BezierLine},
+                                {chkChartFillColor, &kRowChart_FillColor},
+                                {chkChartScaleZero, &kRowChart_ScaleZero},
+                                {chkChartDot, &kRowChart_ShowDot},
+                                {chkChartTransparent, &kRowChart_Opacity}};
+                for (const auto &[check, row] : checks)
                     if (Sender == check)
-                        FBrickVal->WriteBool(path, check->isChecked());
+                        QxSettings::Write(FBrickVal, *row, check->isChecked());
             }
             UpdateChartEnablers();
         },
@@ -636,7 +649,7 @@ void TQxFrameBrick::PngSpeedButton25Click()
     }
     EditValue(
         [this, code] {
-            FBrickVal->WriteString(u"tiktok.code"_s, code);
+            QxSettings::Write(FBrickVal, kRowPlayers_TikTokCode, code);
             const qsizetype at = code.indexOf(u"/@"_s);
             QString account;
             if (at >= 0) {

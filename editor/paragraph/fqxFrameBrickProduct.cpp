@@ -301,11 +301,11 @@ void TQxFrameBrick::cbxPTypeChange()
 {
     if (FUpdating || !FTopic || !FItem || !FBrickVal)
         return;
-    FPreviousProductType = FItem->ReadString(u"shopinfo.ptype"_s, u"product"_s);
+    FPreviousProductType = QxSettings::Get(FItem, kRowItem_ProductType);
     if (FPreviousProductType.isEmpty())
-        FPreviousProductType = u"product"_s;
+        FPreviousProductType = kRowItem_ProductType.Default;
     const QString type = cbxPType->currentText();
-    FItem->WriteString(u"shopinfo.ptype"_s, type);
+    QxSettings::Write(FItem, kRowItem_ProductType, type);
     FTopic->SetModified(true);
     ShowCart();
     if (type != u"file"_s) {
@@ -314,7 +314,7 @@ void TQxFrameBrick::cbxPTypeChange()
         if (FItem->ReadString(u"shopinfo.dlfile.src"_s).isEmpty()) {
             btnBrowseDownloadFileClick();
             // Without a file the type went back, and that change showed the page again.
-            if (FItem->ReadString(u"shopinfo.ptype"_s) != u"file"_s)
+            if (QxSettings::Get(FItem, kRowItem_ProductType) != u"file"_s)
                 return;
         }
         pnlFileProduct->show();
@@ -361,8 +361,8 @@ bool TQxFrameBrick::CopyDownloadFile(const QString &AFileName, TXMLTag *AItem)
             throw std::runtime_error(source.errorString().toStdString());
     }
     AItem->WriteString(u"shopinfo.dlfile.src"_s, AFileName);
-    AItem->WriteString(u"shopinfo.dlfile.dst"_s, copyName);
-    AItem->WriteString(u"shopinfo.dlfile.filename"_s, offeredName);
+    QxSettings::Write(AItem, kRowDlFile_Dst, copyName);
+    QxSettings::Write(AItem, kRowDlFile_FileName, offeredName);
     return true;
 }
 
@@ -398,7 +398,7 @@ void TQxFrameBrick::btnBrowseDownloadFileClick()
         FTopic->SetModified(true);
         edtDownloadFileSrc->setText(
             QFileInfo(FItem->ReadString(u"shopinfo.dlfile.src"_s)).fileName());
-        edtDownloadFilename->setText(FItem->ReadString(u"shopinfo.dlfile.filename"_s));
+        edtDownloadFilename->setText(QxSettings::Get(FItem, kRowDlFile_FileName));
         edtDownloadFilenameChange();
         return;
     }
@@ -561,7 +561,7 @@ void TQxFrameBrick::cbxShipCstChange()
         return;
     const int line = cbxShipCst->currentIndex();
     if (line <= 0) {
-        FItem->DeleteTag(u"shopinfo.pshipcst"_s);
+        FItem->DeleteTag(QxSettings::StoredPath(kRowProduct_ShippingCost));
     } else {
         const QString text = cbxShipCst->itemText(line);
         const qsizetype equal = text.indexOf(u'=');

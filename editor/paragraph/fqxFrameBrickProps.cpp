@@ -15,6 +15,8 @@
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"
@@ -25,7 +27,10 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
+using namespace QxElementRows;
 
 namespace {
 
@@ -259,10 +264,14 @@ void TQxFrameBrick::btnGeneralizeTitleClick()
 TQxBkgImgPosControls TQxFrameBrick::BkgImgPosControlsOf(const TXMLTag *brick)
 {
     TQxBkgImgPosControls c;
-    const auto text = [brick](const char *path, const QString &def) {
-        return brick->ReadString(u"design.bkg."_s + QLatin1String(path), def);
+    // Texts as stored, numbers included: the boxes show what was typed.
+    const auto text = [brick](const auto &row) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(row.Default)>, QString>)
+            return QxSettings::GetText(brick, row, row.Default);
+        else
+            return QxSettings::GetText(brick, row, QString::number(row.Default));
     };
-    const QString position = text("position", u"center"_s);
+    const QString position = text(kRowFrame_BkgPosition);
     c.rbtCenter = true;
     for (const TPositionButton &b : kPositions) {
         if (position == QStringView(b.Value)) {
@@ -270,66 +279,66 @@ TQxBkgImgPosControls TQxFrameBrick::BkgImgPosControlsOf(const TXMLTag *brick)
             c.rbtCenter = false;
         }
     }
-    c.cbxSize = EntryOrDefault(SizeEntries(), text("size", u"cover"_s), QString());
-    c.cbxRepeat = EntryOrDefault(RepeatEntries(), text("repeat", u"no-repeat"_s), QString());
-    c.edtPadding = text("aside.padding", u"1"_s);
-    c.edtMargin = text("aside.margin", u"2"_s);
-    c.cbxSpacingUnit = EntryOrDefault(SpacingUnits(), text("aside.space_unit", u"em"_s), QString());
-    c.cbxBkgOpacity = qBound(0, brick->ReadInteger(u"design.bkg.aside.opacity"_s, 7), 10);
-    c.clrParagBkg = brick->ReadInteger(u"design.bkg.aside.color"_s, 16777215);
-    c.cbxBlendMode = qBound(0, brick->ReadInteger(u"design.bkg.center.blendmode"_s, 0), 2);
-    c.chkBlendOpacity = brick->ReadBool(u"design.bkg.center.opacity"_s, false);
-    c.cbxBlendWidth =
-        std::max(0, int(BlendWidths().indexOf(text("center.width", u"fit-content"_s))));
-    c.cbxParaDisplay = EntryOrDefault(BkgEffects(), text("effect", QString()), QString());
-    const QString aside = text("aside.position", u"no"_s);
+    c.cbxSize = EntryOrDefault(SizeEntries(), text(kRowFrame_BkgSize), QString());
+    c.cbxRepeat = EntryOrDefault(RepeatEntries(), text(kRowFrame_BkgRepeat), QString());
+    c.edtPadding = text(kRowFrame_AsidePadding);
+    c.edtMargin = text(kRowFrame_AsideMargin);
+    c.cbxSpacingUnit = EntryOrDefault(SpacingUnits(), text(kRowFrame_AsideSpaceUnit), QString());
+    c.cbxBkgOpacity = qBound(0, QxSettings::Get(brick, kRowFrame_AsideOpacity), 10);
+    c.clrParagBkg = QxSettings::Get(brick, kRowFrame_AsideColor);
+    c.cbxBlendMode = qBound(0, QxSettings::Get(brick, kRowFrame_CenterBlendMode), 2);
+    c.chkBlendOpacity = QxSettings::Get(brick, kRowFrame_CenterSoft);
+    c.cbxBlendWidth = std::max(0, int(BlendWidths().indexOf(text(kRowFrame_CenterWidth))));
+    c.cbxParaDisplay = EntryOrDefault(BkgEffects(), text(kRowFrame_AsideEffect), QString());
+    const QString aside = text(kRowFrame_AsidePosition);
     c.rbtOutsideParag = aside != "no"_L1;
     c.rbtInsideParag = !c.rbtOutsideParag;
     if (c.rbtOutsideParag) {
         c.cbxAsidePos = aside == "right"_L1 ? 1 : 0;
-        c.cbxAsideWidth = EntryOrDefault(AsideWidths(), text("aside.width", u"50%"_s), QString());
+        c.cbxAsideWidth = EntryOrDefault(AsideWidths(), text(kRowFrame_AsideWidth), QString());
     } else {
         c.cbxAsidePos = 0;
-        c.cbxAsideWidth = u"50%"_s;
+        c.cbxAsideWidth = kRowFrame_AsideWidth.Default;
     }
     return c;
 }
 
 void TQxFrameBrick::WriteBkgImgPos(TXMLTag *brick, const TQxBkgImgPosControls &c)
 {
-    const auto write = [brick](const char *path, const QString &value) {
-        brick->WriteString(u"design.bkg."_s + QLatin1String(path), value);
+    // Texts as the boxes hold them, numbers included.
+    const auto write = [brick](const auto &row, const QString &value) {
+        brick->WriteString(QxSettings::StoredPath(row), value);
     };
-    QString position = u"center"_s;
+    QString position = kRowFrame_BkgPosition.Default;
     for (const TPositionButton &b : kPositions) {
         if (c.*(b.Button)) {
             position = QString::fromUtf16(b.Value);
             break;
         }
     }
-    write("position", position);
-    write("repeat", c.cbxRepeat);
-    write("size", c.cbxSize);
+    write(kRowFrame_BkgPosition, position);
+    write(kRowFrame_BkgRepeat, c.cbxRepeat);
+    write(kRowFrame_BkgSize, c.cbxSize);
     if (c.rbtInsideParag) {
-        write("aside.position", u"no"_s);
-        brick->WriteInteger(u"design.bkg.center.blendmode"_s, c.cbxBlendMode);
+        write(kRowFrame_AsidePosition, kRowFrame_AsidePosition.Default);
+        QxSettings::Write(brick, kRowFrame_CenterBlendMode, c.cbxBlendMode);
         // Without a band its opacity and width keep what they were.
         if (c.cbxBlendMode > 0) {
-            brick->WriteBool(u"design.bkg.center.opacity"_s, c.chkBlendOpacity);
-            write("center.width", c.cbxBlendWidth == 1   ? u"min-content"_s
-                                  : c.cbxBlendWidth == 2 ? QString()
-                                                         : u"fit-content"_s);
+            QxSettings::Write(brick, kRowFrame_CenterSoft, c.chkBlendOpacity);
+            write(kRowFrame_CenterWidth, c.cbxBlendWidth == 1   ? u"min-content"_s
+                                         : c.cbxBlendWidth == 2 ? QString()
+                                                                : u"fit-content"_s);
         }
     } else {
-        write("aside.padding", c.edtPadding);
-        write("aside.margin", c.edtMargin);
-        write("aside.space_unit", c.cbxSpacingUnit);
-        brick->WriteInteger(u"design.bkg.aside.opacity"_s, c.cbxBkgOpacity);
-        brick->WriteInteger(u"design.bkg.aside.color"_s, c.clrParagBkg);
-        write("aside.position", c.cbxAsidePos == 0 ? u"left"_s : u"right"_s);
-        write("aside.width", c.cbxAsideWidth.trimmed());
+        write(kRowFrame_AsidePadding, c.edtPadding);
+        write(kRowFrame_AsideMargin, c.edtMargin);
+        write(kRowFrame_AsideSpaceUnit, c.cbxSpacingUnit);
+        QxSettings::Write(brick, kRowFrame_AsideOpacity, c.cbxBkgOpacity);
+        QxSettings::Write(brick, kRowFrame_AsideColor, int(c.clrParagBkg));
+        write(kRowFrame_AsidePosition, c.cbxAsidePos == 0 ? u"left"_s : u"right"_s);
+        write(kRowFrame_AsideWidth, c.cbxAsideWidth.trimmed());
     }
-    write("effect", c.cbxParaDisplay);
+    write(kRowFrame_AsideEffect, c.cbxParaDisplay);
 }
 
 void TQxFrameBrick::btnParagBkgImgPosClick()

@@ -24,7 +24,9 @@
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -403,9 +405,11 @@ void TQxMainFrameTopics::MsgBrickToolbar(const QString &message)
         if (edited)
             FFrameBrick->sbtDupBrickClick();
     } else if (MsgHasPrefix(message, u"brick_width")) {
-        WriteBrickGrid(brick, u"design.width"_s, MsgAfter(message, u'='), 1, 12);
+        WriteBrickGrid(brick, QxSettings::StoredPath(QxElementRows::kRowFrame_Width),
+                       MsgAfter(message, u'='), 1, 12);
     } else if (MsgHasPrefix(message, u"brick_offset")) {
-        WriteBrickGrid(brick, u"design.offset"_s, MsgAfter(message, u'='), 0, 11);
+        WriteBrickGrid(brick, QxSettings::StoredPath(QxElementRows::kRowFrame_Offset),
+                       MsgAfter(message, u'='), 0, 11);
     } else if (MsgHasPrefix(message, u"brick_move_before")) {
         if (edited) {
             FFrameBrick->sbtMoveBrickUpClick(FFrameBrick->sbtMoveBrickUp);

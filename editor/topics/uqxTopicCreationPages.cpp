@@ -135,6 +135,12 @@ private:
     {
         QxSettings::Set(T, p, row, value);
     }
+    // The value goes, so that the paragraph reads the row's default again.
+    template <QxSettings::TKind K>
+    void Remove(TXMLTag *p, const QxSettings::TRow<K> &row)
+    {
+        QxSettings::Clear(*T.FParentSite, p, row);
+    }
     void SetTitle(TXMLTag *p, const QString &title) { Set(p, kRowPara_Title, title); }
     void SetText(TXMLTag *p, const QString &text) { Set(p, kRowPara_Text, text); }
     QString ParagraphTitle(int e) const { return _("Paragraph") + u' ' + QString::number(e + 1); }
@@ -247,10 +253,9 @@ bool TQxNewPageFiller::StepPictures(int e)
 
 void TQxNewPageFiller::LocalMenu()
 {
-    TXMLTag *topic = T.FXMLData;
-    topic->DeleteTag(u"general.localmenu.fixed"_s);
-    topic->DeleteTag(u"general.localmenu.shadow.used"_s);
-    topic->DeleteTag(u"general.localmenu.blacktext"_s);
+    for (const auto *row : {&TQxTopic::kRowLocalMenuFixed, &TQxTopic::kRowLocalMenuShadow,
+                            &TQxTopic::kRowLocalMenuBlackText})
+        QxSettings::Clear(*T.FParentSite, T.FXMLData, *row);
     const auto set = [&](const auto &row, bool value) { QxSettings::Set(T, row, value); };
     if (Model == u"Parallax"_s) {
         set(TQxTopic::kRowLocalMenuFixed, true);
@@ -384,7 +389,7 @@ void TQxNewPageFiller::FillParagraph(TXMLTag *p, TXMLTag *first, int e)
     if (intro || Model.startsWith(u"Info"_s)) {
         Set(p, kRowPicture_Width, 320);
         if (intro)
-            p->DeleteTag(u"picture.onclick"_s);
+            Remove(p, kRowPicture_OnClick);
         else
             Set(p, kRowPicture_OnClick, u"zoom"_s);
         if (Model == u"Info_2"_s || Model == u"Introduction_4"_s || Model == u"Introduction_5"_s ||
@@ -442,7 +447,7 @@ void TQxNewPageFiller::FillParagraph(TXMLTag *p, TXMLTag *first, int e)
         if (e == 0 && D >= 1)
             Set(p, kRowFrame_FullHeight, true);
         else
-            p->DeleteTag(u"design.fullheight"_s);
+            Remove(p, kRowFrame_FullHeight);
         T.BrickVal_SetInMenu(p, false, true);
     } else if (Parallax) {
         ParallaxBackground(p, e);
@@ -512,7 +517,7 @@ void TQxNewPageFiller::ObjectOrTitle(TXMLTag *p, int e)
     if (Model == u"Photo"_s || Model == u"Slider"_s) {
         Set(p, kRowFrame_Layout, 0);
         Set(p, kRowPicture_Width, 480);
-        p->DeleteTag(u"picture.onclick"_s);
+        Remove(p, kRowPicture_OnClick);
     } else if (Model == u"Photo_(zoom)"_s) {
         Set(p, kRowFrame_Layout, 5);
         Set(p, kRowPicture_Width, 320);
@@ -842,7 +847,7 @@ void TQxNewPageFiller::Parallax5()
         SetTitle(copy, _("Paragraph"));
         SetText(copy, kPlain);
         copy->DeleteTag(u"design.bkg"_s);
-        copy->DeleteTag(u"design.fullheight"_s);
+        Remove(copy, kRowFrame_FullHeight);
         T.BrickVal_Exchange(taken, copy);
     }
     const QList<TXMLTag *> paragraphs = Paragraphs();
@@ -851,7 +856,7 @@ void TQxNewPageFiller::Parallax5()
         if (e % 2 == 0)
             SetTitle(p, ParagraphTitle(e / 2));
         if (e > 0)
-            p->DeleteTag(u"design.fullheight"_s);
+            Remove(p, kRowFrame_FullHeight);
     }
 }
 
@@ -885,7 +890,7 @@ void TQxNewPageFiller::Introduction()
     const auto copyOfFirst = [&] {
         TXMLTag *copy = T.BrickVal_Duplicate(first, u"bottom"_s);
         if (copy) {
-            copy->DeleteTag(u"design.fullheight"_s);
+            Remove(copy, kRowFrame_FullHeight);
             copy->DeleteTag(u"picture"_s);
         }
         return copy;

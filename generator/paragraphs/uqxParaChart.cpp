@@ -361,9 +361,9 @@ QString BrickVal_GenerateChart(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABri
             attrs += QLatin1String(m.attr);
 
     const QString W =
-        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Width), QStringLiteral("400"));
+        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Width), kRowChart_Width.Default);
     const QString H =
-        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Height), QStringLiteral("300"));
+        PixelCount(QxSettings::Get(topic, ABrickVal, kRowChart_Height), kRowChart_Height.Default);
     objW = W + QStringLiteral("px");
     const QString call =
         (option(kRowChart_ShowAnimation) && !gen.Print() ? QStringLiteral("cChartAnim(")

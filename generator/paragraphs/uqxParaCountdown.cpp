@@ -87,9 +87,9 @@ QString BrickVal_GenerateCountdown(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
         A += QStringLiteral("data-end-text=\"") + LabelAttr(endLabel) + QStringLiteral("\" ");
 
     const QString width =
-        PixelSize(Get(site, ABrickVal, kRowCountdown_Width), QStringLiteral("780"));
+        PixelSize(Get(site, ABrickVal, kRowCountdown_Width), kRowCountdown_Width.Default);
     const QString height =
-        PixelSize(Get(site, ABrickVal, kRowCountdown_Height), QStringLiteral("180"));
+        PixelSize(Get(site, ABrickVal, kRowCountdown_Height), kRowCountdown_Height.Default);
 
     static const struct
     {

@@ -184,13 +184,14 @@ QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
     t.code = str(kRowTweets_Code);
     // The sizes go into style declarations and the widget's attributes as pixel counts: a
     // stored text that is no whole number gives the default.
-    const auto pixels = [](const QString &value, const char *def) {
+    const auto pixels = [&](const QxSettings::TRow<QxSettings::TKind::String> &row) {
+        const QString value = str(row);
         bool ok = false;
         value.toUInt(&ok);
-        return ok ? value.trimmed() : value.isEmpty() ? value : QString::fromLatin1(def);
+        return ok ? value.trimmed() : value.isEmpty() ? value : row.Default;
     };
-    t.width = pixels(str(kRowTweets_Width), "520");
-    t.height = pixels(str(kRowTweets_Height), "180");
+    t.width = pixels(kRowTweets_Width);
+    t.height = pixels(kRowTweets_Height);
     t.dark = flag(kRowTweets_DarkTheme);
     t.transparent = flag(kRowTweets_Transparent);
     t.noHeader = flag(kRowTweets_NoHeader);
@@ -202,11 +203,11 @@ QString BrickVal_GenerateTweets(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABr
 
     if (gen.Design()) {
         if (t.width.isEmpty()) {
-            t.width = QStringLiteral("520");
-            objW = QStringLiteral("520px");
+            t.width = kRowTweets_Width.Default;
+            objW = t.width + QStringLiteral("px");
         }
         if (t.height.isEmpty())
-            t.height = QStringLiteral("180");
+            t.height = kRowTweets_Height.Default;
         return DesignBox(t);
     }
     if (!t.code.isEmpty())

@@ -78,8 +78,7 @@ static TDownloadTables DownloadTables(TQxSite &site)
     for (TQxTopic *topic : site.FTopicList->Topics()) {
         for (TXMLTag *item : topic->Item_GetAllItems()) {
             // An item without its shop values is a product, not a file.
-            if (QxSettings::GetOr(item, QxElementRows::kRowItem_ProductType, u"product"_s) !=
-                QLatin1String("file"))
+            if (QxSettings::Get(item, QxElementRows::kRowItem_ProductType) != QLatin1String("file"))
                 continue;
             const QString dst = QxSettings::Get(item, QxElementRows::kRowDlFile_Dst);
             if (dst.isEmpty() || stored.contains(EncodePHPLiteral(dst)))

@@ -114,8 +114,7 @@ private:
         if (FLinks)
             r.Link = FGen.PageFN(TQxPageRef(&topic), item);
 
-        const QString type =
-            QxSettings::GetOr(item, QxElementRows::kRowItem_ProductType, u"product"_s);
+        const QString type = QxSettings::Get(item, QxElementRows::kRowItem_ProductType);
         r.Download = type == QLatin1String("file");
         const bool physical = !r.Download && type != QLatin1String("service");
         r.Taxes = taxesOf(item);

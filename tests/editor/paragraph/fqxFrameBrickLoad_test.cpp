@@ -193,7 +193,8 @@ TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)
         {"Vimeo", u"<vimeo used=\"yes\"><height>75%</height></vimeo>"_s, 13, "cpParaVimeoVideo",
          [f] {
              EXPECT_EQ(f->cbxVimeoH->currentText(), u"4:3"_s);
-             EXPECT_EQ(f->cbxVimeoW->currentText(), u"100%"_s);
+             // The width the published player gets when none is stored.
+             EXPECT_EQ(f->cbxVimeoW->currentText(), u"480px"_s);
              EXPECT_TRUE(f->edtVimeoAdd->text().startsWith(u"https://player.vimeo.com/"_s));
          }},
         {"percentage bars",

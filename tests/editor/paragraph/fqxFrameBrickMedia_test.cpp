@@ -11,7 +11,11 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
+#include "generator/paragraphs/uqxParaChart.h"
 #include "generator/paragraphs/uqxParaMap.h"
+#include "generator/paragraphs/uqxParaPlayers.h"
+#include "generator/paragraphs/uqxParaTweets.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
@@ -31,6 +35,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -171,6 +177,46 @@ TEST_F(FrameBrickMediaTest, TweetsSizesAreCleanedAndBounded)
         EXPECT_EQ(brick->ReadString(c.path), u"1"_s) << c.path.toStdString();
     }
     EXPECT_TRUE(ownSite->Modified());
+}
+
+// A size the user never set: the box shows the size the published page gets, so that what the
+// editor offers is what the visitor sees.
+TEST_F(FrameBrickMediaTest, UnsetSizesShowWhatTheGeneratorPublishes)
+{
+    // A pixel attribute of the markup in the box's notation.
+    const auto pixels = [](const QString &html, const QString &name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"\\b"_s + name + u"=\"(\\d+)\""_s).match(html);
+        return m.hasMatch() ? m.captured(1) + u"px"_s : u"(none)"_s;
+    };
+    const struct
+    {
+        const char *element;
+        QComboBox *TQxFrameBrick::*box;
+        QString (*generate)(TQxGenerator &, TQxTopic &, TXMLTag *, QString &);
+        // The published size from the object's markup and its wrapper's width.
+        std::function<QString(const QString &html, const QString &objW)> published;
+    } cases[] = {
+        {"vimeo", &TQxFrameBrick::cbxVimeoW, BrickVal_GenerateVimeo,
+         [](const QString &, const QString &objW) { return objW; }},
+        {"chart", &TQxFrameBrick::cbxChartWidth, BrickVal_GenerateChart,
+         [](const QString &, const QString &objW) { return objW; }},
+        {"tweets", &TQxFrameBrick::cbxTweetsWidth, BrickVal_GenerateTweets,
+         [pixels](const QString &html, const QString &) { return pixels(html, u"width"_s); }},
+        {"tweets", &TQxFrameBrick::cbxTweetsHeight, BrickVal_GenerateTweets,
+         [pixels](const QString &html, const QString &) { return pixels(html, u"height"_s); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        TXMLTag *brick = bindObject(QString::fromLatin1(c.element));
+        const QString shown = ((*frame).*(c.box))->currentText();
+        TQxGenerator gen(*ownSite, u"publish"_s);
+        QString objW;
+        const QString html = c.generate(gen, *home, brick, objW);
+        EXPECT_EQ(shown, c.published(html, objW)) << html.toStdString();
+        // Showing the default stores nothing.
+        EXPECT_FALSE(ownSite->Modified());
+    }
 }
 
 TEST_F(FrameBrickMediaTest, TweetAddressIsTakenFromTheCodeAndCheckedBeforeItIsStored)
