@@ -1331,6 +1331,7 @@ void TQxFrameBrick::BuildWidgetPanels()
 
     connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
     ConnectPropertyHandlers();
+    ConnectCommandButtons();
     ConnectPictureHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();

@@ -196,6 +196,8 @@ public:
     void onQueryDelBrick();
     // Adds a paragraph (or, from a sidebar panel's entry, a panel) after the current one.
     void sbtAddBrickClick(QObject *Sender = nullptr);
+    // Switches the folding of the current paragraph's title on or off, in the page too.
+    void sbtToggleParagClick(QObject *Sender = nullptr);
     // The current paragraph's width in twelfths, the page updated.
     void SetParagWidth(int width);
     // Re-wraps the live page's paragraph blocks into rows of 12 columns, without a reload.
@@ -762,6 +764,7 @@ protected:
 private:
     void BuildControls();
     void ConnectPropertyHandlers();
+    void ConnectCommandButtons();
     void ConnectPictureHandlers();
     QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                      const QString &titleName, const char *caption);

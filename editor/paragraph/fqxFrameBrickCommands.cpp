@@ -17,6 +17,7 @@
 #include "model/uqxTopic.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -126,6 +127,44 @@ QString LayoutScript(TQxTopic &topic, const TXMLTag *item, bool reloadIfMissing)
 }
 
 } // namespace
+
+void TQxFrameBrick::ConnectCommandButtons()
+{
+    // Each button hands itself over: the add and move handlers tell their buttons apart by it.
+    const auto command = [this](QToolButton *button, void (TQxFrameBrick::*handler)(QObject *)) {
+        connect(button, &QToolButton::clicked, this,
+                [this, button, handler] { (this->*handler)(button); });
+    };
+    command(sbtDupBrick, &TQxFrameBrick::sbtDupBrickClick);
+    command(sbtAddBrick, &TQxFrameBrick::sbtAddBrickClick);
+    command(sbtAddPanel, &TQxFrameBrick::sbtAddBrickClick);
+    command(sbtDelBrick, &TQxFrameBrick::sbtDelBrickClick);
+    command(sbtMoveBrickUp, &TQxFrameBrick::sbtMoveBrickUpClick);
+    command(sbtMoveBrickDown, &TQxFrameBrick::sbtMoveBrickDownClick);
+    command(sbtToggleParag, &TQxFrameBrick::sbtToggleParagClick);
+    command(sbtToggleParagOff, &TQxFrameBrick::sbtToggleParagClick);
+    // Without its margin a narrow paragraph joins its neighbours: the rows are laid out again.
+    connect(chkNoParagBSMargin, &QCheckBox::clicked, this, [this](bool checked) {
+        EditValue([&] { QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_NoMargin, checked); },
+                  [this] { UpdateParaLayout(); });
+    });
+}
+
+void TQxFrameBrick::sbtToggleParagClick(QObject *)
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    const bool folds = !FTopic->BrickVal_IsToggleTitle(FBrickVal);
+    FTopic->BrickVal_SetToggleTitle(FBrickVal, folds);
+    sbtToggleParag->setVisible(!folds);
+    sbtToggleParagOff->setVisible(folds);
+    FTopic->SetModified(true);
+    // The paragraph shown again opens its sections; a folding one is folded by its script.
+    ReplaceParagInPage(true, false);
+    UpdateParaLayout();
+    if (folds)
+        ApplyToggleOnParag(FBrickVal);
+}
 
 void TQxFrameBrick::sbtDupBrickClick(QObject *)
 {

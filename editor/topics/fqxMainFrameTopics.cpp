@@ -153,6 +153,12 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     SetUpSettingsCaptions();
     SetUpNewTopicCaptions();
     SetPageOptionSamples();
+    // Loading, saving and undoing a theme come with the theme editor: until then their buttons
+    // say so instead of doing nothing.
+    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btnThemeUndo, btn100Percent}) {
+        later->setEnabled(false);
+        later->setToolTip(_("Not available yet"));
+    }
     ApplyToolbarState();
     // A preview of the site opens on the topic being edited.
     SetPreviewPageHook([this]() -> QString {

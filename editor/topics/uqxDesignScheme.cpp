@@ -123,6 +123,11 @@ void TQxDesignSchemeHandler::Answer(QWebEngineUrlRequestJob *job)
             LogEvent(QStringLiteral("Design view: the file could not be generated for ") +
                      LogAddress(url) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
             answer = TQxDesignAnswer();
+        } catch (...) {
+            // Whatever a generator throws, the engine must not see it: the editor goes on.
+            LogEvent(QStringLiteral("Design view: the file could not be generated for ") +
+                     LogAddress(url));
+            answer = TQxDesignAnswer();
         }
     }
     if (!guard)

@@ -8,6 +8,7 @@
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/topics/uqxTopicListView.h"
+#include "editor/uqxEditorHooks.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -17,8 +18,12 @@
 #include "support/HostileValues.h"
 #include "support/TopicsStepFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,7 +41,9 @@
 #include <QWebEngineView>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace fqxMainFrameTopicsToolbar_test {
 
@@ -432,6 +439,306 @@ TEST_F(TopicsToolbarTest, TheDebugSwitchAndTheZoomActOnTheBrowser)
     EXPECT_DOUBLE_EQ(frame->PreviewView()->zoomFactor(), 2.0);
     frame->tbZoom->setValue(5);
     EXPECT_DOUBLE_EQ(frame->PreviewView()->zoomFactor(), 0.5);
+}
+
+// What a click on a button is seen to do.
+enum class Effect {
+    Menu,        // a menu opens: the detail names it
+    Dialog,      // a dialog of the editor's hooks opens: the detail names the hook
+    Box,         // a message box asks or tells: the detail is part of its text
+    Load,        // the design page loads again
+    Document,    // the site document changes
+    Step,        // another step shows: the detail is "step:tag"
+    Page,        // a page of the frame shows: the detail names it
+    Unavailable, // disabled, and its tool tip says it is not there yet
+};
+
+struct ButtonCase
+{
+    const char *name;
+    Effect effect;
+    const char *detail = "";
+    // Brings the step to where the button has something to act on.
+    std::function<void()> prepare = {};
+};
+
+// The editor's dialogs are recorded, never shown; installed before the frame is made, as the
+// running program installs them at its start.
+class ButtonWiringTest : public TopicsToolbarTest
+{
+protected:
+    void SetUp() override
+    {
+#define QX_RECORD(Name) record(EditorHooks().Name, #Name)
+        QX_RECORD(DialogBkgImgPos);
+        QX_RECORD(DialogDeleteTopicGroup);
+        QX_RECORD(DialogShareButtons);
+        QX_RECORD(DialogEditLink);
+        QX_RECORD(DialogOpenMediaPics);
+        QX_RECORD(DialogPrintSaveAsPdf);
+        QX_RECORD(DialogWatermark);
+        QX_RECORD(DialogEditAbbr);
+        QX_RECORD(DialogBrowseIcon);
+        QX_RECORD(DialogCalEvents);
+        QX_RECORD(DialogTopicMenu);
+        QX_RECORD(DialogSiteMenu);
+        QX_RECORD(DialogToggleParagConfig);
+        QX_RECORD(DialogMetaProps);
+        QX_RECORD(DialogDuplicateItem);
+        QX_RECORD(DialogParagProps);
+        QX_RECORD(DialogParagPDFOptions);
+        QX_RECORD(FormImagePreview);
+        QX_RECORD(DialogLottieFiles);
+        QX_RECORD(DialogAddLinkList);
+        QX_RECORD(DialogEditLinkList);
+        QX_RECORD(DialogGoTopButton);
+        QX_RECORD(DialogAddProduct);
+        QX_RECORD(DialogImportCatalogs);
+        QX_RECORD(DialogExportCatalogs);
+        QX_RECORD(DialogSiteFields);
+        QX_RECORD(DialogSelectUserAccounts);
+        QX_RECORD(DialogIServMLConfig);
+        QX_RECORD(DialogISPollConfig);
+        QX_RECORD(DialogIServBlogConfig);
+#undef QX_RECORD
+        TopicsToolbarTest::SetUp();
+        frame->FPopupMenu = [this](QMenu *menu, const QPoint &) { seen << menu->objectName(); };
+    }
+
+    template <class TArgs, class TResult>
+    void record(TQxDialogHook<TArgs, TResult> &hook, const char *name)
+    {
+        hook = [this, name](const TArgs &) {
+            seen << QString::fromLatin1(name);
+            return TResult{};
+        };
+    }
+
+    // The buttons of a bar, or of the row of the layout that holds the button.
+    static QList<QAbstractButton *> buttonsOf(QWidget *bar)
+    {
+        return bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+    }
+    static QList<QAbstractButton *> rowOf(QWidget *member)
+    {
+        QList<QAbstractButton *> row;
+        const QList<QHBoxLayout *> layouts = member->parentWidget()->findChildren<QHBoxLayout *>();
+        for (const QHBoxLayout *layout : layouts) {
+            if (layout->indexOf(member) < 0)
+                continue;
+            for (int at = 0; at < layout->count(); ++at)
+                if (auto *button = qobject_cast<QAbstractButton *>(layout->itemAt(at)->widget()))
+                    row << button;
+        }
+        return row;
+    }
+
+    QString document()
+    {
+        return site().FXMLData->GenerateXML();
+    }
+
+    // Clicks the button as the user would and tells what was seen.
+    void clickAndCheck(QAbstractButton *button, const ButtonCase &expected)
+    {
+        SCOPED_TRACE(button->objectName().toStdString());
+        seen.clear();
+        QStringList boxes;
+        for (int n = 0; n < 2; ++n)
+            QueueModalAnswer([&boxes](QDialog &dialog) {
+                if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+                    boxes << box->text();
+                dialog.reject();
+            });
+        QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+        QSignalSpy loaded(frame->PreviewPage(), &QWebEnginePage::loadFinished);
+        const QString before = document();
+        QWidget *pageBefore = page();
+        QWidget *topicBefore = frame->pgcTopic->currentWidget();
+        steps->tags.clear();
+        // A disabled button does nothing when clicked: only the unavailable ones may be.
+        EXPECT_EQ(button->isEnabled(), expected.effect != Effect::Unavailable);
+
+        button->click();
+        QTest::qWait(150);
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            seen << popup->objectName();
+            popup->close();
+        }
+        if (!loads.isEmpty()) {
+            EXPECT_TRUE(loaded.size() >= loads.size() || loaded.wait(30000));
+        }
+        QTest::qWait(50);
+        ClearModalAnswers();
+
+        const QString detail = QString::fromUtf8(expected.detail);
+        switch (expected.effect) {
+        case Effect::Menu:
+        case Effect::Dialog:
+            EXPECT_TRUE(seen.contains(detail)) << seen.join(u',').toStdString();
+            break;
+        case Effect::Box:
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QString &text) {
+                return text.contains(detail);
+            })) << boxes.join(u'|').toStdString();
+            break;
+        case Effect::Load:
+            EXPECT_FALSE(loads.isEmpty());
+            break;
+        case Effect::Document:
+            EXPECT_TRUE(document() != before) << "the document did not change";
+            break;
+        case Effect::Step:
+            EXPECT_EQ(u"45:"_s +
+                          (steps->tags.isEmpty() ? u"-"_s : QString::number(steps->tags.last())),
+                      detail);
+            break;
+        case Effect::Page: {
+            QWidget *now = page() != pageBefore ? page() : frame->pgcTopic->currentWidget();
+            EXPECT_TRUE(now != pageBefore || frame->pgcTopic->currentWidget() != topicBefore);
+            EXPECT_EQ(now->objectName(), detail);
+            break;
+        }
+        case Effect::Unavailable:
+            EXPECT_FALSE(button->isEnabled());
+            EXPECT_EQ(button->toolTip(), _("Not available yet"));
+            break;
+        }
+        // Back to the design page for the next button.
+        if (page() != frame->tabTopicProps)
+            frame->nklCreateTopicCancelClick();
+    }
+
+    // Every button found must be in the table, in the table's order, and every entry found.
+    void clickAll(const QList<QAbstractButton *> &found, const std::vector<ButtonCase> &table)
+    {
+        std::set<QString> names;
+        for (QAbstractButton *button : found)
+            names.insert(button->objectName());
+        for (const ButtonCase &entry : table) {
+            const QString name = QString::fromLatin1(entry.name);
+            EXPECT_TRUE(names.erase(name) == 1) << "not found: " << entry.name;
+            auto at = std::find_if(found.begin(), found.end(),
+                                   [&](QAbstractButton *b) { return b->objectName() == name; });
+            if (at == found.end())
+                continue;
+            if (entry.prepare)
+                entry.prepare();
+            // The toolbars follow the step's state once its queued updates have run.
+            QTest::qWait(100);
+            clickAndCheck(*at, entry);
+        }
+        for (const QString &name : names)
+            ADD_FAILURE() << "a button without an expected effect: " << name.toStdString();
+    }
+
+    // Binds the paragraph editor to a paragraph of the shown topic.
+    void bind(const QString &uid, int item = 0, int index = 0)
+    {
+        TQxTopic *t = topic(uid);
+        TXMLTag *it = t->Item_GetAllItems().at(item);
+        TXMLTag *para = TQxTopic::Item_ReadBrickVals(it).at(index);
+        frame->FFrameBrick->MapToBrickVal(t, it, para, site().ElementHandle(para));
+        frame->pgcTopic->setCurrentWidget(frame->tabFrameBrick);
+    }
+
+    const TQxEditorHookScope hooks;
+    QStringList seen;
+    RecordingFrame *steps = nullptr;
+};
+
+TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatItSays)
+{
+    steps = new RecordingFrame(45);
+    form->PageControlMain->addWidget(steps);
+    open();
+    ASSERT_TRUE(choose(u"about"_s));
+
+    const auto toHome = [this] { ASSERT_TRUE(choose(u"home"_s)); };
+    const auto closeSidePanel = [this] {
+        frame->sbtFullScreen->setChecked(false);
+        frame->chkCEClick();
+    };
+    // The preview toolbar, as the topic editing page shows it.
+    clickAll(buttonsOf(frame->pnlPreviewToolbar),
+             {
+                 {"btnBrowseBack", Effect::Load, "",
+                  [this] { ASSERT_TRUE(follow(DesignAddress(u"TOPIC_UID_shop"_s).toString())); }},
+                 {"sbtReload", Effect::Load},
+                 {"sbtFindText", Effect::Box, "Please enter the text"},
+                 {"sbtNewTopic", Effect::Menu, "popImportTopic"},
+                 {"sbtEditMenu", Effect::Dialog, "DialogSiteMenu"},
+                 {"sbtTopicProps", Effect::Page, "tabTopicGeneral", [this] { bind(u"home"_s); }},
+                 {"sbtDuplicateTopic", Effect::Menu, "popExportTopic"},
+                 {"sbtDelTopic", Effect::Dialog, "DialogDeleteTopicGroup"},
+                 {"sbtLanguages", Effect::Step, "45:4"},
+                 {"sbtDevices", Effect::Menu, "popDevices"},
+                 {"btnLoadWebTheme", Effect::Unavailable},
+                 {"btnSaveThemeAs", Effect::Unavailable},
+                 {"btnThemeUndo", Effect::Unavailable},
+                 {"btn100Percent", Effect::Unavailable},
+                 {"chkCKEditMode", Effect::Load},
+                 {"sbtFullScreen", Effect::Load},
+             });
+    closeSidePanel();
+
+    // The topic toolbar of an album.
+    ASSERT_TRUE(choose(u"photos"_s));
+    clickAll(buttonsOf(frame->pnlTopicTB),
+             {
+                 {"sbtTopicItemsProps", Effect::Menu, "popAlbumItems"},
+                 {"sbtBizSettings", Effect::Menu, "popBIZsettings",
+                  [this] { ASSERT_TRUE(choose(u"shop"_s)); }},
+             });
+
+    // The paragraph editor's bar and its row of paragraph commands, on the home page whose
+    // paragraphs fold.
+    TQxFrameBrick *editor = frame->FFrameBrick;
+    toHome();
+    topic(u"home"_s)->SetToogleParags(true);
+    const auto second = [this] { bind(u"home"_s, 0, 1); };
+    clickAll(buttonsOf(editor->Panel1), {
+                                            {"btnGeneralizeTitle", Effect::Box, "Product 1",
+                                             [this] {
+                                                 ASSERT_TRUE(choose(u"shop"_s));
+                                                 bind(u"shop"_s);
+                                             }},
+                                            {"sbtDupBrick", Effect::Document, "",
+                                             [&] {
+                                                 toHome();
+                                                 second();
+                                             }},
+                                            {"sbtAddPanel", Effect::Document, "", second},
+                                            {"sbtAddBrick", Effect::Document, "", second},
+                                            {"sbtDelBrick", Effect::Document, "", second},
+                                            {"sbtBizSettings", Effect::Menu, "popBIZsettings",
+                                             [this] {
+                                                 ASSERT_TRUE(choose(u"shop"_s));
+                                                 bind(u"shop"_s);
+                                             }},
+                                            {"sbtTopicItemsProps", Effect::Menu, "popAlbumItems",
+                                             [this] {
+                                                 ASSERT_TRUE(choose(u"photos"_s));
+                                                 bind(u"photos"_s);
+                                             }},
+                                        });
+    toHome();
+    clickAll(rowOf(editor->sbtMoveBrickUp),
+             {
+                 {"sbtMoveBrickUp", Effect::Document, "", second},
+                 {"sbtMoveBrickDown", Effect::Document, "", second},
+                 {"sbtParagProps", Effect::Dialog, "DialogParagProps", second},
+                 {"sbtParagBookmark", Effect::Dialog, "DialogParagProps", second},
+                 {"sbtToggleParag", Effect::Document, "", second},
+                 {"sbtToggleParagOff", Effect::Document, "", second},
+                 {"sbtParagPrint", Effect::Dialog, "DialogParagPDFOptions", second},
+                 {"chkNoParagBSMargin", Effect::Document, "",
+                  [&] {
+                      second();
+                      editor->SetParagWidth(6);
+                      second();
+                  }},
+             });
 }
 
 } // namespace fqxMainFrameTopicsToolbar_test

@@ -19,17 +19,22 @@
 #include "model/uqxTopicList.h"
 #include "settings/uqxSettings.h"
 
+#include "support/FileBytes.h"
+#include "support/HostileValues.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 #include "support/TopicsStepFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -414,6 +419,148 @@ TEST_F(TopicsStepTest, F2OpensTheInlineEditorOnTheParagraphAndKeysReachTheShortc
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->pnlToolbar->isVisible() != toolbar; }, 5000));
     QTest::qWait(100);
     EXPECT_NE(form->pnlToolbar->isVisible(), toolbar);
+}
+
+// The user's own gestures on the real design page: mouse buttons and keys reach the page's view
+// as the window system hands them over, never as a script.
+class DesignGesturesTest : public TopicsStepTest
+{
+protected:
+    void open()
+    {
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+    }
+    // The widget of the view that takes the mouse and the keys.
+    QWidget *input() { return frame->PreviewView()->focusProxy(); }
+    // The middle of the text of the paragraph, in the view, brought into sight first.
+    QPoint textOf(const QString &handle)
+    {
+        const QVariantList xy =
+            run(u"(function(){var p=document.querySelector(\".qx-para[data-pbv='%1'] .ptext\");"
+                u"if(!p)return [];p.scrollIntoView({block:'center'});"
+                u"var r=p.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"_s
+                    .arg(handle))
+                .toList();
+        if (xy.size() != 2)
+            return QPoint(-1, -1);
+        const qreal zoom = frame->PreviewView()->zoomFactor();
+        return QPoint(qRound(xy.at(0).toDouble() * zoom), qRound(xy.at(1).toDouble() * zoom));
+    }
+    QString editing()
+    {
+        return run(u"activeEditorElement ? (activeEditorElement.tagName + '.' + "
+                   u"activeEditorElement.className) : ''"_s)
+            .toString();
+    }
+    TXMLTag *paragraph(int index)
+    {
+        TXMLTag *item = topic(u"home"_s)->Item_GetAllItems().at(0);
+        return TQxTopic::Item_ReadBrickVals(item).at(index);
+    }
+};
+
+TEST_F(DesignGesturesTest, AClickBindsTheParagraphAndTypedKeysReachTheSavedSite)
+{
+    open();
+    TXMLTag *item = topic(u"home"_s)->Item_GetAllItems().at(0);
+    TXMLTag *last = TQxTopic::Item_ReadBrickVals(item).last();
+    ASSERT_NE(last, nullptr);
+    const QString handle = site().ElementHandle(last);
+    QTest::qWait(300);
+    const QPoint at = textOf(handle);
+    ASSERT_GE(at.x(), 0) << "the paragraph is not in the page";
+    QTest::qWait(300);
+
+    // One click on the paragraph: the editor takes it up.
+    QTest::mouseClick(input(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->FFrameBrick->FBrickVal == last; }, 10000));
+
+    // A double-click opens the inline editor; the keys go where the caret is.
+    // Two presses in a row, as a hand makes a double-click: the browser counts them itself.
+    // (The test library spaces its own clicks so that they never make one.)
+    QWidget *target = input();
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    quint64 time = QDateTime::currentMSecsSinceEpoch() & 0xffffffff;
+    for (int press = 0; press < 2; ++press) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const bool down = type == QEvent::MouseButtonPress;
+            QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(time += 30);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editing().contains(u"ptext"_s); }, 10000))
+        << editing().toStdString();
+    QTest::keyClick(input(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(input(), u"Qwerty typed"_s);
+    const auto stored = [&] { return site().ReadLocString(last, u"text"_s, QString()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().contains(u"Qwerty typed"_s); }, 10000))
+        << stored().toStdString();
+
+    // What the user typed is in the site's file once saved.
+    ASSERT_TRUE(form->SaveSite(true));
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(site().FSiteFileName)).contains(u"Qwerty typed"_s));
+}
+
+TEST_F(DesignGesturesTest, F10ReachesTheShortcutsOnceAndF2TakesAHostileIdAsText)
+{
+    // Every paragraph id that tries to leave its attribute, its script string or its page.
+    const QStringList ids = {u"p\"</script><script>window.qxOwned=1</script>"_s,
+                             u"p');window.qxOwned=1;//"_s, u"p\\\" onclick=\"window.qxOwned=1"_s};
+    TXMLTag *first = paragraph(0);
+    TXMLTag *second = paragraph(1);
+    first->SetAttr(u"uid"_s, ids.at(0));
+    second->SetAttr(u"uid"_s, ids.at(1));
+    open();
+    QTest::qWait(300);
+    EXPECT_TRUE(run(u"typeof window.qxOwned"_s).toString() == u"undefined"_s);
+
+    // One key press, one run of the step's shortcut: F10 folds the step toolbar once.
+    int shown = 0;
+    int hidden = 0;
+    struct Watch : QObject
+    {
+        int &shown, &hidden;
+        Watch(int &s, int &h)
+            : shown(s)
+            , hidden(h)
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shown;
+            else if (event->type() == QEvent::Hide)
+                ++hidden;
+            return false;
+        }
+    } watch(shown, hidden);
+    form->pnlToolbar->installEventFilter(&watch);
+    input()->setFocus();
+    QTest::keyClick(input(), Qt::Key_F10);
+    QTest::qWait(500);
+    form->pnlToolbar->removeEventFilter(&watch);
+    EXPECT_EQ(shown + hidden, 1);
+
+    // F2 opens the editor on the paragraph whatever its id holds, and nothing of the id runs.
+    for (TXMLTag *para : {first, second}) {
+        SCOPED_TRACE(para->GetAttr(u"uid"_s).toStdString());
+        run(u"if(activeEditor){activeEditor.destroy();"
+            u"activeEditorElement.setAttribute('contenteditable','false');}"
+            u"activeEditor=0;activeEditorElement=0;"_s);
+        frame->FFrameBrick->MapToBrickVal(topic(u"home"_s), para->Parent()->Parent(), para,
+                                          site().ElementHandle(para));
+        QTest::keyClick(input(), Qt::Key_F2);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return run(u"activeEditorElement?activeEditorElement.closest('[id]').id:''"_s)
+                           .toString() == para->GetAttr(u"uid"_s);
+            },
+            5000));
+        EXPECT_EQ(run(u"typeof window.qxOwned"_s).toString(), u"undefined"_s);
+    }
 }
 
 TEST_F(TopicsStepTest, APlaceholderLinkOffersANewTopicAndTheStepEndsItsWork)

@@ -13,6 +13,8 @@
 #include "editor/topics/uqxDesignRequests.h"
 #include "editor/topics/uqxDesignRouting.h"
 #include "editor/topics/uqxDesignWebPage.h"
+#include "generator/pages/uqxDesignPage.h"
+#include "generator/uqxGenerator.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxModelBusy.h"
 #include "model/uqxSite.h"
@@ -30,12 +32,16 @@
 #include <QSslCertificate>
 #include <QTest>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <functional>
 #include <list>
 #include <optional>
+#include <stdexcept>
 
 namespace uqxDesignScheme_test {
 
@@ -465,6 +471,76 @@ TEST_F(DesignBrowserTest, RequestsWaitWhileTheModelIsBusyAndAreAnsweredInOrder)
     dialog.close();
     ASSERT_TRUE(firstLoaded.wait(30000));
     EXPECT_EQ(requested.size(), 3);
+}
+
+// A design page whose generator fails goes without the page, as a missing file does, and the
+// view goes on: the next page generates and loads.
+TEST_F(DesignBrowserTest, AGeneratorThatFailsAnswersNotFound)
+{
+    const auto reset = qScopeGuard([] { SetPageAssembly({}); });
+    // The error of the last load that failed.
+    int failure = 0;
+    QObject::connect(&*page, &QWebEnginePage::loadingChanged, &*page,
+                     [&failure](const QWebEngineLoadingInfo &info) {
+                         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                             failure = info.errorCode();
+                     });
+    ASSERT_EQ(load(DesignAddress(u"nosuch.html"_s), *page), std::optional<bool>(false));
+    const int notFound = failure;
+    ASSERT_NE(notFound, 0);
+
+    const QUrl home = DesignAddress(u"_design=en=home=home-i=.html"_s);
+    const struct
+    {
+        const char *what;
+        std::function<void()> fail;
+    } failures[] = {
+        {"a runtime error", [] { throw std::runtime_error("broken paragraph"); }},
+        {"a logic error", [] { throw std::out_of_range("no such item"); }},
+        {"anything thrown", [] { throw 42; }},
+    };
+    for (const auto &thrown : failures) {
+        SCOPED_TRACE(thrown.what);
+        SetPageAssembly([&thrown](TQxGenerator &, const TQxPageRef &, TXMLTag *, int) -> QString {
+            thrown.fail();
+            return QString();
+        });
+        failure = 0;
+        EXPECT_EQ(load(home, *page), std::optional<bool>(false));
+        EXPECT_EQ(failure, notFound);
+        EXPECT_FALSE(TQxDesignSchemeHandler::ModelBusy());
+    }
+    SetPageAssembly({});
+    EXPECT_EQ(load(home, *page), std::optional<bool>(true));
+}
+
+// A generator may let events run; a page asked for meanwhile waits until it has ended.
+TEST_F(DesignBrowserTest, NoGenerationStartsInsideAnother)
+{
+    const auto reset = qScopeGuard([] { SetPageAssembly({}); });
+    QWebEnginePage &second = others.emplace_back(profile, &context);
+    QSignalSpy secondLoaded(&second, &QWebEnginePage::loadFinished);
+    int depth = 0;
+    int deepest = 0;
+    QStringList made;
+    SetPageAssembly([&](TQxGenerator &gen, const TQxPageRef &topic, TXMLTag *item, int number) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        made << topic.Topic()->GetTopicUID();
+        if (made.size() == 1) {
+            second.load(DesignAddress(u"_design=en=about=about-i=.html"_s));
+            QTest::qWait(300);
+        }
+        const QString file = gen.Site().GeneratePage(topic, item, number);
+        --depth;
+        return file;
+    });
+    EXPECT_EQ(load(DesignAddress(u"_design=en=home=home-i=.html"_s), *page),
+              std::optional<bool>(true));
+    ASSERT_TRUE(secondLoaded.size() == 1 || secondLoaded.wait(30000));
+    EXPECT_TRUE(secondLoaded.at(0).at(0).toBool());
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(made, QStringList({u"home"_s, u"about"_s}));
 }
 
 // The step's side of the channel: every message the design page handed on, in order.
