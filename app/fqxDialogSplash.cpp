@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,13 +18,17 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadialGradient>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // 630 by 630 at the 144 pixels per inch the window was designed at.
 static constexpr int kSplashSize = 420;
 // About as many steps as the construction of the main window takes; start-up may set its own.
 static constexpr int kSplashSteps = 10;
+// How long the start waits for the splash to be painted at most.
+static constexpr int kSplashPaintWaitMs = 1000;
 // Where the dark band with the version and the progress bar begins, as a part of the height.
 static constexpr qreal kBandTop = 0.66;
 
@@ -183,6 +188,30 @@ void TQxDialogSplash::FormCreate(bool bPortable)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TQxDialogSplash::ShowAtOnce()
+{
+    show();
+    raise();
+    QCoreApplication::processEvents();
+    if (FPainted)
+        return;
+    // The window system exposes the window in its own time (a window manager frames it first);
+    // until then nothing can be painted. A display that never exposes it costs the start no more
+    // than this.
+    QEventLoop wait;
+    QTimer::singleShot(kSplashPaintWaitMs, &wait, &QEventLoop::quit);
+    const QScopedValueRollback<QEventLoop *> waiting(FPaintWait, &wait);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TQxDialogSplash::paintEvent(QPaintEvent *event)
+{
+    TQxForm<QWidget>::paintEvent(event);
+    FPainted = true;
+    if (FPaintWait)
+        FPaintWait->quit();
 }
 
 TQxDialogSplash *DialogSplash()

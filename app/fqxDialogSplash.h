@@ -2,6 +2,7 @@
 
 #include "app/fqxCustomForm.h"
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 
@@ -16,6 +17,11 @@ public:
     explicit TQxDialogSplash(bool bPortable, QWidget *parent = nullptr);
     ~TQxDialogSplash() override;
 
+    // Shows the splash and returns once it is painted on the screen, or after a short wait: the
+    // start that follows keeps the event loop busy, and a window the window system exposes later
+    // than at once would stay black until the main window replaces it.
+    void ShowAtOnce();
+
     QLabel *imgSplash;
     QLabel *lblVersion;
     QLabel *lblDebug;
@@ -23,8 +29,15 @@ public:
     QLabel *lblCopyright;
     QLabel *lbl64bit;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void FormCreate(bool bPortable);
+
+    bool FPainted = false;
+    // The wait of ShowAtOnce while it lasts, ended by the first paint.
+    QEventLoop *FPaintWait = nullptr;
 };
 
 // The splash while it exists, and its progress bar; null before and after.

@@ -193,8 +193,7 @@ int main(int argc, char *argv[])
     {
         // The splash stands while the steps are made; a failure there still leaves a window.
         TQxDialogSplash splash(folders.Portable);
-        splash.show();
-        QCoreApplication::processEvents();
+        splash.ShowAtOnce();
         try {
             ApplyColorScheme(DarkColorScheme());
             CreateDataModule1();

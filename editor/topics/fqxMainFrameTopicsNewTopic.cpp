@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,13 +65,35 @@ QVBoxLayout *Column(QWidget *parent = nullptr, int spacing = 4)
     return column;
 }
 
+// A picture drawn from its icon at every paint: the icons take the colour of the scheme of the
+// moment, where a pixmap made once would keep the colour of the scheme the page was built in.
+class TQxIconPicture : public QLabel
+{
+public:
+    TQxIconPicture(QWidget *parent, const QIcon &icon)
+        : QLabel(parent)
+        , FIcon(icon)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        FIcon.paint(&painter, contentsRect());
+    }
+
+private:
+    QIcon FIcon;
+};
+
 QLabel *Picture(QWidget *parent, const QString &name, const char *icon)
 {
-    auto *picture = Make<QLabel>(parent, name);
+    TDataModule1 *icons = DataModule1();
+    auto *picture =
+        new TQxIconPicture(parent, icons ? icons->Icon(QString::fromLatin1(icon)) : QIcon());
+    picture->setObjectName(name);
     picture->setFixedSize(kTypePictureSize, kTypePictureSize);
-    if (TDataModule1 *icons = DataModule1())
-        picture->setPixmap(
-            icons->Icon(QString::fromLatin1(icon)).pixmap(kTypePictureSize, kTypePictureSize));
     return picture;
 }
 

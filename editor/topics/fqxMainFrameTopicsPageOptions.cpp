@@ -603,10 +603,17 @@ void TQxMainFrameTopics::btnTFValidateClick()
 
 void TQxMainFrameTopics::UpdateSEOWarnings()
 {
-    const QColor normal = palette().color(QPalette::WindowText);
-    const auto colour = [&](const char *label, bool warn) {
-        if (auto *caption = findChild<QLabel *>(QString::fromLatin1(label)))
-            SetTextColour(caption, QPalette::WindowText, warn ? kWarningColor : normal);
+    // The captions are looked for in the topic's own section: the paragraph editor, also inside
+    // this frame, has captions of the same names. A caption that does not warn keeps no colour of
+    // its own, so that it follows the desktop when it switches between light and dark.
+    const auto colour = [this](const char *label, bool warn) {
+        auto *caption = pnlTopicSEO->findChild<QLabel *>(QString::fromLatin1(label));
+        if (!caption)
+            return;
+        if (warn)
+            SetTextColour(caption, QPalette::WindowText, kWarningColor);
+        else
+            caption->setPalette(QPalette());
     };
     const qsizetype title = edtMETATitle->text().size();
     colour("lblMETATitle", title < kTitleMin || title >= kTitleMax);

@@ -72,12 +72,28 @@ static const char16_t kEditingCode[] =
     uR"JS(},0);});)JS"
     uR"JS(elm.focus();})JS";
 
+// Nothing on the page shows that typing in a text takes a double-click: a paragraph with a text
+// says so in its tool tip, where the paragraph has the toolbar that the hint names, and unless
+// it has a tool tip of its own. The tool tip is given when the mouse comes over the paragraph, so
+// that a paragraph the editor replaced in the page has it too.
+static QString TypingHintCode()
+{
+    return uR"JS($("body").on("mouseover click",".lve-selectable",function(){)JS"
+           uR"JS(if(!this.hasAttribute("title")&&$(this).has("[contenteditable=false]").length))JS"
+           uR"JS(this.setAttribute("title",)JS"_s +
+           EncodeJSONString(_("Double-click a text to type in it, or click \"Edit text\" on the "
+                              "paragraph's toolbar.")) +
+           u");});"_s;
+}
+
 void AddDesignEditingScripts(TQxPageMerge &merge)
 {
     if (!merge.Gen.Design())
         return;
     merge.Gen.FGP_DocReadyJs +=
         QString::fromUtf16(kSelectionCode) + QString::fromUtf16(kEditingReadyCode);
+    if (merge.Gen.DesignEditing() && !merge.Gen.ThemeEditing())
+        merge.Gen.FGP_DocReadyJs += TypingHintCode();
     merge.Gen.FGP_DocCodeJs += QString::fromUtf16(kEditingCode);
 }
 

@@ -12,6 +12,7 @@
 #include "model/uqxIcons.h"
 #include "model/uqxSite.h"
 
+#include "support/ColorContrast.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -362,24 +363,6 @@ TEST(MainForm, InputQuery_AsksWithTheInputBoxUnderTheProgramTitle)
 }
 
 namespace {
-// The contrast ratio of two colours as the accessibility guidelines count it: 1 for the same
-// colour, 21 for black on white; text wants 4.5, a picture 3.
-double Luminance(const QColor &color)
-{
-    const auto channel = [](int value) {
-        const double v = value / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) +
-           0.0722 * channel(color.blue());
-}
-
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The colour most opaque pixels of the icon have.
 QColor IconInk(const QIcon &icon)
 {
@@ -394,18 +377,6 @@ QColor IconInk(const QIcon &icon)
         if (it.value() > counts.value(best))
             best = it.key();
     return counts.isEmpty() ? QColor() : QColor::fromRgb(best);
-}
-
-// The pixels of the area that stand out from the background by the ratio.
-int PixelsStandingOut(const QImage &image, const QRect &area, const QColor &background,
-                      double ratio)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.valid(x, y) && Contrast(image.pixelColor(x, y), background) >= ratio)
-                ++count;
-    return count;
 }
 
 // A test that switches the colour scheme: the program's look, icons and data module are put

@@ -379,4 +379,36 @@ TEST_F(TopicsMessagesTest, ADeletedParagraphSwallowsOnlyItsOwnNextSelection)
     }
 }
 
+// Nothing on the design page shows that typing in a text takes a double-click: the paragraph a
+// user clicks says so in its tool tip, which shows under the mouse.
+TEST_F(TopicsMessagesTest, AClickedParagraphTellsHowToTypeInItsText)
+{
+    open();
+    const QString hint = u"Double-click a text to type in it, or click \"Edit text\" on the "
+                         u"paragraph's toolbar."_s;
+    const QString paragraph = u"Array.prototype.find.call(document.querySelectorAll("
+                              u"'.lve-selectable'),function(p){"
+                              u"return p.querySelector('[contenteditable=false]');})"_s;
+    ASSERT_EQ(run(u"!!"_s + paragraph).toBool(), true);
+    run(paragraph + u".scrollIntoView()"_s);
+    const QVariantList box = run(u"(function(e){var r=e.getBoundingClientRect();"
+                                 u"return [r.left+10,r.top+10];})("_s +
+                                 paragraph + u")"_s)
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint at(box[0].toInt(), box[1].toInt());
+    QWidget *input = frame->PreviewView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QTest::mouseMove(input, at);
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return run(paragraph + u".classList.contains('lve-selected')"_s).toBool(); }, 5000));
+    EXPECT_EQ(run(u"document.querySelector('.lve-selected').title"_s).toString(), hint);
+    // The browser hands the tool tip of what is under the mouse to the view.
+    QTest::mouseMove(input, at + QPoint(1, 1));
+    QWidget *view = frame->PreviewView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->toolTip() == hint; }, 5000))
+        << view->toolTip().toStdString() << "|" << input->toolTip().toStdString();
+}
+
 } // namespace fqxMainFrameTopicsMessages_test

@@ -9,6 +9,8 @@
 #include "generator/paragraphs/uqxParaMap.h"
 #include "theme/uqxTheme.h"
 
+#include "support/ColorContrast.h"
+#include "support/SchemeSwitch.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -552,6 +555,34 @@ TEST_F(NewTopicTest, DropMenuStyleFollowsTheTheme)
 }
 
 // The delegate of the picture lists, drawn on an image.
+// A test whose program look starts light with the program's icons.
+class NewTopicSchemeTest : public NewTopicTest
+{
+protected:
+    SchemeSwitchScope scheme;
+};
+
+// The pictures of the topic types are drawn for the scheme of the moment: they stand out from the
+// page when the desktop switches to dark while the program runs, and again when it switches back.
+TEST_F(NewTopicSchemeTest, TypePicturesStandOutAfterALiveSwitchOfTheColourScheme)
+{
+    SchemeSwitchScope::Switch(*form, false);
+    const QList<QLabel *> pictures = frame->findChild<QWidget *>(u"grpNewTopicType"_s)
+                                         ->findChildren<QLabel *>(QRegularExpression(u"^img"_s));
+    ASSERT_GE(pictures.size(), 7);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "switched to dark" : "switched back to light");
+        SchemeSwitchScope::Switch(*form, dark);
+        for (QLabel *picture : pictures) {
+            SCOPED_TRACE(picture->objectName().toStdString());
+            const QImage shot = picture->grab().toImage();
+            const QColor background = picture->palette().color(picture->backgroundRole());
+            EXPECT_EQ(Luminance(background) < 0.2, dark) << background.name().toStdString();
+            EXPECT_GT(PixelsStandingOut(shot, shot.rect(), background, 3.0), 30);
+        }
+    }
+}
+
 class PictureListDelegateTest : public NewTopicTest
 {
 protected:

@@ -14,7 +14,9 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
+#include "support/ColorContrast.h"
 #include "support/HostileValues.h"
+#include "support/SchemeSwitch.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -92,9 +94,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(ready, 20000));
         return true;
     }
+    // The colour of a caption of the topic's search engine options (the paragraph editor has
+    // captions of the same names).
     QColor captionColour(const char *label)
     {
-        auto *caption = frame->findChild<QLabel *>(QString::fromLatin1(label));
+        auto *caption = frame->pnlTopicSEO->findChild<QLabel *>(QString::fromLatin1(label));
         return caption ? caption->palette().color(QPalette::WindowText) : QColor();
     }
     QStringList opened;
@@ -432,6 +436,44 @@ TEST_F(PageOptionsTest, FileNameIsStoredOnlyOnceValidated)
     frame->btnTFValidate->click();
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(captionColour("lblTF"), kRed);
+}
+
+// A test whose program look starts light with the program's icons.
+class PageOptionsSchemeTest : public PageOptionsTest
+{
+protected:
+    SchemeSwitchScope scheme;
+};
+
+// The search engine captions read in the scheme of the moment when the desktop switches it while
+// the program runs, the plain ones and the one that warns in red.
+TEST_F(PageOptionsSchemeTest, SEOCaptionsStayReadableWhenTheSchemeIsSwitchedLive)
+{
+    SchemeSwitchScope::Switch(*form, false);
+    select(u"home"_s);
+    // Too short a title: its caption warns.
+    frame->edtMETATitle->setText(u"short"_s);
+    const struct
+    {
+        const char *name;
+        double ratio;
+    } captions[] = {{"lblTF", 4.5}, {"lblMETADescription", 4.5}, {"lblMETATitle", 3.0}};
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "switched to dark" : "switched back to light");
+        SchemeSwitchScope::Switch(*form, dark);
+        for (const auto &c : captions) {
+            SCOPED_TRACE(c.name);
+            auto *caption = frame->pnlTopicSEO->findChild<QLabel *>(QString::fromLatin1(c.name));
+            ASSERT_NE(caption, nullptr);
+            const QImage shot = caption->grab().toImage();
+            const QColor background = shot.pixelColor(0, 0);
+            EXPECT_EQ(Luminance(background) < 0.2, dark) << background.name().toStdString();
+            EXPECT_GT(PixelsStandingOut(shot, shot.rect(), background, c.ratio), 20)
+                << caption->palette().color(QPalette::WindowText).name().toStdString() << " on "
+                << background.name().toStdString();
+        }
+        EXPECT_EQ(captionColour("lblMETATitle"), kRed);
+    }
 }
 
 TEST_F(PageOptionsTest, SitemapListsStoreTheirValues)

@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -79,9 +80,10 @@ protected:
     }
     // The design page run in a DOM with the laid files it links (the editor's stand-in in place
     // of the editor), then the steps.
-    PageRun run(const QString &steps, const QString &prelude = QString())
+    PageRun run(const QString &steps, const QString &prelude = QString(),
+                const QString &body = Body)
     {
-        const QString design = page("design");
+        const QString design = page("design", body);
         static const QRegularExpression linked(
             u"<script(?: nonce=\"[A-Za-z0-9]+\")? src=\"_scripts/([^\"?]+)"_s);
         QStringList files;
@@ -232,6 +234,53 @@ return [marked, shown, hidden, table, down.style.display];
                                       u"select_brick:h2"_s, u" "_s, u" "_s}));
 }
 
+// Typing in a text takes a double-click, which nothing on the page shows: a paragraph with a
+// text says so in its tool tip where it has its editing toolbar, and keeps a tool tip of its own;
+// a paragraph the editor put in place of another says so too.
+TEST_F(DesignScriptsTest, Selection_AParagraphWithATextTellsHowToTypeInIt)
+{
+    const QString hint = u"Double-click a text to type in it, or click \"Edit text\" on the "
+                         u"paragraph's toolbar."_s;
+    const QString body =
+        u"<div id=\"top-content\">"
+        u"<div id=\"p1\" class=\"lve-editable lve-selectable\" data-pbv=\"h1\">"
+        u"<div id=\"t1\" contenteditable=\"false\" data-xmltagref=\"r1\" "
+        u"data-xmltagname=\"text\">one</div></div>"
+        u"<div id=\"p2\" class=\"lve-editable lve-selectable\" data-pbv=\"h2\">"
+        u"<img id=\"i2\" src=\"x.png\" alt=\"\"></div>"
+        u"<div id=\"p3\" class=\"lve-editable lve-selectable\" data-pbv=\"h3\" title=\"own\">"
+        u"<div id=\"t3\" contenteditable=\"false\" data-xmltagref=\"r3\" "
+        u"data-xmltagname=\"text\">three</div></div>"
+        u"</div>"_s;
+    const QJsonValue none = QJsonValue::Null;
+    const struct
+    {
+        const char *what;
+        bool designEditing, themeEditing;
+        QJsonArray titles;
+    } cases[] = {
+        {"design editing", true, false, QJsonArray({hint, none, u"own"_s, hint})},
+        {"theme editing", true, true, QJsonArray({none, none, u"own"_s, none})},
+        {"no editing markup", false, false, QJsonArray({none, none, u"own"_s, none})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        switches.DesignEditing = c.designEditing;
+        switches.ThemeEditing = c.themeEditing;
+        const PageRun r =
+            run(u"var titles=['p1','p2','p3'].map(function(p){"
+                u"fire($id(p),'mouseover');return $id(p).getAttribute('title');});"
+                u"$('#p1').replaceWith('<div id=\"p4\" class=\"lve-editable lve-selectable\">"
+                u"<div contenteditable=\"false\">new</div></div>');"
+                u"click($id('p4'));return titles.concat([$id('p4').getAttribute('title')]);"_s,
+                QString(), body);
+        ASSERT_TRUE(r.ran) << r.error.toStdString();
+        EXPECT_EQ(r.errors, QStringList());
+        EXPECT_EQ(QJsonDocument(r.result.toArray()).toJson(QJsonDocument::Compact),
+                  QJsonDocument(c.titles).toJson(QJsonDocument::Compact));
+    }
+}
+
 // A link is followed only when it stays in the site; a web address opens in the user's browser
 // with SHIFT held; nothing happens before the delay or while a text is being edited.
 TEST_F(DesignScriptsTest, Links_FollowedInThePageOrOpenedWithShift)
@@ -335,7 +384,8 @@ TEST_F(DesignScriptsTest, HostileTranslations_StayInTheirStrings)
     QStringList pages, what;
     QString translation;
     SetUITranslator(TranslatorOf([&](const QString &text) {
-        for (const char *own : {"Action not available", "Press the SHIFT", "This local website"})
+        for (const char *own : {"Action not available", "Press the SHIFT", "This local website",
+                                "Double-click a text"})
             if (text.startsWith(QLatin1String(own)))
                 return translation;
         return QString();
@@ -348,9 +398,11 @@ TEST_F(DesignScriptsTest, HostileTranslations_StayInTheirStrings)
             what << QString::fromUtf8(hostile.what) + u' ' + QLatin1String(mode);
         }
         const PageRun r = run(u"var a=$id('lnk');a.setAttribute('data-linkurl','mailto:x');"
-                              u"click(a);tick(500);"_s);
+                              u"click(a);tick(500);fire($id('p1'),'mouseover');"
+                              u"return $id('p1').getAttribute('title');"_s);
         ASSERT_TRUE(r.ran) << r.error.toStdString();
         EXPECT_EQ(r.alerts, QStringList{hostile.value}) << hostile.what;
+        EXPECT_EQ(r.result.toString(), hostile.value) << hostile.what;
         EXPECT_EQ(r.errors, QStringList()) << hostile.what;
     }
     ExpectCleanMarkups(pages, what, {"onclick", "ondblclick", "oncontextmenu"}, {"svg", "path"},
