@@ -289,9 +289,18 @@ TEST_F(DesignStorageTest, ASitesDesignPagesDoNotSeeWhatAnotherSitesPagesStored)
 // One control of each kind that opens a dialog: a topic toolbar button, a paragraph editor
 // button, a menu entry. Made while their dialogs are missing they are disabled and say why; made
 // after the dialogs were installed they are enabled and open them.
-TEST_F(TopicsStepTest, AControlOfAMissingDialogIsDisabledAndSaysWhyUntilTheDialogIsThere)
+class MissingDialogsTest : public TopicsStepTest
 {
-    TQxEditorHookScope hooks;
+protected:
+    void SetUp() override
+    {
+        stubDialogs = false;
+        TopicsStepTest::SetUp();
+    }
+};
+
+TEST_F(MissingDialogsTest, AControlOfAMissingDialogIsDisabledAndSaysWhyUntilTheDialogIsThere)
+{
     QStringList opened;
     const struct
     {
