@@ -18,6 +18,7 @@
 #include "app/fqxDialogSME.h"
 
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QWidget;
 class TQxTopic;
 class TXMLTag;
@@ -569,53 +571,77 @@ struct TQxDialogIServBlogConfigResult : TQxDialogResult
 template <class TArgs, class TResult>
 using TQxDialogHook = std::function<TResult(const TArgs &)>;
 
+// The editor's other hooks, by the signature each one has.
+using TQxICSImportHook = std::function<void(const QString &fileName, TXMLTag *events)>;
+using TQxObjectValueEditorHook = std::function<void(const TQxObjectValueEditorArgs &)>;
+using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArgs &)>;
+
+// Every hook of the registry, once: DIALOG(Name) for a dialog with its TQx<Name>Args and
+// TQx<Name>Result, HOOK(Name, Type, HasFallback) for the others, HasFallback telling that the
+// editor does the work its own way while the hook is unset. The registry's members and its
+// listing are both made from it, so a hook cannot be added to one and forgotten in the other.
+#define QX_EDITOR_HOOKS(DIALOG, HOOK)                                                              \
+    DIALOG(DialogBkgImgPos)                                                                        \
+    DIALOG(DialogDeleteTopicGroup)                                                                 \
+    DIALOG(DialogShareButtons)                                                                     \
+    DIALOG(DialogEditLink)                                                                         \
+    DIALOG(DialogOpenMediaPics)                                                                    \
+    DIALOG(DialogPrintSaveAsPdf)                                                                   \
+    DIALOG(DialogWatermark)                                                                        \
+    DIALOG(DialogEditAbbr)                                                                         \
+    DIALOG(DialogBrowseIcon)                                                                       \
+    DIALOG(DialogCalEvents)                                                                        \
+    DIALOG(DialogTopicMenu)                                                                        \
+    DIALOG(DialogSiteMenu)                                                                         \
+    DIALOG(DialogToggleParagConfig)                                                                \
+    DIALOG(DialogMetaProps)                                                                        \
+    DIALOG(DialogDuplicateItem)                                                                    \
+    DIALOG(DialogParagProps)                                                                       \
+    DIALOG(DialogParagPDFOptions)                                                                  \
+    DIALOG(FormImagePreview)                                                                       \
+    DIALOG(DialogLottieFiles)                                                                      \
+    DIALOG(DialogAddLinkList)                                                                      \
+    DIALOG(DialogEditLinkList)                                                                     \
+    DIALOG(DialogGoTopButton)                                                                      \
+    DIALOG(DialogAddProduct)                                                                       \
+    DIALOG(DialogImportCatalogs)                                                                   \
+    DIALOG(DialogExportCatalogs)                                                                   \
+    DIALOG(DialogSiteFields)                                                                       \
+    DIALOG(DialogSelectUserAccounts)                                                               \
+    DIALOG(DialogIServMLConfig)                                                                    \
+    DIALOG(DialogISPollConfig)                                                                     \
+    DIALOG(DialogIServBlogConfig)                                                                  \
+    /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
+    /* end, summary, description) under the events element; the calendar editor's own reader. */   \
+    /* Not installed: nothing is appended. */                                                      \
+    HOOK(CalEventsImportICSCal, TQxICSImportHook, false)                                           \
+    /* The editors of an object's value and of a table; they store what they change. */            \
+    HOOK(EditObjectValue, TQxObjectValueEditorHook, false)                                         \
+    HOOK(EditTable, TQxObjectValueEditorHook, false)                                               \
+    /* The chosen file; empty when cancelled. Not installed: the system's file dialog. */          \
+    HOOK(ChooseMediaFile, TQxMediaFileChoiceHook, true)
+
 // One hook per dialog, named after it; an empty hook means the dialog is not available.
 struct TQxEditorHooks
 {
-#define QX_DIALOG_HOOK(Name) TQxDialogHook<TQx##Name##Args, TQx##Name##Result> Name
-    QX_DIALOG_HOOK(DialogBkgImgPos);
-    QX_DIALOG_HOOK(DialogDeleteTopicGroup);
-    QX_DIALOG_HOOK(DialogShareButtons);
-    QX_DIALOG_HOOK(DialogEditLink);
-    QX_DIALOG_HOOK(DialogOpenMediaPics);
-    QX_DIALOG_HOOK(DialogPrintSaveAsPdf);
-    QX_DIALOG_HOOK(DialogWatermark);
-    QX_DIALOG_HOOK(DialogEditAbbr);
-    QX_DIALOG_HOOK(DialogBrowseIcon);
-    QX_DIALOG_HOOK(DialogCalEvents);
-    QX_DIALOG_HOOK(DialogTopicMenu);
-    QX_DIALOG_HOOK(DialogSiteMenu);
-    QX_DIALOG_HOOK(DialogToggleParagConfig);
-    QX_DIALOG_HOOK(DialogMetaProps);
-    QX_DIALOG_HOOK(DialogDuplicateItem);
-    QX_DIALOG_HOOK(DialogParagProps);
-    QX_DIALOG_HOOK(DialogParagPDFOptions);
-    QX_DIALOG_HOOK(FormImagePreview);
-    QX_DIALOG_HOOK(DialogLottieFiles);
-    QX_DIALOG_HOOK(DialogAddLinkList);
-    QX_DIALOG_HOOK(DialogEditLinkList);
-    QX_DIALOG_HOOK(DialogGoTopButton);
-    QX_DIALOG_HOOK(DialogAddProduct);
-    QX_DIALOG_HOOK(DialogImportCatalogs);
-    QX_DIALOG_HOOK(DialogExportCatalogs);
-    QX_DIALOG_HOOK(DialogSiteFields);
-    QX_DIALOG_HOOK(DialogSelectUserAccounts);
-    QX_DIALOG_HOOK(DialogIServMLConfig);
-    QX_DIALOG_HOOK(DialogISPollConfig);
-    QX_DIALOG_HOOK(DialogIServBlogConfig);
+#define QX_DIALOG_HOOK(Name) TQxDialogHook<TQx##Name##Args, TQx##Name##Result> Name;
+#define QX_OTHER_HOOK(Name, Type, HasFallback) Type Name;
+    QX_EDITOR_HOOKS(QX_DIALOG_HOOK, QX_OTHER_HOOK)
+#undef QX_OTHER_HOOK
 #undef QX_DIALOG_HOOK
-
-    // Reads the events of an iCalendar file and appends one "event" element per event (start,
-    // end, summary, description) under the events element; the calendar editor's own reader.
-    // Not installed: nothing is appended.
-    std::function<void(const QString &fileName, TXMLTag *events)> CalEventsImportICSCal;
-
-    // The editors of an object's value and of a table; they store what they change.
-    std::function<void(const TQxObjectValueEditorArgs &)> EditObjectValue;
-    std::function<void(const TQxObjectValueEditorArgs &)> EditTable;
-    // The chosen file; empty when cancelled. Not installed: the system's file dialog.
-    std::function<QString(const TQxMediaFileChoiceArgs &)> ChooseMediaFile;
 };
+
+// A hook of the registry as the listing shows it.
+struct TQxEditorHookState
+{
+    const char *Name;
+    bool IsSet;
+    // Unset, the editor still does the work its own way (the system's file dialog), so the
+    // hook is never missing.
+    bool HasFallback;
+};
+// Every hook of the registry, in its order.
+QList<TQxEditorHookState> ListEditorHooks();
 
 TQxEditorHooks &EditorHooks();
 
@@ -636,13 +662,37 @@ private:
     TQxEditorHooks FSaved;
 };
 
-// Runs the hook; without one, the cancelled result.
+// "This dialog is not available yet.", in the user's language.
+QString DialogUnavailableText();
+// Tells the user that the dialog asked for is not there yet, in the status line of the window
+// of `from` (or of the program's main window), so that a command reaching a missing dialog does
+// not end in silence. Never a modal box: the command goes on as if cancelled.
+void TellDialogUnavailable(QWidget *from);
+
+// Runs the hook; without one, the user is told and the answer is the cancelled result.
 template <class TArgs, class TResult>
 TResult OpenDialog(const TQxDialogHook<TArgs, TResult> &hook, const TArgs &args)
 {
-    if (!hook)
+    if (!hook) {
+        TellDialogUnavailable(args.AOwner);
         return TResult{};
+    }
     return hook(args);
+}
+
+// Holds a control that opens a dialog disabled, with DialogUnavailableText() as its tool tip,
+// while `available` answers false. It is asked when bound and again each time the control (or a
+// menu holding the action) shows or the language changes. The control's own enabled state and
+// tool tip are kept: the control is enabled only when both its own logic and the dialog allow
+// it, and it gets its own tool tip back once the dialog is there.
+void BindDialogControl(QWidget *control, std::function<bool()> available);
+void BindDialogControl(QAction *control, std::function<bool()> available);
+// The same, the dialog being the registry's hook, e.g. &TQxEditorHooks::DialogEditLink.
+template <class TControl, class THook>
+void BindDialogControl(TControl *control, THook TQxEditorHooks::*hook)
+{
+    BindDialogControl(
+        control, std::function<bool()>([hook] { return static_cast<bool>(EditorHooks().*hook); }));
 }
 
 // The openers the editor calls, one per dialog.

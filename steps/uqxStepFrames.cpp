@@ -1,8 +1,11 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/uqxDialogHooks.h"
 
 void RegisterStepFrames()
 {
+    // The frames read which dialogs are there when they are made.
+    InstallDialogHooks();
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {

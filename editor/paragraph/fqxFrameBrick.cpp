@@ -16,6 +16,7 @@
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxParaCountdown.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/paragraphs/uqxParaPlayers.h"
@@ -1336,6 +1337,25 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectDisplayOptions();
     ConnectMediaOptions();
     ConnectObjectOptions();
+    BindDialogControls();
+}
+
+void TQxFrameBrick::BindDialogControls()
+{
+    using H = TQxEditorHooks;
+    BindDialogControl(sbtParagProps, &H::DialogParagProps);
+    BindDialogControl(sbtParagBookmark, &H::DialogParagProps);
+    BindDialogControl(sbtParagPrint, &H::DialogParagPDFOptions);
+    BindDialogControl(btnCustomHead, &H::DialogMetaProps);
+    BindDialogControl(btnParagBkgImgPos, &H::DialogBkgImgPos);
+    BindDialogControl(btnConfigureISPoll, &H::DialogISPollConfig);
+    BindDialogControl(btnConfigureISML, &H::DialogIServMLConfig);
+    BindDialogControl(btnConfigureISBlog, &H::DialogIServBlogConfig);
+    BindDialogControl(sbtBrowseLottieAnimations, &H::DialogLottieFiles);
+    BindDialogControl(sbtParaLinkListAdd, &H::DialogAddLinkList);
+    BindDialogControl(sbtParaLinkListEdit, &H::DialogEditLinkList);
+    BindDialogControl(sbtPicLink, &H::DialogEditLink);
+    BindDialogControl(sbtParagWatermark, &H::DialogWatermark);
 }
 
 void TQxFrameBrick::CompleteOptionLists()

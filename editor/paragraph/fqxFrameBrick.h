@@ -766,6 +766,8 @@ private:
     void ConnectPropertyHandlers();
     void ConnectCommandButtons();
     void ConnectPictureHandlers();
+    // Holds the buttons that open a dialog disabled while the dialog is not there.
+    void BindDialogControls();
     QFrame *AddPanel(QFrame *&panel, const QString &name, TNKLabel *&title,
                      const QString &titleName, const char *caption);
     // The same with the names as the form writes them; body takes the layout of the panel's

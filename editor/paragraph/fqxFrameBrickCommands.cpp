@@ -309,8 +309,12 @@ TXMLTag *SelectEntryRow(QTreeWidget *list, int index)
 
 void TQxFrameBrick::EditTable()
 {
-    if (!FTopic || !FBrickVal || !EditorHooks().EditTable)
+    if (!FTopic || !FBrickVal)
         return;
+    if (!EditorHooks().EditTable) {
+        TellDialogUnavailable(this);
+        return;
+    }
     TQxObjectValueEditorArgs args;
     args.AOwner = this;
     args.ATopic = FTopic;
@@ -326,8 +330,12 @@ static void SelectObjectValue(TQxFrameBrick &frame, QTreeWidget *list, const QSt
     if (!frame.FTopic || !frame.FBrickVal)
         return;
     TXMLTag *entry = SelectEntryRow(list, index);
-    if (!entry || !EditorHooks().EditObjectValue)
+    if (!entry)
         return;
+    if (!EditorHooks().EditObjectValue) {
+        TellDialogUnavailable(&frame);
+        return;
+    }
     TQxObjectValueEditorArgs args;
     args.AOwner = &frame;
     args.ATopic = frame.FTopic;

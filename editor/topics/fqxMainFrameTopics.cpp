@@ -4,6 +4,7 @@
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/uqxDataModule.h"
@@ -18,6 +19,7 @@
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/topics/uqxTopicsStepParts.h"
 #include "editor/topics/uqxVideoFrame.h"
+#include "editor/uqxEditorHooks.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -160,6 +163,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
         later->setToolTip(_("Not available yet"));
     }
     ApplyToolbarState();
+    BindDialogControls();
     // A preview of the site opens on the topic being edited.
     SetPreviewPageHook([this]() -> QString {
         TQxSite *site = Site();
@@ -168,6 +172,35 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
         return site->GetPageFN(u"preview"_s, site->FML_LangISO639, FCurrentTopic);
     });
     SetCloseSitePageHook([this] { SiteClosing(); });
+}
+
+void TQxMainFrameTopics::BindDialogControls()
+{
+    using H = TQxEditorHooks;
+    const auto bind = [](std::initializer_list<QObject *> controls, auto hook) {
+        for (QObject *control : controls) {
+            if (auto *action = qobject_cast<QAction *>(control))
+                BindDialogControl(action, hook);
+            else if (auto *widget = qobject_cast<QWidget *>(control))
+                BindDialogControl(widget, hook);
+        }
+    };
+    bind({sbtEditMenu, mnuGroupTopicEdit}, &H::DialogSiteMenu);
+    bind({btnCustomTags, btnCustomHead, mnuGroupItemEditMeta}, &H::DialogMetaProps);
+    bind({mnuGroupItemUngroup}, &H::DialogDeleteTopicGroup);
+    bind({btnSelectUsers}, &H::DialogSelectUserAccounts);
+    bind({htmToggleParagConfig}, &H::DialogToggleParagConfig);
+    bind({htmLocalMenuConfig}, &H::DialogTopicMenu);
+    bind({sbtWatermarkPics, mnuPicsWatermark, mnuProductsWatermark, mnuItemsWatermark},
+         &H::DialogWatermark);
+    bind({mnuSaveItemAsPDF, mnuSaveAsPDF}, &H::DialogPrintSaveAsPdf);
+    bind({mnuAddProduct}, &H::DialogAddProduct);
+    bind({mnuImportProducts, mnuTopicItemsImport}, &H::DialogImportCatalogs);
+    bind({mnuExportProducts, mnuTopicItemsExport}, &H::DialogExportCatalogs);
+    bind({mnuDuplicatePicture, mnuDuplicateProduct, mnuDuplicateItem, mnuTopicItemsDuplicate},
+         &H::DialogDuplicateItem);
+    bind({mnuTopicParagBookmark, mnuTopicParagDate}, &H::DialogParagProps);
+    bind({PDFfile1}, &H::DialogParagPDFOptions);
 }
 
 TQxMainFrameTopics::~TQxMainFrameTopics()

@@ -1279,6 +1279,8 @@ private:
     // Topic toolbar: helpers and state.
     // Makes the item menus of the "Topic actions" button, once, with the frame.
     void BuildTopicMenus();
+    // Holds the controls that open a dialog disabled while the dialog is not there.
+    void BindDialogControls();
     // The paragraph editor holds a paragraph of the selected item.
     bool IsItemCurrent() const;
     // The preview toolbar from Left to the right edge of the editing page.

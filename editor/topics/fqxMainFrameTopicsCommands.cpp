@@ -176,6 +176,7 @@ void TQxMainFrameTopics::MsgEditCalEvents(const QString &)
     if (!FCurrentTopic)
         return;
     TQxDialogCalEventsArgs args;
+    args.AOwner = this;
     args.ATopic = FCurrentTopic;
     if (OpenDialogCalEvents(args).IsOK())
         sbtReloadClick();

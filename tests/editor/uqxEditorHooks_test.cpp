@@ -6,6 +6,12 @@
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QSet>
+#include <QStatusBar>
+#include <QToolButton>
+
 namespace uqxEditorHooks_test {
 
 namespace {
@@ -204,6 +210,112 @@ TEST_F(EditorHooksTest, TheScopePutsBackTheHooksItFound)
         EXPECT_TRUE(AnswersCancel(&OpenDialogEditLink));
     }
     EXPECT_EQ(OpenDialogEditLink({}).FHtmlLink, QStringLiteral("outer"));
+}
+
+TEST_F(EditorHooksTest, TheListingNamesEveryHookOnceAndFollowsWhatIsInstalled)
+{
+    ResetEditorHooks();
+    EditorHooks().DialogEditLink = [](const TQxDialogEditLinkArgs &) {
+        return TQxDialogEditLinkResult{};
+    };
+    EditorHooks().EditTable = [](const TQxObjectValueEditorArgs &) {};
+    QSet<QString> names, set, fallbacks;
+    const QList<TQxEditorHookState> hooks = ListEditorHooks();
+    for (const TQxEditorHookState &hook : hooks) {
+        names.insert(QString::fromLatin1(hook.Name));
+        if (hook.IsSet)
+            set.insert(QString::fromLatin1(hook.Name));
+        if (hook.HasFallback)
+            fallbacks.insert(QString::fromLatin1(hook.Name));
+    }
+    EXPECT_EQ(names.size(), hooks.size());
+    EXPECT_TRUE(names.contains(QStringLiteral("DialogIServBlogConfig")));
+    EXPECT_TRUE(names.contains(QStringLiteral("CalEventsImportICSCal")));
+    EXPECT_EQ(set, (QSet<QString>{QStringLiteral("DialogEditLink"), QStringLiteral("EditTable")}));
+    EXPECT_EQ(fallbacks, QSet<QString>{QStringLiteral("ChooseMediaFile")});
+}
+
+// A dialog control's enabled state and tool tip, through the changes its own logic makes and
+// the dialog coming.
+TEST_F(EditorHooksTest, ABoundControlCombinesItsOwnStateWithTheDialogs)
+{
+    ResetEditorHooks();
+    const QString unavailable = DialogUnavailableText();
+    const QString own = QStringLiteral("Edit the link");
+    struct Control
+    {
+        const char *name;
+        std::function<void(bool)> setEnabled;
+        std::function<bool()> isEnabled;
+        std::function<void(const QString &)> setToolTip;
+        std::function<QString()> toolTip;
+        std::function<void()> bind;
+        std::function<void()> show;
+    };
+    QToolButton button;
+    QAction action(QStringLiteral("Link"));
+    QWidget holder;
+    holder.addAction(&action);
+    const Control controls[] = {
+        {"button", [&](bool on) { button.setEnabled(on); }, [&] { return button.isEnabled(); },
+         [&](const QString &tip) { button.setToolTip(tip); }, [&] { return button.toolTip(); },
+         [&] { BindDialogControl(&button, &TQxEditorHooks::DialogEditLink); },
+         [&] {
+             button.hide();
+             button.show();
+         }},
+        {"menu action", [&](bool on) { action.setEnabled(on); }, [&] { return action.isEnabled(); },
+         [&](const QString &tip) { action.setToolTip(tip); }, [&] { return action.toolTip(); },
+         [&] { BindDialogControl(&action, &TQxEditorHooks::DialogEditLink); },
+         [&] {
+             holder.hide();
+             holder.show();
+         }},
+    };
+    for (const Control &c : controls) {
+        SCOPED_TRACE(c.name);
+        EditorHooks().DialogEditLink = nullptr;
+        c.setToolTip(own);
+        c.bind();
+        EXPECT_FALSE(c.isEnabled());
+        EXPECT_EQ(c.toolTip(), unavailable);
+        // The control's own logic neither enables it nor takes the explanation away.
+        c.setEnabled(true);
+        c.setToolTip(QStringLiteral("Edit the link now"));
+        EXPECT_FALSE(c.isEnabled());
+        EXPECT_EQ(c.toolTip(), unavailable);
+        // The dialog comes: the control is its own again when it shows.
+        EditorHooks().DialogEditLink = [](const TQxDialogEditLinkArgs &) {
+            return TQxDialogEditLinkResult{};
+        };
+        c.show();
+        EXPECT_TRUE(c.isEnabled());
+        EXPECT_EQ(c.toolTip(), QStringLiteral("Edit the link now"));
+        // Disabled for its own reasons, it stays so with the dialog there.
+        c.setEnabled(false);
+        c.show();
+        EXPECT_FALSE(c.isEnabled());
+    }
+}
+
+TEST_F(EditorHooksTest, AnUnsetDialogIsToldInTheStatusLineOfItsWindow)
+{
+    ResetEditorHooks();
+    QMainWindow window;
+    auto *owner = new QWidget(&window);
+    window.setCentralWidget(owner);
+    TQxDialogSiteMenuArgs args;
+    args.AOwner = owner;
+    EXPECT_FALSE(OpenDialogSiteMenu(args).IsOK());
+    EXPECT_EQ(window.statusBar()->currentMessage(), DialogUnavailableText());
+
+    // An installed dialog is simply opened.
+    window.statusBar()->clearMessage();
+    EditorHooks().DialogSiteMenu = [](const TQxDialogSiteMenuArgs &) {
+        return TQxDialogSiteMenuResult{{mrOK}};
+    };
+    EXPECT_TRUE(OpenDialogSiteMenu(args).IsOK());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
 }
 
 } // namespace uqxEditorHooks_test

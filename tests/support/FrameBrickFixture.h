@@ -5,6 +5,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/DialogStubs.h"
 #include "support/SiteBuildFixture.h"
 
 #include <QDateTime>
@@ -30,6 +31,7 @@ protected:
         ASSERT_TRUE(home);
         item = home->Item_GetEnabledItems().value(0);
         ASSERT_TRUE(item);
+        InstallCancellingDialogs();
         makeFrame();
     }
     void TearDown() override
@@ -48,6 +50,8 @@ protected:
     }
 
     bool madeModule = false;
+    // The dialogs installed for the test go with it.
+    TQxEditorHookScope dialogHooks;
     std::unique_ptr<TQxSite> ownSite;
     TQxTopic *home = nullptr;
     TXMLTag *item = nullptr;

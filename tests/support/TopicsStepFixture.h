@@ -7,6 +7,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/DialogStubs.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 
@@ -28,6 +29,8 @@ protected:
     void SetUp() override
     {
         SiteBuildTest::SetUp();
+        if (stubDialogs)
+            InstallCancellingDialogs();
         SiteBuild::WriteSite(siteDir());
         form = std::make_unique<TQxMainForm>();
         ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
@@ -79,6 +82,11 @@ protected:
         return completed(done);
     }
 
+    // The frame is made with every dialog there (answering Cancel), unless a test sets it
+    // false before SetUp to see the controls of missing dialogs.
+    bool stubDialogs = true;
+    // The dialogs installed for the test go with it.
+    TQxEditorHookScope dialogHooks;
     std::unique_ptr<TQxMainForm> form;
     TQxMainFrameTopics *frame = nullptr;
 };

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -305,6 +306,27 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
     send(u"edit_table:"_s + handle(elsewhere));
     EXPECT_EQ(tables, 1);
     EXPECT_EQ(beeps, 1);
+}
+
+// A command of the page whose dialog is missing has no control to disable: the status line
+// tells the user instead of nothing happening.
+TEST_F(TopicsCommandsTest, APageCommandReachingAMissingDialogSaysSoInTheStatusLine)
+{
+    ResetEditorHooks();
+    open();
+    TQxTopic *home = topic(u"home"_s);
+    const QString messages[] = {
+        u"totop_button=1"_s,
+        u"edit_calevents"_s,
+        u"edit_table:"_s + handle(brick(home, 0, 2)),
+    };
+    for (const QString &message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        form->statusBar()->clearMessage();
+        send(message);
+        EXPECT_EQ(form->statusBar()->currentMessage(), DialogUnavailableText());
+        EXPECT_EQ(PendingModalAnswers(), 0);
+    }
 }
 
 TEST_F(TopicsCommandsTest, ArrangingItemsDeletesTheTrashedOnesAndKeepsTheNewOrder)

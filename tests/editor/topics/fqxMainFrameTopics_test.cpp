@@ -12,6 +12,7 @@
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/topics/uqxTopicListView.h"
+#include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
@@ -26,6 +27,7 @@
 #include "support/TopicsStepFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -364,6 +366,86 @@ TEST_F(DesignStorageTest, ASitesDesignPagesDoNotSeeWhatAnotherSitesPagesStored)
     UseDefaultLayout(*site().FNewTheme);
     openDesign();
     EXPECT_EQ(stored(), u"||"_s);
+}
+
+// One control of each kind that opens a dialog: a topic toolbar button, a paragraph editor
+// button, a menu entry. Made while their dialogs are missing they are disabled and say why; made
+// after the dialogs were installed they are enabled and open them.
+class MissingDialogsTest : public TopicsStepTest
+{
+protected:
+    void SetUp() override
+    {
+        stubDialogs = false;
+        TopicsStepTest::SetUp();
+    }
+};
+
+TEST_F(MissingDialogsTest, AControlOfAMissingDialogIsDisabledAndSaysWhyUntilTheDialogIsThere)
+{
+    QStringList opened;
+    const struct
+    {
+        const char *name;
+        std::function<QObject *(TQxMainFrameTopics &)> control;
+        std::function<void()> install;
+    } cases[] = {
+        {"site menu button", [](TQxMainFrameTopics &f) { return f.sbtEditMenu; },
+         [&] {
+             EditorHooks().DialogSiteMenu = [&](const TQxDialogSiteMenuArgs &) {
+                 opened << u"site menu"_s;
+                 return TQxDialogSiteMenuResult{};
+             };
+         }},
+        {"paragraph properties button",
+         [](TQxMainFrameTopics &f) { return f.FFrameBrick->sbtParagProps; },
+         [&] {
+             EditorHooks().DialogParagProps = [&](const TQxDialogParagPropsArgs &) {
+                 opened << u"paragraph properties"_s;
+                 return TQxDialogParagPropsResult{};
+             };
+         }},
+        {"save as PDF entry", [](TQxMainFrameTopics &f) { return f.mnuSaveAsPDF; },
+         [&] {
+             EditorHooks().DialogPrintSaveAsPdf = [&](const TQxDialogPrintSaveAsPdfArgs &) {
+                 opened << u"pdf"_s;
+                 return TQxDialogPrintSaveAsPdfResult{};
+             };
+         }},
+    };
+    const auto state = [](QObject *control) {
+        if (auto *action = qobject_cast<QAction *>(control))
+            return std::pair{action->isEnabled(), action->toolTip()};
+        auto *widget = qobject_cast<QWidget *>(control);
+        return std::pair{widget->isEnabledTo(widget->window()), widget->toolTip()};
+    };
+    // The paragraph editor holds a paragraph, so that nothing but the dialog disables it.
+    TQxTopic *home = topic(u"home"_s);
+    TXMLTag *paragraph = TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)).at(0);
+    frame->FFrameBrick->MapToBrickVal(home, nullptr, paragraph, QString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [enabled, tip] = state(c.control(*frame));
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(tip, DialogUnavailableText());
+        c.install();
+    }
+
+    auto *other = new TQxMainFrameTopics(form->PageControlMain);
+    const auto closeOther = qScopeGuard([other] {
+        other->OnBeforeClose();
+        delete other;
+    });
+    other->FFrameBrick->MapToBrickVal(home, nullptr, paragraph, QString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [enabled, tip] = state(c.control(*other));
+        EXPECT_TRUE(enabled);
+        EXPECT_NE(tip, DialogUnavailableText());
+    }
+    // An enabled control opens its dialog.
+    other->sbtEditMenu->click();
+    EXPECT_EQ(opened, QStringList{u"site menu"_s});
 }
 
 TEST_F(TopicsStepTest, F2OpensTheInlineEditorOnTheParagraphAndKeysReachTheShortcuts)

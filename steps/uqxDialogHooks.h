@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs the dialogs that the editor opens through its hooks; the program calls it once at
+// start, with the step frames, before any frame is made.
+void InstallDialogHooks();

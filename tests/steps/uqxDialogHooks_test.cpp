@@ -1,0 +1,56 @@
+#include "steps/uqxDialogHooks.h"
+
+#include "app/fqxMainForm.h"
+#include "editor/uqxEditorHooks.h"
+
+#include "support/ZanvoTest.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace uqxDialogHooks_test {
+
+using namespace Qt::StringLiterals;
+
+// The dialogs the program does not have yet. A dialog that comes installs its hook at start and
+// leaves this list in the same change; once every dialog is there the list is empty.
+const QStringList kStillToCome = {
+    u"DialogBkgImgPos"_s,         u"DialogDeleteTopicGroup"_s, u"DialogShareButtons"_s,
+    u"DialogEditLink"_s,          u"DialogOpenMediaPics"_s,    u"DialogPrintSaveAsPdf"_s,
+    u"DialogWatermark"_s,         u"DialogEditAbbr"_s,         u"DialogBrowseIcon"_s,
+    u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
+    u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,        u"DialogDuplicateItem"_s,
+    u"DialogParagProps"_s,        u"DialogParagPDFOptions"_s,  u"FormImagePreview"_s,
+    u"DialogLottieFiles"_s,       u"DialogAddLinkList"_s,      u"DialogEditLinkList"_s,
+    u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
+    u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
+    u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
+    u"CalEventsImportICSCal"_s,   u"EditObjectValue"_s,        u"EditTable"_s,
+};
+
+TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
+{
+    TQxEditorHookScope scope;
+    ResetEditorHooks();
+    RegisterStepFrames();
+
+    QSet<QString> known;
+    for (const TQxEditorHookState &hook : ListEditorHooks()) {
+        const QString name = QString::fromLatin1(hook.Name);
+        SCOPED_TRACE(hook.Name);
+        known.insert(name);
+        if (hook.HasFallback) {
+            EXPECT_FALSE(kStillToCome.contains(name)) << "works unset: it is never missing";
+            continue;
+        }
+        if (hook.IsSet)
+            EXPECT_FALSE(kStillToCome.contains(name)) << "installed: take it off the list";
+        else
+            EXPECT_TRUE(kStillToCome.contains(name)) << "unset at start and not listed";
+    }
+    for (const QString &name : kStillToCome)
+        EXPECT_TRUE(known.contains(name)) << name.toStdString() << " is no hook of the registry";
+}
+
+} // namespace uqxDialogHooks_test
