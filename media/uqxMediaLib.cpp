@@ -88,8 +88,7 @@ struct TQxMediaLib::TTree
         , M(dir + QStringLiteral("img/medium/"))
         , L(dir + QStringLiteral("img/large/"))
         , XL(dir + QStringLiteral("img/xlarge/"))
-    {
-    }
+    {}
     // The media folder, then the size-variant folders from the smallest to the largest.
     QStringList All() const { return {Dir, SQI, SQT, T, S, M, L, XL}; }
 
@@ -798,8 +797,7 @@ TQxMediaLib::TStored TQxMediaLib::StoreMediaFiles(const QString &fileName, const
         const int orientation = GetExifOrientation(fileName);
         // The source's own extension decides how it is read: the stored name may differ.
         const QString sourceExt = LowerExt(fileName);
-        const bool jpeg =
-            sourceExt == QLatin1String(".jpg") || sourceExt == QLatin1String(".jpeg");
+        const bool jpeg = sourceExt == QLatin1String(".jpg") || sourceExt == QLatin1String(".jpeg");
         QSize full;
         try {
             if (jpeg) {
@@ -907,8 +905,8 @@ TXMLTag *TQxMediaLib::FindSameSource(const QFileInfo &source) const
     const qint32 srcsz = qint32(source.size());
     const TDateTime date = QDateTimeToDateTime(source.lastModified());
     // The same file again: same path, size and date. An edited file of the same size is new.
-    for (TXMLTag *known : FXMLData->FindTag(QStringLiteral("medialib"), true)
-                              ->FindTags(QStringLiteral("media"))) {
+    for (TXMLTag *known :
+         FXMLData->FindTag(QStringLiteral("medialib"), true)->FindTags(QStringLiteral("media"))) {
         if (known->ReadString(QStringLiteral("srcfn")) != srcfn ||
             known->ReadInteger(QStringLiteral("srcsz"), -1) != srcsz)
             continue;
@@ -964,8 +962,7 @@ QString TQxMediaLib::FreeStoredName(const QString &name, const QSet<QString> &re
                 return true;
             for (const QString &folder : folders) {
                 // The folders hold names of any case: compared as the catalogue compares them.
-                if (QFileInfo::exists(folder + candidate) ||
-                    QFileInfo::exists(folder + claimed))
+                if (QFileInfo::exists(folder + candidate) || QFileInfo::exists(folder + claimed))
                     return true;
             }
         }
@@ -981,8 +978,8 @@ TXMLTag *TQxMediaLib::AddEntry(const QFileInfo &source, const QString &uid, cons
                                const QString &title, const QString &desc, const QString &alt)
 {
     const QString path = source.absoluteFilePath();
-    TXMLTag *media = FXMLData->FindTag(QStringLiteral("medialib"), true)
-                         ->AddChild(QStringLiteral("media"));
+    TXMLTag *media =
+        FXMLData->FindTag(QStringLiteral("medialib"), true)->AddChild(QStringLiteral("media"));
     media->SetAttr(QStringLiteral("uid"), uid);
     media->AddChild(QStringLiteral("srcfn"), path.toLower());
     // The lower-case path seldom names the file on this system: the path as given is kept too.
@@ -1173,8 +1170,11 @@ QStringList TQxMediaLib::AddMediaFiles(const QStringList &fileNames, int maxExte
     const bool useWebP = UsesWebP();
     // The run calls the job once per file in the list's order, on one thread.
     std::size_t next = 0;
+    const std::function<void(const QString &)> onStore = FOnStoreFile;
     const TQxFileJob store = [&](const QString &file) {
         TJob &job = jobs[next++];
+        if (onStore)
+            onStore(file);
         job.Result = StoreMediaFiles(file, job.Stored, maxExtent, to, useWebP);
         if (!job.Result.Stored)
             throw std::runtime_error(

@@ -146,6 +146,10 @@ public:
     int GetWebPDurationInMinutes() const;
     // The clock of the conversion estimates; tests set their own.
     std::function<TDateTime()> FNow;
+    // Called on the thread that stores the files of a batch import, once per file just before
+    // it is stored; tests see with it where the work is done. It runs beside the calling
+    // thread, so it touches only what it alone owns.
+    std::function<void(const QString &file)> FOnStoreFile;
     // The count of the last confirmation: the total of the conversion's progress.
     int FWebPTotal = 0;
 

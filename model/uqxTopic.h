@@ -344,7 +344,13 @@ public:
     void BrickVal_AddPicsMUIDs(TXMLTag *ABrickVal, const QStringList &MUIDs);
     // Imports a picture file into the media library and appends it; nothing for a missing file.
     void BrickVal_AddPic(TXMLTag *ABrickVal, const QString &imgFilename);
-    void BrickVal_AddPics(TXMLTag *ABrickVal, const QStringList &imgFilenames);
+    // Imports several picture files into the media library in one batch, with its progress and
+    // Cancel, and appends those it took. False, with the library and the topic as they were,
+    // when the user cancelled (or there was nothing to import).
+    bool BrickVal_AddPics(TXMLTag *ABrickVal, const QStringList &imgFilenames);
+    // The same, the first file in place of picture picNum (keeping its title and alternative
+    // text where the new picture has none) and the others appended; out of range all append.
+    bool BrickVal_SetPics(TXMLTag *ABrickVal, int picNum, const QStringList &imgFilenames);
     // Replaces a picture by an imported file, keeping the old picture's title and alternative
     // text; out of range it appends.
     void BrickVal_SetPic(TXMLTag *ABrickVal, int picNum, const QString &imgFilename);

@@ -335,24 +335,22 @@ void TQxFrameBrick::SetParagPictures(const QStringList &entries, bool bAdd, bool
     if (entries.isEmpty() || !FTopic || !FBrickVal)
         return;
     {
-        const TNKWaitCursor wait;
         const QScopedValueRollback<bool> updating(FUpdating, true);
-        const auto append = [&](const QStringList &list) {
-            if (bIsMediaUID)
-                FTopic->BrickVal_AddPicsMUIDs(FBrickVal, list);
-            else
-                FTopic->BrickVal_AddPics(FBrickVal, list);
-        };
-        if (bAdd) {
-            append(entries);
+        if (!bIsMediaUID) {
+            // Files are imported together behind the library's own progress window; after its
+            // Cancel the paragraph stays as it was.
+            const bool taken = bAdd ? FTopic->BrickVal_AddPics(FBrickVal, entries)
+                                    : FTopic->BrickVal_SetPics(FBrickVal, CurrentPicNum(), entries);
+            if (!taken)
+                return;
+            if (bAdd)
+                LoadPicture(FTopic->BrickVal_GetPicCount(FBrickVal) - 1, true);
+        } else if (bAdd) {
+            FTopic->BrickVal_AddPicsMUIDs(FBrickVal, entries);
             LoadPicture(FTopic->BrickVal_GetPicCount(FBrickVal) - 1, true);
         } else {
-            if (bIsMediaUID)
-                FTopic->BrickVal_SetPicUID(FBrickVal, entries.constFirst(), CurrentPicNum());
-            else
-                FTopic->BrickVal_SetPic(FBrickVal, CurrentPicNum(), entries.constFirst());
-            if (entries.size() > 1)
-                append(entries.mid(1));
+            FTopic->BrickVal_SetPicUID(FBrickVal, entries.constFirst(), CurrentPicNum());
+            FTopic->BrickVal_AddPicsMUIDs(FBrickVal, entries.mid(1));
         }
     }
     FTopic->SetModified(true);

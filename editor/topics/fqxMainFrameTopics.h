@@ -241,8 +241,10 @@ public:
     // The pictures to add are picked; the Sender's "Tag" is their place (0 first, 1 after the
     // current picture, -1 the end).
     void sbtAddSeveralImagesClick(QObject *Sender);
-    // One item per picture file (or media uid) at Position (-1: the end).
-    void AddPicturesToTopic(const QStringList &Files, int Position, bool bFromMediaLib);
+    // One item per picture file (or media uid) at Position (-1: the end). Files are imported
+    // together, with the library's progress and Cancel. False when nothing was added (Cancel
+    // among them: then the library and the topic are as they were).
+    bool AddPicturesToTopic(const QStringList &Files, int Position, bool bFromMediaLib);
     void sbtDuplicateTopicClick(QObject *Sender);
     void imgDuplicateItemClick(QObject *Sender);
     QMenu *popExportTopic = nullptr;

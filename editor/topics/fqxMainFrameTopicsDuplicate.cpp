@@ -9,7 +9,6 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
-#include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxInputQuery.h"
@@ -18,6 +17,7 @@
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxModelBusy.h"
 #include "model/uqxSettingAccess.h"
@@ -27,7 +27,6 @@
 #include "model/uqxTopicList.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -35,9 +34,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
-#include <QProgressBar>
-#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -77,10 +73,8 @@ void TQxMainFrameTopics::sbtAddSeveralImagesClick(QObject *Sender)
 {
     if (!FCurrentTopic)
         return;
-    QWidget *window = this->window();
     const Qt::KeyboardModifiers modifiers =
         FKeyboardModifiers ? FKeyboardModifiers() : QGuiApplication::queryKeyboardModifiers();
-    const auto enableWindow = qScopeGuard([window] { window->setEnabled(true); });
 
     if (modifiers & Qt::ControlModifier) {
         TQxDialogOpenMediaPicsArgs args;
@@ -108,66 +102,61 @@ void TQxMainFrameTopics::sbtAddSeveralImagesClick(QObject *Sender)
         if (dialog.Execute())
             files = dialog.SelectedPics();
     }
-    if (!files.isEmpty()) {
-        AddPicturesToTopic(files, AddPicturesPosition(Sender), false);
-        lbxTopicListClick();
-    }
+    // A cancelled import leaves the topic untouched, down to its modified mark.
+    if (files.isEmpty() || !AddPicturesToTopic(files, AddPicturesPosition(Sender), false))
+        return;
+    lbxTopicListClick();
     if (FCurrentTopic)
         FCurrentTopic->SetModified(true);
 }
 
-void TQxMainFrameTopics::AddPicturesToTopic(const QStringList &Files, int Position,
+bool TQxMainFrameTopics::AddPicturesToTopic(const QStringList &Files, int Position,
                                             bool bFromMediaLib)
 {
     TQxTopic *topic = FCurrentTopic;
     TQxSite *site = Site();
     if (!topic || !site)
-        return;
+        return false;
     LogEvent(u"Topic, insert pictures (album) : "_s + topic->TopicTitle());
     const bool album = topic->GetType() == "album"_L1;
 
-    // The design view asks for its files while the loop lets events run: it must not build a
-    // page from a topic that is half changed.
+    // The design view asks for its files while the import lets events run: it must not build a
+    // page from a library or topic that is about to change.
     const TQxModelBusy busy;
-    QWidget *window = this->window();
-    const QPointer<TQxDialogBuildProgress> progress = new TQxDialogBuildProgress(this);
-    const auto freeProgress = qScopeGuard([&progress] { delete progress.data(); });
-    progress->setWindowTitle(_("Adding Pictures"));
-    progress->pgbMain->setRange(0, int(Files.size()));
-    progress->pgbMain->setValue(0);
-    window->setEnabled(false);
-    // A disabled window takes the windows it owns along; Cancel must stay usable.
-    progress->setEnabled(true);
-    progress->show();
+    QStringList uids = Files;
+    if (!bFromMediaLib) {
+        TQxMediaLib *media = topic->MediaLib();
+        if (!media)
+            return false;
+        // The pictures are made off the user-interface thread behind the library's progress
+        // window; its Cancel keeps none of them, so the topic gets none either.
+        uids = media->AddMediaFiles(Files, 0);
+        if (uids.size() != Files.size())
+            return false;
+    }
 
-    const int count = int(Files.size());
-    for (int n = 1; n <= count; ++n) {
-        const QString &entry = Files.at(n - 1);
-        if (progress) {
-            progress->lblProgress->setText(ProcessingImageText(n, count));
-            progress->pgbMain->setValue(progress->pgbMain->value() + 1);
-        }
-        QCoreApplication::processEvents();
-
-        const bool usable = bFromMediaLib ? !entry.isEmpty() : QFileInfo(entry).isFile();
+    bool added = false;
+    for (qsizetype n = 0; n < Files.size(); ++n) {
+        const QString &uid = uids.at(n);
+        if (uid.isEmpty())
+            continue;
         // The items of the topic before the new one: where the new one goes among them.
         const TXMLTags before = topic->Item_GetEnabledItems();
-        TXMLTag *item =
-            usable ? topic->Item_Add(false, u"default"_s, u"default"_s, u"100.00"_s) : nullptr;
-        if (TXMLTag *brick = item ? topic->Item_GetFirstBrickVal(item) : nullptr) {
-            if (bFromMediaLib)
-                topic->BrickVal_AddPicMUID(brick, entry);
-            else
-                topic->BrickVal_AddPic(brick, entry);
+        TXMLTag *item = topic->Item_Add(false, u"default"_s, u"default"_s, u"100.00"_s);
+        if (!item)
+            continue;
+        added = true;
+        if (TXMLTag *brick = topic->Item_GetFirstBrickVal(item)) {
+            topic->BrickVal_AddPicMUID(brick, uid);
             topic->BrickVal_SetFieldUsed(brick, u"picture"_s, true, false);
             // A title is markup; a file name is plain text.
             QxSettings::Set(
                 *topic, brick, QxElementRows::kRowPara_Title,
-                HTMLEscapeText(bFromMediaLib ? entry : QFileInfo(entry).fileName(), {}));
+                HTMLEscapeText(bFromMediaLib ? uid : QFileInfo(Files.at(n)).fileName(), {}));
             if (album)
                 QxSettings::Clear(*site, brick, QxElementRows::kRowPara_MainText);
         }
-        if (item && Position >= 0) {
+        if (Position >= 0) {
             // Moved up one neighbour at a time, so that the other items keep their order.
             if (TXMLTag *anchor = before.value(Position)) {
                 TXMLTags all = topic->Item_GetAllItems();
@@ -182,16 +171,8 @@ void TQxMainFrameTopics::AddPicturesToTopic(const QStringList &Files, int Positi
             }
             ++Position;
         }
-
-        QCoreApplication::processEvents();
-        if (progress && progress->HasCancelled()) {
-            if (qxMessageDlg(_("Do you want to stop adding images ?"), mtInformation,
-                             TQxMsgDlgButtons::YesNoCancel) == mrYes)
-                break;
-            if (progress)
-                progress->ResetCancelled();
-        }
     }
+    return added;
 }
 
 // Duplicating and exporting topics

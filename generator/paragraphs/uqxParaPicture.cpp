@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 // Picture list
 
 static const QString PicListPath = QStringLiteral("picture.piclist");
@@ -129,10 +131,61 @@ void TQxTopic::BrickVal_AddPic(TXMLTag *ABrickVal, const QString &imgFilename)
         BrickVal_AddPicMUID(ABrickVal, uid);
 }
 
-void TQxTopic::BrickVal_AddPics(TXMLTag *ABrickVal, const QStringList &imgFilenames)
+// Imports the files in one batch: its pictures are made off the user-interface thread behind a
+// progress window, and Cancel keeps none of them. One uid per file (empty for a file not
+// imported); nullopt when the user cancelled.
+static std::optional<QStringList> ImportPictureFiles(TQxMediaLib &media, const QStringList &files)
 {
-    for (const QString &fileName : imgFilenames)
-        BrickVal_AddPic(ABrickVal, fileName);
+    QStringList uids = media.AddMediaFiles(files, 0);
+    if (uids.size() != files.size())
+        return std::nullopt;
+    return uids;
+}
+
+bool TQxTopic::BrickVal_AddPics(TXMLTag *ABrickVal, const QStringList &imgFilenames)
+{
+    if (!ABrickVal || !MediaLib() || imgFilenames.isEmpty())
+        return false;
+    const std::optional<QStringList> uids = ImportPictureFiles(*MediaLib(), imgFilenames);
+    if (!uids)
+        return false;
+    for (const QString &uid : *uids) {
+        // A file the media library could not take leaves no picture without a medium.
+        if (!uid.isEmpty())
+            BrickVal_AddPicMUID(ABrickVal, uid);
+    }
+    return true;
+}
+
+bool TQxTopic::BrickVal_SetPics(TXMLTag *ABrickVal, int picNum, const QStringList &imgFilenames)
+{
+    if (!ABrickVal || !MediaLib() || !FParentSite || imgFilenames.isEmpty())
+        return false;
+    TXMLTag *pic = PicAt(ABrickVal, picNum);
+    if (!pic)
+        return BrickVal_AddPics(ABrickVal, imgFilenames);
+    TQxMediaLib &media = *MediaLib();
+    const std::optional<QStringList> uids = ImportPictureFiles(media, imgFilenames);
+    if (!uids)
+        return false;
+    if (const QString uid = uids->constFirst(); !uid.isEmpty()) {
+        // The picture put in its place keeps the replaced one's texts, unless it has its own.
+        const QString old = BrickVal_GetPicUID(ABrickVal, picNum);
+        if (const QString title = media.GetMediaTitle(old);
+            !title.isEmpty() && media.GetMediaTitle(uid).isEmpty())
+            media.SetMediaTitle(uid, title);
+        if (const QString alt = media.GetMediaAlt(old);
+            !alt.isEmpty() && media.GetMediaAlt(uid).isEmpty())
+            media.SetMediaAlt(uid, alt);
+        QxSettings::Write(*FParentSite, pic, QxElementRows::kRowPicture_MediaUID, uid);
+        MarkPictureUsed(ABrickVal);
+        SetModified(true);
+    }
+    for (const QString &uid : uids->mid(1)) {
+        if (!uid.isEmpty())
+            BrickVal_AddPicMUID(ABrickVal, uid);
+    }
+    return true;
 }
 
 void TQxTopic::BrickVal_SetPic(TXMLTag *ABrickVal, int picNum, const QString &imgFilename)

@@ -1492,23 +1492,6 @@ TEST_F(MediaLibImportTest, TransparentPng_VariantsAndTwinsKeepTheirEdgesClean)
     }
 }
 
-// Every file under a folder, relative to it, with its bytes' digest: what a test compares to
-// show that nothing changed.
-static QStringList TreeOf(const QString &dir)
-{
-    QStringList result;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        result << path.mid(dir.size()) + u'=' +
-                      QString::fromLatin1(
-                          QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Md5)
-                              .toHex());
-    }
-    result.sort();
-    return result;
-}
-
 TEST_F(MediaLibImportTest, SeveralFiles_StoredAsEachAloneWouldBeAndTheRefusedNamed)
 {
     open(QStringLiteral("<usewebp>1</usewebp>"));
@@ -1543,14 +1526,14 @@ TEST_F(MediaLibImportTest, SeveralFiles_StoredAsEachAloneWouldBeAndTheRefusedNam
     EXPECT_EQ(main.progressPositions.value(main.progressPositions.size() - 1), 4);
 
     // Byte for byte what an import of each alone stores, and no staging folder left behind.
-    const QStringList batch = TreeOf(mediaDir());
+    const QStringList batch = FileTree(mediaDir());
     const QStringList batchStored = stored();
     site.reset();
     QDir(siteDir()).removeRecursively();
     open(QStringLiteral("<usewebp>1</usewebp>"));
     for (const QString &file : {known, first, second, notPicture})
         lib->AddMedia(file, {}, {}, {}, {}, 0);
-    EXPECT_EQ(TreeOf(mediaDir()), batch);
+    EXPECT_EQ(FileTree(mediaDir()), batch);
     EXPECT_EQ(stored(), batchStored);
     EXPECT_GT(batchStored.size(), before.size());
     EXPECT_EQ(QDir(siteDir() + QStringLiteral("/Data/_temp/"))
@@ -1574,13 +1557,14 @@ TEST_F(MediaLibImportTest, SeveralFiles_CancelLeavesTheLibraryAsItWas)
                                jpeg(QStringLiteral("b.jpg"), 1800, 1200),
                                picture(QStringLiteral("c.png"), 700, 500)};
     const QString catalogue = lib->FXMLData->Generate();
-    const QStringList tree = TreeOf(mediaDir());
+    const QStringList tree = FileTree(mediaDir());
 
     const struct
     {
         const char *when;
         int cancelAt;
-    } cases[] = {{"before the first picture", 0}, {"after the first picture", 1},
+    } cases[] = {{"before the first picture", 0},
+                 {"after the first picture", 1},
                  {"once every picture was done", 4}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.when);
@@ -1592,7 +1576,7 @@ TEST_F(MediaLibImportTest, SeveralFiles_CancelLeavesTheLibraryAsItWas)
 
         EXPECT_EQ(lib->FXMLData->Generate(), catalogue);
         EXPECT_FALSE(lib->FModified);
-        EXPECT_EQ(TreeOf(mediaDir()), tree);
+        EXPECT_EQ(FileTree(mediaDir()), tree);
         EXPECT_EQ(main.messages, QStringList());
         EXPECT_EQ(main.openProgress, 0);
         EXPECT_EQ(QDir(siteDir() + QStringLiteral("/Data/_temp/"))
@@ -1603,8 +1587,7 @@ TEST_F(MediaLibImportTest, SeveralFiles_CancelLeavesTheLibraryAsItWas)
 
     // Without Cancel the same files go in, the watermarked one cleaned.
     main.cancelAtPosition = -1;
-    EXPECT_EQ(lib->AddMediaFiles(files, 0),
-              (QStringList{"a.jpg", "marked.jpg", "b.jpg", "c.png"}));
+    EXPECT_EQ(lib->AddMediaFiles(files, 0), (QStringList{"a.jpg", "marked.jpg", "b.jpg", "c.png"}));
     EXPECT_EQ(lib->FXMLData->FindTag(QStringLiteral("medialib"))
                   ->FindAttrTag(QStringLiteral("media"), QStringLiteral("uid"),
                                 QStringLiteral("marked.jpg"))
@@ -1620,7 +1603,7 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
     QDir().mkpath(filePath(QStringLiteral("in")));
     SaveWebPFile(TBitmap32::FromImage(Noise(300, 200)), webp);
     lib->AddMedia(webp, {}, {}, {}, {}, 0);
-    const QStringList webpFiles = TreeOf(mediaDir());
+    const QStringList webpFiles = FileTree(mediaDir());
     ASSERT_EQ(webpFiles.filter(QStringLiteral("img/small/photo.webp=")).size(), 1);
 
     // A photo of the same base name would write its twin over the WebP picture's variants.
@@ -1632,7 +1615,7 @@ TEST_F(MediaLibImportTest, StoredNames_NeverShareAWebPTwin)
                                       "photo.png=photo-3.png"}));
     // The WebP picture's files are the same bytes as before.
     for (const QString &file : webpFiles)
-        EXPECT_TRUE(TreeOf(mediaDir()).contains(file)) << file.toStdString();
+        EXPECT_TRUE(FileTree(mediaDir()).contains(file)) << file.toStdString();
     EXPECT_TRUE(
         QFileInfo::exists(variant(QStringLiteral("small"), QStringLiteral("photo-2.webp"))));
     EXPECT_TRUE(

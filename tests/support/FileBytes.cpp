@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,4 +20,20 @@ QByteArray ReadBytes(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList FileTree(const QString &dir)
+{
+    const QString root = QDir(dir).absolutePath() + u'/';
+    QStringList result;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        result
+            << path.mid(root.size()) + u'=' +
+                   QString::fromLatin1(
+                       QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Md5).toHex());
+    }
+    result.sort();
+    return result;
 }

@@ -13,20 +13,24 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/FileBytes.h"
 #include "support/FrameBrickFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <optional>
@@ -408,6 +412,85 @@ TEST_F(FrameBrickPictureTest, BrowsingTakesFilesOrTheMediaLibrary)
     answer = {answer.constFirst()};
     frame->sbtParaBrowsePic->click();
     EXPECT_EQ(multiple.last(), false);
+}
+
+// The two buttons that take several files: the first file in place of the current picture, or
+// every file after the last one.
+struct SeveralFilesCase
+{
+    const char *what;
+    bool add;
+};
+static const SeveralFilesCase SeveralFilesCases[] = {{"browse", false}, {"add", true}};
+
+TEST_F(FrameBrickPictureTest, SeveralFiles_ImportedTogetherOffTheInterfaceThread)
+{
+    QStringList files;
+    frame->FChoosePictureFiles = [&](const QString &, bool) { return files; };
+    QList<QThread *> storedOn;
+    ownSite->FMediaLib->FOnStoreFile = [&](const QString &) {
+        storedOn << QThread::currentThread();
+    };
+    for (const SeveralFilesCase &c : SeveralFilesCases) {
+        SCOPED_TRACE(c.what);
+        QStringList names;
+        files.clear();
+        for (const char *name : {"one", "two", "three"}) {
+            names << u"%1-%2.png"_s.arg(QLatin1String(c.what), QLatin1String(name));
+            files << pictureFile(names.last());
+        }
+        storedOn.clear();
+        main.progressCaptions.clear();
+        const int before = home->BrickVal_GetPicCount(pic);
+
+        (c.add ? frame->sbtParaAddSubPic : frame->sbtParaBrowsePic)->click();
+
+        EXPECT_EQ(main.progressCaptions, QStringList{_("Importing files")});
+        EXPECT_EQ(storedOn.size(), 3);
+        for (QThread *thread : std::as_const(storedOn))
+            EXPECT_NE(thread, QThread::currentThread());
+        const int count = home->BrickVal_GetPicCount(pic);
+        ASSERT_EQ(count, c.add ? before + 3 : before + 2);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QString uid = home->BrickVal_GetPicUID(pic, count - 3 + i);
+            EXPECT_EQ(uid, names.at(i));
+            EXPECT_TRUE(
+                QFileInfo::exists(ownSite->FMediaLib->GetMediaFullPath(uid, 30, false, false)));
+        }
+        EXPECT_TRUE(ownSite->Modified());
+    }
+}
+
+TEST_F(FrameBrickPictureTest, SeveralFiles_CancelPartWayLeavesEverythingAsItWas)
+{
+    const QStringList files = {pictureFile(u"one.png"_s), pictureFile(u"two.png"_s),
+                               pictureFile(u"three.png"_s)};
+    frame->FChoosePictureFiles = [&](const QString &, bool) { return files; };
+    ASSERT_TRUE(ownSite->FMediaLib->Save());
+    ownSite->SetModified(false);
+    const QStringList tree = FileTree(siteDir());
+    const QString catalogue = ownSite->FMediaLib->FXMLData->Generate();
+    const QString document = home->FXMLData->GenerateXML();
+    const int shown = frame->cbxPicNum->currentIndex();
+    int stored = 0;
+    ownSite->FMediaLib->FOnStoreFile = [&](const QString &) { ++stored; };
+    for (const SeveralFilesCase &c : SeveralFilesCases) {
+        SCOPED_TRACE(c.what);
+        // Cancel is pressed once the first picture is done.
+        main.cancelAtPosition = 1;
+        stored = 0;
+
+        (c.add ? frame->sbtParaAddSubPic : frame->sbtParaBrowsePic)->click();
+
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(FileTree(siteDir()), tree);
+        EXPECT_EQ(ownSite->FMediaLib->FXMLData->Generate(), catalogue);
+        EXPECT_EQ(home->FXMLData->GenerateXML(), document);
+        EXPECT_FALSE(ownSite->Modified());
+        EXPECT_EQ(frame->cbxPicNum->currentIndex(), shown);
+        EXPECT_EQ(main.openProgress, 0);
+    }
 }
 
 TEST_F(FrameBrickPictureTest, WidthAltAndPaste)

@@ -8,6 +8,7 @@
 #include "editor/topics/uqxDesignScheme.h"
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/uqxEditorHooks.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxModelBusy.h"
 #include "model/uqxSettingAccess.h"
@@ -15,6 +16,7 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
+#include "support/FileBytes.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QAction>
@@ -22,15 +24,18 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
+#include <QRegularExpression>
+#include <QThread>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 
 namespace fqxMainFrameTopicsDuplicate_test {
@@ -109,7 +114,28 @@ protected:
     }
     QList<TQxTopic *> topics() { return site().FTopicList->Topics(); }
 
+    // Calls atInterface(n) on the interface thread while the import's worker stores the n-th
+    // file (from 0), and records the worker's thread.
+    void whileStoring(std::function<void(int n)> atInterface)
+    {
+        site().FMediaLib->FOnStoreFile = [this, atInterface](const QString &) {
+            const int n = int(storedOn.size());
+            storedOn << QThread::currentThread();
+            QMetaObject::invokeMethod(
+                frame, [&atInterface, n] { atInterface(n); }, Qt::BlockingQueuedConnection);
+        };
+    }
+    // The progress window of the import, while it is open.
+    TQxDialogBuildProgress *progressDialog() const
+    {
+        const auto dialogs = form->findChildren<TQxDialogBuildProgress *>();
+        return dialogs.size() == 1 ? dialogs.first() : nullptr;
+    }
+
     TQxEditorHookScope hooks;
+    // The threads the import's files were stored on, in order; written by the worker while the
+    // interface thread waits for it.
+    QList<QThread *> storedOn;
     QMenu *popped = nullptr;
     QStringList messages;
     QString proposed;
@@ -231,58 +257,84 @@ TEST_F(DuplicateTest, AddPictures_FromTheMediaLibraryWithCtrl)
     EXPECT_EQ(title(album, items.at(4)), u"m2"_s);
 }
 
-TEST_F(DuplicateTest, AddPictures_CancelAsksWhetherToStop)
-{
-    // The answer to the stop question; how many of the three pictures are then added.
-    const std::pair<QMessageBox::StandardButton, int> cases[] = {{QMessageBox::No, 3},
-                                                                 {QMessageBox::Yes, 1}};
-    for (const auto &[button, added] : cases) {
-        SCOPED_TRACE(added);
-        select(u"photos"_s);
-        TQxTopic *album = topic(u"photos"_s);
-        const int before = int(album->Item_GetAllItems().size());
-        const QStringList files = pictures(3);
-        frame->FChoosePictureFiles = [files] { return files; };
-        messages.clear();
-        answer(button);
-        // Cancel is pressed while the first picture is being added.
-        QTimer::singleShot(0, frame, [this] {
-            const auto dialogs = frame->findChildren<TQxDialogBuildProgress *>();
-            ASSERT_EQ(dialogs.size(), 1);
-            EXPECT_TRUE(dialogs.first()->btnCancel->isEnabled());
-            dialogs.first()->btnCancel->click();
-        });
-
-        frame->sbtAddSeveralImagesClick(frame->mnuAddPicsEnd);
-
-        EXPECT_EQ(messages, QStringList{u"Do you want to stop adding images ?"_s});
-        EXPECT_EQ(album->Item_GetAllItems().size(), before + added);
-        EXPECT_TRUE(frame->findChildren<TQxDialogBuildProgress *>().isEmpty());
-        EXPECT_TRUE(form->isEnabled());
-    }
-}
-
-TEST_F(DuplicateTest, AddPictures_DesignRequestsWaitUntilTheLoopEnds)
+TEST_F(DuplicateTest, AddPictures_ImportedTogetherOffTheInterfaceThread)
 {
     select(u"photos"_s);
-    const QStringList files = pictures(2);
+    TQxTopic *album = topic(u"photos"_s);
+    const TXMLTags old = album->Item_GetAllItems();
+    const QStringList files = pictures(3);
     frame->FChoosePictureFiles = [files] { return files; };
     std::optional<bool> busyDuring;
     std::optional<QString> progressText;
-    QTimer::singleShot(0, frame, [&] {
+    // While the worker stores the first picture, the interface thread still takes events, and
+    // the design view waits for the import to end.
+    whileStoring([&](int n) {
+        if (n != 0)
+            return;
         busyDuring = TQxDesignSchemeHandler::ModelBusy() && TQxModelBusy::Busy();
-        const auto dialogs = frame->findChildren<TQxDialogBuildProgress *>();
-        if (dialogs.size() == 1)
-            progressText = dialogs.first()->lblProgress->text();
+        if (TQxDialogBuildProgress *dialog = progressDialog())
+            progressText = dialog->lblProgress->text();
     });
 
     frame->sbtAddSeveralImagesClick(frame->mnuAddPicsEnd);
 
+    EXPECT_EQ(storedOn.size(), 3);
+    for (QThread *thread : std::as_const(storedOn))
+        EXPECT_NE(thread, QThread::currentThread());
     ASSERT_TRUE(busyDuring.has_value());
     EXPECT_TRUE(*busyDuring);
-    EXPECT_EQ(progressText.value_or(QString()), u"Processing image 1 on 2"_s);
+    EXPECT_EQ(progressText.value_or(QString()), u"pic1.png (1 of 3)"_s);
     EXPECT_FALSE(TQxModelBusy::Busy());
     EXPECT_FALSE(TQxDesignSchemeHandler::ModelBusy());
+    EXPECT_EQ(progressDialog(), nullptr);
+
+    const TXMLTags items = album->Item_GetAllItems();
+    ASSERT_EQ(items.size(), old.size() + 3);
+    EXPECT_EQ(items.mid(0, old.size()), old);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TXMLTag *brick = firstBrick(album, items.at(old.size() + i));
+        const QString uid = album->BrickVal_GetPicUID(brick, 0);
+        EXPECT_EQ(uid, u"pic%1.png"_s.arg(i + 1));
+        EXPECT_TRUE(QFileInfo::exists(site().FMediaLib->GetMediaFullPath(uid, 100, false, false)));
+    }
+    EXPECT_TRUE(site().Modified());
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(DuplicateTest, AddPictures_CancelPartWayKeepsNoneOfThem)
+{
+    select(u"photos"_s);
+    TQxTopic *album = topic(u"photos"_s);
+    const QStringList files = pictures(3);
+    frame->FChoosePictureFiles = [files] { return files; };
+    ASSERT_TRUE(site().FMediaLib->Save());
+    site().SetModified(false);
+    const QStringList tree = FileTree(siteDir());
+    ASSERT_FALSE(tree.filter(QRegularExpression(u"^medialib\\.xml="_s)).isEmpty());
+    const QString catalogue = site().FMediaLib->FXMLData->Generate();
+    const QString document = album->FXMLData->GenerateXML();
+    // Cancel is pressed while the second picture is being made.
+    whileStoring([this](int n) {
+        if (n != 1)
+            return;
+        TQxDialogBuildProgress *dialog = progressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->btnCancel->isEnabled());
+        dialog->btnCancel->click();
+    });
+
+    frame->sbtAddSeveralImagesClick(frame->mnuAddPicsEnd);
+
+    // The worker may finish the picture after the one it was on before it sees Cancel.
+    EXPECT_GE(storedOn.size(), 2);
+    EXPECT_EQ(FileTree(siteDir()), tree);
+    EXPECT_EQ(site().FMediaLib->FXMLData->Generate(), catalogue);
+    EXPECT_EQ(album->FXMLData->GenerateXML(), document);
+    EXPECT_FALSE(site().Modified());
+    EXPECT_EQ(progressDialog(), nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 // Duplicating and exporting topics

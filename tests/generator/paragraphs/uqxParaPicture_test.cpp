@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "generator/uqxDesignKey.h"
+#include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 
 #include "support/FileBytes.h"
@@ -17,11 +18,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gif_lib.h>
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace uqxParaPicture_test {
@@ -519,6 +522,132 @@ TEST_F(PicParaTest, PictureList_AddSetAndDelete)
     EXPECT_EQ(topic->BrickVal_GetPicUID(p1, 1), "c.png");
     topic->BrickVal_DelPic(p1, 7);
     EXPECT_EQ(topic->BrickVal_GetPicCount(p1), 2);
+}
+
+// A paragraph's pictures chosen as several files at once.
+class PicFilesTest : public PicParaTest
+{
+protected:
+    void SetUp() override
+    {
+        PicParaTest::SetUp();
+        prepare();
+    }
+    // A fresh site whose paragraph p1 shows "a.png" (titled, with its alternative text), its
+    // catalogue saved, the worker's files recorded.
+    void prepare()
+    {
+        gen.reset();
+        site.reset();
+        QDir(siteDir()).removeRecursively();
+        openPictures({"a.png"}, {}, "design");
+        lib = site->FMediaLib.get();
+        lib->SetMediaAlt("a.png", "Sea at dawn");
+        ASSERT_TRUE(lib->Save());
+        storedOn.clear();
+        storedFiles.clear();
+        lib->FOnStoreFile = [this](const QString &file) {
+            const std::lock_guard<std::mutex> lock(storing);
+            storedOn << QThread::currentThread();
+            storedFiles << QFileInfo(file).fileName();
+        };
+        main.progressCaptions.clear();
+        site->SetModified(false);
+    }
+    // Picture files of their own colours in the test folder.
+    QStringList pictureFiles(const QStringList &names)
+    {
+        QStringList files;
+        int hue = 0;
+        for (const QString &name : names) {
+            QImage image(640, 480, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(hue += 50, 200, 200));
+            files << filePath("in/" + name);
+            QDir().mkpath(filePath("in"));
+            EXPECT_TRUE(image.save(files.last()));
+        }
+        return files;
+    }
+    QStringList picUids(TXMLTag *p1) const
+    {
+        QStringList uids;
+        for (int i = 0; i < topic->BrickVal_GetPicCount(p1); ++i)
+            uids << topic->BrickVal_GetPicUID(p1, i);
+        return uids;
+    }
+
+    TQxMediaLib *lib = nullptr;
+    std::mutex storing;
+    QList<QThread *> storedOn;
+    QStringList storedFiles;
+};
+
+// Appended, or the first file in place of the paragraph's picture.
+struct PicFilesCase
+{
+    const char *what;
+    bool replace;
+    QStringList expected;
+};
+static const PicFilesCase PicFilesCases[] = {
+    {"appended", false, {"a.png", "one.png", "two.png", "three.png"}},
+    {"first in place", true, {"one.png", "two.png", "three.png"}},
+};
+
+TEST_F(PicFilesTest, SeveralFiles_ImportedTogetherOffTheCallingThreadAndAllAdded)
+{
+    for (const PicFilesCase &c : PicFilesCases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        TXMLTag *p1 = para("p1");
+        const QStringList files = pictureFiles({"one.png", "two.png", "three.png"});
+
+        EXPECT_TRUE(c.replace ? topic->BrickVal_SetPics(p1, 0, files)
+                              : topic->BrickVal_AddPics(p1, files));
+
+        EXPECT_EQ(picUids(p1), c.expected);
+        for (const QString &uid : c.expected) {
+            SCOPED_TRACE(uid.toStdString());
+            EXPECT_TRUE(lib->MediaExists(uid));
+            EXPECT_TRUE(QFileInfo::exists(lib->GetMediaFullPath(uid, 100, false, false)));
+        }
+        // Stored by a worker behind the import's progress window, not one by one here.
+        EXPECT_EQ(storedFiles, (QStringList{"one.png", "two.png", "three.png"}));
+        for (QThread *thread : std::as_const(storedOn))
+            EXPECT_NE(thread, QThread::currentThread());
+        EXPECT_EQ(main.progressCaptions, QStringList{_("Importing files")});
+        // The picture put in place of another keeps its texts.
+        EXPECT_EQ(lib->GetMediaAlt(topic->BrickVal_GetPicUID(p1, 0)), "Sea at dawn");
+        EXPECT_EQ(lib->GetMediaTitle(topic->BrickVal_GetPicUID(p1, 0)), "Sea");
+        EXPECT_TRUE(site->Modified());
+    }
+}
+
+TEST_F(PicFilesTest, CancelPartWay_LeavesLibraryMediaFolderAndTopicAsTheyWere)
+{
+    TXMLTag *p1 = para("p1");
+    const QStringList files = pictureFiles({"one.png", "two.png", "three.png"});
+    const QStringList tree = FileTree(siteDir());
+    ASSERT_TRUE(QFileInfo::exists(siteDir() + "/medialib.xml"));
+    const QString catalogue = lib->FXMLData->Generate();
+    const QString document = topic->FXMLData->GenerateXML();
+    for (const PicFilesCase &c : PicFilesCases) {
+        SCOPED_TRACE(c.what);
+        // Cancel is pressed once the first picture is done.
+        main.cancelAtPosition = 1;
+        storedFiles.clear();
+
+        EXPECT_FALSE(c.replace ? topic->BrickVal_SetPics(p1, 0, files)
+                               : topic->BrickVal_AddPics(p1, files));
+
+        EXPECT_FALSE(storedFiles.isEmpty());
+        EXPECT_EQ(FileTree(siteDir()), tree);
+        EXPECT_EQ(lib->FXMLData->Generate(), catalogue);
+        EXPECT_FALSE(lib->FModified);
+        EXPECT_EQ(topic->FXMLData->GenerateXML(), document);
+        EXPECT_FALSE(site->Modified());
+        EXPECT_EQ(main.openProgress, 0);
+    }
 }
 
 TEST_F(PicParaTest, OverlayAndRibbonValues_Defaults)
