@@ -874,7 +874,7 @@ QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
     const QString converting =
         _("An error occurred while converting your website. Your drive may run out of space or "
           "some files may be locked up by other applications, please check these points and "
-          "restart your computer before to retry.");
+          "restart your computer before retrying.");
     const TOldSiteCopyResult copy =
         target == source
             ? TOldSiteCopyResult{TOldSiteCopyResult::cfNone, QString(), RenameSiteFileInPlace(path)}

@@ -324,7 +324,7 @@ void TQxMainFrameTopics::sbtFindTextClick()
     // The browser's own search takes the text as it is: it never becomes part of a script.
     const QString text = edtFindText->text().trimmed();
     if (text.isEmpty()) {
-        ShowPlainMessage(this, _("Please enter the text to search into this page"));
+        ShowPlainMessage(this, _("Please enter the text to search for in this page"));
         return;
     }
     if (!FPreviewPage)

@@ -280,7 +280,7 @@ TEST_F(DuplicateTest, AddPictures_DesignRequestsWaitUntilTheLoopEnds)
 
     ASSERT_TRUE(busyDuring.has_value());
     EXPECT_TRUE(*busyDuring);
-    EXPECT_EQ(progressText.value_or(QString()), u"Processing image 1 on 2"_s);
+    EXPECT_EQ(progressText.value_or(QString()), u"Processing image 1 of 2"_s);
     EXPECT_FALSE(TQxModelBusy::Busy());
     EXPECT_FALSE(TQxDesignSchemeHandler::ModelBusy());
 }
