@@ -504,8 +504,8 @@ QString TQxDialogLocaleSettings::FailureMessage(const QString &service,
         // Without the site's address the service cannot identify the site: publishing is the cure.
         if (result.Status == TTranslateResult::tsRefused && FReferer.isEmpty())
             return _("In order to be used the Google Translation service now requires your "
-                     "website to be published and identified. Please go the Zanvo \"Publish\" "
-                     "step to publish your website now before to come back and use the "
+                     "website to be published and identified. Please go to the Zanvo \"Publish\" "
+                     "step to publish your website now before coming back and use the "
                      "automatic translation function.");
         return FormatText(_("The Google Translator has returned this error : %s"), result.Error);
     }
@@ -555,7 +555,7 @@ void TQxDialogLocaleSettings::TranslateRows(const QString &service, bool bAllTex
                     break;
                 }
                 progress->SetText(FormatText(
-                    FormatText(_("Translating text %d on %d"), QString::number(position + 1)),
+                    FormatText(_("Translating text %d of %d"), QString::number(position + 1)),
                     QString::number(count)));
                 progress->Step();
                 QCoreApplication::processEvents();

@@ -105,7 +105,7 @@ void TQxDialogUpdateZanvo::lylWhatsNewClick()
 void TQxDialogUpdateZanvo::lylDownloadClick()
 {
     QApplication::beep();
-    if (qxMessageDlg(_("UPGRADE INSTRUCTIONS : when you will click the OK button below, Zanvo "
+    if (qxMessageDlg(_("UPGRADE INSTRUCTIONS : when you click the OK button below, Zanvo "
                        "will be closed and you will be redirected to our website in order to "
                        "download and install the new version of Zanvo. Restart Zanvo after the "
                        "installation."),

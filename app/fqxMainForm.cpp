@@ -66,7 +66,7 @@ const QList<TQxStepFrameInfo> &StepFrames()
         {10, "TQxMainFrameStart", "Sites", N_("Sites"),
          N_("Create, delete and manage your sites in this step"), false, false, false},
         {20, "TQxMainFrameSiteProps", "Start", N_("Start"),
-         N_("Enter site title, description and author informations in this step"), false, true,
+         N_("Enter site title, description and author information in this step"), false, true,
          true},
         {30, "TQxMainFrameBiz", "Shop", N_("Shop"), N_("Shop configuration"), true, true, true},
         {40, "TQxMainFrameTopics", "Topics", N_("Topics"),
@@ -874,7 +874,7 @@ QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
     const QString converting =
         _("An error occurred while converting your website. Your drive may run out of space or "
           "some files may be locked up by other applications, please check these points and "
-          "restart your computer before to retry.");
+          "restart your computer before retrying.");
     const TOldSiteCopyResult copy =
         target == source
             ? TOldSiteCopyResult{TOldSiteCopyResult::cfNone, QString(), RenameSiteFileInPlace(path)}

@@ -1536,7 +1536,7 @@ bool TQxMediaLib::OptimizeImgSize(QStringList *slLog) const
         const auto bytes = [](qint64 size) {
             return FormatByteSize(size, _("bytes"), _("KB"), _("MB"), _("GB"));
         };
-        *slLog << _("Optimization of images terminated. Size reduced of") + u' ' +
+        *slLog << _("Optimization of images terminated. Size reduced by") + u' ' +
                       QLocale::system().toString(percent, 'f', 2) + QStringLiteral("% (") +
                       bytes(before) + QStringLiteral(" --> ") + bytes(after) + u')';
     }
@@ -1562,8 +1562,8 @@ bool TQxMediaLib::ConfirmConvertAllMedia2WebP(int slideCount)
     const long minutes = std::lround(count / 10.0);
     if (count >= 1) {
         const QString text =
-            _("%d image files are about to be converted to WebP format which may takes time "
-              "depending on your computer performances.")
+            _("%d image files are about to be converted to WebP format which may take time "
+              "depending on your computer's performance.")
                 .replace(QLatin1String("%d"), QString::number(count)) +
             QStringLiteral("\r\n") +
             _("The creation of all necessary WebP files will be processed as a background task "

@@ -181,7 +181,7 @@ QString CriticalSecurityMessage()
            _("A security system installed on your computer blocks Zanvo and the application "
              "cannot continue.") +
            QStringLiteral("<br>") +
-           _("Please (re)autorize Zanvo on your computer by following all our advice:") +
+           _("Please (re)authorize Zanvo on your computer by following all our advice:") +
            QStringLiteral("<br><a:") + link + u'>' + link + QStringLiteral("</a>");
 }
 

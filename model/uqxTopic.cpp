@@ -292,7 +292,7 @@ static void AddOldShippingPrice(const QString &ownText, QString &shopText)
         const QString question =
             _("Shipping price per item no longer exists in Zanvo V%d, do you want to add them to "
               "your item prices ?<br><br>Click Yes to add your item shipping prices to your item "
-              "prices.<br><br>Click No or Cancel to let your item prices unchanged.")
+              "prices.<br><br>Click No or Cancel to leave your item prices unchanged.")
                 .replace(QStringLiteral("%d"), QStringLiteral("13"));
         AddShippingToPrice = QxMainServices().ShowInfoOrQuestion(question, 4) == 6;
         ShippingQuestionAsked = true;

@@ -24,9 +24,9 @@ struct TAdvice
 const TAdvice Advices[] = {
     /* 0 */ {N_("You may use a robots.txt file to inform web robots of any specific exclusions on your site."), 57},
     /* 1 */ {N_("You may use a .htaccess file in order to apply specific rules on your website (your hosting server needs to support this feature)."), 58},
-    /* 2 */ {N_("You can use custom error pages if you want your visitors stay on your web pages instead of seeing the internal error pages of your hosting server."), 59},
+    /* 2 */ {N_("You can use custom error pages if you want your visitors to stay on your web pages instead of seeing the internal error pages of your hosting server."), 59},
     /* 3 */ {N_("This service automates the process of verifying that the authenticated user owns a domain or website. It is required by some Google Services. <a href=\"https://support.google.com/webmasters/answer/9008080\">More...</a>")},
-    /* 4 */ {N_("This service provides reports which tell you how people find your website and how they navigate thru it. <a href=\"https://marketingplatform.google.com/about/analytics/\">More...</a>")},
+    /* 4 */ {N_("This service provides reports which tell you how people find your website and how they navigate through it. <a href=\"https://marketingplatform.google.com/about/analytics/\">More...</a>")},
     /* 5 */ {N_("RSS is a way to inform web users about changes of your website. It is recommended for websites with frequent content changes like news-related websites or weblogs. <a href=\"https://en.wikipedia.org/wiki/RSS\">More...</a>")},
     /* 6 */ {N_("This operation will remove any information (Exif, IPTC, Comments...), optimize the Huffman tables of the JPG images of your website, and convert all PNG images to 256 colors.")},
     /* 7 */ {N_("A group is an automated front page that briefly presents your topics with their link."), 55},
@@ -35,7 +35,7 @@ const TAdvice Advices[] = {
     /* 10 */ {N_("All new visitors are redirected to this introduction page when they visit your site for the very first time."), 60},
     /* 11 */ {N_("The email addresses used in your site (web forms, links, ...) are stored in plain text inside your web pages and accessible by spambots.")},
     /* 12 */ {N_("If you have never used Google Maps on your domain before June 22nd, 2016, you will be forced to get and use a Google API key to have your maps correctly displayed without any error on your site."), 66},
-    /* 13 */ {N_("Links pointing to pages that don't exist anymore are known as dead links (or broken links) and can hurt your SEO. We recommand to start a dead link verification on a regular basis before to publish your site."), 54},
+    /* 13 */ {N_("Links pointing to pages that don't exist anymore are known as dead links (or broken links) and can hurt your SEO. We recommend to start a dead link verification on a regular basis before publishing your site."), 54},
     /* 14 */ {nullptr},
     /* 15 */ {N_("A sitemap file contains a site map understandable by all indexing robots to help search engines (such as Google's) to crawl your site smarter."), 77},
     /* 16 */ {N_("You are about to generate all your website files into the following folder :\r\n%s\r\nDo you confirm this action ?")},
@@ -121,7 +121,7 @@ QString TQxSite::GetAdviceMsg(int AdMsgCode, bool bMoreButton, bool bHTMLControl
         break;
     case 9:
         text = _(advice.Text) + u' ' +
-               _("It is highly recommended to use and check these optimizations before to publish "
+               _("It is highly recommended to use and check these optimizations before publishing "
                  "your website.");
         break;
     case PrivacyAgreement:

@@ -553,7 +553,7 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
                         E(N_("Time counter")),   E(N_("Vimeo")),          E(N_("Percentage")),
                         E(N_("Key figure")),     E(N_("Note")),           E(N_("Plan")),
                         E(N_("Card")),           E(N_("Timeline")),       E(N_("Rating")),
-                        E(N_("Lottie")),         E(N_("List of Links")),  E(N_("Tiktok video"))});
+                        E(N_("Lottie")),         E(N_("List of Links")),  E(N_("TikTok video"))});
     cbxParaObj = objects;
     TDrawItem draw = [this](QPainter *painter, int index, const QRect &rect, bool selected) {
         cbxParaObjDrawItem(painter, index, rect, selected);
@@ -793,8 +793,8 @@ void TQxFrameBrick::BuildMediaPanels()
                                                N_("Add a Form to your paragraph"),
                                                N_("Add a Map to your paragraph"),
                                                N_("Add a YouTube Video to your paragraph"),
-                                               N_("Add a HTML5 Video to your paragraph"),
-                                               N_("Add a HTML5 Audio to your paragraph"),
+                                               N_("Add an HTML5 Video to your paragraph"),
+                                               N_("Add an HTML5 Audio to your paragraph"),
                                                N_("Add a Poll to your paragraph"),
                                                N_("Add a Subscribe Form to your paragraph"),
                                                N_("Add a Twitter Widget to your paragraph"),
@@ -1024,7 +1024,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     // The end text and the redirect address share their place: the end's choice shows one.
     edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
     lblCountdownEndLabel =
-        MakeLabel(p, N_("Text to display once the event is occured"), u"lblCountdownEndLabel"_s);
+        MakeLabel(p, N_("Text to display once the event has occurred"), u"lblCountdownEndLabel"_s);
     Labeled(body, lblCountdownEndLabel, {edtCountdownEndLabel, edtCountdownRedirectURL});
     chkCountdownDays = MakeCheck(p, u"chkCountdownDays"_s, N_("Days"));
     chkCountdownHours = MakeCheck(p, u"chkCountdownHours"_s, N_("Hours"));

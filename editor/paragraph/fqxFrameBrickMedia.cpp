@@ -630,7 +630,7 @@ void TQxFrameBrick::PngSpeedButton25Click()
     const QString clipboard =
         FClipboardText ? FClipboardText() : QGuiApplication::clipboard()->text();
     if (clipboard.isEmpty() || !clipboard.contains(kTikTokEmbedStart)) {
-        qxMessageDlg(_("You need to copy the code of your TikTok video before to paste it here"),
+        qxMessageDlg(_("You need to copy the code of your TikTok video before pasting it here"),
                      mtInformation, TQxMsgDlgButtons::OK);
         return;
     }
@@ -687,22 +687,22 @@ void TQxFrameBrick::Image1Click()
 void TQxFrameBrick::htmAudioH5InfoAnchorClick()
 {
     ShowMessageEx(mtInformation,
-                  _("Publish your music in 2 format to be compatible with most browsers. If you "
+                  _("Publish your music in 2 formats to be compatible with most browsers. If you "
                     "want only one format to preserve your hosting space, <i>prefer "
                     "MP3</i>.<br><br><b>Only the OGG format can be previewed in Zanvo</b>. You "
-                    "can also enter links to external music files (ie. "
+                    "can also enter links to external music files (e.g. "
                     "https://www.example.com/music/song.mp3)."));
 }
 
 void TQxFrameBrick::htmVideoH5InfoAnchorClick()
 {
     ShowMessageEx(mtInformation,
-                  _("Publish your video in 3 format to be compatible with most browsers. If you "
+                  _("Publish your video in 3 formats to be compatible with most browsers. If you "
                     "want only one format to preserve your hosting space, <i>prefer MP4 using "
                     "codec H264</i>.<br><br>To convert your videos, you can use a free video "
                     "transcoder such as <a:https://handbrake.fr/>HandBrake</a>. <b>Only the "
                     "WebM format can be previewed in Zanvo</b>. You can also enter links to "
-                    "external video files (ie. https://www.example.com/videos/movie.mp4)."),
+                    "external video files (e.g. https://www.example.com/videos/movie.mp4)."),
                   smeHelp, QString(), kVideoConverterAddress);
 }
 

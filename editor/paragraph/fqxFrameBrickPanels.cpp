@@ -398,7 +398,7 @@ void TQxFrameBrick::UpdateCountdownEnablers()
     clrCountdownCircleBkColor->setVisible(circle);
     const bool redirect = rbtCountdownRedirect->isChecked();
     lblCountdownEndLabel->setText(redirect ? _("URL (web address)")
-                                           : _("Text to display once the event is occured"));
+                                           : _("Text to display once the event has occurred"));
     edtCountdownRedirectURL->setVisible(redirect);
     edtCountdownEndLabel->setVisible(!redirect);
 }

@@ -482,7 +482,7 @@ void TQxFrameBrick::sbtParaRestorePicClick()
         return;
     }
     const QString question =
-        FormatText(_("Zanvo can't find anymore the original file for this picture (%s)\r\n\r\n"
+        FormatText(_("Zanvo can no longer find the original file for this picture (%s)\r\n\r\n"
                      "Do you want to locate it yourself ?"),
                    source);
     if (qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesNoCancel) == mrYes)

@@ -299,7 +299,7 @@ void TQxMainFrameTopics::BuildPreviewToolbar()
     edtFindText->setObjectName(u"edtFindText"_s);
     edtFindText->setPlaceholderText(_("Search"));
     edtFindText->setFixedSize(120, 24);
-    sbtFindText = MakeButton(bar, u"sbtFindText"_s, N_("Search of text in this page"));
+    sbtFindText = MakeButton(bar, u"sbtFindText"_s, N_("Search for text in this page"));
     sbtNewTopic = MakeButton(bar, u"sbtNewTopic"_s, N_("Add a new topic"));
     connect(sbtNewTopic, &QToolButton::clicked, this,
             [this] { nklStartNewTopicClick(sbtNewTopic); });

@@ -196,7 +196,7 @@ void TQxMainFrameTopics::BuildContextMenus()
         {&mnuAddParagTable, "mnuAddParagTable", N_("Table"), 2},
         {&mnuAddParagForm, "mnuAddParagForm", N_("Form"), 3},
         {&mnuAddParagGMap, "mnuAddParagGMap", N_("Google Map"), 4},
-        {&mnuAddParagYoutube, "mnuAddParagYoutube", N_("Youtube Video"), 5},
+        {&mnuAddParagYoutube, "mnuAddParagYoutube", N_("YouTube Video"), 5},
         {&mnuAddParagH5Video, "mnuAddParagH5Video", N_("HTML5 Video"), 6},
         {&mnuAddParagH5Audio, "mnuAddParagH5Audio", N_("HTML5 Audio"), 7},
         {&mnuAddParagPoll, "mnuAddParagPoll", N_("Poll"), 8},

@@ -467,7 +467,7 @@ void TQxMainFrameTopics::BuildNewTopicPage()
         rbtEmptyCal = Make<QRadioButton>(tabNewCalendar, u"rbtEmptyCal"_s,
                                          N_("Start from an empty calendar"));
         rbtICSCal = Make<QRadioButton>(tabNewCalendar, u"rbtICSCal"_s,
-                                       N_("Import events from a iCalendar file (.ics)"));
+                                       N_("Import events from an iCalendar file (.ics)"));
         rbtEmptyCal->setChecked(true);
         lblICSFilename = Make<QLabel>(tabNewCalendar, u"lblICSFilename"_s);
         lblICSFilename->setWordWrap(true);
@@ -968,7 +968,7 @@ void TQxMainFrameTopics::rbtICSCalClick(QObject *)
     if (rbtICSCal->isChecked()) {
         TCustomIniFile &settings = ProgramServices().Settings();
         const QString folder = settings.ReadString(u"General"_s, u"LastICSFolder"_s, QString());
-        const QStringList files = ChooseFilesToOpen(_("Select a iCalendar file"), folder,
+        const QStringList files = ChooseFilesToOpen(_("Select an iCalendar file"), folder,
                                                     _("iCalendar file") + u"|*.ics"_s, false);
         if (!files.isEmpty()) {
             settings.WriteString(u"General"_s, u"LastICSFolder"_s,

@@ -861,7 +861,7 @@ void TQxMainFrameTopics::sbAudioH5BrowseClick()
 void TQxMainFrameTopics::htmVideoH5InfoLinkClick()
 {
     ShowInfoOrQuestion(
-        _("Publish your video in 3 format to be compatible with most browsers. If you want only "
+        _("Publish your video in 3 formats to be compatible with most browsers. If you want only "
           "one format to preserve your hosting space, <i>prefer MP4 using codec H264</i>."
           "<br><br>") +
         _("To convert your videos, you can use a free video transcoder such as "
@@ -875,7 +875,7 @@ void TQxMainFrameTopics::htmVideoH5InfoLinkClick()
 void TQxMainFrameTopics::htmAudioH5InfoLinkClick()
 {
     ShowInfoOrQuestion(
-        _("Publish your music in 2 format to be compatible with most browsers. If you want only "
+        _("Publish your music in 2 formats to be compatible with most browsers. If you want only "
           "one format to preserve your hosting space, <i>prefer MP3</i>.<br><br><b>Only the OGG "
           "format can be previewed in Zanvo</b>. You can also enter links to external music "
           "files") +

@@ -564,7 +564,7 @@ void TQxMainFrameTopics::BuildSettingsPanel()
         rows->addWidget(chkDisableLocalSE);
         btnCustomHead = new QToolButton(c);
         btnCustomHead->setObjectName(u"btnCustomHead"_s);
-        btnCustomHead->setText(u"Custom <HEAD>"_s);
+        btnCustomHead->setText(_("Custom <HEAD>"));
         btnCustomTags = Make<QPushButton>(c, u"btnCustomTags"_s);
         // Made of translated words once the frame is translated.
         ExcludeFromTranslation(btnCustomTags);

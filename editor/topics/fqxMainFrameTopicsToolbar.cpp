@@ -54,7 +54,7 @@ const TDevicePreset kDevices[TQxMainFrameTopics::kDeviceCount] = {
     {N_("Variable (desktop computer)"), -1, 0},
     {N_("414px (smartphone)"), 414, 0},
     {N_("768px (small tablet)"), 768, 0},
-    {N_("1024px (larege tablet)"), 1024, 0},
+    {N_("1024px (large tablet)"), 1024, 0},
 };
 
 // Fixed scripts: no text of the user or of the site ever enters them.
@@ -324,7 +324,7 @@ void TQxMainFrameTopics::sbtFindTextClick()
     // The browser's own search takes the text as it is: it never becomes part of a script.
     const QString text = edtFindText->text().trimmed();
     if (text.isEmpty()) {
-        ShowPlainMessage(this, _("Please enter the text to search into this page"));
+        ShowPlainMessage(this, _("Please enter the text to search for in this page"));
         return;
     }
     if (!FPreviewPage)

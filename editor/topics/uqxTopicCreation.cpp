@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 QString ProcessingImageText(int n, int m)
 {
-    QString text = _("Processing image %d on %d");
+    QString text = _("Processing image %d of %d");
     for (const int value : {n, m})
         if (const qsizetype at = text.indexOf(u"%d"_s); at >= 0)
             text.replace(at, 2, QString::number(value));

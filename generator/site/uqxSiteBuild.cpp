@@ -404,7 +404,7 @@ bool GenerateTopics(TQxGenerator &gen, TNKProgress &progress, const QString &suf
 {
     TQxSite &site = gen.Site();
     const QList<TQxTopic *> topics = site.FTopicList->Topics();
-    QString format = _("Updating topic %d on %d : %s");
+    QString format = _("Updating topic %d of %d: %s");
     const qsizetype colon = format.indexOf(QStringLiteral(": "));
     if (colon >= 0)
         format.replace(colon, 2, QStringLiteral("\r\n"));

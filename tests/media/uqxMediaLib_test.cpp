@@ -1115,7 +1115,7 @@ TEST_F(MediaLibImportTest, Optimizers_NeverGrowAFile)
     EXPECT_LT(QFileInfo(folder + QStringLiteral("photo.png")).size(), before["photo.png"]);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QLatin1String("Optimization of images terminated. Size "
-                                                    "reduced of ")));
+                                                    "reduced by ")));
     EXPECT_TRUE(log.last().contains(QLatin1String("% (")));
 
     // A broken picture is reported, not passed over.

@@ -56,16 +56,16 @@ TEST_F(AdviceTest, EveryCodeInTheSourceLanguage_WithAndWithoutItsHelpLink)
         {0, "You may use a robots.txt file to inform web robots of any specific exclusions on your site.", 57},
         {1, "You may use a .htaccess file in order to apply specific rules on your website (your hosting server needs to support this feature).", 58},
         {3, "This service automates the process of verifying that the authenticated user owns a domain or website. It is required by some Google Services. <a href=\"https://support.google.com/webmasters/answer/9008080\">More...</a>", 0},
-        {4, "This service provides reports which tell you how people find your website and how they navigate thru it. <a href=\"https://marketingplatform.google.com/about/analytics/\">More...</a>", 0},
+        {4, "This service provides reports which tell you how people find your website and how they navigate through it. <a href=\"https://marketingplatform.google.com/about/analytics/\">More...</a>", 0},
         {5, "RSS is a way to inform web users about changes of your website. It is recommended for websites with frequent content changes like news-related websites or weblogs. <a href=\"https://en.wikipedia.org/wiki/RSS\">More...</a>", 0},
         {6, "This operation will remove any information (Exif, IPTC, Comments...), optimize the Huffman tables of the JPG images of your website, and convert all PNG images to 256 colors. <b>This operation cannot be cancelled.</b>", 0},
         {7, "A group is an automated front page that briefly presents your topics with their link.", 55},
         {8, "An article is a set of pages with navigation links between them.", 56},
-        {9, "This tool analyzes the content of your pages, gives many tips and provides powerful features for improving the performance of your website and therefore your ranking in Internet search engines such as Google. It is highly recommended to use and check these optimizations before to publish your website.", 54},
+        {9, "This tool analyzes the content of your pages, gives many tips and provides powerful features for improving the performance of your website and therefore your ranking in Internet search engines such as Google. It is highly recommended to use and check these optimizations before publishing your website.", 54},
         {10, "All new visitors are redirected to this introduction page when they visit your site for the very first time.", 60},
         {11, "The email addresses used in your site (web forms, links, ...) are stored in plain text inside your web pages and accessible by spambots.", 0},
         {12, "If you have never used Google Maps on your domain before June 22nd, 2016, you will be forced to get and use a Google API key to have your maps correctly displayed without any error on your site.", 66},
-        {13, "Links pointing to pages that don't exist anymore are known as dead links (or broken links) and can hurt your SEO. We recommand to start a dead link verification on a regular basis before to publish your site.", 54},
+        {13, "Links pointing to pages that don't exist anymore are known as dead links (or broken links) and can hurt your SEO. We recommend to start a dead link verification on a regular basis before publishing your site.", 54},
         {15, "A sitemap file contains a site map understandable by all indexing robots to help search engines (such as Google's) to crawl your site smarter.", 77},
         {16, "Do you confirm this action ?", 0},
         {17, "All the WebP files of your site are not created yet (only %s done).\r\n\r\nDo you want to continue ?", 0},
@@ -106,7 +106,7 @@ TEST_F(AdviceTest, Translations_LinkLabelsAndUnsafeLinks)
                         "smarter."),
          QStringLiteral("Un plan du site.")},
         {QStringLiteral("This service provides reports which tell you how people find your "
-                        "website and how they navigate thru it. <a "
+                        "website and how they navigate through it. <a "
                         "href=\"https://marketingplatform.google.com/about/analytics/\">More..."
                         "</a>"),
          QStringLiteral("Rapports <A HREF='JavaScript:steal()'>ici</a>, <a href=\"file:///etc\">"

@@ -476,8 +476,8 @@ TEST_F(SiteImagesSlidesTest, Confirmation_CountsTheSlidesWithTheLibrarysPictures
     EXPECT_TRUE(site->ConfirmConvertAllMedia2WebP());
     ASSERT_EQ(main.messages.size(), 1);
     EXPECT_TRUE(main.messages[0].startsWith(
-        _("%d image files are about to be converted to WebP format which may takes time "
-          "depending on your computer performances.")
+        _("%d image files are about to be converted to WebP format which may take time "
+          "depending on your computer's performance.")
             .replace(QLatin1String("%d"), QStringLiteral("5"))));
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(marker())).endsWith(QLatin1String("\r\nFiles=5\r\n")));
 }

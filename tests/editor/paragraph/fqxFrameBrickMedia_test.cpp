@@ -515,9 +515,9 @@ TEST_F(FrameBrickMediaTest, PastedEmbedCodeIsStoredWithoutScriptsHandlersOrScrip
     {
         QString clipboard, message;
     } refused[] = {
-        {QString(), u"You need to copy the code of your TikTok video before to paste it here"_s},
+        {QString(), u"You need to copy the code of your TikTok video before pasting it here"_s},
         {u"<p>hello</p>"_s,
-         u"You need to copy the code of your TikTok video before to paste it here"_s},
+         u"You need to copy the code of your TikTok video before pasting it here"_s},
         {kTikTokCode.left(kTikTokCode.indexOf(u"</blockquote>"_s)),
          u"TikTok video code incomplete or invalid"_s},
     };

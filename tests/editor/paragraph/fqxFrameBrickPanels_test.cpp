@@ -552,7 +552,7 @@ TEST_F(FrameBrickPanelsTest, ChartAndCountdownShowTheOptionsOfTheirChoice)
     EXPECT_TRUE(f->edtCountdownEndLabel->isHidden());
     f->rbtCountdownHideAtZero->setChecked(true);
     f->UpdateCountdownEnablers();
-    EXPECT_EQ(f->lblCountdownEndLabel->text(), u"Text to display once the event is occured"_s);
+    EXPECT_EQ(f->lblCountdownEndLabel->text(), u"Text to display once the event has occurred"_s);
     EXPECT_TRUE(f->edtCountdownRedirectURL->isHidden());
     EXPECT_FALSE(f->edtCountdownEndLabel->isHidden());
 }

@@ -237,7 +237,7 @@ TEST_F(TopicsToolbarTest, SearchFindsTheTypedTextLiterallyAndSaysWhenItCannot)
     // A text made only of blanks is refused; a missing text is told, once the search ended.
     frame->edtFindText->setText(u"   "_s);
     frame->sbtFindTextClick();
-    EXPECT_EQ(nextMessage(), _("Please enter the text to search into this page"));
+    EXPECT_EQ(nextMessage(), _("Please enter the text to search for in this page"));
     EXPECT_EQ(search(u"zanvo-nowhere-in-this-page"_s), 0);
     EXPECT_EQ(nextMessage(), _("Not found"));
     EXPECT_EQ(run(u"window.alerts"_s).toInt(), 0);

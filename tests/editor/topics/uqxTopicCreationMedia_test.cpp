@@ -177,7 +177,7 @@ TEST_F(TopicCreationMediaTest, PortfolioPlacesOnePicturePerParagraph)
                   made().BrickVal_GetPicUID(bricks[(k + 1) % 4], 0));
     }
     EXPECT_EQ(main.progressCaptions.value(0), u"Adding pictures"_s);
-    EXPECT_TRUE(main.progressTexts.contains(u"Processing image 4 on 4"_s));
+    EXPECT_TRUE(main.progressTexts.contains(u"Processing image 4 of 4"_s));
     const TXMLTag *more = bricks[4];
     EXPECT_EQ(get(more, kRowFrame_Width), 12);
     EXPECT_EQ(get(more, kRowPara_Title), QString());

@@ -143,7 +143,7 @@ TEST_F(NewPageContentTest, StoppingThePicturesKeepsThoseTaken)
         counts.append(t->BrickVal_GetPicCount(p));
     EXPECT_EQ(counts, (QList<int>{1, 0, 0, 0}));
     EXPECT_EQ(main.progressTexts.mid(0, 2),
-              (QStringList{u"Processing image 1 on 4"_s, u"Processing image 2 on 4"_s}));
+              (QStringList{u"Processing image 1 of 4"_s, u"Processing image 2 of 4"_s}));
     EXPECT_EQ(main.openProgress, 0);
 }
 
