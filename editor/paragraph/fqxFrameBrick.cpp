@@ -1911,17 +1911,7 @@ void TQxFrameBrick::LoadWidgetPanels()
             qMax(0, int(types.indexOf(QxSettings::Get(brick, kRowChart_Type)))));
         SetEditText(cbxChartWidth, WithPx(QxSettings::Get(brick, kRowChart_Width)));
         SetEditText(cbxChartHeight, WithPx(QxSettings::Get(brick, kRowChart_Height)));
-        const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *> checks[] = {
-            {chkChartShowTooltip, &kRowChart_ShowTooltip},
-            {chkChartShowLegend, &kRowChart_ShowLegend},
-            {chkChartShowGrid, &kRowChart_ShowGrid},
-            {chkChartAnimation, &kRowChart_ShowAnimation},
-            {chkChartCurveLine, &kRowChart_BezierLine},
-            {chkChartFillColor, &kRowChart_FillColor},
-            {chkChartScaleZero, &kRowChart_ScaleZero},
-            {chkChartDot, &kRowChart_ShowDot},
-            {chkChartTransparent, &kRowChart_Opacity}};
-        for (const auto &[check, row] : checks)
+        for (const auto &[check, row] : ChartChecks())
             check->setChecked(QxSettings::Get(brick, *row));
         UpdateChartEnablers();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fqxCustomForm.h"
+#include "model/uqxSettingKinds.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+
+#include <array>
 
 #include <functional>
 
@@ -762,6 +765,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The chart's check boxes with the rows they show and store.
+    using TChartCheck = std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *>;
+    std::array<TChartCheck, 9> ChartChecks() const;
     void BuildControls();
     void ConnectPropertyHandlers();
     void ConnectCommandButtons();

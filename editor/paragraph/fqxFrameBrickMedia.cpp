@@ -496,6 +496,19 @@ void TQxFrameBrick::htmlLottieInfoAnchorClick(const QString &target)
 
 // Chart
 
+std::array<TQxFrameBrick::TChartCheck, 9> TQxFrameBrick::ChartChecks() const
+{
+    return {{{chkChartShowTooltip, &kRowChart_ShowTooltip},
+             {chkChartShowLegend, &kRowChart_ShowLegend},
+             {chkChartShowGrid, &kRowChart_ShowGrid},
+             {chkChartAnimation, &kRowChart_ShowAnimation},
+             {chkChartCurveLine, &kRowChart_BezierLine},
+             {chkChartFillColor, &kRowChart_FillColor},
+             {chkChartScaleZero, &kRowChart_ScaleZero},
+             {chkChartDot, &kRowChart_ShowDot},
+             {chkChartTransparent, &kRowChart_Opacity}}};
+}
+
 void TQxFrameBrick::cbxChartTypeChange(QObject *Sender)
 {
     EditValue(
@@ -514,17 +527,7 @@ void TQxFrameBrick::cbxChartTypeChange(QObject *Sender)
                 const auto &row = width ? kRowChart_Width : kRowChart_Height;
                 QxSettings::Write(FBrickVal, row, number ? QString::number(n) : row.Default);
             } else {
-                const std::pair<QCheckBox *, const QxSettings::TRow<QxSettings::TKind::Bool> *>
-                    checks[] = {{chkChartShowTooltip, &kRowChart_ShowTooltip},
-                                {chkChartShowLegend, &kRowChart_ShowLegend},
-                                {chkChartShowGrid, &kRowChart_ShowGrid},
-                                {chkChartAnimation, &kRowChart_ShowAnimation},
-                                {chkChartCurveLine, &kRowChart_BezierLine},
-                                {chkChartFillColor, &kRowChart_FillColor},
-                                {chkChartScaleZero, &kRowChart_ScaleZero},
-                                {chkChartDot, &kRowChart_ShowDot},
-                                {chkChartTransparent, &kRowChart_Opacity}};
-                for (const auto &[check, row] : checks)
+                for (const auto &[check, row] : ChartChecks())
                     if (Sender == check)
                         QxSettings::Write(FBrickVal, *row, check->isChecked());
             }

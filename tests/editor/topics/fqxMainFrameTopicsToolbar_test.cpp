@@ -11,6 +11,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
+#include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"
@@ -739,6 +740,31 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                       second();
                   }},
              });
+
+    // The row of picture commands, on an album's picture.
+    editor->FChoosePictureFiles = [this](const QString &, bool) {
+        seen << u"ChoosePictureFiles"_s;
+        return QStringList();
+    };
+    editor->FClipboardImage = [] { return QImage(); };
+    SetImageEditorHook([this](const QString &, const QString &, const QString &) {
+        seen << u"ImageEditor"_s;
+        return false;
+    });
+    const auto picture = [this] {
+        ASSERT_TRUE(choose(u"photos"_s));
+        bind(u"photos"_s);
+    };
+    clickAll(rowOf(editor->sbtParaBrowsePic),
+             {
+                 {"sbtParaBrowsePic", Effect::Dialog, "ChoosePictureFiles", picture},
+                 {"sbtParaAddSubPic", Effect::Dialog, "ChoosePictureFiles", picture},
+                 {"sbtParaPastePic", Effect::Box, "clipboard", picture},
+                 {"sbtParaEditPic", Effect::Dialog, "ImageEditor", picture},
+                 {"sbtParaRestorePic", Effect::Box, "original", picture},
+                 {"sbtParaClearPic", Effect::Box, "Clear picture", picture},
+             });
+    SetImageEditorHook({});
 }
 
 } // namespace fqxMainFrameTopicsToolbar_test
