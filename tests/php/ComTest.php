@@ -120,6 +120,22 @@ final class ComTest extends TestCase
 			copy( dirname( __DIR__, 2 ) . '/data/templates/iserv/common/settings.php', $settings );
 	}
 
+	public function testLockOutCountsFailuresStampedAfterThisLoginReadTheClock(): void {
+		// Failures recorded while this login waited for the lock, or before the clock was set
+		// back, lie ahead of the time it started with: they still count.
+		self::layService( 'accounts' );
+		znv_test_remove( ZNV_TEST_ROOT . '/accounts/logins.json' );
+		$_SERVER['REMOTE_ADDR'] = '192.0.2.9';
+		$this->assertSame( 0, znv_lockout_take( 'accounts' ) );
+		$all = json_decode( (string)znv_ff_read( 'accounts', 'logins.json' ), true );
+		foreach( $all as $k => $entry )
+			$all[$k]['fails'] = array_fill( 0, 4, time() + 5 );
+		znv_ff_write( 'accounts', 'logins.json', json_encode( $all ) );
+		$this->assertSame( 0, znv_lockout_take( 'accounts' ) );
+		$this->assertGreaterThan( 800, znv_lockout_for( 'accounts' ) );
+		znv_lockout_clear( 'accounts' );
+	}
+
 	public function testLockOutCountsPerScopeInTheScopesOwnFile(): void {
 		self::layService( 'common' );
 		self::layService( 'accounts' );

@@ -10,14 +10,21 @@ QByteArray SetCookieLine(const LoopbackReply &reply, const QByteArray &name)
     return line;
 }
 
+namespace {
+// A failed login waits out its deliberate delay after a password hash; on a machine busy with
+// other tests that must not read as a server that never answers.
+constexpr int kSessionRequestTimeoutMs = 30000;
+} // namespace
+
 LoopbackReply SessionBrowser::get(const QString &path)
 {
-    return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {}));
+    return keep(LoopbackRequest(m_php.port(), "GET", path.toUtf8(), cookieHeader(), {},
+                                kSessionRequestTimeoutMs));
 }
 
 LoopbackReply SessionBrowser::post(const QString &path, const LoopbackForm &form)
 {
-    return keep(m_php.post(path, form, cookieHeader()));
+    return keep(m_php.post(path, form, cookieHeader(), kSessionRequestTimeoutMs));
 }
 
 QByteArray SessionBrowser::cookieHeader() const

@@ -239,19 +239,24 @@ if( !function_exists( 'getCtr' ) ) {
 		require_once __DIR__ . '/flatfile.php';
 		require_once __DIR__ . '/settings.php';
 		$key = znv_lockout_key( $scope );
-		$now = time();
 		$window = (int)znv_admin_setting( 'fail_window' );
 		$limit = max( 1, (int)znv_admin_setting( 'fail_limit' ) );
 		$lock = (int)znv_admin_setting( 'lock_time' );
 		$wait = 0;
-		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key, $now, $window, $limit, $lock, &$wait ) {
+		znv_ff_update( $scope, 'logins.json', function( $text ) use ( $key, $window, $limit, $lock, &$wait ) {
+			// Read under the lock, as for a rate: failures recorded while this login waited for
+			// the lock must not lie in its future.
+			$now = time();
 			$all = znv_lockout_decode( $text );
 			// Forget what no longer counts, so that the file stays small.
 			foreach( $all as $k => $entry ) {
 				$fails = isset( $entry['fails'] ) && is_array( $entry['fails'] ) ? $entry['fails'] : array();
-				$fails = array_values( array_filter( $fails, function( $t ) use ( $now, $window ) {
-					return is_int( $t ) && $t > $now - $window && $t <= $now;
-				} ) );
+				$kept = array();
+				foreach( $fails as $t ) {
+					if( is_int( $t ) && $t > $now - $window )
+						$kept[] = min( $t, $now );
+				}
+				$fails = $kept;
 				$until = isset( $entry['until'] ) ? (int)$entry['until'] : 0;
 				if( count( $fails ) === 0 && $until <= $now )
 					unset( $all[$k] );
