@@ -961,7 +961,7 @@ bool TQxMainForm::OpenSite(const QString &SiteFileName, bool CreateIfNotExists,
                 FNewSiteName.clear();
             }
             // The next publication of a converted site sends every page.
-            FSite->FXMLData->DeleteTag(QStringLiteral("site.general.lastpublicationdate"));
+            QxSettings::Clear(*FSite, FSite->FXMLData.get(), TQxSite::kRowLastPublicationDate);
         }
         if ((old || FSite->Modified()) && !FSite->Save())
             LogEvent(QStringLiteral("Saving the opened site failed: ") + FSite->SaveError());

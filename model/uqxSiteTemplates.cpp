@@ -225,7 +225,7 @@ static void RewriteTaxes(TXMLTag *document, const TVatRates &rates)
 void TQxSite::UpdateTemplateData()
 {
     FXMLData->DeleteTag(QStringLiteral("site.iserv"));
-    FXMLData->DeleteTag(QStringLiteral("site.general.lastbackupdate"));
+    QxSettings::Clear(*this, FXMLData.get(), kRowLastBackupDate);
     QxSettings::Clear(*this, FXMLData.get(), kRowLastBackupFolder);
 
     TXMLTag *payPalCurrency = nullptr;
