@@ -395,7 +395,8 @@ void TQxMainForm::CreateSteps()
                           settings.ReadInteger(general, QStringLiteral("RunCount"), 0) + 1);
     LoadFormPlacement(this, &settings, general);
     StepProgressBar(MainProgressBar);
-    FSiteList = std::make_unique<TQxSiteList>(QString(), true);
+    // The sites step lists the sites of former versions still to import.
+    FSiteList = std::make_unique<TQxSiteList>(QString(), false);
     FSiteMRU = std::make_unique<TQxSiteMRU>();
     FNoSound = settings.ReadBool(general, QStringLiteral("NoSound"), false);
     LoadToolbarIcons();

@@ -101,6 +101,11 @@ QString BuildParamStr(const QString &SiteFN)
     return u'"' + SiteFN + QStringLiteral("\" ") + SiteParamToken(SiteFN);
 }
 
+QStringList BuildParamList(const QString &SiteFN)
+{
+    return {SiteFN, SiteParamToken(SiteFN)};
+}
+
 bool CheckParamStr(const QStringList &arguments)
 {
     if (arguments.size() != 2)

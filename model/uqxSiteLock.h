@@ -41,6 +41,9 @@ private:
 // file in double quotes, a blank and its check token (the MD5 of the path followed by the path's
 // 8-letter code word). A second instance runs beside the first only with such a command line.
 QString BuildParamStr(const QString &SiteFN);
+// The same two values as separate program arguments (the site file and its check token), for
+// starting the second instance without a shell.
+QStringList BuildParamList(const QString &SiteFN);
 // True when the program's arguments (the program itself left out) are exactly a site file that
 // ends with "site13.xml" and exists, and its check token.
 bool CheckParamStr(const QStringList &arguments);

@@ -1,11 +1,14 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/sites/fqxMainFrameStart.h"
 #include "steps/uqxDialogHooks.h"
 
 void RegisterStepFrames()
 {
     // The frames read which dialogs are there when they are made.
     InstallDialogHooks();
+    RegisterStepFrame(
+        10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {
