@@ -358,8 +358,10 @@ void TQxMainFrameStart::OnActivate(bool bActivate, int Tag)
         FillList(lbxMRU, *main->SiteMRU());
         SelectRow(lbxMRU, SiteEntryToSelect(SiteFiles(lbxMRU), open));
 
-        const bool onlyEmpty =
-            lbxMRU->count() == 1 && QxMainServices().IsSiteEmpty(SiteFiles(lbxMRU).constFirst());
+        // Without an open site (the start site is held by another window) the site home has
+        // nothing to show: the list stays, whatever the one site is.
+        const bool onlyEmpty = QxMainServices().FCurrentSite && lbxMRU->count() == 1 &&
+                               QxMainServices().IsSiteEmpty(SiteFiles(lbxMRU).constFirst());
         const TQxSitesActivation activation =
             SitesActivation(lbxSiteList->count(), lbxMRU->count(), onlyEmpty, Tag);
         (activation.ShowFormerSites ? rbtConvertOldSite : rbtOpenNewSite)->setChecked(true);

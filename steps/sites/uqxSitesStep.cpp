@@ -89,7 +89,7 @@ bool SiteFolderMayBeDeleted(const QString &sitefile, const QString &sitesDir)
 {
     const auto canonical = [](const QString &folder) {
         const QString path = QFileInfo(folder).canonicalFilePath();
-        return path.isEmpty() ? QString() : path + u'/';
+        return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
     };
     const QString folder = canonical(QFileInfo(sitefile).absolutePath());
     if (folder.isEmpty() || folder == u"/"_s)

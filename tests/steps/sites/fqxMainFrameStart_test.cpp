@@ -178,11 +178,14 @@ TEST_F(SitesStepTest, ActivationShowsTheListThatHasSitesAndGoesOnForAFreshDefaul
         bool formerShown;
         bool cancel;
         int activeAfter;
+        bool openFreshDefault = false; // the first recent site is open as the new default site
     } cases[] = {
         {"no former sites", {"a", "b"}, {}, 0, false, false, false, 10},
         {"former sites only", {}, {"old"}, 0, true, true, false, 10},
         {"both", {"a"}, {"old"}, 0, true, false, false, 10},
-        {"one empty default site", {"empty"}, {}, 0, false, false, true, 20},
+        {"one empty default site", {"empty"}, {}, 0, false, false, true, 20, true},
+        // The start site is held by another window: the list is what is left to the user.
+        {"one empty site, none open", {"empty"}, {}, 0, false, false, false, 10},
         {"picking another site", {"a"}, {}, 99, false, false, true, 10},
     };
     for (const auto &c : cases) {
@@ -198,6 +201,12 @@ TEST_F(SitesStepTest, ActivationShowsTheListThatHasSitesAndGoesOnForAFreshDefaul
             addSite(folder, folder.toUpper(), QStringLiteral("site12.xml"));
         if (!frame)
             start();
+        if (c.openFreshDefault) {
+            ASSERT_TRUE(form->OpenSite(sitesDir + QStringLiteral("/empty/site13.xml"), false, false,
+                                       false));
+            QCoreApplication::processEvents();
+            form->FNewDefaultSite = true;
+        }
         form->SiteMRU()->Refresh();
         form->SiteList()->Refresh();
         go(c.tag);
@@ -216,6 +225,10 @@ TEST_F(SitesStepTest, ActivationShowsTheListThatHasSitesAndGoesOnForAFreshDefaul
             frame->nklBack->click();
             EXPECT_EQ(active(), 20);
         }
+        if (form->FCurrentSite) {
+            ASSERT_TRUE(form->CloseSite(true));
+        }
+        form->FNewDefaultSite = false;
     }
 }
 
