@@ -15,6 +15,8 @@
 #include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -478,6 +480,40 @@ TEST_F(SitesStepTest, SelectionShowsThePreviewAndCtrlClickOpensOnlyWebAddresses)
     QTest::mouseClick(frame->imvVID, Qt::LeftButton);
     EXPECT_EQ(texts, QStringList{"Zanvo is not able to open this website in your Internet "
                                  "browser. The website is probably not yet generated."});
+}
+
+TEST_F(SitesStepTest, TheContextMenuSelectsTheEntryUnderTheMouseAndNamesIt)
+{
+    addSite(QStringLiteral("a"), QStringLiteral("First"));
+    addSite(QStringLiteral("b"), QStringLiteral("Second"));
+    addSite(QStringLiteral("old"), QStringLiteral("Former"), QStringLiteral("site12.xml"));
+    start();
+    go(99);
+    QMenu *opened = nullptr;
+    frame->FPopupMenu = [&opened](QMenu *menu, const QPoint &) { opened = menu; };
+    const auto rightClick = [](QListWidget *list, const QPoint &at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    QListWidget *recent = frame->lbxMRU;
+    QListWidgetItem *second =
+        recent->findItems(QStringLiteral("Second"), Qt::MatchExactly).value(0);
+    ASSERT_NE(second, nullptr);
+    rightClick(recent, recent->visualItemRect(second).center());
+    EXPECT_EQ(opened, frame->popSiteMRU);
+    EXPECT_EQ(recent->currentItem(), second);
+    EXPECT_EQ(frame->mnuOpenSite->text(), QStringLiteral("Open \"Second\""));
+    EXPECT_TRUE(frame->mnuOpenSite->isEnabled());
+    // Below the last entry nothing opens.
+    opened = nullptr;
+    rightClick(recent, QPoint(10, recent->viewport()->height() - 2));
+    EXPECT_EQ(opened, nullptr);
+
+    frame->rbtConvertOldSite->click();
+    QListWidget *former = frame->lbxSiteList;
+    rightClick(former, former->visualItemRect(former->item(0)).center());
+    EXPECT_EQ(opened, frame->popImportMRU);
+    EXPECT_EQ(frame->mnuImportSite->text(), QStringLiteral("Import \"Former\""));
 }
 
 TEST_F(SitesStepTest, ABackupFileGoesToTheSiteHomesRestore)
