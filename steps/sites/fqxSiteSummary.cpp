@@ -226,6 +226,7 @@ TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
     lblReminders = Make<QLabel>(this, u"lblReminders"_s);
     mmoReminders = Make<QPlainTextEdit>(this, u"mmoReminders"_s);
     mmoReminders->setMinimumHeight(90);
+    mmoReminders->setMaximumHeight(180);
     for (QLabel *label : {lblSiteName, lblAuthor, lblRating, static_cast<QLabel *>(NKLabel17)})
         label->setBuddy(nullptr);
     form->addWidget(lblSiteName, 0, 0);

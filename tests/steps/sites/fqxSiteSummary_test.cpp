@@ -6,6 +6,7 @@
 #include "app/fqxCustomForm.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
+#include "app/uqxDataModule.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSettingAccess.h"
@@ -101,6 +102,8 @@ protected:
     // Opens a site with these topics and values of "general" and loads the page.
     void open(const QString &topics, const QString &general = QString(), bool load = true)
     {
+        // The icons of the page, as the program has them.
+        CreateDataModule1();
         openTopics(topics, general);
         form = std::make_unique<TQxMainForm>();
         ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
@@ -130,8 +133,7 @@ TEST_F(SiteSummaryTest, LoadingShowsTheSiteAndWritesNothing)
     open(kTopic + QStringLiteral("<topic uid=\"b\"><title>More</title></topic>"),
          QStringLiteral("<title>My &amp; site</title><author><name>Ann</name></author>"
                         "<rating>Mature</rating><metagenerator>None</metagenerator>"
-                        "<gdpr>0</gdpr><reminders>Call Bob</reminders>"
-                        "<lastpublicationdate>45000.5</lastpublicationdate>"),
+                        "<gdpr>0</gdpr><reminders>Call Bob</reminders>"),
          false);
     // A built preview and both icons, so that every line has something to read.
     WriteBytes(site().FDirOutputPreview + QStringLiteral("_frame/style.css"), "body{}");
@@ -140,6 +142,7 @@ TEST_F(SiteSummaryTest, LoadingShowsTheSiteAndWritesNothing)
     WriteBytes(icon, PngBytes(64, 64, Qt::blue));
     site().SetFavicon(icon);
     setRemoteSite(QStringLiteral("www.example.com/"));
+    QxSettings::Set(site(), TQxSite::kRowLastPublicationDate, Now());
     ASSERT_TRUE(form->SaveSite(false));
     ASSERT_FALSE(site().Modified());
 
