@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKColorBox.h"
@@ -547,7 +548,7 @@ QString TQxSiteSummary::ChooseFileToOpen(const QString &title, const QString &fi
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
