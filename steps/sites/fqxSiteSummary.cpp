@@ -10,6 +10,7 @@
 #include "app/sNKColorDialog.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
+#include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxDirectories.h"
@@ -101,7 +102,7 @@ QString DateLine(const TQxSite &site, TQxSiteHomeDate which, const QString &fall
     TDateTime value = 0;
     if (!SiteHomeDate(site, which, value))
         return fallback;
-    return QLocale::system().toString(DateTimeToQDateTime(value), QLocale::ShortFormat);
+    return GetUserLocale().toString(DateTimeToQDateTime(value), QLocale::ShortFormat);
 }
 
 bool HoldsPicture(const QLabel *image)
@@ -177,6 +178,8 @@ TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
     info->setVerticalSpacing(8);
     int row = 0;
     const auto addLine = [&](QLabel *icon, QLabel *line) {
+        // The lines show the site's own values (its address): never taken as markup.
+        line->setTextFormat(Qt::PlainText);
         line->setTextInteractionFlags(Qt::NoTextInteraction);
         info->addWidget(icon, row, 0, Qt::AlignVCenter);
         info->addWidget(line, row, 1);
