@@ -182,11 +182,16 @@ TEST_F(SiteSummaryTest, AnUnpublishedSiteShowsNoAddress)
 {
     open(kTopic, QString(), false);
     setRemoteSite(QStringLiteral("https://www.example.com"));
+    QxSettings::Clear(site(), QxSettings::SiteBase(site()), TQxSite::kRowLastModificationDate);
     page->LoadSummary();
     EXPECT_EQ(page->nklSiteURL->text(), QStringLiteral("not published yet"));
     EXPECT_FALSE(page->nklSiteURL->isEnabled());
     EXPECT_EQ(page->nklSiteLastPublication->text(), QStringLiteral("not published yet"));
-    EXPECT_EQ(page->lblSiteLastModification->text().isEmpty(), false);
+    EXPECT_EQ(page->lblSiteLastModification->text(),
+              QStringLiteral("your site has just been created"));
+    UrlRecorder urls;
+    Click(page->nklSiteURL);
+    EXPECT_TRUE(urls.opened.isEmpty());
 }
 
 TEST_F(SiteSummaryTest, TopicCountIsSingularBelowTwo)
