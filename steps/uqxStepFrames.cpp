@@ -1,11 +1,16 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/uqxDialogHooks.h"
 
 void RegisterStepFrames()
 {
     // The frames read which dialogs are there when they are made.
     InstallDialogHooks();
+    RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
+        auto *main = dynamic_cast<TQxMainForm *>(&QxMainServices());
+        return main ? new TQxMainFrameSiteProps(*main, owner) : nullptr;
+    });
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {
