@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // The key under which a product entry keeps the address its click opens.
@@ -167,7 +169,7 @@ QToolButton *TQxMainFrameSiteProps::MakeEntry(const QString &name, const char *c
     entry->setText(QString::fromUtf8(caption));
     entry->setAutoRaise(true);
     entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     entry->setIconSize(QSize(20, 20));
     entry->setMinimumHeight(32);
     entry->setCursor(Qt::PointingHandCursor);
@@ -214,7 +216,7 @@ void TQxMainFrameSiteProps::BuildSidebar()
     nklUSB = MakeEntry(u"nklUSB"_s, N_("Zanvo Portable"), u"usb-flash-drive-outline"_s);
     for (QToolButton *entry :
          {nklGeneral, nklNewSite, nklOpenSite, nklBackup, nklRestore, nklGit, nklUSB})
-        menu->addWidget(entry);
+        menu->addWidget(entry, 0, Qt::AlignLeft);
     separator(u"bvlSidebar1"_s);
 
     nklZanvoBlog = MakeEntry(u"nklZanvoBlog"_s, N_("Blog"), u"chat-outline"_s);
@@ -224,7 +226,7 @@ void TQxMainFrameSiteProps::BuildSidebar()
     nklYoutubeChannel = MakeEntry(u"nklYoutubeChannel"_s, N_("YouTube channel"), u"youtube"_s);
     for (QToolButton *entry :
          {nklZanvoBlog, nklAffiliateProgram, nklWhatsAppChannel, nklYoutubeChannel})
-        menu->addWidget(entry);
+        menu->addWidget(entry, 0, Qt::AlignLeft);
     separator(u"bvlSidebar2"_s);
 
     nklClausivaAI = MakeEntry(u"nklClausivaAI"_s, N_("Clausiva AI"), u"clausivaai"_s);
@@ -235,15 +237,16 @@ void TQxMainFrameSiteProps::BuildSidebar()
     lblNewClausiva->setToolTip(QString::fromUtf8(N_("More information")));
     auto *clausiva = new QHBoxLayout;
     clausiva->setSpacing(4);
-    clausiva->addWidget(nklClausivaAI, 1);
+    clausiva->addWidget(nklClausivaAI);
     clausiva->addWidget(lblNewClausiva);
+    clausiva->addStretch();
     menu->addLayout(clausiva);
     nklLetrix = MakeEntry(u"nklLetrix"_s, N_("Letrix"), u"Logo-Letrix"_s);
     nklLetrix->setToolTip(QString::fromUtf8(N_("Find out how to use Letrix now !")));
     nklFolimo = MakeEntry(u"nklFolimo"_s, N_("Folimo"), u"Logo-Folimo"_s);
     nklSnapvora = MakeEntry(u"nklSnapvora"_s, N_("Snapvora"), u"Logo-Snapvora"_s);
     for (QToolButton *entry : {nklLetrix, nklFolimo, nklSnapvora})
-        menu->addWidget(entry);
+        menu->addWidget(entry, 0, Qt::AlignLeft);
     menu->addStretch();
 
     // The badge over the blog entry: a disc and its number, both links to the blog.
@@ -424,8 +427,9 @@ void TQxMainFrameSiteProps::PlaceBlogBadge()
 {
     pnlSidebar->layout()->activate();
     const QRect entry = nklZanvoBlog->geometry();
-    const QPoint at(entry.right() - imgZanvoBlogAlert->width() - 8,
-                    entry.center().y() - imgZanvoBlogAlert->height() / 2);
+    // Just after the entry's caption, inside the side menu.
+    const int x = std::min(entry.right() + 4, pnlSidebar->width() - imgZanvoBlogAlert->width() - 4);
+    const QPoint at(x, entry.center().y() - imgZanvoBlogAlert->height() / 2);
     imgZanvoBlogAlert->move(at);
     nklZanvoBlogAlert->move(at);
     imgZanvoBlogAlert->raise();

@@ -7,6 +7,7 @@
 #include "app/sNKLabel.h"
 #include "locale/uqxLocale.h"
 #include "model/uqxSiteHomeLinks.h"
+#include "steps/sites/fqxSiteSummary.h"
 
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
 
 namespace fqxMainFrameSiteProps_test {
@@ -241,9 +243,10 @@ TEST_F(SiteHomeTest, UnreadNewsArriveWithoutHoldingUpTheActivation)
     EXPECT_EQ(frame->nklZanvoBlog->toolTip(),
               QStringLiteral("You did not read the 100 latest news"));
     EXPECT_EQ(StoredBlogPostCount().Count, 100);
-    // The badge sits on the blog entry.
-    EXPECT_TRUE(
-        frame->nklZanvoBlog->geometry().contains(frame->imgZanvoBlogAlert->geometry().center()));
+    // The badge sits beside the blog entry, centred on it.
+    EXPECT_NEAR(frame->imgZanvoBlogAlert->geometry().center().y(),
+                frame->nklZanvoBlog->geometry().center().y(), 1);
+    EXPECT_EQ(frame->nklZanvoBlogAlert->geometry(), frame->imgZanvoBlogAlert->geometry());
 
     // A click on the badge opens the blog and takes its news as read.
     QTest::mouseClick(frame->nklZanvoBlogAlert, Qt::LeftButton);
@@ -261,6 +264,42 @@ TEST_F(SiteHomeTest, UnreadNewsArriveWithoutHoldingUpTheActivation)
     ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
     go(0);
     EXPECT_FALSE(frame->nklZanvoBlogAlert->isVisible());
+}
+
+TEST_F(SiteHomeTest, ALateAnswerForAnEarlierActivationIsDropped)
+{
+    // The first count answers last.
+    std::atomic<int> served{0};
+    TestHttpServer server([&served](const TestHttpRequest &) {
+        const bool first = served++ == 0;
+        TestHttpResponse response = TestHttpResponse::text(BlogPage(first ? 50 : 3), "text/html");
+        response.delayMs = first ? 1500 : 0;
+        return response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    settings().WriteString(QStringLiteral("General"), QStringLiteral("MakerWebSite"),
+                           server.url(QString()));
+    SetInternetProbeHost(QStringLiteral("127.0.0.1"), server.port());
+    activateAnew();
+    form->GotoFrame(20, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&served] { return served.load() == 1; }, 10000));
+    activateAnew();
+    form->GotoFrame(20, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->nklZanvoBlogAlert->isVisible(); }, 10000));
+    EXPECT_EQ(frame->nklZanvoBlogAlert->text(), QStringLiteral("3"));
+    EXPECT_EQ(frame->nklZanvoBlog->toolTip(), QStringLiteral("You did not read the 3 latest news"));
+    QTest::qWait(2000);
+    EXPECT_EQ(frame->nklZanvoBlogAlert->text(), QStringLiteral("3"));
+    EXPECT_EQ(StoredBlogPostCount().Count, 3);
+}
+
+TEST_F(SiteHomeTest, TheSummarysBackupLineShowsTheBackupPage)
+{
+    go(3);
+    frame->SiteSummary->OnShowBackupPage();
+    EXPECT_EQ(page(), frame->tabBackup);
+    EXPECT_TRUE(marks(frame->nklBackup));
+    EXPECT_EQ(frame->lblMainTitle->text(), QStringLiteral(" Backup your work"));
 }
 
 TEST_F(SiteHomeTest, OfflineTheActivationDoesNotWaitAndTheBadgeStaysHidden)
