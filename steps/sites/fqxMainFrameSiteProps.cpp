@@ -147,8 +147,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
         entry->setVisible(product.Visible);
         entry->setProperty(kHelpKeyword, product.Visible ? product.Address : QString());
     }
-    nklAffiliateProgram->setVisible(FMainForm.lylAffiliateHelp &&
-                                    !FMainForm.lylAffiliateHelp->toolTip().isEmpty());
+    RefreshAffiliateEntry();
 
     tabWebsiteSummary->tabBar()->hide();
     tabWebsiteSummary->setCurrentWidget(tabGeneral);
@@ -331,9 +330,18 @@ QToolButton *TQxMainFrameSiteProps::MenuEntry(TQxSiteHomeAction action) const
     return name.isEmpty() ? nullptr : pnlSidebar->findChild<QToolButton *>(name);
 }
 
+void TQxMainFrameSiteProps::RefreshAffiliateEntry()
+{
+    nklAffiliateProgram->setVisible(FMainForm.lylAffiliateHelp &&
+                                    !FMainForm.lylAffiliateHelp->toolTip().isEmpty());
+}
+
 void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
 {
     TQxCustomMainForm::OnActivate(bActivate, Tag);
+    // The About panel learns the affiliate address after the steps are made.
+    if (bActivate)
+        RefreshAffiliateEntry();
     TQxMainServices &services = QxMainServices();
     if (!bActivate || !services.FCurrentSite)
         return;

@@ -110,6 +110,8 @@ private:
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
     void ApplyTag(TQxSiteHomeAction action);
     void PlaceMarker();
+    // The affiliate entry shows while the main window knows the affiliate address.
+    void RefreshAffiliateEntry();
     void PlaceBlogBadge();
     void CountBlogNews();
     void OpenAddress(const QString &address);

@@ -366,6 +366,17 @@ TEST_F(SiteHomeLinksTest, ProductsAndLinksOpenOnlyWebAddresses)
         EXPECT_EQ(urls.opened,
                   *c.opened ? QStringList{QString::fromLatin1(c.opened)} : QStringList());
     }
+    // The affiliate entry comes with the affiliate address, known once the steps are made.
+    EXPECT_FALSE(frame->nklAffiliateProgram->isVisible());
+    EXPECT_EQ(frame->nklAffiliateProgram->text(), QStringLiteral("Affiliate program"));
+    form->lylAffiliateHelp->setToolTip(QStringLiteral("https://maker.example/en/affiliate.html"));
+    form->GotoFrame(40, 0);
+    go(0);
+    EXPECT_TRUE(frame->nklAffiliateProgram->isVisible());
+    urls.opened.clear();
+    frame->nklAffiliateProgram->click();
+    EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://maker.example/en/affiliate.html")});
+
     // The page about the product follows a French interface.
     urls.opened.clear();
     settings().WriteString(QStringLiteral("General"), QStringLiteral("Clausiva_blog"),
