@@ -37,26 +37,36 @@ QString BlogNewsAddress()
     return english.isEmpty() ? MakerHomeAddress() + QStringLiteral("/en/zanvo-blog.html") : english;
 }
 
-static int CountBlogPosts(int timeoutMs)
+int FetchBlogNewsCount(const QString &address, int timeoutMs)
 {
-    return CountOccurrences(QStringLiteral("class=\"qx-para\""),
-                            HTTPGet(BlogNewsAddress(), timeoutMs));
+    if (!IsInternetAvailable(3000, false))
+        return -1;
+    return CountOccurrences(QStringLiteral("class=\"qx-para\""), HTTPGet(address, timeoutMs));
+}
+
+int UnreadBlogNewsOf(int fetched)
+{
+    if (fetched < 0)
+        return 0;
+    const int unread =
+        fetched - ProgramServices().Settings().ReadInteger(ViewedSection(), ViewedKey(), 0);
+    return unread < 0 ? 1 : unread;
+}
+
+void StoreBlogNewsViewed(int fetched)
+{
+    if (fetched >= 0)
+        ProgramServices().Settings().WriteInteger(ViewedSection(), ViewedKey(), fetched);
 }
 
 int GetBlogNewsCount(int timeoutMs)
 {
-    if (!IsInternetAvailable(3000, false))
-        return 0;
-    return CountBlogPosts(timeoutMs);
+    return std::max(0, FetchBlogNewsCount(BlogNewsAddress(), timeoutMs));
 }
 
 int GetUnreadBlogNews(int timeoutMs)
 {
-    if (!IsInternetAvailable(3000, false))
-        return 0;
-    const int unread = CountBlogPosts(timeoutMs) -
-                       ProgramServices().Settings().ReadInteger(ViewedSection(), ViewedKey(), 0);
-    return unread < 0 ? 1 : unread;
+    return UnreadBlogNewsOf(FetchBlogNewsCount(BlogNewsAddress(), timeoutMs));
 }
 
 void SetBlogNewsAsViewed(int timeoutMs)

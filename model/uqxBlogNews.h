@@ -19,6 +19,17 @@ int GetUnreadBlogNews(int timeoutMs = 10000);
 // Stores the current count as seen.
 void SetBlogNewsAsViewed(int timeoutMs = 10000);
 
+// The same in two halves, for callers that must not wait on the network: the fetch reads only
+// the network and may run on any thread; the settings are read and written on the caller's.
+// The number of posts on the blog page at the address; -1 when the Internet probe does not
+// answer within 3 s.
+int FetchBlogNewsCount(const QString &address, int timeoutMs = 10000);
+// The unread news of a fetched count, as GetUnreadBlogNews gives them (0 for -1).
+int UnreadBlogNewsOf(int fetched);
+// Stores a fetched count as seen; an offline answer (-1) keeps what was stored, so that the
+// news already read do not all come back as unread.
+void StoreBlogNewsViewed(int fetched);
+
 // The key of the web-font service: [General] "WebFontsKey" of the settings file, with the
 // program's own key as default.
 QString WebFontServiceKey();

@@ -1,5 +1,6 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
 #include "steps/uqxDialogHooks.h"
 
@@ -9,6 +10,10 @@ void RegisterStepFrames()
     InstallDialogHooks();
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
+    RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
+        auto *main = dynamic_cast<TQxMainForm *>(&QxMainServices());
+        return main ? new TQxMainFrameSiteProps(*main, owner) : nullptr;
+    });
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {

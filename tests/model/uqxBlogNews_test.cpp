@@ -106,6 +106,29 @@ TEST_F(BlogNewsTest, OfflineOrFailing_ZeroWithoutTouchingTheSettings)
     EXPECT_EQ(GetBlogNewsCount(2000), 0);
 }
 
+TEST_F(BlogNewsTest, HalvesForAWorker_OfflineKeepsWhatWasRead)
+{
+    TestHttpServer server([](const TestHttpRequest &) {
+        return TestHttpResponse::text(BlogPage(5), "text/html; charset=utf-8");
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    useMaker(server);
+    const QString address = server.url(QStringLiteral("/blog"));
+    EXPECT_EQ(FetchBlogNewsCount(address, 2000), 5);
+    main.Settings().WriteInteger("General", "BlogV11NewsViewed", 2);
+    EXPECT_EQ(UnreadBlogNewsOf(5), 3);
+    StoreBlogNewsViewed(5);
+    EXPECT_EQ(viewed(), 5);
+
+    TestClosedPort offline;
+    SetInternetProbeHost(QStringLiteral("127.0.0.1"), offline.port());
+    EXPECT_EQ(FetchBlogNewsCount(address, 2000), -1);
+    EXPECT_EQ(UnreadBlogNewsOf(-1), 0);
+    // Offline, the news already read stay read.
+    StoreBlogNewsViewed(-1);
+    EXPECT_EQ(viewed(), 5);
+}
+
 TEST_F(BlogNewsTest, WebFonts_KeyFromTheSettingsAndFamiliesCollected)
 {
     const QByteArray answer = R"({"kind":"webfonts#webfontList","items":[

@@ -1,5 +1,6 @@
 #include "generator/site/uqxISFiles.h"
 
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxLocale.h"

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/fqxCustomForm.h"
+#include "settings/uqxSiteHome.h"
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class TNKLabel;
+class TQxMainForm;
+class TQxSiteSummary;
+class TShape;
+
+// The site home, the step the main window shows once a site is open: a side menu with the
+// site's pages (summary, backup, restore, portable copy, versioning), the way to a new or another
+// site, the maker's news, channels and sister products; beside it the page of the entry chosen.
+class TQxMainFrameSiteProps : public TQxCustomMainForm
+{
+    Q_OBJECT
+
+public:
+    TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *parent = nullptr);
+    ~TQxMainFrameSiteProps() override;
+
+    void OnActivate(bool bActivate, int Tag) override;
+    int OnContextHelp() override;
+    void ShowSidePanel(bool bShow) override;
+    bool IsSidePanelVisible() override;
+    void OnBeforeClose() override;
+
+    // Whether the home page (not the gallery nor the new-site form) is shown; the main window's
+    // step button goes back to it.
+    bool IsSiteInfosActivated() const;
+    void ActivateSiteInfos();
+    void RefreshSiteSizeLabel();
+
+    // The side menu's entries that show a page; Sender is the entry clicked or the one an
+    // activation Tag stands for.
+    void OnSubmenuClick(QToolButton *Sender);
+    void tabWebsiteSummaryChange();
+    void nklNewSiteClick();
+    void nklToOpenSite();
+
+    // The unread news counted off the UI thread arrive here, for the request they answer.
+    void BlogNewsCounted(int request, int unread);
+    // Shows the badge of the blog entry for that many unread news (hidden for none).
+    void ShowBlogBadge(int unread);
+    // Opens the blog and takes its news as read.
+    void nklZanvoBlogClick();
+    void lblNewClausivaClick();
+
+    bool FUpdating = false;
+    QToolButton *FSelectedMenuLabel = nullptr;
+    bool FStartBlankTheme = false;
+    bool FCrmCreated = false;
+    // How many times the summary was loaded from a site.
+    int FSummaryLoads = 0;
+    // The information sound of a refused page; tests count it.
+    std::function<void()> FBeep;
+
+    // Components
+    QStackedWidget *FramePageControl = nullptr;
+    QWidget *tabSiteInfos = nullptr;
+    QWidget *tabChooseTemplate = nullptr;
+    QWidget *tabStartNewSite = nullptr;
+    QFrame *pnlSidebar = nullptr;
+    TShape *shpST = nullptr;
+    QToolButton *nklGeneral = nullptr;
+    QToolButton *nklNewSite = nullptr;
+    QToolButton *nklOpenSite = nullptr;
+    QToolButton *nklBackup = nullptr;
+    QToolButton *nklRestore = nullptr;
+    QToolButton *nklGit = nullptr;
+    QToolButton *nklUSB = nullptr;
+    QToolButton *nklZanvoBlog = nullptr;
+    QToolButton *nklAffiliateProgram = nullptr;
+    QToolButton *nklWhatsAppChannel = nullptr;
+    QToolButton *nklYoutubeChannel = nullptr;
+    QToolButton *nklClausivaAI = nullptr;
+    QToolButton *nklLetrix = nullptr;
+    QToolButton *nklFolimo = nullptr;
+    QToolButton *nklSnapvora = nullptr;
+    TNKLabel *lblNewClausiva = nullptr;
+    TNKLabel *imgZanvoBlogAlert = nullptr;
+    TNKLabel *nklZanvoBlogAlert = nullptr;
+    QLabel *lblMainTitle = nullptr;
+    QLabel *lblSiteSize = nullptr;
+    QTabWidget *tabWebsiteSummary = nullptr;
+    QWidget *tabGeneral = nullptr;
+    QWidget *tabBackup = nullptr;
+    QWidget *tabRestore = nullptr;
+    QWidget *tabUSB = nullptr;
+    QWidget *tabGIT = nullptr;
+    TQxSiteSummary *SiteSummary = nullptr;
+
+protected:
+    // Keeps the marker and the badge on their entries as the side menu is laid out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildSidebar();
+    void BuildPages();
+    QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
+    QToolButton *MenuEntryOfPage(int pageIndex) const;
+    QToolButton *MenuEntry(TQxSiteHomeAction action) const;
+    void ApplyTag(TQxSiteHomeAction action);
+    void PlaceMarker();
+    // The affiliate entry shows while the main window knows the affiliate address.
+    void RefreshAffiliateEntry();
+    void PlaceBlogBadge();
+    void CountBlogNews();
+    void OpenAddress(const QString &address);
+    void OpenProduct(QToolButton *entry);
+
+    TQxMainForm &FMainForm;
+    // The unread news being shown, and the count request whose answer is awaited (a later
+    // request makes an earlier answer stale).
+    int FBlogUnread = 0;
+    int FBlogRequest = 0;
+};
