@@ -350,7 +350,7 @@ void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
     // An empty site has nothing to show yet: only the way to a new site stays open.
     const bool bEmpty = services.IsSiteEmpty();
     const TQxSiteHomeAction action = SiteHomeTagAction(Tag, bEmpty);
-    if (bEmpty) {
+    if (bEmpty && FHasNewSiteWizard) {
         FMainForm.EnabledStepButtons(true, false, false, false, false);
         FMainForm.EnableBuildButtons(false, false, true);
     } else {

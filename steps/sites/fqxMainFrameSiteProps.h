@@ -59,6 +59,9 @@ public:
     bool FCrmCreated = false;
     // How many times the summary was loaded from a site.
     int FSummaryLoads = 0;
+    // Whether the new-site form can take an empty site on. Until it can, an empty site keeps
+    // its steps open: a user starting on the fresh default site would otherwise have no way on.
+    bool FHasNewSiteWizard = false;
     // The information sound of a refused page; tests count it.
     std::function<void()> FBeep;
 

@@ -226,6 +226,11 @@ TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
     cbxMetaGenerator = Make<QComboBox>(this, u"cbxMetaGenerator"_s);
     nklMetaGenerator = HelpIcon(this, u"nklMetaGenerator"_s);
     chkComplyToGDPR = Make<QCheckBox>(this, u"chkComplyToGDPR"_s);
+    // The box's caption is long in every language: it wraps in a label of its own, which ticks
+    // the box as the caption would.
+    lblComplyToGDPR = Make<TNKLabel>(this, u"lblComplyToGDPR"_s);
+    lblComplyToGDPR->setWordWrap(true);
+    lblComplyToGDPR->setCursor(Qt::PointingHandCursor);
     imgGDPRHelp = HelpIcon(this, u"imgGDPRHelp"_s);
     lblReminders = Make<QLabel>(this, u"lblReminders"_s);
     mmoReminders = Make<QPlainTextEdit>(this, u"mmoReminders"_s);
@@ -243,9 +248,9 @@ TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
     form->addWidget(cbxMetaGenerator, 3, 1);
     form->addWidget(nklMetaGenerator, 3, 2);
     auto *gdpr = new QHBoxLayout;
-    gdpr->addWidget(chkComplyToGDPR);
-    gdpr->addWidget(imgGDPRHelp);
-    gdpr->addStretch(1);
+    gdpr->addWidget(chkComplyToGDPR, 0, Qt::AlignTop);
+    gdpr->addWidget(lblComplyToGDPR, 1);
+    gdpr->addWidget(imgGDPRHelp, 0, Qt::AlignTop);
     form->addLayout(gdpr, 4, 1, 1, 2);
     form->addWidget(lblReminders, 5, 0, Qt::AlignTop);
     form->addWidget(mmoReminders, 5, 1, 1, 2);
@@ -309,6 +314,7 @@ TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
             [this] { cbxMetaGeneratorChange(); });
     connect(mmoReminders, &QPlainTextEdit::textChanged, this, [this] { mmoRemindersChange(); });
     connect(chkComplyToGDPR, &QCheckBox::clicked, this, [this] { chkComplyToGDPRClick(); });
+    connect(lblComplyToGDPR, &TNKLabel::Clicked, chkComplyToGDPR, &QCheckBox::click);
     for (QToolButton *button : {sbtBrowseIco, sbtBrowsePinW8})
         connect(button, &QToolButton::clicked, this, [this, button] { sbtBrowseIcoClick(button); });
     for (QToolButton *button : {sbtClearIco, sbtClearPinW8})
@@ -350,8 +356,9 @@ void TQxSiteSummary::retranslate()
     lblRating->setText(_("Audience"));
     NKLabel17->setText(_("Meta generator"));
     lblReminders->setText(_("Notes"));
-    chkComplyToGDPR->setText(
+    lblComplyToGDPR->setText(
         _("Site compliant to the European GDPR (General Data Protection Regulation)"));
+    chkComplyToGDPR->setAccessibleName(lblComplyToGDPR->text());
 
     const int rating = cbxRating->currentIndex();
     cbxRating->clear();

@@ -90,6 +90,7 @@ public:
     QComboBox *cbxMetaGenerator = nullptr;
     TNKLabel *nklMetaGenerator = nullptr;
     QCheckBox *chkComplyToGDPR = nullptr;
+    TNKLabel *lblComplyToGDPR = nullptr;
     TNKLabel *imgGDPRHelp = nullptr;
     QLabel *lblReminders = nullptr;
     QPlainTextEdit *mmoReminders = nullptr;

@@ -159,6 +159,13 @@ TEST_F(SiteHomeTest, AnEmptySiteLandsOnTheNewSiteWayAndOnlyItsOwnStepStaysOpen)
                                          form->pnlStep45, form->pnlStep50, form->btnBuild};
     ASSERT_TRUE(
         form->OpenSite(emptySiteDir() + QStringLiteral("/site13.xml"), false, false, false));
+    // Without the new-site form the empty site's steps stay open: there is no other way on.
+    go(7);
+    EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
+    for (QToolButton *button : siteSteps)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    frame->FHasNewSiteWizard = true;
     go(7);
     EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
     EXPECT_TRUE(marks(frame->nklGeneral));

@@ -268,6 +268,12 @@ TEST_F(SiteSummaryTest, EditsGoIntoTheSite)
     EXPECT_FALSE(site().ComplyToGDPR());
     page->chkComplyToGDPR->click();
     EXPECT_TRUE(site().ComplyToGDPR());
+    // Its caption, a label that wraps, ticks it too.
+    QTest::mouseClick(page->lblComplyToGDPR, Qt::LeftButton);
+    EXPECT_FALSE(page->chkComplyToGDPR->isChecked());
+    EXPECT_FALSE(site().ComplyToGDPR());
+    QTest::mouseClick(page->lblComplyToGDPR, Qt::LeftButton);
+    EXPECT_TRUE(site().ComplyToGDPR());
 
     // A reload of the page is no edit.
     ASSERT_TRUE(form->SaveSite(false));
