@@ -139,6 +139,22 @@ void RegisterThemePageTest(std::function<bool(TQxCustomMainForm &frame)> test)
     Registry().ShowsThemePage = std::move(test);
 }
 
+static TQxAskNewSiteFolder &NewSiteFolderQuestion()
+{
+    static TQxAskNewSiteFolder ask;
+    return ask;
+}
+
+void SetAskNewSiteFolder(TQxAskNewSiteFolder ask)
+{
+    NewSiteFolderQuestion() = std::move(ask);
+}
+
+const TQxAskNewSiteFolder &AskNewSiteFolder()
+{
+    return NewSiteFolderQuestion();
+}
+
 // The window
 
 TQxMainForm::TQxMainForm(QWidget *parent)
@@ -850,21 +866,29 @@ QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
                 return QString();
             DeleteFolder(target);
         } else {
-            const QString parent = FNewSiteRootPath.isEmpty() ? SitesDir() : FNewSiteRootPath;
             QString name = MakeWebSafeName(proposed, QString(), false, false, true);
             if (name.isEmpty())
                 name = QStringLiteral("site");
-            const auto freeName = [&parent](const QString &text) {
-                return IsValidFileName(text.trimmed(), true) &&
-                       IsSinglePathComponent(text.trimmed()) &&
-                       !QFileInfo::exists(QDir(parent).filePath(text.trimmed()));
-            };
-            if (!qxInputQuery(_("Import") + QStringLiteral(" ..."),
-                              _("Name of the folder that receives the imported site:"), name,
-                              freeName))
-                return QString();
-            name = name.trimmed();
-            target = QDir(parent).filePath(name);
+            const QString title = _("Import") + QStringLiteral(" ...");
+            if (const TQxAskNewSiteFolder &ask = AskNewSiteFolder()) {
+                TQxNewSiteFolder answer;
+                if (!ask(this, title, name, FNewSiteRootPath, answer))
+                    return QString();
+                target = QDir::cleanPath(answer.RootPath + answer.Dirname);
+                name = answer.Name;
+            } else {
+                const QString parent = FNewSiteRootPath.isEmpty() ? SitesDir() : FNewSiteRootPath;
+                const auto freeName = [&parent](const QString &text) {
+                    return IsValidFileName(text.trimmed(), true) &&
+                           IsSinglePathComponent(text.trimmed()) &&
+                           !QFileInfo::exists(QDir(parent).filePath(text.trimmed()));
+                };
+                if (!qxInputQuery(title, _("Name of the folder that receives the imported site:"),
+                                  name, freeName))
+                    return QString();
+                name = name.trimmed();
+                target = QDir(parent).filePath(name);
+            }
             pendingName = name;
             FNewSiteName = name;
             if (!CloseSite(false))

@@ -55,6 +55,24 @@ void RegisterThemePageTest(std::function<bool(TQxCustomMainForm &frame)> test);
 // the main window makes its steps.
 void RegisterStepFrames();
 
+// The name and folder the user gave a new site.
+struct TQxNewSiteFolder
+{
+    QString RootPath; // the folder that holds the site's folder, ending with "/"
+    QString Dirname;  // the site's folder name, ending with "/"
+    QString Name;     // the name as typed, which the new site takes
+};
+// Asks the name and folder of a new site: the question's title (empty for its own), the proposed
+// name and the folder proposed to hold the site's folder (empty when none is known yet). False
+// when the user cancelled; otherwise the folder is free and its parent exists.
+using TQxAskNewSiteFolder =
+    std::function<bool(QWidget *owner, const QString &title, const QString &defaultName,
+                       const QString &rootPath, TQxNewSiteFolder &answer)>;
+// The steps install the question at start; null takes it away. Without one the import of a
+// former site asks for a folder name alone, in the proposed folder.
+void SetAskNewSiteFolder(TQxAskNewSiteFolder ask);
+const TQxAskNewSiteFolder &AskNewSiteFolder();
+
 // The one main window of the program: the toolbar of step buttons on the left, the step frames
 // in a stack on the right, the start-up progress bar along the top and the About panel over it
 // all. It owns the open site and answers what the site model asks of the program.

@@ -4,6 +4,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -90,4 +91,17 @@ void TQxSysDialogBrowsePicture::UpdatePreview(const QString &path)
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imgPreview->setPixmap(QPixmap::fromImage(image));
+}
+
+QString SelectFolder(QWidget *AOwner, const QString &caption)
+{
+    QFileDialog dialog(AOwner, caption, QDir::homePath());
+    dialog.setObjectName(QStringLiteral("SysDialogSelectFolder"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }

@@ -35,3 +35,8 @@ private:
 
     QLabel *imgPreview = nullptr;
 };
+
+// Asks for an existing folder with the caption, starting at the user's home folder; the chosen
+// folder, or empty when the user cancelled. Like the picture dialog it is Qt's own, run as every
+// modal box of the program (a test answers it as it answers the others).
+QString SelectFolder(QWidget *AOwner, const QString &caption);

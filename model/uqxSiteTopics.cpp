@@ -417,9 +417,15 @@ bool TQxSite::IsLocked() const
 
 bool TQxSite::DeleteSite()
 {
-    // Only a site folder goes: one that holds a site document and is neither the sites folder,
-    // a folder that contains it, nor one of the folders no deletion may touch.
-    if (FDirRoot.isEmpty() || !QFileInfo(FDirRoot + QStringLiteral("site13.xml")).isFile())
+    // Only a site folder goes: one that holds a site document of this or an older version (the
+    // former sites are deleted from their list too) and is neither the sites folder, a folder
+    // that contains it, nor one of the folders no deletion may touch.
+    if (FDirRoot.isEmpty())
+        return false;
+    bool hasDocument = false;
+    for (int major = 1; major <= ZANVO_VERSION_MAJOR && !hasDocument; ++major)
+        hasDocument = QFileInfo(FDirRoot + SiteFileNameForVersion(major)).isFile();
+    if (!hasDocument)
         return false;
     // The site's folder and the sites folder may come from settings that hold "\" separators.
     const auto canonical = [](const QString &folder) {

@@ -701,6 +701,49 @@ TEST_F(SiteTopicsTest, DeleteSite_RefusesFoldersThatAreNoSiteFolder)
     }
 }
 
+// The former-sites list offers folders of every older version for deletion, so any version's
+// document makes a site folder; the folders no deletion may touch stay refused whatever they hold.
+TEST_F(SiteTopicsTest, DeleteSite_TakesFoldersOfEveryVersionsDocument)
+{
+    const QString sites = dir() + "/Sites";
+    main.Settings().WriteString("General", "SitesDir", sites + "/");
+    const struct
+    {
+        const char *folder; // under the test folder
+        const char *document;
+        bool locked;
+        bool deleted;
+    } cases[] = {
+        {"Sites/current", "site13.xml", false, true},
+        {"Sites/seven", "site7.xml", false, true},
+        {"Elsewhere/first", "site.xml", false, true},
+        {"Elsewhere/twelve", "site12.xml", false, true},
+        {"Sites/nodocument", "notes.xml", false, false},
+        {"Sites/ahead", "site14.xml", false, false},
+        {"Sites", "site7.xml", false, false},
+        {"", "site7.xml", false, false},
+        {"Sites/locked", "site7.xml", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.folder << "/" << c.document);
+        const QString folder = filePath(QString::fromUtf8(c.folder));
+        const QString document = folder + "/" + QString::fromUtf8(c.document);
+        QDir().mkpath(sites);
+        WriteBytes(document, "<site/>");
+        TQxSiteLock lock;
+        if (c.locked) {
+            ASSERT_TRUE(lock.LockSite(document));
+        }
+        TQxSite site(document, false);
+
+        EXPECT_EQ(site.DeleteSite(), c.deleted);
+        EXPECT_EQ(QFileInfo::exists(folder), !c.deleted);
+        EXPECT_EQ(QFileInfo::exists(document), !c.deleted);
+        EXPECT_TRUE(QFileInfo(sites).isDir());
+        QFile::remove(document);
+    }
+}
+
 TEST_F(SiteTopicsTest, DeleteSite_RemovesTheFolderButNotWhatLinksPointAt)
 {
     main.Settings().WriteString("General", "SitesDir", dir() + "/");

@@ -5,6 +5,7 @@
 
 #include "support/ZanvoTest.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,11 @@ TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
 {
     TQxEditorHookScope scope;
     ResetEditorHooks();
+    // The main window's question stays installed by the start for this test only.
+    const auto restore = qScopeGuard([] { SetAskNewSiteFolder(nullptr); });
+    SetAskNewSiteFolder(nullptr);
     RegisterStepFrames();
+    EXPECT_TRUE(AskNewSiteFolder()) << "the new site's name and folder are asked with the dialog";
 
     QSet<QString> known;
     for (const TQxEditorHookState &hook : ListEditorHooks()) {
