@@ -871,8 +871,13 @@ QString TQxMainForm::ConvertOldSite(const QString &path, bool bOpenAfterRestore,
                 name = QStringLiteral("site");
             const QString title = _("Import") + QStringLiteral(" ...");
             if (const TQxAskNewSiteFolder &ask = AskNewSiteFolder()) {
+                // The dialog names the site as the user reads it and makes the folder name
+                // itself; an old site without a title goes by its folder's name.
+                QString readable = proposed.trimmed();
+                if (readable.isEmpty())
+                    readable = QFileInfo(source).fileName();
                 TQxNewSiteFolder answer;
-                if (!ask(this, title, name, FNewSiteRootPath, answer))
+                if (!ask(this, title, readable, FNewSiteRootPath, answer))
                     return QString();
                 target = QDir::cleanPath(answer.RootPath + answer.Dirname);
                 name = answer.Name;

@@ -263,7 +263,7 @@ TEST_F(ImportThroughTheDialog, TheSiteTakesTheTypedNameAndLandsInItsFolder)
     ASSERT_TRUE(form->OpenSite(oldDir + QStringLiteral("/site8.xml"), false, false, false));
 
     EXPECT_EQ(shownTitle, QStringLiteral("Import ..."));
-    EXPECT_EQ(shownName, QStringLiteral("old-one"));
+    EXPECT_EQ(shownName, QStringLiteral("Old one")) << "the name as the user reads it";
     ASSERT_NE(form->FCurrentSite, nullptr);
     EXPECT_EQ(form->FCurrentSite->FSiteFileName, root + QStringLiteral("/my-import/site13.xml"));
     EXPECT_EQ(form->FCurrentSite->Name(), QStringLiteral("My Import"));
