@@ -828,3 +828,11 @@ QDateTime TLSCertificateExpiry(const QString &url, int timeoutMs, QString *error
     curl_easy_cleanup(easy);
     return finish();
 }
+
+bool IsOpenableWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}

@@ -110,6 +110,11 @@ QDateTime ParseCertificateTime(const QString &text);
 // `hourglass` the wait cursor shows while the test runs.
 bool IsInternetAvailable(int timeoutMs, bool hourglass);
 
+// Whether an address may be handed to the desktop's browser: an http or https address with a
+// host. Addresses that come from settings or a site's content could otherwise name a local file,
+// a script or another program's scheme.
+bool IsOpenableWebAddress(const QString &address);
+
 // The host and port that IsInternetAvailable probes, for the whole process.
 void SetInternetProbeHost(const QString &host, quint16 port = 443);
 QString InternetProbeHost();

@@ -392,7 +392,7 @@ QString MakerHomeAddress()
     return address.isEmpty() ? QStringLiteral("https://www.quorel.com") : address;
 }
 
-static bool IsWebAddress(const QString &text)
+static bool StartsWithWebScheme(const QString &text)
 {
     return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
@@ -410,10 +410,10 @@ QString GetWebLinkURL(int linkNumber, bool noDefault)
             ? fallback
             : IniReadString(ProgramServices().MakerFileName(QStringLiteral("quorel13.ini")),
                             QStringLiteral("General"), key, fallback, 200);
-    const bool onMakerSite = IsWebAddress(value) && value.contains(host, Qt::CaseSensitive);
+    const bool onMakerSite = StartsWithWebScheme(value) && value.contains(host, Qt::CaseSensitive);
     if (noDefault && !onMakerSite)
         return value;
-    if (IsWebAddress(value) && !onMakerSite)
+    if (StartsWithWebScheme(value) && !onMakerSite)
         value = home;
     if (value.contains(QLatin1String("/fr")) || value.contains(QLatin1String("/en")))
         return value;

@@ -7,8 +7,6 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 
-#include <QUrl>
-
 using namespace Qt::StringLiterals;
 
 static QString MakerSetting(const QString &section, const QString &key)
@@ -53,13 +51,6 @@ QString ClausivaBlogAddress(const QString &language)
     if (language.toUpper() == u"FR"_s)
         address = ReplaceFirst(address, u"/en/"_s, u"/fr/"_s);
     return address;
-}
-
-bool IsSiteHomeWebAddress(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http"_s || scheme == u"https"_s);
 }
 
 QString QuotedWords(const QString &text)

@@ -29,9 +29,6 @@ QString ClausivaProductAddress();
 // maker's English page; a French interface reads the French page ("/en/" made "/fr/").
 QString ClausivaBlogAddress(const QString &language);
 
-// Only web addresses leave the program: a setting or a maker file can hold anything.
-bool IsSiteHomeWebAddress(const QString &address);
-
 // The caption of an entry made of the words between the first pair of double quotes of a text
 // ("Join the \"Affiliate program\"" gives "Affiliate program"); the text itself without quotes.
 QString QuotedWords(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxMainForm.h"
@@ -526,7 +527,7 @@ void TQxMainFrameSiteProps::nklZanvoBlogClick()
 
 void TQxMainFrameSiteProps::OpenAddress(const QString &address)
 {
-    if (!IsSiteHomeWebAddress(address)) {
+    if (!IsOpenableWebAddress(address)) {
         LogEvent(u"The site home refused to open the address: "_s + address.left(200));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
@@ -457,7 +458,7 @@ void TQxMainFrameStart::lbxSiteListClick(QListWidget *Sender, bool bClicked)
     }
     const TQxSiteMeta meta = item->data(SiteMetaRole).value<TQxSiteMeta>();
     // Only a web address is opened: the stored value comes from the site document.
-    if (bClicked && CtrlHeld() && IsOpenableSiteUrl(meta.siteUrl))
+    if (bClicked && CtrlHeld() && IsOpenableWebAddress(meta.siteUrl))
         ShellOpenURL(meta.siteUrl.trimmed());
     if (!meta.previewFilename.isEmpty() && QFileInfo(meta.previewFilename).isFile()) {
         lblSelectASite->setVisible(false);

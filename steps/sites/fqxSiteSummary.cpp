@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
@@ -35,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -141,13 +141,6 @@ QString SiteRatingValue(int item)
     default:
         return u"General"_s;
     }
-}
-
-bool IsOpenableSiteAddress(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty();
 }
 
 TQxSiteSummary::TQxSiteSummary(TQxMainForm &mainForm, QWidget *parent)
@@ -633,7 +626,7 @@ void TQxSiteSummary::nklSiteLastBackupClick()
 void TQxSiteSummary::nklSiteURLClick()
 {
     const QString address = nklSiteURL->text();
-    if (!IsOpenableSiteAddress(address)) {
+    if (!IsOpenableWebAddress(address)) {
         QApplication::beep();
         return;
     }

@@ -125,6 +125,3 @@ private:
 int SiteRatingItem(const QString &rating);
 // The rating stored for an audience item.
 QString SiteRatingValue(int item);
-// Whether the site's address may be handed to the desktop: web addresses only, as the address
-// is the site's own content and could name a local file or a script.
-bool IsOpenableSiteAddress(const QString &address);

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -101,13 +100,6 @@ bool SiteFolderMayBeDeleted(const QString &sitefile, const QString &sitesDir)
 QString SitePreviewPage(const QString &sitefile)
 {
     return QFileInfo(sitefile).absolutePath() + u"/Preview/index.html"_s;
-}
-
-bool IsOpenableSiteUrl(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http"_s || scheme == u"https"_s);
 }
 
 bool ReadSortMRU()

@@ -46,9 +46,6 @@ QString SiteDeleteQuestion(const QString &lineText, bool bFormerSites, const QSt
 bool SiteFolderMayBeDeleted(const QString &sitefile, const QString &sitesDir);
 // The page that shows the site in the browser: "Preview/index.html" of its folder.
 QString SitePreviewPage(const QString &sitefile);
-// Whether a public address may be opened in the browser from the list: only http and https, so
-// that a stored value never starts a program or opens a local file.
-bool IsOpenableSiteUrl(const QString &address);
 
 // Zanvo.ini values of the step.
 bool ReadSortMRU();

@@ -806,4 +806,30 @@ TEST_F(HttpTest, ParseCertificateTime_ReadsThePrintedFormsInUTC)
     }
 }
 
+// Addresses from settings and from sites' content reach the desktop's browser only as web
+// addresses: nothing that names a local file, a script or another program's scheme.
+TEST(IsOpenableWebAddress, OnlyHttpAndHttpsWithAHost)
+{
+    const struct
+    {
+        const char *address;
+        bool opened;
+    } cases[] = {
+        {"https://example.com/", true},
+        {"HTTP://example.com/shop/", true},
+        {"  https://example.com  ", true},
+        {"", false},
+        {"example.com", false},
+        {"http://", false},
+        {"https://", false},
+        {"/usr/bin/xterm", false},
+        {"mailto:owner@example.com", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com/", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsOpenableWebAddress(QString::fromLatin1(c.address)), c.opened) << c.address;
+}
+
 } // namespace sNKUtilsHttp_test

@@ -12,6 +12,7 @@
 
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
 #include "support/ZanvoTest.h"
@@ -33,20 +34,6 @@
 #include <memory>
 
 namespace fqxMainFormSite_test {
-
-namespace {
-// Answers the next standard box with that button, and records its text.
-void Answer(QMessageBox::StandardButton button, QStringList *texts = nullptr)
-{
-    QueueModalAnswer([button, texts](QDialog &dialog) {
-        auto &box = dynamic_cast<QMessageBox &>(dialog);
-        if (texts)
-            *texts << box.text();
-        ASSERT_NE(box.button(button), nullptr);
-        box.button(button)->click();
-    });
-}
-} // namespace
 
 // The main window with a site of the test's folder.
 class MainFormSiteTest : public SiteTest
@@ -128,7 +115,7 @@ TEST_F(MainFormSiteTest, CloseAsksAboutChangesAndCancelKeepsTheSite)
     ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
     modify(form);
     QStringList asked;
-    Answer(QMessageBox::Cancel, &asked);
+    AnswerMessageBox(QMessageBox::Cancel, &asked);
     EXPECT_FALSE(form.OpenSite(siteFile(), false, false, false));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QStringLiteral("Do you want to save changes made to Changed ?"));
@@ -141,7 +128,7 @@ TEST_F(MainFormSiteTest, CloseAsksAboutChangesAndCancelKeepsTheSite)
     EXPECT_NE(form.FCurrentSite->Name(), QStringLiteral("Changed"));
 
     modify(form);
-    Answer(QMessageBox::No);
+    AnswerMessageBox(QMessageBox::No);
     EXPECT_TRUE(form.CloseSite(false));
     EXPECT_EQ(form.FCurrentSite, nullptr);
 }
@@ -155,7 +142,7 @@ TEST_F(MainFormSiteTest, AFailedSaveAtCloseKeepsTheSiteOpenAndModified)
     form.FCurrentSite->FXMLData->WriteString(QStringLiteral("site.general.payload"),
                                              QString(100000, u'x'));
     ScopedFileSizeLimit full(4096);
-    Answer(QMessageBox::Yes);
+    AnswerMessageBox(QMessageBox::Yes);
     QString shown;
     QueueModalAnswer([&shown](QDialog &dialog) {
         auto &box = dynamic_cast<TQxDialogSME &>(dialog);

@@ -1,6 +1,7 @@
 #include "model/uqxSiteHomeLinks.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "model/uqxDirectories.h"
 
 #include "support/FileBytes.h"
@@ -44,7 +45,7 @@ TEST_F(SiteHomeLinksTest, ProductEntries_HiddenOnlyByZeroAndAddressInTheLanguage
     // Anything but "0" leaves the entry, and a product without an address gets its own site.
     const TQxSiteHomeProduct snapvora = SiteHomeProduct(QStringLiteral("Snapvora"), "it");
     EXPECT_TRUE(snapvora.Visible);
-    EXPECT_TRUE(IsSiteHomeWebAddress(snapvora.Address)) << snapvora.Address.toStdString();
+    EXPECT_TRUE(IsOpenableWebAddress(snapvora.Address)) << snapvora.Address.toStdString();
     EXPECT_TRUE(snapvora.Address.contains(QStringLiteral("/it/")));
     EXPECT_FALSE(snapvora.Address.contains(QStringLiteral("%s")));
 }
@@ -87,28 +88,6 @@ TEST_F(SiteHomeLinksTest, ClausivaPageOfAFrenchInterfaceIsTheFrenchOne)
     EXPECT_EQ(ClausivaProductAddress(), QStringLiteral("https://clausiva.ai"));
     setSetting("Clausiva", QStringLiteral("https://c.example/app"));
     EXPECT_EQ(ClausivaProductAddress(), QStringLiteral("https://c.example/app"));
-}
-
-TEST(SiteHomeLinks, OnlyWebAddressesAreOpened)
-{
-    const struct
-    {
-        const char *address;
-        bool opened;
-    } cases[] = {
-        {"https://www.example.com/a?b=c", true},
-        {"http://example.com", true},
-        {" HTTPS://example.com/ ", true},
-        {"", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.com/", false},
-        {"/usr/bin/xterm", false},
-        {"https://", false},
-        {"mailto:someone@example.com", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsSiteHomeWebAddress(QString::fromLatin1(c.address)), c.opened) << c.address;
 }
 
 TEST(SiteHomeLinks, CaptionsMadeOfOtherTexts)

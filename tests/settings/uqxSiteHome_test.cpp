@@ -5,6 +5,7 @@
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
+#include "support/SiteAdvice.h"
 #include "support/SiteFixture.h"
 #include "support/TempHome.h"
 #include "support/ZanvoTest.h"
@@ -273,19 +274,6 @@ TEST(SiteHome, NewSiteFolderText)
 }
 
 namespace {
-
-// Every site setting as the counter advises it.
-void SetAllAdvised(TQxSite &site)
-{
-    site.SetUseSitemap(true);
-    site.SetLastImgOptimDate(Now());
-    site.SetGoogleDiagMethod(1);
-    site.SetGoogleAnalyticsCode(QStringLiteral("G-ABC123"));
-    site.SetRobotsAuto(true);
-    site.SetUseRSS(true);
-    site.SetUseErrorPages(true);
-    site.SetEncryptEmails(true);
-}
 
 std::vector<int> TrueConditions(const TQxSite &site)
 {

@@ -11,6 +11,7 @@
 #include "steps/sites/uqxSitesStep.h"
 
 #include "support/FileBytes.h"
+#include "support/MessageAnswers.h"
 #include "support/TempHome.h"
 #include "support/UrlRecorder.h"
 
@@ -43,17 +44,6 @@
 namespace fqxMainFrameStart_test {
 
 namespace {
-// Answers the next standard box with that button, and records its text.
-void Answer(QMessageBox::StandardButton button, QStringList *texts = nullptr)
-{
-    QueueModalAnswer([button, texts](QDialog &dialog) {
-        auto &box = dynamic_cast<QMessageBox &>(dialog);
-        if (texts)
-            *texts << box.text();
-        ASSERT_NE(box.button(button), nullptr);
-        box.button(button)->click();
-    });
-}
 
 struct StartedProcess
 {
@@ -310,7 +300,7 @@ TEST_F(SitesStepTest, ASiteOfAnotherWindowIsRefusedAndANewWindowGetsTheSiteAsTwo
     go(99);
     select(frame->lbxMRU, QStringLiteral("Held & busy"));
     QStringList texts;
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     frame->nklSiteOpen->click();
     EXPECT_EQ(texts,
               QStringList{"The project Held & busy is already opened in another Zanvo window."});
@@ -390,18 +380,18 @@ TEST_F(SitesStepTest, DeleteRefusesTheOpenSiteAndRemovesAnotherAfterYes)
 
     QStringList texts;
     select(frame->lbxMRU, QStringLiteral("Open one"));
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     frame->sbtSiteDelete->click();
     EXPECT_TRUE(QFileInfo::exists(open));
 
     // No keeps the folder.
     select(frame->lbxMRU, QStringLiteral("Second"));
-    Answer(QMessageBox::No, &texts);
+    AnswerMessageBox(QMessageBox::No, &texts);
     frame->sbtSiteDelete->click();
     EXPECT_TRUE(QFileInfo::exists(second));
 
-    Answer(QMessageBox::Yes, &texts);
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Yes, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     frame->sbtSiteDelete->click();
     EXPECT_FALSE(QFileInfo::exists(sitesDir + QStringLiteral("/second")));
     EXPECT_EQ(texts, (QStringList{
@@ -433,7 +423,7 @@ TEST_F(SitesStepTest, AFolderHoldingTheSitesFolderIsNeverDeleted)
     start();
     go(99);
     select(frame->lbxMRU, QStringLiteral("Above"));
-    Answer(QMessageBox::Yes);
+    AnswerMessageBox(QMessageBox::Yes);
     frame->sbtSiteDelete->click();
     EXPECT_TRUE(QFileInfo::exists(parentSite));
     EXPECT_TRUE(QFileInfo::exists(other));
@@ -476,7 +466,7 @@ TEST_F(SitesStepTest, SelectionShowsThePreviewAndCtrlClickOpensOnlyWebAddresses)
 
     // The preview picture opens the built preview, which is not there yet.
     QStringList texts;
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     QTest::mouseClick(frame->imvVID, Qt::LeftButton);
     EXPECT_EQ(texts, QStringList{"Zanvo is not able to open this website in your Internet "
                                  "browser. The website is probably not yet generated."});
@@ -533,7 +523,7 @@ TEST_F(SitesStepTest, ABackupFileGoesToTheSiteHomesRestore)
     });
     // The site home of this build has no restore yet: the user is told so.
     QStringList texts;
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     frame->sbtSiteOpen->click();
     EXPECT_EQ(texts, QStringList{"This dialog is not available yet."});
     EXPECT_EQ(active(), 20);

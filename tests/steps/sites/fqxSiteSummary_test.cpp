@@ -13,7 +13,9 @@
 #include "model/uqxSite.h"
 
 #include "support/FileBytes.h"
+#include "support/MessageAnswers.h"
 #include "support/QtPrinters.h"
+#include "support/SiteAdvice.h"
 #include "support/SiteFixture.h"
 #include "support/TestPictures.h"
 #include "support/UrlRecorder.h"
@@ -49,33 +51,9 @@ public:
     QList<int> tags;
 };
 
-// Answers the next standard box with that button, and records its text.
-void Answer(QMessageBox::StandardButton button, QStringList *texts)
-{
-    QueueModalAnswer([button, texts](QDialog &dialog) {
-        auto &box = dynamic_cast<QMessageBox &>(dialog);
-        texts->append(box.text());
-        ASSERT_NE(box.button(button), nullptr);
-        box.button(button)->click();
-    });
-}
-
 void Click(QWidget *label)
 {
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-}
-
-// Every site setting as the advice counter wants it.
-void SetAllAdvised(TQxSite &site)
-{
-    site.SetUseSitemap(true);
-    site.SetLastImgOptimDate(Now());
-    site.SetGoogleDiagMethod(1);
-    site.SetGoogleAnalyticsCode(QStringLiteral("G-ABC123"));
-    site.SetRobotsAuto(true);
-    site.SetUseRSS(true);
-    site.SetUseErrorPages(true);
-    site.SetEncryptEmails(true);
 }
 
 } // namespace
@@ -400,7 +378,7 @@ TEST_F(SiteSummaryTest, IconsBrowseAndClearEachTheirOwn)
 
     // A file that is no picture is refused: the site keeps its icon.
     QStringList texts;
-    Answer(QMessageBox::Ok, &texts);
+    AnswerMessageBox(QMessageBox::Ok, &texts);
     chosen = broken;
     page->sbtBrowseIco->click();
     EXPECT_EQ(texts, QStringList{QStringLiteral("Your picture file is not recognized")});
@@ -409,12 +387,12 @@ TEST_F(SiteSummaryTest, IconsBrowseAndClearEachTheirOwn)
     EXPECT_TRUE(page->sbtClearIco->isEnabled());
 
     // Clearing asks first; No keeps the icon.
-    Answer(QMessageBox::No, &texts);
+    AnswerMessageBox(QMessageBox::No, &texts);
     page->sbtClearIco->click();
     EXPECT_EQ(texts.last(), QStringLiteral("Clear favicon ?"));
     EXPECT_EQ(site().GetFaviconPath(false), storedFavicon);
     // Yes clears that icon only.
-    Answer(QMessageBox::Yes, &texts);
+    AnswerMessageBox(QMessageBox::Yes, &texts);
     page->sbtClearIco->click();
     EXPECT_TRUE(site().GetFaviconPath(false).isEmpty());
     EXPECT_TRUE(page->imgIco->pixmap().isNull());
@@ -424,7 +402,7 @@ TEST_F(SiteSummaryTest, IconsBrowseAndClearEachTheirOwn)
     EXPECT_TRUE(page->sbtClearPinW8->isEnabled());
     EXPECT_EQ(PendingModalAnswers(), 0);
 
-    Answer(QMessageBox::Yes, &texts);
+    AnswerMessageBox(QMessageBox::Yes, &texts);
     page->sbtClearPinW8->click();
     EXPECT_EQ(texts.last(), QStringLiteral("Clear pinned image ?"));
     EXPECT_TRUE(site().GetFaviconExPath(false).isEmpty());

@@ -9,28 +9,6 @@
 
 namespace uqxSitesStep_test {
 
-TEST(SitesStep, OnlyWebAddressesAreOpenedFromTheList)
-{
-    const struct
-    {
-        const char *address;
-        bool opened;
-    } cases[] = {
-        {"https://example.com/", true},
-        {"HTTP://example.com/shop/", true},
-        {"  https://example.com  ", true},
-        {"", false},
-        {"example.com", false},
-        {"http://", false},
-        {"mailto:owner@example.com", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.com/", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsOpenableSiteUrl(QString::fromLatin1(c.address)), c.opened) << c.address;
-}
-
 TEST(SitesStep, SelectionAfterAFillAndARefresh)
 {
     const QStringList files{"/s/a/site13.xml", "/s/B/site13.xml"};
