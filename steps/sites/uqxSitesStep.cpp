@@ -20,8 +20,10 @@ TQxSitesActivation SitesActivation(int formerCount, int recentCount, bool onlyRe
     result.ShowFormerSites = recentCount == 0 && formerCount > 0;
     result.ShowChoice = formerCount > 0;
     // A first start with the fresh default site as the only site goes on to the site home,
-    // which starts the new-site wizard.
-    result.Tag = formerCount == 0 && recentCount == 1 && onlyRecentIsEmptySite ? 1 : Tag;
+    // which starts the new-site wizard. A user who came to pick another site (Tag 99) stays:
+    // sending them back would leave no way to open a site file that is in no list.
+    result.Tag =
+        Tag != 99 && formerCount == 0 && recentCount == 1 && onlyRecentIsEmptySite ? 1 : Tag;
     result.ShowCancel = result.Tag == 1 || result.Tag == 99;
     return result;
 }

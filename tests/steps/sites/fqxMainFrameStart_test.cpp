@@ -179,6 +179,16 @@ TEST_F(SitesStepTest, ActivationShowsTheListThatHasSitesAndGoesOnForAFreshDefaul
         // The start site is held by another window: the list is what is left to the user.
         {"one empty site, none open", {"empty"}, {}, 0, false, false, false, 10},
         {"picking another site", {"a"}, {}, 99, false, false, true, 10},
+        // Asked for from the site home of the fresh default site: the list stays to open a file.
+        {"picking another site from the fresh default site",
+         {"empty"},
+         {},
+         99,
+         false,
+         false,
+         true,
+         10,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
