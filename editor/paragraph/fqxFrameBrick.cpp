@@ -1333,6 +1333,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     connect(cbxParaObj, &QComboBox::currentIndexChanged, this, [this] { cbxParaObjChange(); });
     ConnectPropertyHandlers();
     ConnectCommandButtons();
+    ConnectLayoutBars();
     ConnectPictureHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();

@@ -201,8 +201,12 @@ public:
     void sbtAddBrickClick(QObject *Sender = nullptr);
     // Switches the folding of the current paragraph's title on or off, in the page too.
     void sbtToggleParagClick(QObject *Sender = nullptr);
-    // The current paragraph's width in twelfths, the page updated.
+    // The current paragraph's width in twelfths (1 to 12) through the width bar, the page
+    // updated; other values are ignored.
     void SetParagWidth(int width);
+    // The width and offset bars moved: the new value stored and the page's rows laid out again.
+    void tbWidthChange();
+    void tbOffsetChange();
     // Re-wraps the live page's paragraph blocks into rows of 12 columns, without a reload.
     void UpdateParaLayout();
     // The table editor of the current table paragraph.
@@ -771,6 +775,7 @@ private:
     void BuildControls();
     void ConnectPropertyHandlers();
     void ConnectCommandButtons();
+    void ConnectLayoutBars();
     void ConnectPictureHandlers();
     // Holds the buttons that open a dialog disabled while the dialog is not there.
     void BindDialogControls();

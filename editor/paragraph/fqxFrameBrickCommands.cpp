@@ -2,6 +2,7 @@
 // the value editors of the list-based objects.
 
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxParaLayoutScript.h"
 
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
@@ -30,103 +31,6 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Re-wraps the paragraph blocks of the page's rows from the data: each main-column paragraph
-// (its handle h, width w, offset o and "nomargin" n, in the item's order) takes its grid classes
-// and the rows are rebuilt as the page generator fills them, 12 columns a row. Sidebar panels
-// take the data's order. Whatever else the rows held goes to the last row. With d.reload, a
-// paragraph missing from the page reloads it instead.
-constexpr char16_t kLayoutScript[] = uR"JS((function(d){
-  var rows = Array.prototype.slice.call(document.querySelectorAll(".qxpara-row"));
-  var blockOf = function(h, inside) {
-    var p = null;
-    document.querySelectorAll(".qx-para[data-pbv]").forEach(function(e) {
-      if (!p && e.getAttribute("data-pbv") === h) p = e;
-    });
-    if (!p) return null;
-    var b = p;
-    while (b.parentNode && !inside(b.parentNode)) b = b.parentNode;
-    return b.parentNode ? b : null;
-  };
-  var missing = false;
-  if (rows.length) {
-    var parent = rows[0].parentNode;
-    rows = rows.filter(function(r) { return r.parentNode === parent; });
-    var isRow = function(e) { return rows.indexOf(e) >= 0; };
-    var placed = [], cur = null, width = 0;
-    var newRow = function() {
-      cur = document.createElement("div");
-      cur.className = "qxpara-row row-fluid";
-      parent.insertBefore(cur, rows[0]);
-      width = 0;
-    };
-    d.main.forEach(function(x) {
-      var b = blockOf(x.h, isRow);
-      if (!b) { missing = true; return; }
-      var p = b.matches(".qx-para") ? b : b.querySelector(".qx-para[data-pbv]");
-      b.className.split(/\s+/).forEach(function(c) {
-        if (/^(span\d+|offset\d+)$/.test(c)) b.classList.remove(c);
-      });
-      if (p) p.className.split(/\s+/).forEach(function(c) {
-        if (/^spanx/.test(c)) p.classList.remove(c);
-      });
-      b.classList.add("span" + x.w);
-      if (x.o > 0) b.classList.add("offset" + x.o);
-      if (p && x.n) p.classList.add("spanx" + x.w);
-      if (!cur || width + x.o + x.w > 12) newRow();
-      width += x.o + x.w;
-      cur.appendChild(b);
-      placed.push(b);
-    });
-    if (!cur) newRow();
-    rows.forEach(function(r) {
-      Array.prototype.slice.call(r.childNodes).forEach(function(c) {
-        if (placed.indexOf(c) < 0) cur.appendChild(c);
-      });
-      r.parentNode.removeChild(r);
-    });
-  } else if (d.main.length) {
-    missing = true;
-  }
-  var side = document.getElementById("top-sb");
-  if (side) {
-    d.side.forEach(function(x) {
-      var b = blockOf(x.h, function(e) { return e === side; });
-      if (b) side.appendChild(b); else missing = true;
-    });
-  } else if (d.side.length) {
-    missing = true;
-  }
-  if (missing && d.reload) location.reload();
-  return !missing;
-}))JS";
-
-// The layout script with the item's paragraphs as a JSON literal.
-QString LayoutScript(TQxTopic &topic, const TXMLTag *item, bool reloadIfMissing)
-{
-    QJsonArray main;
-    QJsonArray side;
-    for (const TXMLTag *brick : TQxTopic::Item_ReadBrickVals(item)) {
-        // The stored values as the page generator reads them, kept inside the grid.
-        const int width = qBound(1, QxSettings::Get(brick, QxElementRows::kRowFrame_Width), 12);
-        const int offset = qBound(0, QxSettings::Get(brick, QxElementRows::kRowFrame_Offset), 11);
-        const QString handle =
-            topic.FParentSite ? topic.FParentSite->ElementHandle(brick) : QString();
-        const QJsonObject entry{
-            {u"h"_s, handle},
-            {u"w"_s, width},
-            {u"o"_s, offset},
-            {u"n"_s, QxSettings::Get(brick, QxElementRows::kRowFrame_NoMargin)}};
-        (TQxTopic::BrickVal_GetPos(brick) == 2 ? side : main).append(entry);
-    }
-    const QJsonObject data{{u"main"_s, main}, {u"side"_s, side}, {u"reload"_s, reloadIfMissing}};
-    return QString::fromUtf16(kLayoutScript) + u'(' +
-           QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)) + u");"_s;
-}
-
-} // namespace
 
 void TQxFrameBrick::ConnectCommandButtons()
 {
@@ -277,20 +181,6 @@ void TQxFrameBrick::sbtAddBrickClick(QObject *Sender)
     MapToBrickVal(brick);
     if (FView)
         FView->Reload();
-}
-
-void TQxFrameBrick::SetParagWidth(int width)
-{
-    if (width < 1 || width > 12)
-        return;
-    EditValue([&] { QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_Width, width); },
-              [this] { UpdateParaLayout(); });
-}
-
-void TQxFrameBrick::UpdateParaLayout()
-{
-    if (FTopic && FItem && FView)
-        FView->RunJS(LayoutScript(*FTopic, FItem, false));
 }
 
 namespace {
