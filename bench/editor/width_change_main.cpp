@@ -1,0 +1,130 @@
+// A paragraph's width changed on the editor's width bar as the user meets it in the design view:
+// from the bar's handler (the width stored, the topic marked modified, the row script sent)
+// until the page shows the paragraph with its new width in its row (the callback of a probe
+// sent after the script). A site of 200 pages; the first paragraph of four pages spread over the
+// site, 50 changes each, between half and full width. Prints p50 and p95 and the share of the
+// handler against the round trip of the scripts.
+#include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKXML.h"
+#include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "editor/topics/uqxDesignContext.h"
+#include "editor/topics/uqxDesignProfile.h"
+#include "editor/topics/uqxDesignWebPage.h"
+#include "generator/uqxGenerator.h"
+#include "model/uqxSite.h"
+#include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
+#include "support/BenchBrowser.h"
+#include "support/BenchBuildSite.h"
+#include "support/BenchFigures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dataDir;
+    PrepareBrowserBench(dataDir);
+    QApplication app(argc, argv);
+
+    QTemporaryDir siteDir;
+    constexpr int kPages = 200, kChanges = 200, kTopics = 4;
+    std::vector<double> total, handler, roundTrip;
+    try {
+        const QString siteFile =
+            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
+        TQxSite site(siteFile, true);
+        TQxDesignContext context;
+        context.SetSite(&site);
+        QWebEngineProfile *profile = MakeDesignProfile(&context);
+        auto *page = new TQxDesignWebPage(profile, &context);
+        TLoadListener listener;
+        page->SetMessageReceiver(&listener);
+        TQxChromiumView view(page);
+        TQxFrameBrick brick;
+        brick.SetView(&view);
+
+        QList<TQxTopic *> pages;
+        for (TQxTopic *topic : site.FTopicList->Topics())
+            if (topic->GetType() == u"page"_s && !topic->Item_GetEnabledItems().isEmpty())
+                pages << topic;
+        if (pages.size() < kTopics) {
+            std::fprintf(stderr, "the site has too few pages\n");
+            return 1;
+        }
+        std::printf("site: %d pages; %d width changes on %d pages\n", kPages, kChanges, kTopics);
+        const int step = int(pages.size()) / kTopics;
+        for (int t = 0; t < kTopics; ++t) {
+            TQxTopic *topic = pages.at(t * step);
+            TXMLTag *para =
+                topic->Item_GetBrickVals(topic->Item_GetEnabledItems().value(0)).value(0);
+            QUrl address;
+            {
+                TQxGenerationScope gen(site);
+                address = DesignAddress(site.GetPageFN(topic));
+            }
+            page->load(address);
+            if (!listener.Wait(kWaitMs)) {
+                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
+                return 1;
+            }
+            brick.MapToBrickVal(topic, nullptr, para, site.ElementHandle(para));
+            const QString element = u"document.getElementById("_s +
+                                    EncodeJSONString(topic->BrickVal_GetUId(para)) + u")"_s;
+            QElapsedTimer timer;
+            for (int i = 0; i < kChanges / kTopics; ++i) {
+                const int width = brick.tbWidth->value() == 12 ? 6 : 12;
+                const QString probe = u"(function(e){return !!e&&e.classList.contains('span"_s +
+                                      QString::number(width) +
+                                      u"')&&e.parentNode.classList.contains('qxpara-row');})("_s +
+                                      element + u")"_s;
+                timer.start();
+                brick.tbWidth->setValue(width);
+                const qint64 sent = timer.nsecsElapsed();
+                QVariant shown;
+                if (!RunAndWait(page, probe, kWaitMs, &shown) || !shown.toBool()) {
+                    std::fprintf(stderr, "the page does not show width %d\n", width);
+                    return 1;
+                }
+                const qint64 end = timer.nsecsElapsed();
+                total.push_back(double(end) / 1e6);
+                handler.push_back(double(sent) / 1e6);
+                roundTrip.push_back(double(end - sent) / 1e6);
+            }
+            if (!site.Modified()) {
+                std::fprintf(stderr, "the width changes did not mark the site\n");
+                return 1;
+            }
+        }
+        brick.SetView(nullptr);
+        delete page;
+        delete profile;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    PrintFigures("width change: n=%zu p50_ms: %.1f p95_ms: %.1f max_ms: %.1f handler p50_ms: "
+                 "%.2f round trip p50_ms: %.1f\n",
+                 total.size(), Percentile(total, 0.5), Percentile(total, 0.95),
+                 *std::max_element(total.begin(), total.end()), Percentile(handler, 0.5),
+                 Percentile(roundTrip, 0.5));
+    return 0;
+}
