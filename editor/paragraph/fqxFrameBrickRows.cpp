@@ -23,9 +23,10 @@ namespace {
 // paragraph's block (the paragraph element found by its uid, or its "_container" for an aside
 // background) takes "span" + w and "offset" + o, the paragraph itself "spanx" + w without
 // margin, and a paragraph that does not fit in the row's 12 columns opens the next row. Only the
-// rows that are children of "#top-content" are paragraph rows: rows inside a paragraph (a form's
-// fields) stay as they are. The new rows take the place of the old ones, in the data's order, so
-// that a moved paragraph moves in the page too; the same holds for the panels of "#top-sb".
+// rows of "#top-content" that hold paragraphs (or nothing) are rebuilt: a row inside a paragraph
+// (a form's fields) or of other content (related products) stays as it is. The new rows take
+// the place of the old ones, in the data's order, so that a moved paragraph moves in the page
+// too; the same holds for the panels of "#top-sb".
 // The toolbars of full-height and centred paragraphs go back to the middle. A paragraph that
 // the page lacks is passed over, or with d.reload reloads the page.
 constexpr char16_t kLayoutScript[] = uR"JS((function(d){
@@ -38,11 +39,25 @@ constexpr char16_t kLayoutScript[] = uR"JS((function(d){
   var missing = false;
   var top = document.getElementById("top-content");
   if (top) {
-    var rows = Array.prototype.filter.call(top.children, function(r) {
-      return r.classList.contains("qxpara-row");
+    // Each paragraph's block, found before the rows are taken apart: in a row of the content or
+    // right in it.
+    var found = d.main.map(function(x) {
+      var p = document.getElementById(x.id);
+      var b = p && x.a ? document.getElementById(x.id + "_container") : p;
+      if (!p || !b || !b.contains(p)) return null;
+      var r = b.parentNode;
+      return r === top || (r && r.parentNode === top && r.classList.contains("qxpara-row"))
+        ? {x: x, p: p, b: b} : null;
     });
+    // The rows of paragraphs and the empty ones; a row of something else (the related
+    // products of a catalogue item) stays as it is.
+    var rows = Array.prototype.filter.call(top.children, function(r) {
+      return r.classList.contains("qxpara-row") && (!r.children.length ||
+        found.some(function(f) { return f && f.b.parentNode === r; }));
+    });
+    var first = found.filter(function(f) { return f; })[0];
     var anchor = document.createComment("");
-    top.insertBefore(anchor, rows.length ? rows[0] : null);
+    top.insertBefore(anchor, rows.length ? rows[0] : first ? first.b : null);
     rows.forEach(function(r) {
       while (r.firstChild) top.insertBefore(r.firstChild, r);
       top.removeChild(r);
@@ -58,10 +73,9 @@ constexpr char16_t kLayoutScript[] = uR"JS((function(d){
       row = [];
       width = 0;
     };
-    d.main.forEach(function(x) {
-      var p = document.getElementById(x.id);
-      var b = p && x.a ? document.getElementById(x.id + "_container") : p;
-      if (!p || !b || b.parentNode !== top || !b.contains(p)) { missing = true; return; }
+    found.forEach(function(f) {
+      if (!f) { missing = true; return; }
+      var x = f.x, p = f.p, b = f.b;
       clearGrid(b);
       clearGrid(p);
       b.classList.add("span" + x.w);

@@ -347,4 +347,42 @@ TEST_F(FrameBrickRowsPageTest, TheLiveRowsMatchThePageMadeAnew)
     }
 }
 
+TEST_F(FrameBrickRowsPageTest, RowsOfOtherContentAndInsideParagraphsStayRows)
+{
+    open();
+    TQxTopic *home = topic(u"home"_s);
+    TXMLTag *item = home->Item_GetAllItems().value(0);
+    const TXMLTags paragraphs = TQxTopic::Item_ReadBrickVals(item);
+    ASSERT_EQ(paragraphs.size(), 3);
+    // A row of other content after the paragraphs (as a catalogue item's related products) and
+    // a row inside a paragraph (as a form's fields).
+    run(uR"JS((function(){
+  var top = document.getElementById("top-content");
+  var other = document.createElement("div");
+  other.className = "qxpara-row row-fluid";
+  other.id = "other-row";
+  other.innerHTML = "<div class='span12'>x</div>";
+  top.appendChild(other);
+  var inner = document.createElement("div");
+  inner.className = "qxpara-row row-fluid";
+  inner.id = "inner-row";
+  inner.innerHTML = "<div class='span6'>y</div>";
+  document.getElementById("p-pic").appendChild(inner);
+})())JS"_s);
+    QxSettings::Write(paragraphs.at(0), kRowFrame_Width, 6);
+    QxSettings::Write(paragraphs.at(1), kRowFrame_Width, 6);
+    frame->FFrameBrick->UpdateParaLayout();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rows().startsWith(u"[span12] p-text[span6] p-pic[span6] | p-table[span12]"_s);
+        },
+        5000))
+        << rows().toStdString();
+    EXPECT_EQ(run(u"(function(){var o=document.getElementById('other-row'),"
+                  u"i=document.getElementById('inner-row');return [o.parentNode.id,"
+                  u"o.className,o.children.length,i.parentNode.id,i.className].join(',');})()"_s)
+                  .toString(),
+              u"top-content,qxpara-row row-fluid,1,p-pic,qxpara-row row-fluid"_s);
+}
+
 } // namespace fqxFrameBrickRows_test
