@@ -1,5 +1,6 @@
 #include "steps/sites/fqxMainFrameStart.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
