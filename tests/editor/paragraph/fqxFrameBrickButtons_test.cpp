@@ -6,6 +6,7 @@
 
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
@@ -19,6 +20,7 @@
 #include "support/FileBytes.h"
 #include "support/FrameBrickFixture.h"
 #include "support/MessageAnswers.h"
+#include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,7 +29,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QToolButton>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 using namespace QxElementRows;
@@ -431,6 +435,36 @@ TEST_F(FrameBrickButtonsTest, TheTweetsButtonOpensOnlyAPageOfTheService)
             EXPECT_TRUE(texts[0].contains(host));
         }
     }
+}
+
+class FrameBrickButtonsPageTest : public TopicsStepTest
+{};
+
+// Comment forms are part of the page's structure: a comment option loads the design page anew,
+// once.
+TEST_F(FrameBrickButtonsPageTest, ACommentOptionReloadsTheDesignPageOnce)
+{
+    TQxTopic *home = topic(u"home"_s);
+    ASSERT_TRUE(home);
+    site().FXMLData->WriteBool(u"site.iserv.blog.enabled"_s, true);
+    home->FXMLData->WriteBool(u"iserv.blog.enabled"_s, true);
+    home->FXMLData->WriteString(u"iserv.blog.mode"_s, u"allparas"_s);
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    TXMLTag *para = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(0);
+    frame->DoSelectBrick(para);
+    QCoreApplication::processEvents();
+    TQxFrameBrick *editor = frame->FFrameBrick;
+    ASSERT_EQ(editor->FBrickVal, para);
+    ASSERT_FALSE(editor->cpParaBlog->isHidden());
+    done.clear();
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    editor->chkISBlogClosed->click();
+    ASSERT_TRUE(completed(done));
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_TRUE(QxSettings::Get(para, kRowFrame_BlogClosed));
+    EXPECT_TRUE(site().Modified());
 }
 
 } // namespace fqxFrameBrickButtons_test
