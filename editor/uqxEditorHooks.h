@@ -500,6 +500,25 @@ struct TQxDialogExportCatalogsResult : TQxDialogResult
     bool operator==(const TQxDialogExportCatalogsResult &) const = default;
 };
 
+// The struck-through price and the prices by quantity of a catalogue item; the editor writes them
+// back on OK.
+struct TQxDialogMorePricesArgs
+{
+    QWidget *AOwner = nullptr;
+    // The struck-through price as stored, without leading zeros.
+    QString edtStrikedPrice;
+    // One rule per line, quantity ":" price; the first is "1:" and the item's own price.
+    QStringList lbxPricesOnQty;
+    bool operator==(const TQxDialogMorePricesArgs &) const = default;
+};
+struct TQxDialogMorePricesResult : TQxDialogResult
+{
+    QString edtStrikedPrice;
+    // The prices by quantity in their stored form: the rules beyond the first, ";" separated.
+    QString FPricesOnQty;
+    bool operator==(const TQxDialogMorePricesResult &) const = default;
+};
+
 // ---- Forms, services and site options -------------------------------------------------------
 
 // The site's library of text and script fields, to insert one into edited text.
@@ -606,6 +625,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogAddProduct)                                                                       \
     DIALOG(DialogImportCatalogs)                                                                   \
     DIALOG(DialogExportCatalogs)                                                                   \
+    DIALOG(DialogMorePrices)                                                                       \
     DIALOG(DialogSiteFields)                                                                       \
     DIALOG(DialogSelectUserAccounts)                                                               \
     DIALOG(DialogIServMLConfig)                                                                    \
@@ -723,6 +743,7 @@ TQxDialogGoTopButtonResult OpenDialogGoTopButton(const TQxDialogGoTopButtonArgs 
 TQxDialogAddProductResult OpenDialogAddProduct(const TQxDialogAddProductArgs &args);
 TQxDialogImportCatalogsResult OpenDialogImportCatalogs(const TQxDialogImportCatalogsArgs &args);
 TQxDialogExportCatalogsResult OpenDialogExportCatalogs(const TQxDialogExportCatalogsArgs &args);
+TQxDialogMorePricesResult OpenDialogMorePrices(const TQxDialogMorePricesArgs &args);
 TQxDialogSiteFieldsResult OpenDialogSiteFields(const TQxDialogSiteFieldsArgs &args);
 TQxDialogSelectUserAccountsResult
 OpenDialogSelectUserAccounts(const TQxDialogSelectUserAccountsArgs &args);

@@ -26,6 +26,17 @@ TQxSiteHomeProduct SiteHomeProduct(const QString &section, const QString &langua
     return product;
 }
 
+QString GetLetrixBaseURL(const QString &key, const QString &defaultAddress)
+{
+    const QString address = MakerSetting(u"Letrix"_s, key).trimmed();
+    return address.isEmpty() ? defaultAddress : address;
+}
+
+QString LetrixHomeAddress()
+{
+    return u"https://www.letrix.com/"_s;
+}
+
 QString SiteHomeChannelAddress(const QString &key, const QString &language)
 {
     QString address = MakerSetting(u"General"_s, key + language.toUpper());

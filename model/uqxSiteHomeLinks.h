@@ -19,6 +19,12 @@ struct TQxSiteHomeProduct
 };
 TQxSiteHomeProduct SiteHomeProduct(const QString &section, const QString &language);
 
+// An address of the Letrix service: the key of the [Letrix] section of the maker settings file,
+// else the default.
+QString GetLetrixBaseURL(const QString &key, const QString &defaultAddress);
+// The service's home page, the default of its "url".
+QString LetrixHomeAddress();
+
 // A channel of the maker ("ZanvoWhatsAppHelp", "YouTubeChannel"): [General] key + the language in
 // capitals of the maker settings file, else key + "EN", else the channel's own default page.
 QString SiteHomeChannelAddress(const QString &key, const QString &language);

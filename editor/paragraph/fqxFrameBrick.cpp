@@ -137,6 +137,14 @@ QToolButton *MakeButton(QWidget *parent, const QString &name, const char *icon, 
     return button;
 }
 
+// A help button: the help icon and cursor.
+QToolButton *MakeHelpButton(QWidget *parent, const QString &name)
+{
+    QToolButton *button = MakeButton(parent, name, "help-circle-outline", N_("Help"));
+    button->setCursor(Qt::WhatsThisCursor);
+    return button;
+}
+
 QCheckBox *MakeCheck(QWidget *parent, const QString &name, const char *caption)
 {
     auto *check = Make<QCheckBox>(parent, name);
@@ -604,6 +612,9 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     chkNoParagBSMargin = MakeCheck(p, u"chkNoParagBSMargin"_s, N_("No margin"));
     Row(body, {sbtMoveBrickUp, sbtMoveBrickDown, sbtParagProps, sbtParagBookmark, sbtToggleParag,
                sbtToggleParagOff, sbtParagPrint, nullptr, chkNoParagBSMargin});
+    btnParagDisplayHelp = MakeHelpButton(p, u"btnParagDisplayHelp"_s);
+    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
+        ->insertWidget(3, btnParagDisplayHelp);
 
     pnlPriceAlign = MakeSubPanel(p, u"pnlPriceAlign"_s);
     cbxPriceAlign = MakeCombo(pnlPriceAlign, u"cbxPriceAlign"_s,
@@ -642,7 +653,8 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
                                   {QString(), u"75px"_s, u"150px"_s, u"200px"_s, u"260px"_s,
                                    u"320px"_s, u"480px"_s, u"640px"_s},
                                   true);
-    Row(bkg, {chkParagTopText, lblParagMinHeight, cbxParagMinHeight, nullptr});
+    btnParallaxHelp = MakeHelpButton(pnlParallax, u"btnParallaxHelp"_s);
+    Row(bkg, {chkParagTopText, lblParagMinHeight, cbxParagMinHeight, nullptr, btnParallaxHelp});
     body->addWidget(pnlParallax);
 }
 
@@ -884,7 +896,9 @@ void TQxFrameBrick::BuildShopPanels()
     }
     btnConfigureISBlog = MakeButton(p, u"btnConfigureISBlog"_s, "cog-outline", nullptr,
                                     N_("Configure comments service"));
-    Row(body, {btnConfigureISBlog, nullptr});
+    btnIServBlogBackupData = MakeButton(p, u"btnIServBlogBackupData"_s, "download-outline",
+                                        N_("Download latest comments"));
+    Row(body, {btnConfigureISBlog, btnIServBlogBackupData, nullptr});
 
     p = AddPanel(body, cpParaPrice, "cpParaPrice", NKLabel7, "NKLabel7",
                  N_("Product Price && Stock"));
@@ -933,6 +947,9 @@ void TQxFrameBrick::BuildShopPanels()
     btnExCnt->setText(E(N_("<none>")));
     btnExCnt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Labeled(body, lblExCnt, {btnExCnt});
+    btnMorePrices = MakeButton(p, u"btnMorePrices"_s, nullptr, nullptr, N_("More prices"));
+    btnRelProds = MakeButton(p, u"btnRelProds"_s, nullptr, nullptr, N_("Related products"));
+    Row(body, {btnMorePrices, btnRelProds, nullptr});
     pnlSubProducts = MakeSubPanel(p, u"pnlSubProducts"_s);
     btnAddSubProducts = Make<QPushButton>(pnlSubProducts, u"btnAddSubProducts"_s);
     btnAddSubProducts->setText(E(N_("Sub-products...")));
@@ -965,7 +982,9 @@ void TQxFrameBrick::BuildWidgetPanels()
                           N_("Paragraph Twitter Widget"));
     edtTweetsURL = MakeEdit(p, u"edtTweetsURL"_s);
     lblTweetURL = MakeLabel(p, N_("Address"), u"lblTweetURL"_s);
-    Labeled(body, lblTweetURL, {edtTweetsURL});
+    sbtGetTweetsID =
+        MakeButton(p, u"sbtGetTweetsID"_s, "twitter", N_("Open this page in your web browser"));
+    Labeled(body, lblTweetURL, {edtTweetsURL, sbtGetTweetsID});
     cbxTweetsWidth = MakeCombo(p, u"cbxTweetsWidth"_s,
                                {u"180px"_s, u"250px"_s, u"300px"_s, u"400px"_s, u"520px"_s}, true);
     cbxTweetsHeight =
@@ -1052,7 +1071,10 @@ void TQxFrameBrick::BuildWidgetPanels()
     htmlVimeoHelp->setWordWrap(true);
     body->addWidget(htmlVimeoHelp);
     edtVimeoAdd = MakeEdit(p, u"edtVimeoAdd"_s);
-    Labeled(body, MakeLabel(p, N_("Address")), {edtVimeoAdd});
+    // The box stores as it changes; the button stays for the form's layout only.
+    imgVimeoAdd = MakeButton(p, u"imgVimeoAdd"_s, "check-bold", nullptr);
+    imgVimeoAdd->hide();
+    Labeled(body, MakeLabel(p, N_("Address")), {edtVimeoAdd, imgVimeoAdd});
     cbxVimeoW = MakeCombo(
         p, u"cbxVimeoW"_s,
         {u"425px"_s, u"480px"_s, u"640px"_s, u"960px"_s, u"100%"_s, u"75%"_s, u"50%"_s, u"25%"_s},
@@ -1338,6 +1360,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectDisplayOptions();
     ConnectMediaOptions();
     ConnectObjectOptions();
+    ConnectPanelButtons();
     BindDialogControls();
 }
 
@@ -2282,13 +2305,16 @@ void TQxFrameBrick::UpdateSEOHints()
     };
     const qsizetype title = edtMETATitle->text().size();
     mark(lblMETATitle, title < 10 || title > 69);
-    mark(lblMETADescription, mmoMETADescription->toPlainText().size() >= 268);
-    bool mainItem = true;
-    if (FTopic && FItem) {
-        const TXMLTags items = FTopic->Item_GetAllItems();
-        mainItem = !items.isEmpty() && items.first() == FItem;
-    }
-    mark(lblTF, !mainItem && edtTF->text().trimmed().isEmpty());
+    // Counted as the page will carry it: every line with a two-character line break.
+    qsizetype description = 0;
+    for (const QString &line : mmoMETADescription->toPlainText().split(u'\n'))
+        description += line.size() + 2;
+    mark(lblMETADescription, description >= 268);
+    // Only the site's home page has its name by nature; any other page needs one stored.
+    const bool needsName = FTopic && FItem && FTopic->FParentSite &&
+                           !FTopic->FParentSite->IsMainTopic(FTopic, nullptr) &&
+                           FTopic->Item_GetMeta(FItem, u"filename"_s, QString()).isEmpty();
+    mark(lblTF, needsName);
 }
 
 void TQxFrameBrick::edtDownloadFilenameChange()

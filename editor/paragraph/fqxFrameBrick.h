@@ -45,6 +45,7 @@ class TDzHTMLText;
 class TNKColorBox;
 class TNKLabel;
 class TQxChromiumView;
+class TQxSite;
 class TQxTopic;
 class TXMLTag;
 struct TQxBkgImgPosControls;
@@ -736,6 +737,39 @@ public:
     // Stores the page file name of the item once the name check accepts it; a blank name clears
     // it.
     void btnTFValidateClick();
+    // The price panel's buttons: the more-prices dialog, and the shop's related-products page.
+    void btnMorePricesClick();
+    void btnRelProdsClick();
+    // The help buttons of the paragraph date and of the background; any other sender does
+    // nothing.
+    void btnParagDisplayHelpClick(QObject *Sender);
+    // Opens the Letrix service in the user's browser.
+    void btnLetrixClick();
+    // The comment options, written on the item, or on the paragraph of a page commented per
+    // paragraph; the page is reloaded since comment forms are part of its structure.
+    void chkISNoBlogClick();
+    void chkISBlogClosedClick();
+    void chkISBlogExpandedClick();
+    // Downloads the i-Services data; from the mailing-list panel, its contact lists are refilled.
+    void btnIServBlogBackupDataClick(QObject *Sender);
+    // The contact lists of the mailing-list panel from the last downloaded files.
+    void tabMLShow();
+    // The item's meta description typed.
+    void mmoMETADescriptionChange();
+    // The Vimeo address typed or confirmed: its player address is stored for the current
+    // language, or nothing when the text is no Vimeo address.
+    void imgVimeoAddClick();
+    // Opens the typed tweets page in the user's browser, or says what an address looks like.
+    void sbtGetTweetsIDClick();
+    void ConnectPanelButtons();
+    QToolButton *btnMorePrices = nullptr, *btnRelProds = nullptr, *btnParagDisplayHelp = nullptr,
+                *btnParallaxHelp = nullptr, *btnIServBlogBackupData = nullptr,
+                *imgVimeoAdd = nullptr, *sbtGetTweetsID = nullptr;
+    // Downloads the site's i-Services data with its progress and final message; unset, the
+    // site's own download.
+    std::function<bool(TQxSite &)> FBackupISData;
+    // Moves the main window to a step frame and page; unset, the main window's own.
+    std::function<void(int, int)> FGotoFrame;
     // Wire the controls above to their handlers and drawings (the ratings, timeline and card
     // options, then the other panels); the constructor calls the second, which calls the first.
     void ConnectRatingsOptions();

@@ -347,6 +347,9 @@ void TQxFrameBrick::ClearParagObjects(TXMLTag *ABrickVal)
         if (everyItem || brick->FindTag(name))
             FTopic->BrickVal_SetFieldUsed(brick, name, false, true);
     }
+    // The document viewer is no kind of the list, yet a paragraph may hold one.
+    if (everyItem || brick->FindTag(u"pdfviewer"_s))
+        FTopic->BrickVal_SetFieldUsed(brick, u"pdfviewer"_s, false, true);
     brick->DeleteTag(QxSettings::StoredPath(kRowPoll_Uid));
     brick->DeleteTag(u"mailinglist.uid"_s);
     const QString paraId = MailingListParaId(brick);

@@ -50,6 +50,17 @@ TEST_F(SiteHomeLinksTest, ProductEntries_HiddenOnlyByZeroAndAddressInTheLanguage
     EXPECT_FALSE(snapvora.Address.contains(QStringLiteral("%s")));
 }
 
+TEST_F(SiteHomeLinksTest, LetrixAddressesComeFromTheMakerFileElseTheDefault)
+{
+    EXPECT_EQ(GetLetrixBaseURL(QStringLiteral("url"), LetrixHomeAddress()), LetrixHomeAddress());
+    EXPECT_TRUE(IsOpenableWebAddress(LetrixHomeAddress()));
+    writeMakerSettings("[Letrix]\r\nurl= https://l.example/start \r\n");
+    EXPECT_EQ(GetLetrixBaseURL(QStringLiteral("url"), LetrixHomeAddress()),
+              QStringLiteral("https://l.example/start"));
+    EXPECT_EQ(GetLetrixBaseURL(QStringLiteral("api"), QStringLiteral("https://d.example/")),
+              QStringLiteral("https://d.example/"));
+}
+
 TEST_F(SiteHomeLinksTest, Channels_LanguageThenEnglishThenTheMakersPage)
 {
     setSetting("MakerWebSite", QStringLiteral("https://maker.example"));

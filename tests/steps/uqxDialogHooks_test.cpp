@@ -28,6 +28,7 @@ const QStringList kStillToCome = {
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
     u"CalEventsImportICSCal"_s,   u"EditObjectValue"_s,        u"EditTable"_s,
+    u"DialogMorePrices"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)

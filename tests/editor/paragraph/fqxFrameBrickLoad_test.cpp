@@ -723,10 +723,11 @@ TEST_F(FrameBrickItemPanelsTest, SearchEngineHintsMarkTooShortOrMissingValues)
     frame->UpdateSEOHints();
     EXPECT_TRUE(frame->lblMETATitle->styleSheet().isEmpty());
     EXPECT_FALSE(frame->lblMETADescription->styleSheet().isEmpty());
-    // The first item is the catalogue's main page; the others need a file name.
+    // Only the site's home page goes without a stored file name; a catalogue's first item too
+    // needs one.
     frame->edtTF->clear();
     frame->UpdateSEOHints();
-    EXPECT_TRUE(frame->lblTF->styleSheet().isEmpty());
+    EXPECT_FALSE(frame->lblTF->styleSheet().isEmpty());
     TXMLTag *second = shop->Item_GetEnabledItems().value(1);
     bind(shop->Item_GetBrickVals(second).value(0), shop);
     frame->edtTF->clear();
