@@ -292,18 +292,11 @@ void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *ABrickVal)
     if (!FTopic || !ABrickVal || !FTopic->FParentSite || !FTopic->GetToggleParags() ||
         !FTopic->BrickVal_IsToggleTitle(ABrickVal))
         return;
+    // The paragraph in the page is the one to wire: its callers have put it there.
     TQxSite &site = *FTopic->FParentSite;
-    const QString handle = site.ElementHandle(ABrickVal);
-    QString html = RenderParag(*FTopic, ABrickVal, FDesignLanguage, nullptr);
-    // A narrow paragraph keeps its place in the row.
-    const int width = QxSettings::Get(ABrickVal, QxElementRows::kRowFrame_Width);
-    if (width != 12)
-        html = WithGridClass(html, width);
-    RunPageScript(FrameBrickScript(ReplaceScript(ABrickVal, FTopic->BrickVal_GetUId(ABrickVal)),
-                                   handle, html));
     const QString symbols = site.FNewTheme ? site.FNewTheme->GetAccordeonIcon() : QString();
     RunPageScript(FrameBrickScript(FoldTitleScript(symbols, FTopic->AccordeonUnfoldOnlyOne()),
-                                   handle, QString()));
+                                   site.ElementHandle(ABrickVal), QString()));
 }
 
 // Display and style
