@@ -86,6 +86,9 @@ QString MoveParagScript(const QString &id, const QString &neighbourId, bool down
 QString RemoveParagScript(const QString &uid, bool dropSidebar);
 // Shows the design toolbars of the page's editable parts while the mouse is over them.
 QString ToolbarHoverScript();
+// The fold script of the paragraph "{PARA}": the theme's marks of an open and of a folded
+// section, separated by a blank, and whether one section only may be open.
+QString FoldTitleScript(const QString &symbols, bool onlyOne);
 
 // The player address of a video address typed or pasted by the user: a short link or a shorts
 // address becomes the embed address, a watch or embed address stays (without the
