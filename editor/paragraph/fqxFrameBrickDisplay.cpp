@@ -201,14 +201,6 @@ else if(nLayout==2||nLayout==4){if(txt.length)obj.insertBefore(txt);else p.appen
 else if(nLayout==3){p.prepend(obj);}})();)JS"_s;
 }
 
-QIcon DisplayIcon(int index)
-{
-    static const QString icons[] = {u"eye-plus-outline"_s, u"eye-minus-outline"_s, u"close"_s,
-                                    u"auto-fix"_s};
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(icons[qBound(0, index, 3)]) : QIcon();
-}
-
 } // namespace
 
 // The symbols of a folding title, and whether one paragraph only is open at a time, wired to the
@@ -228,6 +220,18 @@ body(t).slideToggle();if(X)t.attr("data-before",t.attr("data-before")==O?X:O);})
            EncodeJSONString(unfolded) + u',' + EncodeJSONString(folded) + u',' +
            (onlyOne ? u"true"_s : u"false"_s) + u");"_s;
 }
+
+namespace {
+
+QIcon DisplayIcon(int index)
+{
+    static const QString icons[] = {u"eye-plus-outline"_s, u"eye-minus-outline"_s, u"close"_s,
+                                    u"auto-fix"_s};
+    TDataModule1 *module = DataModule1();
+    return module ? module->Icon(icons[qBound(0, index, 3)]) : QIcon();
+}
+
+} // namespace
 
 // Rendering and replacing
 
