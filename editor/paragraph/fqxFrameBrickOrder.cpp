@@ -50,7 +50,7 @@ QString MoveParagScript(const QString &id, const QString &neighbourId, bool down
     return u"(function(a,b){a=document.getElementById(a);b=document.getElementById(b);"
            u"if(a&&b)$(a)."_s +
            (down ? u"insertAfter"_s : u"insertBefore"_s) +
-           u"(b);if(a)$(\"html,body\").animate({scrollTop:$(a).offset().top},\"slow\");})("_s +
+           u"(b);if(a)$(\"html,body\").stop(true).animate({scrollTop:$(a).offset().top},\"slow\");})("_s +
            EncodeJSONString(id) + u',' + EncodeJSONString(neighbourId) + u");"_s;
 }
 
