@@ -493,7 +493,7 @@ var byId={};
 document.getElementById=function(id){log.push("id:"+id);return byId[id]||null;};
 function J(x){var o={x:x};
   ["insertAfter","insertBefore","remove","addClass","removeClass","css","click","each","off",
-   "slideUp","slideToggle","attr","animate","find","not","add","next","hasClass","show","hide"]
+   "slideUp","slideToggle","attr","animate","stop","find","not","add","next","hasClass","show","hide"]
   .forEach(function(m){o[m]=function(){log.push(m+":"+Array.prototype.map.call(arguments,
     function(a){return a&&a.x!==undefined?a.x:typeof a==="string"?a:typeof a;}).join("|"));
     return m==="hasClass"?false:m==="attr"?undefined:o;};});
