@@ -300,19 +300,23 @@ struct TQxDialogMetaPropsResult : TQxDialogResult
     bool operator==(const TQxDialogMetaPropsResult &) const = default;
 };
 
-// Copies an item or a picture, several times, into this topic or another one.
+// Copies a paragraph, a panel, an item or a picture, several times, into this topic or another
+// one; a paragraph or a panel may go to a file instead.
 struct TQxDialogDuplicateItemArgs
 {
     QWidget *AOwner = nullptr;
     TQxTopic *ATopic = nullptr;
-    // 2 a picture, 3 an item.
+    // 0 a paragraph, 1 a sidebar panel, 2 a picture, 3 an item.
     int AKind = 3;
-    // Where the copies go: the beginning, after the source, the end.
+    // Where the copies go: the beginning, after the source, the end; all false keeps the
+    // dialog's own choice.
     bool rbtParagPos0 = false, rbtParagPos1 = false, rbtParagPos2 = false;
     bool operator==(const TQxDialogDuplicateItemArgs &) const = default;
 };
 struct TQxDialogDuplicateItemResult : TQxDialogResult
 {
+    // The action, for a paragraph or a panel: copies, or an exported file.
+    bool rbtDuplicate = false, rbtExport = false;
     bool rbtParagPos0 = false, rbtParagPos1 = false, rbtParagPos2 = false;
     // The number of copies as typed.
     QString edtCopies;

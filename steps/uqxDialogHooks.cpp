@@ -1,11 +1,12 @@
 #include "steps/uqxDialogHooks.h"
 
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/uqxEditorHooks.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
 // hook left unset keeps the controls that would open it disabled, and a command that reaches it
-// tells the user the dialog is not there yet. None of the editor's dialogs exists yet.
+// tells the user the dialog is not there yet.
 //
 // The media file choice is not installed: unset, the editor asks with the system's own file
 // dialog, and installing that same dialog here would only move it away from the one place that
@@ -14,4 +15,6 @@ void InstallDialogHooks()
 {
     // The main window's question for a new site's name and folder.
     InstallCreateDirectoryDialog();
+    // The dialogs of the paragraph editor and of the topics step.
+    InstallEditorDialogs();
 }

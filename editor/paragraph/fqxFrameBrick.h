@@ -77,6 +77,19 @@ const QStringList &FrameBrickObjectElements();
 // "qx-style-" + the name), made once and then given the new text, so that adding a sheet again
 // replaces it. The text reaches the page as a string literal, whatever it holds.
 QString FrameBrickStyleScript(const QString &name, const QString &css);
+// The page scripts of the paragraph commands. They find their elements by id (a paragraph's uid,
+// or its uid + "_container" beside its picture) with every value as a JSON literal.
+// The HTML put before or after the paragraph (its container when it has one) of the uid.
+QString InsertParagScript(const QString &html, const QString &uid, bool before);
+// The element put after (down) or before its neighbour, and the page scrolled to it.
+QString MoveParagScript(const QString &id, const QString &neighbourId, bool down);
+// The element removed; with dropSidebar the sidebar column too, the content then 12 wide.
+QString RemoveParagScript(const QString &uid, bool dropSidebar);
+// Shows the design toolbars of the page's editable parts while the mouse is over them.
+QString ToolbarHoverScript();
+// The fold script of the paragraph "{PARA}": the theme's marks of an open and of a folded
+// section, separated by a blank, and whether one section only may be open.
+QString FoldTitleScript(const QString &symbols, bool onlyOne);
 
 // The player address of a video address typed or pasted by the user: a short link or a shorts
 // address becomes the embed address, a watch or embed address stays (without the
@@ -190,13 +203,29 @@ public:
     virtual void OnPictureBrowse(QWidget *Sender);
 
     // Paragraph commands of the editor's buttons, the design page's toolbars and context menus.
-    // Duplicates the current paragraph right after itself.
+    // Without a sender (the page's own button) duplicates the current paragraph right after
+    // itself; with one, asks where the copies go, or exports the paragraph to a file.
     void sbtDupBrickClick(QObject *Sender = nullptr);
+    // Writes the current paragraph to a paragraph file the user chooses.
+    void ExportParag();
+    // The file types and the proposed name of an exported paragraph.
+    static QString ExportFilter();
+    QString ExportFileName() const;
+    // The file chosen for an export (tests answer for the dialog): caption, proposed name and
+    // filter; empty when cancelled.
+    std::function<QString(const QString &, const QString &, const QString &)> FChooseExportFile;
     // Moves the current paragraph before or after its neighbour of the same column.
     void sbtMoveBrickUpClick(QObject *Sender = nullptr);
     void sbtMoveBrickDownClick(QObject *Sender = nullptr);
-    // Deletes the current paragraph; onQueryDelBrick asks first.
+    void MoveBrick(bool down);
+    // Deletes the current paragraph; onQueryDelBrick asks first. A paragraph that holds its
+    // item or its topic hands over to deleting them, after a question.
     void sbtDelBrickClick(QObject *Sender = nullptr);
+    // The topics step's deletion of the current item and of the topic, and its items' action
+    // menu, each given the sender; unset, nothing happens.
+    std::function<void(QObject *)> FDeleteItem, FDeleteTopic, FTopicItemsProps;
+    // The editor's "Catalog" button: the topics step's items' action menu.
+    void sbtTopicItemsPropsClick(QObject *Sender = nullptr);
     void onQueryDelBrick();
     // Adds a paragraph (or, from a sidebar panel's entry, a panel) after the current one.
     void sbtAddBrickClick(QObject *Sender = nullptr);
@@ -338,8 +367,8 @@ public:
     // with bToggleStep a topic that folds its paragraphs wires the new title again. Without
     // bSkipBkgEffect the entry effects stay.
     void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true, bool bSkipBkgEffect = true);
-    // A paragraph whose title folds it: rendered again and its title wired to fold and unfold
-    // its text and object in the page. Nothing for any other paragraph.
+    // A paragraph whose title folds it: its title in the page wired to fold and unfold its text
+    // and object, which start folded. Nothing for any other paragraph.
     void ApplyToggleOnParag(TXMLTag *ABrickVal);
     // Wires the lists above to their handlers and drawings; the constructor calls it.
     void ConnectDisplayOptions();

@@ -47,6 +47,7 @@ void TQxFrameBrick::ConnectCommandButtons()
     command(sbtMoveBrickDown, &TQxFrameBrick::sbtMoveBrickDownClick);
     command(sbtToggleParag, &TQxFrameBrick::sbtToggleParagClick);
     command(sbtToggleParagOff, &TQxFrameBrick::sbtToggleParagClick);
+    command(sbtTopicItemsProps, &TQxFrameBrick::sbtTopicItemsPropsClick);
     // Without its margin a narrow paragraph joins its neighbours: the rows are laid out again.
     connect(chkNoParagBSMargin, &QCheckBox::clicked, this, [this](bool checked) {
         EditValue([&] { QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_NoMargin, checked); },
@@ -68,75 +69,6 @@ void TQxFrameBrick::sbtToggleParagClick(QObject *)
     UpdateParaLayout();
     if (folds)
         ApplyToggleOnParag(FBrickVal);
-}
-
-void TQxFrameBrick::sbtDupBrickClick(QObject *)
-{
-    if (FUpdating || !FTopic || !FBrickVal)
-        return;
-    TXMLTag *copy = FTopic->BrickVal_Duplicate(FBrickVal, u"insert"_s);
-    if (!copy)
-        return;
-    FTopic->SetModified(true);
-    MapToBrickVal(copy);
-    if (FView)
-        FView->Reload();
-}
-
-void TQxFrameBrick::sbtMoveBrickUpClick(QObject *Sender)
-{
-    const bool down = Sender && Sender == sbtMoveBrickDown;
-    if (FUpdating || !FTopic || !FBrickVal)
-        return;
-    TXMLTag *neighbour =
-        down ? FTopic->BrickVal_GetNext(FBrickVal) : FTopic->BrickVal_GetPrevious(FBrickVal);
-    if (!neighbour)
-        return;
-    // The paragraph that goes first must be allowed to leave that place.
-    const QString reason = FTopic->BrickVal_CanDelete(down ? FBrickVal : neighbour);
-    if (!reason.isEmpty()) {
-        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
-        return;
-    }
-    if (!FTopic->BrickVal_Exchange(FBrickVal, neighbour))
-        return;
-    FTopic->SetModified(true);
-    // The editor's paragraph keeps its element: only its place in the item changed.
-    MapToBrickVal(FBrickVal);
-    if (FView && FItem)
-        FView->RunJS(LayoutScript(*FTopic, FItem, true));
-}
-
-void TQxFrameBrick::sbtMoveBrickDownClick(QObject *)
-{
-    sbtMoveBrickUpClick(sbtMoveBrickDown);
-}
-
-void TQxFrameBrick::sbtDelBrickClick(QObject *)
-{
-    if (FUpdating || !FTopic || !FBrickVal)
-        return;
-    const bool force =
-        (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
-        (Qt::ControlModifier | Qt::ShiftModifier);
-    const QString reason = FTopic->BrickVal_CanDelete(FBrickVal, force);
-    if (!reason.isEmpty()) {
-        qxMessageDlg(reason, mtInformation, TQxMsgDlgButtons::OK);
-        return;
-    }
-    TXMLTag *brick = FBrickVal;
-    TXMLTag *next = FTopic->BrickVal_GetNext(brick);
-    if (!next)
-        next = FTopic->BrickVal_GetPrevious(brick);
-    // Its links to the topic's mailing list and to a poll go with it.
-    ClearParagObjects(brick);
-    // Nothing may point at the paragraph once it is gone.
-    MapToBrickVal(nullptr);
-    FTopic->BrickVal_Delete(brick);
-    FTopic->SetModified(true);
-    MapToBrickVal(next);
-    if (FView)
-        FView->Reload();
 }
 
 void TQxFrameBrick::onQueryDelBrick()

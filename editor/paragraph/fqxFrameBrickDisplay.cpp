@@ -201,6 +201,8 @@ else if(nLayout==2||nLayout==4){if(txt.length)obj.insertBefore(txt);else p.appen
 else if(nLayout==3){p.prepend(obj);}})();)JS"_s;
 }
 
+} // namespace
+
 // The symbols of a folding title, and whether one paragraph only is open at a time, wired to the
 // title of the paragraph "{PARA}": the title folds and unfolds the text and object below it.
 QString FoldTitleScript(const QString &symbols, bool onlyOne)
@@ -218,6 +220,8 @@ body(t).slideToggle();if(X)t.attr("data-before",t.attr("data-before")==O?X:O);})
            EncodeJSONString(unfolded) + u',' + EncodeJSONString(folded) + u',' +
            (onlyOne ? u"true"_s : u"false"_s) + u");"_s;
 }
+
+namespace {
 
 QIcon DisplayIcon(int index)
 {
@@ -292,18 +296,11 @@ void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *ABrickVal)
     if (!FTopic || !ABrickVal || !FTopic->FParentSite || !FTopic->GetToggleParags() ||
         !FTopic->BrickVal_IsToggleTitle(ABrickVal))
         return;
+    // The paragraph in the page is the one to wire: its callers have put it there.
     TQxSite &site = *FTopic->FParentSite;
-    const QString handle = site.ElementHandle(ABrickVal);
-    QString html = RenderParag(*FTopic, ABrickVal, FDesignLanguage, nullptr);
-    // A narrow paragraph keeps its place in the row.
-    const int width = QxSettings::Get(ABrickVal, QxElementRows::kRowFrame_Width);
-    if (width != 12)
-        html = WithGridClass(html, width);
-    RunPageScript(FrameBrickScript(ReplaceScript(ABrickVal, FTopic->BrickVal_GetUId(ABrickVal)),
-                                   handle, html));
     const QString symbols = site.FNewTheme ? site.FNewTheme->GetAccordeonIcon() : QString();
     RunPageScript(FrameBrickScript(FoldTitleScript(symbols, FTopic->AccordeonUnfoldOnlyOne()),
-                                   handle, QString()));
+                                   site.ElementHandle(ABrickVal), QString()));
 }
 
 // Display and style

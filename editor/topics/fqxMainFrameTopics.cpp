@@ -134,8 +134,10 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
 
     // The paragraph editor scrolls its own panels below its bar.
     FFrameBrick = new TQxFrameBrick(pnlFrameBrick);
-    connect(FFrameBrick->sbtTopicItemsProps, &QToolButton::clicked, this,
-            [this] { sbtTopicItemsPropsClick(FFrameBrick->sbtTopicItemsProps); });
+    // The editor hands these commands over to the step.
+    FFrameBrick->FTopicItemsProps = [this](QObject *Sender) { sbtTopicItemsPropsClick(Sender); };
+    FFrameBrick->FDeleteItem = [this](QObject *Sender) { mnuDeleteItemClick(Sender); };
+    FFrameBrick->FDeleteTopic = [this](QObject *Sender) { btnRubDeleteClick(Sender); };
     FFrameBrick->setWindowFlags(Qt::Widget);
     FillWith(pnlFrameBrick, FFrameBrick);
     FFrameBrick->FDesignLanguage = [this] { return EditedLangCode(); };

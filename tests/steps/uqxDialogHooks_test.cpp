@@ -21,7 +21,7 @@ const QStringList kStillToCome = {
     u"DialogEditLink"_s,          u"DialogOpenMediaPics"_s,    u"DialogPrintSaveAsPdf"_s,
     u"DialogWatermark"_s,         u"DialogEditAbbr"_s,         u"DialogBrowseIcon"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
-    u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,        u"DialogDuplicateItem"_s,
+    u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,
     u"DialogParagProps"_s,        u"DialogParagPDFOptions"_s,  u"FormImagePreview"_s,
     u"DialogLottieFiles"_s,       u"DialogAddLinkList"_s,      u"DialogEditLinkList"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,

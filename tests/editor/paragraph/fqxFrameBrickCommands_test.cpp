@@ -47,7 +47,7 @@ protected:
         ownSite->SetModified(false);
     }
     TXMLTag *named(const QString &name) { return names.key(name); }
-    QString nameOf(TXMLTag *brick) { return names.value(brick, u"new"_s); }
+    QString nameOf(TXMLTag *brick) { return brick ? names.value(brick, u"new"_s) : u"none"_s; }
     QStringList order()
     {
         QStringList result;
@@ -109,9 +109,9 @@ TEST_F(FrameBrickCommandsTest, ParagraphCommandsActOnTheNeighbourOfTheSameColumn
          u"pic"_s,
          dup,
          {u"text"_s, u"panel*"_s, u"pic"_s, u"new"_s, u"table"_s},
-         u"new"_s},
+         u"pic"_s},
         {"delete", u"pic"_s, del, {u"text"_s, u"panel*"_s, u"table"_s}, u"table"_s},
-        {"delete the last", u"table"_s, del, {u"text"_s, u"panel*"_s, u"pic"_s}, u"pic"_s},
+        {"delete the last", u"table"_s, del, {u"text"_s, u"panel*"_s, u"pic"_s}, u"none"_s},
         {"add", u"text"_s, add, {u"text"_s, u"new"_s, u"panel*"_s, u"pic"_s, u"table"_s}, u"new"_s},
         {"add a panel",
          u"panel"_s,

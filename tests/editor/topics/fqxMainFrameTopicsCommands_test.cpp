@@ -208,16 +208,21 @@ TEST_F(TopicsCommandsTest, ThePageDeletesItsParagraphWithoutAskingAndItsNextSele
     TXMLTag *pic = brick(home, 0, 1);
     TXMLTag *table = brick(home, 0, 2);
     const QString h = handle(pic);
+    const QString picInPage = u"document.getElementById("_s +
+                              EncodeJSONString(home->BrickVal_GetUId(pic)) + u")!==null"_s;
     send(u"select_brick:"_s + handle(text));
     ASSERT_EQ(frame->FFrameBrick->FBrickVal, text);
+    ASSERT_TRUE(run(picInPage).toBool());
     // The page asked already: no box may show (an unanswered box fails the test).
-    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
     send(u"brick_del("_s + h + u')');
     EXPECT_EQ(TQxTopic::Item_ReadBrickVals(home->Item_GetAllItems().at(0)),
               TXMLTags({text, table}));
     EXPECT_EQ(frame->FFrameBrick->FBrickVal, table);
-    // The page is loaded again; the click that follows on the deleted paragraph selects nothing.
-    EXPECT_TRUE(completed(done));
+    // The paragraph leaves the page without a reload; the click that follows on it selects
+    // nothing.
+    EXPECT_FALSE(run(picInPage).toBool());
+    EXPECT_TRUE(loads.isEmpty());
     TXMLTag *bound = frame->FFrameBrick->FBrickVal;
     send(u"select_brick:"_s + h);
     EXPECT_EQ(frame->FFrameBrick->FBrickVal, bound);

@@ -704,7 +704,7 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                                                  ASSERT_TRUE(choose(u"shop"_s));
                                                  bind(u"shop"_s);
                                              }},
-                                            {"sbtDupBrick", Effect::Document, "",
+                                            {"sbtDupBrick", Effect::Dialog, "DialogDuplicateItem",
                                              [&] {
                                                  toHome();
                                                  second();

@@ -1,0 +1,8 @@
+#include "editor/dialogs/uqxEditorDialogs.h"
+
+#include "editor/dialogs/fqxDialogDuplicateItem.h"
+
+void InstallEditorDialogs()
+{
+    InstallDuplicateItemDialog();
+}
