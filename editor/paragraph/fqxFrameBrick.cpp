@@ -784,8 +784,8 @@ void TQxFrameBrick::BuildMediaPanels()
 
     p = AddPanel(body, cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
     btnLetrix = MakeButton(p, u"btnLetrix"_s, "email-fast-outline", nullptr, "Letrix");
-    btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline",
-                                      N_("Backup the data"), N_("Backup"));
+    btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline", nullptr,
+                                      N_("Download latest contacts"));
     btnConfigureISML =
         MakeButton(p, u"btnConfigureISML"_s, "cog-outline", nullptr, N_("Configure"));
     Row(body, {btnConfigureISML, btnLetrix, btnIServMLBackupData, nullptr});
