@@ -452,6 +452,7 @@ enum class Effect {
     Step,        // another step shows: the detail is "step:tag"
     Page,        // a page of the frame shows: the detail names it
     Unavailable, // disabled, and its tool tip says it is not there yet
+    Url,         // the desktop is asked to open a web address
 };
 
 struct ButtonCase
@@ -600,6 +601,11 @@ protected:
             EXPECT_EQ(now->objectName(), detail);
             break;
         }
+        case Effect::Url:
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                    [](const QString &s) { return s.startsWith(u"url:http"_s); }))
+                << seen.join(u',').toStdString();
+            break;
         case Effect::Unavailable:
             EXPECT_FALSE(button->isEnabled());
             EXPECT_EQ(button->toolTip(), _("Not available yet"));
@@ -695,6 +701,7 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
     // The paragraph editor's bar and its row of paragraph commands, on the home page whose
     // paragraphs fold.
     TQxFrameBrick *editor = frame->FFrameBrick;
+    editor->FOpenUrl = [this](const QString &url) { seen << u"url:"_s + url; };
     toHome();
     topic(u"home"_s)->SetToogleParags(true);
     const auto second = [this] { bind(u"home"_s, 0, 1); };
@@ -730,6 +737,7 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                  {"sbtMoveBrickDown", Effect::Document, "", second},
                  {"sbtParagProps", Effect::Dialog, "DialogParagProps", second},
                  {"sbtParagBookmark", Effect::Dialog, "DialogParagProps", second},
+                 {"btnParagDisplayHelp", Effect::Url, "", second},
                  {"sbtToggleParag", Effect::Document, "", second},
                  {"sbtToggleParagOff", Effect::Document, "", second},
                  {"sbtParagPrint", Effect::Dialog, "DialogParagPDFOptions", second},
