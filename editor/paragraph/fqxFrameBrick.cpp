@@ -784,7 +784,8 @@ void TQxFrameBrick::BuildMediaPanels()
 
     p = AddPanel(body, cpParaML, "cpParaML", NKLabel6, "NKLabel6", N_("Paragraph Subscribe Form"));
     btnLetrix = MakeButton(p, u"btnLetrix"_s, "email-fast-outline", nullptr, "Letrix");
-    btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline", nullptr,
+    // A hint alone, as the comments' download: a caption would widen the editor past its panel.
+    btnIServMLBackupData = MakeButton(p, u"btnIServMLBackupData"_s, "download-outline",
                                       N_("Download latest contacts"));
     btnConfigureISML =
         MakeButton(p, u"btnConfigureISML"_s, "cog-outline", nullptr, N_("Configure"));

@@ -332,7 +332,7 @@ TEST_F(FrameBrickButtonsTest, ContactListsReadTheMailingFilesElseTheCommentFiles
         return true;
     };
     bind(home, item, add(QString()));
-    EXPECT_EQ(frame->btnIServMLBackupData->text(), QStringLiteral("Download latest contacts"));
+    EXPECT_EQ(frame->btnIServMLBackupData->toolTip(), QStringLiteral("Download latest contacts"));
     frame->btnIServMLBackupData->click();
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(Entries(frame->lbxMLAddContacts),
