@@ -104,11 +104,16 @@ constexpr char16_t kLayoutScript[] = uR"JS((function(d){
 
 } // namespace
 
-const TXMLTag *LayoutItem(const TQxTopic &topic, const TXMLTag *current)
+const TXMLTag *LayoutItem(TQxTopic &topic, const TXMLTag *current)
 {
     const QString type = topic.GetType();
-    if (type == u"page"_s)
-        return topic.Item_GetAllItems().value(0);
+    if (type == u"page"_s) {
+        if (const TXMLTag *first = topic.Item_GetAllItems().value(0))
+            return first;
+        // A page always has its one item; one that lost it gets it back, so its rows (none
+        // yet) are still laid out and the toolbars put back.
+        return topic.FXMLData ? topic.FXMLData->FindTag(u"data.items.item"_s, true) : nullptr;
+    }
     if (type == u"catalogue"_s)
         return current;
     return nullptr;

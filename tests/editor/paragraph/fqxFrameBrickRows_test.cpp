@@ -168,6 +168,15 @@ TEST_F(FrameBrickBarsTest, OnlyPagesAndACatalogueItemHaveRowsToLayOut)
         frame->UpdateParaLayout();
         EXPECT_EQ(view.scripts.size(), c.sends ? 1 : 0) << c.name;
     }
+
+    // A page that lost its item gets it back, and its (empty) rows are still laid out.
+    home->FXMLData->DeleteTag(u"data.items"_s);
+    ASSERT_TRUE(home->Item_GetAllItems().isEmpty());
+    frame->MapToBrickVal(home, nullptr, nullptr, QString());
+    view.scripts.clear();
+    frame->UpdateParaLayout();
+    EXPECT_EQ(view.scripts.size(), 1);
+    EXPECT_EQ(home->Item_GetAllItems().size(), 1);
 }
 
 TEST_F(FrameBrickBarsTest, TheLayoutScriptTakesAHostileUidAsDataOnly)
