@@ -132,7 +132,11 @@ void TQxFrameBrick::btnMorePricesClick()
         if (FTopic->UseCart())
             UpdateCartData();
         else if (!striked.isEmpty())
-            RunJS(u"$(\"{PARA} .qx-price.striked\").replaceWith(\"{VALUE}\")"_s,
+            // A product that had no struck-through price has no element to replace: the new
+            // one goes after the price, as the page generator places it.
+            RunJS(u"var s=$(\"{PARA} .qx-price.striked\");if(s.length)s.replaceWith(\"{VALUE}\");"
+                  u"else $(\"{PARA} .qx-price:not(.striked)\").first()"
+                  u".after(\"&nbsp;&nbsp;{VALUE}\");"_s,
                   FTopic->FParentSite->FormatPriceToHTML(striked, true));
         else
             RunJS(u"$(\"{PARA} .qx-price.striked\").html(\"\")"_s);

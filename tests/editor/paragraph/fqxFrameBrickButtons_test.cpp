@@ -8,6 +8,8 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/topics/uqxDesignAddresses.h"
+#include "model/uqxPageRef.h"
 #include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxServiceHosts.h"
 #include "model/uqxDirectories.h"
@@ -235,7 +237,7 @@ TEST_F(MorePricesTest, ChangedPricesAreStoredAndShown)
     EXPECT_EQ(QxSettings::Get(product, kRowProduct_StrikedPrice), u"20"_s);
     EXPECT_EQ(QxSettings::Get(product, kRowProduct_QuantityPrices), u"5:10"_s);
     ASSERT_EQ(view.scripts.size(), 1);
-    EXPECT_TRUE(view.scripts[0].contains(u".qx-price.striked\").replaceWith("_s));
+    EXPECT_TRUE(view.scripts[0].contains(u".replaceWith("_s));
     EXPECT_EQ(view.reloads, 1);
 
     // Text that is no number clears the struck-through price.
@@ -466,6 +468,57 @@ TEST_F(FrameBrickButtonsPageTest, ACommentOptionReloadsTheDesignPageOnce)
     EXPECT_EQ(loads.size(), 1);
     EXPECT_TRUE(QxSettings::Get(para, kRowFrame_BlogClosed));
     EXPECT_TRUE(site().Modified());
+}
+
+// The struck-through price of a product, changed through More prices in its item page: the
+// page shows it without a reload, whether or not it had one before.
+TEST_F(FrameBrickButtonsPageTest, TheStruckThroughPriceChangesInTheItemPage)
+{
+    TQxTopic *shop = topic(u"shop"_s);
+    ASSERT_TRUE(shop);
+    shop->SetUseCart(false);
+    TXMLTag *product = shop->Item_GetEnabledItems().value(1);
+    ASSERT_TRUE(product);
+    QxSettings::Write(product, kRowProduct_Price, u"12.50"_s);
+    QxSettings::Write(product, kRowProduct_StrikedPrice, QString());
+    QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+    go(0);
+    ASSERT_TRUE(completed(done));
+    ASSERT_TRUE(follow(DesignAddress(site().GetPageFN(u"design"_s, site().FML_LangISO639,
+                                                      TQxPageRef(shop), product, 0))
+                           .toString()));
+    frame->DoSelectBrick(shop->Item_GetFirstBrickVal(product));
+    QCoreApplication::processEvents();
+    TQxFrameBrick *editor = frame->FFrameBrick;
+    ASSERT_EQ(editor->FItem, product);
+    QSignalSpy loads(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+    TQxDialogMorePricesResult answer;
+    answer.ModalResult = mrOK;
+    EditorHooks().DialogMorePrices = [&](const TQxDialogMorePricesArgs &args) {
+        answer.FPricesOnQty = args.lbxPricesOnQty.mid(1).join(u';');
+        return answer;
+    };
+    const auto striked = [&] {
+        return run(u"Array.prototype.map.call(document.querySelectorAll("
+                   u"'.qx-para[data-pbv] .qx-price.striked'),"
+                   u"function(e){return e.textContent.replace(/\\s+/g,' ').trim();}).join('|')"_s)
+            .toString();
+    };
+    const QString before = striked();
+    for (const QString &typed : {u"19"_s, u"21.5"_s, QString()}) {
+        answer.edtStrikedPrice = typed;
+        editor->btnMorePrices->click();
+        const QString shown = striked();
+        if (typed.isEmpty())
+            EXPECT_EQ(shown, before);
+        else
+            // One struck-through price, the new one.
+            EXPECT_TRUE(shown.contains(typed.left(2)) && !shown.contains(u'|'))
+                << typed.toStdString() << " shows " << shown.toStdString();
+    }
+    run(u"1"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads.size(), 0);
 }
 
 } // namespace fqxFrameBrickButtons_test
