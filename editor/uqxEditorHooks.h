@@ -216,6 +216,13 @@ struct TQxDialogBrowseIconArgs
     QString AIcon;
     // The icon stands inside a link.
     bool AInsideLink = false;
+    // What a caller has no use for stays hidden: the own picture file with its Browse button,
+    // the alignment in a link, the position.
+    bool AHideOwnFile = false;
+    bool AHideAlignment = false;
+    bool AHidePosition = false;
+    // The side of the icon in a link: "left" or "right".
+    QString AAlignment = QStringLiteral("left");
     bool operator==(const TQxDialogBrowseIconArgs &) const = default;
 };
 struct TQxDialogBrowseIconResult : TQxDialogResult
@@ -226,6 +233,7 @@ struct TQxDialogBrowseIconResult : TQxDialogResult
     QString FSelIcon;             // an icon-font class, or the path of an icon picture
     QString FSelPos;              // the position class
     bool FFormerIconFont = false; // the replaced icon was an icon-font glyph
+    QString FAlignment;           // the side of the icon in a link: "left" or "right"
     bool operator==(const TQxDialogBrowseIconResult &) const = default;
 };
 
