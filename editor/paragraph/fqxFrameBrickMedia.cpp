@@ -9,6 +9,7 @@
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
@@ -671,8 +672,7 @@ void TQxFrameBrick::PngSpeedButton25Click()
 
 void TQxFrameBrick::OpenHelpAddress(const QString &address)
 {
-    const QString scheme = address.left(address.indexOf(u':')).toLower();
-    if (scheme != u"http"_s && scheme != u"https"_s) {
+    if (!IsOpenableWebAddress(address)) {
         LogEvent(u"Help address refused: "_s + address);
         return;
     }
