@@ -14,6 +14,7 @@
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
 
+#include "support/TopicsStepFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QCheckBox>
@@ -320,6 +321,52 @@ TEST_F(DialogBrowseIconTest, TheIconFontLivesAsLongAsTheDialog)
         EXPECT_EQ(dialog.lvwFA->font().family(), u"FontAwesome"_s);
     }
     EXPECT_FALSE(QFontDatabase::families().contains(u"FontAwesome"_s));
+}
+
+// The home page of the build site in the design view, with the program's own icon picker.
+class BrowseIconInPageTest : public TopicsStepTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicsStepTest::SetUp();
+        InstallEditorDialogs();
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+    }
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        TopicsStepTest::TearDown();
+    }
+};
+
+TEST_F(BrowseIconInPageTest, TheInlineEditorsIconCommandInsertsTheChosenGlyph)
+{
+    // The inline editor open on the text paragraph, the caret at the end of its text.
+    run(u"var el = $(document.getElementById('p-text')).find('.ptext')[0];"
+        u"el.innerHTML = 'Call us'; doCKEdit(el); 1"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return run(u"!!activeEditor && activeEditor.status == 'ready'"_s).toBool(); },
+        20000));
+    run(u"var ed = activeEditor; ed.focus(); var r = ed.createRange();"
+        u"r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
+
+    bool asked = false;
+    QueueModalAnswer([&asked](QDialog &dialog) {
+        auto *picker = dynamic_cast<TQxDialogBrowseIcon *>(&dialog);
+        ASSERT_TRUE(picker);
+        asked = true;
+        picker->lvwFA->item(IconGlyphIndex(u"phone"_s))->setSelected(true);
+        picker->btnOK->click();
+    });
+    run(u"activeEditor.execCommand('zanvoIcon'); 1"_s);
+    EXPECT_TRUE(asked);
+    const QString html = run(u"activeEditor.editable().$.innerHTML"_s).toString();
+    EXPECT_TRUE(run(u"!!activeEditor.editable().$.querySelector('i.fa.fa-phone')"_s).toBool())
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"Call us"_s)) << html.toStdString();
 }
 
 } // namespace fqxDialogBrowseIcon_test
