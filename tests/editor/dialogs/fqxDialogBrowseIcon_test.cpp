@@ -290,6 +290,59 @@ TEST_F(DialogBrowseIconTest, BrowseClosesWithThePictureFile)
     EXPECT_FALSE(own.chkUseIconFile->isChecked());
 }
 
+TEST_F(DialogBrowseIconTest, TheHookHidesWhatTheCallerHasNoUseForAndAnswersTheAlignment)
+{
+    InstallEditorDialogs();
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogBrowseIcon &>(dialog);
+        EXPECT_FALSE(d.sbtBrowseIcon->isVisibleTo(&d));
+        EXPECT_FALSE(d.chkUseIconFile->isVisibleTo(&d));
+        EXPECT_FALSE(d.cbxIconPos->isVisibleTo(&d));
+        EXPECT_TRUE(d.cbxIconAlign->isVisibleTo(&d));
+        EXPECT_EQ(EntryName(d.cbxIconAlign->currentText()), u"Right"_s);
+        d.lvwFA->item(0)->setSelected(true);
+        d.btnOK->click();
+    });
+    TQxDialogBrowseIconArgs args;
+    args.AInsideLink = true;
+    args.AHideOwnFile = true;
+    args.AHidePosition = true;
+    args.AAlignment = u"right"_s;
+    const TQxDialogBrowseIconResult result = OpenDialogBrowseIcon(args);
+    EXPECT_EQ(result.FSelIcon, u"fa fa-adjust"_s);
+    EXPECT_EQ(result.FAlignment, u"right"_s);
+    // Inside a link the choices are the caller's: nothing is remembered for the next icon.
+    EXPECT_EQ(ProgramServices().Settings().ReadInteger(u"DlgBrowseIcon"_s, u"LastSize"_s, -1), -1);
+
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogBrowseIcon &>(dialog);
+        EXPECT_FALSE(d.cbxIconAlign->isVisibleTo(&d));
+        d.btnCancel->click();
+    });
+    args.AHideAlignment = true;
+    EXPECT_FALSE(OpenDialogBrowseIcon(args).IsOK());
+}
+
+TEST_F(DialogBrowseIconTest, TheLastSizeAndColourOpenTheNextIcon)
+{
+    TCustomIniFile &settings = ProgramServices().Settings();
+    settings.WriteInteger(u"DlgBrowseIcon"_s, u"LastSize"_s, 4);
+    settings.WriteInteger(u"DlgBrowseIcon"_s, u"LastColor"_s, 0x00FF00);
+    // A symbol without its size digit, and nothing at all, open at the last size and colour.
+    for (const QString &icon : {WriteSegment(QxSegments::Symbol, u"\u2605"_s), QString()}) {
+        SCOPED_TRACE(icon.toStdString());
+        TQxDialogBrowseIcon dialog(nullptr, icon, false);
+        EXPECT_EQ(EntryName(dialog.cbxFAIconSize->currentText()), u"4x"_s);
+        EXPECT_EQ(dialog.nklColor->Selected(), 0x00FF00);
+    }
+    // The icon's own colour wins over the last one.
+    TQxDialogBrowseIcon own(
+        nullptr, glyphSegment(u"fa fa-home"_s) + WriteSegment(QxSegments::Color, u"#ff0000"_s),
+        false);
+    EXPECT_EQ(own.nklColor->Selected(), 0x0000FF);
+    EXPECT_EQ(EntryName(own.cbxFAIconSize->currentText()), u"normal"_s);
+}
+
 TEST_F(DialogBrowseIconTest, ColoursShowInTheListsAndAVeryLightOneOnGrey)
 {
     TQxDialogBrowseIcon dialog(nullptr, QString(), false);
