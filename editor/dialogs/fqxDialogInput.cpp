@@ -271,16 +271,16 @@ void TQxDialogInput::btnIconOnClick()
     if (!result.IsOK())
         return;
     const QString &icon = result.FSelIcon;
-    const QString kMediaPrefix = u"MEDIA_UID_"_s;
+    const QString mediaPrefix = u"MEDIA_UID_"_s;
     if (!result.FSelSymbol.isEmpty()) {
         FIconUID = result.FSelSymbol;
     } else if (icon.startsWith(u"fa fa-"_s) || icon.startsWith(u"icon-"_s)) {
         FIconUID = icon;
-    } else if (icon.startsWith(kMediaPrefix)) {
+    } else if (icon.startsWith(mediaPrefix)) {
         // A picture of the library, given back as the picker got it when it stayed unchanged:
         // the value keeps its own form. Pages find a key figure's picture by its bare uid.
-        if (FIconUID != icon && kMediaPrefix + FIconUID != icon)
-            FIconUID = icon.mid(kMediaPrefix.size());
+        if (FIconUID != icon && mediaPrefix + FIconUID != icon)
+            FIconUID = icon.mid(mediaPrefix.size());
     } else if (!icon.isEmpty() && QFileInfo(icon).isFile()) {
         const QString uid = ImportIconPicture(icon);
         // A file that could not be taken leaves the icon as it was; the library said why.
@@ -306,7 +306,7 @@ void InstallInputDialog()
         if (args.HideUpDown) {
             dialog.updPercentVal->SetAssociate(nullptr);
             dialog.updPercentVal->hide();
-            dialog.edtPercentVal->setFixedWidth(dialog.edtPercentVal->width() + 8);
+            dialog.edtPercentVal->setFixedWidth(dialog.edtPercentVal->maximumWidth() + 8);
         } else {
             bool number = false;
             const int position = args.edtPercentVal.toInt(&number);

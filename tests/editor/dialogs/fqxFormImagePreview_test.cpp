@@ -119,6 +119,8 @@ TEST_F(FormImagePreviewTest, AClickOnTheParagraphPictureOpensIt)
         auto &form = dynamic_cast<TQxFormImagePreview &>(dialog);
         ASSERT_FALSE(form.ImagePreview->pixmap().isNull());
         shown = QString::number(form.ImagePreview->pixmap().width());
+        // The editor shows its pictures on white.
+        EXPECT_EQ(form.ScrollBox->viewport()->palette().color(QPalette::Window), QColor(Qt::white));
         QTest::keyClick(&form, Qt::Key_Escape);
     });
     QTest::mouseClick(frame->pbxPicture, Qt::LeftButton);
