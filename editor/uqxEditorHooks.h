@@ -384,6 +384,47 @@ struct TQxFormImagePreviewResult : TQxDialogResult
     bool operator==(const TQxFormImagePreviewResult &) const = default;
 };
 
+// The general input window: a multi-line text (page 0), or a labelled value with a percentage or
+// a number, a unit, a colour and an icon (page 1). The caller sets its controls and reads them
+// back on OK; it writes nothing.
+struct TQxDialogInputArgs
+{
+    QWidget *AOwner = nullptr;
+    // The page shown: 0 the text, 1 the value.
+    int ATab = 0;
+    // The window's caption and the prompt above the fields; empty keeps the dialog's own.
+    QString Caption;
+    QString lblTitle;
+    QString mmoInput;
+    QString edtPercentName;
+    QString edtPercentVal = QStringLiteral("100");
+    // The value's label; empty keeps "Percentage".
+    QString lblPercentVal;
+    // The unit label and list are shown, the list holding that text.
+    bool ShowUnit = false;
+    QString cbxUnit;
+    // The up-down is detached from the value field and hidden; the field gets its room.
+    bool HideUpDown = false;
+    // The value's colour; 65536 is the automatic entry.
+    TColor nkcPercentClr = 0x10000;
+    // The icon button shown: btnIconOn while the value has an icon; none when both are false.
+    bool btnIconOn = false, btnIconOff = false;
+    QString FIconUID;
+    bool operator==(const TQxDialogInputArgs &) const = default;
+};
+struct TQxDialogInputResult : TQxDialogResult
+{
+    QString mmoInput;
+    QString edtPercentName;
+    QString edtPercentVal;
+    QString cbxUnit;
+    // The colour (65536 for the automatic entry) and its text as the colour box gives it.
+    TColor nkcPercentClr = 0x10000;
+    QString nkcPercentClrHTML;
+    QString FIconUID;
+    bool operator==(const TQxDialogInputResult &) const = default;
+};
+
 // A catalogue of animations to pick one from.
 struct TQxDialogLottieFilesArgs
 {
@@ -630,6 +671,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogParagProps)                                                                       \
     DIALOG(DialogParagPDFOptions)                                                                  \
     DIALOG(FormImagePreview)                                                                       \
+    DIALOG(DialogInput)                                                                            \
     DIALOG(DialogLottieFiles)                                                                      \
     DIALOG(DialogAddLinkList)                                                                      \
     DIALOG(DialogEditLinkList)                                                                     \
@@ -748,6 +790,7 @@ TQxDialogDuplicateItemResult OpenDialogDuplicateItem(const TQxDialogDuplicateIte
 TQxDialogParagPropsResult OpenDialogParagProps(const TQxDialogParagPropsArgs &args);
 TQxDialogParagPDFOptionsResult OpenDialogParagPDFOptions(const TQxDialogParagPDFOptionsArgs &args);
 TQxFormImagePreviewResult OpenFormImagePreview(const TQxFormImagePreviewArgs &args);
+TQxDialogInputResult OpenDialogInput(const TQxDialogInputArgs &args);
 TQxDialogLottieFilesResult OpenDialogLottieFiles(const TQxDialogLottieFilesArgs &args);
 TQxDialogAddLinkListResult OpenDialogAddLinkList(const TQxDialogAddLinkListArgs &args);
 TQxDialogEditLinkListResult OpenDialogEditLinkList(const TQxDialogEditLinkListArgs &args);

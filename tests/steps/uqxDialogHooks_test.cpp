@@ -19,10 +19,10 @@ using namespace Qt::StringLiterals;
 const QStringList kStillToCome = {
     u"DialogBkgImgPos"_s,         u"DialogDeleteTopicGroup"_s, u"DialogShareButtons"_s,
     u"DialogEditLink"_s,          u"DialogOpenMediaPics"_s,    u"DialogPrintSaveAsPdf"_s,
-    u"DialogWatermark"_s,         u"DialogEditAbbr"_s,
+    u"DialogWatermark"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
     u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,
-    u"DialogParagProps"_s,        u"DialogParagPDFOptions"_s,  u"FormImagePreview"_s,
+    u"DialogParagProps"_s,        u"DialogParagPDFOptions"_s,
     u"DialogLottieFiles"_s,       u"DialogAddLinkList"_s,      u"DialogEditLinkList"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,

@@ -157,8 +157,9 @@ TEST_F(EditorCommandsTest, TheAbbreviationDialogGetsTheAbbreviationAndItsAnswerI
         return result;
     };
     run(u"activeEditor.execCommand('zanvoAbbr'); 1"_s);
-    EXPECT_EQ(asked, u"<QXLK-ABBR>World Health Organization</QXLK-ABBR><QXLK-TEXT>WHO"
-                     u"</QXLK-TEXT>"_s);
+    // The term and its definition, each in its own segment.
+    EXPECT_EQ(asked, u"<QXLK-ABBR>WHO</QXLK-ABBR><QXLK-TITLE>World Health Organization"
+                     u"</QXLK-TITLE>"_s);
     EXPECT_EQ(run(u"activeEditor.editable().$.querySelector('abbr').title"_s).toString(),
               u"United Nations"_s)
         << html().toStdString();

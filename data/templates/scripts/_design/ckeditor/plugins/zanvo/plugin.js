@@ -142,9 +142,9 @@
     function abbrTags(ed) {
         var ab = selectedElement(ed, ['abbr']);
         if (!ab)
-            return tag('QXLK-TEXT', selectedText(ed));
+            return tag('QXLK-ABBR', selectedText(ed));
         ed.getSelection().selectElement(ab);
-        return tag('QXLK-ABBR', ab.getAttribute('title')) + tag('QXLK-TEXT', ab.getText());
+        return tag('QXLK-ABBR', ab.getText()) + tag('QXLK-TITLE', ab.getAttribute('title'));
     }
 
     function isFontClass(c) {
