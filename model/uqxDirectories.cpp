@@ -392,6 +392,8 @@ QString MakerHomeAddress()
     return address.isEmpty() ? QStringLiteral("https://www.quorel.com") : address;
 }
 
+const QString ModelSitePlaceholderAddress = QStringLiteral("https://www.quorel.com/");
+
 static bool StartsWithWebScheme(const QString &text)
 {
     return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||

@@ -98,6 +98,10 @@ QString WebLinkKey(int linkNumber);
 // The maker's web site, "https://" + its host name: [General] "MakerWebSite" of the settings
 // file, without a final "/".
 QString MakerHomeAddress();
+// The root address of the placeholder links of model sites: a fixed page of our own web site,
+// followed by "?" and the query of the link ("topic-p1", "footerfat_s2" ...). It is the maker's
+// home page of the default settings with its final "/", as model pages write it.
+extern const QString ModelSitePlaceholderAddress;
 // The address of a maker link, ready to open. A link on the maker's web site without a language
 // path ("/fr", "/en") gets the user-interface language's (or "$LC" replaced by it; "$NOP$" only
 // drops the marker). Without a value the maker's home page, or the empty text with `noDefault`;
