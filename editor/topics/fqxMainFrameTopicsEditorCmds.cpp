@@ -281,8 +281,11 @@ QString TQxMainFrameTopics::EditorInsertIcon(const QString &icon)
     if (selected.startsWith(u"icon-"_s) || selected.startsWith(u"fa fa-"_s)) {
         const QString colour =
             result.FSelColor.isEmpty() ? QString() : u" style='color:"_s + result.FSelColor + u'\'';
-        const QString html =
-            u"<i class='"_s + selected + u' ' + result.FSelPos + u'\'' + colour + u">&#8203;</i>"_s;
+        // The picker puts a glyph's position among its classes already.
+        QString classes = selected;
+        if (!result.FSelPos.isEmpty() && !classes.split(u' ').contains(result.FSelPos))
+            classes += u' ' + result.FSelPos;
+        const QString html = u"<i class='"_s + classes + u'\'' + colour + u">&#8203;</i>"_s;
         return answer.Focus().CanDestroy(true).InsertHtml(html).ToJson();
     }
     TQxSite *site = Site();

@@ -420,6 +420,10 @@ TEST_F(BrowseIconInPageTest, TheInlineEditorsIconCommandInsertsTheChosenGlyph)
     EXPECT_TRUE(run(u"!!activeEditor.editable().$.querySelector('i.fa.fa-phone')"_s).toBool())
         << html.toStdString();
     EXPECT_TRUE(html.contains(u"Call us"_s)) << html.toStdString();
+    // Exactly the glyph's classes: no position class left over, no stray blank.
+    EXPECT_EQ(run(u"activeEditor.editable().$.querySelector('i.fa').getAttribute('class')"_s)
+                  .toString(),
+              u"fa fa-phone"_s);
 }
 
 } // namespace fqxDialogBrowseIcon_test
