@@ -116,7 +116,8 @@ QByteArray PhpOutput(const QString &code)
         return QByteArray();
     QProcess process;
     process.start(php, {QStringLiteral("-r"), code});
-    process.waitForFinished(30000);
+    // Only a hang should end the wait: password hashing scripts take long on a loaded machine.
+    process.waitForFinished(180000);
     return process.readAllStandardOutput();
 }
 
