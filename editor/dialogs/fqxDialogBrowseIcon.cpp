@@ -11,6 +11,7 @@
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
 #include "app/uqxDataModule.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/dialogs/uqxIconGlyphs.h"
 #include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
@@ -184,17 +185,14 @@ TQxDialogBrowseIcon::TQxDialogBrowseIcon(QWidget *AOwner, const QString &ADefaul
         sbtBrowseIcon->setIcon(module->Icon(u"folder-open-outline"_s));
     sbtBrowseIcon->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    btnOK = new QPushButton(_("Insert icon"), this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
+    QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("Insert icon"));
     btnOK->setEnabled(false);
     btnNoIcon = new QPushButton(_("No icon"), this);
     btnNoIcon->setObjectName(u"btnNoIcon"_s);
     btnNoIcon->setAutoDefault(false);
     btnNoIcon->hide();
-    btnCancel = new QPushButton(_("Cancel"), this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
+    buttons->insertWidget(1, btnNoIcon);
+    buttons->insertSpacing(2, 8);
 
     // One row of choices above the lists; hidden controls leave no gap, so the alignment takes
     // the colour's place and the position the alignment's.
@@ -219,12 +217,6 @@ TQxDialogBrowseIcon::TQxDialogBrowseIcon(QWidget *AOwner, const QString &ADefaul
     own->addWidget(pbxPicture);
     own->addWidget(sbtBrowseIcon);
     own->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnNoIcon);
-    buttons->addSpacing(8);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(lvwFA, 1);

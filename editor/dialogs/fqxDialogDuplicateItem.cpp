@@ -3,6 +3,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
@@ -121,12 +122,7 @@ TQxDialogDuplicateItem::TQxDialogDuplicateItem(QWidget *AOwner, TQxTopic *ATopic
     lblExport->setWordWrap(true);
     lblExport->installEventFilter(this);
 
-    btnOK = new QPushButton(_("OK"), this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(_("Cancel"), this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
+    QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));
 
     auto *copies = new QHBoxLayout;
     copies->addWidget(lblCopies);
@@ -144,10 +140,6 @@ TQxDialogDuplicateItem::TQxDialogDuplicateItem(QWidget *AOwner, TQxTopic *ATopic
     panel->addWidget(rbtParagPos2);
     panel->addSpacing(6);
     panel->addLayout(copies);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(rbtDuplicate);
     layout->addWidget(Panel1);

@@ -3,6 +3,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/sNKLabel.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
@@ -41,17 +42,7 @@ TQxDialogEditAbbr::TQxDialogEditAbbr(QWidget *AOwner, const QString &AbbrData)
     hintFont.setPixelSize(18);
     lblDeleteInfo->setFont(hintFont);
 
-    btnOK = new QPushButton(_("OK"), this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(_("Cancel"), this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->addWidget(lblName);

@@ -5,6 +5,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
 #include "app/uqxDataModule.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
@@ -204,17 +205,7 @@ TQxDialogInput::TQxDialogInput(QWidget *AOwner, int ATab)
     pgcInput->addWidget(tabTextPercent);
     pgcInput->setCurrentIndex(ATab == 1 ? 1 : 0);
 
-    btnOK = new QPushButton(_("OK"), this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(_("Cancel"), this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addWidget(lblTitle);

@@ -1,5 +1,12 @@
 #include "editor/dialogs/uqxEditorDialogs.h"
 
+#include "locale/uqxTranslate.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
@@ -13,4 +20,20 @@ void InstallEditorDialogs()
     InstallEditAbbrDialog();
     InstallInputDialog();
     InstallImagePreviewForm();
+}
+
+QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
+                             const QString &okCaption)
+{
+    btnOK = new QPushButton(okCaption, dialog);
+    btnOK->setObjectName(u"btnOK"_s);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(_("Cancel"), dialog);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    btnCancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    return buttons;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "model/uqxSite.h"
@@ -89,6 +91,26 @@ protected:
     TQxEditorHookScope dialogHooks;
     std::unique_ptr<TQxMainForm> form;
     TQxMainFrameTopics *frame = nullptr;
+};
+
+// The home page of the build site in the design view, with the program's own editor dialogs
+// installed; queued modal answers go with the test.
+class EditorDialogsPageTest : public TopicsStepTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicsStepTest::SetUp();
+        InstallEditorDialogs();
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        go(0);
+        ASSERT_TRUE(completed(done));
+    }
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        TopicsStepTest::TearDown();
+    }
 };
 
 // A topics step whose menus are recorded instead of shown: what the last one opened showed,

@@ -377,23 +377,8 @@ TEST_F(DialogBrowseIconTest, TheIconFontLivesAsLongAsTheDialog)
 }
 
 // The home page of the build site in the design view, with the program's own icon picker.
-class BrowseIconInPageTest : public TopicsStepTest
-{
-protected:
-    void SetUp() override
-    {
-        TopicsStepTest::SetUp();
-        InstallEditorDialogs();
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        go(0);
-        ASSERT_TRUE(completed(done));
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        TopicsStepTest::TearDown();
-    }
-};
+class BrowseIconInPageTest : public EditorDialogsPageTest
+{};
 
 TEST_F(BrowseIconInPageTest, TheInlineEditorsIconCommandInsertsTheChosenGlyph)
 {
@@ -421,9 +406,9 @@ TEST_F(BrowseIconInPageTest, TheInlineEditorsIconCommandInsertsTheChosenGlyph)
         << html.toStdString();
     EXPECT_TRUE(html.contains(u"Call us"_s)) << html.toStdString();
     // Exactly the glyph's classes: no position class left over, no stray blank.
-    EXPECT_EQ(run(u"activeEditor.editable().$.querySelector('i.fa').getAttribute('class')"_s)
-                  .toString(),
-              u"fa fa-phone"_s);
+    EXPECT_EQ(
+        run(u"activeEditor.editable().$.querySelector('i.fa').getAttribute('class')"_s).toString(),
+        u"fa fa-phone"_s);
 }
 
 } // namespace fqxDialogBrowseIcon_test

@@ -129,22 +129,9 @@ TEST_F(DialogEditAbbrTest, ATermOfBlanksIsRefusedAndTheDialogStaysOpen)
 
 // The inline editor of the design page opens the dialog on the abbreviation at the caret and
 // puts its answer in place of it.
-class EditAbbrFromTheEditorTest : public TopicsStepTest
+class EditAbbrFromTheEditorTest : public EditorDialogsPageTest
 {
 protected:
-    void SetUp() override
-    {
-        TopicsStepTest::SetUp();
-        InstallEditorDialogs();
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        go(0);
-        ASSERT_TRUE(completed(done));
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        TopicsStepTest::TearDown();
-    }
     // The editor open on the text paragraph holding html, with the abbreviation selected.
     void edit(const QString &html)
     {

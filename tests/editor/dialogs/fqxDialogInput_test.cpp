@@ -227,7 +227,8 @@ TEST_F(DialogInputTest, TheIconButtonKeepsWhatThePickerGivesBackUnchanged)
         if (c.imported) {
             EXPECT_FALSE(dialog.FIconUID.isEmpty());
             EXPECT_FALSE(dialog.FIconUID.startsWith(u"MEDIA_UID_"_s));
-            EXPECT_TRUE(site->FMediaLib->MediaExists(dialog.FIconUID)) << dialog.FIconUID.toStdString();
+            EXPECT_TRUE(site->FMediaLib->MediaExists(dialog.FIconUID))
+                << dialog.FIconUID.toStdString();
         } else {
             EXPECT_EQ(dialog.FIconUID, c.after);
         }
