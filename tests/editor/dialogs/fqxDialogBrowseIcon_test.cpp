@@ -12,6 +12,7 @@
 #include "editor/dialogs/uqxIconGlyphs.h"
 #include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
+#include "editor/topics/uqxChromiumView.h"
 #include "editor/uqxEditorHooks.h"
 
 #include "support/TopicsStepFixture.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEngineView>
 
 namespace fqxDialogBrowseIcon_test {
 
@@ -378,18 +380,62 @@ TEST_F(DialogBrowseIconTest, TheIconFontLivesAsLongAsTheDialog)
 
 // The home page of the build site in the design view, with the program's own icon picker.
 class BrowseIconInPageTest : public EditorDialogsPageTest
-{};
+{
+protected:
+    // The inline editor open on the text paragraph, the caret at the end of its text.
+    void openEditor()
+    {
+        run(u"var el = $(document.getElementById('p-text')).find('.ptext')[0];"
+            u"el.innerHTML = 'Call us'; doCKEdit(el); 1"_s);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return run(u"!!activeEditor && activeEditor.status == 'ready'"_s).toBool(); },
+            20000));
+        run(u"var ed = activeEditor; ed.focus(); var r = ed.createRange();"
+            u"r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
+    }
+};
+
+// The toolbar's buttons work by the mouse although the page runs no inline handler; a copy of
+// a button's handler outside the editor's toolbar runs nothing.
+TEST_F(BrowseIconInPageTest, TheToolbarsIconButtonOpensThePickerByTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(openEditor());
+    const QString button = u"document.querySelector('.cke_button__zanvoicon')"_s;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return run(u"(function(){var b="_s + button +
+                       u";return !!b && b.getBoundingClientRect().width > 0;})()"_s)
+                .toBool();
+        },
+        10000));
+    int asked = 0;
+    QueueModalAnswer([&asked](QDialog &dialog) {
+        ++asked;
+        dialog.reject();
+    });
+    // The handler copied onto an element of the page itself.
+    run(u"var fake = document.createElement('a'); fake.className = 'cke_button';"
+        u"fake.setAttribute('onclick', "_s +
+        button +
+        u".getAttribute('onclick'));"
+        u"document.body.appendChild(fake); fake.click(); 1"_s);
+    QTest::qWait(300);
+    EXPECT_EQ(asked, 0);
+
+    const QVariantList at = run(u"(function(){var r="_s + button +
+                                u".getBoundingClientRect();"
+                                u"return [r.left + r.width / 2, r.top + r.height / 2];})()"_s)
+                                .toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget *proxy = frame->PreviewView()->focusProxy();
+    ASSERT_NE(proxy, nullptr);
+    QTest::mouseClick(proxy, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 10000));
+}
 
 TEST_F(BrowseIconInPageTest, TheInlineEditorsIconCommandInsertsTheChosenGlyph)
 {
-    // The inline editor open on the text paragraph, the caret at the end of its text.
-    run(u"var el = $(document.getElementById('p-text')).find('.ptext')[0];"
-        u"el.innerHTML = 'Call us'; doCKEdit(el); 1"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return run(u"!!activeEditor && activeEditor.status == 'ready'"_s).toBool(); },
-        20000));
-    run(u"var ed = activeEditor; ed.focus(); var r = ed.createRange();"
-        u"r.moveToElementEditEnd(ed.editable()); r.select(); 1"_s);
+    ASSERT_NO_FATAL_FAILURE(openEditor());
 
     bool asked = false;
     QueueModalAnswer([&asked](QDialog &dialog) {

@@ -228,6 +228,62 @@
         ed.execCommand('zanvoLink');
     };
 
+    // The editor's toolbar answers its buttons through inline handlers
+    // ('CKEDITOR.tools.callFunction(12,this);return false;'), which the design page's policy
+    // refuses to run. The same calls are made here instead, for the editors' own toolbars only:
+    // a handler is taken when it is exactly such a call (arguments: this, event, a number or a
+    // quoted word), on an element inside the toolbar of an open editor, never in its text.
+    var HANDLER = /^\s*(return\s+)?CKEDITOR\.tools\.callFunction\(\s*(\d+)\s*((?:,\s*(?:this|event|-?\d+|'[\w\-]*')\s*)*)\)\s*;?\s*(return\s+false\s*;?)?\s*$/;
+    var BRIDGED = ['click', 'mousedown', 'mouseup', 'mouseover', 'mouseout', 'keydown', 'keyup',
+        'keypress', 'focus', 'blur', 'dragstart', 'selectstart'];
+
+    function toolbarOf(node) {
+        if (!window.CKEDITOR || !CKEDITOR.instances)
+            return null;
+        for (var name in CKEDITOR.instances) {
+            var ed = CKEDITOR.instances[name];
+            var chrome = document.getElementById('cke_' + name);
+            if (!chrome || !chrome.contains(node))
+                continue;
+            var editable = ed.editable && ed.editable();
+            if (editable && editable.$ && editable.$.contains(node))
+                return null;
+            return chrome;
+        }
+        return null;
+    }
+
+    function runHandler(type, evt) {
+        var attr = 'on' + type;
+        var el = evt.target && evt.target.closest ? evt.target.closest('[' + attr + ']') : null;
+        if (!el || !toolbarOf(el))
+            return;
+        var code = el.getAttribute(attr);
+        if (/^\s*return\s+false\s*;?\s*$/.test(code)) {
+            evt.preventDefault();
+            return;
+        }
+        var m = HANDLER.exec(code);
+        if (!m)
+            return;
+        var args = [Number(m[2])];
+        m[3].split(',').slice(1).forEach(function (a) {
+            a = a.trim();
+            args.push(a === 'this' ? el : a === 'event' ? evt
+                : a.charAt(0) === "'" ? a.slice(1, -1) : Number(a));
+        });
+        var result = CKEDITOR.tools.callFunction.apply(CKEDITOR.tools, args);
+        if (m[4] || (m[1] && result === false))
+            evt.preventDefault();
+    }
+
+    if (!window.zanvoToolbarBridge) {
+        window.zanvoToolbarBridge = true;
+        BRIDGED.forEach(function (type) {
+            document.addEventListener(type, function (evt) { runHandler(type, evt); }, true);
+        });
+    }
+
     CKEDITOR.plugins.add('zanvo', {
         init: function (ed) {
             var path = this.path;
