@@ -277,7 +277,8 @@
             evt.preventDefault();
     }
 
-    if (!window.zanvoToolbarBridge) {
+    if (!window.zanvoToolbarBridge && typeof document !== 'undefined' &&
+        document.addEventListener) {
         window.zanvoToolbarBridge = true;
         BRIDGED.forEach(function (type) {
             document.addEventListener(type, function (evt) { runHandler(type, evt); }, true);
