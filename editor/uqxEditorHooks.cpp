@@ -216,6 +216,9 @@ QX_DIALOG_OPENER(DialogSelectUserAccounts)
 QX_DIALOG_OPENER(DialogIServMLConfig)
 QX_DIALOG_OPENER(DialogISPollConfig)
 QX_DIALOG_OPENER(DialogIServBlogConfig)
+QX_DIALOG_OPENER(DialogEditCard)
+QX_DIALOG_OPENER(DialogEditPlanPriceValue)
+QX_DIALOG_OPENER(DialogEditTimeline)
 
 #undef QX_DIALOG_OPENER
 

@@ -18,6 +18,7 @@
 #include "app/fqxDialogSME.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -140,7 +141,108 @@ struct TQxDialogEditLinkArgs
 struct TQxDialogEditLinkResult : TQxDialogResult
 {
     QString FHtmlLink;
+    // The written link's parts: plain attribute values, the content as markup.
+    QString Fhref, Fcontent, Fclass, Ftarget, Ftitle, Frel;
+    // The icon kept with the link (an icon value) and its side.
+    QString FIconUID;
+    bool FIconLeftAlign = true;
     bool operator==(const TQxDialogEditLinkResult &) const = default;
+};
+
+// Edits one card of a card paragraph or, with ARating, one rating of a rating paragraph; the
+// editor stores the fields on OK.
+struct TQxDialogEditCardArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool ANewVal = false;
+    // The full path of the current picture; empty for none.
+    QString AImgFile;
+    // A rating, with its mark ("0" to "5" in half steps).
+    bool ARating = false;
+    QString ARatingValue;
+    QString edtName, mmoText;
+    // The card's link as one anchor element; empty for none. Its delete button shows with it.
+    QString edtLink;
+    bool imgUnlink = false;
+    bool operator==(const TQxDialogEditCardArgs &) const = default;
+};
+struct TQxDialogEditCardResult : TQxDialogResult
+{
+    QString edtName, mmoText, edtLink;
+    // The full path of the chosen picture; empty for none.
+    QString FNewImg;
+    // A rating's mark: the value part of the chosen entry.
+    QString cbxRating;
+    bool operator==(const TQxDialogEditCardResult &) const = default;
+};
+
+// Edits one plan of a plan-and-price paragraph; the editor stores the fields on OK.
+struct TQxDialogEditPlanPriceValueArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool ANewVal = false;
+    // Style entry: 0 default, 1 highlighted.
+    int cbxSelected = 0;
+    QString mmoLabel, mmoPrice, mmoDetails, mmoMessage;
+    // The plan's button as one anchor element; empty for none. Its delete button shows with it.
+    QString edtLink;
+    bool imgUnlink = false;
+    // The link whose text the link button shows in its caption; empty leaves the caption.
+    QString ALinkButtonCaption;
+    bool operator==(const TQxDialogEditPlanPriceValueArgs &) const = default;
+};
+struct TQxDialogEditPlanPriceValueResult : TQxDialogResult
+{
+    int cbxSelected = 0;
+    QString mmoLabel, mmoPrice, mmoDetails, mmoMessage, edtLink;
+    bool operator==(const TQxDialogEditPlanPriceValueResult &) const = default;
+};
+
+// The controls of the timeline event editor that its caller fills and reads. The defaults are
+// those of a new event.
+struct TQxTimelineControls
+{
+    // The event type; one of them is on.
+    bool rbtTypePanel = true, rbtTypeInverted = false, rbtTypeMilestone = false;
+    // In the result the date holds the time of dtpTime.
+    QDateTime dtpDate;
+    QTime dtpTime;
+    // The date format number 0 to 9 (0: the text edtDateText in place of the date).
+    int cbxDateDisplay = 1;
+    QString edtDateText;
+    QString edtTitle, mmoText;
+    // The event's link as one anchor element; empty for none.
+    QString edtLink;
+    // In the result: ticked and shown (a link and a picture).
+    bool chkLinkOnImage = false;
+    bool chkDateIcon = true;
+    // The chosen date and bubble icons by name (FDateIcon, FBubbleIcon).
+    QString FDateIcon = QStringLiteral("calendar");
+    bool chkBubble = true;
+    bool rbtBubbleIcon = false, rbtBubbleText = true;
+    QString FBubbleIcon;
+    QString edtBubbleText;
+    bool operator==(const TQxTimelineControls &) const = default;
+};
+
+// Edits one event of a timeline paragraph; the editor stores the controls on OK.
+struct TQxDialogEditTimelineArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    bool ANewVal = false;
+    // The full path of the current picture; empty for none.
+    QString AImgFile;
+    TQxTimelineControls Controls;
+    bool operator==(const TQxDialogEditTimelineArgs &) const = default;
+};
+struct TQxDialogEditTimelineResult : TQxDialogResult, TQxTimelineControls
+{
+    // The full path of the chosen picture; empty for none.
+    QString FNewImg;
+    bool operator==(const TQxDialogEditTimelineResult &) const = default;
 };
 
 // Picks pictures of the site's media library.
@@ -685,6 +787,9 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogIServMLConfig)                                                                    \
     DIALOG(DialogISPollConfig)                                                                     \
     DIALOG(DialogIServBlogConfig)                                                                  \
+    DIALOG(DialogEditCard)                                                                         \
+    DIALOG(DialogEditPlanPriceValue)                                                               \
+    DIALOG(DialogEditTimeline)                                                                     \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -805,6 +910,10 @@ OpenDialogSelectUserAccounts(const TQxDialogSelectUserAccountsArgs &args);
 TQxDialogIServMLConfigResult OpenDialogIServMLConfig(const TQxDialogIServMLConfigArgs &args);
 TQxDialogISPollConfigResult OpenDialogISPollConfig(const TQxDialogISPollConfigArgs &args);
 TQxDialogIServBlogConfigResult OpenDialogIServBlogConfig(const TQxDialogIServBlogConfigArgs &args);
+TQxDialogEditCardResult OpenDialogEditCard(const TQxDialogEditCardArgs &args);
+TQxDialogEditPlanPriceValueResult
+OpenDialogEditPlanPriceValue(const TQxDialogEditPlanPriceValueArgs &args);
+TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

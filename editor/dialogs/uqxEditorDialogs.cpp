@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
+#include "editor/dialogs/fqxDialogEditCard.h"
+#include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
+#include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -20,6 +23,9 @@ void InstallEditorDialogs()
     InstallEditAbbrDialog();
     InstallInputDialog();
     InstallImagePreviewForm();
+    InstallEditCardDialog();
+    InstallEditPlanPriceValueDialog();
+    InstallEditTimelineDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
