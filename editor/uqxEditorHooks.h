@@ -140,6 +140,12 @@ struct TQxDialogEditLinkArgs
 struct TQxDialogEditLinkResult : TQxDialogResult
 {
     QString FHtmlLink;
+    // The parts of that anchor: address, content (text with icon markup), classes, target,
+    // title as typed and rel.
+    QString Fhref, Fcontent, Fclass, Ftarget, Ftitle, Frel;
+    // The link's icon as an icon value (empty for none) and its side of the text.
+    QString FIconUID;
+    bool FIconLeftAlign = true;
     bool operator==(const TQxDialogEditLinkResult &) const = default;
 };
 

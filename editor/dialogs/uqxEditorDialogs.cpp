@@ -10,6 +10,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
+#include "editor/dialogs/fqxDialogEditLink.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -20,6 +21,7 @@ void InstallEditorDialogs()
     InstallEditAbbrDialog();
     InstallInputDialog();
     InstallImagePreviewForm();
+    InstallEditLinkDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
