@@ -141,9 +141,10 @@ struct TQxDialogEditLinkArgs
 struct TQxDialogEditLinkResult : TQxDialogResult
 {
     QString FHtmlLink;
-    // The written link's parts: plain attribute values, the content as markup.
+    // The parts of that anchor: address, content (text with icon markup), classes, target,
+    // title as typed and rel.
     QString Fhref, Fcontent, Fclass, Ftarget, Ftitle, Frel;
-    // The icon kept with the link (an icon value) and its side.
+    // The link's icon as an icon value (empty for none) and its side of the text.
     QString FIconUID;
     bool FIconLeftAlign = true;
     bool operator==(const TQxDialogEditLinkResult &) const = default;

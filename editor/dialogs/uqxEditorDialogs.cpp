@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditCard.h"
 #include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
 #include "editor/dialogs/fqxDialogEditTimeline.h"
+#include "editor/dialogs/fqxDialogEditLink.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -26,6 +27,7 @@ void InstallEditorDialogs()
     InstallEditCardDialog();
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
+    InstallEditLinkDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

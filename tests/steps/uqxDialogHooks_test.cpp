@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
     u"DialogBkgImgPos"_s,         u"DialogDeleteTopicGroup"_s, u"DialogShareButtons"_s,
-    u"DialogEditLink"_s,          u"DialogOpenMediaPics"_s,    u"DialogPrintSaveAsPdf"_s,
+    u"DialogOpenMediaPics"_s,    u"DialogPrintSaveAsPdf"_s,
     u"DialogWatermark"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
     u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,
