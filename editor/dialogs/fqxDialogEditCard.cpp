@@ -231,18 +231,11 @@ void TQxDialogEditCard::btnDeleteImgClick()
 
 void TQxDialogEditCard::btnLinkClick()
 {
-    TQxDialogEditLinkArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    args.ALink = EntryAnchorToSegments(edtLink->text(), TQxEntryAnchorKind::Card);
-    args.ATextLinkMode = false;
-    args.AAllowImgFile = true;
-    const TQxDialogEditLinkResult link = OpenDialogEditLink(args);
-    if (!link.IsOK())
+    const std::optional<TQxEntryLink> link =
+        EditEntryLink(this, FCurrentTopic, edtLink->text(), TQxEntryAnchorKind::Card, false, true);
+    if (!link)
         return;
-    edtLink->setText(EntryAnchorHtml(
-        {link.Fhref, link.Fclass, link.Ftitle, link.Frel, link.Ftarget, link.Fcontent},
-        TQxEntryAnchorKind::Card));
+    edtLink->setText(EntryAnchorHtml(*link, TQxEntryAnchorKind::Card));
     imgUnlink->show();
 }
 

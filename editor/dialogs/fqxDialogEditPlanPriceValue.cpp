@@ -156,23 +156,16 @@ void TQxDialogEditPlanPriceValue::imgHelpClick()
 
 void TQxDialogEditPlanPriceValue::btnLinkMoreClick()
 {
-    TQxDialogEditLinkArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    args.ALink = EntryAnchorToSegments(edtLink->text(), TQxEntryAnchorKind::Plan, _("More..."));
-    args.ATextLinkMode = true;
-    args.AAllowImgFile = false;
-    const TQxDialogEditLinkResult link = OpenDialogEditLink(args);
-    if (!link.IsOK())
+    const std::optional<TQxEntryLink> link = EditEntryLink(
+        this, FCurrentTopic, edtLink->text(), TQxEntryAnchorKind::Plan, true, false, _("More..."));
+    if (!link)
         return;
     // A button without text is no button.
-    imgUnlink->setVisible(!link.Fcontent.isEmpty());
-    if (link.Fcontent.isEmpty())
+    imgUnlink->setVisible(!link->Content.isEmpty());
+    if (link->Content.isEmpty())
         edtLink->clear();
     else
-        edtLink->setText(EntryAnchorHtml(
-            {link.Fhref, link.Fclass, link.Ftitle, link.Frel, link.Ftarget, link.Fcontent},
-            TQxEntryAnchorKind::Plan));
+        edtLink->setText(EntryAnchorHtml(*link, TQxEntryAnchorKind::Plan));
 }
 
 void TQxDialogEditPlanPriceValue::imgUnlinkClick()

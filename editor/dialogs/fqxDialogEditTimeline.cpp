@@ -426,18 +426,12 @@ void TQxDialogEditTimeline::btnDeleteImgClick()
 
 void TQxDialogEditTimeline::btnLinkClick()
 {
-    TQxDialogEditLinkArgs args;
-    args.AOwner = this;
-    args.ATopic = FCurrentTopic;
-    args.ALink = EntryAnchorToSegments(edtLink->text(), TQxEntryAnchorKind::Timeline, _("More..."));
-    args.ATextLinkMode = true;
-    args.AAllowImgFile = true;
-    const TQxDialogEditLinkResult link = OpenDialogEditLink(args);
-    if (!link.IsOK())
+    const std::optional<TQxEntryLink> link =
+        EditEntryLink(this, FCurrentTopic, edtLink->text(), TQxEntryAnchorKind::Timeline, true,
+                      true, _("More..."));
+    if (!link)
         return;
-    edtLink->setText(EntryAnchorHtml(
-        {link.Fhref, link.Fclass, link.Ftitle, link.Frel, link.Ftarget, link.Fcontent},
-        TQxEntryAnchorKind::Timeline));
+    edtLink->setText(EntryAnchorHtml(*link, TQxEntryAnchorKind::Timeline));
     UpdateEnablers();
 }
 

@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "editor/dialogs/uqxLinkMarkup.h"
+#include "editor/uqxEditorHooks.h"
 
 #include <QHash>
 
@@ -192,4 +193,21 @@ QString EntryAnchorHtml(const TQxEntryLink &link, TQxEntryAnchorKind kind)
         optional(u"target"_s, link.Target);
     }
     return html + u'>' + link.Content + u"</a>"_s;
+}
+
+std::optional<TQxEntryLink> EditEntryLink(QWidget *owner, TQxTopic *topic, const QString &anchor,
+                                          TQxEntryAnchorKind kind, bool textLinkMode,
+                                          bool allowImgFile, const QString &newButtonText)
+{
+    TQxDialogEditLinkArgs args;
+    args.AOwner = owner;
+    args.ATopic = topic;
+    args.ALink = EntryAnchorToSegments(anchor, kind, newButtonText);
+    args.ATextLinkMode = textLinkMode;
+    args.AAllowImgFile = allowImgFile;
+    const TQxDialogEditLinkResult link = OpenDialogEditLink(args);
+    if (!link.IsOK())
+        return std::nullopt;
+    return TQxEntryLink{link.Fhref, link.Fclass,  link.Ftitle,
+                        link.Frel,  link.Ftarget, link.Fcontent};
 }

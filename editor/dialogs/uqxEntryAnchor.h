@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <optional>
+
+class QWidget;
+class TQxTopic;
+
 // The link of a card, a price plan or a timeline event is stored as one anchor element. Before
 // the link editor opens, the anchor is taken apart into the editor's tagged segments; the
 // editor's result is joined into an anchor again. The attribute values are escaped, so a title
@@ -36,3 +41,10 @@ QString EntryAnchorToSegments(const QString &anchor, TQxEntryAnchorKind kind,
 // a plan's or an event's class ends with "ta-center", and a class holding "disabled" makes the
 // address "javascript:;".
 QString EntryAnchorHtml(const TQxEntryLink &link, TQxEntryAnchorKind kind);
+
+// Opens the link editor on the entry's stored anchor (a new link reading `newButtonText` when
+// there is none) and gives back the link's parts after OK; nothing after Cancel.
+std::optional<TQxEntryLink> EditEntryLink(QWidget *owner, TQxTopic *topic, const QString &anchor,
+                                          TQxEntryAnchorKind kind, bool textLinkMode,
+                                          bool allowImgFile,
+                                          const QString &newButtonText = QString());
