@@ -2,17 +2,14 @@
 // made again from the site and loaded with everything it asks for, until the page says it has
 // loaded ("load_complete" through its message channel). A site of 200 pages in ten groups; each
 // of 20 pages is shown, then reloaded five times. Prints the times of the reloads.
-#include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
-#include "editor/topics/uqxDesignContext.h"
-#include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxDesignWebPage.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchDesignView.h"
 #include "support/BenchFigures.h"
 
 #include <QApplication>
@@ -20,7 +17,6 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,16 +35,8 @@ int main(int argc, char **argv)
     constexpr int kPages = 200, kShown = 20, kReloads = 5, kWaitMs = 10000;
     std::vector<double> reloads;
     try {
-        const QString siteFile =
-            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
-        TQxSite site(siteFile, true);
-        TQxDesignContext context;
-        context.SetSite(&site);
-        QWebEngineProfile *profile = MakeDesignProfile(&context);
-        auto *page = new TQxDesignWebPage(profile, &context);
-        TLoadListener listener;
-        page->SetMessageReceiver(&listener);
-        TQxChromiumView view(page);
+        TBenchDesignView design(siteDir.path(), kPages);
+        TQxSite &site = *design.site;
 
         // Pages spread over the groups, the way a user goes from one to another.
         QList<QUrl> addresses;
@@ -63,15 +51,15 @@ int main(int argc, char **argv)
                     (long long)addresses.size(), kReloads);
         QElapsedTimer timer;
         for (const QUrl &address : std::as_const(addresses)) {
-            page->load(address);
-            if (!listener.Wait(kWaitMs)) {
+            design.page->load(address);
+            if (!design.listener.Wait(kWaitMs)) {
                 std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
                 return 1;
             }
             for (int i = 0; i < kReloads; ++i) {
                 timer.start();
-                view.Reload();
-                if (!listener.Wait(kWaitMs)) {
+                design.view->Reload();
+                if (!design.listener.Wait(kWaitMs)) {
                     std::fprintf(stderr, "no load_complete on reload of %s\n",
                                  qPrintable(address.toString()));
                     return 1;
@@ -79,8 +67,6 @@ int main(int argc, char **argv)
                 reloads.push_back(double(timer.nsecsElapsed()) / 1e6);
             }
         }
-        delete page;
-        delete profile;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -8,11 +8,6 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "editor/paragraph/fqxFrameBrick.h"
-#include "editor/topics/uqxChromiumView.h"
-#include "editor/topics/uqxDesignAddresses.h"
-#include "editor/topics/uqxDesignContext.h"
-#include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxDesignWebPage.h"
 #include "generator/paragraphs/uqxParaMap.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
@@ -20,6 +15,7 @@
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchDesignView.h"
 #include "support/BenchFigures.h"
 
 #include <QApplication>
@@ -28,7 +24,6 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,50 +116,25 @@ int main(int argc, char **argv)
          }},
     };
     try {
-        const QString siteFile =
-            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
-        TQxSite site(siteFile, true);
-        TQxDesignContext context;
-        context.SetSite(&site);
-        QWebEngineProfile *profile = MakeDesignProfile(&context);
-        auto *page = new TQxDesignWebPage(profile, &context);
-        TLoadListener listener;
-        page->SetMessageReceiver(&listener);
-        TQxChromiumView view(page);
-        TQxFrameBrick brick;
-        brick.SetView(&view);
+        TBenchDesignView design(siteDir.path(), kPages);
+        TQxSite &site = *design.site;
+        TQxFrameBrick &brick = design.brick;
 
         // One page per family, spread over the site.
-        QList<TQxTopic *> pages;
-        for (TQxTopic *topic : site.FTopicList->Topics())
-            if (topic->GetType() == u"page"_s && !topic->Item_GetEnabledItems().isEmpty())
-                pages << topic;
-        if (pages.size() < int(families.size())) {
-            std::fprintf(stderr, "the site has too few pages\n");
+        const QList<TQxTopic *> pages = design.SpreadPages(int(families.size()));
+        if (pages.isEmpty())
             return 1;
-        }
-        const int step = int(pages.size()) / int(families.size());
         std::printf("site: %d pages; %d option changes over %zu object families\n", kPages,
                     kChanges, families.size());
         for (size_t f = 0; f < families.size(); ++f) {
             TFamily &family = families[f];
-            TQxTopic *topic = pages.at(int(f) * step);
+            TQxTopic *topic = pages.at(int(f));
             family.topic = topic;
             TXMLTag *para =
                 topic->Item_GetBrickVals(topic->Item_GetEnabledItems().value(0)).value(0);
             family.make(*topic, para);
-
-            QUrl address;
-            {
-                TQxGenerationScope gen(site);
-                address = DesignAddress(site.GetPageFN(topic));
-            }
-            page->load(address);
-            if (!listener.Wait(kWaitMs)) {
-                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
+            if (!design.Load(topic, kWaitMs, nullptr, para))
                 return 1;
-            }
-            brick.MapToBrickVal(topic, nullptr, para, site.ElementHandle(para));
             const QString object = u"$("_s +
                                    EncodeJSONString(u".qx-para[data-pbv='"_s +
                                                     site.ElementHandle(para) + u"'] .pobj"_s) +
@@ -176,7 +146,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             for (int i = 0; i < changes; ++i) {
                 QVariant marked;
-                if (!RunAndWait(page, mark, kWaitMs, &marked) || !marked.toBool()) {
+                if (!RunAndWait(design.page, mark, kWaitMs, &marked) || !marked.toBool()) {
                     std::fprintf(stderr, "%s: the object is not in the page\n", family.name);
                     return 1;
                 }
@@ -185,7 +155,7 @@ int main(int argc, char **argv)
                                 [&] { brick.RefreshParagObject(); });
                 const qint64 sent = timer.nsecsElapsed();
                 QVariant replaced;
-                if (!RunAndWait(page, probe, kWaitMs, &replaced) || !replaced.toBool()) {
+                if (!RunAndWait(design.page, probe, kWaitMs, &replaced) || !replaced.toBool()) {
                     std::fprintf(stderr, "%s: the object was not replaced\n", family.name);
                     return 1;
                 }
@@ -195,9 +165,6 @@ int main(int argc, char **argv)
                 family.roundTrip.push_back(double(end - sent) / 1e6);
             }
         }
-        brick.SetView(nullptr);
-        delete page;
-        delete profile;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -6,24 +6,19 @@
 // and p95 per command and the share of the work before the scripts are sent.
 #include "SharedUni/sNKUtilsHTML.h"
 #include "editor/paragraph/fqxFrameBrick.h"
-#include "editor/topics/uqxChromiumView.h"
-#include "editor/topics/uqxDesignAddresses.h"
-#include "editor/topics/uqxDesignContext.h"
-#include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxDesignWebPage.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchDesignView.h"
 #include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,48 +72,22 @@ int main(int argc, char **argv)
     TCommand duplicate{"quick duplicate", {}, {}};
     TCommand move{"move", {}, {}};
     try {
-        const QString siteFile =
-            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
-        TQxSite site(siteFile, true);
-        TQxDesignContext context;
-        context.SetSite(&site);
-        QWebEngineProfile *profile = MakeDesignProfile(&context);
-        auto *page = new TQxDesignWebPage(profile, &context);
-        TLoadListener listener;
-        page->SetMessageReceiver(&listener);
-        TQxChromiumView view(page);
-        TQxFrameBrick brick;
-        brick.SetView(&view);
+        TBenchDesignView design(siteDir.path(), kPages);
+        TQxFrameBrick &brick = design.brick;
 
-        QList<TQxTopic *> pages;
-        for (TQxTopic *topic : site.FTopicList->Topics())
-            if (topic->GetType() == u"page"_s && !topic->Item_GetEnabledItems().isEmpty())
-                pages << topic;
-        if (pages.size() < kPagesUsed) {
-            std::fprintf(stderr, "the site has too few pages\n");
+        const QList<TQxTopic *> pages = design.SpreadPages(kPagesUsed);
+        if (pages.isEmpty())
             return 1;
-        }
         std::printf("site: %d pages; %d quick duplicates and %d moves over %d pages\n", kPages,
                     kRuns * kPagesUsed, kRuns * kPagesUsed, kPagesUsed);
-        const int step = int(pages.size()) / kPagesUsed;
-        for (int p = 0; p < kPagesUsed; ++p) {
-            TQxTopic *topic = pages.at(p * step);
+        for (TQxTopic *topic : pages) {
             TXMLTag *item = topic->Item_GetEnabledItems().value(0);
             TXMLTag *para = topic->Item_GetBrickVals(item).value(0);
             // A second paragraph to move over.
             if (topic->Item_GetBrickVals(item).size() < 2)
                 topic->BrickVal_Duplicate(para, u"insert"_s);
-            QUrl address;
-            {
-                TQxGenerationScope gen(site);
-                address = DesignAddress(site.GetPageFN(topic));
-            }
-            page->load(address);
-            if (!listener.Wait(kWaitMs)) {
-                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
+            if (!design.Load(topic, kWaitMs, item, para))
                 return 1;
-            }
-            brick.MapToBrickVal(topic, item, para, site.ElementHandle(para));
             QElapsedTimer timer;
             for (int i = 0; i < kRuns; ++i) {
                 timer.start();
@@ -130,7 +99,7 @@ int main(int argc, char **argv)
                     EncodeJSONString(copy ? topic->BrickVal_GetUId(copy) : QString()) +
                     u")!==null"_s;
                 QVariant shown;
-                if (!copy || !RunAndWait(page, probe, kWaitMs, &shown) || !shown.toBool()) {
+                if (!copy || !RunAndWait(design.page, probe, kWaitMs, &shown) || !shown.toBool()) {
                     std::fprintf(stderr, "the copy is not in the page\n");
                     return 1;
                 }
@@ -155,7 +124,7 @@ int main(int argc, char **argv)
                     brick.sbtMoveBrickUpClick(brick.sbtMoveBrickUp);
                 const qint64 sent = timer.nsecsElapsed();
                 QVariant moved;
-                if (!RunAndWait(page, down ? Before(b, a) : Before(a, b), kWaitMs, &moved) ||
+                if (!RunAndWait(design.page, down ? Before(b, a) : Before(a, b), kWaitMs, &moved) ||
                     !moved.toBool()) {
                     std::fprintf(stderr, "the paragraph did not move\n");
                     return 1;
@@ -165,9 +134,6 @@ int main(int argc, char **argv)
                 move.handler.push_back(double(sent) / 1e6);
             }
         }
-        brick.SetView(nullptr);
-        delete page;
-        delete profile;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -7,24 +7,19 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKXML.h"
 #include "editor/paragraph/fqxFrameBrick.h"
-#include "editor/topics/uqxChromiumView.h"
-#include "editor/topics/uqxDesignAddresses.h"
-#include "editor/topics/uqxDesignContext.h"
-#include "editor/topics/uqxDesignProfile.h"
-#include "editor/topics/uqxDesignWebPage.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "support/BenchBrowser.h"
 #include "support/BenchBuildSite.h"
+#include "support/BenchDesignView.h"
 #include "support/BenchFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,44 +44,19 @@ int main(int argc, char **argv)
     constexpr int kPages = 200, kChanges = 200, kTopics = 4;
     std::vector<double> total, handler, roundTrip;
     try {
-        const QString siteFile =
-            WriteBenchBuildSite(siteDir.path(), MakeBenchBuildContent(kPages, 1));
-        TQxSite site(siteFile, true);
-        TQxDesignContext context;
-        context.SetSite(&site);
-        QWebEngineProfile *profile = MakeDesignProfile(&context);
-        auto *page = new TQxDesignWebPage(profile, &context);
-        TLoadListener listener;
-        page->SetMessageReceiver(&listener);
-        TQxChromiumView view(page);
-        TQxFrameBrick brick;
-        brick.SetView(&view);
+        TBenchDesignView design(siteDir.path(), kPages);
+        TQxSite &site = *design.site;
+        TQxFrameBrick &brick = design.brick;
 
-        QList<TQxTopic *> pages;
-        for (TQxTopic *topic : site.FTopicList->Topics())
-            if (topic->GetType() == u"page"_s && !topic->Item_GetEnabledItems().isEmpty())
-                pages << topic;
-        if (pages.size() < kTopics) {
-            std::fprintf(stderr, "the site has too few pages\n");
+        const QList<TQxTopic *> pages = design.SpreadPages(kTopics);
+        if (pages.isEmpty())
             return 1;
-        }
         std::printf("site: %d pages; %d width changes on %d pages\n", kPages, kChanges, kTopics);
-        const int step = int(pages.size()) / kTopics;
-        for (int t = 0; t < kTopics; ++t) {
-            TQxTopic *topic = pages.at(t * step);
+        for (TQxTopic *topic : pages) {
             TXMLTag *para =
                 topic->Item_GetBrickVals(topic->Item_GetEnabledItems().value(0)).value(0);
-            QUrl address;
-            {
-                TQxGenerationScope gen(site);
-                address = DesignAddress(site.GetPageFN(topic));
-            }
-            page->load(address);
-            if (!listener.Wait(kWaitMs)) {
-                std::fprintf(stderr, "no load_complete from %s\n", qPrintable(address.toString()));
+            if (!design.Load(topic, kWaitMs, nullptr, para))
                 return 1;
-            }
-            brick.MapToBrickVal(topic, nullptr, para, site.ElementHandle(para));
             const QString element = u"document.getElementById("_s +
                                     EncodeJSONString(topic->BrickVal_GetUId(para)) + u")"_s;
             QElapsedTimer timer;
@@ -100,7 +70,7 @@ int main(int argc, char **argv)
                 brick.tbWidth->setValue(width);
                 const qint64 sent = timer.nsecsElapsed();
                 QVariant shown;
-                if (!RunAndWait(page, probe, kWaitMs, &shown) || !shown.toBool()) {
+                if (!RunAndWait(design.page, probe, kWaitMs, &shown) || !shown.toBool()) {
                     std::fprintf(stderr, "the page does not show width %d\n", width);
                     return 1;
                 }
@@ -114,9 +84,6 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        brick.SetView(nullptr);
-        delete page;
-        delete profile;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -15,7 +15,6 @@
 #include "locale/uqxTranslate.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +58,47 @@ QString ChooseEntryPicture(QWidget *owner, const QString &current)
     return dialog.SelectedPics().value(0);
 }
 
+TQxEntryPictureBox::TQxEntryPictureBox(QWidget *parent, const QString &name, QSize size,
+                                       const QString &AFile)
+    : QWidget(parent)
+    , FFile(AFile)
+{
+    setObjectName(name);
+    setFixedSize(size);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TQxEntryPictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintEntryPicture(painter, rect(), FFile);
+}
+
+void TQxEntryPictureBox::mouseReleaseEvent(QMouseEvent *)
+{
+    Q_EMIT clicked();
+}
+
+void MakeEntryPictureButtons(QWidget *parent, QPushButton *&btnBrowseImg,
+                             QPushButton *&btnDeleteImg)
+{
+    btnBrowseImg = new QPushButton(_("Browse..."), parent);
+    btnBrowseImg->setObjectName(u"btnBrowseImg"_s);
+    btnBrowseImg->setAutoDefault(false);
+    btnDeleteImg = new QPushButton(_("Delete"), parent);
+    btnDeleteImg->setObjectName(u"btnDeleteImg"_s);
+    btnDeleteImg->setAutoDefault(false);
+}
+
+bool BrowseEntryPicture(QWidget *owner, QString &file, const std::function<QString()> &choose)
+{
+    const QString chosen = choose ? choose() : ChooseEntryPicture(owner, file);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return false;
+    file = chosen;
+    return true;
+}
+
 TQxDialogEditCard::TQxDialogEditCard(QWidget *AOwner, TQxTopic *ACurrentTopic, bool ANewVal,
                                      const QString &AImgFile)
     : TQxCustomDialog(AOwner)
@@ -93,21 +133,12 @@ TQxDialogEditCard::TQxDialogEditCard(QWidget *AOwner, TQxTopic *ACurrentTopic, b
 
     Label2 = new QLabel(_("Picture"), this);
     Label2->setObjectName(u"Label2"_s);
-    pbxPicture = new QWidget(this);
-    pbxPicture->setObjectName(u"pbxPicture"_s);
-    pbxPicture->setFixedSize(266, 224);
-    pbxPicture->setCursor(Qt::PointingHandCursor);
-    pbxPicture->installEventFilter(this);
+    pbxPicture = new TQxEntryPictureBox(this, u"pbxPicture"_s, QSize(266, 224), FNewImg);
     Label4 = new QLabel(_("No picture"), this);
     Label4->setObjectName(u"Label4"_s);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setFixedSize(266, 224);
-    btnBrowseImg = new QPushButton(_("Browse..."), this);
-    btnBrowseImg->setObjectName(u"btnBrowseImg"_s);
-    btnBrowseImg->setAutoDefault(false);
-    btnDeleteImg = new QPushButton(_("Delete"), this);
-    btnDeleteImg->setObjectName(u"btnDeleteImg"_s);
-    btnDeleteImg->setAutoDefault(false);
+    MakeEntryPictureButtons(this, btnBrowseImg, btnDeleteImg);
 
     lblDescription = new QLabel(_("Description"), this);
     lblDescription->setObjectName(u"lblDescription"_s);
@@ -176,6 +207,7 @@ TQxDialogEditCard::TQxDialogEditCard(QWidget *AOwner, TQxTopic *ACurrentTopic, b
     pbxPicture->setVisible(btnDeleteImg->isEnabled());
     Label4->setVisible(!pbxPicture->isVisibleTo(this));
 
+    connect(pbxPicture, &TQxEntryPictureBox::clicked, this, [this] { btnBrowseImgClick(); });
     connect(btnBrowseImg, &QPushButton::clicked, this, [this] { btnBrowseImgClick(); });
     connect(btnDeleteImg, &QPushButton::clicked, this, [this] { btnDeleteImgClick(); });
     connect(btnLink, &QToolButton::clicked, this, [this] { btnLinkClick(); });
@@ -211,10 +243,8 @@ QString TQxDialogEditCard::RatingValue() const
 
 void TQxDialogEditCard::btnBrowseImgClick()
 {
-    const QString file = FChoosePicture ? FChoosePicture() : ChooseEntryPicture(this, FNewImg);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (!BrowseEntryPicture(this, FNewImg, FChoosePicture))
         return;
-    FNewImg = file;
     btnDeleteImg->setEnabled(true);
     Label4->hide();
     pbxPicture->show();
@@ -243,20 +273,6 @@ void TQxDialogEditCard::imgUnlinkClick()
 {
     edtLink->clear();
     imgUnlink->hide();
-}
-
-bool TQxDialogEditCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == pbxPicture) {
-        if (event->type() == QEvent::Paint) {
-            QPainter painter(pbxPicture);
-            PaintEntryPicture(painter, pbxPicture->rect(), FNewImg);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            btnBrowseImgClick();
-    }
-    return TQxCustomDialog::eventFilter(watched, event);
 }
 
 void InstallEditCardDialog()

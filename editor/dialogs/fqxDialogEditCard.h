@@ -2,6 +2,8 @@
 
 #include "app/fqxCustomForm.h"
 
+#include <QWidget>
+
 #include <functional>
 
 class QLabel;
@@ -11,8 +13,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRect;
 class QToolButton;
-class QWidget;
 class TQxDrawnComboBox;
+class TQxEntryPictureBox;
 class TQxTopic;
 
 // Edits one card (name, picture, description, link) or, once SetRatingValue made it a rating
@@ -44,7 +46,7 @@ public:
     QLabel *lblRating;
     TQxDrawnComboBox *cbxRating;
     QLabel *Label2;
-    QWidget *pbxPicture;
+    TQxEntryPictureBox *pbxPicture;
     QLabel *Label4;
     QPushButton *btnBrowseImg, *btnDeleteImg;
     QLabel *lblDescription;
@@ -57,9 +59,6 @@ public:
     void btnDeleteImgClick();
     void btnLinkClick();
     void imgUnlinkClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // Draws the picture file on white in the box, shrunk to fit it and centred; without a readable
@@ -67,6 +66,34 @@ protected:
 void PaintEntryPicture(QPainter &painter, const QRect &box, const QString &fileName);
 // The picture file chosen in the picture dialog; empty when none was chosen.
 QString ChooseEntryPicture(QWidget *owner, const QString &current);
+
+// The picture of an entry editor: the file drawn fitted on white, with a hand cursor; a click
+// asks for another picture as the Browse button does. It shows the file its editor holds, so
+// the editor's field stays the one truth.
+class TQxEntryPictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TQxEntryPictureBox(QWidget *parent, const QString &name, QSize size, const QString &AFile);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const QString &FFile;
+};
+
+// The Browse and Delete buttons of an entry editor's picture.
+void MakeEntryPictureButtons(QWidget *parent, QPushButton *&btnBrowseImg,
+                             QPushButton *&btnDeleteImg);
+// Asks for a picture (through choose when set, else the picture dialog) and puts it in file;
+// false, file unchanged, when nothing readable was chosen.
+bool BrowseEntryPicture(QWidget *owner, QString &file, const std::function<QString()> &choose);
 
 // Installs the dialog as the editor's DialogEditCard.
 void InstallEditCardDialog();

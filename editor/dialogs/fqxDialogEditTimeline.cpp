@@ -16,14 +16,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,17 +127,8 @@ TQxDialogEditTimeline::TQxDialogEditTimeline(QWidget *AOwner, TQxTopic *ACurrent
     chkLinkOnImage->setObjectName(u"chkLinkOnImage"_s);
     gpxPicture = new QGroupBox(_("Picture"), pnlPanel);
     gpxPicture->setObjectName(u"gpxPicture"_s);
-    pbxPicture = new QWidget(gpxPicture);
-    pbxPicture->setObjectName(u"pbxPicture"_s);
-    pbxPicture->setFixedSize(200, 150);
-    pbxPicture->setCursor(Qt::PointingHandCursor);
-    pbxPicture->installEventFilter(this);
-    btnBrowseImg = new QPushButton(_("Browse..."), gpxPicture);
-    btnBrowseImg->setObjectName(u"btnBrowseImg"_s);
-    btnBrowseImg->setAutoDefault(false);
-    btnDeleteImg = new QPushButton(_("Delete"), gpxPicture);
-    btnDeleteImg->setObjectName(u"btnDeleteImg"_s);
-    btnDeleteImg->setAutoDefault(false);
+    pbxPicture = new TQxEntryPictureBox(gpxPicture, u"pbxPicture"_s, QSize(200, 150), FNewImg);
+    MakeEntryPictureButtons(gpxPicture, btnBrowseImg, btnDeleteImg);
     chkDateIcon = new QCheckBox(_("Icon"), pnlPanel);
     chkDateIcon->setObjectName(u"chkDateIcon"_s);
     cbxDateIcon = new QComboBox(pnlPanel);
@@ -288,6 +276,7 @@ TQxDialogEditTimeline::TQxDialogEditTimeline(QWidget *AOwner, TQxTopic *ACurrent
     connect(cbxDateDisplay, &QComboBox::activated, this, [this] { cbxDateDisplayChange(); });
     connect(chkBubble, &QCheckBox::clicked, this, [this] { UpdateEnablers(); });
     connect(chkDateIcon, &QCheckBox::clicked, this, [this] { UpdateEnablers(); });
+    connect(pbxPicture, &TQxEntryPictureBox::clicked, this, [this] { btnBrowseImgClick(); });
     connect(btnBrowseImg, &QPushButton::clicked, this, [this] { btnBrowseImgClick(); });
     connect(btnDeleteImg, &QPushButton::clicked, this, [this] { btnDeleteImgClick(); });
     connect(btnLink, &QToolButton::clicked, this, [this] { btnLinkClick(); });
@@ -410,10 +399,8 @@ void TQxDialogEditTimeline::cbxDateDisplayChange()
 
 void TQxDialogEditTimeline::btnBrowseImgClick()
 {
-    const QString file = FChoosePicture ? FChoosePicture() : ChooseEntryPicture(this, FNewImg);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (!BrowseEntryPicture(this, FNewImg, FChoosePicture))
         return;
-    FNewImg = file;
     UpdateEnablers();
     pbxPicture->update();
 }
@@ -448,20 +435,6 @@ void TQxDialogEditTimeline::btnOKClick()
     FDateIcon = cbxDateIcon->currentData().toString();
     FBubbleIcon = cbxBubbleIcon->currentData().toString();
     done(mrOK);
-}
-
-bool TQxDialogEditTimeline::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == pbxPicture) {
-        if (event->type() == QEvent::Paint) {
-            QPainter painter(pbxPicture);
-            PaintEntryPicture(painter, pbxPicture->rect(), FNewImg);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            btnBrowseImgClick();
-    }
-    return TQxCustomDialog::eventFilter(watched, event);
 }
 
 void InstallEditTimelineDialog()

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 class QToolButton;
+class TQxEntryPictureBox;
 class TQxTopic;
 
 // Edits one event of a timeline paragraph: its type (a panel on the left or the right, or a
@@ -79,7 +80,7 @@ public:
     QToolButton *btnLink, *imgUnlink;
     QCheckBox *chkLinkOnImage;
     QGroupBox *gpxPicture;
-    QWidget *pbxPicture;
+    TQxEntryPictureBox *pbxPicture;
     QPushButton *btnBrowseImg, *btnDeleteImg;
     QCheckBox *chkDateIcon;
     QComboBox *cbxDateIcon;
@@ -98,9 +99,6 @@ public:
     void btnLinkClick();
     void imgUnlinkClick();
     void btnOKClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int FFontId = -1;

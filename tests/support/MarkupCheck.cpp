@@ -71,10 +71,13 @@ QStringList WithoutAuthorsScriptLink(QStringList problems)
     return problems;
 }
 
-void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
-                        const QStringList &allowedHandlers, const QStringList &allowedElements,
-                        const QStringList &allowedAttributes,
-                        const std::function<bool(const QString &problem)> &ignore)
+namespace {
+
+// CheckMarkups as a test's check, each text's problems passed through keep first.
+void ExpectCleanMarkupsKeeping(
+    const QStringList &markups, const QStringList &labels, const QStringList &allowedHandlers,
+    const QStringList &allowedElements, const QStringList &allowedAttributes,
+    const std::function<QStringList(qsizetype index, QStringList problems)> &keep)
 {
     const QList<MarkupReport> reports =
         CheckMarkups(markups, allowedHandlers, allowedElements, allowedAttributes);
@@ -82,10 +85,39 @@ void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
     for (qsizetype i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(labels.value(i).toStdString());
         ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        QStringList problems = reports[i].problems;
-        if (ignore)
-            problems.removeIf(ignore);
+        QStringList problems = keep(i, reports[i].problems);
         problems.removeDuplicates();
         EXPECT_EQ(problems, QStringList()) << markups[i].toStdString();
     }
+}
+
+} // namespace
+
+void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
+                        const QStringList &allowedHandlers, const QStringList &allowedElements,
+                        const QStringList &allowedAttributes,
+                        const std::function<bool(const QString &problem)> &ignore)
+{
+    ExpectCleanMarkupsKeeping(markups, labels, allowedHandlers, allowedElements, allowedAttributes,
+                              [&](qsizetype, QStringList problems) {
+                                  if (ignore)
+                                      problems.removeIf(ignore);
+                                  return problems;
+                              });
+}
+
+void ExpectCleanLinkMarkups(const QStringList &markups, const QStringList &labels,
+                            const QStringList &scriptLinks, const QStringList &allowedHandlers,
+                            const QStringList &allowedElements,
+                            const QStringList &allowedAttributes)
+{
+    ExpectCleanMarkupsKeeping(markups, labels, allowedHandlers, allowedElements, allowedAttributes,
+                              [&](qsizetype i, QStringList problems) {
+                                  if (scriptLinks.contains(labels.value(i))) {
+                                      problems = WithoutAuthorsScriptLink(problems);
+                                      problems.removeAll(
+                                          QStringLiteral("script address in href of <a>"));
+                                  }
+                                  return problems;
+                              });
 }

@@ -45,6 +45,12 @@ void ExpectCleanMarkups(const QStringList &markups, const QStringList &labels,
 // dialog keeps script links, and the page turns them into click handlers. Only for a test value
 // stored as a link's address.
 QStringList WithoutAuthorsScriptLink(QStringList problems);
+// ExpectCleanMarkups for links: the texts labelled with an entry of scriptLinks hold a script
+// address the author typed, which stays the author's own script link.
+void ExpectCleanLinkMarkups(const QStringList &markups, const QStringList &labels,
+                            const QStringList &scriptLinks, const QStringList &allowedHandlers = {},
+                            const QStringList &allowedElements = {},
+                            const QStringList &allowedAttributes = {});
 // Parses a whole style sheet (style.css, a page's style collection) and reports CSS that does not
 // parse and stored test values that add rules or declarations of their own.
 MarkupReport CheckStyleSheet(const QString &css);

@@ -102,6 +102,15 @@ TEST_F(DialogEditCardTest, APictureIsChosenAndDeleted)
 
     TQxDialogEditCard card(nullptr, nullptr, false, file);
     EXPECT_TRUE(card.btnDeleteImg->isEnabled());
+    // A click on the picture asks for another, as Browse does.
+    int asked = 0;
+    card.FChoosePicture = [&] {
+        ++asked;
+        return QString();
+    };
+    QTest::mouseClick(card.pbxPicture, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(card.FNewImg, file);
     QTest::mouseClick(card.btnDeleteImg, Qt::LeftButton);
     EXPECT_TRUE(card.FNewImg.isEmpty());
     EXPECT_FALSE(card.btnDeleteImg->isEnabled());

@@ -1,5 +1,6 @@
 // Tests of the dialog that edits one event of a timeline paragraph.
 
+#include "editor/dialogs/fqxDialogEditCard.h"
 #include "editor/dialogs/fqxDialogEditTimeline.h"
 
 #include "SharedUni/widgets/sNKModal.h"

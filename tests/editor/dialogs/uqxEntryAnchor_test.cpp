@@ -176,20 +176,7 @@ TEST(EntryAnchor, HostileValuesStayInTheirAttributes)
             }
         }
     }
-    const QList<MarkupReport> reports = CheckMarkups(markups);
-    ASSERT_EQ(reports.size(), markups.size());
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(labels[i].toStdString());
-        ASSERT_TRUE(reports[i].ran) << reports[i].error.toStdString();
-        QStringList problems = reports[i].problems;
-        // A script typed as the address is the author's own script link.
-        if (scriptLinks.contains(labels[i])) {
-            problems = WithoutAuthorsScriptLink(problems);
-            problems.removeAll(u"script address in href of <a>"_s);
-        }
-        problems.removeDuplicates();
-        EXPECT_EQ(problems, QStringList()) << markups[i].toStdString();
-    }
+    ExpectCleanLinkMarkups(markups, labels, scriptLinks);
 }
 
 } // namespace uqxEntryAnchor_test
