@@ -55,7 +55,7 @@ QString Bracketed(const QString &entry)
 
 } // namespace
 
-TQxDialogEditTable::TQxDialogEditTable(QWidget *AOwner, TQxSite *ASite, TXMLTag *ABrickval)
+TQxDialogEditTable::TQxDialogEditTable(QWidget *AOwner, TQxSite &ASite, TXMLTag *ABrickval)
     : TQxCustomDialog(AOwner)
     , FTable(std::make_unique<TQxTableEdit>(ASite, ABrickval))
 {
@@ -390,10 +390,10 @@ void InstallEditTableDialog()
 {
     EditorHooks().DialogEditTable = [](const TQxDialogEditTableArgs &args) {
         TQxDialogEditTableResult result;
-        if (!args.ABrickVal)
+        TQxSite *site = args.ATopic ? args.ATopic->FParentSite : nullptr;
+        if (!site || !args.ABrickVal)
             return result;
-        TQxDialogEditTable dialog(args.AOwner, args.ATopic ? args.ATopic->FParentSite : nullptr,
-                                  args.ABrickVal);
+        TQxDialogEditTable dialog(args.AOwner, *site, args.ABrickVal);
         dialog.FMaxCols = args.FMaxCols;
         result.ModalResult = ExecModal(dialog);
         return result;

@@ -24,7 +24,7 @@ class TQxDialogEditTable : public TQxCustomDialog
     Q_OBJECT
 
 public:
-    TQxDialogEditTable(QWidget *AOwner, TQxSite *ASite, TXMLTag *ABrickval);
+    TQxDialogEditTable(QWidget *AOwner, TQxSite &ASite, TXMLTag *ABrickval);
     ~TQxDialogEditTable() override;
 
     // The largest column count; the caller sets it before showing the dialog.

@@ -3,29 +3,26 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+using namespace QxElementRows;
 
 namespace {
 
 constexpr int kDefaultCount = 4;
 constexpr int kMinCount = 2;
 
-const QString kRows = u"table.rows"_s;
-const QString kCols = u"table.cols"_s;
-const QString kCaption = u"table.caption"_s;
-const QString kLegend = u"table.legend"_s;
-
 // A count as stored; the default when it is missing or no positive number.
-int ReadCount(const TXMLTag *brickval, const QString &path)
+int ReadCount(const TXMLTag *brickval, const QxSettings::TRow<QxSettings::TKind::Int> &row)
 {
-    bool ok = false;
-    const int count = brickval->ReadString(path).trimmed().toInt(&ok);
-    return ok && count > 0 ? count : kDefaultCount;
+    const int count = QxSettings::Get(brickval, row);
+    return count > 0 ? count : kDefaultCount;
 }
 
 // The editor's text as lines, the way a memo counts them: a line break at the very end opens no
@@ -103,7 +100,7 @@ QString TableMinSizeText()
     return _("A table needs to have at least 2 columns and 2 rows");
 }
 
-TQxTableEdit::TQxTableEdit(TQxSite *ASite, TXMLTag *ABrickval)
+TQxTableEdit::TQxTableEdit(TQxSite &ASite, TXMLTag *ABrickval)
     : FSite(ASite)
     , FBrickval(ABrickval)
     , FEditedBrickval(std::make_unique<TXMLTag>())
@@ -117,31 +114,27 @@ TQxTableEdit::~TQxTableEdit() = default;
 
 QString TQxTableEdit::Caption() const
 {
-    return FSite ? FSite->ReadLocString(EditedBrickval(), kCaption, QString())
-                 : EditedBrickval()->ReadString(kCaption);
+    return QxSettings::Get(FSite, EditedBrickval(), kRowTable_Caption);
 }
 
 QString TQxTableEdit::Legend() const
 {
-    return FSite ? FSite->ReadLocString(EditedBrickval(), kLegend, QString())
-                 : EditedBrickval()->ReadString(kLegend);
+    return QxSettings::Get(FSite, EditedBrickval(), kRowTable_Legend);
 }
 
 int TQxTableEdit::RowCount() const
 {
-    return ReadCount(EditedBrickval(), kRows);
+    return ReadCount(EditedBrickval(), kRowTable_Rows);
 }
 
 int TQxTableEdit::ColCount() const
 {
-    return ReadCount(EditedBrickval(), kCols);
+    return ReadCount(EditedBrickval(), kRowTable_Columns);
 }
 
 QString TQxTableEdit::Cell(int row, int col) const
 {
-    const QString path = TableCellPath(row, col);
-    return FSite ? FSite->ReadLocString(EditedBrickval(), path, QString())
-                 : EditedBrickval()->ReadString(path);
+    return FSite.ReadLocString(EditedBrickval(), TableCellPath(row, col), QString());
 }
 
 QString TQxTableEdit::CellText(int row, int col) const
@@ -161,23 +154,16 @@ QString TQxTableEdit::CellEditorText(int row, int col) const
 
 void TQxTableEdit::StoreCell(int row, int col, const QString &lines)
 {
-    const QString path = TableCellPath(row, col);
-    const QString html = TableCellFromLines(lines);
-    if (FSite)
-        FSite->WriteLocString(EditedBrickval(), path, html);
-    else
-        EditedBrickval()->WriteString(path, html);
+    FSite.WriteLocString(EditedBrickval(), TableCellPath(row, col), TableCellFromLines(lines));
 }
 
 QStringList TQxTableEdit::Suffixes() const
 {
     QStringList suffixes{QString()};
-    if (FSite) {
-        QStringList languages;
-        FSite->FillLanguageList(languages);
-        for (const QString &code : std::as_const(languages))
-            suffixes << u'-' + code;
-    }
+    QStringList languages;
+    FSite.FillLanguageList(languages);
+    for (const QString &code : std::as_const(languages))
+        suffixes << u'-' + code;
     return suffixes;
 }
 
@@ -215,7 +201,7 @@ void TQxTableEdit::ClearCell(int row, int col)
 int TQxTableEdit::AddRow()
 {
     const int row = RowCount();
-    EditedBrickval()->WriteInteger(kRows, row + 1);
+    QxSettings::Write(EditedBrickval(), kRowTable_Rows, row + 1);
     for (int col = 0; col < ColCount(); ++col)
         ClearCell(row, col);
     return row;
@@ -224,7 +210,7 @@ int TQxTableEdit::AddRow()
 int TQxTableEdit::AddCol()
 {
     const int col = ColCount();
-    EditedBrickval()->WriteInteger(kCols, col + 1);
+    QxSettings::Write(EditedBrickval(), kRowTable_Columns, col + 1);
     for (int row = 0; row < RowCount(); ++row)
         ClearCell(row, col);
     return col;
@@ -265,7 +251,7 @@ bool TQxTableEdit::DeleteRow(int row)
         return false;
     for (int r = row; r < rows - 1; ++r)
         ExchangeRows(r, r + 1);
-    EditedBrickval()->WriteInteger(kRows, rows - 1);
+    QxSettings::Write(EditedBrickval(), kRowTable_Rows, rows - 1);
     return true;
 }
 
@@ -280,20 +266,15 @@ bool TQxTableEdit::DeleteCol(int col)
         return false;
     for (int c = col; c < cols - 1; ++c)
         ExchangeCols(c, c + 1);
-    EditedBrickval()->WriteInteger(kCols, cols - 1);
+    QxSettings::Write(EditedBrickval(), kRowTable_Columns, cols - 1);
     return true;
 }
 
 bool TQxTableEdit::Apply(const QString &caption, const QString &legend)
 {
     TXMLTag *copy = EditedBrickval();
-    if (FSite) {
-        FSite->WriteLocString(copy, kCaption, caption);
-        FSite->WriteLocString(copy, kLegend, legend);
-    } else {
-        copy->WriteString(kCaption, caption);
-        copy->WriteString(kLegend, legend);
-    }
+    QxSettings::Write(FSite, copy, kRowTable_Caption, caption);
+    QxSettings::Write(FSite, copy, kRowTable_Legend, legend);
     const QString xml = copy->FindTag(u"table"_s, true)->GenerateXML();
     // Read on the side first: a text that did not read back whole leaves the paragraph as it was.
     TXMLTag check;

@@ -19,9 +19,8 @@ class TXMLTag;
 class TQxTableEdit
 {
 public:
-    // The paragraph element (owned by the site document) and the site that knows its languages;
-    // without a site only the bare values are read and written.
-    TQxTableEdit(TQxSite *ASite, TXMLTag *ABrickval);
+    // The paragraph element, owned by the document of the site, which knows its languages.
+    TQxTableEdit(TQxSite &ASite, TXMLTag *ABrickval);
     ~TQxTableEdit();
     TQxTableEdit(const TQxTableEdit &) = delete;
     TQxTableEdit &operator=(const TQxTableEdit &) = delete;
@@ -70,7 +69,7 @@ private:
     void SwapCells(const QString &path1, const QString &path2);
     void ClearCell(int row, int col);
 
-    TQxSite *FSite;
+    TQxSite &FSite;
     TXMLTag *FBrickval;
     std::unique_ptr<TXMLTag> FEditedBrickval;
 };

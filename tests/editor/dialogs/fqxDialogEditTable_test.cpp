@@ -94,6 +94,9 @@ TEST_F(DialogEditTableTest, TheTableButtonEditsACellAndOKReplacesTheTable)
         EXPECT_EQ(d.lblLegend->text(), u"Legend (bottom)"_s);
         EXPECT_EQ(d.lvwTable->columnCount(), 2);
         EXPECT_EQ(d.lvwTable->topLevelItemCount(), 2);
+        // The columns share the grid's width.
+        EXPECT_GT(d.lvwTable->columnWidth(0), 400);
+        EXPECT_EQ(d.lvwTable->columnWidth(1), d.lvwTable->columnWidth(0));
         const QString before = d.lvwTable->topLevelItem(1)->text(1);
         QueueModalAnswer([&](QDialog &input) {
             auto &i = dynamic_cast<TQxDialogInput &>(input);
@@ -120,7 +123,7 @@ TEST_F(DialogEditTableTest, TheTableButtonEditsACellAndOKReplacesTheTable)
 
 TEST_F(DialogEditTableTest, TheRowButtonsKeepTheGridAndTheCopyAlike)
 {
-    TQxDialogEditTable dialog(nullptr, ownSite.get(), table);
+    TQxDialogEditTable dialog(nullptr, *ownSite, table);
     dialog.show();
     TQxTableEdit &copy = dialog.Table();
     QTest::mouseClick(dialog.imgAddRow, Qt::LeftButton);
@@ -154,7 +157,7 @@ TEST_F(DialogEditTableTest, TheRowButtonsKeepTheGridAndTheCopyAlike)
 
 TEST_F(DialogEditTableTest, AClickOnAColumnHeaderOpensItsMenuUnderTheHeader)
 {
-    TQxDialogEditTable dialog(nullptr, ownSite.get(), table);
+    TQxDialogEditTable dialog(nullptr, *ownSite, table);
     dialog.FMaxCols = 4;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -195,7 +198,6 @@ TEST_F(DialogEditTableTest, AClickOnAColumnHeaderOpensItsMenuUnderTheHeader)
     EXPECT_TRUE(main.messages.isEmpty());
 
     // Deleting the first column carries it to the end of the copy.
-    dialog.lvwTable->headerItem();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionPoint(0));
     dialog.mnuColumnDelete->trigger();
     EXPECT_EQ(dialog.lvwTable->columnCount(), 3);

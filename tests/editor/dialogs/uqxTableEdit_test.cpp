@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(site);
         brick = site->FXMLData->FindTag(u"site.topics.topic.data.items.item.brickvals.brickval"_s);
         ASSERT_TRUE(brick);
-        edit = std::make_unique<TQxTableEdit>(site.get(), brick);
+        edit = std::make_unique<TQxTableEdit>(*site, brick);
     }
     void german() { site->SetFMLVars(u"de"_s, false); }
     // A stored cell value of the copy, by its key without the paragraph's path.
@@ -236,7 +236,7 @@ TEST_F(TableEditTest, CancelLeavesTheDocumentAsItWasAndOKReplacesTheTableWhole)
     open(Filled(3, 3));
     const QString document = site->FXMLData->GenerateXML();
     {
-        TQxTableEdit cancelled(site.get(), brick);
+        TQxTableEdit cancelled(*site, brick);
         cancelled.AddRow();
         cancelled.AddCol();
         cancelled.ExchangeRows(0, 2);
