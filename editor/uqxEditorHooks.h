@@ -246,6 +246,23 @@ struct TQxDialogEditTimelineResult : TQxDialogResult, TQxTimelineControls
     bool operator==(const TQxDialogEditTimelineResult &) const = default;
 };
 
+// Edits the content of a table paragraph: caption, legend, cells, rows and columns. OK means
+// that the dialog has replaced the paragraph's "table" element; the caller marks the topic
+// modified and renders the object again.
+struct TQxDialogEditTableArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    // The largest column count.
+    int FMaxCols = 20;
+    bool operator==(const TQxDialogEditTableArgs &) const = default;
+};
+struct TQxDialogEditTableResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogEditTableResult &) const = default;
+};
+
 // Picks pictures of the site's media library.
 struct TQxDialogOpenMediaPicsArgs
 {
@@ -791,13 +808,13 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogEditCard)                                                                         \
     DIALOG(DialogEditPlanPriceValue)                                                               \
     DIALOG(DialogEditTimeline)                                                                     \
+    DIALOG(DialogEditTable)                                                                        \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
     HOOK(CalEventsImportICSCal, TQxICSImportHook, false)                                           \
-    /* The editors of an object's value and of a table; they store what they change. */            \
+    /* The editor of an object's value; it stores what it changes. */                              \
     HOOK(EditObjectValue, TQxObjectValueEditorHook, false)                                         \
-    HOOK(EditTable, TQxObjectValueEditorHook, false)                                               \
     /* The chosen file; empty when cancelled. Not installed: the system's file dialog. */          \
     HOOK(ChooseMediaFile, TQxMediaFileChoiceHook, true)
 
@@ -915,6 +932,7 @@ TQxDialogEditCardResult OpenDialogEditCard(const TQxDialogEditCardArgs &args);
 TQxDialogEditPlanPriceValueResult
 OpenDialogEditPlanPriceValue(const TQxDialogEditPlanPriceValueArgs &args);
 TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineArgs &args);
+TQxDialogEditTableResult OpenDialogEditTable(const TQxDialogEditTableArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
 #include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogEditLink.h"
+#include "editor/dialogs/fqxDialogEditTable.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -28,6 +29,7 @@ void InstallEditorDialogs()
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
+    InstallEditTableDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -530,6 +530,10 @@ void TQxFrameBrick::BuildControls()
         Row(body, {MakeLabel(p, N_("Columns")), updTableCols, MakeLabel(p, N_("Rows")),
                    updTableRows, nullptr});
         Row(body, {chkTableResponsive, nullptr});
+        btnEditTable = Make<QPushButton>(p, u"btnEditTable"_s);
+        btnEditTable->setText(E(N_("Edit")));
+        Row(body, {btnEditTable, nullptr});
+        connect(btnEditTable, &QPushButton::clicked, this, [this] { btnEditTableClick(); });
     }
 
     BuildMediaPanels();
@@ -1381,6 +1385,7 @@ void TQxFrameBrick::BindDialogControls()
     BindDialogControl(sbtParaLinkListEdit, &H::DialogEditLinkList);
     BindDialogControl(sbtPicLink, &H::DialogEditLink);
     BindDialogControl(sbtParagWatermark, &H::DialogWatermark);
+    BindDialogControl(btnEditTable, &H::DialogEditTable);
 }
 
 void TQxFrameBrick::CompleteOptionLists()

@@ -456,6 +456,9 @@ public:
     QCheckBox *chkTableTopH, *chkTableLeftH, *chkTableShowBorder, *chkTableShowZebra,
         *chkTableResponsive;
     QSpinBox *updTableCols, *updTableRows;
+    // Opens the table editor (EditTable).
+    QPushButton *btnEditTable = nullptr;
+    void btnEditTableClick();
 
     // HTML5 video and audio panels.
     QLineEdit *edtMP4, *edtWebM, *edtOgv, *edtMP3, *edtOgg;

@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -131,18 +132,23 @@ TXMLTag *SelectEntryRow(QTreeWidget *list, int index)
 
 void TQxFrameBrick::EditTable()
 {
-    if (!FTopic || !FBrickVal)
+    if (FUpdating || !FTopic || !FBrickVal)
         return;
-    if (!EditorHooks().EditTable) {
-        TellDialogUnavailable(this);
-        return;
-    }
-    TQxObjectValueEditorArgs args;
+    TQxDialogEditTableArgs args;
     args.AOwner = this;
     args.ATopic = FTopic;
     args.ABrickVal = FBrickVal;
-    args.AObject = u"table"_s;
-    EditorHooks().EditTable(args);
+    args.FMaxCols = updTableCols->maximum();
+    // The dialog has replaced the table itself; Cancel wrote nothing.
+    if (!OpenDialogEditTable(args).IsOK())
+        return;
+    FTopic->SetModified(true);
+    RefreshParagObject();
+}
+
+void TQxFrameBrick::btnEditTableClick()
+{
+    EditTable();
 }
 
 // Selects the value's row in its list and hands the value to its editor.

@@ -218,7 +218,7 @@ TEST_F(EditorHooksTest, TheListingNamesEveryHookOnceAndFollowsWhatIsInstalled)
     EditorHooks().DialogEditLink = [](const TQxDialogEditLinkArgs &) {
         return TQxDialogEditLinkResult{};
     };
-    EditorHooks().EditTable = [](const TQxObjectValueEditorArgs &) {};
+    EditorHooks().EditObjectValue = [](const TQxObjectValueEditorArgs &) {};
     QSet<QString> names, set, fallbacks;
     const QList<TQxEditorHookState> hooks = ListEditorHooks();
     for (const TQxEditorHookState &hook : hooks) {
@@ -231,7 +231,8 @@ TEST_F(EditorHooksTest, TheListingNamesEveryHookOnceAndFollowsWhatIsInstalled)
     EXPECT_EQ(names.size(), hooks.size());
     EXPECT_TRUE(names.contains(QStringLiteral("DialogIServBlogConfig")));
     EXPECT_TRUE(names.contains(QStringLiteral("CalEventsImportICSCal")));
-    EXPECT_EQ(set, (QSet<QString>{QStringLiteral("DialogEditLink"), QStringLiteral("EditTable")}));
+    EXPECT_EQ(set,
+              (QSet<QString>{QStringLiteral("DialogEditLink"), QStringLiteral("EditObjectValue")}));
     EXPECT_EQ(fallbacks, QSet<QString>{QStringLiteral("ChooseMediaFile")});
 }
 

@@ -305,7 +305,10 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
     }
     // The table editor likewise.
     int tables = 0;
-    EditorHooks().EditTable = [&](const TQxObjectValueEditorArgs &) { ++tables; };
+    EditorHooks().DialogEditTable = [&](const TQxDialogEditTableArgs &) {
+        ++tables;
+        return TQxDialogEditTableResult{};
+    };
     beeps = 0;
     send(u"edit_table:"_s + handle(brick(home, 0, 2)));
     send(u"edit_table:"_s + handle(elsewhere));
