@@ -16,6 +16,8 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditLink.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
+#include "editor/dialogs/fqxDialogAddLinkList.h"
+#include "editor/dialogs/fqxDialogEditLinkList.h"
 
 void InstallEditorDialogs()
 {
@@ -28,6 +30,8 @@ void InstallEditorDialogs()
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
+    InstallAddLinkListDialog();
+    InstallEditLinkListDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
