@@ -11,6 +11,10 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
+#include "SharedUni/sNKXML.h"
+#include "editor/paragraph/fqxFrameBrick.h"
+
+#include "support/FrameBrickFixture.h"
 #include "support/SiteBuildFixture.h"
 #include "support/UrlRecorder.h"
 
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -152,6 +157,40 @@ TEST_F(DialogEditLinkListTest, OpenLinkOpensWebAddressesOnly)
         QTest::mouseClick(dialog.sbtPicLink, Qt::LeftButton);
     }
     EXPECT_EQ(recorder.opened, QStringList{u"https://t.co/a"_s});
+}
+
+class EditLinkListFromFrameTest : public FrameBrickFixture<>
+{
+protected:
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        FrameBrickFixture::TearDown();
+    }
+};
+
+TEST_F(EditLinkListFromFrameTest, LinkToADeletedTopicTakesTheAddressTyped)
+{
+    InstallEditorDialogs();
+    TXMLTag *brick = item->FindTag(u"brickvals"_s, true)->AddChild(u"brickval"_s);
+    ASSERT_TRUE(brick->ParseXML(u"<brickval uid=\"ll\"><multilinks used=\"yes\"><links>"
+                                u"<link><name>Old</name><url>TOPIC_UID_gone</url></link>"
+                                u"</links></multilinks></brickval>"_s));
+    frame->MapToBrickVal(home, nullptr, brick, u"1"_s);
+    frame->lvwLinkListVals->setCurrentItem(frame->lvwLinkListVals->topLevelItem(0));
+    // Without its topic the link is edited as an address, which must be a valid one.
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogEditLinkList &>(dialog);
+        EXPECT_FALSE(d.pnlTopic->isVisible());
+        EXPECT_TRUE(d.imgError->isVisible());
+        d.edtLinkURL->setText(u" https://t.co/new "_s);
+        d.btnOK->click();
+    });
+    frame->sbtParaLinkListEdit->click();
+    const TXMLTag *link = brick->FindTag(u"multilinks.links.link"_s);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->ReadString(u"name"_s), u"Old"_s);
+    EXPECT_EQ(link->ReadString(u"url"_s), u"https://t.co/new"_s);
 }
 
 } // namespace fqxDialogEditLinkList_test
