@@ -58,7 +58,6 @@ TQxDialogAddLinkList::TQxDialogAddLinkList(QWidget *AOwner)
     Label2 = new QLabel(format, this);
     Label2->setObjectName(u"Label2"_s);
     Label2->setTextFormat(Qt::PlainText);
-    Label2->setWordWrap(true);
 
     btnFormatHelp = new QLabel(this);
     btnFormatHelp->setObjectName(u"btnFormatHelp"_s);
@@ -78,8 +77,10 @@ TQxDialogAddLinkList::TQxDialogAddLinkList(QWidget *AOwner)
 
     auto *format2 = new QHBoxLayout;
     format2->setSpacing(8);
-    format2->addWidget(Label2, 1);
+    // The help sits just after the label's text, not at the far edge.
+    format2->addWidget(Label2);
     format2->addWidget(btnFormatHelp, 0, Qt::AlignVCenter);
+    format2->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(lvwTopics, 3);

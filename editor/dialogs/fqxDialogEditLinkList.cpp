@@ -73,6 +73,8 @@ TQxDialogEditLinkList::TQxDialogEditLinkList(QWidget *AOwner, TQxTopic *ATopic)
     Label3->setObjectName(u"Label3"_s);
     cbxTopics = new QComboBox(pnlTopic);
     cbxTopics->setObjectName(u"cbxTopics"_s);
+    // The topic list lines up with the text of the link above it.
+    Label3->setMinimumWidth(Label1->sizeHint().width());
     auto *topicRow = new QHBoxLayout(pnlTopic);
     topicRow->setContentsMargins(0, 0, 0, 0);
     topicRow->addWidget(Label3);
