@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditTable.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
+#include "editor/dialogs/fqxDialogAddLinkList.h"
+#include "editor/dialogs/fqxDialogEditLinkList.h"
 
 void InstallEditorDialogs()
 {
@@ -30,6 +32,8 @@ void InstallEditorDialogs()
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
     InstallEditTableDialog();
+    InstallAddLinkListDialog();
+    InstallEditLinkListDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -680,7 +680,8 @@ void TQxFrameBrick::sbtParaLinkListEditClick()
     if (!result.IsOK())
         return;
     site.WriteLocString(link, u"name"_s, result.edtLinkName);
-    if (url.startsWith(u"TOPIC_UID_"_s)) {
+    // A link whose topic is gone was edited as an address: the address typed replaces it.
+    if (target) {
         if (result.cbxTopics)
             site.WriteLocString(link, u"url"_s, u"TOPIC_UID_"_s + result.cbxTopics->GetTopicUID());
     } else {

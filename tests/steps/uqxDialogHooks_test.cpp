@@ -23,7 +23,7 @@ const QStringList kStillToCome = {
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
     u"DialogToggleParagConfig"_s, u"DialogMetaProps"_s,
     u"DialogParagProps"_s,        u"DialogParagPDFOptions"_s,
-    u"DialogLottieFiles"_s,       u"DialogAddLinkList"_s,      u"DialogEditLinkList"_s,
+    u"DialogLottieFiles"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
