@@ -568,6 +568,8 @@ struct TQxDialogAddLinkListResult : TQxDialogResult
 {
     // One line per link: name "=" address ("TOPIC_UID_" + uid for a topic).
     QStringList slLinks;
+    // The same links as pairs of name and address, which a name holding "=" cannot confuse.
+    QList<std::pair<QString, QString>> Links;
     bool operator==(const TQxDialogAddLinkListResult &) const = default;
 };
 

@@ -124,14 +124,18 @@ void TQxDialogAddLinkList::btnFormatHelpClick()
 void TQxDialogAddLinkList::btnOKClick()
 {
     slLinks.clear();
+    FLinks.clear();
     for (int i = 0; i < lvwTopics->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvwTopics->topLevelItem(i);
         const TQxTopic *topic = TopicOf(item);
-        if (topic && item->checkState(0) == Qt::Checked)
+        if (topic && item->checkState(0) == Qt::Checked) {
             slLinks << item->text(0) + u'=' + LinkListTopicTarget(*topic);
+            FLinks.append({item->text(0), LinkListTopicTarget(*topic)});
+        }
     }
     const TQxLinkListLines typed = ParseLinkListLines(mmoLinks->toPlainText());
     slLinks << typed.Links;
+    FLinks << typed.Entries;
     if (!typed) {
         ShowMessageEx(mtError, typed.Error);
         return;
@@ -158,7 +162,10 @@ void InstallAddLinkListDialog()
         TQxDialogAddLinkListResult result;
         result.ModalResult = ExecModal(dialog);
         if (result.IsOK())
+        {
             result.slLinks = dialog.slLinks;
+            result.Links = dialog.FLinks;
+        }
         return result;
     };
 }

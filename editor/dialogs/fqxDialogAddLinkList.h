@@ -24,6 +24,9 @@ public:
     // The links to add, one per line: text "=" target (a topic as "TOPIC_UID_" + uid); ticked
     // topics first, in the list's order, then the typed lines.
     QStringList slLinks;
+    // The same links as pairs of text and target, which a topic caption holding "=" cannot
+    // confuse.
+    QList<std::pair<QString, QString>> FLinks;
 
     QLabel *Label1;
     QTreeWidget *lvwTopics;

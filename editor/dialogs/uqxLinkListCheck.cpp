@@ -95,6 +95,7 @@ TQxLinkListLines ParseLinkListLines(const QString &text)
             return result;
         }
         result.Links << line.left(equal).trimmed() + u'=' + address;
+        result.Entries.append({line.left(equal).trimmed(), address});
     }
     return result;
 }

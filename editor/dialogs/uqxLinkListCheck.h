@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class TQxTopic;
 
 // True for an address a link of a list of links may point to, blanks around it ignored: an
@@ -22,6 +24,8 @@ struct TQxLinkListLines
 {
     // Accepted lines, as text "=" address, both trimmed.
     QStringList Links;
+    // The same as pairs of text and address: a text may hold "=" where a line cannot say so.
+    QList<std::pair<QString, QString>> Entries;
     // The message of the first refused line (markup of the message box); empty when none.
     QString Error;
     explicit operator bool() const { return Error.isEmpty(); }

@@ -634,17 +634,16 @@ void TQxFrameBrick::sbtParaLinkListAddClick()
     TQxDialogAddLinkListArgs args;
     args.AOwner = this;
     const TQxDialogAddLinkListResult result = OpenDialogAddLinkList(args);
-    if (!result.IsOK() || result.slLinks.isEmpty())
+    if (!result.IsOK() || result.Links.isEmpty())
         return;
     TQxSite &site = *FTopic->FParentSite;
     TXMLTag *selected = LinkOf(lvwLinkListVals);
     TXMLTag *links = FBrickVal->FindTag(u"multilinks.links"_s, true);
     TXMLTag *last = nullptr;
-    for (const QString &line : result.slLinks) {
-        const qsizetype equal = line.indexOf(u'=');
+    for (const auto &[name, url] : result.Links) {
         last = links->AddChild(u"link"_s);
-        site.WriteLocString(last, u"name"_s, equal <= 0 ? QString() : line.left(equal));
-        site.WriteLocString(last, u"url"_s, equal < 0 ? QString() : line.mid(equal + 1));
+        site.WriteLocString(last, u"name"_s, name);
+        site.WriteLocString(last, u"url"_s, url);
     }
     FTopic->SetModified(true);
     const int at = selected ? links->GetTagIndex(selected) : -1;

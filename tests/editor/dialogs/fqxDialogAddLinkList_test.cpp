@@ -191,6 +191,8 @@ TEST_F(AddLinkListFromFrameTest, AddButtonStoresTheDialogsLinksInTheParagraph)
     ASSERT_TRUE(brick->ParseXML(u"<brickval uid=\"ll\"><multilinks used=\"yes\"><links/>"
                                 u"</multilinks></brickval>"_s));
     frame->MapToBrickVal(home, nullptr, brick, u"1"_s);
+    // A name may hold "=", which a line of text "=" address cannot tell from its separator.
+    ownSite->GetTopicFromUID(u"events"_s)->SetTopicName(u"Q=A"_s);
     const QString events = LinkListTopicCaption(*ownSite->GetTopicFromUID(u"events"_s));
     QueueModalAnswer([&events](QDialog &dialog) {
         auto &d = dynamic_cast<TQxDialogAddLinkList &>(dialog);

@@ -297,7 +297,7 @@ TEST_F(FrameBrickListsTest, AddedLinksGoAfterTheSelectedOneAndMoveWithinTheList)
         ++opened;
         TQxDialogAddLinkListResult result;
         result.ModalResult = mrOK;
-        result.slLinks = {u"First=https://a.test"_s, u"Second=TOPIC_UID_home"_s};
+        result.Links = {{u"First"_s, u"https://a.test"_s}, {u"Second"_s, u"TOPIC_UID_home"_s}};
         return result;
     };
     frame->lvwLinkListVals->setCurrentItem(frame->lvwLinkListVals->topLevelItem(1));
@@ -310,11 +310,11 @@ TEST_F(FrameBrickListsTest, AddedLinksGoAfterTheSelectedOneAndMoveWithinTheList)
     EXPECT_EQ(frame->lvwLinkListVals->currentItem()->text(0), u"Second"_s);
     EXPECT_TRUE(ownSite->Modified());
 
-    // Lines without a name or without an address; nothing selected: all at the end.
+    // Links without a name or without an address; nothing selected: all at the end.
     EditorHooks().DialogAddLinkList = [&](const TQxDialogAddLinkListArgs &) {
         TQxDialogAddLinkListResult result;
         result.ModalResult = mrOK;
-        result.slLinks = {u"=https://b.test"_s, u"plain"_s};
+        result.Links = {{QString(), u"https://b.test"_s}, {QString(), QString()}};
         return result;
     };
     frame->lvwLinkListVals->setCurrentItem(nullptr);
