@@ -246,6 +246,19 @@ struct TQxDialogEditTimelineResult : TQxDialogResult, TQxTimelineControls
     bool operator==(const TQxDialogEditTimelineResult &) const = default;
 };
 
+// Edits the labels and datasets of a chart paragraph; it rewrites them itself on OK.
+struct TQxDialogChartArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    bool operator==(const TQxDialogChartArgs &) const = default;
+};
+struct TQxDialogChartResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogChartResult &) const = default;
+};
+
 // Picks pictures of the site's media library.
 struct TQxDialogOpenMediaPicsArgs
 {
@@ -791,6 +804,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogEditCard)                                                                         \
     DIALOG(DialogEditPlanPriceValue)                                                               \
     DIALOG(DialogEditTimeline)                                                                     \
+    DIALOG(DialogChart)                                                                            \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -915,6 +929,7 @@ TQxDialogEditCardResult OpenDialogEditCard(const TQxDialogEditCardArgs &args);
 TQxDialogEditPlanPriceValueResult
 OpenDialogEditPlanPriceValue(const TQxDialogEditPlanPriceValueArgs &args);
 TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineArgs &args);
+TQxDialogChartResult OpenDialogChart(const TQxDialogChartArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

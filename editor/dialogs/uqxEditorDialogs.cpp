@@ -8,6 +8,7 @@
 using namespace Qt::StringLiterals;
 
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
+#include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
 #include "editor/dialogs/fqxDialogEditCard.h"
@@ -28,6 +29,7 @@ void InstallEditorDialogs()
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
+    InstallChartDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
