@@ -10,9 +10,11 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxTopic.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
@@ -106,6 +108,14 @@ TQxDialogChart::TQxDialogChart(QWidget *AOwner, TQxTopic *ATopic, TXMLTag *ABric
         resize(531, 652);
     }
 
+    // The paragraph editor gives no owner: the dialog stands over the program's main window.
+    QWidget *over = AOwner ? AOwner->window() : nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (!over && qobject_cast<QMainWindow *>(top) && top->isVisible())
+            over = top;
+    if (over)
+        move(over->frameGeometry().center() - rect().center());
+
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1Change(index); });
     connect(nklNewTab, &QToolButton::clicked, this, [this] { nklNewTabClick(); });
@@ -147,7 +157,7 @@ void TQxDialogChart::AddTabControls(int tabId)
     tab.Scroll = new QScrollArea(tab.Page);
     tab.Scroll->setObjectName(u"Scroll"_s);
     tab.Scroll->setWidgetResizable(true);
-    tab.Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tab.Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tab.RowsPanel = new QWidget;
     tab.RowsLayout = new QVBoxLayout(tab.RowsPanel);
     tab.RowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -211,16 +221,16 @@ void TQxDialogChart::AddRowControls(TTabControls &tab, int rowId)
     row.btnDelete->setToolTip(_("Delete"));
 
     auto *layout = new QHBoxLayout(row.Panel);
-    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setContentsMargins(8, 0, 4, 0);
     layout->addWidget(row.lblLabel);
     layout->addWidget(row.edtLabel);
-    layout->addSpacing(16);
+    layout->addSpacing(8);
     layout->addWidget(lblValue);
     layout->addWidget(row.edtValue);
-    layout->addSpacing(16);
+    layout->addSpacing(8);
     layout->addWidget(lblColor);
     layout->addWidget(row.clrColor);
-    layout->addSpacing(16);
+    layout->addSpacing(8);
     layout->addWidget(row.btnDelete);
     layout->addStretch();
     // Before the closing stretch: rows stack from the top.
