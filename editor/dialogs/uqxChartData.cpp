@@ -84,9 +84,13 @@ TQxChartData::TQxChartData(TQxTopic &ATopic, TXMLTag *ABrickVal)
 {
     FType = QxSettings::Get(ABrickVal, QxElementRows::kRowChart_Type);
     FData1 = FType == u"bar"_s || FType == u"radar"_s || FType == u"line"_s;
-    FLabels = LinesOf(BrickVal_GetChartDataset(FTopic, FBrickVal, u"label"_s));
-    FColors = LinesOf(BrickVal_GetChartDataset(FTopic, FBrickVal, u"color"_s));
+    // One dataset per line of values, which hold no line break; a label may hold one and is
+    // read by its index so that it stays one row.
     const QStringList data = LinesOf(BrickVal_GetChartDataset(FTopic, FBrickVal, u"data"_s));
+    for (int j = 0; j < data.size(); ++j) {
+        FLabels.append(BrickVal_GetChartData(FTopic, FBrickVal, j, u"label"_s));
+        FColors.append(BrickVal_GetChartData(FTopic, FBrickVal, j, u"color"_s));
+    }
 
     QStringList captions = LinesOf(BrickVal_GetChartLabels(FTopic, FBrickVal));
     // Rows live on tabs: a chart whose labels are all gone still gets one tab to hold them.

@@ -96,10 +96,13 @@ TEST_F(ChartDataTest, ThreeLabelsAndTwoDatasetsWriteOneIntegerPerTab)
     TXMLTag *brick =
         openChart(u"<type>line</type><labels>Q1{CRLF}Q2{CRLF}Q3{CRLF}</labels><dataset>"_s +
                   dataset(u"North"_s, u"rgb(1,2,3)"_s, u"10, 20,30"_s) +
-                  dataset(u"South"_s, u"rgb(4,5,6)"_s, u"7,x"_s) + u"</dataset>"_s);
+                  dataset(u"South{CRLF}pole"_s, u"rgb(4,5,6)"_s, u"7,x"_s) + u"</dataset>"_s);
     TQxChartData chart(*topic, brick);
     EXPECT_TRUE(chart.FData1);
     ASSERT_EQ(captions(chart), (QStringList{u"Q1"_s, u"Q2"_s, u"Q3"_s}));
+    // A label of two lines is still one dataset.
+    ASSERT_EQ(chart.RowCount(), 2);
+    EXPECT_EQ(chart.FColors[1], u"rgb(4,5,6)"_s);
     // A missing value shows "0"; one that is no integer shows as stored and is written as 0.
     EXPECT_EQ(values(chart, 1), (QStringList{u"20"_s, u"x"_s}));
     EXPECT_EQ(values(chart, 2), (QStringList{u"30"_s, u"0"_s}));
@@ -108,8 +111,10 @@ TEST_F(ChartDataTest, ThreeLabelsAndTwoDatasetsWriteOneIntegerPerTab)
     chart.SetTabCaption(chart.TabId(0), u"First\r\nquarter"_s);
     chart.Write();
     EXPECT_EQ(brick->ReadString(u"chart.labels"_s), u"First quarter\r\nQ2\r\nQ3\r\n"_s);
-    EXPECT_EQ(stored(brick),
-              (QStringList{u"North|rgb(1,2,3)|10,20,30"_s, u"South|rgb(4,5,6)|7,0,99"_s}));
+    EXPECT_EQ(BrickVal_GetChartDataset(*topic, brick, u"data"_s), u"10,20,30\r\n7,0,99\r\n"_s);
+    EXPECT_EQ(BrickVal_GetChartDataset(*topic, brick, u"color"_s),
+              u"rgb(1,2,3)\r\nrgb(4,5,6)\r\n"_s);
+    EXPECT_EQ(BrickVal_GetChartData(*topic, brick, 1, u"label"_s), u"South\r\npole"_s);
 }
 
 TEST_F(ChartDataTest, SingleDatasetChartsNameTheirRowsAsValues)
