@@ -220,6 +220,7 @@ QX_DIALOG_OPENER(DialogEditCard)
 QX_DIALOG_OPENER(DialogEditPlanPriceValue)
 QX_DIALOG_OPENER(DialogEditTimeline)
 QX_DIALOG_OPENER(DialogEditTable)
+QX_DIALOG_OPENER(DialogChart)
 
 #undef QX_DIALOG_OPENER
 

@@ -263,6 +263,19 @@ struct TQxDialogEditTableResult : TQxDialogResult
     bool operator==(const TQxDialogEditTableResult &) const = default;
 };
 
+// Edits the labels and datasets of a chart paragraph; it rewrites them itself on OK.
+struct TQxDialogChartArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    bool operator==(const TQxDialogChartArgs &) const = default;
+};
+struct TQxDialogChartResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogChartResult &) const = default;
+};
+
 // Picks pictures of the site's media library.
 struct TQxDialogOpenMediaPicsArgs
 {
@@ -811,6 +824,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogEditPlanPriceValue)                                                               \
     DIALOG(DialogEditTimeline)                                                                     \
     DIALOG(DialogEditTable)                                                                        \
+    DIALOG(DialogChart)                                                                            \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -935,6 +949,7 @@ TQxDialogEditPlanPriceValueResult
 OpenDialogEditPlanPriceValue(const TQxDialogEditPlanPriceValueArgs &args);
 TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineArgs &args);
 TQxDialogEditTableResult OpenDialogEditTable(const TQxDialogEditTableArgs &args);
+TQxDialogChartResult OpenDialogChart(const TQxDialogChartArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

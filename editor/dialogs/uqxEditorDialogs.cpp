@@ -8,6 +8,7 @@
 using namespace Qt::StringLiterals;
 
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
+#include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
 #include "editor/dialogs/fqxDialogEditCard.h"
@@ -34,6 +35,7 @@ void InstallEditorDialogs()
     InstallEditTableDialog();
     InstallAddLinkListDialog();
     InstallEditLinkListDialog();
+    InstallChartDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

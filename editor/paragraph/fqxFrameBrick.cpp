@@ -1008,7 +1008,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     cbxChartType = MakeCombo(p, u"cbxChartType"_s,
                              {E(N_("Line")), E(N_("Bar")), E(N_("Radar")), E(N_("Polar Area")),
                               E(N_("Pie")), E(N_("Doughnut"))});
-    Labeled(body, MakeLabel(p, N_("Type")), {cbxChartType});
+    btnChartData = MakeButton(p, u"btnChartData"_s, nullptr, nullptr, N_("Data..."));
+    Labeled(body, MakeLabel(p, N_("Type")), {cbxChartType, btnChartData});
     const QStringList chartSizes{u"200px"_s, u"300px"_s, u"400px"_s, u"600px"_s, u"800px"_s};
     cbxChartWidth = MakeCombo(p, u"cbxChartWidth"_s, chartSizes, true);
     cbxChartHeight = MakeCombo(p, u"cbxChartHeight"_s, chartSizes, true);
@@ -1386,6 +1387,7 @@ void TQxFrameBrick::BindDialogControls()
     BindDialogControl(sbtPicLink, &H::DialogEditLink);
     BindDialogControl(sbtParagWatermark, &H::DialogWatermark);
     BindDialogControl(btnEditTable, &H::DialogEditTable);
+    BindDialogControl(btnChartData, &H::DialogChart);
 }
 
 void TQxFrameBrick::CompleteOptionLists()

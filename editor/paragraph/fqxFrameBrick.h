@@ -504,6 +504,8 @@ public:
     QCheckBox *chkTweetsNoHeader, *chkTweetsNoFooter, *chkTweetsTransparent, *chkTweetsDarkTheme;
     QLineEdit *edtTweetsURL;
     QComboBox *cbxChartType, *cbxChartWidth, *cbxChartHeight;
+    // "Data...": the chart's labels and datasets in the chart data dialog.
+    QToolButton *btnChartData = nullptr;
     QCheckBox *chkChartShowTooltip, *chkChartShowLegend, *chkChartShowGrid, *chkChartAnimation,
         *chkChartCurveLine, *chkChartFillColor, *chkChartScaleZero, *chkChartDot,
         *chkChartTransparent;
@@ -614,6 +616,9 @@ public:
     static QString LottieListFileName();
     // Any chart control; the sender says which value it writes.
     void cbxChartTypeChange(QObject *Sender);
+    // Opens the chart data dialog on the paragraph; after OK the topic is modified and the chart
+    // drawn again, Cancel changes nothing.
+    void btnChartDataClick();
     // Pastes the short-video service's embedding code from the clipboard.
     void PngSpeedButton25Click();
     // The embedding code as it is stored: only the markup the service's embed needs (blockquote,

@@ -256,6 +256,7 @@ void TQxFrameBrick::ConnectMediaOptions()
                              chkChartAnimation, chkChartCurveLine, chkChartFillColor,
                              chkChartScaleZero, chkChartDot, chkChartTransparent})
         connect(check, &QCheckBox::clicked, this, [this, check] { cbxChartTypeChange(check); });
+    connect(btnChartData, &QToolButton::clicked, this, [this] { btnChartDataClick(); });
 
     connect(PngSpeedButton25, &QToolButton::clicked, this, [this] { PngSpeedButton25Click(); });
     connect(Image1, &QToolButton::clicked, this, [this] { Image1Click(); });
@@ -535,6 +536,20 @@ void TQxFrameBrick::cbxChartTypeChange(QObject *Sender)
             UpdateChartEnablers();
         },
         [this] { RefreshParagObject(); });
+}
+
+void TQxFrameBrick::btnChartDataClick()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    TQxDialogChartArgs args;
+    args.ATopic = FTopic;
+    args.ABrickVal = FBrickVal;
+    // The dialog has rewritten the chart's labels and datasets itself.
+    if (!OpenDialogChart(args).IsOK())
+        return;
+    FTopic->SetModified(true);
+    RefreshParagObject();
 }
 
 // Short-video embed
