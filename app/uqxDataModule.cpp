@@ -144,6 +144,12 @@ TDataModule1 *DataModule1()
     return DataModuleInstance();
 }
 
+QIcon ProgramIcon(const QString &name)
+{
+    TDataModule1 *module = DataModule1();
+    return module ? module->Icon(name) : QIcon();
+}
+
 TDataModule1 *CreateDataModule1()
 {
     QPointer<TDataModule1> &instance = DataModuleInstance();

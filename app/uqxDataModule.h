@@ -37,6 +37,9 @@ public:
 TDataModule1 *DataModule1();
 // Makes the program's data module, owned by the application, unless it exists.
 TDataModule1 *CreateDataModule1();
+// The collection's icon of that name; a null icon while there is no data module (a window made
+// before the program's start, or in a test without one).
+QIcon ProgramIcon(const QString &name);
 
 // An SVG text drawn fitted into the size (logical pixels, proportions kept) at the device pixel
 // ratio; a null pixmap when the text is no picture.

@@ -161,8 +161,7 @@ void InstallAddLinkListDialog()
         TQxDialogAddLinkList dialog(args.AOwner);
         TQxDialogAddLinkListResult result;
         result.ModalResult = ExecModal(dialog);
-        if (result.IsOK())
-        {
+        if (result.IsOK()) {
             result.slLinks = dialog.slLinks;
             result.Links = dialog.FLinks;
         }

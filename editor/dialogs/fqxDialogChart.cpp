@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kRowHeight = 52;
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 // A tab caption as the tab bar shows it: an "&" is a character, not a mnemonic.
 QString TabText(const QString &caption)
 {
@@ -62,8 +56,8 @@ TQxDialogChart::TQxDialogChart(QWidget *AOwner, TQxTopic *ATopic, TXMLTag *ABric
     nklDeleteTab = new QToolButton(this);
     nklDeleteTab->setObjectName(u"nklDeleteTab"_s);
     nklDeleteTab->setText(_("Delete current data tab"));
-    nklNewTab->setIcon(IconOf(u"plus-circle"_s));
-    nklDeleteTab->setIcon(IconOf(u"trash-can-outline"_s));
+    nklNewTab->setIcon(ProgramIcon(u"plus-circle"_s));
+    nklDeleteTab->setIcon(ProgramIcon(u"trash-can-outline"_s));
     for (QToolButton *button : {nklNewTab, nklDeleteTab}) {
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -152,7 +146,7 @@ void TQxDialogChart::AddTabControls(int tabId)
     tab.btnAddRow = new QPushButton(
         FData.FData1 ? _("Add new dataset values") : _("Add a new value"), tab.Page);
     tab.btnAddRow->setObjectName(u"btnAddRow"_s);
-    tab.btnAddRow->setIcon(IconOf(u"plus-circle"_s));
+    tab.btnAddRow->setIcon(ProgramIcon(u"plus-circle"_s));
     tab.btnAddRow->setAutoDefault(false);
     tab.Scroll = new QScrollArea(tab.Page);
     tab.Scroll->setObjectName(u"Scroll"_s);
@@ -217,7 +211,7 @@ void TQxDialogChart::AddRowControls(TTabControls &tab, int rowId)
     row.btnDelete = new QToolButton(row.Panel);
     row.btnDelete->setObjectName(u"btnDelete"_s);
     row.btnDelete->setAutoRaise(true);
-    row.btnDelete->setIcon(IconOf(u"trash-can-outline"_s));
+    row.btnDelete->setIcon(ProgramIcon(u"trash-can-outline"_s));
     row.btnDelete->setToolTip(_("Delete"));
 
     auto *layout = new QHBoxLayout(row.Panel);

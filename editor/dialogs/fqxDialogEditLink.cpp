@@ -79,12 +79,6 @@ const QString kRelKeywords[] = {QString(),       u"alternate"_s, u"author"_s, u"
                                 u"noreferrer"_s, u"prefetch"_s,  u"prev"_s,   u"search"_s,
                                 u"sponsored"_s,  u"tag"_s,       u"ugc"_s};
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 TCustomIniFile &Settings()
 {
     return ProgramServices().Settings();
@@ -109,7 +103,7 @@ QToolButton *MakeIconButton(QWidget *parent, const QString &name, const QString 
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(IconOf(picture));
+    button->setIcon(ProgramIcon(picture));
     button->setText(_("Icon..."));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
@@ -323,7 +317,7 @@ TQxDialogEditLink::TQxDialogEditLink(QWidget *AOwner, TQxTopic *ACurrentTopic,
     lblLinkRel->setBuddy(cbxLinkRel);
     imgLinkHelp = new QLabel(pnlLinkBtn);
     imgLinkHelp->setObjectName(u"imgLinkHelp"_s);
-    imgLinkHelp->setPixmap(IconOf(u"information"_s).pixmap(20, 20));
+    imgLinkHelp->setPixmap(ProgramIcon(u"information"_s).pixmap(20, 20));
     imgLinkHelp->setToolTip(_("Help"));
     imgLinkHelp->setCursor(Qt::PointingHandCursor);
     imgLinkHelp->installEventFilter(this);
@@ -878,7 +872,7 @@ void TQxDialogEditLink::DrawLinkType(QPainter *painter, int index, const QRect &
                                                             : QPalette::Text));
     const int size = qMin(kKindPictureSize, rect.height());
     const QPixmap picture = index < int(std::size(kKindPictures))
-                                ? IconOf(kKindPictures[index]).pixmap(size, size)
+                                ? ProgramIcon(kKindPictures[index]).pixmap(size, size)
                                 : QPixmap();
     const int top = rect.top() + (rect.height() - size) / 2;
     if (!picture.isNull())

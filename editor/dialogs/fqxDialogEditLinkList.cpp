@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kIconSize = 20;
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 } // namespace
 
 TQxDialogEditLinkList::TQxDialogEditLinkList(QWidget *AOwner, TQxTopic *ATopic)
@@ -58,12 +52,12 @@ TQxDialogEditLinkList::TQxDialogEditLinkList(QWidget *AOwner, TQxTopic *ATopic)
     sbtPicLink = new QToolButton(this);
     sbtPicLink->setObjectName(u"sbtPicLink"_s);
     sbtPicLink->setAutoRaise(true);
-    sbtPicLink->setIcon(IconOf(u"open-in-new"_s));
+    sbtPicLink->setIcon(ProgramIcon(u"open-in-new"_s));
     sbtPicLink->setIconSize(QSize(kIconSize, kIconSize));
     sbtPicLink->setToolTip(_("Open link"));
     imgError = new QLabel(this);
     imgError->setObjectName(u"imgError"_s);
-    imgError->setPixmap(IconOf(u"close-circle"_s).pixmap(kIconSize, kIconSize));
+    imgError->setPixmap(ProgramIcon(u"close-circle"_s).pixmap(kIconSize, kIconSize));
     imgError->setToolTip(FormatText(_("%s is not valid"), _("URL")));
 
     // The topic choice takes the place of the address row for a link to a topic.

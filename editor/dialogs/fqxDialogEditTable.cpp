@@ -30,19 +30,13 @@ namespace {
 constexpr int kMinColumnWidth = 10;
 constexpr int kDefaultColumnWidth = 100;
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &icon,
                              const QString &hint)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(IconOf(icon));
+    button->setIcon(ProgramIcon(icon));
     button->setToolTip(hint);
     return button;
 }
@@ -105,15 +99,16 @@ TQxDialogEditTable::TQxDialogEditTable(QWidget *AOwner, TQxSite &ASite, TXMLTag 
 
     popTableColumn = new QMenu(this);
     popTableColumn->setObjectName(u"popTableColumn"_s);
-    mnuColumnMoveLeft = popTableColumn->addAction(IconOf(u"arrow-up-bold"_s), _("Move up"));
+    mnuColumnMoveLeft = popTableColumn->addAction(ProgramIcon(u"arrow-up-bold"_s), _("Move up"));
     mnuColumnMoveLeft->setObjectName(u"mnuColumnMoveLeft"_s);
-    mnuColumnMoveRight = popTableColumn->addAction(IconOf(u"arrow-down-bold"_s), _("Move down"));
+    mnuColumnMoveRight =
+        popTableColumn->addAction(ProgramIcon(u"arrow-down-bold"_s), _("Move down"));
     mnuColumnMoveRight->setObjectName(u"mnuColumnMoveRight"_s);
     popTableColumn->addSeparator();
-    mnuColumnAdd = popTableColumn->addAction(IconOf(u"plus-circle"_s), _("Add"));
+    mnuColumnAdd = popTableColumn->addAction(ProgramIcon(u"plus-circle"_s), _("Add"));
     mnuColumnAdd->setObjectName(u"mnuColumnAdd"_s);
     popTableColumn->addSeparator();
-    mnuColumnDelete = popTableColumn->addAction(IconOf(u"trash-can-outline"_s), _("Delete"));
+    mnuColumnDelete = popTableColumn->addAction(ProgramIcon(u"trash-can-outline"_s), _("Delete"));
     mnuColumnDelete->setObjectName(u"mnuColumnDelete"_s);
 
     QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));

@@ -32,18 +32,12 @@ namespace {
 
 constexpr TColor kAutomaticColor = 0x10000;
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 QToolButton *MakeIconButton(QWidget *parent, const QString &name, const QString &icon)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(IconOf(icon));
+    button->setIcon(ProgramIcon(icon));
     button->setText(_("Icon..."));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->hide();

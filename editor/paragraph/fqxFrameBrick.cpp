@@ -107,12 +107,6 @@ QString E(const char *text)
     return QString::fromUtf8(text);
 }
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 template <class T>
 T *Make(QWidget *parent, const QString &name)
 {
@@ -127,7 +121,7 @@ QToolButton *MakeButton(QWidget *parent, const QString &name, const char *icon, 
     auto *button = Make<QToolButton>(parent, name);
     button->setAutoRaise(true);
     if (icon)
-        button->setIcon(IconOf(E(icon)));
+        button->setIcon(ProgramIcon(E(icon)));
     if (hint)
         button->setToolTip(E(hint));
     if (caption) {
@@ -833,7 +827,7 @@ void TQxFrameBrick::BuildMediaPanels()
         const int number = kind < 20 ? kind : kind + 1;
         QToolButton *button = MakeButton(p, u"PngSpeedButton%1"_s.arg(number), nullptr, nullptr,
                                          kAddCaptions[kind - 1]);
-        button->setIcon(IconOf(ilCpg.value(kind - 1)));
+        button->setIcon(ProgramIcon(ilCpg.value(kind - 1)));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setProperty(kTag, kind);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -1346,7 +1340,7 @@ void TQxFrameBrick::BuildWidgetPanels()
                                              N_("Update quantities from orders")};
     int page = 0;
     for (const char *caption : kShopPages) {
-        QAction *action = popBIZsettings->addAction(IconOf(ILBiz.value(page)), E(caption));
+        QAction *action = popBIZsettings->addAction(ProgramIcon(ILBiz.value(page)), E(caption));
         action->setData(page++);
     }
     connect(sbtBizSettings, &QToolButton::clicked, this, [this] { sbtBizSettingsClick(); });
@@ -2572,7 +2566,7 @@ void TQxFrameBrick::cbxParaObjDrawItem(QPainter *painter, int Index, const QRect
     const QPalette palette = cbxParaObj->palette();
     painter->fillRect(Rect, bSelected ? palette.highlight() : palette.base());
     if (Index > 0 && Index - 1 < ilCpg.size()) {
-        const QIcon icon = IconOf(ilCpg.at(Index - 1));
+        const QIcon icon = ProgramIcon(ilCpg.at(Index - 1));
         icon.paint(painter, QRect(Rect.left() + 2, Rect.top() + (Rect.height() - kIconSize) / 2,
                                   kIconSize, kIconSize));
     }

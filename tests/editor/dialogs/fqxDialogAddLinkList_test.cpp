@@ -16,8 +16,8 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 
+#include "support/EditorDialogFixture.h"
 #include "support/FrameBrickFixture.h"
-#include "support/SiteBuildFixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -74,29 +74,13 @@ std::shared_ptr<QString> AnswerMessage()
     return text;
 }
 
-class DialogAddLinkListTest : public SiteBuildTest
+class DialogAddLinkListTest : public EditorDialogSiteTest
 {
 protected:
-    void SetUp() override
-    {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        ASSERT_TRUE(site);
-        InstallEditorDialogs();
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        site.reset();
-        SiteBuildTest::TearDown();
-    }
     QString LinkListCaptionOf(const QString &uid)
     {
         return LinkListTopicCaption(*site->GetTopicFromUID(uid));
     }
-
-    std::unique_ptr<TQxSite> site;
-    TQxEditorHookScope hooks;
 };
 
 TEST_F(DialogAddLinkListTest, TickedTopicsComeFirstThenTypedLinks)

@@ -14,8 +14,8 @@
 #include "SharedUni/sNKXML.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "support/EditorDialogFixture.h"
 #include "support/FrameBrickFixture.h"
-#include "support/SiteBuildFixture.h"
 #include "support/UrlRecorder.h"
 
 #include <QComboBox>
@@ -32,25 +32,9 @@ namespace fqxDialogEditLinkList_test {
 
 using namespace Qt::StringLiterals;
 
-class DialogEditLinkListTest : public SiteBuildTest
+class DialogEditLinkListTest : public EditorDialogSiteTest
 {
 protected:
-    void SetUp() override
-    {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        ASSERT_TRUE(site);
-        InstallEditorDialogs();
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        site.reset();
-        SiteBuildTest::TearDown();
-    }
-
-    std::unique_ptr<TQxSite> site;
-    TQxEditorHookScope hooks;
 };
 
 TEST_F(DialogEditLinkListTest, AddressShowsWhetherItIsValidAndOKKeepsAWrongOneOpen)

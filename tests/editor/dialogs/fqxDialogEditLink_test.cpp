@@ -19,8 +19,8 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/EditorDialogFixture.h"
 #include "support/MessageAnswers.h"
-#include "support/SiteBuildFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -53,22 +53,13 @@ QString Seg(const TQxMarkupSegment &segment, const QString &value)
     return WriteSegment(segment, value);
 }
 
-class DialogEditLinkTest : public SiteBuildTest
+class DialogEditLinkTest : public EditorDialogSiteTest
 {
 protected:
     void SetUp() override
     {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        ASSERT_TRUE(site);
-        InstallEditorDialogs();
+        EditorDialogSiteTest::SetUp();
         ProgramServices().Settings().EraseSection(u"DlgBrowseFile"_s);
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        site.reset();
-        SiteBuildTest::TearDown();
     }
     TQxTopic *topic(const QString &uid) { return site->GetTopicFromUID(uid); }
 
@@ -94,9 +85,6 @@ protected:
         return OpenDialogEditLink(args);
     }
     static QString entryName(const QComboBox *list) { return EntryName(list->currentText()); }
-
-    TQxEditorHookScope hooks;
-    std::unique_ptr<TQxSite> site;
 };
 
 TEST_F(DialogEditLinkTest, OpeningShowsTheKindFieldsWindowRelAndScrollOfTheDescription)

@@ -10,7 +10,7 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 
-#include "support/SiteBuildFixture.h"
+#include "support/EditorDialogFixture.h"
 #include "support/TestPictures.h"
 
 #include <QComboBox>
@@ -31,25 +31,9 @@ namespace fqxDialogInput_test {
 
 using namespace Qt::StringLiterals;
 
-class DialogInputTest : public SiteBuildTest
+class DialogInputTest : public EditorDialogSiteTest
 {
 protected:
-    void SetUp() override
-    {
-        SiteBuildTest::SetUp();
-        site = openBuildSite();
-        ASSERT_TRUE(site);
-        InstallEditorDialogs();
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        site.reset();
-        SiteBuildTest::TearDown();
-    }
-
-    std::unique_ptr<TQxSite> site;
-    TQxEditorHookScope hooks;
 };
 
 TEST_F(DialogInputTest, TheTextPageSelectsItsTextAndGivesItBack)
