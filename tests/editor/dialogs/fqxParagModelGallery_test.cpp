@@ -11,12 +11,14 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -174,6 +176,26 @@ TEST(ParagModelGallery, ThePageChoosesItsFirstModelAndHearsOnlyItsOwn)
     EXPECT_EQ(shown.count(), 1);
     // The page was made in memory: nothing was written beside the pictures.
     EXPECT_FALSE(QFile::exists(folder + u"parag.html"_s));
+}
+
+// Without a model picture the page still shows, empty, and chooses nothing.
+TEST(ParagModelGallery, AnEmptyFolderShowsAPageWithoutAChoice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TQxParagModelGallery gallery(nullptr, dir.path());
+    QSignalSpy chosen(&gallery, &TQxParagModelGallery::ModelChosen);
+    QSignalSpy shown(&gallery, &TQxParagModelGallery::AddressChanged);
+    gallery.show();
+    EXPECT_TRUE(gallery.FWireFrameFiles.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.count() > 0; }, 30000));
+    EXPECT_EQ(
+        RunJS(gallery.crmWireFrames, u"document.getElementsByTagName('div').length"_s).toInt(), 0);
+    RunJS(gallery.crmWireFrames, u"alert('parag-Card.png')"_s);
+    QTest::qWait(200);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_TRUE(gallery.FSelectedWireFrame.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 } // namespace fqxParagModelGallery_test
