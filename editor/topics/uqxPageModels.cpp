@@ -98,17 +98,14 @@ QString PictureAddress(const QString &file)
     return QString::fromLatin1(QUrl::toPercentEncoding(file));
 }
 
-} // namespace
-
-TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
-                           const TQxModelPageColors &colors,
-                           const std::function<QString(const QString &)> &translate)
+// The page up to its first thumbnail: the style, the choice script and the body; spacing is the
+// room in pixels around the page's edges and around each picture.
+QString PageStart(const TQxModelPageColors &colors, int spacing)
 {
-    TQxModelPage page;
-    QString &html = page.Html;
-    html = u"<!DOCTYPE html><html><head><style>body{margin:3px 3px 8px 3px;background:"_s +
-           colors.Body + u";-webkit-user-select:none}"_s + u"div{padding:3px;background:"_s +
-           colors.Frame +
+    const QString px = QString::number(spacing) + u"px"_s;
+    return u"<!DOCTYPE html><html><head><style>body{margin:"_s + px + u' ' + px + u" 8px "_s + px +
+           u";background:"_s + colors.Body + u";-webkit-user-select:none}"_s + u"div{padding:"_s +
+           px + u";background:"_s + colors.Frame +
            u";float:left;border-radius:3px;text-align:center;position:relative;} "_s +
            u"img{cursor:pointer;}"_s +
            u"span{position:absolute;top:8px;left:0;width:100%;font-size:12px;z-index:10;"
@@ -120,6 +117,24 @@ TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
            colors.Selected + u"\";alert(divid);}</script></head>"_s +
            u"<body oncontextmenu=\"return false;\" onselectstart=\"return false;\" "
            u"ondragstart=\"return false;\" >"_s;
+}
+
+// The end of the page: its first model is chosen as soon as it has loaded.
+QString PageEnd()
+{
+    return u"<script>var divs=document.getElementsByTagName(\"div\");"
+           u"if(divs.length)selImg(divs[0].id);</script></body></html>"_s;
+}
+
+} // namespace
+
+TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
+                           const TQxModelPageColors &colors,
+                           const std::function<QString(const QString &)> &translate)
+{
+    TQxModelPage page;
+    QString &html = page.Html;
+    html = PageStart(colors, 3);
 
     const QString topicDir = uiDir + u"topic/"_s;
     const QString index = ReadTextFile(topicDir + u"index.txt"_s);
@@ -138,8 +153,20 @@ TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
             page.Files << file;
         }
     }
-    html += u"<script>var divs=document.getElementsByTagName(\"div\");"
-            u"if(divs.length)selImg(divs[0].id);</script></body></html>"_s;
+    html += PageEnd();
+    return page;
+}
+
+TQxModelPage MakeModelGalleryPage(const QStringList &files, const TQxModelPageColors &colors,
+                                  const std::function<QString(const QString &)> &caption)
+{
+    TQxModelPage page;
+    page.Html = PageStart(colors, 4);
+    for (const QString &file : files) {
+        page.Html += Thumbnail(file, PictureAddress(file), caption ? caption(file) : QString());
+        page.Files << file;
+    }
+    page.Html += PageEnd();
     return page;
 }
 

@@ -48,6 +48,13 @@ TQxModelPage MakeModelPage(const QString &kind, const QString &uiDir,
                            const TQxModelPageColors &colors,
                            const std::function<QString(const QString &)> &translate);
 
+// A thumbnail page of the given pictures, in their order, with a little more room around each
+// than the new-topic page's, to be shown with their folder as its base address. caption gives the
+// text shown over a picture. Clicks (and the load, for the first picture) raise the same alerts as
+// MakeModelPage's.
+TQxModelPage MakeModelGalleryPage(const QStringList &files, const TQxModelPageColors &colors,
+                                  const std::function<QString(const QString &)> &caption);
+
 // What the information file of a blog model says in one user-interface language.
 struct TQxBlogModelInfo
 {

@@ -1,8 +1,9 @@
 // zanvo-wireframes <table> <ui folder>
 //
-// Draws the page-model pictures of the new-topic page from their table (models.txt beside this
-// file): small wireframes of a page, a header band with the menu over rows of schematic blocks.
-// "topic..." pictures go to "<ui folder>/topic/", "parag-..." pictures to "<ui folder>/parag/".
+// Draws the page-model pictures of the new-topic page and the paragraph models of the
+// add-paragraph dialog from their table (models.txt beside this file): small wireframes of a page,
+// a header band with the menu over rows of schematic blocks. "topic..." pictures go to "<ui
+// folder>/topic/", "parag-..." pictures to "<ui folder>/parag/".
 
 #include <QCoreApplication>
 #include <QDir>
@@ -395,6 +396,109 @@ void Cell(QPainter &p, QChar kind, const QRectF &r)
         Button(p, QPointF(r.left() + 14, c.y()), 22);
         Button(p, QPointF(r.right() - 14, c.y()), 22);
         break;
+    case 'z': {
+        Picture(p, r);
+        const QPointF lens(r.right() - 10, r.top() + 9);
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QColor(255, 255, 255, 90));
+        p.drawEllipse(lens, 5, 5);
+        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(lens + QPointF(3.5, 3.5), lens + QPointF(7, 7));
+        break;
+    }
+    case 'b': {
+        p.setPen(QPen(Line, 1));
+        p.drawLine(QPointF(r.left() + 2, r.bottom() - 1), QPointF(r.right() - 2, r.bottom() - 1));
+        const double heights[] = {0.5, 0.8, 0.35, 0.65, 0.9};
+        const double w = (r.width() - 4) / 5;
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 5; ++i) {
+            const double h = (r.height() - 4) * heights[i];
+            p.setBrush(i % 2 ? QColor(0xf0, 0x9a, 0x36) : Accent);
+            p.drawRect(QRectF(r.left() + 2 + i * w + w * 0.2, r.bottom() - 1 - h, w * 0.6, h));
+        }
+        break;
+    }
+    case 'l': {
+        p.setPen(QPen(Line, 1));
+        p.drawLine(QPointF(r.left() + 2, r.bottom() - 1), QPointF(r.right() - 2, r.bottom() - 1));
+        p.drawLine(QPointF(r.left() + 2, r.top() + 1), QPointF(r.left() + 2, r.bottom() - 1));
+        const double values[2][5] = {{0.3, 0.6, 0.45, 0.8, 0.7}, {0.15, 0.3, 0.5, 0.4, 0.6}};
+        for (int line = 0; line < 2; ++line) {
+            QPolygonF points;
+            for (int i = 0; i < 5; ++i)
+                points << QPointF(r.left() + 4 + i * (r.width() - 8) / 4,
+                                  r.bottom() - 2 - (r.height() - 5) * values[line][i]);
+            p.setPen(QPen(line ? Hill : Accent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(points);
+        }
+        break;
+    }
+    case 'r':
+        for (int i = 0; i < 3; ++i) {
+            const QRectF card(r.left() + i * r.width() / 3 + 2, r.top() + 1, r.width() / 3 - 4,
+                              r.height() - 2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Panel);
+            p.drawRoundedRect(card, 3, 3);
+            p.setBrush(Sky);
+            p.drawEllipse(QPointF(card.center().x(), card.top() + 7), 5, 5);
+            TextLines(p, card.adjusted(3, 12, -3, -8), 2, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xf4, 0xb4, 0x00));
+            for (int k = 0; k < 3; ++k)
+                Star(p, QPointF(card.center().x() + (k - 1) * 6, card.bottom() - 5), 2.5);
+        }
+        break;
+    case 'j': {
+        // An animation: a bouncing ball with its trail.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(QColor(0x3d, 0x7e, 0xc9, 60 + i * 60));
+            const double x = r.left() + r.width() * (0.2 + i * 0.2);
+            const double y = r.top() + r.height() * (i % 2 ? 0.35 : 0.6);
+            p.drawEllipse(QPointF(x, y), 2.5 + i, 2.5 + i);
+        }
+        p.setPen(QPen(Line, 1.5, Qt::DashLine));
+        p.drawLine(QPointF(r.left() + 4, r.bottom() - 3), QPointF(r.right() - 4, r.bottom() - 3));
+        break;
+    }
+    case 'k':
+        for (int i = 0; i < 3; ++i) {
+            const QRectF link(c.x() - r.width() * 0.3, r.top() + 2 + i * r.height() / 3,
+                              r.width() * 0.6, std::min(8.0, r.height() / 3 - 3));
+            p.setPen(QPen(Accent, 1.5));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(link, 4, 4);
+            p.setPen(QPen(Line, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(link.left() + 8, link.center().y()),
+                       QPointF(link.right() - 8, link.center().y()));
+        }
+        break;
+    case 'v': {
+        const double h = r.height() - 2;
+        const QRectF phone(c.x() - h * 0.22, r.top() + 1, h * 0.44, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2b, 0x2f, 0x36));
+        p.drawRoundedRect(phone, 3, 3);
+        p.setBrush(Qt::white);
+        const QPointF m = phone.center();
+        p.drawPolygon(QPolygonF({QPointF(m.x() - 3, m.y() - 4), QPointF(m.x() - 3, m.y() + 4),
+                                 QPointF(m.x() + 4, m.y())}));
+        break;
+    }
+    case 'd': {
+        const double h = r.height() - 2;
+        const QRectF sheet(c.x() - h * 0.38, r.top() + 1, h * 0.76, h);
+        p.setPen(QPen(Line, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(sheet);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd9, 0x3b, 0x30));
+        p.drawRect(QRectF(sheet.left(), sheet.top() + 4, sheet.width() * 0.5, 6));
+        TextLines(p, sheet.adjusted(3, 10, -3, -2), 4);
+        break;
+    }
     default:
         break;
     }
