@@ -7,6 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
+#include "editor/dialogs/fqxDialogAddParagraph.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
@@ -28,6 +29,7 @@ void InstallEditorDialogs()
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
+    InstallAddParagraphDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
