@@ -559,7 +559,9 @@ void TQxDialogAddParagraph::rbtContentClick(QRadioButton *Sender)
 {
     pgcParagContent->setCurrentIndex(Sender->property("Tag").toInt());
     if (Sender == rbtObject) {
-        pnlWireFrames->setFocus();
+        // The gallery put into the panel takes the keys.
+        QWidget *gallery = pnlWireFrames->findChild<QWidget *>();
+        (gallery ? gallery : pnlWireFrames)->setFocus();
     } else if (Sender == rbtImport) {
         btnImportParaFileClick();
     } else if (Sender == rbtText) {

@@ -43,7 +43,8 @@ bool ContainsObj(const QString &selectedWireFrame, const QString &name)
 
 QString AddParagraphTitle(const QString &title)
 {
-    return StripHTMLTags(title, false);
+    // Titles are stored as HTML too: what is left once the tags are gone is shown as typed.
+    return HTMLEscapeText(StripHTMLTags(title, false), u" "_s);
 }
 
 QString AddParagraphText(const QString &text, const QString &buttonLink)

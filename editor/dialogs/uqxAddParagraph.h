@@ -56,7 +56,8 @@ struct TQxAddParagraphResult
 // nothing.
 bool ContainsObj(const QString &selectedWireFrame, const QString &name);
 
-// The title of a text paragraph: the typed title without its tags.
+// The title of a new paragraph from the typed one: tags removed, the rest escaped as element
+// content (titles are stored as HTML), a line break read as a blank.
 QString AddParagraphTitle(const QString &title);
 // The HTML text of a text paragraph from the typed text (lines joined by CR LF): tags removed,
 // the rest escaped as element content, lines joined by "<br>", the whole in "<p>" ... "</p>".

@@ -38,8 +38,8 @@ TEST(AddParagraphTextTest, TitleAndTextLoseTheirTagsAndKeepTheirLines)
         {"tags", u"<b>Big</b> news"_s, u"<i>A</i><br>B"_s, QString(), u"Big news"_s,
          u"<p>A<br>B</p>"_s},
         // What is left of the text is shown as typed, never as markup of the page.
-        {"entities", u"x"_s, u"1 &lt;b&gt; 2 & 3"_s, QString(), u"x"_s,
-         u"<p>1 &lt;b&gt; 2 &amp; 3</p>"_s},
+        {"entities", u"Tom &amp; &lt;i&gt;Jerry"_s, u"1 &lt;b&gt; 2 & 3"_s, QString(),
+         u"Tom &amp; &lt;i&gt;Jerry"_s, u"<p>1 &lt;b&gt; 2 &amp; 3</p>"_s},
         {"empty", QString(), QString(), QString(), QString(), QString()},
         {"link alone", QString(), QString(), u"btn"_s, QString(),
          u"<p>"_s + LinkPattern(u"btn"_s) + u"</p>"_s},
