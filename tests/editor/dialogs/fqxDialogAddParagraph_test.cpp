@@ -139,6 +139,14 @@ TEST_F(DialogAddParagraphTest, OKGivesTheTitleAndTextOfTheChoiceOrRefusesIt)
         QString text;
     } cases[] = {
         {"nothing typed", [](TQxDialogAddParagraph &) {}, general, {}, {}},
+        {"the text deleted",
+         [](TQxDialogAddParagraph &d) {
+             QTest::keyClicks(d.mmoParagText, u"A"_s);
+             click(d.sbtDelBrick);
+         },
+         general,
+         {},
+         {}},
         {"the button link alone",
          [](TQxDialogAddParagraph &d) { click(d.chkUseLink); },
          {},
