@@ -221,6 +221,7 @@ QX_DIALOG_OPENER(DialogEditPlanPriceValue)
 QX_DIALOG_OPENER(DialogEditTimeline)
 QX_DIALOG_OPENER(DialogEditTable)
 QX_DIALOG_OPENER(DialogChart)
+QX_DIALOG_OPENER(DialogAddParagraph)
 
 #undef QX_DIALOG_OPENER
 

@@ -16,6 +16,7 @@
 
 #include "SharedUni/sNKWinCompat.h"
 #include "app/fqxDialogSME.h"
+#include "editor/dialogs/uqxAddParagraph.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -479,12 +480,38 @@ struct TQxDialogParagPropsArgs
     bool bEnableDatestamp = true;
     // The editor's button the dialog drops under.
     QWidget *Anchor = nullptr;
+    QString edtBookmark;
     bool operator==(const TQxDialogParagPropsArgs &) const = default;
 };
 struct TQxDialogParagPropsResult : TQxDialogResult
 {
     QString FBrickvalBookmark;
+    QString edtBookmark;
     bool operator==(const TQxDialogParagPropsResult &) const = default;
+};
+
+// Chooses the content and the place of a new paragraph or sidebar panel: a title and text with
+// their layout and background, an object model, a copy of a catalogue product or a paragraph
+// file. It writes nothing but the remembered position; the editor builds the paragraph from the
+// result.
+struct TQxDialogAddParagraphArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    // 0 a paragraph of the page, 2 a sidebar panel.
+    int AAddWhat = 0;
+    // The heading and the caption of the one-paragraph choice; empty keeps the dialog's own.
+    QString NKLabel1, rbtOneParag;
+    // The sample title and text (lines joined by CR LF).
+    QString edtParagTitle, mmoParagText;
+    // Off for panels, which come one at a time.
+    bool rbtMultipleParags = true;
+    bool operator==(const TQxDialogAddParagraphArgs &) const = default;
+};
+struct TQxDialogAddParagraphResult : TQxDialogResult
+{
+    TQxAddParagraphResult Values;
+    bool operator==(const TQxDialogAddParagraphResult &) const = default;
 };
 
 // Whether a paragraph shows in printed and PDF copies of its page.
@@ -825,6 +852,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogEditTimeline)                                                                     \
     DIALOG(DialogEditTable)                                                                        \
     DIALOG(DialogChart)                                                                            \
+    DIALOG(DialogAddParagraph)                                                                     \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -950,6 +978,7 @@ OpenDialogEditPlanPriceValue(const TQxDialogEditPlanPriceValueArgs &args);
 TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineArgs &args);
 TQxDialogEditTableResult OpenDialogEditTable(const TQxDialogEditTableArgs &args);
 TQxDialogChartResult OpenDialogChart(const TQxDialogChartArgs &args);
+TQxDialogAddParagraphResult OpenDialogAddParagraph(const TQxDialogAddParagraphArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

@@ -7,6 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
+#include "editor/dialogs/fqxDialogAddParagraph.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
@@ -36,6 +37,7 @@ void InstallEditorDialogs()
     InstallAddLinkListDialog();
     InstallEditLinkListDialog();
     InstallChartDialog();
+    InstallAddParagraphDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
