@@ -6,6 +6,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxDataModule.h"
+#include "editor/dialogs/fqxAddParagraphProduct.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
@@ -487,6 +488,34 @@ TQxDialogAddParagraph::TQxDialogAddParagraph(QWidget *AOwner, TQxTopic *ATopic, 
     pgcParagContent->setCurrentWidget(tabText);
     cbxNbParag->setCurrentIndex(0);
     cbxNbParagChange();
+    // The models: the object choice opens once the gallery is shown; a click on a model sets its
+    // title and options.
+    FGallery = new TQxParagModelGallery(pnlWireFrames);
+    pnlWireFrames->layout()->addWidget(FGallery);
+    FObjectOptions = MakeObjectOptionPages(pgcObjectOptions);
+    FObjectOptions.edtObjTitle = edtObjTitle;
+    connect(FGallery, &TQxParagModelGallery::AddressChanged, this,
+            [this] { SetObjectChoiceEnabled(true); });
+    connect(FGallery, &TQxParagModelGallery::ModelChosen, this, [this](const QString &wireFrame) {
+        FSelectedWireFrame = wireFrame;
+        ApplyModelChoice(FObjectOptions, wireFrame, GetCurrentUILanguage());
+    });
+
+    // The products of the site's catalogues; the choice only when there is one.
+    FProduct = new TQxAddParagraphProduct(pnlProduct, FTopic ? FTopic->FParentSite : nullptr);
+    pnlProduct->layout()->addWidget(FProduct);
+    SetProductChoice(
+        [this](const QString &linkClass, QString &title, QString &text) {
+            return FProduct->ComputeResult(linkClass, title, text);
+        },
+        FProduct->HasCatalogues());
+    GetProductPicMUID = [this] {
+        return rbtProduct->isChecked() ? FProduct->GetProductPicMUID() : QString();
+    };
+    GetProductPicBadge = [this] {
+        return rbtProduct->isChecked() ? FProduct->GetProductPicBadge() : QString();
+    };
+
     UpdateBkgControls();
     rbtOneParag->click();
     AfterConstruction();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fqxCustomForm.h"
+#include "editor/dialogs/fqxParagModelGallery.h"
 #include "editor/dialogs/uqxAddParagraph.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ class QRect;
 class QStackedWidget;
 class QToolButton;
 class QWidget;
+class TQxAddParagraphProduct;
 class TQxDrawnComboBox;
 class TQxTopic;
 
@@ -90,8 +92,12 @@ public:
     QWidget *pnlWireFrames;
     QStackedWidget *pgcObjectOptions;
 
+    // The gallery of the models and the controls of their options that a model choice sets.
+    TQxParagModelGallery *FGallery;
+    TQxObjectOptionControls FObjectOptions;
     // Page "Product": the product page goes into pnlProduct.
     QWidget *pnlProduct;
+    TQxAddParagraphProduct *FProduct;
 
     // Page "Import".
     QLabel *lblImportParaFile, *btnImportParaFileHelp;
