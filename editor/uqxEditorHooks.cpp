@@ -219,6 +219,7 @@ QX_DIALOG_OPENER(DialogIServBlogConfig)
 QX_DIALOG_OPENER(DialogEditCard)
 QX_DIALOG_OPENER(DialogEditPlanPriceValue)
 QX_DIALOG_OPENER(DialogEditTimeline)
+QX_DIALOG_OPENER(DialogFormGDPR)
 
 #undef QX_DIALOG_OPENER
 

@@ -14,7 +14,11 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
 #include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogEditLink.h"
+#include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
+#include "editor/dialogs/fqxDialogParagPDFOptions.h"
+#include "editor/dialogs/fqxDialogParagProps.h"
+#include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
 void InstallEditorDialogs()
@@ -28,6 +32,10 @@ void InstallEditorDialogs()
     InstallEditPlanPriceValueDialog();
     InstallEditTimelineDialog();
     InstallEditLinkDialog();
+    InstallParagPropsDialog();
+    InstallParagPDFOptionsDialog();
+    InstallToggleParagConfigDialog();
+    InstallFormGDPRDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
