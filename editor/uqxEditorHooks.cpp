@@ -222,6 +222,7 @@ QX_DIALOG_OPENER(DialogEditTimeline)
 QX_DIALOG_OPENER(DialogEditTable)
 QX_DIALOG_OPENER(DialogChart)
 QX_DIALOG_OPENER(DialogAddParagraph)
+QX_DIALOG_OPENER(DialogFormGDPR)
 
 #undef QX_DIALOG_OPENER
 

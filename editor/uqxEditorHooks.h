@@ -480,12 +480,14 @@ struct TQxDialogParagPropsArgs
     bool bEnableDatestamp = true;
     // The editor's button the dialog drops under.
     QWidget *Anchor = nullptr;
+    // Without a paragraph (the bookmark of a paragraph still to be made): the name shown.
     QString edtBookmark;
     bool operator==(const TQxDialogParagPropsArgs &) const = default;
 };
 struct TQxDialogParagPropsResult : TQxDialogResult
 {
     QString FBrickvalBookmark;
+    // The bookmark as typed, for a paragraph still to be made.
     QString edtBookmark;
     bool operator==(const TQxDialogParagPropsResult &) const = default;
 };
@@ -528,6 +530,22 @@ struct TQxDialogParagPDFOptionsResult : TQxDialogResult
 {
     bool rbtVisible = false, rbtNotVisible = false;
     bool operator==(const TQxDialogParagPDFOptionsResult &) const = default;
+};
+
+// The personal-data consent of a form paragraph: the form complies, does not yet, or gets a
+// confirmation field from the program.
+struct TQxDialogFormGDPRArgs
+{
+    QWidget *AOwner = nullptr;
+    // The form's consent status, shown as plain text.
+    QString lblStatus;
+    bool rbtOK = false, rbtKO = false;
+    bool operator==(const TQxDialogFormGDPRArgs &) const = default;
+};
+struct TQxDialogFormGDPRResult : TQxDialogResult
+{
+    bool rbtOK = false, rbtKO = false, rbtUPD = false;
+    bool operator==(const TQxDialogFormGDPRResult &) const = default;
 };
 
 // Shows a picture full size in a window of its own.
@@ -853,6 +871,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogEditTable)                                                                        \
     DIALOG(DialogChart)                                                                            \
     DIALOG(DialogAddParagraph)                                                                     \
+    DIALOG(DialogFormGDPR)                                                                         \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -979,6 +998,7 @@ TQxDialogEditTimelineResult OpenDialogEditTimeline(const TQxDialogEditTimelineAr
 TQxDialogEditTableResult OpenDialogEditTable(const TQxDialogEditTableArgs &args);
 TQxDialogChartResult OpenDialogChart(const TQxDialogChartArgs &args);
 TQxDialogAddParagraphResult OpenDialogAddParagraph(const TQxDialogAddParagraphArgs &args);
+TQxDialogFormGDPRResult OpenDialogFormGDPR(const TQxDialogFormGDPRArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

@@ -17,7 +17,11 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogEditLink.h"
 #include "editor/dialogs/fqxDialogEditTable.h"
+#include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
+#include "editor/dialogs/fqxDialogParagPDFOptions.h"
+#include "editor/dialogs/fqxDialogParagProps.h"
+#include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 #include "editor/dialogs/fqxDialogAddLinkList.h"
 #include "editor/dialogs/fqxDialogEditLinkList.h"
@@ -38,6 +42,10 @@ void InstallEditorDialogs()
     InstallEditLinkListDialog();
     InstallChartDialog();
     InstallAddParagraphDialog();
+    InstallParagPropsDialog();
+    InstallParagPDFOptionsDialog();
+    InstallToggleParagConfigDialog();
+    InstallFormGDPRDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

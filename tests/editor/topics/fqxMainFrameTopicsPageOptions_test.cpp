@@ -4,6 +4,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
 #include "model/uqxDirectories.h"
@@ -272,6 +273,24 @@ TEST_F(PageOptionsTest, FoldingConfigurationTurnsFoldingOnAndCancelTurnsItOffAga
     answer = mrCancel;
     emit frame->htmToggleParagConfig->LinkClicked(u"dummy"_s);
     EXPECT_TRUE(seen.rbtAccordeonUnfoldOnlyOne);
+    EXPECT_TRUE(home->GetToggleParags());
+}
+
+// The installed dialog: it shows the topic's choice and the caller stores the one made in it.
+TEST_F(PageOptionsTest, FoldingDialogShowsAndStoresTheTopicsChoice)
+{
+    InstallToggleParagConfigDialog();
+    TQxTopic *home = select(u"home"_s);
+    ASSERT_FALSE(home->AccordeonUnfoldOnlyOne());
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogToggleParagConfig &>(dialog);
+        EXPECT_TRUE(d.rbtAccordeonUnfoldDefault->isChecked());
+        d.rbtAccordeonUnfoldOnlyOne->click();
+        d.btnOK->click();
+    });
+    emit frame->htmToggleParagConfig->LinkClicked(u"dummy"_s);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(home->AccordeonUnfoldOnlyOne());
     EXPECT_TRUE(home->GetToggleParags());
 }
 
