@@ -8,6 +8,7 @@
 #include "app/fqxDialogSME.h"
 #include "editor/dialogs/uqxAddParagraph.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
@@ -428,9 +429,9 @@ TEST_F(DialogAddParagraphTest, TheHookShowsThePresetsAndAnswersTheControls)
         EXPECT_EQ(dialog.rbtOneParag->text(), u"A full width panel"_s);
         EXPECT_FALSE(dialog.rbtMultipleParags->isEnabled());
         EXPECT_EQ(dialog.pgcParagContent->currentWidget(), dialog.tabText);
-        // Object and product wait for their pages.
+        // The object waits for the gallery's page; the site's catalogue offers its products.
         EXPECT_FALSE(dialog.rbtObject->isEnabled());
-        EXPECT_FALSE(dialog.rbtProduct->isEnabled());
+        EXPECT_TRUE(dialog.rbtProduct->isEnabled());
         click(dialog.chkUseBkgColor);
         click(dialog.btnOK);
     });
@@ -448,6 +449,44 @@ TEST_F(DialogAddParagraphTest, TheHookShowsThePresetsAndAnswersTheControls)
     // Cancel answers the cancelled result.
     QueueModalAnswer(QDialog::Rejected);
     EXPECT_FALSE(OpenDialogAddParagraph(args).IsOK());
+}
+
+// The dialog as the program shows it: the gallery's first model is chosen once its page is
+// shown, and the catalogue's first product makes a paragraph that links to its page.
+TEST_F(DialogAddParagraphTest, TheGalleryAndTheProductPageGiveTheirChoiceOnOK)
+{
+    InstallEditorDialogs();
+    TQxDialogAddParagraphArgs args;
+    args.ATopic = topic(u"home"_s);
+    QueueModalAnswer([](QDialog &shown) {
+        auto &dialog = dynamic_cast<TQxDialogAddParagraph &>(shown);
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.rbtObject->isEnabled(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&dialog] { return !dialog.FSelectedWireFrame.isEmpty(); }, 30000));
+        click(dialog.rbtObject);
+        EXPECT_EQ(dialog.pgcParagContent->currentWidget(), dialog.tabObject);
+        EXPECT_FALSE(dialog.edtObjTitle->text().isEmpty());
+        click(dialog.btnOK);
+    });
+    const TQxDialogAddParagraphResult object = OpenDialogAddParagraph(args);
+    ASSERT_TRUE(object.IsOK());
+    EXPECT_TRUE(object.Values.rbtObject);
+    EXPECT_TRUE(object.Values.FSelectedWireFrame.startsWith(u"parag"_s))
+        << object.Values.FSelectedWireFrame.toStdString();
+    EXPECT_FALSE(object.Values.FParagTitle.isEmpty());
+
+    QueueModalAnswer([](QDialog &shown) {
+        auto &dialog = dynamic_cast<TQxDialogAddParagraph &>(shown);
+        click(dialog.rbtProduct);
+        EXPECT_EQ(dialog.pgcParagContent->currentWidget(), dialog.tabProduct);
+        click(dialog.btnOK);
+    });
+    const TQxDialogAddParagraphResult product = OpenDialogAddParagraph(args);
+    ASSERT_TRUE(product.IsOK());
+    EXPECT_TRUE(product.Values.rbtProduct);
+    EXPECT_FALSE(product.Values.FParagTitle.isEmpty());
+    EXPECT_TRUE(product.Values.FParagText.contains(u"href=\"TOPIC_UID_shop#"_s))
+        << product.Values.FParagText.toStdString();
 }
 
 } // namespace fqxDialogAddParagraph_test
