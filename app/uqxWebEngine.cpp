@@ -280,3 +280,24 @@ QWebEnginePage *TQxWebPage::createWindow(WebWindowType type)
     Q_UNUSED(type);
     return nullptr;
 }
+
+TQxAlertWebPage::TQxAlertWebPage(std::function<void(const QString &)> onAlert, QObject *parent)
+    : TQxWebPage(parent)
+    , FOnAlert(std::move(onAlert))
+{}
+
+void TQxAlertWebPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    if (FOnAlert)
+        FOnAlert(msg);
+}
+
+bool TQxAlertWebPage::javaScriptConfirm(const QUrl &, const QString &)
+{
+    return false;
+}
+
+bool TQxAlertWebPage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
+{
+    return false;
+}

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <functional>
+
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 struct TQxProgramFolders;
@@ -89,4 +91,23 @@ protected:
 
 private:
     void Initialize();
+};
+
+// A page whose only dialog is the alert its own script raises to talk to the program: the alert's
+// text goes to onAlert, and no confirm or prompt the page could raise reaches the user.
+class TQxAlertWebPage : public TQxWebPage
+{
+    Q_OBJECT
+
+public:
+    TQxAlertWebPage(std::function<void(const QString &)> onAlert, QObject *parent = nullptr);
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                          const QString &defaultValue, QString *result) override;
+
+private:
+    std::function<void(const QString &)> FOnAlert;
 };

@@ -55,19 +55,13 @@ const struct
     {"alert-danger", "#f2dede"},
 };
 
-QIcon IconOf(const QString &name)
-{
-    TDataModule1 *module = DataModule1();
-    return module ? module->Icon(name) : QIcon();
-}
-
 QToolButton *MakeIconButton(QWidget *parent, const QString &name, const QString &icon,
                             const QString &hint)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(IconOf(icon));
+    button->setIcon(ProgramIcon(icon));
     button->setToolTip(hint);
     return button;
 }
@@ -77,7 +71,7 @@ QLabel *MakeHelpImage(QWidget *parent, const QString &name, QObject *filter)
 {
     auto *help = new QLabel(parent);
     help->setObjectName(name);
-    help->setPixmap(IconOf(u"help-circle-outline"_s).pixmap(18, 18));
+    help->setPixmap(ProgramIcon(u"help-circle-outline"_s).pixmap(18, 18));
     help->setToolTip(_("Help"));
     help->setCursor(Qt::PointingHandCursor);
     help->installEventFilter(filter);
@@ -403,8 +397,13 @@ TQxDialogAddParagraph::TQxDialogAddParagraph(QWidget *AOwner, TQxTopic *ATopic, 
     objTitleRow->addWidget(lblObjTitle);
     objTitleRow->addWidget(edtObjTitle, 1);
     objectPage->addLayout(objTitleRow);
-    objectPage->addWidget(pnlWireFrames, 1);
-    objectPage->addWidget(pgcObjectOptions);
+    // The options of the chosen model stand beside the gallery, which keeps the room of the page.
+    auto *objectBody = new QHBoxLayout;
+    objectBody->addWidget(pnlWireFrames, 1);
+    objectBody->addWidget(pgcObjectOptions);
+    objectPage->addLayout(objectBody, 1);
+    pnlWireFrames->setMinimumSize(420, 300);
+    pgcObjectOptions->setFixedWidth(260);
 
     auto *productPage = new QVBoxLayout(tabProduct);
     productPage->addWidget(pnlProduct, 1);

@@ -31,8 +31,7 @@ QToolButton *MakeImage(QWidget *parent, const QString &name, const QString &icon
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(20, 20));
-    if (TDataModule1 *module = DataModule1())
-        button->setIcon(module->Icon(icon));
+    button->setIcon(ProgramIcon(icon));
     return button;
 }
 

@@ -39,8 +39,7 @@ TqxDialogParagPDFOptions::TqxDialogParagPDFOptions(QWidget *AOwner)
     btnPdfHelp->setAutoRaise(true);
     btnPdfHelp->setToolTip(_("Help"));
     btnPdfHelp->setCursor(Qt::PointingHandCursor);
-    if (TDataModule1 *module = DataModule1())
-        btnPdfHelp->setIcon(module->Icon(u"help-circle-outline"_s));
+    btnPdfHelp->setIcon(ProgramIcon(u"help-circle-outline"_s));
     rbtVisible = new QRadioButton(_("Yes"), this);
     rbtVisible->setObjectName(u"rbtVisible"_s);
     rbtNotVisible = new QRadioButton(_("No"), this);

@@ -40,8 +40,7 @@ QToolButton *MakeHelpImage(QWidget *parent, const QString &name)
     button->setAutoRaise(true);
     button->setToolTip(_("Help"));
     button->setCursor(Qt::PointingHandCursor);
-    if (TDataModule1 *module = DataModule1())
-        button->setIcon(module->Icon(u"help-circle-outline"_s));
+    button->setIcon(ProgramIcon(u"help-circle-outline"_s));
     return button;
 }
 

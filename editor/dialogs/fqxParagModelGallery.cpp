@@ -29,32 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page of the gallery: its only dialog is the alert of a chosen model, which the gallery
-// hears; nothing else the page could raise reaches the user.
-class TQxGalleryWebPage : public TQxWebPage
-{
-public:
-    TQxGalleryWebPage(TQxParagModelGallery *gallery, QObject *parent)
-        : TQxWebPage(parent)
-        , FGallery(gallery)
-    {}
-
-protected:
-    void javaScriptAlert(const QUrl &, const QString &msg) override
-    {
-        if (FGallery)
-            FGallery->crmWireFramesJsdialog(msg);
-    }
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
-    {
-        return false;
-    }
-
-private:
-    QPointer<TQxParagModelGallery> FGallery;
-};
-
 QWidget *PageNamed(QStackedWidget *pages, const QString &name)
 {
     for (int i = 0; i < pages->count(); ++i) {
@@ -164,7 +138,12 @@ TQxParagModelGallery::TQxParagModelGallery(QWidget *parent, const QString &parag
     crmWireFrames = new QWebEngineView(this);
     crmWireFrames->setObjectName(u"crmWireFrames"_s);
     crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
-    crmWireFrames->setPage(new TQxGalleryWebPage(this, crmWireFrames));
+    crmWireFrames->setPage(new TQxAlertWebPage(
+        [self = QPointer(this)](const QString &msg) {
+            if (self)
+                self->crmWireFramesJsdialog(msg);
+        },
+        crmWireFrames));
     layout->addWidget(crmWireFrames);
     connect(crmWireFrames, &QWebEngineView::urlChanged, this,
             &TQxParagModelGallery::crmWireFramesAddressChange);

@@ -35,32 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page of the model browser: its only dialog is the alert of a clicked thumbnail, which the
-// frame hears; nothing else the page could raise reaches the user.
-class TQxModelWebPage : public TQxWebPage
-{
-public:
-    TQxModelWebPage(TQxMainFrameTopics *frame, QObject *parent)
-        : TQxWebPage(parent)
-        , FFrame(frame)
-    {}
-
-protected:
-    void javaScriptAlert(const QUrl &, const QString &msg) override
-    {
-        if (FFrame)
-            FFrame->crmWireFramesJsdialog(msg);
-    }
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
-    {
-        return false;
-    }
-
-private:
-    QPointer<TQxMainFrameTopics> FFrame;
-};
-
 QString ModelPicturesDir()
 {
     return ProgramServices().DataDir() + u"ui/"_s;
@@ -76,7 +50,12 @@ void TQxMainFrameTopics::CreateModelBrowser()
     crmWireFrames = new QWebEngineView(crwWireFrames);
     crmWireFrames->setObjectName(u"crmWireFrames"_s);
     crmWireFrames->setContextMenuPolicy(Qt::NoContextMenu);
-    crmWireFrames->setPage(new TQxModelWebPage(this, crmWireFrames));
+    crmWireFrames->setPage(new TQxAlertWebPage(
+        [self = QPointer(this)](const QString &msg) {
+            if (self)
+                self->crmWireFramesJsdialog(msg);
+        },
+        crmWireFrames));
     crwWireFrames->layout()->addWidget(crmWireFrames);
 }
 

@@ -461,8 +461,8 @@ TEST_F(DialogAddParagraphTest, TheGalleryAndTheProductPageGiveTheirChoiceOnOK)
     QueueModalAnswer([](QDialog &shown) {
         auto &dialog = dynamic_cast<TQxDialogAddParagraph &>(shown);
         ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.rbtObject->isEnabled(); }, 30000));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&dialog] { return !dialog.FSelectedWireFrame.isEmpty(); }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&dialog] { return !dialog.FSelectedWireFrame.isEmpty(); }, 30000));
         click(dialog.rbtObject);
         EXPECT_EQ(dialog.pgcParagContent->currentWidget(), dialog.tabObject);
         EXPECT_FALSE(dialog.edtObjTitle->text().isEmpty());
