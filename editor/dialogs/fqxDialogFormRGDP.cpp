@@ -26,12 +26,9 @@ constexpr int kLinkGDPRHelp = 75;
 
 QToolButton *MakeImage(QWidget *parent, const QString &name, const QString &icon)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    // Every picture of the dialog opens the consent's help.
+    QToolButton *button = MakeHelpImage(parent, name, icon);
     button->setIconSize(QSize(20, 20));
-    button->setIcon(ProgramIcon(icon));
     return button;
 }
 

@@ -34,12 +34,7 @@ TqxDialogParagPDFOptions::TqxDialogParagPDFOptions(QWidget *AOwner)
 
     Label1 = new QLabel(_("Display this paragraph in a PDF file"), this);
     Label1->setObjectName(u"Label1"_s);
-    btnPdfHelp = new QToolButton(this);
-    btnPdfHelp->setObjectName(u"btnPdfHelp"_s);
-    btnPdfHelp->setAutoRaise(true);
-    btnPdfHelp->setToolTip(_("Help"));
-    btnPdfHelp->setCursor(Qt::PointingHandCursor);
-    btnPdfHelp->setIcon(ProgramIcon(u"help-circle-outline"_s));
+    btnPdfHelp = MakeHelpImage(this, u"btnPdfHelp"_s);
     rbtVisible = new QRadioButton(_("Yes"), this);
     rbtVisible->setObjectName(u"rbtVisible"_s);
     rbtNotVisible = new QRadioButton(_("No"), this);

@@ -33,17 +33,6 @@ namespace {
 constexpr int kLinkParagDisplayHelp = 61;
 constexpr int kLinkLinksHelp = 51;
 
-QToolButton *MakeHelpImage(QWidget *parent, const QString &name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setToolTip(_("Help"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(ProgramIcon(u"help-circle-outline"_s));
-    return button;
-}
-
 QLineEdit *MakeDigitsEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);

@@ -1,30 +1,32 @@
 #include "editor/dialogs/uqxEditorDialogs.h"
 
+#include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
+#include "editor/dialogs/fqxDialogAddLinkList.h"
 #include "editor/dialogs/fqxDialogAddParagraph.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
 #include "editor/dialogs/fqxDialogEditCard.h"
-#include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
-#include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogEditLink.h"
+#include "editor/dialogs/fqxDialogEditLinkList.h"
+#include "editor/dialogs/fqxDialogEditPlanPriceValue.h"
 #include "editor/dialogs/fqxDialogEditTable.h"
+#include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
-#include "editor/dialogs/fqxDialogAddLinkList.h"
-#include "editor/dialogs/fqxDialogEditLinkList.h"
 
 void InstallEditorDialogs()
 {
@@ -62,4 +64,15 @@ QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     return buttons;
+}
+
+QToolButton *MakeHelpImage(QWidget *parent, const QString &name, const QString &icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setToolTip(_("Help"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(ProgramIcon(icon));
+    return button;
 }
