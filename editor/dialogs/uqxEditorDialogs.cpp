@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogEditTimeline.h"
 #include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
+#include "editor/dialogs/fqxDialogLottieFiles.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
@@ -48,6 +49,7 @@ void InstallEditorDialogs()
     InstallParagPDFOptionsDialog();
     InstallToggleParagConfigDialog();
     InstallFormGDPRDialog();
+    InstallLottieFilesDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
