@@ -1,4 +1,5 @@
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/dialogs/uqxLottieFiles.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 
 #include "SharedUni/sNKDateTime.h"
@@ -1673,8 +1674,6 @@ int ToInt(const QString &text, int def)
     return ok ? value : def;
 }
 
-const QString kSampleLottie = u"https://assets9.lottiefiles.com/packages/lf20_szlepvdh.json"_s;
-
 // The date a countdown carries until one is chosen.
 TDateTime NoCountdownDate()
 {
@@ -1871,7 +1870,7 @@ void TQxFrameBrick::LoadMediaPanels()
     }
     if (!cpParaLottie->isHidden()) {
         edtLottieJsonURL->setText(
-            QxSettings::GetOr(brick, kRowPlayers_LottieAddress, kSampleLottie));
+            QxSettings::GetOr(brick, kRowPlayers_LottieAddress, kLottieSampleAddress));
         SetEditText(cbxLottieWidth, QxSettings::GetOr(brick, kRowPlayers_LottieSize, u"300px"_s));
         SelectEqual(cbxLottieSpeed, QxSettings::Get(brick, kRowPlayers_LottieSpeed));
     }

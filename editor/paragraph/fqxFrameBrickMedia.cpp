@@ -4,6 +4,8 @@
 
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "editor/dialogs/uqxLottieFiles.h"
+
 #include "SharedUni/sNKCodePages.h"
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKLog.h"
@@ -50,9 +52,6 @@ using namespace QxElementRows;
 
 namespace {
 
-// The animation offered while no address was used yet.
-const QString kSampleLottieAddress =
-    u"https://assets9.lottiefiles.com/packages/lf20_szlepvdh.json"_s;
 // The free video converter named in the video formats message.
 const QString kVideoConverterAddress = u"https://handbrake.fr/"_s;
 const QString kTikTokEmbedStart = u"<blockquote class=\"tiktok-embed\""_s;
@@ -115,7 +114,7 @@ void RememberLottieAddress(const QString &address)
     const QString fileName = TQxFrameBrick::LottieListFileName();
     QString list;
     try {
-        list = QFileInfo::exists(fileName) ? ReadTextFile(fileName) : kSampleLottieAddress;
+        list = QFileInfo::exists(fileName) ? ReadTextFile(fileName) : kLottieSampleAddress;
     } catch (const std::exception &e) {
         LogEvent(u"[lottie.ini] "_s + QString::fromUtf8(e.what()));
         return;
