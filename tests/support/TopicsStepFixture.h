@@ -10,6 +10,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/DialogStubs.h"
+#include "support/PageScript.h"
 #include "support/SiteBuildFixture.h"
 #include "support/ThemeFixture.h"
 
@@ -65,17 +66,7 @@ protected:
     }
     // Waits until the design page reported the end of its load.
     bool completed(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(30000); }
-    QVariant run(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        frame->PreviewPage()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
+    QVariant run(const QString &script) { return RunPageScript(frame->PreviewPage(), script); }
     // Loads a design page as a link of the page would, and waits for its end.
     bool follow(const QString &address)
     {

@@ -10,6 +10,7 @@
 #include "support/HostileValues.h"
 #include "support/HttpServer.h"
 #include "support/MarkupCheck.h"
+#include "support/PageScript.h"
 #include "support/ZanvoTest.h"
 
 #include <QComboBox>
@@ -116,14 +117,7 @@ TEST(LottieCatalogue, HostileAddressesAreEscapedInTheGallery)
 
 QVariant RunJS(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
-    return result;
+    return RunPageScript(view->page(), script);
 }
 
 // A dialog that reads its lists from a temporary folder and records its messages.

@@ -7,6 +7,7 @@
 #include "generator/paragraphs/uqxParaPlayers.h"
 #include "generator/paragraphs/uqxParaRatings.h"
 
+#include "support/PageScript.h"
 #include "support/ZanvoTest.h"
 
 #include <QBoxLayout>
@@ -126,14 +127,7 @@ TEST_F(ModelChoiceTest, ModelsWithoutOptionsHideThemAndVideoModelsHintTheirServi
 
 QVariant RunJS(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000)) << script.toStdString();
-    return result;
+    return RunPageScript(view->page(), script);
 }
 
 // The program's own models in a real page: the first is chosen as soon as the page has loaded,
