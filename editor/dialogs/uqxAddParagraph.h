@@ -3,7 +3,11 @@
 // What the add-paragraph dialog hands back, and the texts it computes, without any widget: the
 // paragraph editor builds the new paragraph from this result alone.
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 // The answer of the add-paragraph dialog: its public fields and the state of every control that
 // the paragraph editor reads to build the new paragraph, each named after its control.
@@ -44,7 +48,58 @@ struct TQxAddParagraphResult
     // The product choice: media uids of the product's picture and badge; empty for none.
     QString GetProductPicMUID, GetProductPicBadge;
 
-    // The object choice's option controls come here with the option pages.
+    // The object choice: the options page of the chosen model, each value named after its
+    // control. The start values are the dialog's own samples.
+    QString edtObjTitle;
+    // Pictures ("tabPhoto", "tabPhotos"): the paths of the list, in order; the text overlay; the
+    // cards' horizontal scroll.
+    QStringList lbxNewPics;
+    bool chkPhotoHoverTxt = false, chkVCardScrollUsed = false;
+    // The button style of the introduction models, as its list entry ("name=value").
+    QString cbxLinkStyle;
+    // Form fields ("tabForm").
+    bool chkFormFirstname = false, chkFormLastname = false, chkFormEmail = true;
+    bool chkFormDate = false, chkFormURL = false, chkFormMsg = true;
+    // Media files or addresses ("tabAudio", "tabVideo").
+    QString edtObjMP3, edtObjOgg, edtObjMP4, edtObjOgv, edtObjWebM;
+    // Table ("tabTable").
+    int updObjTableCols = 4, updObjTableRows = 4;
+    QString edtTableCaption;
+    // Site map ("tabSitemap").
+    bool chkTopicsMenu = true, chkTopicsHidden = true;
+    // Chart ("tabChart"): the two datasets' names and colours ("#rrggbb").
+    QString edtChartName1, edtChartName2;
+    QString clrChart1 = QStringLiteral("#dcdcdc"), clrChart2 = QStringLiteral("#97bbcd");
+    // Poll ("tabPoll"): the question and the choices, lines joined by CR LF.
+    QString edtObjPollTitle, mmoObjPollChoices;
+    // Time counter ("tabTimeCounter"): the label and the event's moment (local time).
+    QString edtObjEventLabel;
+    QDateTime dtpObjEventDate;
+    // Video address ("tabYouTube").
+    QString edtObjYT;
+    // Percentages ("tabPercentbar"): three rows, each used when its box is on.
+    std::array<bool, 3> chkPercent = {true, true, true};
+    std::array<QString, 3> edtPercentName;
+    std::array<int, 3> edtPercentVal = {100, 60, 40};
+    // Key figures ("tabKeyFigure"): three rows; the style's item (1 "Icon", 0 "Horseshoe").
+    std::array<bool, 3> chkKeyFigure = {true, true, true};
+    std::array<QString, 3> edtKeyFigureName, edtKeyFigureVal;
+    int cbxKeyfigureDesign = 1;
+    // Note ("tabPostIt"); the message's lines joined by CR LF.
+    QString edtNoteTitle, edtNoteAuthor, mmoNoteMsg;
+    // Plans ("tabPlanPrice"): three plans, each used when its box is on.
+    std::array<bool, 3> chkPlanPrice = {true, true, true};
+    std::array<QString, 3> edtPlanPriceName, edtPlanPriceVal;
+    // Timeline ("tabTimeline"): the sort's item (0 "Manually", 1 "Ascending", 2 "Descending"),
+    // the events' item ("0" to "3").
+    int cbxObjTimelineSort = 2, cbxObjTimelinePanels = 3;
+    bool chkObjTimelineDateFirst = false, chkObjTimeLineMilestone = true;
+    bool chkObjTimeLineBubble = true;
+    // Rating ("tabRating"): the message (lines joined by CR LF), the author, the chosen entry
+    // ("name=value", e.g. "4 ½=4.5").
+    QString mmoRatingText, edtRatingName, cbxRating = QStringLiteral("5=5");
+    // Animation ("tabLottie"): the address as typed; OK puts it trimmed into FAddress.
+    QString edtLottieJsonURL;
 
     // True when `name` occurs in FSelectedWireFrame, letter case aside.
     bool ContainsObj(const QString &name) const;
