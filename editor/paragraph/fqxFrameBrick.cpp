@@ -442,7 +442,8 @@ void TQxFrameBrick::BuildControls()
              u"star-outline"_s,
              u"play-circle-outline"_s,
              u"format-list-bulleted-square"_s,
-             u"music"_s};
+             u"music"_s,
+             u"file-document-outline"_s};
     ILFieldTypes = {u"form-textbox"_s,
                     u"text-box-outline"_s,
                     u"radiobox-marked"_s,
@@ -560,13 +561,14 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
                         E(N_("Time counter")),   E(N_("Vimeo")),          E(N_("Percentage")),
                         E(N_("Key figure")),     E(N_("Note")),           E(N_("Plan")),
                         E(N_("Card")),           E(N_("Timeline")),       E(N_("Rating")),
-                        E(N_("Lottie")),         E(N_("List of Links")),  E(N_("TikTok video"))});
+                        E(N_("Lottie")),         E(N_("List of Links")),  E(N_("TikTok video")),
+                        E(N_("PDF Viewer"))});
     cbxParaObj = objects;
     TDrawItem draw = [this](QPainter *painter, int index, const QRect &rect, bool selected) {
         cbxParaObjDrawItem(painter, index, rect, selected);
     };
     objects->SetDrawItem(draw, kIconSize + 4);
-    cbxParaObj->setMaxVisibleItems(24);
+    cbxParaObj->setMaxVisibleItems(25);
     Labeled(body, MakeLabel(p, N_("Object")), {cbxParaObj});
 
     cbxBrickLayout = MakeDrawnCombo(p, u"cbxBrickLayout"_s, Numbers(0, 5));
@@ -1813,7 +1815,8 @@ void TQxFrameBrick::LoadObjectPanels(bool bAlbum)
     const bool countdown = test(used("countdown"), cpParaCountdown, 12);
     if (tweets || chart || countdown)
         LoadWidgetPanels();
-    cpParaPdfViewer->hide();
+    // The document viewer has nothing to edit: its panel only says which object it is.
+    test(used("pdfviewer"), cpParaPdfViewer, 24);
     LoadListPanelOptions();
 }
 

@@ -2,6 +2,7 @@
 // in the object-kind list, with sample content for an object that has none yet.
 
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxParagObjectContent.h"
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
@@ -11,6 +12,7 @@
 #include "app/uqxInputQuery.h"
 #include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxParaAds.h"
+#include "generator/paragraphs/uqxParaFormPreset.h"
 #include "generator/paragraphs/uqxParaMultiLinks.h"
 #include "generator/paragraphs/uqxParaPlanPrice.h"
 #include "generator/paragraphs/uqxParaRatings.h"
@@ -41,11 +43,11 @@ using namespace QxElementRows;
 const QStringList &FrameBrickObjectElements()
 {
     static const QStringList elements = {
-        QString(),          u"picture"_s, u"table"_s,      u"form"_s,  u"gmap"_s,
-        u"youtube"_s,       u"video"_s,   u"audio"_s,      u"poll"_s,  u"mailinglist"_s,
-        u"tweets"_s,        u"chart"_s,   u"countdown"_s,  u"vimeo"_s, u"percentbars"_s,
-        u"keyfigurebars"_s, u"postit"_s,  u"planprice"_s,  u"vcard"_s, u"timeline"_s,
-        u"ratings"_s,       u"lottie"_s,  u"multilinks"_s, u"tiktok"_s};
+        QString(),          u"picture"_s, u"table"_s,      u"form"_s,   u"gmap"_s,
+        u"youtube"_s,       u"video"_s,   u"audio"_s,      u"poll"_s,   u"mailinglist"_s,
+        u"tweets"_s,        u"chart"_s,   u"countdown"_s,  u"vimeo"_s,  u"percentbars"_s,
+        u"keyfigurebars"_s, u"postit"_s,  u"planprice"_s,  u"vcard"_s,  u"timeline"_s,
+        u"ratings"_s,       u"lottie"_s,  u"multilinks"_s, u"tiktok"_s, u"pdfviewer"_s};
     return elements;
 }
 
@@ -61,13 +63,6 @@ QString Element(const QString &name, const QString &text)
     return u'<' + name + u'>' + X(text) + u"</"_s + name + u'>';
 }
 
-// The paragraph's identity as the topic's mailing-list link records it.
-QString MailingListParaId(const TXMLTag *brick)
-{
-    const QString uid = brick->GetAttr(u"uid"_s);
-    return uid.isEmpty() ? brick->GetAttr(u"id"_s) : uid;
-}
-
 // A style sheet of the program's script templates; empty when it is missing or unreadable.
 QString TemplateStyleSheet(const QString &fileName)
 {
@@ -78,28 +73,13 @@ QString TemplateStyleSheet(const QString &fileName)
     }
 }
 
-QString FormFragment(TQxSite &site)
+// The sample form of a paragraph that had none: first and last name, and the consent field
+// when the site complies with the personal-data rules.
+void FillSampleForm(TXMLTag *form, const TQxSite &site)
 {
-    QString fields;
-    for (const QString &label : {_("First Name"), _("Last Name")}) {
-        fields += u"<formfield>"_s + Element(u"label"_s, label) +
-                  u"<hint><text/></hint><required>0</required><confirmed>0</confirmed>"
-                  "<hidden>0</hidden><type>input</type><password>0</password>"
-                  "<width><mode>auto</mode><value>150</value></width><height>1</height>"
-                  "<append2subject>0</append2subject><usemailasexp>0</usemailasexp>"
-                  "<validator><type>none</type><minlen>0</minlen><maxlen>50</maxlen></validator>"
-                  "<defaultvalue/></formfield>"_s;
-    }
-    if (site.ComplyToGDPR()) {
-        // The consent carries two "confirmed" values; readers take the first. Its message is
-        // kept as text: the agreement's markup must not become elements of the form.
-        fields += u"<formfield><label/><hint><text/></hint><required>1</required>"
-                  "<confirmed>0</confirmed><confirmed>1</confirmed><type>confirm</type>"_s +
-                  Element(u"confirm_msg"_s, site.GetAdviceMsg(14, false, false)) +
-                  u"</formfield>"_s;
-    }
-    return u"<form><formfields>"_s + fields +
-           u"</formfields><labels><position>aside</position></labels></form>"_s;
+    FillPresetForm(form, site,
+                   {{_("First Name"), false, "auto", 1, "none", 50},
+                    {_("Last Name"), false, "auto", 1, "none", 50}});
 }
 
 QString PercentFragment()
@@ -172,16 +152,8 @@ QString CardFragment(TQxMediaLib *media)
 QString TimelineFragment(const QDateTime &now)
 {
     QString entries;
-    for (int n = 1; n <= 5; ++n) {
-        // The date comes as the elements of a stored date.
-        entries += u"<timeline>"_s + Element(u"type"_s, GetTimelineSample(u"type"_s, n, now)) +
-                   u"<date>"_s + GetTimelineSample(u"date"_s, n, now) + u"</date>"_s +
-                   Element(u"display_date"_s, GetTimelineSample(u"display_date"_s, n, now)) +
-                   Element(u"title"_s, GetTimelineSample(u"title"_s, n, now)) +
-                   Element(u"text"_s, GetTimelineSample(u"text"_s, n, now)) +
-                   u"<dateicon><used>1</used></dateicon>"
-                   "<bubble><used>1</used><type>text</type></bubble></timeline>"_s;
-    }
+    for (int n = 1; n <= 5; ++n)
+        entries += TimelineSampleEventXml(n, true, now);
     return u"<timeline><timelines>"_s + entries + u"</timelines></timeline>"_s;
 }
 
@@ -220,14 +192,22 @@ QString LinksFragment()
 // Parses the sample content into the object element when its list has no entry yet; the
 // fragment is made only then (cards import their sample pictures while it is made).
 void FillObjectWhenEmpty(TXMLTag *brick, const QString &object, const QString &list,
-                         const QString &entry, const std::function<QString()> &fragment)
+                         const QString &entry, const std::function<void(TXMLTag *)> &fill)
 {
     TXMLTag *element = brick->FindTag(object, true);
     const TXMLTag *entries = std::as_const(*element).FindTag(list);
     if (entries && !entries->FindTags(entry).isEmpty())
         return;
-    if (!element->ParseXML(fragment()))
-        qWarning("Sample content of \"%s\" not read", qPrintable(object));
+    fill(element);
+}
+
+void FillObjectWhenEmpty(TXMLTag *brick, const QString &object, const QString &list,
+                         const QString &entry, const std::function<QString()> &fragment)
+{
+    FillObjectWhenEmpty(brick, object, list, entry, [&](TXMLTag *element) {
+        if (!element->ParseXML(fragment()))
+            qWarning("Sample content of \"%s\" not read", qPrintable(object));
+    });
 }
 
 // The option panel of each kind; the add-object panel for kind 0.
@@ -239,7 +219,8 @@ QFrame *ObjectPanel(const TQxFrameBrick &f, int kind)
         f.cpParaPoll,      f.cpParaML,         f.cpParaTweets,     f.cpParaChart,
         f.cpParaCountdown, f.cpParaVimeoVideo, f.cpParaPercentBar, f.cpParaKeyFigure,
         f.cpParaPostIt,    f.cpParaPlanPrice,  f.cpParaVCard,      f.cpParaTimeline,
-        f.cpParaRatings,   f.cpParaLottie,     f.cpParaMultiLinks, f.cpParaTiktok};
+        f.cpParaRatings,   f.cpParaLottie,     f.cpParaMultiLinks, f.cpParaTiktok,
+        f.cpParaPdfViewer};
     return kind >= 0 && kind < int(std::size(panels)) ? panels[kind] : nullptr;
 }
 
@@ -339,22 +320,7 @@ void TQxFrameBrick::ClearParagObjects(TXMLTag *ABrickVal)
     TXMLTag *brick = ABrickVal ? ABrickVal : FBrickVal;
     if (!brick)
         return;
-    // A page gains no empty elements for kinds it never had; albums and catalogues reach the
-    // same paragraph of every item.
-    const bool everyItem = FTopic->GetType() != u"page"_s;
-    for (int kind = 1; kind < FrameBrickObjectElements().size(); ++kind) {
-        const QString &name = FrameBrickObjectElements().at(kind);
-        if (everyItem || brick->FindTag(name))
-            FTopic->BrickVal_SetFieldUsed(brick, name, false, true);
-    }
-    // The document viewer is no kind of the list, yet a paragraph may hold one.
-    if (everyItem || brick->FindTag(u"pdfviewer"_s))
-        FTopic->BrickVal_SetFieldUsed(brick, u"pdfviewer"_s, false, true);
-    brick->DeleteTag(QxSettings::StoredPath(kRowPoll_Uid));
-    brick->DeleteTag(u"mailinglist.uid"_s);
-    const QString paraId = MailingListParaId(brick);
-    if (!paraId.isEmpty() && FTopic->ISMailingListUsed() == paraId)
-        FTopic->SetISMailingListUsed(QString());
+    ClearParagObject(*FTopic, brick);
 }
 
 void TQxFrameBrick::SetParagObject(int AObjectIndex, TXMLTag *ABrickVal)
@@ -415,7 +381,11 @@ void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
         break;
     }
     case 3:
-        listKind(false, u"formfields"_s, u"formfield"_s, [&] { return FormFragment(site); });
+        clear(false);
+        FillObjectWhenEmpty(brick, object, u"formfields"_s, u"formfield"_s,
+                            [&](TXMLTag *form) { FillSampleForm(form, site); });
+        use();
+        Load();
         break;
     case 6:
     case 7: {
@@ -511,6 +481,12 @@ void TQxFrameBrick::ApplyParagObject(TXMLTag *ABrickVal)
         break;
     case 22:
         listKind(true, u"links"_s, u"link"_s, LinksFragment);
+        break;
+    case 24:
+        clear(false);
+        use();
+        SetPdfViewerSize(brick);
+        Load();
         break;
     case 21:
     case 23:

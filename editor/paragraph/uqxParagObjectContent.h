@@ -5,6 +5,8 @@
 
 #include "editor/dialogs/uqxAddParagraph.h"
 
+#include <QDateTime>
+
 class TQxTopic;
 class TXMLTag;
 
@@ -27,3 +29,19 @@ struct TQxAddPortfolio
 // kind is to be chosen there (the site map, a model without an object).
 int FillParagObjectContent(TQxTopic &topic, TXMLTag *brick, TQxAddParagraphResult &values,
                            const TQxAddPortfolio &portfolio, const QString &uiLanguage);
+
+// Marks every object kind of the paragraph editor's list unused in the paragraph, drops its
+// poll and mailing-list links, and releases the topic's mailing-list paragraph when it was this
+// one. A page gains no elements for kinds the paragraph never had; albums and catalogues reach
+// the same paragraph of every item.
+void ClearParagObject(TQxTopic &topic, TXMLTag *brick);
+
+// The paragraph's identity as the topic's mailing-list link records it.
+QString MailingListParaId(const TXMLTag *brick);
+
+// The size a new document viewer takes: most of the paragraph's width and of the window's height.
+void SetPdfViewerSize(TXMLTag *brick);
+
+// A sample event of a new timeline (GetTimelineSample's entry k) as a "timeline" entry element,
+// with its date icon and, when bubble is on, its text bubble.
+QString TimelineSampleEventXml(int k, bool bubble, const QDateTime &now);

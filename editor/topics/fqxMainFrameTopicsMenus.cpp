@@ -69,7 +69,7 @@ const TQxObjectKind kObjectKinds[] = {
     {u"pdfviewer", 24, N_("Replace current object with..."), N_("No object")},
 };
 
-// The element of the paragraph editor's object kind (1 to 23).
+// The element of the paragraph editor's object kind (1 to 24).
 QString ObjectElement(int number)
 {
     for (const TQxObjectKind &kind : kObjectKinds)

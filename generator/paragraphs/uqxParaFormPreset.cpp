@@ -10,22 +10,8 @@
 
 namespace Rows = QxElementRows;
 
-namespace {
-
-struct TPresetField
-{
-    QString label;
-    bool required;
-    const char *widthMode;
-    int height;
-    const char *validator;
-    int maxlen;
-};
-
-} // namespace
-
 // Built element by element: translations and the consent text may hold "<" and "&".
-static void AddPresetField(TXMLTag *formfields, const TPresetField &f)
+static void AddPresetField(TXMLTag *formfields, const TQxFormPresetField &f)
 {
     TXMLTag *field = formfields->AddChild(QStringLiteral("formfield"));
     field->AddChild(QStringLiteral("label"), f.label);
@@ -62,16 +48,9 @@ static void AddConsentField(TXMLTag *formfields, const TQxSite &site)
     field->AddChild(QStringLiteral("confirm_msg"), site.GetAdviceMsg(14, false, false));
 }
 
-void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstName, bool bLastName,
-                             bool bEmail, bool bDate, bool bURL, bool bMsg)
+QList<TQxFormPresetField> ContactFormPresetFields()
 {
-    if (!ABrickVal || !topic.FParentSite)
-        return;
-    QxSettings::Write(ABrickVal, Rows::kRowFrame_Layout, 5);
-    TXMLTag *form = ABrickVal->FindTag(QStringLiteral("form"), true);
-    form->Clear();
-    TXMLTag *formfields = form->AddChild(QStringLiteral("formfields"));
-    const TPresetField presets[] = {
+    return {
         {_("First Name"), false, "xxlarge", 1, "none", 50},
         {_("Last Name"), true, "xxlarge", 1, "none", 50},
         {QStringLiteral("Email"), true, "xxlarge", 1, "email", 60},
@@ -79,14 +58,36 @@ void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstNam
         {_("URL (web address)"), false, "xxlarge", 1, "url", 150},
         {_("Message"), true, "xxlarge", 6, "none", 700},
     };
-    const bool chosen[] = {bFirstName, bLastName, bEmail, bDate, bURL, bMsg};
-    for (size_t i = 0; i < std::size(presets); ++i)
-        if (chosen[i])
-            AddPresetField(formfields, presets[i]);
-    if (topic.FParentSite->ComplyToGDPR())
-        AddConsentField(formfields, *topic.FParentSite);
+}
+
+void FillPresetForm(TXMLTag *form, const TQxSite &site, const QList<TQxFormPresetField> &fields)
+{
+    if (!form)
+        return;
+    form->Clear();
+    TXMLTag *formfields = form->AddChild(QStringLiteral("formfields"));
+    for (const TQxFormPresetField &field : fields)
+        AddPresetField(formfields, field);
+    if (site.ComplyToGDPR())
+        AddConsentField(formfields, site);
     form->AddChild(QStringLiteral("labels"))
         ->AddChild(QStringLiteral("position"), QStringLiteral("aside"));
+}
+
+void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstName, bool bLastName,
+                             bool bEmail, bool bDate, bool bURL, bool bMsg)
+{
+    if (!ABrickVal || !topic.FParentSite)
+        return;
+    QxSettings::Write(ABrickVal, Rows::kRowFrame_Layout, 5);
+    const QList<TQxFormPresetField> presets = ContactFormPresetFields();
+    const bool chosen[] = {bFirstName, bLastName, bEmail, bDate, bURL, bMsg};
+    QList<TQxFormPresetField> fields;
+    for (qsizetype i = 0; i < presets.size(); ++i)
+        if (chosen[i])
+            fields.append(presets.at(i));
+    TXMLTag *form = ABrickVal->FindTag(QStringLiteral("form"), true);
+    FillPresetForm(form, *topic.FParentSite, fields);
     topic.BrickVal_SetFieldUsed(ABrickVal, QStringLiteral("form"), true, false);
     TQxSite &site = *topic.FParentSite;
     QxSettings::Write(site, form, Rows::kRowForm_LabelsPosition, QStringLiteral("aside"));

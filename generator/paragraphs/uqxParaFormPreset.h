@@ -1,7 +1,30 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+class TQxSite;
 class TQxTopic;
 class TXMLTag;
+
+// One input field of a ready-made form: its label, whether it must be filled, its width mode,
+// its height in lines, its validator and the most characters it takes.
+struct TQxFormPresetField
+{
+    QString label;
+    bool required;
+    const char *widthMode;
+    int height;
+    const char *validator;
+    int maxlen;
+};
+
+// The standard fields of a contact form in their order: first name, last name, e-mail, date,
+// web address, message.
+QList<TQxFormPresetField> ContactFormPresetFields();
+// Replaces the content of the "form" element by the fields in their order, the consent field
+// when the site complies with the personal-data rules, and labels beside the fields.
+void FillPresetForm(TXMLTag *form, const TQxSite &site, const QList<TQxFormPresetField> &fields);
 
 // Makes the paragraph a centred contact form with the chosen standard fields, and a consent
 // field when the site complies with the personal-data rules. The caller marks the site modified.

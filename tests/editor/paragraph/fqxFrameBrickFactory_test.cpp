@@ -240,6 +240,11 @@ TEST_F(FrameBrickFactoryTest, EachKindIsTheOnlyObjectUsed_OthersKeepTheirContent
                               GetMultiLinksSample(u"url"_s, 3)}));
          }},
         {23, "tiktok", 0, f->cpParaTiktok, nullptr},
+        {24, "pdfviewer", 3, f->cpParaPdfViewer,
+         [](const TXMLTag *b) {
+             EXPECT_EQ(b->ReadString(u"pdfviewer.width"_s), u"80%"_s);
+             EXPECT_EQ(b->ReadString(u"pdfviewer.height"_s), u"80vh"_s);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);

@@ -248,6 +248,8 @@ TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)
          u"<tiktok used=\"yes\"><code>&lt;blockquote cite=&quot;https://www.tiktok.com/"
          "@zanvo.site&quot;&gt;</code></tiktok>"_s,
          23, "cpParaTiktok", [f] { EXPECT_EQ(f->edtTikTokCode->text(), u"@zanvo.site"_s); }},
+        {"document viewer", u"<pdfviewer used=\"yes\"><width>80%</width></pdfviewer>"_s, 24,
+         "cpParaPdfViewer", [] {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -247,7 +247,8 @@ TEST_F(FrameBrickTest, ObjectListDrawsNothingUnboundAndNoIconForNone)
     EXPECT_EQ(iconPixels(draw(0)), 0);
     EXPECT_GT(iconPixels(draw(1)), 0);
     EXPECT_GT(iconPixels(draw(23)), 0);
-    EXPECT_EQ(frame->ilCpg.size(), 23);
+    EXPECT_GT(iconPixels(draw(24)), 0);
+    EXPECT_EQ(frame->ilCpg.size(), 24);
     for (const QString &icon : frame->ilCpg)
         EXPECT_FALSE(DataModule1()->Icon(icon).isNull()) << icon.toStdString();
 }
@@ -389,8 +390,9 @@ TEST_F(FrameBrickTest, ConstructionCompletesTheOptionLists)
     EXPECT_EQ(entries(frame->cbxBkgParag), (QStringList{u"Color"_s, u"Picture"_s, u" Video"_s}));
 
     // "Plan && Price" of the form shows as "Plan & Price".
-    ASSERT_EQ(frame->cbxParaObj->count(), 24);
+    ASSERT_EQ(frame->cbxParaObj->count(), 25);
     EXPECT_EQ(frame->cbxParaObj->itemText(17), u"Plan & Price"_s);
+    EXPECT_EQ(frame->cbxParaObj->itemText(24), u"PDF Viewer"_s);
     EXPECT_TRUE(frame->NKLabel20->text().endsWith(u" Plan & Price"_s));
     EXPECT_TRUE(frame->NKLabel7->text().endsWith(u" Product Price & Stock"_s));
 
