@@ -105,6 +105,8 @@ QCheckBox *MakeCheck(QWidget *parent, const QString &name, const QString &captio
 {
     auto *check = Named(new QCheckBox(caption, parent), name);
     check->setChecked(checked);
+    // A box reacts to its caption, not to the empty room beside it.
+    check->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return check;
 }
 

@@ -22,20 +22,29 @@ QString UpperFirst(QString text)
     return text;
 }
 
-// A decimal number as the coordinate boxes hold it: an optional sign, digits and one ".".
+// A decimal number as the coordinate boxes hold it: an optional sign, digits and one ".", blanks
+// around it aside (a pasted "lat, long" pair leaves one).
 bool IsDecimalText(const QString &text)
 {
     static const QRegularExpression decimal(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
-    return decimal.match(text).hasMatch();
+    return decimal.match(text.trimmed()).hasMatch();
+}
+
+// The text with its first `mark` replaced by `value`, as a format of one argument does.
+QString FormatFirst(QString text, const QString &mark, const QString &value)
+{
+    if (const qsizetype at = text.indexOf(mark); at >= 0)
+        text.replace(at, mark.size(), value);
+    return text;
 }
 
 // "<b>Latitude is not valid</b><br>The number must be between -90 and 90."
 QString CoordinateRefusal(const QString &name, int low, int high)
 {
-    return u"<b>"_s + QString(_("%s is not valid")).replace(u"%s"_s, name) + u"</b><br>"_s +
-           QString(_("The number must be between %d and %d."))
-               .replace(u"%d"_s, QString::number(low))
-               .replace(u"%d"_s, QString::number(high));
+    const QString range =
+        FormatFirst(_("The number must be between %d and %d."), u"%d"_s, QString::number(low));
+    return u"<b>"_s + FormatFirst(_("%s is not valid"), u"%s"_s, name) + u"</b><br>"_s +
+           FormatFirst(range, u"%d"_s, QString::number(high));
 }
 
 } // namespace
@@ -217,7 +226,7 @@ TQxObjectOKVerdict ObjectOKStep(TQxAddParagraphResult &values, const TQxMapTexts
             verdict.Focus = u"edtMapLongitude"_s;
             return verdict;
         }
-        values.FMapLatLong = map.Latitude + u',' + map.Longitude;
+        values.FMapLatLong = map.Latitude.trimmed() + u',' + map.Longitude.trimmed();
         values.FMapTitle = map.Title;
         values.FAddress = map.Address;
         return verdict;
