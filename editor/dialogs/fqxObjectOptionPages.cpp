@@ -117,6 +117,9 @@ QToolButton *MakeIconButton(QWidget *parent, const QString &name, const QString 
     button->setAutoRaise(true);
     button->setIcon(ProgramIcon(icon));
     button->setToolTip(hint);
+    // Without the icon the button reads what it does.
+    if (button->icon().isNull())
+        button->setText(hint);
     return button;
 }
 
@@ -245,6 +248,8 @@ void TQxObjectOptionPages::BuildPages(TQxObjectOptionControls &c)
         layout->insertWidget(0, btnAddNewPagePics, 0, Qt::AlignLeft);
         layout->insertLayout(1, row, 1);
         lbxNewPics->setUniformItemSizes(true);
+        // A row shows the file's name, cut to the list's width.
+        lbxNewPics->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lbxNewPics->setItemDelegate(new TQxDrawnItemDelegate(
             lbxNewPics,
             [this](QPainter *painter, int index, const QRect &rect, bool selected) {
@@ -271,6 +276,8 @@ void TQxObjectOptionPages::BuildPages(TQxObjectOptionControls &c)
         edtMapLongitude = MakeEdit(p, u"edtMapLongitude"_s);
         edtMapTitle = MakeEdit(p, u"edtMapTitle"_s);
         imgMapLatLongHelp = MakeHelpImage(p, u"imgMapLatLongHelp"_s);
+        if (imgMapLatLongHelp->icon().isNull())
+            imgMapLatLongHelp->setText(u"?"_s);
         auto *grid = new QGridLayout;
         grid->addWidget(MakeLabel(p, _("Latitude")), 0, 0);
         grid->addWidget(edtMapLatitude, 0, 1);
@@ -427,7 +434,12 @@ void TQxObjectOptionPages::BuildPages(TQxObjectOptionControls &c)
         auto *layout = PageLayout(p);
         edtObjEventLabel = MakeEdit(p, u"edtObjEventLabel"_s);
         dtpObjEventDate = Named(new QDateTimeEdit(p), u"dtpObjEventDate"_s);
-        dtpObjEventDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        // The user's short date, with the year in full: a two-digit year would be read in the
+        // last century.
+        QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+        if (!dateFormat.contains(u"yyyy"_s))
+            dateFormat.replace(u"yy"_s, u"yyyy"_s);
+        dtpObjEventDate->setDisplayFormat(dateFormat);
         dtpObjEventDate->setCalendarPopup(true);
         dtpObjEventTime = Named(new QDateTimeEdit(p), u"dtpObjEventTime"_s);
         dtpObjEventTime->setDisplayFormat(u"HH:mm"_s);
@@ -598,6 +610,8 @@ void TQxObjectOptionPages::BuildPages(TQxObjectOptionControls &c)
         sbtBrowseLottieAnimations =
             MakeIconButton(p, u"sbtBrowseLottieAnimations"_s, u"folder-open-outline"_s,
                            _("Browse Lottie animations"));
+        if (sbtBrowseLottieAnimations->icon().isNull())
+            sbtBrowseLottieAnimations->setText(u"..."_s);
         htmlLottieInfo = MakeLinkLabel(p, u"htmlLottieInfo"_s, _("Add a Lottie animation"));
         auto *row = new QHBoxLayout;
         row->addWidget(edtLottieJsonURL, 1);
@@ -660,6 +674,7 @@ void TQxObjectOptionPages::SetSamples(TQxTopic *topic)
     mmoNoteMsg->setPlainText(GetProductTagline(language, false));
 
     edtLottieJsonURL->setText(kLottieSampleAddress);
+    edtLottieJsonURL->setCursorPosition(0);
 }
 
 void TQxObjectOptionPages::GetValues(TQxAddParagraphResult &values) const

@@ -402,6 +402,7 @@ TEST_F(ObjectOptionPagesTest, TheCountDownTakesTheDateThenTheHour)
     EXPECT_EQ(values.dtpObjEventDate.date(), QDate(2031, 5, 4));
     EXPECT_EQ(values.dtpObjEventDate.time().hour(), 14);
     EXPECT_EQ(values.dtpObjEventDate.time().minute(), 30);
+    EXPECT_TRUE(p.dtpObjEventDate->displayFormat().contains(u"yyyy"_s));
     EXPECT_EQ(p.dtpObjEventDate->dateTime(), values.dtpObjEventDate);
     EXPECT_EQ(values.edtObjEventLabel, u"Launch"_s);
 }
@@ -526,6 +527,8 @@ TEST_F(ObjectOptionPagesTest, HelpLinksAdviceAndTheAnimationCatalogue)
 {
     auto dialog = objectDialog(u"parag-Lottie.png"_s);
     TQxObjectOptionPages &p = *dialog->FObjectPages;
+    EXPECT_EQ(p.htmlLottieInfo->Text(), u"<a:nop>Add a Lottie animation</a>"_s);
+    EXPECT_EQ(p.htmAudioH5Info->Text(), u"<a:nop>About audio formats...</a>"_s);
     UrlRecorder urls;
     click(p.imgMapLatLongHelp);
     emit p.htmlLottieInfo->LinkClicked(u"nop"_s);
