@@ -383,6 +383,19 @@ TEST_F(ObjectOptionPagesTest, AnInfoCardModelIsASinglePicture)
     EXPECT_EQ(dialog->Result().FPicture, chosen);
 }
 
+TEST_F(ObjectOptionPagesTest, TheSiteMapModelTextIsTheSitesMap)
+{
+    auto dialog = objectDialog(u"parag-Sitemap.png"_s);
+    click(dialog->FObjectPages->chkTopicsHidden);
+    click(dialog->btnOK);
+    ASSERT_EQ(dialog->result(), int(mrOK));
+    const QString map = site->GenerateSiteMapObject(true, false);
+    EXPECT_FALSE(map.isEmpty());
+    EXPECT_EQ(dialog->FParagText, map);
+    EXPECT_NE(site->GenerateSiteMapObject(true, true), map);
+    EXPECT_EQ(dialog->Result().FParagText, map);
+}
+
 TEST_F(ObjectOptionPagesTest, TheCountDownTakesTheDateThenTheHour)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(2 * 3600);
