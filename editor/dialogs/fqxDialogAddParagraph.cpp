@@ -7,11 +7,14 @@
 #include "app/fqxDialogSME.h"
 #include "app/uqxDataModule.h"
 #include "editor/dialogs/fqxAddParagraphProduct.h"
+#include "editor/dialogs/fqxObjectOptionPages.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/dialogs/uqxObjectOptions.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
 #include <QApplication>
@@ -265,9 +268,11 @@ TQxDialogAddParagraph::TQxDialogAddParagraph(QWidget *AOwner, TQxTopic *ATopic, 
     cbxLinkStyle->setEnabled(false);
 
     // Page "Object": the gallery and the option pages come from their own units.
-    lblObjTitle = new QLabel(_("Title"), tabObject);
+    pnlObjectName = new QWidget(tabObject);
+    pnlObjectName->setObjectName(u"pnlObjectName"_s);
+    lblObjTitle = new QLabel(_("Title"), pnlObjectName);
     lblObjTitle->setObjectName(u"lblObjTitle"_s);
-    edtObjTitle = new QLineEdit(tabObject);
+    edtObjTitle = new QLineEdit(pnlObjectName);
     edtObjTitle->setObjectName(u"edtObjTitle"_s);
     lblObjTitle->setBuddy(edtObjTitle);
     pnlWireFrames = new QWidget(tabObject);
@@ -392,18 +397,22 @@ TQxDialogAddParagraph::TQxDialogAddParagraph(QWidget *AOwner, TQxTopic *ATopic, 
     textPage->addSpacing(12);
     textPage->addLayout(options);
 
-    auto *objectPage = new QVBoxLayout(tabObject);
-    auto *objTitleRow = new QHBoxLayout;
+    // The options of the chosen model stand beside the gallery, under the object's title; the
+    // gallery keeps the room of the page.
+    auto *objTitleRow = new QHBoxLayout(pnlObjectName);
+    objTitleRow->setContentsMargins(0, 0, 0, 0);
     objTitleRow->addWidget(lblObjTitle);
     objTitleRow->addWidget(edtObjTitle, 1);
-    objectPage->addLayout(objTitleRow);
-    // The options of the chosen model stand beside the gallery, which keeps the room of the page.
-    auto *objectBody = new QHBoxLayout;
-    objectBody->addWidget(pnlWireFrames, 1);
-    objectBody->addWidget(pgcObjectOptions);
-    objectPage->addLayout(objectBody, 1);
-    pnlWireFrames->setMinimumSize(420, 300);
-    pgcObjectOptions->setFixedWidth(260);
+    auto *objectOptions = new QVBoxLayout;
+    objectOptions->addWidget(pnlObjectName);
+    objectOptions->addWidget(pgcObjectOptions, 1);
+    objectOptions->addStretch();
+    auto *objectPage = new QHBoxLayout(tabObject);
+    objectPage->addWidget(pnlWireFrames, 1);
+    objectPage->addLayout(objectOptions);
+    pnlWireFrames->setMinimumSize(420, 360);
+    pnlObjectName->setFixedWidth(300);
+    pgcObjectOptions->setFixedWidth(300);
 
     auto *productPage = new QVBoxLayout(tabProduct);
     productPage->addWidget(pnlProduct, 1);
@@ -493,6 +502,7 @@ TQxDialogAddParagraph::TQxDialogAddParagraph(QWidget *AOwner, TQxTopic *ATopic, 
     pnlWireFrames->layout()->addWidget(FGallery);
     FObjectOptions = MakeObjectOptionPages(pgcObjectOptions);
     FObjectOptions.edtObjTitle = edtObjTitle;
+    FObjectPages = new TQxObjectOptionPages(this, FObjectOptions, FTopic, FPicture);
     connect(FGallery, &TQxParagModelGallery::AddressChanged, this,
             [this] { SetObjectChoiceEnabled(true); });
     connect(FGallery, &TQxParagModelGallery::ModelChosen, this, [this](const QString &wireFrame) {
@@ -576,6 +586,9 @@ TQxAddParagraphResult TQxDialogAddParagraph::Result() const
                                     : EntryValue(cbxParagAlertColor->currentText());
     result.mmoParagText = ParagText();
     result.edtImportParaFile = edtImportParaFile->text();
+    result.edtObjTitle = edtObjTitle->text();
+    result.cbxLinkStyle = cbxLinkStyle->currentText();
+    FObjectPages->GetValues(result);
     if (GetProductPicMUID)
         result.GetProductPicMUID = GetProductPicMUID();
     if (GetProductPicBadge)
@@ -684,7 +697,7 @@ void TQxDialogAddParagraph::btnOKClick()
         !chkUseLink->isChecked())
         return RefuseGeneral();
     if (rbtObject->isChecked()) {
-        if (FSelectedWireFrame.isEmpty())
+        if (!ObjectOptionsComplete(Result()))
             return RefuseGeneral();
         if (ContainsObj(u"Poll"_s) && FTopic->UseISPoll()) {
             qxMessageDlg(_("Only one poll can be used per topic."), mtWarning,
@@ -702,14 +715,14 @@ void TQxDialogAddParagraph::btnOKClick()
         done(mrOK);
         return;
     }
+    if (rbtObject->isChecked())
+        return ObjectOK();
 
     QString title, text;
     if (rbtProduct->isChecked()) {
         // No product chosen means nothing to copy: better say so than add an empty paragraph.
         if (!FComputeProduct || !FComputeProduct(linkClass, title, text))
             return RefuseGeneral();
-    } else if (rbtObject->isChecked()) {
-        title = AddParagraphTitle(edtObjTitle->text());
     } else {
         title = AddParagraphTitle(edtParagTitle->text());
         text = AddParagraphText(
@@ -719,6 +732,37 @@ void TQxDialogAddParagraph::btnOKClick()
     FParagText = text;
     WriteAddParagPos(rbtParagPos0->isChecked() ? 0 : rbtParagPos1->isChecked() ? 1 : 2);
     done(mrOK);
+}
+
+void TQxDialogAddParagraph::ObjectOK()
+{
+    WriteAddParagPos(rbtParagPos0->isChecked() ? 0 : rbtParagPos1->isChecked() ? 1 : 2);
+    FParagTitle = AddParagraphTitle(edtObjTitle->text());
+    FParagText.clear();
+    TQxAddParagraphResult values = Result();
+    TQxSite *site = FTopic->FParentSite;
+    const TQxObjectOKVerdict verdict =
+        ObjectOKStep(values, FObjectPages->MapTexts(), [site](bool menu, bool hidden) {
+            return site ? site->GenerateSiteMapObject(menu, hidden) : QString();
+        });
+    FSelectedWireFrame = values.FSelectedWireFrame;
+    FParagText = values.FParagText;
+    FAddress = values.FAddress;
+    FMapLatLong = values.FMapLatLong;
+    FMapTitle = values.FMapTitle;
+    FObjectPages->SetValues(values);
+    switch (verdict.Answer) {
+    case TQxObjectOKVerdict::Accept:
+        done(mrOK);
+        break;
+    case TQxObjectOKVerdict::RefuseMessage:
+        ShowMessageEx(mtError, verdict.Message);
+        if (QWidget *faulty = FObjectPages->Control(verdict.Focus))
+            faulty->setFocus();
+        break;
+    case TQxObjectOKVerdict::RefuseSilently:
+        break;
+    }
 }
 
 bool TQxDialogAddParagraph::eventFilter(QObject *watched, QEvent *event)

@@ -21,6 +21,7 @@ class QToolButton;
 class QWidget;
 class TQxAddParagraphProduct;
 class TQxDrawnComboBox;
+class TQxObjectOptionPages;
 class TQxTopic;
 
 // Chooses what a new paragraph (or sidebar panel) holds and where it goes: a title and text with
@@ -87,6 +88,7 @@ public:
 
     // Page "Object": the model gallery goes into pnlWireFrames, the option pages of the models
     // into pgcObjectOptions.
+    QWidget *pnlObjectName;
     QLabel *lblObjTitle;
     QLineEdit *edtObjTitle;
     QWidget *pnlWireFrames;
@@ -95,6 +97,8 @@ public:
     // The gallery of the models and the controls of their options that a model choice sets.
     TQxParagModelGallery *FGallery;
     TQxObjectOptionControls FObjectOptions;
+    // The controls of the options pages and what they do.
+    TQxObjectOptionPages *FObjectPages;
     // Page "Product": the product page goes into pnlProduct.
     QWidget *pnlProduct;
     TQxAddParagraphProduct *FProduct;
@@ -128,6 +132,8 @@ protected:
 private:
     // Says why OK was refused; the dialog stays open.
     void RefuseGeneral();
+    // OK on an object model: its title, then what its options make of it.
+    void ObjectOK();
     void cbxLinkStyleDrawItem(QPainter *painter, int index, const QRect &rect);
     void cbxParagAlertColorDrawItem(QPainter *painter, int index, const QRect &rect);
 
