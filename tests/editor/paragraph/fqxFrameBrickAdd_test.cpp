@@ -353,7 +353,7 @@ TEST_F(FrameBrickAddTest, FillingTheFirstParagraphMakesNoElementAndReloads)
     EXPECT_TRUE(reloaded());
 }
 
-TEST_F(FrameBrickAddTest, TextOptionsWriteTheBackgroundAndTheStyle)
+TEST_F(FrameBrickAddTest, TextAndProductOptionsWriteTheirValues)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     // The template picture and video, in a templates folder of the test's own.
@@ -369,7 +369,9 @@ TEST_F(FrameBrickAddTest, TextOptionsWriteTheBackgroundAndTheStyle)
     video.write(QByteArray(64, 'v'));
     video.close();
     editor->FTemplatesDir = [&] { return data.filePath(u"templates/"_s); };
-    shownTopic->FXMLData->WriteBool(u"general.defaultparagdateused"_s, true);
+    QxSettings::Set(*shownTopic, TQxTopic::kRowIsDefaultParagDateUsed, true);
+    const QString productPicture = shownTopic->BrickVal_GetPicUID(group(false).at(1), 0);
+    ASSERT_FALSE(productPicture.isEmpty());
     struct
     {
         const char *what;
@@ -421,6 +423,22 @@ TEST_F(FrameBrickAddTest, TextOptionsWriteTheBackgroundAndTheStyle)
              EXPECT_EQ(shownTopic->BrickVal_GetCSSParaStyle(b), u"alert"_s);
              EXPECT_EQ(QxSettings::Get(b, kRowFrame_AlertStyle), u"alert-warning"_s);
              EXPECT_TRUE(QxSettings::Get(b, kRowFrame_AlertShadow));
+         }},
+        {"product with its picture and badge",
+         [&](TQxAddParagraphResult &v) {
+             v.rbtText = false;
+             v.rbtProduct = true;
+             v.GetProductPicMUID = productPicture;
+             v.GetProductPicBadge = u"badge-uid"_s;
+         },
+         [&](TXMLTag *b) {
+             EXPECT_TRUE(shownTopic->BrickVal_GetFieldUsed(b, u"picture"_s, false));
+             EXPECT_EQ(shownTopic->BrickVal_GetPicUID(b, 0), productPicture);
+             EXPECT_EQ(QxSettings::Get(b, kRowPicture_BadgeMUID), u"badge-uid"_s);
+             EXPECT_EQ(QxSettings::Get(b, kRowPicture_Width), 160);
+             EXPECT_EQ(QxSettings::Get(b, kRowFrame_Layout), 4);
+             // No background for a product.
+             EXPECT_EQ(QxSettings::Get(b, kRowFrame_BkgColor), u"#000001"_s);
          }},
     };
     ASSERT_NO_FATAL_FAILURE(bind(group(false).at(0)));
