@@ -287,7 +287,7 @@ static bool SourceCatalogued(const TQxMediaLib *lib, const QString &file)
 
 static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString &paragName,
                             bool fromArchive, TXMLTag *ABrickVal, bool APanel, bool ASilent,
-                            bool AFullImport)
+                            bool AFullImport, QString *AReason)
 {
     TQxSite *site = ATopic->FParentSite;
     if (!QFileInfo(work + ParagFileName).isFile() || !QFileInfo(work + MediaListFileName).isFile())
@@ -300,6 +300,8 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
     const bool pollUsed = !text.isEmpty() && probe.ParseXML(text) &&
                           ATopic->BrickVal_GetFieldUsed(&probe, QStringLiteral("poll"), false);
     if (pollUsed && ATopic->UseISPoll()) {
+        if (AReason)
+            *AReason = _("Only one poll can be used per topic.");
         if (!ASilent)
             QxMainServices().ShowInfoOrQuestion(_("Only one poll can be used per topic."), 0);
         return false;
@@ -388,7 +390,7 @@ static bool ImportExtracted(TQxTopic *ATopic, const QString &work, const QString
 }
 
 bool BrickVal_Import(TQxTopic *ATopic, const QString &AFilename, TXMLTag *ABrickVal, bool APanel,
-                     bool ASilent, bool AFullImport)
+                     bool ASilent, bool AFullImport, QString *AReason)
 {
     if (!ATopic || !ATopic->FParentSite || !ABrickVal || AFilename.isEmpty())
         return false;
@@ -397,7 +399,8 @@ bool BrickVal_Import(TQxTopic *ATopic, const QString &AFilename, TXMLTag *ABrick
         const QString name = BareFileName(AFilename);
         if (name.isEmpty() || !QFileInfo(work + name).isFile())
             return false;
-        return ImportExtracted(ATopic, work, name, false, ABrickVal, APanel, ASilent, AFullImport);
+        return ImportExtracted(ATopic, work, name, false, ABrickVal, APanel, ASilent, AFullImport,
+                               AReason);
     }
 
     if (!QFileInfo(AFilename).isFile())
@@ -415,8 +418,8 @@ bool BrickVal_Import(TQxTopic *ATopic, const QString &AFilename, TXMLTag *ABrick
                                  ? ParagFileName
                                  : QFileInfo(AFilename).fileName();
         if (QFileInfo(work + name).isFile())
-            result =
-                ImportExtracted(ATopic, work, name, true, ABrickVal, APanel, ASilent, AFullImport);
+            result = ImportExtracted(ATopic, work, name, true, ABrickVal, APanel, ASilent,
+                                     AFullImport, AReason);
     }
     DeleteFolder(work);
     return result;

@@ -29,5 +29,7 @@ bool BrickVal_Export(TQxTopic *ATopic, TXMLTag *ABrickVal, const QString &AFilen
 // into the paragraph ABrickVal that the caller has just created in ATopic. APanel puts it into the
 // side panel; ASilent shows no message when it is refused; AFullImport keeps its layout values and
 // bookmark. Media come only from the archive's own files. True when ABrickVal now holds it.
+// A refusal for a reason of the topic's own (a second poll) puts that reason, translated, into
+// AReason when given.
 bool BrickVal_Import(TQxTopic *ATopic, const QString &AFilename, TXMLTag *ABrickVal, bool APanel,
-                     bool ASilent, bool AFullImport);
+                     bool ASilent, bool AFullImport, QString *AReason = nullptr);

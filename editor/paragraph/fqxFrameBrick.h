@@ -227,8 +227,18 @@ public:
     // The editor's "Catalog" button: the topics step's items' action menu.
     void sbtTopicItemsPropsClick(QObject *Sender = nullptr);
     void onQueryDelBrick();
-    // Adds a paragraph (or, from a sidebar panel's entry, a panel) after the current one.
+    // Adds a paragraph or a sidebar panel from the add dialog's answer: the editor's paragraph
+    // button and no sender add a paragraph, its panel button and any other sender a panel. The
+    // new element is placed as the dialog says (after the current one of its own column, first
+    // or last), shown in the page by script or by a reload, and becomes the edited one.
     void sbtAddBrickClick(QObject *Sender = nullptr);
+    // The add dialog's answer written into the first paragraph of the topic's first enabled
+    // item, for a page that was just emptied down to one fresh paragraph: no element is made,
+    // the page is reloaded. False when nothing was written (Cancel, no paragraph).
+    bool sbtAddBrickFillFirst();
+    // The templates folder whose sample picture and video new paragraphs take as background;
+    // unset, the program's (tests give their own).
+    std::function<QString()> FTemplatesDir;
     // Switches the folding of the current paragraph's title on or off, in the page too.
     void sbtToggleParagClick(QObject *Sender = nullptr);
     // The current paragraph's width in twelfths (1 to 12) through the width bar, the page
@@ -890,4 +900,6 @@ private:
 
     // A generated script sent as it is: no "{PARA}" or "{VALUE}" of its text is replaced.
     void RunPageScript(const QString &script);
+    // The add flow of sbtAddBrickClick and sbtAddBrickFillFirst; false when nothing was added.
+    bool AddBrick(QObject *Sender, bool fillFirst);
 };

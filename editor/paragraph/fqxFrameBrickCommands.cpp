@@ -87,35 +87,6 @@ void TQxFrameBrick::onQueryDelBrick()
           question);
 }
 
-void TQxFrameBrick::sbtAddBrickClick(QObject *Sender)
-{
-    if (FUpdating || !FTopic || !FTopic->FXMLData)
-        return;
-    const bool panel = Sender && Sender == sbtAddPanel;
-    TXMLTag *item = FItem && FTopic->ItemExists(FItem) ? FItem : nullptr;
-    if (!item) {
-        const TXMLTags items = FTopic->Item_GetAllItems();
-        item = items.isEmpty() ? nullptr : items.first();
-    }
-    if (!item)
-        return;
-    TXMLTag *brick = FTopic->BrickVal_Add(item, panel ? 2 : 0);
-    if (!brick)
-        return;
-    // Right after the current paragraph when it is one of this item's.
-    TXMLTag *list = brick->Parent();
-    if (FBrickVal && FBrickVal->Parent() == list) {
-        const qsizetype from = list->Children.indexOf(brick);
-        const qsizetype to = list->Children.indexOf(FBrickVal) + 1;
-        if (from >= 0 && to > 0 && from != to)
-            list->Children.move(from, to);
-    }
-    FTopic->SetModified(true);
-    MapToBrickVal(brick);
-    if (FView)
-        FView->Reload();
-}
-
 namespace {
 
 // The entry of the list's row, selected first; null when the row does not exist.

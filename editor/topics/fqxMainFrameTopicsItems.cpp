@@ -92,26 +92,29 @@ void TQxMainFrameTopics::btnRubDeleteClick(QObject *Sender)
             if (!action)
                 return;
             if (*action == 0) {
-                // The page starts again from one empty paragraph, made by the add flow so that
-                // the paragraph editor takes it up at once.
+                // The page starts again from one fresh paragraph, which the add dialog fills
+                // and the paragraph editor takes up at once.
                 const TXMLTags items = topic->Item_GetEnabledItems();
                 if (items.isEmpty())
                     return;
                 TXMLTag *item = items.first();
                 ForgetItem(item);
+                TXMLTag *fresh = nullptr;
                 {
                     const TQxModelBusy busy;
                     const TXMLTags bricks = topic->Item_GetBrickVals(item);
                     for (qsizetype i = bricks.size() - 1; i >= 0; --i)
                         topic->BrickVal_Delete(bricks.at(i));
+                    fresh = topic->BrickVal_Add(item, 0);
                 }
                 topic->SetModified(true);
                 site->SetModified(true);
                 if (FFrameBrick)
                     FFrameBrick->MapToBrickVal(topic, nullptr, nullptr, QString());
-                WMAddPara(0);
-                if (topic->Item_GetBrickVals(item).isEmpty()) {
-                    topic->BrickVal_Add(item, 0);
+                // Cancelled, the fresh paragraph keeps its sample content: the page shows it.
+                if (!FFrameBrick || !FFrameBrick->sbtAddBrickFillFirst()) {
+                    if (FFrameBrick && fresh)
+                        FFrameBrick->MapToBrickVal(topic, item, fresh, QString());
                     sbtReloadClick();
                 }
                 return;

@@ -119,6 +119,13 @@ TEST_F(FrameBrickCommandsTest, ParagraphCommandsActOnTheNeighbourOfTheSameColumn
          {u"text"_s, u"panel*"_s, u"new*"_s, u"pic"_s, u"table"_s},
          u"new"_s},
     };
+    // The add dialog answers a text placed after the selected paragraph.
+    EditorHooks().DialogAddParagraph = [](const TQxDialogAddParagraphArgs &) {
+        TQxDialogAddParagraphResult result;
+        result.ModalResult = mrOK;
+        result.Values.rbtParagPos2 = false;
+        return result;
+    };
     for (const auto &c : cases) {
         reopen();
         bind(named(c.selected));

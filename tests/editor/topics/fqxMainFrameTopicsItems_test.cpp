@@ -10,6 +10,8 @@
 #include "editor/topics/uqxTopicListView.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -249,18 +251,41 @@ TEST_F(ItemsTest, EmptyingAPageKeepsOneNewParagraphAndStartsTheAddFlow)
     TXMLTag *homeItem = home->Item_GetAllItems().at(0);
     const TXMLTags formerBricks = TQxTopic::Item_ReadBrickVals(homeItem);
     ASSERT_EQ(formerBricks.size(), 3);
-    site().SetModified(false);
-    groupAction = 0;
-    frame->sbtDelTopic->click();
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs.at(0).ADeleteContent);
-    EXPECT_EQ(topic(u"home"_s), home);
-    const TXMLTags bricks = TQxTopic::Item_ReadBrickVals(homeItem);
-    ASSERT_EQ(bricks.size(), 1);
-    EXPECT_FALSE(formerBricks.contains(bricks.at(0)));
-    EXPECT_EQ(frame->FAddParaRequests, QList<int>({0}));
-    EXPECT_EQ(frame->FFrameBrick->FBrickVal, bricks.at(0));
-    EXPECT_TRUE(site().Modified());
+    QStringList formerUids;
+    for (TXMLTag *brick : formerBricks)
+        formerUids << home->BrickVal_GetUId(brick);
+    // The add dialog fills the fresh paragraph; cancelled, the paragraph keeps its samples.
+    int asked = 0;
+    bool ok = true;
+    EditorHooks().DialogAddParagraph = [&](const TQxDialogAddParagraphArgs &) {
+        ++asked;
+        TQxDialogAddParagraphResult result;
+        result.ModalResult = ok ? mrOK : mrCancel;
+        result.Values.FParagTitle = u"Filled"_s;
+        return result;
+    };
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "OK" : "Cancel");
+        ok = answer;
+        asked = 0;
+        site().SetModified(false);
+        dialogs.clear();
+        groupAction = 0;
+        frame->sbtDelTopic->click();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(dialogs.at(0).ADeleteContent);
+        EXPECT_EQ(topic(u"home"_s), home);
+        const TXMLTags bricks = TQxTopic::Item_ReadBrickVals(homeItem);
+        ASSERT_EQ(bricks.size(), 1);
+        EXPECT_FALSE(formerUids.contains(home->BrickVal_GetUId(bricks.at(0))));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(QxSettings::Get(site(), bricks.at(0), QxElementRows::kRowPara_Title) ==
+                      u"Filled"_s,
+                  answer);
+        EXPECT_TRUE(frame->FAddParaRequests.isEmpty());
+        EXPECT_EQ(frame->FFrameBrick->FBrickVal, bricks.at(0));
+        EXPECT_TRUE(site().Modified());
+    }
 }
 
 TEST_F(ItemsTest, DeletingTheOnlyTopicOpensTheNewTopicPageAndDisablesTheSteps)

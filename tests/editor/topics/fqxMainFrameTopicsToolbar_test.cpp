@@ -502,6 +502,7 @@ protected:
         QX_RECORD(DialogIServMLConfig);
         QX_RECORD(DialogISPollConfig);
         QX_RECORD(DialogIServBlogConfig);
+        QX_RECORD(DialogAddParagraph);
 #undef QX_RECORD
         TopicsToolbarTest::SetUp();
         frame->FPopupMenu = [this](QMenu *menu, const QPoint &) { seen << menu->objectName(); };
@@ -716,8 +717,10 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                                                  toHome();
                                                  second();
                                              }},
-                                            {"sbtAddPanel", Effect::Document, "", second},
-                                            {"sbtAddBrick", Effect::Document, "", second},
+                                            {"sbtAddPanel", Effect::Dialog, "DialogAddParagraph",
+                                             second},
+                                            {"sbtAddBrick", Effect::Dialog, "DialogAddParagraph",
+                                             second},
                                             {"sbtDelBrick", Effect::Document, "", second},
                                             {"sbtBizSettings", Effect::Menu, "popBIZsettings",
                                              [this] {
@@ -734,7 +737,8 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
     clickAll(rowOf(editor->sbtMoveBrickUp),
              {
                  {"sbtMoveBrickUp", Effect::Document, "", second},
-                 {"sbtMoveBrickDown", Effect::Document, "", second},
+                 // The first paragraph: the deletion above left the second one last.
+                 {"sbtMoveBrickDown", Effect::Document, "", [this] { bind(u"home"_s, 0, 0); }},
                  {"sbtParagProps", Effect::Dialog, "DialogParagProps", second},
                  {"sbtParagBookmark", Effect::Dialog, "DialogParagProps", second},
                  {"btnParagDisplayHelp", Effect::Url, "", second},
