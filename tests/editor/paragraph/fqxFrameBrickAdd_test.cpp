@@ -24,6 +24,7 @@
 #include "support/MarkupCheck.h"
 #include "support/MessageAnswers.h"
 #include "support/NodeScript.h"
+#include "support/PageScript.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCoreApplication>
@@ -453,6 +454,117 @@ TEST_F(FrameBrickAddTest, TextAndProductOptionsWriteTheirValues)
         EXPECT_EQ(pageOrder(), documentOrder());
     }
     EXPECT_EQ(reloads(), 0);
+}
+
+// Every object model of the gallery through the editor's button: the new paragraph holds its
+// object, the object list shows its kind, the page shows it in place, and the factory that
+// completes the object asks nothing more.
+TEST_F(FrameBrickAddTest, ObjectModelsArriveInThePageWithTheirKind)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    QTemporaryDir data;
+    const QString pictureFile = data.filePath(u"photo.png"_s);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(pictureFile));
+    struct
+    {
+        const char *model;
+        const char *object; // empty: no object used
+        int row;            // the object list's row once the paragraph is current
+        std::function<void(TQxAddParagraphResult &)> set;
+    } cases[] = {
+        {"parag-Percentage.png", "percentbars", 14, {}},
+        {"parag-Key figure.png", "keyfigurebars", 15, {}},
+        {"parag-Plan&Price.png", "planprice", 17, {}},
+        {"parag-Note.png", "postit", 16, {}},
+        {"parag-Rating.png", "ratings", 20, {}},
+        {"parag-Timeline.png", "timeline", 19, {}},
+        {"parag-Table.png", "table", 2, {}},
+        {"parag-Chart_2.png", "chart", 11, {}},
+        {"parag-Form.png", "form", 3, {}},
+        {"parag-Poll.png", "poll", 8,
+         [](TQxAddParagraphResult &v) {
+             v.edtObjPollTitle = u"Visits"_s;
+             v.mmoObjPollChoices = u"Daily\r\nWeekly"_s;
+         }},
+        {"parag-Time counter.png", "countdown", 12,
+         [](TQxAddParagraphResult &v) {
+             v.dtpObjEventDate = QDateTime::currentDateTime().addSecs(7200);
+         }},
+        {"parag-Google Map.png", "gmap", 4,
+         [](TQxAddParagraphResult &v) {
+             v.FMapLatLong = u"48.85,2.35"_s;
+             v.FMapTitle = u"Here"_s;
+             v.FAddress = u"Here: 1 main street"_s;
+         }},
+        {"parag-YouTube.png", "youtube", 5, {}},
+        {"parag-Vimeo.png", "vimeo", 13, {}},
+        {"parag-HTML5 Audio.png", "audio", 7, {}},
+        {"parag-HTML5 Video.png", "video", 6, {}},
+        {"parag-Lottie.png", "lottie", 21,
+         [](TQxAddParagraphResult &v) { v.FAddress = u"https://example.com/a.lottie"_s; }},
+        {"parag-Multi Links.png", "multilinks", 22, {}},
+        {"parag-Tiktok.png", "tiktok", 23, {}},
+        {"parag-PDF.png", "pdfviewer", 24, {}},
+        {"parag-Card.png", "vcard", 18,
+         [&](TQxAddParagraphResult &v) { v.lbxNewPics = {pictureFile}; }},
+        {"parag-Photo.png", "picture", 1,
+         [&](TQxAddParagraphResult &v) {
+             v.FPicture = pictureFile;
+             v.lbxNewPics = {pictureFile};
+         }},
+        {"parag-Slider.png", "picture", 1,
+         [&](TQxAddParagraphResult &v) {
+             v.lbxNewPics = {pictureFile, pictureFile};
+         }},
+        {"parag-Sitemap.png", "", 0,
+         [](TQxAddParagraphResult &v) { v.FParagText = u"<ul><li>Home</li></ul>"_s; }},
+    };
+    ASSERT_NO_FATAL_FAILURE(bind(group(false).at(0)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        answer = TextAnswer(u"Object"_s);
+        answer->rbtText = false;
+        answer->rbtObject = true;
+        answer->FParagText.clear();
+        answer->FSelectedWireFrame = QString::fromUtf8(c.model);
+        answer->mmoParagText = u"Sample text"_s;
+        answer->edtPercentName = {u"Quality"_s, u"Price"_s, u"Style"_s};
+        answer->edtKeyFigureName = {u"Projects"_s, u"Employees"_s, u"Skills"_s};
+        answer->edtKeyFigureVal = {u"15"_s, u"124"_s, u"49"_s};
+        if (c.set)
+            c.set(*answer);
+        TXMLTag *before = editor->FBrickVal;
+        editor->sbtAddBrick->click();
+        TXMLTag *added = editor->FBrickVal;
+        ASSERT_TRUE(added);
+        ASSERT_NE(added, before);
+        // The first animation brings the page its player, which takes a while to start.
+        RunPageScript(frame->PreviewPage(), u"1"_s, 60000);
+        int used = 0;
+        for (const QString &object :
+             {u"table"_s,  u"form"_s,        u"gmap"_s,          u"youtube"_s, u"picture"_s,
+              u"video"_s,  u"audio"_s,       u"poll"_s,          u"chart"_s,   u"countdown"_s,
+              u"vimeo"_s,  u"percentbars"_s, u"keyfigurebars"_s, u"postit"_s,  u"planprice"_s,
+              u"vcard"_s,  u"timeline"_s,    u"ratings"_s,       u"lottie"_s,  u"multilinks"_s,
+              u"tiktok"_s, u"pdfviewer"_s})
+            used += shownTopic->BrickVal_GetFieldUsed(added, object, false) ? 1 : 0;
+        if (*c.object) {
+            EXPECT_TRUE(
+                shownTopic->BrickVal_GetFieldUsed(added, QString::fromUtf8(c.object), false));
+            EXPECT_EQ(used, 1);
+        } else {
+            EXPECT_EQ(used, 0);
+        }
+        EXPECT_EQ(editor->cbxParaObj->currentIndex(), c.row);
+        EXPECT_EQ(reloads(), 0);
+        EXPECT_EQ(pageOrder(), documentOrder());
+        EXPECT_EQ(QxSettings::Get(site(), added, kRowPara_Title), u"Object"_s);
+        // The next model follows the one just added.
+        ASSERT_NO_FATAL_FAILURE(bind(added));
+    }
+    EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
 TEST_F(FrameBrickAddTest, AFailedImportSaysWhyAndLeavesNoParagraph)
