@@ -25,6 +25,7 @@
 #include "support/MessageAnswers.h"
 #include "support/NodeScript.h"
 #include "support/PageScript.h"
+#include "support/ParagraphGroups.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCoreApplication>
@@ -59,13 +60,13 @@ TQxAddParagraphResult TextAnswer(const QString &title = u"New title"_s)
 
 // A topic of the build site shown in the design view; the add dialog answered by a fake hook
 // that records what it was asked; reloads counted from the binding on.
-class FrameBrickAddTest : public TopicsStepTest
+class FrameBrickAddTest : public ParagraphGroupsTest
 {
 protected:
     void TearDown() override
     {
         ClearModalAnswers();
-        TopicsStepTest::TearDown();
+        ParagraphGroupsTest::TearDown();
     }
     // Shows the topic (its panels added first) and answers the dialog with the values.
     void open(const QString &uid = u"home"_s, int panels = 0)
@@ -107,41 +108,6 @@ protected:
         ASSERT_EQ(editor->FBrickVal, brick);
         startCounting();
     }
-    void startCounting()
-    {
-        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
-    }
-    TXMLTags group(bool panels)
-    {
-        TXMLTags result;
-        for (TXMLTag *brick : TQxTopic::Item_ReadBrickVals(item))
-            if ((TQxTopic::BrickVal_GetPos(brick) == 2) == panels)
-                result << brick;
-        return result;
-    }
-    QStringList documentOrder(bool panels = false)
-    {
-        QStringList uids;
-        for (TXMLTag *brick : group(panels))
-            uids << shownTopic->BrickVal_GetUId(brick);
-        return uids;
-    }
-    QStringList pageOrder(bool panels = false)
-    {
-        return run(u"Array.prototype.map.call(document.querySelectorAll("_s +
-                   EncodeJSONString(panels ? u"#top-sb .qx-para[id]"_s
-                                           : u"#top-content .qx-para[data-pbv]"_s) +
-                   u"),function(e){return e.id;}).join(',')"_s)
-            .toString()
-            .split(u',', Qt::SkipEmptyParts);
-    }
-    // Every script sent so far has run: a reload would have begun.
-    int reloads()
-    {
-        run(u"1"_s);
-        QCoreApplication::processEvents();
-        return int(loads->count());
-    }
     // A reload began (it may start after the scripts sent before it have run).
     bool reloaded() { return loads->count() > 0 || loads->wait(10000); }
     // The id of the element that follows the paragraph's block in #top-content; empty when it is
@@ -154,12 +120,9 @@ protected:
     }
     QString newUid() { return shownTopic->BrickVal_GetUId(editor->FBrickVal); }
 
-    TQxTopic *shownTopic = nullptr;
-    TXMLTag *item = nullptr;
     TQxFrameBrick *editor = nullptr;
     std::optional<TQxAddParagraphResult> answer = TextAnswer();
     QList<TQxDialogAddParagraphArgs> asked;
-    std::unique_ptr<QSignalSpy> loads;
 };
 
 TEST_F(FrameBrickAddTest, ParagraphsGoWhereTheDialogAndTheSelectionSayWithoutAReload)

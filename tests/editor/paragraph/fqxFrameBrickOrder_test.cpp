@@ -21,6 +21,7 @@
 #include "support/FrameBrickFixture.h"
 #include "support/MessageAnswers.h"
 #include "support/NodeScript.h"
+#include "support/ParagraphGroups.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCoreApplication>
@@ -63,18 +64,18 @@ Copies(const QString &position, TQxTopic *destination, const QString &copies,
 
 // The topics step on the home page's design page (text, picture, table), the editor bound to
 // one of its paragraphs; reloads are counted from the binding on.
-class FrameBrickOrderPageTest : public TopicsStepTest
+class FrameBrickOrderPageTest : public ParagraphGroupsTest
 {
 protected:
     void TearDown() override
     {
         ClearModalAnswers();
-        TopicsStepTest::TearDown();
+        ParagraphGroupsTest::TearDown();
     }
     // Panels to add to the home page's item before it is shown.
     void open(int panels = 0)
     {
-        home = topic(u"home"_s);
+        shownTopic = home = topic(u"home"_s);
         ASSERT_TRUE(home);
         item = home->Item_GetEnabledItems().value(0);
         for (int i = 0; i < panels; ++i)
@@ -82,7 +83,7 @@ protected:
         QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
         go(0);
         ASSERT_TRUE(completed(done));
-        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+        startCounting();
     }
     void bind(TXMLTag *brick)
     {
@@ -91,43 +92,9 @@ protected:
         editor = frame->FFrameBrick;
         ASSERT_EQ(editor->FBrickVal, brick);
     }
-    TXMLTags group(bool panels)
-    {
-        TXMLTags result;
-        for (TXMLTag *brick : TQxTopic::Item_ReadBrickVals(item))
-            if ((TQxTopic::BrickVal_GetPos(brick) == 2) == panels)
-                result << brick;
-        return result;
-    }
-    // The uids of a group as the document orders them, and as the page shows them.
-    QStringList documentOrder(bool panels = false)
-    {
-        QStringList uids;
-        for (TXMLTag *brick : group(panels))
-            uids << home->BrickVal_GetUId(brick);
-        return uids;
-    }
-    QStringList pageOrder(bool panels = false)
-    {
-        return run(u"Array.prototype.map.call(document.querySelectorAll("_s +
-                   EncodeJSONString(panels ? u"#top-sb .qx-para[id]"_s
-                                           : u"#top-content .qx-para[data-pbv]"_s) +
-                   u"),function(e){return e.id;}).join(',')"_s)
-            .toString()
-            .split(u',', Qt::SkipEmptyParts);
-    }
-    // Every script sent so far has run: a reload would have begun.
-    int reloads()
-    {
-        run(u"1"_s);
-        QCoreApplication::processEvents();
-        return int(loads->count());
-    }
 
     TQxTopic *home = nullptr;
-    TXMLTag *item = nullptr;
     TQxFrameBrick *editor = nullptr;
-    std::unique_ptr<QSignalSpy> loads;
 };
 
 TEST_F(FrameBrickOrderPageTest, CopiesAreInsertedInPlaceInTheDocumentsOrder)
