@@ -27,7 +27,7 @@ struct TQxValueListInfo
     TQxValueListKind Kind;
     // The object, list and value element names.
     QString Object, List, Value;
-    // The column captions, untranslated (N_ texts).
+    // The column captions, untranslated (N_ texts; a sign such as "%" stays as it is).
     QList<const char *> Columns;
     // The panel has a "Duplicate" button.
     bool CanDuplicate = false;
