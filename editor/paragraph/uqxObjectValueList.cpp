@@ -14,6 +14,8 @@
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -23,6 +25,7 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+namespace Rows = QxElementRows;
 
 namespace {
 
@@ -267,9 +270,16 @@ TXMLTag *TQxObjectValueList::Append()
     return ListElement()->AddChild(FInfo.Value);
 }
 
+const QxSettings::TRow<QxSettings::TKind::String> &TQxObjectValueList::PictureRow() const
+{
+    // Cards keep their picture as ratings do.
+    return FInfo.Kind == TQxValueListKind::Timeline ? Rows::kRowTimelineEvent_Picture
+                                                    : Rows::kRowRating_Picture;
+}
+
 QString TQxObjectValueList::PictureOf(const TXMLTag *value) const
 {
-    const QString uid = value ? value->ReadString(u"img.muid"_s) : QString();
+    const QString uid = value ? QxSettings::Get(value, PictureRow()) : QString();
     TQxMediaLib *media = FTopic ? FTopic->MediaLib() : nullptr;
     if (uid.isEmpty() || !media)
         return QString();
@@ -295,7 +305,7 @@ void TQxObjectValueList::WritePicture(TXMLTag *value, const QString &shown, cons
         return;
     }
     if (!uid.isEmpty())
-        value->WriteString(u"img.muid"_s, uid);
+        QxSettings::Write(value, PictureRow(), uid);
 }
 
 bool TQxObjectValueList::IsIconDesign()
@@ -472,14 +482,14 @@ bool TQxObjectValueList::EditTimeline(TXMLTag *&value)
         const int display = value->ReadString(u"display_date"_s, u"1"_s).trimmed().toInt(&ok);
         c.cbxDateDisplay = ok ? display : 1;
         c.edtDateText = ReadLoc(value, u"datetext"_s, _("Milestone"));
-        c.chkDateIcon = value->ReadBool(u"dateicon.used"_s, true);
-        c.FDateIcon = value->ReadString(u"dateicon.name"_s, u"calendar"_s);
-        c.chkBubble = value->ReadBool(u"bubble.used"_s, true);
-        c.rbtBubbleIcon = value->ReadString(u"bubble.type"_s, u"text"_s) == u"icon"_s;
+        c.chkDateIcon = QxSettings::GetOr(value, Rows::kRowTimelineEvent_DateIcon, true);
+        c.FDateIcon = QxSettings::Get(value, Rows::kRowTimelineEvent_DateIconName);
+        c.chkBubble = QxSettings::Get(value, Rows::kRowTimelineEvent_Bubble);
+        c.rbtBubbleIcon = QxSettings::Get(value, Rows::kRowTimelineEvent_BubbleType) == u"icon"_s;
         c.rbtBubbleText = !c.rbtBubbleIcon;
-        c.FBubbleIcon = value->ReadString(u"bubble.icon_name"_s);
-        c.edtBubbleText = value->ReadString(u"bubble.icon_text"_s);
-        c.chkLinkOnImage = value->ReadBool(u"img.link"_s, false);
+        c.FBubbleIcon = QxSettings::Get(value, Rows::kRowTimelineEvent_BubbleIcon);
+        c.edtBubbleText = QxSettings::Get(value, Rows::kRowTimelineEvent_BubbleText);
+        c.chkLinkOnImage = QxSettings::Get(value, Rows::kRowTimelineEvent_PictureLink);
     }
     const TQxDialogEditTimelineResult result = OpenDialogEditTimeline(args);
     if (!result.IsOK())
@@ -500,23 +510,23 @@ bool TQxObjectValueList::EditTimeline(TXMLTag *&value)
     WriteLoc(value, u"text"_s, result.mmoText);
     WriteLoc(value, u"link"_s, result.edtLink);
     WritePicture(value, args.AImgFile, result.FNewImg);
-    value->WriteBool(u"dateicon.used"_s, result.chkDateIcon);
+    QxSettings::Write(value, Rows::kRowTimelineEvent_DateIcon, result.chkDateIcon);
     if (result.chkDateIcon)
-        value->WriteString(u"dateicon.name"_s, result.FDateIcon);
-    value->WriteBool(u"bubble.used"_s, result.chkBubble);
+        QxSettings::Write(value, Rows::kRowTimelineEvent_DateIconName, result.FDateIcon);
+    QxSettings::Write(value, Rows::kRowTimelineEvent_Bubble, result.chkBubble);
     if (result.chkBubble) {
         if (result.rbtBubbleIcon) {
-            value->WriteString(u"bubble.type"_s, u"icon"_s);
-            value->WriteString(u"bubble.icon_name"_s, result.FBubbleIcon);
+            QxSettings::Write(value, Rows::kRowTimelineEvent_BubbleType, u"icon"_s);
+            QxSettings::Write(value, Rows::kRowTimelineEvent_BubbleIcon, result.FBubbleIcon);
         } else {
-            value->WriteString(u"bubble.type"_s, u"text"_s);
-            value->WriteString(u"bubble.icon_text"_s, result.edtBubbleText);
+            QxSettings::Write(value, Rows::kRowTimelineEvent_BubbleType, u"text"_s);
+            QxSettings::Write(value, Rows::kRowTimelineEvent_BubbleText, result.edtBubbleText);
         }
     }
     // The result says false when the check box was not shown; an event without a picture gets
     // no picture element for it.
     if (result.chkLinkOnImage || value->FindTag(u"img"_s))
-        value->WriteBool(u"img.link"_s, result.chkLinkOnImage);
+        QxSettings::Write(value, Rows::kRowTimelineEvent_PictureLink, result.chkLinkOnImage);
     return true;
 }
 

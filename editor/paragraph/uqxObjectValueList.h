@@ -7,6 +7,8 @@
 // paragraph editor shows the rows and brings the list and the page up to date after a change.
 // No widget is touched here.
 
+#include "model/uqxSettingKinds.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -106,6 +108,8 @@ private:
     void WriteLoc(TXMLTag *element, const QString &path, const QString &value);
     void Beep();
     TQxValueListChange Refuse(bool says, const QString &message);
+    // The row of a value's picture, and the picture's file.
+    const QxSettings::TRow<QxSettings::TKind::String> &PictureRow() const;
     QString PictureOf(const TXMLTag *value) const;
     // The picture chosen in a dialog: imported and referenced, or the reference removed; an
     // unchanged one (same as shown) is left alone.
