@@ -192,6 +192,9 @@ void TQxFrameBrick::BuildValueListControls()
         {btnVCardMoveUp, K::VCard},         {btnVCardMoveDown, K::VCard},
         {btnRatingsMoveUp, K::Rating},      {btnRatingsMoveDown, K::Rating},
         {btnTimelineMoveUp, K::Timeline},   {btnTimelineMoveDown, K::Timeline}};
+    // The timeline's move buttons, made with its sort, look like the others.
+    btnTimelineMoveUp->setIcon(ProgramIcon(u"arrow-up-bold"_s));
+    btnTimelineMoveDown->setIcon(ProgramIcon(u"arrow-down-bold"_s));
     for (const auto &[button, kind] : moves) {
         const bool down = button->objectName().endsWith(u"Down"_s);
         connect(button, &QToolButton::clicked, this,

@@ -107,6 +107,7 @@ TEST_F(FrameBrickValuesTest, EachPanelHasItsNamedButtonsAndColumns)
             auto *button = box->findChild<QToolButton *>(name);
             ASSERT_TRUE(button) << name.toStdString();
             hints << button->toolTip();
+            EXPECT_FALSE(button->icon().isNull()) << name.toStdString();
         }
         EXPECT_EQ(hints.first(), u"Add"_s);
         EXPECT_EQ(hints.at(2), u"Remove field"_s);
@@ -186,6 +187,7 @@ TEST_F(FrameBrickValuesTest, PlansInBoldLinkIconsAndTheLinkButtonsFollowTheSelec
     QTreeWidget *links = frame->lvwLinkListVals;
     EXPECT_EQ(links->topLevelItem(0)->text(1), home->TopicHTMLFilename());
     EXPECT_FALSE(links->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(links->topLevelItem(1)->icon(0).isNull());
     EXPECT_EQ(frame->ILFieldTypes.value(13), u"paperclip"_s);
     EXPECT_EQ(frame->ILFieldTypes.value(9), u"web"_s);
     int edits = 0;
