@@ -650,22 +650,7 @@ struct TQxDialogEditLinkListResult : TQxDialogResult
 
 // ---- Object value editors ------------------------------------------------------------------
 
-// The editors of one value of a paragraph's object (a percentage bar, a key figure, a card, a
-// rating, a milestone, a price plan), of a table, and the file chooser of the audio and video
-// objects. They come with the object panels; until then the hooks stay empty and the commands
-// do nothing.
-struct TQxObjectValueEditorArgs
-{
-    QWidget *AOwner = nullptr;
-    TQxTopic *ATopic = nullptr;
-    TXMLTag *ABrickVal = nullptr;
-    // The object's element name ("percentbars", "table" ...) and the value's entry element
-    // with its index; no entry for a table.
-    QString AObject;
-    TXMLTag *AEntry = nullptr;
-    int AIndex = -1;
-    bool operator==(const TQxObjectValueEditorArgs &) const = default;
-};
+// The file chooser of the audio and video objects.
 struct TQxMediaFileChoiceArgs
 {
     QWidget *AOwner = nullptr;
@@ -825,7 +810,6 @@ using TQxDialogHook = std::function<TResult(const TArgs &)>;
 
 // The editor's other hooks, by the signature each one has.
 using TQxICSImportHook = std::function<void(const QString &fileName, TXMLTag *events)>;
-using TQxObjectValueEditorHook = std::function<void(const TQxObjectValueEditorArgs &)>;
 using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArgs &)>;
 
 // Every hook of the registry, once: DIALOG(Name) for a dialog with its TQx<Name>Args and
@@ -876,8 +860,6 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
     HOOK(CalEventsImportICSCal, TQxICSImportHook, false)                                           \
-    /* The editor of an object's value; it stores what it changes. */                              \
-    HOOK(EditObjectValue, TQxObjectValueEditorHook, false)                                         \
     /* The chosen file; empty when cancelled. Not installed: the system's file dialog. */          \
     HOOK(ChooseMediaFile, TQxMediaFileChoiceHook, true)
 

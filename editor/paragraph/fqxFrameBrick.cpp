@@ -449,13 +449,18 @@ void TQxFrameBrick::BuildControls()
                     u"radiobox-marked"_s,
                     u"checkbox-outline"_s,
                     u"form-dropdown"_s,
+                    u"at"_s,
                     u"numeric"_s,
                     u"decimal"_s,
+                    u"clock-time-eight-outline"_s,
+                    u"web"_s,
                     u"information-box-outline"_s,
                     u"electric-switch-closed"_s,
                     u"form-textbox-password"_s,
                     u"paperclip"_s,
-                    u"clock-time-eight-outline"_s,
+                    u"palette-outline"_s,
+                    u"check-bold"_s,
+                    u"calendar-range-outline"_s,
                     u"toggle-switch-outline"_s};
 
     QVBoxLayout *body = nullptr;
@@ -1281,6 +1286,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     Image1 = MakeButton(p, u"Image1"_s, "help-circle-outline", N_("Help"));
     Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode, PngSpeedButton25, Image1});
     BuildListPanelControls();
+    BuildValueListControls();
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.
@@ -2423,63 +2429,6 @@ void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, cons
 void TQxFrameBrick::LoadFormFields(TXMLTag *ASelect)
 {
     LoadEntryList(lvwFormFields, u"form"_s, u"formfields"_s, u"formfield"_s, u"label"_s, ASelect);
-}
-
-void TQxFrameBrick::LoadPercentVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwPercentVals, u"percentbars"_s, u"percentages"_s, u"percentage"_s, u"label"_s,
-                  ASelect);
-}
-
-void TQxFrameBrick::LoadKeyFigureVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwKeyFigureVals, u"keyfigurebars"_s, u"keyfigures"_s, u"keyfigure"_s, u"label"_s,
-                  ASelect);
-}
-
-void TQxFrameBrick::LoadVCardVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwVCardVals, u"vcard"_s, u"vcards"_s, u"vcard"_s, u"name"_s, ASelect);
-}
-
-void TQxFrameBrick::LoadRatingsVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwRatingsVals, u"ratings"_s, u"ratings"_s, u"rating"_s, u"name"_s, ASelect);
-}
-
-void TQxFrameBrick::LoadPlanPriceVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwPlanPriceVals, u"planprice"_s, u"planprices"_s, u"planprice"_s, u"label"_s,
-                  ASelect);
-}
-
-void TQxFrameBrick::LoadTimelineVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwTimelineVals, u"timeline"_s, u"timelines"_s, u"timeline"_s, u"title"_s,
-                  ASelect);
-}
-
-void TQxFrameBrick::LoadLinkListVals(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwLinkListVals, u"multilinks"_s, u"links"_s, u"link"_s, u"name"_s, ASelect);
-    if (!FBrickVal)
-        return;
-    const QScopedValueRollback<bool> updating(FUpdating, true);
-    TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
-    // A link to a topic shows the topic's page file.
-    for (int i = 0; i < lvwLinkListVals->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *line = lvwLinkListVals->topLevelItem(i);
-        const auto *link =
-            reinterpret_cast<const TXMLTag *>(line->data(0, Qt::UserRole).value<quintptr>());
-        QString url = ReadLoc(link, u"url"_s, QString());
-        if (site && url.startsWith(u"TOPIC_UID_"_s)) {
-            if (TQxTopic *target = site->GetTopicFromUID(url.mid(10)))
-                url = target->TopicHTMLFilename();
-        }
-        line->setText(1, url);
-    }
-    chkParaLinkListCentered->setChecked(QxSettings::Get(FBrickVal, kRowLinks_Centered));
-    SelectComboByValue(cbxParaLinkListDesign, QxSettings::Get(FBrickVal, kRowLinks_Design));
 }
 
 void TQxFrameBrick::EnableAllControls(bool bEnable)

@@ -49,6 +49,7 @@ class TQxSite;
 class TQxTopic;
 class TXMLTag;
 struct TQxBkgImgPosControls;
+enum class TQxValueListKind;
 
 // The script of the paragraph editor for the design page: "{PARA}" becomes the selector of the
 // paragraph whose handle is paraHandle, and "{VALUE}" the value. A "{VALUE}" written between
@@ -727,6 +728,78 @@ public:
     // How a link list beeps before its messages (tests count them).
     std::function<void()> FBeep;
     // ---- end of list-based object panels and their options ----
+
+    // ---- value lists of the objects ----
+    // The buttons of the value lists (percentage bars, key figures, price plans, cards, ratings,
+    // timeline events) and their handlers; each goes through TQxObjectValueList, then reloads
+    // the list and refreshes the object. The timeline's move buttons are made with its sort.
+    QToolButton *bntPercentAddVal = nullptr, *btnPercentEditVal = nullptr,
+                *btnPercentDelVal = nullptr, *btnPercentMoveUp = nullptr,
+                *btnPercentMoveDown = nullptr;
+    QToolButton *btnKeyFigureAddVal = nullptr, *btnKeyFigureEditVal = nullptr,
+                *btnKeyFigureDelVal = nullptr, *btnKeyFigureMoveUp = nullptr,
+                *btnKeyFigureMoveDown = nullptr;
+    QToolButton *btnPlanPriceAdd = nullptr, *btnPlanPriceEdit = nullptr, *btnPlanPriceDel = nullptr,
+                *btnPlanPriceDup = nullptr, *btnPlanPriceMoveUp = nullptr,
+                *btnPlanPriceMoveDown = nullptr;
+    QToolButton *btnVCardAdd = nullptr, *btnVCardEdit = nullptr, *btnVCardDelete = nullptr,
+                *btnVCardDup = nullptr, *btnVCardMoveUp = nullptr, *btnVCardMoveDown = nullptr;
+    QToolButton *btnRatingsAddVal = nullptr, *btnRatingsEditVal = nullptr,
+                *btnRatingsDelVal = nullptr, *btnRatingsMoveUp = nullptr,
+                *btnRatingsMoveDown = nullptr;
+    QToolButton *btnTimelineAdd = nullptr, *btnTimelineEdit = nullptr, *btnTimelineDel = nullptr,
+                *btnTimelineDup = nullptr;
+    void bntPercentAddValClick();
+    void lvwPercentValsDblClick();
+    void btnPercentDelValClick();
+    void btnPercentMoveUpClick();
+    void btnPercentMoveDownClick();
+    void btnKeyFigureAddValClick();
+    void btnKeyFigureEditValClick();
+    void btnKeyFigureDelValClick();
+    void btnKeyFigureMoveUpClick();
+    void btnKeyFigureMoveDownClick();
+    void btnPlanPriceAddClick();
+    void btnPlanPriceEditClick();
+    void btnPlanPriceDelClick();
+    void btnPlanPriceDupClick();
+    void btnPlanPriceMoveUpClick();
+    void btnPlanPriceMoveDownClick();
+    void btnVCardAddClick();
+    void btnVCardEditClick();
+    void btnVCardDeleteClick();
+    void btnVCardDupClick();
+    void btnVCardMoveUpClick();
+    void btnVCardMoveDownClick();
+    void btnRatingsAddValClick();
+    void btnRatingsEditValClick();
+    void btnRatingsDelValClick();
+    void btnRatingsMoveUpClick();
+    void btnRatingsMoveDownClick();
+    void btnTimelineAddClick();
+    void btnTimelineEditClick();
+    void btnTimelineDelClick();
+    void btnTimelineDupClick();
+    void btnTimelineMoveUpClick();
+    void btnTimelineMoveDownClick();
+    // The link list's Edit and Delete follow its selection; a double click on a row edits it.
+    void lvsLinklistChange();
+    void lvsLinklistDblClick();
+    // The list view of a kind.
+    QTreeWidget *ValueListView(TQxValueListKind kind) const;
+    // Fills the list of a kind from the document (ASelect: the value to select; none: the same
+    // row as before, at most the last), redrawn once.
+    void LoadValueList(TQxValueListKind kind, TXMLTag *ASelect);
+    // The operations of a kind's buttons; ValueListEditAt opens value index of the document as
+    // the design page asks, its row selected first.
+    void ValueListAdd(TQxValueListKind kind);
+    void ValueListEdit(TQxValueListKind kind);
+    void ValueListEditAt(TQxValueListKind kind, int index);
+    void ValueListRemove(TQxValueListKind kind);
+    void ValueListDuplicate(TQxValueListKind kind);
+    void ValueListMove(TQxValueListKind kind, bool down);
+    void BuildValueListControls();
+    // ---- end of value lists of the objects ----
 
     // ---- options of ratings, timelines and cards; poll, mailing list, comments and tables ----
     // Ratings: each writes its value under "ratings" and refreshes the object.

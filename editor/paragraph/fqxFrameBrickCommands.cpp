@@ -87,21 +87,12 @@ void TQxFrameBrick::onQueryDelBrick()
           question);
 }
 
-namespace {
-
-// The entry of the list's row, selected first; null when the row does not exist.
-TXMLTag *SelectEntryRow(QTreeWidget *list, int index)
+void TQxFrameBrick::EditTable()
 {
-    if (!list || index < 0 || index >= list->topLevelItemCount())
-        return nullptr;
-    QTreeWidgetItem *row = list->topLevelItem(index);
-    list->setCurrentItem(row);
-    return reinterpret_cast<TXMLTag *>(row->data(0, Qt::UserRole).value<quintptr>());
+    btnEditTableClick();
 }
 
-} // namespace
-
-void TQxFrameBrick::EditTable()
+void TQxFrameBrick::btnEditTableClick()
 {
     if (FUpdating || !FTopic || !FBrickVal)
         return;
@@ -115,64 +106,6 @@ void TQxFrameBrick::EditTable()
         return;
     FTopic->SetModified(true);
     RefreshParagObject();
-}
-
-void TQxFrameBrick::btnEditTableClick()
-{
-    EditTable();
-}
-
-// Selects the value's row in its list and hands the value to its editor.
-static void SelectObjectValue(TQxFrameBrick &frame, QTreeWidget *list, const QString &object,
-                              int index)
-{
-    if (!frame.FTopic || !frame.FBrickVal)
-        return;
-    TXMLTag *entry = SelectEntryRow(list, index);
-    if (!entry)
-        return;
-    if (!EditorHooks().EditObjectValue) {
-        TellDialogUnavailable(&frame);
-        return;
-    }
-    TQxObjectValueEditorArgs args;
-    args.AOwner = &frame;
-    args.ATopic = frame.FTopic;
-    args.ABrickVal = frame.FBrickVal;
-    args.AObject = object;
-    args.AEntry = entry;
-    args.AIndex = index;
-    EditorHooks().EditObjectValue(args);
-}
-
-void TQxFrameBrick::SelectPercentVal(int index)
-{
-    SelectObjectValue(*this, lvwPercentVals, u"percentbars"_s, index);
-}
-
-void TQxFrameBrick::SelectKeyFigureVal(int index)
-{
-    SelectObjectValue(*this, lvwKeyFigureVals, u"keyfigurebars"_s, index);
-}
-
-void TQxFrameBrick::SelectVCardVal(int index)
-{
-    SelectObjectValue(*this, lvwVCardVals, u"vcard"_s, index);
-}
-
-void TQxFrameBrick::SelectRatingsVal(int index)
-{
-    SelectObjectValue(*this, lvwRatingsVals, u"ratings"_s, index);
-}
-
-void TQxFrameBrick::SelectTimelineVal(int index)
-{
-    SelectObjectValue(*this, lvwTimelineVals, u"timeline"_s, index);
-}
-
-void TQxFrameBrick::SelectPlanPriceVal(int index)
-{
-    SelectObjectValue(*this, lvwPlanPriceVals, u"planprice"_s, index);
 }
 
 namespace {

@@ -379,7 +379,7 @@ void TQxFrameBrick::BuildListPanelControls()
     connect(sbtParaLinkListEdit, &QToolButton::clicked, this,
             [this] { sbtParaLinkListEditClick(); });
     connect(lvwLinkListVals, &QTreeWidget::itemDoubleClicked, this,
-            [this] { sbtParaLinkListEditClick(); });
+            [this] { lvsLinklistDblClick(); });
     connect(sbtParaLinkListDelete, &QToolButton::clicked, this,
             [this] { sbtParaLinkListDeleteClick(); });
     connect(sbtParaLinkListMoveUp, &QToolButton::clicked, this,

@@ -218,7 +218,7 @@ TEST_F(EditorHooksTest, TheListingNamesEveryHookOnceAndFollowsWhatIsInstalled)
     EditorHooks().DialogEditLink = [](const TQxDialogEditLinkArgs &) {
         return TQxDialogEditLinkResult{};
     };
-    EditorHooks().EditObjectValue = [](const TQxObjectValueEditorArgs &) {};
+    EditorHooks().CalEventsImportICSCal = [](const QString &, TXMLTag *) {};
     QSet<QString> names, set, fallbacks;
     const QList<TQxEditorHookState> hooks = ListEditorHooks();
     for (const TQxEditorHookState &hook : hooks) {
@@ -232,7 +232,7 @@ TEST_F(EditorHooksTest, TheListingNamesEveryHookOnceAndFollowsWhatIsInstalled)
     EXPECT_TRUE(names.contains(QStringLiteral("DialogIServBlogConfig")));
     EXPECT_TRUE(names.contains(QStringLiteral("CalEventsImportICSCal")));
     EXPECT_EQ(set,
-              (QSet<QString>{QStringLiteral("DialogEditLink"), QStringLiteral("EditObjectValue")}));
+              (QSet<QString>{QStringLiteral("DialogEditLink"), QStringLiteral("CalEventsImportICSCal")}));
     EXPECT_EQ(fallbacks, QSet<QString>{QStringLiteral("ChooseMediaFile")});
 }
 

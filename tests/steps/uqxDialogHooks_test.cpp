@@ -25,7 +25,7 @@ const QStringList kStillToCome = {
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
-    u"CalEventsImportICSCal"_s,   u"EditObjectValue"_s,
+    u"CalEventsImportICSCal"_s,
     u"DialogMorePrices"_s,
 };
 

@@ -170,32 +170,37 @@ TEST_F(FrameBrickCommandsTest, TheFirstParagraphOfACatalogueItemStaysInPlace)
     }
 }
 
-TEST_F(FrameBrickCommandsTest, AValueIsSelectedInItsListAndHandedToItsEditor)
+TEST_F(FrameBrickCommandsTest, AValueOfThePageIsSelectedAndOpenedAndAnIndexBeyondTheListRefused)
 {
     TXMLTag *text = TQxTopic::Item_ReadBrickVals(item).at(0);
     TXMLTag *ratings = text->FindTag(u"ratings.ratings"_s, true);
-    TXMLTag *first = ratings->AddChild(u"rating"_s);
-    first->WriteString(u"name"_s, u"First"_s);
-    TXMLTag *second = ratings->AddChild(u"rating"_s);
-    second->WriteString(u"name"_s, u"Second"_s);
+    for (const QString &name : {u"First"_s, u"Second"_s})
+        ratings->AddChild(u"rating"_s)->WriteString(u"text"_s, name);
     home->BrickVal_SetFieldUsed(text, u"ratings"_s, true, false);
     frame->MapToBrickVal(home, item, text, ownSite->ElementHandle(text));
     ASSERT_EQ(frame->lvwRatingsVals->topLevelItemCount(), 2);
+    int beeps = 0;
+    frame->FBeep = [&] { ++beeps; };
+    QStringList opened;
+    EditorHooks().DialogEditCard = [&](const TQxDialogEditCardArgs &args) {
+        EXPECT_TRUE(args.ARating);
+        opened << args.mmoText;
+        return TQxDialogEditCardResult{};
+    };
+    const QString before = text->GenerateXML();
 
-    // Without its editor only the row is selected.
     frame->SelectRatingsVal(1);
+    EXPECT_EQ(opened, QStringList{u"Second"_s});
     EXPECT_EQ(frame->lvwRatingsVals->currentItem()->text(0), u"Second"_s);
-
-    QList<TQxObjectValueEditorArgs> edited;
-    EditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) { edited << args; };
-    frame->SelectRatingsVal(0);
-    frame->SelectRatingsVal(2);
-    frame->SelectRatingsVal(-1);
-    ASSERT_EQ(edited.size(), 1);
-    EXPECT_EQ(edited.first().AEntry, first);
-    EXPECT_EQ(edited.first().AObject, u"ratings"_s);
-    EXPECT_EQ(edited.first().ABrickVal, text);
-    EXPECT_EQ(frame->lvwRatingsVals->currentItem()->text(0), u"First"_s);
+    EXPECT_EQ(beeps, 0);
+    // An index the list does not have opens nothing and leaves the selection.
+    for (int index : {2, 99, -1}) {
+        frame->SelectRatingsVal(index);
+        EXPECT_EQ(opened.size(), 1) << index;
+    }
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(frame->lvwRatingsVals->currentItem()->text(0), u"Second"_s);
+    EXPECT_EQ(text->GenerateXML(), before);
 }
 
 TEST_F(FrameBrickCommandsTest, AChosenAudioFileIsPlayedFromTheMediaLibrary)

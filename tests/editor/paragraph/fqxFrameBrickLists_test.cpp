@@ -52,11 +52,11 @@ protected:
         frame->MapToBrickVal(home, nullptr, brick, u"1"_s);
         return brick;
     }
-    static QStringList rows(const QTreeWidget *list)
+    static QStringList rows(const QTreeWidget *list, int column = 0)
     {
         QStringList texts;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts << list->topLevelItem(i)->text(0);
+            texts << list->topLevelItem(i)->text(column);
         return texts;
     }
     static QStringList entries(const QComboBox *combo)
@@ -247,8 +247,7 @@ TEST_F(FrameBrickListsTest, SortingMilestonesReordersTheElementsAndKeepsThemWhol
 
     frame->cbxTimelineSort->setCurrentIndex(2);
     EXPECT_EQ(brick->ReadString(u"timeline.sortdate"_s), u"descending"_s);
-    EXPECT_EQ(rows(frame->lvwTimelineVals),
-              (QStringList{u"<no label>"_s, u"Middle"_s, u"Early"_s}));
+    EXPECT_EQ(rows(frame->lvwTimelineVals, 1), (QStringList{u"kept"_s, u"Middle"_s, u"Early"_s}));
     const TXMLTags sorted = milestones->FindTags(u"timeline"_s);
     EXPECT_EQ(sorted, (TXMLTags{elements[1], elements[2], elements[0]}));
     // The milestone without a title is the same element with every value.
@@ -640,7 +639,8 @@ TEST_F(FrameBrickListsPageTest, NoteBarsLinksAndMilestoneOrderReplaceTheObject)
     const QString last = site().ReadLocString(milestones.last(), u"title"_s, {});
     ASSERT_FALSE(first.isEmpty());
     ASSERT_NE(first, last);
-    EXPECT_EQ(brick->lvwTimelineVals->topLevelItem(0)->text(0), first);
+    EXPECT_EQ(brick->lvwTimelineVals->topLevelItem(0)->data(0, Qt::UserRole).value<quintptr>(),
+              quintptr(milestones.first()));
     const QString text = run(objectJs() + u".text()"_s).toString();
     EXPECT_GE(text.indexOf(first), 0);
     EXPECT_LT(text.indexOf(first), text.indexOf(last));

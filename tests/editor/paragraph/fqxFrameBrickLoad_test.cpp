@@ -221,11 +221,15 @@ TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)
          u"<timeline used=\"yes\"><timelines><timeline><title>Start</title></timeline>"
          "</timelines></timeline>"_s,
          19, "cpParaTimeline",
-         [f] { EXPECT_EQ(rows(f->lvwTimelineVals), QStringList{u"Start"_s}); }},
+         [f] { EXPECT_EQ(rows(f->lvwTimelineVals, 1), QStringList{u"Start"_s}); }},
         {"ratings",
-         u"<ratings used=\"yes\"><ratings><rating><name>Bob</name></rating></ratings>"
-         "</ratings>"_s,
-         20, "cpParaRatings", [f] { EXPECT_EQ(rows(f->lvwRatingsVals), QStringList{u"Bob"_s}); }},
+         u"<ratings used=\"yes\"><ratings><rating><name>Bob</name><text>Great</text></rating>"
+         "</ratings></ratings>"_s,
+         20, "cpParaRatings",
+         [f] {
+             EXPECT_EQ(rows(f->lvwRatingsVals), QStringList{u"Great"_s});
+             EXPECT_EQ(rows(f->lvwRatingsVals, 2), QStringList{u"Bob"_s});
+         }},
         {"animation", u"<lottie used=\"yes\"><speed>2x</speed></lottie>"_s, 21, "cpParaLottie",
          [f] {
              EXPECT_EQ(f->cbxLottieSpeed->currentText(), u"2x"_s);

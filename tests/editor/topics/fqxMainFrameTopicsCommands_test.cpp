@@ -275,8 +275,12 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
     TXMLTag *second = bars->AddChild(u"percentage"_s);
     second->WriteString(u"label"_s, u"Two"_s);
     home->BrickVal_SetFieldUsed(text, u"percentbars"_s, true, false);
-    QList<TQxObjectValueEditorArgs> edited;
-    EditorHooks().EditObjectValue = [&](const TQxObjectValueEditorArgs &args) { edited << args; };
+    QStringList edited;
+    EditorHooks().DialogInput = [&](const TQxDialogInputArgs &args) {
+        edited << args.edtPercentName;
+        return TQxDialogInputResult{};
+    };
+    frame->FFrameBrick->FBeep = [this] { ++beeps; };
     TXMLTag *elsewhere = brick(topic(u"about"_s));
     const struct
     {
@@ -287,7 +291,7 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
         {u"edit_pct:"_s + handle(text) + u",1"_s, 0, second},
         {u"edit_pct:"_s + handle(elsewhere) + u",0"_s, 1, nullptr},
         {u"edit_pct:987654321,0"_s, 1, nullptr},
-        {u"edit_pct:"_s + handle(text) + u",5"_s, 0, nullptr},
+        {u"edit_pct:"_s + handle(text) + u",5"_s, 1, nullptr},
         {u"edit_pct:"_s + handle(text) + u",x"_s, 0, nullptr},
         {u"edit_pct:"_s + handle(text), 0, nullptr},
     };
@@ -298,8 +302,7 @@ TEST_F(TopicsCommandsTest, AnObjectValueOpensOnlyForAParagraphOfThePage)
         EXPECT_EQ(beeps, c.beeps) << c.message.toStdString();
         EXPECT_EQ(edited.size(), c.entry ? 1 : 0) << c.message.toStdString();
         if (c.entry && !edited.isEmpty()) {
-            EXPECT_EQ(edited.first().AEntry, c.entry);
-            EXPECT_EQ(edited.first().ABrickVal, text);
+            EXPECT_EQ(edited.first(), c.entry->ReadString(u"label"_s));
             EXPECT_EQ(frame->FFrameBrick->lvwPercentVals->currentItem()->text(0), u"Two"_s);
         }
     }
