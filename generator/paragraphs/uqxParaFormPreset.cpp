@@ -8,6 +8,8 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include <utility>
+
 namespace Rows = QxElementRows;
 
 namespace {
@@ -95,10 +97,10 @@ void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstNam
 
 static TXMLTags FormFields(TXMLTag *ABrickVal)
 {
-    TXMLTag *form = ABrickVal ? ABrickVal->FindTag(QStringLiteral("form")) : nullptr;
-    if (!form)
-        return {};
-    return form->FindTag(QStringLiteral("formfields"), true)->FindTags(QStringLiteral("formfield"));
+    // A read: a form without its list of fields is left without one.
+    const TXMLTag *fields =
+        ABrickVal ? std::as_const(*ABrickVal).FindTag(QStringLiteral("form.formfields")) : nullptr;
+    return fields ? fields->FindTags(QStringLiteral("formfield")) : TXMLTags();
 }
 
 bool BrickVal_HasForm(TXMLTag *ABrickVal)
