@@ -223,6 +223,8 @@ QX_DIALOG_OPENER(DialogEditTable)
 QX_DIALOG_OPENER(DialogChart)
 QX_DIALOG_OPENER(DialogAddParagraph)
 QX_DIALOG_OPENER(DialogFormGDPR)
+QX_DIALOG_OPENER(DialogFormField)
+QX_DIALOG_OPENER(DialogFormSettings)
 
 #undef QX_DIALOG_OPENER
 

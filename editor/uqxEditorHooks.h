@@ -548,6 +548,49 @@ struct TQxDialogFormGDPRResult : TQxDialogResult
     bool operator==(const TQxDialogFormGDPRResult &) const = default;
 };
 
+// Edits one field of a form: a new one from a preset, or the field given. With ALoad the dialog
+// is filled from formField first; on OK it writes its values into formField (for a new field an
+// element that the caller appends afterwards). It never marks anything modified.
+struct TQxDialogFormFieldArgs
+{
+    QWidget *AOwner = nullptr;
+    // The window's caption ("New Form Field", "Edit Form Field").
+    QString Caption;
+    // The form's data go through the form-to-mail service, which attached files need.
+    bool bUseISForm2mail = false;
+    // 0 no attached-files field is offered, 1 it is, 2 it is refused (the form has one).
+    int UploadFieldAccepted = 1;
+    // The field belongs to the shop's order form; there FAllowAppend is false.
+    bool bOrderField = false;
+    bool FAllowAppend = true;
+    // Every field of the form, for the fields an on/off button shows or hides.
+    QList<TXMLTag *> FFormFields;
+    TXMLTag *formField = nullptr;
+    bool ALoad = false;
+    bool operator==(const TQxDialogFormFieldArgs &) const = default;
+};
+struct TQxDialogFormFieldResult : TQxDialogResult
+{
+    // The show-and-hide script of on/off buttons changed: the page needs a reload.
+    bool FOnOffScriptChanged = false;
+    bool operator==(const TQxDialogFormFieldResult &) const = default;
+};
+
+// How a form's data are sent (the form-to-mail service, the host's script, the visitor's mail
+// program or the user's own script), where to, and the captions of its buttons. Loaded from the
+// form element FForm; on OK it writes into FForm alone.
+struct TQxDialogFormSettingsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *FForm = nullptr;
+    bool operator==(const TQxDialogFormSettingsArgs &) const = default;
+};
+struct TQxDialogFormSettingsResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogFormSettingsResult &) const = default;
+};
+
 // Shows a picture full size in a window of its own.
 struct TQxFormImagePreviewArgs
 {
@@ -856,6 +899,8 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogChart)                                                                            \
     DIALOG(DialogAddParagraph)                                                                     \
     DIALOG(DialogFormGDPR)                                                                         \
+    DIALOG(DialogFormField)                                                                        \
+    DIALOG(DialogFormSettings)                                                                     \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -981,6 +1026,8 @@ TQxDialogEditTableResult OpenDialogEditTable(const TQxDialogEditTableArgs &args)
 TQxDialogChartResult OpenDialogChart(const TQxDialogChartArgs &args);
 TQxDialogAddParagraphResult OpenDialogAddParagraph(const TQxDialogAddParagraphArgs &args);
 TQxDialogFormGDPRResult OpenDialogFormGDPR(const TQxDialogFormGDPRArgs &args);
+TQxDialogFormFieldResult OpenDialogFormField(const TQxDialogFormFieldArgs &args);
+TQxDialogFormSettingsResult OpenDialogFormSettings(const TQxDialogFormSettingsArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

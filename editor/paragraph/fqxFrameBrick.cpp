@@ -1,6 +1,7 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/dialogs/uqxLottieFiles.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
+#include "editor/paragraph/uqxFormFieldList.h"
 
 #include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKHTMLUtils.h"
@@ -444,24 +445,7 @@ void TQxFrameBrick::BuildControls()
              u"format-list-bulleted-square"_s,
              u"music"_s,
              u"file-document-outline"_s};
-    ILFieldTypes = {u"form-textbox"_s,
-                    u"text-box-outline"_s,
-                    u"radiobox-marked"_s,
-                    u"checkbox-outline"_s,
-                    u"form-dropdown"_s,
-                    u"at"_s,
-                    u"numeric"_s,
-                    u"decimal"_s,
-                    u"clock-time-eight-outline"_s,
-                    u"web"_s,
-                    u"information-box-outline"_s,
-                    u"electric-switch-closed"_s,
-                    u"form-textbox-password"_s,
-                    u"paperclip"_s,
-                    u"palette-outline"_s,
-                    u"check-bold"_s,
-                    u"calendar-range-outline"_s,
-                    u"toggle-switch-outline"_s};
+    ILFieldTypes = FormFieldIconNames();
 
     QVBoxLayout *body = nullptr;
     auto here = [&]() { return body->parentWidget(); };
@@ -476,9 +460,8 @@ void TQxFrameBrick::BuildControls()
     NKLabel35->SetHyperLink(true);
     sbtParaFormWidth =
         MakeButton(here(), u"sbtParaFormWidth"_s, "arrow-expand-horizontal", N_("Width"));
-    Row(body, {NKLabel35, nullptr, sbtParaFormWidth});
-    lvwFormFields = MakeEntryList(here(), u"lvwFormFields"_s);
-    body->addWidget(lvwFormFields);
+    lvwFormFields = MakeEntryList(here(), u"lvwFormFields"_s, 2);
+    BuildFormPanel(body);
 
     AddPanel(body, cpParaMap, "cpParaMap", NKLabel10, "NKLabel10", N_("Paragraph Map"));
     {
@@ -2424,11 +2407,6 @@ void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, cons
     if (!selected && list->topLevelItemCount() > 0)
         selected = list->topLevelItem(qBound(0, row, list->topLevelItemCount() - 1));
     list->setCurrentItem(selected);
-}
-
-void TQxFrameBrick::LoadFormFields(TXMLTag *ASelect)
-{
-    LoadEntryList(lvwFormFields, u"form"_s, u"formfields"_s, u"formfield"_s, u"label"_s, ASelect);
 }
 
 void TQxFrameBrick::EnableAllControls(bool bEnable)

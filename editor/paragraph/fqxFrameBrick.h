@@ -918,6 +918,39 @@ public:
     bool FTFChanging = false;
     // ---- end of ratings, timelines, cards, poll, mailing list, comments and tables ----
 
+    // ---- form panel ----
+    // The form panel's controls under the consent label and its list; wired to the handlers.
+    void BuildFormPanel(QVBoxLayout *body);
+    // The edit and remove buttons follow the selection; a double click on a row edits it.
+    void lvsFormFieldsChange();
+    void lvsFormFieldsDblClick();
+    // The fields: each writes under the paragraph's "form", marks the topic modified, fills the
+    // list again and refreshes the object, or reloads the page when its scripts changed.
+    void btnFormAddFieldClick();
+    void btnFormEditFieldClick();
+    void btnFormRemoveFieldClick();
+    void imgFieldMoveUpClick();
+    void imgFieldMoveDownClick();
+    // The form's submission settings.
+    void btnFormSettingsClick();
+    // The consent controls: the help page while the site does not follow the consent rule,
+    // the consent dialog otherwise.
+    void imgGDPRHelpClick();
+    // The layout boxes.
+    void chkParaFormCenterClick();
+    void chkParaFormLabelHintClick();
+    void chkParaFormLabelPosClick();
+    QToolButton *sbtParaFormAddField = nullptr, *sbtParaFormFieldEdit = nullptr,
+                *sbtParaFormFieldDel = nullptr, *sbtParaFormFieldMoveUp = nullptr,
+                *sbtParaFormFieldMoveDown = nullptr, *sbtParaFormSettings = nullptr;
+    QFrame *pnlGDPR = nullptr;
+    QToolButton *imgGDPRHelp = nullptr, *imgGDPRok = nullptr, *imgGDPRko = nullptr,
+                *imgGDPRWarning = nullptr;
+    QLabel *lblFormHint = nullptr, *imgFormAction = nullptr, *imgFormWarning = nullptr;
+    QCheckBox *chkParaFormCenter = nullptr, *chkParaFormLabelHint = nullptr,
+              *chkParaFormLabelPos = nullptr;
+    // ---- end of form panel ----
+
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.
     bool eventFilter(QObject *watched, QEvent *event) override;

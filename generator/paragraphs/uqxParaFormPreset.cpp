@@ -8,6 +8,8 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include <utility>
+
 namespace Rows = QxElementRows;
 
 // Built element by element: translations and the consent text may hold "<" and "&".
@@ -96,10 +98,10 @@ void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstNam
 
 static TXMLTags FormFields(TXMLTag *ABrickVal)
 {
-    TXMLTag *form = ABrickVal ? ABrickVal->FindTag(QStringLiteral("form")) : nullptr;
-    if (!form)
-        return {};
-    return form->FindTag(QStringLiteral("formfields"), true)->FindTags(QStringLiteral("formfield"));
+    // A read: a form without its list of fields is left without one.
+    const TXMLTag *fields =
+        ABrickVal ? std::as_const(*ABrickVal).FindTag(QStringLiteral("form.formfields")) : nullptr;
+    return fields ? fields->FindTags(QStringLiteral("formfield")) : TXMLTags();
 }
 
 bool BrickVal_HasForm(TXMLTag *ABrickVal)

@@ -27,6 +27,7 @@ const QStringList kStillToCome = {
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
     u"CalEventsImportICSCal"_s,
     u"DialogMorePrices"_s,
+    u"DialogFormField"_s,         u"DialogFormSettings"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)

@@ -125,7 +125,8 @@ TEST_F(FrameBrickLoadTest, EachObjectKindShowsItsPanelAndValues)
          3, "cpParaForm",
          [f] {
              EXPECT_EQ(rows(f->lvwFormFields), (QStringList{u"Name"_s, u"<no label>"_s}));
-             EXPECT_EQ(f->lvwFormFields->currentItem(), f->lvwFormFields->topLevelItem(0));
+             // A list that had no selection before gets none.
+             EXPECT_EQ(f->lvwFormFields->currentItem(), nullptr);
          }},
         {"map", u"<gmap used=\"yes\"><zoom>12</zoom><latlong>48.1,11.5</latlong></gmap>"_s, 4,
          "cpParaMap",
