@@ -43,6 +43,7 @@ namespace {
 
 // The object kinds whose new paragraph needs a second look once it is in the page.
 constexpr int kMapObject = 4;
+constexpr int kPollObject = 8;
 constexpr int kCardObject = 18;
 
 // The element id of a paragraph in the page: its container when it has its picture beside it.
@@ -279,7 +280,9 @@ bool TQxFrameBrick::AddBrick(QObject *Sender, bool fillFirst)
             target = bricks.indexOf(current) + 1;
     }
 
-    if (objectKind >= 0 && current)
+    // A poll model has made its poll already; the factory would take it for a second one of
+    // the topic and put the list back.
+    if (objectKind >= 0 && objectKind != kPollObject && current)
         SetParagObject(objectKind, brick);
 
     if (target != end) {

@@ -233,15 +233,7 @@ bool ApplyPoll(TQxFrameBrick &f, TXMLTag *brick)
     bool ready =
         QxSettings::ReadExisting(site, QxSettings::SiteBase(site), TQxSite::kRowUseISPoll, true) &&
         polls && polls->Count() > 0;
-    // Another paragraph's poll: the paragraph itself may already hold the poll it was made with.
-    bool topicHasPoll = false;
-    if (site.UseISPoll()) {
-        for (const TXMLTag *item : f.FTopic->Item_GetAllItems())
-            for (const TXMLTag *other : TQxTopic::Item_ReadBrickVals(item))
-                topicHasPoll =
-                    topicHasPoll ||
-                    (other != brick && f.FTopic->BrickVal_GetFieldUsed(other, u"poll"_s, false));
-    }
+    const bool topicHasPoll = f.FTopic->UseISPoll();
     if (!ready && !topicHasPoll) {
         TQxDialogISPollConfigArgs args;
         args.AOwner = &f;
