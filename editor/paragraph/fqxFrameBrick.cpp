@@ -2373,10 +2373,14 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     spbPropagMPMode->hide();
     lblNewMPMode->hide();
     const bool shown = album || FTopic->BrickVal_GetFieldUsed(brick, u"picture"_s, false);
+    // No ribbon, no colour to give it, whether the panel shows or not.
+    const QString ribbon = FTopic->BrickVal_GetRibbonText(brick);
+    nklImgRibbonColor->setEnabled(!ribbon.isEmpty());
     if (!shown) {
         cpParaPic->hide();
         return;
     }
+    cbxParaObj->setCurrentIndex(1);
     // An album's item holds one picture, shown as the album shows it.
     for (QWidget *control : std::initializer_list<QWidget *>{sbtParaAddSubPic, pnlPicStyle,
                                                              pnlSubPicNav, cbxMPMode,
@@ -2410,7 +2414,8 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
         cbxPicNum->setCurrentIndex(count > 0 ? picNum : -1);
         const QString mode = QxSettings::Get(brick, kRowPicture_MultiMode);
         SelectComboByValue(cbxMPMode, mode);
-        if (bRefreshPreview) {
+        // A single picture has no viewer in the page to move.
+        if (bRefreshPreview && several) {
             const QString uid = FTopic->BrickVal_GetUId(brick);
             if (mode == u"mpv"_s)
                 RunPageScript(MpvShowPicScript(uid, picNum));
@@ -2435,10 +2440,8 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     else
         nklImgHoverTxtBkColor->SetSelected(
             HTMLToColor(hoverBack.startsWith(u'#') ? hoverBack : u'#' + hoverBack));
-    const QString ribbon = FTopic->BrickVal_GetRibbonText(brick);
     edtImgRibbonText->setText(ribbon);
     nklImgRibbonColor->SetSelected(HTMLToColor(FTopic->BrickVal_GetRibbonColor(brick)));
-    nklImgRibbonColor->setEnabled(!ribbon.isEmpty());
 
     if (!pnlPicStyle->isHidden()) {
         // A product's picture keeps the width "auto" that its panel locks.
@@ -2451,7 +2454,6 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
                                                                                               : 1);
         SelectComboByValue(cbxCartObjWidth,
                            FTopic->CartObjWidth().isEmpty() ? u"1"_s : FTopic->CartObjWidth());
-        cbxParaObj->setCurrentIndex(1);
         const QString action = QxSettings::Get(brick, kRowPicture_OnClick);
         SelectComboByValue(cbxPicClickAction, action);
         sbtPicLink->setVisible(action == u"link"_s);

@@ -7,9 +7,12 @@
 #include "app/sNKLabel.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
+#include "editor/uqxEditorHooks.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
+#include "support/MessageAnswers.h"
 #include "support/TestPictures.h"
 #include "support/TopicsStepFixture.h"
 
@@ -17,6 +20,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -305,6 +310,63 @@ TEST_F(FrameBrickBackgroundTest, TheStyleButtonOpensTheThemeElementOfTheStyle)
         EXPECT_EQ(frame->FThemeEditorCalls.value(frame->FThemeEditorCalls.size() - 1),
                   u"SetThmCurrSelector("_s + c.element + u')');
     }
+}
+
+TEST_F(FrameBrickBackgroundTest, WithCtrlThePictureComesFromTheMediaLibrary)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    brick->FControlHeld = [] { return true; };
+    QString chosen;
+    EditorHooks().DialogOpenMediaPics = [&](const TQxDialogOpenMediaPicsArgs &) {
+        TQxDialogOpenMediaPicsResult result;
+        result.ModalResult = chosen.isEmpty() ? mrCancel : mrOK;
+        result.MUID = chosen;
+        result.MUIDs = {chosen};
+        return result;
+    };
+    // A library without pictures says so; a cancelled picker changes nothing.
+    chosen = u"empty"_s;
+    QStringList texts;
+    AnswerMessageBox(QMessageBox::Ok, &texts);
+    EXPECT_FALSE(brick->SelectAndChangeBkgImage());
+    EXPECT_EQ(texts, QStringList{u"No picture"_s});
+    chosen.clear();
+    EXPECT_FALSE(brick->SelectAndChangeBkgImage());
+    EXPECT_EQ(picture(), QString());
+    mark();
+    chosen = u"ph2.png"_s;
+    chooseBackground(1);
+    EXPECT_EQ(picture(), u"ph2.png"_s);
+    EXPECT_EQ(brick->cbxBkgParag->currentIndex(), 1);
+    EXPECT_TRUE(replaced());
+    EXPECT_FALSE(brick->nklBkgParagImg->isHidden());
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    ClearModalAnswers();
+}
+
+// The colour dialogs of the editor: what Qt draws itself in them follows the interface
+// language through Qt's own catalogue.
+TEST_F(FrameBrickBackgroundTest, AColourDialogSpeaksTheInterfaceLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const auto restore = qScopeGuard([] {
+        UseUILanguage(QString());
+        UseQtCatalogue(QString());
+    });
+    const QString english = QCoreApplication::translate("QLineEdit", "&Copy");
+    UseUILanguage(u"fr"_s);
+    for (TNKColorBox *box : {brick->clrParagBkg1, brick->nklImgRibbonColor,
+                             brick->nklImgHoverTxtBkColor, brick->clrCountdownSeconds}) {
+        UseQtCatalogue(QString());
+        ASSERT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), english);
+        emit box->OnTranslateColorDialog(nullptr);
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").remove(u'&'), u"Copier"_s)
+            << box->objectName().toStdString();
+    }
+    // Once loaded, the same language is not read again; English needs no catalogue.
+    EXPECT_TRUE(UseQtCatalogue(u"fr"_s));
+    EXPECT_FALSE(UseQtCatalogue(u"en"_s));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), english);
 }
 
 } // namespace fqxFrameBrickBackground_test
