@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QtEndian>
 
 #include <cstring>
@@ -255,4 +256,50 @@ bool UseUILanguage(const QString &code)
 QString GetCurrentUILanguage()
 {
     return CurrentLanguage();
+}
+
+namespace {
+
+struct TQtCatalogue
+{
+    QString language;
+    std::unique_ptr<QTranslator> translator;
+};
+
+TQtCatalogue &QtCatalogue()
+{
+    static TQtCatalogue catalogue;
+    return catalogue;
+}
+
+} // namespace
+
+bool UseQtCatalogue(const QString &code)
+{
+    TQtCatalogue &current = QtCatalogue();
+    if (current.translator && current.language == code)
+        return true;
+    std::unique_ptr<QTranslator> translator;
+    if (IsPlainLanguageCode(code) && !code.startsWith(QStringLiteral("en"))) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        QStringList candidates{code};
+        if (code.size() > 2)
+            candidates.append(code.left(2));
+        for (const QString &candidate : std::as_const(candidates)) {
+            auto loaded = std::make_unique<QTranslator>();
+            if (loaded->load(QStringLiteral("qtbase_") + candidate, folder)) {
+                translator = std::move(loaded);
+                break;
+            }
+        }
+    }
+    if (current.translator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(current.translator.get());
+    current.translator = std::move(translator);
+    current.language = code;
+    if (!current.translator)
+        return false;
+    if (QCoreApplication::instance())
+        QCoreApplication::installTranslator(current.translator.get());
+    return true;
 }

@@ -54,3 +54,9 @@ QString GetUICatalogueFile(const QString &code);
 bool UseUILanguage(const QString &code);
 // The language last chosen with UseUILanguage; empty before the first choice.
 QString GetCurrentUILanguage();
+// Qt's own catalogue ("qtbase") of a user-interface language installed for the texts that Qt
+// draws itself (the menus of edit fields, standard buttons), from Qt's translations folder: the
+// language, else its first two letters. Loaded once per language, the former one replaced; an
+// empty code, English or a language Qt has no catalogue for removes it. False when none is
+// installed.
+bool UseQtCatalogue(const QString &code);

@@ -386,6 +386,8 @@ public:
     void AddRibbonColor(const QString &ARibbonColor);
     // The style sheet of the ribbons: the common rules, then one rule set per colour of the list.
     QString GenerateRibbonCss() const;
+    // The rules of one ribbon colour ("#RRGGBB"; anything else: the default colour's).
+    QString GetRibbonColorCss(const QString &ARibbonColor) const;
 
     // Stock status of catalogue thumbnails (generator/paragraphs/uqxCompactBrick): the shop
     // script's identifier and the visitors' label of a status name ("instock" ...); empty for a

@@ -97,19 +97,23 @@ QString TQxSite::GenerateRibbonCss() const
         "0;}");
     QString list = RibbonColors();
     for (QString token = FetchToken(list, u';', QString()); !token.isEmpty();
-         token = FetchToken(list, u';', QString())) {
-        const QString color = validRibbonColor(token);
-        const QString name = color.right(6);
-        const QString gradient = ShadeByContrast(color, 25);
-        css += QStringLiteral(".ribbon-") + name + QStringLiteral("{background-color:") + color +
-               QStringLiteral(";background-image:linear-gradient(to bottom,") + color +
-               QLatin1Char(',') + gradient + QStringLiteral(");color:") + ContrastColor(color) +
-               QStringLiteral(";text-shadow:1px 1px ") + ContrastColorInverse(color) +
-               QStringLiteral(";}.ribbon-") + name + QStringLiteral(":before,.ribbon-") + name +
-               QStringLiteral(":after{border-top:3px solid ") + ShadeHTMLColor(gradient, 20) +
-               QStringLiteral(";}");
-    }
+         token = FetchToken(list, u';', QString()))
+        css += GetRibbonColorCss(token);
     return css;
+}
+
+QString TQxSite::GetRibbonColorCss(const QString &ARibbonColor) const
+{
+    const QString color = validRibbonColor(ARibbonColor);
+    const QString name = color.right(6);
+    const QString gradient = ShadeByContrast(color, 25);
+    return QStringLiteral(".ribbon-") + name + QStringLiteral("{background-color:") + color +
+           QStringLiteral(";background-image:linear-gradient(to bottom,") + color +
+           QLatin1Char(',') + gradient + QStringLiteral(");color:") + ContrastColor(color) +
+           QStringLiteral(";text-shadow:1px 1px ") + ContrastColorInverse(color) +
+           QStringLiteral(";}.ribbon-") + name + QStringLiteral(":before,.ribbon-") + name +
+           QStringLiteral(":after{border-top:3px solid ") + ShadeHTMLColor(gradient, 20) +
+           QStringLiteral(";}");
 }
 
 #include "settings/uqxRowsInfo.h"

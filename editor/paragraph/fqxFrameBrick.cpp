@@ -1,4 +1,5 @@
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxParagBackground.h"
 #include "editor/dialogs/uqxLottieFiles.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/paragraph/uqxFormFieldList.h"
@@ -14,6 +15,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/sNKColorBox.h"
+#include "app/sNKColorDialog.h"
 #include "app/sNKDrawnComboBox.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
@@ -669,18 +671,29 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     imgRetina = MakeLabel(p, N_("Ready for Retina display"), u"imgRetina"_s);
     imgRetina->hide();
     body->addWidget(imgRetina);
-    cbxPicNum = MakeCombo(p, u"cbxPicNum"_s, {});
+    // The pictures of a paragraph that has several: their number, and steps through them (with
+    // Ctrl held, the picture moves along).
+    pnlSubPicNav = MakeSubPanel(p, u"pnlSubPicNav"_s);
+    cbxPicNum = MakeCombo(pnlSubPicNav, u"cbxPicNum"_s, {});
+    cbxPrevPic = MakeButton(pnlSubPicNav, u"cbxPrevPic"_s, "chevron-left", N_("Previous image"));
+    cbxNextPic = MakeButton(pnlSubPicNav, u"cbxNextPic"_s, "chevron-right", N_("Next image"));
+    Labeled(BodyOf(pnlSubPicNav), MakeLabel(pnlSubPicNav, N_("Picture")),
+            {cbxPicNum, cbxPrevPic, cbxNextPic});
     sbtParagWatermark =
         MakeButton(p, u"sbtParagWatermark"_s, "auto-fix", N_("Watermark your pictures..."));
-    Labeled(body, MakeLabel(p, N_("Picture")), {cbxPicNum});
-    static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
-        ->addWidget(sbtParagWatermark);
+    Row(body, {pnlSubPicNav, sbtParagWatermark, nullptr});
     edtImgAlt = MakeEdit(p, u"edtImgAlt"_s);
     Labeled(body, MakeLabel(p, N_("Description")), {edtImgAlt});
     edtImgTitle = MakeEdit(p, u"edtImgTitle"_s);
     Labeled(body, MakeLabel(p, N_("Title")), {edtImgTitle});
     const QStringList widths{u"75px"_s,  u"150px"_s, u"200px"_s, u"260px"_s, u"320px"_s,
                              u"480px"_s, u"640px"_s, u"768px"_s, u"1024px"_s};
+    // The picture's style: an album's item shows its picture as the album does.
+    pnlPicStyle = MakeSubPanel(p, u"pnlPicStyle"_s);
+    body->addWidget(pnlPicStyle);
+    QVBoxLayout *const pictureBody = body;
+    body = BodyOf(pnlPicStyle);
+    p = pnlPicStyle;
     cbxPicW = MakeCombo(p, u"cbxPicW"_s, widths, true);
     cbxPicW->setEditText(u"425px"_s);
     // Shown in the place of the width for a product's picture.
@@ -697,10 +710,13 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     pnlHoverText = MakeSubPanel(p, u"pnlHoverText"_s);
     edtImgHoverTxt = MakeEdit(pnlHoverText, u"edtImgHoverTxt"_s);
     chkImgHoverTxtBlack = MakeCheck(pnlHoverText, u"chkImgHoverTxtBlack"_s, N_("Text in black"));
+    nklImgHoverTxtBkColor = Make<TNKColorBox>(pnlHoverText, u"nklImgHoverTxtBkColor"_s);
+    nklImgHoverTxtBkColor->SetShowAutomatic(true);
+    nklImgHoverTxtBkColor->SetShowAlpha(true);
     {
         auto *hoverBody = static_cast<QVBoxLayout *>(pnlHoverText->layout());
         Labeled(hoverBody, MakeLabel(pnlHoverText, N_("Text")), {edtImgHoverTxt});
-        Row(hoverBody, {chkImgHoverTxtBlack, nullptr});
+        Row(hoverBody, {nklImgHoverTxtBkColor, chkImgHoverTxtBlack, nullptr});
     }
     body->addWidget(pnlHoverText);
     cbxPicBadge = MakeDrawnCombo(p, u"cbxPicBadge"_s, {});
@@ -718,6 +734,8 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     sbtPicLink = MakeButton(p, u"sbtPicLink"_s, "link-variant", N_("Link"));
     sbtPicLink->hide();
     Labeled(body, MakeLabel(p, N_("On click")), {cbxPicClickAction, sbtPicLink});
+    body = pictureBody;
+    p = body->parentWidget();
     cbxMPMode = MakeDrawnCombo(p, u"cbxMPMode"_s,
                                {u"Thumbnails=mpv"_s, u"Slider=slider"_s,
                                 u"Slider (faster)=slider1000"_s, u"Slider (slower)=slider5000"_s});
@@ -1349,6 +1367,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectCommandButtons();
     ConnectLayoutBars();
     ConnectPictureHandlers();
+    ConnectBackgroundHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();
     ConnectObjectOptions();
@@ -2339,47 +2358,104 @@ void TQxFrameBrick::LoadPicture(int picNum, bool bRefreshPreview)
     if (!FBrickVal || !FTopic)
         return;
     const QScopedValueRollback<bool> updating(FUpdating, true);
-    const int count = FTopic->BrickVal_GetPicCount(FBrickVal);
-    picNum = qBound(0, picNum, qMax(0, count - 1));
+    TXMLTag *brick = FBrickVal;
+    const QString topicType = FTopic->GetType();
+    const bool album = topicType == u"album"_s;
+    const bool catalogue = topicType == u"catalogue"_s;
+    spbPropagMPMode->hide();
+    lblNewMPMode->hide();
+    const bool shown = album || FTopic->BrickVal_GetFieldUsed(brick, u"picture"_s, false);
+    // No ribbon, no colour to give it, whether the panel shows or not.
+    const QString ribbon = FTopic->BrickVal_GetRibbonText(brick);
+    nklImgRibbonColor->setEnabled(!ribbon.isEmpty());
+    if (!shown) {
+        cpParaPic->hide();
+        return;
+    }
+    cbxParaObj->setCurrentIndex(1);
+    // An album's item holds one picture, shown as the album shows it.
+    for (QWidget *control : std::initializer_list<QWidget *>{sbtParaAddSubPic, pnlPicStyle,
+                                                             pnlSubPicNav, cbxMPMode,
+                                                             sbtParaClearPic})
+        control->setVisible(!album);
+    sbtParaPastePic->setEnabled(!album);
+
+    // The grid presentations belong to catalogues: put in or taken out once per load.
+    const QString grid = _("Grid");
+    const QStringList grids = GridPresetEntries(grid);
+    const bool hasGrids = cbxMPMode->count() > 1 && cbxMPMode->itemText(1) == grids.constFirst();
+    if (catalogue && !hasGrids) {
+        for (int i = 0; i < grids.size(); ++i)
+            cbxMPMode->insertItem(1 + i, grids.at(i));
+    } else if (!catalogue && hasGrids) {
+        for (int i = int(grids.size()); i >= 1; --i)
+            cbxMPMode->removeItem(i);
+    }
+
+    if (!album) {
+        const int count = FTopic->BrickVal_GetPicCount(brick);
+        const bool several = count > 1;
+        pnlSubPicNav->setVisible(several);
+        cbxMPMode->setVisible(several);
+        spbPropagMPMode->setVisible(several && catalogue);
+        lblNewMPMode->setVisible(several && catalogue);
+        picNum = qMax(0, qMin(picNum, count - 1));
+        cbxPicNum->clear();
+        for (int n = 1; n <= count; ++n)
+            cbxPicNum->addItem(QString::number(n));
+        cbxPicNum->setCurrentIndex(count > 0 ? picNum : -1);
+        const QString mode = QxSettings::Get(brick, kRowPicture_MultiMode);
+        SelectComboByValue(cbxMPMode, mode);
+        // A single picture has no viewer in the page to move.
+        if (bRefreshPreview && several) {
+            const QString uid = FTopic->BrickVal_GetUId(brick);
+            if (mode == u"mpv"_s)
+                RunPageScript(MpvShowPicScript(uid, picNum));
+            else if (mode.startsWith(u"slider"_s))
+                RunPageScript(CarouselScript(uid, picNum));
+        }
+    }
     pbxPicture->setProperty(kTag, picNum);
-    cbxPicNum->clear();
-    for (int n = 1; n <= count; ++n)
-        cbxPicNum->addItem(QString::number(n));
-    cbxPicNum->setCurrentIndex(count > 0 ? picNum : -1);
-    const QString uid = FTopic->BrickVal_GetPicUID(FBrickVal, picNum);
+
+    const QString uid = FTopic->BrickVal_GetPicUID(brick, picNum);
     TQxMediaLib *media = FTopic->MediaLib();
     edtImgAlt->setText(media && !uid.isEmpty() ? media->GetMediaAlt(uid) : QString());
     edtImgTitle->setText(media && !uid.isEmpty() ? media->GetMediaTitle(uid) : QString());
-    TXMLTag *brick = FBrickVal;
-    // A product's picture keeps the width "auto" that its panel locks.
-    if (cbxPicW->isEnabled())
-        cbxPicW->setEditText(QString::number(QxSettings::Get(brick, kRowPicture_Width)) + u"px"_s);
-    SelectComboByValue(cbxPicHover, QxSettings::Get(brick, kRowPicture_OnHover));
-    SelectEqual(cbxPicFrame, QxSettings::Get(brick, kRowPicture_Frame));
-    SelectComboByValue(cbxMPMode, QxSettings::Get(brick, kRowPicture_MultiMode));
-    const bool shown = FTopic->GetType() == u"album"_s ||
-                       FTopic->BrickVal_GetFieldUsed(FBrickVal, u"picture"_s, false);
-    cpParaPic->setVisible(shown);
-    if (shown)
-        cbxParaObj->setCurrentIndex(1);
-    const QString action = QxSettings::Get(brick, kRowPicture_OnClick);
-    SelectComboByValue(cbxPicClickAction, action);
-    sbtPicLink->setVisible(action == u"link"_s);
-    // Entry 1 is the badge the paragraph wears already.
-    cbxPicBadge->setCurrentIndex(QxSettings::Get(brick, kRowPicture_BadgeMUID).isEmpty() ? 0 : 1);
-    const QString ribbon = FTopic->BrickVal_GetRibbonText(brick);
-    edtImgRibbonText->setText(ribbon);
-    nklImgRibbonColor->setEnabled(!ribbon.isEmpty());
-    if (!ribbon.isEmpty())
-        nklImgRibbonColor->SetSelected(HTMLToColor(FTopic->BrickVal_GetRibbonColor(brick)));
-    edtImgHoverTxt->setText(FTopic->BrickVal_GetImgHoverText(brick));
     chkImgHoverTxtBlack->setChecked(QxSettings::Get(brick, kRowPicture_OverlayDarkText));
-    UpdateImgEnablers();
-    UpdateRetinaIndicator();
-    if (bRefreshPreview) {
-        const QScopedValueRollback<bool> painting(FUpdating, false);
-        pbxPicturePaint();
+    edtImgHoverTxt->setText(FTopic->BrickVal_GetImgHoverText(brick));
+    const QString hoverBack = FTopic->BrickVal_GetImgHoverBkgColor(brick);
+    TAlphaColor cssColor = 0;
+    if (hoverBack.isEmpty())
+        nklImgHoverTxtBkColor->SetSelected(clAutomatic);
+    else if (ParseCSSColor(hoverBack.trimmed(), cssColor))
+        nklImgHoverTxtBkColor->SetSelectedA(cssColor);
+    else
+        nklImgHoverTxtBkColor->SetSelected(
+            HTMLToColor(hoverBack.startsWith(u'#') ? hoverBack : u'#' + hoverBack));
+    edtImgRibbonText->setText(ribbon);
+    nklImgRibbonColor->SetSelected(HTMLToColor(FTopic->BrickVal_GetRibbonColor(brick)));
+
+    if (!pnlPicStyle->isHidden()) {
+        // A product's picture keeps the width "auto" that its panel locks.
+        if (cbxPicW->isEnabled())
+            cbxPicW->setEditText(QString::number(QxSettings::Get(brick, kRowPicture_Width)) +
+                                 u"px"_s);
+        SelectEqual(cbxPicFrame, QxSettings::Get(brick, kRowPicture_Frame));
+        // Entry 1 is the badge the paragraph wears already.
+        cbxPicBadge->setCurrentIndex(QxSettings::Get(brick, kRowPicture_BadgeMUID).isEmpty() ? 0
+                                                                                              : 1);
+        SelectComboByValue(cbxCartObjWidth,
+                           FTopic->CartObjWidth().isEmpty() ? u"1"_s : FTopic->CartObjWidth());
+        const QString action = QxSettings::Get(brick, kRowPicture_OnClick);
+        SelectComboByValue(cbxPicClickAction, action);
+        sbtPicLink->setVisible(action == u"link"_s);
+        SelectComboByValue(cbxPicHover, QxSettings::Get(brick, kRowPicture_OnHover));
+        UpdateImgEnablers();
+        UpdateRetinaIndicator();
     }
+    cpParaPic->show();
+    const QScopedValueRollback<bool> painting(FUpdating, false);
+    pbxPicturePaint();
 }
 
 void TQxFrameBrick::LoadEntryList(QTreeWidget *list, const QString &object, const QString &entries,

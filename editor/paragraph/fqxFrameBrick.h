@@ -43,6 +43,8 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class TDzHTMLText;
 class TNKColorBox;
+class TNKColorDialog;
+enum class TQxBkgCaller;
 class TNKLabel;
 class TQxChromiumView;
 class TQxSite;
@@ -352,6 +354,54 @@ public:
     // The clipboard's picture (tests give their own).
     std::function<QImage()> FClipboardImage;
     // ---- end of picture object options ----
+
+    // ---- picture presentation, clipboard, paragraph background ----
+    // The presentation of several pictures chosen: stored, the object rendered and its
+    // thumbnails shown anew.
+    void cbxMPModeChange();
+    // The previous or next picture; with Ctrl held the current picture first moves that way.
+    void cbxPrevPicClick();
+    void cbxNextPicClick();
+    void nklImgHoverTxtBkColorChange();
+    void nklImgRibbonColorChange();
+    // The clipboard changed: the paste buttons of the picture and animation panels follow it.
+    void ClipboardHasChanged();
+    // The background picture (with Ctrl held, from the media library) and the background video
+    // of the paragraph chosen and shown; true when one was set.
+    bool SelectAndChangeBkgImage();
+    bool SelectAndChangeBkgVideo();
+    void nklBkgParagImgClick();
+    void cbxBkgParagChange();
+    void cbxBkgParagDrawItem(QPainter *painter, int Index, const QRect &Rect, bool bSelected);
+    // A colour of the gradient changed (Sender: its box); without a sender both colours are
+    // reset to none.
+    void clrParagBkgChange(QObject *Sender = nullptr);
+    void chkParagBlurEffectClick();
+    void chkParagDarkTextClick();
+    void chkParagSlideEffectClick();
+    void chkParagTopTextClick();
+    void chkParagFullHeightClick();
+    // "No margin" for the paragraph and, unless Ctrl is held, its narrow neighbours of the row.
+    void chkNoParagBSMarginClick();
+    void chkParagAlertShadowClick();
+    void chkParagAlertCloseClick();
+    // The theme editor on the element of the paragraph's style.
+    void btnEditCSSStyleClick();
+    // A colour dialog of the editor about to show: it speaks the interface language.
+    void nklImgRibbonColorTranslateColorDialog(TNKColorDialog *dialog);
+    // Shows a change of the background: the paragraph rendered and replaced (prefix runs just
+    // before), then what the caller's variant asks for.
+    void BkgRefresh(TQxBkgCaller caller, const QString &prefix = QString());
+    void ConnectBackgroundHandlers();
+    // The background video dialog on the paragraph: true after OK (the dialog has written the
+    // video's values), false when no video was chosen or on Cancel. Unset: nothing is chosen.
+    std::function<bool(QWidget *owner, TQxTopic *topic, TXMLTag *brick)> FChooseBkgVideo;
+    // Whether the clipboard holds a picture (tests give their own).
+    std::function<bool()> FClipboardHasImage;
+    QFrame *pnlSubPicNav = nullptr, *pnlPicStyle = nullptr;
+    QToolButton *cbxPrevPic = nullptr, *cbxNextPic = nullptr;
+    TNKColorBox *nklImgHoverTxtBkColor = nullptr;
+    // ---- end of picture presentation, clipboard, paragraph background ----
 
     // ---- paragraph display options ----
     // The display, style, alert colour, background opacity, minimum height and object placement

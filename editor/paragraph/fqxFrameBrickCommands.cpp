@@ -49,11 +49,6 @@ void TQxFrameBrick::ConnectCommandButtons()
     command(sbtToggleParag, &TQxFrameBrick::sbtToggleParagClick);
     command(sbtToggleParagOff, &TQxFrameBrick::sbtToggleParagClick);
     command(sbtTopicItemsProps, &TQxFrameBrick::sbtTopicItemsPropsClick);
-    // Without its margin a narrow paragraph joins its neighbours: the rows are laid out again.
-    connect(chkNoParagBSMargin, &QCheckBox::clicked, this, [this](bool checked) {
-        EditValue([&] { QxSettings::Write(FBrickVal, QxElementRows::kRowFrame_NoMargin, checked); },
-                  [this] { UpdateParaLayout(); });
-    });
 }
 
 void TQxFrameBrick::sbtToggleParagClick(QObject *)

@@ -3,6 +3,7 @@
 // effect, overlay text, badge, click action and link, ribbon, width, alt text and title).
 
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/paragraph/uqxParagBackground.h"
 
 #include "SharedUni/sNKGR32Bitmap.h"
 #include "SharedUni/sNKGR32Drawing.h"
@@ -16,6 +17,7 @@
 #include "SharedUni/sNKXML.h"
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
+#include "app/sNKColorDialog.h"
 #include "app/uqxDirectoriesDialogs.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/uqxEditorHooks.h"
@@ -38,6 +40,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -105,6 +108,15 @@ void TQxFrameBrick::ConnectPictureHandlers()
     connect(sbtBrowseBadge, &QToolButton::clicked, this, [this] { sbtBrowseBadgeClick(); });
     connect(sbtParagWatermark, &QToolButton::clicked, this, [this] { sbtParagWatermarkClick(); });
     pbxPicture->installEventFilter(this);
+    connect(cbxMPMode, &QComboBox::activated, this, [this] { cbxMPModeChange(); });
+    connect(cbxPrevPic, &QToolButton::clicked, this, [this] { cbxPrevPicClick(); });
+    connect(cbxNextPic, &QToolButton::clicked, this, [this] { cbxNextPicClick(); });
+    connect(nklImgHoverTxtBkColor, &TNKColorBox::OnChange, this,
+            [this] { nklImgHoverTxtBkColorChange(); });
+    connect(nklImgRibbonColor, &TNKColorBox::OnChange, this, [this] { nklImgRibbonColorChange(); });
+    // The paste buttons follow what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { ClipboardHasChanged(); });
 }
 
 // Simple values
@@ -582,4 +594,98 @@ bool TQxFrameBrick::eventFilter(QObject *watched, QEvent *event)
     else if (watched == pbxPicture && event->type() == QEvent::Resize)
         pbxPicturePaint();
     return QWidget::eventFilter(watched, event);
+}
+
+// Presentation of several pictures, stepping through them
+
+void TQxFrameBrick::cbxMPModeChange()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    QxSettings::Write(FBrickVal, kRowPicture_MultiMode,
+                      cbxMPMode->currentIndex() < 0 ? QString()
+                                                    : ValueOfEntry(cbxMPMode->currentText()));
+    FTopic->SetModified(true);
+    RefreshParagObject();
+    RunPageScript(MpvFilterThumbsScript(FTopic->BrickVal_GetUId(FBrickVal)));
+}
+
+void TQxFrameBrick::cbxPrevPicClick()
+{
+    if (!FTopic || !FBrickVal)
+        return;
+    if (IsControlHeld()) {
+        FTopic->BrickVal_MovePicBefore(FBrickVal, CurrentPicNum());
+        FTopic->SetModified(true);
+        RefreshParagObject();
+    }
+    if (cbxPicNum->currentIndex() > 0) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        cbxPicNum->setCurrentIndex(cbxPicNum->currentIndex() - 1);
+    }
+    cbxPicNumChange();
+}
+
+void TQxFrameBrick::cbxNextPicClick()
+{
+    if (!FTopic || !FBrickVal)
+        return;
+    if (IsControlHeld()) {
+        FTopic->BrickVal_MovePicAfter(FBrickVal, CurrentPicNum());
+        FTopic->SetModified(true);
+        RefreshParagObject();
+    }
+    if (cbxPicNum->currentIndex() < cbxPicNum->count() - 1) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        cbxPicNum->setCurrentIndex(cbxPicNum->currentIndex() + 1);
+    }
+    cbxPicNumChange();
+}
+
+// Hover background and ribbon colour
+
+void TQxFrameBrick::nklImgHoverTxtBkColorChange()
+{
+    if (FUpdating || !FTopic || !FBrickVal)
+        return;
+    const QString value =
+        nklImgHoverTxtBkColor->Selected() == clAutomatic ? QString()
+                                                         : nklImgHoverTxtBkColor->SelectedHSL();
+    if (value.compare(FTopic->BrickVal_GetImgHoverBkgColor(FBrickVal), Qt::CaseInsensitive) == 0)
+        return;
+    FTopic->BrickVal_SetImgHoverBkgColor(FBrickVal, value);
+    FTopic->SetModified(true);
+    RefreshParagObject();
+}
+
+void TQxFrameBrick::nklImgRibbonColorChange()
+{
+    if (FUpdating || !FTopic || !FBrickVal || !FTopic->FParentSite)
+        return;
+    const QString color = ColorToHTML(nklImgRibbonColor->Selected()).toUpper();
+    if (color == FTopic->BrickVal_GetRibbonColor(FBrickVal).toUpper())
+        return;
+    TQxSite &site = *FTopic->FParentSite;
+    FTopic->BrickVal_SetRibbonColor(FBrickVal, color);
+    site.AddRibbonColor(color);
+    FTopic->SetModified(true);
+    RunPageScript(RibbonColorStyleScript(color, site.GetRibbonColorCss(color)));
+    RefreshParagObject();
+}
+
+// The clipboard
+
+void TQxFrameBrick::ClipboardHasChanged()
+{
+    if (!cpParaPic->isHidden()) {
+        const bool image = FClipboardHasImage
+                               ? FClipboardHasImage()
+                               : QGuiApplication::clipboard()->mimeData() &&
+                                     QGuiApplication::clipboard()->mimeData()->hasImage();
+        sbtParaPastePic->setEnabled(image);
+    } else if (!cpParaLottie->isHidden()) {
+        const QString text =
+            FClipboardText ? FClipboardText() : QGuiApplication::clipboard()->text();
+        sbtPasteLottieURL->setEnabled(IsAnimationAddress(text));
+    }
 }
