@@ -223,6 +223,7 @@ QX_DIALOG_OPENER(DialogEditTable)
 QX_DIALOG_OPENER(DialogChart)
 QX_DIALOG_OPENER(DialogAddParagraph)
 QX_DIALOG_OPENER(DialogFormGDPR)
+QX_DIALOG_OPENER(DialogOpenBkgVideo)
 
 #undef QX_DIALOG_OPENER
 

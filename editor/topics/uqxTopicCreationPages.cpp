@@ -221,7 +221,7 @@ void TQxNewPageFiller::SetBackgroundVideo(TXMLTag *p, const QString &video, cons
     if (videoUid.isEmpty())
         return;
     Set(p, kRowFrame_BkgVideo, videoUid);
-    p->WriteString(u"design.bkg.mp4_size"_s, QString::number(QFileInfo(video).size()));
+    Set(p, kRowFrame_BkgVideoSize, QString::number(QFileInfo(video).size()));
     const QString stillUid = AddMedia(still);
     if (!stillUid.isEmpty())
         Set(p, kRowFrame_BkgPicture, stillUid);
