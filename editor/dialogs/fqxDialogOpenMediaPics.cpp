@@ -96,6 +96,8 @@ TQxDialogOpenMediaPics::TQxDialogOpenMediaPics(QWidget *AOwner, const TQxMediaLi
     lbxPics->setSpacing(0);
     lbxPics->setItemDelegate(new TPicDelegate(lbxPics, &FPath));
     lbxPics->hide();
+    // The cells share the width the list gets once laid out.
+    lbxPics->viewport()->installEventFilter(this);
 
     QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));
     auto *size = new QHBoxLayout;
@@ -180,6 +182,13 @@ void TQxDialogOpenMediaPics::resizeEvent(QResizeEvent *event)
     TQxCustomDialog::resizeEvent(event);
     if (event->size().width() != event->oldSize().width())
         UpdateColumns();
+}
+
+bool TQxDialogOpenMediaPics::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbxPics->viewport() && event->type() == QEvent::Resize)
+        UpdateColumns();
+    return TQxCustomDialog::eventFilter(watched, event);
 }
 
 void TQxDialogOpenMediaPics::UpdateColumns()

@@ -14,6 +14,7 @@
 #include "support/TestPictures.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +105,13 @@ TEST_F(DialogOpenMediaPicsTest, ListsTheLibrarysPicturesAndGivesTheChosenUids)
         EXPECT_EQ(listed(d), (QStringList{u"a.png"_s, u"B-orphan.PNG"_s, stored, u"ph1.png"_s,
                                           u"ph2.png"_s, u"ph3.png"_s}));
         EXPECT_EQ(d.lbxPics->currentRow(), 0);
+        // One column per 128 pixels of the dialog, sharing the list's width.
+        QCoreApplication::processEvents();
+        const int columns = MediaPicColumns(d.width());
+        EXPECT_EQ(columns, 8);
+        EXPECT_EQ(d.lbxPics->gridSize().width(), d.lbxPics->viewport()->width() / columns);
+        EXPECT_GT(d.lbxPics->gridSize().width(), 100);
+        EXPECT_EQ(d.lbxPics->gridSize().height(), 192);
 
         // A file the library does not know cannot be taken.
         select(d, {u"B-orphan.PNG"_s});
