@@ -10,7 +10,12 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 
+#include "editor/paragraph/fqxFrameBrick.h"
+#include "model/uqxTopic.h"
+
 #include "support/EditorDialogFixture.h"
+#include "support/FrameBrickFixture.h"
+#include "support/MessageAnswers.h"
 #include "support/TestPictures.h"
 
 #include <QComboBox>
@@ -21,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -174,6 +180,55 @@ TEST_F(DialogOpenMediaPicsTest, NoMediumPictureAnswersEmptyWithoutShowingTheDial
     SetModalAnswersRequired(true);
     EXPECT_EQ(OpenDialogOpenMediaPics({}).MUID, u"empty"_s);
     SetModalAnswersRequired(false);
+}
+
+// The paragraph editor's picture browse with Ctrl held picks from the library.
+class MediaPicsFromEditorTest : public FrameBrickFixture<>
+{
+protected:
+    void SetUp() override
+    {
+        FrameBrickFixture::SetUp();
+        InstallEditorDialogs();
+        main.FCurrentSite = ownSite.get();
+        pic = TQxTopic::Item_ReadBrickVals(item).value(1);
+        ASSERT_TRUE(pic);
+        frame->MapToBrickVal(home, item, pic, ownSite->ElementHandle(pic));
+        frame->FControlHeld = [] { return true; };
+    }
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        main.FCurrentSite = nullptr;
+        FrameBrickFixture::TearDown();
+    }
+    TXMLTag *pic = nullptr;
+};
+
+TEST_F(MediaPicsFromEditorTest, CtrlBrowseTakesTheChosenLibraryPicture)
+{
+    ASSERT_EQ(home->BrickVal_GetPicUID(pic, 0), u"a.png"_s);
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogOpenMediaPics &>(dialog);
+        d.lbxPics->setCurrentRow(2);
+        d.lbxPics->clearSelection();
+        d.lbxPics->item(2)->setSelected(true);
+        d.btnOK->click();
+    });
+    frame->sbtParaBrowsePic->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(home->BrickVal_GetPicUID(pic, 0), u"ph2.png"_s);
+    EXPECT_TRUE(ownSite->Modified());
+
+    // Nothing of the listed size: the editor says so instead of showing an empty picker.
+    QDir medium(MediaPicsFolder(*ownSite->FMediaLib, u"medium"_s));
+    for (const QString &name : medium.entryList(QDir::Files))
+        ASSERT_TRUE(medium.remove(name));
+    QStringList messages;
+    AnswerMessageBox(QMessageBox::Ok, &messages);
+    frame->sbtParaBrowsePic->click();
+    EXPECT_EQ(messages, QStringList{u"No picture"_s});
+    EXPECT_EQ(home->BrickVal_GetPicUID(pic, 0), u"ph2.png"_s);
 }
 
 } // namespace fqxDialogOpenMediaPics_test
