@@ -225,6 +225,7 @@ QX_DIALOG_OPENER(DialogAddParagraph)
 QX_DIALOG_OPENER(DialogFormGDPR)
 QX_DIALOG_OPENER(DialogFormField)
 QX_DIALOG_OPENER(DialogFormSettings)
+QX_DIALOG_OPENER(DialogOpenBkgVideo)
 
 #undef QX_DIALOG_OPENER
 

@@ -292,6 +292,25 @@ struct TQxDialogOpenMediaPicsResult : TQxDialogResult
     bool operator==(const TQxDialogOpenMediaPicsResult &) const = default;
 };
 
+// Chooses a paragraph's background video and the still picture shown in its place. With no video
+// stored the dialog first asks for a file and is not shown when none is chosen. On OK it adds the
+// video and the still to the media library and writes them into the paragraph.
+struct TQxDialogOpenBkgVideoArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    bool operator==(const TQxDialogOpenBkgVideoArgs &) const = default;
+};
+struct TQxDialogOpenBkgVideoResult : TQxDialogResult
+{
+    // The video chosen; empty when none was (the dialog then was not shown).
+    QString FVideoFilename;
+    // After OK: the uids written, the still's empty when no still could be taken.
+    QString VideoUID, PictureUID;
+    bool operator==(const TQxDialogOpenBkgVideoResult &) const = default;
+};
+
 // Saves a topic as a PDF file: layout, page breaks, file and an optional front page.
 struct TQxDialogPrintSaveAsPdfArgs
 {
@@ -901,6 +920,7 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogFormGDPR)                                                                         \
     DIALOG(DialogFormField)                                                                        \
     DIALOG(DialogFormSettings)                                                                     \
+    DIALOG(DialogOpenBkgVideo)                                                                     \
     /* Reads the events of an iCalendar file and appends one "event" element per event (start, */  \
     /* end, summary, description) under the events element; the calendar editor's own reader. */   \
     /* Not installed: nothing is appended. */                                                      \
@@ -1028,6 +1048,7 @@ TQxDialogAddParagraphResult OpenDialogAddParagraph(const TQxDialogAddParagraphAr
 TQxDialogFormGDPRResult OpenDialogFormGDPR(const TQxDialogFormGDPRArgs &args);
 TQxDialogFormFieldResult OpenDialogFormField(const TQxDialogFormFieldArgs &args);
 TQxDialogFormSettingsResult OpenDialogFormSettings(const TQxDialogFormSettingsArgs &args);
+TQxDialogOpenBkgVideoResult OpenDialogOpenBkgVideo(const TQxDialogOpenBkgVideoArgs &args);
 
 // The calendar editor's iCalendar reader, when installed.
 void CalEventsImportICSCal(const QString &fileName, TXMLTag *events);

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 #include "editor/dialogs/fqxDialogAddLinkList.h"
 #include "editor/dialogs/fqxDialogAddParagraph.h"
+#include "editor/dialogs/fqxDialogBkgImgPos.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
@@ -24,6 +25,8 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxDialogLottieFiles.h"
+#include "editor/dialogs/fqxDialogOpenBkgVideo.h"
+#include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
@@ -50,6 +53,9 @@ void InstallEditorDialogs()
     InstallToggleParagConfigDialog();
     InstallFormGDPRDialog();
     InstallLottieFilesDialog();
+    InstallOpenMediaPicsDialog();
+    InstallBkgImgPosDialog();
+    InstallOpenBkgVideoDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

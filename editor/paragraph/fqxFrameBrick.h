@@ -393,9 +393,6 @@ public:
     // before), then what the caller's variant asks for.
     void BkgRefresh(TQxBkgCaller caller, const QString &prefix = QString());
     void ConnectBackgroundHandlers();
-    // The background video dialog on the paragraph: true after OK (the dialog has written the
-    // video's values), false when no video was chosen or on Cancel. Unset: nothing is chosen.
-    std::function<bool(QWidget *owner, TQxTopic *topic, TXMLTag *brick)> FChooseBkgVideo;
     // Whether the clipboard holds a picture (tests give their own).
     std::function<bool()> FClipboardHasImage;
     QFrame *pnlSubPicNav = nullptr, *pnlPicStyle = nullptr;

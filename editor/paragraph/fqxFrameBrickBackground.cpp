@@ -206,12 +206,16 @@ bool TQxFrameBrick::SelectAndChangeBkgImage()
 
 bool TQxFrameBrick::SelectAndChangeBkgVideo()
 {
-    if (!FTopic || !FBrickVal || !FChooseBkgVideo)
+    if (!FTopic || !FBrickVal)
         return false;
-    QWidget *owner = window();
+    TQxDialogOpenBkgVideoArgs args;
+    args.AOwner = window();
     if (auto *main = dynamic_cast<TQxMainForm *>(&QxMainServices()))
-        owner = main;
-    if (!FChooseBkgVideo(owner, FTopic, FBrickVal))
+        args.AOwner = main;
+    args.ATopic = FTopic;
+    args.ABrickVal = FBrickVal;
+    // After OK the dialog has written the video's values itself.
+    if (!OpenDialogOpenBkgVideo(args).IsOK())
         return false;
     FBrickVal->DeleteTag(QxSettings::StoredPath(kRowFrame_BkgOpacity));
     {

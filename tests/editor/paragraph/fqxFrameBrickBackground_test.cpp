@@ -118,9 +118,12 @@ TEST_F(FrameBrickBackgroundTest, EachHandlerReplacesTheParagraphAsItsVariantSays
     ASSERT_EQ(run(paraJs() + u".attr('data-aos')"_s).toString(), u"fade-up"_s);
     const QString file = pictureFile();
     brick->FChoosePictureFiles = [file](const QString &, bool) { return QStringList{file}; };
-    brick->FChooseBkgVideo = [](QWidget *, TQxTopic *, TXMLTag *b) {
-        b->WriteString(u"design.bkg.muid_mp4"_s, u"clip.mp4"_s);
-        return true;
+    EditorHooks().DialogOpenBkgVideo = [](const TQxDialogOpenBkgVideoArgs &args) {
+        args.ABrickVal->WriteString(u"design.bkg.muid_mp4"_s, u"clip.mp4"_s);
+        TQxDialogOpenBkgVideoResult result;
+        result.ModalResult = mrOK;
+        result.FVideoFilename = u"clip.mp4"_s;
+        return result;
     };
     para->WriteInteger(u"design.bkg.opacity"_s, 4);
     const struct
@@ -218,7 +221,9 @@ TEST_F(FrameBrickBackgroundTest, AGivenUpChoicePutsTheListBackOnTheBackgroundKep
     };
     ASSERT_NO_FATAL_FAILURE(open());
     brick->FChoosePictureFiles = [](const QString &, bool) { return QStringList(); };
-    brick->FChooseBkgVideo = [](QWidget *, TQxTopic *, TXMLTag *) { return false; };
+    EditorHooks().DialogOpenBkgVideo = [](const TQxDialogOpenBkgVideoArgs &) {
+        return TQxDialogOpenBkgVideoResult();
+    };
     for (const auto &c : cases) {
         para->WriteString(u"design.bkg.muid"_s, c.picture);
         site().SetModified(false);
