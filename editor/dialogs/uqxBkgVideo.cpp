@@ -46,30 +46,10 @@ double ProbeVideoDuration(const QString &videoFile)
     // pass for an option. Events go on while the probe runs.
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop,
-                     [&loop](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart)
-                             loop.quit();
-                     });
-    process.start(QxBkgVideo::Prober,
-                  {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s, u"-of"_s,
-                   u"default=noprint_wrappers=1:nokey=1"_s, video.absoluteFilePath()});
-    limit.start(kVideoProbeWait);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(2000);
-        LogEvent(u"Video length: no answer in time from "_s + QxBkgVideo::Prober);
-        return -1;
-    }
-    if (process.error() == QProcess::FailedToStart ||
-        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!RunVideoTool(process, QxBkgVideo::Prober,
+                      {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s, u"-of"_s,
+                       u"default=noprint_wrappers=1:nokey=1"_s, video.absoluteFilePath()},
+                      kVideoProbeWait, u"Video length"_s))
         return -1;
     // The first line that is a number: the format's length.
     const QStringList lines =

@@ -92,7 +92,7 @@ bool WriteTextOptions(TQxTopic &topic, TXMLTag *brick, const TQxAddParagraphResu
         if (!videoUid.isEmpty()) {
             video = true;
             QxSettings::Write(site, brick, kRowFrame_BkgVideo, videoUid);
-            brick->WriteString(u"design.bkg.mp4_size"_s, QString::number(FileSizeOf(file)));
+            QxSettings::Write(brick, kRowFrame_BkgVideoSize, QString::number(FileSizeOf(file)));
             const QString stillUid = AddTemplateMedia(topic, templates, u"video-bkg.jpg"_s);
             if (!stillUid.isEmpty())
                 QxSettings::Write(site, brick, kRowFrame_BkgPicture, stillUid);

@@ -11,6 +11,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
+#include "editor/dialogs/uqxBkgImgPos.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
@@ -54,43 +55,6 @@ constexpr TPositionButton kPositions[] = {
     {&TQxBkgImgPosControls::rbtCenterBottom, u"center bottom"},
 };
 
-// The entries of the placement dialog's lists that the editor reads and writes.
-const QStringList &SizeEntries()
-{
-    static const QStringList entries = {QString(), u"cover"_s, u"contain"_s,  u"auto"_s,
-                                        u"50%"_s,  u"100%"_s,  u"100% 100%"_s};
-    return entries;
-}
-const QStringList &RepeatEntries()
-{
-    static const QStringList entries = {QString(),      u"repeat"_s, u"repeat-x"_s, u"repeat-y"_s,
-                                        u"no-repeat"_s, u"space"_s,  u"round"_s};
-    return entries;
-}
-const QStringList &SpacingUnits()
-{
-    static const QStringList entries = {u"px"_s, u"em"_s, u"vh"_s, u"vw"_s, u"vmin"_s, u"vmax"_s};
-    return entries;
-}
-const QStringList &AsideWidths()
-{
-    static const QStringList entries = [] {
-        QStringList widths;
-        for (int w = 10; w <= 100; w += 10)
-            widths << QString::number(w) + u'%';
-        return widths;
-    }();
-    return entries;
-}
-// The background's appearance animations; entry 0 is none.
-const QStringList &BkgEffects()
-{
-    static const QStringList entries = {
-        QString(),      u"fade-left"_s,  u"fade-right"_s,  u"fade-up"_s,    u"fade-down"_s,
-        u"zoom-in"_s,   u"zoom-out"_s,   u"flip-left"_s,   u"flip-right"_s, u"flip-up"_s,
-        u"flip-down"_s, u"slide-left"_s, u"slide-right"_s, u"slide-up"_s,   u"slide-down"_s};
-    return entries;
-}
 // The stored values behind the blend width entries "Automatic", "Mini" and "Max. length".
 const QStringList &BlendWidths()
 {
@@ -279,23 +243,25 @@ TQxBkgImgPosControls TQxFrameBrick::BkgImgPosControlsOf(const TXMLTag *brick)
             c.rbtCenter = false;
         }
     }
-    c.cbxSize = EntryOrDefault(SizeEntries(), text(kRowFrame_BkgSize), QString());
-    c.cbxRepeat = EntryOrDefault(RepeatEntries(), text(kRowFrame_BkgRepeat), QString());
+    c.cbxSize = EntryOrDefault(BkgImgSizeEntries(), text(kRowFrame_BkgSize), QString());
+    c.cbxRepeat = EntryOrDefault(BkgImgRepeatEntries(), text(kRowFrame_BkgRepeat), QString());
     c.edtPadding = text(kRowFrame_AsidePadding);
     c.edtMargin = text(kRowFrame_AsideMargin);
-    c.cbxSpacingUnit = EntryOrDefault(SpacingUnits(), text(kRowFrame_AsideSpaceUnit), QString());
+    c.cbxSpacingUnit =
+        EntryOrDefault(BkgImgSpacingUnits(), text(kRowFrame_AsideSpaceUnit), QString());
     c.cbxBkgOpacity = qBound(0, QxSettings::Get(brick, kRowFrame_AsideOpacity), 10);
     c.clrParagBkg = QxSettings::Get(brick, kRowFrame_AsideColor);
     c.cbxBlendMode = qBound(0, QxSettings::Get(brick, kRowFrame_CenterBlendMode), 2);
     c.chkBlendOpacity = QxSettings::Get(brick, kRowFrame_CenterSoft);
     c.cbxBlendWidth = std::max(0, int(BlendWidths().indexOf(text(kRowFrame_CenterWidth))));
-    c.cbxParaDisplay = EntryOrDefault(BkgEffects(), text(kRowFrame_AsideEffect), QString());
+    c.cbxParaDisplay = EntryOrDefault(BkgImgEffects(), text(kRowFrame_AsideEffect), QString());
     const QString aside = text(kRowFrame_AsidePosition);
     c.rbtOutsideParag = aside != "no"_L1;
     c.rbtInsideParag = !c.rbtOutsideParag;
     if (c.rbtOutsideParag) {
         c.cbxAsidePos = aside == "right"_L1 ? 1 : 0;
-        c.cbxAsideWidth = EntryOrDefault(AsideWidths(), text(kRowFrame_AsideWidth), QString());
+        c.cbxAsideWidth =
+            EntryOrDefault(BkgImgAsideWidths(), text(kRowFrame_AsideWidth), QString());
     } else {
         c.cbxAsidePos = 0;
         c.cbxAsideWidth = kRowFrame_AsideWidth.Default;

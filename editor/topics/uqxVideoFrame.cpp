@@ -42,6 +42,23 @@ QString GrabVideoFrame(const QString &folder, const QString &videoFile, int seco
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(folder);
+    if (!RunVideoTool(process, QxVideoFrame::Grabber,
+                      {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-ss"),
+                       QString::number(qMax(0, second)), QStringLiteral("-i"),
+                       video.absoluteFilePath(), QStringLiteral("-vframes"), QStringLiteral("1"),
+                       QStringLiteral("-q:v"), QStringLiteral("2"), frame},
+                      kVideoFrameWait, QStringLiteral("Video frame")) ||
+        !QFileInfo(frame).isFile()) {
+        LogEvent(QStringLiteral("Video frame: none taken of ") + video.absoluteFilePath());
+        QFile::remove(frame);
+        return QString();
+    }
+    return frame;
+}
+
+bool RunVideoTool(QProcess &process, const QString &program, const QStringList &arguments, int ms,
+                  const QString &what)
+{
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -52,28 +69,17 @@ QString GrabVideoFrame(const QString &folder, const QString &videoFile, int seco
                          if (error == QProcess::FailedToStart)
                              loop.quit();
                      });
-    process.start(QxVideoFrame::Grabber,
-                  {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-ss"),
-                   QString::number(qMax(0, second)), QStringLiteral("-i"), video.absoluteFilePath(),
-                   QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-q:v"),
-                   QStringLiteral("2"), frame});
-    limit.start(kVideoFrameWait);
+    process.start(program, arguments);
+    limit.start(ms);
     // Not running already: the tool could not be started at all.
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(2000);
-        LogEvent(QStringLiteral("Video frame: no answer in time from ") + QxVideoFrame::Grabber);
-        QFile::remove(frame);
-        return QString();
+        LogEvent(what + QStringLiteral(": no answer in time from ") + program);
+        return false;
     }
-    if (process.error() == QProcess::FailedToStart ||
-        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-        !QFileInfo(frame).isFile()) {
-        LogEvent(QStringLiteral("Video frame: none taken of ") + video.absoluteFilePath());
-        QFile::remove(frame);
-        return QString();
-    }
-    return frame;
+    return process.error() != QProcess::FailedToStart &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

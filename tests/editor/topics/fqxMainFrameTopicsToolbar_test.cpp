@@ -603,9 +603,9 @@ protected:
             break;
         }
         case Effect::Url:
-            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
-                                    [](const QString &s) { return s.startsWith(u"url:http"_s); }))
-                << seen.join(u',').toStdString();
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString &s) {
+                return s.startsWith(u"url:http"_s);
+            })) << seen.join(u',').toStdString();
             break;
         case Effect::Unavailable:
             EXPECT_FALSE(button->isEnabled());
@@ -706,33 +706,32 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
     toHome();
     topic(u"home"_s)->SetToogleParags(true);
     const auto second = [this] { bind(u"home"_s, 0, 1); };
-    clickAll(buttonsOf(editor->Panel1), {
-                                            {"btnGeneralizeTitle", Effect::Box, "Product 1",
-                                             [this] {
-                                                 ASSERT_TRUE(choose(u"shop"_s));
-                                                 bind(u"shop"_s);
-                                             }},
-                                            {"sbtDupBrick", Effect::Dialog, "DialogDuplicateItem",
-                                             [&] {
-                                                 toHome();
-                                                 second();
-                                             }},
-                                            {"sbtAddPanel", Effect::Dialog, "DialogAddParagraph",
-                                             second},
-                                            {"sbtAddBrick", Effect::Dialog, "DialogAddParagraph",
-                                             second},
-                                            {"sbtDelBrick", Effect::Document, "", second},
-                                            {"sbtBizSettings", Effect::Menu, "popBIZsettings",
-                                             [this] {
-                                                 ASSERT_TRUE(choose(u"shop"_s));
-                                                 bind(u"shop"_s);
-                                             }},
-                                            {"sbtTopicItemsProps", Effect::Menu, "popAlbumItems",
-                                             [this] {
-                                                 ASSERT_TRUE(choose(u"photos"_s));
-                                                 bind(u"photos"_s);
-                                             }},
-                                        });
+    clickAll(buttonsOf(editor->Panel1),
+             {
+                 {"btnGeneralizeTitle", Effect::Box, "Product 1",
+                  [this] {
+                      ASSERT_TRUE(choose(u"shop"_s));
+                      bind(u"shop"_s);
+                  }},
+                 {"sbtDupBrick", Effect::Dialog, "DialogDuplicateItem",
+                  [&] {
+                      toHome();
+                      second();
+                  }},
+                 {"sbtAddPanel", Effect::Dialog, "DialogAddParagraph", second},
+                 {"sbtAddBrick", Effect::Dialog, "DialogAddParagraph", second},
+                 {"sbtDelBrick", Effect::Document, "", second},
+                 {"sbtBizSettings", Effect::Menu, "popBIZsettings",
+                  [this] {
+                      ASSERT_TRUE(choose(u"shop"_s));
+                      bind(u"shop"_s);
+                  }},
+                 {"sbtTopicItemsProps", Effect::Menu, "popAlbumItems",
+                  [this] {
+                      ASSERT_TRUE(choose(u"photos"_s));
+                      bind(u"photos"_s);
+                  }},
+             });
     toHome();
     clickAll(rowOf(editor->sbtMoveBrickUp),
              {
@@ -771,7 +770,14 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
              {
                  {"sbtParaBrowsePic", Effect::Dialog, "ChoosePictureFiles", picture},
                  {"sbtParaAddSubPic", Effect::Dialog, "ChoosePictureFiles", picture},
-                 {"sbtParaPastePic", Effect::Box, "clipboard", picture},
+                 // The button opens when the clipboard says it holds a picture; the picture
+                 // gone by the click gives the message.
+                 {"sbtParaPastePic", Effect::Box, "clipboard",
+                  [&] {
+                      picture();
+                      editor->FClipboardHasImage = [] { return true; };
+                      editor->ClipboardHasChanged();
+                  }},
                  {"sbtParaEditPic", Effect::Dialog, "ImageEditor", picture},
                  {"sbtParaRestorePic", Effect::Box, "original", picture},
                  {"sbtParaClearPic", Effect::Box, "Clear picture", picture},
