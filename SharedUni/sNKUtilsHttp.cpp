@@ -96,6 +96,10 @@ struct THttpRequest
     int connectTimeoutMs = 0; // 0: the program's limit
     int readTimeoutMs = 0;    // 0: the program's limit
     qint64 wholeLimitMs = kRequestLimitMs;
+    // Set: `wholeLimitMs` bounds the whole request even below the connect and read time-outs.
+    bool wholeLimitExact = false;
+    // Above 0: a body that grows beyond this many bytes stops the transfer as a failure.
+    qint64 maxBodyBytes = 0;
     QByteArray userAgent; // empty: the client library's own name
     QByteArray referer;
     QByteArrayList headers;
@@ -229,6 +233,11 @@ static size_t onBodyData(char *data, size_t size, size_t count, void *userData)
     const size_t length = size * count;
     transfer.lastActivity = Clock::now();
     if (!transfer.request->sink) {
+        const qint64 cap = transfer.request->maxBodyBytes;
+        if (cap > 0 && transfer.response->body.size() + qint64(length) > cap) {
+            transfer.callbackError = QStringLiteral("The answer is larger than %1 bytes").arg(cap);
+            return CURL_WRITEFUNC_ERROR;
+        }
         transfer.response->body.append(data, qsizetype(length));
         return length;
     }
@@ -310,7 +319,9 @@ static THttpResponse performRequest(const THttpRequest &request)
 
     const int connectMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : kConnectLimitMs;
     const int readMs = request.readTimeoutMs > 0 ? request.readTimeoutMs : kReadLimitMs;
-    const qint64 wholeMs = std::max<qint64>(request.wholeLimitMs, qint64(connectMs) + readMs);
+    const qint64 wholeMs = request.wholeLimitExact
+                               ? request.wholeLimitMs
+                               : std::max<qint64>(request.wholeLimitMs, qint64(connectMs) + readMs);
     const QByteArray url = encodedUrl(request.url);
     const QByteArray agent = userAgentOf(request);
     const QByteArray caFile = QFile::encodeName(HTTPCAFile());
@@ -450,11 +461,20 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer, bool 
     return errorText ? response.failure() : QString();
 }
 
-THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer)
+THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer,
+                          qint64 maxBodyBytes)
 {
     THttpRequest request = getRequest(url, timeoutMs, timeoutMs);
     request.userAgent = kBrowserAgent;
     request.referer = headerValue(referer);
+    if (maxBodyBytes > 0) {
+        // A page read for a few addresses: neither a slow server nor a huge one holds it up.
+        request.maxBodyBytes = maxBodyBytes;
+        if (timeoutMs > 0) {
+            request.wholeLimitMs = timeoutMs;
+            request.wholeLimitExact = true;
+        }
+    }
     const THttpResponse response = performRequest(request);
     THTTPAnswer answer;
     if (!response.answered()) {

@@ -43,7 +43,9 @@ QString HTTPGet(const QString &url, int timeoutMs, const QString &referer = {},
 // The answer to a GET whatever its status: `status` is 0 when no answer arrived; `body` is the
 // decoded body of any answer (an error page included); `error` is empty for a 2xx answer and
 // otherwise the reason of the failure (the transfer's error or the status line). For web services
-// whose error answers carry meaning.
+// whose error answers carry meaning. With `maxBodyBytes` above 0 the answer is a failure once its
+// body grows beyond that many bytes, and `timeoutMs` then bounds the whole request, not only the
+// connect and each wait: for pages read from outside that must not hold the caller up.
 struct THTTPAnswer
 {
     int status = 0;
@@ -52,7 +54,8 @@ struct THTTPAnswer
 
     bool succeeded() const { return error.isEmpty(); }
 };
-THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer = {});
+THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &referer = {},
+                          qint64 maxBodyBytes = 0);
 
 // The public IP address of this computer as a public echo service ([Thirdparty] "GetIPurl" of
 // the settings file; "KO" or empty turns it off) tells it, kept five minutes in the settings

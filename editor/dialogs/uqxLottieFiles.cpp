@@ -77,10 +77,10 @@ QStringList FetchNewestLottieFiles(const QString &pageAddress, int timeoutMs)
 {
     if (!pageAddress.startsWith(u"https://"_s, Qt::CaseInsensitive))
         return {};
-    const THTTPAnswer answer = HTTPGetAnswer(pageAddress, timeoutMs);
+    const THTTPAnswer answer = HTTPGetAnswer(pageAddress, timeoutMs, {}, kLottiePageMaxBytes);
     if (!answer.succeeded())
         return {};
-    return ExtractNewestLottieFiles(answer.body.left(kLottiePageMaxChars));
+    return ExtractNewestLottieFiles(answer.body);
 }
 
 QStringList ReadRecentLottieFiles(const QString &fileName)

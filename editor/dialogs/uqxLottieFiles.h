@@ -33,12 +33,12 @@ bool IsUsableLottieAddress(const QString &address);
 // IsCatalogueLottieAddress takes, in page order, each once.
 QStringList ExtractNewestLottieFiles(const QString &pageText);
 
-// Fetches the catalogue's page as text (https only, its certificate checked, bounded in time and
-// size) and extracts its animations; empty when the page cannot be had or lists none.
+// Fetches the catalogue's page as text (https only, its certificate checked, `timeoutMs` for the
+// whole request, at most kLottiePageMaxBytes) and extracts its animations; empty when the page cannot be had or lists none.
 QStringList FetchNewestLottieFiles(const QString &pageAddress, int timeoutMs = 10000);
 
-// The largest page text read for animations.
-inline constexpr qsizetype kLottiePageMaxChars = 4 * 1024 * 1024;
+// The largest page read for animations, in bytes; a larger one counts as no page.
+inline constexpr qint64 kLottiePageMaxBytes = 4 * 1024 * 1024;
 
 // The recently used animations of the list file, one per line, those IsUsableLottieAddress
 // refuses left out (the file may have been edited by hand). When the

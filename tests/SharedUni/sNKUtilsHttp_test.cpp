@@ -263,6 +263,30 @@ TEST_F(HttpTest, NeverAnsweringServer_EveryRequestEndsAtItsReadTimeout)
     EXPECT_EQ(server.requests().size(), 3);
 }
 
+// A page read from outside with a size cap: neither a large answer nor a server that sends a
+// byte now and then holds the caller beyond its time-out.
+TEST_F(HttpTest, AnswerWithASizeCap_RefusesALargeBodyAndEndsASlowOneAtTheTimeout)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        TestHttpResponse response = TestHttpResponse::text(QByteArray(5000, 'x'));
+        if (request.path == "/slow")
+            response.dripMs = 50;
+        return response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+
+    EXPECT_EQ(HTTPGetAnswer(server.url(), 2000, {}, 8192).body.size(), 5000);
+    const THTTPAnswer large = HTTPGetAnswer(server.url(), 2000, {}, 4096);
+    EXPECT_FALSE(large.succeeded());
+    EXPECT_TRUE(large.body.isEmpty());
+
+    QElapsedTimer timer;
+    timer.start();
+    const THTTPAnswer slow = HTTPGetAnswer(server.url(QStringLiteral("/slow")), 800, {}, 8192);
+    EXPECT_FALSE(slow.succeeded());
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
 TEST_F(HttpTest, RefusedOrDroppedConnection_GivesEachRoutinesFailure)
 {
     TestClosedPort closedPort;

@@ -343,9 +343,23 @@ private:
             return;
         const TestHttpResponse response = m_owner->respond(request);
         const QByteArray bytes = serialise(response, request.method == "HEAD");
-        auto send = [this, bytes] {
-            m_socket->write(bytes);
-            m_socket->disconnectFromHost();
+        auto send = [this, bytes, dripMs = response.dripMs] {
+            if (dripMs <= 0) {
+                m_socket->write(bytes);
+                m_socket->disconnectFromHost();
+                return;
+            }
+            // One byte at a time: never silent for long, never done.
+            auto *timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this, timer, bytes, sent = qsizetype(0)]() mutable {
+                if (sent >= bytes.size() || m_socket->state() != QAbstractSocket::ConnectedState) {
+                    timer->stop();
+                    m_socket->disconnectFromHost();
+                    return;
+                }
+                m_socket->write(bytes.mid(sent++, 1));
+            });
+            timer->start(dripMs);
         };
         if (response.delayMs > 0)
             QTimer::singleShot(response.delayMs, this, send);

@@ -26,8 +26,8 @@
 //   for another host name, to prove that host names are checked.
 // - Misbehaving servers: TestHttpMode::NeverAnswer reads requests but never replies (time-outs),
 //   TestHttpMode::CloseImmediately closes every connection as soon as it is accepted. A response
-//   with `raw` set is sent as those bytes exactly (a truncated or malformed answer), and `delayMs`
-//   holds an answer back.
+//   with `raw` set is sent as those bytes exactly (a truncated or malformed answer), `delayMs`
+//   holds an answer back, and `dripMs` sends it a byte at a time (a slow server).
 // - Everything stops in the destructor; requests() lists what arrived, in order.
 
 #include <QByteArray>
@@ -68,6 +68,7 @@ struct TestHttpResponse
     QByteArray body;
     QByteArray raw; // when not empty, sent in place of all of the above
     int delayMs = 0;
+    int dripMs = 0; // above 0: the answer is sent one byte every that many milliseconds
 
     void addHeader(const QByteArray &name, const QByteArray &value)
     {

@@ -228,8 +228,17 @@ TEST_F(LottieDialogTest, AnUnreachableOrUntrustedPageFallsBackToTheRecentList)
         response.body = (u"\"lottieSource\":\""_s + kFirst + u"\""_s).toUtf8();
         return response;
     });
+    // A page larger than the program reads, though it names an animation at its start.
+    TestHttpServer huge(
+        [](const TestHttpRequest &) {
+            TestHttpResponse response;
+            response.body = (u"\"lottieSource\":\""_s + kFirst + u"\""_s).toUtf8();
+            response.body.append(QByteArray(kLottiePageMaxBytes, ' '));
+            return response;
+        },
+        TestHttpOptions{.tls = TestTls::On});
     WriteAll(dialog->FRecentFileName, "https://a.example/used.json\r\n");
-    for (const QString &page : {silent.url(), wrongHost.url(), plain.url()}) {
+    for (const QString &page : {silent.url(), wrongHost.url(), plain.url(), huge.url()}) {
         dialog->FRecentPage = page;
         QElapsedTimer timer;
         timer.start();
