@@ -255,26 +255,6 @@ std::optional<QString> FormConsentNewStatus(bool detected, const QString &status
     return std::nullopt;
 }
 
-TXMLTag *AppendFormConsentField(const TQxSite &site, TXMLTag *formfields)
-{
-    if (!formfields)
-        return nullptr;
-    TXMLTag *field = formfields->AddChild(u"formfield"_s);
-    field->AddChild(u"label"_s);
-    field->AddChild(u"hint"_s)->AddChild(u"text"_s);
-    field->AddChild(u"required"_s, u"1"_s);
-    // Readers take the first "confirmed"; the second is kept for older versions.
-    field->AddChild(u"confirmed"_s, u"0"_s);
-    field->AddChild(u"confirmed"_s, u"1"_s);
-    field->AddChild(u"type"_s, u"confirm"_s);
-    // The agreement stays text (the document escapes its angle brackets); its line breaks are
-    // kept as the marks the form's generator turns into line breaks.
-    QString message = site.GetAdviceMsg(14, false, false);
-    message.replace(u"\r\n"_s, u"{CRLF}"_s).replace(u'\n', u"{CRLF}"_s);
-    field->AddChild(u"confirm_msg"_s, message);
-    return field;
-}
-
 QString FormFieldRemoveQuestion(const QString &label)
 {
     QString question = FormatText(_("Remove the field \"%s\" ?"), label);

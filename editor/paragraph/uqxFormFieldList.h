@@ -61,8 +61,6 @@ TQxFormConsentState FormConsentState(bool detected, const QString &status);
 // The status to store after the dialog's OK with rbtOK or rbtKO checked; none when it stays.
 std::optional<QString> FormConsentNewStatus(bool detected, const QString &status, bool rbtOK,
                                             bool rbtKO);
-// Appends the required consent field, with the site's agreement text, as the last field.
-TXMLTag *AppendFormConsentField(const TQxSite &site, TXMLTag *formfields);
 
 // The question before a field is removed; an empty label loses its quotes.
 QString FormFieldRemoveQuestion(const QString &label);

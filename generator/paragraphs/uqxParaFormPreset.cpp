@@ -37,17 +37,25 @@ static void AddPresetField(TXMLTag *formfields, const TQxFormPresetField &f)
     field->AddChild(QStringLiteral("defaultvalue"));
 }
 
-static void AddConsentField(TXMLTag *formfields, const TQxSite &site)
+TXMLTag *AppendFormConsentField(const TQxSite &site, TXMLTag *formfields)
 {
+    if (!formfields)
+        return nullptr;
     TXMLTag *field = formfields->AddChild(QStringLiteral("formfield"));
     field->AddChild(QStringLiteral("label"));
     field->AddChild(QStringLiteral("hint"))->AddChild(QStringLiteral("text"));
     field->AddChild(QStringLiteral("required"), QStringLiteral("1"));
-    // Older versions wrote a second "confirmed"; the first one is read, so it is kept at 0.
+    // Readers take the first "confirmed"; the second is kept for older versions.
     field->AddChild(QStringLiteral("confirmed"), QStringLiteral("0"));
     field->AddChild(QStringLiteral("confirmed"), QStringLiteral("1"));
     field->AddChild(QStringLiteral("type"), QStringLiteral("confirm"));
-    field->AddChild(QStringLiteral("confirm_msg"), site.GetAdviceMsg(14, false, false));
+    // The agreement stays text (the document escapes its angle brackets); its line breaks are
+    // kept as the marks the form's generator turns into line breaks.
+    QString message = site.GetAdviceMsg(14, false, false);
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("{CRLF}"))
+        .replace(u'\n', QStringLiteral("{CRLF}"));
+    field->AddChild(QStringLiteral("confirm_msg"), message);
+    return field;
 }
 
 QList<TQxFormPresetField> ContactFormPresetFields()
@@ -71,7 +79,7 @@ void FillPresetForm(TXMLTag *form, const TQxSite &site, const QList<TQxFormPrese
     for (const TQxFormPresetField &field : fields)
         AddPresetField(formfields, field);
     if (site.ComplyToGDPR())
-        AddConsentField(formfields, site);
+        AppendFormConsentField(site, formfields);
     form->AddChild(QStringLiteral("labels"))
         ->AddChild(QStringLiteral("position"), QStringLiteral("aside"));
 }
@@ -129,8 +137,8 @@ int MakeFormCompliantToGDPR(TQxTopic &topic)
              brickval = topic.BrickVal_GetNext(brickval)) {
             if (!BrickVal_HasForm(brickval) || BrickVal_IsFormGDPR(brickval))
                 continue;
-            AddConsentField(brickval->FindTag(QStringLiteral("form.formfields"), true),
-                            *topic.FParentSite);
+            AppendFormConsentField(*topic.FParentSite,
+                                   brickval->FindTag(QStringLiteral("form.formfields"), true));
             ++count;
         }
     }

@@ -26,6 +26,9 @@ QList<TQxFormPresetField> ContactFormPresetFields();
 // when the site complies with the personal-data rules, and labels beside the fields.
 void FillPresetForm(TXMLTag *form, const TQxSite &site, const QList<TQxFormPresetField> &fields);
 
+// Appends the required consent field, with the site's agreement text, as the last field.
+TXMLTag *AppendFormConsentField(const TQxSite &site, TXMLTag *formfields);
+
 // Makes the paragraph a centred contact form with the chosen standard fields, and a consent
 // field when the site complies with the personal-data rules. The caller marks the site modified.
 void Brickval_SetContactForm(TQxTopic &topic, TXMLTag *ABrickVal, bool bFirstName, bool bLastName,

@@ -3,6 +3,7 @@
 #include "editor/paragraph/uqxFormFieldList.h"
 
 #include "SharedUni/sNKXML.h"
+#include "generator/paragraphs/uqxParaFormPreset.h"
 #include "model/uqxSite.h"
 
 #include "support/SiteBuildFixture.h"
