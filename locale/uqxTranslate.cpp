@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QtEndian>
 
 #include <cstring>
@@ -282,15 +283,24 @@ bool UseQtCatalogue(const QString &code)
     std::unique_ptr<QTranslator> translator;
     if (IsPlainLanguageCode(code) && !code.startsWith(QStringLiteral("en"))) {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        // Qt ships some languages only under a country ("pt_PT" as an older whole catalogue
+        // "qt_", "pt_BR" as "qtbase_"): the language's own country comes before the others.
+        const QString language = code.left(2);
         QStringList candidates{code};
-        if (code.size() > 2)
-            candidates.append(code.left(2));
+        for (const QString &form : {language, language + u'_' + language.toUpper(),
+                                    QLocale(language).name()})
+            if (!candidates.contains(form, Qt::CaseInsensitive))
+                candidates.append(form);
         for (const QString &candidate : std::as_const(candidates)) {
-            auto loaded = std::make_unique<QTranslator>();
-            if (loaded->load(QStringLiteral("qtbase_") + candidate, folder)) {
-                translator = std::move(loaded);
-                break;
+            for (const QString &prefix : {QStringLiteral("qtbase_"), QStringLiteral("qt_")}) {
+                auto loaded = std::make_unique<QTranslator>();
+                if (loaded->load(prefix + candidate, folder) && !loaded->isEmpty()) {
+                    translator = std::move(loaded);
+                    break;
+                }
             }
+            if (translator)
+                break;
         }
     }
     if (current.translator && QCoreApplication::instance())

@@ -368,6 +368,9 @@ TEST_F(FrameBrickBackgroundTest, AColourDialogSpeaksTheInterfaceLanguage)
         EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").remove(u'&'), u"Copier"_s)
             << box->objectName().toStdString();
     }
+    // Portuguese is shipped by Qt only under a country: the European one is taken.
+    EXPECT_TRUE(UseQtCatalogue(u"pt"_s));
+    EXPECT_NE(QCoreApplication::translate("QColorDialog", "Hu&e:"), u"Hu&e:"_s);
     // Once loaded, the same language is not read again; English needs no catalogue.
     EXPECT_TRUE(UseQtCatalogue(u"fr"_s));
     EXPECT_FALSE(UseQtCatalogue(u"en"_s));
