@@ -569,12 +569,14 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
         ->addWidget(spinBrickLayout);
 
-    QStringList styles{u"Default="_s, u"Alert=alert"_s, u"Panel=qxps-panel"_s,
-                       u"Highlight=qxps-highlight"_s};
+    // Keyed entries are translated whole by the form's translation; the value after "=" stays.
+    QStringList styles{E(N_("Default=")), E(N_("Alert=alert")), E(N_("Panel=qxps-panel")),
+                       E(N_("Highlight=qxps-highlight"))};
     for (int n = 1; n <= 9; ++n)
         styles << u"Custom %1=qxps-cst%1"_s.arg(n);
     cbxParaStyle = MakeDrawnCombo(p, u"cbxParaStyle"_s, styles);
-    btnEditCSSStyle = MakeButton(p, u"btnEditCSSStyle"_s, "palette-outline", N_("Edit the style"));
+    btnEditCSSStyle =
+        MakeButton(p, u"btnEditCSSStyle"_s, "palette-outline", N_("Edit custom styles"));
     Labeled(body, MakeLabel(p, N_("Style")), {cbxParaStyle});
     static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout())
         ->addWidget(btnEditCSSStyle);
@@ -628,7 +630,7 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     cbxParagImgOpacity = MakeCombo(pnlParallax, u"cbxParagImgOpacity"_s, Numbers(1, 10));
     cbxParagImgOpacity->setToolTip(E(N_("Opacity")));
     btnParagBkgImgPos =
-        MakeButton(pnlParallax, u"btnParagBkgImgPos"_s, "crop", N_("Picture placement"));
+        MakeButton(pnlParallax, u"btnParagBkgImgPos"_s, "crop", N_("Background image position"));
     Row(bkg, {clrParagBkg1, clrParagBkg2, cbxParagImgOpacity, btnParagBkgImgPos, nullptr});
     chkParagDarkText = MakeCheck(pnlParallax, u"chkParagDarkText"_s, N_("Text in black"));
     chkParagFullHeight = MakeCheck(pnlParallax, u"chkParagFullHeight"_s, N_("Full height"));
@@ -701,9 +703,10 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     cbxCartObjWidth->hide();
     Labeled(body, MakeLabel(p, N_("Width")), {cbxPicW, cbxCartObjWidth});
     cbxPicHover = MakeDrawnCombo(p, u"cbxPicHover"_s,
-                                 {QString(), u"zoom (inner)=evzh_inner"_s, u"zoom (right)=evzh_1"_s,
-                                  u"zoom (left)=evzh_11"_s, u"zoom (bottom)=evzh_7"_s,
-                                  u"zoom (top)=evzh_13"_s, u"zoom (lens)=evzh_lens"_s});
+                                 {QString(), E(N_("zoom (inner)=evzh_inner")),
+                                  E(N_("zoom (right)=evzh_1")), E(N_("zoom (left)=evzh_11")),
+                                  E(N_("zoom (bottom)=evzh_7")), E(N_("zoom (top)=evzh_13")),
+                                  E(N_("zoom (lens)=evzh_lens"))});
     Labeled(body, MakeLabel(p, N_("On hover")), {cbxPicHover});
     cbxPicFrame = MakeCombo(p, u"cbxPicFrame"_s, {});
     Labeled(body, MakeLabel(p, N_("Frame")), {cbxPicFrame});
@@ -730,17 +733,19 @@ void TQxFrameBrick::BuildPicturePanel(QVBoxLayout *body)
     Labeled(body, Label39, {edtImgRibbonText, nklImgRibbonColor});
     cbxPicClickAction =
         MakeDrawnCombo(p, u"cbxPicClickAction"_s,
-                       {QString(), u"zoom=zoom"_s, u"link=link"_s, u"download=download"_s});
+                       {QString(), E(N_("zoom=zoom")), E(N_("link=link")),
+                        E(N_("download=download"))});
     sbtPicLink = MakeButton(p, u"sbtPicLink"_s, "link-variant", N_("Link"));
     sbtPicLink->hide();
     Labeled(body, MakeLabel(p, N_("On click")), {cbxPicClickAction, sbtPicLink});
     body = pictureBody;
     p = body->parentWidget();
     cbxMPMode = MakeDrawnCombo(p, u"cbxMPMode"_s,
-                               {u"Thumbnails=mpv"_s, u"Slider=slider"_s,
-                                u"Slider (faster)=slider1000"_s, u"Slider (slower)=slider5000"_s});
+                               {E(N_("Thumbnails=mpv")), E(N_("Slider=slider")),
+                                E(N_("Slider (faster)=slider1000")),
+                                E(N_("Slider (slower)=slider5000"))});
     spbPropagMPMode = MakeButton(p, u"spbPropagMPMode"_s, "content-duplicate", nullptr);
-    lblNewMPMode = MakeLabel(p, N_("New"), u"lblNewMPMode"_s);
+    lblNewMPMode = MakeLabel(p, N_("New !"), u"lblNewMPMode"_s);
     Labeled(body, MakeLabel(p, N_("Presentation")), {cbxMPMode});
     auto *row = static_cast<QHBoxLayout *>(body->itemAt(body->count() - 1)->layout());
     row->addWidget(spbPropagMPMode);
