@@ -627,6 +627,11 @@ void TQxFrameBrick::BuildLayoutPanel(QVBoxLayout *body)
     static_cast<QHBoxLayout *>(bkg->itemAt(bkg->count() - 1)->layout())->addWidget(nklBkgParagImg);
     clrParagBkg1 = Make<TNKColorBox>(pnlParallax, u"clrParagBkg1"_s);
     clrParagBkg2 = Make<TNKColorBox>(pnlParallax, u"clrParagBkg2"_s);
+    // "#000001", no colour, reads as the automatic entry rather than as black.
+    for (TNKColorBox *box : {clrParagBkg1, clrParagBkg2}) {
+        box->SetShowAutomatic(true);
+        box->SetShowAlpha(true);
+    }
     cbxParagImgOpacity = MakeCombo(pnlParallax, u"cbxParagImgOpacity"_s, Numbers(1, 10));
     cbxParagImgOpacity->setToolTip(E(N_("Opacity")));
     btnParagBkgImgPos =
