@@ -107,9 +107,10 @@ QString PageStart(const TQxModelPageColors &colors, int spacing)
            u";background:"_s + colors.Body + u";-webkit-user-select:none}"_s + u"div{padding:"_s +
            px + u";background:"_s + colors.Frame +
            u";float:left;border-radius:3px;text-align:center;position:relative;} "_s +
-           u"img{cursor:pointer;}"_s +
-           u"span{position:absolute;top:8px;left:0;width:100%;font-size:12px;z-index:10;"
-           u"font-family:\"Courrier New\";cursor:pointer;}"_s +
+           u"img{cursor:pointer;display:block;}"_s +
+           // The caption stands under its picture: over it, it would hide the drawn page's header.
+           u"span{display:block;margin-top:2px;font-size:12px;font-family:sans-serif;"
+           u"cursor:pointer;}"_s +
            u"</style><script>function selImg(divid){"
            u"var divs=document.getElementsByTagName(\"div\"),i=divs.length;"
            u"while(i--)divs[i].style.backgroundColor=\""_s +
