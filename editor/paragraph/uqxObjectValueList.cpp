@@ -530,35 +530,33 @@ bool TQxObjectValueList::EditTimeline(TXMLTag *&value)
     return true;
 }
 
+bool TQxObjectValueList::EditOfKind(TXMLTag *&value)
+{
+    switch (FInfo.Kind) {
+    case TQxValueListKind::Percent:
+        return EditPercent(value, false);
+    case TQxValueListKind::KeyFigure:
+        return EditPercent(value, true);
+    case TQxValueListKind::PlanPrice:
+        return EditPlan(value);
+    case TQxValueListKind::VCard:
+        return EditCard(value, false);
+    case TQxValueListKind::Rating:
+        return EditCard(value, true);
+    case TQxValueListKind::Timeline:
+        return EditTimeline(value);
+    case TQxValueListKind::LinkList:
+        break;
+    }
+    return false;
+}
+
 TQxValueListChange TQxObjectValueList::Add(int selected)
 {
     if (!FBrickVal || FInfo.Kind == TQxValueListKind::LinkList)
         return {};
     TXMLTag *value = nullptr;
-    bool ok = false;
-    switch (FInfo.Kind) {
-    case TQxValueListKind::Percent:
-        ok = EditPercent(value, false);
-        break;
-    case TQxValueListKind::KeyFigure:
-        ok = EditPercent(value, true);
-        break;
-    case TQxValueListKind::PlanPrice:
-        ok = EditPlan(value);
-        break;
-    case TQxValueListKind::VCard:
-        ok = EditCard(value, false);
-        break;
-    case TQxValueListKind::Rating:
-        ok = EditCard(value, true);
-        break;
-    case TQxValueListKind::Timeline:
-        ok = EditTimeline(value);
-        break;
-    case TQxValueListKind::LinkList:
-        break;
-    }
-    if (!ok || !value)
+    if (!EditOfKind(value) || !value)
         return {};
     Changed();
     // The new value goes right after the selected one.
@@ -581,30 +579,7 @@ TQxValueListChange TQxObjectValueList::Edit(TXMLTag *value)
     if (!value || !Values().contains(value))
         return Refuse(FInfo.EditRefusalSays,
                       _("Please select a field in the list before editing it"));
-    bool ok = false;
-    switch (FInfo.Kind) {
-    case TQxValueListKind::Percent:
-        ok = EditPercent(value, false);
-        break;
-    case TQxValueListKind::KeyFigure:
-        ok = EditPercent(value, true);
-        break;
-    case TQxValueListKind::PlanPrice:
-        ok = EditPlan(value);
-        break;
-    case TQxValueListKind::VCard:
-        ok = EditCard(value, false);
-        break;
-    case TQxValueListKind::Rating:
-        ok = EditCard(value, true);
-        break;
-    case TQxValueListKind::Timeline:
-        ok = EditTimeline(value);
-        break;
-    case TQxValueListKind::LinkList:
-        break;
-    }
-    if (!ok)
+    if (!EditOfKind(value))
         return {};
     Changed();
     return {TQxValueListChange::Changed, value};

@@ -118,6 +118,8 @@ private:
     void Changed();
     // The dialogs of the kinds: filled from the value (none: a new one), written back on OK;
     // false when cancelled.
+    // The kind's dialog on the value (a new one when null); true after OK.
+    bool EditOfKind(TXMLTag *&value);
     bool EditPercent(TXMLTag *&value, bool keyFigure);
     bool EditPlan(TXMLTag *&value);
     bool EditCard(TXMLTag *&value, bool rating);
