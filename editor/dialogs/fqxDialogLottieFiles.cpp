@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 #include <QUrl>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
@@ -112,6 +113,10 @@ TqxDialogLottieFiles::TqxDialogLottieFiles(QWidget *AOwner)
                 self->crmLottieFilesJsdialog(message);
         },
         crmLottieFiles));
+    // The player fetches each animation from its host; the gallery's own policy keeps the page to
+    // that (see MakeLottieGallery).
+    crmLottieFiles->page()->settings()->setAttribute(
+        QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     auto *browser = new QVBoxLayout(crwLottieFiles);
     browser->setContentsMargins(0, 0, 0, 0);
     browser->addWidget(crmLottieFiles);

@@ -112,7 +112,12 @@ QStringList ReadRecentLottieFiles(const QString &fileName)
 QString MakeLottieGallery(const QStringList &files, const QString &playerAddress)
 {
     QString html =
-        u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lottie</title><script src=\""_s +
+        u"<!DOCTYPE html><html><head><meta charset=\"utf-8\">"_s +
+        // The page reaches the web only for the animations its player reads over https, and runs
+        // only the laid player and its own script.
+        u"<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        u"script-src file: 'unsafe-inline'; style-src 'unsafe-inline'; connect-src https:; "
+        u"img-src https: data: blob:\"><title>Lottie</title><script src=\""_s +
         HTMLEscapeAttr(playerAddress) + u"\"></script>"_s;
     html += u"<style>body{ background-color:#f0f0f0 }.lp{ display:inline-block; margin: 4px; "
             u"padding:4px; border-radius: 8px; background-color: lightgrey; width:100px; "

@@ -387,6 +387,7 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
+        m_owner->m_connections.fetch_add(1);
         if (m_options.mode == TestHttpMode::CloseImmediately) {
             ::close(int(descriptor));
             return;

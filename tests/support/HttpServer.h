@@ -35,6 +35,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,9 @@ public:
     QString url(const QString &path = QStringLiteral("/"),
                 const QString &host = QStringLiteral("127.0.0.1")) const;
     QList<TestHttpRequest> requests() const;
+    // The connections accepted so far, those that never carried a request (a client that
+    // refused the certificate) included.
+    int connections() const { return m_connections.load(); }
 
     // The test certificate authority's PEM file in the current temporary folder (written there
     // when missing); empty when the certificates could not be made (see certificateError()).
@@ -118,6 +122,7 @@ public:
 
 private:
     friend class TestHttpConnection; // on the server's thread
+    friend class TestTcpServer;      // on the server's thread
     void record(const TestHttpRequest &request);
     TestHttpResponse respond(const TestHttpRequest &request) const;
 
@@ -130,6 +135,7 @@ private:
     QString m_error;
     mutable std::mutex m_mutex;
     QList<TestHttpRequest> m_requests;
+    std::atomic<int> m_connections{0};
 };
 
 // A loopback port where nothing listens while the object lives: the port is bound, so no other

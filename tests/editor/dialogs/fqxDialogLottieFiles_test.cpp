@@ -3,6 +3,7 @@
 
 #include "editor/dialogs/fqxDialogLottieFiles.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "editor/dialogs/uqxLottieFiles.h"
 #include "editor/uqxEditorHooks.h"
@@ -252,6 +253,23 @@ TEST_F(LottieDialogTest, AnUnreachableOrUntrustedPageFallsBackToTheRecentList)
 }
 
 // With nothing to show at all the dialog explains where animations come from and is not shown.
+// The gallery's player fetches each animation from its host: the page made in memory may reach
+// the web for that. (The browser does not trust the test's authority, so the request ends at the
+// handshake; the connection shows that it was made.)
+TEST_F(LottieDialogTest, TheGallerysPlayerFetchesItsAnimations)
+{
+    TestHttpServer host({}, TestHttpOptions{.tls = TestTls::On});
+    ASSERT_TRUE(host.isListening()) << host.errorString().toStdString();
+    TestHttpServer silent({}, TestHttpOptions{.mode = TestHttpMode::CloseImmediately});
+    dialog->FRecentPage = silent.url();
+    dialog->FPlayerBase = ProgramServices().TemplatesDir();
+    WriteAll(dialog->FRecentFileName, host.url(u"/anim/a.json"_s).toUtf8());
+    dialog->resize(700, 500);
+    dialog->show();
+    ASSERT_TRUE(dialog->Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.connections() > 0; }, 20000));
+}
+
 TEST_F(LottieDialogTest, NoAnimationAtAllShowsTheMoreMessageAndCancels)
 {
     TestHttpServer silent({}, TestHttpOptions{.mode = TestHttpMode::CloseImmediately});
