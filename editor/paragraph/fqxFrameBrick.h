@@ -425,6 +425,10 @@ public:
     // with bToggleStep a topic that folds its paragraphs wires the new title again. Without
     // bSkipBkgEffect the entry effects stay.
     void ReplaceParagInPage(bool bGridClass, bool bToggleStep = true, bool bSkipBkgEffect = true);
+    // Puts html, the bound paragraph rendered again, in the page in place of what showed it (the
+    // paragraph, or its container when it stood beside its picture), its background rules css in
+    // the paragraph's own sheet, and sizes it as the page's load does; prefix runs just before.
+    void PutParagInPage(const QString &html, const QString &css, const QString &prefix = {});
     // A paragraph whose title folds it: its title in the page wired to fold and unfold its text
     // and object, which start folded. Nothing for any other paragraph.
     void ApplyToggleOnParag(TXMLTag *ABrickVal);

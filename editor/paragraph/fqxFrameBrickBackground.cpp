@@ -142,11 +142,7 @@ void TQxFrameBrick::BkgRefresh(TQxBkgCaller caller, const QString &prefix)
         css = generation.Gen.FGP_DocCss;
     }
     html = WithSpanClass(html, QxSettings::GetOr(FBrickVal, kRowFrame_Width, tbWidth->value()));
-    const QString uid = FTopic->BrickVal_GetUId(FBrickVal);
-    // The background's rules go into one sheet of the paragraph's own, replaced at each change.
-    if (!css.isEmpty())
-        RunPageScript(FrameBrickStyleScript(u"bkg-"_s + uid, css));
-    RunJS(prefix + BkgReplaceScript(uid), html);
+    PutParagInPage(html, css, prefix);
     // The object is rendered again with the scripts it needs; the rows follow.
     const bool hasObject = cbxParaObj->currentIndex() > 0;
     if (hasObject)

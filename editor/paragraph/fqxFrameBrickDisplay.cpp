@@ -4,6 +4,7 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/paragraph/uqxDesignPartGeneration.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
+#include "editor/paragraph/uqxParagBackground.h"
 
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsHTML.h"
@@ -12,6 +13,7 @@
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "generator/pages/uqxContentRules.h"
 #include "generator/paragraphs/uqxParagraphFrame.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
@@ -45,7 +47,6 @@ namespace {
 
 constexpr int kIconSize = 16;
 
-const QString kReplaceParag = uR"JS($("{PARA}").replaceWith("{VALUE}"))JS"_s;
 const QString kParallax = u"qx-parallax"_s;
 
 // Entry effects of a paragraph's background are left out of what the editor renders for the
@@ -255,21 +256,6 @@ QString RenderParag(TQxTopic &topic, TXMLTag *brick, const std::function<QString
 
 } // namespace
 
-namespace {
-
-// The script that replaces the paragraph of the uid by "{VALUE}". A paragraph with its picture
-// beside it sits in a container of its own, which goes as a whole: the new HTML brings its own.
-QString ReplaceScript(TXMLTag *brick, const QString &uid)
-{
-    if (QxSettings::Get(brick, QxElementRows::kRowFrame_AsidePosition) == u"no"_s)
-        return kReplaceParag + u';';
-    return u"(function(v){var c=document.getElementById("_s +
-           EncodeJSONString(uid + u"_container"_s) +
-           u");if(c)$(c).replaceWith(v);else $(\"{PARA}\").replaceWith(v);})(\"{VALUE}\");"_s;
-}
-
-} // namespace
-
 void TQxFrameBrick::ReplaceParagInPage(bool bGridClass, bool bToggleStep, bool bSkipBkgEffect)
 {
     if (!FTopic || !FBrickVal || !FTopic->FParentSite)
@@ -282,13 +268,25 @@ void TQxFrameBrick::ReplaceParagInPage(bool bGridClass, bool bToggleStep, bool b
         if (width != 12)
             html = WithGridClass(html, width);
     }
+    PutParagInPage(html, css);
+    if (bToggleStep && FTopic->GetToggleParags())
+        ApplyToggleOnParag(FBrickVal);
+}
+
+void TQxFrameBrick::PutParagInPage(const QString &html, const QString &css, const QString &prefix)
+{
+    if (!FTopic || !FBrickVal)
+        return;
     const QString uid = FTopic->BrickVal_GetUId(FBrickVal);
     // The background rules go into one sheet of the paragraph's own, replaced at every change.
     if (!css.isEmpty())
         RunPageScript(FrameBrickStyleScript(u"bkg-"_s + uid, css));
-    RunJS(ReplaceScript(FBrickVal, uid), html);
-    if (bToggleStep && FTopic->GetToggleParags())
-        ApplyToggleOnParag(FBrickVal);
+    // What the page held goes whole, the container of a paragraph beside its picture with it,
+    // whatever the paragraph is now: the new HTML brings its own.
+    RunJS(prefix + BkgReplaceScript(uid), html);
+    // The page's load sized such a paragraph; the new one is sized the same way.
+    if (QxSettings::Get(FBrickVal, QxElementRows::kRowFrame_AsidePosition) != u"no"_s)
+        RunPageScript(ParagAsideWidthScript(uid));
 }
 
 void TQxFrameBrick::ApplyToggleOnParag(TXMLTag *ABrickVal)

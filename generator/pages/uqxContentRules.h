@@ -26,6 +26,12 @@ std::span<const TQxContentRule> LateContentRules();
 // such a link: every link keeps one handler.
 QString ScrollLinkScript(bool keepAddress, bool rebinding);
 
+// The script that gives the paragraph whose id is uid, when it is shown beside its background
+// picture (class "qx-bkgparag"), the width the page's load gives such paragraphs, and keeps it on
+// every resize of the window: the design view runs it after it put the paragraph in the page
+// again. The uid reaches the page as a JSON literal.
+QString ParagAsideWidthScript(const QString &uid);
+
 // The rules, by the content they answer.
 namespace QxRules {
 // Pictures, players, embeds and widgets of paragraphs.

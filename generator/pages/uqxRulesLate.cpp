@@ -4,6 +4,7 @@
 
 #include "SharedUni/sNKCypher.h"
 #include "SharedUni/sNKHTMLUtils.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "generator/pages/uqxPagePhases.h"
 #include "generator/pages/uqxPageRun.h"
 #include "generator/paragraphs/uqxDesignMarkup.h"
@@ -96,15 +97,33 @@ void QxRules::SidePanelHeight(TQxPageMerge &merge)
     }
 }
 
+// The width of the paragraph e (a jQuery object) shown beside its background picture, from its
+// data-margin and data-width; narrow says the window is below 680 pixels.
+static const QString kAsideWidth =
+    uR"JS(e.css("width",narrow?"calc(100% - "+e.data("margin")+")":"calc("+e.data("width")+" - "+e.data("margin")+")");)JS"_s;
+static const QString kNarrow = uR"JS(var narrow=$(window).width()<680;)JS"_s;
+
 void QxRules::BackgroundWidths(TQxPageMerge &merge)
 {
     if (!(merge.Gen.Design() && merge.Page.contains(u" class=\"qx-bkgimg-"_s)) &&
         !merge.Page.contains(u"class=\"qx-para qx-bkgparag"_s))
         return;
     merge.Gen.FGP_DocReadyJs +=
-        uR"JS(function adjustParagAside(){var narrow=$(window).width()<680;$(".qx-bkgparag").each(function(){)JS"
-        uR"JS(var e=$(this);e.css("width",narrow?"calc(100% - "+e.data("margin")+")":"calc("+e.data("width")+" - "+e.data("margin")+")");});})JS"
-        uR"JS(adjustParagAside();$(window).resize(function(){adjustParagAside();});)JS"_s;
+        u"function adjustParagAside(){"_s + kNarrow +
+        uR"JS($(".qx-bkgparag").each(function(){var e=$(this);)JS"_s + kAsideWidth +
+        uR"JS(});}adjustParagAside();$(window).resize(function(){adjustParagAside();});)JS"_s;
+}
+
+QString ParagAsideWidthScript(const QString &uid)
+{
+    // The page's own layout is local to its ready handler, and a page loaded without such a
+    // paragraph has none: the paragraph gets its own, bound to the window's resizes once per id.
+    return u"(function(id){var lay=function(){var e=$(document.getElementById(id));"_s
+           uR"JS(if(!e.hasClass("qx-bkgparag"))return false;)JS"_s +
+           kNarrow + kAsideWidth +
+           uR"JS(return true;};var s=window.qxAsideLaidOut||(window.qxAsideLaidOut=Object.create(null));)JS"
+           uR"JS(if(lay()&&!s[id]){s[id]=true;$(window).resize(function(){lay();});}})()JS"_s +
+           EncodeJSONString(uid) + u");"_s;
 }
 
 // An attribute value as the browser reads it: the five markup characters, the non-breaking

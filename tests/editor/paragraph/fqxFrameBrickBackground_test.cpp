@@ -115,6 +115,10 @@ TEST_F(FrameBrickBackgroundTest, EachHandlerReplacesTheParagraphAsItsVariantSays
     const QString containers = u"document.querySelectorAll('[id=\"'+"_s +
                                EncodeJSONString(uid + u"_container"_s) + u"+'\"]').length"_s;
     ASSERT_EQ(run(containers).toInt(), 1);
+    // The width the page's load gave it beside its picture.
+    const QString width =
+        u"document.getElementById("_s + EncodeJSONString(uid) + u").style.width"_s;
+    ASSERT_EQ(run(width).toString(), u"calc(50% - 6em)"_s);
     ASSERT_EQ(run(paraJs() + u".attr('data-aos')"_s).toString(), u"fade-up"_s);
     const QString file = pictureFile();
     brick->FChoosePictureFiles = [file](const QString &, bool) { return QStringList{file}; };
@@ -171,12 +175,94 @@ TEST_F(FrameBrickBackgroundTest, EachHandlerReplacesTheParagraphAsItsVariantSays
         EXPECT_TRUE(c.stored()) << c.name;
         EXPECT_TRUE(replaced()) << c.name;
         EXPECT_EQ(run(containers).toInt(), 1) << c.name;
+        EXPECT_EQ(run(width).toString(), u"calc(50% - 6em)"_s) << c.name;
         EXPECT_EQ(run(paraJs() + u".is('[data-aos]')"_s).toBool(), c.effectKept) << c.name;
         EXPECT_TRUE(site().Modified()) << c.name;
     }
     EXPECT_EQ(reloads(), 0);
     // The list followed the choices: picture, then video.
     EXPECT_EQ(brick->cbxBkgParag->currentIndex(), 2);
+}
+
+// The paragraph put beside its picture or back over it by the placement dialog, and given a
+// video while beside it: the live page shows it as a freshly loaded design page does, its
+// wrappers, its classes and its width in its block alike.
+TEST_F(FrameBrickBackgroundTest, AReplacedParagraphBesideItsBackgroundIsLaidOutAsAtLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        open([](TXMLTag *p) { p->WriteString(u"design.bkg.muid"_s, u"a.png"_s); }));
+    // From the paragraph up to its row: each element's classes ("#c" for the container), then
+    // the paragraph's own width and its width in hundredths of its block's.
+    const QString layout =
+        uR"JS((function(id){var p=document.getElementById(id);if(!p)return "missing";
+var k=function(e){return (e.id==id+"_container"?"#c ":"")+
+Array.prototype.slice.call(e.classList).sort().join(" ");};
+var chain=[],b=p;for(var e=p;e&&e.id!="top-content"&&!e.classList.contains("qxpara-row");
+e=e.parentNode){chain.push(k(e));b=e;}
+return chain.join(">")+"|"+p.style.width+"|"+
+Math.round(100*p.getBoundingClientRect().width/b.getBoundingClientRect().width);}))JS"_s +
+        u"("_s + EncodeJSONString(home->BrickVal_GetUId(para)) + u")"_s;
+    const auto fresh = [&] {
+        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
+        frame->sbtReload->click();
+        EXPECT_TRUE(completed(done));
+        frame->DoSelectBrick(para);
+        QCoreApplication::processEvents();
+        brick = frame->FFrameBrick;
+        return run(layout).toString();
+    };
+    TQxBkgImgPosControls answer = TQxFrameBrick::BkgImgPosControlsOf(para);
+    EditorHooks().DialogBkgImgPos = [&](const TQxDialogBkgImgPosArgs &) {
+        TQxDialogBkgImgPosResult result;
+        static_cast<TQxBkgImgPosControls &>(result) = answer;
+        result.ModalResult = mrOK;
+        return result;
+    };
+    const auto place = [&](bool beside) {
+        answer.rbtInsideParag = !beside;
+        answer.rbtOutsideParag = beside;
+        answer.cbxAsidePos = 0;
+        answer.cbxAsideWidth = u"50%"_s;
+        EXPECT_TRUE(brick->btnParagBkgImgPos->isVisible());
+        brick->btnParagBkgImgPos->click();
+        return run(layout).toString();
+    };
+    const QString uid = home->BrickVal_GetUId(para);
+    const QString beside = place(true);
+    EXPECT_TRUE(beside.startsWith(u"lve-editable lve-selectable qx-bkgparag qx-para qx-parallax>"_s
+                                  u"qx-bkgimg-"_s +
+                                  uid + u" qx-btxt>qx-table-row>#c span12|calc(50% - 6em)|"_s))
+        << beside.toStdString();
+    EXPECT_EQ(beside, fresh());
+
+    const QString over = place(false);
+    EXPECT_EQ(over, fresh());
+    EXPECT_FALSE(over.contains(u"#c"_s)) << over.toStdString();
+
+    // The page loaded without such a paragraph: the new one follows the window all the same.
+    EXPECT_EQ(place(true), beside);
+    const QString width =
+        u"document.getElementById("_s + EncodeJSONString(uid) + u").style.width"_s;
+    for (const auto &[window, expected] :
+         {std::pair{1000, u"calc(100% - 6em)"_s}, {1280, u"calc(50% - 6em)"_s}}) {
+        form->resize(window, 800);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run(width).toString() == expected; }, 10000))
+            << window;
+    }
+
+    // Loaded beside its picture, then given a video.
+    EditorHooks().DialogOpenBkgVideo = [](const TQxDialogOpenBkgVideoArgs &args) {
+        args.ABrickVal->WriteString(u"design.bkg.muid_mp4"_s, u"clip.mp4"_s);
+        TQxDialogOpenBkgVideoResult result;
+        result.ModalResult = mrOK;
+        return result;
+    };
+    fresh();
+    chooseBackground(2);
+    ASSERT_EQ(para->ReadString(u"design.bkg.muid_mp4"_s), u"clip.mp4"_s);
+    const QString video = run(layout).toString();
+    EXPECT_EQ(video, fresh());
+    EXPECT_TRUE(video.contains(u"|calc(50% - 6em)|"_s)) << video.toStdString();
 }
 
 TEST_F(FrameBrickBackgroundTest, ColorRemovesPictureVideoAndColoursAndWritesNothingMore)

@@ -258,7 +258,16 @@ TEST_F(FrameBrickDisplayTest, AParagraphBesideItsBackgroundIsReplacedWithItsCont
         brick->cbxParagMinHeightChange(brick->cbxParagMinHeight);
         EXPECT_EQ(run(containers).toInt(), 1) << height;
         EXPECT_EQ(run(paraJs() + u".length"_s).toInt(), 1) << height;
+        // Sized as the page's load sizes a paragraph beside its picture, though this page had
+        // none when it loaded.
+        EXPECT_EQ(run(paraJs() + u"[0].style.width"_s).toString(), u"calc(50% - 6em)"_s) << height;
     }
+    // Back over its picture, the container goes with the paragraph.
+    para->WriteString(u"design.bkg.aside.position"_s, u"no"_s);
+    brick->cbxParagMinHeight->setEditText(u"500"_s);
+    brick->cbxParagMinHeightChange(brick->cbxParagMinHeight);
+    EXPECT_EQ(run(containers).toInt(), 0);
+    EXPECT_EQ(run(paraJs() + u"[0].style.width"_s).toString(), QString());
 }
 
 TEST_F(FrameBrickDisplayTest, FullOpacityDisablesTheFirstColourOfAPictureBackground)

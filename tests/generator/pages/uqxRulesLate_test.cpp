@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "generator/pages/uqxPageMerge.h"
 #include "generator/pages/uqxPagePhases.h"
@@ -371,6 +372,43 @@ return {before: before, scrolled: scrolled};
     out = r.result.toObject();
     EXPECT_EQ(out[u"before"_s].toArray(),
               QJsonArray({u"a.png"_s, u"b.png"_s, u"c.png"_s, u"a2.png 2x"_s, u"c.webp"_s}));
+}
+
+// The script the design view runs for one paragraph it put in the page again: the id, however
+// hostile, names that paragraph only, which is sized as the page's load sizes such paragraphs,
+// narrow windows included, and follows the window's resizes through one handler however often
+// the script runs.
+TEST_F(RulesLateTest, ParagAsideWidth_SizesOneParagraphAndFollowsTheWindow)
+{
+    const QString id = u"x\"');alert(1);//</script>\\"_s;
+    const QString page =
+        u"<html><head></head><body><div id=\""_s + HTMLEscapeAttr(id) +
+        u"\" class=\"qx-bkgparag\" data-margin=\"6em\" data-width=\"50%\"></div>"
+        u"<div id=\"other\" class=\"qx-bkgparag\" data-margin=\"2em\" data-width=\"70%\"></div>"
+        u"<div id=\"over\" data-margin=\"2em\" data-width=\"70%\"></div></body></html>"_s;
+    // jsdom lays nothing out: the window is as wide as the test says.
+    const QString prelude = uR"JS(window.__w = 1024;
+Object.defineProperty(window.HTMLElement.prototype, 'clientWidth',
+  {get: function () { return window.__w; }});
+)JS"_s;
+    const PageRun r = RunPage(
+        page, {Scripts() + u"jquery/jquery.min.js"_s}, prelude,
+        u"var w = function (id) { return $id(id).style.width; };"_s
+        u"var lay = function () {"_s +
+            ParagAsideWidthScript(id) + u"};lay();lay();"_s + ParagAsideWidthScript(u"over"_s) +
+            u"var wide = [w("_s + EncodeJSONString(id) + uR"JS(), w('other'), w('over')];
+window.__w = 600;
+$(window).trigger('resize');
+return {wide: wide, narrow: w()JS"_s +
+            EncodeJSONString(id) +
+            uR"JS(), handlers: $._data(window, 'events').resize.length};)JS"_s);
+    ASSERT_TRUE(r.ran) << r.error.toStdString();
+    EXPECT_EQ(r.errors, QStringList());
+    EXPECT_EQ(r.alerts, QStringList());
+    const QJsonObject out = r.result.toObject();
+    EXPECT_EQ(out[u"wide"_s].toArray(), QJsonArray({u"calc(50% - 6em)"_s, QString(), QString()}));
+    EXPECT_EQ(out[u"narrow"_s].toString(), u"calc(100% - 6em)"_s);
+    EXPECT_EQ(out[u"handlers"_s].toInt(), 1);
 }
 
 TEST_F(RulesLateTest, ParagraphJump_ClosesTheMenuAndScrollsToTheParagraph)
