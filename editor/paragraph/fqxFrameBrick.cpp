@@ -1052,12 +1052,17 @@ void TQxFrameBrick::BuildWidgetPanels()
     clrCountdownCircleBkColor = Make<TNKColorBox>(p, u"clrCountdownCircleBkColor"_s);
     lblCountDownCircleBkColor = MakeLabel(p, N_("Background"), u"lblCountDownCircleBkColor"_s);
     Labeled(body, lblCountDownCircleBkColor, {clrCountdownCircleBkColor});
-    const QStringList counterSizes{u"180px"_s, u"300px"_s, u"480px"_s, u"780px"_s};
-    cbxCountdownWidth = MakeCombo(p, u"cbxCountdownWidth"_s, counterSizes, true);
-    cbxCountdownHeight = MakeCombo(p, u"cbxCountdownHeight"_s, counterSizes, true);
+    cbxCountdownWidth = MakeCombo(
+        p, u"cbxCountdownWidth"_s,
+        {u"356px"_s, u"480px"_s, u"640px"_s, u"780px"_s, u"960px"_s, u"1024px"_s, u"1280px"_s},
+        true);
+    cbxCountdownHeight = MakeCombo(p, u"cbxCountdownHeight"_s,
+                                   {u"64px"_s, u"100px"_s, u"140px"_s, u"180px"_s, u"240px"_s,
+                                    u"300px"_s, u"400px"_s, u"500px"_s},
+                                   true);
     Labeled(body, MakeLabel(p, N_("Size")), {cbxCountdownWidth, cbxCountdownHeight});
     edtCountdownStartLabel = MakeEdit(p, u"edtCountdownStartLabel"_s);
-    Labeled(body, MakeLabel(p, N_("Text before")), {edtCountdownStartLabel});
+    Labeled(body, MakeLabel(p, N_("Label of the coming event")), {edtCountdownStartLabel});
     edtCountdownEndLabel = MakeEdit(p, u"edtCountdownEndLabel"_s);
     // The end text and the redirect address share their place: the end's choice shows one.
     edtCountdownRedirectURL = MakeEdit(p, u"edtCountdownRedirectURL"_s);
@@ -1076,12 +1081,13 @@ void TQxFrameBrick::BuildWidgetPanels()
     Row(body, {chkCountdownMinutes, clrCountdownMinutes, chkCountdownSeconds, clrCountdownSeconds,
                nullptr});
     rbtCountdownHideAtZero = Make<QRadioButton>(p, u"rbtCountdownHideAtZero"_s);
-    rbtCountdownHideAtZero->setText(E(N_("Hide at zero")));
+    rbtCountdownHideAtZero->setText(E(N_("Stop and hide countdown")));
     rbtCountdownCountPastZero = Make<QRadioButton>(p, u"rbtCountdownCountPastZero"_s);
-    rbtCountdownCountPastZero->setText(E(N_("Count past zero")));
+    rbtCountdownCountPastZero->setText(E(N_("Count the elapsed time since the event")));
     rbtCountdownRedirect = Make<QRadioButton>(p, u"rbtCountdownRedirect"_s);
-    rbtCountdownRedirect->setText(E(N_("Go to")));
-    Row(body, {rbtCountdownHideAtZero, rbtCountdownCountPastZero, nullptr});
+    rbtCountdownRedirect->setText(E(N_("Redirect to another web page")));
+    Row(body, {rbtCountdownHideAtZero, nullptr});
+    Row(body, {rbtCountdownCountPastZero, nullptr});
     Row(body, {rbtCountdownRedirect, nullptr});
 
     p = AddPanel(body, cpParaVimeoVideo, "cpParaVimeoVideo", nklVimeoTitle, "nklVimeoTitle",
@@ -1162,11 +1168,13 @@ void TQxFrameBrick::BuildWidgetPanels()
         gbxVCardScroll = Make<QGroupBox>(p, u"gbxVCardScroll"_s);
         auto *scroll = new QVBoxLayout(gbxVCardScroll);
         scroll->setContentsMargins(4, 4, 4, 4);
-        VCardMarqueeWidth =
-            MakeCombo(gbxVCardScroll, u"VCardMarqueeWidth"_s,
-                      {u"100%"_s, u"75%"_s, u"50%"_s, u"960px"_s, u"640px"_s}, true);
-        VCardMarqueeHeight = MakeCombo(gbxVCardScroll, u"VCardMarqueeHeight"_s,
-                                       {u"200px"_s, u"300px"_s, u"400px"_s, u"500px"_s}, true);
+        VCardMarqueeWidth = MakeCombo(gbxVCardScroll, u"VCardMarqueeWidth"_s,
+                                      {u"80%"_s, u"100%"_s, u"500px"_s, u"700px"_s}, true);
+        QStringList marqueeHeights;
+        for (int n = 100; n <= 400; n += 20)
+            marqueeHeights << QString::number(n) + u"px"_s;
+        VCardMarqueeHeight =
+            MakeCombo(gbxVCardScroll, u"VCardMarqueeHeight"_s, marqueeHeights, true);
         Labeled(scroll, MakeLabel(gbxVCardScroll, N_("Size")),
                 {VCardMarqueeWidth, VCardMarqueeHeight});
         nkcVCardMarqueeBkgColor = Make<TNKColorBox>(gbxVCardScroll, u"nkcVCardMarqueeBkgColor"_s);
@@ -1284,8 +1292,8 @@ void TQxFrameBrick::BuildWidgetPanels()
     body->addWidget(lvwLinkListVals);
     cbxParaLinkListDesign =
         MakeDrawnCombo(p, u"cbxParaLinkListDesign"_s,
-                       {E(N_("Bullets")) + u"=bullet"_s, E(N_("Numbers")) + u"=number"_s,
-                        E(N_("One link a line")) + u"=basic"_s, E(N_("Button")) + u"=button"_s});
+                       {E(N_("Basic list=basic")), E(N_("Bullet list=bullet")),
+                        E(N_("Ordered list=number")), E(N_("Button with dropdown list=button"))});
     chkParaLinkListCentered = MakeCheck(p, u"chkParaLinkListCentered"_s, N_("Centered"));
     Labeled(body, MakeLabel(p, N_("Style")), {cbxParaLinkListDesign});
     Row(body, {chkParaLinkListCentered, nullptr});
@@ -1298,6 +1306,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     Labeled(body, MakeLabel(p, N_("Code")), {edtTikTokCode, PngSpeedButton25, Image1});
     BuildListPanelControls();
     BuildValueListControls();
+    ConnectWidgetOptions();
     static_cast<QVBoxLayout *>(sbxFrameBrick->widget()->layout())->addStretch(1);
 
     // Names and values: the lists show the names.

@@ -780,6 +780,56 @@ public:
     std::function<void()> FBeep;
     // ---- end of list-based object panels and their options ----
 
+    // ---- countdown, key figure, percentage, note, plan, card, rating, timeline, table and
+    // link list options ----
+    // Any control of the countdown panel: the whole countdown is written again from the panel.
+    // The text boxes refresh the object once typing pauses, the other controls at once.
+    void dtpCountdownDateChange(QObject *Sender = nullptr);
+    // Key figures.
+    void cbxKeyfigureDesignChange();
+    void cbxKeyFigureFontSizeChange();
+    void cbxKeyFigureWidthChange();
+    void nkcKeyFigureColorChange();
+    void nklKeyFigureBkColorChange();
+    void chkKeyFigureUppercaseClick();
+    void cbkKeyFigureDurationChange();
+    // Percentage bars.
+    void nkcPercentColorChange();
+    void chkPercentDarkTextClick();
+    void chkPercentRoundedClick();
+    // The note.
+    void nkcPostItColorChange();
+    void chkPostItDarkTextClick();
+    void chkPostItPinClick();
+    void edtPostItAuthorChange();
+    void edtPostItTitleChange();
+    // Cards and their horizontal scroll.
+    void nkcVCardBkgColorChange();
+    void nkcVCardMarqueeBkgColorChange();
+    void cbxVCardMarqueeDurationChange();
+    void VCardMarqueeHeightChange();
+    void VCardMarqueeWidthChange();
+    // Ratings: Sender is either colour box.
+    void nkcRatingsColor1Change(QObject *Sender);
+    void chkRatingCenteredClick();
+    // Timeline and table.
+    void chkTimelineCenterClick();
+    void chkTimelineDateFirstClick();
+    void chkTableResponsiveClick();
+    // The link list's design (the button group shows for the drop-down button only), its
+    // centring and its button's text.
+    void cbxParaLinkListDesignChange();
+    void chkParaLinkListCenteredClick();
+    void edtParaLinkListButtonTextChange();
+    // Shows the button group for the design chosen.
+    void UpdateLinkListButtonGroup();
+    QGroupBox *gbxParaLinkListButton = nullptr;
+    QLineEdit *edtParaLinkListButtonText = nullptr;
+    // Wires the controls above to their handlers; the constructor calls it once the panels are
+    // made.
+    void ConnectWidgetOptions();
+    // ---- end of countdown, figure, card and list options ----
+
     // ---- value lists of the objects ----
     // The buttons of the value lists (percentage bars, key figures, price plans, cards, ratings,
     // timeline events) and their handlers; each goes through TQxObjectValueList, then reloads

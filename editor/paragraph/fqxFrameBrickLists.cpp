@@ -336,7 +336,16 @@ void TQxFrameBrick::BuildListPanelControls()
         },
         32);
     cbxParaLinkListButtonType = buttonType;
-    AddRow(body, p, N_("Button"), {cbxParaLinkListButtonType});
+    // The button's text and look apply to the drop-down design only: they form its group.
+    gbxParaLinkListButton = Make<QGroupBox>(p, u"gbxParaLinkListButton"_s);
+    gbxParaLinkListButton->setTitle(E(N_("Button")));
+    auto *buttonBody = new QVBoxLayout(gbxParaLinkListButton);
+    buttonBody->setContentsMargins(4, 4, 4, 4);
+    edtParaLinkListButtonText =
+        Make<QLineEdit>(gbxParaLinkListButton, u"edtParaLinkListButtonText"_s);
+    AddRow(buttonBody, gbxParaLinkListButton, N_("Text"), {edtParaLinkListButtonText});
+    AddRow(buttonBody, gbxParaLinkListButton, N_("Style"), {cbxParaLinkListButtonType});
+    body->addWidget(gbxParaLinkListButton);
 
     // The lists drawn by the frame.
     if (auto *pins = dynamic_cast<TQxDrawnComboBox *>(cbxPostItPinColor))
@@ -877,7 +886,24 @@ void TQxFrameBrick::chkPlanPriceDarkTextClick()
 void TQxFrameBrick::nkcPlanPriceColorChange()
 {
     const TColor color = nkcPlanPriceColor->Selected();
-    WriteObjectOption(u"planprice"_s, u"color"_s, ColorToHTML(color), color == kNoColor);
+    const QString hex = nkcPlanPriceColor->SelectedHTML();
+    EditValue(
+        [&] {
+            if (color == kNoColor)
+                FBrickVal->DeleteTag(QxSettings::StoredPath(QxElementRows::kRowPlanPrices_Color));
+            else
+                QxSettings::Write(FBrickVal, QxElementRows::kRowPlanPrices_Color, hex);
+        },
+        [&] {
+            // The plans of the new colour need the template's rules for that colour, which the
+            // page loaded only for the template's own; a sheet of their own keeps those.
+            const int index = cbxPlanPriceTemplate->currentIndex();
+            if (index >= 0 && color != kNoColor)
+                RunPageScript(FrameBrickStyleScript(
+                    u"planprice-color"_s,
+                    GetPlanPriceTemplateCss(cbxPlanPriceTemplate->itemText(index), hex)));
+            RefreshParagObject();
+        });
 }
 
 void TQxFrameBrick::cbxPlanPriceTemplateDrawItem(QPainter *painter, int Index, const QRect &Rect,

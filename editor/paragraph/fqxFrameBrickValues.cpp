@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -568,4 +569,8 @@ void TQxFrameBrick::LoadLinkListVals(TXMLTag *ASelect)
     const QScopedValueRollback<bool> updating(FUpdating, true);
     chkParaLinkListCentered->setChecked(QxSettings::Get(FBrickVal, kRowLinks_Centered));
     SelectComboByValue(cbxParaLinkListDesign, QxSettings::Get(FBrickVal, kRowLinks_Design));
+    if (FTopic)
+        edtParaLinkListButtonText->setText(
+            QxSettings::Get(*FTopic, FBrickVal, kRowLinks_ButtonText));
+    UpdateLinkListButtonGroup();
 }
