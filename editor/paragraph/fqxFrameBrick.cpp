@@ -2097,6 +2097,8 @@ void TQxFrameBrick::LoadProductValues()
     cbxPriceAlign->setCurrentIndex(align == u"left"_s ? 1 : align == u"right"_s ? 2 : 0);
     edtPrice->setText(TrimLeadingZeros(QxSettings::Get(item, kRowProduct_Price)));
     edtReference->setText(FTopic->ShopItem_GetRef(item, -1));
+    // A product shown while the box has the focus starts from its own reference.
+    FReferenceBeforeChanges = edtReference->text();
     SelectEqual(cbxPType, QxSettings::Get(item, kRowItem_ProductType));
     const QString quantity = QxSettings::Get(item, kRowProduct_Quantity);
     edtQuantity->setText(quantity);
