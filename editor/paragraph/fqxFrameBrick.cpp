@@ -2315,10 +2315,15 @@ void TQxFrameBrick::LoadCstShipments()
     cbxShipCst->addItem(_("<none>"));
     TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
     const TXMLTag *list = site ? site->FXMLData->FindTag(u"site.shopcart.shipments"_s) : nullptr;
+    // Only the modes whose cost each product states have a place here.
     if (list)
-        for (const TXMLTag *shipment : list->FindTags(u"shipment"_s))
-            cbxShipCst->addItem(QxSettings::Get(shipment, kRowShopShipping_Uid) + u'=' +
+        for (const TXMLTag *shipment : list->FindTags(u"shipment"_s)) {
+            if (QxSettings::Get(shipment, kRowShopShipping_Mode) != u"prod"_s)
+                continue;
+            const QString uid = QxSettings::GetOr(shipment, kRowShopShipping_Uid, u"#ERR_UID#"_s);
+            cbxShipCst->addItem(uid + u'=' +
                                 QxSettings::Get(*site, shipment, kRowShopShipping_Name));
+        }
     cbxShipCst->setCurrentIndex(qMax(0, cbxShipCst->findText(current, Qt::MatchExactly)));
 }
 

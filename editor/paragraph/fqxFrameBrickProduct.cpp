@@ -10,15 +10,15 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
-#include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKControls.h"
+#include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxMainServicesUI.h"
-#include "editor/uqxEditorHooks.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -852,8 +852,10 @@ void TQxFrameBrick::ConnectProductInfoControls()
 
     connect(edtReference, &QLineEdit::textChanged, this, [this] { edtReferenceChange(); });
     connect(edtQuantity, &QLineEdit::textChanged, this, [this] { edtQuantityChange(); });
-    connect(cbxItemStockStatus, &QComboBox::activated, this, [this] { cbxItemStockStatusChange(); });
-    connect(mmoShippingWeight, &QLineEdit::textChanged, this, [this] { mmoShippingWeightChange(); });
+    connect(cbxItemStockStatus, &QComboBox::activated, this,
+            [this] { cbxItemStockStatusChange(); });
+    connect(mmoShippingWeight, &QLineEdit::textChanged, this,
+            [this] { mmoShippingWeightChange(); });
     connect(chkDisableOrder, &QCheckBox::clicked, this, [this] { chkDisableOrderClick(); });
     connect(edtProdTextLabel, &QLineEdit::textChanged, this, [this] { edtProdTextLabelChange(); });
     connect(edtProdTextDefaultValue, &QLineEdit::textChanged, this,
@@ -998,9 +1000,8 @@ void TQxFrameBrick::DrawStockStatus(QPainter *painter, const QString &status, co
     if (!icon.isNull() && cbxItemStockStatus->findText(status, Qt::MatchExactly) >= 0) {
         const QSize size(16, 16);
         const QPixmap picture = icon.pixmap(size, painter->device()->devicePixelRatioF());
-        painter->drawPixmap(QRect(QPoint(Rect.left() + 2, Rect.top() + (Rect.height() - 16) / 2),
-                                  size),
-                            picture);
+        painter->drawPixmap(
+            QRect(QPoint(Rect.left() + 2, Rect.top() + (Rect.height() - 16) / 2), size), picture);
     }
     if (Rect.width() <= 48)
         return;
@@ -1095,15 +1096,15 @@ void TQxFrameBrick::btnExCntClick()
     QString storeCountry, storeState;
     QString countries = btnExCnt->property("HelpKeyword").toString();
     if (!dialogs->SelectCountries(this, u';' + site.SC_CountryList() + u';',
-                                  _("Select the countries to exclude for this item"),
-                                  storeCountry, storeState, countries, true))
+                                  _("Select the countries to exclude for this item"), storeCountry,
+                                  storeState, countries, true))
         return;
     btnExCnt->setProperty("HelpKeyword", countries);
     btnExCnt->setWhatsThis(countries);
     QxSettings::Write(FItem, kRowProduct_ExcludedCountries, countries);
-    const QString names =
-        countries.isEmpty() ? QString()
-                            : site.GetSC_CountriesAsList(GetUILanguageID(), countries, false);
+    const QString names = countries.isEmpty()
+                              ? QString()
+                              : site.GetSC_CountriesAsList(GetUILanguageID(), countries, false);
     btnExCnt->setText(names.isEmpty() ? _("<none>") : names);
     btnExCnt->setToolTip(btnExCnt->text());
     FTopic->SetModified(true);

@@ -26,7 +26,8 @@ const QStringList kStillToCome = {
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
     u"CalEventsImportICSCal"_s,
-    u"DialogMorePrices"_s,         u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
+    u"DialogMorePrices"_s,
+    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
     u"DialogFormField"_s,         u"DialogFormSettings"_s,
 };
 
