@@ -834,7 +834,6 @@ void TQxFrameBrick::ConnectProductInfoControls()
     for (QLineEdit *box : {edtPrice, edtQuantity, mmoShippingWeight, edtReference})
         box->installEventFilter(filter);
     edtQuantity->setMaxLength(20);
-    edtReference->setMaxLength(30);
 
     // The up-down button only steps: the quantity is the box beside it.
     updQuantity->setRange(-999999999, 999999999);
