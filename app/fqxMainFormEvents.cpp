@@ -305,7 +305,7 @@ bool TQxMainForm::SettingsBizCountries()
     if (!dialogs->SelectCountries(
             this, QStringLiteral("*"),
             _("Select the countries where you want to sell & deliver your products"), storeCountry,
-            storeState, countryList))
+            storeState, countryList, false))
         return false;
     // The choice belongs to the site the dialog was opened for.
     if (FSite.get() != site)

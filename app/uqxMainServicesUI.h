@@ -65,10 +65,11 @@ public:
     // The country selector for the countries offered by the filter ("*": every country), under
     // the heading, with the store's country and state and the ";"-separated list of countries
     // sold to ticked. On OK it puts the user's choice into the three values and answers true;
-    // otherwise it leaves them as they are.
+    // otherwise it leaves them as they are. With allowNoSelection OK is allowed with no country
+    // ticked (a product's excluded countries), which gives an empty list.
     virtual bool SelectCountries(QWidget *owner, const QString &countryFilter,
                                  const QString &caption, QString &storeCountry, QString &storeState,
-                                 QString &countryList) = 0;
+                                 QString &countryList, bool allowNoSelection) = 0;
     // The modal "Product Stock Update" dialog; true when it was closed with OK.
     virtual bool UpdateStockManually(QWidget *owner) = 0;
 };

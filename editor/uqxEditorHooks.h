@@ -799,6 +799,52 @@ struct TQxDialogMorePricesResult : TQxDialogResult
     bool operator==(const TQxDialogMorePricesResult &) const = default;
 };
 
+// The sub-products of a catalogue item: its kinds (colours, sizes...) and the sub-products with
+// their offsets. On OK it has written the item's "shopinfo.subitems_defs" and "shopinfo.subitems";
+// Cancel leaves them as they were.
+struct TQxDialogCustomSubProductsArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *ABrickVal = nullptr;
+    // The caption of the price label (it carries the currency), and whether the tax labels show.
+    QString lblCustPrice;
+    bool lblCustVATVisible = false;
+    bool operator==(const TQxDialogCustomSubProductsArgs &) const = default;
+};
+struct TQxDialogCustomSubProductsResult : TQxDialogResult
+{
+    bool operator==(const TQxDialogCustomSubProductsResult &) const = default;
+};
+
+// One row of the products list of the product information copy: the item and its tick.
+struct TQxDuplicateProductRow
+{
+    TXMLTag *Item = nullptr;
+    bool Checked = false;
+    bool operator==(const TQxDuplicateProductRow &) const = default;
+};
+
+// Which product information of an item goes to which other products of its catalogue; the
+// dialog writes nothing, the editor copies after OK.
+struct TQxDialogDuplicateProductInfoArgs
+{
+    QWidget *AOwner = nullptr;
+    TQxTopic *ATopic = nullptr;
+    TXMLTag *AItem = nullptr;
+    bool operator==(const TQxDialogDuplicateProductInfoArgs &) const = default;
+};
+struct TQxDialogDuplicateProductInfoResult : TQxDialogResult
+{
+    // One row per other product of the catalogue, in the list's order.
+    QList<TQxDuplicateProductRow> lvwProducts;
+    // Every product, or the ticked rows only.
+    bool rbtAllProducts = false, rbtSelectedProducts = false;
+    // Sub-product kinds, prices, shipping weights.
+    bool chkCopyCTT = false, chkCopyPrices = false, chkCopyShippingValues = false;
+    bool operator==(const TQxDialogDuplicateProductInfoResult &) const = default;
+};
+
 // ---- Forms, services and site options -------------------------------------------------------
 
 // The site's library of text and script fields, to insert one into edited text.
@@ -906,6 +952,8 @@ using TQxMediaFileChoiceHook = std::function<QString(const TQxMediaFileChoiceArg
     DIALOG(DialogImportCatalogs)                                                                   \
     DIALOG(DialogExportCatalogs)                                                                   \
     DIALOG(DialogMorePrices)                                                                       \
+    DIALOG(DialogCustomSubProducts)                                                                \
+    DIALOG(DialogDuplicateProductInfo)                                                             \
     DIALOG(DialogSiteFields)                                                                       \
     DIALOG(DialogSelectUserAccounts)                                                               \
     DIALOG(DialogIServMLConfig)                                                                    \
@@ -1032,6 +1080,10 @@ TQxDialogAddProductResult OpenDialogAddProduct(const TQxDialogAddProductArgs &ar
 TQxDialogImportCatalogsResult OpenDialogImportCatalogs(const TQxDialogImportCatalogsArgs &args);
 TQxDialogExportCatalogsResult OpenDialogExportCatalogs(const TQxDialogExportCatalogsArgs &args);
 TQxDialogMorePricesResult OpenDialogMorePrices(const TQxDialogMorePricesArgs &args);
+TQxDialogCustomSubProductsResult
+OpenDialogCustomSubProducts(const TQxDialogCustomSubProductsArgs &args);
+TQxDialogDuplicateProductInfoResult
+OpenDialogDuplicateProductInfo(const TQxDialogDuplicateProductInfoArgs &args);
 TQxDialogSiteFieldsResult OpenDialogSiteFields(const TQxDialogSiteFieldsArgs &args);
 TQxDialogSelectUserAccountsResult
 OpenDialogSelectUserAccounts(const TQxDialogSelectUserAccountsArgs &args);

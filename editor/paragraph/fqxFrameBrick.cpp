@@ -2106,6 +2106,8 @@ void TQxFrameBrick::LoadProductValues()
     cbxPriceAlign->setCurrentIndex(align == u"left"_s ? 1 : align == u"right"_s ? 2 : 0);
     edtPrice->setText(TrimLeadingZeros(QxSettings::Get(item, kRowProduct_Price)));
     edtReference->setText(FTopic->ShopItem_GetRef(item, -1));
+    // A product shown while the box has the focus starts from its own reference.
+    FReferenceBeforeChanges = edtReference->text();
     SelectEqual(cbxPType, QxSettings::Get(item, kRowItem_ProductType));
     const QString quantity = QxSettings::Get(item, kRowProduct_Quantity);
     edtQuantity->setText(quantity);
@@ -2322,10 +2324,15 @@ void TQxFrameBrick::LoadCstShipments()
     cbxShipCst->addItem(_("<none>"));
     TQxSite *site = FTopic ? FTopic->FParentSite : nullptr;
     const TXMLTag *list = site ? site->FXMLData->FindTag(u"site.shopcart.shipments"_s) : nullptr;
+    // Only the modes whose cost each product states have a place here.
     if (list)
-        for (const TXMLTag *shipment : list->FindTags(u"shipment"_s))
-            cbxShipCst->addItem(QxSettings::Get(shipment, kRowShopShipping_Uid) + u'=' +
+        for (const TXMLTag *shipment : list->FindTags(u"shipment"_s)) {
+            if (QxSettings::Get(shipment, kRowShopShipping_Mode) != u"prod"_s)
+                continue;
+            const QString uid = QxSettings::GetOr(shipment, kRowShopShipping_Uid, u"#ERR_UID#"_s);
+            cbxShipCst->addItem(uid + u'=' +
                                 QxSettings::Get(*site, shipment, kRowShopShipping_Name));
+        }
     cbxShipCst->setCurrentIndex(qMax(0, cbxShipCst->findText(current, Qt::MatchExactly)));
 }
 

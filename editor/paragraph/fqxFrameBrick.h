@@ -1052,6 +1052,47 @@ public:
               *chkParaFormLabelPos = nullptr;
     // ---- end of form panel ----
 
+    // ---- product panel: reference, stock, weight, sale, customer text, countries, copies ----
+    // The keys the price, quantity and shipping weight boxes take: digits, Backspace, one "."
+    // (the locale's decimal separator comes back as ".") and a "-" in front; false drops the key.
+    bool edtPriceKeyPress(QLineEdit *Sender, QChar &Key);
+    // The keys a reference takes: A-Z, a-z, 0-9, "-", "_" and Backspace.
+    bool edtReferenceKeyPress(QChar Key);
+    // The reference typed or pasted: cleaned of other characters, stored and shown in the page.
+    void edtReferenceChange();
+    // The reference as it was when its box got the focus; a reference shorter than 3 characters
+    // is given back when the box loses it.
+    void edtReferenceEnter();
+    void edtReferenceExit();
+    void edtQuantityChange();
+    // A click of the quantity's up-down button; with the stock counted per sub-product it opens
+    // the sub-products instead.
+    void updQuantityClick(bool bUp);
+    void cbxItemStockStatusChange();
+    // Draws a replenishment time, its picture and (in a row wide enough) its label; with bFill
+    // the rectangle is filled with the painter's brush first.
+    void DrawStockStatus(QPainter *painter, const QString &status, const QRect &Rect, bool bFill);
+    void cbxItemStockStatusDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                    bool bSelected);
+    void mmoShippingWeightChange();
+    // The product not for sale yet: stored, the page shown again.
+    void chkDisableOrderClick();
+    // The customer text's label and default value, in the language being edited.
+    void edtProdTextLabelChange();
+    void edtProdTextDefaultValueChange();
+    // The countries the product is not delivered to, chosen among the shop's.
+    void btnExCntClick();
+    // The sub-products dialog; after OK the product part of the panel and the page follow.
+    void btnAddSubProductsClick();
+    // Wires the controls above; ConnectProductControls calls it.
+    void ConnectProductInfoControls();
+    // "Copy to other products", with its picture.
+    TNKLabel *nklBIZDuplicateProductInfo = nullptr;
+    QLabel *imgBIZDuplicateProductInfo = nullptr;
+    // The value the quantity's up-down button showed before its last step.
+    int FQuantityUpDownValue = 0;
+    // ---- end of product panel ----
+
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.
     bool eventFilter(QObject *watched, QEvent *event) override;

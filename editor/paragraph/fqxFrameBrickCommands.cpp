@@ -167,7 +167,3 @@ void TQxFrameBrick::sbVideoH5BrowseClick()
                     _("Video files") + u" (*.mp4 *.webm *.ogv)"_s,
                     _("Please select a .mp4, .webm or .ogv file"));
 }
-
-// The shop commands come with their panel.
-
-void TQxFrameBrick::nklBIZDuplicateProductInfoClick() {}

@@ -10,11 +10,15 @@
 #include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKXML.h"
+#include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
+#include "app/uqxDataModule.h"
+#include "app/uqxMainServicesUI.h"
 #include "editor/topics/uqxChromiumView.h"
+#include "editor/uqxEditorHooks.h"
 #include "generator/paragraphs/uqxPageHtml.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -36,11 +40,15 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSpinBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -136,8 +144,14 @@ QIcon StockStatusIcon(const QString &key)
                                                   {u"unknowndelay"_s, u"stock.out4.svg"_s},
                                                   {u"outofstock"_s, u"stock.outdef.svg"_s}};
     const QString file = files.value(key);
-    return file.isEmpty() ? QIcon()
-                          : QIcon(ProgramServices().TemplatesDir() + u"shopcart/"_s + file);
+    if (file.isEmpty())
+        return QIcon();
+    // The shop's picture twin when there is one, else its drawing.
+    const QString drawing = ProgramServices().TemplatesDir() + u"shopcart/"_s + file;
+    const QString picture = drawing.chopped(4) + u".png"_s;
+    if (QFileInfo::exists(picture))
+        return QIcon(picture);
+    return QFileInfo::exists(drawing) ? QIcon(drawing) : QIcon();
 }
 
 // The uid of a taxes line ("uid=1/20%#name"): the text before its first "=".
@@ -181,14 +195,8 @@ void TQxFrameBrick::ConnectProductControls()
         new TClosedComboText(
             combo, [this, combo] { return ProductLineText(combo, combo->currentIndex()); });
     }
-    // Replenishment times show the shop's own words for them, in the site's language.
-    cbxItemStockStatus->setItemDelegate(
-        new TProductLineDelegate(cbxItemStockStatus, [this](QStyleOptionViewItem *option, int row) {
-            option->text = ProductLineText(cbxItemStockStatus, row);
-            option->icon = StockStatusIcon(cbxItemStockStatus->itemText(row));
-            option->features |= QStyleOptionViewItem::HasDecoration;
-            option->decorationSize = cbxItemStockStatus->iconSize();
-        }));
+    // Replenishment times show the shop's own words for them, in the site's language; the rows
+    // are drawn by DrawStockStatus (ConnectProductInfoControls).
     new TClosedComboText(
         cbxItemStockStatus,
         [this] { return ProductLineText(cbxItemStockStatus, cbxItemStockStatus->currentIndex()); },
@@ -258,6 +266,7 @@ void TQxFrameBrick::ConnectProductControls()
         popBIZsettings->insertSeparator(actions.at(3));
         popBIZsettings->insertSeparator(actions.at(7));
     }
+    ConnectProductInfoControls();
 }
 
 QString TQxFrameBrick::ProductLineText(const QComboBox *combo, int index) const
@@ -720,4 +729,450 @@ void TQxFrameBrick::mnuBizClick(int page)
     default:
         break;
     }
+}
+
+// Reference, stock, weight, sale, customer text, countries and copies
+
+namespace {
+
+// The keys of the product boxes and the reference's focus, handed to the frame's handlers.
+class TProductBoxFilter : public QObject
+{
+public:
+    explicit TProductBoxFilter(TQxFrameBrick *frame)
+        : QObject(frame)
+        , FFrame(frame)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (!box)
+            return false;
+        const bool reference = box == FFrame->edtReference;
+        if (reference && event->type() == QEvent::FocusIn)
+            FFrame->edtReferenceEnter();
+        else if (reference && event->type() == QEvent::FocusOut)
+            FFrame->edtReferenceExit();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Shortcuts (a paste among them) and keys that type nothing go their way: what they
+        // bring is cleaned by the change handlers.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = key->text();
+        if (text.size() != 1 || (!text[0].isPrint() && text[0] != u'\b'))
+            return false;
+        QChar typed = text[0];
+        if (reference)
+            return !FFrame->edtReferenceKeyPress(typed);
+        if (!FFrame->edtPriceKeyPress(box, typed))
+            return true;
+        if (typed != text[0]) {
+            box->insert(QString(typed));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TQxFrameBrick *FFrame;
+};
+
+// The rows of the replenishment list, drawn by the frame.
+class TStockStatusDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TStockStatusDelegate(TQxFrameBrick *frame, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , FFrame(frame)
+    {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setFont(option.font);
+        FFrame->cbxItemStockStatusDrawItem(painter, index.row(), option.rect,
+                                           option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), 20));
+        return size;
+    }
+
+private:
+    TQxFrameBrick *FFrame;
+};
+
+bool IsReferenceChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || c == u'_';
+}
+
+// Writes the element's copy of the source's child at path (none: the target has none either).
+void CopyShopElement(const TXMLTag *source, TXMLTag *target, const QString &path)
+{
+    target->DeleteTag(path);
+    const TXMLTag *from = source ? source->FindTag(path) : nullptr;
+    if (!from)
+        return;
+    (void)target->FindTag(path, true)->ParseXML(from->GenerateXML());
+}
+
+} // namespace
+
+void TQxFrameBrick::ConnectProductInfoControls()
+{
+    auto *filter = new TProductBoxFilter(this);
+    for (QLineEdit *box : {edtPrice, edtQuantity, mmoShippingWeight, edtReference})
+        box->installEventFilter(filter);
+    edtQuantity->setMaxLength(20);
+
+    // The up-down button only steps: the quantity is the box beside it.
+    updQuantity->setRange(-999999999, 999999999);
+    updQuantity->setFixedWidth(qMax(24, updQuantity->minimumSizeHint().height()));
+    if (auto *own = updQuantity->findChild<QLineEdit *>())
+        own->setReadOnly(true);
+    connect(updQuantity, &QSpinBox::valueChanged, this, [this](int value) {
+        const int before = FQuantityUpDownValue;
+        FQuantityUpDownValue = value;
+        if (!FUpdating && value != before)
+            updQuantityClick(value > before);
+    });
+
+    cbxItemStockStatus->setItemDelegate(new TStockStatusDelegate(this, cbxItemStockStatus));
+
+    connect(edtReference, &QLineEdit::textChanged, this, [this] { edtReferenceChange(); });
+    connect(edtQuantity, &QLineEdit::textChanged, this, [this] { edtQuantityChange(); });
+    connect(cbxItemStockStatus, &QComboBox::activated, this,
+            [this] { cbxItemStockStatusChange(); });
+    connect(mmoShippingWeight, &QLineEdit::textChanged, this,
+            [this] { mmoShippingWeightChange(); });
+    connect(chkDisableOrder, &QCheckBox::clicked, this, [this] { chkDisableOrderClick(); });
+    connect(edtProdTextLabel, &QLineEdit::textChanged, this, [this] { edtProdTextLabelChange(); });
+    connect(edtProdTextDefaultValue, &QLineEdit::textChanged, this,
+            [this] { edtProdTextDefaultValueChange(); });
+    connect(edtDownloadFilename, &QLineEdit::textChanged, this,
+            [this] { edtDownloadFilenameChange(); });
+    connect(btnExCnt, &QPushButton::clicked, this, [this] { btnExCntClick(); });
+    connect(btnAddSubProducts, &QPushButton::clicked, this, [this] { btnAddSubProductsClick(); });
+
+    // "Copy to other products" under the sub-products button.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    imgBIZDuplicateProductInfo = new QLabel(pnlSubProducts);
+    imgBIZDuplicateProductInfo->setObjectName(u"imgBIZDuplicateProductInfo"_s);
+    imgBIZDuplicateProductInfo->setPixmap(ProgramIcon(u"content-copy"_s).pixmap(16, 16));
+    nklBIZDuplicateProductInfo = new TNKLabel(pnlSubProducts);
+    nklBIZDuplicateProductInfo->setObjectName(u"nklBIZDuplicateProductInfo"_s);
+    nklBIZDuplicateProductInfo->setText(_("Copy to other products"));
+    nklBIZDuplicateProductInfo->SetHyperLink(true);
+    row->addWidget(imgBIZDuplicateProductInfo);
+    row->addWidget(nklBIZDuplicateProductInfo, 1);
+    static_cast<QBoxLayout *>(pnlSubProducts->layout())->addLayout(row);
+    connect(nklBIZDuplicateProductInfo, &TNKLabel::Clicked, this,
+            [this] { nklBIZDuplicateProductInfoClick(); });
+
+    BindDialogControl(btnAddSubProducts, &TQxEditorHooks::DialogCustomSubProducts);
+    BindDialogControl(nklBIZDuplicateProductInfo, &TQxEditorHooks::DialogDuplicateProductInfo);
+}
+
+bool TQxFrameBrick::edtPriceKeyPress(QLineEdit *Sender, QChar &Key)
+{
+    if (Key == u'\b' || (Key >= u'0' && Key <= u'9'))
+        return true;
+    // The stock is a whole number.
+    if (Sender == edtQuantity)
+        return false;
+    const QString text = Sender->text();
+    if (Key == u'.')
+        return !text.contains(u'.');
+    if (Key == u'-')
+        return !text.contains(u'-') && Sender->cursorPosition() == 0;
+    const QString separator = QLocale().decimalPoint();
+    if (separator.size() == 1 && Key == separator.at(0) && !text.contains(u'.')) {
+        Key = u'.';
+        return true;
+    }
+    return false;
+}
+
+bool TQxFrameBrick::edtReferenceKeyPress(QChar Key)
+{
+    return Key == u'\b' || IsReferenceChar(Key);
+}
+
+void TQxFrameBrick::edtReferenceEnter()
+{
+    FReferenceBeforeChanges = edtReference->text();
+}
+
+void TQxFrameBrick::edtReferenceExit()
+{
+    if (edtReference->text().trimmed().size() < 3)
+        edtReference->setText(FReferenceBeforeChanges);
+}
+
+void TQxFrameBrick::edtReferenceChange()
+{
+    if (!FBrickVal || FUpdating || !FTopic || !FItem)
+        return;
+    const QString typed = edtReference->text();
+    QString reference;
+    int caret = edtReference->cursorPosition();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (IsReferenceChar(typed[i]))
+            reference += typed[i];
+        else if (i < edtReference->cursorPosition())
+            --caret;
+    }
+    if (reference != typed) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        edtReference->setText(reference);
+        edtReference->setCursorPosition(caret);
+    }
+    QxSettings::Write(FItem, kRowItem_Reference, reference);
+    FTopic->SetModified(true);
+    // With the cart the page's own script shows the reference (UpdateCartData below).
+    if (!FTopic->UseCart())
+        RunPageScript(ElementById(u"pref"_s + FTopic->ShopItem_GetPUID(FItem)) + u".text("_s +
+                      EncodeJSONString(reference) + u");"_s);
+    UpdateCartData();
+}
+
+void TQxFrameBrick::edtQuantityChange()
+{
+    if (!FBrickVal || FUpdating || !FTopic || !FItem)
+        return;
+    QxSettings::Write(FItem, kRowProduct_Quantity, edtQuantity->text());
+    FTopic->SetModified(true);
+    UpdateCartData();
+}
+
+void TQxFrameBrick::updQuantityClick(bool bUp)
+{
+    if (FUpdating || !FTopic || !FItem)
+        return;
+    if (!edtQuantity->isEnabled() && FTopic->UseCart()) {
+        updQuantity->setEnabled(false);
+        btnAddSubProductsClick();
+        return;
+    }
+    bool ok = false;
+    int quantity = edtQuantity->text().trimmed().toInt(&ok);
+    if (!ok)
+        quantity = 0;
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        const qint64 next = qint64(quantity) + (bUp ? 1 : -1);
+        edtQuantity->setText(QString::number(qBound(qint64(0), next, qint64(999999999))));
+    }
+    edtQuantityChange();
+}
+
+void TQxFrameBrick::cbxItemStockStatusChange()
+{
+    if (!FBrickVal || FUpdating || !FTopic || !FItem || cbxItemStockStatus->currentIndex() < 0)
+        return;
+    const QString status = cbxItemStockStatus->currentText();
+    QxSettings::Write(FItem, kRowProduct_StockStatus, status);
+    FTopic->SetModified(true);
+    cbxItemStockStatus->setToolTip(
+        FTopic->FParentSite ? FTopic->FParentSite->GetStockStatusLabelFromInternalName(status)
+                            : status);
+    UpdateCartData();
+}
+
+void TQxFrameBrick::DrawStockStatus(QPainter *painter, const QString &status, const QRect &Rect,
+                                    bool bFill)
+{
+    if (bFill)
+        painter->fillRect(Rect, painter->brush());
+    const QIcon icon = StockStatusIcon(status);
+    if (!icon.isNull() && cbxItemStockStatus->findText(status, Qt::MatchExactly) >= 0) {
+        const QSize size(16, 16);
+        const QPixmap picture = icon.pixmap(size, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(
+            QRect(QPoint(Rect.left() + 2, Rect.top() + (Rect.height() - 16) / 2), size), picture);
+    }
+    if (Rect.width() <= 48)
+        return;
+    QString label = FTopic && FTopic->FParentSite
+                        ? FTopic->FParentSite->GetStockStatusLabelFromInternalName(status)
+                        : QString();
+    if (label.isEmpty())
+        label = status;
+    painter->drawText(Rect.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
+void TQxFrameBrick::cbxItemStockStatusDrawItem(QPainter *painter, int Index, const QRect &Rect,
+                                               bool bSelected)
+{
+    const QPalette &palette = cbxItemStockStatus->palette();
+    const bool enabled = cbxItemStockStatus->isEnabled();
+    painter->setBrush(bSelected && enabled ? palette.highlight() : palette.base());
+    if (!enabled)
+        painter->setPen(palette.color(QPalette::Disabled, QPalette::Text));
+    else
+        painter->setPen(bSelected ? palette.color(QPalette::HighlightedText)
+                                  : palette.color(QPalette::Text));
+    if (Index >= 0 && Index < cbxItemStockStatus->count() && enabled)
+        DrawStockStatus(painter, cbxItemStockStatus->itemText(Index), Rect, true);
+    else
+        painter->fillRect(Rect, painter->brush());
+}
+
+void TQxFrameBrick::mmoShippingWeightChange()
+{
+    if (FUpdating || !FBrickVal || !FTopic || !FItem)
+        return;
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        ValidateFloatEdit(mmoShippingWeight, QString());
+    }
+    const QString weight = mmoShippingWeight->text().section(u'\n', 0, 0);
+    QxSettings::Write(FItem, kRowProduct_ShippingWeight,
+                      weight.isEmpty() ? QString() : TrimLeadingZeros(weight));
+    FTopic->SetModified(true);
+}
+
+void TQxFrameBrick::chkDisableOrderClick()
+{
+    if (FUpdating || !FBrickVal || !FTopic || !FItem)
+        return;
+    QxSettings::Write(FItem, kRowProduct_OrderDisabled, chkDisableOrder->isChecked());
+    FTopic->SetModified(true);
+    if (FView)
+        FView->Reload();
+}
+
+void TQxFrameBrick::edtProdTextLabelChange()
+{
+    if (FUpdating || !FBrickVal || !FTopic || !FItem || !FTopic->FParentSite)
+        return;
+    const QString text = edtProdTextLabel->text();
+    QxSettings::Write(*FTopic->FParentSite, FItem, kRowProduct_CustomMessageLabel, text);
+    FTopic->SetModified(true);
+    // Typed text reaches the page as text and as a string literal, never as markup.
+    if (FTopic->UseCart()) {
+        const QString puid = FTopic->ShopItem_GetPUID(FItem);
+        const QString value = EncodeJSONString(text);
+        RunPageScript(ElementById(u"pmsglbl"_s + puid) + u".text("_s + value + u");"_s +
+                      ElementById(u"pmsg"_s + puid) + u".attr(\"placeholder\","_s + value +
+                      u");"_s);
+    }
+}
+
+void TQxFrameBrick::edtProdTextDefaultValueChange()
+{
+    if (FUpdating || !FBrickVal || !FTopic || !FItem || !FTopic->FParentSite)
+        return;
+    const QString text = edtProdTextDefaultValue->text();
+    QxSettings::Write(*FTopic->FParentSite, FItem, kRowProduct_CustomMessageDefault, text);
+    FTopic->SetModified(true);
+    if (FTopic->UseCart())
+        RunPageScript(ElementById(u"pmsg"_s + FTopic->ShopItem_GetPUID(FItem)) + u".val("_s +
+                      EncodeJSONString(text) + u");"_s);
+}
+
+void TQxFrameBrick::btnExCntClick()
+{
+    if (FUpdating || !FTopic || !FItem || !FTopic->FParentSite)
+        return;
+    TQxShopDialogs *dialogs = ShopDialogs();
+    if (!dialogs) {
+        TellDialogUnavailable(this);
+        return;
+    }
+    TQxSite &site = *FTopic->FParentSite;
+    QString storeCountry, storeState;
+    QString countries = btnExCnt->property("HelpKeyword").toString();
+    if (!dialogs->SelectCountries(this, u';' + site.SC_CountryList() + u';',
+                                  _("Select the countries to exclude for this item"), storeCountry,
+                                  storeState, countries, true))
+        return;
+    btnExCnt->setProperty("HelpKeyword", countries);
+    btnExCnt->setWhatsThis(countries);
+    QxSettings::Write(FItem, kRowProduct_ExcludedCountries, countries);
+    const QString names = countries.isEmpty()
+                              ? QString()
+                              : site.GetSC_CountriesAsList(GetUILanguageID(), countries, false);
+    btnExCnt->setText(names.isEmpty() ? _("<none>") : names);
+    btnExCnt->setToolTip(btnExCnt->text());
+    FTopic->SetModified(true);
+}
+
+void TQxFrameBrick::btnAddSubProductsClick()
+{
+    if (FUpdating || !FTopic || !FItem || !FBrickVal)
+        return;
+    TQxDialogCustomSubProductsArgs args;
+    args.AOwner = this;
+    args.ATopic = FTopic;
+    args.ABrickVal = FBrickVal;
+    args.lblCustPrice = lblPrice->text();
+    args.lblCustVATVisible = !cbxTaxes->isHidden();
+    if (!OpenDialogCustomSubProducts(args).IsOK())
+        return;
+    // The stock of an item with sub-product kinds is theirs.
+    if (FTopic->Item_UseCTT(FItem)) {
+        QxSettings::Write(FItem, kRowProduct_Quantity, QString());
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        edtQuantity->clear();
+    }
+    FTopic->SetModified(true);
+    ShowCart();
+    if (FView)
+        FView->Reload();
+}
+
+void TQxFrameBrick::nklBIZDuplicateProductInfoClick()
+{
+    if (FUpdating || !FTopic || !FItem)
+        return;
+    TQxDialogDuplicateProductInfoArgs args;
+    args.AOwner = this;
+    args.ATopic = FTopic;
+    args.AItem = FItem;
+    const TQxDialogDuplicateProductInfoResult result = OpenDialogDuplicateProductInfo(args);
+    if (!result.IsOK())
+        return;
+    const TXMLTag *source = FItem->FindTag(kShopInfo);
+    const QString defs = u"subitems_defs"_s;
+    const QString subItems = u"subitems"_s;
+    // Only the other products of this catalogue receive the copy.
+    const TXMLTags products = FTopic->Item_GetAllItems();
+    bool copied = false;
+    for (const TQxDuplicateProductRow &row : result.lvwProducts) {
+        if (!(result.rbtAllProducts || row.Checked) || !row.Item || row.Item == FItem ||
+            !products.contains(row.Item))
+            continue;
+        TXMLTag *target = row.Item->FindTag(kShopInfo, true);
+        if (result.chkCopyCTT)
+            CopyShopElement(source, target, defs);
+        if (result.chkCopyPrices || result.chkCopyShippingValues) {
+            if (result.chkCopyPrices) {
+                QxSettings::Write(row.Item, kRowProduct_Price,
+                                  QxSettings::GetOr(FItem, kRowProduct_Price, u"0.00"_s));
+                QxSettings::Write(row.Item, kRowProduct_StrikedPrice,
+                                  QxSettings::Get(FItem, kRowProduct_StrikedPrice));
+            }
+            if (result.chkCopyShippingValues)
+                QxSettings::Write(row.Item, kRowProduct_ShippingWeight,
+                                  QxSettings::GetOr(FItem, kRowProduct_ShippingWeight, u"0.00"_s));
+            // Sub-products carry their own prices and weights: they go only with those.
+            if (result.chkCopyCTT)
+                CopyShopElement(source, target, subItems);
+        }
+        copied = true;
+    }
+    if (copied)
+        FTopic->SetModified(true);
 }

@@ -93,9 +93,11 @@ public:
     ~FakeShopDialogs() override { RegisterShopDialogs(nullptr); }
 
     bool SelectCountries(QWidget *window, const QString &countryFilter, const QString &caption,
-                         QString &storeCountry, QString &storeState, QString &countryList) override
+                         QString &storeCountry, QString &storeState, QString &countryList,
+                         bool allowNoSelection) override
     {
         asked << countryFilter << caption << storeCountry << storeState << countryList;
+        EXPECT_FALSE(allowNoSelection) << "the shop sells to one country at least";
         owner = window;
         if (!ok)
             return false;

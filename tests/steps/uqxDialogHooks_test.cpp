@@ -27,6 +27,7 @@ const QStringList kStillToCome = {
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
     u"CalEventsImportICSCal"_s,
     u"DialogMorePrices"_s,
+    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
     u"DialogFormField"_s,         u"DialogFormSettings"_s,
 };
 
