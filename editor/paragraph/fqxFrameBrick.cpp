@@ -1380,6 +1380,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectBackgroundHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();
+    ConnectPlayerOptions();
     ConnectObjectOptions();
     ConnectPanelButtons();
     BindDialogControls();
@@ -1889,6 +1890,8 @@ void TQxFrameBrick::LoadMediaPanels()
         chkVimeoAutoStart->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoAutostart));
         chkVimeoAllowFullScreen->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoFullScreen));
     }
+    if (!cpParaPdfViewer->isHidden())
+        LoadPdfViewerPanel();
     if (!cpParaLottie->isHidden()) {
         edtLottieJsonURL->setText(
             QxSettings::GetOr(brick, kRowPlayers_LottieAddress, kLottieSampleAddress));
