@@ -1494,6 +1494,8 @@ void TQxFrameBrick::SetUpCaptions()
     edtMapLatitude->setToolTip(FillNumbers(between, -90, 90));
     edtMapLongitude->setToolTip(FillNumbers(between, -180, 180));
     sbtParagPrint->setToolTip(_("PDF file"));
+    // A label shows both ampersands of the text; the help link reads with one.
+    nklGMapHelp->setText(_("About map center && marker addresses...").replace(u"&&"_s, u"&"_s));
     QString watermark = _("Watermark your pictures...");
     if (watermark.endsWith(u"..."_s))
         watermark.chop(3);

@@ -187,7 +187,6 @@ void TQxFrameBrick::BuildPlayerControls()
 
     nklGMapHelp = new TNKLabel(pnlGMapOptions);
     nklGMapHelp->setObjectName(u"nklGMapHelp"_s);
-    nklGMapHelp->setText(QString::fromUtf8(N_("About map center && marker addresses...")));
     nklGMapHelp->SetHyperLink(true);
     pnlGMapOptions->layout()->addWidget(nklGMapHelp);
     // The map services zoom from 1 (the world) to 19 (a street).
