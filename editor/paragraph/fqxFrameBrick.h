@@ -1036,8 +1036,8 @@ public:
     // Makes the buttons and controls below into their panels, then wires the panels' controls.
     void BuildPlayerControls();
     void ConnectPlayerOptions();
-    QToolButton *sbVideoH5Browse = nullptr, *sbVideoH5Poster = nullptr,
-                *sbAudioH5Browse = nullptr, *sbtYTadd = nullptr;
+    QToolButton *sbVideoH5Browse = nullptr, *sbVideoH5Poster = nullptr, *sbAudioH5Browse = nullptr,
+                *sbtYTadd = nullptr;
     TNKLabel *nklGMapHelp = nullptr;
     QComboBox *cbxPdfViewerW = nullptr, *cbxPdfViewerH = nullptr;
     QLineEdit *edtPdfViewerURL = nullptr;

@@ -66,8 +66,8 @@ QString PlayerHeightValue(const QString &text)
 void MarkTextInvalid(QLineEdit *edit, bool invalid)
 {
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, invalid ? QColor(Qt::red)
-                                             : QApplication::palette(edit).color(QPalette::Text));
+    palette.setColor(QPalette::Text,
+                     invalid ? QColor(Qt::red) : QApplication::palette(edit).color(QPalette::Text));
     edit->setPalette(palette);
 }
 
@@ -215,8 +215,7 @@ void TQxFrameBrick::BuildPlayerControls()
     cbxPdfViewerH = new QComboBox(pdf);
     cbxPdfViewerH->setObjectName(u"cbxPdfViewerH"_s);
     cbxPdfViewerH->setEditable(true);
-    cbxPdfViewerH->addItems(
-        {u"50vh"_s, u"80vh"_s, u"100vh"_s, u"400px"_s, u"600px"_s, u"800px"_s});
+    cbxPdfViewerH->addItems({u"50vh"_s, u"80vh"_s, u"100vh"_s, u"400px"_s, u"600px"_s, u"800px"_s});
     labeled(N_("Size"), {cbxPdfViewerW, cbxPdfViewerH});
 }
 
@@ -266,8 +265,7 @@ void TQxFrameBrick::ConnectPlayerOptions()
     connect(updGMapZ, &QSpinBox::valueChanged, this,
             [this](int value) { updGMapZChangingEx(value); });
     connect(edtGMapCenter, &QLineEdit::textChanged, this, [this] { edtGMapCenterChange(); });
-    connect(mmoGMapMarkers, &QPlainTextEdit::textChanged, this,
-            [this] { mmoGMapMarkersChange(); });
+    connect(mmoGMapMarkers, &QPlainTextEdit::textChanged, this, [this] { mmoGMapMarkersChange(); });
     connect(nklGMapHelp, &TNKLabel::Clicked, this, [this] { nklGMapHelpClick(); });
 
     connect(edtPdfViewerURL, &QLineEdit::textChanged, this, [this] { edtPdfViewerURLChange(); });
@@ -417,10 +415,9 @@ void TQxFrameBrick::chkAudioH5Change()
 
 void TQxFrameBrick::sbAudioH5BrowseClick()
 {
-    BrowseMediaSource(*this,
-                      {{edtMP3, u".mp3"_s, nullptr, nullptr}, {edtOgg, u".ogg"_s, nullptr, nullptr}},
-                      _("Audio files") + u" (*.mp3 *.ogg)"_s,
-                      _("Please select a .mp3 or .ogg file"));
+    BrowseMediaSource(
+        *this, {{edtMP3, u".mp3"_s, nullptr, nullptr}, {edtOgg, u".ogg"_s, nullptr, nullptr}},
+        _("Audio files") + u" (*.mp3 *.ogg)"_s, _("Please select a .mp3 or .ogg file"));
 }
 
 // YouTube
@@ -491,7 +488,9 @@ void TQxFrameBrick::edtGMapWChange()
 void TQxFrameBrick::cbxGMapTypeChange()
 {
     EditValue(
-        [this] { QxSettings::Write(FBrickVal, kRowMap_MapType, qMax(0, cbxGMapType->currentIndex())); },
+        [this] {
+            QxSettings::Write(FBrickVal, kRowMap_MapType, qMax(0, cbxGMapType->currentIndex()));
+        },
         [this] { RestartObjectTimer(); });
 }
 
@@ -569,7 +568,8 @@ void TQxFrameBrick::cbxPdfViewerWChange()
 {
     EditValue(
         [this] {
-            QxSettings::Write(FBrickVal, kRowPlayers_PdfWidth, cbxPdfViewerW->currentText().trimmed());
+            QxSettings::Write(FBrickVal, kRowPlayers_PdfWidth,
+                              cbxPdfViewerW->currentText().trimmed());
             QxSettings::Write(FBrickVal, kRowPlayers_PdfHeight,
                               cbxPdfViewerH->currentText().trimmed());
         },

@@ -94,7 +94,8 @@ QString BrickVal_GeneratePdfViewer(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
     if (!address.isEmpty()) {
         D = address.contains(QLatin1Char('#')) ? address : address + QStringLiteral("#view=fith");
         const QString path = QUrl(address).path();
-        const QString file = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(u'/') + 1).toUtf8());
+        const QString file =
+            QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(u'/') + 1).toUtf8());
         if (!file.isEmpty())
             name = file;
     }
@@ -103,9 +104,8 @@ QString BrickVal_GeneratePdfViewer(TQxGenerator &gen, TQxTopic &topic, TXMLTag *
            QStringLiteral("\" type=\"application/pdf\" trusted=\"yes\" application=\"yes\" "
                           "title=\"") +
            HTMLEscapeAttr(name) + QStringLiteral("\" style=\"width:100%;min-height:") + height +
-           QStringLiteral("\">view=fith<a class=\"btn\" href=\"") + href +
-           QStringLiteral("\">") + HTMLEscapeText(name, QString()) +
-           QStringLiteral("</a></object>");
+           QStringLiteral("\">view=fith<a class=\"btn\" href=\"") + href + QStringLiteral("\">") +
+           HTMLEscapeText(name, QString()) + QStringLiteral("</a></object>");
 }
 
 // A maker address of section General of "quorel13.ini" for the interface language, else the
