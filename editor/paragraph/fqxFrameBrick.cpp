@@ -1389,6 +1389,7 @@ void TQxFrameBrick::BuildWidgetPanels()
     ConnectBackgroundHandlers();
     ConnectDisplayOptions();
     ConnectMediaOptions();
+    ConnectPlayerOptions();
     ConnectObjectOptions();
     ConnectPanelButtons();
     BindDialogControls();
@@ -1502,6 +1503,8 @@ void TQxFrameBrick::SetUpCaptions()
     edtMapLatitude->setToolTip(FillNumbers(between, -90, 90));
     edtMapLongitude->setToolTip(FillNumbers(between, -180, 180));
     sbtParagPrint->setToolTip(_("PDF file"));
+    // A label shows both ampersands of the text; the help link reads with one.
+    nklGMapHelp->setText(_("About map center && marker addresses...").replace(u"&&"_s, u"&"_s));
     QString watermark = _("Watermark your pictures...");
     if (watermark.endsWith(u"..."_s))
         watermark.chop(3);
@@ -1898,6 +1901,8 @@ void TQxFrameBrick::LoadMediaPanels()
         chkVimeoAutoStart->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoAutostart));
         chkVimeoAllowFullScreen->setChecked(QxSettings::Get(brick, kRowPlayers_VimeoFullScreen));
     }
+    if (!cpParaPdfViewer->isHidden())
+        LoadPdfViewerPanel();
     if (!cpParaLottie->isHidden()) {
         edtLottieJsonURL->setText(
             QxSettings::GetOr(brick, kRowPlayers_LottieAddress, kLottieSampleAddress));

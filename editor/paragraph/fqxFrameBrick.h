@@ -261,7 +261,8 @@ public:
     void SelectRatingsVal(int index);
     void SelectTimelineVal(int index);
     void SelectPlanPriceVal(int index);
-    // File choosers of the audio and video objects.
+    // File choosers of the audio and video objects: the file goes into the source edit of its
+    // format, whose check stores it.
     void sbAudioH5BrowseClick();
     void sbVideoH5BrowseClick();
     // The paragraph-properties dialog on a page (1 bookmark, 0 date, -1000 display), and the
@@ -1092,6 +1093,50 @@ public:
     // The value the quantity's up-down button showed before its last step.
     int FQuantityUpDownValue = 0;
     // ---- end of product panel ----
+
+    // ---- video, audio, YouTube, map and PDF viewer options ----
+    // The video's size lists and play options: stored, the object rendered again.
+    void OnVideoH5Change();
+    // A source edit of the video (MP4, WebM, Ogg) or of the sound (MP3, Ogg) changed: an
+    // existing file of the edit's format goes into the media library, a web address or an
+    // empty text is stored as the format's address; any other text turns the edit red and
+    // keeps the former sources.
+    void edtSrcChange(QLineEdit *Sender);
+    void edtAudioSrcChange(QLineEdit *Sender);
+    void chkAudioH5Change();
+    // The poster picture of the video, from the picture chooser into the media library.
+    void sbVideoH5PosterClick();
+    // The link typed or pasted: its player address stored in the current language, a vertical
+    // short video given the 9:16 height; nothing for text that is no video address.
+    void imgYTaddClick();
+    void cbxYTplayerWChange();
+    void chkYTshowRelatedClick();
+    void chkYTallowFullScreenClick();
+    // The map: its size at once; its view, zoom, centre and markers after the typing stops.
+    void edtGMapWChange();
+    void cbxGMapTypeChange();
+    void updGMapZChangingEx(int value);
+    void edtGMapCenterChange();
+    void mmoGMapMarkersChange();
+    // The map service chosen: the address options belong to the first only.
+    void cbxMapTypeChange();
+    void nklGMapHelpClick();
+    // An entry picked in the drop-down of an editable size list: the list's own change handler
+    // runs, as typing would run it.
+    void cbxYTplayerWSelect(QObject *Sender);
+    // The PDF viewer's size and document address.
+    void cbxPdfViewerWChange();
+    void edtPdfViewerURLChange();
+    void LoadPdfViewerPanel();
+    // Makes the buttons and controls below into their panels, then wires the panels' controls.
+    void BuildPlayerControls();
+    void ConnectPlayerOptions();
+    QToolButton *sbVideoH5Browse = nullptr, *sbVideoH5Poster = nullptr, *sbAudioH5Browse = nullptr,
+                *sbtYTadd = nullptr;
+    TNKLabel *nklGMapHelp = nullptr;
+    QComboBox *cbxPdfViewerW = nullptr, *cbxPdfViewerH = nullptr;
+    QLineEdit *edtPdfViewerURL = nullptr;
+    // ---- end of video, audio, YouTube, map and PDF viewer options ----
 
 protected:
     // A click on the thumbnail previews the picture; a new size paints it again.

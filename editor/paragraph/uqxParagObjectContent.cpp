@@ -281,9 +281,9 @@ void ClearParagObject(TQxTopic &topic, TXMLTag *brick)
 
 void SetPdfViewerSize(TXMLTag *brick)
 {
-    // The viewer's markup is of a fixed size for now; the paragraph keeps the size it was given.
-    brick->WriteString(u"pdfviewer.width"_s, u"80%"_s);
-    brick->WriteString(u"pdfviewer.height"_s, u"80vh"_s);
+    // A new viewer takes most of the window, centred in its paragraph.
+    QxSettings::Write(brick, kRowPlayers_PdfWidth, u"80%"_s);
+    QxSettings::Write(brick, kRowPlayers_PdfHeight, u"80vh"_s);
 }
 
 QString TimelineSampleEventXml(int k, bool bubble, const QDateTime &now)
@@ -371,7 +371,7 @@ int FillParagObjectContent(TQxTopic &topic, TXMLTag *brick, TQxAddParagraphResul
     } else if (has(u"audio"_s)) {
         use(u"audio"_s);
         if (!values.edtObjMP3.trimmed().isEmpty() || !values.edtObjOgg.trimmed().isEmpty()) {
-            brick->WriteBool(u"audio.edited"_s, true);
+            QxSettings::Write(brick, kRowPlayers_AudioEdited, true);
             MediaField(topic, brick, values.edtObjMP3, kRowPlayers_AudioMp3,
                        kRowPlayers_AudioMp3Address);
             MediaField(topic, brick, values.edtObjOgg, kRowPlayers_AudioOgg,
@@ -383,7 +383,7 @@ int FillParagObjectContent(TQxTopic &topic, TXMLTag *brick, TQxAddParagraphResul
         brick->DeleteTag(QxSettings::StoredPath(kRowPlayers_VideoPoster));
         if (!values.edtObjMP4.trimmed().isEmpty() || !values.edtObjWebM.trimmed().isEmpty() ||
             !values.edtObjOgv.trimmed().isEmpty()) {
-            brick->WriteBool(u"video.edited"_s, true);
+            QxSettings::Write(brick, kRowPlayers_VideoEdited, true);
             MediaField(topic, brick, values.edtObjMP4, kRowPlayers_VideoMp4,
                        kRowPlayers_VideoMp4Address);
             MediaField(topic, brick, values.edtObjWebM, kRowPlayers_VideoWebm,

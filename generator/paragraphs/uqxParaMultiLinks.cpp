@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHTML.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/paragraphs/uqxPageHtml.h"
@@ -15,6 +16,9 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+
+#include <QRegularExpression>
+#include <QUrl>
 
 using namespace QxElementRows;
 using QxSettings::Get;
@@ -62,19 +66,46 @@ QString BrickVal_GenerateMultiLinks(TQxGenerator &gen, TQxTopic &topic, TXMLTag 
     return r;
 }
 
+// A size of the viewer as the paragraph stores it, when it is a plain CSS length; the default
+// otherwise, so that no stored text can reach the style attribute.
+static QString PdfViewerLength(const QString &stored, const QString &def)
+{
+    static const QRegularExpression length(
+        QStringLiteral("^[0-9]{1,4}(\\.[0-9]{1,2})?(px|%|vh|em|rem)$"));
+    const QString text = stored.trimmed();
+    return length.match(text).hasMatch() ? text : def;
+}
+
 QString BrickVal_GeneratePdfViewer(TQxGenerator &gen, TQxTopic &topic, TXMLTag *ABrickVal,
                                    QString &objW)
 {
     Q_UNUSED(gen);
     Q_UNUSED(topic);
-    Q_UNUSED(ABrickVal);
-    objW = QStringLiteral("100%");
-    const QString D = QStringLiteral("../../../../Downloads/Zanvo.pdf#view=fith");
-    return QStringLiteral("<object data=\"") + D +
+    objW = PdfViewerLength(Get(ABrickVal, kRowPlayers_PdfWidth), QStringLiteral("100%"));
+    const QString height =
+        PdfViewerLength(Get(ABrickVal, kRowPlayers_PdfHeight), QStringLiteral("50vh"));
+    // A document on the web; without one (or with an address a page may not load) the sample.
+    const QString stored = Get(ABrickVal, kRowPlayers_PdfAddress).trimmed();
+    const bool web = stored.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+                     stored.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+    const QString address = web ? SafeFrameTarget(stored) : QString();
+    QString D = QStringLiteral("../../../../Downloads/Zanvo.pdf#view=fith");
+    QString name = QStringLiteral("My Pdf Name");
+    if (!address.isEmpty()) {
+        D = address.contains(QLatin1Char('#')) ? address : address + QStringLiteral("#view=fith");
+        const QString path = QUrl(address).path();
+        const QString file =
+            QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(u'/') + 1).toUtf8());
+        if (!file.isEmpty())
+            name = file;
+    }
+    const QString href = HTMLEscapeAttr(D);
+    return QStringLiteral("<object data=\"") + href +
            QStringLiteral("\" type=\"application/pdf\" trusted=\"yes\" application=\"yes\" "
-                          "title=\"My Pdf Name\" style=\"width:100%;min-height:50vh\">view=fith"
-                          "<a class=\"btn\" href=\"") +
-           D + QStringLiteral("\">My Pdf Name</a></object>");
+                          "title=\"") +
+           HTMLEscapeAttr(name) + QStringLiteral("\" style=\"width:100%;min-height:") + height +
+           QStringLiteral("\">view=fith<a class=\"btn\" href=\"") + href + QStringLiteral("\">") +
+           HTMLEscapeText(name, QString()) + QStringLiteral("</a></object>");
 }
 
 // A maker address of section General of "quorel13.ini" for the interface language, else the

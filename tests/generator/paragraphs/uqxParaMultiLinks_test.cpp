@@ -118,6 +118,34 @@ TEST_F(MultiLinksTest, FramePlacesTheList)
     EXPECT_FALSE(GenerateBrick(*gen, *topic, para("p3")).contains("pobj"));
 }
 
+// A stored document and size replace the sample's; a size that is no plain length and an
+// address a page may not load give the sample's, and the address reaches its attributes escaped.
+TEST_F(MultiLinksTest, PdfViewerShowsTheStoredDocumentWithinItsPlace)
+{
+    open(Topic("page", {},
+               Item(Para("p1", "<pdfviewer used=\"yes\"><width>640px</width><height>80vh</height>"
+                               "<url>https://docs.example.org/a%20b.pdf?x=&quot;&gt;&lt;i&gt;</url>"
+                               "</pdfviewer>") +
+                    Para("p2", "<pdfviewer used=\"yes\"><width>100%;background:red</width>"
+                               "<height>1px\" onload=\"x</height>"
+                               "<url>javascript:alert(1)//a.pdf</url></pdfviewer>"))),
+         "publish");
+    QString w1, w2;
+    const QString stored = BrickVal_GeneratePdfViewer(*gen, *topic, para("p1"), w1);
+    EXPECT_EQ(w1, "640px");
+    EXPECT_TRUE(stored.startsWith(
+        "<object data=\"https://docs.example.org/a%20b.pdf?x=&quot;&gt;&lt;i&gt;#view=fith\""))
+        << stored.toStdString();
+    EXPECT_TRUE(stored.contains("style=\"width:100%;min-height:80vh\""));
+    EXPECT_TRUE(stored.contains(">a b.pdf</a>"));
+    EXPECT_FALSE(stored.contains("<i>"));
+    const QString refused = BrickVal_GeneratePdfViewer(*gen, *topic, para("p2"), w2);
+    EXPECT_EQ(w2, "100%");
+    EXPECT_TRUE(refused.startsWith("<object data=\"../../../../Downloads/Zanvo.pdf#view=fith\""));
+    EXPECT_TRUE(refused.contains("min-height:50vh\">"));
+    EXPECT_FALSE(refused.contains("javascript"));
+}
+
 TEST_F(MultiLinksTest, PdfViewerIsOnePlaceholder)
 {
     open(Topic("page", {},
