@@ -144,6 +144,11 @@ TEST_F(MultiLinksTest, PdfViewerShowsTheStoredDocumentWithinItsPlace)
     EXPECT_TRUE(refused.startsWith("<object data=\"../../../../Downloads/Zanvo.pdf#view=fith\""));
     EXPECT_TRUE(refused.contains("min-height:50vh\">"));
     EXPECT_FALSE(refused.contains("javascript"));
+    // The hostile address and sizes stay values of their attributes, as a browser reads them.
+    ExpectCleanMarkups({stored, refused}, {QStringLiteral("stored"), QStringLiteral("refused")}, {},
+                       {QStringLiteral("object")},
+                       {QStringLiteral("data"), QStringLiteral("trusted"),
+                        QStringLiteral("application")});
 }
 
 TEST_F(MultiLinksTest, PdfViewerIsOnePlaceholder)
