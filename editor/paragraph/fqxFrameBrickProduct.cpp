@@ -891,17 +891,8 @@ bool TQxFrameBrick::edtPriceKeyPress(QLineEdit *Sender, QChar &Key)
     // The stock is a whole number.
     if (Sender == edtQuantity)
         return false;
-    const QString text = Sender->text();
-    if (Key == u'.')
-        return !text.contains(u'.');
-    if (Key == u'-')
-        return !text.contains(u'-') && Sender->cursorPosition() == 0;
-    const QString separator = QLocale().decimalPoint();
-    if (separator.size() == 1 && Key == separator.at(0) && !text.contains(u'.')) {
-        Key = u'.';
-        return true;
-    }
-    return false;
+    // Prices and weights take a decimal number as the coordinates do.
+    return edtMapLatitudeKeyPress(Sender, Key);
 }
 
 bool TQxFrameBrick::edtReferenceKeyPress(QChar Key)
