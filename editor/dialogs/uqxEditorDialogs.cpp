@@ -29,6 +29,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
+#include "editor/dialogs/fqxDialogSiteMenu.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -56,6 +57,7 @@ void InstallEditorDialogs()
     InstallOpenMediaPicsDialog();
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
+    InstallSiteMenuDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
