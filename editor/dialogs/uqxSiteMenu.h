@@ -208,15 +208,12 @@ private:
     void LoadTree(TTree tree, TQxTopic *selTopic, bool hidden);
     TQxTopic *FindTopic(const QString &uid) const;
     QString TopicText(TQxTopic &topic) const;
-    int SelectableTopLevel(int id) const;
     void PlaceDropped(TTree to, int s, int t, bool fromOther, bool byArrow);
     void MergeStandIns(TTree tree, int realId);
-    QString NodeTextOf(int id) const;
     QString GroupPath(int parent, bool withAncestors) const;
     void MoveToEnd(TQxTopic *topic);
     void DeleteGroupOrLink(TQxTopic *topic);
     bool HasMembersAnywhere(const QString &uid) const;
-    int PagesOfferedParagraphs(TQxTopic &topic) const;
 
     TQxSite &FSite;
     std::vector<TNode> FNodes;
