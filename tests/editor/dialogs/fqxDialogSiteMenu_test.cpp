@@ -21,9 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -147,6 +151,24 @@ protected:
 
 TEST_F(DialogSiteMenuTest, AMouseDragFromTheHiddenTreeOntoAPageMovesTheTopicBeforeIt)
 {
+    // The offscreen platform ends every drag at once, without its loop; the minimal platform
+    // runs Qt's own drag, so the gesture is played there, in a child run of this test.
+    if (QGuiApplication::platformName() == u"offscreen"_s) {
+        const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"minimal"_s);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter="_s + QString::fromLatin1(self->test_suite_name()) + u'.' +
+                     QString::fromLatin1(self->name())});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test."_s)) << output.toStdString();
+        return;
+    }
     open();
     TQxDialogSiteMenu &d = *dialog;
     EXPECT_EQ(Shape(*d.tvHidden), QStringList{u"Secret"_s});
@@ -332,7 +354,7 @@ TEST_F(DialogSiteMenuTest, AnEmptyOrTakenNameShowsTheRedTextAndTheNodeKeepsItsNa
 
     // The hidden tree's "Modify" refuses with a message.
     choose(d.tvHidden, u"Secret"_s);
-    for (const QString &answer : {u"about"_s, u"Contact"_s, u" "_s}) {
+    for (const QString &answer : {u"home"_s, u"Contact"_s, u" "_s}) {
         QueueModalAnswer([answer](QDialog &input) {
             input.findChild<QLineEdit *>(u"edtValue"_s)->setText(answer);
             input.findChild<QPushButton *>(u"btnOK"_s)->click();
