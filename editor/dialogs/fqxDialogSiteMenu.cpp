@@ -345,11 +345,6 @@ TQxDialogSiteMenu::TQxDialogSiteMenu(QWidget *AOwner, TQxTopic *ASelTopic)
     adds->addWidget(imgAddArticle, 0, 1);
     adds->addWidget(Image4, 1, 0);
     adds->addWidget(Image6, 1, 1);
-    auto *menuColumn = new QVBoxLayout;
-    menuColumn->addWidget(lblMenu);
-    menuColumn->addWidget(tvMenu, 1);
-    menuColumn->addLayout(adds);
-
     auto *arrows = new QVBoxLayout;
     arrows->addStretch(1);
     arrows->addWidget(PngBitBtn2);
@@ -364,11 +359,17 @@ TQxDialogSiteMenu::TQxDialogSiteMenu(QWidget *AOwner, TQxTopic *ASelTopic)
     auto *hiddenHead = new QHBoxLayout;
     hiddenHead->addWidget(lblHidden, 1);
     hiddenHead->addWidget(sbtSortSL);
-    auto *hiddenColumn = new QVBoxLayout;
-    hiddenColumn->addLayout(hiddenHead);
-    hiddenColumn->addWidget(tvHidden, 1);
-    // The hidden tree's foot lines up with the menu tree's buttons.
-    hiddenColumn->addSpacing(adds->sizeHint().height() + menuColumn->spacing());
+    // One grid, so that both trees start and end on the same lines.
+    auto *trees = new QGridLayout;
+    trees->addWidget(lblMenu, 0, 0);
+    trees->addLayout(hiddenHead, 0, 2);
+    trees->addWidget(tvMenu, 1, 0);
+    trees->addLayout(arrows, 1, 1);
+    trees->addWidget(tvHidden, 1, 2);
+    trees->addLayout(adds, 2, 0);
+    trees->setRowStretch(1, 1);
+    trees->setColumnStretch(0, 1);
+    trees->setColumnStretch(2, 1);
 
     auto *editColumn = new QVBoxLayout;
     editColumn->addWidget(pnlEdit);
@@ -383,13 +384,11 @@ TQxDialogSiteMenu::TQxDialogSiteMenu(QWidget *AOwner, TQxTopic *ASelTopic)
     for (QWidget *panel : {pnlEdit, pnlBookmarks})
         panel->setParent(editHolder);
 
-    auto *trees = new QHBoxLayout;
-    trees->addLayout(menuColumn, 1);
-    trees->addLayout(arrows);
-    trees->addLayout(hiddenColumn, 1);
-    trees->addWidget(editHolder);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(trees, 1);
+    columns->addWidget(editHolder);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(trees, 1);
+    layout->addLayout(columns, 1);
     layout->addSpacing(8);
     layout->addLayout(closing);
 
