@@ -118,7 +118,8 @@ TEST_F(SiteMenuTest, LoadsBothTreesFromTheTopicList)
     EXPECT_EQ(shape(M::mtHidden), u"Vault(Secret)"_s);
     EXPECT_EQ(menu->Node(node(u"Group"_s))->Kind, mnkArticleGroup) << "the group's own kind wins";
     EXPECT_EQ(menu->Node(node(u"Inner"_s))->Kind, mnkSubmenu);
-    EXPECT_TRUE(menu->Node(node(u"Outer"_s))->Expanded) << "the found place shows";
+    EXPECT_TRUE(menu->Node(node(u"Outer"_s))->Expanded) << "the place found shows";
+    EXPECT_FALSE(menu->Node(node(u"Inner"_s))->Expanded);
     EXPECT_TRUE(menu->ExternalLinksBoxVisible());
     EXPECT_EQ(menu->SelectedAtLoad(), node(u"Home"_s)) << "no topic given: the home page";
 }
