@@ -368,9 +368,10 @@ void TQxSiteMenu::LoadTree(TTree tree, TQxTopic *selTopic, bool hidden)
         } else {
             id = NewNode(tree, kind, TopicText(*topic), uid, parent);
         }
-        // The found place shows.
-        for (int up = FNodes[id].Parent; up >= 0; up = FNodes[up].Parent)
-            FNodes[up].Expanded = true;
+        // The place found shows.
+        if (parent >= 0)
+            for (int up = FNodes[parent].Parent; up >= 0; up = FNodes[up].Parent)
+                FNodes[up].Expanded = true;
         if (topic == selTopic && tree == mtMenu)
             FSelectedAtLoad = id;
     }
@@ -597,9 +598,14 @@ QString TQxSiteMenu::RemoveCaption(int id) const
     const TNode *node = Node(id);
     if (!node || node->Kind == mnkExternal || node->Children.isEmpty())
         return _("Delete");
+    // The question's first word; a language that opens questions with a mark ("¿") keeps it
+    // for the question.
     const QString question = _("Ungroup all the topics of \"%s\" ?");
-    const qsizetype blank = question.indexOf(u' ');
-    return blank < 0 ? question + u' ' : question.left(blank + 1);
+    qsizetype start = 0;
+    while (start < question.size() && !question.at(start).isLetter())
+        ++start;
+    const qsizetype blank = question.indexOf(u' ', start);
+    return blank < 0 ? question.mid(start) + u' ' : question.mid(start, blank + 1 - start);
 }
 
 bool TQxSiteMenu::Remove(int id)

@@ -118,9 +118,18 @@ TEST_F(SiteMenuTest, LoadsBothTreesFromTheTopicList)
     EXPECT_EQ(shape(M::mtHidden), u"Vault(Secret)"_s);
     EXPECT_EQ(menu->Node(node(u"Group"_s))->Kind, mnkArticleGroup) << "the group's own kind wins";
     EXPECT_EQ(menu->Node(node(u"Inner"_s))->Kind, mnkSubmenu);
-    EXPECT_TRUE(menu->Node(node(u"Outer"_s))->Expanded) << "the found place shows";
+    EXPECT_TRUE(menu->Node(node(u"Outer"_s))->Expanded) << "the place found shows";
+    EXPECT_FALSE(menu->Node(node(u"Inner"_s))->Expanded);
     EXPECT_TRUE(menu->ExternalLinksBoxVisible());
     EXPECT_EQ(menu->SelectedAtLoad(), node(u"Home"_s)) << "no topic given: the home page";
+
+    // OK keeps the group its early member made, and takes the orphan to the top level.
+    menu->ApplyOK(true, 0);
+    ASSERT_NE(topic(u"grp"_s), nullptr);
+    EXPECT_EQ(topic(u"early"_s)->ParentTopicUID(), u"grp"_s);
+    EXPECT_EQ(topic(u"orphan"_s)->ParentTopicUID(), QString());
+    EXPECT_EQ(order(), (QStringList{u"home"_s, u"grp"_s, u"early"_s, u"late"_s, u"orphan"_s,
+                                    u"deep"_s, u"ext"_s, u"secret"_s}));
 }
 
 TEST(SiteMenuKindsTest, KindsOfTopicsAndExternalLinkTexts)
