@@ -324,6 +324,8 @@ TQxDialogSiteMenu::TQxDialogSiteMenu(QWidget *AOwner, TQxTopic *ASelTopic)
     links->addWidget(chkAddBookmarks);
     links->addWidget(lblBookmarksNote);
     links->addWidget(lvwBookmarks, 1);
+    // With the list hidden, the note stays under its box.
+    links->addStretch(0);
     AutoSizeCheckBox(chkAddBookmarks);
 
     popMenuItem = Named(new QMenu(this), u"popMenuItem"_s);
