@@ -29,13 +29,6 @@ namespace {
 // The web help link of the background picture's placement.
 constexpr int kLinkBkgParagImgHelp = 85;
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &items)
 {
     auto *list = Named(new QComboBox(parent), name);

@@ -36,20 +36,6 @@ namespace {
 constexpr int kLinkBkgVideoHlp = 78;
 constexpr QSize kPreviewSize(320, 180);
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-void MakeRed(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-}
-
 } // namespace
 
 TQxDialogOpenBkgVideo::TQxDialogOpenBkgVideo(QWidget *AOwner, TQxTopic *ATopic, TXMLTag *ABrickVal)

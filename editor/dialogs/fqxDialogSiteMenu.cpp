@@ -43,20 +43,6 @@ constexpr int kIconSize = 20;
 constexpr int kEditPanelWidth = 400;
 constexpr int kLinkCaptionWidth = 170;
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-void MakeRed(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-}
-
 QToolButton *MakeToolButton(QWidget *parent, const QString &name, const QString &icon,
                             const QString &hint, bool withCaption)
 {

@@ -75,13 +75,6 @@ QWidget *PageNamed(QStackedWidget *pages, const QString &name)
     return nullptr;
 }
 
-template <class T>
-T *Named(T *control, const QString &name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
 QLabel *MakeLabel(QWidget *parent, const QString &caption)
 {
     return new QLabel(caption, parent);

@@ -4,6 +4,7 @@
 #include "locale/uqxTranslate.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -85,4 +86,11 @@ QToolButton *MakeHelpImage(QWidget *parent, const QString &name, const QString &
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(ProgramIcon(icon));
     return button;
+}
+
+void MakeRed(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
 }

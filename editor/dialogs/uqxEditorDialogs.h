@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <concepts>
 
 // Installs the editor's dialogs into their hooks (EditorHooks()); the program calls it once at
 // start, before any frame is made.
 void InstallEditorDialogs();
 
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -20,3 +24,14 @@ QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *
 // "Help", with the hand cursor; the dialog connects what it opens.
 QToolButton *MakeHelpImage(QWidget *parent, const QString &name,
                            const QString &icon = QStringLiteral("help-circle-outline"));
+
+// The widget, named (its objectName): the dialogs make their controls in one expression each.
+template <class T>
+requires std::derived_from<T, QObject> T *Named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A label in red: the dialogs' warnings and refusals.
+void MakeRed(QLabel *label);
