@@ -886,7 +886,11 @@ void TQxSiteMenu::LoadBookmarks(int id)
             }
         }
         if (!fromLine) {
-            const QString menuName = topic->BrickVal_GetMenuName(brick);
+            // The stored name, else the title: the topic's own default names every long title
+            // alike, which the position below tells apart.
+            QString menuName = QxSettings::Get(*topic, brick, QxElementRows::kRowPara_MenuName);
+            if (menuName.isEmpty())
+                menuName = PlainTitle(*topic, brick);
             const QString numbered = topicName + u'.' + QString::number(i + 1);
             row.Caption =
                 menuName.isEmpty() || (menuName.size() >= 15 && menuName.size() > numbered.size())

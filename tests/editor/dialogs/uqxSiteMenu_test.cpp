@@ -501,14 +501,14 @@ TEST_F(SiteMenuTest, ParagraphLinksOfTopLevelPages)
     EXPECT_EQ(menu->LinkRows().at(0).Description, u"Intro (Bookmark=homep1)"_s);
     EXPECT_EQ(menu->LinkRows().at(1).Caption, u"Home.3"_s) << "no title";
     EXPECT_EQ(menu->LinkRows().at(1).Description, u"<no title> (Bookmark=homep2)"_s);
-    EXPECT_EQ(menu->LinkRows().at(2).Caption, u"Home.0"_s) << "a long title: the menu's name";
+    EXPECT_EQ(menu->LinkRows().at(2).Caption, u"Home.4"_s) << "a long title";
     EXPECT_FALSE(menu->LinkRows().at(0).Checked);
     EXPECT_FALSE(menu->HasBookmarkLine(u"home"_s));
 
     // On: every row ticked and stored "(on)"; a caption equal to the title is stored empty.
     menu->SwitchBookmarks(home, true);
     ASSERT_EQ(menu->Bookmarks().size(), 1);
-    EXPECT_EQ(menu->Bookmarks().at(0), u"home=homep1(on);homep2(on)Home.3;homep3(on)Home.0;"_s);
+    EXPECT_EQ(menu->Bookmarks().at(0), u"home=homep1(on);homep2(on)Home.3;homep3(on)Home.4;"_s);
     EXPECT_EQ(menu->EditLinkRow(1, u" Say \"hi\" \\ here; now "_s), u"Say hi  here; now"_s);
     EXPECT_EQ(menu->EditLinkRow(2, u"   "_s), longTitle) << "emptied: the title";
     menu->SetLinkRowChecked(0, false);
