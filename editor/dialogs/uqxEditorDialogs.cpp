@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogAddParagraph.h"
 #include "editor/dialogs/fqxDialogBkgImgPos.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
+#include "editor/dialogs/fqxDialogCalEvents.h"
 #include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
@@ -56,6 +57,7 @@ void InstallEditorDialogs()
     InstallOpenMediaPicsDialog();
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
+    InstallCalEventsDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
