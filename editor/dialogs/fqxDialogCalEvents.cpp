@@ -303,6 +303,14 @@ TQxDialogCalEvents::TQxDialogCalEvents(QWidget *AOwner, TQxTopic *ATopic)
     grid->addWidget(pnlEVLink, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
     pnlEVDetails->setMinimumWidth(380);
+    // The link's fields line up with the fields above them.
+    int labelWidth = 0;
+    for (const QLabel *label :
+         {lblStart, lblEnd, lblDays, lblSummary, lblDesc, lblColor, lblLinkText, lblLinkTopics})
+        labelWidth = qMax(labelWidth, label->sizeHint().width());
+    for (QLabel *label :
+         {lblStart, lblEnd, lblDays, lblSummary, lblDesc, lblColor, lblLinkText, lblLinkTopics})
+        label->setMinimumWidth(labelWidth);
 
     auto *columns = new QHBoxLayout;
     columns->addLayout(left, 1);
