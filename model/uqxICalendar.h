@@ -9,9 +9,9 @@
 
 class TXMLTag;
 
-// One VEVENT of a calendar file: its start and end as the local wall clock (invalid when the
-// file gives none or gives one that cannot be read), its summary and its description as plain
-// text.
+// One VEVENT of a calendar file, as the calendar keeps it: its start and its last moment as the
+// local wall clock, its summary and its description as plain text. Start is invalid when the
+// file gives no start that can be read; End is then invalid too.
 struct TQxICalEvent
 {
     QDateTime Start;
@@ -20,14 +20,19 @@ struct TQxICalEvent
     QString Description;
 };
 
-// The events of a calendar file's text, in file order. Folded lines are joined, escaped texts
-// decoded; a value in UTC ("Z") or of a known time zone (TZID) is turned into the local wall
-// clock, any other date-time is taken as it stands, a DATE value starts at midnight. Properties
-// of components inside an event (its alarms) are not the event's.
+// The events of a calendar file's text, in file order, read by libical: folded lines are
+// joined, parameters kept apart from the values, escaped texts decoded. The text is UTF-8 (a
+// byte-order mark is skipped; bytes that are no UTF-8 are read as Windows-1252). A time in UTC
+// ("Z"), or of a zone that the file defines (VTIMEZONE) or the system knows (TZID), becomes the
+// local wall clock; a floating time is taken as it stands; a DATE starts at midnight. An end
+// given as a DATE is exclusive, so the event's last day is the day before; an end that is
+// missing (nor given by a DURATION) is the start, and an end before the start is the start.
+// Components inside an event (its alarms) and recurrence rules are not read. A file cut off
+// inside a component keeps what was read up to its end.
 QList<TQxICalEvent> ReadICalendarEvents(const QByteArray &text);
 
-// Appends one "event" element per event of the file to eventsNode: "start" and "end" (each with
-// the children year, month, day, hour, minute and second; left out when the event has none, an
-// end missing takes the start), "summary" and "description". The number of events appended;
-// -1 when the file cannot be read.
-int ImportICSCal(const QString &fileName, TXMLTag *eventsNode);
+// Appends one "event" element per dated event of the file to eventsNode: "start" and "end"
+// (each with the children year, month, day, hour, minute and second), "summary" and
+// "description". An event without a start that can be read is left out and counted in
+// *skipped when given. The number of events appended; -1 when the file cannot be read.
+int ImportICSCal(const QString &fileName, TXMLTag *eventsNode, int *skipped = nullptr);

@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogAddParagraph.h"
 #include "editor/dialogs/fqxDialogBkgImgPos.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
+#include "editor/dialogs/fqxDialogCalEvents.h"
 #include "editor/dialogs/fqxDialogChart.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
@@ -59,6 +60,7 @@ void InstallEditorDialogs()
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
     InstallSiteMenuDialog();
+    InstallCalEventsDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
