@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogBkgImgPos.h"
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogChart.h"
+#include "editor/dialogs/fqxDialogDeleteTopicGroup.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
 #include "editor/dialogs/fqxDialogEditCard.h"
@@ -29,7 +30,9 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
+#include "editor/dialogs/fqxDialogPrintSaveAsPdf.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
+#include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
 void InstallEditorDialogs()
@@ -56,6 +59,9 @@ void InstallEditorDialogs()
     InstallOpenMediaPicsDialog();
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
+    InstallTopicMenuDialog();
+    InstallDeleteTopicGroupDialog();
+    InstallPrintSaveAsPdfDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
