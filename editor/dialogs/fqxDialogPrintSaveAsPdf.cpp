@@ -54,7 +54,7 @@ QString OrientationCaption(const QString &translated)
 QString EntryOf(const TQxTopic &topic)
 {
     const QString name = topic.TopicName();
-    const QString title = topic.TopicTextTitle();
+    const QString title = topic.TopicTextTitle().trimmed();
     if (title.isEmpty() || title.toLower() == name.toLower())
         return name;
     return name + u" ("_s + title + u')';

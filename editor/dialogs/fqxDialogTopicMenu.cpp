@@ -14,6 +14,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxTopic.h"
 
@@ -264,7 +265,8 @@ void TQxDialogTopicMenu::btnOKClick()
         if (!brick)
             continue;
         FTopic->BrickVal_SetInMenu(brick, item->checkState(0) == Qt::Checked, true);
-        FTopic->BrickVal_SetMenuName(brick, item->text(0));
+        // Through the topic's own site: the name is the text of the language being edited.
+        QxSettings::Set(*FTopic, brick, QxElementRows::kRowPara_MenuName, item->text(0));
     }
     done(mrOK);
 }

@@ -32,7 +32,8 @@ QString PrepareGroupActionText(const QString &translated, bool bArticleGroup,
                                const QStringList &names)
 {
     QString text = translated;
-    text.remove(u'?').remove(QChar(0x00BF));
+    // The blank that stood before the question mark goes with it.
+    text = text.remove(u'?').remove(QChar(0x00BF)).trimmed();
     if (bArticleGroup) {
         const QString group = _("Group").toLower();
         if (!group.isEmpty())
