@@ -15,6 +15,11 @@ bool IsArticleGroup(const TQxTopic &group)
     return group.GetType() == u"group"_s && group.TopicGroupType() != u"portal"_s;
 }
 
+QString UpperFirstLetter(const QString &word)
+{
+    return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
 // The text without its quoted placeholder and the blank after it, for a page without a name.
 QString WithoutQuotedName(QString text)
 {
@@ -35,9 +40,16 @@ QString PrepareGroupActionText(const QString &translated, bool bArticleGroup,
     // The blank that stood before the question mark goes with it.
     text = text.remove(u'?').remove(QChar(0x00BF)).trimmed();
     if (bArticleGroup) {
-        const QString group = _("Group").toLower();
-        if (!group.isEmpty())
-            text.replace(u' ' + group, u' ' + _("Article").toLower());
+        // Matched whatever its case, so that languages that write their nouns with a capital
+        // (German) are worded too; the word keeps the case of its first letter.
+        const QString group = u' ' + _("Group").toLower();
+        const QString article = _("Article").toLower();
+        qsizetype at = 0;
+        while (group.size() > 1 && (at = text.indexOf(group, at, Qt::CaseInsensitive)) >= 0) {
+            const QString word = text.at(at + 1).isUpper() ? UpperFirstLetter(article) : article;
+            text.replace(at + 1, group.size() - 1, word);
+            at += 1 + word.size();
+        }
     }
     return names.isEmpty() ? text : FormatText(text, names);
 }

@@ -27,9 +27,10 @@ struct TQxGroupActionTexts
 };
 
 // A choice text of the delete variants as it is shown: without any "?" or "¿" (the choices are
-// answers, not questions) and the blanks around, with " group" worded as " article" for an article group (in the
-// interface's language), then with each "%s" in turn replaced by the next name. Names are
-// inserted last, so a "?" or a "group" in a name stays as the user wrote it.
+// answers, not questions) and the blanks around, with " group" worded as " article" for an
+// article group (in the interface's language, whatever the case of its first letter), then with
+// each "%s" in turn replaced by the next name. Names are inserted last, so a "?" or a "group" in
+// a name stays as the user wrote it.
 QString PrepareGroupActionText(const QString &translated, bool bArticleGroup,
                                const QStringList &names);
 

@@ -244,6 +244,9 @@ TEST(GroupActionTextTest, QuestionMarksGoAndArticleGroupsNameArticles)
               u"Borrar el tema \"Tú?\""_s);
     EXPECT_EQ(PrepareGroupActionText(u"Ungroup all of this group %s"_s, true, {u"my group"_s}),
               u"Ungroup all of this article my group"_s);
+    EXPECT_EQ(PrepareGroupActionText(u"Leave the Group, the group"_s, true, {}),
+              u"Leave the Article, the article"_s)
+        << "a capital is kept, for languages that write nouns so";
     EXPECT_EQ(GroupActionOfChoice(TQxGroupActionVariant::DeleteContent, 0), 1);
     EXPECT_EQ(GroupActionOfChoice(TQxGroupActionVariant::DeleteContent, 1), 0);
     EXPECT_EQ(GroupActionOfChoice(TQxGroupActionVariant::DeleteInGroup, -1), -1);
