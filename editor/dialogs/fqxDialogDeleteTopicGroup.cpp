@@ -44,8 +44,7 @@ TQxDialogDeleteTopicGroup::TQxDialogDeleteTopicGroup(QWidget *AOwner, TQxTopic *
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblIntro);
     layout->addSpacing(8);
-    QRadioButton *const radios[] = {rbtUngroup, rbtDelTopic, rbtDelTopicAndGroup,
-                                    rbtDelAllTopics};
+    QRadioButton *const radios[] = {rbtUngroup, rbtDelTopic, rbtDelTopicAndGroup, rbtDelAllTopics};
     for (QRadioButton *button : radios)
         layout->addWidget(button);
     layout->addSpacing(12);

@@ -110,8 +110,8 @@ TQxDialogPrintSaveAsPdf::TQxDialogPrintSaveAsPdf(QWidget *AOwner, TQxTopic *ACur
 
     grpFrontPage = new QGroupBox(_("Front page"), this);
     grpFrontPage->setObjectName(u"grpFrontPage"_s);
-    lblFrontPage =
-        new QLabel(_("Select the page you want to use as front page in your PDF file"), grpFrontPage);
+    lblFrontPage = new QLabel(_("Select the page you want to use as front page in your PDF file"),
+                              grpFrontPage);
     lblFrontPage->setObjectName(u"lblFrontPage"_s);
     lblFrontPage->setWordWrap(true);
     cbxPdfFrontpage = new QComboBox(grpFrontPage);

@@ -55,8 +55,7 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        model->setData(index, FDialog->lvwBookmarksEdited(index.row(), edit->text()),
-                       Qt::EditRole);
+        model->setData(index, FDialog->lvwBookmarksEdited(index.row(), edit->text()), Qt::EditRole);
     }
 
 private:
@@ -93,8 +92,8 @@ TQxDialogTopicMenu::TQxDialogTopicMenu(QWidget *AOwner, TQxTopic *ASelTopic, boo
     lvwBookmarks->setRootIsDecorated(false);
     lvwBookmarks->setUniformRowHeights(true);
     lvwBookmarks->setAllColumnsShowFocus(true);
-    // Lines between the rows and columns, as a grid.
-    lvwBookmarks->setStyleSheet(u"QTreeWidget::item { border: 1px solid palette(midlight); }"_s);
+    // Alternating rows keep the columns of a row together where a grid would.
+    lvwBookmarks->setAlternatingRowColors(true);
     // Only the link text is edited, and only as the dialog starts it.
     lvwBookmarks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwBookmarks->setItemDelegate(new TLinkTextDelegate(this));

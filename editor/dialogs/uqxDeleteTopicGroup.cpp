@@ -96,8 +96,8 @@ TQxGroupActionTexts GroupActionTexts(TQxTopic *ATopic, bool ADeleteContent, bool
         t.Variant = TQxGroupActionVariant::DeleteContent;
         t.Choices = {
             PrepareGroupActionText(_("Delete the topic \"%s\" ?"), false, {name}),
-            PrepareGroupActionText(
-                _("Delete all the contents of topic \"%s\" to start it again ?"), false, {name}),
+            PrepareGroupActionText(_("Delete all the contents of topic \"%s\" to start it again ?"),
+                                   false, {name}),
             QString(), QString()};
         t.Visible = {true, true, false, false};
         t.Ticked = 0;

@@ -53,7 +53,8 @@ protected:
         SiteTest::SetUp();
         site = openTopics(
             Topic(u"home"_s, u"page"_s, u"Home"_s) +
-            Topic(u"about"_s, u"page"_s, u"About"_s, u"<title>About &lt;i&gt;us&lt;/i&gt;</title>"_s) +
+            Topic(u"about"_s, u"page"_s, u"About"_s,
+                  u"<title>About &lt;i&gt;us&lt;/i&gt;</title>"_s) +
             Topic(u"contact"_s, u"page"_s, u"Contact"_s, u"<title>CONTACT</title>"_s) +
             Topic(u"grp"_s, u"group"_s, u"Group"_s) +
             Topic(u"inside"_s, u"page"_s, u"Inside"_s, u"<parenttopicuid>grp</parenttopicuid>"_s) +

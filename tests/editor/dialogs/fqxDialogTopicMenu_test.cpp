@@ -39,8 +39,7 @@ QString Brick(const QString &uid, const QString &inner = QString())
     return u"<brickval uid=\""_s + uid + u"\">"_s + inner + u"</brickval>"_s;
 }
 
-QString Page(const QString &uid, const QString &name, const QString &general,
-             const QString &bricks)
+QString Page(const QString &uid, const QString &name, const QString &general, const QString &bricks)
 {
     return u"<topic uid=\""_s + uid + u"\" type=\"page\"><general><name>"_s + name +
            u"</name><noframe>1</noframe><nonav>1</nonav>"_s + general +
@@ -103,9 +102,8 @@ protected:
     TQxDialogTopicMenuResult open(const QString &uid, bool bUseCheckbox,
                                   const std::function<void(TQxDialogTopicMenu &)> &answer)
     {
-        QueueModalAnswer([answer](QDialog &dialog) {
-            answer(dynamic_cast<TQxDialogTopicMenu &>(dialog));
-        });
+        QueueModalAnswer(
+            [answer](QDialog &dialog) { answer(dynamic_cast<TQxDialogTopicMenu &>(dialog)); });
         TQxDialogTopicMenuArgs args;
         args.ATopic = topic(uid);
         args.bUseCheckbox = bUseCheckbox;
@@ -124,13 +122,10 @@ TEST_F(DialogTopicMenuTest, ListsTheParagraphsAfterTheFirstAndStoresTheShownText
         EXPECT_FALSE(d.lblIntro->isVisibleTo(&d));
         // A missing or long link text is replaced by the page's name and the position.
         EXPECT_EQ(column(d.lvwBookmarks, 0),
-                  (QStringList{u"Our garden"_s, u"Page.3"_s, u"Page.4"_s,
-                               u"Say \"hi\" \\ now"_s}));
-        EXPECT_EQ(column(d.lvwBookmarks, 1),
-                  (QStringList{u"Our garden"_s, u"<no title>"_s, u"Prices"_s,
-                               u"Say \"hi\" \\ now"_s}));
-        EXPECT_EQ(column(d.lvwBookmarks, 2),
-                  (QStringList{u"garden"_s, u"p3"_s, u"p4"_s, u"p5"_s}));
+                  (QStringList{u"Our garden"_s, u"Page.3"_s, u"Page.4"_s, u"Say \"hi\" \\ now"_s}));
+        EXPECT_EQ(column(d.lvwBookmarks, 1), (QStringList{u"Our garden"_s, u"<no title>"_s,
+                                                          u"Prices"_s, u"Say \"hi\" \\ now"_s}));
+        EXPECT_EQ(column(d.lvwBookmarks, 2), (QStringList{u"garden"_s, u"p3"_s, u"p4"_s, u"p5"_s}));
         EXPECT_EQ(d.lvwBookmarks->topLevelItem(3)->checkState(0), Qt::Unchecked);
         EXPECT_EQ(d.lvwBookmarks->currentItem(), d.lvwBookmarks->topLevelItem(0));
         // The row's box is the user's: the second link leaves the menu.
