@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogBrowseIcon.h"
 #include "editor/dialogs/fqxDialogCalEvents.h"
 #include "editor/dialogs/fqxDialogChart.h"
+#include "editor/dialogs/fqxDialogDeleteTopicGroup.h"
 #include "editor/dialogs/fqxDialogDuplicateItem.h"
 #include "editor/dialogs/fqxDialogEditAbbr.h"
 #include "editor/dialogs/fqxDialogEditCard.h"
@@ -32,7 +33,9 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogSiteMenu.h"
+#include "editor/dialogs/fqxDialogPrintSaveAsPdf.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
+#include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
 void InstallEditorDialogs()
@@ -61,6 +64,9 @@ void InstallEditorDialogs()
     InstallOpenBkgVideoDialog();
     InstallSiteMenuDialog();
     InstallCalEventsDialog();
+    InstallTopicMenuDialog();
+    InstallDeleteTopicGroupDialog();
+    InstallPrintSaveAsPdfDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

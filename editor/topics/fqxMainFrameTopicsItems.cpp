@@ -568,9 +568,10 @@ void TQxMainFrameTopics::mnuGroupItemUngroupClick(QObject *)
     TQxTopic *topic = GroupCommandTopic();
     if (!topic)
         return;
+    // The dialog's remove variant: no topic, the page named, its two menu choices.
     TQxDialogDeleteTopicGroupArgs args;
     args.AOwner = this;
-    args.ATopic = topic;
+    args.ADeleteContent = true;
     args.ATopicName = topic->TopicName();
     const TQxDialogDeleteTopicGroupResult answer = OpenDialogDeleteTopicGroup(args);
     if (!answer.IsOK())

@@ -530,7 +530,9 @@ TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicAndRunTheirMenuComman
         return TQxDialogMetaPropsResult();
     };
     EditorHooks().DialogDeleteTopicGroup = [&](const TQxDialogDeleteTopicGroupArgs &args) {
-        asked << u"group dialog "_s + args.ATopic->GetTopicUID();
+        // Taking a page out of its group names the page and passes no topic.
+        asked << (args.ATopic ? u"group dialog "_s + args.ATopic->GetTopicUID()
+                              : u"remove "_s + args.ATopicName);
         return TQxDialogDeleteTopicGroupResult();
     };
     const int topics = site().FTopicList->Count();
@@ -541,7 +543,7 @@ TEST_F(TopicsCommandsTest, GroupCommandsNameTheGroupedTopicAndRunTheirMenuComman
     } cases[] = {
         {u"meta_groupitem="_s, u"meta news1"_s},
         {u"dup_groupitem="_s, QString()},
-        {u"rem_groupitem="_s, u"group dialog news1"_s},
+        {u"rem_groupitem="_s, u"remove "_s + topic(u"news1"_s)->TopicName()},
         {u"del_groupitem="_s, u"group dialog news"_s},
     };
     for (const auto &c : cases) {

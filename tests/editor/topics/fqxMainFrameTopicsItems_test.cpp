@@ -577,6 +577,9 @@ TEST_F(ItemsTest, UngroupingAnEntryClearsItsGroupAndMayHideIt)
     frame->mnuGroupItemUngroupClick(nullptr);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs.at(0).ATopicName, u"Second news"_s);
+    // The dialog's remove choices: no topic to delete, only the page's name.
+    EXPECT_EQ(dialogs.at(0).ATopic, nullptr);
+    EXPECT_TRUE(dialogs.at(0).ADeleteContent);
     EXPECT_TRUE(topic(u"news2"_s)->ParentTopicUID().isEmpty());
     EXPECT_TRUE(topic(u"news2"_s)->HideMenuButton());
     EXPECT_EQ(topic(u"news1"_s)->ParentTopicUID(), u"news"_s);
