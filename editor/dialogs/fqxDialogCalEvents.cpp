@@ -54,18 +54,6 @@ QString EntryCaption(const QString &entry)
     return equal <= 0 ? entry : entry.left(equal);
 }
 
-QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &icon,
-                             const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(ProgramIcon(icon));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setToolTip(hint);
-    return button;
-}
-
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
 {
     auto *label = new QLabel(text, parent);
@@ -202,16 +190,18 @@ TQxDialogCalEvents::TQxDialogCalEvents(QWidget *AOwner, TQxTopic *ATopic)
     lbxEvents->setUniformItemSizes(true);
     lbxEvents->setMinimumSize(420, 320);
     lbxEvents->installEventFilter(this);
-    sbtAddEV = MakeSpeedButton(this, u"sbtAddEV"_s, u"plus-circle"_s, _("New event"));
-    sbtCopyEV = MakeSpeedButton(this, u"sbtCopyEV"_s, u"content-copy"_s, _("Duplicate event"));
+    sbtAddEV = MakeSpeedButton(this, u"sbtAddEV"_s, u"plus-circle"_s, _("New event"), kIconSize);
+    sbtCopyEV =
+        MakeSpeedButton(this, u"sbtCopyEV"_s, u"content-copy"_s, _("Duplicate event"), kIconSize);
     sbtImportICS = MakeSpeedButton(this, u"sbtImportICS"_s, u"download"_s,
-                                   _("Import events from an iCalendar file (.ics)"));
-    sbtMoveEVUp = MakeSpeedButton(this, u"sbtMoveEVUp"_s, u"arrow-up-bold"_s, QString());
-    sbtMoveEVDown = MakeSpeedButton(this, u"sbtMoveEVDown"_s, u"arrow-down-bold"_s, QString());
-    sbtSortEV =
-        MakeSpeedButton(this, u"sbtSortEV"_s, u"sort-ascending"_s, _("Sort events by date"));
-    sbtDeleteEV =
-        MakeSpeedButton(this, u"sbtDeleteEV"_s, u"trash-can-outline"_s, _("Delete event"));
+                                   _("Import events from an iCalendar file (.ics)"), kIconSize);
+    sbtMoveEVUp = MakeSpeedButton(this, u"sbtMoveEVUp"_s, u"arrow-up-bold"_s, QString(), kIconSize);
+    sbtMoveEVDown =
+        MakeSpeedButton(this, u"sbtMoveEVDown"_s, u"arrow-down-bold"_s, QString(), kIconSize);
+    sbtSortEV = MakeSpeedButton(this, u"sbtSortEV"_s, u"sort-ascending"_s, _("Sort events by date"),
+                                kIconSize);
+    sbtDeleteEV = MakeSpeedButton(this, u"sbtDeleteEV"_s, u"trash-can-outline"_s, _("Delete event"),
+                                  kIconSize);
 
     // The details of the selected event.
     pnlEVDetails = new QWidget(this);

@@ -30,17 +30,6 @@ namespace {
 constexpr int kMinColumnWidth = 10;
 constexpr int kDefaultColumnWidth = 100;
 
-QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &icon,
-                             const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(ProgramIcon(icon));
-    button->setToolTip(hint);
-    return button;
-}
-
 // The part of a translated entry from its "(" to the next ")", both kept: "(top)".
 QString Bracketed(const QString &entry)
 {

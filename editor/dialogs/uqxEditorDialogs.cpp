@@ -32,8 +32,8 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
-#include "editor/dialogs/fqxDialogSiteMenu.h"
 #include "editor/dialogs/fqxDialogPrintSaveAsPdf.h"
+#include "editor/dialogs/fqxDialogSiteMenu.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
@@ -83,6 +83,19 @@ QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     return buttons;
+}
+
+QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &icon,
+                             const QString &hint, int iconSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(ProgramIcon(icon));
+    if (iconSize > 0)
+        button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(hint);
+    return button;
 }
 
 QToolButton *MakeHelpImage(QWidget *parent, const QString &name, const QString &icon)

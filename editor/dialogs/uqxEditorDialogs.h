@@ -20,6 +20,11 @@ class QWidget;
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,
                              const QString &okCaption);
 
+// A flat tool button showing the program's icon of that name (at iconSize pixels when given),
+// hinted.
+QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &icon,
+                             const QString &hint, int iconSize = 0);
+
 // A help picture of a dialog: a flat button showing the program's icon of that name, hinted
 // "Help", with the hand cursor; the dialog connects what it opens.
 QToolButton *MakeHelpImage(QWidget *parent, const QString &name,

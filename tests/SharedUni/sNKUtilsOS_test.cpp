@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "support/MarkupCheck.h"
+#include "support/ScopedTimeZone.h"
 #include "support/ZanvoTest.h"
 
 #include <QClipboard>
@@ -150,33 +151,6 @@ TEST_F(UtilsOSVolume, Serial_IsTwoHexGroupsOrEmptyWhenUnreadable)
     EXPECT_EQ(GetVolumeSerial(filePath(QStringLiteral("missing/folder"))), QString());
     EXPECT_EQ(GetVolumeSerial(QString()), QString());
 }
-
-// Sets the process's local time zone while it lives.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
-        , m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_wasSet)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
-
-private:
-    bool m_wasSet;
-    QByteArray m_saved;
-};
 
 TEST(UtilsOSTime, ISO8601UTC_UsesTheOffsetValidAtThatMoment)
 {

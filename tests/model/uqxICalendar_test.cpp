@@ -2,6 +2,7 @@
 
 #include "SharedUni/sNKXML.h"
 
+#include "support/ScopedTimeZone.h"
 #include "support/TempHome.h"
 #include "support/ZanvoTest.h"
 
@@ -136,33 +137,6 @@ TEST_F(ICalendarFileTest, ImportAppendsOneEventElementPerEvent)
     EXPECT_EQ(skipped, 0);
     EXPECT_EQ(events->FindTags(u"event"_s).size(), 3);
 }
-
-// Sets the process's local time zone while it lives.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
-        , m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_wasSet)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
-
-private:
-    bool m_wasSet;
-    QByteArray m_saved;
-};
 
 // A zone of the file's own, five hours ahead of UTC all year: no system knows it.
 const QString kFiveZone =
