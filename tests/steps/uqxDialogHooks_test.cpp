@@ -21,7 +21,6 @@ const QStringList kStillToCome = {
     u"DialogPrintSaveAsPdf"_s,
     u"DialogWatermark"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
-    u"DialogMetaProps"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
