@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +108,14 @@ public:
         } catch (const std::runtime_error &) {
             return QString();
         }
+    }
+
+    // A row holds the longest date of its format in full height.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
     }
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -183,9 +192,10 @@ TQxDialogMetaProps::TQxDialogMetaProps(QWidget *AOwner, TQxTopic *ATopic, TXMLTa
     cbxOgPictureAlign->addItems({u"left"_s, u"center"_s, u"right"_s});
     ExcludeFromTranslation(cbxOgPictureAlign);
     cbxOgPictureAlign->hide();
-    Label2 = Named(
-        new QLabel(_("Tags \"og:url\" and \"og:type\" will automatically be added by Zanvo"), tabOG),
-        u"Label2"_s);
+    Label2 =
+        Named(new QLabel(_("Tags \"og:url\" and \"og:type\" will automatically be added by Zanvo"),
+                         tabOG),
+              u"Label2"_s);
     Label2->setWordWrap(true);
 
     auto *ogFields = new QFormLayout;
@@ -244,7 +254,11 @@ TQxDialogMetaProps::TQxDialogMetaProps(QWidget *AOwner, TQxTopic *ATopic, TXMLTa
     lbxDateFormat->addItems(MetaDateFormats());
     lbxDateFormat->setItemDelegate(
         new TDateFormatDelegate(lbxDateFormat, FTopic->FParentSite, dtpDate));
-    lbxDateFormat->setFixedHeight(6 * lbxDateFormat->sizeHintForRow(0) + 6);
+    // Every format shows at once, without scrolling.
+    lbxDateFormat->setUniformItemSizes(true);
+    lbxDateFormat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbxDateFormat->setFixedHeight(lbxDateFormat->count() * (lbxDateFormat->sizeHintForRow(0) + 2) +
+                                  2 * lbxDateFormat->frameWidth() + 4);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(dtpDate);
     dateRow->addStretch();
@@ -302,10 +316,9 @@ TQxDialogMetaProps::TQxDialogMetaProps(QWidget *AOwner, TQxTopic *ATopic, TXMLTa
 
     chkReadingTime = Named(new QCheckBox(_("Reading time"), tabAuthor), u"chkReadingTime"_s);
     gbxReadingTime = Named(new QGroupBox(tabAuthor), u"gbxReadingTime"_s);
-    lblReadingMin =
-        Named(new QLabel(_("Estimated time in minutes to read the content of this page"),
-                         gbxReadingTime),
-              u"lblReadingMin"_s);
+    lblReadingMin = Named(
+        new QLabel(_("Estimated time in minutes to read the content of this page"), gbxReadingTime),
+        u"lblReadingMin"_s);
     lblReadingMin->setWordWrap(true);
     edtReadingMin = Named(new QSpinBox(gbxReadingTime), u"edtReadingMin"_s);
     edtReadingMin->setRange(1, 60);
@@ -429,7 +442,8 @@ void TQxDialogMetaProps::LoadValues()
     gbxAuthor->setEnabled(v.UseAuthor);
     chkShowDate->setChecked(!v.DateFormat.isEmpty());
     lbxDateFormat->clearSelection();
-    const QList<QListWidgetItem *> format = lbxDateFormat->findItems(v.DateFormat, Qt::MatchExactly);
+    const QList<QListWidgetItem *> format =
+        lbxDateFormat->findItems(v.DateFormat, Qt::MatchExactly);
     if (!v.DateFormat.isEmpty() && !format.isEmpty())
         lbxDateFormat->setCurrentItem(format.constFirst());
     else
@@ -620,9 +634,8 @@ void TQxDialogMetaProps::ShowAuthorPicture(bool hasPicture)
     // A medium of the library shows its small variant.
     if (!file.isEmpty() && media && media->MediaExists(file))
         file = media->GetMediaFullPath(file, kAuthorPreviewSize, false, false);
-    const QPixmap picture = hasPicture ? LoadPreview(file, QSize(kAuthorPreviewSize,
-                                                                  kAuthorPreviewSize))
-                                       : QPixmap();
+    const QPixmap picture =
+        hasPicture ? LoadPreview(file, QSize(kAuthorPreviewSize, kAuthorPreviewSize)) : QPixmap();
     if (picture.isNull())
         imgAuthorImgPreview->clear();
     else
@@ -719,8 +732,8 @@ void TQxDialogMetaProps::chkUseDateClick()
 
 void TQxDialogMetaProps::btnHelpClick()
 {
-    const QString address = HelpAddress(IsTabShown(tabAuthor) ? u"AuthorDateHelp"_s
-                                                              : u"MetatagHelp"_s);
+    const QString address =
+        HelpAddress(IsTabShown(tabAuthor) ? u"AuthorDateHelp"_s : u"MetatagHelp"_s);
     if (FOpenUrl)
         FOpenUrl(address);
     else
@@ -745,8 +758,8 @@ TQxMetaPropsValues TQxDialogMetaProps::ControlValues() const
     v.UseDate = chkUseDate->isChecked();
     v.Date = dtpDate->date().toString(u"yyyy-MM-dd"_s);
     const QListWidgetItem *format = lbxDateFormat->currentItem();
-    v.DateFormat = chkShowDate->isChecked() && format && format->isSelected() ? format->text()
-                                                                              : QString();
+    v.DateFormat =
+        chkShowDate->isChecked() && format && format->isSelected() ? format->text() : QString();
     v.UseAuthor = chkUseAuthor->isChecked();
     v.AuthorName = cbxAuthorName->currentText();
     v.AuthorPicture = FImgAuthorPath;

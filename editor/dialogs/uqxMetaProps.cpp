@@ -90,9 +90,9 @@ TQxMetaProps::TQxMetaProps(TQxTopic &ATopic, TXMLTag *AItem)
     QString img, imgPath;
     if (FItem) {
         v.UseOG = FTopic.Item_GetUseOGMeta(FItem);
-        v.OGTitle = HTMLToText(FTopic.Item_GetMeta(FItem, kItemOGTitle,
-                                                   FTopic.Item_GetDefaultTitle(FItem)))
-                        .trimmed();
+        v.OGTitle =
+            HTMLToText(FTopic.Item_GetMeta(FItem, kItemOGTitle, FTopic.Item_GetDefaultTitle(FItem)))
+                .trimmed();
         v.OGDesc =
             HTMLToText(FTopic.Item_GetMeta(FItem, kItemOGDesc, FTopic.Item_GetDefaultDesc(FItem)))
                 .trimmed();
@@ -137,8 +137,7 @@ QString TQxMetaProps::PageLabel() const
     if (!FItem)
         return FTopic.TopicName();
     const QString title = FTopic.Item_GetDefaultTitle(FItem).trimmed();
-    return title.isEmpty() ? FTopic.TopicName()
-                           : title + u" ("_s + FTopic.TopicName() + u')';
+    return title.isEmpty() ? FTopic.TopicName() : title + u" ("_s + FTopic.TopicName() + u')';
 }
 
 bool TQxMetaProps::ShowsParentCustomHead() const

@@ -79,8 +79,8 @@ QString CleanCustomHeadCode(const QString &code, bool bRemoveAnalytics)
     QString result = code;
     if (bRemoveAnalytics && HasGoogleAnalyticsScript(result))
         result = RemoveGoogleAnalyticsScripts(result);
-    for (const QString &tag : {u"<html>"_s, u"</html>"_s, u"<body>"_s, u"</body>"_s, u"<head>"_s,
-                               u"</head>"_s})
+    for (const QString &tag :
+         {u"<html>"_s, u"</html>"_s, u"<body>"_s, u"</body>"_s, u"<head>"_s, u"</head>"_s})
         result.remove(tag, Qt::CaseInsensitive);
     for (const QString &opening : {u"<!doctype "_s, u"<html "_s, u"<body "_s})
         result = RemoveOpeningTag(opening, result);

@@ -96,9 +96,8 @@ protected:
     // The pictures of the media library's largest variant folder.
     int mediaFiles() const
     {
-        return int(QDir(site->FDirOutputDesign + u"_media/img/xlarge"_s)
-                       .entryList(QDir::Files)
-                       .size());
+        return int(
+            QDir(site->FDirOutputDesign + u"_media/img/xlarge"_s).entryList(QDir::Files).size());
     }
 
     TQxTopic *home = nullptr;
@@ -218,7 +217,8 @@ TEST_F(DialogMetaPropsTest, HeadCode_StoredWithoutPageWrappersAndAnalytics)
                                              u"\n</head>\n<BODY>\n</Body>\n</html>"_s);
                     d.btnOK->click();
                 }).IsOK());
-    EXPECT_EQ(home->CustomHEAD(), u"\r\n\r\n\r\n"_s + meta + u"\r\n"_s + mine + u"\r\n\r\n\r\n\r\n"_s);
+    EXPECT_EQ(home->CustomHEAD(),
+              u"\r\n\r\n\r\n"_s + meta + u"\r\n"_s + mine + u"\r\n\r\n\r\n\r\n"_s);
 
     // The code is the site's text: the editor shows it as it is stored, as text.
     EXPECT_FALSE(open(home, nullptr, mtHead, [&](auto &d) {
@@ -281,8 +281,7 @@ TEST_F(DialogMetaPropsTest, DisplayUnticked_StoresAnEmptyFormat)
         EXPECT_EQ(d.lbxDateFormat->currentItem()->text(), u"D"_s);
         EXPECT_EQ(d.dtpDate->date(), QDate(2026, 3, 9));
         // Each row shows the date as its format writes it.
-        const auto *rows =
-            dynamic_cast<QStyledItemDelegate *>(d.lbxDateFormat->itemDelegate());
+        const auto *rows = dynamic_cast<QStyledItemDelegate *>(d.lbxDateFormat->itemDelegate());
         ASSERT_TRUE(rows);
         for (const QString &format : MetaDateFormats())
             EXPECT_EQ(rows->displayText(format, QLocale()),
@@ -332,15 +331,15 @@ TEST_F(DialogMetaPropsTest, DeletedAuthor_LeavesTheListOnlyAtOK)
         EXPECT_TRUE(site->AuthorExists(u"Bob"_s)) << "the site's list waits for OK";
         (ok ? d.btnOK : d.btnCancel)->click();
     };
-    EXPECT_FALSE(open(home, nullptr, mtDateAuthor | mtKeywords,
-                      [&](auto &d) { deleteBob(d, false); })
-                     .IsOK());
+    EXPECT_FALSE(open(home, nullptr, mtDateAuthor | mtKeywords, [&](auto &d) {
+                     deleteBob(d, false);
+                 }).IsOK());
     EXPECT_TRUE(site->AuthorExists(u"Bob"_s)) << "back after Cancel";
     EXPECT_FALSE(site->Modified());
 
-    EXPECT_TRUE(open(home, nullptr, mtDateAuthor | mtKeywords,
-                     [&](auto &d) { deleteBob(d, true); })
-                    .IsOK());
+    EXPECT_TRUE(open(home, nullptr, mtDateAuthor | mtKeywords, [&](auto &d) {
+                    deleteBob(d, true);
+                }).IsOK());
     EXPECT_FALSE(site->AuthorExists(u"Bob"_s));
     EXPECT_TRUE(site->AuthorExists(u"Ann"_s));
     EXPECT_TRUE(site->Modified());
@@ -348,26 +347,28 @@ TEST_F(DialogMetaPropsTest, DeletedAuthor_LeavesTheListOnlyAtOK)
 
 TEST_F(DialogMetaPropsTest, ChangedBanner_AsksForTheReload)
 {
-    const TQxDialogMetaPropsResult named = open(home, nullptr, mtDateAuthor | mtKeywords, [](auto &d) {
-        EXPECT_FALSE(d.chkUseAuthor->isChecked());
-        EXPECT_FALSE(d.gbxAuthor->isEnabled());
-        d.chkUseAuthor->click();
-        QTest::keyClicks(d.cbxAuthorName->lineEdit(), u"Zoe <b>Lee</b>"_s);
-        EXPECT_FALSE(d.btnDeleteAuthor->isEnabled());
-        d.btnOK->click();
-    });
+    const TQxDialogMetaPropsResult named =
+        open(home, nullptr, mtDateAuthor | mtKeywords, [](auto &d) {
+            EXPECT_FALSE(d.chkUseAuthor->isChecked());
+            EXPECT_FALSE(d.gbxAuthor->isEnabled());
+            d.chkUseAuthor->click();
+            QTest::keyClicks(d.cbxAuthorName->lineEdit(), u"Zoe <b>Lee</b>"_s);
+            EXPECT_FALSE(d.btnDeleteAuthor->isEnabled());
+            d.btnOK->click();
+        });
     EXPECT_TRUE(named.IsOK());
     EXPECT_TRUE(named.FReloadPageNeeded);
     EXPECT_EQ(home->AuthorName(), u"Zoe <b>Lee</b>"_s);
     EXPECT_TRUE(home->UseAuthor());
     EXPECT_TRUE(site->AuthorExists(u"Zoe <b>Lee</b>"_s)) << "OK adds the author to the site";
 
-    const TQxDialogMetaPropsResult keywords = open(home, nullptr, mtDateAuthor | mtKeywords, [](auto &d) {
-        EXPECT_TRUE(d.btnDeleteAuthor->isEnabled());
-        d.chkUseKeywords->click();
-        QTest::keyClicks(d.mmoKeywords, u"sea"_s);
-        d.btnOK->click();
-    });
+    const TQxDialogMetaPropsResult keywords =
+        open(home, nullptr, mtDateAuthor | mtKeywords, [](auto &d) {
+            EXPECT_TRUE(d.btnDeleteAuthor->isEnabled());
+            d.chkUseKeywords->click();
+            QTest::keyClicks(d.mmoKeywords, u"sea"_s);
+            d.btnOK->click();
+        });
     EXPECT_TRUE(keywords.IsOK());
     EXPECT_FALSE(keywords.FReloadPageNeeded) << "keywords are not in the banner";
     EXPECT_TRUE(home->UseKeywords());
@@ -410,7 +411,8 @@ TEST_F(DialogMetaPropsTest, Item_ReadsAndWritesItsOwnValues)
     ASSERT_TRUE(photo);
     photos->Item_SetMeta(photo, u"itemmeta.og.title"_s, u"<b>Sea</b> &amp; sky "_s);
     photos->SetOGTitle(u"Album title"_s);
-    const QString label = photos->Item_GetDefaultTitle(photo) + u" ("_s + photos->TopicName() + u')';
+    const QString label =
+        photos->Item_GetDefaultTitle(photo) + u" ("_s + photos->TopicName() + u')';
     ASSERT_TRUE(open(photos, photo, mtOpenGraph | mtHead | mtKeywords, [&](auto &d) {
                     EXPECT_TRUE(d.windowTitle().contains(u"( "_s + label + u" )"_s))
                         << d.windowTitle().toStdString();

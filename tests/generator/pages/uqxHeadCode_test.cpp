@@ -49,16 +49,18 @@ TEST(HeadCodeTest, Cleaning)
         {"both analytics blocks go with their line breaks, the other block stays",
          kAnalyticsJs + CRLF + kOther + CRLF + kGaJs + CRLF + kMeta, true, kOther + CRLF + kMeta},
         // One step takes the first copy with its line break and the second copy alone.
-        {"a block pasted twice goes twice", kAnalyticsJs + CRLF + kMeta + CRLF + kAnalyticsJs + CRLF,
-         true, kMeta + CRLF + CRLF},
+        {"a block pasted twice goes twice",
+         kAnalyticsJs + CRLF + kMeta + CRLF + kAnalyticsJs + CRLF, true, kMeta + CRLF + CRLF},
         {"switched off, analytics blocks stay and wrappers go",
          u"<head>"_s + kAnalyticsJs + u"</head>"_s, false, kAnalyticsJs},
         {"a block opened by a tag with attributes is no block",
          u"<script async>i['GoogleAnalyticsObject']=r;'https://www.google-analytics.com/"
-         "analytics.js'</script>"_s + kOther,
+         "analytics.js'</script>"_s +
+             kOther,
          true,
          u"<script async>i['GoogleAnalyticsObject']=r;'https://www.google-analytics.com/"
-         "analytics.js'</script>"_s + kOther},
+         "analytics.js'</script>"_s +
+             kOther},
         {"markers outside any block end the cleaning",
          kOther + u"<!-- GoogleAnalyticsObject www.google-analytics.com/analytics.js -->"_s, true,
          kOther + u"<!-- GoogleAnalyticsObject www.google-analytics.com/analytics.js -->"_s},
@@ -73,8 +75,8 @@ TEST(HeadCodeTest, AnalyticsMarkersAreCaseSensitiveAndNeedBothHalves)
 {
     EXPECT_TRUE(HasGoogleAnalyticsScript(kAnalyticsJs));
     EXPECT_TRUE(HasGoogleAnalyticsScript(kGaJs));
-    EXPECT_FALSE(HasGoogleAnalyticsScript(QString(kAnalyticsJs).replace(
-        u"GoogleAnalyticsObject"_s, u"googleanalyticsobject"_s)));
+    EXPECT_FALSE(HasGoogleAnalyticsScript(
+        QString(kAnalyticsJs).replace(u"GoogleAnalyticsObject"_s, u"googleanalyticsobject"_s)));
     // A loader of one kind with the library of the other is neither.
     EXPECT_FALSE(HasGoogleAnalyticsScript(
         u"<script>GoogleAnalyticsObject; google-analytics.com/ga.js</script>"_s));
