@@ -28,6 +28,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogFormRGDP.h"
 #include "editor/dialogs/fqxDialogInput.h"
 #include "editor/dialogs/fqxDialogLottieFiles.h"
+#include "editor/dialogs/fqxDialogMetaProps.h"
 #include "editor/dialogs/fqxDialogOpenBkgVideo.h"
 #include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
@@ -67,6 +68,7 @@ void InstallEditorDialogs()
     InstallTopicMenuDialog();
     InstallDeleteTopicGroupDialog();
     InstallPrintSaveAsPdfDialog();
+    InstallMetaPropsDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 const QStringList kStillToCome = {
     u"DialogShareButtons"_s,
     u"DialogWatermark"_s,
-    u"DialogMetaProps"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
     u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
     u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
