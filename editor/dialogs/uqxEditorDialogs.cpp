@@ -29,6 +29,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogOpenMediaPics.h"
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
+#include "editor/dialogs/fqxDialogShareButtons.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
@@ -56,6 +57,7 @@ void InstallEditorDialogs()
     InstallOpenMediaPicsDialog();
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
+    InstallShareButtonsDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

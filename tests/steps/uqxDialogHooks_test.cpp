@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 // The dialogs the program does not have yet. A dialog that comes installs its hook at start and
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
-    u"DialogDeleteTopicGroup"_s, u"DialogShareButtons"_s,
+    u"DialogDeleteTopicGroup"_s,
     u"DialogPrintSaveAsPdf"_s,
     u"DialogWatermark"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
