@@ -69,16 +69,15 @@ TQxDialogShareButtons::TQxDialogShareButtons(QWidget *AOwner, TQxTopic *ATopic)
         Named(new QLabel(_("Social buttons to show in your content"), this), u"lblNetworks"_s);
     MakeBold(lblNetworks);
     const char *boxNames[] = {"chkFB", "chkFBShare", "chkTW", "chkLIN", "chkWA", "chkPI"};
-    const char *pictureNames[] = {"imgFBLike", "imgFBShare", "imgTW",
-                                  "imgLIN",    "imgWA",      "imgPI"};
+    const char *pictureNames[] = {"imgFBLike", "imgFBShare", "imgTW", "imgLIN", "imgWA", "imgPI"};
     auto *networks = new QGridLayout;
     networks->setContentsMargins(20, 0, 0, 0);
     // The picture stands 10 pixels left of its box, whatever its width.
     networks->setHorizontalSpacing(10);
     for (int i = 0; i < kShareNetworkCount; ++i) {
         const TQxShareNetwork &network = ShareNetworks()[i];
-        FNetworkBoxes[i] = Named(new QCheckBox(_(network.Caption), this),
-                                 QString::fromLatin1(boxNames[i]));
+        FNetworkBoxes[i] =
+            Named(new QCheckBox(_(network.Caption), this), QString::fromLatin1(boxNames[i]));
         FNetworkPictures[i] = Named(new QLabel(this), QString::fromLatin1(pictureNames[i]));
         FNetworkPictures[i]->setPixmap(FormPicture(network));
         networks->addWidget(FNetworkPictures[i], i, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -104,13 +103,14 @@ TQxDialogShareButtons::TQxDialogShareButtons(QWidget *AOwner, TQxTopic *ATopic)
 
     nklPO = Named(new QLabel(_("Page option"), this), u"nklPO"_s);
     MakeBold(nklPO);
-    rbtPOAll = Named(new QRadioButton(_("Show social buttons for each paragraph of this page"), this),
-                     u"rbtPOAll"_s);
+    rbtPOAll =
+        Named(new QRadioButton(_("Show social buttons for each paragraph of this page"), this),
+              u"rbtPOAll"_s);
     rbtPOOne = Named(new QRadioButton(_("Show social buttons once at the end of this page"), this),
                      u"rbtPOOne"_s);
-    rbtPOCustom = Named(
-        new QRadioButton(_("Show social buttons using a predefined %QX-SHARE% field"), this),
-        u"rbtPOCustom"_s);
+    rbtPOCustom =
+        Named(new QRadioButton(_("Show social buttons using a predefined %QX-SHARE% field"), this),
+              u"rbtPOCustom"_s);
     for (QRadioButton *radio : {rbtPOAll, rbtPOOne, rbtPOCustom})
         AutoSizeRadioButton(radio);
     pnlPOOne = Named(new QWidget(this), u"pnlPOOne"_s);
@@ -159,10 +159,14 @@ TQxDialogShareButtons::TQxDialogShareButtons(QWidget *AOwner, TQxTopic *ATopic)
     layout->addLayout(networks);
     layout->addSpacing(8);
     layout->addWidget(nklPO);
-    layout->addWidget(rbtPOAll);
-    layout->addWidget(rbtPOOne);
-    layout->addWidget(pnlPOOne);
-    layout->addWidget(rbtPOCustom);
+    // The options stand under their caption as the networks do.
+    auto *options = new QVBoxLayout;
+    options->setContentsMargins(20, 0, 0, 0);
+    options->addWidget(rbtPOAll);
+    options->addWidget(rbtPOOne);
+    options->addWidget(pnlPOOne);
+    options->addWidget(rbtPOCustom);
+    layout->addLayout(options);
     layout->addSpacing(8);
     layout->addLayout(align);
     layout->addSpacing(8);
@@ -209,9 +213,9 @@ void TQxDialogShareButtons::LoadLocalizedPictures()
 
 void TQxDialogShareButtons::HidePageOptions()
 {
-    for (QWidget *control : {static_cast<QWidget *>(nklPO), static_cast<QWidget *>(rbtPOAll),
-                             static_cast<QWidget *>(rbtPOOne), static_cast<QWidget *>(rbtPOCustom),
-                             pnlPOOne})
+    for (QWidget *control :
+         {static_cast<QWidget *>(nklPO), static_cast<QWidget *>(rbtPOAll),
+          static_cast<QWidget *>(rbtPOOne), static_cast<QWidget *>(rbtPOCustom), pnlPOOne})
         control->hide();
     adjustSize();
 }
@@ -278,13 +282,12 @@ void InstallShareButtonsDialog()
             dialog.HidePageOptions();
         }
         dialog.cbxAlign->setCurrentIndex(args.cbxAlign >= 0 && args.cbxAlign < 3 ? args.cbxAlign
-                                                                                   : 1);
+                                                                                 : 1);
         result.ModalResult = ExecModal(dialog);
         if (result.IsOK()) {
             result.rbtPOAll = !dialog.rbtPOAll->isHidden() && dialog.rbtPOAll->isChecked();
             result.rbtPOOne = !dialog.rbtPOOne->isHidden() && dialog.rbtPOOne->isChecked();
-            result.rbtPOCustom =
-                !dialog.rbtPOCustom->isHidden() && dialog.rbtPOCustom->isChecked();
+            result.rbtPOCustom = !dialog.rbtPOCustom->isHidden() && dialog.rbtPOCustom->isChecked();
             result.cbxAlign = dialog.cbxAlign->currentIndex();
         }
         return result;

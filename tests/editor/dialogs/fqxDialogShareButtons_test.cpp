@@ -134,8 +134,7 @@ TEST_F(DialogShareButtonsTest, LocalizedPicturesOnlyWhereTheLanguageHasThem)
             const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
             ASSERT_FALSE(expected.isNull()) << file.toStdString();
             const QLabel *picture = dialog.FNetworkPictures[i];
-            EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                      expected);
+            EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected);
             const QCheckBox *box = dialog.FNetworkBoxes[i];
             EXPECT_EQ(box->x() - (picture->x() + picture->width()), 10);
         }

@@ -63,7 +63,7 @@ TEST(ShareButtonPicturesTest, OnlyAnotherLanguageWithItsOwnPictureReplacesTheEng
     {
         const char *language;
         bool replaced;
-    } cases[] = {{"fr", true},  {"de", true},   {"en", false},     {"", false},
+    } cases[] = {{"fr", true},  {"de", true},  {"en", false},    {"", false},
                  {"nl", false}, {"FR", false}, {"../fr", false}, {"fr/x", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
