@@ -1,6 +1,6 @@
 // Elements of every page that belong to no topic: the go-top and go-down buttons, the paragraph
-// link buttons, external links, background pictures, the right-click menu, sub-menu arrows and
-// the anti-robot checks of the site's forms.
+// link buttons, external links, background pictures, the right-click menu, sub-menu arrows, the
+// anti-robot checks of the site's forms and the networks of the share buttons.
 #include "model/uqxSite.h"
 
 #include "settings/uqxSettings.h"

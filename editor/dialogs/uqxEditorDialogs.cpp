@@ -35,6 +35,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogPrintSaveAsPdf.h"
 #include "editor/dialogs/fqxDialogSiteMenu.h"
+#include "editor/dialogs/fqxDialogShareButtons.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
@@ -69,6 +70,7 @@ void InstallEditorDialogs()
     InstallDeleteTopicGroupDialog();
     InstallPrintSaveAsPdfDialog();
     InstallMetaPropsDialog();
+    InstallShareButtonsDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

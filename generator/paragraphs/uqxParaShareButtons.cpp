@@ -122,22 +122,18 @@ QString BrickVal_GenerateShareButtons(TQxGenerator &gen, TQxTopic &topic, TXMLTa
     if (!ABrickVal || !topic.FParentSite || !topic.FXMLData)
         return QString();
     TQxSite &site = *topic.FParentSite;
-    const TXMLTag *general = site.FXMLData.get();
-    auto used = [&](const char *network, bool def) {
-        return general->ReadBool(
-            QStringLiteral("site.generalsharebuttons.") + QLatin1String(network), def);
-    };
     QString order = QStringLiteral("SWFfTLP");
     const struct
     {
         char letter;
-        const char *network;
-        bool def;
-    } networks[] = {{'f', "facebook", true},  {'F', "facebook-share", false},
-                    {'T', "twitter", true},   {'L', "linkedin", false},
-                    {'W', "whatsapp", false}, {'P', "pinterest", false}};
+        const QxSettings::TRow<QxSettings::TKind::Bool> &row;
+    } networks[] = {{'f', TQxSite::kRowShareFacebookLike}, {'F', TQxSite::kRowShareFacebookShare},
+                    {'T', TQxSite::kRowShareTwitter},      {'L', TQxSite::kRowShareLinkedIn},
+                    {'W', TQxSite::kRowShareWhatsApp},     {'P', TQxSite::kRowSharePinterest}};
+    // A page generation adds nothing to the document: a site without the element reads the
+    // defaults.
     for (const auto &n : networks) {
-        if (!used(n.network, n.def))
+        if (!QxSettings::ReadExisting(site, site.FXMLData.get(), n.row, n.row.Default))
             order.remove(QLatin1Char(n.letter));
     }
 
