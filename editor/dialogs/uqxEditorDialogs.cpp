@@ -30,6 +30,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
+#include "editor/dialogs/fqxDialogWatermark.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
 void InstallEditorDialogs()
@@ -56,6 +57,7 @@ void InstallEditorDialogs()
     InstallOpenMediaPicsDialog();
     InstallBkgImgPosDialog();
     InstallOpenBkgVideoDialog();
+    InstallWatermarkDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 const QStringList kStillToCome = {
     u"DialogDeleteTopicGroup"_s, u"DialogShareButtons"_s,
     u"DialogPrintSaveAsPdf"_s,
-    u"DialogWatermark"_s,
     u"DialogCalEvents"_s,         u"DialogTopicMenu"_s,        u"DialogSiteMenu"_s,
     u"DialogMetaProps"_s,
     u"DialogGoTopButton"_s,       u"DialogAddProduct"_s,       u"DialogImportCatalogs"_s,
