@@ -153,7 +153,9 @@ TQxDialogWatermark::TQxDialogWatermark(QWidget *AOwner, int AImgEditMode, TQxTop
                                        TQxSite *ASite)
     : TQxCustomDialog(AOwner)
     , FImgEditMode(AImgEditMode == 1 && ATopic ? 1 : 2)
-    , FSite(ATopic ? ATopic->FParentSite : ASite ? ASite : QxMainServices().FCurrentSite)
+    , FSite(ATopic  ? ATopic->FParentSite
+            : ASite ? ASite
+                    : QxMainServices().FCurrentSite)
     , FTopic(FImgEditMode == 1 ? ATopic : nullptr)
 {
     setObjectName(u"qxDialogWatermark"_s);
@@ -230,13 +232,13 @@ TQxDialogWatermark::TQxDialogWatermark(QWidget *AOwner, int AImgEditMode, TQxTop
     controls->addWidget(nklApplicableMsg, row++, 0, 1, 2);
     controls->addWidget(lblText, row++, 0, 1, 2);
     controls->addLayout(text, row++, 0, 1, 2);
-    for (const auto &[label, control] : std::initializer_list<std::pair<QWidget *, QWidget *>>{
-             {lblFont, cbxFont},
-             {lblSize, cbxSize},
-             {lblPos, cbxPos},
-             {lblDx, tbDx},
-             {lblDy, tbDy},
-             {lblOpacity, tbOpacity}}) {
+    for (const auto &[label, control] :
+         std::initializer_list<std::pair<QWidget *, QWidget *>>{{lblFont, cbxFont},
+                                                                {lblSize, cbxSize},
+                                                                {lblPos, cbxPos},
+                                                                {lblDx, tbDx},
+                                                                {lblDy, tbDy},
+                                                                {lblOpacity, tbOpacity}}) {
         controls->addWidget(label, row, 0);
         controls->addWidget(control, row++, 1);
     }
@@ -289,10 +291,9 @@ TQxDialogWatermark::TQxDialogWatermark(QWidget *AOwner, int AImgEditMode, TQxTop
     {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         edtText->setText(settings.Text);
-        cbxFont->setCurrentIndex(
-            IsWatermarkFontInstalled(settings.Font)
-                ? cbxFont->findText(settings.Font, Qt::MatchFixedString)
-                : -1);
+        cbxFont->setCurrentIndex(IsWatermarkFontInstalled(settings.Font)
+                                     ? cbxFont->findText(settings.Font, Qt::MatchFixedString)
+                                     : -1);
         cbxSize->setCurrentIndex(settings.Size);
         cbxPos->setCurrentIndex(settings.Position);
         tbDx->setValue(settings.Dx);
@@ -313,7 +314,8 @@ void TQxDialogWatermark::showEvent(QShowEvent *event)
     TQxCustomDialog::showEvent(event);
     // Nothing to watermark: the user was told, the dialog has nothing to offer.
     if (FMuidList.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { done(mrCancel); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(mrCancel); }, Qt::QueuedConnection);
 }
 
 QString TQxDialogWatermark::ApplicableText() const

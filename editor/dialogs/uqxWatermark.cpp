@@ -46,8 +46,8 @@ TQxWatermarkSettings TQxWatermarkSettings::Read(const TQxSite &site)
     TQxWatermarkSettings settings;
     settings.Text = QxSettings::Get(site, TQxSite::kRowWatermarkText);
     settings.Font = QxSettings::Get(site, TQxSite::kRowWatermarkFont);
-    settings.Size = std::clamp(QxSettings::Get(site, TQxSite::kRowWatermarkSize), 0,
-                               kWatermarkSizeCount - 1);
+    settings.Size =
+        std::clamp(QxSettings::Get(site, TQxSite::kRowWatermarkSize), 0, kWatermarkSizeCount - 1);
     settings.Position =
         std::clamp(QxSettings::Get(site, TQxSite::kRowWatermarkPosition), 0, int(wmpBottomRight));
     settings.Dx = std::clamp(QxSettings::Get(site, TQxSite::kRowWatermarkDx), 0, 100);
@@ -131,10 +131,16 @@ QFont WatermarkFont(const QString &name)
             QFontDatabase::styles(family).contains(style, Qt::CaseInsensitive))
             return QFontDatabase::font(family, style, 12);
     }
-    QFont font(kDefaultWatermarkFont);
-    // Without the font the system's substitute draws, in a heavy face as the font has.
-    if (!IsWatermarkFontInstalled(kDefaultWatermarkFont))
-        font.setWeight(QFont::Bold);
+    if (IsWatermarkFontInstalled(kDefaultWatermarkFont))
+        return QFont(kDefaultWatermarkFont);
+    // Without it, the system's own interface font in a heavy, narrow face, as the missing one
+    // has, so that the default text keeps about its width. The closest match of the font's name
+    // may be a symbol font (the icon fonts the program loads): the watermark would be drawn in
+    // pictograms.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(QFont::Bold);
+    font.setStretch(QFont::Condensed);
     return font;
 }
 
@@ -189,8 +195,8 @@ QPoint PlaceWatermark(QSize picture, QSize layer, int position, int dx, int dy, 
         left = std::min(a, W - w);
         break;
     }
-    const bool bottom = position == wmpBottomLeft || position == wmpBottomCentered ||
-                        position == wmpBottomRight;
+    const bool bottom =
+        position == wmpBottomLeft || position == wmpBottomCentered || position == wmpBottomRight;
     const int top = bottom ? std::max(H - h - margin - b, 0) : std::min(b, H - h);
     return QPoint(left, top);
 }
@@ -209,8 +215,8 @@ QImage ComposeWatermark(const QImage &picture, const QImage &layer, QPoint at, i
 QImage WatermarkImage(const QImage &picture, const TQxWatermarkSettings &settings,
                       const QFont &font, int margin)
 {
-    const QImage layer =
-        RenderWatermarkLayer(settings.Text, font, WatermarkFontHeight(picture.size(), settings.Size));
+    const QImage layer = RenderWatermarkLayer(settings.Text, font,
+                                              WatermarkFontHeight(picture.size(), settings.Size));
     const int dx = WatermarkUsesDx(settings.Position) ? settings.Dx : 0;
     const QPoint at =
         PlaceWatermark(picture.size(), layer.size(), settings.Position, dx, settings.Dy, margin);
@@ -371,6 +377,6 @@ QString WatermarkFailureMessage(const QStringList &failures)
     QStringList lines;
     for (const QString &failure : failures)
         lines << failure.toHtmlEscaped();
-    return _("These pictures could not be watermarked and were left as they were:") + u"<br><br>"_s +
-           lines.join(u"<br>"_s);
+    return _("These pictures could not be watermarked and were left as they were:") +
+           u"<br><br>"_s + lines.join(u"<br>"_s);
 }

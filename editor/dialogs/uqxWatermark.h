@@ -62,8 +62,8 @@ struct TQxWatermarkSettings
 QStringList CollectWatermarkMedia(TQxSite &site, TQxTopic *topic);
 
 // The font the watermark is drawn with: the font of that name when it is installed (a name may
-// end with one of the family's styles: "DejaVu Sans Bold"); otherwise "Impact", which the system
-// replaces by its own substitute when it does not have it.
+// end with one of the family's styles: "DejaVu Sans Bold"); otherwise "Impact", and when that is
+// missing too the system's interface font in bold.
 QFont WatermarkFont(const QString &name);
 // The name is an installed font family.
 bool IsWatermarkFontInstalled(const QString &name);

@@ -66,17 +66,17 @@ protected:
                 .save(path, nullptr, uid.endsWith(QLatin1String(".jpg")) ? 95 : -1);
         }
         m_uids << uid;
-        m_catalogue += QStringLiteral("<media uid=\"%1\"><dstfn>%1</dstfn>%2</media>")
-                           .arg(uid, marked ? QStringLiteral("<watermarked>1</watermarked>")
-                                            : QString());
+        m_catalogue +=
+            QStringLiteral("<media uid=\"%1\"><dstfn>%1</dstfn>%2</media>")
+                .arg(uid, marked ? QStringLiteral("<watermarked>1</watermarked>") : QString());
     }
     // A paragraph whose picture object shows these pictures.
-    static QString PictureParagraph(const QString &uid, const QStringList &pics,
-                                    bool used = true)
+    static QString PictureParagraph(const QString &uid, const QStringList &pics, bool used = true)
     {
         QString list;
         for (const QString &pic : pics)
-            list += pic.startsWith(u'<') ? pic : QStringLiteral("<pic><muid>%1</muid></pic>").arg(pic);
+            list +=
+                pic.startsWith(u'<') ? pic : QStringLiteral("<pic><muid>%1</muid></pic>").arg(pic);
         return QStringLiteral("<brickval uid=\"%1\"><picture used=\"%2\"><piclist>%3</piclist>"
                               "</picture></brickval>")
             .arg(uid, used ? QStringLiteral("yes") : QStringLiteral("no"), list);
@@ -91,8 +91,8 @@ protected:
     }
     // Writes the catalogue and opens the site with these topics and a page "all" that shows
     // every picture (the opening of a site takes away the media no page uses); the pictures are
-    // drawn with a font every test machine has. watermark adds to the tool's settings, more to the site's
-    // sections ("<multilingual>...").
+    // drawn with a font every test machine has. watermark adds to the tool's settings, more to the
+    // site's sections ("<multilingual>...").
     std::unique_ptr<TQxSite> openPictures(const QString &topics, const QString &watermark = {},
                                           const QString &more = {})
     {

@@ -45,7 +45,9 @@ std::shared_ptr<QString> AnswerBox(int button)
     QueueModalAnswer([text, button](QDialog &dialog) {
         auto &box = dynamic_cast<TQxDialogSME &>(dialog);
         *text = box.htmlLabel->Text();
-        QPushButton *clicked = button == mrYes ? box.btnYes : button == mrNo ? box.btnNo : box.btnOK;
+        QPushButton *clicked = button == mrYes  ? box.btnYes
+                               : button == mrNo ? box.btnNo
+                                                : box.btnOK;
         ASSERT_TRUE(clicked);
         clicked->click();
     });
@@ -149,8 +151,8 @@ TEST_F(DialogWatermarkTest, PreviewNavigationAndControls)
     EXPECT_EQ(d.Image321->Picture().size(), QSize(768, 576));
     const QImage &layer = d.Image321->Layer();
     ASSERT_FALSE(layer.isNull());
-    EXPECT_EQ(d.Image321->LayerPos(), PlaceWatermark({768, 576}, layer.size(), wmpBottomRight, 0, 0,
-                                                     d.BottomMargin()));
+    EXPECT_EQ(d.Image321->LayerPos(),
+              PlaceWatermark({768, 576}, layer.size(), wmpBottomRight, 0, 0, d.BottomMargin()));
     EXPECT_EQ(layer.height(),
               RenderWatermarkLayer(u"Zanvo test"_s, WatermarkFont(u"Impact"_s), 69).height());
     EXPECT_GT(d.BottomMargin(), 0);
@@ -171,8 +173,8 @@ TEST_F(DialogWatermarkTest, PreviewNavigationAndControls)
     EXPECT_EQ(d.Image321->MasterAlpha(), 200);
     d.tbDx->setValue(10);
     d.tbDy->setValue(20);
-    EXPECT_EQ(d.Image321->LayerPos(), PlaceWatermark({768, 576}, layer.size(), wmpBottomRight, 10,
-                                                     20, d.BottomMargin()));
+    EXPECT_EQ(d.Image321->LayerPos(),
+              PlaceWatermark({768, 576}, layer.size(), wmpBottomRight, 10, 20, d.BottomMargin()));
     // A new position starts at its corner; centred, the horizontal offset is off.
     d.cbxPos->setCurrentIndex(wmpTopCentered);
     EXPECT_EQ(d.tbDx->value(), 0);
@@ -181,8 +183,7 @@ TEST_F(DialogWatermarkTest, PreviewNavigationAndControls)
     EXPECT_FALSE(d.lblDx->isEnabled());
     EXPECT_TRUE(d.tbDy->isEnabled());
     d.tbDy->setValue(10);
-    EXPECT_EQ(d.Image321->LayerPos(),
-              QPoint((768 - d.Image321->Layer().width()) / 2, 58));
+    EXPECT_EQ(d.Image321->LayerPos(), QPoint((768 - d.Image321->Layer().width()) / 2, 58));
     d.cbxPos->setCurrentIndex(wmpTopLeft);
     EXPECT_TRUE(d.tbDx->isEnabled());
 
@@ -288,7 +289,7 @@ TEST_F(DialogWatermarkTest, AFontNotInstalledIsStoredEmpty)
     QueueModalAnswer([](QDialog &dialog) {
         auto &d = dynamic_cast<TQxDialogWatermark &>(dialog);
         EXPECT_EQ(d.cbxFont->currentIndex(), -1);
-        EXPECT_EQ(d.DrawnFont().family(), u"Impact"_s);
+        EXPECT_EQ(d.DrawnFont().family(), WatermarkFont(u"Impact"_s).family());
         AnswerBox(mrYes);
         d.btnOK->click();
     });

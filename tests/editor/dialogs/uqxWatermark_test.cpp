@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
@@ -34,11 +36,11 @@ TEST(WatermarkFormulasTest, FontHeightAndPlacement)
         int size;
         int height;
     } heights[] = {
-        {{768, 576}, 9, 69},     // "10": 12 % of 576 = 69.12
-        {{1600, 1200}, 0, 36},   // "1": 3 %
-        {{1024, 768}, 14, 131},  // "15": 17 % of 768 = 130.56, rounded up
-        {{600, 1000}, 2, 30},    // the shorter side is the width
-        {{30, 10}, 0, 1},        // never below one pixel
+        {{768, 576}, 9, 69},    // "10": 12 % of 576 = 69.12
+        {{1600, 1200}, 0, 36},  // "1": 3 %
+        {{1024, 768}, 14, 131}, // "15": 17 % of 768 = 130.56, rounded up
+        {{600, 1000}, 2, 30},   // the shorter side is the width
+        {{30, 10}, 0, 1},       // never below one pixel
     };
     for (const auto &c : heights) {
         SCOPED_TRACE(c.size);
@@ -52,9 +54,8 @@ TEST(WatermarkFormulasTest, FontHeightAndPlacement)
         int position;
         QPoint at;
     } places[] = {
-        {wmpTopLeft, {100, 40}},        {wmpTopCentered, {400, 40}},
-        {wmpTopRight, {700, 40}},       {wmpBottomLeft, {100, 700}},
-        {wmpBottomCentered, {400, 700}}, {wmpBottomRight, {700, 700}},
+        {wmpTopLeft, {100, 40}},     {wmpTopCentered, {400, 40}},     {wmpTopRight, {700, 40}},
+        {wmpBottomLeft, {100, 700}}, {wmpBottomCentered, {400, 700}}, {wmpBottomRight, {700, 700}},
     };
     for (const auto &c : places) {
         SCOPED_TRACE(c.position);
@@ -86,9 +87,16 @@ TEST(WatermarkLayerTest, FontsAndTheDrawnLayer)
     EXPECT_EQ(QFontInfo(WatermarkFont(u"DejaVu Sans"_s)).family(), u"DejaVu Sans"_s);
     const QFont missing = WatermarkFont(u"No Such Font 42"_s);
     EXPECT_EQ(missing.family(), WatermarkFont(QString()).family());
-    EXPECT_EQ(missing.family(), u"Impact"_s);
-    EXPECT_FALSE(QFontInfo(missing).family().isEmpty());
     EXPECT_FALSE(IsWatermarkFontInstalled(u"No Such Font 42"_s));
+    // "Impact", or a font of letters in its place: never the symbols of an icon font that the
+    // closest match of a missing name can be.
+    const QString drawn = QFontInfo(missing).family();
+    EXPECT_TRUE(IsWatermarkFontInstalled(drawn)) << drawn.toStdString();
+    if (!IsWatermarkFontInstalled(u"Impact"_s)) {
+        EXPECT_TRUE(QFontInfo(missing).bold());
+        EXPECT_TRUE(QFontDatabase::writingSystems(drawn).contains(QFontDatabase::Latin));
+        EXPECT_TRUE(QFontMetrics(missing).inFont(u'w'));
+    }
 
     // The layer: the text's extent + 20 by its height + 2; white over a black shadow, softened.
     const QImage layer = RenderWatermarkLayer(u"Zanvo"_s, missing, 40);
@@ -96,7 +104,8 @@ TEST(WatermarkLayerTest, FontsAndTheDrawnLayer)
     QFont sized = missing;
     sized.setPixelSize(40);
     const QFontMetrics metrics(sized);
-    EXPECT_EQ(layer.size(), QSize(metrics.horizontalAdvance(u"Zanvo"_s) + 20, metrics.height() + 2));
+    EXPECT_EQ(layer.size(),
+              QSize(metrics.horizontalAdvance(u"Zanvo"_s) + 20, metrics.height() + 2));
     int white = 0, dark = 0, soft = 0;
     for (int y = 0; y < layer.height(); ++y) {
         for (int x = 0; x < layer.width(); ++x) {
@@ -125,10 +134,7 @@ protected:
         name.replace(u'/', u"(--)"_s);
         return siteDir() + u"/Data/_temp/gc_snapfiles/"_s + name;
     }
-    bool marked(const QString &uid) const
-    {
-        return site->FMediaLib->IsMediaWatermarked(uid, 768);
-    }
+    bool marked(const QString &uid) const { return site->FMediaLib->IsMediaWatermarked(uid, 768); }
     TQxWatermarkSettings settings() const { return TQxWatermarkSettings::Read(*site); }
     QStringList run(const QStringList &uids)
     {
@@ -280,7 +286,8 @@ TEST_F(WatermarkRunTest, NoSnapshotNoChangeAndAFailedWriteTakesBackTheVariantsWr
     WriteBytes(snapshots, "in the way");
     QStringList failures = run({u"p.png"_s});
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures.at(0).contains(u"no copy could be kept"_s)) << failures.at(0).toStdString();
+    EXPECT_TRUE(failures.at(0).contains(u"no copy could be kept"_s))
+        << failures.at(0).toStdString();
     unchanged();
     EXPECT_FALSE(marked(u"p.png"_s));
     EXPECT_TRUE(site->Modified());
