@@ -397,8 +397,8 @@ void TQxDialogLocaleSettings::btnOKClick()
         done(mrCancel);
         return;
     }
-    FSite->GCSnapshotFile(fileName);
-    if (!SaveMessagesToFile(fileName)) {
+    // Without its snapshot the change could not be undone by leaving without saving.
+    if (!FSite->GCSnapshotFile(fileName) || !SaveMessagesToFile(fileName)) {
         // Closing would lose every text typed: the user may free space or fix the rights and
         // try again.
         qxMessageDlg(FormatText(_("The file \"%s\" could not be written."),

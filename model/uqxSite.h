@@ -95,8 +95,10 @@ public:
     // Snapshots of files changed in place between two saves (the snapshot folder
     // "_temp/gc_snapfiles" of the data folder).
     // Takes the state of a file of the site folder before it is changed or created; the first
-    // snapshot since the last save stands. Throws when the copy fails.
-    void GCSnapshotFile(const QString &filename);
+    // snapshot since the last save stands. True when the file's state is kept (now or since the
+    // last save); false for a file outside the site folder or when the copy failed, in which case
+    // the file must not be changed: its change could not be undone.
+    bool GCSnapshotFile(const QString &filename);
     // Puts back every snapshot and empties the snapshot folder. Throws when a copy fails.
     void GCRestoreSnapshots();
     // Drops every snapshot.

@@ -29,26 +29,29 @@ static QString SnapshotFolder(const TQxSite &site)
                                  .toStdString());
 }
 
-void TQxSite::GCSnapshotFile(const QString &filename)
+bool TQxSite::GCSnapshotFile(const QString &filename)
 {
     // Only files of this site folder; paths are compared with their case, as the file system
     // does, so that a same-named folder elsewhere is never taken for the site's.
     if (!filename.startsWith(FDirRoot))
-        return;
+        return false;
     QString name = filename.mid(FDirRoot.size());
     name.replace(u'/', SnapshotSeparator);
     const QString folder = SnapshotFolder(*this);
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return false;
     if (QFileInfo::exists(folder + name) || QFileInfo::exists(folder + DeletionPrefix + name))
-        return;
-    if (QFileInfo::exists(filename)) {
-        QFile source(filename);
-        if (!source.copy(folder + name))
-            ThrowCopyError(source, folder + name);
-    } else {
-        WriteTextFileEnc(folder + DeletionPrefix + name, QStringLiteral("file to delete"),
-                         TEncoding::ANSI);
-    }
+        return true;
+    if (!QFileInfo::exists(filename))
+        return WriteTextFileEnc(folder + DeletionPrefix + name, QStringLiteral("file to delete"),
+                                TEncoding::ANSI);
+    // A copy cut short (a full disk) must not stand for the file: the next opening would put it
+    // back in place of the real one.
+    QFile source(filename);
+    if (source.copy(folder + name))
+        return true;
+    QFile::remove(folder + name);
+    return false;
 }
 
 // The path below the site folder that a snapshot name stands for; empty when it would leave

@@ -38,6 +38,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogShareButtons.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxDialogTopicMenu.h"
+#include "editor/dialogs/fqxDialogWatermark.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
 
 void InstallEditorDialogs()
@@ -71,6 +72,7 @@ void InstallEditorDialogs()
     InstallPrintSaveAsPdfDialog();
     InstallMetaPropsDialog();
     InstallShareButtonsDialog();
+    InstallWatermarkDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -75,51 +75,6 @@ protected:
     }
 };
 
-// Makes a file impossible to open for writing, also for root (who ignores permissions): an
-// immutable flag where the file system has one. Undone on destruction so the folder can go.
-class ScopedUnwritableFile
-{
-public:
-    explicit ScopedUnwritableFile(const QString &file)
-        : m_file(file)
-    {
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        if (writable())
-            m_immutable = setImmutable(true);
-    }
-    ~ScopedUnwritableFile()
-    {
-        if (m_immutable)
-            setImmutable(false);
-        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    bool active() const { return !writable(); }
-
-private:
-    bool writable() const
-    {
-        QFile file(m_file);
-        return file.open(QIODevice::WriteOnly | QIODevice::Append);
-    }
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_file).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-
-    QString m_file;
-    bool m_immutable = false;
-};
-
 // The permission bits stored with the file (without the "user" bits Qt derives from them).
 static QFileDevice::Permissions StoredPermissions(const QString &file)
 {

@@ -86,6 +86,23 @@ TEST_F(SnapshotTest, FilesOutsideTheSiteFolderAreNeverSnapshotted)
     EXPECT_TRUE(snapshots().isEmpty());
 }
 
+TEST_F(SnapshotTest, AnswersWhetherTheFileIsKept)
+{
+    auto site = open();
+    const QString file = site->FDirData + QStringLiteral("kept.txt");
+    WriteBytes(file, "kept");
+    EXPECT_TRUE(site->GCSnapshotFile(file));
+    // Kept since the last save, or to be deleted: kept too.
+    EXPECT_TRUE(site->GCSnapshotFile(file));
+    EXPECT_TRUE(site->GCSnapshotFile(site->FDirData + QStringLiteral("new.txt")));
+    EXPECT_FALSE(site->GCSnapshotFile(filePath(QStringLiteral("elsewhere.txt"))));
+
+    // No snapshot folder can be made: the caller must leave its file alone.
+    QDir(snapshotDir()).removeRecursively();
+    WriteBytes(snapshotDir(), "a file in the way");
+    EXPECT_FALSE(site->GCSnapshotFile(file));
+}
+
 TEST_F(SnapshotTest, FullSaveDropsSnapshotsDocumentSaveKeepsThem)
 {
     auto site = open(true);
