@@ -50,13 +50,6 @@ namespace {
 constexpr QSize kOGPreviewSize(240, 150);
 constexpr int kAuthorPreviewSize = 75;
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 // The help address of a key of the maker's links.
 QString HelpAddress(const QString &key)
 {

@@ -25,20 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-void MakeRed(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-}
-
 void MakeBold(QLabel *label)
 {
     QFont font = label->font();

@@ -43,13 +43,6 @@ namespace {
 constexpr int kLinkWatermarkHelp = 49;
 constexpr QSize kPreviewSize(480, 360);
 
-template <class T>
-T *Named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 // The text with each "%d" in turn replaced by the next number.
 QString FormatNumbers(QString text, std::initializer_list<qsizetype> numbers)
 {
