@@ -437,6 +437,10 @@ TEST_F(FrameBrickAddTest, ObjectModelsArriveInThePageWithTheirKind)
         int row;            // the object list's row once the paragraph is current
         std::function<void(TQxAddParagraphResult &)> set;
     } cases[] = {
+        // First, while the page is light: the animation player takes a while to start, the
+        // longer the more objects the page already runs.
+        {"parag-Lottie.png", "lottie", 21,
+         [](TQxAddParagraphResult &v) { v.FAddress = u"https://example.com/a.lottie"_s; }},
         {"parag-Percentage.png", "percentbars", 14, {}},
         {"parag-Key figure.png", "keyfigurebars", 15, {}},
         {"parag-Plan&Price.png", "planprice", 17, {}},
@@ -465,8 +469,6 @@ TEST_F(FrameBrickAddTest, ObjectModelsArriveInThePageWithTheirKind)
         {"parag-Vimeo.png", "vimeo", 13, {}},
         {"parag-HTML5 Audio.png", "audio", 7, {}},
         {"parag-HTML5 Video.png", "video", 6, {}},
-        {"parag-Lottie.png", "lottie", 21,
-         [](TQxAddParagraphResult &v) { v.FAddress = u"https://example.com/a.lottie"_s; }},
         {"parag-Multi Links.png", "multilinks", 22, {}},
         {"parag-Tiktok.png", "tiktok", 23, {}},
         {"parag-PDF.png", "pdfviewer", 24, {}},

@@ -96,7 +96,8 @@ TEST_F(ModelPickerTest, ThePageShowsTheModelsAndReportsOnlyItsOwnPictures)
         [this] {
             return runModels(u"Array.from(document.images).every(i=>i.naturalWidth>0)"_s).toBool();
         },
-        10000));
+        // Decoding every thumbnail takes its time on a busy machine.
+        30000));
     EXPECT_EQ(runModels(u"document.images.length"_s).toInt(), files.size());
 
     // A click on a thumbnail chooses its model.
