@@ -314,7 +314,7 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
         if (!kind.Make(run, handOver))
             return QString();
         if (kind.NamedByTopicAlone)
-            return merge(fileOf(nullptr, 0), handOver);
+            return merge(fileOf(nullptr, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
         return merge(fileOf(run.item, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
     }
     return QString();
