@@ -175,6 +175,9 @@ struct TPageKind
     bool (*Applies)(const TQxPageRun &run);
     // Builds the body and says what the merge is handed; false: no page.
     bool (*Make)(TQxPageRun &run, THandOver &handOver);
+    // A group or a calendar page is the topic's one page, whatever items the topic holds: its
+    // file has the name that links and the design view ask for, the topic's alone.
+    bool NamedByTopicAlone = false;
 };
 
 bool isType(const TQxPageRun &run, const char *type)
@@ -194,13 +197,15 @@ const TPageKind kPageKinds[] = {
          GenerateGroupPage(run);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
-     }},
+     },
+     true},
     {"calendar page", [](const TQxPageRun &run) { return isType(run, "calendar"); },
      [](TQxPageRun &run, THandOver &handOver) {
          GenerateCalendarPage(run);
          handOver.HeadExtra = topicHeadExtra(run);
          return true;
-     }},
+     },
+     true},
     {"album item",
      [](const TQxPageRun &run) { return isType(run, "album") && run.nPageNum < 1 && run.item; },
      [](TQxPageRun &run, THandOver &handOver) {
@@ -308,6 +313,8 @@ QString TQxSite::GeneratePage(const TQxPageRef &topic, TXMLTag *item, int pageNu
         THandOver handOver;
         if (!kind.Make(run, handOver))
             return QString();
+        if (kind.NamedByTopicAlone)
+            return merge(fileOf(nullptr, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
         return merge(fileOf(run.item, run.nPageNum > 0 ? run.nPageNum : 0), handOver);
     }
     return QString();

@@ -412,4 +412,23 @@ TEST_F(DesignRequestsTest, ADesignPageIsGeneratedAndItsItemsFirstParagraphMarked
     EXPECT_EQ(requested.size(), 4);
 }
 
+TEST_F(DesignRequestsTest, ACalendarWithAnItemIsServedUnderTheAddressTheStepAsksFor)
+{
+    // A calendar that imported events keeps their paragraphs in an item of its own.
+    TQxTopic *events = site->GetTopicFromUID(QStringLiteral("events"));
+    ASSERT_NE(events, nullptr);
+    TXMLTag *item = events->Item_Add(true, QStringLiteral("default"), QStringLiteral("default"),
+                                     QStringLiteral("100.00"));
+    ASSERT_NE(events->BrickVal_Add(item, 0), nullptr);
+
+    // The address the topics step loads when the calendar is chosen in the topic list.
+    const QString page = site->GetPageFN(QStringLiteral("design"), QString(), TQxPageRef(events));
+    EXPECT_EQ(page, QStringLiteral("_design=en=events=noitem=.html"));
+    const TQxDesignAnswer got = answer(page);
+    ASSERT_EQ(got.Type, TQxDesignAnswer::File);
+    EXPECT_EQ(got.FilePath, Canonical(design + page));
+    EXPECT_TRUE(ReadText(got.FilePath).contains(QStringLiteral("<html")));
+    EXPECT_EQ(pagesMade, 1);
+}
+
 } // namespace uqxDesignRequests_test

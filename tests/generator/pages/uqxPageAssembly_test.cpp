@@ -52,7 +52,13 @@ protected:
                 Topic("empty", "album", Title("Empty"), "<item uid=\"e1\" enabled=\"no\"/>") +
                 Topic("shop", "catalogue", Title("Shop"), Item("c1", "Cup") + Item("c2", "Pot")) +
                 Topic("ext", "external", Title("example.org")) +
-                Topic("grp", "group", Title("News")) + Topic("cal", "calendar", Title("Dates")),
+                Topic("grp", "group", Title("News")) + Topic("cal", "calendar", Title("Dates")) +
+                // As a calendar that imported events holds one item for their paragraphs, and as
+                // a hand-written one may hold it without a uid.
+                Topic("board", "group", Title("Board"), Item("p1", "Notes")) +
+                Topic("evt", "calendar", Title("Events"),
+                      "<item><brickvals><brickval uid=\"e0\"><title>Ours</title></brickval>"
+                      "</brickvals></item>"),
             QStringLiteral("<ads><other><scripts><banner468>FOOTER-AD</banner468></scripts>"
                            "</other></ads>"));
         UseDefaultLayout(*site->FNewTheme);
@@ -136,6 +142,35 @@ TEST_F(PageAssemblyTest, TheFileOfEachKindOfPage)
         EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_EQ(error, QString());
     }
+}
+
+TEST_F(PageAssemblyTest, GroupAndCalendarPagesAreNamedByTheTopicWhateverItsItems)
+{
+    // Links and the design view ask for these pages by the topic alone: a page written under the
+    // name of an item would never be found.
+    const struct
+    {
+        const char *mode, *topic, *file;
+    } cases[] = {
+        {"design", "evt", "_design=en=evt=noitem=.html"},
+        {"design", "board", "_design=en=board=noitem=.html"},
+        {"publish", "evt", "events.html"},
+        {"publish", "board", "board.html"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.topic);
+        start(c.mode);
+        const QString linked =
+            site->GetPageFN(QLatin1String(c.mode), QString(), TQxPageRef(topic(c.topic)));
+        EXPECT_EQ(linked, QLatin1String(c.file));
+        const QString file = site->GeneratePage(topic(c.topic));
+        EXPECT_EQ(file, site->FDirOutput + linked);
+        EXPECT_TRUE(written(file).contains("<html"));
+    }
+    // Only the two design pages and the two published pages were written.
+    EXPECT_EQ(outputFiles(), QStringList({"_design=en=board=noitem=.html",
+                                          "_design=en=evt=noitem=.html", "board.html",
+                                          "events.html"}));
 }
 
 TEST_F(PageAssemblyTest, ItemPagesTakeTheItemPath)
