@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -548,10 +547,7 @@ void TQxDialogCalEvents::sbtImportICSClick()
     args.ACaption = _("Select an iCalendar file");
     args.AFilter = _("iCalendar file") + u" (*.ics)"_s;
     args.AFolder = settings.ReadString(u"General"_s, u"LastICSFolder"_s, QString());
-    const QString file =
-        EditorHooks().ChooseMediaFile
-            ? EditorHooks().ChooseMediaFile(args)
-            : QFileDialog::getOpenFileName(this, args.ACaption, args.AFolder, args.AFilter);
+    const QString file = ChooseFileToOpen(args);
     if (file.isEmpty())
         return;
     settings.WriteString(u"General"_s, u"LastICSFolder"_s, QFileInfo(file).absolutePath());

@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -534,10 +533,7 @@ bool TQxDialogMetaProps::ChoosePicture(QString &file, QString &uid)
     args.AOwner = this;
     args.ACaption = _("Browse for a file");
     args.AFilter = _("Image files") + u" (*.jpg *.jpeg *.webp *.gif *.png *.ico)"_s;
-    const QString chosen =
-        EditorHooks().ChooseMediaFile
-            ? EditorHooks().ChooseMediaFile(args)
-            : QFileDialog::getOpenFileName(this, args.ACaption, args.AFolder, args.AFilter);
+    const QString chosen = ChooseFileToOpen(args);
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return false;
     if (QImageReader(chosen).size().isEmpty() && QImageReader(chosen).read().isNull()) {

@@ -18,7 +18,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -216,10 +215,7 @@ bool TQxDialogOpenBkgVideo::SelectVideoFile()
     args.AOwner = this;
     args.AFilter = _("Video files") + u" (*.mp4 *.webm *.ogv)"_s;
     args.AFolder = settings.ReadString(u"DlgEditLink"_s, u"LastDocDir"_s, QString());
-    const QString file =
-        EditorHooks().ChooseMediaFile
-            ? EditorHooks().ChooseMediaFile(args)
-            : QFileDialog::getOpenFileName(this, args.ACaption, args.AFolder, args.AFilter);
+    const QString file = ChooseFileToOpen(args);
     if (file.isEmpty())
         return false;
     settings.WriteString(u"DlgEditLink"_s, u"LastDocDir"_s, QFileInfo(file).absolutePath());

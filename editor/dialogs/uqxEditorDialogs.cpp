@@ -1,9 +1,11 @@
 #include "editor/dialogs/uqxEditorDialogs.h"
 
 #include "app/uqxDataModule.h"
+#include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 
 #include <QBoxLayout>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -34,8 +36,8 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogParagPDFOptions.h"
 #include "editor/dialogs/fqxDialogParagProps.h"
 #include "editor/dialogs/fqxDialogPrintSaveAsPdf.h"
-#include "editor/dialogs/fqxDialogSiteMenu.h"
 #include "editor/dialogs/fqxDialogShareButtons.h"
+#include "editor/dialogs/fqxDialogSiteMenu.h"
 #include "editor/dialogs/fqxDialogToggleParagConfig.h"
 #include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxDialogWatermark.h"
@@ -120,4 +122,11 @@ void MakeRed(QLabel *label)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);
+}
+
+QString ChooseFileToOpen(const TQxMediaFileChoiceArgs &args)
+{
+    if (EditorHooks().ChooseMediaFile)
+        return EditorHooks().ChooseMediaFile(args);
+    return QFileDialog::getOpenFileName(args.AOwner, args.ACaption, args.AFolder, args.AFilter);
 }

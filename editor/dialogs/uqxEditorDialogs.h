@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QWidget;
+struct TQxMediaFileChoiceArgs;
 
 // The dialogs' closing row: OK (the default button, captioned `okCaption`) and Cancel, right
 // aligned, made as children of `dialog` under their names "btnOK" and "btnCancel".
@@ -40,3 +41,7 @@ requires std::derived_from<T, QObject> T *Named(T *widget, const QString &name)
 
 // A label in red: the dialogs' warnings and refusals.
 void MakeRed(QLabel *label);
+
+// The file the user chose to open, through the editor's ChooseMediaFile hook when one is
+// installed, else the system's dialog; empty when none was chosen.
+QString ChooseFileToOpen(const TQxMediaFileChoiceArgs &args);

@@ -2,6 +2,7 @@
 // and media files, the YouTube player, the map's size, view, zoom and addresses, the PDF viewer,
 // and the routing of a pick in the editable size lists.
 
+#include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 
 #include "SharedUni/sNKHTMLUtils.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -117,9 +117,7 @@ QString ChooseMediaFile(QWidget *owner, const QString &filter, const QString &fo
     args.AOwner = owner;
     args.AFilter = filter;
     args.AFolder = folder;
-    if (EditorHooks().ChooseMediaFile)
-        return EditorHooks().ChooseMediaFile(args);
-    return QFileDialog::getOpenFileName(owner, QString(), folder, filter);
+    return ChooseFileToOpen(args);
 }
 
 // The chosen file goes into the edit of its format, whose change handler stores it as a typed
