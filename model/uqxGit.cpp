@@ -58,12 +58,12 @@ static QString EmptyHooksFolder()
 // The settings every run starts with, before its own arguments.
 static QStringList SafetyOptions(const QString &folder)
 {
-    return {u"-c"_s,  u"core.hooksPath="_s + EmptyHooksFolder(),
-            u"-c"_s,  u"core.fsmonitor=false"_s,
-            u"-c"_s,  u"core.pager=cat"_s,
-            u"-c"_s,  u"commit.gpgSign=false"_s,
-            u"-c"_s,  u"color.ui=false"_s,
-            u"-C"_s,  folder};
+    return {u"-c"_s, u"core.hooksPath="_s + EmptyHooksFolder(),
+            u"-c"_s, u"core.fsmonitor=false"_s,
+            u"-c"_s, u"core.pager=cat"_s,
+            u"-c"_s, u"commit.gpgSign=false"_s,
+            u"-c"_s, u"color.ui=false"_s,
+            u"-C"_s, folder};
 }
 
 // The environment of every run: no question on a terminal, no system-wide settings, messages
@@ -143,8 +143,8 @@ static TGitResult RunGitChecked(const QString &siteFolder, const QStringList &ar
 {
     const QString folder = FolderWithoutSlash(siteFolder);
     const int limit = timeoutMs > 0 ? timeoutMs : GitTimeouts().CommandMs;
-    const QStringList command = QStringList{u"git"_s} + SafetyOptions(folder) +
-                                FilterOverrides(folder) + arguments;
+    const QStringList command =
+        QStringList{u"git"_s} + SafetyOptions(folder) + FilterOverrides(folder) + arguments;
     if (log)
         log->append(u">>> "_s + CommandLineText(command));
     const TGitRun run = RunGitProcess(folder, command.mid(1), limit);
@@ -172,8 +172,8 @@ static TGitResult RunGitChecked(const QString &siteFolder, const QStringList &ar
         result.Error = LastLines(run.Lines);
         ownReason = result.Error.isEmpty();
         if (ownReason)
-            result.Error.append(FormatText(_("git ended with the error code %s."),
-                                           QString::number(run.ExitCode)));
+            result.Error.append(
+                FormatText(_("git ended with the error code %s."), QString::number(run.ExitCode)));
     }
     if (!result && ownReason && log)
         log->append(result.Error.last());
@@ -192,8 +192,8 @@ TGitResult RunGitCommands(const QString &siteFolder, const QList<QStringList> &c
     for (const QStringList &arguments : commands) {
         const bool long_ = !arguments.isEmpty() &&
                            (arguments.first() == u"add"_s || arguments.first() == u"commit"_s);
-        const TGitResult result = RunGit(siteFolder, arguments, log, output,
-                                         long_ ? GitTimeouts().AddCommitMs : 0);
+        const TGitResult result =
+            RunGit(siteFolder, arguments, log, output, long_ ? GitTimeouts().AddCommitMs : 0);
         if (!result)
             return result;
     }
@@ -226,8 +226,8 @@ static QStringList CommitCommand(const QString &what)
 // git's failure, not ours.
 static TGitResult CommitAll(const QString &siteFolder, const QString &what, QStringList *log)
 {
-    TGitResult result = RunGit(siteFolder, {u"add"_s, u"-A"_s}, log, nullptr,
-                               GitTimeouts().AddCommitMs);
+    TGitResult result =
+        RunGit(siteFolder, {u"add"_s, u"-A"_s}, log, nullptr, GitTimeouts().AddCommitMs);
     if (!result)
         return result;
     int staged = 0;
@@ -263,8 +263,8 @@ TGitResult GitInitVersioning(const QString &siteFolder, QStringList *log)
     if (!WriteIgnoreFile(folder)) {
         TGitResult failed;
         failed.Ok = false;
-        failed.Error = QStringList{FormatText(_("The file %s could not be written."),
-                                              folder + u"/.gitignore"_s)};
+        failed.Error = QStringList{
+            FormatText(_("The file %s could not be written."), folder + u"/.gitignore"_s)};
         if (log)
             *log += failed.Error;
         return failed;
@@ -305,8 +305,7 @@ TGitResult GitSaveChanges(const QString &siteFolder, QStringList *log)
 }
 
 // What git itself says of a branch name, beyond our own rule: "check-ref-format --branch".
-static TGitResult CheckVersionName(const QString &siteFolder, const QString &name,
-                                   QStringList *log)
+static TGitResult CheckVersionName(const QString &siteFolder, const QString &name, QStringList *log)
 {
     if (!IsValidVersionName(name)) {
         TGitResult refused;
@@ -443,10 +442,10 @@ static QByteArray SanitizedConfig(const QString &formatVersion, const QString &o
 static QString ConfigValue(const QString &configFile, const QString &key)
 {
     QStringList lines;
-    const int code = RunProcessCaptured(
-        u"git"_s, {u"config"_s, u"--file"_s, configFile, u"--get"_s, key}, &lines, QString(),
-        nullptr, {}, nullptr, GitTimeouts().CommandMs,
-        {u"GIT_CONFIG_NOSYSTEM=1"_s, u"LC_ALL=C"_s, u"GIT_TERMINAL_PROMPT=0"_s});
+    const int code =
+        RunProcessCaptured(u"git"_s, {u"config"_s, u"--file"_s, configFile, u"--get"_s, key},
+                           &lines, QString(), nullptr, {}, nullptr, GitTimeouts().CommandMs,
+                           {u"GIT_CONFIG_NOSYSTEM=1"_s, u"LC_ALL=C"_s, u"GIT_TERMINAL_PROMPT=0"_s});
     return code == 0 && !lines.isEmpty() ? lines.first().trimmed() : QString();
 }
 
@@ -484,8 +483,8 @@ bool GitSanitizeRepository(const QString &siteFolder)
         ok = QFile::remove(hooks) && ok;
     } else if (hooksInfo.isDir()) {
         QDir dir(hooks);
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &entry : entries) {
             if (entry.isDir() && !entry.isSymLink())
                 ok = QDir(entry.filePath()).removeRecursively() && ok;

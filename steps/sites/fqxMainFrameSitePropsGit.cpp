@@ -43,8 +43,7 @@ public:
     TGitVersionDelegate(const TQxMainFrameSiteProps &frame, QObject *parent)
         : QStyledItemDelegate(parent)
         , FFrame(frame)
-    {
-    }
+    {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
@@ -94,6 +93,8 @@ void TQxMainFrameSiteProps::BuildGitPage()
     nklGitHelp = new TNKLabel(QString::fromUtf8(N_("Versioning Help")), tabGIT);
     nklGitHelp->setObjectName(u"nklGitHelp"_s);
     nklGitHelp->setCursor(Qt::PointingHandCursor);
+    // It reads as the link it is.
+    nklGitHelp->setStyleSheet(u"color: palette(link); text-decoration: underline;"_s);
     top->addWidget(btnGitInitVersioning);
     top->addWidget(btnGitRemoveVersioning);
     top->addStretch();
@@ -175,7 +176,8 @@ void TQxMainFrameSiteProps::BuildGitPage()
     CardPanelGit->setCurrentWidget(crdGitInfo);
     btnGitRemoveVersioning->hide();
 
-    connect(btnGitInitVersioning, &QPushButton::clicked, this, [this] { btnGitInitVersioningClick(); });
+    connect(btnGitInitVersioning, &QPushButton::clicked, this,
+            [this] { btnGitInitVersioningClick(); });
     connect(btnGitRemoveVersioning, &QPushButton::clicked, this,
             [this] { btnGitRemoveVersioningClick(); });
     connect(btnGitAddVersion, &QPushButton::clicked, this, [this] { btnGitAddVersionClick(); });
@@ -221,8 +223,8 @@ void TQxMainFrameSiteProps::ShowGitFailure(const QStringList &error)
     QStringList lines;
     for (const QString &line : error)
         lines.append(line.toHtmlEscaped());
-    ::ShowMessageEx(mtError, _("The versioning command failed:") + u"<br><br>"_s +
-                                 lines.join(u"<br>"_s));
+    ::ShowMessageEx(mtError,
+                    _("The versioning command failed:") + u"<br><br>"_s + lines.join(u"<br>"_s));
 }
 
 QString TQxMainFrameSiteProps::GetGitActiveVersion() const
@@ -531,7 +533,8 @@ void TQxMainFrameSiteProps::lbxGitVersionsDrawItem(QPainter &painter,
     painter.setFont(font);
     painter.setPen(selected ? palette.color(QPalette::HighlightedText)
                             : palette.color(QPalette::Text));
-    painter.drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+    // Centred in the tall row: a name at its top edge reads as cut off from its highlight.
+    painter.drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      NormalizeVersionName(text));
     painter.restore();
 }

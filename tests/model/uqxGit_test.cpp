@@ -66,11 +66,10 @@ TEST(GitNames, TheNamesAVersionMayTake)
         const char *name;
         bool valid;
     } cases[] = {
-        {"version-2", true}, {"feature/x1", true}, {"123", true},    {"a_b", true},
-        {"a", false},        {"/ab", false},       {"ab/", false},   {"a//b", false},
-        {"ab.", false},      {"-x", false},        {"--orphan", false}, {"a..b", false},
-        {"a b", false},      {" ab", false},       {"", false},      {"ab:", false},
-        {"a~b", false},      {"ab*", false},
+        {"version-2", true}, {"feature/x1", true}, {"123", true},   {"a_b", true},  {"a", false},
+        {"/ab", false},      {"ab/", false},       {"a//b", false}, {"ab.", false}, {"-x", false},
+        {"--orphan", false}, {"a..b", false},      {"a b", false},  {" ab", false}, {"", false},
+        {"ab:", false},      {"a~b", false},       {"ab*", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,10 +95,11 @@ TEST_F(GitTest, InitWritesTheIgnoreFileAndCommitsTheSiteAsTheFirstVersion)
               QByteArray("\r\n/Backup/\r\n/Data/_frame/_work/\r\n/Design/*.html\r\n/Data/_temp/"
                          "\r\n/Preview/\r\n/Publish/\r\n*.wga"));
     EXPECT_EQ(versions(), QStringList{QStringLiteral("* version-1")});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                    "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ website initial version$"))
-                    .match(git({QStringLiteral("log"), QStringLiteral("--format=%s")}))
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ website initial version$"))
+            .match(git({QStringLiteral("log"), QStringLiteral("--format=%s")}))
+            .hasMatch());
     EXPECT_EQ(git({QStringLiteral("ls-files")}),
               QStringLiteral(".gitignore\nData/page.txt\nsite13.xml"));
 
@@ -128,7 +128,8 @@ TEST_F(GitTest, VersionsAreMadeSwitchedRenamedAndDeleted_FailuresAreReportedWith
     initVersioning();
     QStringList log;
     ASSERT_TRUE(GitCreateVersion(site, QStringLiteral("version-2"), &log));
-    EXPECT_EQ(versions(), (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
+    EXPECT_EQ(versions(),
+              (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
 
     // A change is committed into the active version before another one is checked out.
     WriteBytes(site + QStringLiteral("/Data/page.txt"), "two");
@@ -154,8 +155,8 @@ TEST_F(GitTest, VersionsAreMadeSwitchedRenamedAndDeleted_FailuresAreReportedWith
          [&] { return GitCreateVersion(site, QStringLiteral("version-1"), &log); }},
         {"a rename onto a version that exists",
          [&] {
-             return GitRenameVersion(site, QStringLiteral("version-1"),
-                                     QStringLiteral("version-2"), &log);
+             return GitRenameVersion(site, QStringLiteral("version-1"), QStringLiteral("version-2"),
+                                     &log);
          }},
         {"deleting the version checked out",
          [&] { return GitDeleteVersion(site, QStringLiteral("* version-2"), &log); }},
@@ -171,8 +172,8 @@ TEST_F(GitTest, VersionsAreMadeSwitchedRenamedAndDeleted_FailuresAreReportedWith
                   (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
     }
 
-    ASSERT_TRUE(GitRenameVersion(site, QStringLiteral("  version-1"), QStringLiteral("old/one"),
-                                 &log));
+    ASSERT_TRUE(
+        GitRenameVersion(site, QStringLiteral("  version-1"), QStringLiteral("old/one"), &log));
     ASSERT_TRUE(GitDeleteVersion(site, QStringLiteral("  old/one"), &log));
     EXPECT_EQ(versions(), QStringList{QStringLiteral("* version-2")});
 }
@@ -194,7 +195,8 @@ TEST_F(GitTest, NamesThatWouldBeOptionsNeverReachGit)
          [&](QStringList *l) { return GitRenameVersion(site, u"version-1"_qs, u"--force"_qs, l); }},
         {"rename to a blank name",
          [&](QStringList *l) { return GitRenameVersion(site, u"version-1"_qs, u"a b"_qs, l); }},
-        {"rename of -D", [&](QStringList *l) { return GitRenameVersion(site, u"-D"_qs, u"ab"_qs, l); }},
+        {"rename of -D",
+         [&](QStringList *l) { return GitRenameVersion(site, u"-D"_qs, u"ab"_qs, l); }},
         {"delete --all", [&](QStringList *l) { return GitDeleteVersion(site, u"--all"_qs, l); }},
         {"switch to -f", [&](QStringList *l) { return GitSwitchVersion(site, u"-f"_qs, l); }},
     };
@@ -274,7 +276,8 @@ TEST_F(GitTest, AGitThatHangsIsStoppedAtTheTimeLimitAndReported)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(lines.isEmpty());
     ASSERT_FALSE(listed.Error.isEmpty());
-    EXPECT_EQ(listed.Error.last(), QStringLiteral("git did not end within 1 seconds and was stopped."));
+    EXPECT_EQ(listed.Error.last(),
+              QStringLiteral("git did not end within 1 seconds and was stopped."));
     EXPECT_TRUE(log.contains(listed.Error.last()));
     // A failed "add" commits nothing after it.
     EXPECT_TRUE(log.filter(QStringLiteral(" commit ")).isEmpty());
@@ -286,7 +289,8 @@ TEST_F(GitTest, SanitizingDropsForeignSettingsHooksAndAttributes_TheVersionsStay
     ASSERT_TRUE(GitCreateVersion(site, QStringLiteral("version-2"), nullptr));
     git({QStringLiteral("config"), QStringLiteral("filter.evil.clean"), QStringLiteral("touch x")});
     git({QStringLiteral("config"), QStringLiteral("alias.st"), QStringLiteral("!touch x")});
-    git({QStringLiteral("config"), QStringLiteral("core.worktree"), filePath(QStringLiteral("elsewhere"))});
+    git({QStringLiteral("config"), QStringLiteral("core.worktree"),
+         filePath(QStringLiteral("elsewhere"))});
     git({QStringLiteral("config"), QStringLiteral("include.path"), QStringLiteral("/tmp/other")});
     WriteBytes(site + QStringLiteral("/.git/hooks/pre-commit"), "#!/bin/sh\n");
     ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("/.git/info")));
@@ -302,7 +306,8 @@ TEST_F(GitTest, SanitizingDropsForeignSettingsHooksAndAttributes_TheVersionsStay
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                     .isEmpty());
     EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("/.git/info/attributes")));
-    EXPECT_EQ(versions(), (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
+    EXPECT_EQ(versions(),
+              (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
     WriteBytes(site + QStringLiteral("/Data/page.txt"), "after");
     EXPECT_TRUE(GitSaveChanges(site, nullptr));
 }

@@ -121,7 +121,8 @@ protected:
                 edit->selectAll();
                 QTest::keyClicks(edit, typed);
             }
-            auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(ok ? "btnOK" : "btnCancel"));
+            auto *button =
+                dialog.findChild<QPushButton *>(QString::fromLatin1(ok ? "btnOK" : "btnCancel"));
             ASSERT_NE(button, nullptr);
             button->click();
         });
@@ -328,8 +329,8 @@ TEST_F(VersioningTest, AFailedSwitchIsShownWithGitsLinesAndTheSiteStays)
     // The other version goes behind the page's back: git refuses the checkout.
     QProcess git;
     git.setWorkingDirectory(siteDir());
-    git.start(QStringLiteral("git"), {QStringLiteral("branch"), QStringLiteral("-D"),
-                                      QStringLiteral("version-1")});
+    git.start(QStringLiteral("git"),
+              {QStringLiteral("branch"), QStringLiteral("-D"), QStringLiteral("version-1")});
     ASSERT_TRUE(git.waitForFinished(30000));
     TQxSite *site = form->FCurrentSite;
     select(0);
