@@ -836,9 +836,10 @@ void TQxMainForm::UpdateCaption()
     if (FSite->IsGitEnabled() && FGitActiveVersion)
         version = FGitActiveVersion();
     btnGit->setToolTip(version.isEmpty() ? _("Versions of the site") : version);
+    const QString versionPart =
+        version.isEmpty() ? QString() : QStringLiteral(" [ ") + version + QStringLiteral(" ]");
     setWindowTitle((FSite->Modified() ? QStringLiteral("*") : QString()) + FSite->Name() +
-                   QStringLiteral(" [ ") + folder + QStringLiteral(" ]") +
-                   (version.isEmpty() ? QString() : QStringLiteral(" [ ") + version + QStringLiteral(" ]")) +
+                   QStringLiteral(" [ ") + folder + QStringLiteral(" ]") + versionPart +
                    QStringLiteral(" - ") + program);
 }
 
