@@ -8,7 +8,9 @@
 #include <QList>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -168,7 +170,8 @@ static QString CommandText(const QString &program, const QStringList &arguments)
 
 int RunProcessCaptured(const QString &program, const QStringList &arguments, QStringList *output,
                        const QString &workingFolder, qint64 *processValue,
-                       const TLineFilter &lineFilter, QString *errorText)
+                       const TLineFilter &lineFilter, QString *errorText, int timeoutMs,
+                       const QStringList &environment)
 {
     // The child starts in the program's current folder; see the declaration.
     Q_UNUSED(workingFolder);
@@ -192,6 +195,15 @@ int RunProcessCaptured(const QString &program, const QStringList &arguments, QSt
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment) {
+            const qsizetype equals = entry.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                variables.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        process.setProcessEnvironment(variables);
+    }
 
     TProcessOutputSplitter splitter;
     const auto addLine = [&](const QString &line) {
@@ -226,18 +238,33 @@ int RunProcessCaptured(const QString &program, const QStringList &arguments, QSt
     if (processValue)
         *processValue = child.ProcessId;
 
+    bool timedOut = false;
     if (QCoreApplication::instance()) {
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        if (timeoutMs > 0)
+            limit.start(timeoutMs);
         if (process.state() != QProcess::NotRunning)
             loop.exec();
+        limit.stop();
         // The loop also ends when the application quits: the child must not outlive it.
         if (process.state() != QProcess::NotRunning && !StopChild(child)) {
             process.kill();
             process.waitForFinished(killWaitMs);
         }
-    } else {
-        process.waitForFinished(-1);
+    } else if (!process.waitForFinished(timeoutMs > 0 ? timeoutMs : -1) &&
+               process.state() != QProcess::NotRunning) {
+        timedOut = true;
+        if (!StopChild(child)) {
+            process.kill();
+            process.waitForFinished(killWaitMs);
+        }
     }
 
     collect();
@@ -245,6 +272,8 @@ int RunProcessCaptured(const QString &program, const QStringList &arguments, QSt
     if (!last.isEmpty())
         addLine(last);
 
+    if (timedOut)
+        return TIMED_OUT_PROCESS_EXIT_CODE;
     if (child.Stopped)
         return STOPPED_PROCESS_EXIT_CODE;
     if (process.exitStatus() == QProcess::CrashExit)

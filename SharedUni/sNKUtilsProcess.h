@@ -27,6 +27,8 @@ using TLineFilter = std::function<QString(const QString &line)>;
 
 // The result of RunProcessCaptured for a child that KillProcess stopped.
 inline constexpr int STOPPED_PROCESS_EXIT_CODE = 259;
+// The result of RunProcessCaptured for a child stopped because it ran past its time limit.
+inline constexpr int TIMED_OUT_PROCESS_EXIT_CODE = 260;
 
 // Splits a child's output into lines as it arrives, so that a line break divided between two
 // reads counts once. LF, CR and CR LF each end a line (so "50%" CR "100%" CR LF gives two
@@ -61,16 +63,20 @@ QStringList SplitProcessOutput(QByteArrayView bytes);
 // - `workingFolder` is not applied: the child starts in the program's current folder, which the
 //   callers' arguments (full paths) are written for.
 // - While the child runs, the application's events are processed (user input included), so the
-//   interface stays alive and a "Stop" button can end the child with KillProcess. There is no
-//   time limit: optimising a media library or publishing a site may rightly take long; stopping
-//   is the user's choice. Should the application quit meanwhile, the child is stopped.
+//   interface stays alive and a "Stop" button can end the child with KillProcess. By default
+//   there is no time limit: optimising a media library or publishing a site may rightly take
+//   long; stopping is the user's choice. With `timeoutMs` above 0 the child is stopped once it
+//   has run that long, and the result is TIMED_OUT_PROCESS_EXIT_CODE. Should the application quit
+//   meanwhile, the child is stopped.
+// - `environment` ("NAME=value" entries) is added to the program's own environment for the child.
 // - The result is the child's exit code; 128 + the signal's number for a child ended by a signal
 //   (as a shell reports it), STOPPED_PROCESS_EXIT_CODE for one that KillProcess stopped, and -1
 //   when it could not be started: `processValue` then stays 0 and `errorText` (may be null)
 //   receives GetLastErrorText's text for the failure, an empty line and the command.
 int RunProcessCaptured(const QString &program, const QStringList &arguments, QStringList *output,
                        const QString &workingFolder, qint64 *processValue = nullptr,
-                       const TLineFilter &lineFilter = {}, QString *errorText = nullptr);
+                       const TLineFilter &lineFilter = {}, QString *errorText = nullptr,
+                       int timeoutMs = 0, const QStringList &environment = {});
 
 // The process id of the first child still being run by RunProcessCaptured whose program matches
 // the name: its file name when the name holds no "/" or "\", otherwise its full path; letters are

@@ -700,9 +700,10 @@ bool TQxMainForm::InputQuery(const QString &prompt, QString &value)
 
 void TQxMainForm::ShowGitOutput(const QStringList &lines)
 {
-    // The site home step shows them in its output box once it exists; the log keeps them.
+    // The site home's log card shows them; the program log keeps them too.
     for (const QString &line : lines)
         LogEvent(QStringLiteral("git: ") + line);
+    emit GitOutputShown(lines);
 }
 
 void TQxMainForm::ShowConversionNotice(const QString &html)
@@ -831,9 +832,15 @@ void TQxMainForm::UpdateCaption()
     const qsizetype cut = folder.indexOf(u'/', 9);
     if (cut >= 0)
         folder = folder.mid(cut);
+    QString version;
+    if (FSite->IsGitEnabled() && FGitActiveVersion)
+        version = FGitActiveVersion();
+    btnGit->setToolTip(version.isEmpty() ? _("Versions of the site") : version);
+    const QString versionPart =
+        version.isEmpty() ? QString() : QStringLiteral(" [ ") + version + QStringLiteral(" ]");
     setWindowTitle((FSite->Modified() ? QStringLiteral("*") : QString()) + FSite->Name() +
-                   QStringLiteral(" [ ") + folder + QStringLiteral(" ]") + QStringLiteral(" - ") +
-                   program);
+                   QStringLiteral(" [ ") + folder + QStringLiteral(" ]") + versionPart +
+                   QStringLiteral(" - ") + program);
 }
 
 // The site file of an older version, converted into a site of this version: in place, or

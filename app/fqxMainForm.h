@@ -258,6 +258,9 @@ public:
     bool CompactToolbar() const { return FCompact; }
     // The clock of the scheduled publication; tests set their own.
     std::function<QDateTime()> FClock;
+    // The active version of the open site as the site home lists it (set by the site home);
+    // the caption shows it while the site is versioned.
+    std::function<QString()> FGitActiveVersion;
     // Whether the user holds the Down arrow in one of the program's windows (the page
     // generation asks while a page is made); false for any other key.
     bool IsKeyHeld(int qtKey) override;
@@ -269,6 +272,8 @@ signals:
     void SiteModifiedChanged(bool modified);
     // After a site was opened; the steps refresh what depends on it.
     void AfterSiteOpened(bool undo);
+    // What git printed while a save committed the open site (the site home's log shows it).
+    void GitOutputShown(const QStringList &lines);
     // The clipboard's content changed (the paragraph editor enables its paste buttons).
     void ClipboardChanged();
     // The scheduled publication is due while the publish step shows.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -159,7 +160,10 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
     FUpdating = false;
 }
 
-TQxMainFrameSiteProps::~TQxMainFrameSiteProps() = default;
+TQxMainFrameSiteProps::~TQxMainFrameSiteProps()
+{
+    FMainForm.FGitActiveVersion = {};
+}
 
 QToolButton *TQxMainFrameSiteProps::MakeEntry(const QString &name, const char *caption,
                                               const QString &icon)
@@ -310,7 +314,7 @@ void TQxMainFrameSiteProps::BuildPages()
     tabBackup = MakePage(u"tabBackup"_s, N_("Backup your work"), tabWebsiteSummary);
     tabRestore = MakePage(u"tabRestore"_s, N_("Restore a backup"), tabWebsiteSummary);
     tabUSB = MakePage(u"tabUSB"_s, N_("Portable Zanvo"), tabWebsiteSummary);
-    tabGIT = MakePage(u"tabGIT"_s, N_("Versioning"), tabWebsiteSummary);
+    BuildGitPage();
     // The page order is the one of the side menu's table of pages.
     tabWebsiteSummary->addTab(tabGeneral, QString::fromUtf8(N_("Your website")));
     tabWebsiteSummary->addTab(tabBackup, QString::fromUtf8(N_("Backup your work")));
@@ -394,6 +398,10 @@ void TQxMainFrameSiteProps::OnSubmenuClick(QToolButton *Sender)
             FBeep();
             return;
         }
+        // Ctrl on the Versioning entry opens the way to the git log.
+        if (Sender == nklGit &&
+            QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+            btnGitShowLog->show();
         tabWebsiteSummary->setCurrentIndex(index);
         lblMainTitle->setText(u' ' + tabWebsiteSummary->tabText(index));
         tabWebsiteSummaryChange();
@@ -404,7 +412,9 @@ void TQxMainFrameSiteProps::OnSubmenuClick(QToolButton *Sender)
 
 void TQxMainFrameSiteProps::tabWebsiteSummaryChange()
 {
-    // The backup, restore and versioning pages load their lists here once they are filled.
+    // The backup and restore pages load their lists here once they are filled.
+    if (tabWebsiteSummary->currentWidget() == tabGIT)
+        btnListGitVersionsClick();
 }
 
 void TQxMainFrameSiteProps::nklNewSiteClick()

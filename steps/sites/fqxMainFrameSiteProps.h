@@ -7,9 +7,15 @@
 
 class QFrame;
 class QLabel;
+class QListWidget;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QStyleOptionViewItem;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class TDzHTMLText;
 class TNKLabel;
 class TQxMainForm;
 class TQxSiteSummary;
@@ -52,6 +58,30 @@ public:
     // Opens the blog and takes its news as read.
     void nklZanvoBlogClick();
     void lblNewClausivaClick();
+
+    // The versioning page: the active version of the listed ones (empty when none is), the
+    // name the next version is proposed under, the list refresh and the page's state.
+    QString GetGitActiveVersion() const;
+    QString ProposeVersionName() const;
+    void btnListGitVersionsClick();
+    void RefreshVersioningPanel();
+    // The common refusals: check "siteModified", "branchName" or "deleteBranch"; true when the
+    // operation may go on.
+    bool CheckBeforeGitOperation(const QString &check, const QString &name);
+    void btnGitInitVersioningClick();
+    void btnGitRemoveVersioningClick();
+    void btnGitAddVersionClick();
+    void btnGitChangeVersionClick();
+    void btnGitRenameVersionClick();
+    void btnGitDeleteVersionClick();
+    void btnGitShowLogClick();
+    void btnGitQuitLogClick();
+    void htmGitHelpClick();
+    void lbxGitVersionsClick();
+    void lbxGitVersionsDrawItem(QPainter &painter, const QStyleOptionViewItem &option,
+                                int index) const;
+    // Appends lines to the log card.
+    void ShowGitOutput(const QStringList &lines);
 
     bool FUpdating = false;
     QToolButton *FSelectedMenuLabel = nullptr;
@@ -100,6 +130,27 @@ public:
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
 
+    // The versioning page
+    TDzHTMLText *htmGitIntro = nullptr;
+    TNKLabel *nklGitHelp = nullptr;
+    QPushButton *btnGitInitVersioning = nullptr;
+    QPushButton *btnGitRemoveVersioning = nullptr;
+    QStackedWidget *CardPanelGit = nullptr;
+    QWidget *crdGitActions = nullptr;
+    QLabel *lblGitVersions = nullptr;
+    QListWidget *lbxGitVersions = nullptr;
+    TDzHTMLText *htmGitHelp = nullptr;
+    QPushButton *btnGitAddVersion = nullptr;
+    QPushButton *btnGitChangeVersion = nullptr;
+    QPushButton *btnGitRenameVersion = nullptr;
+    QPushButton *btnGitDeleteVersion = nullptr;
+    QPushButton *btnListGitVersions = nullptr;
+    QPushButton *btnGitShowLog = nullptr;
+    QWidget *crdGitInfo = nullptr;
+    QWidget *crdGitLog = nullptr;
+    QPlainTextEdit *mmoGitOutput = nullptr;
+    QPushButton *btnGitQuitLog = nullptr;
+
 protected:
     // Keeps the marker and the badge on their entries as the side menu is laid out.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -108,6 +159,11 @@ protected:
 private:
     void BuildSidebar();
     void BuildPages();
+    void BuildGitPage();
+    // The site folder of the open site; empty without one.
+    QString GitSiteFolder() const;
+    // Shows a failed git operation with git's last lines.
+    void ShowGitFailure(const QStringList &error);
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
@@ -125,4 +181,7 @@ private:
     // request makes an earlier answer stale).
     int FBlogUnread = 0;
     int FBlogRequest = 0;
+    // A git operation is running: the window stays alive meanwhile, and a second click must not
+    // start another one in the same repository.
+    bool FGitBusy = false;
 };

@@ -331,6 +331,27 @@ TEST(RunProcessCaptured, StopEndsAChildThatIgnoresTheRequest)
 
 // System error texts
 
+TEST(RunProcessCaptured, TimeLimitStopsTheChildAndKeepsWhatItPrinted)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList lines;
+    const int code = RunProcessCaptured(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo \"$ZANVO_PROBE\"; exec sleep 60")}, &lines,
+        QString(), nullptr, {}, nullptr, 300, {QStringLiteral("ZANVO_PROBE=given")});
+    EXPECT_EQ(code, TIMED_OUT_PROCESS_EXIT_CODE);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("given")});
+    // A child that ends in time is not touched by its limit.
+    lines.clear();
+    EXPECT_EQ(RunProcessCaptured(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                 QStringLiteral("echo done; exit 3")}, &lines, QString(), nullptr,
+                                 {}, nullptr, 30000),
+              3);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("done")});
+}
+
 TEST(GetLastErrorText, DescribesTheErrorNumber)
 {
     EXPECT_EQ(GetLastErrorText(0), "No error.");
