@@ -13,6 +13,7 @@
 #include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxBlogNews.h"
 #include "model/uqxSiteHomeLinks.h"
+#include "steps/sites/fqxSitePortable.h"
 #include "steps/sites/fqxSiteSummary.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
 
     BuildSidebar();
     BuildPages();
+    BuildPortablePage();
     auto *home = new QHBoxLayout(tabSiteInfos);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
@@ -372,6 +374,8 @@ void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
     SiteSummary->LoadSummary();
     ++FSummaryLoads;
     nklUSB->setEnabled(!services.Portable());
+    if (nklUSB->isEnabled())
+        SitePortable->LoadFromSite();
 
     FUpdating = false;
     ApplyTag(action);

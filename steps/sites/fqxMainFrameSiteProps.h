@@ -12,6 +12,7 @@ class QTabWidget;
 class QToolButton;
 class TNKLabel;
 class TQxMainForm;
+class TQxSitePortable;
 class TQxSiteSummary;
 class TShape;
 
@@ -99,6 +100,7 @@ public:
     QWidget *tabUSB = nullptr;
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
+    TQxSitePortable *SitePortable = nullptr;
 
 protected:
     // Keeps the marker and the badge on their entries as the side menu is laid out.
@@ -108,6 +110,8 @@ protected:
 private:
     void BuildSidebar();
     void BuildPages();
+    // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
+    void BuildPortablePage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
