@@ -1,5 +1,6 @@
 #include "steps/sites/fqxSitePortable.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/widgets/sNKModal.h"
@@ -300,17 +301,19 @@ void TQxSitePortable::Send(const QString &portableDir)
             kYesNoCancel, QString()) != kYes)
         return;
 
-    TQxPortableSendPlan plan;
-    QString openSite;
-    {
-        const TNKWaitCursor wait;
-        TQxPortableFolders folders = CurrentFolders();
-        plan = PlanPortableSend(portableDir, folders, TickedFolders());
-        if (services.FCurrentSite)
-            openSite = services.FCurrentSite->FSiteFileName;
-    }
+    // The files are listed once the site is closed: its lock and what closing saves are
+    // settled by then.
+    const QStringList ticked = TickedFolders();
+    const TQxPortableFolders folders = CurrentFolders();
+    const QString openSite =
+        services.FCurrentSite ? services.FCurrentSite->FSiteFileName : QString();
     if (!openSite.isEmpty() && !FMainForm.CloseSite(false))
         return;
+    TQxPortableSendPlan plan;
+    {
+        const TNKWaitCursor wait;
+        plan = PlanPortableSend(portableDir, folders, ticked);
+    }
 
     const QPointer<TQxDialogBuildProgress> dialog =
         OpenTransferProgress(FMainForm, _("Transferring Files to Portable Folder"),

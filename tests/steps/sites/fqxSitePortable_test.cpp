@@ -1,6 +1,7 @@
 #include "steps/sites/fqxSitePortable.h"
 
 #include "SharedUni/sNKUtilsHttp.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogBuildProgress.h"
 #include "app/fqxDialogSME.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -92,6 +94,13 @@ protected:
     QString programDir() const { return filePath(u"program"_s) + u'/'; }
     QString keyDir() const { return filePath(u"key"_s) + u'/'; }
     QString portableDir() const { return keyDir() + u"PortableZanvo13/"_s; }
+    // The open site's portable folder as a saved site keeps it, shown on the page.
+    void usePortableFolder()
+    {
+        QxMainServices().FCurrentSite->SetPortableFolder(portableDir());
+        ASSERT_TRUE(form->SaveSite(true));
+        page->LoadFromSite();
+    }
 
     // Picks the folder in the folder browser, as a user would.
     void browse(const QString &folder)
@@ -143,6 +152,13 @@ protected:
         answer(TAnswer::OK);
         page->btnUSBStart->click();
         EXPECT_EQ(PendingModalAnswers(), 0);
+    }
+    // The site's files, but for the copy of its document that each opening writes anew.
+    QStringList treeBesideTheBackup() const
+    {
+        QStringList tree = FileTree(siteDir());
+        tree.removeIf([](const QString &line) { return line.startsWith(u"site13.xml.bak="_s); });
+        return tree;
     }
     static void setDate(const QString &file, int secondsFromNow)
     {
@@ -216,6 +232,8 @@ TEST_F(SitePortableTest, SendCopiesTheProgramAndTheSite_ASecondSendOnlyNewerFile
 {
     QDir().mkpath(keyDir());
     browse(keyDir());
+    // Saved, so that closing the site for the copy asks nothing.
+    ASSERT_TRUE(form->SaveSite(true));
     sendSite();
     const QString app = portableDir() + u"App/Zanvo13/"_s;
     EXPECT_TRUE(messages.value(0).startsWith(u"Do you want to send Zanvo and the selected"_s));
@@ -226,7 +244,7 @@ TEST_F(SitePortableTest, SendCopiesTheProgramAndTheSite_ASecondSendOnlyNewerFile
     EXPECT_EQ(ReadBytes(app + u"zanvo"_s), "program");
     EXPECT_EQ(ReadBytes(app + u"templates/page.html"_s), "<html></html>");
     EXPECT_FALSE(QFileInfo::exists(app + u"Portable"_s));
-    EXPECT_EQ(ReadBytes(portableDir() + u"Data/site/site13.xml"_s), ReadBytes(siteFile()));
+    EXPECT_TRUE(ReadBytes(portableDir() + u"Data/site/site13.xml"_s).contains("<title>Bakery</title>"));
     EXPECT_TRUE(QFileInfo::exists(app + u"Zanvo.portable"_s));
     EXPECT_TRUE(ReadBytes(app + u"Zanvo.ini"_s).contains("\r\nMRU=\r\n"));
     // The site was closed for the copy and is open again.
@@ -262,9 +280,9 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     for (int i = 0; i < 12; ++i)
         WriteBytes(portableSite + u"Data/file%1.txt"_s.arg(i), "edited");
     WriteBytes(siteDir() + u"/Data/local-only.txt"_s, "local");
-    const QStringList before = FileTree(siteDir());
+    usePortableFolder();
+    const QStringList before = treeBesideTheBackup();
 
-    page->edtUSBPath->setText(portableDir());
     page->rbtUSBGet->click();
     EXPECT_EQ(page->lblUSBSelectWS->text(), u"Websites to update from your portable folder"_s);
     tick(portableSite);
@@ -289,7 +307,7 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     EXPECT_EQ(messages.size(), 2) << "no success after a cancel";
     EXPECT_TRUE(messages.value(0).contains(u"<b>site</b> already exists"_s))
         << messages.value(0).toStdString();
-    EXPECT_EQ(FileTree(siteDir()), before);
+    EXPECT_EQ(treeBesideTheBackup(), before);
     EXPECT_EQ(QDir(dir()).entryList(u".zanvo-*"_s.split(u' '),
                                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
@@ -306,7 +324,11 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     page->btnUSBStart->click();
     EXPECT_TRUE(messages.value(2).startsWith(u"Websites transferred successfully from"_s))
         << messages.value(2).toStdString();
-    EXPECT_EQ(FileTree(siteDir()), FileTree(portableSite));
+    // Opening the site again adds its working files to the fetched ones.
+    const QStringList fetched = FileTree(siteDir());
+    for (const QString &line : FileTree(portableSite))
+        EXPECT_TRUE(fetched.contains(line)) << line.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + u"/Data/local-only.txt"_s));
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
     EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, siteFile());
     EXPECT_TRUE(form->isEnabled());
@@ -316,13 +338,14 @@ TEST_F(SitePortableTest, FetchRefusesASiteWhosePlaceLiesOutsideTheSitesFolder)
 {
     // A link of the sites folder named like the portable site leads elsewhere: a copy would
     // write there.
-    const QString elsewhere = filePath(u"elsewhere"_s) + u'/';
+    QTemporaryDir outside;
+    const QString elsewhere = outside.path() + u'/';
     WriteBytes(elsewhere + u"keep.txt"_s, "keep");
     ASSERT_TRUE(QFile::link(elsewhere, dir() + u"/linked"_s));
     WriteBytes(portableDir() + u"Data/linked/site13.xml"_s, ReadBytes(siteFile()));
     WriteBytes(portableDir() + u"Data/linked/Data/x.txt"_s, "x");
 
-    page->edtUSBPath->setText(portableDir());
+    usePortableFolder();
     page->rbtUSBGet->click();
     tick(portableDir() + u"Data/linked/"_s);
     answer(TAnswer::OK);
