@@ -46,6 +46,12 @@ class TSiteEntryDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // Room between the entries, so that each box and title reads as one line of its own.
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 8);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
