@@ -13,6 +13,7 @@
 #include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxBlogNews.h"
 #include "model/uqxSiteHomeLinks.h"
+#include "steps/sites/fqxSitePortable.h"
 #include "steps/sites/fqxSiteSummary.h"
 
 #include <QApplication>
@@ -123,6 +124,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
 
     BuildSidebar();
     BuildPages();
+    BuildPortablePage();
     auto *home = new QHBoxLayout(tabSiteInfos);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
@@ -376,6 +378,8 @@ void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
     SiteSummary->LoadSummary();
     ++FSummaryLoads;
     nklUSB->setEnabled(!services.Portable());
+    if (nklUSB->isEnabled())
+        SitePortable->LoadFromSite();
 
     FUpdating = false;
     ApplyTag(action);

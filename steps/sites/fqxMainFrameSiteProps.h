@@ -18,6 +18,7 @@ class QToolButton;
 class TDzHTMLText;
 class TNKLabel;
 class TQxMainForm;
+class TQxSitePortable;
 class TQxSiteSummary;
 class TShape;
 
@@ -129,6 +130,7 @@ public:
     QWidget *tabUSB = nullptr;
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
+    TQxSitePortable *SitePortable = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -164,6 +166,8 @@ private:
     QString GitSiteFolder() const;
     // Shows a failed git operation with git's last lines.
     void ShowGitFailure(const QStringList &error);
+    // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
+    void BuildPortablePage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
