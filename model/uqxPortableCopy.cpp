@@ -318,7 +318,20 @@ static bool ReplaceByRenames(const QString &staging, const QString &local, const
     } else if (!QDir().mkpath(QFileInfo(target).path())) {
         return false;
     }
+    // The portable copy carries no repository: the local site's versions stay with it, and the
+    // next save commits what came from the key.
+    const QString stagingDir = Slashed(CleanFolder(staging));
+    QStringList carried;
+    if (!aside.isEmpty())
+        for (const QString &name : {u".git"_s, u".gitignore"_s}) {
+            const QString from = Slashed(aside) + name;
+            if (QFileInfo::exists(from) && !QFileInfo::exists(stagingDir + name) &&
+                QDir().rename(from, stagingDir + name))
+                carried.append(name);
+        }
     if (!QDir().rename(CleanFolder(staging), target)) {
+        for (const QString &name : std::as_const(carried))
+            QDir().rename(stagingDir + name, Slashed(aside) + name);
         if (!aside.isEmpty() && !QDir().rename(aside, target))
             LogEvent(u"The site could not be put back; it lies in "_s + aside);
         else if (!asideHolder.isEmpty())

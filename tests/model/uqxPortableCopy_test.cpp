@@ -245,4 +245,24 @@ TEST_F(PortableCopyTest, FetchReplacesByRenamesOnlyWhenComplete)
               QStringList{u"shop"_s});
 }
 
+TEST_F(PortableCopyTest, AFetchKeepsTheLocalSitesVersions)
+{
+    const QString sites = folder(u"sites"_s);
+    const QString portableSite = folder(u"key/PortableZanvo13/Data/shop"_s);
+    WriteBytes(portableSite + u"site13.xml"_s, "<site>new</site>");
+    WriteBytes(sites + u"shop/site13.xml"_s, "<site>old</site>");
+    WriteBytes(sites + u"shop/.git/HEAD"_s, "ref: refs/heads/version-1\n");
+    WriteBytes(sites + u"shop/.git/objects/ab/cdef"_s, "object");
+    WriteBytes(sites + u"shop/.gitignore"_s, "/Preview/\n");
+
+    StoppingProgress progress;
+    const TQxPortableFetchResult result =
+        RunPortableFetch({{portableSite, sites + u"shop/"_s}}, sites, progress);
+    EXPECT_EQ(result.Replaced, QStringList{sites + u"shop/"_s});
+    EXPECT_EQ(ReadBytes(sites + u"shop/site13.xml"_s), "<site>new</site>");
+    EXPECT_EQ(ReadBytes(sites + u"shop/.git/HEAD"_s), "ref: refs/heads/version-1\n");
+    EXPECT_EQ(ReadBytes(sites + u"shop/.git/objects/ab/cdef"_s), "object");
+    EXPECT_EQ(ReadBytes(sites + u"shop/.gitignore"_s), "/Preview/\n");
+}
+
 } // namespace uqxPortableCopy_test
