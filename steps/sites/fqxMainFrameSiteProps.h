@@ -3,6 +3,8 @@
 #include "app/fqxCustomForm.h"
 #include "settings/uqxSiteHome.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QFrame;
@@ -16,6 +18,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class TDzHTMLText;
+struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
 class TQxSitePortable;
@@ -166,6 +169,8 @@ private:
     QString GitSiteFolder() const;
     // Shows a failed git operation with git's last lines.
     void ShowGitFailure(const QStringList &error);
+    // Runs a git operation of the page with its log shown and the version list refreshed.
+    TGitResult RunGitOperation(const std::function<TGitResult(QStringList *log)> &operation);
     // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
     void BuildPortablePage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);

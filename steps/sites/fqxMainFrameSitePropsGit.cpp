@@ -227,6 +227,19 @@ void TQxMainFrameSiteProps::ShowGitFailure(const QStringList &error)
                     _("The versioning command failed:") + u"<br><br>"_s + lines.join(u"<br>"_s));
 }
 
+TGitResult
+TQxMainFrameSiteProps::RunGitOperation(const std::function<TGitResult(QStringList *log)> &operation)
+{
+    // The window keeps handling input while git runs: a second click must not start another.
+    QScopedValueRollback busy(FGitBusy, true);
+    TNKWaitCursor wait;
+    QStringList log;
+    const TGitResult result = operation(&log);
+    ShowGitOutput(log);
+    btnListGitVersionsClick();
+    return result;
+}
+
 QString TQxMainFrameSiteProps::GetGitActiveVersion() const
 {
     if (!lbxGitVersions)
@@ -340,16 +353,9 @@ void TQxMainFrameSiteProps::btnGitInitVersioningClick()
     if (FGitBusy || !QxMainServices().FCurrentSite ||
         !CheckBeforeGitOperation(u"siteModified"_s, QString()))
         return;
-    TGitResult result;
-    {
-        QScopedValueRollback busy(FGitBusy, true);
-        TNKWaitCursor wait;
-        CardPanelGit->setCurrentWidget(crdGitLog);
-        QStringList log;
-        result = GitInitVersioning(GitSiteFolder(), &log);
-        ShowGitOutput(log);
-        btnListGitVersionsClick();
-    }
+    CardPanelGit->setCurrentWidget(crdGitLog);
+    const TGitResult result =
+        RunGitOperation([&](QStringList *log) { return GitInitVersioning(GitSiteFolder(), log); });
     if (!result)
         ShowGitFailure(result.Error);
 }
@@ -392,15 +398,8 @@ void TQxMainFrameSiteProps::btnGitAddVersionClick()
                                    QStringList{name.toHtmlEscaped(), active.toHtmlEscaped()}),
                         smeYesNoCancel) != mrYes)
         return;
-    TGitResult result;
-    {
-        QScopedValueRollback busy(FGitBusy, true);
-        TNKWaitCursor wait;
-        QStringList log;
-        result = GitCreateVersion(GitSiteFolder(), name, &log);
-        ShowGitOutput(log);
-        btnListGitVersionsClick();
-    }
+    const TGitResult result = RunGitOperation(
+        [&](QStringList *log) { return GitCreateVersion(GitSiteFolder(), name, log); });
     if (!result)
         ShowGitFailure(result.Error);
 }
@@ -415,15 +414,8 @@ void TQxMainFrameSiteProps::btnGitChangeVersionClick()
         return;
     const QString target = item->text();
     const QString siteFile = QxMainServices().FCurrentSite->FSiteFileName;
-    TGitResult result;
-    {
-        QScopedValueRollback busy(FGitBusy, true);
-        TNKWaitCursor wait;
-        QStringList log;
-        result = GitSwitchVersion(GitSiteFolder(), target, &log);
-        ShowGitOutput(log);
-        btnListGitVersionsClick();
-    }
+    const TGitResult result = RunGitOperation(
+        [&](QStringList *log) { return GitSwitchVersion(GitSiteFolder(), target, log); });
     if (!result) {
         // The working copy is still the version it was: the loaded site stays.
         ShowGitFailure(result.Error);
@@ -456,15 +448,8 @@ void TQxMainFrameSiteProps::btnGitRenameVersionClick()
     if (newName.compare(oldName, Qt::CaseInsensitive) == 0 ||
         !CheckBeforeGitOperation(u"branchName"_s, newName))
         return;
-    TGitResult result;
-    {
-        QScopedValueRollback busy(FGitBusy, true);
-        TNKWaitCursor wait;
-        QStringList log;
-        result = GitRenameVersion(GitSiteFolder(), oldName, newName, &log);
-        ShowGitOutput(log);
-        btnListGitVersionsClick();
-    }
+    const TGitResult result = RunGitOperation(
+        [&](QStringList *log) { return GitRenameVersion(GitSiteFolder(), oldName, newName, log); });
     if (!result)
         ShowGitFailure(result.Error);
 }
@@ -483,15 +468,8 @@ void TQxMainFrameSiteProps::btnGitDeleteVersionClick()
                                             listed.toHtmlEscaped()),
                                  smeYesNoCancel) != mrYes)
         return;
-    TGitResult result;
-    {
-        QScopedValueRollback busy(FGitBusy, true);
-        TNKWaitCursor wait;
-        QStringList log;
-        result = GitDeleteVersion(GitSiteFolder(), listed, &log);
-        ShowGitOutput(log);
-        btnListGitVersionsClick();
-    }
+    const TGitResult result = RunGitOperation(
+        [&](QStringList *log) { return GitDeleteVersion(GitSiteFolder(), listed, log); });
     if (!result)
         ShowGitFailure(result.Error);
 }
