@@ -13,6 +13,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/FrameBrickFixture.h"
+#include "support/ObjectPageFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -516,23 +517,13 @@ TEST_F(FrameBrickFormTest, WithoutTheConsentRuleTheLabelOpensTheHelpPage)
 
 // The design page: a field that needs the page's scripts reloads it, any other change replaces
 // the form in place.
-class FrameBrickFormPageTest : public TopicsStepTest
+class FrameBrickFormPageTest : public ObjectPageTest
 {
 protected:
     void SetUp() override
     {
-        TopicsStepTest::SetUp();
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        go(0);
-        ASSERT_TRUE(completed(done));
-        home = topic(u"home"_s);
-        ASSERT_TRUE(home);
-        para = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(0);
-        ASSERT_TRUE(para);
-        frame->DoSelectBrick(para);
-        QCoreApplication::processEvents();
-        brick = frame->FFrameBrick;
-        ASSERT_EQ(brick->FBrickVal, para);
+        ObjectPageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(selectFirstParagraph());
         brick->SetParagObject(FrameBrickObjectElements().indexOf(u"form"_s));
         QCoreApplication::processEvents();
         ASSERT_FALSE(Labels(para).isEmpty());
@@ -542,34 +533,10 @@ protected:
             result.ModalResult = mrOK;
             return result;
         };
-        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
-    }
-    QString objectJs() const
-    {
-        return u"$("_s +
-               EncodeJSONString(u".qx-para[data-pbv='"_s + form->FCurrentSite->ElementHandle(para) +
-                                u"'] .pobj"_s) +
-               u")"_s;
-    }
-    void mark() { ASSERT_EQ(run(objectJs() + u".attr('data-probe','1').length"_s).toInt(), 1); }
-    bool replaced()
-    {
-        return run(objectJs() + u".length==1&&"_s + objectJs() +
-                   u".filter('[data-probe]').length==0"_s)
-            .toBool();
-    }
-    int reloads()
-    {
-        run(u"1"_s);
-        QCoreApplication::processEvents();
-        return int(loads->count());
+        watchLoads();
     }
 
-    TQxTopic *home = nullptr;
-    TXMLTag *para = nullptr;
-    TQxFrameBrick *brick = nullptr;
     QString written;
-    std::unique_ptr<QSignalSpy> loads;
 };
 
 TEST_F(FrameBrickFormPageTest, AShortTextRefreshesTheFormAndADateFieldReloadsThePage)

@@ -12,6 +12,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/FrameBrickFixture.h"
+#include "support/ObjectPageFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QCheckBox>
@@ -513,52 +514,16 @@ TEST_F(FrameBrickListsTest, WithoutTheNoteSheetOnlyTheGreyPinIsOffered)
 
 // The design page: the options reach the live page by a replacement of the object, never by a
 // reload.
-class FrameBrickListsPageTest : public TopicsStepTest
+class FrameBrickListsPageTest : public ObjectPageTest
 {
 protected:
     void open(const QString &object)
     {
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        go(0);
-        ASSERT_TRUE(completed(done));
-        home = topic(u"home"_s);
-        ASSERT_TRUE(home);
-        para = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(0);
-        ASSERT_TRUE(para);
-        frame->DoSelectBrick(para);
-        QCoreApplication::processEvents();
-        brick = frame->FFrameBrick;
-        ASSERT_EQ(brick->FBrickVal, para);
-        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
+        ASSERT_NO_FATAL_FAILURE(selectFirstParagraph());
+        watchLoads();
         brick->SetParagObject(FrameBrickObjectElements().indexOf(object));
         QCoreApplication::processEvents();
     }
-    QString objectJs() const
-    {
-        return u"$("_s +
-               EncodeJSONString(u".qx-para[data-pbv='"_s + site().ElementHandle(para) +
-                                u"'] .pobj"_s) +
-               u")"_s;
-    }
-    void mark() { ASSERT_EQ(run(objectJs() + u".attr('data-probe','1').length"_s).toInt(), 1); }
-    bool replaced()
-    {
-        return run(objectJs() + u".length==1&&"_s + objectJs() +
-                   u".filter('[data-probe]').length==0"_s)
-            .toBool();
-    }
-    int reloads()
-    {
-        run(u"1"_s);
-        QCoreApplication::processEvents();
-        return int(loads->count());
-    }
-    TQxSite &site() const { return *form->FCurrentSite; }
-
-    TQxTopic *home = nullptr;
-    TXMLTag *para = nullptr;
-    TQxFrameBrick *brick = nullptr;
-    std::unique_ptr<QSignalSpy> loads;
 };
 
 TEST_F(FrameBrickListsPageTest, PlanOptionsReplaceTheObjectAndTheTemplateSheetIsManaged)

@@ -12,6 +12,7 @@
 
 #include "support/FrameBrickFixture.h"
 #include "support/MessageAnswers.h"
+#include "support/ObjectPageFixture.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QComboBox>
@@ -219,22 +220,12 @@ TEST_F(FrameBrickValuesTest, TheTableButtonDoesNothingWithoutAParagraph)
 }
 
 // The design page: a changed list replaces the object, never reloads the page.
-class FrameBrickValuesPageTest : public TopicsStepTest
+class FrameBrickValuesPageTest : public ObjectPageTest
 {
 protected:
     void open(const QString &object)
     {
-        QSignalSpy done(frame, &TQxMainFrameTopics::DesignPageCompleted);
-        go(0);
-        ASSERT_TRUE(completed(done));
-        home = topic(u"home"_s);
-        ASSERT_TRUE(home);
-        para = home->Item_GetBrickVals(home->Item_GetEnabledItems().value(0)).value(0);
-        ASSERT_TRUE(para);
-        frame->DoSelectBrick(para);
-        QCoreApplication::processEvents();
-        brick = frame->FFrameBrick;
-        ASSERT_EQ(brick->FBrickVal, para);
+        ASSERT_NO_FATAL_FAILURE(selectFirstParagraph());
         brick->SetParagObject(FrameBrickObjectElements().indexOf(object));
         QCoreApplication::processEvents();
         // The object is in the page once its reload is done.
@@ -242,39 +233,13 @@ protected:
         if (run(objectJs() + u".length"_s).toInt() != 1) {
             ASSERT_TRUE(completed(again));
         }
-        loads = std::make_unique<QSignalSpy>(frame->PreviewPage(), &QWebEnginePage::loadStarted);
-    }
-    QString objectJs() const
-    {
-        return u"$("_s +
-               EncodeJSONString(u".qx-para[data-pbv='"_s + site().ElementHandle(para) +
-                                u"'] .pobj"_s) +
-               u")"_s;
-    }
-    void mark() { ASSERT_EQ(run(objectJs() + u".attr('data-probe','1').length"_s).toInt(), 1); }
-    bool replaced()
-    {
-        return run(objectJs() + u".length==1&&"_s + objectJs() +
-                   u".filter('[data-probe]').length==0"_s)
-            .toBool();
-    }
-    int reloads()
-    {
-        run(u"1"_s);
-        QCoreApplication::processEvents();
-        return int(loads->count());
+        watchLoads();
     }
     void send(const QString &message)
     {
         run(u"appmsg("_s + EncodeJSONString(message) + u");"_s);
         QCoreApplication::processEvents();
     }
-    TQxSite &site() const { return *form->FCurrentSite; }
-
-    TQxTopic *home = nullptr;
-    TXMLTag *para = nullptr;
-    TQxFrameBrick *brick = nullptr;
-    std::unique_ptr<QSignalSpy> loads;
 };
 
 TEST_F(FrameBrickValuesPageTest,
