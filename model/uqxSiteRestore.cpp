@@ -238,10 +238,6 @@ TQxRestoreOutcome RestoreIntoCurrentSite(const TQxRestoreRequest &request,
             host.OpenSite(site + u'/' + document, document != QLatin1String("site13.xml"));
         if (!opened) {
             failure = _("The restored site could not be opened: the previous site was put back.");
-        } else if (request.IntoActiveVersion && host.SaveSite && !host.SaveSite()) {
-            failure = _("The restored site could not be saved: the previous site was put back.");
-            if (host.CloseSite)
-                host.CloseSite(true);
         } else {
             outcome.Restored = true;
             outcome.OpenedDocument = site + u'/' + FirstDocument(site);
@@ -249,7 +245,11 @@ TQxRestoreOutcome RestoreIntoCurrentSite(const TQxRestoreRequest &request,
     }
 
     if (outcome.Restored) {
+        // Gone before the commit of the active version, which would record them otherwise.
         QDir(recovery).removeRecursively();
+        unpackDir.remove();
+        if (request.IntoActiveVersion && host.SaveSite && !host.SaveSite())
+            outcome.Error = _("The backup was restored, but the site could not be saved.");
         return outcome;
     }
 

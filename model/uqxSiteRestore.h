@@ -48,7 +48,8 @@ struct TQxRestoreOutcome
     bool Attempted = false;
     // The restored site is the open site.
     bool Restored = false;
-    // Why the restore failed; empty on success.
+    // Why the restore failed; empty on success. With Restored: why the restored site, which is
+    // open, could not be saved into the active version.
     QString Error;
     // The site document that was opened from the restored files.
     QString OpenedDocument;
@@ -60,7 +61,8 @@ struct TQxRestoreOutcome
 // folders, and its repository unless the active version is kept) are moved by renames into a
 // recovery folder of the site folder, the unpacked files are moved in, and the recovery folder
 // is deleted only once the restored site has opened. Any failure moves everything back and opens
-// the old site again. A repository that comes with the archive is made safe before git runs.
+// the old site again. Into the active version, the restored files are then saved and committed.
+// A repository that comes with the archive is made safe before git runs.
 TQxRestoreOutcome RestoreArchive(const TQxRestoreRequest &request, const TQxRestoreHost &host);
 
 // The site documents of every major version, newest first ("site13.xml" ... "site4.xml",

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -397,6 +398,91 @@ TEST_F(SiteRestoreTest, ThreeWrongPasswords_EndWithIncorrectPasswordAndAnUnchang
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(Snapshot(siteDir()), before);
     EXPECT_EQ(closes, 0);
+}
+
+class SiteRestoreGitTest : public SiteRestoreTest
+{
+protected:
+    // Runs git in the site folder as a user would, to look at the repository.
+    QString git(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(siteDir());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("git"), arguments);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    QStringList versions()
+    {
+        QStringList lines;
+        EXPECT_TRUE(GitListVersions(siteDir(), nullptr, &lines));
+        return lines;
+    }
+    // The current site under versioning, with a second version that is the active one.
+    void makeVersionedSite()
+    {
+        makeCurrentSite();
+        current->Save();
+        ASSERT_TRUE(bool(GitInitVersioning(siteDir(), nullptr)));
+        ASSERT_TRUE(bool(GitCreateVersion(siteDir(), QStringLiteral("version-2"), nullptr)));
+        versioned = true;
+    }
+    bool hookRan() const
+    {
+        return QFileInfo::exists(siteDir() + QStringLiteral("/hook-ran")) ||
+               QFileInfo::exists(filePath(QStringLiteral("source/hook-ran")));
+    }
+
+    ScopedEnvironmentVariable noSystem{"GIT_CONFIG_NOSYSTEM", QStringLiteral("1")};
+};
+
+TEST_F(SiteRestoreGitTest, IntoTheActiveVersion_KeepsTheRepositoryAndCommitsTheRestoredFiles)
+{
+    makeVersionedSite();
+    const QString archive = makeArchive(QString(), true);
+
+    const TQxRestoreOutcome outcome = restoreHere(archive, true);
+
+    ASSERT_TRUE(outcome.Restored) << outcome.Error.toStdString();
+    EXPECT_EQ(versions(), (QStringList{QStringLiteral("  version-1"), QStringLiteral("* version-2")}));
+    EXPECT_EQ(git({QStringLiteral("status"), QStringLiteral("--porcelain")}), "");
+    EXPECT_TRUE(git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s")})
+                    .endsWith(QStringLiteral(" save website changes")));
+    EXPECT_EQ(git({QStringLiteral("show"), QStringLiteral("HEAD:extra/sub/deep.txt")}), "deep");
+    // The other version still has the old site.
+    EXPECT_EQ(git({QStringLiteral("show"), QStringLiteral("version-1:Data/old.txt")}), "old data");
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/.git/hooks/pre-commit")));
+    EXPECT_FALSE(hookRan());
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(SiteRestoreGitTest, OnTheCurrentSite_TheArchivesRepositoryReplacesTheSitesOrNoneIsLeft)
+{
+    makeVersionedSite();
+    {
+        SCOPED_TRACE("the archive holds a repository");
+        const QString archive = makeArchive(QString(), true);
+        const TQxRestoreOutcome outcome = restoreHere(archive);
+        ASSERT_TRUE(outcome.Restored) << outcome.Error.toStdString();
+        EXPECT_EQ(versions(), QStringList{QStringLiteral("* version-1")});
+        // Made safe before any git command: its hook is gone and never runs.
+        EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/.git/hooks/pre-commit")));
+        writeFile(siteDir() + QStringLiteral("/Data/later.txt"), "later");
+        EXPECT_TRUE(bool(GitSaveChanges(siteDir())));
+        EXPECT_FALSE(hookRan());
+    }
+    {
+        SCOPED_TRACE("the archive holds none");
+        QDir(filePath(QStringLiteral("source"))).removeRecursively();
+        const QString archive = makeArchive();
+        versioned = false;
+        const TQxRestoreOutcome outcome = restoreHere(archive);
+        ASSERT_TRUE(outcome.Restored) << outcome.Error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/.git")));
+        EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/.gitignore")));
+        EXPECT_EQ(leftovers(), QStringList());
+    }
 }
 
 } // namespace
