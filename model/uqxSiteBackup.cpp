@@ -32,6 +32,9 @@ static const char *const kBackupExclusions =
     "\\Backup;\\Data\\_frame\\_work;\\Design\\*.html;\\Data\\_temp;\\Preview;\\Publish;*.wga";
 
 static constexpr int kBackupMRUSize = 11;
+// What a site backup may unpack to beyond four times its own size: the site's text, its
+// documents and whatever else compresses, hundreds of times what a large site holds.
+static constexpr qint64 kSiteArchiveAllowance = qint64(2) << 30;
 static constexpr quint16 kBackupPasswordDefaultSeed = 58213;
 
 static quint16 BackupPasswordSeed()
@@ -274,10 +277,13 @@ QString TQxSite::RestoreSite(const QString &ArchiveFileName, const QString &Site
         return FormatText(_("The folder %s could not be created."),
                           QDir::toNativeSeparators(parentDir));
 
-    // A backup is as large as the site it was made of: only the free space of the disk, and the
-    // overall cap, limit what it may unpack to.
-    const QString error = UnzipFiles(ArchiveFileName, unpacked.path(), OnTotalProgressEvent,
-                                     OnItemProgressEvent, QStringLiteral("*.*"), OnPasswordReq);
+    // A site is mostly pictures, stored compressed already, beside its pages and documents, which
+    // compress well: an archive that declares more than that was built to fill the disk. The
+    // free space of the disk limits it too.
+    const QString error =
+        UnzipFiles(ArchiveFileName, unpacked.path(), OnTotalProgressEvent, OnItemProgressEvent,
+                   QStringLiteral("*.*"), OnPasswordReq,
+                   MediaArchiveMaxUnpackedSize(ArchiveFileName, kSiteArchiveAllowance));
     if (error == QLatin1String("DISK_FULL"))
         return FormatText(_("ERROR : insufficient disk space on drive %s to restore the backup."),
                           DriveOf(siteDir));

@@ -22,6 +22,7 @@ struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
 class TQxSitePortable;
+class TQxSiteRestore;
 class TQxSiteSummary;
 class TShape;
 
@@ -134,6 +135,7 @@ public:
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
     TQxSitePortable *SitePortable = nullptr;
+    TQxSiteRestore *SiteRestore = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -173,6 +175,9 @@ private:
     TGitResult RunGitOperation(const std::function<TGitResult(QStringList *log)> &operation);
     // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
     void BuildPortablePage();
+    // The restore page's controls in tabRestore (fqxMainFrameSitePropsRestore.cpp).
+    void BuildRestorePage();
+    void ShowRestorePage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;

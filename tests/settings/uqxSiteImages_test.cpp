@@ -1,5 +1,6 @@
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"

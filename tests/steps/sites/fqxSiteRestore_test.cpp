@@ -1,0 +1,190 @@
+#include "steps/sites/fqxSiteRestore.h"
+
+#include "SharedUni/sNKSysInfo.h"
+#include "SharedUni/sNKUtilsHttp.h"
+#include "SharedUni/sNKZipUnzip.h"
+#include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxMainForm.h"
+#include "model/uqxSite.h"
+#include "steps/sites/fqxMainFrameSiteProps.h"
+
+#include "support/FileBytes.h"
+#include "support/HttpServer.h"
+#include "support/SiteFixture.h"
+#include "support/ZanvoTest.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace fqxSiteRestore_test {
+
+namespace {
+// The main window with the site home and a site open, on the restore page, and a backup of
+// another site in the open site's backup folder.
+class RestorePageTest : public SiteTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        m_probeHost = InternetProbeHost();
+        m_probePort = InternetProbePort();
+        SetInternetProbeHost(QStringLiteral("127.0.0.1"), offline.port());
+        openTopics(QStringLiteral("<topic uid=\"a\"><title>Home</title></topic>"),
+                   QStringLiteral("<title>Old</title>"));
+        writeBackup(QString());
+        RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
+            return new TQxMainFrameSiteProps(*dynamic_cast<TQxMainForm *>(&QxMainServices()),
+                                             owner);
+        });
+        form = std::make_unique<TQxMainForm>();
+        WriteBytes(form->WritableDataDir() + QStringLiteral("quorel13.ini"), "[General]\r\n");
+        form->CreateSteps();
+        frame = qobject_cast<TQxMainFrameSiteProps *>(form->FramePtrFromFrameID(20));
+        ASSERT_NE(frame, nullptr);
+        form->resize(1280, 800);
+        form->show();
+        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+        QxMainServices().FCurrentSite->SetWgaBackupFolder(filePath(QStringLiteral("backups")));
+        QCoreApplication::processEvents();
+        form->GotoFrame(20, 6);
+        QCoreApplication::processEvents();
+        page = frame->SiteRestore;
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseSite(true);
+            form.reset();
+        }
+        RegisterStepFrame(20, {});
+        SetInternetProbeHost(m_probeHost, m_probePort);
+        SiteTest::TearDown();
+    }
+
+    void writeBackup(const QString &password)
+    {
+        const QString source = filePath(QStringLiteral("source"));
+        QDir(source).removeRecursively();
+        QDir().mkpath(source + QStringLiteral("/Data"));
+        WriteBytes(source + QStringLiteral("/site13.xml"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><qxversion>" +
+                       ProgramFileVersion().toUtf8() +
+                       "</qxversion><general><title>New</title></general></site>");
+        WriteBytes(source + QStringLiteral("/Data/new.txt"), "new");
+        QDir().mkpath(filePath(QStringLiteral("backups")));
+        ASSERT_EQ(TQxSite::BackupSite(filePath(QStringLiteral("backups/other.wga")),
+                                      QStringLiteral("before the move"), source, QString(), {},
+                                      {}, password),
+                  "");
+    }
+    // Answers the next message box with Yes and keeps its text.
+    void answerYes()
+    {
+        QueueModalAnswer([this](QDialog &dialog) {
+            auto &box = dynamic_cast<QMessageBox &>(dialog);
+            boxes.append(box.text());
+            ASSERT_NE(box.button(QMessageBox::Yes), nullptr);
+            box.button(QMessageBox::Yes)->click();
+        });
+    }
+    void answerInput(const QString &typed)
+    {
+        QueueModalAnswer([typed](QDialog &dialog) {
+            auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edtValue"));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, typed);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+    }
+    // The page shown again and the backup chosen in the list, to restore over the open site.
+    void chooseBackupOverTheSite()
+    {
+        frame->tabWebsiteSummaryChange();
+        ASSERT_EQ(page->lvwArchives->topLevelItemCount(), 1);
+        page->lvwArchives->setCurrentItem(page->lvwArchives->topLevelItem(0));
+        page->rbtRestoreInSameSite->click();
+    }
+
+    TestClosedPort offline;
+    std::unique_ptr<TQxMainForm> form;
+    TQxMainFrameSiteProps *frame = nullptr;
+    TQxSiteRestore *page = nullptr;
+    QStringList boxes;
+
+private:
+    QString m_probeHost;
+    quint16 m_probePort = 0;
+};
+} // namespace
+
+TEST_F(RestorePageTest, TheRestoreButtonReplacesTheOpenSiteAndShowsTheResult)
+{
+    chooseBackupOverTheSite();
+    EXPECT_EQ(page->lblComment->text(), "before the move");
+    EXPECT_TRUE(page->sbtDoRestore->isEnabled());
+    answerYes();
+
+    page->sbtDoRestore->click();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    EXPECT_TRUE(page->pnlRestoreEnd->isVisible());
+    EXPECT_EQ(page->lblStatusTitle->text(), "Backup successfully restored.");
+    EXPECT_TRUE(page->lblStatusDetails->text().startsWith("Backup \"other\" has been"));
+    EXPECT_FALSE(page->Panel5->isVisible());
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "New");
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Data/new.txt")), "new");
+
+    page->btnRestoreEnd->click();
+    EXPECT_FALSE(page->pnlRestoreEnd->isVisible());
+    EXPECT_TRUE(page->Panel5->isVisible());
+}
+
+TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteStaysOpen)
+{
+    writeBackup(QStringLiteral("s3cret"));
+    chooseBackupOverTheSite();
+    const QByteArray document = ReadBytes(siteFile());
+    answerYes();
+    for (int i = 0; i < 3; ++i)
+        answerInput(QStringLiteral("wrong"));
+
+    page->sbtDoRestore->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(page->FLastOutcome.Restored);
+    EXPECT_EQ(page->lblStatusTitle->text(), "An Error occurred. Restore operation aborted.");
+    EXPECT_EQ(page->lblStatusDetails->text(), "Incorrect password");
+    EXPECT_EQ(ReadBytes(siteFile()), document);
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "Old");
+}
+
+TEST_F(RestorePageTest, ProgressShowsTheRoundedPercentage_NegativeValuesChangeNothing)
+{
+    page->OnZFRestoreProgress(42.4);
+    EXPECT_EQ(page->lblTotalProgress->text(), "Restoring backup...42 %");
+    EXPECT_EQ(page->pgbTotal->value(), 42);
+    page->OnZFRestoreProgress(-1);
+    EXPECT_EQ(page->lblTotalProgress->text(), "Restoring backup...42 %");
+    EXPECT_EQ(page->pgbTotal->value(), 42);
+}
+
+} // namespace fqxSiteRestore_test
