@@ -21,6 +21,7 @@ class TDzHTMLText;
 struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
+class TQxSiteBackup;
 class TQxSitePortable;
 class TQxSiteSummary;
 class TShape;
@@ -87,6 +88,9 @@ public:
     // Appends lines to the log card.
     void ShowGitOutput(const QStringList &lines);
 
+    // Shows the backup folder on the backup and restore pages.
+    void RefreshRestoreLocation();
+
     bool FUpdating = false;
     QToolButton *FSelectedMenuLabel = nullptr;
     bool FStartBlankTheme = false;
@@ -134,6 +138,7 @@ public:
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
     TQxSitePortable *SitePortable = nullptr;
+    TQxSiteBackup *SiteBackup = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -173,6 +178,8 @@ private:
     TGitResult RunGitOperation(const std::function<TGitResult(QStringList *log)> &operation);
     // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
     void BuildPortablePage();
+    // The backup page's controls in tabBackup (fqxMainFrameSitePropsBackup.cpp).
+    void BuildBackupPage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
