@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,8 @@ TEST_F(SiteBackupPageTest, ProgressShowsRoundedPercentAndIgnoresNegativeValues)
 
 TEST_F(SiteBackupPageTest, BackupWritesTheArchiveAndShowsTheResult)
 {
+    // Another window's backup under way in the same folder keeps its temporary archive.
+    WriteBytes(backupDir() + u"_temp.zip"_s, "another window");
     QTest::keyClicks(page->edtArchivePassword, u"pw"_s);
     QTest::keyClicks(page->mmoArchiveComment, u"my pet"_s);
     page->cbxArchiveName->setEditText(u" week 1 "_s);
@@ -254,7 +257,8 @@ TEST_F(SiteBackupPageTest, BackupWritesTheArchiveAndShowsTheResult)
 
     // The blanks around the name stay in the file name; no temporary archive is left.
     const QString archive = backupDir() + u" week 1 .wga"_s;
-    EXPECT_EQ(backupFiles(), QStringList{u" week 1 .wga"_s});
+    EXPECT_EQ(backupFiles(), (QStringList{u" week 1 .wga"_s, u"_temp.zip"_s}));
+    EXPECT_EQ(ReadBytes(backupDir() + u"_temp.zip"_s), "another window");
     EXPECT_EQ(GetZipComment(archive), u"my pet"_s);
     EXPECT_TRUE(GetZipEntryNames(archive).contains(u"site13.xml"_s));
     EXPECT_TRUE(GetZipEntryNames(archive).contains(u"Data/picture.jpg"_s));
@@ -306,6 +310,67 @@ TEST_F(SiteBackupPageTest, AFailedBackupKeepsTheOlderArchive)
     EXPECT_EQ(backupFiles(), QStringList{u"mine.wga"_s});
     EXPECT_EQ(ReadBytes(backupDir() + u"mine.wga"_s), "older backup");
     EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(SiteBackupPageTest, WithVersioningTheActiveVersionAloneCanBeBackedUp)
+{
+    WriteBytes(siteDir() + u"/.git/HEAD"_s, "ref: refs/heads/main\n");
+    WriteBytes(siteDir() + u"/.gitignore"_s, "Preview/\n");
+    // Without versioning the box stays hidden.
+    EXPECT_TRUE(page->chkExcludeGitFromBackup->isHidden());
+
+    page->FActiveVersion = [] { return u"main"_s; };
+    frame->nklGeneral->click();
+    frame->nklBackup->click();
+    ASSERT_FALSE(page->chkExcludeGitFromBackup->isHidden());
+    EXPECT_EQ(page->chkExcludeGitFromBackup->text(),
+              u"Backup only the active version \"main\" and exclude all versioning information "
+              "from the backup"_s);
+    EXPECT_FALSE(page->chkExcludeGitFromBackup->isChecked());
+
+    page->cbxArchiveName->setEditText(u"all"_s);
+    page->sbtDoBackup->click();
+    page->btnBackupEnd->click();
+    page->chkExcludeGitFromBackup->click();
+    page->cbxArchiveName->setEditText(u"active"_s);
+    page->sbtDoBackup->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+
+    const QStringList all = GetZipEntryNames(backupDir() + u"all.wga"_s);
+    EXPECT_TRUE(all.contains(u".git/HEAD"_s));
+    EXPECT_TRUE(all.contains(u".gitignore"_s));
+    const QStringList active = GetZipEntryNames(backupDir() + u"active.wga"_s);
+    EXPECT_TRUE(active.contains(u"site13.xml"_s));
+    for (const QString &entry : active)
+        EXPECT_FALSE(entry.startsWith(u".git"_s)) << entry.toStdString();
+
+    // Each showing of the page unticks the box again.
+    frame->nklGeneral->click();
+    frame->nklBackup->click();
+    EXPECT_FALSE(page->chkExcludeGitFromBackup->isChecked());
+}
+
+TEST_F(SiteBackupPageTest, ChoosingAFolderStoresItAndMarksTheSite)
+{
+    const QString other = filePath(u"disk2"_s) + u'/';
+    QDir().mkpath(other);
+    QString caption;
+    QueueModalAnswer([&caption, other](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        caption = files.windowTitle();
+        files.setDirectory(other);
+        static_cast<QDialog &>(files).accept();
+    });
+    page->sbtBrowseBackupFolder->click();
+    EXPECT_EQ(caption, u"Choose a backup folder"_s);
+    EXPECT_EQ(site()->WgaBackupFolder(), other);
+    EXPECT_EQ(page->sbtBrowseBackupFolder->text(), other);
+    EXPECT_TRUE(site()->Modified());
+
+    // A folder gone since shows as not defined.
+    QDir(other).removeRecursively();
+    frame->RefreshRestoreLocation();
+    EXPECT_EQ(page->sbtBrowseBackupFolder->text(), u"<not defined yet>"_s);
 }
 
 } // namespace fqxSiteBackup_test
