@@ -35,7 +35,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -93,10 +92,9 @@ TQxSiteBackup::TQxSiteBackup(TQxMainForm &mainForm, QWidget *parent)
           "file !"));
     lblBackupFolder =
         MakeLabel(N_("Where do you want to save your backup file ?"), cpnlBackupStatus);
-    sbtBrowseBackupFolder = new QToolButton(cpnlBackupStatus);
+    sbtBrowseBackupFolder = new QPushButton(cpnlBackupStatus);
     sbtBrowseBackupFolder->setObjectName(u"sbtBrowseBackupFolder"_s);
-    sbtBrowseBackupFolder->setAutoRaise(true);
-    sbtBrowseBackupFolder->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    sbtBrowseBackupFolder->setFlat(true);
     sbtBrowseBackupFolder->setIcon(ProgramIcon(u"folder-open-outline"_s));
     sbtBrowseBackupFolder->setText(_("Browse..."));
 
@@ -216,7 +214,7 @@ TQxSiteBackup::TQxSiteBackup(TQxMainForm &mainForm, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CardPanelBackup);
 
-    connect(sbtBrowseBackupFolder, &QToolButton::clicked, this,
+    connect(sbtBrowseBackupFolder, &QPushButton::clicked, this,
             [this] { sbtBrowseBackupFolderClick(); });
     connect(cbxArchiveName, &QComboBox::editTextChanged, this, [this] { cbxArchiveNameChange(); });
     connect(edtArchivePassword, &QLineEdit::textChanged, this,
@@ -291,7 +289,12 @@ void TQxSiteBackup::RefreshRestoreLocation()
     if (!site)
         return;
     const QString folder = site->WgaBackupFolder();
-    sbtBrowseBackupFolder->setText(QFileInfo(folder).isDir() ? folder : _("<not defined yet>"));
+    const QString shown = QFileInfo(folder).isDir() ? folder : _("<not defined yet>");
+    sbtBrowseBackupFolder->setText(shown);
+    // The whole folder must show: a flat button does not widen itself for its new caption.
+    sbtBrowseBackupFolder->setMinimumWidth(
+        sbtBrowseBackupFolder->fontMetrics().horizontalAdvance(shown) +
+        sbtBrowseBackupFolder->iconSize().width() + 24);
 }
 
 void TQxSiteBackup::sbtBrowseBackupFolderClick()

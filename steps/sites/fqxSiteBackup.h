@@ -14,7 +14,6 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class TDzHTMLText;
 class TQxMainForm;
 
@@ -55,7 +54,7 @@ public:
     QWidget *cpnlBackupStatus = nullptr;
     TDzHTMLText *htmBackupIntro = nullptr;
     QLabel *lblBackupFolder = nullptr;
-    QToolButton *sbtBrowseBackupFolder = nullptr;
+    QPushButton *sbtBrowseBackupFolder = nullptr;
     QTabWidget *pgcBackupType = nullptr;
     QWidget *tabCurrentSite = nullptr;
     QWidget *tabMultipleSites = nullptr;
