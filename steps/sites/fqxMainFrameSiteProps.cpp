@@ -13,6 +13,7 @@
 #include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxBlogNews.h"
 #include "model/uqxSiteHomeLinks.h"
+#include "steps/sites/fqxSiteBackup.h"
 #include "steps/sites/fqxSitePortable.h"
 #include "steps/sites/fqxSiteSummary.h"
 
@@ -318,6 +319,7 @@ void TQxMainFrameSiteProps::BuildPages()
     tabRestore = MakePage(u"tabRestore"_s, N_("Restore a backup"), tabWebsiteSummary);
     tabUSB = MakePage(u"tabUSB"_s, N_("Portable Zanvo"), tabWebsiteSummary);
     BuildGitPage();
+    BuildBackupPage();
     // The page order is the one of the side menu's table of pages.
     tabWebsiteSummary->addTab(tabGeneral, QString::fromUtf8(N_("Your website")));
     tabWebsiteSummary->addTab(tabBackup, QString::fromUtf8(N_("Backup your work")));
@@ -381,6 +383,8 @@ void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
     nklUSB->setEnabled(!services.Portable());
     if (nklUSB->isEnabled())
         SitePortable->LoadFromSite();
+    SiteBackup->LoadFromSite();
+    RefreshRestoreLocation();
 
     FUpdating = false;
     ApplyTag(action);
@@ -422,6 +426,8 @@ void TQxMainFrameSiteProps::tabWebsiteSummaryChange()
         btnListGitVersionsClick();
     if (tabWebsiteSummary->currentWidget() == tabRestore)
         ShowRestorePage();
+    else if (tabWebsiteSummary->currentWidget() == tabBackup)
+        SiteBackup->tabBackupShow();
 }
 
 void TQxMainFrameSiteProps::nklNewSiteClick()

@@ -21,6 +21,7 @@ class TDzHTMLText;
 struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
+class TQxSiteBackup;
 class TQxSitePortable;
 class TQxSiteRestore;
 class TQxSiteSummary;
@@ -88,6 +89,9 @@ public:
     // Appends lines to the log card.
     void ShowGitOutput(const QStringList &lines);
 
+    // Shows the backup folder on the backup and restore pages.
+    void RefreshRestoreLocation();
+
     bool FUpdating = false;
     QToolButton *FSelectedMenuLabel = nullptr;
     bool FStartBlankTheme = false;
@@ -136,6 +140,7 @@ public:
     TQxSiteSummary *SiteSummary = nullptr;
     TQxSitePortable *SitePortable = nullptr;
     TQxSiteRestore *SiteRestore = nullptr;
+    TQxSiteBackup *SiteBackup = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -178,6 +183,8 @@ private:
     // The restore page's controls in tabRestore (fqxMainFrameSitePropsRestore.cpp).
     void BuildRestorePage();
     void ShowRestorePage();
+    // The backup page's controls in tabBackup (fqxMainFrameSitePropsBackup.cpp).
+    void BuildBackupPage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;

@@ -1,4 +1,5 @@
 #include "model/uqxSite.h"
+#include "model/uqxSettingAccess.h"
 
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKXML.h"
@@ -134,7 +135,7 @@ TEST_F(SiteKeysTest, UniqueID_MadeOnceAndStoredWithoutMarkingTheSiteModified)
 
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch())
         << id.toStdString();
-    EXPECT_EQ(site->FXMLData->ReadString(QStringLiteral("site.general.uniqueid")), id);
+    EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowUniqueID), id);
     EXPECT_EQ(site->UniqueID(), id);
     EXPECT_FALSE(site->Modified());
     EXPECT_NE(openSite(QString())->UniqueID(), id);

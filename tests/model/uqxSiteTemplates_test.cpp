@@ -5,6 +5,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "model/uqxSite.h"
+#include "model/uqxSettingAccess.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/SiteFixture.h"
@@ -117,7 +118,7 @@ TEST_F(SiteTest, UpdateTemplateData_FranceGetsEuroShopAndFrenchTaxes)
     const TXMLParser &doc = *site->FXMLData;
 
     EXPECT_FALSE(doc.FindTag(QStringLiteral("site.iserv")));
-    EXPECT_FALSE(doc.FindTag(QStringLiteral("site.general.lastbackupdate")));
+    EXPECT_FALSE(QxSettings::IsStored(*site, QxSettings::SiteBase(*site), TQxSite::kRowLastBackupDate));
     EXPECT_FALSE(doc.FindTag(QStringLiteral("site.general.lastbackupfolder")));
     EXPECT_EQ(PaymentField(*site, 0, QStringLiteral("merchant_1")), QString());
     EXPECT_EQ(PaymentField(*site, 0, QStringLiteral("currency")), QStringLiteral("EUR"));

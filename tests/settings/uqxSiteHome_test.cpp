@@ -3,6 +3,7 @@
 #include "SharedUni/sNKDateTime.h"
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
+#include "model/uqxSettingAccess.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteAdvice.h"
@@ -414,7 +415,7 @@ TEST_F(SiteTest, SiteHome_DatesAndNotesThroughRows)
     EXPECT_EQ(value, 0.0);
     EXPECT_EQ(site->Reminders(), QStringLiteral("call Ann\r\nrenew domain"));
     // Reading adds nothing and leaves the site unmodified.
-    EXPECT_FALSE(site->FXMLData->FindTag(QStringLiteral("site.general.lastbackupdate")));
+    EXPECT_FALSE(QxSettings::IsStored(*site, QxSettings::SiteBase(*site), TQxSite::kRowLastBackupDate));
     EXPECT_FALSE(site->Modified());
     EXPECT_EQ(ReadBytes(siteFile()), before);
 
