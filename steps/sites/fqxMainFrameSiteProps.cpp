@@ -125,6 +125,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
     BuildSidebar();
     BuildPages();
     BuildPortablePage();
+    BuildMultiBackupPage();
     auto *home = new QHBoxLayout(tabSiteInfos);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
@@ -419,6 +420,8 @@ void TQxMainFrameSiteProps::tabWebsiteSummaryChange()
     // The backup and restore pages load their lists here once they are filled.
     if (tabWebsiteSummary->currentWidget() == tabGIT)
         btnListGitVersionsClick();
+    if (tabWebsiteSummary->currentWidget() == tabBackup)
+        RefreshMultiBackupPage();
 }
 
 void TQxMainFrameSiteProps::nklNewSiteClick()

@@ -21,6 +21,7 @@ class TDzHTMLText;
 struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
+class TQxSiteMultiBackup;
 class TQxSitePortable;
 class TQxSiteSummary;
 class TShape;
@@ -134,6 +135,7 @@ public:
     QWidget *tabGIT = nullptr;
     TQxSiteSummary *SiteSummary = nullptr;
     TQxSitePortable *SitePortable = nullptr;
+    TQxSiteMultiBackup *SiteMultiBackup = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -173,6 +175,10 @@ private:
     TGitResult RunGitOperation(const std::function<TGitResult(QStringList *log)> &operation);
     // The portable page's controls in tabUSB (fqxMainFrameSitePropsPortable.cpp).
     void BuildPortablePage();
+    // The tab for several sites on the backup page (fqxMainFrameSitePropsMultiBackup.cpp), and
+    // its list filled again as the page is shown.
+    void BuildMultiBackupPage();
+    void RefreshMultiBackupPage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
