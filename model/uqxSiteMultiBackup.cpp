@@ -88,8 +88,8 @@ static bool RenameNoReplace(const QString &from, const QString &to)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
         return true;
     if (errno == EEXIST)
         return false;
@@ -101,8 +101,8 @@ static bool RenameNoReplace(const QString &from, const QString &to)
     return false;
 }
 
-QString MoveArchiveIntoPlace(const QString &tempArchive, const QString &folder,
-                             const QString &name, bool bOverwrite)
+QString MoveArchiveIntoPlace(const QString &tempArchive, const QString &folder, const QString &name,
+                             bool bOverwrite)
 {
     if (bOverwrite) {
         // rename() replaces the target in one step: there is never a moment without an archive.

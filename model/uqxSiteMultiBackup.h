@@ -37,8 +37,8 @@ QString ReserveTemporaryArchive(const QString &folder);
 // existing archive of that name is replaced atomically; without it the archive never replaces
 // another: should a file of that name have appeared meanwhile, the next free counter name is
 // taken. Returns the final file name; empty when the move failed (the temporary archive stays).
-QString MoveArchiveIntoPlace(const QString &tempArchive, const QString &folder,
-                             const QString &name, bool bOverwrite);
+QString MoveArchiveIntoPlace(const QString &tempArchive, const QString &folder, const QString &name,
+                             bool bOverwrite);
 
 // The outcome of writing the backup values into another site's document.
 enum class TQxOtherSiteUpdate {

@@ -1,6 +1,7 @@
 // The backup page's tab for several sites.
 #include "steps/sites/fqxSiteMultiBackup.h"
 
+#include "SharedUni/sNKDateTime.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
@@ -13,7 +14,6 @@
 #include "model/uqxSiteList.h"
 #include "model/uqxSiteLock.h"
 #include "model/uqxSiteMultiBackup.h"
-#include "SharedUni/sNKDateTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,8 +94,8 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
     layout->addWidget(htmMultiIntro);
 
     auto *switches = new QHBoxLayout;
-    chkOverwriteBackups = new QCheckBox(_("Overwrite previous backups that have the same file names"),
-                                        this);
+    chkOverwriteBackups =
+        new QCheckBox(_("Overwrite previous backups that have the same file names"), this);
     chkOverwriteBackups->setObjectName(u"chkOverwriteBackups"_s);
     chkShowPasswords = new QCheckBox(_("Show passwords"), this);
     chkShowPasswords->setObjectName(u"chkShowPasswords"_s);
@@ -108,14 +108,16 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
     vstSites->setObjectName(u"vstSites"_s);
     vstSites->setRootIsDecorated(false);
     vstSites->setColumnCount(4);
-    vstSites->setHeaderLabels({_("Zanvo sites"), _("Backup name"), _("Password"),
-                               _("File comment")});
+    vstSites->setHeaderLabels(
+        {_("Zanvo sites"), _("Backup name"), _("Password"), _("File comment")});
     vstSites->header()->setSectionsMovable(false);
     vstSites->header()->setSectionResizeMode(QHeaderView::Interactive);
     vstSites->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    vstSites->setItemDelegateForColumn(colPassword, new TPasswordDelegate(chkShowPasswords, vstSites));
-    vstSites->setStyleSheet(u"QTreeView::item { height: 34px; border-bottom: 1px solid palette(mid); "
-                            "border-right: 1px solid palette(mid); }"_s);
+    vstSites->setItemDelegateForColumn(colPassword,
+                                       new TPasswordDelegate(chkShowPasswords, vstSites));
+    vstSites->setStyleSheet(
+        u"QTreeView::item { height: 34px; border-bottom: 1px solid palette(mid); "
+        "border-right: 1px solid palette(mid); }"_s);
     // The header check box of the first column ticks or unticks every site.
     chkAllSites = new QCheckBox(vstSites->header());
     chkAllSites->setObjectName(u"chkAllSites"_s);
@@ -200,7 +202,8 @@ void TQxSiteMultiBackup::pgcBackupTypeChange()
         ShowPassword(item);
         item->setText(colComment, entry.comment);
     }
-    chkAllSites->move(4, (vstSites->header()->sizeHint().height() - chkAllSites->sizeHint().height()) / 2);
+    chkAllSites->move(
+        4, (vstSites->header()->sizeHint().height() - chkAllSites->sizeHint().height()) / 2);
     vstSites->headerItem()->setText(colTitle, u"      "_s + _("Zanvo sites"));
 }
 
@@ -240,7 +243,8 @@ void TQxSiteMultiBackup::vstSitesNewText(QTreeWidgetItem *item, int column)
         item->setData(colName, Qt::UserRole, kept);
         item->setText(colName, kept);
     } else if (column == colPassword) {
-        item->setData(colPassword, PasswordRole, Trim(item->data(colPassword, PasswordRole).toString()));
+        item->setData(colPassword, PasswordRole,
+                      Trim(item->data(colPassword, PasswordRole).toString()));
         ShowPassword(item);
     } else if (column == colComment) {
         item->setText(colComment, Trim(item->text(colComment)));
@@ -336,7 +340,8 @@ void TQxSiteMultiBackup::btnBackupAllClick()
     }
     const int count = int(ticked.size());
     if (count == 0) {
-        qxMessageDlg(_("Please select a website in the list."), mtInformation, TQxMsgDlgButtons::OK);
+        qxMessageDlg(_("Please select a website in the list."), mtInformation,
+                     TQxMsgDlgButtons::OK);
         return;
     }
     if (currentRank > 0 && current->Modified()) {
@@ -386,11 +391,10 @@ void TQxSiteMultiBackup::btnBackupAllClick()
             error = FormatText(_("The file %s could not be created."), folder);
         } else {
             TNKWaitCursor wait;
-            error = FBackupSite(temp, entry.comment, entry.folder,
-                                [this](double progress, bool &cancel) {
-                                    OnZFBackupProgress(progress, cancel);
-                                },
-                                entry.password);
+            error = FBackupSite(
+                temp, entry.comment, entry.folder,
+                [this](double progress, bool &cancel) { OnZFBackupProgress(progress, cancel); },
+                entry.password);
         }
         if (error.isEmpty()) {
             const qint64 size = QFileInfo(temp).size();
@@ -433,9 +437,9 @@ void TQxSiteMultiBackup::btnBackupAllClick()
                           u". "_s + _("Total") + u" : "_s +
                           FormatByteSize(total, _("bytes"), _("KB"), _("MB"), _("GB"));
         if (!FSkippedSites.isEmpty())
-            details += u"\r\n"_s +
-                       FormatText(_("Left alone because they are open in another window: %s"),
-                                  FSkippedSites.join(u", "_s));
+            details +=
+                u"\r\n"_s + FormatText(_("Left alone because they are open in another window: %s"),
+                                       FSkippedSites.join(u", "_s));
         FShowResult(_("Backup successfully created."), details, true);
     }
     pgbCurrentBackup->hide();

@@ -11,6 +11,7 @@
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
+#include "support/TestPaths.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,8 +19,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -40,8 +44,7 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        openTopics(u"<topic uid=\"a\"><title>Home</title></topic>"_s,
-                   u"<title>Bakery</title>"_s);
+        openTopics(u"<topic uid=\"a\"><title>Home</title></topic>"_s, u"<title>Bakery</title>"_s);
         writeOtherSite(alphaFile(), u"Alpha"_s);
         writeOtherSite(betaFile(), u"Beta"_s);
         RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
@@ -147,7 +150,8 @@ TEST_F(SiteMultiBackupTest, ThreeSitesGoIntoTheirArchivesAndTheOthersDocumentsAr
     page->btnBackupAll->click();
 
     EXPECT_EQ(page->lblStatusTitleBk->text(), u"Backup successfully created."_s);
-    EXPECT_TRUE(details().startsWith(u"Your backup has been successfully created\r\n3 Sites. Total : "_s))
+    EXPECT_TRUE(
+        details().startsWith(u"Your backup has been successfully created\r\n3 Sites. Total : "_s))
         << details().toStdString();
     EXPECT_EQ(backups(), (QStringList{u"Bakery.wga"_s, u"Beta.wga"_s, u"alpha-backup.wga"_s}));
     EXPECT_TRUE(GetZipEntryNames(backupDir() + u"alpha-backup.wga"_s).contains(u"site13.xml"_s));
@@ -196,8 +200,16 @@ TEST_F(SiteMultiBackupTest, AnExistingArchiveIsKeptUnlessOverwriteIsTicked)
 
 TEST_F(SiteMultiBackupTest, ASiteOpenInAnotherWindowIsLeftAloneAndNamed)
 {
-    TQxSiteLock otherWindow;
-    ASSERT_TRUE(otherWindow.LockSite(alphaFile()));
+    // Another program window holds the site open.
+    QProcess otherWindow;
+    otherWindow.start(TestSiteChild(), {u"lock"_s, alphaFile()});
+    while (!otherWindow.canReadLine())
+        ASSERT_TRUE(otherWindow.waitForReadyRead(10000)) << "the child did not take the lock";
+    ASSERT_EQ(otherWindow.readLine().trimmed(), QByteArray("locked"));
+    const auto stop = qScopeGuard([&otherWindow] {
+        otherWindow.kill();
+        otherWindow.waitForFinished(10000);
+    });
     const QStringList alphaTree = FileTree(filePath(u"alpha"_s));
     tick(u"Alpha"_s);
     tick(u"Beta"_s);
@@ -242,8 +254,8 @@ TEST_F(SiteMultiBackupTest, AFailingSiteStopsTheWalkAndStaysTicked)
 
 TEST_F(SiteMultiBackupTest, PasswordsAreMaskedUntilTheSwitchShowsThem)
 {
-    TQxMultiBackupEntry alpha{filePath(u"alpha"_s) + u'/', alphaFile(), u"Alpha"_s, u"Alpha"_s,
-                              u"hunter2"_s, QString()};
+    TQxMultiBackupEntry alpha{
+        filePath(u"alpha"_s) + u'/', alphaFile(), u"Alpha"_s, u"Alpha"_s, u"hunter2"_s, QString()};
     ASSERT_EQ(UpdateOtherSiteBackupValues(alpha), TQxOtherSiteUpdate::Updated);
     frame->nklGeneral->click();
     frame->nklBackup->click();
@@ -266,6 +278,64 @@ TEST_F(SiteMultiBackupTest, PasswordsAreMaskedUntilTheSwitchShowsThem)
 
     page->chkShowPasswords->click();
     EXPECT_EQ(page->CellText(row(u"Alpha"_s), 2), QString(7, QChar(0x25CF)));
+}
+
+TEST_F(SiteMultiBackupTest, TheProgressNamesTheSiteAndItsRankAndIgnoresNegativeValues)
+{
+    QStringList labels;
+    QList<int> positions;
+    const auto backup = page->FBackupSite;
+    page->FBackupSite = [&](const QString &archive, const QString &comment, const QString &folder,
+                            const TZFOverallProgressEvent &progress, const QString &password) {
+        labels << page->lblTotalProgressBkpAll->text();
+        bool cancel = false;
+        progress(42, cancel);
+        positions << page->pgbCurrentBackup->value();
+        progress(-1, cancel);
+        positions << page->pgbCurrentBackup->value();
+        return backup(archive, comment, folder, progress, password);
+    };
+    typeInto(u"Beta"_s, 1, u"beta-june"_s);
+    tick(u"Alpha"_s);
+    tick(u"Beta"_s);
+    page->btnBackupAll->click();
+
+    const QString first = row(u"Alpha"_s) < row(u"Beta"_s) ? u"Alpha"_s : u"Beta"_s;
+    const QString second = first == u"Alpha"_s ? u"Beta"_s : u"Alpha"_s;
+    const auto label = [](int rank, const QString &title) {
+        const QString name = title == u"Beta"_s ? u"beta-june"_s : title;
+        return u"Backing up your site (%1 on 2)  : \"%2\" (%3.wga)"_s.arg(rank).arg(title, name);
+    };
+    EXPECT_EQ(labels, (QStringList{label(1, first), label(2, second)}));
+    EXPECT_EQ(positions, (QList<int>{42, 42, 42, 42}));
+    EXPECT_TRUE(page->lblTotalProgressBkpAll->isHidden());
+    EXPECT_TRUE(page->lblEditCellHint->isVisibleTo(page));
+}
+
+TEST_F(SiteMultiBackupTest, UnsavedChangesOfTheOpenSiteAreAskedAboutOnlyWhenItIsTicked)
+{
+    QxMainServices().FCurrentSite->SetModified(true);
+    // Not ticked: no question, the others are backed up.
+    tick(u"Alpha"_s);
+    page->btnBackupAll->click();
+    EXPECT_EQ(backups(), QStringList{u"Alpha.wga"_s});
+
+    // Ticked and the question declined: nothing is written.
+    QString question;
+    QueueModalAnswer([&question](QDialog &dialog) {
+        auto &box = dynamic_cast<QMessageBox &>(dialog);
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    tick(u"Alpha"_s);
+    tick(u"Bakery"_s);
+    page->btnBackupAll->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(question.startsWith(u"Before making a backup of Bakery, you have to save"_s))
+        << question.toStdString();
+    EXPECT_EQ(backups(), QStringList{u"Alpha.wga"_s});
+    EXPECT_TRUE(ticked(u"Alpha"_s));
+    EXPECT_TRUE(QxMainServices().FCurrentSite->Modified());
 }
 
 } // namespace fqxSiteMultiBackup_test
