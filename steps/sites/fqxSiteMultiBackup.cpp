@@ -70,6 +70,18 @@ private:
     QCheckBox *FShow;
 };
 
+// The site titles are the sites' own: the list only shows them.
+class TReadOnlyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
+
 QString MaskedText(const QString &password)
 {
     return QString(password.size(), QChar(0x25CF));
@@ -113,6 +125,7 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
     vstSites->header()->setSectionsMovable(false);
     vstSites->header()->setSectionResizeMode(QHeaderView::Interactive);
     vstSites->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    vstSites->setItemDelegateForColumn(colTitle, new TReadOnlyDelegate(vstSites));
     vstSites->setItemDelegateForColumn(colPassword,
                                        new TPasswordDelegate(chkShowPasswords, vstSites));
     vstSites->setStyleSheet(

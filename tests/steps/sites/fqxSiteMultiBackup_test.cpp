@@ -142,6 +142,7 @@ TEST_F(SiteMultiBackupTest, ThreeSitesGoIntoTheirArchivesAndTheOthersDocumentsAr
     typeInto(u"Alpha"_s, 2, u"s3cret"_s);
     typeInto(u"Alpha"_s, 3, u"  weekly  "_s);
     EXPECT_EQ(page->CellValue(row(u"Alpha"_s), 3), u"weekly"_s);
+    EXPECT_EQ(startEditing(u"Alpha"_s, 0), nullptr) << "the title is not edited here";
     // A name made only of reserved characters keeps the previous one.
     typeInto(u"Beta"_s, 1, u"*?"_s);
     EXPECT_EQ(page->CellValue(row(u"Beta"_s), 1), u"Beta"_s);
