@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -105,16 +108,13 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
           "your backup disk beforehand."));
     layout->addWidget(htmMultiIntro);
 
-    auto *switches = new QHBoxLayout;
     chkOverwriteBackups =
         new QCheckBox(_("Overwrite previous backups that have the same file names"), this);
     chkOverwriteBackups->setObjectName(u"chkOverwriteBackups"_s);
     chkShowPasswords = new QCheckBox(_("Show passwords"), this);
     chkShowPasswords->setObjectName(u"chkShowPasswords"_s);
-    switches->addWidget(chkOverwriteBackups);
-    switches->addStretch(1);
-    switches->addWidget(chkShowPasswords);
-    layout->addLayout(switches);
+    layout->addWidget(chkOverwriteBackups);
+    layout->addWidget(chkShowPasswords);
 
     vstSites = new QTreeWidget(this);
     vstSites->setObjectName(u"vstSites"_s);
@@ -128,13 +128,19 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
     vstSites->setItemDelegateForColumn(colTitle, new TReadOnlyDelegate(vstSites));
     vstSites->setItemDelegateForColumn(colPassword,
                                        new TPasswordDelegate(chkShowPasswords, vstSites));
+    // Rows of 34 pixels with grid lines; a selected row keeps the usual highlight.
     vstSites->setStyleSheet(
         u"QTreeView::item { height: 34px; border-bottom: 1px solid palette(mid); "
-        "border-right: 1px solid palette(mid); }"_s);
+        "border-right: 1px solid palette(mid); }"
+        "QHeaderView::section { padding: 4px; }"
+                            "QTreeView::item:selected { background: palette(highlight); "
+        "color: palette(highlighted-text); }"_s);
     // The header check box of the first column ticks or unticks every site.
     chkAllSites = new QCheckBox(vstSites->header());
     chkAllSites->setObjectName(u"chkAllSites"_s);
     chkAllSites->setToolTip(_("Zanvo sites"));
+    vstSites->header()->setMinimumHeight(chkAllSites->sizeHint().height() + 6);
+    vstSites->header()->installEventFilter(this);
     layout->addWidget(vstSites, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -215,9 +221,22 @@ void TQxSiteMultiBackup::pgcBackupTypeChange()
         ShowPassword(item);
         item->setText(colComment, entry.comment);
     }
-    chkAllSites->move(
-        4, (vstSites->header()->sizeHint().height() - chkAllSites->sizeHint().height()) / 2);
+    vstSites->header()->adjustSize();
+    PlaceHeaderCheckBox();
     vstSites->headerItem()->setText(colTitle, u"      "_s + _("Zanvo sites"));
+}
+
+void TQxSiteMultiBackup::PlaceHeaderCheckBox()
+{
+    QHeaderView *header = vstSites->header();
+    chkAllSites->move(4, std::max(0, (header->height() - chkAllSites->sizeHint().height()) / 2));
+}
+
+bool TQxSiteMultiBackup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vstSites->header() && event->type() == QEvent::Resize)
+        PlaceHeaderCheckBox();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TQxSiteMultiBackup::ShowPassword(QTreeWidgetItem *item)

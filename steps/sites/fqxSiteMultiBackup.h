@@ -73,7 +73,12 @@ public:
     QLabel *lblStatusTitleBk = nullptr;
     QLabel *lblBackupStatusDetails = nullptr;
 
+protected:
+    // Keeps the header check box on the first column's header as the list is laid out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void PlaceHeaderCheckBox();
     void vstSitesNewText(QTreeWidgetItem *item, int column);
     void ShowPassword(QTreeWidgetItem *item);
     QString ProgressLabel(int rank, int count, const QString &title, const QString &name) const;
