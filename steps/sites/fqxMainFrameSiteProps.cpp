@@ -127,6 +127,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
     BuildPages();
     BuildPortablePage();
     BuildRestorePage();
+    BuildMultiBackupPage();
     auto *home = new QHBoxLayout(tabSiteInfos);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
@@ -428,6 +429,8 @@ void TQxMainFrameSiteProps::tabWebsiteSummaryChange()
         ShowRestorePage();
     else if (tabWebsiteSummary->currentWidget() == tabBackup)
         SiteBackup->tabBackupShow();
+    if (tabWebsiteSummary->currentWidget() == tabBackup)
+        RefreshMultiBackupPage();
 }
 
 void TQxMainFrameSiteProps::nklNewSiteClick()

@@ -22,6 +22,7 @@ struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
 class TQxSiteBackup;
+class TQxSiteMultiBackup;
 class TQxSitePortable;
 class TQxSiteRestore;
 class TQxSiteSummary;
@@ -141,6 +142,7 @@ public:
     TQxSitePortable *SitePortable = nullptr;
     TQxSiteRestore *SiteRestore = nullptr;
     TQxSiteBackup *SiteBackup = nullptr;
+    TQxSiteMultiBackup *SiteMultiBackup = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -185,6 +187,10 @@ private:
     void ShowRestorePage();
     // The backup page's controls in tabBackup (fqxMainFrameSitePropsBackup.cpp).
     void BuildBackupPage();
+    // The tab for several sites on the backup page (fqxMainFrameSitePropsMultiBackup.cpp), and
+    // its list filled again as the page is shown.
+    void BuildMultiBackupPage();
+    void RefreshMultiBackupPage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;
     QToolButton *MenuEntry(TQxSiteHomeAction action) const;
