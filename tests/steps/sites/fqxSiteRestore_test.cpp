@@ -1,5 +1,6 @@
 #include "steps/sites/fqxSiteRestore.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKZipUnzip.h"
@@ -16,9 +17,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -175,6 +178,30 @@ TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteSta
     EXPECT_EQ(ReadBytes(siteFile()), document);
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
     EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "Old");
+}
+
+// The sites step hands a chosen ".wga" file to the site home by name.
+TEST_F(RestorePageTest, StartRestoreByName_RestoresTheFileAndRemembersItsFolder)
+{
+    const QString moved = filePath(QStringLiteral("elsewhere/other.wga"));
+    QDir().mkpath(filePath(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::rename(filePath(QStringLiteral("backups/other.wga")), moved));
+    bool result = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(frame, "StartRestore", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, result), Q_ARG(QString, moved),
+                                          Q_ARG(bool, false), Q_ARG(bool, true),
+                                          Q_ARG(bool, false)));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "New");
+    const QString folder = filePath(QStringLiteral("elsewhere")) + u'/';
+    EXPECT_EQ(QxMainServices().Settings().ReadString(QStringLiteral("RestoreFrom"),
+                                                     QStringLiteral("Path"), QString()),
+              folder);
+    EXPECT_EQ(QxMainServices().FCurrentSite->WgaBackupFolder(), folder);
 }
 
 TEST_F(RestorePageTest, ProgressShowsTheRoundedPercentage_NegativeValuesChangeNothing)
