@@ -180,6 +180,33 @@ TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteSta
     EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "Old");
 }
 
+// The new-site wizard's pending name and folder: the backup becomes a new site there, with a new
+// identity, and the open site is left as it was.
+TEST_F(RestorePageTest, IntoANewSite_ThePendingNameAndFolderOfTheWizardAreUsed)
+{
+    QDir().mkpath(filePath(QStringLiteral("sites")));
+    form->FNewSiteRootPath = filePath(QStringLiteral("sites"));
+    form->FNewSiteName = QStringLiteral("My Bakery");
+    const QByteArray oldDocument = ReadBytes(siteFile());
+    frame->tabWebsiteSummaryChange();
+    page->lvwArchives->setCurrentItem(page->lvwArchives->topLevelItem(0));
+    ASSERT_TRUE(page->rbtRestoreInNewSite->isChecked());
+
+    page->sbtDoRestore->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    EXPECT_EQ(page->lblStatusTitle->text(), "Backup successfully restored.");
+    // Only a restore over the open site hides the list's bar.
+    EXPECT_TRUE(page->Panel5->isVisibleTo(page));
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    const QString folder = filePath(QStringLiteral("sites/my-bakery"));
+    EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, folder + QStringLiteral("/site13.xml"));
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "My Bakery");
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Data/new.txt")), "new");
+    EXPECT_EQ(ReadBytes(siteFile()), oldDocument);
+}
+
 // The sites step hands a chosen ".wga" file to the site home by name.
 TEST_F(RestorePageTest, StartRestoreByName_RestoresTheFileAndRemembersItsFolder)
 {
