@@ -66,6 +66,11 @@ public:
     void nklZanvoBlogClick();
     void lblNewClausivaClick();
 
+    // The restore of a backup chosen outside the restore page's list (the sites step calls it by
+    // name); see TQxSiteRestore::StartRestore.
+    Q_INVOKABLE bool StartRestore(const QString &fileName, bool createSite, bool intoCurrentSite,
+                                  bool intoActiveVersion);
+
     // The versioning page: the active version of the listed ones (empty when none is), the
     // name the next version is proposed under, the list refresh and the page's state.
     QString GetGitActiveVersion() const;

@@ -30,3 +30,9 @@ void TQxMainFrameSiteProps::ShowRestorePage()
     SiteRestore->SetActiveGitVersion(GetGitActiveVersion());
     SiteRestore->tabRestoreShow();
 }
+
+bool TQxMainFrameSiteProps::StartRestore(const QString &fileName, bool createSite,
+                                         bool intoCurrentSite, bool intoActiveVersion)
+{
+    return SiteRestore->StartRestore(fileName, createSite, intoCurrentSite, intoActiveVersion);
+}

@@ -1,5 +1,6 @@
 #include "steps/sites/fqxSiteRestore.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKZipUnzip.h"
@@ -16,9 +17,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -175,6 +178,57 @@ TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteSta
     EXPECT_EQ(ReadBytes(siteFile()), document);
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
     EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "Old");
+}
+
+// The new-site wizard's pending name and folder: the backup becomes a new site there, with a new
+// identity, and the open site is left as it was.
+TEST_F(RestorePageTest, IntoANewSite_ThePendingNameAndFolderOfTheWizardAreUsed)
+{
+    QDir().mkpath(filePath(QStringLiteral("sites")));
+    form->FNewSiteRootPath = filePath(QStringLiteral("sites"));
+    form->FNewSiteName = QStringLiteral("My Bakery");
+    const QByteArray oldDocument = ReadBytes(siteFile());
+    frame->tabWebsiteSummaryChange();
+    page->lvwArchives->setCurrentItem(page->lvwArchives->topLevelItem(0));
+    ASSERT_TRUE(page->rbtRestoreInNewSite->isChecked());
+
+    page->sbtDoRestore->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    EXPECT_EQ(page->lblStatusTitle->text(), "Backup successfully restored.");
+    // Only a restore over the open site hides the list's bar.
+    EXPECT_TRUE(page->Panel5->isVisibleTo(page));
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    const QString folder = filePath(QStringLiteral("sites/my-bakery"));
+    EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, folder + QStringLiteral("/site13.xml"));
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "My Bakery");
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/Data/new.txt")), "new");
+    EXPECT_EQ(ReadBytes(siteFile()), oldDocument);
+}
+
+// The sites step hands a chosen ".wga" file to the site home by name.
+TEST_F(RestorePageTest, StartRestoreByName_RestoresTheFileAndRemembersItsFolder)
+{
+    const QString moved = filePath(QStringLiteral("elsewhere/other.wga"));
+    QDir().mkpath(filePath(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::rename(filePath(QStringLiteral("backups/other.wga")), moved));
+    bool result = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(frame, "StartRestore", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, result), Q_ARG(QString, moved),
+                                          Q_ARG(bool, false), Q_ARG(bool, true),
+                                          Q_ARG(bool, false)));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "New");
+    const QString folder = filePath(QStringLiteral("elsewhere")) + u'/';
+    EXPECT_EQ(QxMainServices().Settings().ReadString(QStringLiteral("RestoreFrom"),
+                                                     QStringLiteral("Path"), QString()),
+              folder);
+    EXPECT_EQ(QxMainServices().FCurrentSite->WgaBackupFolder(), folder);
 }
 
 TEST_F(RestorePageTest, ProgressShowsTheRoundedPercentage_NegativeValuesChangeNothing)
