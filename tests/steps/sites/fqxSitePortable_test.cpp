@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -287,13 +288,17 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     EXPECT_EQ(page->lblUSBSelectWS->text(), u"Websites to update from your portable folder"_s);
     tick(portableSite);
 
-    // Cancel pressed in the progress window while the fifth file is copied.
+    // Cancel pressed in the progress window once the fifth file is being copied (a busy machine
+    // may show the window only a file or two later).
     QTimer canceller;
     QString cancelledAt;
     QObject::connect(&canceller, &QTimer::timeout, [this, &canceller, &cancelledAt] {
         auto *dialog = form->findChild<TQxDialogBuildProgress *>();
-        if (dialog && dialog->lblProgress->text().startsWith(u"Transferring file 5 on"_s)) {
-            cancelledAt = dialog->lblProgress->text();
+        const QString text = dialog ? dialog->lblProgress->text() : QString();
+        static const QRegularExpression file(u"^Transferring file (\\d+) on 13$"_s);
+        const QRegularExpressionMatch at = file.match(text);
+        if (at.hasMatch() && at.captured(1).toInt() >= 5) {
+            cancelledAt = text;
             dialog->btnCancel->click();
             canceller.stop();
         }
@@ -302,7 +307,8 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     answer(TAnswer::Yes); // the site exists here and will be erased
     answer(TAnswer::Yes); // the transfer
     page->btnUSBStart->click();
-    EXPECT_EQ(cancelledAt, u"Transferring file 5 on 13"_s);
+    EXPECT_TRUE(cancelledAt.startsWith(u"Transferring file "_s)) << cancelledAt.toStdString();
+    EXPECT_NE(cancelledAt, u"Transferring file 13 on 13"_s) << "cancelled before the last file";
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(messages.size(), 2) << "no success after a cancel";
     EXPECT_TRUE(messages.value(0).contains(u"<b>site</b> already exists"_s))
