@@ -16,9 +16,20 @@ void TQxMainFrameSiteProps::BuildMultiBackupPage()
     // The tab sits beside the current site's backup in the page's tab set; while the page has
     // none, the tab takes the whole page in place of its provisional caption and note.
     if (auto *tabs = tabBackup->findChild<QTabWidget *>(u"pgcBackupType"_s)) {
-        tabs->addTab(SiteMultiBackup, _("Multiple sites"));
-        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs] {
-            if (tabs->currentWidget() == SiteMultiBackup)
+        QWidget *tab = tabs->findChild<QWidget *>(u"tabMultipleSites"_s);
+        auto *layout = tab ? qobject_cast<QVBoxLayout *>(tab->layout()) : nullptr;
+        if (layout) {
+            // The page's own tab for several sites: the list takes its room.
+            if (QLayoutItem *stretch = layout->itemAt(layout->count() - 1);
+                stretch && stretch->spacerItem())
+                delete layout->takeAt(layout->count() - 1);
+            layout->insertWidget(0, SiteMultiBackup, 1);
+        } else {
+            tab = SiteMultiBackup;
+            tabs->addTab(SiteMultiBackup, _("Multiple sites"));
+        }
+        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, tab] {
+            if (tabs->currentWidget() == tab)
                 SiteMultiBackup->pgcBackupTypeChange();
         });
         return;

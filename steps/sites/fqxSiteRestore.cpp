@@ -59,6 +59,8 @@ TQxSiteRestore::TQxSiteRestore(TQxMainForm &mainForm, QWidget *parent)
     lvwArchives = new QTreeWidget(this);
     lvwArchives->setObjectName(u"lvwArchives"_s);
     lvwArchives->setHeaderLabels({_("Archive name"), _("Size"), _("Date"), u"FullFileName"_s});
+    // The archive's path is the row's data, not something to read.
+    lvwArchives->setColumnHidden(kFullFileNameColumn, true);
     lvwArchives->setRootIsDecorated(false);
     lvwArchives->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwArchives->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -96,8 +98,8 @@ TQxSiteRestore::TQxSiteRestore(TQxMainForm &mainForm, QWidget *parent)
 
     layout->addWidget(nklChangeBackupPath);
     layout->addWidget(lblArchivesLocation);
-    layout->addWidget(rbtRestoreInActiveGitVersion);
     layout->addWidget(where);
+    layout->addWidget(rbtRestoreInActiveGitVersion);
     layout->addWidget(rbtRestoreInNewSite);
     layout->addWidget(rbtRestoreInSameSite);
     layout->addWidget(lvwArchives, 1);

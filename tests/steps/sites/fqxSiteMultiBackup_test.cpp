@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +70,14 @@ protected:
         form->GotoFrame(20, 0);
         frame->nklBackup->click();
         ASSERT_EQ(frame->tabWebsiteSummary->currentWidget(), frame->tabBackup);
+        // The tab of several sites, as the user picks it beside the current site's.
+        auto *tabs = frame->tabBackup->findChild<QTabWidget *>(u"pgcBackupType"_s);
+        ASSERT_NE(tabs, nullptr);
+        QWidget *multiple = tabs->findChild<QWidget *>(u"tabMultipleSites"_s);
+        ASSERT_NE(multiple, nullptr);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(tabs->indexOf(multiple)).center());
+        ASSERT_EQ(tabs->currentWidget(), multiple);
         ASSERT_GE(row(u"Alpha"_s), 0);
     }
     void TearDown() override
