@@ -133,7 +133,7 @@ TQxSiteMultiBackup::TQxSiteMultiBackup(TQxMainForm &mainForm, QWidget *parent)
         u"QTreeView::item { height: 34px; border-bottom: 1px solid palette(mid); "
         "border-right: 1px solid palette(mid); }"
         "QHeaderView::section { padding: 4px; }"
-                            "QTreeView::item:selected { background: palette(highlight); "
+        "QTreeView::item:selected { background: palette(highlight); "
         "color: palette(highlighted-text); }"_s);
     // The header check box of the first column ticks or unticks every site.
     chkAllSites = new QCheckBox(vstSites->header());
@@ -330,6 +330,9 @@ void TQxSiteMultiBackup::StoreCurrentSiteValues(QTreeWidgetItem *item)
     const QString name = item->text(colName);
     const QString password = item->data(colPassword, PasswordRole).toString();
     const QString comment = item->text(colComment);
+    // The site is saved once, completely, below: the setters would each save it on their own
+    // and leave the document's ".bak" holding a state half-way through.
+    site->SetModified(true);
     if (site->LastArchiveName() != name)
         site->SetLastArchiveName(name);
     if (site->ArchivePassword() != password)

@@ -156,6 +156,7 @@ TEST_F(SiteMultiBackupTest, ThreeSitesGoIntoTheirArchivesAndTheOthersDocumentsAr
     typeInto(u"Beta"_s, 1, u"*?"_s);
     EXPECT_EQ(page->CellValue(row(u"Beta"_s), 1), u"Beta"_s);
 
+    const QByteArray bakeryBefore = ReadBytes(siteFile());
     page->chkAllSites->click();
     page->btnBackupAll->click();
 
@@ -185,6 +186,8 @@ TEST_F(SiteMultiBackupTest, ThreeSitesGoIntoTheirArchivesAndTheOthersDocumentsAr
     EXPECT_FALSE(ReadBytes(alphaFile()).contains("s3cret")) << "the password is stored protected";
     EXPECT_EQ(QxMainServices().FCurrentSite->LastArchiveName(), u"Bakery"_s);
     EXPECT_FALSE(QxMainServices().FCurrentSite->Modified());
+    // The open site was saved once with its values: its ".bak" is the document before the walk.
+    EXPECT_EQ(ReadBytes(siteFile() + u".bak"_s), bakeryBefore);
 }
 
 TEST_F(SiteMultiBackupTest, AnExistingArchiveIsKeptUnlessOverwriteIsTicked)
