@@ -11,6 +11,7 @@
 
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
+#include "support/SiteHomeFixture.h"
 #include "support/TestPaths.h"
 
 #include <QCheckBox>
@@ -48,14 +49,7 @@ protected:
         openTopics(u"<topic uid=\"a\"><title>Home</title></topic>"_s, u"<title>Bakery</title>"_s);
         writeOtherSite(alphaFile(), u"Alpha"_s);
         writeOtherSite(betaFile(), u"Beta"_s);
-        RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameSiteProps(*dynamic_cast<TQxMainForm *>(&QxMainServices()),
-                                             owner);
-        });
-        form = std::make_unique<TQxMainForm>();
-        WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
-        form->CreateSteps();
-        frame = qobject_cast<TQxMainFrameSiteProps *>(form->FramePtrFromFrameID(20));
+        form = MakeSiteHomeWindow(frame);
         ASSERT_NE(frame, nullptr);
         page = frame->SiteMultiBackup;
         ASSERT_NE(page, nullptr);

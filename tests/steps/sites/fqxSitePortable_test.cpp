@@ -12,6 +12,7 @@
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
 #include "support/SiteFixture.h"
+#include "support/SiteHomeFixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -56,14 +57,7 @@ protected:
         SetInternetProbeHost(u"127.0.0.1"_s, offline.port());
         openTopics(u"<topic uid=\"a\"><title>Home</title></topic>"_s,
                    u"<title>Bakery</title>"_s);
-        RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameSiteProps(*dynamic_cast<TQxMainForm *>(&QxMainServices()),
-                                             owner);
-        });
-        form = std::make_unique<TQxMainForm>();
-        WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
-        form->CreateSteps();
-        frame = qobject_cast<TQxMainFrameSiteProps *>(form->FramePtrFromFrameID(20));
+        form = MakeSiteHomeWindow(frame);
         ASSERT_NE(frame, nullptr);
         page = frame->SitePortable;
         ASSERT_NE(page, nullptr);

@@ -12,6 +12,7 @@
 #include "support/FileBytes.h"
 #include "support/HttpServer.h"
 #include "support/SiteFixture.h"
+#include "support/SiteHomeFixture.h"
 #include "support/ZanvoTest.h"
 
 #include <QCoreApplication>
@@ -49,14 +50,7 @@ protected:
         openTopics(QStringLiteral("<topic uid=\"a\"><title>Home</title></topic>"),
                    QStringLiteral("<title>Old</title>"));
         writeBackup(QString());
-        RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {
-            return new TQxMainFrameSiteProps(*dynamic_cast<TQxMainForm *>(&QxMainServices()),
-                                             owner);
-        });
-        form = std::make_unique<TQxMainForm>();
-        WriteBytes(form->WritableDataDir() + QStringLiteral("quorel13.ini"), "[General]\r\n");
-        form->CreateSteps();
-        frame = qobject_cast<TQxMainFrameSiteProps *>(form->FramePtrFromFrameID(20));
+        form = MakeSiteHomeWindow(frame);
         ASSERT_NE(frame, nullptr);
         form->resize(1280, 800);
         form->show();
