@@ -75,10 +75,12 @@ public:
 };
 } // namespace
 
-bool qxInputQuery(const QString &caption, const QString &prompt, QString &value,
-                  const TQxInputCheck &check)
+static bool RunInputQuery(const QString &caption, const QString &prompt, QString &value,
+                          const TQxInputCheck &check, bool password)
 {
     TQxInputQueryForm form(QApplication::activeWindow());
+    if (password)
+        form.edtValue->setEchoMode(QLineEdit::Password);
     // Set after the construction's walk, which would translate the caption again and put the
     // prompt through the HTML conversion: the prompt is label markup already.
     form.setWindowTitle(caption);
@@ -105,6 +107,17 @@ bool qxInputQuery(const QString &caption, const QString &prompt, QString &value,
         return false;
     value = form.edtValue->text();
     return true;
+}
+
+bool qxInputQuery(const QString &caption, const QString &prompt, QString &value,
+                  const TQxInputCheck &check)
+{
+    return RunInputQuery(caption, prompt, value, check, false);
+}
+
+bool qxInputPassword(const QString &caption, const QString &prompt, QString &value)
+{
+    return RunInputQuery(caption, prompt, value, {}, true);
 }
 
 QString qxInputBox(const QString &caption, const QString &prompt, const QString &defaultValue)

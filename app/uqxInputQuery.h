@@ -19,6 +19,8 @@ using TQxInputCheck = std::function<bool(const QString &)>;
 // check, OK (and Enter) only confirm while the check accepts the text.
 bool qxInputQuery(const QString &caption, const QString &prompt, QString &value,
                   const TQxInputCheck &check = {});
+// The same for a password: the typed characters are masked.
+bool qxInputPassword(const QString &caption, const QString &prompt, QString &value);
 // The typed text after OK, the default otherwise.
 QString qxInputBox(const QString &caption, const QString &prompt, const QString &defaultValue);
 

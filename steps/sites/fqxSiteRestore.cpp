@@ -54,7 +54,8 @@ TQxSiteRestore::TQxSiteRestore(TQxMainForm &mainForm, QWidget *parent)
     rbtRestoreInNewSite = new QRadioButton(_("In a new website"), this);
     rbtRestoreInNewSite->setObjectName(u"rbtRestoreInNewSite"_s);
     rbtRestoreInNewSite->setChecked(true);
-    rbtRestoreInSameSite = new QRadioButton(_("On your current website (which will be erased)"), this);
+    rbtRestoreInSameSite =
+        new QRadioButton(_("On your current website (which will be erased)"), this);
     rbtRestoreInSameSite->setObjectName(u"rbtRestoreInSameSite"_s);
     lvwArchives = new QTreeWidget(this);
     lvwArchives->setObjectName(u"lvwArchives"_s);
@@ -129,10 +130,8 @@ TQxSiteRestore::TQxSiteRestore(TQxMainForm &mainForm, QWidget *parent)
 
     connect(lvwArchives, &QTreeWidget::itemSelectionChanged, this,
             &TQxSiteRestore::lvwArchivesClick);
-    connect(sbtDeleteArchive, &QToolButton::clicked, this,
-            &TQxSiteRestore::nklDeleteArchiveClick);
-    connect(sbtDoRestore, &QPushButton::clicked, this,
-            [this] { btnDoRestoreClick(sbtDoRestore); });
+    connect(sbtDeleteArchive, &QToolButton::clicked, this, &TQxSiteRestore::nklDeleteArchiveClick);
+    connect(sbtDoRestore, &QPushButton::clicked, this, [this] { btnDoRestoreClick(sbtDoRestore); });
     connect(sbtBrowseBackupFile, &QToolButton::clicked, this,
             [this] { btnDoRestoreClick(sbtBrowseBackupFile); });
     connect(btnRestoreEnd, &QPushButton::clicked, this, &TQxSiteRestore::btnRestoreEndClick);
@@ -147,7 +146,8 @@ void TQxSiteRestore::SetActiveGitVersion(const QString &name)
         return;
     }
     rbtRestoreInActiveGitVersion->setText(FormatText(
-        _("On your current website into the active version \"%s\" (keep the other versions)"), name));
+        _("On your current website into the active version \"%s\" (keep the other versions)"),
+        name));
     rbtRestoreInActiveGitVersion->show();
 }
 
@@ -217,11 +217,11 @@ void TQxSiteRestore::btnDoRestoreClick(QObject *Sender)
             return;
         done = RestoreArchive(QString(), false, intoCurrent, intoActive);
     } else {
-        const QString folder = ProgramServices().Settings().ReadString(u"RestoreFrom"_s,
-                                                                       u"Path"_s, QString());
-        const QString file = QFileDialog::getOpenFileName(
-            this, _("Select a Zanvo backup file to restore"), folder,
-            _("Zanvo backup files (*.wga)"));
+        const QString folder =
+            ProgramServices().Settings().ReadString(u"RestoreFrom"_s, u"Path"_s, QString());
+        const QString file =
+            QFileDialog::getOpenFileName(this, _("Select a Zanvo backup file to restore"), folder,
+                                         _("Zanvo backup files (*.wga)"));
         if (file.isEmpty())
             return;
         if (intoCurrent && qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesNo) != mrYes)
@@ -275,9 +275,8 @@ bool TQxSiteRestore::RestoreArchive(const QString &fileName, bool createSite, bo
         request.SiteFolder = site->FDirRoot;
     } else if (QFileInfo(FMainForm.FNewSiteRootPath).isDir() && !FMainForm.FNewSiteName.isEmpty()) {
         request.NewSiteName = FMainForm.FNewSiteName;
-        request.SiteFolder =
-            IncludeTrailingBackslash(FMainForm.FNewSiteRootPath) +
-            MakeWebSafeName(FMainForm.FNewSiteName, QString(), false, false, true);
+        request.SiteFolder = IncludeTrailingBackslash(FMainForm.FNewSiteRootPath) +
+                             MakeWebSafeName(FMainForm.FNewSiteName, QString(), false, false, true);
     } else {
         TQxDialogCreateDirectory dialog(this, QString(), QString(), FMainForm.FNewSiteRootPath);
         if (ExecModal(dialog) != QDialog::Accepted)
@@ -286,12 +285,17 @@ bool TQxSiteRestore::RestoreArchive(const QString &fileName, bool createSite, bo
         request.SiteFolder = dialog.FRootPath + dialog.FDirname;
     }
     request.OnProgress = [this](double percent, bool &) { OnZFRestoreProgress(percent); };
-    request.OnPassword =
-        MakeRestorePasswordHandler([](const QString &prompt, const QString &caption, QString &answer) {
-            // A cancelled box gives an empty password, which uses up a prompt too.
-            answer = qxInputBox(caption, prompt, QString());
-            return true;
-        });
+    request.OnPassword = MakeRestorePasswordHandler([](const QString &prompt,
+                                                       const QString &caption, QString &answer) {
+        // A cancelled box gives an empty password, which uses up a prompt too. The prompt
+        // holds the archive's own comment: it is shown as text, never as markup.
+        QString typed;
+        answer =
+            qxInputPassword(caption, prompt.toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s), typed)
+                ? typed
+                : QString();
+        return true;
+    });
 
     sbtDoRestore->hide();
     lblTotalProgress->show();
@@ -360,7 +364,8 @@ void TQxSiteRestore::OnZFRestoreProgress(double percent)
     if (p < 0)
         return;
     pgbTotal->setValue(std::min(p, 100));
-    lblTotalProgress->setText(
-        QString(_("Restoring backup...%d %%")).replace(u"%d"_s, QString::number(p)).replace(u"%%"_s, u"%"_s));
+    lblTotalProgress->setText(QString(_("Restoring backup...%d %%"))
+                                  .replace(u"%d"_s, QString::number(p))
+                                  .replace(u"%%"_s, u"%"_s));
     lblTotalProgress->repaint();
 }

@@ -4,6 +4,7 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
 #include "model/uqxSite.h"
@@ -22,8 +23,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,8 @@
 #include <memory>
 
 namespace fqxSiteRestore_test {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 // The main window with the site home and a site open, on the restore page, and a backup of
@@ -73,7 +76,8 @@ protected:
         SiteTest::TearDown();
     }
 
-    void writeBackup(const QString &password)
+    void writeBackup(const QString &password,
+                     const QString &comment = QStringLiteral("before the move"))
     {
         const QString source = filePath(QStringLiteral("source"));
         QDir(source).removeRecursively();
@@ -84,9 +88,8 @@ protected:
                        "</qxversion><general><title>New</title></general></site>");
         WriteBytes(source + QStringLiteral("/Data/new.txt"), "new");
         QDir().mkpath(filePath(QStringLiteral("backups")));
-        ASSERT_EQ(TQxSite::BackupSite(filePath(QStringLiteral("backups/other.wga")),
-                                      QStringLiteral("before the move"), source, QString(), {},
-                                      {}, password),
+        ASSERT_EQ(TQxSite::BackupSite(filePath(QStringLiteral("backups/other.wga")), comment,
+                                      source, QString(), {}, {}, password),
                   "");
     }
     // Answers the next message box with Yes and keeps its text.
@@ -101,9 +104,12 @@ protected:
     }
     void answerInput(const QString &typed)
     {
-        QueueModalAnswer([typed](QDialog &dialog) {
+        QueueModalAnswer([this, typed](QDialog &dialog) {
             auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("edtValue"));
             ASSERT_NE(edit, nullptr);
+            echoModes.append(edit->echoMode());
+            if (auto *prompt = dialog.findChild<TDzHTMLText *>(QStringLiteral("lblPrompt")))
+                prompts.append(prompt->Text());
             QTest::keyClicks(edit, typed);
             dialog.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
         });
@@ -122,6 +128,8 @@ protected:
     TQxMainFrameSiteProps *frame = nullptr;
     TQxSiteRestore *page = nullptr;
     QStringList boxes;
+    QList<QLineEdit::EchoMode> echoModes;
+    QStringList prompts;
 
 private:
     QString m_probeHost;
@@ -156,7 +164,7 @@ TEST_F(RestorePageTest, TheRestoreButtonReplacesTheOpenSiteAndShowsTheResult)
 
 TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteStaysOpen)
 {
-    writeBackup(QStringLiteral("s3cret"));
+    writeBackup(QStringLiteral("s3cret"), QStringLiteral("<b>bold</b> & <img src=x>"));
     chooseBackupOverTheSite();
     const QByteArray document = ReadBytes(siteFile());
     answerYes();
@@ -169,6 +177,11 @@ TEST_F(RestorePageTest, ThreeWrongPasswordsEndWithIncorrectPasswordAndTheSiteSta
     EXPECT_FALSE(page->FLastOutcome.Restored);
     EXPECT_EQ(page->lblStatusTitle->text(), "An Error occurred. Restore operation aborted.");
     EXPECT_EQ(page->lblStatusDetails->text(), "Incorrect password");
+    // The password is masked, and the archive's comment is shown as text.
+    EXPECT_EQ(echoModes, QList<QLineEdit::EchoMode>(3, QLineEdit::Password));
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_TRUE(prompts.first().contains(u"&lt;b&gt;bold&lt;/b&gt; &amp; &lt;img src=x&gt;"_s))
+        << prompts.first().toStdString();
     EXPECT_EQ(ReadBytes(siteFile()), document);
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
     EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "Old");
@@ -208,10 +221,9 @@ TEST_F(RestorePageTest, StartRestoreByName_RestoresTheFileAndRemembersItsFolder)
     QDir().mkpath(filePath(QStringLiteral("elsewhere")));
     ASSERT_TRUE(QFile::rename(filePath(QStringLiteral("backups/other.wga")), moved));
     bool result = false;
-    ASSERT_TRUE(QMetaObject::invokeMethod(frame, "StartRestore", Qt::DirectConnection,
-                                          Q_RETURN_ARG(bool, result), Q_ARG(QString, moved),
-                                          Q_ARG(bool, false), Q_ARG(bool, true),
-                                          Q_ARG(bool, false)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        frame, "StartRestore", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+        Q_ARG(QString, moved), Q_ARG(bool, false), Q_ARG(bool, true), Q_ARG(bool, false)));
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(result);
