@@ -276,6 +276,10 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
         WriteBytes(portableSite + u"Data/file%1.txt"_s.arg(i), "edited");
     WriteBytes(siteDir() + u"/Data/local-only.txt"_s, "local");
     usePortableFolder();
+    // Whatever the window still had queued is done and saved: the site as it stands is the one
+    // the cancelled fetch must leave.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->SaveSite(true));
     const QStringList before = treeBesideTheBackup();
 
     page->rbtUSBGet->click();
