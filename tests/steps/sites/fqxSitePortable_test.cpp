@@ -149,12 +149,15 @@ protected:
         EXPECT_EQ(PendingModalAnswers(), 0);
     }
     // The site's files, but for the copy of its document that each opening writes anew.
+    // The site's files; its document, which the program may write again when it opens or closes
+    // the site, is told by its content instead (the tests check its title).
     QStringList treeBesideTheBackup() const
     {
         QStringList tree = FileTree(siteDir());
-        tree.removeIf([](const QString &line) { return line.startsWith(u"site13.xml.bak="_s); });
+        tree.removeIf([](const QString &line) { return line.startsWith(u"site13.xml"_s); });
         return tree;
     }
+    QByteArray siteDocument() const { return ReadBytes(siteFile()); }
     static void setDate(const QString &file, int secondsFromNow)
     {
         QFile(file).setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
@@ -276,10 +279,6 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
         WriteBytes(portableSite + u"Data/file%1.txt"_s.arg(i), "edited");
     WriteBytes(siteDir() + u"/Data/local-only.txt"_s, "local");
     usePortableFolder();
-    // Whatever the window still had queued is done and saved: the site as it stands is the one
-    // the cancelled fetch must leave.
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(form->SaveSite(true));
     const QStringList before = treeBesideTheBackup();
 
     page->rbtUSBGet->click();
@@ -312,6 +311,7 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     EXPECT_TRUE(messages.value(0).contains(u"<b>site</b> already exists"_s))
         << messages.value(0).toStdString();
     EXPECT_EQ(treeBesideTheBackup(), before);
+    EXPECT_FALSE(siteDocument().contains("Bakery edited")) << "the local document stays";
     EXPECT_EQ(QDir(dir()).entryList(u".zanvo-*"_s.split(u' '),
                                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
@@ -331,7 +331,9 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
     // Opening the site again adds its working files to the fetched ones.
     const QStringList fetched = FileTree(siteDir());
     for (const QString &line : FileTree(portableSite))
-        EXPECT_TRUE(fetched.contains(line)) << line.toStdString();
+        if (!line.startsWith(u"site13.xml="_s))
+            EXPECT_TRUE(fetched.contains(line)) << line.toStdString();
+    EXPECT_TRUE(siteDocument().contains("Bakery edited")) << "the fetched document";
     EXPECT_FALSE(QFileInfo::exists(siteDir() + u"/Data/local-only.txt"_s));
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
     EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, siteFile());
