@@ -352,6 +352,9 @@ public:
     QLabel *Label9 = nullptr, *Label39 = nullptr, *imgRetina = nullptr;
     // The picture files chosen (tests answer for the dialog): start file, several allowed.
     std::function<QStringList(const QString &startFile, bool multiple)> FChoosePictureFiles;
+    // The pictures the user chose, through FChoosePictureFiles when set, else the picture
+    // browser; empty when none.
+    QStringList ChoosePictureFiles(const QString &startFile, bool multiple);
     // The clipboard's picture (tests give their own).
     std::function<QImage()> FClipboardImage;
     // ---- end of picture object options ----

@@ -173,15 +173,7 @@ bool TQxFrameBrick::SelectAndChangeBkgImage()
         if (result.IsOK() && !result.MUID.isEmpty())
             uid = result.MUID;
     } else {
-        QStringList files;
-        if (FChoosePictureFiles) {
-            files = FChoosePictureFiles(QString(), false);
-        } else {
-            TQxSysDialogBrowsePicture dialog(this, QString());
-            dialog.SetMultiSel(false);
-            if (dialog.Execute())
-                files = dialog.SelectedPics();
-        }
+        const QStringList files = ChoosePictureFiles(QString(), false);
         TQxMediaLib *media = FTopic->MediaLib();
         if (!files.isEmpty() && QFileInfo(files.constFirst()).isFile() && media) {
             const TNKWaitCursor wait;

@@ -270,14 +270,7 @@ void TQxFrameBrick::sbtBrowseBadgeClick()
 {
     if (!FTopic || !FBrickVal)
         return;
-    QStringList files;
-    if (FChoosePictureFiles) {
-        files = FChoosePictureFiles(QString(), false);
-    } else {
-        TQxSysDialogBrowsePicture dialog(this, QString());
-        if (dialog.Execute())
-            files = dialog.SelectedPics();
-    }
+    const QStringList files = ChoosePictureFiles(QString(), false);
     TQxMediaLib *media = FTopic->MediaLib();
     if (files.isEmpty() || !QFileInfo(files.constFirst()).isFile() || !media)
         return;
@@ -398,15 +391,7 @@ void TQxFrameBrick::OnPictureBrowse(QWidget *Sender)
     // An album's item holds one picture.
     const bool multiple = FTopic->GetType() != "album"_L1;
     const QString start = FTopic->BrickVal_GetPic(FBrickVal, 0, 0, false);
-    QStringList files;
-    if (FChoosePictureFiles) {
-        files = FChoosePictureFiles(start, multiple);
-    } else {
-        TQxSysDialogBrowsePicture dialog(this, start);
-        dialog.SetMultiSel(multiple);
-        if (dialog.Execute())
-            files = dialog.SelectedPics();
-    }
+    const QStringList files = ChoosePictureFiles(start, multiple);
     if (!files.isEmpty() && QFileInfo(files.constFirst()).isFile())
         SetParagPictures(files, bAdd, false);
 }
@@ -688,4 +673,13 @@ void TQxFrameBrick::ClipboardHasChanged()
             FClipboardText ? FClipboardText() : QGuiApplication::clipboard()->text();
         sbtPasteLottieURL->setEnabled(IsAnimationAddress(text));
     }
+}
+
+QStringList TQxFrameBrick::ChoosePictureFiles(const QString &startFile, bool multiple)
+{
+    if (FChoosePictureFiles)
+        return FChoosePictureFiles(startFile, multiple);
+    TQxSysDialogBrowsePicture dialog(this, startFile);
+    dialog.SetMultiSel(multiple);
+    return dialog.Execute() ? dialog.SelectedPics() : QStringList();
 }

@@ -361,14 +361,7 @@ void TQxFrameBrick::sbVideoH5PosterClick()
 {
     if (!FTopic || !FBrickVal)
         return;
-    QStringList files;
-    if (FChoosePictureFiles) {
-        files = FChoosePictureFiles(QString(), false);
-    } else {
-        TQxSysDialogBrowsePicture dialog(this, QString());
-        if (dialog.Execute())
-            files = dialog.SelectedPics();
-    }
+    const QStringList files = ChoosePictureFiles(QString(), false);
     TQxMediaLib *media = FTopic->MediaLib();
     if (files.isEmpty() || !QFileInfo(files.constFirst()).isFile() || !media)
         return;
