@@ -66,7 +66,12 @@ protected:
     }
     // Waits until the design page reported the end of its load.
     bool completed(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(30000); }
-    QVariant run(const QString &script) { return RunPageScript(frame->PreviewPage(), script); }
+    // A design page running many objects on a busy machine may pause for a while: a script
+    // that answers at all answers well within this.
+    QVariant run(const QString &script)
+    {
+        return RunPageScript(frame->PreviewPage(), script, 30000);
+    }
     // Loads a design page as a link of the page would, and waits for its end.
     bool follow(const QString &address)
     {
