@@ -344,7 +344,7 @@ TEST_F(WatermarkButtonTest, TheEditorsButtonOpensTheDialogOnItsTopic)
     frame->sbtParagWatermark->click();
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_TRUE(ReadBytes(ph1) != before);
-    for (const QString uid : {u"ph1.png"_s, u"ph2.png"_s, u"ph3.png"_s})
+    for (const QString &uid : {u"ph1.png"_s, u"ph2.png"_s, u"ph3.png"_s})
         EXPECT_TRUE(ownSite->FMediaLib->IsMediaWatermarked(uid, 768)) << uid.toStdString();
     EXPECT_TRUE(ownSite->Modified());
 }

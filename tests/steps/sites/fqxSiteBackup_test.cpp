@@ -157,17 +157,19 @@ TEST_F(SiteBackupPageTest, Refusals_LeaveNoFileAndSayWhy)
         page->sbtDoBackup->click();
         EXPECT_EQ(PendingModalAnswers(), 0);
         ASSERT_EQ(messages.size(), 1);
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.first().contains(u"(only 3/10 done)"_s))
                 << messages.first().toStdString();
-        else
+        } else {
             EXPECT_EQ(messages.first(), c.message);
+        }
         const QStringList expected = QString::fromUtf8(c.what) == u"existing archive kept"_s
                                          ? QStringList{u"mine.wga"_s}
                                          : QStringList{};
         EXPECT_EQ(backupFiles(), expected);
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_EQ(ReadBytes(backupDir() + u"mine.wga"_s), "older backup");
+        }
         EXPECT_EQ(FileTree(siteDir()), before);
         EXPECT_EQ(page->CardPanelBackup->currentWidget(), page->cpnlBackupStatus);
         form->imgWebPConvert->hide();

@@ -330,9 +330,11 @@ TEST_F(SitePortableTest, FetchCancelledMidwayLeavesTheLocalSiteAsItWas_AFullOneR
         << messages.value(2).toStdString();
     // Opening the site again adds its working files to the fetched ones.
     const QStringList fetched = FileTree(siteDir());
-    for (const QString &line : FileTree(portableSite))
-        if (!line.startsWith(u"site13.xml="_s))
+    for (const QString &line : FileTree(portableSite)) {
+        if (!line.startsWith(u"site13.xml="_s)) {
             EXPECT_TRUE(fetched.contains(line)) << line.toStdString();
+        }
+    }
     EXPECT_TRUE(siteDocument().contains("Bakery edited")) << "the fetched document";
     EXPECT_FALSE(QFileInfo::exists(siteDir() + u"/Data/local-only.txt"_s));
     ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
