@@ -11,13 +11,14 @@
 #include "app/fqxMainForm.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxInputQuery.h"
+#include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "model/widgets/uqxSiteBackupControls.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -219,9 +220,8 @@ void TQxSiteRestore::btnDoRestoreClick(QObject *Sender)
     } else {
         const QString folder =
             ProgramServices().Settings().ReadString(u"RestoreFrom"_s, u"Path"_s, QString());
-        const QString file =
-            QFileDialog::getOpenFileName(this, _("Select a Zanvo backup file to restore"), folder,
-                                         _("Zanvo backup files (*.wga)"));
+        const QString file = ChooseFileToOpen({this, _("Select a Zanvo backup file to restore"),
+                                               _("Zanvo backup files (*.wga)"), folder});
         if (file.isEmpty())
             return;
         if (intoCurrent && qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesNo) != mrYes)

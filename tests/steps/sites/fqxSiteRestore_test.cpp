@@ -7,6 +7,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
+#include "editor/uqxEditorHooks.h"
 #include "model/uqxSite.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -76,15 +78,18 @@ protected:
         SiteTest::TearDown();
     }
 
+    // A backup of a site named "New"; `document` is the name its site document has in the
+    // archive, which is that of an older version when it is given with that version.
     void writeBackup(const QString &password,
-                     const QString &comment = QStringLiteral("before the move"))
+                     const QString &comment = QStringLiteral("before the move"),
+                     const QString &document = QStringLiteral("site13.xml"),
+                     const QByteArray &version = ProgramFileVersion().toUtf8())
     {
         const QString source = filePath(QStringLiteral("source"));
         QDir(source).removeRecursively();
         QDir().mkpath(source + QStringLiteral("/Data"));
-        WriteBytes(source + QStringLiteral("/site13.xml"),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><qxversion>" +
-                       ProgramFileVersion().toUtf8() +
+        WriteBytes(source + u'/' + document,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><qxversion>" + version +
                        "</qxversion><general><title>New</title></general></site>");
         WriteBytes(source + QStringLiteral("/Data/new.txt"), "new");
         QDir().mkpath(filePath(QStringLiteral("backups")));
@@ -235,6 +240,76 @@ TEST_F(RestorePageTest, StartRestoreByName_RestoresTheFileAndRemembersItsFolder)
                                                      QStringLiteral("Path"), QString()),
               folder);
     EXPECT_EQ(QxMainServices().FCurrentSite->WgaBackupFolder(), folder);
+}
+
+// A backup made by the previous major version is converted as it opens, in the site's folder.
+TEST_F(RestorePageTest, AnArchiveOfThePreviousVersionOpensConvertedInThePlaceOfTheSite)
+{
+    writeBackup(QString(), QStringLiteral("version 12"), QStringLiteral("site12.xml"), "12.0.2.1");
+    chooseBackupOverTheSite();
+    answerYes();
+
+    page->sbtDoRestore->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    EXPECT_EQ(page->FLastOutcome.OpenedDocument, siteFile());
+    EXPECT_FALSE(QFileInfo::exists(siteDir() + QStringLiteral("/site12.xml")));
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, siteFile());
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "New");
+    EXPECT_EQ(ReadBytes(siteDir() + QStringLiteral("/Data/new.txt")), "new");
+    EXPECT_EQ(page->lblStatusTitle->text(), "Backup successfully restored.");
+}
+
+// The list's bar: the bin deletes the chosen archive once the user says yes; the folder button
+// restores a file chosen anywhere.
+TEST_F(RestorePageTest, TheBinDeletesTheChosenArchive_TheFolderButtonRestoresAChosenFile)
+{
+    const QString archive = filePath(QStringLiteral("backups/other.wga"));
+    frame->tabWebsiteSummaryChange();
+    page->lvwArchives->setCurrentItem(page->lvwArchives->topLevelItem(0));
+    ASSERT_TRUE(page->sbtDeleteArchive->isEnabled());
+    QueueModalAnswer(mrNo);
+    page->sbtDeleteArchive->click();
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_EQ(page->lvwArchives->topLevelItemCount(), 1);
+    QueueModalAnswer(mrYes);
+    page->sbtDeleteArchive->click();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(page->lvwArchives->topLevelItemCount(), 0);
+    EXPECT_FALSE(page->sbtDeleteArchive->isEnabled());
+    EXPECT_FALSE(page->sbtDoRestore->isEnabled());
+    EXPECT_EQ(PendingModalAnswers(), 0);
+
+    writeBackup(QString());
+    const QString moved = filePath(QStringLiteral("elsewhere/other.wga"));
+    QDir().mkpath(filePath(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::rename(archive, moved));
+    const auto chooser = EditorHooks().ChooseMediaFile;
+    const auto reset = qScopeGuard([chooser] { EditorHooks().ChooseMediaFile = chooser; });
+    QString chosen;
+    QStringList filters;
+    EditorHooks().ChooseMediaFile = [&](const TQxMediaFileChoiceArgs &args) {
+        filters.append(args.AFilter);
+        return chosen;
+    };
+    page->rbtRestoreInSameSite->click();
+    page->sbtBrowseBackupFile->click(); // cancelled: nothing asked, nothing restored
+    EXPECT_EQ(boxes.size(), 0);
+    chosen = moved;
+    answerYes();
+    page->sbtBrowseBackupFile->click();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters.first().contains(u"*.wga"_s)) << filters.first().toStdString();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(page->FLastOutcome.Restored) << page->FLastOutcome.Error.toStdString();
+    ASSERT_NE(QxMainServices().FCurrentSite, nullptr);
+    EXPECT_EQ(QxMainServices().FCurrentSite->Name(), "New");
+    EXPECT_EQ(QxMainServices().FCurrentSite->FSiteFileName, siteFile());
+    EXPECT_FALSE(page->Panel5->isVisible());
 }
 
 TEST_F(RestorePageTest, ProgressShowsTheRoundedPercentage_NegativeValuesChangeNothing)
