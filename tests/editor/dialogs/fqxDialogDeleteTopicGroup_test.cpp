@@ -149,9 +149,11 @@ TEST_F(DialogDeleteTopicGroupTest, EachVariantShowsItsChoicesWordedForItsGroup)
         EXPECT_EQ(ticked(d), c.ticked);
         // The ticked choice stands out.
         const auto all = radios(d);
-        for (int i = 0; i < 4; ++i)
-            if (all[i]->isVisibleTo(&d))
+        for (int i = 0; i < 4; ++i) {
+            if (all[i]->isVisibleTo(&d)) {
                 EXPECT_EQ(all[i]->font().bold(), i == c.ticked) << i;
+            }
+        }
         EXPECT_EQ(d.GetGroupAction(), -1) << "nothing is chosen before OK";
     }
 }
@@ -185,9 +187,11 @@ TEST_F(DialogDeleteTopicGroupTest, OKGivesTheActionOfTheClickedChoiceAndCancelNo
                 QRadioButton *chosen = radios(d)[c.click];
                 chosen->click();
                 bold = chosen->font().bold();
-                for (QRadioButton *other : radios(d))
-                    if (other != chosen && other->isVisibleTo(&d))
+                for (QRadioButton *other : radios(d)) {
+                    if (other != chosen && other->isVisibleTo(&d)) {
                         EXPECT_FALSE(other->font().bold());
+                    }
+                }
             } else {
                 bold = true;
             }

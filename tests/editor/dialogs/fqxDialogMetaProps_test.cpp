@@ -250,8 +250,9 @@ TEST_F(DialogMetaPropsTest, ParentHeadBox_OnlyForACatalogueOrAnAlbumItself)
         SCOPED_TRACE(c.what);
         TQxDialogMetaProps d(nullptr, c.topic, c.item);
         EXPECT_EQ(!d.chkUseParentCustomHead->isHidden(), c.shown);
-        if (c.caption)
+        if (c.caption) {
             EXPECT_TRUE(d.chkUseParentCustomHead->text().contains(QLatin1String(c.caption)));
+        }
     }
 }
 
