@@ -10,6 +10,7 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -388,6 +389,8 @@ void TQxMainFrameTopics::BuildTopicToolbar()
 void TQxMainFrameTopics::BuildThemePages()
 {
     auto *layout = new QVBoxLayout(tabEditTheme);
+    FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
+    layout->addWidget(FThemePages, 1);
     // The CSS value lists hold the style sheets' own words: never translated.
     for (const char *name : {"cbxDisplay", "cbxFloat", "cbxBSStyle", "cbxBorderS", "cbxFontD",
                              "cbxFontT", "cbxFontF"}) {

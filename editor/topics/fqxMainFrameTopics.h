@@ -45,6 +45,7 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeStylePages;
 class TQxTopicComboBox;
 struct TQxDialogMetaPropsArgs;
 class TXMLTag;
@@ -421,6 +422,8 @@ public:
     QWidget *tabEditTopic = nullptr;
     QWidget *tabEditTheme = nullptr;
     QWidget *tabEditThemeQuick = nullptr;
+    // The full theme editor's property pages, on tabEditTheme.
+    TQxThemeStylePages *FThemePages = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
