@@ -3,6 +3,7 @@
 
 #include "editor/theme/fqxThemeStylePages.h"
 
+#include "SharedUni/sNKProgramServices.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
 #include "app/sNKLabel.h"
@@ -10,6 +11,9 @@
 #include "locale/widgets/uqxTranslateForms.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -22,6 +26,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyledItemDelegate>
@@ -259,6 +264,7 @@ TQxThemeStylePages::TQxThemeStylePages(bool &updating, QWidget *parent)
     BuildOptionPages();
     BuildWidgetPages();
     BuildSharePage();
+    FillProgramLists();
     // Nothing is selected until the tree gives an element.
     pgcStyle->setVisible(false);
 }
@@ -269,6 +275,33 @@ QWidget *TQxThemeStylePages::Page(TQxThemePage page) const
 {
     const int index = static_cast<int>(page);
     return index >= 0 && index < kThemePageCount ? this->*kPages[index].Member : nullptr;
+}
+
+void TQxThemeStylePages::FillProgramLists()
+{
+    const QString templates = ProgramServices().TemplatesDir();
+    // The gradient presets: "caption=stops" lines after the caption entry.
+    cbxGradientPreset->addItem(_("<gradient presets>"));
+    QFile presets(templates + u"gradients.txt"_s);
+    if (presets.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(presets.readAll())
+                                      .split(QRegularExpression(u"\r\n|\r|\n"_s),
+                                             Qt::SkipEmptyParts);
+        for (const QString &line : lines)
+            if (!line.trimmed().isEmpty())
+                cbxGradientPreset->addItem(line.trimmed());
+    }
+    // The button styles: the basic one, then each style folder of the widgets that has its
+    // style file.
+    const QString widgets = templates + u"widgets/"_s;
+    lbxBtnStyles->addItem(_("Basic") + u'=' + widgets + u"btn/btn.png"_s);
+    const QStringList styles =
+        QDir(widgets).entryList({u"btn-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &style : styles) {
+        const QString file = widgets + style + u"/btn.ini"_s;
+        if (QFileInfo::exists(file))
+            lbxBtnStyles->addItem(style.mid(4) + u'=' + file);
+    }
 }
 
 void TQxThemeStylePages::BuildBoxPage()
@@ -543,12 +576,13 @@ void TQxThemeStylePages::BuildBackgroundPage()
     btnBkAutoSize = Button(pnlBkImg, "btnBkAutoSize", N_("Auto size"), nullptr);
     btnBkAutoSize->setVisible(false);
     form->addRow(btnBkAutoSize);
+    column->addWidget(pnlBkImg);
+    // A site setting beside the picture, not one of the picture's styles.
     chkBkImgHomepageOnly =
-        Make<QCheckBox>(pnlBkImg, "chkBkImgHomepageOnly", N_("Apply only to home page"));
+        Make<QCheckBox>(c, "chkBkImgHomepageOnly", N_("Apply only to home page"));
     chkBkImgHomepageOnly->setProperty("Tag", 0);
     chkBkImgHomepageOnly->setVisible(false);
-    form->addRow(chkBkImgHomepageOnly);
-    column->addWidget(pnlBkImg);
+    column->addWidget(chkBkImgHomepageOnly);
     column->addStretch(1);
     pnlBkGrad->setEnabled(false);
     pnlBkImg->setEnabled(false);

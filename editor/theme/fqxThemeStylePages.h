@@ -320,6 +320,8 @@ private:
     void BuildOptionPages();
     void BuildWidgetPages();
     void BuildSharePage();
+    // The lists the program's data folders fill: gradient presets and button styles.
+    void FillProgramLists();
 
     // The fill, steps by steps; the caller holds FUpdating.
     TQxThemePageState CurrentState() const;
