@@ -155,8 +155,17 @@ void TQxThemeStylePages::ApplyPlan(const TQxThemePagePlan &plan)
     const TQxThemePageState before = CurrentState();
     for (TQxThemePage page : kAllPages)
         SetPageShown(page, plan.ShownAfter(page, before));
-    if (PageShown(plan.Active))
+    // A page that was active and is hidden now gives way to the first page shown.
+    if (PageShown(plan.Active)) {
         pgcStyle->setCurrentIndex(static_cast<int>(plan.Active));
+    } else {
+        for (TQxThemePage page : kAllPages) {
+            if (PageShown(page)) {
+                pgcStyle->setCurrentIndex(static_cast<int>(page));
+                break;
+            }
+        }
+    }
     if (!plan.Editable)
         return;
 

@@ -297,14 +297,22 @@ void TQxMainFrameTopics::cbxMaxPhotoHChange()
     QString text = cbxMaxPhotoH->currentText().trimmed();
     if (text.endsWith(u"px"_s, Qt::CaseInsensitive))
         text.chop(2);
+    const auto &row = TQxSite::kRowGalleryPictureMaxHeight;
+    const int stored = QxSettings::ReadExisting(*site, QxSettings::SiteBase(*site), row,
+                                                row.Default);
     if (text.isEmpty()) {
-        QxSettings::Clear(*site, QxSettings::SiteBase(*site), TQxSite::kRowGalleryPictureMaxHeight);
+        // The theme editor shows a stored 0 (no limit) as the empty entry: showing it is no
+        // reason to drop it.
+        if (FUpdating && stored == 0)
+            return;
+        QxSettings::Clear(*site, QxSettings::SiteBase(*site), row);
     } else {
         bool ok = false;
         const int height = text.toInt(&ok);
-        if (!ok || height <= 0)
+        // Filled with the height stored, the list leaves the site as it is.
+        if (!ok || height <= 0 || (FUpdating && height == stored))
             return;
-        QxSettings::Set(*site, TQxSite::kRowGalleryPictureMaxHeight, height);
+        QxSettings::Set(*site, row, height);
     }
     site->SetModified(true);
     sbtReloadClick();
