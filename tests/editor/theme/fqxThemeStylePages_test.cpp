@@ -3,9 +3,10 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
-#include "model/uqxSettingAccess.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
+#include "app/sNKLabel.h"
+#include "model/uqxSettingAccess.h"
 #include "theme/uqxTheme.h"
 
 #include "support/TopicsStepFixture.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -44,8 +46,8 @@ protected:
     void fill(int index, bool folds = false)
     {
         ASSERT_GT(index, 0);
-        pages().FillElement({&theme(), &site(), index, TQxTheme::GetElementName(index).trimmed(),
-                             folds});
+        pages().FillElement(
+            {&theme(), &site(), index, TQxTheme::GetElementName(index).trimmed(), folds});
     }
     std::set<P> shown()
     {
@@ -96,25 +98,28 @@ TEST_F(ThemeStylePagesTest, TheTabsFollowTheElementsChosenInTurn)
         {"slider", TQxTheme::GetElementIdx(u"slider"_s), false, CssAnd({P::Slider}), P::Slider},
         {"slide legend", Row(u"Slide legend"_s), false, CssAnd({P::Slider}), P::Slider},
         {"logo", TQxTheme::GetElementIdx(u"logo"_s), false, CssAnd({P::Logo}), P::Logo},
-        {"search box input", Row(u"Input field"_s, u"#searchbox"_s), false, CssAnd({P::Searchbox}), P::Searchbox},
-        {"sidebar", TQxTheme::GetElementIdx(u"SIDEBAR"_s), false, CssAnd({P::Sidebar}),
-         P::Sidebar},
+        {"search box input", Row(u"Input field"_s, u"#searchbox"_s), false, CssAnd({P::Searchbox}),
+         P::Searchbox},
+        {"sidebar", TQxTheme::GetElementIdx(u"SIDEBAR"_s), false, CssAnd({P::Sidebar}), P::Sidebar},
         {"default button", TQxTheme::GetElementIdx(u"BUTTONS"_s), false, CssAnd({P::Buttons}),
          P::Buttons},
-        {"small footer", TQxTheme::GetElementIdx(u"footersmall"_s), false,
-         CssAnd({P::FooterSmall}), P::FooterSmall},
+        {"small footer", TQxTheme::GetElementIdx(u"footersmall"_s), false, CssAnd({P::FooterSmall}),
+         P::FooterSmall},
         {"fat footer", TQxTheme::GetElementIdx(u"footerfat"_s), false, CssAnd({P::FooterFat}),
          P::FooterFat},
         {"share box", TQxTheme::GetElementIdx(u"sharebox"_s), false, CssAnd({P::Sharebox}),
          P::Sharebox},
         {"album thumbnail", TQxTheme::GetElementIdx(u"PA-THBIMG"_s), false,
          CssAnd({P::PhotoAlbums}), P::PhotoAlbums},
-        {"photo albums group keeps the thumbnails", Row(u"Photo albums"_s), false,
-         {P::PhotoAlbums}, P::PhotoAlbums},
+        {"photo albums group keeps the thumbnails",
+         Row(u"Photo albums"_s),
+         false,
+         {P::PhotoAlbums},
+         P::PhotoAlbums},
         {"cart button", TQxTheme::GetElementIdx(u"button-cart"_s), false, CssAnd({P::Shopcart}),
          P::Shopcart},
-        {"the cart's font page stays when the cart page was shown already", Row(u"item count"_s, u"#button-cart"_s),
-         false, CssAnd({P::Shopcart}), P::Shopcart},
+        {"the cart's font page stays when the cart page was shown already",
+         Row(u"item count"_s, u"#button-cart"_s), false, CssAnd({P::Shopcart}), P::Shopcart},
         {"on/off switch", Row(u"On/Off button"_s), false, {P::BtnOnOff}, P::BtnOnOff},
         {"login button", TQxTheme::GetElementIdx(u"button-login"_s), false, CssAnd({P::Login}),
          P::Login},
@@ -182,8 +187,8 @@ TEST_F(ThemeStylePagesTest, TheEditorsShowTheStoredValues)
     const int para = TQxTheme::GetElementIdx(u"QXPS"_s);
     // Web fonts are listed with a "*"; an older theme stored the bare family.
     p.cbxFontF->clear();
-    p.cbxFontF->addItems({u" "_s, u"'Arial','Helvetica',sans-serif"_s, u"*Roboto"_s,
-                          u"*Roboto,cursive"_s});
+    p.cbxFontF->addItems(
+        {u" "_s, u"'Arial','Helvetica',sans-serif"_s, u"*Roboto"_s, u"*Roboto,cursive"_s});
     struct Case
     {
         const char *prop;
@@ -349,9 +354,9 @@ TEST_F(ThemeStylePagesTest, TheWidgetPagesShowTheSiteAndThemeOptions)
     site().SetModified(false);
     fill(TQxTheme::GetElementIdx(u"PA-THBIMG"_s));
     EXPECT_EQ(p.cbxMaxPhotoH->currentIndex(), 0);
-    EXPECT_EQ(site().FXMLData->ReadString(u"site.themedata.gallery.picture.maxheight"_s,
-                                          u"<absent>"_s),
-              u"0"_s);
+    EXPECT_EQ(
+        site().FXMLData->ReadString(u"site.themedata.gallery.picture.maxheight"_s, u"<absent>"_s),
+        u"0"_s);
     EXPECT_FALSE(site().Modified());
 
     // The options of the date badge, folding symbols and switches.
@@ -369,6 +374,50 @@ TEST_F(ThemeStylePagesTest, TheWidgetPagesShowTheSiteAndThemeOptions)
     EXPECT_FALSE(frame->FUpdating);
 }
 
+// The topics step's display settings are the pages' controls, each on its page, and the quick
+// page's sections open and close by their headers.
+TEST_F(ThemeStylePagesTest, TheStepsThemeControlsLiveOnTheirPages)
+{
+    TQxThemeStylePages &p = pages();
+    const std::pair<QWidget *, QWidget *> placed[] = {
+        {frame->cbxAnimEffect, p.tabAdvanced},
+        {frame->cbxOpacity, p.tabAdvanced},
+        {frame->cbxGalleryIdxFrm, p.tabPhotoAlbums},
+        {frame->cbxHDateType, p.tabTimeStamp},
+        {frame->cbxSbWidth, p.tabSidebar},
+        {frame->cbxFFNSec, p.tabFooterFAt},
+        {frame->chkUseSearchBtn, p.tabSearchbox},
+        {frame->cbxLoginIcon, p.tabLogin},
+        {frame->chkFlatButtons, p.tabButtons},
+        {frame->lbxBtnStyles, p.tabButtons},
+        {frame->rbtBkImg, p.tabBkgnd},
+        {frame->chkImgNoZoomBorder, p.tabPictureFrame},
+        {frame->nklRSSMore, p.tabSharebox},
+        {frame->rbtDropMenuAsIcon, p.tabMenu},
+        {frame->lbxSlides, p.tabSlider},
+        {frame->cbxSliderTopics, p.tabSlider},
+        {frame->cbxFontF, p.tabFont},
+    };
+    for (const auto &[control, page] : placed) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(page->isAncestorOf(control));
+    }
+    EXPECT_EQ(frame->tabPhotoAlbums, p.tabPhotoAlbums);
+    // The list of button styles starts with the basic one.
+    ASSERT_GT(p.lbxBtnStyles->count(), 0);
+    EXPECT_TRUE(p.lbxBtnStyles->item(0)->text().endsWith(u"btn/btn.png"_s));
+    EXPECT_EQ(p.cbxGrayscale->count(), 3);
+    EXPECT_EQ(frame->cbxFixedHeaderEffect->count(), 3);
+
+    frame->pgcEditor->setCurrentWidget(frame->tabEditThemeQuick);
+    QWidget *section = frame->nklQuickHeader->parentWidget();
+    const int open = section->height();
+    QTest::mouseClick(frame->nklQuickHeader, Qt::LeftButton);
+    EXPECT_LT(section->height(), open);
+    QTest::mouseClick(frame->nklQuickHeader, Qt::LeftButton);
+    EXPECT_EQ(section->height(), open);
+}
+
 TEST(ThemeListValue, CaptionValueEntriesMatchTheirValueFirst)
 {
     const QStringList entries{QString(), u"None=none"_s, u"Black && white=grayscale(100%)"_s,
@@ -380,15 +429,20 @@ TEST(ThemeListValue, CaptionValueEntriesMatchTheirValueFirst)
         int expected;
     };
     const Case cases[] = {
-        {"none", true, 1},  {"none", false, 3},  {"grayscale(100%)", true, 2},
-        {"TALL", true, 4},  {"tall", false, 4},  {"", false, 0},
-        {"missing", true, -1}, {"grayscale(100%)", false, -1},
+        {"none", true, 1},
+        {"none", false, 3},
+        {"grayscale(100%)", true, 2},
+        {"TALL", true, 4},
+        {"tall", false, 4},
+        {"", false, 0},
+        {"missing", true, -1},
+        {"grayscale(100%)", false, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(TQxThemeStylePages::ListValueIndex(entries, QString::fromUtf8(c.value),
-                                                     c.captionValue),
-                  c.expected);
+        EXPECT_EQ(
+            TQxThemeStylePages::ListValueIndex(entries, QString::fromUtf8(c.value), c.captionValue),
+            c.expected);
     }
 }
 
