@@ -338,6 +338,10 @@ TEST_F(ThemeStylePagesTest, TheWidgetPagesShowTheSiteAndThemeOptions)
     EXPECT_EQ(p.cbxSbWidth->currentData().toInt(), 4);
     fill(TQxTheme::GetElementIdx(u"menu"_s));
     EXPECT_EQ(p.cbxMenuCollapseWidth->currentText(), u"980px=0"_s);
+    // The cart icons of the widgets folder.
+    fill(TQxTheme::GetElementIdx(u"button-cart"_s));
+    EXPECT_GE(p.cbxCartCOIcon->findText(u"cart.png"_s), 0);
+    EXPECT_GT(p.cbxCartCOStyle->count(), 0);
 
     // The widget lists come from the widgets folder, without their prefix.
     fill(TQxTheme::GetElementIdx(u"searchbox"_s));
