@@ -328,4 +328,37 @@ TEST_F(ThemeTreeTest, NodesAreBoldWhileTheThemeStylesTheirElement)
     EXPECT_FALSE(bold());
 }
 
+TEST_F(ThemeTreeTest, ALanguageChangeKeepsTheThemeEditorAndRefillsItsPages)
+{
+    ASSERT_GT(form->cbxLangs->count(), 1);
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick panels" : "full editor");
+        edit(u"menu"_s);
+        if (quick)
+            tree->btnThemeEditMode->click();
+        const int fills = frame->FElementFills;
+        const bool icon = theme().GetDropMenuStyle() == u"icon"_s;
+        theme().SetDropMenuStyle(icon ? u"text"_s : u"icon"_s);
+        form->cbxLangs->setCurrentIndex(form->cbxLangs->currentIndex() == 0 ? 1 : 0);
+        form->cbxLangsChange();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->pgcEditor->currentWidget(),
+                  quick ? frame->tabEditThemeQuick : frame->tabEditTheme);
+        EXPECT_EQ(tree->SelectedElement(), element(u"menu"_s));
+        if (quick) {
+            EXPECT_EQ(frame->rbtDropMenuAsIcon->isChecked(), !icon);
+        } else {
+            EXPECT_GT(frame->FElementFills, fills);
+        }
+    }
+}
+
+// The tree is there as soon as the site is open, before the step was ever shown.
+TEST_F(TopicsStepTest, TheThemeTreeIsFilledOnceASiteIsOpen)
+{
+    QCoreApplication::processEvents();
+    ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
+    EXPECT_EQ(TQxTheme::GetElementID(frame->FThemeTree->SelectedElement()), u"site"_s);
+}
+
 } // namespace fqxThemeTree_test
