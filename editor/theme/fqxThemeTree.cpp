@@ -237,10 +237,9 @@ void TQxThemeTree::Fill(TQxTheme *theme)
 
 QStandardItem *TQxThemeTree::SelectedNode() const
 {
-    const QModelIndex current = tvElements->selectionModel()->currentIndex();
-    if (!current.isValid() || !tvElements->selectionModel()->isSelected(current))
-        return nullptr;
-    return FModel->itemFromIndex(current);
+    // A click makes the node current before it selects it: the selection is what counts.
+    const QModelIndexList selected = tvElements->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : FModel->itemFromIndex(selected.first());
 }
 
 int TQxThemeTree::SelectedElement() const

@@ -38,8 +38,12 @@ void TQxMainFrameTopics::BuildThemeTree()
         FThemeTree->FSplitter->setStretchFactor(0, 1);
         FThemeTree->FSplitter->setStretchFactor(1, 2);
     }
-    if (auto *layout = qobject_cast<QVBoxLayout *>(tabEditTheme->layout()))
-        layout->insertWidget(0, FThemeTree, 1);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(tabEditTheme->layout())) {
+        layout->insertWidget(0, FThemeTree);
+        // The tree and its pages take the whole height of the page.
+        for (int i = 0; i < layout->count(); ++i)
+            layout->setStretch(i, i == 0 ? 1 : 0);
+    }
     if (auto *layout = qobject_cast<QVBoxLayout *>(tabEditThemeQuick->layout())) {
         FThemeTree->pnlThemeSmartTB->setParent(tabEditThemeQuick);
         layout->insertWidget(0, FThemeTree->pnlThemeSmartTB);
@@ -54,7 +58,7 @@ void TQxMainFrameTopics::BuildThemeTree()
     connect(btnThemeUndo, &QToolButton::clicked, this, [this] { btnThemeUndoClick(btnThemeUndo); });
     // Every change of the selection fills the pages, whoever made it: the user, the design page
     // or the code.
-    connect(FThemeTree->tvElements->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(FThemeTree->tvElements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tvElementsChange(); });
     FSetSelectedElementStyle = [this](const QString &prop, const QString &value) {
         SetSelectedElementStyle(prop, value);

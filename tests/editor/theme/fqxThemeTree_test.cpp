@@ -3,6 +3,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKUtilsHTML.h"
+#include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "model/uqxSite.h"
 #include "theme/uqxTheme.h"
@@ -19,6 +20,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -359,6 +361,23 @@ TEST_F(TopicsStepTest, TheThemeTreeIsFilledOnceASiteIsOpen)
     QCoreApplication::processEvents();
     ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
     EXPECT_EQ(TQxTheme::GetElementID(frame->FThemeTree->SelectedElement()), u"site"_s);
+}
+
+TEST_F(ThemeTreeTest, AClickOnANodeFillsThePagesOfItsElement)
+{
+    frame->SetThemeEditMode(false, false);
+    for (const QString &id : {u"menu"_s, u"slider"_s}) {
+        SCOPED_TRACE(id.toStdString());
+        QStandardItem *clicked = node(id);
+        ASSERT_NE(clicked, nullptr);
+        tree->tvElements->scrollTo(clicked->index());
+        const int fills = frame->FElementFills;
+        QTest::mouseClick(tree->tvElements->viewport(), Qt::LeftButton, {},
+                          tree->tvElements->visualRect(clicked->index()).center());
+        EXPECT_EQ(tree->SelectedElement(), element(id));
+        EXPECT_GT(frame->FElementFills, fills);
+        EXPECT_TRUE(frame->FThemePages->pgcStyle->isVisible());
+    }
 }
 
 } // namespace fqxThemeTree_test
