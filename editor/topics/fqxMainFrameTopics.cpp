@@ -391,39 +391,20 @@ void TQxMainFrameTopics::BuildTopicToolbar()
 void TQxMainFrameTopics::BuildThemePages()
 {
     auto *layout = new QVBoxLayout(tabEditTheme);
+    layout->setContentsMargins(0, 0, 0, 0);
     FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
     layout->addWidget(FThemePages, 1);
-    // The CSS value lists hold the style sheets' own words: never translated.
-    for (const char *name : {"cbxDisplay", "cbxFloat", "cbxBSStyle", "cbxBorderS", "cbxFontD",
-                             "cbxFontT", "cbxFontF"}) {
-        auto *list = new QComboBox(tabEditTheme);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setVisible(false);
-        ExcludeFromTranslation(list);
-        layout->addWidget(list);
-        if (qstrcmp(name, "cbxFontF") == 0)
-            cbxFontF = list;
-    }
-    lbxBtnStyles = new QListWidget(tabEditTheme);
-    lbxBtnStyles->setObjectName(u"lbxBtnStyles"_s);
-    lbxBtnStyles->setVisible(false);
-    sbtExportStyle = MakeButton(tabEditTheme, u"sbtExportStyle"_s, N_("Export"));
-    sbtImportStyle = MakeButton(tabEditTheme, u"sbtImportStyle"_s, N_("Import"));
-    layout->addWidget(lbxBtnStyles);
-    layout->addWidget(sbtExportStyle);
-    layout->addWidget(sbtImportStyle);
-    layout->addStretch(1);
-
-    auto *quick = new QVBoxLayout(tabEditThemeQuick);
-    cbxSliderTopics = new QComboBox(tabEditThemeQuick);
-    cbxSliderTopics->setObjectName(u"cbxSliderTopics"_s);
-    ExcludeFromTranslation(cbxSliderTopics);
+    cbxFontF = FThemePages->cbxFontF;
+    lbxBtnStyles = FThemePages->lbxBtnStyles;
+    sbtExportStyle = FThemePages->sbtExportStyle;
+    sbtImportStyle = FThemePages->sbtImportStyle;
+    lbxSlides = FThemePages->lbxSlides;
+    cbxSliderTopics = FThemePages->cbxSliderTopics;
     connect(cbxSliderTopics, &QComboBox::currentIndexChanged, this,
             [this](int) { cbxSliderTopicsChange(); });
-    lbxSlides = new QListWidget(tabEditThemeQuick);
-    lbxSlides->setObjectName(u"lbxSlides"_s);
-    quick->addWidget(lbxSlides);
-    quick->addWidget(cbxSliderTopics);
+
+    auto *quick = new QVBoxLayout(tabEditThemeQuick);
+    quick->setContentsMargins(0, 0, 0, 0);
     quick->addStretch(1);
     BuildThemeQuickSettings();
     BuildThemeTree();

@@ -113,6 +113,12 @@ public:
     void SelectBrick(TXMLTag *BrickVal);
     // Opens or closes the section of the clicked header.
     void nklTopSettingsClick(TNKLabel *Sender);
+    // A section of the kind the topic settings are laid in, added to parent's column: its header
+    // (named headerName) opens and closes it through nklTopSettingsClick. Gives the content, to
+    // be laid out by the caller; FinishSettingsSection then makes it start open at its height.
+    QWidget *AddSettingsSection(QWidget *parent, const QString &name, TNKLabel *&header,
+                                const QString &headerName);
+    void FinishSettingsSection(TNKLabel *header);
     // Puts the open (bClosed false) or closed mark in front of the header's caption; Left 0 or
     // more also moves the header.
     void SetSectionMark(TNKLabel *Label, bool bClosed, int Left);
@@ -789,11 +795,11 @@ public:
     // the theme editor provides it, unset nothing happens.
     std::function<void(const QString &property, const QString &value)> FSetSelectedElementStyle;
     QScrollArea *sbxThemeQuick = nullptr;
-    QGroupBox *tabPhotoAlbums = nullptr;
+    QWidget *tabPhotoAlbums = nullptr;
     QComboBox *cbxGalleryIdxFrm = nullptr;
     QComboBox *cbxGalleryIdxSize = nullptr;
     QComboBox *cbxMaxPhotoH = nullptr;
-    QGroupBox *tabTimeStamp = nullptr;
+    QWidget *tabTimeStamp = nullptr;
     QComboBox *cbxHDateSize = nullptr;
     QComboBox *cbxHDateType = nullptr;
     QCheckBox *chkHDateFlat = nullptr;
@@ -822,6 +828,12 @@ public:
     QComboBox *cbxAnimFillMode = nullptr;
     QComboBox *cbxOpacity = nullptr;
     QCheckBox *chkFlatButtons = nullptr;
+    // The sections of the quick page, each with its header.
+    TNKLabel *nklQuickLogo = nullptr, *nklQuickPage = nullptr, *nklQuickSlides = nullptr,
+             *nklQuickSocial = nullptr, *nklQuickColors = nullptr, *nklQuickHeader = nullptr;
+    QWidget *pnlQuickLogo = nullptr, *pnlQuickPage = nullptr, *pnlQuickSlides = nullptr,
+            *pnlQuickSocial = nullptr, *pnlQuickColors = nullptr, *pnlQuickHeader = nullptr;
+    QComboBox *cbxFixedHeaderEffect = nullptr;
     // ---- end of theme quick settings ----
 
     // ---- New-topic page ----
@@ -883,7 +895,7 @@ public:
     void lblMETATitleDblClick();
     void nklCreateTopicClick(QObject *Sender);
     // The dropdown-menu choice at the end of the theme quick page.
-    void BuildDropMenuChoice(QWidget *quickContent);
+    void BuildDropMenuChoice();
     void LoadDropMenuChoice();
     QLabel *lblStartTopicTitle = nullptr;
     QLineEdit *edtNewTopicName = nullptr;
@@ -948,8 +960,7 @@ public:
     QFrame *pnlNewBlogMaxPages = nullptr;
     QLabel *lblBlogNewMaxPages1 = nullptr, *lblBlogNewMaxPages2 = nullptr;
     QComboBox *cbxNewBlogMaxPages = nullptr;
-    // The theme quick page's dropdown-menu choice.
-    QGroupBox *grpDropMenu = nullptr;
+    // The dropdown-menu choice of the theme's menu page.
     QRadioButton *rbtDropMenuAsText = nullptr, *rbtDropMenuAsIcon = nullptr;
     // ---- end of new-topic page ----
 
