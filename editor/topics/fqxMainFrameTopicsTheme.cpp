@@ -35,8 +35,10 @@ void TQxMainFrameTopics::BuildThemeTree()
         if (QLayout *layout = tabEditTheme->layout())
             layout->removeWidget(FThemePages);
         FThemeTree->FSplitter->addWidget(FThemePages);
+        // The tree keeps room for a few levels of the layout however tall the pages get.
+        FThemeTree->tvElements->setMinimumHeight(220);
         FThemeTree->FSplitter->setStretchFactor(0, 1);
-        FThemeTree->FSplitter->setStretchFactor(1, 2);
+        FThemeTree->FSplitter->setStretchFactor(1, 1);
     }
     if (auto *layout = qobject_cast<QVBoxLayout *>(tabEditTheme->layout())) {
         layout->insertWidget(0, FThemeTree);
