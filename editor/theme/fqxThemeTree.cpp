@@ -144,12 +144,18 @@ void TQxElementTreeView::dragEnterEvent(QDragEnterEvent *event)
 
 void TQxElementTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
+    // The view scrolls near its edges and marks the place; whether the drop may happen there is
+    // the layout rules' decision alone.
+    QTreeView::dragMoveEvent(event);
     FOwner.tvElementsDragOver(event);
 }
 
 void TQxElementTreeView::dropEvent(QDropEvent *event)
 {
+    stopAutoScroll();
+    setState(NoState);
     FOwner.tvElementsDragDrop(event);
+    viewport()->update();
 }
 
 TQxElementDelegate::TQxElementDelegate(TQxThemeTree &owner)
