@@ -29,8 +29,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -284,9 +284,9 @@ void TQxThemeStylePages::FillProgramLists()
     cbxGradientPreset->addItem(_("<gradient presets>"));
     QFile presets(templates + u"gradients.txt"_s);
     if (presets.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(presets.readAll())
-                                      .split(QRegularExpression(u"\r\n|\r|\n"_s),
-                                             Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(presets.readAll())
+                .split(QRegularExpression(u"\r\n|\r|\n"_s), Qt::SkipEmptyParts);
         for (const QString &line : lines)
             if (!line.trimmed().isEmpty())
                 cbxGradientPreset->addItem(line.trimmed());
@@ -369,10 +369,9 @@ void TQxThemeStylePages::BuildBoxPage()
     cbxRadiusPreset = List<TQxCaptionValueList>(
         border, "cbxRadiusPreset",
         {_("<corner preset>"), u"5=5 5 5 5"_s, u"10=10 10 10 10"_s, u"25=25 25 25 25"_s,
-         u"50=50 50 50 50"_s, u"asym 1=10 0 10 0"_s, u"asym 2= 0 10 0 10"_s,
-         u"asym 3= 25 0 25 0"_s, u"asym 4= 0 25 0 25"_s, u"top 1=10 10 0 0"_s,
-         u"top 2=25 25 0 0"_s, u"bottom 1=0 0 10 10"_s, u"bottom 2=0 0 25 25"_s,
-         u"round=50% 50% 50% 50%"_s});
+         u"50=50 50 50 50"_s, u"asym 1=10 0 10 0"_s, u"asym 2= 0 10 0 10"_s, u"asym 3= 25 0 25 0"_s,
+         u"asym 4= 0 25 0 25"_s, u"top 1=10 10 0 0"_s, u"top 2=25 25 0 0"_s,
+         u"bottom 1=0 0 10 10"_s, u"bottom 2=0 0 25 25"_s, u"round=50% 50% 50% 50%"_s});
     cbxRadiusPreset->setVisible(false);
     form->addRow(cbxRadiusPreset);
 
@@ -436,8 +435,7 @@ void TQxThemeStylePages::BuildFontPage()
     plain(cbxFontW, "cbxFontW", "font-weight", N_("Weight"),
           Words("|normal|bold|lighter|bolder|100|200|300|400|500|600|700|800|900|inherit"));
     plain(cbxFontS, "cbxFontS", "font-style", N_("Style"), Words("|normal|italic|inherit"));
-    plain(cbxFontV, "cbxFontV", "font-variant", N_("Variant"),
-          Words("|normal|small-caps|inherit"));
+    plain(cbxFontV, "cbxFontV", "font-variant", N_("Variant"), Words("|normal|small-caps|inherit"));
     plain(cbxFontD, "cbxFontD", "text-decoration", N_("Decoration"),
           Words("|none|underline|overline|line-through|inherit"));
     plain(cbxFontT, "cbxFontT", "text-transform", N_("Transform"),
@@ -514,11 +512,10 @@ void TQxThemeStylePages::BuildBackgroundPage()
     // The directions are drawn with the arrows of a symbol font where the system has it, else
     // with the arrows of the text font.
     const bool symbolFont = QFontDatabase::hasFamily(u"Wingdings"_s);
-    cbxGradDir = List(pnlBkGrad, "cbxGradDir",
-                      symbolFont ? QStringList{u"\u00E0"_s, u"\u00E2"_s, u"\u00E6"_s, u"\u00E4"_s,
-                                               u"\u00A1"_s}
-                                 : QStringList{u"\u2192"_s, u"\u2193"_s, u"\u2198"_s, u"\u2197"_s,
-                                               u"\u25CB"_s});
+    cbxGradDir = List(
+        pnlBkGrad, "cbxGradDir",
+        symbolFont ? QStringList{u"\u00E0"_s, u"\u00E2"_s, u"\u00E6"_s, u"\u00E4"_s, u"\u00A1"_s}
+                   : QStringList{u"\u2192"_s, u"\u2193"_s, u"\u2198"_s, u"\u2197"_s, u"\u25CB"_s});
     if (symbolFont) {
         QFont font = cbxGradDir->font();
         font.setFamily(u"Wingdings"_s);
@@ -616,7 +613,7 @@ void TQxThemeStylePages::BuildAdvancedPage()
     cbxPosition = List(sizes, "cbxPosition", Words("|static|relative|fixed|absolute|inherit"));
     form->addRow(Label(sizes, N_("Position")), cbxPosition);
     edtPosZIndex = Edit(sizes, "edtPosZIndex");
-    form->addRow(Label(sizes, N_("z-index")), edtPosZIndex);
+    form->addRow(Label(sizes, "z-index"), edtPosZIndex);
     edtPosT = Edit(sizes, "edtPosT", "top");
     edtPosR = Edit(sizes, "edtPosR", "right");
     edtPosB = Edit(sizes, "edtPosB", "bottom");
@@ -699,8 +696,7 @@ void TQxThemeStylePages::BuildAdvancedPage()
     form->addRow(Label(animation, N_("Timing")), cbxAnimFunc);
     edtAnimDelay = Edit(animation, "edtAnimDelay");
     form->addRow(Label(animation, N_("Delay")), edtAnimDelay);
-    cbxAnimFillMode =
-        List(animation, "cbxAnimFillMode", Words("|none|forwards|backwards|both"));
+    cbxAnimFillMode = List(animation, "cbxAnimFillMode", Words("|none|forwards|backwards|both"));
     form->addRow(Label(animation, N_("Fill mode")), cbxAnimFillMode);
 
     // The style export and import serve the program's own tests of themes: hidden.
@@ -718,20 +714,19 @@ void TQxThemeStylePages::BuildOptionPages()
 {
     QWidget *c = nullptr;
     QVBoxLayout *column = PageColumn(tabPictureFrame, c);
-    chkImgNoZoomBorder =
-        Make<QCheckBox>(c, "chkImgNoZoomBorder",
-                        N_("Add a white border to images when zoomed in overlay"));
+    chkImgNoZoomBorder = Make<QCheckBox>(c, "chkImgNoZoomBorder",
+                                         N_("Add a white border to images when zoomed in overlay"));
     column->addWidget(chkImgNoZoomBorder);
     column->addStretch(1);
 
     column = PageColumn(tabTimeStamp, c);
     auto *form = new QFormLayout;
     column->addLayout(form);
-    cbxHDateType = List(c, "cbxHDateType",
-                        {N_("Full date (date and time)"), N_("Short date (no time)"),
-                         N_("Bubble (day month)"), N_("Calendar (day month)"),
-                         N_("Milestone (month day)")},
-                        true);
+    cbxHDateType =
+        List(c, "cbxHDateType",
+             {N_("Full date (date and time)"), N_("Short date (no time)"), N_("Bubble (day month)"),
+              N_("Calendar (day month)"), N_("Milestone (month day)")},
+             true);
     form->addRow(Label(c, N_("Type")), cbxHDateType);
     cbxHDateSize = List(c, "cbxHDateSize", Words("36|42|48|56|64|72"));
     form->addRow(Label(c, N_("Size")), cbxHDateSize);
@@ -750,8 +745,8 @@ void TQxThemeStylePages::BuildOptionPages()
     column->addLayout(form);
     cbxFoldUnfoldSymbol = List(c, "cbxFoldUnfoldSymbol", {QString()});
     form->addRow(Label(c, N_("Symbols")), cbxFoldUnfoldSymbol);
-    cbxFoldUnfoldSize = List(c, "cbxFoldUnfoldSize",
-                             Words("50%|60%|80%|90%|100%|110%|120%|130%|140%|150%"));
+    cbxFoldUnfoldSize =
+        List(c, "cbxFoldUnfoldSize", Words("50%|60%|80%|90%|100%|110%|120%|130%|140%|150%"));
     form->addRow(Label(c, N_("Size")), cbxFoldUnfoldSize);
     nkcFoldUnfoldColor = Color(c, "nkcFoldUnfoldColor", true, false);
     form->addRow(Label(c, N_("Color")), nkcFoldUnfoldColor);
@@ -803,7 +798,8 @@ void TQxThemeStylePages::BuildWidgetPages()
     column->addWidget(cbxSliderTopics);
     QGroupBox *pages = Group(c, column, N_("Pages"));
     auto *pageRows = new QVBoxLayout(pages);
-    rbtSliderHomePageOnly = Make<QRadioButton>(pages, "rbtSliderHomePageOnly", N_("Home page only"));
+    rbtSliderHomePageOnly =
+        Make<QRadioButton>(pages, "rbtSliderHomePageOnly", N_("Home page only"));
     rbtSliderTopic = Make<QRadioButton>(pages, "rbtSliderTopic", N_("Topic"));
     rbtSliderAllTopics =
         Make<QRadioButton>(pages, "rbtSliderAllTopics", N_("All pages of the website"));
@@ -876,8 +872,8 @@ void TQxThemeStylePages::BuildWidgetPages()
     buttonForm->addRow(Label(pnlSearchBtn, N_("Color")), nkcSearchBtnClr);
     chkSearchBtnShadow = Make<QCheckBox>(pnlSearchBtn, "chkSearchBtnShadow", N_("Shadow"));
     buttonForm->addRow(chkSearchBtnShadow);
-    chkUseSEBox = Make<QCheckBox>(pnlSearchBtn, "chkUseSEBox",
-                                  N_("Display the search field after clicking"));
+    chkUseSEBox =
+        Make<QCheckBox>(pnlSearchBtn, "chkUseSEBox", N_("Display the search field after clicking"));
     buttonForm->addRow(chkUseSEBox);
     column->addStretch(1);
 
@@ -905,8 +901,7 @@ void TQxThemeStylePages::BuildWidgetPages()
     cbxMenuCollapseWidth = List<TQxCaptionValueList>(
         c, "cbxMenuCollapseWidth",
         {_("Never") + u"=1"_s, u"400px=400"_s, u"480px=480"_s, u"560px=560"_s, u"640px=640"_s,
-         u"768px=768"_s, u"800px=800"_s, u"980px=0"_s, u"1024px=1024"_s,
-         _("Always") + u"=9999"_s});
+         u"768px=768"_s, u"800px=800"_s, u"980px=0"_s, u"1024px=1024"_s, _("Always") + u"=9999"_s});
     form->addRow(Label(c, N_("Collapse width")), cbxMenuCollapseWidth);
     lblDropMenuStyle = Make<QLabel>(c, "lblDropMenuStyle", N_("Dropdown menu"));
     rbtDropMenuAsText = Make<QRadioButton>(c, "rbtDropMenuAsText", N_("Text"));
@@ -1011,8 +1006,7 @@ void TQxThemeStylePages::BuildSharePage()
     form->addRow(cbxSLSet);
     cbxSLSetSize = List(c, "cbxSLSetSize", {N_("Large"), N_("Medium"), N_("Small")}, true);
     form->addRow(Label(c, N_("Size")), cbxSLSetSize);
-    cbxSLAnim =
-        List(c, "cbxSLAnim", Words("|zoom|tilt-l|tilt-r|bump-up|bump-down|360|fade-in"));
+    cbxSLAnim = List(c, "cbxSLAnim", Words("|zoom|tilt-l|tilt-r|bump-up|bump-down|360|fade-in"));
     form->addRow(Label(c, N_("Animation effect")), cbxSLAnim);
 
     pgcSLCustom = Make<QTabWidget>(c, "pgcSLCustom");

@@ -112,8 +112,7 @@ public:
     // The list value of the pages' lists: in a list of "caption=value" entries the first entry
     // that ends with "=" and the value, else (and in any other list) the entry equal to the value
     // without regard to case; -1 when none.
-    static int ListValueIndex(const QStringList &entries, const QString &value,
-                              bool captionValue);
+    static int ListValueIndex(const QStringList &entries, const QString &value, bool captionValue);
     // Selects the list value of the list (no entry when none).
     static void SelectListValue(QComboBox *list, const QString &value);
     // Selects the entry equal to the value (letters compared without regard to case).
@@ -135,8 +134,8 @@ public:
     // Every editor of the pages follows, as a public member named as its control.
 
     // Box
-    QLabel *lblMargin = nullptr, *lblPadding = nullptr, *lblBorder = nullptr,
-           *lblRadius = nullptr, *lblBoxShadow = nullptr;
+    QLabel *lblMargin = nullptr, *lblPadding = nullptr, *lblBorder = nullptr, *lblRadius = nullptr,
+           *lblBoxShadow = nullptr;
     QLineEdit *edtMarginT = nullptr, *edtMarginR = nullptr, *edtMarginB = nullptr,
               *edtMarginL = nullptr;
     QSlider *tbMarginW = nullptr;
@@ -153,8 +152,7 @@ public:
               *edtRadiusBL = nullptr;
     QSlider *tbRadius = nullptr;
     TQxCaptionValueList *cbxRadiusPreset = nullptr;
-    QLineEdit *edtBSdx = nullptr, *edtBSdy = nullptr, *edtBSblur = nullptr,
-              *edtBSspread = nullptr;
+    QLineEdit *edtBSdx = nullptr, *edtBSdy = nullptr, *edtBSblur = nullptr, *edtBSspread = nullptr;
     QComboBox *cbxBSStyle = nullptr;
     TNKColorBox *nkcBScol = nullptr;
     TQxCaptionValueList *cbxBSPreset = nullptr;

@@ -75,12 +75,12 @@ void SetEnabledDeep(QWidget *root, bool enabled)
 }
 
 const TQxThemePage kAllPages[] = {
-    TQxThemePage::Pos,        TQxThemePage::Font,        TQxThemePage::Bkgnd,
-    TQxThemePage::Advanced,   TQxThemePage::PictureFrame, TQxThemePage::TimeStamp,
-    TQxThemePage::FoldUnfold, TQxThemePage::Slider,      TQxThemePage::Logo,
-    TQxThemePage::Searchbox,  TQxThemePage::Sidebar,     TQxThemePage::Menu,
-    TQxThemePage::Buttons,    TQxThemePage::FooterSmall, TQxThemePage::FooterFat,
-    TQxThemePage::Shopcart,   TQxThemePage::Login,       TQxThemePage::Sharebox,
+    TQxThemePage::Pos,         TQxThemePage::Font,         TQxThemePage::Bkgnd,
+    TQxThemePage::Advanced,    TQxThemePage::PictureFrame, TQxThemePage::TimeStamp,
+    TQxThemePage::FoldUnfold,  TQxThemePage::Slider,       TQxThemePage::Logo,
+    TQxThemePage::Searchbox,   TQxThemePage::Sidebar,      TQxThemePage::Menu,
+    TQxThemePage::Buttons,     TQxThemePage::FooterSmall,  TQxThemePage::FooterFat,
+    TQxThemePage::Shopcart,    TQxThemePage::Login,        TQxThemePage::Sharebox,
     TQxThemePage::PhotoAlbums, TQxThemePage::BtnOnOff,
 };
 
@@ -155,8 +155,17 @@ void TQxThemeStylePages::ApplyPlan(const TQxThemePagePlan &plan)
     const TQxThemePageState before = CurrentState();
     for (TQxThemePage page : kAllPages)
         SetPageShown(page, plan.ShownAfter(page, before));
-    if (PageShown(plan.Active))
+    // A page that was active and is hidden now gives way to the first page shown.
+    if (PageShown(plan.Active)) {
         pgcStyle->setCurrentIndex(static_cast<int>(plan.Active));
+    } else {
+        for (TQxThemePage page : kAllPages) {
+            if (PageShown(page)) {
+                pgcStyle->setCurrentIndex(static_cast<int>(page));
+                break;
+            }
+        }
+    }
     if (!plan.Editable)
         return;
 
@@ -166,10 +175,9 @@ void TQxThemeStylePages::ApplyPlan(const TQxThemePagePlan &plan)
     cbxListStyleType->setEnabled(plan.ListStyleEnabled);
     lblContent->setEnabled(plan.ContentEnabled);
     edtContent->setEnabled(plan.ContentEnabled);
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{lblTrans, lblTransProp, cbxTransProp, lblTransDur,
-                                          edtTransDur, lblTransFunc, cbxTransFunc, lblTransDelay,
-                                          edtTransDelay})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             lblTrans, lblTransProp, cbxTransProp, lblTransDur, edtTransDur, lblTransFunc,
+             cbxTransFunc, lblTransDelay, edtTransDelay})
         control->setEnabled(plan.TransitionEnabled);
     edtMarginT->setEnabled(plan.MarginTopBottomEnabled);
     edtMarginR->setEnabled(plan.MarginLeftRightEnabled);
@@ -332,8 +340,7 @@ void TQxThemeStylePages::FillEffects(TQxTheme &theme, const QString &sel)
     cbxBSPreset->setCurrentIndex(0);
     QString dx, dy, blur, spread, shadowStyle;
     TAlphaColor color = 0xFF000000;
-    if (theme.ExtractCSSBoxShadow(sel, u"box-shadow"_s, dx, dy, blur, spread, color,
-                                  shadowStyle)) {
+    if (theme.ExtractCSSBoxShadow(sel, u"box-shadow"_s, dx, dy, blur, spread, color, shadowStyle)) {
         edtBSdx->setText(dx);
         edtBSdy->setText(dy);
         edtBSblur->setText(blur);
@@ -438,8 +445,7 @@ void TQxThemeStylePages::FillBackground(TQxTheme &theme, TQxSite *site, const QS
 
     QString dir, s0, s1, s2, s3;
     TAlphaColor c0 = 0xFFFFFFFF, c1 = 0xFFFFFFFF, c2 = 0xFFFFFFFF, c3 = 0xFFFFFFFF;
-    if (theme.ExtractCSSGradient(sel, u"background-image"_s, dir, c0, c1, c2, c3, s0, s1, s2,
-                                 s3)) {
+    if (theme.ExtractCSSGradient(sel, u"background-image"_s, dir, c0, c1, c2, c3, s0, s1, s2, s3)) {
         rbtBkGradient->setChecked(true);
         UpdateBackgroundPanels();
         edtBkFile->clear();
@@ -478,9 +484,9 @@ QStringList TQxThemeStylePages::WidgetFolders(const TQxTheme &theme, const QStri
     if (theme.FThemesWgDir.isEmpty())
         return {};
     QStringList names;
-    const QStringList folders = QDir(theme.FThemesWgDir)
-                                    .entryList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                               QDir::Name);
+    const QStringList folders =
+        QDir(theme.FThemesWgDir)
+            .entryList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : folders)
         names << folder.mid(prefix.size());
     return names;
@@ -621,10 +627,10 @@ void TQxThemeStylePages::FillFooters(TQxSite *site, bool small)
     }
     const int count = SiteValue(*site, TQxSite::kRowFooterFatSectionCount);
     cbxFFNSec->setCurrentIndex(count >= 0 && count < cbxFFNSec->count() ? count : -1);
-    const TXMLTag *sections = QxSettings::SiteBase(*site)
-                                  ? QxSettings::SiteBase(*site)->FindTag(
-                                        TQxSite::kRowFooterFatSectionCount.Element)
-                                  : nullptr;
+    const TXMLTag *sections =
+        QxSettings::SiteBase(*site)
+            ? QxSettings::SiteBase(*site)->FindTag(TQxSite::kRowFooterFatSectionCount.Element)
+            : nullptr;
     for (int n = 0; n < 6; ++n) {
         lblFFSecW[n]->setEnabled(count >= n + 1);
         tbFFSecW[n]->setEnabled(count >= n + 1);
@@ -712,9 +718,9 @@ void TQxThemeStylePages::FillThemeOptions(TQxTheme *theme)
     cbxFoldUnfoldSymbol->addItem(QString());
     QFile symbols(ProgramServices().DataDir() + u"ui/fold-symbols.txt"_s);
     if (symbols.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(symbols.readAll())
-                                      .split(QRegularExpression(u"\r\n|\r|\n"_s),
-                                             Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(symbols.readAll())
+                .split(QRegularExpression(u"\r\n|\r|\n"_s), Qt::SkipEmptyParts);
         for (const QString &line : lines)
             if (!line.trimmed().isEmpty())
                 cbxFoldUnfoldSymbol->addItem(line.trimmed());

@@ -146,15 +146,13 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
         auto *form = new QFormLayout(pnlQuickHeader);
         form->setContentsMargins(4, 0, 4, 0);
         // Made from translated words: kept out of the form's translation.
-        cbxFixedHeaderEffect = MakeList(pnlQuickHeader, u"cbxFixedHeaderEffect"_s,
-                                        {_("None"), _("Show") + u'/' + _("Hide"),
-                                         _("Reduce size")},
-                                        false);
+        cbxFixedHeaderEffect =
+            MakeList(pnlQuickHeader, u"cbxFixedHeaderEffect"_s,
+                     {_("None"), _("Show") + u'/' + _("Hide"), _("Reduce size")}, false);
         form->addRow(Make<QLabel>(pnlQuickHeader, u"lblFixedHeaderEffect"_s, N_("Effect")),
                      cbxFixedHeaderEffect);
-        chkNoHeaderEffectInDesign =
-            Make<QCheckBox>(pnlQuickHeader, u"chkNoHeaderEffectInDesign"_s,
-                            N_("Do not apply this feature in design mode"));
+        chkNoHeaderEffectInDesign = Make<QCheckBox>(pnlQuickHeader, u"chkNoHeaderEffectInDesign"_s,
+                                                    N_("Do not apply this feature in design mode"));
         form->addRow(chkNoHeaderEffectInDesign);
     }
     const std::pair<TNKLabel *, const char *> captions[] = {
@@ -238,10 +236,8 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     onClick(chkTopicTitleFullPage, &TQxMainFrameTopics::chkTopicTitleFullPageClick);
     onClick(chkNoHeaderEffectInDesign, &TQxMainFrameTopics::chkNoHeaderEffectInDesignClick);
     lbxBtnStyles->setItemDelegate(new TEntryDelegate(
-        lbxBtnStyles,
-        [this](QPainter *painter, const QStyleOptionViewItem &option, const QString &entry) {
-            DrawButtonStyle(painter, option, entry);
-        }));
+        lbxBtnStyles, [this](QPainter *painter, const QStyleOptionViewItem &option,
+                             const QString &entry) { DrawButtonStyle(painter, option, entry); }));
     connect(chkFlatButtons, &QCheckBox::toggled, lbxBtnStyles,
             [this] { lbxBtnStyles->viewport()->update(); });
     for (QComboBox *list : {cbxAnimEffect, cbxAnimFunc, cbxAnimFillMode})
@@ -297,14 +293,22 @@ void TQxMainFrameTopics::cbxMaxPhotoHChange()
     QString text = cbxMaxPhotoH->currentText().trimmed();
     if (text.endsWith(u"px"_s, Qt::CaseInsensitive))
         text.chop(2);
+    const auto &row = TQxSite::kRowGalleryPictureMaxHeight;
+    const int stored =
+        QxSettings::ReadExisting(*site, QxSettings::SiteBase(*site), row, row.Default);
     if (text.isEmpty()) {
-        QxSettings::Clear(*site, QxSettings::SiteBase(*site), TQxSite::kRowGalleryPictureMaxHeight);
+        // The theme editor shows a stored 0 (no limit) as the empty entry: showing it is no
+        // reason to drop it.
+        if (FUpdating && stored == 0)
+            return;
+        QxSettings::Clear(*site, QxSettings::SiteBase(*site), row);
     } else {
         bool ok = false;
         const int height = text.toInt(&ok);
-        if (!ok || height <= 0)
+        // Filled with the height stored, the list leaves the site as it is.
+        if (!ok || height <= 0 || (FUpdating && height == stored))
             return;
-        QxSettings::Set(*site, TQxSite::kRowGalleryPictureMaxHeight, height);
+        QxSettings::Set(*site, row, height);
     }
     site->SetModified(true);
     sbtReloadClick();
