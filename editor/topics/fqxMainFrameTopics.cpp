@@ -11,6 +11,7 @@
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxThemeStylePages.h"
+#include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -50,6 +51,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -159,9 +161,9 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     SetUpSettingsCaptions();
     SetUpNewTopicCaptions();
     SetPageOptionSamples();
-    // Loading, saving and undoing a theme come with the theme editor: until then their buttons
-    // say so instead of doing nothing.
-    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btnThemeUndo, btn100Percent}) {
+    // Loading and saving a theme come with the theme files: until then their buttons say so
+    // instead of doing nothing.
+    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btn100Percent}) {
         later->setEnabled(false);
         later->setToolTip(_("Not available yet"));
     }
@@ -405,6 +407,7 @@ void TQxMainFrameTopics::BuildThemePages()
     quick->setContentsMargins(0, 0, 0, 0);
     quick->addStretch(1);
     BuildThemeQuickSettings();
+    BuildThemeTree();
 
     // The font families: the program's list, then its font archives.
     QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);
@@ -539,39 +542,6 @@ void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
         list->insertItem(at + i, archives.at(i));
 }
 
-// The theme editor's entry points
-
-void TQxMainFrameTopics::RefreshThemeTree()
-{
-    FThemeEditorCalls << u"RefreshThemeTree"_s;
-    FThemeTreeFilled = true;
-}
-
-void TQxMainFrameTopics::SetThmCurrSelector(const QString &elementId)
-{
-    FThemeEditorCalls << u"SetThmCurrSelector("_s + elementId + u')';
-}
-
-void TQxMainFrameTopics::SetThemeEditMode(bool bSmart, bool bLoadData)
-{
-    FThemeEditorCalls << u"SetThemeEditMode(%1,%2)"_s.arg(bSmart).arg(bLoadData);
-    pgcEditor->setCurrentWidget(bSmart ? tabEditThemeQuick : tabEditTheme);
-}
-
-void TQxMainFrameTopics::btnThemeEditModeClick()
-{
-    FThemeEditorCalls << u"btnThemeEditModeClick"_s;
-    if (pgcEditor->currentWidget() == tabEditTopic)
-        pgcEditor->setCurrentWidget(tabEditThemeQuick);
-}
-
-void TQxMainFrameTopics::DoSelectThmNode(const QString &Node)
-{
-    if (pgcEditor->currentWidget() == tabEditThemeQuick)
-        SetThemeEditMode(false, false);
-    FThemeEditorCalls << u"SelectNode("_s + Node + u')';
-}
-
 // Activation
 
 void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
@@ -600,7 +570,7 @@ void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
     QxSettings::SetThemeEditing(false);
 
     if (Tag == 1 || Tag < 0) {
-        if (!FThemeTreeFilled)
+        if (FThemeTree->FModel->rowCount() == 0)
             RefreshThemeTree();
         if (Tag < 0) {
             const int element = -Tag - 1;
@@ -612,7 +582,8 @@ void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
         if (FSkipOnActivate && pgcEditor->currentWidget() != tabEditTopic)
             return;
         ++FThemeSetups;
-        btnThemeEditModeClick();
+        if (pgcEditor->currentWidget() != tabEditTheme)
+            btnThemeEditModeClick();
         for (QWidget *shown :
              {static_cast<QWidget *>(btnLoadWebTheme), static_cast<QWidget *>(btnSaveThemeAs),
               static_cast<QWidget *>(btnThemeUndo), static_cast<QWidget *>(pgcEditor)})

@@ -46,6 +46,10 @@ class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
 class TQxThemeStylePages;
+class TQxThemeTree;
+class QDragMoveEvent;
+class QDropEvent;
+class QModelIndex;
 class TQxTopicComboBox;
 struct TQxDialogMetaPropsArgs;
 class TXMLTag;
@@ -66,6 +70,7 @@ public:
     // preselected); 53 the introduction page; 2 to 59 otherwise the new-topic page; 60 + i the
     // topic at index i of the site's topic list.
     void OnActivate(bool bActivate, int Tag) override;
+    void OnEditedLanguageChanged() override;
     int OnContextHelp() override;
     // Toggles the side panel against a full-width preview.
     void ShowSidePanel(bool bShow) override;
@@ -187,13 +192,34 @@ public:
     TQxDesignWebPage *PreviewPage() const { return FPreviewPage; }
     TQxDesignContext *DesignContext() const { return FDesignContext; }
 
-    // The theme editor's entry points; the calls are recorded until the theme editor exists.
+    // The theme editor's spine: the element tree, the one road by which every property editor
+    // writes a style, and the switch between the full editor and the quick panels.
+    // The CSS selector of the element selected in the tree; empty without a selection.
+    QString GetSelectedElementSelector() const;
+    // Writes one CSS property of the selected element into the theme and the design page (a
+    // blank value deletes it). A value that could leave its declaration is refused with a
+    // message, and nothing is written.
+    void SetSelectedElementStyle(const QString &prop, const QString &value);
+    // Rebuilds the tree (its first node selected) and the option editors that do not depend on
+    // the selection.
     void RefreshThemeTree();
+    // Selects the first node of the element with that id ("menu", ">QXPS" ...); an id the tree
+    // does not hold keeps the selection.
     void SetThmCurrSelector(const QString &elementId);
+    // Shows the quick panels (bSmart) or the full editor, refilled with bLoadData.
     void SetThemeEditMode(bool bSmart, bool bLoadData);
-    void btnThemeEditModeClick();
-    QStringList FThemeEditorCalls;
-    bool FThemeTreeFilled = false;
+    // A click (Sender a control) toggles the mode; a call without a sender applies it again.
+    void btnThemeEditModeClick(QObject *Sender = nullptr);
+    void btnThemeSmartModeClick(QObject *Sender);
+    // Throws every theme change since the site was saved away, after asking.
+    void btnThemeUndoClick(QObject *Sender);
+    void tvElementsDragOver(QDragMoveEvent *event);
+    void tvElementsDragDrop(QDropEvent *event);
+    void tvElementsAdvancedCustomDrawItem(QStyleOptionViewItem &option, const QModelIndex &index);
+    // Fills the property pages for the selected node.
+    void tvElementsChange();
+    // The tree with its toolbars, on tabEditTheme beside the property pages.
+    TQxThemeTree *FThemeTree = nullptr;
 
     // Handlers reached by queued calls (the window messages of the step).
     Q_INVOKABLE void WMSelectTopic(const QString &designUrl);
@@ -416,6 +442,10 @@ public:
     // How many times the theme entry set the theme editor up, and the toolbar updates run.
     int FThemeSetups = 0;
     int FToolbarUpdates = 0;
+    // The updates of the theme editor's slide controls that the toolbar asked for.
+    int FSlideEnablerUpdates = 0;
+    // The fills of the theme editor's property pages for the selected element.
+    int FElementFills = 0;
     // The paragraph add flows started: 1 sidebar panel, 0 paragraph.
     QList<int> FAddParaRequests;
     int FDelParaRequests = 0;
@@ -1175,6 +1205,11 @@ private:
     int DisplayHeight(const QString &type) const;
     QString CurrentType() const;
     void BuildThemePages();
+    // The element tree with its toolbars, around the property pages; the seam of the property
+    // editors and the refresh after a site was opened.
+    void BuildThemeTree();
+    // Fills the quick panels from the site and its theme.
+    void ReloadQuickPanels();
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
     void ReleaseBrowsers();
