@@ -789,6 +789,8 @@ void TQxThemeStylePages::BuildWidgetPages()
     Label20 = Make<QLabel>(c, "Label20", N_("Slide title && text"));
     column->addWidget(Label20);
     edtSlideTitle = Edit(c, "edtSlideTitle");
+    // A label shows its caption's "&&" as one "&" only when it names the field it is for.
+    Label20->setBuddy(edtSlideTitle);
     column->addWidget(edtSlideTitle);
     mmoSlideText = Make<QPlainTextEdit>(c, "mmoSlideText");
     mmoSlideText->setMaximumHeight(80);
