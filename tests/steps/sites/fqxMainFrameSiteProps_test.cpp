@@ -159,7 +159,8 @@ TEST_F(SiteHomeTest, AnEmptySiteLandsOnTheNewSiteWayAndOnlyItsOwnStepStaysOpen)
                                          form->pnlStep45, form->pnlStep50, form->btnBuild};
     ASSERT_TRUE(
         form->OpenSite(emptySiteDir() + QStringLiteral("/site13.xml"), false, false, false));
-    // Without the new-site form the empty site's steps stay open: there is no other way on.
+    // Without the new-site wizard the empty site's steps stay open: there is no other way on.
+    frame->FHasNewSiteWizard = false;
     go(7);
     EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
     for (QToolButton *button : siteSteps)
@@ -167,8 +168,8 @@ TEST_F(SiteHomeTest, AnEmptySiteLandsOnTheNewSiteWayAndOnlyItsOwnStepStaysOpen)
 
     frame->FHasNewSiteWizard = true;
     go(7);
-    EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
-    EXPECT_TRUE(marks(frame->nklGeneral));
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate)
+        << "the Tag gives way to the new site";
     for (QToolButton *button : siteSteps)
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(form->pnlStep20->isEnabled());
