@@ -46,8 +46,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -914,13 +914,13 @@ void TQxSiteGallery::btnCreateNewSiteClick()
 bool TQxSiteGallery::RestoreTemplate(const QString &archive, bool replace)
 {
     TQxMainServices &services = QxMainServices();
-    // The template's own repository stays out of the user's site.
-    const QString scratch = GetAppTempFileName(u"_nk"_s);
-    QFile::remove(scratch);
-    QDir().mkpath(scratch);
-    const auto cleanUp = qScopeGuard([&scratch] { QDir(scratch).removeRecursively(); });
-    QString error;
-    const QString source = TemplateArchiveWithoutRepository(archive, scratch, &error);
+    // The template's own repository stays out of the user's site. The copy made without it
+    // lives in a folder of its own that goes with it.
+    QTemporaryDir scratch;
+    QString error = scratch.errorString();
+    const QString source =
+        scratch.isValid() ? TemplateArchiveWithoutRepository(archive, scratch.path(), &error)
+                          : QString();
     if (source.isEmpty()) {
         ProgramServices().ShowMessage(_("Error") + u" ("_s + error + u')');
         return false;

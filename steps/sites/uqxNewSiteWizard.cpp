@@ -173,6 +173,12 @@ QString TemplateArchiveWithoutRepository(const QString &archive, const QString &
     if (std::none_of(entries.cbegin(), entries.cend(), IsRepositoryEntry))
         return archive;
 
+    // Only ever below a folder of the caller's: a relative path would empty the working folder.
+    if (scratchDir.isEmpty() || !QDir::isAbsolutePath(scratchDir) || !QFileInfo(scratchDir).isDir()) {
+        if (error)
+            *error = u"no scratch folder"_s;
+        return QString();
+    }
     const QString unpacked = IncludeTrailingBackslash(scratchDir) + u"unpacked/"_s;
     const QString copy = IncludeTrailingBackslash(scratchDir) + QFileInfo(archive).fileName();
     QDir(unpacked).removeRecursively();
