@@ -342,6 +342,11 @@ TQxSiteGallery::TQxSiteGallery(TQxMainFrameSiteProps &frame, TQxMainForm &mainFo
     pnlCrm->setObjectName(u"pnlCrm"_s);
     pnlCrm->setMinimumHeight(200);
     pnlCrm->installEventFilter(this);
+    FWaitCard = new QLabel(_("Loading..."), pnlCrm);
+    FWaitCard->setObjectName(u"GalleryWaitCard"_s);
+    FWaitCard->setAlignment(Qt::AlignCenter);
+    FWaitCard->setAutoFillBackground(true);
+    FWaitCard->hide();
     FOfflineCard = new TQxGalleryOfflineCard(pnlCrm);
     FOfflineCard->setObjectName(u"GalleryOfflineCard"_s);
     FOfflineCard->hide();
@@ -447,7 +452,7 @@ void TQxSiteGallery::CreateBrowsers()
     crwTplPreview->setPage(FPreviewPage);
     SetUpGalleryView(crwTplPreview, &FMainForm);
     crwTplPreview->installEventFilter(this);
-    crwTplPreview->show();
+    crwTplPreview->hide();
 
     FLoadWatch = new TQxGalleryLoadWatch(FGalleryPage, FGalleryTimeoutMs, this);
     connect(FLoadWatch, &TQxGalleryLoadWatch::Loaded, this, [this] { ShowGallery(); });
@@ -462,7 +467,9 @@ void TQxSiteGallery::CreateBrowsers()
     connect(FGalleryPage, &TQxGalleryPage::PreviewRequested, this,
             [this](const QUrl &url) {
                 crwSitesTpl->hide();
+                FWaitCard->hide();
                 crwTplPreview->show();
+                crwTplPreview->raise();
                 crwTplPreview->load(url);
             },
             Qt::QueuedConnection);
@@ -526,9 +533,14 @@ void TQxSiteGallery::ResetPage()
 
 void TQxSiteGallery::LoadWaitPage()
 {
+    // The wait shows in a card of the panel, not as a local page of the preview browser: a
+    // browser that showed a local page does not take the remote preview on afterwards, and the
+    // preview would never come.
     if (crwTplPreview)
-        crwTplPreview->load(
-            QUrl(GalleryWaitPageAddress(ProgramServices().TemplatesDir(), GetUILanguage())));
+        crwTplPreview->hide();
+    FWaitCard->setGeometry(pnlCrm->rect());
+    FWaitCard->show();
+    FWaitCard->raise();
 }
 
 void TQxSiteGallery::ShowGallery()
@@ -536,6 +548,7 @@ void TQxSiteGallery::ShowGallery()
     if (!crwSitesTpl)
         return;
     FOfflineCard->hide();
+    FWaitCard->hide();
     if (crwTplPreview->isVisibleTo(pnlCrm))
         crwTplPreview->hide();
     crwSitesTpl->show();
@@ -543,6 +556,7 @@ void TQxSiteGallery::ShowGallery()
 
 void TQxSiteGallery::ShowOfflineCard()
 {
+    FWaitCard->hide();
     if (crwSitesTpl)
         crwSitesTpl->hide();
     if (crwTplPreview)
@@ -587,7 +601,6 @@ void TQxSiteGallery::LoadTemplateGallery(const QString &ACategory, const QString
     CreateBrowsers();
     FOfflineCard->hide();
     crwSitesTpl->hide();
-    crwTplPreview->show();
     LoadWaitPage();
     if (FBase.isEmpty()) {
         // No gallery that may be shown: the offline card says so at once.
@@ -620,10 +633,9 @@ void TQxSiteGallery::WMCrmJsDialog(const QString &info)
 
 void TQxSiteGallery::backToSitesTplList()
 {
-    if (crwTplPreview) {
+    if (crwTplPreview)
         crwTplPreview->hide();
-        LoadWaitPage();
-    }
+    FWaitCard->hide();
     if (crwSitesTpl) {
         crwSitesTpl->show();
         crwSitesTpl->setFocus();
@@ -649,6 +661,7 @@ void TQxSiteGallery::pnlCrmResize()
     if (crwSitesTpl)
         crwSitesTpl->setGeometry(area);
     FOfflineCard->setGeometry(area);
+    FWaitCard->setGeometry(area);
     if (!crwTplPreview)
         return;
     const int view = TagOf(crwTplPreview);
@@ -880,6 +893,8 @@ void TQxSiteGallery::btnCreateNewSiteClick()
             archive = ProgramServices().TemplatesDir() + u"themes/defaultV13.wga"_s;
             present = QFileInfo(archive).isFile();
         } else {
+            // The program's temporary folder may have gone since the start.
+            QDir().mkpath(ProgramServices().TempDir());
             archive = GetAppTempFileName(u"_nk"_s);
             present = !archive.isEmpty() && !FBase.isEmpty() &&
                       HTTPDownloadToFile(

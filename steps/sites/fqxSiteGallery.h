@@ -150,6 +150,8 @@ public:
     QWebEngineView *crwSitesTpl = nullptr;
     QWebEngineView *crwTplPreview = nullptr;
     TQxGalleryOfflineCard *FOfflineCard = nullptr;
+    // Shown while the gallery loads.
+    QLabel *FWaitCard = nullptr;
     QLineEdit *edtNewSiteDirname = nullptr;
     QLineEdit *edtNewSiteRootPath = nullptr;
     QPushButton *btnBrowseSiteFolder = nullptr;

@@ -12,6 +12,7 @@
 #include "steps/sites/fqxMainFrameSiteProps.h"
 
 #include "support/FileBytes.h"
+#include "support/GalleryServer.h"
 #include "support/HttpServer.h"
 #include "support/SiteFixture.h"
 #include "support/SiteHomeFixture.h"
@@ -43,14 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The gallery page the server shows: a click on a template alerts its info, then shows its
-// preview by navigating, as the maker's page does; one link leaves the maker's site.
-const QByteArray kGalleryPage = R"(<!DOCTYPE html><html><body>
-<div id="tpl-shop" onclick="alert('tpl(shop)langs(fr,de)minver(13.0)'); location.href='shop/preview.html';">Shop</div>
-<div id="tpl-future" onclick="alert('tpl(future)minver(99.0)');">Future</div>
-<a id="away" href="https://elsewhere.example/">Away</a>
-</body></html>)";
-
 // A template site: one page, the maker's repository and the template's own settings.
 QByteArray TemplateArchive(const QString &scratch)
 {
@@ -69,7 +62,7 @@ QByteArray TemplateArchive(const QString &scratch)
     return ReadBytes(archive);
 }
 
-enum class Download { Served, NotFound, CutShort };
+enum class Download { Served, NotFound, ServerGone };
 
 // The main window with the site home, a site of one topic open, and the gallery base pointing
 // at a server of the test.
@@ -106,37 +99,23 @@ protected:
 
     void serve(TestHttpMode mode = TestHttpMode::Answer, Download download = Download::Served)
     {
-        const QByteArray wga = archive;
-        server = std::make_unique<TestHttpServer>(
-            [wga, download](const TestHttpRequest &request) {
-                const QByteArray path = request.path.left(request.path.indexOf('?'));
-                if (path == "/gallery/index-v13.html")
-                    return TestHttpResponse::text(kGalleryPage, "text/html; charset=utf-8");
-                if (path == "/gallery/shop/preview.html")
-                    return TestHttpResponse::text("<html><body>Shop preview</body></html>",
-                                                  "text/html; charset=utf-8");
-                if (path == "/gallery/shop/shop.wga" && download == Download::Served)
-                    return TestHttpResponse::text(wga, "application/octet-stream");
-                if (path == "/gallery/shop/shop.wga" && download == Download::CutShort) {
-                    TestHttpResponse cut;
-                    cut.raw = "HTTP/1.1 200 OK\r\nContent-Length: " +
-                              QByteArray::number(wga.size()) + "\r\nConnection: close\r\n\r\n" +
-                              wga.left(wga.size() / 2);
-                    return cut;
-                }
-                return TestHttpResponse::text("missing", "text/plain", 404);
-            },
-            TestHttpOptions{.mode = mode});
+        server = std::make_unique<TestGalleryServer>(false, TestHttpOptions{.mode = mode});
         ASSERT_TRUE(server->isListening());
-        base = server->url(u"/gallery/"_s);
+        // The maker's gallery page, with one link that leaves the maker's site.
+        QByteArray page = TestGalleryServer::GalleryPage();
+        page.replace("</body>", "<a id=\"away\" href=\"https://elsewhere.example/\">Away</a></body>");
+        server->serve(u"/gallery/index-v13.html"_s, page, "text/html; charset=utf-8");
+        if (download == Download::Served)
+            server->serve(u"/gallery/shop/shop.wga"_s, archive);
+        base = server->base();
     }
     // The window, with the gallery at `base` (none when empty) and the site `siteDocument` open.
     void openWindow(const QString &siteDocument, bool newDefaultSite = false)
     {
         form = MakeSiteHomeWindow(frame);
         ASSERT_NE(frame, nullptr);
-        WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s,
-                   "[General]\r\nSitesTemplates=" + base.toUtf8() + "\r\n");
+        if (server)
+            server->writeMakerSettings(form->WritableDataDir());
         frame->FBeep = [this] { ++beeps; };
         gallery = frame->SiteGallery;
         ASSERT_NE(gallery, nullptr);
@@ -189,13 +168,13 @@ protected:
     int requestsFor(const QByteArray &path) const
     {
         int count = 0;
-        for (const TestHttpRequest &request : server->requests())
-            count += request.path.startsWith(path) ? 1 : 0;
+        for (const QByteArray &requested : server->requestedPaths())
+            count += requested.startsWith(path) ? 1 : 0;
         return count;
     }
 
     TestClosedPort closed;
-    std::unique_ptr<TestHttpServer> server;
+    std::unique_ptr<TestGalleryServer> server;
     QString base;
     QByteArray archive;
     QString sitesDir;
@@ -229,7 +208,7 @@ TEST_F(GalleryTest, AChosenTemplateBecomesANewSiteInTheChosenLanguageAndCountry)
     EXPECT_EQ(gallery->CardPanelHint->currentWidget(), gallery->cpnlTplInfo);
     ASSERT_TRUE(waitFor([this] {
         return gallery->crwTplPreview->isVisible() &&
-               gallery->crwTplPreview->url().path() == u"/gallery/shop/preview.html"_s;
+               gallery->crwTplPreview->url().path() == u"/gallery/shop/html/index.html"_s;
     }));
     EXPECT_FALSE(gallery->crwSitesTpl->isVisible());
     EXPECT_TRUE(gallery->pnlViewport->isVisible());
@@ -300,7 +279,7 @@ TEST_F(GalleryTest, NavigationOutsideTheMakersSiteAndTooNewTemplatesAreRefused)
     EXPECT_TRUE(gallery->crwSitesTpl->isVisible()) << "the gallery stays";
 
     messages.clear();
-    clickInGallery(u"tpl-future"_s);
+    clickInGallery(u"tpl-new"_s);
     ASSERT_TRUE(waitFor([this] { return gallery->nklStartMyWebSite->isEnabled(); }));
     answerMessage();
     const TQxSite *before = site();
@@ -373,19 +352,23 @@ TEST_F(GalleryTest, AnUnreachableGalleryShowsTheOfflineCardAndTheBlankThemeStill
         }
         form->CloseSite(true);
         form.reset();
+        server.reset();
         RegisterStepFrame(20, {});
     }
 }
 
 TEST_F(GalleryTest, AFailedDownloadLeavesTheOpenSiteAsItWas)
 {
-    for (const Download download : {Download::NotFound, Download::CutShort}) {
-        SCOPED_TRACE(download == Download::NotFound ? "not found" : "cut short");
+    for (const Download download : {Download::NotFound, Download::ServerGone}) {
+        SCOPED_TRACE(download == Download::NotFound ? "not found" : "server gone");
         serve(TestHttpMode::Answer, download);
         openWindow(siteFile());
         const QString openDocument = site()->FSiteFileName;
         startWizard();
         chooseShop();
+        // The connection is refused once the gallery has shown.
+        if (download == Download::ServerGone)
+            server.reset();
         const QStringList siteBefore = FileTree(siteDir());
         answerMessage();
         gallery->nklStartMyWebSite->click();
@@ -403,6 +386,7 @@ TEST_F(GalleryTest, AFailedDownloadLeavesTheOpenSiteAsItWas)
         messages.clear();
         form->CloseSite(true);
         form.reset();
+        server.reset();
         RegisterStepFrame(20, {});
     }
 }
