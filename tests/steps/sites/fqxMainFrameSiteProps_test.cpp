@@ -132,8 +132,6 @@ TEST_F(SiteHomeTest, TagsShowTheirPageAndMarkTheirEntry)
         {5, frame->tabRestore, frame->nklRestore}, // no page change
         {7, frame->tabGIT, frame->nklGit},
         {0, frame->tabGIT, frame->nklGit},
-        // Until the new-site wizard is there, a new site starts from the summary.
-        {4, frame->tabGeneral, frame->nklGeneral},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -146,6 +144,10 @@ TEST_F(SiteHomeTest, TagsShowTheirPageAndMarkTheirEntry)
                   u' ' +
                       frame->tabWebsiteSummary->tabText(frame->tabWebsiteSummary->indexOf(c.page)));
     }
+    // Tag 4 starts the new-site wizard on the gallery page.
+    form->GotoFrame(40, 0);
+    go(4);
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate);
     // The help of the backup pages, the program's otherwise.
     go(2);
     EXPECT_EQ(frame->OnContextHelp(), 34);
