@@ -309,7 +309,9 @@ TQxSiteGallery::TQxSiteGallery(TQxMainFrameSiteProps &frame, TQxMainForm &mainFo
 
     sbtSortSL = new QToolButton(this);
     sbtSortSL->setObjectName(u"sbtSortSL"_s);
-    sbtSortSL->setIcon(ProgramIcon(u"sort"_s));
+    sbtSortSL->setIcon(ProgramIcon(u"sort-ascending"_s));
+    sbtSortSL->setText(_("Sort"));
+    sbtSortSL->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sbtSortSL->setToolTip(_("Sort"));
     sbtSortSL->setAutoRaise(true);
     sbtSortSL->setProperty(kHelpKeyword, u"-date"_s);
