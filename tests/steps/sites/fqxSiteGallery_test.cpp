@@ -6,6 +6,7 @@
 #include "SharedUni/sNKZipUnzip.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
+#include "app/sNKLabel.h"
 #include "app/uqxGalleryPages.h"
 #include "locale/sNKLocale.h"
 #include "model/uqxSite.h"
@@ -214,6 +215,13 @@ TEST_F(GalleryTest, AChosenTemplateBecomesANewSiteInTheChosenLanguageAndCountry)
     EXPECT_TRUE(gallery->pnlViewport->isVisible());
     EXPECT_FALSE(gallery->nklStartBlankTheme->isVisible());
 
+    // The full preview opens in the desktop's browser, in English here.
+    {
+        UrlRecorder desktop;
+        QTest::mouseClick(gallery->NKLabel18, Qt::LeftButton);
+        EXPECT_EQ(desktop.opened, QStringList{base + u"shop/html/index.html"_s});
+    }
+
     // The device buttons narrow the preview to the device, centred; the computer fills it.
     gallery->sbtSmartphoneView->click();
     const QRect panel = gallery->pnlCrm->rect();
@@ -389,6 +397,21 @@ TEST_F(GalleryTest, AFailedDownloadLeavesTheOpenSiteAsItWas)
         server.reset();
         RegisterStepFrame(20, {});
     }
+}
+
+TEST_F(GalleryTest, CtrlNStartsTheWizardAndCancelGoesBackToTheSiteHome)
+{
+    openWindow(siteFile());
+    ASSERT_TRUE(frame->IsSiteInfosActivated());
+    form->ApplicationEventsShortCut(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate);
+    EXPECT_NE(gallery->crwSitesTpl, nullptr) << "the browsers are made as the wizard starts";
+    EXPECT_EQ(gallery->edtNewSiteDirname->text(), QString());
+
+    gallery->nklCancel->click();
+    EXPECT_TRUE(frame->IsSiteInfosActivated());
+    EXPECT_TRUE(frame->IsSidePanelVisible());
+    EXPECT_EQ(activeFrame(), 20);
 }
 
 TEST_F(GalleryTest, TheFirstSiteReplacesTheDefaultSiteInPlace)
