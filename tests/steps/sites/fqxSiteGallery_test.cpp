@@ -63,7 +63,7 @@ QByteArray TemplateArchive(const QString &scratch)
     return ReadBytes(archive);
 }
 
-enum class Download { Served, NotFound, ServerGone };
+enum class Download { Served, NotFound, ServerGone, Damaged };
 
 // The main window with the site home, a site of one topic open, and the gallery base pointing
 // at a server of the test.
@@ -108,6 +108,8 @@ protected:
         server->serve(u"/gallery/index-v13.html"_s, page, "text/html; charset=utf-8");
         if (download == Download::Served)
             server->serve(u"/gallery/shop/shop.wga"_s, archive);
+        if (download == Download::Damaged)
+            server->serve(u"/gallery/shop/shop.wga"_s, archive.left(archive.size() / 2));
         base = server->base();
     }
     // The window, with the gallery at `base` (none when empty) and the site `siteDocument` open.
@@ -365,22 +367,35 @@ TEST_F(GalleryTest, AnUnreachableGalleryShowsTheOfflineCardAndTheBlankThemeStill
     }
 }
 
-TEST_F(GalleryTest, AFailedDownloadLeavesTheOpenSiteAsItWas)
+// A download that fails, and an archive that does not restore, make nothing: the open site stays
+// open and unchanged.
+TEST_F(GalleryTest, AFailedDownloadOrRestoreLeavesTheOpenSiteAsItWas)
 {
-    for (const Download download : {Download::NotFound, Download::ServerGone}) {
-        SCOPED_TRACE(download == Download::NotFound ? "not found" : "server gone");
-        serve(TestHttpMode::Answer, download);
+    const struct
+    {
+        Download download;
+        const char *name;
+        QString message; // the start of the message shown
+    } cases[] = {
+        {Download::NotFound, "not found", u"Unable to download the template SHOP."_s},
+        {Download::ServerGone, "server gone", u"Unable to download the template SHOP."_s},
+        {Download::Damaged, "damaged archive", u"An Error occurred. Restore operation aborted."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(TestHttpMode::Answer, c.download);
         openWindow(siteFile());
         const QString openDocument = site()->FSiteFileName;
         startWizard();
         chooseShop();
         // The connection is refused once the gallery has shown.
-        if (download == Download::ServerGone)
+        if (c.download == Download::ServerGone)
             server.reset();
         const QStringList siteBefore = FileTree(siteDir());
         answerMessage();
         gallery->nklStartMyWebSite->click();
-        EXPECT_EQ(messages, QStringList{u"Unable to download the template SHOP."_s});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.at(0).startsWith(c.message)) << messages.at(0).toStdString();
         EXPECT_EQ(FileTree(siteDir()), siteBefore);
         ASSERT_NE(site(), nullptr);
         EXPECT_EQ(site()->FSiteFileName, openDocument);
