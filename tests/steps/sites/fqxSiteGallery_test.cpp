@@ -427,6 +427,13 @@ TEST_F(GalleryTest, CtrlNStartsTheWizardAndCancelGoesBackToTheSiteHome)
     EXPECT_TRUE(frame->IsSiteInfosActivated());
     EXPECT_TRUE(frame->IsSidePanelVisible());
     EXPECT_EQ(activeFrame(), 20);
+
+    // A later activation with Tag 4 loads the gallery again (here: no gallery, the card at once).
+    gallery->FOfflineCard->hide();
+    form->GotoFrame(40, 0);
+    form->GotoFrame(20, 4);
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate);
+    EXPECT_TRUE(gallery->FOfflineCard->isVisible());
 }
 
 TEST_F(GalleryTest, TheFirstSiteReplacesTheDefaultSiteInPlace)
