@@ -683,7 +683,7 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                  {"sbtDevices", Effect::Menu, "popDevices"},
                  {"btnLoadWebTheme", Effect::Unavailable},
                  {"btnSaveThemeAs", Effect::Unavailable},
-                 {"btnThemeUndo", Effect::Unavailable},
+                 {"btnThemeUndo", Effect::Box, "Do you want to cancel all the changes made"},
                  {"btn100Percent", Effect::Unavailable},
                  {"chkCKEditMode", Effect::Load},
                  {"sbtFullScreen", Effect::Load},
