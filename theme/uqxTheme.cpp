@@ -9,6 +9,7 @@
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsIni.h"
 #include "SharedUni/sNKUtilsNames.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "SharedUni/sNKZipUnzip.h"
 #include "locale/sNKLocale.h"
@@ -215,12 +216,14 @@ void TQxTheme::Revert()
 }
 
 // The folder part of the gallery address, always over https: a theme is program content that
-// must not be altered on its way.
+// must not be altered on its way. The "$NOP$" by which the link says "no language folder" is no
+// part of the address.
 static QString GalleryBase()
 {
     QString base =
         IniReadString(ProgramServices().MakerFileName(QStringLiteral("quorel13.ini")),
                       QStringLiteral("General"), QStringLiteral("SitesTemplates"), QString());
+    base = ReplaceFirst(base, QStringLiteral("$NOP$"), QString(), Qt::CaseInsensitive);
     base = base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
     if (base.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         base = QStringLiteral("https://") + base.mid(7);

@@ -242,6 +242,14 @@ TEST_F(ThemeTest, Load_FromTheGallery_OverHttpsWithPlainNames)
     EXPECT_TRUE(theme->Load("http:blue"));
     EXPECT_EQ(theme->GetStyle("body", "color", ""), "navy");
     EXPECT_TRUE(theme->FModified);
+    // The program's link names the gallery folder with "$NOP$" (no language folder), which is
+    // no part of the address.
+    WriteBytes(services.dataDir + "quorel13.ini",
+               "[General]\r\nSitesTemplates=" + server.url("/$NOP$themes/").toUtf8() + "\r\n");
+    const qsizetype asked = server.requests().size();
+    EXPECT_TRUE(theme->Load("http:blue"));
+    ASSERT_EQ(server.requests().size(), asked + 1);
+    EXPECT_EQ(server.requests().last().path, "/themes/blue/blue.thm");
     // Nothing but the archives was asked for, and no temporary archive stays.
     for (const TestHttpRequest &request : server.requests())
         EXPECT_TRUE(request.path.endsWith(".thm")) << request.path.constData();
