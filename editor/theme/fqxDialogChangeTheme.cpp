@@ -263,6 +263,7 @@ TQxDialogChangeTheme::TQxDialogChangeTheme(QWidget *AOwner, bool AChoiceRequired
 TQxDialogChangeTheme::~TQxDialogChangeTheme()
 {
     qApp->removeEventFilter(this);
+    pnlCrm->removeEventFilter(this);
     // The pages go before the dialog, the views that show them first; the profile stays with the
     // application for the next gallery.
     delete FLoadWatch;

@@ -16,6 +16,8 @@
 #include "support/MessageAnswers.h"
 #include "support/ZanvoTest.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -125,8 +127,9 @@ TEST_F(ChangeThemeTest, GalleryListsPreviewAndTheChosenTheme)
     EXPECT_EQ(Items(d.cbxTplLang), QStringList({u"en"_s, u"fr"_s, u"de"_s}));
     EXPECT_EQ(d.cbxTplLang->currentText(), u"en"_s);
     const QString first = d.crwSitesTpl->url().toString();
-    EXPECT_TRUE(first.startsWith(gallery.base() + u"index-v13.html?lang=en&cat=All&"_s)) << first;
-    EXPECT_TRUE(first.contains(u"&sort_by=date&sort_desc=1&alertonclick"_s)) << first;
+    EXPECT_TRUE(first.startsWith(gallery.base() + u"index-v13.html?lang=en&cat=All&"_s))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(u"&sort_by=date&sort_desc=1&alertonclick"_s)) << first.toStdString();
     EXPECT_FALSE(d.crwTplPreview->isVisible());
     EXPECT_EQ(d.lblStartWebsiteTitle->text(), u"Browse themes"_s);
 
@@ -188,12 +191,16 @@ TEST_F(ChangeThemeTest, GalleryListsPreviewAndTheChosenTheme)
     d.sbtSortSL->click();
     const QString again = d.crwSitesTpl->page()->requestedUrl().toString();
     EXPECT_TRUE(again.startsWith(gallery.base() + u"index-v13.html#shop?lang=en&cat=All&"_s))
-        << again;
-    EXPECT_FALSE(again.contains(u"sort_"_s)) << again;
+        << again.toStdString();
+    EXPECT_FALSE(again.contains(u"sort_"_s)) << again.toStdString();
     ASSERT_TRUE(GalleryShown(d));
     // What follows "#" stays with the browser: the server is asked for the page alone.
-    ASSERT_GT(gallery.requests().size(), before);
-    EXPECT_EQ(gallery.requests().at(before).path, "/gallery/index-v13.html");
+    QList<QByteArray> reloads;
+    for (const TestHttpRequest &request : gallery.requests().mid(before)) {
+        if (request.path.startsWith("/gallery/index-v13.html"))
+            reloads << request.path;
+    }
+    EXPECT_EQ(reloads, QList<QByteArray>{"/gallery/index-v13.html"});
     EXPECT_TRUE(d.FCurrentTemplate.isEmpty()) << "forgotten once the gallery is back";
 
     // A page outside the maker's site is refused with a word.
