@@ -216,8 +216,12 @@ TQxDialogChangeTheme::TQxDialogChangeTheme(QWidget *AOwner, bool AChoiceRequired
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(btnUseBlankTheme, &QPushButton::clicked, this, [this] { btnUseBlankThemeClick(); });
     connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
-    connect(pnlGalleryOffline, &TQxGalleryOfflineCard::Retry, this,
-            [this] { BrowserCreatedMsg(); });
+    connect(pnlGalleryOffline, &TQxGalleryOfflineCard::Retry, this, [this] {
+        // The wait page shows while the lists and the gallery are asked for again.
+        pnlGalleryOffline->setVisible(false);
+        ShowWaitPage();
+        BrowserCreatedMsg();
+    });
 
     // The pages decide inside the engine's callbacks; the dialog answers once they are over.
     connect(
@@ -252,9 +256,7 @@ TQxDialogChangeTheme::TQxDialogChangeTheme(QWidget *AOwner, bool AChoiceRequired
         move(AOwner->window()->geometry().center() - rect().center());
 
     // The wait page shows until the gallery has come.
-    ShowPreviewWindow(true);
-    FPreviewPage->load(
-        QUrl(GalleryWaitPageAddress(ProgramServices().TemplatesDir(), GetUILanguage())));
+    ShowWaitPage();
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(
         this, [this] { BrowserCreatedMsg(); }, Qt::QueuedConnection);
@@ -361,9 +363,7 @@ void TQxDialogChangeTheme::LoadThemeGallery(const QString &ACategory, const QStr
 {
     pnlGalleryOffline->setVisible(false);
     sbtSmartphoneViewClick(nullptr);
-    ShowPreviewWindow(true);
-    FPreviewPage->load(
-        QUrl(GalleryWaitPageAddress(ProgramServices().TemplatesDir(), GetUILanguage())));
+    ShowWaitPage();
     ShowListState();
     if (FBase.isEmpty()) {
         crmSitesTplLoadFailed();
@@ -414,6 +414,18 @@ void TQxDialogChangeTheme::crmSitesTplLoadFailed()
     pnlGalleryOffline->setGeometry(pnlCrm->rect());
     pnlGalleryOffline->setVisible(true);
     pnlGalleryOffline->raise();
+}
+
+void TQxDialogChangeTheme::LoadWaitPage()
+{
+    FPreviewPage->load(
+        QUrl(GalleryWaitPageAddress(ProgramServices().TemplatesDir(), GetUILanguage())));
+}
+
+void TQxDialogChangeTheme::ShowWaitPage()
+{
+    ShowPreviewWindow(true);
+    LoadWaitPage();
 }
 
 void TQxDialogChangeTheme::ShowPreviewWindow(bool bPreview)
@@ -483,8 +495,7 @@ void TQxDialogChangeTheme::btnUseBlankThemeClick()
 void TQxDialogChangeTheme::btnBackClick()
 {
     ShowPreviewWindow(false);
-    FPreviewPage->load(
-        QUrl(GalleryWaitPageAddress(ProgramServices().TemplatesDir(), GetUILanguage())));
+    LoadWaitPage();
     crwSitesTpl->setFocus();
     // FCurrentTemplate stays: a reload before the gallery's next load end returns to that theme.
     ShowListState();

@@ -94,6 +94,9 @@ private:
     void crmSitesTplLoadEnd();
     void crmSitesTplLoadFailed();
     void ShowPreviewWindow(bool bPreview);
+    void LoadWaitPage();
+    // The preview window, showing the wait page.
+    void ShowWaitPage();
     void ShowListState();
     void ListsRead(const QStringList &languages, const QStringList &categories);
     void ActionNotAvailable();

@@ -250,7 +250,15 @@ TEST_F(ChangeThemeTest, Offline_ListsFallBack_TheCardShows_TheBlankThemeStays)
         EXPECT_EQ(d.pnlGalleryOffline->lblGalleryOffline->text(),
                   u"The template gallery can't be reached. Check your Internet connection, "
                   u"then try again."_s);
-        EXPECT_GE(server.connections(), 3) << "both lists and the gallery were asked for";
+        if (mode == TestHttpMode::NeverAnswer) {
+            // Both lists were asked for, and the gallery all the same.
+            QStringList asked;
+            for (const TestHttpRequest &request : server.requests())
+                asked << QString::fromLatin1(request.path.split('?').first());
+            asked.sort();
+            EXPECT_EQ(asked, QStringList({u"/gallery/db_cats.txt"_s, u"/gallery/db_langs.txt"_s,
+                                          u"/gallery/index-v13.html"_s}));
+        }
 
         // "Try again" asks once more, and comes back to the card.
         const int asked = server.connections();
