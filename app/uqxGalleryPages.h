@@ -118,9 +118,14 @@ signals:
     void Failed();
 
 private:
+    // Ends the watch with its outcome, once.
+    void Finish(bool loaded);
+
     QWebEnginePage *FPage = nullptr;
     QTimer FTimer;
     bool FWatching = false;
+    QUrl FAddress;         // the address being watched
+    bool FStarted = false; // its load has started (what ends before is an earlier load)
 };
 
 // The card shown in place of a gallery that cannot be reached: "The template gallery can't be

@@ -11,6 +11,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "model/uqxTopicList.h"
 
 #include "support/FrameBrickFixture.h"
 #include "support/HostileValues.h"
