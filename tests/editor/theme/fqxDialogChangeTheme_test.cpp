@@ -14,6 +14,7 @@
 #include "support/GalleryServer.h"
 #include "support/HttpServer.h"
 #include "support/MessageAnswers.h"
+#include "support/UrlRecorder.h"
 #include "support/ZanvoTest.h"
 
 #include <QApplication>
@@ -148,6 +149,14 @@ TEST_F(ChangeThemeTest, GalleryListsPreviewAndTheChosenTheme)
                    d.crwTplPreview->url().path() == u"/gallery/shop/html/index.html"_s;
         },
         kPageWaitMs));
+
+    {
+        // The full preview opens the theme's demo page in the desktop's browser, in English
+        // here: the theme has no English demo of its own.
+        UrlRecorder desktop;
+        d.sbtExternalPreview->click();
+        EXPECT_EQ(desktop.opened, QStringList{gallery.base() + u"shop/html/index.html"_s});
+    }
 
     // The device views narrow the preview between two frame lines, and the computer fills again.
     d.sbtSmartphoneView->click();
