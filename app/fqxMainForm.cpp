@@ -1110,9 +1110,9 @@ bool TQxMainForm::SaveSite(bool bSkipSnapshot)
 
 bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
 {
-    if (!FSite || !FSite->FNewTheme)
+    if (!FSite)
         return false;
-    if (AskUserToSelectNewTheme) {
+    if (AskUserToSelectNewTheme && FSite->FNewTheme) {
         if (const TQxThemeChooser &choose = ThemeChooser()) {
             const TQxThemeChoice choice = choose(this, true);
             if (choice.Chosen && !choice.Blank &&
@@ -1134,6 +1134,8 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
         LogEvent(QStringLiteral("Default theme not unzipped: ") + error);
         return false;
     }
+    if (!FSite->FNewTheme)
+        return false;
     // The theme opened with the site before the archive came: its working copy takes the
     // unzipped theme now.
     return FSite->FNewTheme->Load(QString());
