@@ -38,7 +38,7 @@ namespace fqxDialogChangeTheme_test {
 using namespace Qt::StringLiterals;
 
 // The machine is shared: a page may take seconds to come.
-constexpr int kPageWaitMs = 30000;
+constexpr int kPageWaitMs = 60000;
 
 QStringList Items(const QComboBox *list)
 {
@@ -219,6 +219,26 @@ TEST_F(ChangeThemeTest, GalleryListsPreviewAndTheChosenTheme)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kPageWaitMs));
     EXPECT_EQ(messages, QStringList{u"Action not available in theme template preview"_s});
     EXPECT_TRUE(elsewhere.requests().isEmpty());
+
+    // On a theme's own page ("/index-" + language) the back key leads back to the list.
+    gallery.serve(u"/gallery/shop/html/index-de.html"_s, "<html><body>Shop</body></html>",
+                  "text/html; charset=utf-8");
+    ClickTemplate(d, u"tpl-shop"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return d.btnOK->isEnabled() &&
+                   d.crwTplPreview->url().path() == u"/gallery/shop/html/index.html"_s;
+        },
+        kPageWaitMs));
+    d.crwTplPreview->page()->runJavaScript(u"location.href = 'index-de.html'"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return d.crwTplPreview->url().path() == u"/gallery/shop/html/index-de.html"_s; },
+        kPageWaitMs));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+    QApplication::sendEvent(
+        d.crwTplPreview->focusProxy() ? d.crwTplPreview->focusProxy() : d.crwTplPreview, &back);
+    EXPECT_TRUE(d.crwSitesTpl->isVisible());
+    EXPECT_FALSE(d.btnOK->isEnabled());
 
     ClickTemplate(d, u"tpl-shop"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.btnOK->isEnabled(); }, kPageWaitMs));
