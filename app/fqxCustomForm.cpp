@@ -232,3 +232,8 @@ bool TQxCustomMainForm::IsSidePanelVisible()
 }
 
 void TQxCustomMainForm::OnBeforeClose() {}
+
+void TQxCustomMainForm::OnEditedLanguageChanged()
+{
+    OnActivate(true, 0);
+}

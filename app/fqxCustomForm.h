@@ -115,4 +115,7 @@ public:
     // The window is about to close, its site already closed: the frame ends what still runs
     // (its browsers) and returns when it has.
     virtual void OnBeforeClose();
+    // The site language being edited changed while the frame is shown; the base shows the frame
+    // again with tag 0.
+    virtual void OnEditedLanguageChanged();
 };

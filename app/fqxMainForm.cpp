@@ -644,7 +644,7 @@ void TQxMainForm::cbxLangsChange()
     ResetSkipActivates();
     // The active step shows the site in the language now being edited.
     if (TQxCustomMainForm *frame = GetActiveFrame())
-        frame->OnActivate(true, 0);
+        frame->OnEditedLanguageChanged();
 }
 
 // Closing

@@ -325,6 +325,17 @@ void TQxPreviewPage::OnNewWindowRequested(QWebEngineNewWindowRequest &request)
 
 // ---- Load watch -------------------------------------------------------------------------------
 
+// An address as the engine reports the load of it: without its anchor, a scheme's own port left
+// out, in the encoding of addresses on the wire.
+static QString ComparableAddress(const QUrl &address)
+{
+    QUrl comparable = address.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+    if ((comparable.scheme() == QLatin1String("https") && comparable.port() == 443) ||
+        (comparable.scheme() == QLatin1String("http") && comparable.port() == 80))
+        comparable.setPort(-1);
+    return comparable.toString(QUrl::FullyEncoded);
+}
+
 TQxGalleryLoadWatch::TQxGalleryLoadWatch(QWebEnginePage *page, int timeoutMs, QObject *parent)
     : QObject(parent)
     , FPage(page)
@@ -340,7 +351,7 @@ TQxGalleryLoadWatch::TQxGalleryLoadWatch(QWebEnginePage *page, int timeoutMs, QO
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             // The end of a load that was under way before Start is not this one's.
-            if (info.url().adjusted(QUrl::RemoveFragment) == FAddress.adjusted(QUrl::RemoveFragment))
+            if (ComparableAddress(info.url()) == ComparableAddress(FAddress))
                 FStarted = true;
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus:

@@ -613,9 +613,10 @@ void TQxSite::RefreshScriptFolder()
         while (it.hasNext()) {
             const QString file = it.next();
             const QString relative = file.mid(source.size());
+            // The wait page of the program's online galleries is no page of a site.
             if ((QStringLiteral("scripts/") + relative)
                     .contains(QLatin1String("scripts/_design")) ||
-                skipped.contains(it.fileName()))
+                skipped.contains(it.fileName()) || relative == QLatin1String("img/wait.html"))
                 continue;
             CopyFileIfNewer(file, target + relative);
         }

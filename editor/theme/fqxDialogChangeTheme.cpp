@@ -5,12 +5,12 @@
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKUtilsNames.h"
-#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "SharedUni/widgets/sNKShape.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxGalleryPages.h"
+#include "app/uqxTemplateDemo.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/theme/uqxChangeTheme.h"
 #include "locale/sNKLocale.h"
@@ -118,11 +118,10 @@ TQxDialogChangeTheme::TQxDialogChangeTheme(QWidget *AOwner, bool AChoiceRequired
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMaximizeButtonHint);
 
-    const QString link = GetWebLinkURL(kLinkSitesTemplates, true);
-    if (IsAllowedGalleryBase(link))
-        FBase = link;
-    else
-        LogEvent(u"The theme gallery has no address it may use: "_s + LogText(link));
+    FBase = TemplateGalleryBase();
+    if (FBase.isEmpty())
+        LogEvent(u"The theme gallery has no address it may use: "_s +
+                 LogText(GetWebLinkURL(kLinkSitesTemplates, true)));
 
     lblStartWebsiteTitle = Named(new QLabel(this), u"lblStartWebsiteTitle"_s);
     QFont title = lblStartWebsiteTitle->font();
@@ -466,13 +465,8 @@ void TQxDialogChangeTheme::OpenDemoPage(const QString &templateInfo)
 {
     // An alert that asks for a demo page carries the template info after its "bkvideo:" marker.
     const qsizetype start = templateInfo.indexOf(u"tpl("_s);
-    const std::optional<TQxTemplateInfo> info =
-        start < 0 ? std::nullopt : ReadTemplateInfo(templateInfo.mid(start));
-    if (!info)
-        return;
-    const QString address = TemplateDemoPageAddress(FBase, *info, GetUILanguage());
-    if (!address.isEmpty())
-        ShellOpenURL(address);
+    if (start >= 0)
+        OpenTemplateDemoPage(templateInfo.mid(start));
 }
 
 // Buttons

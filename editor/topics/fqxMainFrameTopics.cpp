@@ -10,6 +10,8 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeStylePages.h"
+#include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -49,6 +51,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -158,9 +161,9 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     SetUpSettingsCaptions();
     SetUpNewTopicCaptions();
     SetPageOptionSamples();
-    // Loading, saving and undoing a theme come with the theme editor: until then their buttons
-    // say so instead of doing nothing.
-    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btnThemeUndo, btn100Percent}) {
+    // Loading and saving a theme come with the theme files: until then their buttons say so
+    // instead of doing nothing.
+    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btn100Percent}) {
         later->setEnabled(false);
         later->setToolTip(_("Not available yet"));
     }
@@ -388,39 +391,23 @@ void TQxMainFrameTopics::BuildTopicToolbar()
 void TQxMainFrameTopics::BuildThemePages()
 {
     auto *layout = new QVBoxLayout(tabEditTheme);
-    // The CSS value lists hold the style sheets' own words: never translated.
-    for (const char *name : {"cbxDisplay", "cbxFloat", "cbxBSStyle", "cbxBorderS", "cbxFontD",
-                             "cbxFontT", "cbxFontF"}) {
-        auto *list = new QComboBox(tabEditTheme);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setVisible(false);
-        ExcludeFromTranslation(list);
-        layout->addWidget(list);
-        if (qstrcmp(name, "cbxFontF") == 0)
-            cbxFontF = list;
-    }
-    lbxBtnStyles = new QListWidget(tabEditTheme);
-    lbxBtnStyles->setObjectName(u"lbxBtnStyles"_s);
-    lbxBtnStyles->setVisible(false);
-    sbtExportStyle = MakeButton(tabEditTheme, u"sbtExportStyle"_s, N_("Export"));
-    sbtImportStyle = MakeButton(tabEditTheme, u"sbtImportStyle"_s, N_("Import"));
-    layout->addWidget(lbxBtnStyles);
-    layout->addWidget(sbtExportStyle);
-    layout->addWidget(sbtImportStyle);
-    layout->addStretch(1);
-
-    auto *quick = new QVBoxLayout(tabEditThemeQuick);
-    cbxSliderTopics = new QComboBox(tabEditThemeQuick);
-    cbxSliderTopics->setObjectName(u"cbxSliderTopics"_s);
-    ExcludeFromTranslation(cbxSliderTopics);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
+    layout->addWidget(FThemePages, 1);
+    cbxFontF = FThemePages->cbxFontF;
+    lbxBtnStyles = FThemePages->lbxBtnStyles;
+    sbtExportStyle = FThemePages->sbtExportStyle;
+    sbtImportStyle = FThemePages->sbtImportStyle;
+    lbxSlides = FThemePages->lbxSlides;
+    cbxSliderTopics = FThemePages->cbxSliderTopics;
     connect(cbxSliderTopics, &QComboBox::currentIndexChanged, this,
             [this](int) { cbxSliderTopicsChange(); });
-    lbxSlides = new QListWidget(tabEditThemeQuick);
-    lbxSlides->setObjectName(u"lbxSlides"_s);
-    quick->addWidget(lbxSlides);
-    quick->addWidget(cbxSliderTopics);
+
+    auto *quick = new QVBoxLayout(tabEditThemeQuick);
+    quick->setContentsMargins(0, 0, 0, 0);
     quick->addStretch(1);
     BuildThemeQuickSettings();
+    BuildThemeTree();
 
     // The font families: the program's list, then its font archives.
     QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);
@@ -555,39 +542,6 @@ void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
         list->insertItem(at + i, archives.at(i));
 }
 
-// The theme editor's entry points
-
-void TQxMainFrameTopics::RefreshThemeTree()
-{
-    FThemeEditorCalls << u"RefreshThemeTree"_s;
-    FThemeTreeFilled = true;
-}
-
-void TQxMainFrameTopics::SetThmCurrSelector(const QString &elementId)
-{
-    FThemeEditorCalls << u"SetThmCurrSelector("_s + elementId + u')';
-}
-
-void TQxMainFrameTopics::SetThemeEditMode(bool bSmart, bool bLoadData)
-{
-    FThemeEditorCalls << u"SetThemeEditMode(%1,%2)"_s.arg(bSmart).arg(bLoadData);
-    pgcEditor->setCurrentWidget(bSmart ? tabEditThemeQuick : tabEditTheme);
-}
-
-void TQxMainFrameTopics::btnThemeEditModeClick()
-{
-    FThemeEditorCalls << u"btnThemeEditModeClick"_s;
-    if (pgcEditor->currentWidget() == tabEditTopic)
-        pgcEditor->setCurrentWidget(tabEditThemeQuick);
-}
-
-void TQxMainFrameTopics::DoSelectThmNode(const QString &Node)
-{
-    if (pgcEditor->currentWidget() == tabEditThemeQuick)
-        SetThemeEditMode(false, false);
-    FThemeEditorCalls << u"SelectNode("_s + Node + u')';
-}
-
 // Activation
 
 void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
@@ -616,7 +570,7 @@ void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
     QxSettings::SetThemeEditing(false);
 
     if (Tag == 1 || Tag < 0) {
-        if (!FThemeTreeFilled)
+        if (FThemeTree->FModel->rowCount() == 0)
             RefreshThemeTree();
         if (Tag < 0) {
             const int element = -Tag - 1;
@@ -628,7 +582,8 @@ void TQxMainFrameTopics::OnActivate(bool bActivate, int Tag)
         if (FSkipOnActivate && pgcEditor->currentWidget() != tabEditTopic)
             return;
         ++FThemeSetups;
-        btnThemeEditModeClick();
+        if (pgcEditor->currentWidget() != tabEditTheme)
+            btnThemeEditModeClick();
         for (QWidget *shown :
              {static_cast<QWidget *>(btnLoadWebTheme), static_cast<QWidget *>(btnSaveThemeAs),
               static_cast<QWidget *>(btnThemeUndo), static_cast<QWidget *>(pgcEditor)})

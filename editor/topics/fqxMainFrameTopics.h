@@ -45,6 +45,11 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeStylePages;
+class TQxThemeTree;
+class QDragMoveEvent;
+class QDropEvent;
+class QModelIndex;
 class TQxTopicComboBox;
 struct TQxDialogMetaPropsArgs;
 class TXMLTag;
@@ -65,6 +70,7 @@ public:
     // preselected); 53 the introduction page; 2 to 59 otherwise the new-topic page; 60 + i the
     // topic at index i of the site's topic list.
     void OnActivate(bool bActivate, int Tag) override;
+    void OnEditedLanguageChanged() override;
     int OnContextHelp() override;
     // Toggles the side panel against a full-width preview.
     void ShowSidePanel(bool bShow) override;
@@ -107,6 +113,12 @@ public:
     void SelectBrick(TXMLTag *BrickVal);
     // Opens or closes the section of the clicked header.
     void nklTopSettingsClick(TNKLabel *Sender);
+    // A section of the kind the topic settings are laid in, added to parent's column: its header
+    // (named headerName) opens and closes it through nklTopSettingsClick. Gives the content, to
+    // be laid out by the caller; FinishSettingsSection then makes it start open at its height.
+    QWidget *AddSettingsSection(QWidget *parent, const QString &name, TNKLabel *&header,
+                                const QString &headerName);
+    void FinishSettingsSection(TNKLabel *header);
     // Puts the open (bClosed false) or closed mark in front of the header's caption; Left 0 or
     // more also moves the header.
     void SetSectionMark(TNKLabel *Label, bool bClosed, int Left);
@@ -180,13 +192,34 @@ public:
     TQxDesignWebPage *PreviewPage() const { return FPreviewPage; }
     TQxDesignContext *DesignContext() const { return FDesignContext; }
 
-    // The theme editor's entry points; the calls are recorded until the theme editor exists.
+    // The theme editor's spine: the element tree, the one road by which every property editor
+    // writes a style, and the switch between the full editor and the quick panels.
+    // The CSS selector of the element selected in the tree; empty without a selection.
+    QString GetSelectedElementSelector() const;
+    // Writes one CSS property of the selected element into the theme and the design page (a
+    // blank value deletes it). A value that could leave its declaration is refused with a
+    // message, and nothing is written.
+    void SetSelectedElementStyle(const QString &prop, const QString &value);
+    // Rebuilds the tree (its first node selected) and the option editors that do not depend on
+    // the selection.
     void RefreshThemeTree();
+    // Selects the first node of the element with that id ("menu", ">QXPS" ...); an id the tree
+    // does not hold keeps the selection.
     void SetThmCurrSelector(const QString &elementId);
+    // Shows the quick panels (bSmart) or the full editor, refilled with bLoadData.
     void SetThemeEditMode(bool bSmart, bool bLoadData);
-    void btnThemeEditModeClick();
-    QStringList FThemeEditorCalls;
-    bool FThemeTreeFilled = false;
+    // A click (Sender a control) toggles the mode; a call without a sender applies it again.
+    void btnThemeEditModeClick(QObject *Sender = nullptr);
+    void btnThemeSmartModeClick(QObject *Sender);
+    // Throws every theme change since the site was saved away, after asking.
+    void btnThemeUndoClick(QObject *Sender);
+    void tvElementsDragOver(QDragMoveEvent *event);
+    void tvElementsDragDrop(QDropEvent *event);
+    void tvElementsAdvancedCustomDrawItem(QStyleOptionViewItem &option, const QModelIndex &index);
+    // Fills the property pages for the selected node.
+    void tvElementsChange();
+    // The tree with its toolbars, on tabEditTheme beside the property pages.
+    TQxThemeTree *FThemeTree = nullptr;
 
     // Handlers reached by queued calls (the window messages of the step).
     Q_INVOKABLE void WMSelectTopic(const QString &designUrl);
@@ -409,6 +442,10 @@ public:
     // How many times the theme entry set the theme editor up, and the toolbar updates run.
     int FThemeSetups = 0;
     int FToolbarUpdates = 0;
+    // The updates of the theme editor's slide controls that the toolbar asked for.
+    int FSlideEnablerUpdates = 0;
+    // The fills of the theme editor's property pages for the selected element.
+    int FElementFills = 0;
     // The paragraph add flows started: 1 sidebar panel, 0 paragraph.
     QList<int> FAddParaRequests;
     int FDelParaRequests = 0;
@@ -421,6 +458,8 @@ public:
     QWidget *tabEditTopic = nullptr;
     QWidget *tabEditTheme = nullptr;
     QWidget *tabEditThemeQuick = nullptr;
+    // The full theme editor's property pages, on tabEditTheme.
+    TQxThemeStylePages *FThemePages = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -756,11 +795,11 @@ public:
     // the theme editor provides it, unset nothing happens.
     std::function<void(const QString &property, const QString &value)> FSetSelectedElementStyle;
     QScrollArea *sbxThemeQuick = nullptr;
-    QGroupBox *tabPhotoAlbums = nullptr;
+    QWidget *tabPhotoAlbums = nullptr;
     QComboBox *cbxGalleryIdxFrm = nullptr;
     QComboBox *cbxGalleryIdxSize = nullptr;
     QComboBox *cbxMaxPhotoH = nullptr;
-    QGroupBox *tabTimeStamp = nullptr;
+    QWidget *tabTimeStamp = nullptr;
     QComboBox *cbxHDateSize = nullptr;
     QComboBox *cbxHDateType = nullptr;
     QCheckBox *chkHDateFlat = nullptr;
@@ -789,6 +828,12 @@ public:
     QComboBox *cbxAnimFillMode = nullptr;
     QComboBox *cbxOpacity = nullptr;
     QCheckBox *chkFlatButtons = nullptr;
+    // The sections of the quick page, each with its header.
+    TNKLabel *nklQuickLogo = nullptr, *nklQuickPage = nullptr, *nklQuickSlides = nullptr,
+             *nklQuickSocial = nullptr, *nklQuickColors = nullptr, *nklQuickHeader = nullptr;
+    QWidget *pnlQuickLogo = nullptr, *pnlQuickPage = nullptr, *pnlQuickSlides = nullptr,
+            *pnlQuickSocial = nullptr, *pnlQuickColors = nullptr, *pnlQuickHeader = nullptr;
+    QComboBox *cbxFixedHeaderEffect = nullptr;
     // ---- end of theme quick settings ----
 
     // ---- New-topic page ----
@@ -850,7 +895,7 @@ public:
     void lblMETATitleDblClick();
     void nklCreateTopicClick(QObject *Sender);
     // The dropdown-menu choice at the end of the theme quick page.
-    void BuildDropMenuChoice(QWidget *quickContent);
+    void BuildDropMenuChoice();
     void LoadDropMenuChoice();
     QLabel *lblStartTopicTitle = nullptr;
     QLineEdit *edtNewTopicName = nullptr;
@@ -915,8 +960,7 @@ public:
     QFrame *pnlNewBlogMaxPages = nullptr;
     QLabel *lblBlogNewMaxPages1 = nullptr, *lblBlogNewMaxPages2 = nullptr;
     QComboBox *cbxNewBlogMaxPages = nullptr;
-    // The theme quick page's dropdown-menu choice.
-    QGroupBox *grpDropMenu = nullptr;
+    // The dropdown-menu choice of the theme's menu page.
     QRadioButton *rbtDropMenuAsText = nullptr, *rbtDropMenuAsIcon = nullptr;
     // ---- end of new-topic page ----
 
@@ -1161,6 +1205,11 @@ private:
     int DisplayHeight(const QString &type) const;
     QString CurrentType() const;
     void BuildThemePages();
+    // The element tree with its toolbars, around the property pages; the seam of the property
+    // editors and the refresh after a site was opened.
+    void BuildThemeTree();
+    // Fills the quick panels from the site and its theme.
+    void ReloadQuickPanels();
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
     void ReleaseBrowsers();

@@ -14,6 +14,7 @@
 #include "SharedUni/sNKXML.h"
 #include "app/fqxMainForm.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -29,6 +30,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -271,9 +273,16 @@ void TQxMainFrameTopics::MsgLocalMenu(const QString &)
 
 void TQxMainFrameTopics::MsgSelThemeElement(const QString &message)
 {
-    const QString uid = MsgFields(MsgAfter(message, u'='), 1).value(0);
-    if (pgcEditor->currentWidget() != tabEditTheme)
-        btnThemeEditModeClick();
+    // The element id is the first of the page's comma-separated values.
+    const QString uid = MsgFields(MsgAfter(message, u'='), 2).value(0);
+    if (pgcEditor->currentWidget() != tabEditTheme) {
+        // The click switches from the quick panels to the full editor; from the content
+        // editor the full editor is shown directly, whatever mode was last chosen.
+        if (FThemeTree->btnThemeEditMode->property("Tag").toInt() == 1)
+            btnThemeEditModeClick(FThemeTree->btnThemeEditMode);
+        else
+            SetThemeEditMode(false, true);
+    }
     SetThmCurrSelector(uid);
 }
 
@@ -291,7 +300,9 @@ void TQxMainFrameTopics::MsgLoadComplete(const QString &)
     if (main && main->GetActiveFrame() == this) {
         QWidget *editor = pgcEditor->currentWidget();
         if (FCurrentTopic && (editor == tabEditTheme || editor == tabEditThemeQuick)) {
-            FThemeEditorCalls << u"AddLiveSel"_s;
+            // The page's elements become pickable: a click selects their node in the tree.
+            if (TQxTheme *theme = GetCurrentTheme())
+                theme->AddLiveSel(FThemeTree->FModel);
         } else if (TXMLTag *brick = DesignContext()->FSelBrickOnComplete) {
             const QString uid =
                 FCurrentTopic ? FCurrentTopic->BrickVal_GetUId(brick) : brick->ReadString(u"uid"_s);

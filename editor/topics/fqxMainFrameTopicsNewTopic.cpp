@@ -1,6 +1,7 @@
 // The new-topic page of the topics step: the topic types, the name, the picture and media lists
 // and the start options of articles, catalogues and calendars.
 
+#include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxPictureListDelegate.h"
 #include "editor/topics/uqxTopicListView.h"
@@ -1085,21 +1086,11 @@ void TQxMainFrameTopics::rbtDropMenuAsIconClick()
 
 void TQxMainFrameTopics::lblMETATitleDblClick() {}
 
-void TQxMainFrameTopics::BuildDropMenuChoice(QWidget *quickContent)
+void TQxMainFrameTopics::BuildDropMenuChoice()
 {
-    grpDropMenu = new QGroupBox(quickContent);
-    grpDropMenu->setObjectName(u"grpDropMenu"_s);
-    grpDropMenu->setTitle(QString::fromUtf8(N_("Dropdown menu")));
-    auto *row = Row(grpDropMenu);
-    row->setContentsMargins(8, 4, 8, 4);
-    rbtDropMenuAsText = Make<QRadioButton>(grpDropMenu, u"rbtDropMenuAsText"_s, N_("Text"));
-    rbtDropMenuAsIcon = Make<QRadioButton>(grpDropMenu, u"rbtDropMenuAsIcon"_s, N_("Icon"));
-    rbtDropMenuAsText->setChecked(true);
-    row->addWidget(rbtDropMenuAsText);
-    row->addWidget(rbtDropMenuAsIcon);
-    row->addStretch(1);
-    if (auto *column = qobject_cast<QVBoxLayout *>(quickContent->layout()))
-        column->insertWidget(std::max(column->count() - 1, 0), grpDropMenu);
+    // The choice lives on the theme's menu page; the quick page shows the stored one too.
+    rbtDropMenuAsText = FThemePages->rbtDropMenuAsText;
+    rbtDropMenuAsIcon = FThemePages->rbtDropMenuAsIcon;
     for (QRadioButton *choice : {rbtDropMenuAsText, rbtDropMenuAsIcon})
         connect(choice, &QRadioButton::clicked, this, [this] { rbtDropMenuAsIconClick(); });
     connect(pgcEditor, &QStackedWidget::currentChanged, this, [this](int) {

@@ -619,6 +619,26 @@ void TQxMainFrameTopics::BuildSettingsPanel()
     ConnectLayoutSettings();
 }
 
+QWidget *TQxMainFrameTopics::AddSettingsSection(QWidget *parent, const QString &name,
+                                                TNKLabel *&header, const QString &headerName)
+{
+    auto *section = new TQxSettingsSection(parent, name, header, headerName);
+    if (auto *column = qobject_cast<QVBoxLayout *>(parent->layout()))
+        column->addWidget(section);
+    return section->Content();
+}
+
+void TQxMainFrameTopics::FinishSettingsSection(TNKLabel *header)
+{
+    TQxSettingsSection *section = SectionOf(header);
+    if (!section)
+        return;
+    section->setProperty(kTag, section->FullHeight());
+    section->setFixedHeight(section->FullHeight());
+    SetSectionMark(header, false, 0);
+    connect(header, &TNKLabel::Clicked, this, [this, header] { nklTopSettingsClick(header); });
+}
+
 void TQxMainFrameTopics::SetUpSettingsCaptions()
 {
     const QString lang = UILanguage();

@@ -10,6 +10,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
+#include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
 #include "generator/pages/uqxPageFooters.h"
@@ -65,26 +66,6 @@ private:
     std::function<bool(QKeyEvent *)> FOnKey;
 };
 
-// A box whose whole face is painted by its owner.
-class TPaintBox : public QWidget
-{
-public:
-    TPaintBox(QWidget *parent, std::function<void(QPainter &)> onPaint)
-        : QWidget(parent)
-        , FOnPaint(std::move(onPaint))
-    {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        FOnPaint(painter);
-    }
-
-private:
-    std::function<void(QPainter &)> FOnPaint;
-};
-
 // A list whose entries are drawn by their owner from the entry's text.
 class TEntryDelegate : public QStyledItemDelegate
 {
@@ -124,14 +105,6 @@ void DrawCentred(QPainter *painter, const QRect &rect, const TBitmap32 &picture)
                        rect.top() + (rect.height() - picture.Height()) / 2, picture.ToImage());
 }
 
-QGroupBox *Group(QWidget *parent, QVBoxLayout *column, const QString &name, const char *caption)
-{
-    auto *group = new QGroupBox(QString::fromUtf8(caption), parent);
-    group->setObjectName(name);
-    column->addWidget(group);
-    return group;
-}
-
 } // namespace
 
 // Construction
@@ -146,9 +119,88 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     content->setObjectName(u"pnlThemeQuick"_s);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
     sbxThemeQuick->setWidget(content);
     if (auto *quick = qobject_cast<QVBoxLayout *>(tabEditThemeQuick->layout()))
         quick->insertWidget(quick->count() - 1, sbxThemeQuick, 1);
+
+    // The quick panels: sections that open and close like those of the topic settings.
+    pnlQuickLogo = AddSettingsSection(content, u"pnlQuickLogo"_s, nklQuickLogo, u"nklQuickLogo"_s);
+    pnlQuickPage = AddSettingsSection(content, u"pnlQuickPage"_s, nklQuickPage, u"nklQuickPage"_s);
+    {
+        auto *rows = new QVBoxLayout(pnlQuickPage);
+        rows->setContentsMargins(4, 0, 4, 0);
+        chkTopicTitleFullPage = Make<QCheckBox>(pnlQuickPage, u"chkTopicTitleFullPage"_s,
+                                                N_("Page title always above side panels"));
+        rows->addWidget(chkTopicTitleFullPage);
+    }
+    pnlQuickSlides =
+        AddSettingsSection(content, u"pnlQuickSlides"_s, nklQuickSlides, u"nklQuickSlides"_s);
+    pnlQuickSocial =
+        AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
+    pnlQuickColors =
+        AddSettingsSection(content, u"pnlQuickColors"_s, nklQuickColors, u"nklQuickColors"_s);
+    pnlQuickHeader =
+        AddSettingsSection(content, u"pnlQuickHeader"_s, nklQuickHeader, u"nklQuickHeader"_s);
+    {
+        auto *form = new QFormLayout(pnlQuickHeader);
+        form->setContentsMargins(4, 0, 4, 0);
+        // Made from translated words: kept out of the form's translation.
+        cbxFixedHeaderEffect =
+            MakeList(pnlQuickHeader, u"cbxFixedHeaderEffect"_s,
+                     {_("None"), _("Show") + u'/' + _("Hide"), _("Reduce size")}, false);
+        form->addRow(Make<QLabel>(pnlQuickHeader, u"lblFixedHeaderEffect"_s, N_("Effect")),
+                     cbxFixedHeaderEffect);
+        chkNoHeaderEffectInDesign = Make<QCheckBox>(pnlQuickHeader, u"chkNoHeaderEffectInDesign"_s,
+                                                    N_("Do not apply this feature in design mode"));
+        form->addRow(chkNoHeaderEffectInDesign);
+    }
+    const std::pair<TNKLabel *, const char *> captions[] = {
+        {nklQuickLogo, N_("Logo")},     {nklQuickPage, N_("Page")},
+        {nklQuickSlides, N_("Slides")}, {nklQuickSocial, N_("Social Buttons")},
+        {nklQuickColors, N_("Colors")}, {nklQuickHeader, N_("Header")}};
+    for (const auto &[header, caption] : captions) {
+        header->setText(_(caption));
+        FinishSettingsSection(header);
+    }
+    column->addStretch(1);
+
+    // The controls of the theme's display settings live on the property pages.
+    TQxThemeStylePages &pages = *FThemePages;
+    tabPhotoAlbums = pages.tabPhotoAlbums;
+    cbxGalleryIdxFrm = pages.cbxGalleryIdxFrm;
+    cbxGalleryIdxSize = pages.cbxGalleryIdxSize;
+    cbxMaxPhotoH = pages.cbxMaxPhotoH;
+    tabTimeStamp = pages.tabTimeStamp;
+    cbxHDateSize = pages.cbxHDateSize;
+    cbxHDateType = pages.cbxHDateType;
+    chkHDateFlat = pages.chkHDateFlat;
+    cbxLoginIcon = pages.cbxLoginIcon;
+    chkUseSearchBtn = pages.chkUseSearchBtn;
+    pnlSearchBtn = pages.pnlSearchBtn;
+    chkUseSEBox = pages.chkUseSEBox;
+    cbxFFNSec = pages.cbxFFNSec;
+    for (int n = 0; n < 6; ++n) {
+        lblFFSecW[n] = pages.lblFFSecW[n];
+        tbFFSecW[n] = pages.tbFFSecW[n];
+    }
+    cbxSbPos = pages.cbxSbPos;
+    cbxSbWidth = pages.cbxSbWidth;
+    chxSbFullH = pages.chxSbFullH;
+    chkBkImgHomepageOnly = pages.chkBkImgHomepageOnly;
+    rbtBkImg = pages.rbtBkImg;
+    edtBkFile = pages.edtBkFile;
+    pages.pbxElmBkg->FOnPaint = [this](QPainter &painter) { pbxElmBkgPaint(painter); };
+    pbxElmBkg = pages.pbxElmBkg;
+    chkImgNoZoomBorder = pages.chkImgNoZoomBorder;
+    nklRSSMore = pages.nklRSSMore;
+    cbxAnimEffect = pages.cbxAnimEffect;
+    edtAnimDur = pages.edtAnimDur;
+    cbxAnimFunc = pages.cbxAnimFunc;
+    edtAnimDelay = pages.edtAnimDelay;
+    cbxAnimFillMode = pages.cbxAnimFillMode;
+    cbxOpacity = pages.cbxOpacity;
+    chkFlatButtons = pages.chkFlatButtons;
 
     const auto onChange = [this](QComboBox *list, void (TQxMainFrameTopics::*handler)()) {
         connect(list, &QComboBox::currentIndexChanged, this,
@@ -157,240 +209,47 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     const auto onClick = [this](QAbstractButton *box, void (TQxMainFrameTopics::*handler)()) {
         connect(box, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-
-    // Thumbnails
-    tabPhotoAlbums = Group(content, column, u"tabPhotoAlbums"_s, N_("Thumbnails"));
-    {
-        auto *form = new QFormLayout(tabPhotoAlbums);
-        cbxGalleryIdxFrm = MakeList(tabPhotoAlbums, u"cbxGalleryIdxFrm"_s, {}, false);
-        form->addRow(Make<QLabel>(tabPhotoAlbums, u"lblGalleryIdxFrm"_s, N_("Thumbnails style")),
-                     cbxGalleryIdxFrm);
-        cbxGalleryIdxSize = MakeList(tabPhotoAlbums, u"cbxGalleryIdxSize"_s,
-                                     {N_("Small"), N_("Medium"), N_("Large")}, true);
-        form->addRow(Make<QLabel>(tabPhotoAlbums, u"lblGalleryIdxSize"_s, N_("Size")),
-                     cbxGalleryIdxSize);
-        QStringList heights{QString()};
-        for (int h = 300; h <= 900; h += 100)
-            heights << QString::number(h) + u"px"_s;
-        cbxMaxPhotoH = MakeList(tabPhotoAlbums, u"cbxMaxPhotoH"_s, heights, false);
-        form->addRow(Make<QLabel>(tabPhotoAlbums, u"lblMaxPhotoH"_s, N_("Maximum image height")),
-                     cbxMaxPhotoH);
-        onChange(cbxGalleryIdxFrm, &TQxMainFrameTopics::cbxGalleryIdxFrmChange);
-        onChange(cbxGalleryIdxSize, &TQxMainFrameTopics::cbxGalleryIdxSizeChange);
-        onChange(cbxMaxPhotoH, &TQxMainFrameTopics::cbxMaxPhotoHChange);
-    }
-
-    // Date
-    tabTimeStamp = Group(content, column, u"tabTimeStamp"_s, N_("Date"));
-    {
-        auto *form = new QFormLayout(tabTimeStamp);
-        cbxHDateSize = MakeList(tabTimeStamp, u"cbxHDateSize"_s,
-                                {u"36"_s, u"42"_s, u"48"_s, u"56"_s, u"64"_s, u"72"_s}, false);
-        form->addRow(Make<QLabel>(tabTimeStamp, u"lblHDateSize"_s, N_("Size")), cbxHDateSize);
-        cbxHDateType = MakeList(tabTimeStamp, u"cbxHDateType"_s,
-                                {N_("Full date (date and time)"), N_("Short date (no time)"),
-                                 N_("Bubble (day month)"), N_("Calendar (day month)"),
-                                 N_("Milestone (month day)")},
-                                true);
-        form->addRow(Make<QLabel>(tabTimeStamp, u"lblHDateType"_s, N_("Type")), cbxHDateType);
-        chkHDateFlat = Make<QCheckBox>(tabTimeStamp, u"chkHDateFlat"_s, N_("Flat"));
-        form->addRow(chkHDateFlat);
-        onChange(cbxHDateSize, &TQxMainFrameTopics::cbxHDateSizeChange);
-        onChange(cbxHDateType, &TQxMainFrameTopics::cbxHDateTypeChange);
-        onClick(chkHDateFlat, &TQxMainFrameTopics::chkHDateFlatClick);
-    }
-
-    // Login
-    auto *login = Group(content, column, u"tabLogin"_s, N_("Login"));
-    {
-        auto *rows = new QVBoxLayout(login);
-        cbxLoginIcon = MakeList(login, u"cbxLoginIcon"_s, {}, false);
-        cbxLoginIcon->setItemDelegate(new TEntryDelegate(
-            cbxLoginIcon, [this](QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QString &entry) { DrawLoginIcon(painter, option, entry); }));
-        rows->addWidget(cbxLoginIcon);
-        onChange(cbxLoginIcon, &TQxMainFrameTopics::cbxLoginIconChange);
-    }
-
-    // Search
-    auto *search = Group(content, column, u"tabSearch"_s, N_("Search"));
-    {
-        auto *rows = new QVBoxLayout(search);
-        chkUseSearchBtn = Make<QCheckBox>(search, u"chkUseSearchBtn"_s, N_("Search button"));
-        rows->addWidget(chkUseSearchBtn);
-        pnlSearchBtn = Group(search, rows, u"pnlSearchBtn"_s, N_("Search button"));
-        auto *inner = new QVBoxLayout(pnlSearchBtn);
-        chkUseSEBox = Make<QCheckBox>(pnlSearchBtn, u"chkUseSEBox"_s,
-                                      N_("Display the search field after clicking"));
-        inner->addWidget(chkUseSEBox);
-        onClick(chkUseSearchBtn, &TQxMainFrameTopics::chkUseSearchBtnClick);
-        onClick(chkUseSEBox, &TQxMainFrameTopics::chkUseSEBoxClick);
-    }
-
-    // Footer (fat)
-    auto *footer = Group(content, column, u"tabFooterFat"_s, N_("Footer (fat)"));
-    {
-        auto *form = new QFormLayout(footer);
-        cbxFFNSec = MakeList(footer, u"cbxFFNSec"_s,
-                             {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}, false);
-        form->addRow(Make<QLabel>(footer, u"lblFFNSec"_s, N_("Sections")), cbxFFNSec);
-        onChange(cbxFFNSec, &TQxMainFrameTopics::onFFSecChange);
-        for (int n = 0; n < 6; ++n) {
-            const QString number = QString::number(n + 1);
-            lblFFSecW[n] = Make<QLabel>(footer, u"lblFFSec"_s + number + u"W"_s);
-            lblFFSecW[n]->setText(_("Section %1").arg(number));
-            tbFFSecW[n] = new QSlider(Qt::Horizontal, footer);
-            tbFFSecW[n]->setObjectName(u"tbFFSec"_s + number + u"W"_s);
-            tbFFSecW[n]->setRange(1, 12);
-            tbFFSecW[n]->setValue(4);
-            tbFFSecW[n]->setPageStep(1);
-            form->addRow(lblFFSecW[n], tbFFSecW[n]);
-            connect(tbFFSecW[n], &QSlider::valueChanged, this, [this](int) { onFFSecChange(); });
-        }
-    }
-
-    // Sidebar
-    auto *sidebar = Group(content, column, u"tabSidebar"_s, N_("Sidebar"));
-    {
-        auto *form = new QFormLayout(sidebar);
-        cbxSbPos = MakeList(sidebar, u"cbxSbPos"_s, {N_("Left"), N_("Right")}, true);
-        form->addRow(Make<QLabel>(sidebar, u"lblSbPos"_s, N_("Position")), cbxSbPos);
-        // The entries show their caption; the number of columns is their data.
-        cbxSbWidth = MakeList(sidebar, u"cbxSbWidth"_s, {}, true);
-        cbxSbWidth->addItem(QString::fromUtf8(N_("Small (17%)")), 2);
-        cbxSbWidth->addItem(QString::fromUtf8(N_("Normal (25%)")), 3);
-        cbxSbWidth->addItem(QString::fromUtf8(N_("Large (33%)")), 4);
-        form->addRow(Make<QLabel>(sidebar, u"lblSbWidth"_s, N_("Width")), cbxSbWidth);
-        chxSbFullH = Make<QCheckBox>(sidebar, u"chxSbFullH"_s, N_("Full height sidebar"));
-        form->addRow(chxSbFullH);
-        onChange(cbxSbPos, &TQxMainFrameTopics::cbxSbPosChange);
-        onChange(cbxSbWidth, &TQxMainFrameTopics::cbxSbWidthChange);
-        onClick(chxSbFullH, &TQxMainFrameTopics::chxSbFullHClick);
-    }
-
-    // Background
-    auto *background = Group(content, column, u"tabBackground"_s, N_("Background"));
-    {
-        auto *rows = new QVBoxLayout(background);
-        rbtBkImg = Make<QRadioButton>(background, u"rbtBkImg"_s, N_("Image"));
-        edtBkFile = Make<QLineEdit>(background, u"edtBkFile"_s);
-        ExcludeFromTranslation(edtBkFile);
-        pbxElmBkg =
-            new TPaintBox(background, [this](QPainter &painter) { pbxElmBkgPaint(painter); });
-        pbxElmBkg->setObjectName(u"pbxElmBkg"_s);
-        pbxElmBkg->setFixedSize(120, 90);
-        chkBkImgHomepageOnly =
-            Make<QCheckBox>(background, u"chkBkImgHomepageOnly"_s, N_("Apply only to home page"));
-        chkBkImgHomepageOnly->setProperty("Tag", 0);
-        rows->addWidget(rbtBkImg);
-        rows->addWidget(edtBkFile);
-        rows->addWidget(pbxElmBkg);
-        rows->addWidget(chkBkImgHomepageOnly);
-        // The preview follows the picture named and the choice of a picture.
-        connect(rbtBkImg, &QRadioButton::toggled, pbxElmBkg, [this] { pbxElmBkg->update(); });
-        connect(edtBkFile, &QLineEdit::textChanged, pbxElmBkg, [this] { pbxElmBkg->update(); });
-        onClick(chkBkImgHomepageOnly, &TQxMainFrameTopics::chkBkImgHomepageOnlyClick);
-    }
-
-    // Picture
-    auto *picture = Group(content, column, u"tabPicture"_s, N_("Picture"));
-    {
-        auto *rows = new QVBoxLayout(picture);
-        chkImgNoZoomBorder = Make<QCheckBox>(picture, u"chkImgNoZoomBorder"_s,
-                                             N_("Add a white border to images when zoomed in "
-                                                "overlay"));
-        rows->addWidget(chkImgNoZoomBorder);
-        onClick(chkImgNoZoomBorder, &TQxMainFrameTopics::chkImgNoZoomBorderClick);
-    }
-
-    // Social buttons
-    auto *social = Group(content, column, u"tabSocialButtons"_s, N_("Social Buttons"));
-    {
-        auto *rows = new QVBoxLayout(social);
-        nklRSSMore = new TNKLabel(QString::fromUtf8(N_("More...")), social);
-        nklRSSMore->setObjectName(u"nklRSSMore"_s);
-        nklRSSMore->SetHyperLink(true);
-        rows->addWidget(nklRSSMore);
-        connect(nklRSSMore, &TNKLabel::Clicked, this, [this] { nklRSSMoreClick(); });
-    }
-
-    // Page
-    auto *pageBox = Group(content, column, u"tabPage"_s, N_("Page"));
-    {
-        auto *rows = new QVBoxLayout(pageBox);
-        chkTopicTitleFullPage = Make<QCheckBox>(pageBox, u"chkTopicTitleFullPage"_s,
-                                                N_("Page title always above side panels"));
-        rows->addWidget(chkTopicTitleFullPage);
-        onClick(chkTopicTitleFullPage, &TQxMainFrameTopics::chkTopicTitleFullPageClick);
-    }
-
-    // Header
-    auto *header = Group(content, column, u"tabHeader"_s, N_("Header"));
-    {
-        auto *rows = new QVBoxLayout(header);
-        chkNoHeaderEffectInDesign = Make<QCheckBox>(header, u"chkNoHeaderEffectInDesign"_s,
-                                                    N_("Do not apply this feature in design mode"));
-        rows->addWidget(chkNoHeaderEffectInDesign);
-        onClick(chkNoHeaderEffectInDesign, &TQxMainFrameTopics::chkNoHeaderEffectInDesignClick);
-    }
-
-    // Buttons: the list itself belongs to the theme editor's page.
-    auto *buttons = Group(content, column, u"tabButtons"_s, N_("Buttons"));
-    {
-        auto *rows = new QVBoxLayout(buttons);
-        chkFlatButtons = Make<QCheckBox>(buttons, u"chkFlatButtons"_s, N_("Flat buttons"));
-        rows->addWidget(chkFlatButtons);
-        lbxBtnStyles->setItemDelegate(new TEntryDelegate(
-            lbxBtnStyles,
-            [this](QPainter *painter, const QStyleOptionViewItem &option, const QString &entry) {
-                DrawButtonStyle(painter, option, entry);
-            }));
-        connect(chkFlatButtons, &QCheckBox::toggled, lbxBtnStyles,
-                [this] { lbxBtnStyles->viewport()->update(); });
-    }
-
-    // Advanced: CSS properties of the element selected in the theme tree. Their words are the
-    // style sheet's own.
-    auto *advanced = Group(content, column, u"tabAdvanced"_s, N_("Advanced"));
-    {
-        auto *form = new QFormLayout(advanced);
-        cbxAnimEffect = MakeList(advanced, u"cbxAnimEffect"_s,
-                                 {QString(), u"fadeIn"_s, u"blink"_s, u"clockwise"_s}, false);
-        edtAnimDur = Make<QLineEdit>(advanced, u"edtAnimDur"_s);
-        cbxAnimFunc = MakeList(advanced, u"cbxAnimFunc"_s,
-                               {QString(), u"linear"_s, u"ease"_s, u"ease-in"_s, u"ease-out"_s,
-                                u"ease-in-out"_s, u"step-start"_s, u"step-end"_s},
-                               false);
-        edtAnimDelay = Make<QLineEdit>(advanced, u"edtAnimDelay"_s);
-        cbxAnimFillMode =
-            MakeList(advanced, u"cbxAnimFillMode"_s,
-                     {QString(), u"none"_s, u"forwards"_s, u"backwards"_s, u"both"_s}, false);
-        form->addRow(Make<QLabel>(advanced, u"lblAnimEffect"_s, N_("Animation")), cbxAnimEffect);
-        form->addRow(Make<QLabel>(advanced, u"lblAnimDur"_s, N_("Duration")), edtAnimDur);
-        form->addRow(Make<QLabel>(advanced, u"lblAnimFunc"_s, N_("Timing")), cbxAnimFunc);
-        form->addRow(Make<QLabel>(advanced, u"lblAnimDelay"_s, N_("Delay")), edtAnimDelay);
-        form->addRow(Make<QLabel>(advanced, u"lblAnimFillMode"_s, N_("Fill mode")),
-                     cbxAnimFillMode);
-        for (QComboBox *list : {cbxAnimEffect, cbxAnimFunc, cbxAnimFillMode})
-            onChange(list, &TQxMainFrameTopics::cbxAnimEffectChange);
-        for (QLineEdit *field : {edtAnimDur, edtAnimDelay})
-            connect(field, &QLineEdit::textChanged, this, [this] { cbxAnimEffectChange(); });
-
-        QStringList opacities{QString(), u"0"_s};
-        for (int tenth = 1; tenth <= 9; ++tenth)
-            opacities << u"0."_s + QString::number(tenth);
-        opacities << u"1"_s;
-        cbxOpacity = MakeList(advanced, u"cbxOpacity"_s, opacities, false);
-        cbxOpacity->setEditable(true);
-        form->addRow(Make<QLabel>(advanced, u"lblOpacity"_s, N_("Opacity")), cbxOpacity);
-        connect(cbxOpacity, &QComboBox::currentTextChanged, this, [this] { cbxOpacityChange(); });
-        auto *keys = new TKeyPressFilter(
-            cbxOpacity, [this](QKeyEvent *event) { return cbxOpacityKeyPress(event); });
-        cbxOpacity->installEventFilter(keys);
-        cbxOpacity->lineEdit()->installEventFilter(keys);
-    }
-    column->addStretch(1);
-    BuildDropMenuChoice(content);
+    onChange(cbxGalleryIdxFrm, &TQxMainFrameTopics::cbxGalleryIdxFrmChange);
+    onChange(cbxGalleryIdxSize, &TQxMainFrameTopics::cbxGalleryIdxSizeChange);
+    onChange(cbxMaxPhotoH, &TQxMainFrameTopics::cbxMaxPhotoHChange);
+    onChange(cbxHDateSize, &TQxMainFrameTopics::cbxHDateSizeChange);
+    onChange(cbxHDateType, &TQxMainFrameTopics::cbxHDateTypeChange);
+    onClick(chkHDateFlat, &TQxMainFrameTopics::chkHDateFlatClick);
+    cbxLoginIcon->setItemDelegate(new TEntryDelegate(
+        cbxLoginIcon, [this](QPainter *painter, const QStyleOptionViewItem &option,
+                             const QString &entry) { DrawLoginIcon(painter, option, entry); }));
+    onChange(cbxLoginIcon, &TQxMainFrameTopics::cbxLoginIconChange);
+    onClick(chkUseSearchBtn, &TQxMainFrameTopics::chkUseSearchBtnClick);
+    onClick(chkUseSEBox, &TQxMainFrameTopics::chkUseSEBoxClick);
+    onChange(cbxFFNSec, &TQxMainFrameTopics::onFFSecChange);
+    for (QSlider *width : tbFFSecW)
+        connect(width, &QSlider::valueChanged, this, [this](int) { onFFSecChange(); });
+    onChange(cbxSbPos, &TQxMainFrameTopics::cbxSbPosChange);
+    onChange(cbxSbWidth, &TQxMainFrameTopics::cbxSbWidthChange);
+    onClick(chxSbFullH, &TQxMainFrameTopics::chxSbFullHClick);
+    // The preview follows the picture named and the choice of a picture.
+    connect(rbtBkImg, &QRadioButton::toggled, pbxElmBkg, [this] { pbxElmBkg->update(); });
+    connect(edtBkFile, &QLineEdit::textChanged, pbxElmBkg, [this] { pbxElmBkg->update(); });
+    onClick(chkBkImgHomepageOnly, &TQxMainFrameTopics::chkBkImgHomepageOnlyClick);
+    onClick(chkImgNoZoomBorder, &TQxMainFrameTopics::chkImgNoZoomBorderClick);
+    connect(nklRSSMore, &TNKLabel::Clicked, this, [this] { nklRSSMoreClick(); });
+    onClick(chkTopicTitleFullPage, &TQxMainFrameTopics::chkTopicTitleFullPageClick);
+    onClick(chkNoHeaderEffectInDesign, &TQxMainFrameTopics::chkNoHeaderEffectInDesignClick);
+    lbxBtnStyles->setItemDelegate(new TEntryDelegate(
+        lbxBtnStyles, [this](QPainter *painter, const QStyleOptionViewItem &option,
+                             const QString &entry) { DrawButtonStyle(painter, option, entry); }));
+    connect(chkFlatButtons, &QCheckBox::toggled, lbxBtnStyles,
+            [this] { lbxBtnStyles->viewport()->update(); });
+    for (QComboBox *list : {cbxAnimEffect, cbxAnimFunc, cbxAnimFillMode})
+        onChange(list, &TQxMainFrameTopics::cbxAnimEffectChange);
+    for (QLineEdit *field : {edtAnimDur, edtAnimDelay})
+        connect(field, &QLineEdit::textChanged, this, [this] { cbxAnimEffectChange(); });
+    connect(cbxOpacity, &QComboBox::currentTextChanged, this, [this] { cbxOpacityChange(); });
+    auto *keys = new TKeyPressFilter(
+        cbxOpacity, [this](QKeyEvent *event) { return cbxOpacityKeyPress(event); });
+    cbxOpacity->installEventFilter(keys);
+    cbxOpacity->lineEdit()->installEventFilter(keys);
+    BuildDropMenuChoice();
 }
 
 // Thumbnails
@@ -434,14 +293,22 @@ void TQxMainFrameTopics::cbxMaxPhotoHChange()
     QString text = cbxMaxPhotoH->currentText().trimmed();
     if (text.endsWith(u"px"_s, Qt::CaseInsensitive))
         text.chop(2);
+    const auto &row = TQxSite::kRowGalleryPictureMaxHeight;
+    const int stored =
+        QxSettings::ReadExisting(*site, QxSettings::SiteBase(*site), row, row.Default);
     if (text.isEmpty()) {
-        QxSettings::Clear(*site, QxSettings::SiteBase(*site), TQxSite::kRowGalleryPictureMaxHeight);
+        // The theme editor shows a stored 0 (no limit) as the empty entry: showing it is no
+        // reason to drop it.
+        if (FUpdating && stored == 0)
+            return;
+        QxSettings::Clear(*site, QxSettings::SiteBase(*site), row);
     } else {
         bool ok = false;
         const int height = text.toInt(&ok);
-        if (!ok || height <= 0)
+        // Filled with the height stored, the list leaves the site as it is.
+        if (!ok || height <= 0 || (FUpdating && height == stored))
             return;
-        QxSettings::Set(*site, TQxSite::kRowGalleryPictureMaxHeight, height);
+        QxSettings::Set(*site, row, height);
     }
     site->SetModified(true);
     sbtReloadClick();

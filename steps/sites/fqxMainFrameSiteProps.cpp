@@ -14,6 +14,7 @@
 #include "model/uqxBlogNews.h"
 #include "model/uqxSiteHomeLinks.h"
 #include "steps/sites/fqxSiteBackup.h"
+#include "steps/sites/fqxSiteGallery.h"
 #include "steps/sites/fqxSitePortable.h"
 #include "steps/sites/fqxSiteSummary.h"
 
@@ -37,8 +38,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The key under which a product entry keeps the address its click opens.
-static const char *const kHelpKeyword = "HelpKeyword";
 
 // Runs work on the shared thread pool and hands its answer to done on the UI thread, unless the
 // frame is gone by then: the network must never hold up the window.
@@ -128,6 +127,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
     BuildPortablePage();
     BuildRestorePage();
     BuildMultiBackupPage();
+    BuildGalleryPages();
     auto *home = new QHBoxLayout(tabSiteInfos);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
@@ -167,6 +167,7 @@ TQxMainFrameSiteProps::TQxMainFrameSiteProps(TQxMainForm &mainForm, QWidget *par
 
 TQxMainFrameSiteProps::~TQxMainFrameSiteProps()
 {
+    SiteGallery->DestroyBrowsers();
     FMainForm.FGitActiveVersion = {};
 }
 
@@ -373,9 +374,16 @@ void TQxMainFrameSiteProps::OnActivate(bool bActivate, int Tag)
     }
 
     if (FSkipOnActivate) {
+        // The wizard's gallery loads only once the frame is no longer updating.
+        FUpdating = false;
         ApplyTag(action);
         return;
     }
+
+    // The wizard's way out and its folder, for the site just opened.
+    SiteGallery->nklCancel->setVisible(!services.FNewDefaultSite);
+    SiteGallery->btnBrowseSiteFolder->setEnabled(!SiteGallery->nklCancel->isHidden());
+    SiteGallery->edtNewSiteDirnameChange();
 
     CountBlogNews();
     SiteSummary->RefreshAdvice();
@@ -435,9 +443,7 @@ void TQxMainFrameSiteProps::tabWebsiteSummaryChange()
 
 void TQxMainFrameSiteProps::nklNewSiteClick()
 {
-    // Until the new-site wizard is there, the way to a new site is the summary of the open one.
-    ActivateSiteInfos();
-    OnSubmenuClick(nklGeneral);
+    SiteGallery->nklNewSiteClick();
 }
 
 void TQxMainFrameSiteProps::nklToOpenSite()
@@ -596,7 +602,7 @@ bool TQxMainFrameSiteProps::IsSidePanelVisible()
 
 void TQxMainFrameSiteProps::OnBeforeClose()
 {
-    // No browser of the frame is running yet: nothing to wait for.
+    SiteGallery->DestroyBrowsers();
 }
 
 bool TQxMainFrameSiteProps::IsSiteInfosActivated() const

@@ -21,7 +21,9 @@ class TDzHTMLText;
 struct TGitResult;
 class TNKLabel;
 class TQxMainForm;
+class TQxNewSiteOptions;
 class TQxSiteBackup;
+class TQxSiteGallery;
 class TQxSiteMultiBackup;
 class TQxSitePortable;
 class TQxSiteRestore;
@@ -57,6 +59,16 @@ public:
     void tabWebsiteSummaryChange();
     void nklNewSiteClick();
     void nklToOpenSite();
+
+    // The template gallery and the new-site wizard (TQxSiteGallery); the frame's handlers of
+    // its pages.
+    void FramePageControlChange();
+    void cbxTplFilterChange();
+    void backToSitesTplList();
+    void nklStartMyWebsiteClick(QObject *Sender);
+    void btnCreateNewSiteClick();
+    void edtNewSiteDirnameChange();
+    void nklCancelClick();
 
     // The unread news counted off the UI thread arrive here, for the request they answer.
     void BlogNewsCounted(int request, int unread);
@@ -104,9 +116,9 @@ public:
     bool FCrmCreated = false;
     // How many times the summary was loaded from a site.
     int FSummaryLoads = 0;
-    // Whether the new-site form can take an empty site on. Until it can, an empty site keeps
-    // its steps open: a user starting on the fresh default site would otherwise have no way on.
-    bool FHasNewSiteWizard = false;
+    // Whether the new-site wizard takes an empty site on: an empty site then shows the wizard
+    // with the other steps closed. Tests of the other pages clear it to keep the site home.
+    bool FHasNewSiteWizard = true;
     // The information sound of a refused page; tests count it.
     std::function<void()> FBeep;
 
@@ -148,6 +160,8 @@ public:
     TQxSiteRestore *SiteRestore = nullptr;
     TQxSiteBackup *SiteBackup = nullptr;
     TQxSiteMultiBackup *SiteMultiBackup = nullptr;
+    TQxSiteGallery *SiteGallery = nullptr;
+    TQxNewSiteOptions *NewSiteOptions = nullptr;
 
     // The versioning page
     TDzHTMLText *htmGitIntro = nullptr;
@@ -195,6 +209,9 @@ private:
     // The tab for several sites on the backup page (fqxMainFrameSitePropsMultiBackup.cpp), and
     // its list filled again as the page is shown.
     void BuildMultiBackupPage();
+    // The gallery page in tabChooseTemplate and the options in tabStartNewSite
+    // (fqxMainFrameSitePropsGallery.cpp).
+    void BuildGalleryPages();
     void RefreshMultiBackupPage();
     QToolButton *MakeEntry(const QString &name, const char *caption, const QString &icon);
     QToolButton *MenuEntryOfPage(int pageIndex) const;

@@ -258,6 +258,10 @@ TEST(GalleryPages, LoadWatchOutcomes)
     const int full = kGalleryLoadTimeoutMs;
     for (const Case &c : {
              Case{gallery.base(), gallery.base() + "index-v13.html?lang=en", true, full},
+             // The theme gallery's form, its query behind the anchor; an address the engine
+             // writes otherwise is the same load.
+             Case{gallery.base(), gallery.base() + "./index-v13.html#shop?lang=fr&cat=All", true,
+                  full},
              Case{failingBase, failingBase + "index-v13.html?status=404", false, full},
              Case{failingBase, failingBase + "index-v13.html?status=500", false, full},
              Case{silent.url(QStringLiteral("/gallery/")),

@@ -815,7 +815,7 @@ TEST_F(SiteTest, Opening_RefreshesTheScriptFolderFromTheProgramTemplates)
     main.dataDir = filePath(QStringLiteral("program")) + u'/';
     const QString scripts = main.dataDir + QStringLiteral("templates/scripts/");
     for (const char *name : {"jquery/jquery.js", "capchk.js", "_design/editor.js", "sub/search.js",
-                             "colorbox/images/border.png"}) {
+                             "colorbox/images/border.png", "img/wait.svg", "img/wait.html"}) {
         QDir().mkpath(QFileInfo(scripts + QLatin1String(name)).path());
         WriteBytes(scripts + QLatin1String(name), name);
     }
@@ -826,9 +826,10 @@ TEST_F(SiteTest, Opening_RefreshesTheScriptFolderFromTheProgramTemplates)
 
     const QString target = site->FDirOutput + QStringLiteral("_scripts/");
     EXPECT_EQ(ReadBytes(target + QStringLiteral("jquery/jquery.js")), "jquery/jquery.js");
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("img/wait.svg")), "img/wait.svg");
     for (const char *absent :
          {"capchk.js", "_design/editor.js", "sub/search.js", "colorbox/images/border.png",
-          "colorbox/images/overlay.png", "colorbox/images/ie6"})
+          "colorbox/images/overlay.png", "colorbox/images/ie6", "img/wait.html"})
         EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(absent))) << absent;
 }
 

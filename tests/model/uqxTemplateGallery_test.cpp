@@ -1,13 +1,17 @@
 #include "model/uqxTemplateGallery.h"
 
 #include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "model/uqxDirectories.h"
 
 #include "support/FileBytes.h"
 #include "support/GalleryServer.h"
+#include "support/HttpServer.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -378,6 +382,16 @@ TEST_F(GalleryLinkTest, TheTestGalleryIsTheLinkedOne)
     EXPECT_EQ(GalleryOrigin(gallery.base()), gallery.url(QStringLiteral("/")));
     gallery.writeMakerSettings(main.dataDir, gallery.tlsBase());
     EXPECT_EQ(GetWebLinkURL(48), gallery.tlsBase());
+
+    // Both servers answer the lists and the files a test registers.
+    gallery.serve(QStringLiteral("/gallery/shop/shop.thm"), "theme");
+    SetHTTPCAFile(TestHttpServer::caFile());
+    EXPECT_EQ(HTTPGet(gallery.tlsBase() + QStringLiteral("shop/shop.thm"), 10000),
+              QStringLiteral("theme"));
+    SetHTTPCAFile(QString());
+    EXPECT_EQ(HTTPGet(gallery.base() + QStringLiteral("db_cats.txt"), 10000),
+              QStringLiteral("Business\nSport\n"));
+    EXPECT_EQ(gallery.requestedPaths(), QList<QByteArray>{"/gallery/db_cats.txt"});
 }
 
 } // namespace uqxTemplateGallery_test

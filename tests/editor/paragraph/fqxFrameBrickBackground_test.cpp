@@ -5,12 +5,14 @@
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
 #include "app/sNKLabel.h"
+#include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxDesignWebPage.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
 
 #include "support/MessageAnswers.h"
 #include "support/TestPictures.h"
@@ -394,12 +396,9 @@ TEST_F(FrameBrickBackgroundTest, TheStyleButtonOpensTheThemeElementOfTheStyle)
         ASSERT_EQ(brick->FBrickVal, para);
         ASSERT_TRUE(brick->btnEditCSSStyle->isEnabled());
         ASSERT_TRUE(SelectComboByValue(brick->cbxParaStyle, c.style));
-        frame->FThemeEditorCalls.clear();
         brick->btnEditCSSStyle->click();
-        EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"SetThemeEditMode(0,0)"_s))
-            << frame->FThemeEditorCalls.join(u' ').toStdString();
-        EXPECT_EQ(frame->FThemeEditorCalls.value(frame->FThemeEditorCalls.size() - 1),
-                  u"SetThmCurrSelector("_s + c.element + u')');
+        EXPECT_EQ(frame->pgcEditor->currentWidget(), frame->tabEditTheme);
+        EXPECT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(c.element));
     }
 }
 

@@ -137,7 +137,7 @@ TEST_F(TopicBarTest, ThePreviewToolbarLeavesRoomForTheButtonsOfTheTopicType)
         }
     }
     // The theme editor's slider controls follow each update under the theme editor.
-    EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"UpdateSlideEnablers"_s));
+    EXPECT_GT(frame->FSlideEnablerUpdates, 0);
 }
 
 TEST_F(TopicBarTest, WithoutATopicTheToolbarTakesTheWholeWidthAndTheTopicButtonsGo)

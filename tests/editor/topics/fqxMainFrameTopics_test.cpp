@@ -7,6 +7,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxMainForm.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
@@ -19,6 +20,7 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "settings/uqxSettings.h"
+#include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
 #include "support/HostileValues.h"
@@ -38,6 +40,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -116,17 +119,18 @@ TEST_F(TopicsStepTest, TheThemeEntrySetsUpOnceAndPreselectsItsElement)
     // The slide topics: a blank first entry stands for no topic.
     ASSERT_GT(frame->findChild<QComboBox *>(u"cbxSliderTopics"_s)->count(), 1);
     EXPECT_EQ(frame->findChild<QComboBox *>(u"cbxSliderTopics"_s)->itemText(0), QString());
+    // The tree was filled once the site was open; the theme button opens the quick panels.
+    ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
+    EXPECT_EQ(frame->pgcEditor->currentWidget(), frame->tabEditThemeQuick);
     go(1);
     EXPECT_EQ(frame->FThemeSetups, 1);
-    EXPECT_EQ(frame->FThemeEditorCalls.count(u"RefreshThemeTree"_s), 1);
 
-    frame->FThemeEditorCalls.clear();
+    // A negative tag shows its element in the full editor; one that names none keeps it.
     go(-3);
-    EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"SetThmCurrSelector(pagehead)"_s));
-    EXPECT_TRUE(frame->FThemeEditorCalls.contains(u"SetThemeEditMode(0,1)"_s));
-    frame->FThemeEditorCalls.clear();
+    EXPECT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(u"pagehead"_s));
+    EXPECT_EQ(frame->pgcEditor->currentWidget(), frame->tabEditTheme);
     go(-99);
-    EXPECT_FALSE(frame->FThemeEditorCalls.join(u' ').contains(u"SetThmCurrSelector"_s));
+    EXPECT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(u"pagehead"_s));
 
     // Back to the content: the theme buttons go, the topic's buttons come back.
     go(0);

@@ -132,8 +132,6 @@ TEST_F(SiteHomeTest, TagsShowTheirPageAndMarkTheirEntry)
         {5, frame->tabRestore, frame->nklRestore}, // no page change
         {7, frame->tabGIT, frame->nklGit},
         {0, frame->tabGIT, frame->nklGit},
-        // Until the new-site wizard is there, a new site starts from the summary.
-        {4, frame->tabGeneral, frame->nklGeneral},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -146,6 +144,10 @@ TEST_F(SiteHomeTest, TagsShowTheirPageAndMarkTheirEntry)
                   u' ' +
                       frame->tabWebsiteSummary->tabText(frame->tabWebsiteSummary->indexOf(c.page)));
     }
+    // Tag 4 starts the new-site wizard on the gallery page.
+    form->GotoFrame(40, 0);
+    go(4);
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate);
     // The help of the backup pages, the program's otherwise.
     go(2);
     EXPECT_EQ(frame->OnContextHelp(), 34);
@@ -159,7 +161,8 @@ TEST_F(SiteHomeTest, AnEmptySiteLandsOnTheNewSiteWayAndOnlyItsOwnStepStaysOpen)
                                          form->pnlStep45, form->pnlStep50, form->btnBuild};
     ASSERT_TRUE(
         form->OpenSite(emptySiteDir() + QStringLiteral("/site13.xml"), false, false, false));
-    // Without the new-site form the empty site's steps stay open: there is no other way on.
+    // Without the new-site wizard the empty site's steps stay open: there is no other way on.
+    frame->FHasNewSiteWizard = false;
     go(7);
     EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
     for (QToolButton *button : siteSteps)
@@ -167,8 +170,8 @@ TEST_F(SiteHomeTest, AnEmptySiteLandsOnTheNewSiteWayAndOnlyItsOwnStepStaysOpen)
 
     frame->FHasNewSiteWizard = true;
     go(7);
-    EXPECT_EQ(page(), frame->tabGeneral) << "the Tag gives way to the new site";
-    EXPECT_TRUE(marks(frame->nklGeneral));
+    EXPECT_EQ(frame->FramePageControl->currentWidget(), frame->tabChooseTemplate)
+        << "the Tag gives way to the new site";
     for (QToolButton *button : siteSteps)
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(form->pnlStep20->isEnabled());

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -90,7 +91,8 @@ protected:
         QDir().mkpath(source + QStringLiteral("/Data"));
         WriteBytes(source + u'/' + document,
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><site><qxversion>" + version +
-                       "</qxversion><general><title>New</title></general></site>");
+                       "</qxversion><general><title>New</title></general>"
+                       "<topics><topic uid=\"n\"><title>Home</title></topic></topics></site>");
         WriteBytes(source + QStringLiteral("/Data/new.txt"), "new");
         QDir().mkpath(filePath(QStringLiteral("backups")));
         ASSERT_EQ(TQxSite::BackupSite(filePath(QStringLiteral("backups/other.wga")), comment,
