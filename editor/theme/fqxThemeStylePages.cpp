@@ -3,6 +3,8 @@
 
 #include "editor/theme/fqxThemeStylePages.h"
 
+#include "editor/topics/uqxTopicsStepParts.h"
+
 #include "SharedUni/sNKProgramServices.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
@@ -98,11 +100,7 @@ template <class T = QComboBox>
 T *List(QWidget *parent, const char *name, const QStringList &entries, bool translated = false)
 {
     auto *list = Make<T>(parent, name);
-    list->addItems(entries);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(6);
-    if (!translated)
-        ExcludeFromTranslation(list);
+    QxTopicsStep::SetUpList(list, entries, translated);
     return list;
 }
 
