@@ -9,6 +9,7 @@
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
 #include "app/sNKLabel.h"
+#include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
 
@@ -409,7 +410,13 @@ void TQxThemeStylePages::BuildFontPage()
 
     lblFontF = Label(c, N_("Font"));
     cbxFontF = List(c, "cbxFontF", {});
-    form->addRow(lblFontF, cbxFontF);
+    sbtAddFont = Button(c, "sbtAddFont", nullptr, N_("Add a web font"));
+    sbtAddFont->setIcon(ProgramIcon(u"plus-circle-outline"_s));
+    sbtAddFont->setAutoRaise(true);
+    auto *family = new QHBoxLayout;
+    family->addWidget(cbxFontF, 1);
+    family->addWidget(sbtAddFont);
+    form->addRow(lblFontF, family);
     edtFontSZ = Edit(c, "edtFontSZ");
     edtFontMobileSZ = Edit(c, "edtFontMobileSZ");
     edtFontMobileSZ->setVisible(false);

@@ -10,6 +10,7 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -33,6 +34,7 @@
 #include "model/widgets/uqxTopicListControls.h"
 #include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -395,6 +397,7 @@ void TQxMainFrameTopics::BuildThemePages()
     FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
+    connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;
     sbtImportStyle = FThemePages->sbtImportStyle;
@@ -523,6 +526,14 @@ void TQxMainFrameTopics::cbxSliderTopicsChange()
                                               : page.Topic()->GetTopicUID());
 }
 
+void TQxMainFrameTopics::sbtAddFontClick()
+{
+    AddWebFontByDialog(MainWindow(), [this] {
+        ClearWebFontEntries(cbxFontF);
+        AddWebFontArchives(cbxFontF);
+    });
+}
+
 void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 {
     while (list->count() >= 2 && !list->itemText(1).startsWith(u'\'') &&
@@ -532,11 +543,8 @@ void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 
 void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
 {
-    const QDir folder(TemplatesFontsDir());
-    if (!folder.exists())
-        return;
-    QStringList archives = folder.entryList({u"*.zip"_s}, QDir::Files, QDir::Name);
-    archives.sort(Qt::CaseInsensitive);
+    // The user's fonts and the program's, an archive of both listed once.
+    const QStringList archives = WebFontArchiveNames();
     const int at = list->count() > 0 ? 1 : 0;
     for (int i = 0; i < archives.size(); ++i)
         list->insertItem(at + i, archives.at(i));
