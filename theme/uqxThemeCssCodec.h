@@ -25,8 +25,8 @@ QString BoxBorderWidthValue(const QString &top, const QString &right, const QStr
 // "border-radius" of the four corner fields (top-left, top-right, bottom-right, bottom-left):
 // always the four values, never shortened, a corner without a number written "0"; empty when no
 // corner has a number.
-QString BoxRadiusValue(const QString &topLeft, const QString &topRight,
-                       const QString &bottomRight, const QString &bottomLeft);
+QString BoxRadiusValue(const QString &topLeft, const QString &topRight, const QString &bottomRight,
+                       const QString &bottomLeft);
 // "box-shadow" of the shadow fields: "none" for the style "none" or an empty spread; otherwise the
 // offsets, blur and spread as lengths ("0" for a field without a number) and the colour (black
 // when empty, which is the colour box's automatic entry) joined by blanks, with " inset" after
