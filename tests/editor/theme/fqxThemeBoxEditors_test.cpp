@@ -255,6 +255,18 @@ TEST_F(ThemeBoxEditorsTest, TheHiddenButtonStretchesTheElementAndTakesItBack)
     }
 }
 
+// The step's lists of "caption=value" entries show their captions only, drawn by one delegate.
+TEST_F(ThemeBoxEditorsTest, EveryCaptionValueListOfTheStepDrawsItsCaptions)
+{
+    for (QComboBox *list : std::initializer_list<QComboBox *>{
+             p().cbxBorderPreset, p().cbxRadiusPreset, p().cbxBSPreset, p().cbxFontSHPreset,
+             p().cbxGradientPreset, p().cbxGrayscale, frame->cbxRating}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_NE(dynamic_cast<TQxCaptionValueList *>(list), nullptr);
+        EXPECT_NE(dynamic_cast<TQxCaptionValueDelegate *>(list->itemDelegate()), nullptr);
+    }
+}
+
 TEST_F(ThemeBoxEditorsTest, TheColourDialogsOfTheStepFollowTheInterfaceLanguage)
 {
     const auto restore = qScopeGuard([] {
