@@ -14,9 +14,48 @@ namespace {
 // shorthand drops the property when every field holds it and writes "0" for it otherwise.
 const QString kUnset = u"*"_s;
 
+bool IsDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+// The typed text with its number cut to one that style sheets take: digits with at most one "."
+// and a digit after it. A lone "." or a second one would make a length such as ".px" or
+// "1.5.3px", which the style road refuses with a message at every key the user types and the
+// browser drops; such a number counts as none, and the digits after a second "." are dropped.
+QString SoundNumberText(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    if (start < text.size() && text[start] == u'-')
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && (IsDigit(text[end]) || text[end] == u'.'))
+        ++end;
+    qsizetype cut = start;
+    while (cut < end && IsDigit(text[cut]))
+        ++cut;
+    if (cut < end && text[cut] == u'.') {
+        qsizetype fraction = cut + 1;
+        while (fraction < end && IsDigit(text[fraction]))
+            ++fraction;
+        if (fraction > cut + 1)
+            cut = fraction;
+    }
+    if (cut == start)
+        return QString();
+    return text.left(cut) + text.mid(end);
+}
+
+QString BoxLength(const QString &text, const QString &defaultValue)
+{
+    return NormalizeCSSLength(SoundNumberText(text.trimmed()), defaultValue, false);
+}
+
 QString SideLength(const QString &text)
 {
-    return NormalizeCSSLength(text.trimmed(), kUnset, false);
+    return BoxLength(text, kUnset);
 }
 
 } // namespace
@@ -27,12 +66,12 @@ QString BoxMarginValue(const QString &text)
     // Only the lower-case word centres a box; "Auto" has no number and deletes the property.
     if (trimmed == u"auto"_s)
         return trimmed;
-    return NormalizeCSSLength(trimmed, QString(), false);
+    return BoxLength(trimmed, QString());
 }
 
 QString BoxPaddingValue(const QString &text)
 {
-    return NormalizeCSSLength(text.trimmed(), QString(), false);
+    return BoxLength(text, QString());
 }
 
 QString BoxBorderWidthValue(const QString &top, const QString &right, const QString &bottom,
@@ -55,9 +94,7 @@ QString BoxShadowValue(const QString &dx, const QString &dy, const QString &blur
 {
     if (style == u"none"_s || spread.trimmed().isEmpty())
         return u"none"_s;
-    const auto length = [](const QString &text) {
-        return NormalizeCSSLength(text.trimmed(), u"0"_s, false);
-    };
+    const auto length = [](const QString &text) { return BoxLength(text, u"0"_s); };
     QString value = length(dx) + u' ' + length(dy) + u' ' + length(blur) + u' ' + length(spread) +
                     u' ' + (color.isEmpty() ? u"hsl(0,0%,0%)"_s : color);
     if (style == u"inset"_s)

@@ -13,7 +13,9 @@
 
 // A margin field's value: "auto" as typed (lower case, blanks around it allowed), otherwise the
 // field's length in its normal form ("12" gives "12px", "12 %" "12%", "0" stays alone); a text
-// without a number gives an empty value, which deletes the property.
+// without a number gives an empty value, which deletes the property. In every box value a number
+// is digits with at most one "." followed by digits: a lone "." is no number, and a second "."
+// ends it.
 QString BoxMarginValue(const QString &text);
 // A padding field's value: the length in its normal form, empty without a number.
 QString BoxPaddingValue(const QString &text);

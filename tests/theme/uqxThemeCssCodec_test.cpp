@@ -1,7 +1,10 @@
 #include "theme/uqxThemeCssCodec.h"
 
+#include "SharedUni/sNKCSSValues.h"
+
 #include "support/ZanvoTest.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +21,25 @@ struct OneField
 TEST(ThemeCssCodecBox, PaddingsTakeTheirUnitAndLettersDeleteTheProperty)
 {
     const OneField cases[] = {
-        {"12", "12px"}, {" 12 ", "12px"},   {"12 %", "12%"}, {"2vw", "2vw"},
-        {"5vh", "5vh"}, {"1.5em", "1.5px"}, {"0", "0"},      {"0px", "0"},
-        {"-3", "-3px"}, {"abc", ""},        {"", ""},        {"px", ""},
+        {"12", "12px"},
+        {" 12 ", "12px"},
+        {"12 %", "12%"},
+        {"2vw", "2vw"},
+        {"5vh", "5vh"},
+        {"1.5em", "1.5px"},
+        {"0", "0"},
+        {"0px", "0"},
+        {"-3", "-3px"},
+        {"abc", ""},
+        {"", ""},
+        {"px", ""},
+        // A number a style sheet takes: while ".5" or "1.5" is typed, and after a slip.
+        {".", ""},
+        {"-.", ""},
+        {".5", ".5px"},
+        {"1.", "1px"},
+        {"1.5.3 %", "1.5%"},
+        {"2..", "2px"},
     };
     for (const OneField &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -110,6 +129,39 @@ TEST(ThemeCssCodecBox, BoxShadowsJoinTheirPartsOrSayNone)
                                  QString::fromUtf8(c.blur), QString::fromUtf8(c.spread),
                                  QString::fromUtf8(c.style), QString::fromUtf8(c.color)),
                   QString::fromUtf8(c.written));
+    }
+}
+
+// The style road refuses, with a message, a value that would not hold in a style sheet: no key the
+// user types into a box field may make one.
+TEST(ThemeCssCodecBox, EveryTypedTextGivesASoundDeclaration)
+{
+    const QStringList typed{u"."_s,     u"-"_s,    u"-."_s,   u".5"_s,   u"1."_s,
+                            u"1.5.3"_s, u"..%"_s,  u"5v"_s,   u"5vwx"_s, u"1e3"_s,
+                            u"0.0.0"_s, u"12 %"_s, u"auto"_s, u"-0"_s};
+    for (const QString &text : typed) {
+        SCOPED_TRACE(text.toStdString());
+        const struct
+        {
+            const char *prop;
+            QString value;
+        } written[] = {
+            {"margin-top", BoxMarginValue(text)},
+            {"padding-left", BoxPaddingValue(text)},
+            {"border-width", BoxBorderWidthValue(text, text, u"1"_s, text)},
+            {"border-radius", BoxRadiusValue(text, u"1"_s, text, text)},
+            {"box-shadow", BoxShadowValue(text, text, text, text, u"inset"_s, QString())},
+        };
+        for (const auto &w : written) {
+            if (!w.value.isEmpty()) {
+                EXPECT_TRUE(IsSoundCSSDeclaration(QString::fromLatin1(w.prop), w.value))
+                    << w.prop << ": " << w.value.toStdString();
+                EXPECT_TRUE(w.value.contains(QRegularExpression(u"^[-0-9. %a-z(),]+$"_s)))
+                    << w.value.toStdString();
+                EXPECT_FALSE(w.value.contains(QRegularExpression(u"\\.(?![0-9])"_s)))
+                    << w.value.toStdString();
+            }
+        }
     }
 }
 

@@ -9,11 +9,13 @@
 #include "locale/uqxTranslate.h"
 #include "theme/uqxTheme.h"
 
+#include "support/MessageAnswers.h"
 #include "support/TopicsStepFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSlider>
@@ -170,6 +172,13 @@ TEST_F(ThemeBoxEditorsTest, TheFieldsWriteTheirOwnPropertyAsTyped)
     EXPECT_EQ(css(u"margin-bottom"_s), u"-5px"_s);
     type(p().edtPaddingL, u"12 %"_s);
     EXPECT_EQ(css(u"padding-left"_s), u"12%"_s);
+    // Every key of a decimal typed from its point is a value the style road takes: no refusal.
+    QStringList messages;
+    AnswerMessageBox(QMessageBox::Ok, &messages);
+    type(p().edtPaddingT, u".5"_s);
+    EXPECT_EQ(css(u"padding-top"_s), u".5px"_s);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    ClearModalAnswers();
     type(p().edtRadiusTL, u"50%"_s);
     EXPECT_EQ(css(u"border-radius"_s), u"50% 0 0 0"_s);
 
