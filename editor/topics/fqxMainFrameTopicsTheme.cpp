@@ -67,7 +67,8 @@ void TQxMainFrameTopics::BuildThemeTree()
         SetSelectedElementStyle(prop, value);
     };
     if (FThemePages)
-        FBoxEditors = new TQxThemeBoxEditors(*FThemePages, FUpdating, FSetSelectedElementStyle, this);
+        FBoxEditors =
+            new TQxThemeBoxEditors(*FThemePages, FUpdating, FSetSelectedElementStyle, this);
     if (TQxMainForm *main = MainWindow())
         connect(main, &TQxMainForm::AfterSiteOpened, this, [this] { RefreshThemeTree(); });
 }
