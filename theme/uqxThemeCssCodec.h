@@ -11,6 +11,45 @@
 // ---- Box values: lengths, times, borders, corners, margins, box shadows, presets --------------
 // (the box editors' developer fills this section)
 
+// A margin field's value: "auto" as typed (lower case, blanks around it allowed), otherwise the
+// field's length in its normal form ("12" gives "12px", "12 %" "12%", "0" stays alone); a text
+// without a number gives an empty value, which deletes the property. In every box value a number
+// is digits with at most one "." followed by digits: a lone "." is no number, and a second "."
+// ends it.
+QString BoxMarginValue(const QString &text);
+// A padding field's value: the length in its normal form, empty without a number.
+QString BoxPaddingValue(const QString &text);
+// "border-width" of the four width fields (top, right, bottom, left): the shortest box shorthand
+// (one, two or three values where the sides allow it); a field without a number counts as unset
+// and is written "0" beside the others; empty (deleted) when no field has a number.
+QString BoxBorderWidthValue(const QString &top, const QString &right, const QString &bottom,
+                            const QString &left);
+// "border-radius" of the four corner fields (top-left, top-right, bottom-right, bottom-left):
+// always the four values, never shortened, a corner without a number written "0"; empty when no
+// corner has a number.
+QString BoxRadiusValue(const QString &topLeft, const QString &topRight, const QString &bottomRight,
+                       const QString &bottomLeft);
+// "box-shadow" of the shadow fields: "none" for the style "none" or an empty spread; otherwise the
+// offsets, blur and spread as lengths ("0" for a field without a number) and the colour (black
+// when empty, which is the colour box's automatic entry) joined by blanks, with " inset" after
+// them for the style "inset".
+QString BoxShadowValue(const QString &dx, const QString &dy, const QString &blur,
+                       const QString &spread, const QString &style, const QString &color);
+
+// The preset lists of the box editors, "caption=value" entries after a first caption alone that
+// only resets the fields. Border values: top, right, bottom and left widths, style, colour.
+QStringList BoxBorderPresets();
+// Corner values: top-left, top-right, bottom-right and bottom-left radii.
+QStringList BoxRadiusPresets();
+// Box-shadow values: horizontal and vertical offsets, blur, spread, style, colour.
+QStringList BoxShadowPresets();
+// The value of a preset entry (the text after its last "=", the whole text without one) split at
+// blanks, empty pieces dropped.
+QStringList SplitPresetValue(const QString &entry);
+// The colour of a preset's colour piece: true only for a piece beginning with "rgb(" or "rgba("
+// whose colour reads (alpha in the highest byte).
+bool PresetPieceColor(const QString &piece, quint32 &color);
+
 
 // ---- Font values: font families, web-font specifications, text shadows, the font list ----------
 // (the font editors' developer fills this section)

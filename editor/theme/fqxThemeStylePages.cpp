@@ -12,6 +12,7 @@
 #include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,8 +33,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
-#include <QStylePainter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,21 +183,6 @@ QHBoxLayout *SideRow(QFormLayout *form, QWidget *parent, QLabel *caption,
     return row;
 }
 
-// Draws the caption of a "caption=value" entry.
-class TCaptionDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = TQxCaptionValueList::Caption(option->text).replace(u"&&"_s, u"&"_s);
-        option->rect.adjust(2, 0, 0, 0);
-    }
-};
-
 } // namespace
 
 // Parts
@@ -208,33 +192,6 @@ void TQxThemePaintBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (FOnPaint)
         FOnPaint(painter);
-}
-
-TQxCaptionValueList::TQxCaptionValueList(QWidget *parent)
-    : QComboBox(parent)
-{
-    setItemDelegate(new TCaptionDelegate(this));
-}
-
-QString TQxCaptionValueList::Caption(const QString &entry)
-{
-    const qsizetype at = entry.indexOf(u'=');
-    return at <= 0 ? entry : entry.left(at);
-}
-
-QString TQxCaptionValueList::Value(const QString &entry)
-{
-    return entry.mid(entry.lastIndexOf(u'=') + 1);
-}
-
-void TQxCaptionValueList::paintEvent(QPaintEvent *)
-{
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText = Caption(option.currentText).replace(u"&&"_s, u"&"_s);
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 // Construction
@@ -329,18 +286,7 @@ void TQxThemeStylePages::BuildBoxPage()
 
     QGroupBox *border = Group(c, column, N_("Border"));
     form = new QFormLayout(border);
-    cbxBorderPreset = List<TQxCaptionValueList>(
-        border, "cbxBorderPreset",
-        {_("<border preset>"), u"simple white=1 1 1 1 solid rgba(255,255,255,1)"_s,
-         u"simple grey 1=1 1 1 1 solid rgba(0,0,0,0.25)"_s,
-         u"simple grey 2=1 1 1 1 solid rgba(0,0,0,0.5)"_s,
-         u"simple grey 3=1 1 1 1 solid rgba(0,0,0,0.75)"_s,
-         u"simple black=1 1 1 1 solid rgba(0,0,0,1)"_s,
-         u"medium white=3 3 3 3 solid rgba(255,255,255,1)"_s,
-         u"medium grey 1=3 3 3 3 solid rgba(0,0,0,0.25)"_s,
-         u"medium grey 2=3 3 3 3 solid rgba(0,0,0,0.50)"_s,
-         u"medium grey 3=3 3 3 3 solid rgba(0,0,0,0.75)"_s,
-         u"medium black=3 3 3 3 solid rgba(0,0,0,1)"_s});
+    cbxBorderPreset = List<TQxCaptionValueList>(border, "cbxBorderPreset", BoxBorderPresets());
     form->addRow(cbxBorderPreset);
     lblBorder = Label(border, N_("Width"));
     edtBorderT = Edit(border, "edtBorderT");
@@ -365,28 +311,13 @@ void TQxThemeStylePages::BuildBoxPage()
     tbRadius = Bar(border, "tbRadius", -1, 100, 5, -1);
     SideRow(form, border, lblRadius, {edtRadiusTL, edtRadiusTR, edtRadiusBR, edtRadiusBL})
         ->addWidget(tbRadius, 1);
-    cbxRadiusPreset = List<TQxCaptionValueList>(
-        border, "cbxRadiusPreset",
-        {_("<corner preset>"), u"5=5 5 5 5"_s, u"10=10 10 10 10"_s, u"25=25 25 25 25"_s,
-         u"50=50 50 50 50"_s, u"asym 1=10 0 10 0"_s, u"asym 2= 0 10 0 10"_s, u"asym 3= 25 0 25 0"_s,
-         u"asym 4= 0 25 0 25"_s, u"top 1=10 10 0 0"_s, u"top 2=25 25 0 0"_s,
-         u"bottom 1=0 0 10 10"_s, u"bottom 2=0 0 25 25"_s, u"round=50% 50% 50% 50%"_s});
+    cbxRadiusPreset = List<TQxCaptionValueList>(border, "cbxRadiusPreset", BoxRadiusPresets());
     cbxRadiusPreset->setVisible(false);
     form->addRow(cbxRadiusPreset);
 
     QGroupBox *shadow = Group(c, column, N_("Shadow"));
     form = new QFormLayout(shadow);
-    cbxBSPreset = List<TQxCaptionValueList>(
-        shadow, "cbxBSPreset",
-        {_("<box shadow preset>"), u"basic=2 2 10 0 default rgba(0,0,0,0.75)"_s,
-         u"light 1=0 0 10 0 default rgba(0,0,0,0.5)"_s,
-         u"light 2=2 2 20 0 default rgba(0,0,0,0.5)"_s, u"hard=5 5 1 0 default rgba(0,0,0,0.5)"_s,
-         u"bottom=0 8 10 -6 default rgba(0,0,0,1)"_s, u"top=0 -8 10 -6 default rgba(0,0,0,1)"_s,
-         u"left=-8 0 10 -6 default rgba(0,0,0,1)"_s, u"right=8 0 10 -6 default rgba(0,0,0,1)"_s,
-         u"inset=0 0 10 0 inset rgba(0,0,0,1)"_s, u"inset top=0 8 12 -8 inset rgba(0,0,0,1)"_s,
-         u"inset bottom=0 -8 12 -8 inset rgba(0,0,0,1)"_s,
-         u"inset left=-8 0 12 -8 inset rgba(0,0,0,1)"_s,
-         u"inset right=8 0 12 -8 inset rgba(0,0,0,1)"_s});
+    cbxBSPreset = List<TQxCaptionValueList>(shadow, "cbxBSPreset", BoxShadowPresets());
     form->addRow(cbxBSPreset);
     lblBoxShadow = Label(shadow, N_("Offsets, blur, spread"));
     edtBSdx = Edit(shadow, "edtBSdx");

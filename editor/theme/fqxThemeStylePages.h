@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/theme/fqxCaptionValueList.h"
 #include "theme/uqxThemePagePlan.h"
 
 #include <QComboBox>
@@ -35,21 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-};
-
-// A list of "caption=value" entries that shows only the captions, in the list and in the closed
-// box, 2 pixels from the left edge and grey when disabled.
-class TQxCaptionValueList : public QComboBox
-{
-public:
-    explicit TQxCaptionValueList(QWidget *parent = nullptr);
-    // The text before the first "=" (the whole text when it has none or begins with it).
-    static QString Caption(const QString &entry);
-    // The text after the last "=" (the whole text when it has none).
-    static QString Value(const QString &entry);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // The property pages of the theme editor: the page control `pgcStyle` with its twenty pages and

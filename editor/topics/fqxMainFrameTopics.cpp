@@ -11,6 +11,7 @@
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
+#include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -148,6 +149,12 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     FFrameBrick->FDesignLanguage = [this] { return EditedLangCode(); };
     FFrameBrick->MapToBrickVal(nullptr, nullptr, nullptr, QString());
 
+    btn100Percent->setToolTip(QString::fromUtf8(N_("100% Width (DEBUG ONLY, for toolbars)")));
+    if (FBoxEditors)
+        connect(btn100Percent, &QToolButton::clicked, FBoxEditors,
+                [this] { FBoxEditors->btn100PercentClick(); });
+    TQxThemeBoxEditors::ConnectColorDialogs(this);
+
     pgcTopic->setCurrentWidget(tabTopicGeneral);
     PostTopicToolbarUpdate();
     SetPreviewDevice(0);
@@ -165,7 +172,7 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     SetPageOptionSamples();
     // Loading and saving a theme come with the theme files: until then their buttons say so
     // instead of doing nothing.
-    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs, btn100Percent}) {
+    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs}) {
         later->setEnabled(false);
         later->setToolTip(_("Not available yet"));
     }

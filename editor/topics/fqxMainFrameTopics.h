@@ -45,6 +45,7 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeBoxEditors;
 class TQxThemeStylePages;
 class TQxThemeTree;
 class QDragMoveEvent;
@@ -462,6 +463,8 @@ public:
     QWidget *tabEditThemeQuick = nullptr;
     // The full theme editor's property pages, on tabEditTheme.
     TQxThemeStylePages *FThemePages = nullptr;
+    // The handlers of the pages' box editors.
+    TQxThemeBoxEditors *FBoxEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;

@@ -8,6 +8,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
 #include "app/uqxDataModule.h"
+#include "editor/theme/fqxCaptionValueList.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
 #include "generator/paragraphs/uqxParaAds.h"
@@ -416,7 +417,14 @@ void TQxMainFrameTopics::BuildPageOptionPages()
         auto *form = new QFormLayout(tabPageRating);
         edtRatingName = MakeEdit(tabPageRating, u"edtRatingName"_s);
         mmoRatingText = MakeMemo(tabPageRating, u"mmoRatingText"_s);
-        cbxRating = MakeList(tabPageRating, u"cbxRating"_s, RatingEntries(), false);
+        // The list shows the captions of its entries, never the stored values.
+        auto *rating = new TQxCaptionValueList(tabPageRating);
+        rating->setObjectName(u"cbxRating"_s);
+        rating->addItems(RatingEntries());
+        rating->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        rating->setMinimumContentsLength(6);
+        ExcludeFromTranslation(rating);
+        cbxRating = rating;
         form->addRow(Make<QLabel>(tabPageRating, u"lblRatingName"_s, N_("Name")), edtRatingName);
         form->addRow(Make<QLabel>(tabPageRating, u"lblRatingText"_s, N_("Text")), mmoRatingText);
         form->addRow(Make<QLabel>(tabPageRating, u"lblRating"_s, N_("Rating")), cbxRating);

@@ -9,6 +9,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "locale/uqxTranslate.h"
@@ -65,6 +66,9 @@ void TQxMainFrameTopics::BuildThemeTree()
     FSetSelectedElementStyle = [this](const QString &prop, const QString &value) {
         SetSelectedElementStyle(prop, value);
     };
+    if (FThemePages)
+        FBoxEditors =
+            new TQxThemeBoxEditors(*FThemePages, FUpdating, FSetSelectedElementStyle, this);
     if (TQxMainForm *main = MainWindow())
         connect(main, &TQxMainForm::AfterSiteOpened, this, [this] { RefreshThemeTree(); });
 }

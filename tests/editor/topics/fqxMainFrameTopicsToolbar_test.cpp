@@ -453,6 +453,7 @@ enum class Effect {
     Page,        // a page of the frame shows: the detail names it
     Unavailable, // disabled, and its tool tip says it is not there yet
     Url,         // the desktop is asked to open a web address
+    Style,       // the selected theme element gets the style: the detail is "property=value"
 };
 
 struct ButtonCase
@@ -607,6 +608,13 @@ protected:
                 return s.startsWith(u"url:http"_s);
             })) << seen.join(u',').toStdString();
             break;
+        case Effect::Style: {
+            const qsizetype equals = detail.indexOf(u'=');
+            EXPECT_EQ(site().FNewTheme->GetStyle(frame->GetSelectedElementSelector(),
+                                                 detail.left(equals), QString()),
+                      detail.mid(equals + 1));
+            break;
+        }
         case Effect::Unavailable:
             EXPECT_FALSE(button->isEnabled());
             EXPECT_EQ(button->toolTip(), _("Not available yet"));
@@ -684,7 +692,7 @@ TEST_F(ButtonWiringTest, EveryButtonOfTheToolbarsAndTheParagraphEditorDoesWhatIt
                  {"btnLoadWebTheme", Effect::Unavailable},
                  {"btnSaveThemeAs", Effect::Unavailable},
                  {"btnThemeUndo", Effect::Box, "Do you want to cancel all the changes made"},
-                 {"btn100Percent", Effect::Unavailable},
+                 {"btn100Percent", Effect::Style, "margin-left=-100%"},
                  {"chkCKEditMode", Effect::Load},
                  {"sbtFullScreen", Effect::Load},
              });
