@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
