@@ -10,6 +10,7 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -40,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -395,6 +397,7 @@ void TQxMainFrameTopics::BuildThemePages()
     FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
+    FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;
     sbtImportStyle = FThemePages->sbtImportStyle;
@@ -409,14 +412,14 @@ void TQxMainFrameTopics::BuildThemePages()
     BuildThemeQuickSettings();
     BuildThemeTree();
 
-    // The font families: the program's list, then its font archives.
+    // The font families: the program's list, whose first line is the blank "no family", then its
+    // font archives.
     QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);
     if (fonts.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList families =
-            QString::fromUtf8(fonts.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &family : families)
-            if (!family.trimmed().isEmpty())
-                cbxFontF->addItem(family.trimmed());
+        const QStringList families = QString::fromUtf8(fonts.readAll()).split(u'\n');
+        for (qsizetype i = 0; i < families.size(); ++i)
+            if (i == 0 || !families.at(i).trimmed().isEmpty())
+                cbxFontF->addItem(families.at(i).trimmed());
     }
     AddWebFontArchives(cbxFontF);
 }
@@ -525,6 +528,8 @@ void TQxMainFrameTopics::cbxSliderTopicsChange()
 
 void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 {
+    // Refilling the list is no choice of a font: its handler stays out of it.
+    const QSignalBlocker quiet(list);
     while (list->count() >= 2 && !list->itemText(1).startsWith(u'\'') &&
            !list->itemText(1).startsWith(u'*'))
         list->removeItem(1);
@@ -537,6 +542,7 @@ void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
         return;
     QStringList archives = folder.entryList({u"*.zip"_s}, QDir::Files, QDir::Name);
     archives.sort(Qt::CaseInsensitive);
+    const QSignalBlocker quiet(list);
     const int at = list->count() > 0 ? 1 : 0;
     for (int i = 0; i < archives.size(); ++i)
         list->insertItem(at + i, archives.at(i));

@@ -45,7 +45,9 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeFontEditors;
 class TQxThemeStylePages;
+struct TQxThemeFontHost;
 class TQxThemeTree;
 class QDragMoveEvent;
 class QDropEvent;
@@ -460,6 +462,8 @@ public:
     QWidget *tabEditThemeQuick = nullptr;
     // The full theme editor's property pages, on tabEditTheme.
     TQxThemeStylePages *FThemePages = nullptr;
+    // The handlers of the "Font" page and of the quick logo panel's font fields.
+    TQxThemeFontEditors *FFontEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -1208,6 +1212,8 @@ private:
     // The element tree with its toolbars, around the property pages; the seam of the property
     // editors and the refresh after a site was opened.
     void BuildThemeTree();
+    // What the font editors reach of the frame.
+    TQxThemeFontHost ThemeFontHost();
     // Fills the quick panels from the site and its theme.
     void ReloadQuickPanels();
     void CreateBrowsers();
