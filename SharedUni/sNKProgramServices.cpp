@@ -153,6 +153,16 @@ QString TProgramServices::TempDir()
     return WritableDataDir() + QStringLiteral("temp/");
 }
 
+QString TProgramServices::UserTemplatesDir()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Without a home there is no user folder: the program's writable folder stands in, never the
+    // root of the file system.
+    if (data.isEmpty())
+        return WritableDataDir() + QStringLiteral("templates/");
+    return data + QStringLiteral("/templates/");
+}
+
 QString TProgramServices::MakerFileName(const QString &name)
 {
     const QString downloaded = WritableDataDir() + name;

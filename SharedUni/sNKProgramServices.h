@@ -90,6 +90,10 @@ public:
     QString TemplatesDir();
     // The program's temporary folder, "temp/" of the writable data folder.
     QString TempDir();
+    // The user's own templates folder, "templates/" of the user's application data, ending with
+    // "/": where the files the user adds to the program's templates go (fonts, shop pictures),
+    // since the program's data folder may be read-only.
+    QString UserTemplatesDir();
     // A file that the maker provides ("quorel13.ini", "hosts13.ini"): the copy downloaded into
     // the writable data folder when there is one, else the data folder's own.
     QString MakerFileName(const QString &name);

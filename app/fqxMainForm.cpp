@@ -19,6 +19,7 @@
 #include "app/uqxHeldKeys.h"
 #include "app/uqxInputQuery.h"
 #include "app/uqxSitePreview.h"
+#include "app/uqxThemeChooser.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
@@ -29,6 +30,7 @@
 #include "model/uqxSiteList.h"
 #include "model/uqxSiteLock.h"
 #include "model/uqxSiteOpen.h"
+#include "model/uqxTemplateGallery.h"
 #include "model/uqxTopicList.h"
 #include "theme/uqxTheme.h"
 
@@ -57,6 +59,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 // Step frames
 
@@ -1107,10 +1110,22 @@ bool TQxMainForm::SaveSite(bool bSkipSnapshot)
 
 bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
 {
-    // The theme gallery comes with the theme editor; until then the default theme is given.
-    Q_UNUSED(AskUserToSelectNewTheme);
     if (!FSite)
         return false;
+    if (AskUserToSelectNewTheme && FSite->FNewTheme) {
+        if (const TQxThemeChooser &choose = ThemeChooser()) {
+            const TQxThemeChoice choice = choose(this, true);
+            if (choice.Chosen && !choice.Blank &&
+                TQxSite::CheckTemplateVer(choice.TemplateInfo)) {
+                // The info comes from a web page: only a checked name becomes the theme's source.
+                const std::optional<TQxTemplateInfo> info = ReadTemplateInfo(choice.TemplateInfo);
+                if (info && FSite->FNewTheme->Load(QStringLiteral("http:") + info->Name))
+                    return true;
+                LogEvent(QStringLiteral("The chosen theme could not be loaded; the default theme "
+                                        "is given instead."));
+            }
+        }
+    }
     const QString archive = TemplatesDir() + QStringLiteral("themes/defaultV13.wga");
     const QString error =
         UnzipFiles(archive, FSite->FDirRoot, {}, {}, QStringLiteral("Data/_frame/*.*"), {},
@@ -1121,9 +1136,9 @@ bool TQxMainForm::GetDefaultSiteTheme(bool AskUserToSelectNewTheme)
     }
     if (!FSite->FNewTheme)
         return false;
-    // The theme reads what it holds from the site's folders.
-    FSite->FNewTheme->Open(FSite.get());
-    return true;
+    // The theme opened with the site before the archive came: its working copy takes the
+    // unzipped theme now.
+    return FSite->FNewTheme->Load(QString());
 }
 
 bool TQxMainForm::PreviewSite(bool bOpenInBrowser)

@@ -268,6 +268,11 @@ QString GetAppTempFileName(const QString &prefix)
     return MakeTempFileName(ProgramServices().TempDir(), prefix);
 }
 
+QString UserTemplatesFolder(const QString &sub)
+{
+    return ProgramServices().UserTemplatesDir() + sub + u'/';
+}
+
 // Maker links
 
 // Numbers 3, 9, 14 and 91 have no page.

@@ -90,6 +90,11 @@ void DeleteStartMarker(const QString &sitesDir);
 // cannot be made.
 QString GetAppTempFileName(const QString &prefix);
 
+// The user's own templates folder's sub-folder `sub` ("fonts", "shopcart"), ending with "/":
+// what the user or a site adds to the program's templates goes there, never into the program's
+// data folder, which is shared by every user and may be read-only.
+QString UserTemplatesFolder(const QString &sub);
+
 // Maker links
 
 // The key in section "General" of the maker settings file of a link number (1 to 100); empty

@@ -10,6 +10,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -18,19 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
 std::function<void(QLatin1StringView step)> SiteConvertStepHook;
-
-// The program's data folder is shared by every user and may be read-only: files a site brings
-// for the shop and font templates go into the user's own application data instead.
-static QString UserTemplatesFolder(const QString &sub)
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/templates/") + sub + u'/';
-}
 
 static bool IsFolder(const QString &path)
 {

@@ -1,6 +1,7 @@
 #include "steps/uqxDialogHooks.h"
 
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/theme/fqxDialogChangeTheme.h"
 #include "editor/uqxEditorHooks.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
@@ -15,6 +16,8 @@ void InstallDialogHooks()
 {
     // The main window's question for a new site's name and folder.
     InstallCreateDirectoryDialog();
+    // The main window's question for a new site's first theme: the theme gallery.
+    InstallChangeThemeDialog();
     // The dialogs of the paragraph editor and of the topics step.
     InstallEditorDialogs();
 }

@@ -15,6 +15,7 @@
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
 #include "theme/uqxDesignPreview.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -577,11 +578,6 @@ QString TQxTheme::GetWebFontLinks(const QString &script_subset)
            QStringLiteral("\" rel=\"stylesheet\">");
 }
 
-QString TQxTheme::CustomFontStore() const
-{
-    return ProgramServices().TemplatesDir() + QStringLiteral("fonts/");
-}
-
 QString TQxTheme::GetCustomWebFontCSS(bool bUnzipData)
 {
     if (!FParentSite || !FCssIni)
@@ -591,13 +587,14 @@ QString TQxTheme::GetCustomWebFontCSS(bool bUnzipData)
         if (QFileInfo(fonts).isDir())
             EmptyFolder(fonts);
         for (const QString &value : WebFontValues(*FCssIni)) {
-            // Archive names come from the theme file: only plain names of the font store.
-            if (!IsFontArchive(value) || !IsSinglePathComponent(value))
+            // Archive names come from the theme file: only plain names of the font stores, the
+            // user's own fonts before the program's.
+            if (!IsFontArchive(value))
                 continue;
-            const QString archive = CustomFontStore() + value;
+            const QString archive = WebFontArchiveFile(value);
             // The style sheets ask on every generation: a site without custom fonts keeps no
             // empty fonts folder.
-            if (QFileInfo(archive).isFile() && QDir().mkpath(fonts))
+            if (!archive.isEmpty() && QDir().mkpath(fonts))
                 UnzipFiles(archive, fonts, {}, {}, QStringLiteral("*.*"), {},
                            MediaArchiveMaxUnpackedSize(archive, WEB_FONT_ARCHIVE_ALLOWANCE));
         }

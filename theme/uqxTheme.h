@@ -390,7 +390,6 @@ public:
 private:
     void OpenIniFiles();
     bool SaveIntoDataFolder();
-    QString CustomFontStore() const;
     QString ResetAndSwitchRules(const TThemeCssSiteValues &v);
     // A style of "#site" as the sheet writes it: custom fonts in quotes, empty when missing or
     // not sound (logged).

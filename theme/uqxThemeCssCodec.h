@@ -68,5 +68,49 @@ bool ParseTextShadowPreset(const QString &value, TQxTextShadowPreset &preset);
 
 
 // ---- Font archives: the add-font dialog's style sheet checks and the archives' folders --------
-// (the add-font dialog's developer fills this section)
+
+// What the check of a pasted @font-face style sheet found.
+struct TQxFontCSSCheck
+{
+    // The style sheet without comments, doubled line breaks and a leading line break: the text
+    // the dialog shows again.
+    QString Css;
+    // Empty when the style sheet is usable, else the message to show.
+    QString Status;
+    // The family of the first @font-face rule, first letter in upper case ("Open sans").
+    QString Family;
+    explicit operator bool() const { return Status.isEmpty(); }
+};
+TQxFontCSSCheck CheckFontCSS(const QString &css);
+
+// The style sheet in one line without comments or needless blanks, its url('...') references
+// (single quotes only) pointing at `prefix` followed by the file's own name.
+QString NormalizeFontCSS(const QString &css, const QString &prefix);
+
+// The name (without extension) of the archive and the style sheet of a family: its web-safe
+// form, so that no typed family names a file elsewhere ("../x" gives "x"). Empty when nothing is
+// left.
+QString WebFontFileName(const QString &family);
+
+// The style sheet with the family of every @font-face rule written as `family` in quotes: the
+// site's styles name a custom font by its archive's name.
+QString SetFontFaceFamily(const QString &css, const QString &family);
+
+// The folders that hold font archives, the user's first: "fonts/" of the user's templates folder
+// and of the program's. Each ends with "/".
+QString UserWebFontsFolder();
+QString ProgramWebFontsFolder();
+
+// The file of a font archive ("Open.zip"): the user's copy, else the program's; empty when
+// neither folder holds it or the name is no plain file name.
+QString WebFontArchiveFile(const QString &zipName);
+
+// The names of the font archives of both folders, each once, sorted without regard to case.
+QStringList WebFontArchiveNames();
+
+// Stores a font program-wide as the archive `name` + ".zip" of the user's fonts folder, holding
+// `name` + ".css" with the style sheet and every file of the user's ZIP. The archive is made in a
+// working folder beside it and replaces the former archive of that name only once complete, so a
+// failed store keeps the former font. Returns the empty text, or the message of the failure.
+QString StoreWebFontArchive(const QString &name, const QString &css, const QString &userZip);
 

@@ -5,7 +5,6 @@
 
 #include "SharedUni/sNKCSSValues.h"
 #include "SharedUni/sNKLog.h"
-#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsCSS.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKZipUnzip.h"
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,12 +38,6 @@ const QString kFontFamily = u"font-family"_s;
 const QString kFontSize = u"font-size"_s;
 const QString kMobileFontSize = u"-qxmobile-font-size"_s;
 const QString kColor = u"color"_s;
-
-// The archive of a font list entry. The list's archives are those of the program's fonts folder.
-QString FontArchiveFile(const QString &zipName)
-{
-    return ProgramServices().TemplatesDir() + u"fonts/"_s + zipName;
-}
 
 void ApplyLook(QFont &font, const TQxFontEntryLook &look)
 {
@@ -256,20 +248,23 @@ bool TQxThemeFontEditors::UseFontArchive(TQxTheme &theme, TQxSite &site, const Q
         LogEvent(u"Font archive refused : "_s + zipName.left(80));
         return false;
     }
-    const QString archive = FontArchiveFile(zipName);
-    const bool present = QFileInfo(archive).isFile();
+    // The user's archive of that name, else the program's.
+    const QString archive = WebFontArchiveFile(zipName);
     // The site keeps its own copy, for its next generations and for another computer.
     const QString copies = site.FDirData + u"_fonts/"_s;
-    if (present && QDir().mkpath(copies)) {
+    if (!archive.isEmpty() && QDir().mkpath(copies)) {
         QFile::remove(copies + zipName);
         if (!QFile::copy(archive, copies + zipName))
             LogEvent(u"Font archive not copied : "_s + copies + zipName);
     }
     const QString unpacked = site.FDirRoot + u"Design/_fonts/"_s;
     QDir().mkpath(unpacked);
-    const QString error = UnzipFiles(
-        archive, unpacked, {}, {}, u"*.*"_s, {},
-        MediaArchiveMaxUnpackedSize(archive, WEB_FONT_ARCHIVE_ALLOWANCE));
+    const QString error =
+        archive.isEmpty()
+            ? u"no such archive"_s
+            : UnzipFiles(archive, unpacked, {}, {}, u"*.*"_s, {},
+                         MediaArchiveMaxUnpackedSize(archive, WEB_FONT_ARCHIVE_ALLOWANCE));
+    // The family is recorded all the same: the archive may come back, and the site's copy serves.
     if (!error.isEmpty())
         LogEvent(u"Font archive not unpacked : "_s + zipName + u" : "_s + error);
     theme.UseWebFont(selector, zipName);

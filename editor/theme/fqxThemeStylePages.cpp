@@ -3,10 +3,13 @@
 
 #include "editor/theme/fqxThemeStylePages.h"
 
+#include "editor/topics/uqxTopicsStepParts.h"
+
 #include "SharedUni/sNKProgramServices.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
 #include "app/sNKLabel.h"
+#include "app/uqxDataModule.h"
 #include "locale/uqxTranslate.h"
 #include "locale/widgets/uqxTranslateForms.h"
 #include "theme/uqxThemeCssCodec.h"
@@ -99,11 +102,7 @@ template <class T = QComboBox>
 T *List(QWidget *parent, const char *name, const QStringList &entries, bool translated = false)
 {
     auto *list = Make<T>(parent, name);
-    list->addItems(entries);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(6);
-    if (!translated)
-        ExcludeFromTranslation(list);
+    QxTopicsStep::SetUpList(list, entries, translated);
     return list;
 }
 
@@ -412,7 +411,13 @@ void TQxThemeStylePages::BuildFontPage()
 
     lblFontF = Label(c, N_("Font"));
     cbxFontF = List(c, "cbxFontF", {});
-    form->addRow(lblFontF, cbxFontF);
+    sbtAddFont = Button(c, "sbtAddFont", nullptr, N_("Add a web font"));
+    sbtAddFont->setIcon(ProgramIcon(u"plus-circle-outline"_s));
+    sbtAddFont->setAutoRaise(true);
+    auto *family = new QHBoxLayout;
+    family->addWidget(cbxFontF, 1);
+    family->addWidget(sbtAddFont);
+    form->addRow(lblFontF, family);
     edtFontSZ = Edit(c, "edtFontSZ");
     edtFontMobileSZ = Edit(c, "edtFontMobileSZ");
     edtFontMobileSZ->setVisible(false);

@@ -160,6 +160,7 @@ public:
     // Font
     QLabel *lblFontF = nullptr;
     QComboBox *cbxFontF = nullptr;
+    QToolButton *sbtAddFont = nullptr;
     QLineEdit *edtFontSZ = nullptr;
     QLineEdit *edtFontMobileSZ = nullptr;
     QToolButton *sbtFontMobileSZ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -34,6 +35,7 @@
 #include "model/widgets/uqxTopicListControls.h"
 #include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -398,6 +400,7 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
+    connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;
     sbtImportStyle = FThemePages->sbtImportStyle;
@@ -526,6 +529,14 @@ void TQxMainFrameTopics::cbxSliderTopicsChange()
                                               : page.Topic()->GetTopicUID());
 }
 
+void TQxMainFrameTopics::sbtAddFontClick()
+{
+    AddWebFontByDialog(MainWindow(), [this] {
+        ClearWebFontEntries(cbxFontF);
+        AddWebFontArchives(cbxFontF);
+    });
+}
+
 void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 {
     // Refilling the list is no choice of a font: its handler stays out of it.
@@ -537,11 +548,8 @@ void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 
 void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
 {
-    const QDir folder(TemplatesFontsDir());
-    if (!folder.exists())
-        return;
-    QStringList archives = folder.entryList({u"*.zip"_s}, QDir::Files, QDir::Name);
-    archives.sort(Qt::CaseInsensitive);
+    // The user's fonts and the program's, an archive of both listed once.
+    const QStringList archives = WebFontArchiveNames();
     const QSignalBlocker quiet(list);
     const int at = list->count() > 0 ? 1 : 0;
     for (int i = 0; i < archives.size(); ++i)

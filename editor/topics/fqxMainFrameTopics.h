@@ -90,6 +90,8 @@ public:
     // One frame of a video of the site's "_capturetmp" folder; empty on any failure.
     QString GrabVideoFrame(const QString &VideoFile, int Second) const;
     void cbxSliderTopicsChange();
+    // Adds a web font of the user's own and lists it.
+    void sbtAddFontClick();
     void ClearWebFontEntries(QComboBox *list) const;
     void AddWebFontArchives(QComboBox *list) const;
     // Asks for the topic toolbar's update on the next turn of the loop.

@@ -55,17 +55,24 @@ T *Make(QWidget *parent, const QString &name, const char *caption = nullptr)
 }
 
 // A list of the entries; entries that are values, not words, stay out of the form's translation.
-inline QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
-                           bool translated)
+// The entries of a list of the step's panels; the CSS words and numbers of a list that is not
+// `translated` stay out of the form's translation.
+inline void SetUpList(QComboBox *list, const QStringList &entries, bool translated)
 {
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
     list->addItems(entries);
     // A long entry must not widen the side panel.
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(6);
     if (!translated)
         ExcludeFromTranslation(list);
+}
+
+inline QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
+                           bool translated)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(name);
+    SetUpList(list, entries, translated);
     return list;
 }
 

@@ -26,6 +26,7 @@
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
+#include "steps/sites/fqxSiteRestore.h"
 #include "steps/sites/uqxNewSiteWizard.h"
 
 #include <QApplication>
@@ -955,13 +956,7 @@ bool TQxSiteGallery::RestoreTemplate(const QString &archive, bool replace)
                              IncludeTrailingBackslash(NewSiteWebSafeName(FMainForm.FNewSiteName));
         request.NewSiteName = FMainForm.FNewSiteName;
     }
-    TQxRestoreHost host;
-    host.CloseSite = [this](bool discard) { return FMainForm.CloseSite(discard); };
-    host.OpenSite = [this](const QString &file, bool afterRestore) {
-        return FMainForm.OpenSite(file, false, afterRestore, false);
-    };
-    host.CurrentSite = [] { return QxMainServices().FCurrentSite; };
-    host.SaveSite = [this] { return FMainForm.SaveSite(false); };
+    const TQxRestoreHost host = MainWindowRestoreHost(FMainForm);
 
     ProgramServices().SetMainWindowEnabled(false);
     const TQxRestoreOutcome outcome = ::RestoreArchive(request, host);

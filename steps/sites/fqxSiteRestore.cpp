@@ -235,16 +235,21 @@ void TQxSiteRestore::btnDoRestoreClick(QObject *Sender)
     }
 }
 
-TQxRestoreHost TQxSiteRestore::Host()
+TQxRestoreHost MainWindowRestoreHost(TQxMainForm &mainForm)
 {
     TQxRestoreHost host;
-    host.CloseSite = [this](bool discard) { return FMainForm.CloseSite(discard); };
-    host.OpenSite = [this](const QString &file, bool afterRestore) {
-        return FMainForm.OpenSite(file, false, afterRestore, false);
+    host.CloseSite = [&mainForm](bool discard) { return mainForm.CloseSite(discard); };
+    host.OpenSite = [&mainForm](const QString &file, bool afterRestore) {
+        return mainForm.OpenSite(file, false, afterRestore, false);
     };
     host.CurrentSite = [] { return QxMainServices().FCurrentSite; };
-    host.SaveSite = [this] { return FMainForm.SaveSite(false); };
+    host.SaveSite = [&mainForm] { return mainForm.SaveSite(false); };
     return host;
+}
+
+TQxRestoreHost TQxSiteRestore::Host()
+{
+    return MainWindowRestoreHost(FMainForm);
 }
 
 bool TQxSiteRestore::RestoreArchive(const QString &fileName, bool createSite, bool intoCurrentSite,

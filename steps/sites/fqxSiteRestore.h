@@ -14,6 +14,9 @@ class QToolButton;
 class QTreeWidget;
 class TQxMainForm;
 
+// The main window's part in a restore: it closes, opens and saves the sites.
+TQxRestoreHost MainWindowRestoreHost(TQxMainForm &mainForm);
+
 // The restore page of the site home: the backups of the site's backup folder with their
 // comments, where to restore one, and the result of the last restore.
 class TQxSiteRestore : public QWidget

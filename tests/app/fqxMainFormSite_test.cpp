@@ -1,17 +1,23 @@
 #include "app/fqxMainForm.h"
 
 #include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKXML.h"
+#include "SharedUni/sNKZipUnzip.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxOffscreenBrowser.h"
+#include "app/uqxThemeChooser.h"
 #include "generator/uqxGenerator.h"
 #include "model/uqxSite.h"
 #include "model/uqxSiteLock.h"
+#include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/HttpServer.h"
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
@@ -379,6 +385,118 @@ TEST_F(MainFormSiteTest, AFinishedPdfOffersToOpenIt)
     // A failed print shows nothing.
     form.WMPdfPrintFinished(false);
     EXPECT_EQ(PendingModalAnswers(), 0);
+}
+
+// A new site's first theme: the gallery's choice, downloaded over TLS, or else the default theme.
+TEST_F(MainFormSiteTest, FirstThemeComesFromTheChooserOrElseTheDefaultArchive)
+{
+    const QString caFile = TestHttpServer::caFile();
+    ASSERT_FALSE(caFile.isEmpty()) << TestHttpServer::certificateError().toStdString();
+    SetHTTPCAFile(caFile);
+    const auto untrust = qScopeGuard([] {
+        SetHTTPCAFile(QString());
+        SetThemeChooser(nullptr);
+    });
+    const QString source = filePath(QStringLiteral("shop-theme/"));
+    WriteBytes(source + QStringLiteral("css.ini"), "[body]\r\ncolor=navy\r\n");
+    WriteBytes(source + QStringLiteral("html.ini"), "[Layout]\r\nsite=page\r\n");
+    const QString archive = filePath(QStringLiteral("shop.thm"));
+    ASSERT_EQ(ZipFolder(archive, source, QStringLiteral("*.*"), QString(), {}, {}, QString(),
+                        QString()),
+              QString());
+    const QByteArray shop = ReadBytes(archive);
+    TestHttpServer server(
+        [shop](const TestHttpRequest &request) {
+            if (request.path == "/gallery/shop/shop.thm")
+                return TestHttpResponse::text(shop, "application/octet-stream");
+            return TestHttpResponse::text("", "text/plain", 404);
+        },
+        {.tls = TestTls::On});
+    ASSERT_TRUE(server.isListening());
+
+    TQxMainForm form;
+    // The gallery's folder as the maker's settings name it; themes come over https only.
+    WriteBytes(ProgramServices().WritableDataDir() + QStringLiteral("quorel13.ini"),
+               "[General]\r\nSitesTemplates=" + server.url(QStringLiteral("/gallery/")).toUtf8() +
+                   "\r\n");
+    ASSERT_TRUE(form.OpenSite(siteFile(), false, false, false));
+    TQxTheme &theme = *form.FCurrentSite->FNewTheme;
+    const QString saved = theme.FThemeDirData;
+    const auto isDefaultTheme = [&] {
+        return QFileInfo::exists(saved + QStringLiteral("css.ini")) &&
+               ReadBytes(theme.FThemeWkDir + QStringLiteral("css.ini")) ==
+                   ReadBytes(saved + QStringLiteral("css.ini"));
+    };
+
+    {
+        // No chooser installed: nobody is asked.
+        ASSERT_TRUE(form.GetDefaultSiteTheme(true));
+        EXPECT_TRUE(isDefaultTheme());
+    }
+    struct Case
+    {
+        const char *what;
+        TQxThemeChoice answer;
+        bool shopTheme;
+        int downloads;
+        bool versionMessage = false;
+    };
+    const QList<Case> cases = {
+        {"the blank theme", {true, true, QString()}, false, 0},
+        {"a theme of the gallery", {true, false, QStringLiteral("tpl(shop)minver(13.0)")}, true, 1},
+        {"a theme that cannot be downloaded",
+         {true, false, QStringLiteral("tpl(gone)minver(13.0)")},
+         false,
+         1},
+        {"a theme for a later version", {true, false, QStringLiteral("tpl(shop)minver(99.0)")},
+         false,
+         0,
+         true},
+        {"a name that is no theme's", {true, false, QStringLiteral("tpl(../shop)minver(13.0)")},
+         false,
+         0},
+        {"no choice", {}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from another theme in the working copy.
+        WriteBytes(theme.FThemeWkDir + QStringLiteral("css.ini"), "[body]\r\ncolor=red\r\n");
+        QList<bool> required;
+        SetThemeChooser([&required, answer = c.answer](QWidget *owner, bool choiceRequired) {
+            EXPECT_NE(owner, nullptr);
+            required << choiceRequired;
+            return answer;
+        });
+        QStringList messages;
+        if (c.versionMessage)
+            AnswerMessageBox(QMessageBox::Ok, &messages);
+        const qsizetype before = server.requests().size();
+        ASSERT_TRUE(form.GetDefaultSiteTheme(true));
+        EXPECT_EQ(required, QList<bool>{true});
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        if (c.versionMessage) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("does not support this template")));
+        }
+        EXPECT_EQ(server.requests().size() - before, c.downloads);
+        if (c.shopTheme) {
+            EXPECT_EQ(theme.GetStyle(QStringLiteral("body"), QStringLiteral("color"), QString()),
+                      QStringLiteral("navy"));
+            EXPECT_EQ(server.requests().constLast().path, "/gallery/shop/shop.thm");
+        } else {
+            // The default archive's theme, unzipped into the site and taken into the working copy.
+            EXPECT_TRUE(isDefaultTheme());
+            EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("html.ini")));
+        }
+    }
+    // Not asked: the chooser stays shut.
+    bool asked = false;
+    SetThemeChooser([&asked](QWidget *, bool) {
+        asked = true;
+        return TQxThemeChoice{true, true, QString()};
+    });
+    EXPECT_TRUE(form.GetDefaultSiteTheme(false));
+    EXPECT_FALSE(asked);
 }
 
 } // namespace fqxMainFormSite_test

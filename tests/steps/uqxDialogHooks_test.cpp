@@ -1,6 +1,7 @@
 #include "steps/uqxDialogHooks.h"
 
 #include "app/fqxMainForm.h"
+#include "app/uqxThemeChooser.h"
 #include "editor/uqxEditorHooks.h"
 
 #include "support/ZanvoTest.h"
@@ -29,11 +30,16 @@ TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
 {
     TQxEditorHookScope scope;
     ResetEditorHooks();
-    // The main window's question stays installed by the start for this test only.
-    const auto restore = qScopeGuard([] { SetAskNewSiteFolder(nullptr); });
+    // The main window's questions stay installed by the start for this test only.
+    const auto restore = qScopeGuard([] {
+        SetAskNewSiteFolder(nullptr);
+        SetThemeChooser(nullptr);
+    });
     SetAskNewSiteFolder(nullptr);
+    SetThemeChooser(nullptr);
     RegisterStepFrames();
     EXPECT_TRUE(AskNewSiteFolder()) << "the new site's name and folder are asked with the dialog";
+    EXPECT_TRUE(ThemeChooser()) << "a new site's first theme is chosen in the theme gallery";
 
     QSet<QString> known;
     for (const TQxEditorHookState &hook : ListEditorHooks()) {

@@ -8,8 +8,8 @@
 #include "app/sNKColorDialog.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
-#include "model/uqxDirectories.h"
 #include "theme/uqxTheme.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
@@ -158,9 +158,8 @@ TEST_F(ThemeFontEditorsTest, AWebFontIsRecordedWithTheVariantOfTheWeightAndStyle
 
 TEST_F(ThemeFontEditorsTest, AFontArchiveIsCopiedIntoTheSiteUnpackedAndThePageReloaded)
 {
-    // A program data folder whose fonts folder holds one archive.
-    const QString data = filePath(u"data"_s) + u'/';
-    const QString fonts = data + u"templates/fonts/"_s;
+    // One archive of the user's own fonts.
+    const QString fonts = UserWebFontsFolder();
     const QString source = filePath(u"font"_s) + u'/';
     ASSERT_TRUE(QDir().mkpath(fonts));
     ASSERT_TRUE(QDir().mkpath(source + u"files"_s));
@@ -170,18 +169,6 @@ TEST_F(ThemeFontEditorsTest, AFontArchiveIsCopiedIntoTheSiteUnpackedAndThePageRe
     ASSERT_EQ(ZipFolder(fonts + u"MyFont.zip"_s, source, u"*.*"_s, QString(), {}, {}, QString(),
                         QString()),
               QString());
-    const QString programData = form->DataDir();
-    const auto useData = [this](const QString &folder) {
-        TQxProgramFolders folders;
-        folders.ProgramDir = form->ProgramDir();
-        folders.DataDir = folder;
-        folders.WritableDir = form->WritableDataDir();
-        folders.SettingsFile = filePath(u"Zanvo.ini"_s);
-        folders.SitesDir = form->SitesDir();
-        form->SetProgramFolders(folders);
-    };
-    useData(data);
-    const std::shared_ptr<void> restore(nullptr, [&](void *) { useData(programData); });
     frame->ClearWebFontEntries(pages().cbxFontF);
     frame->AddWebFontArchives(pages().cbxFontF);
     ASSERT_EQ(pages().cbxFontF->itemText(1), u"MyFont.zip"_s);
