@@ -85,8 +85,8 @@ QString TextShadowValue(const QString &dx, const QString &dy, const QString &blu
     if (dx.trimmed().isEmpty() && dy.trimmed().isEmpty() && blur.trimmed().isEmpty())
         return u"none"_s;
     const QString zero = u"0"_s;
-    return NormalizeCSSLength(dx, zero, false) + u' ' + NormalizeCSSLength(dy, zero, false) +
-           u' ' + NormalizeCSSLength(blur, zero, false) + u' ' +
+    return NormalizeCSSLength(dx, zero, false) + u' ' + NormalizeCSSLength(dy, zero, false) + u' ' +
+           NormalizeCSSLength(blur, zero, false) + u' ' +
            (color.isEmpty() ? u"hsl(0,0%,0%)"_s : color);
 }
 

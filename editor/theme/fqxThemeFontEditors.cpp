@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -59,8 +59,8 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const bool enabled = option.state & QStyle::State_Enabled;
         painter->save();
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
-                                                                     : QPalette::Base));
+        painter->fillRect(option.rect,
+                          option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
         QFont font = option.font;
         ApplyLook(font, look);
         painter->setFont(font);
@@ -90,7 +90,8 @@ TQxThemeFontEditors::TQxThemeFontEditors(TQxThemeStylePages &pages, bool &updati
             [this] { cbxFontFChange(FPages.cbxFontF); });
     for (QComboBox *list : {p.cbxFontW, p.cbxFontS, p.cbxFontV, p.cbxFontD, p.cbxFontT, p.cbxFontA,
                             p.cbxFontLH, p.cbxListStyleType, p.cbxVertAlign})
-        connect(list, &QComboBox::currentIndexChanged, this, [this, list] { cbxStyleChange(list); });
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, list] { cbxStyleChange(list); });
     connect(p.edtFontSZ, &QLineEdit::textChanged, this, [this] { edtFontSZChange(); });
     connect(p.edtFontMobileSZ, &QLineEdit::textChanged, this, [this] { edtFontMobileSZChange(); });
     connect(p.nkcFontC, &TNKColorBox::OnChange, this, [this] { nkcFontCChange(); });
@@ -171,7 +172,8 @@ void TQxThemeFontEditors::BuildLogoFields(QWidget *panel)
         FLogoFields.append({size, selector, kFontSize, nullptr});
         FLogoFields.append({mobile, selector, kMobileFontSize, button});
         FLogoFields.append({color, selector, kColor, nullptr});
-        connect(size, &QLineEdit::textChanged, this, [this, size] { nkcFontLogoLeftQChange(size); });
+        connect(size, &QLineEdit::textChanged, this,
+                [this, size] { nkcFontLogoLeftQChange(size); });
         connect(mobile, &QLineEdit::textChanged, this,
                 [this, mobile] { nkcFontLogoLeftQChange(mobile); });
         connect(color, &TNKColorBox::OnChange, this,

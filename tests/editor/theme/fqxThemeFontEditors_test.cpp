@@ -1,8 +1,8 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 
 #include "SharedUni/sNKIniFiles.h"
-#include "SharedUni/widgets/sNKHTMLText.h"
 #include "SharedUni/sNKZipUnzip.h"
+#include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
@@ -209,7 +209,8 @@ TEST_F(ThemeFontEditorsTest, AListStyleOfAnInlineElementWarnsAndIsWrittenAllTheS
     AnswerMessageBox(QMessageBox::Ok, &texts);
     choose(pages().cbxListStyleType, u"square"_s);
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts.first(), u"List style is not compatible with horizontal menu (display:inline)"_s);
+    EXPECT_EQ(texts.first(),
+              u"List style is not compatible with horizontal menu (display:inline)"_s);
     EXPECT_EQ(style(u"list-style-type"_s), u"square"_s);
 
     // A block shows no warning (an unexpected box would fail the test).
