@@ -16,6 +16,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKUtilsTextFile.h"
 #include "theme/uqxDesignPreview.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QColor>
 #include <QDir>
@@ -337,13 +338,10 @@ static QString SideMenuSize(const QString &value, const char *empty)
 }
 
 // A value of "css.ini" with a custom font (an archive name ending ".zip") written as the family
-// name in quotes: everything before the first ".zip" is the name, as a CSS string.
+// name in quotes.
 static QString CustomFontValue(const QString &value)
 {
-    const qsizetype zip = value.indexOf(QLatin1String(".zip"));
-    if (zip < 0)
-        return value;
-    return CSSString(value.left(zip), QLatin1Char('\'')) + value.mid(zip + 4);
+    return FontFamilyForStyleSheet(value);
 }
 
 QString TQxTheme::SiteStyleValue(const QString &prop)

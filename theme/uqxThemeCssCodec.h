@@ -52,7 +52,58 @@ bool PresetPieceColor(const QString &piece, quint32 &color);
 
 
 // ---- Font values: font families, web-font specifications, text shadows, the font list ----------
-// (the font editors' developer fills this section)
+
+// The value of an entry of an owner-drawn list: the text after its last "=" (the whole text when
+// it has none).
+QString ListEntryValue(const QString &entry);
+// What an entry of the font list writes as "font-family": its value without its first "*" (the
+// blank first line gives a blank value, which deletes the property).
+QString FontFamilyOfEntry(const QString &entry);
+// Whether the value of a font list entry names a public web font ("*'Family',cursive") or a
+// custom font archive ("Name.zip").
+bool IsWebFontEntry(const QString &value);
+bool IsFontArchiveEntry(const QString &value);
+// The bare family of a web-font entry: from its third character up to two characters before its
+// first "," ("*'Roboto',cursive" gives Roboto); empty without a ",".
+QString WebFontFamilyOfEntry(const QString &value);
+// The web-font specification of a family with the weight and style lists' values: "Roboto",
+// "Roboto:700" for a weight that is an integer, "Roboto:italic" or "Roboto:700italic" with the
+// style "italic"; other weights and styles add nothing.
+QString WebFontSpecification(const QString &family, const QString &weight, const QString &style);
+// A "font-family" of "css.ini" as the style sheets get it: a font archive name ("Name.zip")
+// becomes the family name as a quoted CSS string ('Name'); any other value is kept.
+QString FontFamilyForStyleSheet(const QString &value);
+
+// How the font list draws an entry: the family between the first "'" and the following "',",
+// in italics for a system font stack, upright for a web font ("*" first); an entry without such
+// a family other than the first is a font archive, drawn in bold without its first ".zip".
+struct TQxFontEntryLook
+{
+    QString Text;
+    bool Bold = false;
+    bool Italic = false;
+};
+TQxFontEntryLook FontEntryLook(const QString &entry, int index);
+
+// The "text-shadow" value of the shadow fields: "none" when the two offsets and the blur are all
+// empty; otherwise each as a normalised length (an empty one "0") and the colour, or
+// "hsl(0,0%,0%)" for an empty colour (the colour box's automatic entry), joined by blanks.
+QString TextShadowValue(const QString &dx, const QString &dy, const QString &blur,
+                        const QString &color);
+// The text-shadow presets: the caption-only first entry (translated "<shadow presets>"), then
+// "caption=value" entries.
+QStringList TextShadowPresets();
+// A preset's value taken apart at blanks: with at least four pieces the first three are the
+// offsets and the blur as written, and the fourth the colour when it is an "rgb(" or "rgba("
+// colour. False, with the outputs emptied, for fewer than four pieces.
+struct TQxTextShadowPreset
+{
+    QString Dx, Dy, Blur;
+    bool HasColor = false;
+    // Alpha in the top byte, then red, green and blue (the TAlphaColor of the colour boxes).
+    quint32 Color = 0;
+};
+bool ParseTextShadowPreset(const QString &value, TQxTextShadowPreset &preset);
 
 
 // ---- Font archives: the add-font dialog's style sheet checks and the archives' folders --------

@@ -401,12 +401,8 @@ void TQxThemeStylePages::BuildFontPage()
 
     QGroupBox *shadow = Group(c, column, N_("Text shadow"));
     auto *shadowForm = new QFormLayout(shadow);
-    cbxFontSHPreset = List<TQxCaptionValueList>(
-        shadow, "cbxFontSHPreset",
-        {_("<shadow presets>"), u"basic=2px 4px 3px rgba(0,0,0,0.3)"_s,
-         u"hard=6px 6px 0px rgba(0,0,0,0.2)"_s, u"down distant =0px 14px 5px rgba(0,0,0,0.15) "_s,
-         u"soft glow=2px 2px 3px rgba(255,255,255,0.1)"_s,
-         u"glow=0px 0px 6px rgba(255,255,255,0.7)"_s});
+    cbxFontSHPreset =
+        List<TQxCaptionValueList>(shadow, "cbxFontSHPreset", TextShadowPresets());
     shadowForm->addRow(cbxFontSHPreset);
     edtFontSHdx = Edit(shadow, "edtFontSHdx");
     edtFontSHdy = Edit(shadow, "edtFontSHdy");

@@ -12,6 +12,7 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
+#include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -53,9 +54,10 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -404,6 +406,7 @@ void TQxMainFrameTopics::BuildThemePages()
     FThemePages = new TQxThemeStylePages(FUpdating, tabEditTheme);
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
+    FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;
@@ -419,14 +422,14 @@ void TQxMainFrameTopics::BuildThemePages()
     BuildThemeQuickSettings();
     BuildThemeTree();
 
-    // The font families: the program's list, then its font archives.
+    // The font families: the program's list, whose first line is the blank "no family", then its
+    // font archives.
     QFile fonts(TemplatesFontsDir() + u"fonts.txt"_s);
     if (fonts.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList families =
-            QString::fromUtf8(fonts.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &family : families)
-            if (!family.trimmed().isEmpty())
-                cbxFontF->addItem(family.trimmed());
+        const QStringList families = QString::fromUtf8(fonts.readAll()).split(u'\n');
+        for (qsizetype i = 0; i < families.size(); ++i)
+            if (i == 0 || !families.at(i).trimmed().isEmpty())
+                cbxFontF->addItem(families.at(i).trimmed());
     }
     AddWebFontArchives(cbxFontF);
 }
@@ -543,6 +546,8 @@ void TQxMainFrameTopics::sbtAddFontClick()
 
 void TQxMainFrameTopics::ClearWebFontEntries(QComboBox *list) const
 {
+    // Refilling the list is no choice of a font: its handler stays out of it.
+    const QSignalBlocker quiet(list);
     while (list->count() >= 2 && !list->itemText(1).startsWith(u'\'') &&
            !list->itemText(1).startsWith(u'*'))
         list->removeItem(1);
@@ -552,6 +557,7 @@ void TQxMainFrameTopics::AddWebFontArchives(QComboBox *list) const
 {
     // The user's fonts and the program's, an archive of both listed once.
     const QStringList archives = WebFontArchiveNames();
+    const QSignalBlocker quiet(list);
     const int at = list->count() > 0 ? 1 : 0;
     for (int i = 0; i < archives.size(); ++i)
         list->insertItem(at + i, archives.at(i));

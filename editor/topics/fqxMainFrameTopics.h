@@ -46,7 +46,9 @@ class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
 class TQxThemeBoxEditors;
+class TQxThemeFontEditors;
 class TQxThemeStylePages;
+struct TQxThemeFontHost;
 class TQxThemeTree;
 class QDragMoveEvent;
 class QDropEvent;
@@ -465,6 +467,8 @@ public:
     TQxThemeStylePages *FThemePages = nullptr;
     // The handlers of the pages' box editors.
     TQxThemeBoxEditors *FBoxEditors = nullptr;
+    // The handlers of the "Font" page and of the quick logo panel's font fields.
+    TQxThemeFontEditors *FFontEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -1213,6 +1217,8 @@ private:
     // The element tree with its toolbars, around the property pages; the seam of the property
     // editors and the refresh after a site was opened.
     void BuildThemeTree();
+    // What the font editors reach of the frame.
+    TQxThemeFontHost ThemeFontHost();
     // Fills the quick panels from the site and its theme.
     void ReloadQuickPanels();
     void CreateBrowsers();

@@ -10,13 +10,16 @@
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
+#include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
+#include "editor/topics/uqxChromiumView.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "settings/uqxSettings.h"
 #include "theme/uqxTheme.h"
+#include "theme/uqxThemeCssCodec.h"
 
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
@@ -73,6 +76,23 @@ void TQxMainFrameTopics::BuildThemeTree()
         connect(main, &TQxMainForm::AfterSiteOpened, this, [this] { RefreshThemeTree(); });
 }
 
+TQxThemeFontHost TQxMainFrameTopics::ThemeFontHost()
+{
+    TQxThemeFontHost host;
+    host.SetStyle = [this](const QString &prop, const QString &value) {
+        SetSelectedElementStyle(prop, value);
+    };
+    host.Selector = [this] { return FThemeTree ? GetSelectedElementSelector() : QString(); };
+    host.Theme = [] { return GetCurrentTheme(); };
+    host.Site = [this] { return Site(); };
+    host.LoadWebFont = [this](const QString &spec) {
+        if (FChromiumView)
+            FChromiumView->LoadGoogleFont(spec);
+    };
+    host.ReloadPage = [this] { sbtReloadClick(); };
+    return host;
+}
+
 QString TQxMainFrameTopics::GetSelectedElementSelector() const
 {
     return TQxTheme::GetElementSelector(FThemeTree->SelectedElement());
@@ -87,7 +107,9 @@ void TQxMainFrameTopics::SetSelectedElementStyle(const QString &prop, const QStr
         return;
     // The theme's style sheet would drop such a value on its next writing anyway: the user
     // learns it now, and the page shows nothing the site will not have.
-    if (!value.trimmed().isEmpty() && !IsSoundCSSDeclaration(prop, value)) {
+    // A font archive's name ("Name.zip") reaches the sheet as its family's quoted name.
+    const QString sheetValue = prop == "font-family"_L1 ? FontFamilyForStyleSheet(value) : value;
+    if (!value.trimmed().isEmpty() && !IsSoundCSSDeclaration(prop, sheetValue)) {
         LogRefusedCSSValue(selector + u' ' + prop, value);
         qxMessageDlg(FormatText(_("%s is not valid"), prop + u": "_s + value), mtWarning,
                      TQxMsgDlgButtons::OK);
@@ -159,8 +181,12 @@ void TQxMainFrameTopics::btnThemeUndoClick(QObject *)
 
 void TQxMainFrameTopics::ReloadQuickPanels()
 {
-    // What the quick page loads so far: its dropdown-menu choice.
+    // What the quick page loads so far: its dropdown-menu choice and the logo's fonts.
     LoadDropMenuChoice();
+    if (TQxTheme *theme = GetCurrentTheme(); theme && FFontEditors) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        FFontEditors->LoadLogoFields(*theme);
+    }
 }
 
 void TQxMainFrameTopics::tvElementsDragOver(QDragMoveEvent *event)

@@ -10,6 +10,7 @@
 #include "SharedUni/widgets/sNKControls.h"
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
+#include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -126,6 +127,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
 
     // The quick panels: sections that open and close like those of the topic settings.
     pnlQuickLogo = AddSettingsSection(content, u"pnlQuickLogo"_s, nklQuickLogo, u"nklQuickLogo"_s);
+    FFontEditors->BuildLogoFields(pnlQuickLogo);
     pnlQuickPage = AddSettingsSection(content, u"pnlQuickPage"_s, nklQuickPage, u"nklQuickPage"_s);
     {
         auto *rows = new QVBoxLayout(pnlQuickPage);
