@@ -51,7 +51,7 @@ QStringList SplitPresetValue(const QString &entry);
 bool PresetPieceColor(const QString &piece, quint32 &color);
 
 
-// ---- Font values: font families, web-font specifications, text shadows, the font list ----------
+// ---- Font values: font families, web-font requests, text shadows, the font list ----------
 
 // The value of an entry of an owner-drawn list: the text after its last "=" (the whole text when
 // it has none).
@@ -66,7 +66,7 @@ bool IsFontArchiveEntry(const QString &value);
 // The bare family of a web-font entry: from its third character up to two characters before its
 // first "," ("*'Roboto',cursive" gives Roboto); empty without a ",".
 QString WebFontFamilyOfEntry(const QString &value);
-// The web-font specification of a family with the weight and style lists' values: "Roboto",
+// The web-font request of a family with the weight and style lists' values: "Roboto",
 // "Roboto:700" for a weight that is an integer, "Roboto:italic" or "Roboto:700italic" with the
 // style "italic"; other weights and styles add nothing.
 QString WebFontSpecification(const QString &family, const QString &weight, const QString &style);

@@ -42,14 +42,14 @@ QString WebFontFamilyOfEntry(const QString &value)
 
 QString WebFontSpecification(const QString &family, const QString &weight, const QString &style)
 {
-    QString spec = family;
+    QString fontFamilies = family;
     bool integer = false;
     const int number = weight.trimmed().toInt(&integer);
     if (integer)
-        spec = family + u':' + QString::number(number);
+        fontFamilies = family + u':' + QString::number(number);
     if (style == "italic"_L1)
-        spec += spec.contains(u':') ? u"italic"_s : u":italic"_s;
-    return spec;
+        fontFamilies += fontFamilies.contains(u':') ? u"italic"_s : u":italic"_s;
+    return fontFamilies;
 }
 
 QString FontFamilyForStyleSheet(const QString &value)

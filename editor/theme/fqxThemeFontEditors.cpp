@@ -295,12 +295,12 @@ void TQxThemeFontEditors::cbxFontFChange(QObject *sender)
             p.cbxFontW->setCurrentIndex(0);
             p.cbxFontS->setCurrentIndex(0);
         }
-        const QString spec = WebFontSpecification(WebFontFamilyOfEntry(value),
+        const QString fontFamilies = WebFontSpecification(WebFontFamilyOfEntry(value),
                                                   ListEntryValue(p.cbxFontW->currentText()),
                                                   ListEntryValue(p.cbxFontS->currentText()));
-        if (!spec.isEmpty())
-            FHost.LoadWebFont(spec);
-        theme->UseWebFont(selector, spec);
+        if (!fontFamilies.isEmpty())
+            FHost.LoadWebFont(fontFamilies);
+        theme->UseWebFont(selector, fontFamilies);
         reload = selector == "#site"_L1;
     } else if (!IsFontArchiveEntry(value)) {
         theme->UseWebFont(selector, QString());

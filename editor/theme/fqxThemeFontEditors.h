@@ -26,7 +26,7 @@ struct TQxThemeFontHost
     std::function<TQxTheme *()> Theme;
     std::function<TQxSite *()> Site;
     // Loads a web font ("Roboto:700italic") into the design page.
-    std::function<void(const QString &spec)> LoadWebFont;
+    std::function<void(const QString &fontFamilies)> LoadWebFont;
     std::function<void()> ReloadPage;
 };
 

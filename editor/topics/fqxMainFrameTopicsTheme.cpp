@@ -85,9 +85,9 @@ TQxThemeFontHost TQxMainFrameTopics::ThemeFontHost()
     host.Selector = [this] { return FThemeTree ? GetSelectedElementSelector() : QString(); };
     host.Theme = [] { return GetCurrentTheme(); };
     host.Site = [this] { return Site(); };
-    host.LoadWebFont = [this](const QString &spec) {
+    host.LoadWebFont = [this](const QString &fontFamilies) {
         if (FChromiumView)
-            FChromiumView->LoadGoogleFont(spec);
+            FChromiumView->LoadGoogleFont(fontFamilies);
     };
     host.ReloadPage = [this] { sbtReloadClick(); };
     return host;

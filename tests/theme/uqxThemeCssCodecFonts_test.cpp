@@ -48,7 +48,7 @@ TEST(ThemeCssCodecFonts, TheWebFontSpecificationTakesAnIntegerWeightAndItalic)
 {
     const struct
     {
-        const char *weight, *style, *spec;
+        const char *weight, *style, *fontFamilies;
     } cases[] = {
         {"", "", "Roboto"},
         {"700", "", "Roboto:700"},
@@ -63,7 +63,7 @@ TEST(ThemeCssCodecFonts, TheWebFontSpecificationTakesAnIntegerWeightAndItalic)
         SCOPED_TRACE(std::string(c.weight) + "/" + c.style);
         EXPECT_EQ(WebFontSpecification(u"Roboto"_s, QString::fromLatin1(c.weight),
                                        QString::fromLatin1(c.style)),
-                  QString::fromLatin1(c.spec));
+                  QString::fromLatin1(c.fontFamilies));
     }
 }
 

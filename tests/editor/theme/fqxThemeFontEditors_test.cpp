@@ -50,7 +50,7 @@ protected:
         TopicsStepTest::SetUp();
         editors = frame->FFontEditors;
         ASSERT_NE(editors, nullptr);
-        editors->FHost.LoadWebFont = [this](const QString &spec) { loaded << spec; };
+        editors->FHost.LoadWebFont = [this](const QString &fontFamilies) { loaded << fontFamilies; };
         editors->FHost.ReloadPage = [this] { ++reloads; };
         // What the opening of the site left queued (the tree's own refresh) runs first.
         QCoreApplication::processEvents();
@@ -133,18 +133,18 @@ TEST_F(ThemeFontEditorsTest, AWebFontIsRecordedWithTheVariantOfTheWeightAndStyle
     const struct
     {
         QComboBox *list;
-        const char *entry, *property, *spec;
+        const char *entry, *property, *fontFamilies;
     } steps[] = {
         {pages().cbxFontW, "700", "font-weight", "Roboto:700"},
         {pages().cbxFontS, "italic", "font-style", "Roboto:700italic"},
         {pages().cbxFontW, "bold", "font-weight", "Roboto:italic"},
     };
     for (const auto &s : steps) {
-        SCOPED_TRACE(s.spec);
+        SCOPED_TRACE(s.fontFamilies);
         choose(s.list, QString::fromLatin1(s.entry));
         EXPECT_EQ(style(QString::fromLatin1(s.property)), QString::fromLatin1(s.entry));
-        EXPECT_EQ(webFont(u"#site"_s), QString::fromLatin1(s.spec));
-        EXPECT_EQ(loaded.last(), QString::fromLatin1(s.spec));
+        EXPECT_EQ(webFont(u"#site"_s), QString::fromLatin1(s.fontFamilies));
+        EXPECT_EQ(loaded.last(), QString::fromLatin1(s.fontFamilies));
         EXPECT_EQ(style(u"font-family"_s), u"'Roboto',cursive"_s);
     }
 
