@@ -75,19 +75,11 @@ const TPageDef kPages[kThemePageCount] = {
 // The property a control edits, which its change handler reads.
 constexpr char kHelpKeyword[] = "HelpKeyword";
 
+// The pages name their controls by the tables' literals.
 template <class T>
 T *Make(QWidget *parent, const char *name, const char *caption = nullptr)
 {
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_base_of_v<QLabel, T>) {
-        if (caption)
-            control->setText(QString::fromUtf8(caption));
-    } else if constexpr (std::is_base_of_v<QGroupBox, T>) {
-        if (caption)
-            control->setTitle(QString::fromUtf8(caption));
-    }
-    return control;
+    return QxTopicsStep::Make<T>(parent, QString::fromLatin1(name), caption);
 }
 
 QLabel *Label(QWidget *parent, const char *caption)

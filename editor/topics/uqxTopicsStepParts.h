@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QString>
@@ -48,13 +49,16 @@ T *Make(QWidget *parent, const QString &name, const char *caption = nullptr)
 {
     auto *control = new T(parent);
     control->setObjectName(name);
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_base_of_v<QLabel, T>)
+    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_base_of_v<QLabel, T>) {
         if (caption)
             control->setText(QString::fromUtf8(caption));
+    } else if constexpr (std::is_base_of_v<QGroupBox, T>) {
+        if (caption)
+            control->setTitle(QString::fromUtf8(caption));
+    }
     return control;
 }
 
-// A list of the entries; entries that are values, not words, stay out of the form's translation.
 // The entries of a list of the step's panels; the CSS words and numbers of a list that is not
 // `translated` stay out of the form's translation.
 inline void SetUpList(QComboBox *list, const QStringList &entries, bool translated)
@@ -67,6 +71,7 @@ inline void SetUpList(QComboBox *list, const QStringList &entries, bool translat
         ExcludeFromTranslation(list);
 }
 
+// A list of the entries; entries that are values, not words, stay out of the form's translation.
 inline QComboBox *MakeList(QWidget *parent, const QString &name, const QStringList &entries,
                            bool translated)
 {
