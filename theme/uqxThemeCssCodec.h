@@ -153,3 +153,15 @@ QStringList WebFontArchiveNames();
 // failed store keeps the former font. Returns the empty text, or the message of the failure.
 QString StoreWebFontArchive(const QString &name, const QString &css, const QString &userZip);
 
+
+
+// ---- Background values: gradients, the picture shorthand, the gradient presets ------------
+// (the background editors' developer fills this section; theme/uqxThemeCssCodecBackground.cpp)
+
+
+// ---- Advanced values: sizes, offsets, stacking order, transitions, filters ----------------
+// (the advanced editors' developer fills this section; theme/uqxThemeCssCodecAdvanced.cpp)
+
+
+// ---- Theme option values: folding symbols, badge and switch colours, header, page width -----
+// (the option editors' developer fills this section; theme/uqxThemeCssCodecOptions.cpp)
