@@ -125,8 +125,9 @@ QString NormalizeCSSLength(const QString &text, const QString &defaultValue, boo
         return defaultValue;
     if (number.number == u"0")
         return QStringLiteral("0");
+    // The stacking order reads its number this way, and a negative one is a choice of its own.
     if (numberOnly)
-        return number.number.toString();
+        return signedWithUnit(number, QLatin1StringView());
 
     QLatin1StringView unit("px");
     if (number.rest.startsWith(u'%'))

@@ -26,7 +26,7 @@ QString MakeCSSShorthand(const QString &top, const QString &right, const QString
                          const QString &left, bool compact, const QString &unset);
 // A length typed by the user in one normal form: an optional "-", the number (digits and "."),
 // and "%", "vh", "vw" or else "px" ("1.2em" gives "1.2px"); "0" is written alone. With
-// `numberOnly` the number without sign or unit. No number gives `defaultValue`.
+// `numberOnly` the number with its sign and without unit. No number gives `defaultValue`.
 QString NormalizeCSSLength(const QString &text, const QString &defaultValue, bool numberOnly);
 // The same for a time: the number with "ms" when an "m" follows it, else with "s". A missing
 // number and the number "0" give `defaultValue`.

@@ -162,6 +162,24 @@ QString StoreWebFontArchive(const QString &name, const QString &css, const QStri
 // ---- Advanced values: sizes, offsets, stacking order, transitions, filters ----------------
 // (the advanced editors' developer fills this section; theme/uqxThemeCssCodecAdvanced.cpp)
 
+// A size or offset field's value ("width", "min-height", "max-width", "left" ...): the length in
+// its normal form ("100 %" gives "100%", "50vw" stays, "20em" gives "20px", "0" stays alone);
+// empty, which deletes the property, when the text holds no number.
+QString AdvancedLengthValue(const QString &text);
+// Whether the text holds a length that AdvancedLengthValue reads; false for an empty text and for
+// one without a number, such as a stored "calc(...)" that the field shows as it is.
+bool HoldsAdvancedLength(const QString &text);
+// "z-index" of its field: the whole number read from it with its sign and without unit ("10",
+// "-1"); a fraction keeps its whole part, since the property takes integers only ("2.5" gives
+// "2"). Empty without a number.
+QString ZIndexValue(const QString &text);
+// "transition" of its four controls: the property, the duration, the timing function and the
+// delay joined by single blanks, the times in their normal form ("0.3" gives "0.3s", "200 ms"
+// "200ms", an empty or zero delay "0s"). Empty, deleting the property, when the property or the
+// timing is empty or the duration field is blank.
+QString TransitionValue(const QString &property, const QString &duration, const QString &timing,
+                        const QString &delay);
+
 
 // ---- Theme option values: folding symbols, badge and switch colours, header, page width -----
 // (the option editors' developer fills this section; theme/uqxThemeCssCodecOptions.cpp)

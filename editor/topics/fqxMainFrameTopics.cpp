@@ -12,6 +12,7 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
+#include "editor/theme/fqxThemeAdvancedEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -407,6 +408,11 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
+    FAdvancedEditors = new TQxThemeAdvancedEditors(
+        *FThemePages, FUpdating,
+        {[this](const QString &prop, const QString &value) { SetSelectedElementStyle(prop, value); },
+         [this] { sbtReloadClick(); }},
+        this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

@@ -47,6 +47,7 @@ class TQxSite;
 class TQxTopic;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
+class TQxThemeAdvancedEditors;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeTree;
@@ -469,6 +470,8 @@ public:
     TQxThemeBoxEditors *FBoxEditors = nullptr;
     // The handlers of the "Font" page and of the quick logo panel's font fields.
     TQxThemeFontEditors *FFontEditors = nullptr;
+    // The handlers of the "Advanced" page: sizes, position, transform, transition, filter.
+    TQxThemeAdvancedEditors *FAdvancedEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;

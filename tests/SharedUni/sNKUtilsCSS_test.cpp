@@ -74,7 +74,7 @@ TEST(CSSValues, NormalizeCSSLength_ReadsNumberAndUnit)
         {"12 vw", false, "12vw"},  {"10VH", false, "10px"},     {"-0", false, "0"},
         {"0", true, "0"},          {"0.0", false, "0.0px"},     {"abc", false, "DEF"},
         {"", false, "DEF"},        {"   ", false, "DEF"},       {"-", false, "DEF"},
-        {"- 5px", false, "DEF"},   {"-12px", true, "12"},       {"50%", true, "50"},
+        {"- 5px", false, "DEF"},   {"-12px", true, "-12"},       {"50%", true, "50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
