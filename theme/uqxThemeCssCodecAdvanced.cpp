@@ -36,8 +36,7 @@ QString ZIndexValue(const QString &text)
 QString TransitionValue(const QString &property, const QString &duration, const QString &timing,
                         const QString &delay)
 {
-    if (property.trimmed().isEmpty() || timing.trimmed().isEmpty() ||
-        duration.trimmed().isEmpty())
+    if (property.trimmed().isEmpty() || timing.trimmed().isEmpty() || duration.trimmed().isEmpty())
         return QString();
     const QString zero = u"0s"_s;
     return property.trimmed() + u' ' + NormalizeCSSTime(duration, zero, false) + u' ' +

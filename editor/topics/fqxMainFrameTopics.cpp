@@ -11,8 +11,8 @@
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
-#include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeAdvancedEditors.h"
+#include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -408,11 +408,12 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
-    FAdvancedEditors = new TQxThemeAdvancedEditors(
-        *FThemePages, FUpdating,
-        {[this](const QString &prop, const QString &value) { SetSelectedElementStyle(prop, value); },
-         [this] { sbtReloadClick(); }},
-        this);
+    TQxThemeAdvancedHost advancedHost;
+    advancedHost.SetStyle = [this](const QString &prop, const QString &value) {
+        SetSelectedElementStyle(prop, value);
+    };
+    advancedHost.ReloadPage = [this] { sbtReloadClick(); };
+    FAdvancedEditors = new TQxThemeAdvancedEditors(*FThemePages, FUpdating, advancedHost, this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

@@ -38,8 +38,8 @@ TEST(ThemeCssCodecAdvanced, SizesKeepPercentAndViewportUnitsAndTakePixelsOtherwi
 TEST(ThemeCssCodecAdvanced, StackingOrderIsASignedWholeNumberWithoutUnit)
 {
     const OneField cases[] = {
-        {"10", "10"},  {" -1", "-1"}, {"5px", "5"}, {"2.5", "2"}, {"-0", "0"}, {"007", "7"},
-        {"0", "0"},    {"abc", ""},   {"", ""},     {".5", ""},   {"-", ""},   {"- 3", ""},
+        {"10", "10"}, {" -1", "-1"}, {"5px", "5"}, {"2.5", "2"}, {"-0", "0"}, {"007", "7"},
+        {"0", "0"},   {"abc", ""},   {"", ""},     {".5", ""},   {"-", ""},   {"- 3", ""},
     };
     for (const OneField &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -243,11 +243,16 @@ TEST_F(ThemeAdvancedEditorsTest, TheFocusOutlineIsSwitchedOffOrDeleted)
 TEST_F(ThemeAdvancedEditorsTest, FillingThePageWritesNothing)
 {
     const QList<std::pair<QString, QString>> stored{
-        {u"width"_s, u"50%"_s},          {u"min-height"_s, u"calc(100vh - 20px)"_s},
-        {u"max-width"_s, u"auto"_s},     {u"position"_s, u"absolute"_s},
-        {u"z-index"_s, u"-2"_s},         {u"left"_s, u"1.5em"_s},
-        {u"float"_s, u"right"_s},        {u"transform"_s, u"skew(5deg)"_s},
-        {u"transition"_s, u"all 2 ease"_s}, {u"filter"_s, u"grayscale(100%)"_s},
+        {u"width"_s, u"50%"_s},
+        {u"min-height"_s, u"calc(100vh - 20px)"_s},
+        {u"max-width"_s, u"auto"_s},
+        {u"position"_s, u"absolute"_s},
+        {u"z-index"_s, u"-2"_s},
+        {u"left"_s, u"1.5em"_s},
+        {u"float"_s, u"right"_s},
+        {u"transform"_s, u"skew(5deg)"_s},
+        {u"transition"_s, u"all 2 ease"_s},
+        {u"filter"_s, u"grayscale(100%)"_s},
     };
     for (const auto &[prop, value] : stored)
         theme().SetStyle(sel, prop, value, false);
