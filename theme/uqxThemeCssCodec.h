@@ -166,7 +166,8 @@ QString StoreWebFontArchive(const QString &name, const QString &css, const QStri
 // ---- Theme option values: folding symbols, badge and switch colours, header, page width -----
 // (the option editors' developer fills this section; theme/uqxThemeCssCodecOptions.cpp)
 
-// The entries of the fixed header's effect list, in their order: "None", "Show/Hide", "Reduce size".
+// The entries of the fixed header's effect list, in their order: "None", "Show/Hide" and
+// "Reduce size".
 enum class TQxFixedHeaderEffect { None, ShowHide, ZoomOut };
 // The site value of an entry of the effect list: "", "hide" or "zoomout".
 QString FixedHeaderEffectValue(TQxFixedHeaderEffect effect);
@@ -186,7 +187,7 @@ QString ThemeOptionColorValue(TQxThemeOptionColor option, bool automatic, const 
 // The entries of the page width list after its empty first entry.
 QStringList PageMaxWidthEntries();
 // The "max-width" of the page container for the text of the width list in the normal form of a
-// length (a bare number or another unit than "%", "vh" and "vw" in pixels); empty (the width deleted) for an empty text or one without
-// a number. False, and nothing to write, for a width no page could be laid out in: negative, or
-// zero.
+// length (a bare number, or a unit other than "%", "vh" and "vw", in pixels); empty (the width
+// deleted) for an empty text or one without a number. False, and nothing to write, for a width
+// no page could be laid out in: negative, or zero.
 bool PageMaxWidthValue(const QString &text, QString &value);

@@ -145,8 +145,8 @@ void TQxThemeOptionEditors::BuildQuickFields(QWidget *header, QComboBox *effect,
         rows = new QVBoxLayout(page);
         rows->setContentsMargins(4, 0, 4, 0);
     }
-    cbxPageMaxWidthQ = QxTopicsStep::MakeList(page, u"cbxPageMaxWidthQ"_s,
-                                              QStringList{QString()} + PageMaxWidthEntries(), false);
+    cbxPageMaxWidthQ = QxTopicsStep::MakeList(
+        page, u"cbxPageMaxWidthQ"_s, QStringList{QString()} + PageMaxWidthEntries(), false);
     cbxPageMaxWidthQ->setEditable(true);
     cbxPageMaxWidthQ->setInsertPolicy(QComboBox::NoInsert);
     auto *width = new QHBoxLayout;
@@ -180,7 +180,8 @@ void TQxThemeOptionEditors::BuildQuickFields(QWidget *header, QComboBox *effect,
     buttons->addWidget(btnApplyColors);
     buttons->addWidget(btnResetColors);
     grid->addLayout(buttons, line, 0, 1, 2);
-    cbxFixedHeaderEffectChange();
+    // Made with a site open, the list must not write its first entry into it.
+    ShowHeaderCompanions();
 }
 
 void TQxThemeOptionEditors::LoadQuickFields(TQxTheme &theme, TQxSite *site)
@@ -192,7 +193,8 @@ void TQxThemeOptionEditors::LoadQuickFields(TQxTheme &theme, TQxSite *site)
             int(FixedHeaderEffectOf(QxSettings::Get(*site, TQxSite::kRowFixedHeaderEffect))));
         const int zoom = cbxFixedHeaderZoomOut->findText(site->FixedHeaderZoomOut().trimmed());
         cbxFixedHeaderZoomOut->setCurrentIndex(
-            zoom >= 0 ? zoom : cbxFixedHeaderZoomOut->findText(TQxSite::kRowFixedHeaderZoomOut.Default));
+            zoom >= 0 ? zoom
+                      : cbxFixedHeaderZoomOut->findText(TQxSite::kRowFixedHeaderZoomOut.Default));
         // An empty value is the automatic colour, whatever the generator makes of it.
         const QString color = QxSettings::Get(*site, TQxSite::kRowFixedHeaderBkgColor).trimmed();
         TAlphaColor alpha = 0;
@@ -202,7 +204,7 @@ void TQxThemeOptionEditors::LoadQuickFields(TQxTheme &theme, TQxSite *site)
             nkcFixedHeaderBkgColor->SetSelected(clAutomatic);
     }
     // The companions follow the list even when the entry shown did not change.
-    cbxFixedHeaderEffectChange();
+    ShowHeaderCompanions();
     cbxPageMaxWidthQ->setCurrentText(theme.GetStyle(kPage, u"max-width"_s, QString()));
     // A shift waiting to be saved or cancelled keeps its bars.
     if (!btnApplyColors->isVisibleTo(btnApplyColors->parentWidget())) {
@@ -317,17 +319,16 @@ void TQxThemeOptionEditors::nkcSearchBtnClrChange()
     // The box offers no automatic entry; should one reach it, the button keeps its colour.
     if (IsAutomatic(box) || box->Selected() == clNone)
         return;
-    QxSettings::Set(*site, TQxSite::kRowSEButtonColor, ColorToHTML(box->Selected(), true, false).toLower());
+    QxSettings::Set(*site, TQxSite::kRowSEButtonColor,
+                    ColorToHTML(box->Selected(), true, false).toLower());
     site->SetModified(true);
     Reload();
 }
 
 // The fixed header
 
-void TQxThemeOptionEditors::cbxFixedHeaderEffectChange()
+void TQxThemeOptionEditors::ShowHeaderCompanions()
 {
-    if (!cbxFixedHeaderEffect)
-        return;
     const int item = cbxFixedHeaderEffect->currentIndex();
     const bool zoomOut = item == int(TQxFixedHeaderEffect::ZoomOut);
     cbxFixedHeaderZoomOut->setVisible(zoomOut);
@@ -335,6 +336,14 @@ void TQxThemeOptionEditors::cbxFixedHeaderEffectChange()
     const bool effect = item > int(TQxFixedHeaderEffect::None);
     nkcFixedHeaderBkgColor->setEnabled(effect);
     lblFixedHeaderBkgColor->setEnabled(effect);
+}
+
+void TQxThemeOptionEditors::cbxFixedHeaderEffectChange()
+{
+    if (!cbxFixedHeaderEffect)
+        return;
+    ShowHeaderCompanions();
+    const int item = cbxFixedHeaderEffect->currentIndex();
     TQxSite *site = WritableSite();
     if (!site || item < 0)
         return;

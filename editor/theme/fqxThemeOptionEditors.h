@@ -88,12 +88,13 @@ public:
 
 private:
     // Writes a colour box into its option of the layout file, then reloads the page.
-    void WriteOptionColor(TNKColorBox *box, int option,
-                          void (TQxTheme::*setter)(const QString &));
+    void WriteOptionColor(TNKColorBox *box, int option, void (TQxTheme::*setter)(const QString &));
     // The theme and site to write into outside the filling, or null.
     TQxTheme *WritableTheme() const;
     TQxSite *WritableSite() const;
     void Reload();
+    // The size list shown only for "Reduce size", the colour enabled for any effect.
+    void ShowHeaderCompanions();
 
     TQxThemeStylePages &FPages;
     bool &FUpdating;

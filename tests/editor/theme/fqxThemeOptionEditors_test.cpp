@@ -248,9 +248,11 @@ TEST_F(ThemeOptionEditorsTest, BarMovesInQuickSuccessionShiftTheColoursOnceWithT
     EXPECT_FALSE(shown(editors->btnResetColors));
 
     // Five moves, each well within the wait of the one before.
-    const std::pair<QSlider *, int> moves[] = {
-        {editors->tbH, 10}, {editors->tbS, 20}, {editors->tbH, 30}, {editors->tbL, -40},
-        {editors->tbH, 45}};
+    const std::pair<QSlider *, int> moves[] = {{editors->tbH, 10},
+                                               {editors->tbS, 20},
+                                               {editors->tbH, 30},
+                                               {editors->tbL, -40},
+                                               {editors->tbH, 45}};
     for (const auto &[bar, value] : moves) {
         bar->setValue(value);
         QTest::qWait(40);
