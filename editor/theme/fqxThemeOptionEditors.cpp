@@ -173,8 +173,14 @@ void TQxThemeOptionEditors::BuildQuickFields(QWidget *header, QComboBox *effect,
     }
     btnApplyColors = Make<QPushButton>(colors, u"btnApplyColors"_s, N_("Save these colors"));
     btnResetColors = Make<QPushButton>(colors, u"btnResetColors"_s, N_("Cancel"));
-    btnApplyColors->setVisible(false);
-    btnResetColors->setVisible(false);
+    // The section's height is fixed once made: the buttons keep their room while hidden, so that
+    // they are not cut off when a shift shows them.
+    for (QPushButton *button : {btnApplyColors, btnResetColors}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        button->setVisible(false);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnApplyColors);

@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QScopedValueRollback>
 #include <QSlider>
 #include <QTest>
@@ -265,8 +267,14 @@ TEST_F(ThemeOptionEditorsTest, BarMovesInQuickSuccessionShiftTheColoursOnceWithT
     EXPECT_FALSE(editors->TimerApplyShifHSL->isActive());
     // Only the design page sees the shift: the stored colours stay.
     EXPECT_EQ(theme().FCssIni->GetStrings(), css);
-    EXPECT_TRUE(shown(editors->btnApplyColors));
-    EXPECT_TRUE(shown(editors->btnResetColors));
+    // Shown in the section, not cut off by its height, fixed when it was made.
+    QWidget *section = frame->nklQuickColors->parentWidget();
+    QCoreApplication::processEvents();
+    for (QPushButton *button : {editors->btnApplyColors, editors->btnResetColors}) {
+        EXPECT_TRUE(shown(button));
+        const QRect place(button->mapTo(section, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(section->rect().contains(place)) << button->objectName().toStdString();
+    }
     EXPECT_EQ(reloads, 0);
 
     // Bars set while the panels are filled start no shift; a pending shift keeps its bars.
