@@ -203,9 +203,9 @@ void TQxThemeOptionEditors::LoadQuickFields(TQxTheme &theme, TQxSite *site)
                       : cbxFixedHeaderZoomOut->findText(TQxSite::kRowFixedHeaderZoomOut.Default));
         // An empty value is the automatic colour, whatever the generator makes of it.
         const QString color = QxSettings::Get(*site, TQxSite::kRowFixedHeaderBkgColor).trimmed();
-        TAlphaColor alpha = 0;
-        if (!color.isEmpty() && ParseCSSColor(color, alpha))
-            nkcFixedHeaderBkgColor->SetSelectedA(alpha);
+        TAlphaColor parsed = 0;
+        if (!color.isEmpty() && ParseCSSColor(color, parsed))
+            nkcFixedHeaderBkgColor->SetSelectedA(parsed);
         else
             nkcFixedHeaderBkgColor->SetSelected(clAutomatic);
     }
@@ -213,7 +213,7 @@ void TQxThemeOptionEditors::LoadQuickFields(TQxTheme &theme, TQxSite *site)
     ShowHeaderCompanions();
     cbxPageMaxWidthQ->setCurrentText(theme.GetStyle(kPage, u"max-width"_s, QString()));
     // A shift waiting to be saved or cancelled keeps its bars.
-    if (!btnApplyColors->isVisibleTo(btnApplyColors->parentWidget())) {
+    if (btnApplyColors->isHidden()) {
         TimerApplyShifHSL->stop();
         for (QSlider *bar : {tbH, tbS, tbL})
             bar->setValue(0);
