@@ -183,3 +183,29 @@ QString TransitionValue(const QString &property, const QString &duration, const 
 
 // ---- Theme option values: folding symbols, badge and switch colours, header, page width -----
 // (the option editors' developer fills this section; theme/uqxThemeCssCodecOptions.cpp)
+
+// The entries of the fixed header's effect list, in their order: "None", "Show/Hide" and
+// "Reduce size".
+enum class TQxFixedHeaderEffect { None, ShowHide, ZoomOut };
+// The site value of an entry of the effect list: "", "hide" or "zoomout".
+QString FixedHeaderEffectValue(TQxFixedHeaderEffect effect);
+// The entry showing a stored effect; a value the list does not know shows as "None".
+TQxFixedHeaderEffect FixedHeaderEffectOf(const QString &value);
+// The entries of the zoom-out list: 100% down to 50% in steps of 5.
+QStringList FixedHeaderZoomOutEntries();
+
+// The options of the theme's layout file set from a colour box, each with the value its
+// automatic entry stands for.
+enum class TQxThemeOptionColor { FoldUnfold, HDate, BtnOnOffActivated, BtnOnOffDeactivated };
+// "#000001" (the folding symbols' own), "transparent", "#99CCFF", "#E3E3E3".
+QString ThemeOptionAutomaticColor(TQxThemeOptionColor option);
+// What a colour box writes into the option: its "#rrggbb" colour, or the automatic value.
+QString ThemeOptionColorValue(TQxThemeOptionColor option, bool automatic, const QString &html);
+
+// The entries of the page width list after its empty first entry.
+QStringList PageMaxWidthEntries();
+// The "max-width" of the page container for the text of the width list in the normal form of a
+// length (a bare number, or a unit other than "%", "vh" and "vw", in pixels); empty (the width
+// deleted) for an empty text or one without a number. False, and nothing to write, for a width
+// no page could be laid out in: negative, or zero.
+bool PageMaxWidthValue(const QString &text, QString &value);

@@ -14,6 +14,7 @@
 #include "editor/theme/fqxThemeAdvancedEditors.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -414,6 +415,10 @@ void TQxMainFrameTopics::BuildThemePages()
     };
     advancedHost.ReloadPage = [this] { sbtReloadClick(); };
     FAdvancedEditors = new TQxThemeAdvancedEditors(*FThemePages, FUpdating, advancedHost, this);
+    FOptionEditors = new TQxThemeOptionEditors(
+        *FThemePages, FUpdating,
+        {[] { return GetCurrentTheme(); }, [this] { return Site(); }, [this] { sbtReloadClick(); }},
+        this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

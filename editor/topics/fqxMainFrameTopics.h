@@ -48,6 +48,7 @@ class TQxTopic;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
 class TQxThemeAdvancedEditors;
+class TQxThemeOptionEditors;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeTree;
@@ -125,6 +126,9 @@ public:
     QWidget *AddSettingsSection(QWidget *parent, const QString &name, TNKLabel *&header,
                                 const QString &headerName);
     void FinishSettingsSection(TNKLabel *header);
+    // A header of the quick panel: opens or closes its section as the topic settings' do (the
+    // headers made by FinishSettingsSection go there already).
+    void NKLabel9Click(TNKLabel *Sender);
     // Puts the open (bClosed false) or closed mark in front of the header's caption; Left 0 or
     // more also moves the header.
     void SetSectionMark(TNKLabel *Label, bool bClosed, int Left);
@@ -472,6 +476,8 @@ public:
     TQxThemeFontEditors *FFontEditors = nullptr;
     // The handlers of the "Advanced" page: sizes, position, transform, transition, filter.
     TQxThemeAdvancedEditors *FAdvancedEditors = nullptr;
+    // The handlers of the theme's options and of the quick header, page and colour sections.
+    TQxThemeOptionEditors *FOptionEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;

@@ -639,6 +639,11 @@ void TQxMainFrameTopics::FinishSettingsSection(TNKLabel *header)
     connect(header, &TNKLabel::Clicked, this, [this, header] { nklTopSettingsClick(header); });
 }
 
+void TQxMainFrameTopics::NKLabel9Click(TNKLabel *Sender)
+{
+    nklTopSettingsClick(Sender);
+}
+
 void TQxMainFrameTopics::SetUpSettingsCaptions()
 {
     const QString lang = UILanguage();

@@ -11,6 +11,7 @@
 #include "app/fqxMainForm.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -186,6 +187,8 @@ void TQxMainFrameTopics::ReloadQuickPanels()
     if (TQxTheme *theme = GetCurrentTheme(); theme && FFontEditors) {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FFontEditors->LoadLogoFields(*theme);
+        if (FOptionEditors)
+            FOptionEditors->LoadQuickFields(*theme, Site());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -157,6 +158,8 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
                                                     N_("Do not apply this feature in design mode"));
         form->addRow(chkNoHeaderEffectInDesign);
     }
+    FOptionEditors->BuildQuickFields(pnlQuickHeader, cbxFixedHeaderEffect, pnlQuickPage,
+                                     pnlQuickColors);
     const std::pair<TNKLabel *, const char *> captions[] = {
         {nklQuickLogo, N_("Logo")},     {nklQuickPage, N_("Page")},
         {nklQuickSlides, N_("Slides")}, {nklQuickSocial, N_("Social Buttons")},
