@@ -11,6 +11,7 @@
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
+#include "editor/theme/fqxThemeBackgroundEditors.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeStylePages.h"
@@ -407,6 +408,11 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
+    FBackgroundEditors = new TQxThemeBackgroundEditors(
+        *FThemePages, FUpdating,
+        {[this](const QString &prop, const QString &value) { SetSelectedElementStyle(prop, value); },
+         [] { return GetCurrentTheme(); }, {}},
+        this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

@@ -45,6 +45,7 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeBackgroundEditors;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
 class TQxThemeStylePages;
@@ -469,6 +470,8 @@ public:
     TQxThemeBoxEditors *FBoxEditors = nullptr;
     // The handlers of the "Font" page and of the quick logo panel's font fields.
     TQxThemeFontEditors *FFontEditors = nullptr;
+    // The handlers of the "Background" page.
+    TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -796,7 +799,6 @@ public:
     // The icon name of a login icon file name: between its first "_" and the following ".png";
     // empty when the name has no such part.
     static QString LoginIconName(const QString &entry);
-    void pbxElmBkgPaint(QPainter &painter);
     void DrawButtonStyle(QPainter *painter, const QStyleOptionViewItem &option,
                          const QString &entry);
     void DrawLoginIcon(QPainter *painter, const QStyleOptionViewItem &option, const QString &entry);
