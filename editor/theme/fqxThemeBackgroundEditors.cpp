@@ -33,6 +33,8 @@
 #include <QToolButton>
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -111,17 +113,32 @@ TQxThemeBackgroundEditors::TQxThemeBackgroundEditors(TQxThemeStylePages &pages, 
     connect(p.edtBkFile, &QLineEdit::textChanged, this, [this] { edtBkFileChange(); });
     connect(p.rbtBkImg, &QRadioButton::toggled, this, [this] { edtBkFileChange(); });
     connect(p.nkcBkImgColor, &TNKColorBox::OnChange, this, [this] { cbxBkStyleChange(); });
-    for (QComboBox *list : {p.cbxBkRepeat, p.cbxBkAttach, p.cbxBkHPos, p.cbxBkVPos})
+    for (QComboBox *list : {p.cbxBkRepeat, p.cbxBkAttach})
         connect(list, &QComboBox::activated, this, [this] { cbxBkStyleChange(); });
-    // The free positions and sizes are written once typed, not at every key.
+    // The free positions and the size are written once chosen or typed, not at every key.
     for (QComboBox *list : {p.cbxBkHPos, p.cbxBkVPos})
-        if (QLineEdit *edit = list->lineEdit())
-            connect(edit, &QLineEdit::editingFinished, this, [this] { cbxBkStyleChange(); });
-    connect(p.cbxBkSize, &QComboBox::activated, this, [this] { cbxBkSizeChange(); });
-    if (QLineEdit *edit = p.cbxBkSize->lineEdit())
-        connect(edit, &QLineEdit::editingFinished, this, [this] { cbxBkSizeChange(); });
+        OnListDone(list, [this] { cbxBkStyleChange(); });
+    OnListDone(p.cbxBkSize, [this] { cbxBkSizeChange(); });
     connect(p.btnBkAutoSize, &QToolButton::clicked, this, [this] { btnBkAutoSizeClick(); });
     p.pbxElmBkg->FOnPaint = [this](QPainter &painter) { pbxElmBkgPaint(painter); };
+}
+
+void TQxThemeBackgroundEditors::OnListDone(QComboBox *list, const std::function<void()> &handler)
+{
+    // Return in the field ends the typing more than once (a choice of the list, the end of the
+    // editing): a text is handled once until it changes.
+    auto handled = std::make_shared<std::optional<QString>>();
+    connect(list, &QComboBox::currentTextChanged, this, [handled] { handled->reset(); });
+    const auto done = [list, handler, handled] {
+        const QString text = list->currentText();
+        if (*handled == text)
+            return;
+        *handled = text;
+        handler();
+    };
+    connect(list, &QComboBox::activated, this, done);
+    if (QLineEdit *edit = list->lineEdit())
+        connect(edit, &QLineEdit::editingFinished, this, done);
 }
 
 // Colours and gradients
@@ -166,7 +183,9 @@ void TQxThemeBackgroundEditors::OnBkChange(QObject *sender)
             DeleteBackgroundPicture();
             FHost.SetStyle(kBackgroundColor, colors.constFirst());
         }
-    } else if (p.rbtBkImg->isChecked()) {
+    } else if (p.rbtBkImg->isChecked() && sender == p.rbtBkImg) {
+        // Only the choice of "Image" asks for a picture; the gradient fields have nothing to say
+        // to a picture background.
         btnBkBrowsePicClick();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QPainter;
 class TQxTheme;
 class TQxThemeStylePages;
@@ -63,6 +64,8 @@ public:
     TQxThemeBackgroundHost FHost;
 
 private:
+    // Runs the handler when an entry of the editable list is chosen or its typing ends.
+    void OnListDone(QComboBox *list, const std::function<void()> &handler);
     // The picture file of the file field in the theme's working folder; empty for a name that is
     // no plain file name or without a theme.
     QString PictureFile() const;

@@ -226,6 +226,14 @@ TEST_F(ThemeBackgroundEditorsTest, AChosenPictureIsCopiedWrittenAndDeletedAgain)
     QTest::keyClicks(p().cbxBkSize->lineEdit(), u"100% 100%"_s);
     QTest::keyClick(p().cbxBkSize->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(css(u"background-size"_s), u"100% 100%"_s);
+    // A typed size that would break the style sheet is refused, the former one kept.
+    QStringList messages;
+    AnswerMessageBox(QMessageBox::Ok, &messages);
+    p().cbxBkSize->lineEdit()->selectAll();
+    QTest::keyClicks(p().cbxBkSize->lineEdit(), u"1px}body{x"_s);
+    QTest::keyClick(p().cbxBkSize->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(css(u"background-size"_s), u"100% 100%"_s);
 
     // Another picture replaces the first one in both folders.
     chosen = picture(u"other.png"_s, 20, 20);
