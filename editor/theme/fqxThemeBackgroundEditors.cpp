@@ -276,7 +276,8 @@ void TQxThemeBackgroundEditors::btnBkBrowsePicClick()
         qxMessageDlg(_("Your picture file is not recognized"), mtError, TQxMsgDlgButtons::OK);
         return;
     }
-    DeleteBackgroundPicture();
+    // The new picture is in the theme before the former one goes: a failed copy keeps the
+    // background the element has.
     QString name;
     try {
         name = theme->AddImage(file.absoluteFilePath(), -1, -1);
@@ -286,6 +287,7 @@ void TQxThemeBackgroundEditors::btnBkBrowsePicClick()
     }
     if (name.isEmpty())
         return;
+    DeleteBackgroundPicture();
     FHost.SetStyle(kBackgroundColor, QString());
     FHost.SetStyle(kBackgroundImage, QString());
     FPages.edtBkFile->setText(name);
