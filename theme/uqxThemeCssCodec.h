@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -157,6 +158,40 @@ QString StoreWebFontArchive(const QString &name, const QString &css, const QStri
 
 // ---- Background values: gradients, the picture shorthand, the gradient presets ------------
 // (the background editors' developer fills this section; theme/uqxThemeCssCodecBackground.cpp)
+
+// "background-image" of the gradient fields: the four colours (as colour texts), the four stop
+// positions as typed and the direction list's index. The first stop is always written, its
+// position normalised with "0%"; the second with "100%"; the third only when its position is not
+// blank, and the fourth only when the third was written and its own position is not blank.
+// Index 4 gives "radial-gradient(" + stops + ")", index 0 to 3 "linear-gradient(" with "left",
+// "top", "-45deg" or "45deg" before the stops, any other index "left".
+QString BackgroundGradientValue(const QStringList &colors, const QStringList &positions,
+                                int direction);
+// "background" of the picture fields: the colour text, the file's CSS url, the repeat, the
+// attachment and the two positions joined by single blanks; an empty item leaves its part empty
+// with the blanks around it.
+QString BackgroundPictureValue(const QString &color, const QString &file, const QString &repeat,
+                               const QString &attachment, const QString &hpos,
+                               const QString &vpos);
+
+// The gradient presets of "gradients.txt": one "caption=stops" entry per non-blank line, trimmed.
+QStringList GradientPresetEntries(const QString &fileText);
+// A stop of a preset: its colour (a TColor, red in the lowest byte; the "none" colour 0x1FFFFFFF
+// for a stop without a blank) and its position (empty for such a stop).
+struct TQxGradientPresetStop
+{
+    quint32 Color = 0x1FFFFFFF;
+    QString Position;
+};
+// The first four stops of a preset entry: its text after the last "=" (the whole text without
+// one) split at ",", empty pieces dropped; each stop the colour before its first blank
+// ("#rrggbb") and the position after it.
+QList<TQxGradientPresetStop> GradientPresetStops(const QString &entry);
+// The colours of a preset entry moved by the three shift bars (hue -128 to 128 on a scale of 256,
+// saturation and lightness -100 to 100): each "#" followed by six hex digits, at most four, in
+// the order they appear. TColor values, red in the lowest byte.
+QList<quint32> ShiftedGradientPresetColors(const QString &entry, int hue, int saturation,
+                                           int lightness);
 
 
 // ---- Advanced values: sizes, offsets, stacking order, transitions, filters ----------------

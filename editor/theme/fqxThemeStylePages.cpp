@@ -231,14 +231,8 @@ void TQxThemeStylePages::FillProgramLists()
     // The gradient presets: "caption=stops" lines after the caption entry.
     cbxGradientPreset->addItem(_("<gradient presets>"));
     QFile presets(templates + u"gradients.txt"_s);
-    if (presets.open(QIODevice::ReadOnly)) {
-        const QStringList lines =
-            QString::fromUtf8(presets.readAll())
-                .split(QRegularExpression(u"\r\n|\r|\n"_s), Qt::SkipEmptyParts);
-        for (const QString &line : lines)
-            if (!line.trimmed().isEmpty())
-                cbxGradientPreset->addItem(line.trimmed());
-    }
+    if (presets.open(QIODevice::ReadOnly))
+        cbxGradientPreset->addItems(GradientPresetEntries(QString::fromUtf8(presets.readAll())));
     // The button styles: the basic one, then each style folder of the widgets that has its
     // style file.
     const QString widgets = templates + u"widgets/"_s;

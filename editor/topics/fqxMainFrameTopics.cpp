@@ -12,6 +12,7 @@
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeAdvancedEditors.h"
+#include "editor/theme/fqxThemeBackgroundEditors.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
@@ -418,6 +419,11 @@ void TQxMainFrameTopics::BuildThemePages()
     FOptionEditors = new TQxThemeOptionEditors(
         *FThemePages, FUpdating,
         {[] { return GetCurrentTheme(); }, [this] { return Site(); }, [this] { sbtReloadClick(); }},
+        this);
+    FBackgroundEditors = new TQxThemeBackgroundEditors(
+        *FThemePages, FUpdating,
+        {[this](const QString &prop, const QString &value) { SetSelectedElementStyle(prop, value); },
+         [] { return GetCurrentTheme(); }, {}},
         this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;

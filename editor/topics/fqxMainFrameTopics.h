@@ -45,6 +45,7 @@ class TQxMainForm;
 class TQxPasteGesture;
 class TQxSite;
 class TQxTopic;
+class TQxThemeBackgroundEditors;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
 class TQxThemeAdvancedEditors;
@@ -478,6 +479,8 @@ public:
     TQxThemeAdvancedEditors *FAdvancedEditors = nullptr;
     // The handlers of the theme's options and of the quick header, page and colour sections.
     TQxThemeOptionEditors *FOptionEditors = nullptr;
+    // The handlers of the "Background" page.
+    TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -805,7 +808,6 @@ public:
     // The icon name of a login icon file name: between its first "_" and the following ".png";
     // empty when the name has no such part.
     static QString LoginIconName(const QString &entry);
-    void pbxElmBkgPaint(QPainter &painter);
     void DrawButtonStyle(QPainter *painter, const QStyleOptionViewItem &option,
                          const QString &entry);
     void DrawLoginIcon(QPainter *painter, const QStyleOptionViewItem &option, const QString &entry);

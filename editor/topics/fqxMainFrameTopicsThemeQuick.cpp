@@ -195,7 +195,6 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     chkBkImgHomepageOnly = pages.chkBkImgHomepageOnly;
     rbtBkImg = pages.rbtBkImg;
     edtBkFile = pages.edtBkFile;
-    pages.pbxElmBkg->FOnPaint = [this](QPainter &painter) { pbxElmBkgPaint(painter); };
     pbxElmBkg = pages.pbxElmBkg;
     chkImgNoZoomBorder = pages.chkImgNoZoomBorder;
     nklRSSMore = pages.nklRSSMore;
@@ -232,9 +231,6 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     onChange(cbxSbPos, &TQxMainFrameTopics::cbxSbPosChange);
     onChange(cbxSbWidth, &TQxMainFrameTopics::cbxSbWidthChange);
     onClick(chxSbFullH, &TQxMainFrameTopics::chxSbFullHClick);
-    // The preview follows the picture named and the choice of a picture.
-    connect(rbtBkImg, &QRadioButton::toggled, pbxElmBkg, [this] { pbxElmBkg->update(); });
-    connect(edtBkFile, &QLineEdit::textChanged, pbxElmBkg, [this] { pbxElmBkg->update(); });
     onClick(chkBkImgHomepageOnly, &TQxMainFrameTopics::chkBkImgHomepageOnlyClick);
     onClick(chkImgNoZoomBorder, &TQxMainFrameTopics::chkImgNoZoomBorderClick);
     connect(nklRSSMore, &TNKLabel::Clicked, this, [this] { nklRSSMoreClick(); });
@@ -581,29 +577,6 @@ bool TQxMainFrameTopics::cbxOpacityKeyPress(QKeyEvent *event)
 }
 
 // Drawings
-
-void TQxMainFrameTopics::pbxElmBkgPaint(QPainter &painter)
-{
-    const QRect box = pbxElmBkg->rect();
-    const QColor window = pbxElmBkg->palette().color(QPalette::Base);
-    painter.fillRect(box, QColor(0x80, 0x80, 0x80));
-    painter.fillRect(box.adjusted(1, 1, -1, -1), window);
-    TQxSite *site = Site();
-    const QString name = edtBkFile->text();
-    if (!rbtBkImg->isChecked() || !IsPlainFileName(name) || !site || !site->FNewTheme)
-        return;
-    const QString file = QDir(site->FNewTheme->FThemeWkDir).filePath(name);
-    if (!QFileInfo(file).isFile())
-        return;
-    TBitmap32 picture;
-    LoadPictureFile(picture, file);
-    if (picture.Empty())
-        return;
-    ResizeBitmapToFit(picture, box.width() - 2, box.height() - 2, u"TDraftResampler"_s);
-    BlendBitmapOnColor(picture, ToTColor(window));
-    painter.drawImage((box.width() - picture.Width() - 2) / 2 + 1,
-                      (box.height() - picture.Height() - 2) / 2 + 1, picture.ToImage());
-}
 
 QString TQxMainFrameTopics::ButtonStyleFlatTwin(const QString &file)
 {

@@ -1,3 +1,4 @@
+#include "editor/theme/fqxThemeBackgroundEditors.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 
 #include "SharedUni/sNKIniFiles.h"
@@ -370,10 +371,13 @@ TEST_F(ThemeQuickTest, BackgroundPreviewDrawsOnlyAPictureOfTheThemeFolder)
     const QSize box = frame->pbxElmBkg->size();
     const QPoint centre(box.width() / 2, box.height() / 2);
     const auto shown = [this] { return frame->pbxElmBkg->grab().toImage(); };
-    const QColor window = frame->pbxElmBkg->palette().color(QPalette::Base);
 
+    // Choosing "Image" asks for a picture: this one is cancelled. It enables the picture panel,
+    // whose colours the box then has.
+    frame->FBackgroundEditors->FHost.ChoosePicture = [](const QString &) { return QString(); };
     frame->edtBkFile->setText(u"bkg-red.png"_s);
     frame->rbtBkImg->setChecked(true);
+    const QColor window = frame->pbxElmBkg->palette().color(QPalette::Base);
     QImage image = shown();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(image.pixelColor(1, 1), window);
