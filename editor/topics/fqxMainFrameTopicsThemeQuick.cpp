@@ -123,8 +123,13 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
     sbxThemeQuick->setWidget(content);
-    if (auto *quick = qobject_cast<QVBoxLayout *>(tabEditThemeQuick->layout()))
-        quick->insertWidget(quick->count() - 1, sbxThemeQuick, 1);
+    if (auto *quick = qobject_cast<QVBoxLayout *>(tabEditThemeQuick->layout())) {
+        // The sections take the whole height of the page: the stretch that held the page's
+        // place until now would take half of it, and the sections would scroll in the other half.
+        if (QLayoutItem *stretch = quick->itemAt(quick->count() - 1); stretch && stretch->spacerItem())
+            delete quick->takeAt(quick->count() - 1);
+        quick->addWidget(sbxThemeQuick, 1);
+    }
 
     // The quick panels: sections that open and close like those of the topic settings.
     pnlQuickLogo = AddSettingsSection(content, u"pnlQuickLogo"_s, nklQuickLogo, u"nklQuickLogo"_s);

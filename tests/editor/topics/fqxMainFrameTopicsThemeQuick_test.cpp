@@ -16,9 +16,11 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -392,6 +394,18 @@ TEST_F(ThemeQuickTest, BackgroundPreviewDrawsOnlyAPictureOfTheThemeFolder)
     frame->rbtBkImg->setAutoExclusive(false);
     frame->rbtBkImg->setChecked(false);
     EXPECT_EQ(shown().pixelColor(centre), window);
+}
+
+// The sections scroll only when the page cannot hold them: below the switch back to the full
+// editor they have the whole height of the page.
+TEST_F(ThemeQuickTest, TheQuickSectionsTakeTheWholeHeightOfThePage)
+{
+    frame->SetThemeEditMode(true, true);
+    QWidget *page = frame->tabEditThemeQuick;
+    page->resize(360, 900);
+    page->layout()->activate();
+    EXPECT_GE(frame->sbxThemeQuick->geometry().bottom(), page->height() - 8);
+    EXPECT_GT(frame->sbxThemeQuick->height(), page->height() * 3 / 4);
 }
 
 } // namespace fqxMainFrameTopicsThemeQuick_test
