@@ -265,6 +265,8 @@ public:
     static QString Ini2Css(const QString &ini, bool bRTL);
     // Rewrites the old direction words of a linear gradient rule in the standard syntax.
     static void AddVendorPrefix(QString &rule);
+    // A style file value as the live design page gets it: in the form of the style sheet.
+    static QString LiveStyleValue(const QString &prop, const QString &value);
 
     // A rule (property ":" value ";") mirrored for right-to-left pages.
     static QString RTLRule(const QString &rule);

@@ -88,7 +88,17 @@ void TQxTheme::SetStyle(const QString &selector, const QString &prop, const QStr
         RTLRule(shownProp, shownValue);
     if (shownProp.startsWith(QLatin1String("background-color")))
         FWP->SetSelCSS(selector, QStringLiteral("background"), QStringLiteral("none"));
-    FWP->SetSelCSS(selector, shownProp, shownValue);
+    FWP->SetSelCSS(selector, shownProp, LiveStyleValue(shownProp, shownValue));
+}
+
+QString TQxTheme::LiveStyleValue(const QString &prop, const QString &value)
+{
+    // The style file keeps the gradients' old direction words ("left"), which the style sheet
+    // turns into the form browsers read; the live page gets that form too, or it would drop
+    // the value until the page is loaded again.
+    QString rule = prop + QLatin1Char(':') + value;
+    AddVendorPrefix(rule);
+    return rule.mid(prop.size() + 1);
 }
 
 void TQxTheme::DelStyle(const QString &selector, const QString &prop)
@@ -481,7 +491,7 @@ void TQxTheme::ShiftHSL(int dH, int dS, int dL, bool bSaveToTheme)
             // The page knows the selector with its brackets, not the section name.
             if (FWP)
                 FWP->SetSelCSS(DecodeStyleSelector(selector), line.left(equals),
-                               line.mid(equals + 1));
+                               LiveStyleValue(line.left(equals), line.mid(equals + 1)));
         }
     } catch (...) {
         keep();

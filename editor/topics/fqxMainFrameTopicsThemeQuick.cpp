@@ -126,7 +126,8 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     if (auto *quick = qobject_cast<QVBoxLayout *>(tabEditThemeQuick->layout())) {
         // The sections take the whole height of the page: the stretch that held the page's
         // place until now would take half of it, and the sections would scroll in the other half.
-        if (QLayoutItem *stretch = quick->itemAt(quick->count() - 1); stretch && stretch->spacerItem())
+        if (QLayoutItem *stretch = quick->itemAt(quick->count() - 1);
+            stretch && stretch->spacerItem())
             delete quick->takeAt(quick->count() - 1);
         quick->addWidget(sbxThemeQuick, 1);
     }

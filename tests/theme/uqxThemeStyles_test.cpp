@@ -189,6 +189,16 @@ TEST_F(ThemeStylesTest, SetAndDelStyle_StoreAndShowLive)
              R"js(SSSet(".a", "color", "red\"); alert(1); (\"");)js"}));
     EXPECT_TRUE(theme->FModified);
 
+    // A gradient keeps its old direction word in the style file; the page gets the form it reads.
+    preview.scripts.clear();
+    theme->SetStyle(".g", "background-image", "linear-gradient(left,hsl(0,0%,100%) 0%,red 100%)");
+    EXPECT_EQ(theme->GetStyle(".g", "background-image", ""),
+              "linear-gradient(left,hsl(0,0%,100%) 0%,red 100%)");
+    EXPECT_EQ(
+        preview.scripts,
+        QStringList(
+            {R"js(SSSet(".g", "background-image", "linear-gradient(to right,hsl(0,0%,100%) 0%,red 100%)");)js"}));
+
     preview.scripts.clear();
     theme->SetStyle(button, "background-color", "  ");
     EXPECT_FALSE(theme->FCssIni->SectionExists("button.btn((data-toggle='collapse'))"));
@@ -225,14 +235,19 @@ TEST_F(ThemeStylesTest, HtmlValuesAndResetAndImport)
 TEST_F(ThemeStylesTest, ShiftHSL_PreviewOrKeep)
 {
     const QByteArray css = "[a((b))]\r\ncolor=hsl(350, 40%, 60%)\r\n"
-                           "background=hsla(10,40%,60%,0.5) hsl(x)\r\nborder=1px solid red\r\n";
+                           "background=hsla(10,40%,60%,0.5) hsl(x)\r\nborder=1px solid red\r\n"
+                           "background-image=linear-gradient(top,hsl(0,0%,0%) 0%,hsl(0,0%,0%) 100%)"
+                           "\r\n";
     OpenTheme({{QStringLiteral("css.ini"), css}});
     theme->BindView(&preview);
 
     theme->ShiftHSL(20, 50, -50, false);
-    EXPECT_EQ(preview.scripts,
-              QStringList({R"js(SSSet("a[b]", "color", "hsl(10,70%,30%)");)js",
-                           R"js(SSSet("a[b]", "background", "hsla(30,70%,30%,0.5) hsl(x)");)js"}));
+    EXPECT_EQ(
+        preview.scripts,
+        QStringList(
+            {R"js(SSSet("a[b]", "color", "hsl(10,70%,30%)");)js",
+             R"js(SSSet("a[b]", "background", "hsla(30,70%,30%,0.5) hsl(x)");)js",
+             R"js(SSSet("a[b]", "background-image", "linear-gradient(to bottom,hsl(20,50%,0%) 0%,hsl(20,50%,0%) 100%)");)js"}));
     EXPECT_EQ(theme->GetStyle("a[b]", "color", ""), "hsl(350, 40%, 60%)");
     EXPECT_FALSE(theme->FModified);
 
