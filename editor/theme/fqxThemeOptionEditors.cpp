@@ -33,6 +33,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A section's height is fixed once it is made: what shows only on some choices keeps its room
+// while hidden, so that it is not cut off, nor the rows below it, when it shows.
+void KeepRoomWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 const QString kPage = u"#page"_s;
 constexpr int kShiftDelayMs = 300;
 
@@ -131,7 +140,14 @@ void TQxThemeOptionEditors::BuildQuickFields(QWidget *header, QComboBox *effect,
     lblFixedHeaderBkgColor = Make<QLabel>(header, u"lblFixedHeaderBkgColor"_s, N_("Color"));
     // After the effect, before the design-mode box that the frame laid last.
     const int at = std::max(0, form->rowCount() - 1);
-    form->insertRow(at, lblFixedHeaderZoomOut, cbxFixedHeaderZoomOut);
+    // A form leaves out the rows it finds hidden, whatever their size policy says: the list
+    // lies in a holder that always shows, so the row keeps its room.
+    auto *zoomOut = new QWidget(header);
+    auto *zoomOutRow = new QHBoxLayout(zoomOut);
+    zoomOutRow->setContentsMargins(0, 0, 0, 0);
+    zoomOutRow->addWidget(cbxFixedHeaderZoomOut);
+    KeepRoomWhenHidden(cbxFixedHeaderZoomOut);
+    form->insertRow(at, lblFixedHeaderZoomOut, zoomOut);
     form->insertRow(at + 1, lblFixedHeaderBkgColor, nkcFixedHeaderBkgColor);
     connect(cbxFixedHeaderEffect, &QComboBox::currentIndexChanged, this,
             [this] { cbxFixedHeaderEffectChange(); });
@@ -173,12 +189,8 @@ void TQxThemeOptionEditors::BuildQuickFields(QWidget *header, QComboBox *effect,
     }
     btnApplyColors = Make<QPushButton>(colors, u"btnApplyColors"_s, N_("Save these colors"));
     btnResetColors = Make<QPushButton>(colors, u"btnResetColors"_s, N_("Cancel"));
-    // The section's height is fixed once made: the buttons keep their room while hidden, so that
-    // they are not cut off when a shift shows them.
     for (QPushButton *button : {btnApplyColors, btnResetColors}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
+        KeepRoomWhenHidden(button);
         button->setVisible(false);
     }
     auto *buttons = new QHBoxLayout;

@@ -89,6 +89,17 @@ TEST_F(ThemeOptionEditorsTest, TheHeaderEffectWritesTheSiteAndSetsUpItsCompanion
     EXPECT_TRUE(shown(editors->lblFixedHeaderZoomOut));
     choose(editors->cbxFixedHeaderZoomOut, u"80%"_s);
     EXPECT_EQ(site().FixedHeaderZoomOut(), u"80%"_s);
+    // The size row that shows now leaves the rows below it inside the section, whose height was
+    // fixed when it was made.
+    frame->SetThemeEditMode(true, false);
+    QWidget *section = frame->nklQuickHeader->parentWidget();
+    QCoreApplication::processEvents();
+    for (QWidget *row : {static_cast<QWidget *>(editors->cbxFixedHeaderZoomOut),
+                         static_cast<QWidget *>(editors->nkcFixedHeaderBkgColor),
+                         static_cast<QWidget *>(frame->chkNoHeaderEffectInDesign)}) {
+        const QRect place(row->mapTo(section, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(section->rect().contains(place)) << row->objectName().toStdString();
+    }
 
     // A chosen colour is written as hsl; the automatic entry empties the value.
     editors->nkcFixedHeaderBkgColor->SetSelected(TColor(0x0000FF));
