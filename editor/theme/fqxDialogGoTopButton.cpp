@@ -45,8 +45,9 @@ QString TQxDialogGoTopButton::IconFontFamily()
     // Added once for the whole run: a second dialog finds it there, and the dialogs that add the
     // same file for their own lifetime remove only their own copy.
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            ProgramServices().TemplatesDir() + u"scripts/bootstrap/fonts/fontawesome-webfont.ttf"_s);
+        const int id =
+            QFontDatabase::addApplicationFont(ProgramServices().TemplatesDir() +
+                                              u"scripts/bootstrap/fonts/fontawesome-webfont.ttf"_s);
         const QStringList families =
             id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? u"FontAwesome"_s : families.constFirst();
@@ -65,10 +66,9 @@ QString TQxDialogGoTopButton::ButtonDownHelpMarkup()
         noNav = noNav.left(second) + u')';
     // Bold up to the parenthesis.
     const qsizetype paren = noNav.indexOf(u'(');
-    const QString noNavItem =
-        paren < 0 ? u"<b>"_s + noNav.toHtmlEscaped() + u"</b>"_s
-                  : u"<b>"_s + noNav.left(paren).toHtmlEscaped() + u"</b>"_s +
-                        noNav.mid(paren).toHtmlEscaped();
+    const QString noNavItem = paren < 0 ? u"<b>"_s + noNav.toHtmlEscaped() + u"</b>"_s
+                                        : u"<b>"_s + noNav.left(paren).toHtmlEscaped() + u"</b>"_s +
+                                              noNav.mid(paren).toHtmlEscaped();
     const QString fullHeight = u"<b>"_s + _("Full height").toHtmlEscaped() + u"</b>"_s;
     return _("The scroll down button appears automatically only when the following 3 options are "
              "activated in a topic:")
@@ -261,8 +261,8 @@ void TQxDialogGoTopButton::btnOKClick()
     look.StartPos = GoTopStartPosOf(edtStartPos->text());
     look.Show = chkUseButton->isChecked();
     const int icon = cbxIconStyle->currentIndex();
-    look.Icon = icon >= 0 && icon < kGoTopIconCount ? QString::fromUtf16(GoTopIcons()[icon].Up)
-                                                    : QString();
+    look.Icon =
+        icon >= 0 && icon < kGoTopIconCount ? QString::fromUtf16(GoTopIcons()[icon].Up) : QString();
     look.Size = TQxCaptionValueList::Value(cbxIconSize->currentText());
     look.Radius = GoTopRadiusOf(rbtShapeDisc->isChecked()      ? TQxGoTopShape::Disc
                                 : rbtShapeRounded->isChecked() ? TQxGoTopShape::Rounded

@@ -110,8 +110,8 @@ int GoDownAnimCountRow(int count)
     if (count < 0)
         return 0;
     // Entry 0 ends with "=" alone: a count never names it.
-    const int row = TQxCaptionValueList::IndexOfValue(GoDownAnimCountEntries(),
-                                                      QString::number(count));
+    const int row =
+        TQxCaptionValueList::IndexOfValue(GoDownAnimCountEntries(), QString::number(count));
     return row > 0 ? row : -1;
 }
 

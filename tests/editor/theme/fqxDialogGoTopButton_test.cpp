@@ -116,8 +116,8 @@ TEST_F(DialogGoTopButtonTest, ASiteWithoutTheButtonsOpensOnTheDefaultsAndCancelS
             sizes << TQxCaptionValueList::Caption(d.cbxIconSize->itemText(i));
         for (int i = 0; i < d.cbxBtnAnim->count(); ++i)
             animations << TQxCaptionValueList::Caption(d.cbxBtnAnim->itemText(i));
-        EXPECT_EQ(sizes, QStringList({u"Small"_s, u"Medium"_s, u"Large"_s, u"Large+"_s,
-                                      u"Large++"_s}));
+        EXPECT_EQ(sizes,
+                  QStringList({u"Small"_s, u"Medium"_s, u"Large"_s, u"Large+"_s, u"Large++"_s}));
         EXPECT_EQ(animations, QStringList({u"No"_s, u"Bounce"_s, u"Zoom(+ / -)"_s}));
         EXPECT_EQ(d.cbxBtnAnimCount->count(), 8);
         EXPECT_EQ(d.cbxBtnAnimCount->itemText(7), u"8 times=8"_s);
