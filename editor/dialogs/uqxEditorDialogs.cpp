@@ -42,6 +42,7 @@ using namespace Qt::StringLiterals;
 #include "editor/dialogs/fqxDialogTopicMenu.h"
 #include "editor/dialogs/fqxDialogWatermark.h"
 #include "editor/dialogs/fqxFormImagePreview.h"
+#include "editor/theme/fqxDialogGoTopButton.h"
 
 void InstallEditorDialogs()
 {
@@ -75,6 +76,8 @@ void InstallEditorDialogs()
     InstallMetaPropsDialog();
     InstallShareButtonsDialog();
     InstallWatermarkDialog();
+    // The look of the pages' scroll buttons, opened from the design page and the options step.
+    InstallGoTopButtonDialog();
 }
 
 QHBoxLayout *MakeOKCancelRow(QWidget *dialog, QPushButton *&btnOK, QPushButton *&btnCancel,

@@ -15,12 +15,12 @@ void TQxCaptionValueDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
     cbxFontSHPresetDrawItem(painter, item, index.isValid() ? index.row() : -1,
-                            index.data(Qt::DisplayRole).toString());
+                            index.data(Qt::DisplayRole).toString(), FIndent);
 }
 
 void TQxCaptionValueDelegate::cbxFontSHPresetDrawItem(QPainter *painter,
                                                       const QStyleOptionViewItem &option, int Index,
-                                                      const QString &text)
+                                                      const QString &text, int indent)
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool enabled = option.state.testFlag(QStyle::State_Enabled);
@@ -48,7 +48,7 @@ void TQxCaptionValueDelegate::cbxFontSHPresetDrawItem(QPainter *painter,
                                    : palette.color(QPalette::Active, QPalette::Text));
         painter->setFont(option.font);
         // Centred: an item of a Qt list is taller than its line of text.
-        painter->drawText(textRect.adjusted(2, 0, 0, 0),
+        painter->drawText(textRect.adjusted(indent, 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           ShownCaption(text));
     }
@@ -75,6 +75,29 @@ QString TQxCaptionValueList::Caption(const QString &entry)
 QString TQxCaptionValueList::Value(const QString &entry)
 {
     return entry.mid(entry.lastIndexOf(u'=') + 1);
+}
+
+int TQxCaptionValueList::IndexOfValue(const QStringList &entries, const QString &value)
+{
+    const QString ending = u'=' + value;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries.at(i).endsWith(ending))
+            return int(i);
+    return int(entries.indexOf(value));
+}
+
+int TQxCaptionValueList::IndexOfValue(const QString &value) const
+{
+    QStringList entries;
+    for (int i = 0; i < count(); ++i)
+        entries << itemText(i);
+    return IndexOfValue(entries, value);
+}
+
+void TQxCaptionValueList::SetCaptionIndent(int pixels)
+{
+    if (auto *delegate = dynamic_cast<TQxCaptionValueDelegate *>(itemDelegate()))
+        delegate->FIndent = pixels;
 }
 
 void TQxCaptionValueList::paintEvent(QPaintEvent *)

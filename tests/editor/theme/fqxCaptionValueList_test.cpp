@@ -90,4 +90,31 @@ TEST_F(CaptionValueListTest, ADisabledListDrawsItsCaptionsInTheGreyTextColour)
                     .contains(palette.color(QPalette::Active, QPalette::Highlight).rgb()));
 }
 
+// A list may set its captions further in; they are drawn the same, only moved.
+TEST_F(CaptionValueListTest, AListWithAWiderIndentDrawsTheSameCaptionFurtherRight)
+{
+    const QImage at2 = draw(3, true);
+    list.SetCaptionIndent(4);
+    const QImage at4 = draw(3, true);
+    const QRgb base = list.view()->palette().color(QPalette::Active, QPalette::Base).rgb();
+    EXPECT_NE(at2, at4);
+    for (int y = 0; y < at4.height(); ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(at4.pixel(x, y), base) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(at4.copy(4, 0, 100, at4.height()), at2.copy(2, 0, 100, at2.height()));
+}
+
+TEST(CaptionValueListValueTest, AStoredValueFindsTheEntryEndingWithItElseTheEqualOne)
+{
+    const QStringList entries = {u"No="_s, u"Bounce=bounce"_s, u"plain"_s, u"x=a=b"_s};
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u""_s), 0);
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u"bounce"_s), 1);
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u"plain"_s), 2);
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u"a=b"_s), 3);
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u"spin"_s), -1);
+    EXPECT_EQ(TQxCaptionValueList::IndexOfValue(entries, u"ounce"_s), -1);
+}
+
 } // namespace fqxCaptionValueList_test
