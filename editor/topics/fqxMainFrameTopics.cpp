@@ -13,6 +13,7 @@
 #include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -407,6 +408,7 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
+    FSliderPanel = new TQxThemeSliderPanel(*FThemePages, FUpdating, ThemeSliderHost(), this);
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

@@ -11,6 +11,7 @@
 #include "app/fqxMainForm.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -91,6 +92,32 @@ TQxThemeFontHost TQxMainFrameTopics::ThemeFontHost()
     };
     host.ReloadPage = [this] { sbtReloadClick(); };
     return host;
+}
+
+TQxThemeSliderHost TQxMainFrameTopics::ThemeSliderHost()
+{
+    TQxThemeSliderHost host;
+    host.Theme = [] { return GetCurrentTheme(); };
+    host.Site = [this] { return Site(); };
+    host.CurrentTopic = [this] { return FCurrentTopic; };
+    host.ThemeMode = [] { return QxSettings::ThemeEditing(); };
+    host.RunScript = [this](const QString &script) {
+        if (FChromiumView)
+            FChromiumView->RunJS(script);
+    };
+    host.ReloadPage = [this] { sbtReloadClick(); };
+    host.ChoosePicture = [this](const QString &folder) {
+        return TQxThemeSliderPanel::ChooseSlidePicture(this, folder);
+    };
+    host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
+    host.Owner = this;
+    return host;
+}
+
+void TQxMainFrameTopics::UpdateSlideEnablers()
+{
+    if (FSliderPanel)
+        FSliderPanel->UpdateSlideEnablers();
 }
 
 QString TQxMainFrameTopics::GetSelectedElementSelector() const
@@ -186,6 +213,10 @@ void TQxMainFrameTopics::ReloadQuickPanels()
     if (TQxTheme *theme = GetCurrentTheme(); theme && FFontEditors) {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FFontEditors->LoadLogoFields(*theme);
+    }
+    if (TQxTheme *theme = GetCurrentTheme(); theme && FSliderPanel) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        FSliderPanel->LoadQuickSlides(*theme);
     }
 }
 

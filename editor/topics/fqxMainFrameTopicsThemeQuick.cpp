@@ -11,6 +11,7 @@
 #include "app/fqxMainForm.h"
 #include "app/sNKLabel.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -138,6 +139,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     }
     pnlQuickSlides =
         AddSettingsSection(content, u"pnlQuickSlides"_s, nklQuickSlides, u"nklQuickSlides"_s);
+    FSliderPanel->BuildQuickSlides(pnlQuickSlides);
     pnlQuickSocial =
         AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
     pnlQuickColors =
