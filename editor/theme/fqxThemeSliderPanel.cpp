@@ -160,15 +160,20 @@ void TQxThemeSliderPanel::BuildQuickSlides(QWidget *panel)
     UpdateSlideEnablers();
 }
 
+void TQxThemeSliderPanel::FillList(QListWidget *list, TQxTheme &theme)
+{
+    QStringList files;
+    theme.GetSlideList(files, false);
+    list->clear();
+    for (qsizetype i = 0; i < files.size(); ++i)
+        list->addItem(u"slide"_s + QString::number(i + 1) + u'=' + files.at(i));
+}
+
 void TQxThemeSliderPanel::LoadQuickSlides(TQxTheme &theme)
 {
     if (!lbxSlidesQ)
         return;
-    QStringList files;
-    theme.GetSlideList(files, false);
-    lbxSlidesQ->clear();
-    for (qsizetype i = 0; i < files.size(); ++i)
-        lbxSlidesQ->addItem(u"slide"_s + QString::number(i + 1) + u'=' + files.at(i));
+    FillList(lbxSlidesQ, theme);
     UpdateSlideEnablers();
     // The full page shows a slide's values again once a slide is chosen there.
     FPages.edtSlideTitle->clear();
@@ -342,12 +347,21 @@ void TQxThemeSliderPanel::btnAddSlideClick(QObject *sender)
         ProgramServices().Settings().ReadString(kSettingsSection, kLastSlideBrowseDir, QString()));
     if (file.isEmpty())
         return;
+    // The new slide follows the theme's last one even when the list is older than the theme:
+    // a number past the end would leave a gap, and the slides after a gap are lost.
+    QStringList files;
+    theme->GetSlideList(files, false);
     // A refused picture or a cancelled crop leaves the slides as they were.
     const QString stored =
-        theme->AddSlide(list->count() + 1, file, QFileInfo(file).fileName(), QString());
+        theme->AddSlide(int(files.size()) + 1, file, QFileInfo(file).fileName(), QString());
     if (stored.isEmpty())
         return;
-    list->addItem(stored);
+    if (list->count() == files.size()) {
+        list->addItem(stored);
+    } else {
+        const QSignalBlocker quiet(list);
+        FillList(list, *theme);
+    }
     SelectRow(list, list->count() - 1);
     ListClicked(list, sender);
     if (FHost.ReloadPage)

@@ -115,6 +115,8 @@ private:
     // The list of the panel that the control belongs to.
     QListWidget *ListOf(QObject *sender) const;
     static int SelectedRow(const QListWidget *list);
+    // One row per slide of the theme, as the page's fill makes them.
+    static void FillList(QListWidget *list, TQxTheme &theme);
     // Selects the row without running the list's own handler.
     static void SelectRow(QListWidget *list, int row);
     // Runs the click handler of the list's panel.
