@@ -97,9 +97,8 @@ TQxThemeSliderPanel::TQxThemeSliderPanel(TQxThemeStylePages &pages, bool &updati
     connect(p.lbxSlides, &QListWidget::itemDoubleClicked, this,
             [this] { btnChangeSlidePicClick(FPages.lbxSlides); });
     const auto onClick = [this](QAbstractButton *button, std::function<void()> handler) {
-        connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
-            handler();
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [handler = std::move(handler)] { handler(); });
     };
     onClick(p.btnAddSlide, [this] { btnAddSlideClick(FPages.btnAddSlide); });
     onClick(p.btnChangeSlidePic, [this] { btnChangeSlidePicClick(FPages.btnChangeSlidePic); });
@@ -249,8 +248,8 @@ void TQxThemeSliderPanel::UpdateSlideEnablers()
     }
     const int row = SelectedRow(p.lbxSlides);
     const bool selected = p.lbxSlides->count() > 0 && row >= 0;
-    for (QWidget *button : {p.btnChangeSlidePic, p.btnDelSlide, p.imgSlideUp, p.imgSlideDown,
-                            p.btnLinkSlideImg})
+    for (QWidget *button :
+         {p.btnChangeSlidePic, p.btnDelSlide, p.imgSlideUp, p.imgSlideDown, p.btnLinkSlideImg})
         button->setVisible(selected);
     p.cbxSliderTopics->setEnabled(selected && p.rbtSliderTopic->isChecked());
     const bool captions = p.chkSliderShowCaptions->isChecked();
@@ -318,9 +317,9 @@ void TQxThemeSliderPanel::lbxSlidesDrawItem(QListWidget *list, QPainter *painter
     if (!site || !theme || !index.isValid())
         return;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QColor back = option.palette.color(
-        list && !list->isEnabled() ? QPalette::Disabled : QPalette::Active,
-        selected ? QPalette::Highlight : QPalette::Base);
+    const QColor back =
+        option.palette.color(list && !list->isEnabled() ? QPalette::Disabled : QPalette::Active,
+                             selected ? QPalette::Highlight : QPalette::Base);
     painter->fillRect(option.rect, back);
     // The picture of the slide itself: the row's text may be older than the theme.
     const QString name = theme->GetSlideFile(index.row() + 1);
@@ -331,8 +330,7 @@ void TQxThemeSliderPanel::lbxSlidesDrawItem(QListWidget *list, QPainter *painter
     if (picture.isNull())
         return;
     painter->drawImage(option.rect.left() + (option.rect.width() - picture.width()) / 2,
-                       option.rect.top() + (option.rect.height() - picture.height()) / 2,
-                       picture);
+                       option.rect.top() + (option.rect.height() - picture.height()) / 2, picture);
 }
 
 // The slide commands
@@ -556,8 +554,8 @@ void TQxThemeSliderPanel::chkSliderHomePageOnly2Click()
     TQxTheme *theme = Theme();
     if (FUpdating || !theme)
         return;
-    theme->SetSliderPageMode(
-        SliderPageModeOf(FPages.rbtSliderAllTopics->isChecked(), FPages.rbtSliderTopic->isChecked()));
+    theme->SetSliderPageMode(SliderPageModeOf(FPages.rbtSliderAllTopics->isChecked(),
+                                              FPages.rbtSliderTopic->isChecked()));
     // The slide's topic matters in the topic mode only.
     FPages.cbxSliderTopics->setEnabled(SelectedRow(FPages.lbxSlides) >= 0 &&
                                        FPages.rbtSliderTopic->isChecked());

@@ -73,8 +73,8 @@ public:
     // Without a sender (the page's fill) the first slide is chosen and the page is left as it is.
     void lbxSlidesClick(QObject *sender);
     void lbxSlidesQClick();
-    void lbxSlidesDrawItem(QListWidget *list, QPainter *painter,
-                           const QStyleOptionViewItem &option, const QModelIndex &index);
+    void lbxSlidesDrawItem(QListWidget *list, QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index);
     void edtSlideTitleChange();
     void mmoSlideTextChange();
     void btnLinkSlideImgClick();

@@ -109,8 +109,8 @@ QImage TQxSlideThumbnails::Thumbnail(const QString &fileName, int height, QRgb b
             return image;
     }
     TBitmap32 bitmap = TBitmap32::FromImage(at->Scaled);
-    BlendBitmapOnColor(bitmap,
-                       TColor(qRed(background) | qGreen(background) << 8 | qBlue(background) << 16));
+    BlendBitmapOnColor(
+        bitmap, TColor(qRed(background) | qGreen(background) << 8 | qBlue(background) << 16));
     const QImage blended = bitmap.ToImage();
     // A row is drawn on the window colour or on the highlight colour: two are enough.
     if (at->Blended.size() >= 2)

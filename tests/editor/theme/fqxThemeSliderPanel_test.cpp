@@ -79,8 +79,7 @@ protected:
         frame->tvElementsChange();
     }
     // A picture file of the test's own.
-    QString picture(const QString &name, int width = 120, int height = 60,
-                    QColor color = Qt::red)
+    QString picture(const QString &name, int width = 120, int height = 60, QColor color = Qt::red)
     {
         const QString folder = filePath(u"pictures"_s);
         QDir().mkpath(folder);
@@ -126,9 +125,9 @@ protected:
 TEST_F(ThemeSliderPanelTest, WithoutSlidesTheSlideCommandsAreHiddenAndAnimationWaitsForTwo)
 {
     ASSERT_EQ(list()->count(), 0);
-    for (QToolButton *button : {pages().btnChangeSlidePic, pages().btnDelSlide, pages().imgSlideUp,
-                                pages().imgSlideDown, pages().btnLinkSlideImg,
-                                pages().btnUnlinkSlideImg}) {
+    for (QToolButton *button :
+         {pages().btnChangeSlidePic, pages().btnDelSlide, pages().imgSlideUp, pages().imgSlideDown,
+          pages().btnLinkSlideImg, pages().btnUnlinkSlideImg}) {
         EXPECT_TRUE(button->isHidden()) << button->objectName().toStdString();
     }
     EXPECT_FALSE(pages().btnAddSlide->isHidden());
