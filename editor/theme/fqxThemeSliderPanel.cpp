@@ -86,6 +86,8 @@ TQxThemeSliderPanel::TQxThemeSliderPanel(TQxThemeStylePages &pages, bool &updati
 {
     TQxThemeStylePages &p = pages;
     SetUpSlideList(p.lbxSlides, this, kSlideRowHeight);
+    // Two thumbnails at least show, the one chosen and a neighbour.
+    p.lbxSlides->setMinimumHeight(kSlideRowHeight * 2 + 6);
     // The page's fill asks for the buttons' states and, with slides there, for the first one.
     p.FUpdateSlideEnablers = [this] { UpdateSlideEnablers(); };
     p.FSlideSelected = [this] { lbxSlidesClick(nullptr); };
@@ -404,8 +406,14 @@ void TQxThemeSliderPanel::btnDelSlideClick(QObject *sender)
         delete list->takeItem(row);
     }
     SelectRow(list, RowAfterSlideDeletion(row, list->count()));
-    if (list == FPages.lbxSlides && SelectedRow(list) >= 0)
+    if (list == FPages.lbxSlides && SelectedRow(list) >= 0) {
         lbxSlidesClick(sender);
+    } else if (list == FPages.lbxSlides) {
+        // The last slide gone, its values go from the page too.
+        const QScopedValueRollback<bool> filling(FUpdating, true);
+        FPages.edtSlideTitle->clear();
+        FPages.mmoSlideText->clear();
+    }
     // The last slide gone, the buttons that need one follow.
     UpdateSlideEnablers();
     if (FHost.ReloadPage)
