@@ -52,6 +52,8 @@ class TQxThemeAdvancedEditors;
 class TQxThemeOptionEditors;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
+class TQxThemeSliderPanel;
+struct TQxThemeSliderHost;
 class TQxThemeTree;
 class QDragMoveEvent;
 class QDropEvent;
@@ -94,6 +96,8 @@ public:
     // One frame of a video of the site's "_capturetmp" folder; empty on any failure.
     QString GrabVideoFrame(const QString &VideoFile, int Second) const;
     void cbxSliderTopicsChange();
+    // The states of the theme editor's slide controls (the slider panel's).
+    void UpdateSlideEnablers();
     // Adds a web font of the user's own and lists it.
     void sbtAddFontClick();
     void ClearWebFontEntries(QComboBox *list) const;
@@ -453,8 +457,6 @@ public:
     // How many times the theme entry set the theme editor up, and the toolbar updates run.
     int FThemeSetups = 0;
     int FToolbarUpdates = 0;
-    // The updates of the theme editor's slide controls that the toolbar asked for.
-    int FSlideEnablerUpdates = 0;
     // The fills of the theme editor's property pages for the selected element.
     int FElementFills = 0;
     // The paragraph add flows started: 1 sidebar panel, 0 paragraph.
@@ -481,6 +483,8 @@ public:
     TQxThemeOptionEditors *FOptionEditors = nullptr;
     // The handlers of the "Background" page.
     TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
+    // The slides and options of the "Slider" page and of the quick "Slides" panel.
+    TQxThemeSliderPanel *FSliderPanel = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
@@ -1230,6 +1234,8 @@ private:
     void BuildThemeTree();
     // What the font editors reach of the frame.
     TQxThemeFontHost ThemeFontHost();
+    // What the slider panel reaches of the frame.
+    TQxThemeSliderHost ThemeSliderHost();
     // Fills the quick panels from the site and its theme.
     void ReloadQuickPanels();
     void CreateBrowsers();

@@ -12,6 +12,7 @@
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -92,6 +93,32 @@ TQxThemeFontHost TQxMainFrameTopics::ThemeFontHost()
     };
     host.ReloadPage = [this] { sbtReloadClick(); };
     return host;
+}
+
+TQxThemeSliderHost TQxMainFrameTopics::ThemeSliderHost()
+{
+    TQxThemeSliderHost host;
+    host.Theme = [] { return GetCurrentTheme(); };
+    host.Site = [this] { return Site(); };
+    host.CurrentTopic = [this] { return FCurrentTopic; };
+    host.ThemeMode = [] { return QxSettings::ThemeEditing(); };
+    host.RunScript = [this](const QString &script) {
+        if (FChromiumView)
+            FChromiumView->RunJS(script);
+    };
+    host.ReloadPage = [this] { sbtReloadClick(); };
+    host.ChoosePicture = [this](const QString &folder) {
+        return TQxThemeSliderPanel::ChooseSlidePicture(this, folder);
+    };
+    host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
+    host.Owner = this;
+    return host;
+}
+
+void TQxMainFrameTopics::UpdateSlideEnablers()
+{
+    if (FSliderPanel)
+        FSliderPanel->UpdateSlideEnablers();
 }
 
 QString TQxMainFrameTopics::GetSelectedElementSelector() const
@@ -189,6 +216,10 @@ void TQxMainFrameTopics::ReloadQuickPanels()
         FFontEditors->LoadLogoFields(*theme);
         if (FOptionEditors)
             FOptionEditors->LoadQuickFields(*theme, Site());
+    }
+    if (TQxTheme *theme = GetCurrentTheme(); theme && FSliderPanel) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        FSliderPanel->LoadQuickSlides(*theme);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/sNKLabel.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -145,6 +146,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     }
     pnlQuickSlides =
         AddSettingsSection(content, u"pnlQuickSlides"_s, nklQuickSlides, u"nklQuickSlides"_s);
+    FSliderPanel->BuildQuickSlides(pnlQuickSlides);
     pnlQuickSocial =
         AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
     pnlQuickColors =

@@ -223,7 +223,7 @@ void TQxMainFrameTopics::UpdateTopicToolbar()
     sbtTopicItemsProps->setVisible(!icon.isEmpty());
 
     if (theme)
-        ++FSlideEnablerUpdates;
+        UpdateSlideEnablers();
     sbtTopicProps->setEnabled(!firstPage && !theme);
 
     // The shop button: on the topic's own design page, or on the checkout.

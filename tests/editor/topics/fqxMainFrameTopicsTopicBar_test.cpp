@@ -3,6 +3,7 @@
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "editor/paragraph/fqxFrameBrick.h"
+#include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/uqxDesignAddresses.h"
 #include "editor/topics/uqxDesignContext.h"
 #include "editor/topics/uqxTopicListView.h"
@@ -88,6 +89,8 @@ TEST_F(TopicBarTest, ThePreviewToolbarLeavesRoomForTheButtonsOfTheTopicType)
         {"shop", true, true, true, "cart-outline", TLeft::TopicBar},
         {"shop", false, false, true, "layers-triple", TLeft::TopicBar},
     };
+    // Shown as no update under the theme editor would leave it: the site has no slide.
+    frame->FThemePages->btnDelSlide->setVisible(true);
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.uid) + (row.cart ? " cart" : "") +
                      (row.paragraphEditor ? " editor" : "") + (row.theme ? " theme" : ""));
@@ -137,7 +140,7 @@ TEST_F(TopicBarTest, ThePreviewToolbarLeavesRoomForTheButtonsOfTheTopicType)
         }
     }
     // The theme editor's slider controls follow each update under the theme editor.
-    EXPECT_GT(frame->FSlideEnablerUpdates, 0);
+    EXPECT_TRUE(frame->FThemePages->btnDelSlide->isHidden());
 }
 
 TEST_F(TopicBarTest, WithoutATopicTheToolbarTakesTheWholeWidthAndTheTopicButtonsGo)
