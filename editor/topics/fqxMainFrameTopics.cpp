@@ -13,6 +13,7 @@
 #include "editor/theme/fqxDialogAddFont.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
+#include "editor/theme/fqxThemeOptionPages.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -407,6 +408,17 @@ void TQxMainFrameTopics::BuildThemePages()
     layout->addWidget(FThemePages, 1);
     cbxFontF = FThemePages->cbxFontF;
     FFontEditors = new TQxThemeFontEditors(*FThemePages, FUpdating, ThemeFontHost(), this);
+    {
+        TQxThemeOptionHost host;
+        host.SetStyle = [this](const QString &prop, const QString &value) {
+            SetSelectedElementStyle(prop, value);
+        };
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.Language = [this] { return EditedLangCode(); };
+        host.ReloadPage = [this] { sbtReloadClick(); };
+        FOptionPages = new TQxThemeOptionPages(*FThemePages, FUpdating, std::move(host), this);
+    }
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

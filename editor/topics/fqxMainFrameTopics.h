@@ -47,6 +47,7 @@ class TQxSite;
 class TQxTopic;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
+class TQxThemeOptionPages;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeTree;
@@ -469,6 +470,8 @@ public:
     TQxThemeBoxEditors *FBoxEditors = nullptr;
     // The handlers of the "Font" page and of the quick logo panel's font fields.
     TQxThemeFontEditors *FFontEditors = nullptr;
+    // The handlers of the element option pages (menu, search box, buttons, small footer ...).
+    TQxThemeOptionPages *FOptionPages = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
