@@ -148,6 +148,12 @@ public:
     void ResetClass(const QString &sclass);
     // Copies the styles of a file in "css.ini" form into "css.ini".
     void ImportCssFileStyles(const QString &filename);
+    // Whether one declaration of such a file may be copied: its section name as written, the
+    // property and the value.
+    using TCssImportFilter =
+        std::function<bool(const QString &section, const QString &prop, const QString &value)>;
+    // The same, copying only the declarations that accept lets through.
+    void ImportCssFileStyles(const QString &filename, const TCssImportFilter &accept);
     // Shifts the hue, saturation and lightness of every hsl() colour: in the preview only, or
     // kept with bSaveToTheme.
     void ShiftHSL(int dH, int dS, int dL, bool bSaveToTheme);

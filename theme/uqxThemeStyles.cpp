@@ -378,6 +378,11 @@ void TQxTheme::ResetClass(const QString &sclass)
 
 void TQxTheme::ImportCssFileStyles(const QString &filename)
 {
+    ImportCssFileStyles(filename, {});
+}
+
+void TQxTheme::ImportCssFileStyles(const QString &filename, const TCssImportFilter &accept)
+{
     if (!FCssIni)
         return;
     QString section;
@@ -392,7 +397,11 @@ void TQxTheme::ImportCssFileStyles(const QString &filename)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0 || section.isEmpty())
             continue;
-        FCssIni->WriteString(section, line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        const QString prop = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (accept && !accept(section, prop, value))
+            continue;
+        FCssIni->WriteString(section, prop, value);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
+#include "editor/theme/fqxThemeOptionPages.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -427,6 +428,17 @@ void TQxMainFrameTopics::BuildThemePages()
          [] { return GetCurrentTheme(); }, {}},
         this);
     FSliderPanel = new TQxThemeSliderPanel(*FThemePages, FUpdating, ThemeSliderHost(), this);
+    {
+        TQxThemeOptionPagesHost host;
+        host.SetStyle = [this](const QString &prop, const QString &value) {
+            SetSelectedElementStyle(prop, value);
+        };
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.Language = [this] { return EditedLangCode(); };
+        host.ReloadPage = [this] { sbtReloadClick(); };
+        FOptionPages = new TQxThemeOptionPages(*FThemePages, FUpdating, std::move(host), this);
+    }
     connect(FThemePages->sbtAddFont, &QToolButton::clicked, this, [this] { sbtAddFontClick(); });
     lbxBtnStyles = FThemePages->lbxBtnStyles;
     sbtExportStyle = FThemePages->sbtExportStyle;

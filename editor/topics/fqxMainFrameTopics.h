@@ -50,6 +50,7 @@ class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
 class TQxThemeAdvancedEditors;
 class TQxThemeOptionEditors;
+class TQxThemeOptionPages;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeSliderPanel;
@@ -485,6 +486,8 @@ public:
     TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     // The slides and options of the "Slider" page and of the quick "Slides" panel.
     TQxThemeSliderPanel *FSliderPanel = nullptr;
+    // The handlers of the element option pages (menu, search box, buttons, small footer ...).
+    TQxThemeOptionPages *FOptionPages = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;
