@@ -19,7 +19,7 @@ class TQxThemeStylePages;
 class TQxTopic;
 
 // Opens the slider options dialog on the theme's animation values; the caller stores the answer.
-using TQxSliderOptionsDialog = std::function<TQxSliderOptionsAnswer(QWidget *owner)>;
+using TQxSliderOptionsDialog = std::function<TQxSliderOptionsChoice(QWidget *owner)>;
 
 // What the slider panel uses of the topics step that owns it.
 struct TQxThemeSliderHost

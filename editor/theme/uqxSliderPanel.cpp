@@ -44,15 +44,15 @@ QString SlideUnlinkHint(const QString &linkHint)
     return _("Delete") + u" ("_s + LowerFirstChar(linkHint) + u')';
 }
 
-bool ApplySliderOptions(TQxTheme &theme, const TQxSliderOptionsAnswer &answer)
+bool ApplySliderOptions(TQxTheme &theme, const TQxSliderOptionsChoice &answer)
 {
     if (!answer.OK)
         return false;
-    if (answer.IntervalSeconds && *answer.IntervalSeconds > 0)
-        theme.SetSliderInterval(*answer.IntervalSeconds * 1000);
+    if (answer.IntervalMs && *answer.IntervalMs > 0)
+        theme.SetSliderInterval(*answer.IntervalMs);
     if (answer.ZoomEffect)
         theme.SetSliderZoomEffect(*answer.ZoomEffect);
-    theme.SetSliderTransition(answer.SlideTransition ? QString() : u"fade"_s);
+    theme.SetSliderTransition(answer.Transition);
     return true;
 }
 

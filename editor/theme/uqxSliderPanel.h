@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/theme/uqxSliderOptions.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -25,22 +27,10 @@ int SliderPageModeOf(bool allPages, bool topic);
 // lower case.
 QString SlideUnlinkHint(const QString &linkHint);
 
-// What the slider options dialog answers; a list left without a choice takes nothing.
-struct TQxSliderOptionsAnswer
-{
-    bool OK = false;
-    // The chosen interval in seconds.
-    std::optional<int> IntervalSeconds;
-    // The value of the chosen zoom entry: empty, "zoom-out" or "zoom-in".
-    std::optional<QString> ZoomEffect;
-    // "Slide" checked; otherwise the slides fade.
-    bool SlideTransition = true;
-};
-
 // Stores an OK answer into the theme: the chosen interval in milliseconds, the chosen zoom effect
 // and the transition; an interval or a zoom effect not chosen keeps the stored one. Nothing for
 // a cancelled answer; true when something was stored.
-bool ApplySliderOptions(TQxTheme &theme, const TQxSliderOptionsAnswer &answer);
+bool ApplySliderOptions(TQxTheme &theme, const TQxSliderOptionsChoice &answer);
 
 // The thumbnails of the slide lists. A picture is decoded and scaled once per file name, size
 // and modification date, and kept for a few files; painting a list only blends the kept picture

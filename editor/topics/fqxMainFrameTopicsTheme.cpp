@@ -9,6 +9,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "editor/theme/fqxDialogSliderOptions.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
@@ -111,6 +112,9 @@ TQxThemeSliderHost TQxMainFrameTopics::ThemeSliderHost()
         return TQxThemeSliderPanel::ChooseSlidePicture(this, folder);
     };
     host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
+    host.SliderOptions = [](QWidget *owner) {
+        return ChooseSliderOptions(owner, GetCurrentTheme());
+    };
     host.Owner = this;
     return host;
 }

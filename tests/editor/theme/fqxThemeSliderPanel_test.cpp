@@ -1,5 +1,8 @@
 #include "editor/theme/fqxThemeSliderPanel.h"
 
+#include "SharedUni/widgets/sNKModal.h"
+#include "editor/theme/fqxDialogSliderOptions.h"
+
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "editor/theme/fqxThemeStylePages.h"
@@ -456,20 +459,25 @@ TEST_F(ThemeSliderPanelTest, TheAnimationAnswerStoresWhatWasChosen)
 {
     addSlides(2);
     ASSERT_TRUE(pages().btnSliderAnimation->isEnabled());
-    std::optional<TQxSliderOptionsAnswer> answer;
+    std::optional<TQxSliderOptionsChoice> answer;
     panel->FHost.SliderOptions = [&answer](QWidget *) { return *answer; };
     const struct
     {
         const char *name;
-        TQxSliderOptionsAnswer answer;
+        TQxSliderOptionsChoice answer;
         int interval;
         const char *transition, *zoom;
         int reloads;
     } cases[] = {
         // The stored 15000 ms is no entry of the dialog's list: no interval comes back.
-        {"no interval chosen", {true, std::nullopt, u"zoom-in"_s, true}, 15000, "", "zoom-in", 1},
-        {"fade, 3 s", {true, 3, std::nullopt, false}, 3000, "fade", "", 1},
-        {"cancelled", {false, 7, u"zoom-in"_s, true}, 15000, "", "zoom-out", 0},
+        {"no interval chosen",
+         {true, std::nullopt, u"zoom-in"_s, QString()},
+         15000,
+         "",
+         "zoom-in",
+         1},
+        {"fade, 3 s", {true, 3000, std::nullopt, u"fade"_s}, 3000, "fade", "", 1},
+        {"cancelled", {false, 7000, u"zoom-in"_s, QString()}, 15000, "", "zoom-out", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,10 +495,28 @@ TEST_F(ThemeSliderPanelTest, TheAnimationAnswerStoresWhatWasChosen)
 
     // Without the dialog in the program the button stores nothing.
     panel->FHost.SliderOptions = nullptr;
-    answer = TQxSliderOptionsAnswer{true, 1, std::nullopt, false};
+    answer = TQxSliderOptionsChoice{true, 1000, std::nullopt, u"fade"_s};
     pages().btnSliderAnimation->click();
     EXPECT_EQ(theme().GetSliderInterval(), 15000);
     EXPECT_EQ(theme().GetSliderTransition(), QString());
+}
+
+// The button opens the program's own slider options dialog, and its answer is stored.
+TEST_F(ThemeSliderPanelTest, TheAnimationButtonAsksTheSliderOptionsDialog)
+{
+    addSlides(2);
+    ASSERT_TRUE(panel->FHost.SliderOptions);
+    theme().SetSliderTransition(QString());
+    reloads = 0;
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &options = dynamic_cast<TQxDialogSliderOptions &>(dialog);
+        options.rbtFadeTrans->click();
+        options.btnOK->click();
+    });
+    pages().btnSliderAnimation->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(theme().GetSliderTransition(), u"fade"_s);
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(ThemeSliderPanelTest, HelpOpensTheSliderPageOfTheLinkTable)
