@@ -183,7 +183,8 @@ TEST_F(WidgetTest, ProgramWidgets_ApplyToTheirElements)
     QMap<QString, int> counts;
     const QStringList folders = QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : folders) {
-        if (name == "shopcart-icons")
+        // The cart icons and the button style packs are no widgets of an element.
+        if (name == "shopcart-icons" || name == "btn" || name.startsWith("btn-"))
             continue;
         SCOPED_TRACE(name.toStdString());
         const QString prefix = name.left(name.indexOf('-') + 1);
