@@ -8,7 +8,7 @@
 #include "theme/uqxTheme.h"
 
 #include "support/MessageAnswers.h"
-#include "support/TopicsStepFixture.h"
+#include "support/ThemeEditorFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,62 +24,19 @@ using namespace Qt::StringLiterals;
 
 // The topics step's full theme editor on the build site's default theme, the menu selected; the
 // reloads of the design page are counted instead of made.
-class ThemeAdvancedEditorsTest : public TopicsStepTest
+class ThemeAdvancedEditorsTest : public ThemeEditorTest
 {
 protected:
     void SetUp() override
     {
-        TopicsStepTest::SetUp();
+        ThemeEditorTest::SetUp();
         editors = frame->FAdvancedEditors;
         ASSERT_NE(editors, nullptr);
         editors->FHost.ReloadPage = [this] { ++reloads; };
-        QCoreApplication::processEvents();
-        ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
-        frame->SetThemeEditMode(false, false);
         ASSERT_NO_FATAL_FAILURE(select(u"menu"_s));
-    }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        TopicsStepTest::TearDown();
-    }
-
-    TQxThemeStylePages &p() { return *frame->FThemePages; }
-    TQxTheme &theme() { return *site().FNewTheme; }
-    void select(const QString &id)
-    {
-        frame->SetThmCurrSelector(id);
-        ASSERT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(id));
-        sel = frame->GetSelectedElementSelector();
-        ASSERT_FALSE(sel.isEmpty());
-    }
-    // The stored value, "-" when the property is not there.
-    QString css(const QString &prop) { return theme().GetStyle(sel, prop, u"-"_s); }
-    // Types into the field as the user does, after emptying it.
-    static void type(QWidget *field, const QString &text)
-    {
-        ASSERT_TRUE(field->isEnabled()) << field->objectName().toStdString();
-        auto *edit = qobject_cast<QLineEdit *>(field);
-        if (!edit)
-            edit = qobject_cast<QComboBox *>(field)->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    // Chooses the list's entry whose caption is the text, as a user's choice does.
-    static void choose(QComboBox *list, const QString &caption)
-    {
-        for (int i = 0; i < list->count(); ++i)
-            if (TQxCaptionValueDelegate::ShownCaption(list->itemText(i)) == caption) {
-                list->setCurrentIndex(i);
-                emit list->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "no entry " << caption.toStdString();
     }
 
     TQxThemeAdvancedEditors *editors = nullptr;
-    QString sel;
     int reloads = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "theme/uqxTheme.h"
 
 #include "support/MessageAnswers.h"
-#include "support/TopicsStepFixture.h"
+#include "support/ThemeEditorFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,19 +39,16 @@ const QString kRed = ColorToHSLText(clRed);
 const QString kBlue = ColorToHSLText(clBlue);
 
 // The topics step's full theme editor on the build site's default theme, "#page" selected.
-class ThemeBackgroundEditorsTest : public TopicsStepTest
+class ThemeBackgroundEditorsTest : public ThemeEditorTest
 {
 protected:
     void SetUp() override
     {
-        TopicsStepTest::SetUp();
-        QCoreApplication::processEvents();
-        ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
-        frame->SetThemeEditMode(false, false);
+        ThemeEditorTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(select(u"page"_s));
         // The element starts without a background of its own.
-        for (const QString &prop : {u"background-color"_s, u"background-image"_s,
-                                    u"background"_s, u"background-size"_s})
+        for (const QString &prop :
+             {u"background-color"_s, u"background-image"_s, u"background"_s, u"background-size"_s})
             theme().DelStyle(sel, prop);
         ASSERT_NO_FATAL_FAILURE(reselect());
         ASSERT_TRUE(p().rbtBkDefault->isChecked());
@@ -64,33 +61,11 @@ protected:
         };
     }
 
-    TQxThemeStylePages &p() { return *frame->FThemePages; }
-    TQxTheme &theme() { return *site().FNewTheme; }
-    void select(const QString &id)
-    {
-        frame->SetThmCurrSelector(id);
-        ASSERT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(id));
-        sel = frame->GetSelectedElementSelector();
-        ASSERT_FALSE(sel.isEmpty());
-    }
     // Fills the pages again from the stored values.
     void reselect()
     {
         ASSERT_NO_FATAL_FAILURE(select(u"menu"_s));
         ASSERT_NO_FATAL_FAILURE(select(u"page"_s));
-    }
-    // The stored value, "-" when the property is not there.
-    QString css(const QString &prop) { return theme().GetStyle(sel, prop, u"-"_s); }
-    static void type(QLineEdit *field, const QString &text)
-    {
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
-    static void choose(QComboBox *list, int index)
-    {
-        list->setCurrentIndex(index);
-        emit list->activated(index);
     }
     QString picture(const QString &name, int width, int height, Qt::GlobalColor color = Qt::red)
     {
@@ -103,7 +78,6 @@ protected:
     QString working(const QString &name) { return QDir(theme().FThemeWkDir).filePath(name); }
     QString output(const QString &name) { return QDir(theme().GetDirOutput()).filePath(name); }
 
-    QString sel;
     QTemporaryDir pictures;
     QString chosen;
     QStringList askedIn;
@@ -147,8 +121,8 @@ TEST_F(ThemeBackgroundEditorsTest, TheGradientFieldsWriteAColourOrAGradient)
     EXPECT_EQ(css(u"background-color"_s), kWhite);
 
     p().rbtBkDefault->click();
-    for (const QString &prop : {u"background-color"_s, u"background-image"_s, u"background"_s,
-                                u"background-size"_s})
+    for (const QString &prop :
+         {u"background-color"_s, u"background-image"_s, u"background"_s, u"background-size"_s})
         EXPECT_EQ(css(prop), u"-"_s) << prop.toStdString();
 }
 
@@ -182,8 +156,8 @@ TEST_F(ThemeBackgroundEditorsTest, APresetFillsTheStopsAndTheBarsShiftItsColours
     EXPECT_EQ(p().tbBkH->value(), 0);
     EXPECT_EQ(p().nkcBkGradC2->SelectedHSL(), u"transparent"_s);
     EXPECT_EQ(p().edtBkGradP2->text(), QString());
-    EXPECT_EQ(css(u"background-image"_s), u"linear-gradient(left,"_s + ColorToHSLText(0x00FF00) + u" 0,"_s +
-                                              kBlue + u" 50%)"_s);
+    EXPECT_EQ(css(u"background-image"_s), u"linear-gradient(left,"_s + ColorToHSLText(0x00FF00) +
+                                              u" 0,"_s + kBlue + u" 50%)"_s);
 
     // The first entry resets everything: a white colour.
     p().tbBkL->setValue(40);
@@ -324,7 +298,9 @@ TEST_F(ThemeBackgroundEditorsTest, ThePreviewReadsThePictureOncePerNameAndDate)
     p().rbtBkImg->click();
     const QString file = working(p().edtBkFile->text());
     const QPoint centre(p().pbxElmBkg->width() / 2, p().pbxElmBkg->height() / 2);
-    const auto shown = [this, centre] { return p().pbxElmBkg->grab().toImage().pixelColor(centre); };
+    const auto shown = [this, centre] {
+        return p().pbxElmBkg->grab().toImage().pixelColor(centre);
+    };
     EXPECT_EQ(shown(), QColor(Qt::red));
 
     // The same name and date: the picture already read is drawn.

@@ -10,7 +10,7 @@
 #include "theme/uqxTheme.h"
 
 #include "support/MessageAnswers.h"
-#include "support/TopicsStepFixture.h"
+#include "support/ThemeEditorFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,49 +28,17 @@ namespace fqxThemeBoxEditors_test {
 using namespace Qt::StringLiterals;
 
 // The topics step's full theme editor on the build site's default theme, an element selected.
-class ThemeBoxEditorsTest : public TopicsStepTest
+class ThemeBoxEditorsTest : public ThemeEditorTest
 {
 protected:
     void SetUp() override
     {
-        TopicsStepTest::SetUp();
-        QCoreApplication::processEvents();
-        ASSERT_GT(frame->FThemeTree->FModel->rowCount(), 0);
-        frame->SetThemeEditMode(false, false);
+        ThemeEditorTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(select(u"menu"_s));
     }
 
-    TQxThemeStylePages &p() { return *frame->FThemePages; }
-    TQxTheme &theme() { return *site().FNewTheme; }
-    void select(const QString &id)
-    {
-        frame->SetThmCurrSelector(id);
-        ASSERT_EQ(frame->FThemeTree->SelectedElement(), TQxTheme::GetElementIdx(id));
-        sel = frame->GetSelectedElementSelector();
-        ASSERT_FALSE(sel.isEmpty());
-    }
-    // The stored value, "-" when the property is not there.
-    QString css(const QString &prop) { return theme().GetStyle(sel, prop, u"-"_s); }
     // The element's properties in the order they were first written.
     QStringList keys() { return theme().FCssIni->ReadSection(sel); }
-    // Types into the field as the user does, after emptying it.
-    static void type(QLineEdit *field, const QString &text)
-    {
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
-    // Chooses the list's entry whose caption is the text, as a user's choice does.
-    static void choose(QComboBox *list, const QString &caption)
-    {
-        for (int i = 0; i < list->count(); ++i)
-            if (TQxCaptionValueList::Caption(list->itemText(i)) == caption) {
-                list->setCurrentIndex(i);
-                emit list->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "no entry " << caption.toStdString();
-    }
     static QStringList texts(std::initializer_list<QLineEdit *> fields)
     {
         QStringList result;
@@ -78,8 +46,6 @@ protected:
             result << field->text();
         return result;
     }
-
-    QString sel;
 };
 
 TEST_F(ThemeBoxEditorsTest, AWidthTypedIntoABorderWithoutStyleWritesSolidFirst)
