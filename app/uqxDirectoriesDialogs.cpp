@@ -1,7 +1,9 @@
 #include "app/uqxDirectoriesDialogs.h"
 
 #include "SharedUni/sNKUtilsFiles.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "locale/uqxTranslate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +93,17 @@ void TQxSysDialogBrowsePicture::UpdatePreview(const QString &path)
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imgPreview->setPixmap(QPixmap::fromImage(image));
+}
+
+QString AskWebPicture(QWidget *AOwner, const QString &folder)
+{
+    // The dialog starts in the folder of the file it is given.
+    TQxSysDialogBrowsePicture dialog(
+        AOwner, folder.isEmpty() ? QString() : IncludeTrailingBackslash(folder) + u'x');
+    dialog.setNameFilter(_("Images") + QStringLiteral(" (*.gif *.png *.webp *.jpg *.jpeg)"));
+    if (!dialog.Execute() || dialog.SelectedPics().isEmpty())
+        return {};
+    return dialog.SelectedPics().constFirst();
 }
 
 QString SelectFolder(QWidget *AOwner, const QString &caption)

@@ -36,6 +36,11 @@ private:
     QLabel *imgPreview = nullptr;
 };
 
+// Asks for one existing picture of the formats a web page shows (the "Images" filter), in the
+// picture dialog started in the folder (the dialog's own choice when empty); the chosen file, or
+// empty when the user cancelled.
+QString AskWebPicture(QWidget *AOwner, const QString &folder);
+
 // Asks for an existing folder with the caption, starting at the user's home folder; the chosen
 // folder, or empty when the user cancelled. Like the picture dialog it is Qt's own, run as every
 // modal box of the program (a test answers it as it answers the others).

@@ -13,6 +13,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "editor/theme/fqxCaptionValueList.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "locale/uqxTranslate.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -64,18 +64,6 @@ QString Chosen(const QComboBox *list)
     return list->currentIndex() < 0 ? QString() : list->currentText();
 }
 
-QString AskPicture(const QString &folder)
-{
-    QFileDialog dialog(nullptr, _("Open"), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(_("Images") + u" (*.gif *.png *.webp *.jpg *.jpeg)"_s);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 void ShowAutoSizeRefusal()
 {
     qxMessageDlg(_("Auto sizing is not available for the selected element"), mtInformation,
@@ -85,8 +73,7 @@ void ShowAutoSizeRefusal()
 } // namespace
 
 TQxThemeBackgroundEditors::TQxThemeBackgroundEditors(TQxThemeStylePages &pages, bool &updating,
-                                                     TQxThemeBackgroundHost host,
-                                                     QObject *parent)
+                                                     TQxThemeBackgroundHost host, QObject *parent)
     : QObject(parent)
     , FHost(std::move(host))
     , FPages(pages)
@@ -105,7 +92,8 @@ TQxThemeBackgroundEditors::TQxThemeBackgroundEditors(TQxThemeStylePages &pages, 
     connect(p.cbxGradDir, &QComboBox::currentIndexChanged, this,
             [this] { OnBkChange(FPages.cbxGradDir); });
     cbxGradientPresetDrawItem();
-    connect(p.cbxGradientPreset, &QComboBox::activated, this, [this] { cbxGradientPresetChange(); });
+    connect(p.cbxGradientPreset, &QComboBox::activated, this,
+            [this] { cbxGradientPresetChange(); });
     for (QSlider *bar : {p.tbBkH, p.tbBkS, p.tbBkL})
         connect(bar, &QSlider::valueChanged, this, [this] { tbBkHSLChange(); });
 
@@ -157,8 +145,8 @@ void TQxThemeBackgroundEditors::OnBkChange(QObject *sender)
         p.edtBkGradP1->setText(u"100%"_s);
     }
     if (p.rbtBkDefault->isChecked()) {
-        for (const QString &prop : {kBackgroundColor, kBackgroundImage, kBackground,
-                                    kBackgroundSize})
+        for (const QString &prop :
+             {kBackgroundColor, kBackgroundImage, kBackground, kBackgroundSize})
             FHost.SetStyle(prop, QString());
         DeleteBackgroundPicture();
     } else if (p.rbtBkGradient->isChecked()) {
@@ -175,8 +163,8 @@ void TQxThemeBackgroundEditors::OnBkChange(QObject *sender)
             for (const QString &prop : {kBackgroundColor, kBackground, kBackgroundSize})
                 FHost.SetStyle(prop, QString());
             DeleteBackgroundPicture();
-            FHost.SetStyle(kBackgroundImage, BackgroundGradientValue(
-                                                 colors, positions, p.cbxGradDir->currentIndex()));
+            FHost.SetStyle(kBackgroundImage, BackgroundGradientValue(colors, positions,
+                                                                     p.cbxGradDir->currentIndex()));
         } else {
             for (const QString &prop : {kBackgroundImage, kBackground, kBackgroundSize})
                 FHost.SetStyle(prop, QString());
@@ -261,7 +249,8 @@ void TQxThemeBackgroundEditors::btnBkBrowsePicClick()
         return;
     TCustomIniFile &settings = ProgramServices().Settings();
     const QString folder = settings.ReadString(kSettingsSection, kLastBrowseDirKey, QString());
-    const QString chosen = FHost.ChoosePicture ? FHost.ChoosePicture(folder) : AskPicture(folder);
+    const QString chosen =
+        FHost.ChoosePicture ? FHost.ChoosePicture(folder) : AskWebPicture(nullptr, folder);
     const QFileInfo file(chosen);
     if (chosen.isEmpty() || !file.isFile())
         return;
@@ -297,13 +286,12 @@ void TQxThemeBackgroundEditors::btnBkBrowsePicClick()
 void TQxThemeBackgroundEditors::WriteBackgroundPicture()
 {
     const TQxThemeStylePages &p = FPages;
-    const QString color =
-        p.nkcBkImgColor->Selected() == clAutomatic ? u"transparent"_s
-                                                   : p.nkcBkImgColor->SelectedHSL();
-    FHost.SetStyle(kBackground,
-                   BackgroundPictureValue(color, p.edtBkFile->text(), Chosen(p.cbxBkRepeat),
-                                          Chosen(p.cbxBkAttach), Chosen(p.cbxBkHPos),
-                                          Chosen(p.cbxBkVPos)));
+    const QString color = p.nkcBkImgColor->Selected() == clAutomatic
+                              ? u"transparent"_s
+                              : p.nkcBkImgColor->SelectedHSL();
+    FHost.SetStyle(kBackground, BackgroundPictureValue(color, p.edtBkFile->text(),
+                                                       Chosen(p.cbxBkRepeat), Chosen(p.cbxBkAttach),
+                                                       Chosen(p.cbxBkHPos), Chosen(p.cbxBkVPos)));
 }
 
 void TQxThemeBackgroundEditors::DeleteBackgroundPicture()
@@ -407,7 +395,8 @@ void TQxThemeBackgroundEditors::pbxElmBkgPaint(QPainter &painter)
     if (FPreview.Picture.Empty())
         return;
     TBitmap32 picture = FPreview.Picture;
-    BlendBitmapOnColor(picture, TColor(window.red() | (window.green() << 8) | (window.blue() << 16)));
+    BlendBitmapOnColor(picture,
+                       TColor(window.red() | (window.green() << 8) | (window.blue() << 16)));
     painter.drawImage((rect.width() - picture.Width() - 2) / 2 + 1,
                       (rect.height() - picture.Height() - 2) / 2 + 1, picture.ToImage());
 }

@@ -226,16 +226,6 @@ void TQxThemeSliderPanel::ShowSlideInPreview(int row)
         FHost.RunScript(SlideCarouselScript(row));
 }
 
-QString TQxThemeSliderPanel::ChooseSlidePicture(QWidget *owner, const QString &folder)
-{
-    // The dialog starts in the folder of the file it is given.
-    TQxSysDialogBrowsePicture dialog(owner, folder.isEmpty() ? QString() : folder + u'x');
-    dialog.setNameFilter(_("Images") + u" (*.gif *.png *.webp *.jpg *.jpeg)"_s);
-    if (!dialog.Execute() || dialog.SelectedPics().isEmpty())
-        return {};
-    return dialog.SelectedPics().constFirst();
-}
-
 // The states of the controls
 
 void TQxThemeSliderPanel::UpdateSlideEnablers()

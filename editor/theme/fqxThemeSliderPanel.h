@@ -93,9 +93,6 @@ public:
     // The design page's carousel shows the slide of the row.
     void ShowSlideInPreview(int row);
 
-    // The picture dialog of the program, opened in the folder; the chosen file or empty.
-    static QString ChooseSlidePicture(QWidget *owner, const QString &folder);
-
     // The quick panel's controls, made by BuildQuickSlides.
     QListWidget *lbxSlidesQ = nullptr;
     QPushButton *btnAddSlideQ = nullptr, *btnChangeSlidePicQ = nullptr, *btnDelSlideQ = nullptr;

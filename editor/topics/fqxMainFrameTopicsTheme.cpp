@@ -9,6 +9,7 @@
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "editor/theme/fqxDialogSliderOptions.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
@@ -108,9 +109,7 @@ TQxThemeSliderHost TQxMainFrameTopics::ThemeSliderHost()
             FChromiumView->RunJS(script);
     };
     host.ReloadPage = [this] { sbtReloadClick(); };
-    host.ChoosePicture = [this](const QString &folder) {
-        return TQxThemeSliderPanel::ChooseSlidePicture(this, folder);
-    };
+    host.ChoosePicture = [this](const QString &folder) { return AskWebPicture(this, folder); };
     host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
     host.SliderOptions = [](QWidget *owner) {
         return ChooseSliderOptions(owner, GetCurrentTheme());

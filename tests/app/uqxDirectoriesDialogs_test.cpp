@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
@@ -112,6 +113,29 @@ TEST_F(BrowsePicture, Cancel_ChoosesNothing)
     QueueModalAnswer([](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_TRUE(dialog.SelectedPics().isEmpty());
+}
+
+// The web picture question starts in the folder it is given, with or without its separator,
+// shows the web's formats only and answers the chosen file, or nothing after Cancel.
+TEST_F(BrowsePicture, AskWebPicture_StartsInTheFolderAndAnswersTheChosenFile)
+{
+    for (const QString &folder : {pictures, pictures + u'/'}) {
+        QueueModalAnswer([this](QDialog &dialog) {
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            EXPECT_EQ(Canonical(files.directory().path()), Canonical(pictures));
+            EXPECT_EQ(files.nameFilters(),
+                      QStringList{QStringLiteral("Images (*.gif *.png *.webp *.jpg *.jpeg)")});
+            QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")),
+                             QStringLiteral("b.png"));
+            dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Open)
+                ->click();
+        });
+        EXPECT_EQ(AskWebPicture(nullptr, folder), pictures + QStringLiteral("/b.png"));
+    }
+    QueueModalAnswer([](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(AskWebPicture(nullptr, pictures), QString());
+    EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
 TEST_F(BrowsePicture, PreviewShowsTheCurrentPictureWithinItsBox)
