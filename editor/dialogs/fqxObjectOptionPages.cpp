@@ -1,3 +1,4 @@
+#include "editor/dialogs/fqxLatLongBoxes.h"
 #include "editor/dialogs/fqxObjectOptionPages.h"
 
 #include "SharedUni/sNKIniFiles.h"
@@ -888,9 +889,8 @@ void TQxObjectOptionPages::chkPlanPriceClick(QCheckBox *Sender)
 
 void TQxObjectOptionPages::edtMapLatitudeChange(QLineEdit *Sender)
 {
-    const QString shown = LatLongBoxText(Sender->text(), Sender == edtMapLatitude);
-    if (shown != Sender->text())
-        Sender->setText(shown);
+    if (!FCleaningLatLong)
+        CleanLatLongBox(Sender, Sender == edtMapLatitude, FCleaningLatLong);
 }
 
 void TQxObjectOptionPages::dtpObjEventDateChange()
@@ -983,10 +983,7 @@ bool TQxObjectOptionPages::eventFilter(QObject *watched, QEvent *event)
     if (typed.size() != 1 || !typed.at(0).isPrint())
         return false;
     QChar character = typed.at(0);
-    const QString separator = QLocale().decimalPoint();
-    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    if (!LatLongKeyAllowed(box->text(), caret, character,
-                           separator.isEmpty() ? u'.' : separator.at(0)))
+    if (!LatLongBoxKeyPress(box, character))
         return true;
     if (character != typed.at(0)) {
         box->insert(QString(character));

@@ -158,6 +158,8 @@ private:
     void lbxNewPicsDrawItem(QPainter *painter, int index, const QRect &rect, bool selected);
 
     QWidget *FOwner;
+    // Set while a coordinate box takes its cleaned text.
+    bool FCleaningLatLong = false;
     QStackedWidget *FPages;
     QString &FPicture;
 };

@@ -4,6 +4,7 @@
 
 #include "editor/paragraph/fqxFrameBrick.h"
 
+#include "editor/dialogs/fqxLatLongBoxes.h"
 #include "editor/dialogs/uqxLottieFiles.h"
 
 #include "SharedUni/sNKCodePages.h"
@@ -378,17 +379,9 @@ void TQxFrameBrick::edtMapLatitudeChange(QObject *Sender)
         return;
     QLineEdit *box = Sender == edtMapLongitude ? edtMapLongitude : edtMapLatitude;
     const bool latitude = box == edtMapLatitude;
-    QString text = box->text();
-    // A pasted pair keeps the box's own half.
-    if (const qsizetype comma = text.indexOf(u','); comma >= 0) {
-        text = latitude ? text.left(comma) : text.mid(comma + 1);
-        const QScopedValueRollback updating(FUpdating, true);
-        box->setText(text);
-    }
-    bool number = false;
-    (void)text.trimmed().toDouble(&number);
-    if (!number)
-        text = u"0.0"_s;
+    // A pasted pair keeps the box's own half; no number becomes "0.0", shown in the box too.
+    CleanLatLongBox(box, latitude, FUpdating);
+    const QString text = box->text();
     const QString stored = Leaflet_GetLatLong(FBrickVal, false);
     const qsizetype comma = stored.indexOf(u',');
     const QString storedLatitude = comma < 0 ? stored : stored.left(comma);
@@ -404,19 +397,7 @@ void TQxFrameBrick::edtMapLatitudeChange(QObject *Sender)
 
 bool TQxFrameBrick::edtMapLatitudeKeyPress(QLineEdit *Sender, QChar &Key)
 {
-    if (Key == u'\b' || (Key >= u'0' && Key <= u'9'))
-        return true;
-    const QString text = Sender->text();
-    if (Key == u'.')
-        return !text.contains(u'.');
-    if (Key == u'-')
-        return !text.contains(u'-') && Sender->cursorPosition() == 0;
-    const QString separator = QLocale().decimalPoint();
-    if (separator.size() == 1 && Key == separator.at(0) && !text.contains(u'.')) {
-        Key = u'.';
-        return true;
-    }
-    return false;
+    return LatLongBoxKeyPress(Sender, Key);
 }
 
 void TQxFrameBrick::edtMapTitleChange()

@@ -1,4 +1,5 @@
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "editor/theme/fqxThemeFiles.h"
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
@@ -177,11 +178,18 @@ TQxMainFrameTopics::TQxMainFrameTopics(QWidget *parent)
     SetUpSettingsCaptions();
     SetUpNewTopicCaptions();
     SetPageOptionSamples();
-    // Loading and saving a theme come with the theme files: until then their buttons say so
-    // instead of doing nothing.
-    for (QToolButton *later : {btnLoadWebTheme, btnSaveThemeAs}) {
-        later->setEnabled(false);
-        later->setToolTip(_("Not available yet"));
+    {
+        // The theme files: loading a whole theme and keeping a copy of it.
+        TQxThemeFilesHost host;
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.Popup = [this](QMenu *menu, const QPoint &at) { FPopupMenu(menu, at); };
+        host.Reload = [this] {
+            RefreshThemeTree();
+            ReloadQuickPanels();
+            lbxTopicListClick();
+        };
+        FThemeFiles = new TQxThemeFiles(btnLoadWebTheme, btnSaveThemeAs, std::move(host), this);
     }
     ApplyToolbarState();
     BindDialogControls();

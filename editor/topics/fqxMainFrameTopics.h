@@ -48,6 +48,7 @@ class TQxTopic;
 class TQxThemeBackgroundEditors;
 class TQxThemeBoxEditors;
 class TQxThemeFontEditors;
+class TQxThemeFiles;
 class TQxThemeAdvancedEditors;
 class TQxThemeOptionEditors;
 class TQxThemeOptionPages;
@@ -488,6 +489,8 @@ public:
     TQxThemeSliderPanel *FSliderPanel = nullptr;
     // The handlers of the element option pages (menu, search box, buttons, small footer ...).
     TQxThemeOptionPages *FOptionPages = nullptr;
+    // The menus of btnLoadWebTheme and btnSaveThemeAs: loading a theme, saving a copy of it.
+    TQxThemeFiles *FThemeFiles = nullptr;
     QStackedWidget *pgcTopic = nullptr;
     QWidget *tabTopicGeneral = nullptr;
     QWidget *tabFrameBrick = nullptr;

@@ -105,7 +105,7 @@ TQxNewTopicRequest TQxMainFrameTopics::NewTopicRequestFromPage() const
     r.lbxPageBkgImg = EntryTexts(lbxPageBkgImg);
     r.chkParagSlideEffect = chkParagSlideEffect->isChecked();
     r.cbxPageBkgVideo = cbxPageBkgVideo->currentIndex();
-    r.lblBkgVideoFile = lblBkgVideoFile->text();
+    r.lblBkgVideoFile = lblBkgVideoFile->isHidden() ? QString() : lblBkgVideoFile->toolTip();
     r.chkNoNavStruc = chkNoNavStruc->isChecked();
     r.chkNewTopicLocalMenuEnabled = chkNewTopicLocalMenu->isEnabled();
     r.chkNewTopicLocalMenu = chkNewTopicLocalMenu->isChecked();

@@ -8,6 +8,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/sNKColorBox.h"
 #include "app/uqxDataModule.h"
+#include "editor/dialogs/fqxLatLongBoxes.h"
 #include "editor/theme/fqxCaptionValueList.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -234,6 +236,8 @@ void TQxMainFrameTopics::BuildPageOptionPages()
         cbxPageBkgVideo =
             MakeList(page, u"cbxPageBkgVideo"_s, {u"Default"_s, u"Browse..."_s}, true);
         lblBkgVideoFile = Make<QLabel>(page, u"lblBkgVideoFile"_s);
+        // Shown once a video is chosen.
+        lblBkgVideoFile->setVisible(false);
         // A file name, never translated.
         ExcludeFromTranslation(lblBkgVideoFile);
         video->addWidget(cbxPageBkgVideo);
@@ -586,6 +590,14 @@ void TQxMainFrameTopics::BuildPageOptionPages()
         layout->addStretch();
         connect(imgMapLatLongHelp, &QToolButton::clicked, this,
                 [this] { imgMapLatLongHelpClick(); });
+        // The coordinates take what the map paragraph's boxes take, and a pasted pair keeps
+        // each box's own half.
+        (new TQxLatLongKeyFilter(this))->Attach(edtMapLatitude, edtMapLongitude);
+        for (QLineEdit *box : {edtMapLatitude, edtMapLongitude})
+            connect(box, &QLineEdit::textChanged, this, [this, box] {
+                if (!FUpdating)
+                    CleanLatLongBox(box, box == edtMapLatitude, FUpdating);
+            });
     }
 
     // The group choice of the page's common area.
@@ -840,20 +852,36 @@ void TQxMainFrameTopics::ChooseMediaFile(bool video)
 void TQxMainFrameTopics::cbxPageBkgVideoChange()
 {
     // "Browse..." asks for the page's own background video; without one the default stays.
-    if (FUpdating || cbxPageBkgVideo->currentIndex() != 1)
+    if (FUpdating)
         return;
-    TCustomIniFile &settings = ProgramServices().Settings();
-    const QStringList files =
-        ChooseFilesToOpen(_("Open"), settings.ReadString(u"DlgEditLink"_s, u"LastDocDir"_s, {}),
-                          _("Video files|*.mp4"), false);
-    if (!files.isEmpty()) {
-        const QFileInfo file(files.first());
-        lblBkgVideoFile->setText(QDir::toNativeSeparators(file.absoluteFilePath()));
-        settings.WriteString(u"DlgEditLink"_s, u"LastDocDir"_s,
-                             QDir::toNativeSeparators(file.absolutePath()));
-    } else if (lblBkgVideoFile->text().isEmpty()) {
-        cbxPageBkgVideo->setCurrentIndex(0);
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    lblBkgVideoFile->setVisible(false);
+    if (cbxPageBkgVideo->currentIndex() == 1) {
+        TCustomIniFile &settings = ProgramServices().Settings();
+        const QStringList files = ChooseFilesToOpen(
+            _("Open"), settings.ReadString(u"DlgEditLink"_s, u"LastDocDir"_s, {}),
+            _("Video files|*.mp4;*.webm;*.ogv"), false);
+        const QFileInfo file(files.isEmpty() ? QString() : files.first());
+        if (!files.isEmpty() && file.isFile()) {
+            const QString extension = file.suffix().toLower();
+            if (extension != u"mp4"_s && extension != u"webm"_s && extension != u"ogv"_s) {
+                ShowMessageEx(mtWarning, _("Please select a .mp4, .webm or .ogv file"));
+            } else {
+                // The hint holds the path that the topic creation reads.
+                lblBkgVideoFile->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
+                lblBkgVideoFile->setText(file.fileName());
+                lblBkgVideoFile->setVisible(true);
+            }
+            settings.WriteString(u"DlgEditLink"_s, u"LastDocDir"_s,
+                                 QDir::toNativeSeparators(file.absolutePath()));
+        }
+        // A refused or cancelled choice keeps an earlier video that is still there.
+        if (lblBkgVideoFile->isHidden() && !lblBkgVideoFile->toolTip().isEmpty() &&
+            QFileInfo(lblBkgVideoFile->toolTip()).isFile())
+            lblBkgVideoFile->setVisible(true);
     }
+    if (lblBkgVideoFile->isHidden())
+        cbxPageBkgVideo->setCurrentIndex(0);
 }
 
 void TQxMainFrameTopics::sbVideoH5BrowseClick()

@@ -288,21 +288,22 @@ TEST_F(NewTopicOptionsTest, BrowsingForABackgroundVideoShowsItsFileOrKeepsTheDef
     chosen = {};
     frame->cbxPageBkgVideo->setCurrentIndex(1);
     frame->cbxPageBkgVideoChange();
-    EXPECT_EQ(askedFilter, u"Video files|*.mp4"_s);
+    EXPECT_EQ(askedFilter, u"Video files|*.mp4;*.webm;*.ogv"_s);
     EXPECT_EQ(askedFolder, u"/start"_s);
     EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 0);
 
     chosen = {file(u"waves.mp4"_s)};
     frame->cbxPageBkgVideo->setCurrentIndex(1);
     frame->cbxPageBkgVideoChange();
-    EXPECT_EQ(frame->lblBkgVideoFile->text(), chosen.first());
+    EXPECT_EQ(frame->lblBkgVideoFile->toolTip(), chosen.first());
+    EXPECT_EQ(frame->lblBkgVideoFile->text(), u"waves.mp4"_s);
     EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 1);
     EXPECT_EQ(lastDocDir(), temp.path());
 
     // Cancelling later keeps the video chosen before.
     chosen = {};
     frame->cbxPageBkgVideoChange();
-    EXPECT_EQ(frame->lblBkgVideoFile->text(), temp.filePath(u"waves.mp4"_s));
+    EXPECT_EQ(frame->lblBkgVideoFile->toolTip(), temp.filePath(u"waves.mp4"_s));
     EXPECT_EQ(frame->cbxPageBkgVideo->currentIndex(), 1);
     EXPECT_EQ(frame->lblGMap->text(), u"Map"_s);
 }
