@@ -213,7 +213,7 @@ void TQxThemeFiles::LoadLocalTheme()
             if (name != kThemeZipTempFolder)
                 themes << name;
     if (themes.isEmpty()) {
-        ShowMessageEx(mtInformation, _("No local theme"));
+        qxMessageDlg(_("No local theme"), mtInformation, TQxMsgDlgButtons::OK);
         return;
     }
     const QString title = _("Select a Local Theme to open");

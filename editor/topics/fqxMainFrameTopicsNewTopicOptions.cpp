@@ -865,7 +865,8 @@ void TQxMainFrameTopics::cbxPageBkgVideoChange()
         if (!files.isEmpty() && file.isFile()) {
             const QString extension = file.suffix().toLower();
             if (extension != u"mp4"_s && extension != u"webm"_s && extension != u"ogv"_s) {
-                ShowMessageEx(mtWarning, _("Please select a .mp4, .webm or .ogv file"));
+                qxMessageDlg(_("Please select a .mp4, .webm or .ogv file"), mtWarning,
+                             TQxMsgDlgButtons::OK);
             } else {
                 // The hint holds the path that the topic creation reads.
                 lblBkgVideoFile->setToolTip(QDir::toNativeSeparators(file.absoluteFilePath()));
