@@ -1,5 +1,7 @@
 #include "editor/theme/fqxThemeFiles.h"
 
+#include "app/uqxThemeChooser.h"
+
 #include "SharedUni/sNKZipUnzip.h"
 #include "editor/theme/uqxThemeFiles.h"
 #include "editor/topics/fqxMainFrameTopics.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -260,6 +263,33 @@ TEST_F(ThemeFilesTest, ALocalThemeLoadsOnlyFromItsOwnFolderAndBringsTheFrameBack
     EXPECT_TRUE(theme().FModified);
     EXPECT_FALSE(home->NoFrame());
     EXPECT_FALSE(home->NoNavStruct());
+}
+
+TEST_F(ThemeFilesTest, TheGalleryLoadsTheBlankThemeAndNothingWithoutAChoice)
+{
+    const TQxThemeChooser former = ThemeChooser();
+    const auto restore = qScopeGuard([&] { SetThemeChooser(former); });
+    TQxThemeChoice answer;
+    int asked = 0;
+    SetThemeChooser([&](QWidget *, bool choiceRequired) {
+        ++asked;
+        EXPECT_FALSE(choiceRequired) << "a theme change may be cancelled";
+        return answer;
+    });
+
+    files->mnuLoadWebTheme->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(theme().FModified);
+
+    theme().SetStyle(u"body"_s, u"color"_s, u"#123456"_s);
+    theme().SetModified(false);
+    answer.Chosen = true;
+    answer.Blank = true;
+    files->mnuLoadWebTheme->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(theme().FModified);
+    EXPECT_NE(color(), u"#123456"_s);
+    EXPECT_FALSE(QFileInfo::exists(site().FDirData + u"_temp/blanktheme"_s));
 }
 
 } // namespace fqxThemeFiles_test
