@@ -301,7 +301,8 @@ bool TQxTheme::Save(const QString &dstDir)
             return false;
         if (!CopyFolderFiles(FThemeWkDir, target))
             return false;
-        FModified = false;
+        // A copy elsewhere is no save of the site's theme: its changes still wait for the site's
+        // save, which would skip them if they counted as saved.
         return true;
     }
     if (!QFileInfo(FThemeDirData).isDir())

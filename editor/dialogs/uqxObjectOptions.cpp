@@ -67,7 +67,14 @@ QString LatLongBoxText(const QString &text, bool latitude)
     QString kept = text;
     if (const qsizetype comma = kept.indexOf(u','); comma >= 0)
         kept = latitude ? kept.left(comma) : kept.mid(comma + 1);
-    return IsDecimalText(kept) ? kept : u"0.0"_s;
+    if (IsDecimalText(kept))
+        return kept;
+    // A number being typed: its sign or point comes before any digit, and replacing it with "0.0"
+    // would leave no way of typing a coordinate west or south of zero.
+    const QString begun = kept.trimmed();
+    if (begun == "-"_L1 || begun == "."_L1 || begun == "-."_L1)
+        return kept;
+    return u"0.0"_s;
 }
 
 QString MediaFileBox(const QString &fileName, bool video)

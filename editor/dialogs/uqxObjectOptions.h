@@ -22,7 +22,8 @@ bool LatLongKeyAllowed(const QString &text, int caret, QChar &key, QChar systemS
 
 // What a coordinate box shows after a change: a pasted "lat,long" pair keeps the box's own half
 // (the part before the first "," for the latitude, after it for the longitude), and a text that
-// is no decimal number becomes "0.0".
+// is no decimal number becomes "0.0", but for the sign or point a number being typed begins with
+// ("-", ".", "-."), which stays.
 QString LatLongBoxText(const QString &text, bool latitude);
 
 // The media box a chosen file fills, by its extension in any case: "edtObjMP3", "edtObjOgg" for

@@ -164,7 +164,8 @@ TEST_F(ThemeTest, Save_IntoAnotherFolder_ExportsACopy)
     const auto saved = FolderBytes(dataFolder());
 
     EXPECT_TRUE(theme->Save(target));
-    EXPECT_FALSE(theme->FModified);
+    // The site's own theme folder has not got the change yet.
+    EXPECT_TRUE(theme->FModified);
     EXPECT_FALSE(QFileInfo::exists(target + "stale.txt"));
     EXPECT_EQ(ReadBytes(target + "css.ini"), "[body]\r\ncolor=blue\r\n");
     EXPECT_EQ(FolderBytes(dataFolder()), saved);

@@ -61,7 +61,11 @@ TEST(ObjectOptions, CoordinateBoxesKeepTheirHalfOfAPairAndResetWhatIsNoNumber)
         {u"48.8, 2.2"_s, u"48.8"_s, u" 2.2"_s},
         {u"abc"_s, u"0.0"_s, u"0.0"_s},
         {u""_s, u"0.0"_s, u"0.0"_s},
-        {u"-"_s, u"0.0"_s, u"0.0"_s},
+        // The beginnings of a number being typed stay.
+        {u"-"_s, u"-"_s, u"-"_s},
+        {u"-."_s, u"-."_s, u"-."_s},
+        {u"."_s, u"."_s, u"."_s},
+        {u"--"_s, u"0.0"_s, u"0.0"_s},
         {u"12."_s, u"12."_s, u"12."_s},
         {u"nan"_s, u"0.0"_s, u"0.0"_s},
         {u"1e5"_s, u"0.0"_s, u"0.0"_s},

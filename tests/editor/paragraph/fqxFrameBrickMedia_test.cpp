@@ -322,9 +322,11 @@ TEST_F(FrameBrickMediaTest, CoordinateKeysAllowOneDotALeadingMinusAndTheLocaleSe
         {u"--7"_s, u"-7"_s},       // one "-"
         {u"3,5"_s, u"35"_s},       // "," is no separator here
     };
+    // Each typed over the whole text, as a user replaces a coordinate: an emptied box shows
+    // "0.0", so it is never emptied on the way.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys.toStdString());
-        box->clear();
+        box->selectAll();
         QTest::keyClicks(box, c.keys);
         EXPECT_EQ(box->text(), c.text);
     }
@@ -333,7 +335,7 @@ TEST_F(FrameBrickMediaTest, CoordinateKeysAllowOneDotALeadingMinusAndTheLocaleSe
     EXPECT_EQ(box->text(), u"3"_s);
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    box->clear();
+    box->selectAll();
     QTest::keyClicks(box, u"7,25,1"_s);
     EXPECT_EQ(box->text(), u"7.251"_s);
 }

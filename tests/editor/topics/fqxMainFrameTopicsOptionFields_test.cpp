@@ -62,6 +62,8 @@ TEST_F(OptionFieldsTest, MapCoordinatesFilterKeysAndKeepTheirHalfOfAPastedPair)
         QString keys, shown;
     } typed[] = {
         {true, u"4a8.8.5"_s, u"48.85"_s},
+        // West and south of zero: the sign typed first stays while the number follows.
+        {true, u"-33.9"_s, u"-33.9"_s},
         {false, u"2-.3x"_s, u"2.3"_s},
     };
     for (const auto &c : typed) {
