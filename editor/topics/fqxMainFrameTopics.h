@@ -54,6 +54,7 @@ class TQxThemeOptionPages;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeSliderPanel;
+class TQxThemeQuickPanels;
 struct TQxThemeSliderHost;
 class TQxThemeTree;
 class QDragMoveEvent;
@@ -486,6 +487,8 @@ public:
     TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     // The slides and options of the "Slider" page and of the quick "Slides" panel.
     TQxThemeSliderPanel *FSliderPanel = nullptr;
+    // The quick page's logo texts and picture, colour shift buttons and "More..." links.
+    TQxThemeQuickPanels *FQuickPanels = nullptr;
     // The handlers of the element option pages (menu, search box, buttons, small footer ...).
     TQxThemeOptionPages *FOptionPages = nullptr;
     QStackedWidget *pgcTopic = nullptr;
@@ -1239,8 +1242,9 @@ private:
     TQxThemeFontHost ThemeFontHost();
     // What the slider panel reaches of the frame.
     TQxThemeSliderHost ThemeSliderHost();
-    // Fills the quick panels from the site and its theme.
-    void ReloadQuickPanels();
+    // Fills the quick panels from the site, its theme and the settings file.
+    void LoadQuickData();
+    void ReloadQuickPanels() { LoadQuickData(); }
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
     void ReleaseBrowsers();
