@@ -106,12 +106,15 @@ TQxThemeQuickPanels::TQxThemeQuickPanels(TQxThemeStylePages &pages, TQxThemeFont
     }
     connect(btnChangeLogoPic, &QToolButton::clicked, this, [this] { btnChangeLogoPicClick(); });
     connect(btnRemoveLogoPic, &QToolButton::clicked, this, [this] { btnRemoveLogoPicClick(); });
+}
 
-    if (options.btnApplyColors)
-        connect(options.btnApplyColors, &QPushButton::clicked, this,
+void TQxThemeQuickPanels::ConnectColorButtons()
+{
+    if (FOptions.btnApplyColors)
+        connect(FOptions.btnApplyColors, &QPushButton::clicked, this,
                 [this] { btnApplyColorsClick(); });
-    if (options.btnResetColors)
-        connect(options.btnResetColors, &QPushButton::clicked, this,
+    if (FOptions.btnResetColors)
+        connect(FOptions.btnResetColors, &QPushButton::clicked, this,
                 [this] { btnResetColorsClick(); });
 }
 

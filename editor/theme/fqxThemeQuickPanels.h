@@ -42,7 +42,7 @@ class TQxThemeQuickPanels : public QObject
 
 public:
     // `updating` is the topics step's FUpdating. Connects the "Logo/Brand" page's texts and
-    // boxes, adds the logo picture buttons to it, and connects the colour buttons of the options.
+    // boxes and adds the logo picture buttons to it.
     TQxThemeQuickPanels(TQxThemeStylePages &pages, TQxThemeFontEditors &fonts,
                         TQxThemeOptionEditors &options, bool &updating, TQxThemeQuickHost host,
                         QObject *parent = nullptr);
@@ -52,6 +52,8 @@ public:
     void BuildLogoTexts(QWidget *panel);
     // Makes the slogan's phone flag below the font fields of the quick "Logo" panel.
     void BuildLogoFlags(QWidget *panel);
+    // Connects the colour shift's two buttons, once the quick "Colors" section has them.
+    void ConnectColorButtons();
     // Makes a "More..." link at the bottom of a quick panel and connects it.
     TNKLabel *MakeMoreLink(QWidget *panel, const QString &name, const char *caption);
 

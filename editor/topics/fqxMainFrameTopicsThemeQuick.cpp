@@ -175,6 +175,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     }
     FOptionEditors->BuildQuickFields(pnlQuickHeader, cbxFixedHeaderEffect, pnlQuickPage,
                                      pnlQuickColors);
+    FQuickPanels->ConnectColorButtons();
     const std::pair<TNKLabel *, const char *> captions[] = {
         {nklQuickLogo, N_("Logo")},     {nklQuickPage, N_("Page")},
         {nklQuickSlides, N_("Slides")}, {nklQuickSocial, N_("Social Buttons")},
