@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -157,6 +158,18 @@ TEST_F(ThemeQuickPanelsTest, AQuickLogoEditStoresTheTextsAndLeavesBothPhoneFlags
     QxSettings::Set(site(), TQxSite::kRowHideSloganOnPhones, true);
     ASSERT_FALSE(p().chkHideLogoOnPhones->isChecked());
     unmark();
+    ASSERT_NO_FATAL_FAILURE(showQuick());
+
+    // While the panels are filled, a change writes nothing.
+    {
+        const QScopedValueRollback<bool> updating(frame->FUpdating, true);
+        QTest::keyClicks(quick->edtLogoRTQ, u"?"_s);
+        quick->chkHideSloganOnPhonesQ->click();
+    }
+    EXPECT_EQ(QxSettings::Get(site(), TQxSite::kRowLogoRightText), u"Site"_s);
+    EXPECT_TRUE(stored(TQxSite::kRowHideSloganOnPhones));
+    EXPECT_FALSE(site().Modified());
+    EXPECT_TRUE(preview.scripts.isEmpty());
     ASSERT_NO_FATAL_FAILURE(showQuick());
 
     quick->edtLogoLTQ->end(false);
