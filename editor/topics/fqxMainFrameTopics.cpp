@@ -8,6 +8,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
@@ -18,6 +19,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
+#include "editor/theme/fqxThemeQuickPanels.h"
 #include "editor/theme/fqxThemeOptionPages.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -64,6 +66,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -436,6 +439,23 @@ void TQxMainFrameTopics::BuildThemePages()
          [] { return GetCurrentTheme(); }, {}},
         this);
     FSliderPanel = new TQxThemeSliderPanel(*FThemePages, FUpdating, ThemeSliderHost(), this);
+    {
+        TQxThemeQuickHost host;
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.ReloadPage = [this] { sbtReloadClick(); };
+        host.ChoosePicture = [this](const QString &folder) { return AskWebPicture(this, folder); };
+        host.GotoFrame = [this](int frame, int tag) {
+            if (TQxMainForm *main = MainWindow())
+                main->GotoFrame(frame, tag);
+        };
+        host.ShowStylePage = [this](QWidget *page) {
+            FThemePages->pgcStyle->setCurrentWidget(page);
+        };
+        host.SetThemeMode = [] { QxSettings::SetThemeEditing(true); };
+        FQuickPanels = new TQxThemeQuickPanels(*FThemePages, *FFontEditors, *FOptionEditors,
+                                               FUpdating, std::move(host), this);
+    }
     {
         TQxThemeOptionPagesHost host;
         host.SetStyle = [this](const QString &prop, const QString &value) {

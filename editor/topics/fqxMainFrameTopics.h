@@ -55,6 +55,7 @@ class TQxThemeOptionPages;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeSliderPanel;
+class TQxThemeQuickPanels;
 struct TQxThemeSliderHost;
 class TQxThemeTree;
 class QDragMoveEvent;
@@ -487,6 +488,8 @@ public:
     TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     // The slides and options of the "Slider" page and of the quick "Slides" panel.
     TQxThemeSliderPanel *FSliderPanel = nullptr;
+    // The quick page's logo texts and picture, colour shift buttons and "More..." links.
+    TQxThemeQuickPanels *FQuickPanels = nullptr;
     // The handlers of the element option pages (menu, search box, buttons, small footer ...).
     TQxThemeOptionPages *FOptionPages = nullptr;
     // The menus of btnLoadWebTheme and btnSaveThemeAs: loading a theme, saving a copy of it.
@@ -1242,8 +1245,9 @@ private:
     TQxThemeFontHost ThemeFontHost();
     // What the slider panel reaches of the frame.
     TQxThemeSliderHost ThemeSliderHost();
-    // Fills the quick panels from the site and its theme.
-    void ReloadQuickPanels();
+    // Fills the quick panels from the site, its theme and the settings file.
+    void LoadQuickData();
+    void ReloadQuickPanels() { LoadQuickData(); }
     void CreateBrowsers();
     // Deletes the browsers at once, the pages before their profile.
     void ReleaseBrowsers();

@@ -5,15 +5,20 @@
 #include "editor/topics/fqxMainFrameTopics.h"
 
 #include "SharedUni/sNKCSSValues.h"
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKLog.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "app/sNKColorBox.h"
+#include "app/sNKColorDialog.h"
 #include "app/uqxDirectoriesDialogs.h"
 #include "editor/theme/fqxDialogSliderOptions.h"
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeQuickPanels.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -25,7 +30,10 @@
 #include "theme/uqxTheme.h"
 #include "theme/uqxThemeCssCodec.h"
 
+#include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -177,7 +185,7 @@ void TQxMainFrameTopics::SetThemeEditMode(bool bSmart, bool bLoadData)
     if (!bLoadData)
         return;
     if (bSmart)
-        ReloadQuickPanels();
+        LoadQuickData();
     else
         tvElementsChange();
 }
@@ -210,20 +218,47 @@ void TQxMainFrameTopics::btnThemeUndoClick(QObject *)
     ReloadQuickPanels();
 }
 
-void TQxMainFrameTopics::ReloadQuickPanels()
+void TQxMainFrameTopics::LoadQuickData()
 {
-    // What the quick page loads so far: its dropdown-menu choice and the logo's fonts.
     LoadDropMenuChoice();
-    if (TQxTheme *theme = GetCurrentTheme(); theme && FFontEditors) {
-        const QScopedValueRollback<bool> updating(FUpdating, true);
+    TQxSite *site = Site();
+    TQxTheme *theme = GetCurrentTheme();
+    if (!site || !theme)
+        return;
+    // Held for the whole filling, and let go also when a step throws.
+    const QScopedValueRollback<bool> updating(FUpdating, true);
+    if (FQuickPanels)
+        FQuickPanels->LoadLogoTexts(*site);
+    if (FFontEditors)
         FFontEditors->LoadLogoFields(*theme);
-        if (FOptionEditors)
-            FOptionEditors->LoadQuickFields(*theme, Site());
+    if (FQuickPanels)
+        FQuickPanels->LoadLogoFlags(*site);
+    if (FOptionEditors) {
+        FOptionEditors->LoadQuickFields(*theme, site);
+        // Only a colour text of the functional forms is shown here; any other is the automatic
+        // colour.
+        const QString color = QxSettings::Get(*site, TQxSite::kRowFixedHeaderBkgColor).trimmed();
+        if (!color.startsWith("rgb"_L1, Qt::CaseInsensitive) &&
+            !color.startsWith("hsl"_L1, Qt::CaseInsensitive) &&
+            FOptionEditors->nkcFixedHeaderBkgColor)
+            FOptionEditors->nkcFixedHeaderBkgColor->SetSelected(clAutomatic);
     }
-    if (TQxTheme *theme = GetCurrentTheme(); theme && FSliderPanel) {
-        const QScopedValueRollback<bool> updating(FUpdating, true);
+    if (chkNoHeaderEffectInDesign)
+        chkNoHeaderEffectInDesign->setChecked(ProgramServices().Settings().ReadBool(
+            u"General"_s, u"NoEffectsInDesign"_s, false));
+    if (chkTopicTitleFullPage)
+        chkTopicTitleFullPage->setChecked(theme->GetTopicTitleFullPage());
+    if (FSliderPanel)
         FSliderPanel->LoadQuickSlides(*theme);
+    if (FThemePages) {
+        // The full page's slide fields belong to a slide chosen there.
+        FThemePages->edtSlideTitle->clear();
+        FThemePages->edtSlideTitle->setEnabled(false);
+        FThemePages->mmoSlideText->clear();
+        FThemePages->mmoSlideText->setEnabled(false);
     }
+    // SOCIAL BUTTONS: the share box's quick fields (Facebook, Twitter) and its custom links are
+    // filled here.
 }
 
 void TQxMainFrameTopics::tvElementsDragOver(QDragMoveEvent *event)
@@ -288,5 +323,5 @@ void TQxMainFrameTopics::OnEditedLanguageChanged()
     if (pgcEditor->currentWidget() == tabEditTheme)
         tvElementsChange();
     else if (pgcEditor->currentWidget() == tabEditThemeQuick)
-        ReloadQuickPanels();
+        LoadQuickData();
 }

@@ -12,6 +12,7 @@
 #include "app/sNKLabel.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeQuickPanels.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
@@ -135,7 +136,9 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
 
     // The quick panels: sections that open and close like those of the topic settings.
     pnlQuickLogo = AddSettingsSection(content, u"pnlQuickLogo"_s, nklQuickLogo, u"nklQuickLogo"_s);
+    FQuickPanels->BuildLogoTexts(pnlQuickLogo);
     FFontEditors->BuildLogoFields(pnlQuickLogo);
+    FQuickPanels->BuildLogoFlags(pnlQuickLogo);
     pnlQuickPage = AddSettingsSection(content, u"pnlQuickPage"_s, nklQuickPage, u"nklQuickPage"_s);
     {
         auto *rows = new QVBoxLayout(pnlQuickPage);
@@ -147,8 +150,12 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     pnlQuickSlides =
         AddSettingsSection(content, u"pnlQuickSlides"_s, nklQuickSlides, u"nklQuickSlides"_s);
     FSliderPanel->BuildQuickSlides(pnlQuickSlides);
+    FQuickPanels->MakeMoreLink(pnlQuickSlides, u"nklMoreSliderQ"_s, N_("More..."));
     pnlQuickSocial =
         AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
+    // SOCIAL BUTTONS: the share-box quick fields are built here, then their "More..." link:
+    // FQuickPanels->MakeMoreLink(pnlQuickSocial, u"nklMoreShareboxQ"_s,
+    //                            N_("More social buttons and options..."));
     pnlQuickColors =
         AddSettingsSection(content, u"pnlQuickColors"_s, nklQuickColors, u"nklQuickColors"_s);
     pnlQuickHeader =
@@ -168,6 +175,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     }
     FOptionEditors->BuildQuickFields(pnlQuickHeader, cbxFixedHeaderEffect, pnlQuickPage,
                                      pnlQuickColors);
+    FQuickPanels->ConnectColorButtons();
     const std::pair<TNKLabel *, const char *> captions[] = {
         {nklQuickLogo, N_("Logo")},     {nklQuickPage, N_("Page")},
         {nklQuickSlides, N_("Slides")}, {nklQuickSocial, N_("Social Buttons")},
