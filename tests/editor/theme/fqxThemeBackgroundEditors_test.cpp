@@ -5,6 +5,7 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKWinCompat.h"
 #include "app/sNKColorBox.h"
+#include "app/sNKColorDialog.h"
 #include "editor/theme/fqxCaptionValueList.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
