@@ -211,11 +211,13 @@ TEST_F(TopicBarTest, TheShopButtonShowsOnTheCataloguesOwnPageOrTheCheckout)
     EXPECT_TRUE(frame->sbtBizSettings->isHidden());
 
     // The checkout shows it whatever the current topic.
-    QSignalSpy loaded(frame->PreviewPage(), &QWebEnginePage::loadFinished);
-    frame->PreviewPage()->load(
-        DesignAddress(site().GetPageFN(u"design"_s, QString(), TQxPageRef::Special(1))));
-    ASSERT_TRUE(loaded.wait(30000));
-    ASSERT_TRUE(frame->PreviewPage()->url().toString().contains(u"=checkout="_s));
+    // The end of the page load that this one cuts short may come first: the wait is for the
+    // checkout itself.
+    QWebEnginePage *page = frame->PreviewPage();
+    page->load(DesignAddress(site().GetPageFN(u"design"_s, QString(), TQxPageRef::Special(1))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [page] { return !page->isLoading() && page->url().toString().contains(u"=checkout="_s); },
+        30000));
     for (const char *uid : {"shop", "home"}) {
         SCOPED_TRACE(uid);
         select(QString::fromLatin1(uid));
