@@ -7,6 +7,7 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
@@ -17,6 +18,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeOptionPages.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -428,6 +430,20 @@ void TQxMainFrameTopics::BuildThemePages()
          [] { return GetCurrentTheme(); }, {}},
         this);
     FSliderPanel = new TQxThemeSliderPanel(*FThemePages, FUpdating, ThemeSliderHost(), this);
+    {
+        TQxThemeShareHost host;
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.SelectSharebox = [this] {
+            if (TQxMainForm *main = MainWindow())
+                main->GotoFrame(40, -20);
+            SetThmCurrSelector(u"sharebox"_s);
+        };
+        host.ReloadPage = [this] { sbtReloadClick(); };
+        host.ChoosePicture = [this] { return AskWebPicture(this, QString()); };
+        host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
+        FSharePanel = new TQxThemeSharePanel(*FThemePages, FUpdating, std::move(host), this);
+    }
     {
         TQxThemeOptionPagesHost host;
         host.SetStyle = [this](const QString &prop, const QString &value) {

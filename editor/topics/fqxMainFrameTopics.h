@@ -54,6 +54,7 @@ class TQxThemeOptionPages;
 class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeSliderPanel;
+class TQxThemeSharePanel;
 struct TQxThemeSliderHost;
 class TQxThemeTree;
 class QDragMoveEvent;
@@ -486,6 +487,8 @@ public:
     TQxThemeBackgroundEditors *FBackgroundEditors = nullptr;
     // The slides and options of the "Slider" page and of the quick "Slides" panel.
     TQxThemeSliderPanel *FSliderPanel = nullptr;
+    // The share box's full page and quick section.
+    TQxThemeSharePanel *FSharePanel = nullptr;
     // The handlers of the element option pages (menu, search box, buttons, small footer ...).
     TQxThemeOptionPages *FOptionPages = nullptr;
     QStackedWidget *pgcTopic = nullptr;

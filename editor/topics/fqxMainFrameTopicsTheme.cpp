@@ -15,6 +15,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -223,6 +224,10 @@ void TQxMainFrameTopics::ReloadQuickPanels()
     if (TQxTheme *theme = GetCurrentTheme(); theme && FSliderPanel) {
         const QScopedValueRollback<bool> updating(FUpdating, true);
         FSliderPanel->LoadQuickSlides(*theme);
+    }
+    if (FSharePanel) {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        FSharePanel->LoadQuickSocial(Site());
     }
 }
 

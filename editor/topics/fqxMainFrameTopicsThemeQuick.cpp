@@ -13,6 +13,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "editor/topics/uqxTopicsStepParts.h"
@@ -149,6 +150,7 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     FSliderPanel->BuildQuickSlides(pnlQuickSlides);
     pnlQuickSocial =
         AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
+    FSharePanel->BuildQuickSocial(pnlQuickSocial);
     pnlQuickColors =
         AddSettingsSection(content, u"pnlQuickColors"_s, nklQuickColors, u"nklQuickColors"_s);
     pnlQuickHeader =
