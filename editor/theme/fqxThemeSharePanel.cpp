@@ -572,8 +572,7 @@ void TQxThemeSharePanel::btnSLBrowseCustImageClick()
     }
     QString uid;
     try {
-        uid = site->FMediaLib->AddMedia(file, QFileInfo(file).fileName(), QString(), QString(),
-                                        QString(), 0);
+        uid = site->FMediaLib->AddMedia(file, QString(), QString(), QString(), QString(), 0);
     } catch (const std::runtime_error &) {
         uid.clear();
     }

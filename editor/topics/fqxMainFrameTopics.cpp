@@ -435,7 +435,8 @@ void TQxMainFrameTopics::BuildThemePages()
         host.Theme = [] { return GetCurrentTheme(); };
         host.Site = [this] { return Site(); };
         host.SelectSharebox = [this] {
-            if (TQxMainForm *main = MainWindow())
+            // Activating the step again would reload it while the user works in it.
+            if (TQxMainForm *main = MainWindow(); main && main->GetActiveFrame() != this)
                 main->GotoFrame(40, -20);
             SetThmCurrSelector(u"sharebox"_s);
         };

@@ -90,11 +90,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(select(u"site"_s));
         ASSERT_NO_FATAL_FAILURE(select(u"sharebox"_s));
     }
-    // What the step's reload of its quick panels does for the share box.
+    // The quick page loads its panels, the share box's custom list with them; then the full
+    // page shows again.
     void reloadQuick()
     {
-        const QScopedValueRollback<bool> updating(frame->FUpdating, true);
-        panel->LoadQuickSocial(&site());
+        frame->SetThemeEditMode(true, true);
+        frame->SetThemeEditMode(false, false);
     }
     int boxRebuilds() const
     {
@@ -305,7 +306,9 @@ TEST_F(ThemeSharePanelTest, ALinksAddressIsStoredOnlyAsAWebOrMailAddress)
 
     QStringList texts;
     AnswerMessageBox(QMessageBox::Ok, &texts);
-    type(p().edtSLCustURL, u"javascript:alert(1)"_s);
+    // Typed over the stored address: nothing of it is stored, keystroke by keystroke.
+    p().edtSLCustURL->selectAll();
+    QTest::keyClicks(p().edtSLCustURL, u"javascript:alert(1)"_s);
     QTest::keyClick(p().edtSLCustURL, Qt::Key_Return);
     EXPECT_EQ(QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkUrl),
               u"https://example.org/me"_s);
