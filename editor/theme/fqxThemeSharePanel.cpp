@@ -4,8 +4,8 @@
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/sNKXML.h"
-#include "app/sNKLabel.h"
 #include "app/fqxDialogSME.h"
+#include "app/sNKLabel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/uqxSharePanel.h"
 #include "locale/uqxTranslate.h"
@@ -46,9 +46,9 @@ class TSetDelegate : public QStyledItemDelegate
 {
 public:
     TSetDelegate(TQxThemeSharePanel *panel, QObject *parent)
-        : QStyledItemDelegate(parent), FPanel(panel)
-    {
-    }
+        : QStyledItemDelegate(parent)
+        , FPanel(panel)
+    {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
@@ -79,7 +79,10 @@ QString TemplatesImage(const QString &name)
 
 TQxThemeSharePanel::TQxThemeSharePanel(TQxThemeStylePages &pages, bool &updating,
                                        TQxThemeShareHost host, QObject *parent)
-    : QObject(parent), FHost(std::move(host)), FPages(pages), FUpdating(updating)
+    : QObject(parent)
+    , FHost(std::move(host))
+    , FPages(pages)
+    , FUpdating(updating)
 {
     TQxThemeStylePages &p = FPages;
     p.cbxSLSet->setItemDelegate(new TSetDelegate(this, p.cbxSLSet));
@@ -100,11 +103,9 @@ TQxThemeSharePanel::TQxThemeSharePanel(TQxThemeStylePages &pages, bool &updating
     connect(p.imgSLCustAdd, &QToolButton::clicked, this, [this] { imgSLCustAddClick(); });
     connect(p.imgSLCustDel, &QToolButton::clicked, this, [this] { imgSLCustDelClick(); });
     connect(p.imgSLCustMoveUp, &QToolButton::clicked, this, [this] { imgSLCustMoveUpClick(); });
-    connect(p.imgSLCustMoveDown, &QToolButton::clicked, this,
-            [this] { imgSLCustMoveDownClick(); });
+    connect(p.imgSLCustMoveDown, &QToolButton::clicked, this, [this] { imgSLCustMoveDownClick(); });
     connect(p.imgSLCustomHelp, &QToolButton::clicked, this, [this] { imgSLCustomHelpClick(); });
-    connect(p.imgSLCustomPic, &QToolButton::clicked, this,
-            [this] { btnSLBrowseCustImageClick(); });
+    connect(p.imgSLCustomPic, &QToolButton::clicked, this, [this] { btnSLBrowseCustImageClick(); });
     connect(p.lbxSLCustList, &QListWidget::currentRowChanged, this, [this](int) {
         if (!FUpdating)
             lbxSLCustListClick();
@@ -157,8 +158,7 @@ void TQxThemeSharePanel::LoadQuickSocial(TQxSite *site)
         if (TXMLTag *list = LinkList(false))
             for (TXMLTag *link : list->FindTags(u"customlink"_s)) {
                 auto *item = new QListWidgetItem(
-                    QxSettings::GetOr(link, QxElementRows::kRowWidget_ShareLinkName,
-                                      u"Custom"_s));
+                    QxSettings::GetOr(link, QxElementRows::kRowWidget_ShareLinkName, u"Custom"_s));
                 item->setData(kLinkRole, QVariant::fromValue(reinterpret_cast<quintptr>(link)));
                 p.lbxSLCustList->addItem(item);
             }
@@ -173,8 +173,8 @@ QStringList TQxThemeSharePanel::SetPictures(const QString &set) const
     if (!theme || theme->FThemesWgDir.isEmpty() || set.isEmpty())
         return {};
     const TQxThemeStylePages &p = FPages;
-    const QCheckBox *checks[] = {p.chkSLFacebook,  p.chkSLTwitter,   p.chkSLLinkedIn,
-                                 p.chkSLPinterest, p.chkSLYoutube,   p.chkSLInstagram,
+    const QCheckBox *checks[] = {p.chkSLFacebook,  p.chkSLTwitter, p.chkSLLinkedIn,
+                                 p.chkSLPinterest, p.chkSLYoutube, p.chkSLInstagram,
                                  p.chkSLEmail,     p.chkSLRSS};
     const QString folder = QDir(theme->FThemesWgDir).filePath(u"sharebtn-"_s + set) + u'/';
     QStringList files;
@@ -223,8 +223,8 @@ void TQxThemeSharePanel::cbxSLSetDrawItem(QPainter *painter, const QStyleOptionV
 {
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor back = selected ? option.palette.highlight().color()
-                                 : option.palette.base().color();
+    const QColor back =
+        selected ? option.palette.highlight().color() : option.palette.base().color();
     painter->fillRect(option.rect, back);
     const QString set = index.data(Qt::DisplayRole).toString();
     int left = option.rect.left() + 1;
@@ -359,12 +359,11 @@ void TQxThemeSharePanel::RefreshSharebox()
     if (!theme || !site)
         return;
     const TQxThemeStylePages &p = FPages;
-    theme->SetSharedLinks(p.chkSLEmail->isChecked(), p.chkSLFacebook->isChecked(),
-                          p.chkSLTwitter->isChecked(), false,
-                          QxSettings::Get(*site, TQxSite::kRowUseRSS),
-                          p.chkSLLinkedIn->isChecked(), p.chkSLPinterest->isChecked(),
-                          p.chkSLYoutube->isChecked(), p.chkSLInstagram->isChecked(),
-                          p.cbxSLAnim->currentIndex() < 0 ? QString() : p.cbxSLAnim->currentText());
+    theme->SetSharedLinks(
+        p.chkSLEmail->isChecked(), p.chkSLFacebook->isChecked(), p.chkSLTwitter->isChecked(), false,
+        QxSettings::Get(*site, TQxSite::kRowUseRSS), p.chkSLLinkedIn->isChecked(),
+        p.chkSLPinterest->isChecked(), p.chkSLYoutube->isChecked(), p.chkSLInstagram->isChecked(),
+        p.cbxSLAnim->currentIndex() < 0 ? QString() : p.cbxSLAnim->currentText());
 }
 
 void TQxThemeSharePanel::Modified()
@@ -399,9 +398,9 @@ void TQxThemeSharePanel::UpdateSLCustom()
         const QString uid = QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkImage);
         TQxSite *site = FHost.Site ? FHost.Site() : nullptr;
         if (!uid.isEmpty())
-            picture = site && site->FMediaLib ? site->FMediaLib->GetMediaFullPath(uid, 1600, false,
-                                                                                  false)
-                                              : QString();
+            picture = site && site->FMediaLib
+                          ? site->FMediaLib->GetMediaFullPath(uid, 1600, false, false)
+                          : QString();
         if (picture.endsWith(u".svg"_s, Qt::CaseInsensitive))
             picture = TemplatesImage(u"svg.png"_s);
         const QPixmap pixmap(picture);
@@ -544,10 +543,14 @@ void TQxThemeSharePanel::edtSLCustURLDone()
     const QString address = FPages.edtSLCustURL->text().trimmed();
     if (!link || address.isEmpty() || QxSharePanel::IsSafeLinkAddress(address))
         return;
+    // The stored address comes back first: the message takes the focus, which ends the typing
+    // again.
+    {
+        const QScopedValueRollback<bool> updating(FUpdating, true);
+        FPages.edtSLCustURL->setText(QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkUrl));
+    }
     qxMessageDlg(_("A link's address must begin with \"http://\", \"https://\" or \"mailto:\"."),
                  mtWarning, TQxMsgDlgButtons::OK);
-    const QScopedValueRollback<bool> updating(FUpdating, true);
-    FPages.edtSLCustURL->setText(QxSettings::Get(link, QxElementRows::kRowWidget_ShareLinkUrl));
 }
 
 void TQxThemeSharePanel::PictureNotRecognized()

@@ -52,8 +52,7 @@ TEST(SharePanelRules, OnlyWebAndMailAddressesAreSafe)
 }
 
 class SharePanelPictures : public TempHomeTest
-{
-};
+{};
 
 TEST_F(SharePanelPictures, OnlyDecodablePicturesAreRecognized)
 {
