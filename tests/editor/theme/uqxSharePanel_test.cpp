@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace uqxSharePanel_test {
 
 using namespace Qt::StringLiterals;
