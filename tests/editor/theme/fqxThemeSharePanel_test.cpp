@@ -260,8 +260,8 @@ TEST_F(ThemeSharePanelTest, CustomLinksAreAddedMovedAndDeleted)
     reloadQuick();
     QListWidget *list = p().lbxSLCustList;
     ASSERT_EQ(list->count(), 0);
-    EXPECT_FALSE(p().gbxSLCustProps->isVisibleTo(p().tabSharebox));
-    EXPECT_FALSE(p().imgSLCustMoveUp->isVisibleTo(p().tabSharebox));
+    EXPECT_TRUE(p().gbxSLCustProps->isHidden());
+    EXPECT_TRUE(p().imgSLCustMoveUp->isHidden());
 
     p().imgSLCustAdd->click();
     ASSERT_EQ(list->count(), 1);
@@ -270,7 +270,7 @@ TEST_F(ThemeSharePanelTest, CustomLinksAreAddedMovedAndDeleted)
     ASSERT_EQ(links()->Count(), 1);
     EXPECT_EQ(QxSettings::Get(links()->Children[0], QxElementRows::kRowWidget_ShareLinkName),
               u"Custom 1"_s);
-    EXPECT_TRUE(p().gbxSLCustProps->isVisibleTo(p().tabSharebox));
+    EXPECT_FALSE(p().gbxSLCustProps->isHidden());
     EXPECT_EQ(p().edtSLCustName->text(), u"Custom 1"_s);
 
     p().imgSLCustAdd->click();
@@ -290,8 +290,8 @@ TEST_F(ThemeSharePanelTest, CustomLinksAreAddedMovedAndDeleted)
     p().imgSLCustDel->click();
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(links()->Count(), 0);
-    EXPECT_FALSE(p().gbxSLCustProps->isVisibleTo(p().tabSharebox));
-    EXPECT_FALSE(p().imgSLCustDel->isVisibleTo(p().tabSharebox));
+    EXPECT_TRUE(p().gbxSLCustProps->isHidden());
+    EXPECT_TRUE(p().imgSLCustDel->isHidden());
 }
 
 TEST_F(ThemeSharePanelTest, ALinksAddressIsStoredOnlyAsAWebOrMailAddress)
