@@ -10,6 +10,7 @@
 #include "app/fqxMainForm.h"
 #include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxDataModule.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxSitePreview.h"
 #include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/theme/fqxDialogAddFont.h"
@@ -18,6 +19,7 @@
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeQuickPanels.h"
 #include "editor/theme/fqxThemeOptionPages.h"
@@ -455,6 +457,21 @@ void TQxMainFrameTopics::BuildThemePages()
         host.SetThemeMode = [] { QxSettings::SetThemeEditing(true); };
         FQuickPanels = new TQxThemeQuickPanels(*FThemePages, *FFontEditors, *FOptionEditors,
                                                FUpdating, std::move(host), this);
+    }
+    {
+        TQxThemeShareHost host;
+        host.Theme = [] { return GetCurrentTheme(); };
+        host.Site = [this] { return Site(); };
+        host.SelectSharebox = [this] {
+            // Activating the step again would reload it while the user works in it.
+            if (TQxMainForm *main = MainWindow(); main && main->GetActiveFrame() != this)
+                main->GotoFrame(40, -20);
+            SetThmCurrSelector(u"sharebox"_s);
+        };
+        host.ReloadPage = [this] { sbtReloadClick(); };
+        host.ChoosePicture = [this] { return AskWebPicture(this, QString()); };
+        host.OpenHelp = [this](int linkNumber) { OpenHelpLink(linkNumber); };
+        FSharePanel = new TQxThemeSharePanel(*FThemePages, FUpdating, std::move(host), this);
     }
     {
         TQxThemeOptionPagesHost host;

@@ -56,6 +56,7 @@ class TQxThemeStylePages;
 struct TQxThemeFontHost;
 class TQxThemeSliderPanel;
 class TQxThemeQuickPanels;
+class TQxThemeSharePanel;
 struct TQxThemeSliderHost;
 class TQxThemeTree;
 class QDragMoveEvent;
@@ -490,6 +491,8 @@ public:
     TQxThemeSliderPanel *FSliderPanel = nullptr;
     // The quick page's logo texts and picture, colour shift buttons and "More..." links.
     TQxThemeQuickPanels *FQuickPanels = nullptr;
+    // The share box's full page and quick section.
+    TQxThemeSharePanel *FSharePanel = nullptr;
     // The handlers of the element option pages (menu, search box, buttons, small footer ...).
     TQxThemeOptionPages *FOptionPages = nullptr;
     // The menus of btnLoadWebTheme and btnSaveThemeAs: loading a theme, saving a copy of it.

@@ -19,6 +19,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeQuickPanels.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
@@ -233,16 +234,10 @@ void TQxMainFrameTopics::LoadQuickData()
         FFontEditors->LoadLogoFields(*theme);
     if (FQuickPanels)
         FQuickPanels->LoadLogoFlags(*site);
-    if (FOptionEditors) {
+    // The header effect, size and colour (only an "rgb" or "hsl" text shows as a colour), the
+    // page width and the colour bars.
+    if (FOptionEditors)
         FOptionEditors->LoadQuickFields(*theme, site);
-        // Only a colour text of the functional forms is shown here; any other is the automatic
-        // colour.
-        const QString color = QxSettings::Get(*site, TQxSite::kRowFixedHeaderBkgColor).trimmed();
-        if (!color.startsWith("rgb"_L1, Qt::CaseInsensitive) &&
-            !color.startsWith("hsl"_L1, Qt::CaseInsensitive) &&
-            FOptionEditors->nkcFixedHeaderBkgColor)
-            FOptionEditors->nkcFixedHeaderBkgColor->SetSelected(clAutomatic);
-    }
     if (chkNoHeaderEffectInDesign)
         chkNoHeaderEffectInDesign->setChecked(ProgramServices().Settings().ReadBool(
             u"General"_s, u"NoEffectsInDesign"_s, false));
@@ -257,8 +252,9 @@ void TQxMainFrameTopics::LoadQuickData()
         FThemePages->mmoSlideText->clear();
         FThemePages->mmoSlideText->setEnabled(false);
     }
-    // SOCIAL BUTTONS: the share box's quick fields (Facebook, Twitter) and its custom links are
-    // filled here.
+    // Social buttons: the quick Facebook and Twitter fields, and the custom links.
+    if (FSharePanel)
+        FSharePanel->LoadQuickSocial(Site());
 }
 
 void TQxMainFrameTopics::tvElementsDragOver(QDragMoveEvent *event)

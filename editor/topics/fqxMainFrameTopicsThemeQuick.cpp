@@ -13,6 +13,7 @@
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
 #include "editor/theme/fqxThemeQuickPanels.h"
+#include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/topics/fqxMainFrameTopics.h"
@@ -153,9 +154,10 @@ void TQxMainFrameTopics::BuildThemeQuickSettings()
     FQuickPanels->MakeMoreLink(pnlQuickSlides, u"nklMoreSliderQ"_s, N_("More..."));
     pnlQuickSocial =
         AddSettingsSection(content, u"pnlQuickSocial"_s, nklQuickSocial, u"nklQuickSocial"_s);
-    // SOCIAL BUTTONS: the share-box quick fields are built here, then their "More..." link:
-    // FQuickPanels->MakeMoreLink(pnlQuickSocial, u"nklMoreShareboxQ"_s,
-    //                            N_("More social buttons and options..."));
+    FSharePanel->BuildQuickSocial(pnlQuickSocial);
+    // Its "More..." link leads to the share box's full page, as the slides' does to theirs.
+    connect(FSharePanel->nklMoreShareboxQ, &TNKLabel::Clicked, FQuickPanels,
+            [this] { FQuickPanels->nklMoreShareboxQClick(FSharePanel->nklMoreShareboxQ); });
     pnlQuickColors =
         AddSettingsSection(content, u"pnlQuickColors"_s, nklQuickColors, u"nklQuickColors"_s);
     pnlQuickHeader =
