@@ -219,6 +219,18 @@ TQxDesignAnswer AnswerDesignRequest(TQxDesignContext &context, const QUrl &url)
         }
         return ServeFile(output, path.mid(1), url);
     }
+    // The theme's own pictures that a design page names beside the design folder
+    // ("../data/_frame/", the custom share icon): the browser asks for them at "/data/_frame/".
+    // Pictures only: the theme's other files are nothing a page shows.
+    static const QString kThemeFolder = QStringLiteral("/data/_frame/");
+    if (path.startsWith(kThemeFolder, Qt::CaseInsensitive)) {
+        static const QStringList pictures = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                             QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                             QStringLiteral("webp"), QStringLiteral("svg")};
+        if (!site->FNewTheme || !pictures.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
+            return NotFound();
+        return ServeFile(site->FNewTheme->FThemeDirData, path.mid(kThemeFolder.size()), url);
+    }
     if (path.contains(QLatin1String("/_iserv")))
         return ServeServerFile(*site, path, url, false);
     if (path.contains(QLatin1String("/_qxsc")))

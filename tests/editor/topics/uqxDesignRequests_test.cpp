@@ -10,6 +10,7 @@
 #include "media/uqxMediaLib.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "theme/uqxTheme.h"
 
 #include "support/FileBytes.h"
 #include "support/SiteBuildFixture.h"
@@ -152,6 +153,24 @@ TEST_F(DesignRequestsTest, FilesAreServedFromTheirFolderAndNeverFromOutsideIt)
     }
     // Refusals are logged by scheme, host and path.
     EXPECT_FALSE(log().contains(QStringLiteral("secret"))) << log().toStdString();
+}
+
+// The custom share icon is named beside the design folder, in the theme's own folder: its
+// pictures are served from there, and nothing else of it.
+TEST_F(DesignRequestsTest, TheThemesPicturesAreServedFromTheThemeFolder)
+{
+    const QString theme = site->FNewTheme->FThemeDirData;
+    ASSERT_FALSE(theme.isEmpty());
+    QDir().mkpath(theme);
+    WriteBytes(theme + QStringLiteral("socialnetwork.png"), "png");
+    WriteBytes(theme + QStringLiteral("css.ini"), "[body]");
+    expectServed(QStringLiteral("data/_frame/socialnetwork.png"),
+                 theme + QStringLiteral("socialnetwork.png"));
+    expectServed(QStringLiteral("Data/_frame/socialnetwork.png"),
+                 theme + QStringLiteral("socialnetwork.png"));
+    expectServed(QStringLiteral("data/_frame/css.ini"), QString());
+    expectServed(QStringLiteral("data/_frame/missing.png"), QString());
+    expectServed(QStringLiteral("data/_frame/%2e%2e/%2e%2e/site13.png"), QString());
 }
 
 // The page's policy runs the scripts of "_scripts/": a site's folder never supplies one, nor
