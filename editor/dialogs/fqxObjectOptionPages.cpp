@@ -36,7 +36,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,10 +282,9 @@ void TQxObjectOptionPages::BuildPages(TQxObjectOptionControls &c)
         grid->setColumnStretch(1, 1);
         layout->insertLayout(0, grid);
         layout->insertWidget(1, MakeLabel(p, _("Address")));
-        for (QLineEdit *box : {edtMapLatitude, edtMapLongitude}) {
-            box->installEventFilter(this);
+        (new TQxLatLongKeyFilter(this))->Attach(edtMapLatitude, edtMapLongitude);
+        for (QLineEdit *box : {edtMapLatitude, edtMapLongitude})
             connect(box, &QLineEdit::textChanged, this, [this, box] { edtMapLatitudeChange(box); });
-        }
         connect(imgMapLatLongHelp, &QToolButton::clicked, this,
                 [this] { imgMapLatLongHelpClick(); });
     }
@@ -969,25 +967,3 @@ void TQxObjectOptionPages::sbtBrowseLottieAnimationsClick()
         edtLottieJsonURL->setText(result.FLottieURL);
 }
 
-bool TQxObjectOptionPages::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress ||
-        (watched != edtMapLatitude && watched != edtMapLongitude))
-        return QObject::eventFilter(watched, event);
-    auto *box = static_cast<QLineEdit *>(watched);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    // Only typed characters are filtered: moving, deleting and the clipboard's keys stay.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint())
-        return false;
-    QChar character = typed.at(0);
-    if (!LatLongBoxKeyPress(box, character))
-        return true;
-    if (character != typed.at(0)) {
-        box->insert(QString(character));
-        return true;
-    }
-    return false;
-}

@@ -145,9 +145,6 @@ public:
     void htmlLottieInfoLinkClick();
     void sbtBrowseLottieAnimationsClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void BuildPages(TQxObjectOptionControls &controls);
     void SetSamples(TQxTopic *topic);
