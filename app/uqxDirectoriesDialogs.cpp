@@ -1,5 +1,7 @@
 #include "app/uqxDirectoriesDialogs.h"
 
+#include "SharedUni/sNKGR32Bitmap.h"
+#include "SharedUni/sNKGR32Files.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/widgets/sNKModal.h"
@@ -7,11 +9,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QSplitter>
+#include <QSvgRenderer>
+
+#include <exception>
 
 // The picture files the program takes in; the file type's name is the same in every language.
 static const char *const kPictureFilter = "Pictures (*.jpg *.jpeg *.png *.webp *.gif *.svg)";
@@ -104,6 +110,21 @@ QString AskWebPicture(QWidget *AOwner, const QString &folder)
     if (!dialog.Execute() || dialog.SelectedPics().isEmpty())
         return {};
     return dialog.SelectedPics().constFirst();
+}
+
+bool IsReadablePictureFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return QSvgRenderer(fileName).isValid();
+    try {
+        TBitmap32 picture;
+        LoadPictureFile(picture, fileName);
+        return !picture.Empty();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QString SelectFolder(QWidget *AOwner, const QString &caption)

@@ -41,6 +41,11 @@ private:
 // empty when the user cancelled.
 QString AskWebPicture(QWidget *AOwner, const QString &folder);
 
+// Whether the file is a picture the program can read: an SVG drawing the SVG reader takes, or a
+// picture the program's own loader decodes. A chosen file is checked so before it is copied
+// anywhere, where it would show as a broken picture.
+bool IsReadablePictureFile(const QString &fileName);
+
 // Asks for an existing folder with the caption, starting at the user's home folder; the chosen
 // folder, or empty when the user cancelled. Like the picture dialog it is Qt's own, run as every
 // modal box of the program (a test answers it as it answers the others).

@@ -256,12 +256,7 @@ void TQxThemeBackgroundEditors::btnBkBrowsePicClick()
         return;
     settings.WriteString(kSettingsSection, kLastBrowseDirKey, file.absolutePath());
     // A file that is no picture would reach the theme and the site as a broken background.
-    try {
-        TBitmap32 picture;
-        LoadPictureFile(picture, file.absoluteFilePath());
-        if (picture.Empty())
-            throw std::runtime_error("no picture");
-    } catch (const std::exception &) {
+    if (!IsReadablePictureFile(file.absoluteFilePath())) {
         qxMessageDlg(_("Your picture file is not recognized"), mtError, TQxMsgDlgButtons::OK);
         return;
     }

@@ -141,8 +141,7 @@ void TQxThemeQuickPanels::BuildLogoTexts(QWidget *panel)
 
 void TQxThemeQuickPanels::BuildLogoFlags(QWidget *panel)
 {
-    chkHideSloganOnPhonesQ =
-        MakeCheck(panel, u"chkHideSloganOnPhonesQ"_s, N_("Hide on phones"));
+    chkHideSloganOnPhonesQ = MakeCheck(panel, u"chkHideSloganOnPhonesQ"_s, N_("Hide on phones"));
     chkHideLogoOnPhonesQ = MakeCheck(panel, u"chkHideLogoOnPhonesQ"_s, N_("Hide on phones"));
     chkHideLogoOnPhonesQ->setVisible(false);
     if (auto *column = qobject_cast<QBoxLayout *>(panel->layout())) {
@@ -271,18 +270,13 @@ void TQxThemeQuickPanels::btnChangeLogoPicClick()
     TQxTheme *theme = FUpdating || !FHost.Theme ? nullptr : FHost.Theme();
     if (!theme)
         return;
-    const QString chosen = FHost.ChoosePicture ? FHost.ChoosePicture(QString())
-                                               : AskWebPicture(nullptr, QString());
+    const QString chosen =
+        FHost.ChoosePicture ? FHost.ChoosePicture(QString()) : AskWebPicture(nullptr, QString());
     const QFileInfo file(chosen);
     if (chosen.isEmpty() || !file.isFile())
         return;
     // A file that is no picture would become a broken background of the logo.
-    try {
-        TBitmap32 picture;
-        LoadPictureFile(picture, file.absoluteFilePath());
-        if (picture.Empty())
-            throw std::runtime_error("no picture");
-    } catch (const std::exception &) {
+    if (!IsReadablePictureFile(file.absoluteFilePath())) {
         qxMessageDlg(_("Your picture file is not recognized"), mtError, TQxMsgDlgButtons::OK);
         return;
     }

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKXML.h"
 #include "app/fqxDialogSME.h"
 #include "app/sNKLabel.h"
+#include "app/uqxDirectoriesDialogs.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/uqxSharePanel.h"
 #include "locale/uqxTranslate.h"
@@ -569,7 +570,7 @@ void TQxThemeSharePanel::btnSLBrowseCustImageClick()
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // Only a picture that decodes enters the media library and the site's buttons.
-    if (!site->FMediaLib || !QxSharePanel::PictureDecodes(file)) {
+    if (!site->FMediaLib || !IsReadablePictureFile(file)) {
         PictureNotRecognized();
         return;
     }

@@ -1,8 +1,6 @@
 #include "editor/theme/uqxSharePanel.h"
 
 #include <QFileInfo>
-#include <QImageReader>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -46,16 +44,6 @@ bool IsSafeLinkAddress(const QString &address)
             return text.size() > scheme.size() &&
                    std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c < u' '; });
     return false;
-}
-
-bool PictureDecodes(const QString &fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    if (fileName.endsWith(u".svg"_s, Qt::CaseInsensitive))
-        return QSvgRenderer(fileName).isValid();
-    QImageReader reader(fileName);
-    return !reader.read().isNull();
 }
 
 } // namespace QxSharePanel

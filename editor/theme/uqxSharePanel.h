@@ -20,7 +20,5 @@ int ResizeOfIndex(int index);
 // "mailto:" address with something after its scheme. Any other scheme ("javascript:" ...) would
 // run or open something on the visitor's machine from the site's own buttons.
 bool IsSafeLinkAddress(const QString &address);
-// The file holds a picture that can be decoded (an ".svg" drawing through the SVG reader).
-bool PictureDecodes(const QString &fileName);
 
 } // namespace QxSharePanel

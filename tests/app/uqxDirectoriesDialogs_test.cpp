@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
@@ -136,6 +137,25 @@ TEST_F(BrowsePicture, AskWebPicture_StartsInTheFolderAndAnswersTheChosenFile)
     QueueModalAnswer([](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_EQ(AskWebPicture(nullptr, pictures), QString());
     EXPECT_EQ(PendingModalAnswers(), 0);
+}
+
+// A chosen file is a picture only when it decodes: an SVG through the SVG reader, any other
+// through the program's own loader.
+TEST_F(BrowsePicture, IsReadablePictureFile_OnlyWhatDecodes)
+{
+    const auto at = [this](const char *name) { return filePath(QString::fromLatin1(name)); };
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(at("good.png")));
+    WriteBytes(at("text.png"), "not a picture");
+    WriteBytes(at("good.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                               "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>");
+    WriteBytes(at("bad.svg"), "<html><script>alert(1)</script>");
+    EXPECT_TRUE(IsReadablePictureFile(at("good.png")));
+    EXPECT_TRUE(IsReadablePictureFile(at("good.svg")));
+    EXPECT_FALSE(IsReadablePictureFile(at("text.png")));
+    EXPECT_FALSE(IsReadablePictureFile(at("bad.svg")));
+    EXPECT_FALSE(IsReadablePictureFile(at("missing.png")));
 }
 
 TEST_F(BrowsePicture, PreviewShowsTheCurrentPictureWithinItsBox)

@@ -1,9 +1,5 @@
 #include "editor/theme/uqxSharePanel.h"
 
-#include "support/TempHome.h"
-
-#include <QFile>
-#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -51,30 +47,6 @@ TEST(SharePanelRules, OnlyWebAndMailAddressesAreSafe)
     };
     for (const auto &[address, safe] : cases)
         EXPECT_EQ(IsSafeLinkAddress(address), safe) << address.toStdString();
-}
-
-class SharePanelPictures : public TempHomeTest
-{};
-
-TEST_F(SharePanelPictures, OnlyDecodablePicturesAreRecognized)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(filePath(u"good.png"_s)));
-    const auto write = [this](const QString &name, const QByteArray &bytes) {
-        QFile file(filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write(u"text.png"_s, "not a picture");
-    write(u"good.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
-                         "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>");
-    write(u"bad.svg"_s, "<html><script>alert(1)</script>");
-    EXPECT_TRUE(PictureDecodes(filePath(u"good.png"_s)));
-    EXPECT_TRUE(PictureDecodes(filePath(u"good.svg"_s)));
-    EXPECT_FALSE(PictureDecodes(filePath(u"text.png"_s)));
-    EXPECT_FALSE(PictureDecodes(filePath(u"bad.svg"_s)));
-    EXPECT_FALSE(PictureDecodes(filePath(u"missing.png"_s)));
 }
 
 } // namespace uqxSharePanel_test
