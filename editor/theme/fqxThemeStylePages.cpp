@@ -738,10 +738,14 @@ void TQxThemeStylePages::BuildWidgetPages()
         Make<QCheckBox>(options, "chkSliderShowNewButtons", N_("Show navigation buttons"));
     chkSliderShowIndicators =
         Make<QCheckBox>(options, "chkSliderShowIndicators", N_("Show slide indicators"));
+    // The two choices that depend on the captions go below them, indented: side by side the
+    // three are wider than the editor's column.
+    optionRows->addWidget(chkSliderShowCaptions);
     auto *captions = new QHBoxLayout;
-    captions->addWidget(chkSliderShowCaptions);
+    captions->setContentsMargins(20, 0, 0, 0);
     captions->addWidget(chkSliderCenterCaptions);
     captions->addWidget(chkSliderHideCaptionsOnPhones);
+    captions->addStretch(1);
     optionRows->addLayout(captions);
     for (QCheckBox *box : {chkSliderHideOnPhones, chkSliderShowNewButtons, chkSliderShowIndicators})
         optionRows->addWidget(box);
