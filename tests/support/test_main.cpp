@@ -30,6 +30,16 @@ int main(int argc, char **argv)
     // The browser engine refuses to start as the super-user (as CI runs) inside its sandbox.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // No test reaches a machine other than this one: the browser engine sends whatever a page
+    // asks of another host (a placeholder picture, a web font, a gallery) to a proxy that does
+    // not exist, so it fails at once. Loopback addresses, where the tests' servers listen, never
+    // go through a proxy.
+    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--proxy-server")) {
+        engineFlags += engineFlags.isEmpty() ? "" : " ";
+        engineFlags += "--proxy-server=http://127.0.0.1:9";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags);
+    }
     // As the program does before its application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     RegisterLocalScheme();
