@@ -422,6 +422,12 @@ void TQxThemeOptionEditors::tbHChange()
     TimerApplyShifHSL->start();
 }
 
+void TQxThemeOptionEditors::ShowPendingShift()
+{
+    if (btnApplyColors && !btnApplyColors->isHidden() && !TimerApplyShifHSL->isActive())
+        TimerApplyShifHSLTimer();
+}
+
 void TQxThemeOptionEditors::TimerApplyShifHSLTimer()
 {
     TimerApplyShifHSL->stop();

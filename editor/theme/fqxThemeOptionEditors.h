@@ -68,6 +68,9 @@ public:
     void tbHChange();
     // Shows the theme shifted by the bars in the design page only, and offers to keep it.
     void TimerApplyShifHSLTimer();
+    // The design page was loaded again: a shift not yet saved nor cancelled shows in it again,
+    // as the buttons that offer to keep it still do.
+    void ShowPendingShift();
 
     // The quick sections' controls, made by BuildQuickFields.
     QComboBox *cbxFixedHeaderEffect = nullptr;

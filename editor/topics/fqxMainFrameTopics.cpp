@@ -8,7 +8,6 @@
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
-#include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxDataModule.h"
 #include "app/uqxDirectoriesDialogs.h"
 #include "app/uqxSitePreview.h"
@@ -19,10 +18,10 @@
 #include "editor/theme/fqxThemeBoxEditors.h"
 #include "editor/theme/fqxThemeFontEditors.h"
 #include "editor/theme/fqxThemeOptionEditors.h"
+#include "editor/theme/fqxThemeOptionPages.h"
+#include "editor/theme/fqxThemeQuickPanels.h"
 #include "editor/theme/fqxThemeSharePanel.h"
 #include "editor/theme/fqxThemeSliderPanel.h"
-#include "editor/theme/fqxThemeQuickPanels.h"
-#include "editor/theme/fqxThemeOptionPages.h"
 #include "editor/theme/fqxThemeStylePages.h"
 #include "editor/theme/fqxThemeTree.h"
 #include "editor/topics/uqxChromiumView.h"
@@ -435,11 +434,16 @@ void TQxMainFrameTopics::BuildThemePages()
         *FThemePages, FUpdating,
         {[] { return GetCurrentTheme(); }, [this] { return Site(); }, [this] { sbtReloadClick(); }},
         this);
-    FBackgroundEditors = new TQxThemeBackgroundEditors(
-        *FThemePages, FUpdating,
-        {[this](const QString &prop, const QString &value) { SetSelectedElementStyle(prop, value); },
-         [] { return GetCurrentTheme(); }, {}},
-        this);
+    connect(this, &TQxMainFrameTopics::DesignPageCompleted, FOptionEditors,
+            [this] { FOptionEditors->ShowPendingShift(); });
+    FBackgroundEditors =
+        new TQxThemeBackgroundEditors(*FThemePages, FUpdating,
+                                      {[this](const QString &prop, const QString &value) {
+                                           SetSelectedElementStyle(prop, value);
+                                       },
+                                       [] { return GetCurrentTheme(); },
+                                       {}},
+                                      this);
     FSliderPanel = new TQxThemeSliderPanel(*FThemePages, FUpdating, ThemeSliderHost(), this);
     {
         TQxThemeQuickHost host;

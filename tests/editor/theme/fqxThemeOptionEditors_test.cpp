@@ -288,6 +288,11 @@ TEST_F(ThemeOptionEditorsTest, BarMovesInQuickSuccessionShiftTheColoursOnceWithT
     }
     EXPECT_EQ(reloads, 0);
 
+    // A design page loaded again (a header option reloads it) shows the pending shift again.
+    emit frame->DesignPageCompleted();
+    EXPECT_EQ(shifts, 2);
+    EXPECT_EQ(last, (std::array<int, 3>{45, 20, -40}));
+
     // Bars set while the panels are filled start no shift; a pending shift keeps its bars.
     frame->SetThemeEditMode(true, true);
     EXPECT_EQ(editors->tbH->value(), 45);
