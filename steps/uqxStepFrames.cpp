@@ -1,5 +1,6 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "steps/shop/fqxMainFrameBiz.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
 #include "steps/uqxDialogHooks.h"
@@ -14,6 +15,8 @@ void RegisterStepFrames()
         auto *main = dynamic_cast<TQxMainForm *>(&QxMainServices());
         return main ? new TQxMainFrameSiteProps(*main, owner) : nullptr;
     });
+    RegisterStepFrame(
+        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
     RegisterStepFrame(
         40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     RegisterThemePageTest([](TQxCustomMainForm &frame) {
