@@ -117,6 +117,15 @@ bool ClassIs(const QWidget *control, const char *name)
     return std::strcmp(control->metaObject()->className(), name) == 0;
 }
 
+// The information strips ("pnlInfo..." panels) draw their own background.
+bool InInformationStrip(const QWidget *control)
+{
+    for (const QWidget *parent = control->parentWidget(); parent; parent = parent->parentWidget())
+        if (parent->objectName().startsWith(QLatin1String("pnlInfo")))
+            return true;
+    return false;
+}
+
 void SkinByClass(QWidget *control, const TSkinColors &colors, bool bCalledFromCreate)
 {
     if (auto *checkBox = qobject_cast<QCheckBox *>(control)) {
@@ -138,9 +147,11 @@ void SkinByClass(QWidget *control, const TSkinColors &colors, bool bCalledFromCr
                 html->SetText(HTMLToLabelMarkup(html->Text()));
                 html->setProperty("HelpContext", 1);
             }
-            SetFontColor(html, colors.Text);
-            html->SetStyleLinkNormal(colors.Link);
-            html->SetStyleLinkHover(colors.Link);
+            // On an information strip the text takes the strip's colours, links included.
+            const bool onStrip = InInformationStrip(html);
+            SetFontColor(html, onStrip ? colors.InfoText : colors.Text);
+            html->SetStyleLinkNormal(onStrip ? colors.InfoText : colors.Link);
+            html->SetStyleLinkHover(onStrip ? colors.InfoText : colors.Link);
         } catch (const std::exception &error) {
             DebugLog(QStringLiteral("HTML label %1: %2")
                          .arg(html->objectName(), QString::fromUtf8(error.what())));

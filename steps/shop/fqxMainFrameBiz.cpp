@@ -202,8 +202,7 @@ void TQxMainFrameBiz::BuildPages()
     strip->setContentsMargins(8, 6, 8, 6);
     auto *icon = new QLabel(pnlInfoCartDisabled);
     icon->setObjectName(u"imgInfoCartDisabled"_s);
-    if (TDataModule1 *icons = DataModule1())
-        icon->setPixmap(icons->Picture(u"information-outline"_s, QSize(20, 20)));
+    icon->setPixmap(ProgramIcon(u"information-outline"_s).pixmap(20, 20));
     strip->addWidget(icon);
     lblInfoCartDisabled = new TDzHTMLText(pnlInfoCartDisabled);
     lblInfoCartDisabled->setObjectName(u"lblInfoCartDisabled"_s);
