@@ -105,6 +105,10 @@ TQxDialogOrganizationInfo::TQxDialogOrganizationInfo(QWidget *AOwner, bool bCrea
     cbxEShopMainPage->setEditable(false);
     cbxEShopMainPage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
+    // Room for a few lines of address or contact; the page needs no more.
+    for (QPlainTextEdit *memo : {mmoOrganizationAddress, mmoOrganizationContact})
+        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 5 + 12);
+
     auto *layout = new QVBoxLayout(body);
     layout->addWidget(chkEnableShopcart);
     layout->addWidget(lblShopcartActivationInfo);

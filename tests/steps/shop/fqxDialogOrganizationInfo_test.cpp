@@ -483,7 +483,7 @@ TEST_F(OrganizationInfoStepTest, TheStripGoesOnceACatalogueSellsWithTheCart)
     EXPECT_FALSE(frame->pnlInfoCartDisabled->isVisible());
 
     // The order e-mail is set on the order form page.
-    store->lblShopcartActivationInfoLinkClick();
+    emit store->lblShopcartActivationInfo->linkActivated(QStringLiteral("orderform"));
     EXPECT_EQ(frame->tabECommerce->currentWidget()->objectName(), QStringLiteral("tabOrderform"));
 }
 
