@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -163,7 +164,7 @@ void TQxDialogOrganizationInfo::ShowCartDisabledStrip(bool bShow)
         frame->pnlInfoCartDisabled->setVisible(bShow);
 }
 
-void TQxDialogOrganizationInfo::Load(TQxSite &site)
+void TQxDialogOrganizationInfo::LoadShopSwitch(TQxSite &site)
 {
     const bool cartUsed = site.IsCartUsed();
     if (cartUsed) {
@@ -189,6 +190,11 @@ void TQxDialogOrganizationInfo::Load(TQxSite &site)
 
     chkEnableShopcart->setChecked(cartUsed);
     ShowCartDisabledStrip(!chkEnableShopcart->isChecked());
+}
+
+void TQxDialogOrganizationInfo::Load(TQxSite &site)
+{
+    LoadShopSwitch(site);
 
     UpdateCountryInfo(site);
 
@@ -254,6 +260,19 @@ void TQxDialogOrganizationInfo::FillMainPageList(TQxSite &site)
         cbxEShopMainPage->setCurrentIndex(selected >= 0 ? selected : 0);
 }
 
+void TQxDialogOrganizationInfo::ReloadAfterSwitch(TQxSite &site)
+{
+    if (FCreateAsFrame) {
+        LoadContent();
+        return;
+    }
+    // As a dialog the other fields hold what the user typed and has not confirmed yet: only the
+    // switch and its text follow the site.
+    FUpdating = true;
+    const auto done = qScopeGuard([this] { FUpdating = false; });
+    LoadShopSwitch(site);
+}
+
 void TQxDialogOrganizationInfo::ResetSwitch(TQxSite &site)
 {
     FUpdating = true;
@@ -272,7 +291,7 @@ void TQxDialogOrganizationInfo::chkEnableShopcartClick()
         if (site->IsPriceUsed()) {
             TQxDialogActivateCatalogCart dialog(this, *site);
             if (ExecModal(dialog) == mrOK) {
-                LoadContent();
+                ReloadAfterSwitch(*site);
                 return;
             }
         } else {
@@ -297,7 +316,7 @@ void TQxDialogOrganizationInfo::chkEnableShopcartClick()
                        "site?"),
                      mtConfirmation, TQxMsgDlgButtons::OKCancel) == mrOK) {
         site->DisableShopcart();
-        LoadContent();
+        ReloadAfterSwitch(*site);
         return;
     }
     FUpdating = true;

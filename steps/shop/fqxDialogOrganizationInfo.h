@@ -59,6 +59,10 @@ protected:
 private:
     // Shows the shop step's strip while the shop is off; nothing without the main window.
     void ShowCartDisabledStrip(bool bShow);
+    // The activation text, the switch and the step's strip.
+    void LoadShopSwitch(TQxSite &site);
+    // The page after the switch changed the site: all of it when docked.
+    void ReloadAfterSwitch(TQxSite &site);
     // Puts the switch back as the site stands, without running its handler.
     void ResetSwitch(TQxSite &site);
 };

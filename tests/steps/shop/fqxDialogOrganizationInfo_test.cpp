@@ -267,6 +267,27 @@ TEST_F(OrganizationInfoTest, UntickingAsksItsOwnQuestion)
     }
 }
 
+TEST_F(OrganizationInfoTest, AsADialogTheSwitchKeepsWhatTheUserTyped)
+{
+    open(PricedNoCart, OrderEmail, false);
+    page->edtOrganizationName->setText(QStringLiteral("Quorel"));
+    QueueModalAnswer([](QDialog &dialog) {
+        dynamic_cast<TQxDialogActivateCatalogCart &>(dialog).btnOK->click();
+    });
+
+    page->chkEnableShopcart->click();
+
+    // The cart is the site's at once; the typed name waits for OK.
+    EXPECT_TRUE(topic("cat1")->UseCart());
+    EXPECT_TRUE(page->chkEnableShopcart->isChecked());
+    EXPECT_TRUE(page->lblShopcartActivationInfo->Text().contains(QLatin1String("orders@")));
+    EXPECT_EQ(page->edtOrganizationName->text(), QStringLiteral("Quorel"));
+    EXPECT_EQ(site->OrganizationName(), QStringLiteral("Your Company"));
+
+    page->btnOK->click();
+    EXPECT_EQ(site->OrganizationName(), QStringLiteral("Quorel"));
+}
+
 TEST_F(OrganizationInfoTest, WithoutAPricedTopicTickingOffersToCreateACatalogue)
 {
     open(Topic(QStringLiteral("home"), QStringLiteral("page"), Named(QStringLiteral("Home"))));
