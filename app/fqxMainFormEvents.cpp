@@ -281,16 +281,6 @@ void TQxMainForm::GotoStartStep()
 
 // The shop's dialogs
 
-// Without the shop step the shop's dialogs cannot open: the user is told so.
-static TQxShopDialogs *ShopDialogsOrTell()
-{
-    TQxShopDialogs *dialogs = ShopDialogs();
-    if (!dialogs)
-        qxMessageDlg(_("The settings of the shop are not available."), mtInformation,
-                     TQxMsgDlgButtons::OK);
-    return dialogs;
-}
-
 bool TQxMainForm::SettingsBizCountries()
 {
     if (!FSite)

@@ -1,5 +1,6 @@
 #include "app/uqxMainServicesUI.h"
 
+#include "app/fqxDialogSME.h"
 #include "locale/uqxTranslate.h"
 
 #include <QAction>
@@ -217,4 +218,14 @@ void RegisterShopDialogs(TQxShopDialogs *dialogs)
 TQxShopDialogs *ShopDialogs()
 {
     return GShopDialogs;
+}
+
+// Without the shop step the shop's dialogs cannot open: the user is told so.
+TQxShopDialogs *ShopDialogsOrTell()
+{
+    TQxShopDialogs *dialogs = ShopDialogs();
+    if (!dialogs)
+        qxMessageDlg(_("The settings of the shop are not available."), mtInformation,
+                     TQxMsgDlgButtons::OK);
+    return dialogs;
 }

@@ -77,3 +77,6 @@ public:
 void RegisterShopDialogs(TQxShopDialogs *dialogs);
 // The registered shop dialogs; null before the shop step registers them.
 TQxShopDialogs *ShopDialogs();
+// The registered shop dialogs; without them the user is told the shop's settings are not
+// available, and the answer is null.
+TQxShopDialogs *ShopDialogsOrTell();

@@ -11,6 +11,7 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxShopPage.h"
 
 #include <QEvent>
@@ -237,7 +238,10 @@ void TQxMainFrameBiz::CreatePages()
         {"tabShipments", Placeholder("tabShipments")},
         {"tabBackoffice", Placeholder("tabBackoffice")},
         {"tabTaxes", Placeholder("tabTaxes")},
-        {"tabStore", Placeholder("tabStore")},
+        {"tabStore",
+         [](QWidget *owner) -> TQxShopPage * {
+             return new TQxDialogOrganizationInfo(owner, true);
+         }},
         {"tabRebates", Placeholder("tabRebates")},
         {"tabRelproducts", Placeholder("tabRelproducts")},
     };
