@@ -79,7 +79,7 @@ public:
     QComboBox *cbxStoreCnt;
     QPushButton *btnOK, *btnCancel;
 
-    TQxZoneTree &Tree() { return FTree; }
+    const TQxZoneTree &Tree() const { return FTree; }
     TQxZoneTreeModel &Model() { return *FModel; }
 
     void SetCountries(const QString &cnt, bool bUnselectAll);

@@ -1,10 +1,9 @@
 #include "model/uqxZoneList.h"
 
-#include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
+#include "support/ZoneLocale.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -26,7 +25,6 @@ TEST(ZoneListCodec, SplitsDroppingEmptyItemsWithoutTrimming)
     EXPECT_EQ(JoinZoneList({u"BE"_s, u"USNY"_s}), u"BE;USNY"_s);
 }
 
-// A locale folder of five countries; the states of US and CA exist, DE's do not.
 class ZoneTreeTest : public SiteTest
 {
 protected:
@@ -34,14 +32,7 @@ protected:
     {
         SiteTest::SetUp();
         main.dataDir = filePath(u"data/"_s);
-        const QString locale = main.dataDir + u"locale/"_s;
-        QDir().mkpath(locale);
-        WriteBytes(locale + u"countries-en.txt"_s,
-                   "CA;Canada\r\nDE;Germany\r\nFR;FRA;France\r\nMX;Mexico\r\nUS;United States\r\n");
-        WriteBytes(locale + u"states-US-en.txt"_s,
-                   "State\r\nCA;California\r\nNY;New York\r\nTX;Texas\r\n");
-        WriteBytes(locale + u"states-CA-en.txt"_s,
-                   "Province\r\nNB;New Brunswick\r\nON;Ontario\r\n");
+        WriteZoneLocale(main.dataDir);
     }
     TQxZoneTree load(const QString &filter, const QString &enabledStates)
     {
