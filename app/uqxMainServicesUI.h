@@ -69,7 +69,7 @@ public:
     // ticked (a product's excluded countries), which gives an empty list.
     virtual bool SelectCountries(QWidget *owner, const QString &countryFilter,
                                  const QString &caption, QString &storeCountry, QString &storeState,
-                                 QString &countryList, bool allowNoSelection) = 0;
+                                 QString &countryList, bool allowNoSelection = false) = 0;
     // The modal "Product Stock Update" dialog; true when it was closed with OK.
     virtual bool UpdateStockManually(QWidget *owner) = 0;
 };

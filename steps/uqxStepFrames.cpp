@@ -1,6 +1,7 @@
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
 #include "steps/shop/fqxMainFrameBiz.h"
+#include "steps/shop/uqxShopDialogs.h"
 #include "steps/sites/fqxMainFrameSiteProps.h"
 #include "steps/sites/fqxMainFrameStart.h"
 #include "steps/uqxDialogHooks.h"
@@ -9,6 +10,7 @@ void RegisterStepFrames()
 {
     // The frames read which dialogs are there when they are made.
     InstallDialogHooks();
+    InstallShopDialogs();
     RegisterStepFrame(
         10, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameStart(owner); });
     RegisterStepFrame(20, [](QWidget *owner) -> TQxCustomMainForm * {

@@ -1,6 +1,7 @@
 #include "steps/uqxDialogHooks.h"
 
 #include "app/fqxMainForm.h"
+#include "app/uqxMainServicesUI.h"
 #include "app/uqxThemeChooser.h"
 #include "editor/uqxEditorHooks.h"
 
@@ -18,12 +19,11 @@ using namespace Qt::StringLiterals;
 // The dialogs the program does not have yet. A dialog that comes installs its hook at start and
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
-    u"DialogAddProduct"_s,        u"DialogImportCatalogs"_s,
-    u"DialogExportCatalogs"_s,    u"DialogSiteFields"_s,       u"DialogSelectUserAccounts"_s,
-    u"DialogIServMLConfig"_s,     u"DialogISPollConfig"_s,     u"DialogIServBlogConfig"_s,
-    u"DialogMorePrices"_s,
-    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
-    u"DialogFormField"_s,         u"DialogFormSettings"_s,
+    u"DialogAddProduct"_s,        u"DialogImportCatalogs"_s,       u"DialogExportCatalogs"_s,
+    u"DialogSiteFields"_s,        u"DialogSelectUserAccounts"_s,   u"DialogIServMLConfig"_s,
+    u"DialogISPollConfig"_s,      u"DialogIServBlogConfig"_s,      u"DialogMorePrices"_s,
+    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s, u"DialogFormField"_s,
+    u"DialogFormSettings"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
@@ -34,10 +34,13 @@ TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
     const auto restore = qScopeGuard([] {
         SetAskNewSiteFolder(nullptr);
         SetThemeChooser(nullptr);
+        RegisterShopDialogs(nullptr);
     });
     SetAskNewSiteFolder(nullptr);
     SetThemeChooser(nullptr);
+    RegisterShopDialogs(nullptr);
     RegisterStepFrames();
+    EXPECT_TRUE(ShopDialogs()) << "the shop's country selector is there from the start";
     EXPECT_TRUE(AskNewSiteFolder()) << "the new site's name and folder are asked with the dialog";
     EXPECT_TRUE(ThemeChooser()) << "a new site's first theme is chosen in the theme gallery";
 
