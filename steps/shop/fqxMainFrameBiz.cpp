@@ -12,6 +12,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
+#include "steps/shop/fqxDialogShipments.h"
 #include "steps/shop/fqxShopPage.h"
 
 #include <QEvent>
@@ -235,7 +236,8 @@ void TQxMainFrameBiz::CreatePages()
         {"tabPayments", Placeholder("tabPayments")},
         {"tabStock", Placeholder("tabStock")},
         {"tabAccounts", Placeholder("tabAccounts")},
-        {"tabShipments", Placeholder("tabShipments")},
+        {"tabShipments",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShipments(owner, true); }},
         {"tabBackoffice", Placeholder("tabBackoffice")},
         {"tabTaxes", Placeholder("tabTaxes")},
         {"tabStore",
