@@ -432,9 +432,23 @@ QString RateRowCaption(const QString &row, int method, const QString &measureLow
     else if (method == rmWeight)
         limit += format.weightUnit;
     price = amount(price);
-    return QString(_("If the %s is > %s then the shipping amount is = %s"))
-        .replace(u"%s"_s, u"%1"_s)
-        .arg(measureLower, limit, price);
+    return FormatEach(_("If the %s is > %s then the shipping amount is = %s"),
+                      {measureLower, limit, price});
+}
+
+QString FormatEach(const QString &format, const QStringList &values)
+{
+    QString text;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = format.indexOf(u"%s"_s, from);
+        if (at < 0)
+            break;
+        // Each value goes in as it is: a "%s" inside a value is no place of the next one.
+        text += format.mid(from, at - from) + value;
+        from = at + 2;
+    }
+    return text + format.mid(from);
 }
 
 // Presets and icons.

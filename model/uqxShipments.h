@@ -171,6 +171,8 @@ struct TQxRateFormat
     bool currencyBefore = false;
     QString weightUnit;
 };
+// The format with each "%s" replaced by the next value, in order.
+QString FormatEach(const QString &format, const QStringList &values);
 QString RateRowCaption(const QString &row, int method, const QString &measureLower,
                        const TQxRateFormat &format);
 

@@ -451,6 +451,10 @@ void TQxDialogShipments::LoadShipments(const TXMLTag *source)
         const auto restore = qScopeGuard([this, wasUpdating] { FUpdating = wasUpdating; });
         for (const TQxShipmentNode &node : ReadShipments(*site, shipments)) {
             auto *item = new TQxShipmentItem(node.data);
+            // A preset may be added twice: each copy is a delivery mode of its own, which
+            // orders name by its uid.
+            if (source)
+                item->FData.sdUID = NewShipmentUID();
             item->setCheckState(node.used ? Qt::Checked : Qt::Unchecked);
             for (const TQxShipmentNode &zone : node.zones) {
                 auto *child = new TQxShipmentItem(zone.data);
@@ -757,9 +761,8 @@ void TQxDialogShipments::nklDeleteShipmentClick()
         node->FData.sdName.isEmpty() ? QString() : u'"' + node->FData.sdName + u'"';
     const QString question =
         node->rowCount() > 0
-            ? QString(_("Delete the current shipment %s with all its zones and prices ?"))
-                  .replace(u"%s"_s, name)
-            : QString(_("Delete the current shipping zone %s ?")).replace(u"%s"_s, name);
+            ? FormatEach(_("Delete the current shipment %s with all its zones and prices ?"), {name})
+            : FormatEach(_("Delete the current shipping zone %s ?"), {name});
     if (qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesCancel) != mrYes)
         return;
     QStandardItem *parent = node->parent() ? node->parent() : FModel->invisibleRootItem();

@@ -30,7 +30,7 @@ namespace {
 
 QString Fmt(const QString &format, const QString &value)
 {
-    return QString(format).replace(u"%s"_s, value);
+    return FormatEach(format, {value});
 }
 
 // The rows drawn as sentences in the site's number and currency forms.
@@ -275,9 +275,7 @@ void TQxDialogShipments::ShowRateTable(int method, int row)
     edtUnitValueBeyongMax->setText(table.unitvalue_beyong_max);
     edtShippingLimitMin->setText(table.min);
     imgAdditionalPriceHint->setToolTip(
-        QString(_("Additional price for each %s beyond the %s"))
-            .replace(u"%s"_s, u"%1"_s)
-            .arg(unit, maxLabel.toLower()));
+        FormatEach(_("Additional price for each %s beyond the %s"), {unit, maxLabel.toLower()}));
     lbxShippingRates->addItems(RateRowsFromText(table.values));
     if (row >= 0 && row < lbxShippingRates->count()) {
         lbxShippingRates->setCurrentRow(row);
