@@ -142,6 +142,28 @@ protected:
     }
 };
 
+// The tree's in-place editor: while it is open a zone without a name shows its empty name.
+class TNameDelegate : public QStyledItemDelegate
+{
+public:
+    TNameDelegate(TQxDialogShipments *page, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , FPage(page)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        FPage->FEditing = true;
+        FPage->FModel->FEditing = true;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+private:
+    TQxDialogShipments *FPage;
+};
+
 QLabel *BoldLabel(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *label = Named(new QLabel(caption, parent), name);
@@ -188,6 +210,7 @@ void TQxDialogShipments::BuildEditPage()
     };
     vstShipments = Named(new QTreeView(page), u"vstShipments"_s);
     vstShipments->setModel(FModel);
+    vstShipments->setItemDelegate(new TNameDelegate(this, vstShipments));
     vstShipments->setHeaderHidden(true);
     vstShipments->setEditTriggers(QAbstractItemView::DoubleClicked |
                                   QAbstractItemView::EditKeyPressed |

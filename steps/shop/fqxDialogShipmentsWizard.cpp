@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -224,6 +225,7 @@ void TQxDialogShipments::BuildWizardPages()
     zoneLayout->addLayout(zoneButtons);
 
     for (QComboBox *combo : {cbxShipmentIcon, cbxNewShipmentIcon}) {
+        combo->setIconSize(QSize(48, 32));
         combo->setItemDelegate(new TIconDelegate(combo));
         combo->setMinimumHeight(36);
     }
@@ -259,7 +261,12 @@ void TQxDialogShipments::FillIconList(QComboBox *combo)
     const QSignalBlocker block(combo);
     combo->clear();
     combo->addItem(QString());
-    combo->addItems(ShipmentIconFiles());
+    for (const QString &name : ShipmentIconFiles()) {
+        // The closed combo shows the chosen icon too, beside its name.
+        const QPixmap icon = FittedIcon(ShipmentIconPath(name), combo->iconSize(),
+                                        combo->palette().color(QPalette::Base));
+        combo->addItem(icon.isNull() ? QIcon() : QIcon(icon), name);
+    }
 }
 
 void TQxDialogShipments::FillPresetList()
