@@ -222,11 +222,11 @@ void TQxDialogShipments::BuildEditPage()
     imgDuplicateShipment = MakeSpeedButton(page, u"imgDuplicateShipment"_s,
                                            u"content-copy"_s, _("Duplicate"));
     imgShipmentMoveUp =
-        MakeSpeedButton(page, u"imgShipmentMoveUp"_s, u"arrow-up"_s, _("Move up"));
+        MakeSpeedButton(page, u"imgShipmentMoveUp"_s, u"arrow-up-bold"_s, _("Move up"));
     imgShipmentMoveDown =
-        MakeSpeedButton(page, u"imgShipmentMoveDown"_s, u"arrow-down"_s, _("Move down"));
+        MakeSpeedButton(page, u"imgShipmentMoveDown"_s, u"arrow-down-bold"_s, _("Move down"));
     nklDeleteShipment =
-        MakeSpeedButton(page, u"nklDeleteShipment"_s, u"delete-outline"_s, _("Delete"));
+        MakeSpeedButton(page, u"nklDeleteShipment"_s, u"trash-can-outline"_s, _("Delete"));
     btnHelp = MakeHelpImage(page, u"btnHelp"_s);
 
     auto *treeButtons = new QHBoxLayout;
