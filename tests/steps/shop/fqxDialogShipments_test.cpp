@@ -6,6 +6,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxShipments.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogMondialRelayOptions.h"
 
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
@@ -410,6 +411,83 @@ TEST_F(ShipmentsPageTest, AnAddedPictureBecomesAPngIconOfTheUserAndOfTheSite)
     EXPECT_FALSE(page->AddShipmentIcon(fake, page->cbxShipmentIcon));
     EXPECT_EQ(messages, (QStringList{u"Your picture file is not recognized"_s}));
     EXPECT_FALSE(QFileInfo::exists(UserTemplatesFolder(u"shopcart"_s) + u"icon.dm._fake.png"_s));
+}
+
+TEST_F(ShipmentsPageTest, ANameEditedInTheTreeReachesTheEditAndTheSite)
+{
+    open(kOneShipment);
+    page->vstShipments->setCurrentIndex(node(0, 1)->index());
+    page->vstShipments->edit(node(0, 1)->index());
+    auto *editor = page->vstShipments->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    // While edited, the zone without name shows its empty name, not its countries.
+    EXPECT_EQ(editor->text(), QString());
+    EXPECT_TRUE(page->FEditing);
+    QTest::keyClicks(editor, u"Germany"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits a closed editor from its event queue.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->FEditing);
+    EXPECT_EQ(node(0, 1)->FData.sdName, u"Germany"_s);
+    EXPECT_EQ(page->edtZoneName->text(), u"Germany"_s);
+    ASSERT_NE(stored(), nullptr);
+    EXPECT_EQ(stored()->FindTags(u"shipment"_s)[0]->FindTags(u"shipping_zones"_s)[0]
+                  ->FindTags(u"shipping_zone"_s)[1]->ReadString(u"zonename"_s),
+              u"Germany"_s);
+
+    // Moving the zone up makes it the first one written.
+    page->imgShipmentMoveUp->click();
+    EXPECT_EQ(node(0, 0)->FData.sdName, u"Germany"_s);
+    EXPECT_EQ(stored()->ReadString(u"shipment.shipping_zones.shipping_zone.zonename"_s),
+              u"Germany"_s);
+}
+
+TEST_F(ShipmentsPageTest, TheRelayTextsAreKeptUntilTheNextSave)
+{
+    open(u"<shipments_used>1</shipments_used><shipments><shipment used=\"yes\"><uid>Ab3dE</uid>"
+         "<name>Relay</name><widget>WID_MONDIALRELAY</widget><mrcode>CODE1234</mrcode>"
+         "</shipment></shipments>"_s);
+    EXPECT_TRUE(page->pnlMondialRelay->isVisible());
+    EXPECT_EQ(page->edtMRCode->text(), u"CODE1234"_s);
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &texts = dynamic_cast<TQxDialogMondialRelayOptions &>(dialog);
+        EXPECT_EQ(texts.edtLabelPR->text(), u"Point Relais sélectionné:"_s);
+        texts.edtLabelPR->setText(u"Votre point :"_s);
+        texts.btnOK->click();
+    });
+    page->btnMRTexts->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(site->MondialRelayLabelPR(), u"Point Relais sélectionné:"_s);
+    page->edtMRCode->setText(u"CODE5678"_s);
+    EXPECT_EQ(site->MondialRelayLabelPR(), u"Votre point :"_s);
+    EXPECT_EQ(stored()->ReadString(u"shipment.mrcode"_s), u"CODE5678"_s);
+}
+
+TEST_F(ShipmentsPageTest, AsADialogThePageWritesOnlyOnOK)
+{
+    site = openSite(u"<general><lcid>1033</lcid></general><shopcart>"_s + kOneShipment +
+                    u"</shopcart>"_s);
+    const QString before = stored()->GenerateXML();
+    page = std::make_unique<TQxDialogShipments>(nullptr, false);
+    EXPECT_TRUE(page->btnOK->isVisibleTo(page.get()));
+    ASSERT_EQ(page->FModel->rowCount(), 1);
+    page->vstShipments->setCurrentIndex(node(0)->index());
+    page->edtShipmentName->setText(u"Parcel"_s);
+    EXPECT_EQ(stored()->GenerateXML(), before);
+
+    // OK refuses a shipment without name and stays open.
+    page->edtShipmentName->clear();
+    QStringList messages;
+    AnswerMessageBox(QMessageBox::Ok, &messages);
+    page->btnOK->click();
+    EXPECT_EQ(messages, (QStringList{u"Please enter a name for your shipment"_s}));
+    EXPECT_EQ(page->result(), 0);
+    EXPECT_EQ(stored()->GenerateXML(), before);
+
+    page->edtShipmentName->setText(u"Parcel"_s);
+    page->btnOK->click();
+    EXPECT_EQ(page->result(), int(QDialog::Accepted));
+    EXPECT_EQ(stored()->ReadString(u"shipment.name"_s), u"Parcel"_s);
 }
 
 } // namespace fqxDialogShipments_test
