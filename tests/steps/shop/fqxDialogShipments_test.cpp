@@ -2,11 +2,13 @@
 
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxMainForm.h"
 #include "app/uqxMainServicesUI.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxShipments.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogMondialRelayOptions.h"
+#include "steps/shop/fqxMainFrameBiz.h"
 
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
@@ -488,6 +490,49 @@ TEST_F(ShipmentsPageTest, AsADialogThePageWritesOnlyOnOK)
     page->btnOK->click();
     EXPECT_EQ(page->result(), int(QDialog::Accepted));
     EXPECT_EQ(stored()->ReadString(u"shipment.name"_s), u"Parcel"_s);
+}
+
+class ShipmentsInShopStepTest : public SiteTest
+{
+protected:
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseSite(true);
+            form.reset();
+        }
+        RegisterStepFrame(30, {});
+        SiteTest::TearDown();
+    }
+    std::unique_ptr<TQxMainForm> form;
+};
+
+TEST_F(ShipmentsInShopStepTest, TheShipmentsCommandShowsThePageLoadedFromTheSite)
+{
+    openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
+    RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
+        return new TQxMainFrameBiz(owner);
+    });
+    form = std::make_unique<TQxMainForm>();
+    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
+    form->CreateSteps();
+    auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
+    ASSERT_NE(frame, nullptr);
+    form->resize(1280, 800);
+    form->show();
+    ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+
+    form->SettingsBizShipments();
+    QCoreApplication::processEvents();
+    auto *page = qobject_cast<TQxDialogShipments *>(frame->PageOfSheet(u"tabShipments"_s));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), u"tabShipments_form"_s);
+    EXPECT_EQ(frame->tabECommerce->currentWidget()->objectName(), u"tabShipments"_s);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(page->btnOK->isVisible());
+    // The site has no shipments: the page is on the wizard, which the user cannot leave.
+    EXPECT_EQ(page->PageControlShipments->currentWidget(), page->TabPredefinedShipments);
+    EXPECT_FALSE(page->btnCancelNewShipmentCreation->isVisible());
 }
 
 } // namespace fqxDialogShipments_test
