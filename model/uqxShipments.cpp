@@ -265,9 +265,8 @@ int UsableShipmentCount(const QList<TQxShipmentNode> &nodes)
 {
     return int(std::count_if(nodes.cbegin(), nodes.cend(), [](const TQxShipmentNode &node) {
         return node.used &&
-               std::any_of(node.zones.cbegin(), node.zones.cend(), [](const TQxShipmentNode &z) {
-                   return z.used && z.data.HasRates();
-               });
+               std::any_of(node.zones.cbegin(), node.zones.cend(),
+                           [](const TQxShipmentNode &z) { return z.used && z.data.HasRates(); });
     }));
 }
 
@@ -370,9 +369,8 @@ TQxRateRefusal AddOrModifyRateRow(QStringList &rows, int &selected, bool bAdd,
     return TQxRateRefusal::None;
 }
 
-TQxRateRefusal SaveRateLimits(TQxRateTable &table, const QStringList &rows,
-                              const QString &maxText, const QString &minText,
-                              const QString &beyondText)
+TQxRateRefusal SaveRateLimits(TQxRateTable &table, const QStringList &rows, const QString &maxText,
+                              const QString &minText, const QString &beyondText)
 {
     double maximum = 0, minimum = 0, beyond = 0;
     const QString max = maxText.trimmed(), min = minText.trimmed(), add = beyondText.trimmed();
@@ -484,7 +482,8 @@ QStringList IconsOf(const QString &folder)
 
 QStringList ShipmentIconFiles()
 {
-    QStringList icons = IconsOf(ShopTemplatesFolder()) + IconsOf(UserTemplatesFolder(u"shopcart"_s));
+    QStringList icons =
+        IconsOf(ShopTemplatesFolder()) + IconsOf(UserTemplatesFolder(u"shopcart"_s));
     icons.sort();
     icons.removeDuplicates();
     return icons;
@@ -504,8 +503,8 @@ QString ShipmentIconPath(const QString &name)
 
 QString UserShipmentIconName(const QString &pictureFile)
 {
-    QString name = MakeWebSafeName(QFileInfo(pictureFile).completeBaseName(), QString(), false,
-                                   false, true);
+    QString name =
+        MakeWebSafeName(QFileInfo(pictureFile).completeBaseName(), QString(), false, false, true);
     if (name.isEmpty())
         name = u"icon"_s;
     return u"icon.dm._"_s + name + u".png"_s;

@@ -154,9 +154,8 @@ TQxRateRefusal AddOrModifyRateRow(QStringList &rows, int &selected, bool bAdd,
 
 // Checks the typed maximum, minimum and additional price against the rows and, when they pass,
 // stores them into the table as numbers with "." (empty texts store empty).
-TQxRateRefusal SaveRateLimits(TQxRateTable &table, const QStringList &rows,
-                              const QString &maxText, const QString &minText,
-                              const QString &beyondText);
+TQxRateRefusal SaveRateLimits(TQxRateTable &table, const QStringList &rows, const QString &maxText,
+                              const QString &minText, const QString &beyondText);
 
 // The text the cart receives for a table: "(" max [":" additional] ["?" min] ")" before the rows
 // when the maximum and the rows are both set, else the rows alone.

@@ -149,8 +149,7 @@ public:
     TNameDelegate(TQxDialogShipments *page, QObject *parent)
         : QStyledItemDelegate(parent)
         , FPage(page)
-    {
-    }
+    {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -219,8 +218,8 @@ void TQxDialogShipments::BuildEditPage()
 
     imgAddShipment = MakeSpeedButton(page, u"imgAddShipment"_s, u"plus-circle-outline"_s,
                                      _("Add a new shipment"));
-    imgDuplicateShipment = MakeSpeedButton(page, u"imgDuplicateShipment"_s,
-                                           u"content-copy"_s, _("Duplicate"));
+    imgDuplicateShipment =
+        MakeSpeedButton(page, u"imgDuplicateShipment"_s, u"content-copy"_s, _("Duplicate"));
     imgShipmentMoveUp =
         MakeSpeedButton(page, u"imgShipmentMoveUp"_s, u"arrow-up-bold"_s, _("Move up"));
     imgShipmentMoveDown =
@@ -350,8 +349,8 @@ void TQxDialogShipments::BuildPropertyPages()
     lbxTaxes = Named(new QListWidget(tabTaxes), u"lbxTaxes"_s);
     lbxTaxes->setItemDelegate(new TTaxDelegate(lbxTaxes));
     auto *taxLayout = new QVBoxLayout(tabTaxes);
-    taxLayout->addWidget(BoldLabel(u"lblTaxes"_s, _("Applicable taxes for this delivery zone"),
-                                   tabTaxes));
+    taxLayout->addWidget(
+        BoldLabel(u"lblTaxes"_s, _("Applicable taxes for this delivery zone"), tabTaxes));
     taxLayout->addWidget(lbxTaxes, 1);
 
     PageControlShipment->addTab(tabShipmentInfo, _("Shipment properties"));
@@ -377,8 +376,7 @@ void TQxDialogShipments::BuildPropertyPages()
             edited([this](TShipmentData &d) { d.sdDesc = mmoZoneDescription->toPlainText(); }));
     connect(edtMRCode, &QLineEdit::textChanged, this,
             edited([this](TShipmentData &d) { d.sdMRCode = edtMRCode->text(); }));
-    connect(rbtModeOrder, &QRadioButton::toggled, this,
-            edited([this](TShipmentData &d) {
+    connect(rbtModeOrder, &QRadioButton::toggled, this, edited([this](TShipmentData &d) {
                 d.sdMode = rbtModeOrder->isChecked() ? u"order"_s : u"prod"_s;
             }));
     connect(chkNoReb, &QCheckBox::toggled, this,
@@ -544,8 +542,7 @@ bool TQxDialogShipments::SaveShipments(TQxSite &site)
         return false;
     }
     QList<TQxShipmentNode> nodes = Nodes();
-    site.SetUseShipments(UsableShipmentCount(nodes) > 0 &&
-                         chkShopcartDelModeEnabled->isChecked());
+    site.SetUseShipments(UsableShipmentCount(nodes) > 0 && chkShopcartDelModeEnabled->isChecked());
     WriteShipments(site, SiteShopcartElement(site, true), nodes);
     // Uids made by the write go back into the records.
     for (int i = 0; i < nodes.size(); ++i)
@@ -600,8 +597,7 @@ void TQxDialogShipments::SelectNode(TQxShipmentItem *node)
     if (!node)
         return;
     vstShipments->setCurrentIndex(node->index());
-    vstShipments->selectionModel()->select(node->index(),
-                                           QItemSelectionModel::ClearAndSelect);
+    vstShipments->selectionModel()->select(node->index(), QItemSelectionModel::ClearAndSelect);
     // Selecting the node already focused shows it again all the same.
     ShowNodeProperties(node);
 }
@@ -640,7 +636,8 @@ void TQxDialogShipments::ShowNodeProperties(TQxShipmentItem *node)
     if (shipment) {
         PageControlShipment->setCurrentWidget(tabShipmentInfo);
         edtShipmentName->setText(d.sdName);
-        const int icon = d.sdIconFilename.isEmpty() ? 0 : cbxShipmentIcon->findText(d.sdIconFilename);
+        const int icon =
+            d.sdIconFilename.isEmpty() ? 0 : cbxShipmentIcon->findText(d.sdIconFilename);
         cbxShipmentIcon->setCurrentIndex(std::max(icon, 0));
         if (d.sdMode == u"order"_s)
             rbtModeOrder->setChecked(true);
@@ -657,7 +654,7 @@ void TQxDialogShipments::ShowNodeProperties(TQxShipmentItem *node)
         for (int i = 0; i < lbxTaxes->count(); ++i) {
             QListWidgetItem *item = lbxTaxes->item(i);
             item->setCheckState(taxes.contains(item->text().section(u'=', 0, 0)) ? Qt::Checked
-                                                                                  : Qt::Unchecked);
+                                                                                 : Qt::Unchecked);
         }
         int method = rmWeight;
         if (!d.sdRates[rmWeight].values.isEmpty())
@@ -784,7 +781,8 @@ void TQxDialogShipments::nklDeleteShipmentClick()
         node->FData.sdName.isEmpty() ? QString() : u'"' + node->FData.sdName + u'"';
     const QString question =
         node->rowCount() > 0
-            ? FormatEach(_("Delete the current shipment %s with all its zones and prices ?"), {name})
+            ? FormatEach(_("Delete the current shipment %s with all its zones and prices ?"),
+                         {name})
             : FormatEach(_("Delete the current shipping zone %s ?"), {name});
     if (qxMessageDlg(question, mtWarning, TQxMsgDlgButtons::YesCancel) != mrYes)
         return;
@@ -827,8 +825,7 @@ void TQxDialogShipments::nklEditDeliveryZoneClick()
     QString storeCnt = site->SC_StoreCnt(), storeSta = site->SC_StoreSta();
     QString zones = node->FData.sdZones;
     if (!dialogs->SelectCountries(this, u';' + site->SC_CountryList() + u';',
-                                  _("Select the delivery zones"), storeCnt, storeSta, zones,
-                                  false))
+                                  _("Select the delivery zones"), storeCnt, storeSta, zones, false))
         return;
     // A zone is a zone by its countries: an empty choice would turn it into nothing.
     if (zones.isEmpty())

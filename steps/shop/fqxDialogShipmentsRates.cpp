@@ -40,8 +40,7 @@ public:
     TRateDelegate(TQxDialogShipments *page, QObject *parent)
         : QStyledItemDelegate(parent)
         , FPage(page)
-    {
-    }
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -74,12 +73,13 @@ void TQxDialogShipments::BuildRatePage()
     cbxShippingMethod = Named(new QComboBox(page), u"cbxShippingMethod"_s);
     cbxShippingMethod->addItems(
         {_("amount of the order"), _("weight of the order"), _("number of items purchased")});
-    imgShippingPricesHint = MakeHelpImage(page, u"imgShippingPricesHint"_s,
-                                          u"information-outline"_s);
+    imgShippingPricesHint =
+        MakeHelpImage(page, u"imgShippingPricesHint"_s, u"information-outline"_s);
     imgShippingPricesHint->setToolTip(_("Click for information about shipping prices"));
 
     pnlAddFirstLimit = Named(new QWidget(page), u"pnlAddFirstLimit"_s);
-    lblNoShippingPricesDefined = Named(new QLabel(pnlAddFirstLimit), u"lblNoShippingPricesDefined"_s);
+    lblNoShippingPricesDefined =
+        Named(new QLabel(pnlAddFirstLimit), u"lblNoShippingPricesDefined"_s);
     lblNoShippingPricesDefined->setWordWrap(true);
     edtInitShippingValue = Named(new QLineEdit(pnlAddFirstLimit), u"edtInitShippingValue"_s);
     btnAddFirstLimit = Named(new QPushButton(_("Add"), pnlAddFirstLimit), u"btnAddFirstLimit"_s);
@@ -111,7 +111,8 @@ void TQxDialogShipments::BuildRatePage()
     edtUnitValueBeyongMax = Named(new QLineEdit(table), u"edtUnitValueBeyongMax"_s);
     imgAdditionalPriceHint =
         MakeHelpImage(table, u"imgAdditionalPriceHint"_s, u"information-outline"_s);
-    btnSaveShippingMaxValues = Named(new QPushButton(_("Save"), table), u"btnSaveShippingMaxValues"_s);
+    btnSaveShippingMaxValues =
+        Named(new QPushButton(_("Save"), table), u"btnSaveShippingMaxValues"_s);
     lblShippingLimit = Named(new QLabel(table), u"lblShippingLimit"_s);
     edtShippingLimit = Named(new QLineEdit(table), u"edtShippingLimit"_s);
     edtShippingValue = Named(new QLineEdit(table), u"edtShippingValue"_s);
@@ -180,7 +181,8 @@ void TQxDialogShipments::BuildRatePage()
     connect(imgAdditionalPriceHint, &QToolButton::clicked, this,
             [this] { imgAdditionalPriceHintClick(); });
     for (QLineEdit *edit : {edtShippingLimitMin, edtShippingLimitMax, edtUnitValueBeyongMax})
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { NumberEditChanged(edit, false); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit] { NumberEditChanged(edit, false); });
     for (QLineEdit *edit : {edtInitShippingValue, edtShippingValue})
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit] { NumberEditChanged(edit, true); });
@@ -358,7 +360,8 @@ void TQxDialogShipments::btnAddFirstLimitClick()
         ShowRateMessage(_("Please enter an integer or decimal value "), edtInitShippingValue);
         return;
     }
-    const QString price = RateNumberText(edtInitShippingValue->text(), site->SiteCurrencyDecimals());
+    const QString price =
+        RateNumberText(edtInitShippingValue->text(), site->SiteCurrencyDecimals());
     QStringList rows = RateRows();
     rows.prepend(u"0:"_s + price);
     FocusedTable(CurrentMethod())->values = RateRowsText(rows);
@@ -389,10 +392,9 @@ bool TQxDialogShipments::AddOrModifyRateRow(bool bAdd)
     int selected = lbxShippingRates->currentRow();
     const int limitDecimals =
         RateLimitDecimals(method, site->SiteCurrencyDecimals(), site->WeightDecimals());
-    const TQxRateRefusal refusal =
-        ::AddOrModifyRateRow(rows, selected, bAdd, edtShippingLimit->text(),
-                             edtShippingValue->text(), *table, limitDecimals,
-                             site->SiteCurrencyDecimals());
+    const TQxRateRefusal refusal = ::AddOrModifyRateRow(
+        rows, selected, bAdd, edtShippingLimit->text(), edtShippingValue->text(), *table,
+        limitDecimals, site->SiteCurrencyDecimals());
     if (refusal != TQxRateRefusal::None) {
         ShowRateRefusal(refusal, MeasureLabel(method).toLower());
         return false;

@@ -72,19 +72,19 @@ public:
                const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        const QColor background = option.palette.color(selected ? QPalette::Highlight
-                                                                 : QPalette::Base);
+        const QColor background =
+            option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
         painter->fillRect(option.rect, background);
         const QString file = ShipmentIconPath(index.data().toString());
-        const QPixmap icon =
-            file.isEmpty() ? QPixmap() : FittedIcon(file, option.rect.size() - QSize(2, 2),
-                                                    background);
+        const QPixmap icon = file.isEmpty()
+                                 ? QPixmap()
+                                 : FittedIcon(file, option.rect.size() - QSize(2, 2), background);
         if (!icon.isNull()) {
             painter->drawPixmap(option.rect.center() - icon.rect().center(), icon);
             return;
         }
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                      : QPalette::Text));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(option.rect, Qt::AlignCenter, _("< no icon >"));
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -104,20 +104,19 @@ public:
     {
         const QString text = index.data().toString();
         const bool selected = option.state & QStyle::State_Selected;
-        const QColor background = option.palette.color(selected ? QPalette::Highlight
-                                                                 : QPalette::Base);
+        const QColor background =
+            option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
         painter->fillRect(option.rect, background);
         const QString file = ShipmentIconPath(text.section(u'|', 1, 1));
         if (!file.isEmpty()) {
-            const QPixmap icon =
-                FittedIcon(file, QSize(80, option.rect.height() - 4), background);
+            const QPixmap icon = FittedIcon(file, QSize(80, option.rect.height() - 4), background);
             if (!icon.isNull())
                 painter->drawPixmap(option.rect.left() + (80 - icon.width()) / 2,
                                     option.rect.top() + (option.rect.height() - icon.height()) / 2,
                                     icon);
         }
         const bool enabled = option.state & QStyle::State_Enabled;
-        painter->setPen(!enabled ? option.palette.color(QPalette::Disabled, QPalette::Text)
+        painter->setPen(!enabled   ? option.palette.color(QPalette::Disabled, QPalette::Text)
                         : selected ? option.palette.color(QPalette::HighlightedText)
                                    : option.palette.color(QPalette::Text));
         painter->drawText(option.rect.adjusted(88, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -188,10 +187,12 @@ void TQxDialogShipments::BuildWizardPages()
     PageControlShipments->addWidget(TabNewShippingZone);
     QWidget *zone = TabNewShippingZone;
     edtNewDeliveryZoneName = Named(new QLineEdit(zone), u"edtNewDeliveryZoneName"_s);
-    auto *zoneNote = new QLabel(_("This name is only shown in Zanvo, never on your website."), zone);
+    auto *zoneNote =
+        new QLabel(_("This name is only shown in Zanvo, never on your website."), zone);
     zoneNote->setWordWrap(true);
-    nklAddNewDeliveryZones = Named(new QPushButton(_("Click here to choose your delivery zone"), zone),
-                                   u"nklAddNewDeliveryZones"_s);
+    nklAddNewDeliveryZones =
+        Named(new QPushButton(_("Click here to choose your delivery zone"), zone),
+              u"nklAddNewDeliveryZones"_s);
     mmoNewDeliveryZones = Named(new QPlainTextEdit(zone), u"mmoNewDeliveryZones"_s);
     mmoNewDeliveryZones->setReadOnly(true);
     lblNewZones = Named(new QLabel(zone), u"lblNewZones"_s);
@@ -414,8 +415,7 @@ void TQxDialogShipments::nklAddNewDeliveryZonesClick()
     QString storeCnt = site->SC_StoreCnt(), storeSta = site->SC_StoreSta();
     QString zones = lblNewZones->text();
     if (!dialogs->SelectCountries(this, u';' + site->SC_CountryList() + u';',
-                                  _("Select the delivery zones"), storeCnt, storeSta, zones,
-                                  false))
+                                  _("Select the delivery zones"), storeCnt, storeSta, zones, false))
         return;
     TNKWaitCursor wait;
     lblNewZones->setText(zones);

@@ -72,8 +72,7 @@ TEST_F(ShipmentsTest, LoadedAndSavedUnchangedTheElementIsByteIdentical)
     EXPECT_EQ(shipmentsXml(), before);
 
     // An empty minimum is left out; an empty maximum and additional price are written.
-    const TXMLTag *zone =
-        shopcart()->FindTag(u"shipments.shipment.shipping_zones.shipping_zone"_s);
+    const TXMLTag *zone = shopcart()->FindTag(u"shipments.shipment.shipping_zones.shipping_zone"_s);
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->FindTag(u"ratesW.min"_s), nullptr);
     EXPECT_NE(zone->FindTag(u"ratesW.max"_s), nullptr);
@@ -161,11 +160,27 @@ TEST(ShipmentRates, AddingAndModifyingRowsKeepTheTableIncreasing)
     const QList<Case> cases = {
         {"a limit above the start", first, -1, true, u"5"_s, u"4.50"_s, none, 2,
          TQxRateRefusal::None, two},
-        {"a limit between", two, -1, true, u"2.5"_s, u"6"_s, none, 2, TQxRateRefusal::None,
+        {"a limit between",
+         two,
+         -1,
+         true,
+         u"2.5"_s,
+         u"6"_s,
+         none,
+         2,
+         TQxRateRefusal::None,
          {u"0:7.9"_s, u"2.5:6"_s, u"5:4.5"_s}},
         {"a second limit 5", two, -1, true, u"5.00"_s, u"3"_s, none, 2, TQxRateRefusal::Duplicate,
          two},
-        {"5 modified in place", two, 1, false, u"5"_s, u"4"_s, none, 2, TQxRateRefusal::None,
+        {"5 modified in place",
+         two,
+         1,
+         false,
+         u"5"_s,
+         u"4"_s,
+         none,
+         2,
+         TQxRateRefusal::None,
          {u"0:7.9"_s, u"5:4"_s}},
         {"0 modified into 5", two, 0, false, u"5"_s, u"4"_s, none, 2, TQxRateRefusal::Duplicate,
          two},
@@ -177,7 +192,15 @@ TEST(ShipmentRates, AddingAndModifyingRowsKeepTheTableIncreasing)
          TQxRateRefusal::LimitNotBelowMax, first},
         {"a minimum beyond the maximum", first, -1, true, u"2"_s, u"1"_s, max5min7, 2,
          TQxRateRefusal::MinNotBelowMax, first},
-        {"quantities are whole", first, -1, true, u"2.6"_s, u"1"_s, none, 0, TQxRateRefusal::None,
+        {"quantities are whole",
+         first,
+         -1,
+         true,
+         u"2.6"_s,
+         u"1"_s,
+         none,
+         0,
+         TQxRateRefusal::None,
          {u"0:7.9"_s, u"3:1"_s}},
         {"a limit that is no number", first, -1, true, u"5a"_s, u"1"_s, none, 2,
          TQxRateRefusal::LimitNotNumber, first},
@@ -193,8 +216,7 @@ TEST(ShipmentRates, AddingAndModifyingRowsKeepTheTableIncreasing)
                   c.refusal);
         EXPECT_EQ(rows, c.after);
         if (c.refusal == TQxRateRefusal::None) {
-            EXPECT_EQ(GetRateRow(rows, selected).limit,
-                      RateNumberText(c.limit, c.limitDecimals));
+            EXPECT_EQ(GetRateRow(rows, selected).limit, RateNumberText(c.limit, c.limitDecimals));
         }
     }
     EXPECT_EQ(RateRowsText(two), u"5:4.5/0:7.9"_s);
@@ -222,7 +244,10 @@ TEST(ShipmentRates, TheLimitsAreCheckedAgainstTheRowsAndStoredAsNumbers)
         {"an additional price alone", {}, {}, u"1"_s, TQxRateRefusal::BeyondWithoutMax},
         {"a maximum that is no number", u"1e3"_s, {}, {}, TQxRateRefusal::MaxNotNumber},
         {"a minimum that is no number", u"10"_s, u"-1"_s, {}, TQxRateRefusal::MinNotNumber},
-        {"an additional price that is no number", u"10"_s, {}, u"x"_s,
+        {"an additional price that is no number",
+         u"10"_s,
+         {},
+         u"x"_s,
          TQxRateRefusal::BeyondNotNumber},
     };
     for (const Case &c : cases) {
@@ -273,8 +298,7 @@ TEST(ShipmentRates, RowsAreDrawnInTheSiteNumberAndCurrencyForms)
 }
 
 class ShipmentPresetsTest : public TempHomeTest
-{
-};
+{};
 
 TEST_F(ShipmentPresetsTest, ThePickUpPresetOfTheInterfaceLanguageIsOfferedElseTheEnglishOne)
 {
@@ -299,14 +323,14 @@ TEST_F(ShipmentPresetsTest, TheProgramPresetsAreShipmentsOfTheirLanguage)
     for (const char *language : {"en", "fr", "es", "it", "pt", "de"}) {
         SCOPED_TRACE(language);
         const QStringList files = ShipmentPresetFiles(folder, QLatin1String(language));
-        EXPECT_TRUE(files.contains(u"pickup-"_s + QLatin1String(language) + u".xml"_s)) << files.join(u' ').toStdString();
+        EXPECT_TRUE(files.contains(u"pickup-"_s + QLatin1String(language) + u".xml"_s))
+            << files.join(u' ').toStdString();
         EXPECT_GE(files.size(), 3);
     }
 }
 
 class ShipmentsCartTest : public CartTest
-{
-};
+{};
 
 TEST_F(ShipmentsCartTest, ASavedZoneReachesTheCartAsMaximumUnitMinimumThenRows)
 {

@@ -53,8 +53,8 @@ public:
     }
     ~FakeShopDialogs() override { RegisterShopDialogs(previous); }
 
-    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption,
-                         QString &, QString &, QString &countryList, bool allowNoSelection) override
+    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption, QString &,
+                         QString &, QString &countryList, bool allowNoSelection) override
     {
         asked << countryFilter << caption << countryList;
         noSelectionAllowed = allowNoSelection;
@@ -76,7 +76,8 @@ const QString kTaxes = u"<taxes><tax><uid>t1</uid><name>VAT</name></tax>"
 
 // A shipment, used, with two zones: one without rates, one with a quantity table only.
 const QString kOneShipment =
-    u"<shipments_used>1</shipments_used><shipments><shipment used=\"yes\"><uid>Ab3dE</uid><name>Post</name><mode>order</mode>"
+    u"<shipments_used>1</shipments_used><shipments><shipment "
+    u"used=\"yes\"><uid>Ab3dE</uid><name>Post</name><mode>order</mode>"
     "<shipping_zones>"
     "<shipping_zone used=\"no\"><zonename>Near</zonename><zones>FR;BE</zones><taxes>t2</taxes>"
     "</shipping_zone>"
@@ -98,9 +99,10 @@ protected:
     }
     void open(const QString &shopcart)
     {
-        site = openSite(u"<general><lcid>1033</lcid></general><shopcart>"
-                        "<countries><list>FR;BE;DE;AT</list><store_cnt>FR</store_cnt></countries>"_s +
-                        kTaxes + shopcart + u"</shopcart>"_s);
+        site =
+            openSite(u"<general><lcid>1033</lcid></general><shopcart>"
+                     "<countries><list>FR;BE;DE;AT</list><store_cnt>FR</store_cnt></countries>"_s +
+                     kTaxes + shopcart + u"</shopcart>"_s);
         page = std::make_unique<TQxDialogShipments>(nullptr, true);
         page->resize(1000, 700);
         page->show();
@@ -190,8 +192,11 @@ TEST_F(ShipmentsPageTest, AZoneIsUsedOnlyOnceItHasPrices)
     toggle(node(0, 1));
     EXPECT_TRUE(node(0, 1)->IsChecked());
     ASSERT_NE(stored(), nullptr);
-    EXPECT_EQ(stored()->FindTags(u"shipment"_s)[0]->FindTags(u"shipping_zones"_s)[0]
-                  ->FindTags(u"shipping_zone"_s)[1]->GetAttr(u"used"_s),
+    EXPECT_EQ(stored()
+                  ->FindTags(u"shipment"_s)[0]
+                  ->FindTags(u"shipping_zones"_s)[0]
+                  ->FindTags(u"shipping_zone"_s)[1]
+                  ->GetAttr(u"used"_s),
               u"yes"_s);
 }
 
@@ -238,8 +243,7 @@ TEST_F(ShipmentsPageTest, TheRateTableIsEditedThroughItsControls)
     QTest::keyClicks(page->edtShippingValue, u"4.5.0+"_s);
     EXPECT_EQ(page->RateRows(), (QStringList{u"0:7.9"_s, u"5:4.5"_s}));
     EXPECT_EQ(zone->FData.sdRates[rmAmount].values, u"5:4.5/0:7.9"_s);
-    const TXMLTag *rates =
-        stored()->FindTag(u"shipment.shipping_zones.shipping_zone.ratesA"_s);
+    const TXMLTag *rates = stored()->FindTag(u"shipment.shipping_zones.shipping_zone.ratesA"_s);
     ASSERT_NE(rates, nullptr);
     EXPECT_EQ(rates->ReadString(u"values"_s), u"5:4.5/0:7.9"_s);
 
@@ -315,7 +319,8 @@ TEST_F(ShipmentsPageTest, DeletingTheLastNodeHidesThePropertiesAndSwitchesShipme
     page->vstShipments->setCurrentIndex(node(0)->index());
     page->nklDeleteShipment->click();
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions[0], u"Delete the current shipment \"Post\" with all its zones and prices ?"_s);
+    EXPECT_EQ(questions[0],
+              u"Delete the current shipment \"Post\" with all its zones and prices ?"_s);
     EXPECT_EQ(page->FModel->rowCount(), 0);
     EXPECT_FALSE(page->PageControlShipment->isVisible());
     EXPECT_FALSE(page->chkShopcartDelModeEnabled->isChecked());
@@ -433,8 +438,11 @@ TEST_F(ShipmentsPageTest, ANameEditedInTheTreeReachesTheEditAndTheSite)
     EXPECT_EQ(node(0, 1)->FData.sdName, u"Germany"_s);
     EXPECT_EQ(page->edtZoneName->text(), u"Germany"_s);
     ASSERT_NE(stored(), nullptr);
-    EXPECT_EQ(stored()->FindTags(u"shipment"_s)[0]->FindTags(u"shipping_zones"_s)[0]
-                  ->FindTags(u"shipping_zone"_s)[1]->ReadString(u"zonename"_s),
+    EXPECT_EQ(stored()
+                  ->FindTags(u"shipment"_s)[0]
+                  ->FindTags(u"shipping_zones"_s)[0]
+                  ->FindTags(u"shipping_zone"_s)[1]
+                  ->ReadString(u"zonename"_s),
               u"Germany"_s);
 
     // Moving the zone up makes it the first one written.
@@ -510,9 +518,8 @@ protected:
 TEST_F(ShipmentsInShopStepTest, TheShipmentsCommandShowsThePageLoadedFromTheSite)
 {
     openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
-    RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
-        return new TQxMainFrameBiz(owner);
-    });
+    RegisterStepFrame(
+        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
     form = std::make_unique<TQxMainForm>();
     WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
     form->CreateSteps();
