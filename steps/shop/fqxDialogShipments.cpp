@@ -305,6 +305,7 @@ void TQxDialogShipments::BuildPropertyPages()
     mrLayout->addWidget(mrLabel);
     mrLayout->addWidget(edtMRCode, 1);
     mrLayout->addWidget(btnMRTexts);
+    pnlMondialRelay->hide();
 
     auto *infoGrid = new QGridLayout(info);
     infoGrid->addWidget(BoldLabel(u"lblShipmentIcon"_s, _("Shipment icon"), info), 0, 0);

@@ -460,6 +460,15 @@ void TQxDialogShipments::btnAddNewShippingZoneClick()
             return;
     }
     const bool wizard = btnAddNewShipment->isVisibleTo(TabNewShippingZone);
+    // The code belongs to the focused pick-up point shipment; a shipment of the wizard has no
+    // widget, so the panel left from another node does not stop it.
+    if (!wizard && pnlMondialRelay->isVisibleTo(tabShipmentInfo) &&
+        edtMRCode->text().trimmed().isEmpty()) {
+        // The pick-up point service is French only: its message is not translated.
+        QxMainServices().ShowMessage(u"Veuillez saisir votre code client Mondial Relay"_s);
+        edtMRCode->setFocus();
+        return;
+    }
     TQxShipmentItem *target = nullptr;
     if (wizard) {
         TShipmentData shipment;

@@ -500,6 +500,40 @@ TEST_F(ShipmentsPageTest, AsADialogThePageWritesOnlyOnOK)
     EXPECT_EQ(stored()->ReadString(u"shipment.name"_s), u"Parcel"_s);
 }
 
+TEST_F(ShipmentsPageTest, ANewZoneGoesUnderTheFocusedShipmentOnceTheRelayCodeIsSet)
+{
+    open(u"<shipments_used>1</shipments_used><shipments><shipment used=\"yes\"><uid>Ab3dE</uid>"
+         "<name>Relay</name><widget>WID_MONDIALRELAY</widget><mrcode></mrcode>"
+         "<shipping_zones><shipping_zone used=\"yes\"><zonename>Near</zonename><zones>FR</zones>"
+         "<ratesW><values>0:5</values></ratesW></shipping_zone></shipping_zones>"
+         "</shipment></shipments>"_s);
+    FakeShopDialogs shop;
+    shop.answer = u"DE"_s;
+    page->vstShipments->setCurrentIndex(node(0, 0)->index());
+    page->vstShipments->setCurrentIndex(node(0)->index());
+    EXPECT_TRUE(page->pnlMondialRelay->isVisible());
+    page->nklAddDeliveryZones->click();
+    ASSERT_EQ(page->PageControlShipments->currentWidget(), page->TabNewShippingZone);
+    EXPECT_TRUE(page->btnAddNewShippingZone->isVisible());
+    EXPECT_FALSE(page->btnAddNewShipment->isVisible());
+    QTest::keyClicks(page->edtNewDeliveryZoneName, u"Far"_s);
+    QTest::keyClicks(page->mmoNewDeliveryZoneDescription, u"A week"_s);
+    page->nklAddNewDeliveryZones->click();
+    page->btnAddNewShippingZone->click();
+    EXPECT_EQ(main.messages.last(), u"Veuillez saisir votre code client Mondial Relay"_s);
+    EXPECT_EQ(node(0)->rowCount(), 1);
+
+    page->edtMRCode->setText(u"CODE1234"_s);
+    page->btnAddNewShippingZone->click();
+    ASSERT_EQ(node(0)->rowCount(), 2);
+    EXPECT_EQ(node(0, 1)->FData.sdZones, u"DE"_s);
+    EXPECT_FALSE(node(0, 1)->IsChecked());
+    EXPECT_EQ(page->FocusedNode(), node(0, 1));
+    EXPECT_EQ(stored()->ReadString(u"shipment.mrcode"_s), u"CODE1234"_s);
+    EXPECT_EQ(stored()->FindTag(u"shipment.shipping_zones"_s)->FindTags(u"shipping_zone"_s).size(),
+              2);
+}
+
 class ShipmentsInShopStepTest : public SiteTest
 {
 protected:
