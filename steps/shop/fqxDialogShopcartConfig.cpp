@@ -306,23 +306,25 @@ void TQxDialogShopcartConfig::BuildOptions()
     auto box = [](QWidget *parent, const char *caption, const QString &name) {
         return Named(new QCheckBox(_(caption), parent), name);
     };
-    chkItemCartLinks = box(grpOrderDisplay, "Display links to catalog items in the checkout page",
-                           u"chkItemCartLinks"_s);
-    chkDisplayStockItem = box(grpOrderDisplay, "Display catalog item availability icons and labels",
-                              u"chkDisplayStockItem"_s);
+    chkItemCartLinks =
+        box(grpOrderDisplay, N_("Display links to catalog items in the checkout page"),
+            u"chkItemCartLinks"_s);
+    chkDisplayStockItem =
+        box(grpOrderDisplay, N_("Display catalog item availability icons and labels"),
+            u"chkDisplayStockItem"_s);
     chkDisplayCatalogReference =
-        box(grpOrderDisplay, "Display catalog reference", u"chkDisplayCatalogReference"_s);
+        box(grpOrderDisplay, N_("Display catalog reference"), u"chkDisplayCatalogReference"_s);
     chkDisplayErrors =
-        box(grpOrderDisplay, "Display errors and warnings if any problem is encountered",
+        box(grpOrderDisplay, N_("Display errors and warnings if any problem is encountered"),
             u"chkDisplayErrors"_s);
-    chkDisplayRadioSubProducts =
-        box(grpOrderDisplay, "Display sub-products choices as buttons instead of a drop-down list",
-            u"chkDisplayRadioSubProducts"_s);
+    chkDisplayRadioSubProducts = box(
+        grpOrderDisplay, N_("Display sub-products choices as buttons instead of a drop-down list"),
+        u"chkDisplayRadioSubProducts"_s);
     chkCenterCatalogIndexProdInfo =
-        box(grpOrderDisplay, "Center the price and sub-product choices in catalog index pages",
+        box(grpOrderDisplay, N_("Center the price and sub-product choices in catalog index pages"),
             u"chkCenterCatalogIndexProdInfo"_s);
     chkDisplayPriceVolume =
-        box(grpOrderDisplay, "Display prices based on the quantity of products purchased",
+        box(grpOrderDisplay, N_("Display prices based on the quantity of products purchased"),
             u"chkDisplayPriceVolume"_s);
     lblNewPriceVolume = Named(new QLabel(_("New !"), grpOrderDisplay), u"lblNewPriceVolume"_s);
     auto *display = new QVBoxLayout(grpOrderDisplay);
@@ -333,12 +335,12 @@ void TQxDialogShopcartConfig::BuildOptions()
     display->addLayout(Beside({chkDisplayPriceVolume, lblNewPriceVolume}));
 
     grpPurchasing = Named(new QGroupBox(_("Purchasing authorizations"), tab), u"grpPurchasing"_s);
-    chkAddQtyField = box(grpPurchasing, "Allow customers to enter their own items quantities",
+    chkAddQtyField = box(grpPurchasing, N_("Allow customers to enter their own items quantities"),
                          u"chkAddQtyField"_s);
-    chkCanOrderMoreThanInStock =
-        box(grpPurchasing,
-            "Allow the purchase of products in quantities greater than those available in stock",
-            u"chkCanOrderMoreThanInStock"_s);
+    chkCanOrderMoreThanInStock = box(
+        grpPurchasing,
+        N_("Allow the purchase of products in quantities greater than those available in stock"),
+        u"chkCanOrderMoreThanInStock"_s);
     lblMaxItemPerOrder = Named(new QLabel(_("Maximum items per order") + u" :"_s, grpPurchasing),
                                u"lblMaxItemPerOrder"_s);
     cbMaxItemPerOrder = Named(new QComboBox(grpPurchasing), u"cbMaxItemPerOrder"_s);

@@ -409,6 +409,18 @@ TEST_F(ShopcartPageTest, CurrencyDecimals_TheSeparatorFollowsTheDecimalsAtOnce)
     EXPECT_EQ(site->SiteDecimalSeparator(), u","_s);
 }
 
+TEST_F(ShopcartPageTest, CurrencySymbol_TheTypedSymbolIsStored)
+{
+    open(QString(), u"<currencystring>$</currencystring>"_s);
+    dock();
+    EXPECT_EQ(page->edtCurrencyString->text(), u"$"_s);
+
+    page->edtCurrencyString->selectAll();
+    QTest::keyClicks(page->edtCurrencyString, u" EUR"_s);
+
+    EXPECT_EQ(site->SiteCurrencyString(), u" EUR"_s);
+}
+
 TEST_F(ShopcartPageTest, Mode_TheChosenModeIsBoldAndStored)
 {
     open(QString());
