@@ -9,6 +9,7 @@
 #include "app/uqxDataModule.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "locale/uqxTranslate.h"
+#include "locale/widgets/uqxTranslateForms.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 
@@ -43,6 +44,14 @@ constexpr int kDefaultDurationIndex = 2;
 constexpr int kDefaultMaxItemPerOrder = 50;
 // Room between a control and the label or check box it belongs to.
 constexpr int kBesideSpacing = 8;
+
+// A designed caption: written in English, put into the user's language by the form's
+// translation, which also follows a later change of language (the page lives as long as the
+// program).
+QString En(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The text with each "%s" filled, in order, by the next value; a value's own "%s" stays.
 QString FillPlaceholders(QString text, std::initializer_list<QString> values)
@@ -138,15 +147,15 @@ TQxDialogShopcartConfig::TQxDialogShopcartConfig(QWidget *AOwner, bool bCreateAs
     , FSystemDecimalPoint(QLocale().decimalPoint())
 {
     setObjectName(u"qxDialogShopcartConfig"_s);
-    setWindowTitle(_("Shopping Cart"));
+    setWindowTitle(En(N_("Shopping Cart")));
 
     PageControlSC = Named(new QTabWidget(Body()), u"PageControlSC"_s);
-    tabPresentation = ScrolledTab(PageControlSC, u"tabPresentation"_s, _("Presentation"));
-    // Tab captions read "&" as an accelerator mark: doubled, it shows as one ampersand.
-    tabPriceWeight =
-        ScrolledTab(PageControlSC, u"tabPriceWeight"_s, _("Price") + u" && "_s + _("Weight"));
-    tabOptions = ScrolledTab(PageControlSC, u"tabOptions"_s, _("Options"));
-    tabEventTracking = ScrolledTab(PageControlSC, u"tabEventTracking"_s, _("Event tracking"));
+    tabPresentation = ScrolledTab(PageControlSC, u"tabPresentation"_s, En(N_("Presentation")));
+    // Tab captions read "&" as an accelerator mark: doubled, it shows as one ampersand. One text,
+    // not "Price" and "Weight" apart: the catalogues' "Weight" alone is a font's weight.
+    tabPriceWeight = ScrolledTab(PageControlSC, u"tabPriceWeight"_s, En(N_("Price && Weight")));
+    tabOptions = ScrolledTab(PageControlSC, u"tabOptions"_s, En(N_("Options")));
+    tabEventTracking = ScrolledTab(PageControlSC, u"tabEventTracking"_s, En(N_("Event tracking")));
     auto *body = new QVBoxLayout(Body());
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(PageControlSC);
@@ -156,12 +165,18 @@ TQxDialogShopcartConfig::TQxDialogShopcartConfig(QWidget *AOwner, bool bCreateAs
     BuildOptions();
     BuildEventTracking();
 
-    btnHelp = Named(new QPushButton(_("Help"), this), u"btnHelp"_s);
+    btnHelp = Named(new QPushButton(En(N_("Help")), this), u"btnHelp"_s);
     btnHelp->setAutoDefault(false);
     ButtonBar()->insertWidget(0, btnHelp);
 
+    // The lists of numbers and separators hold the stored values themselves.
+    for (QComboBox *values : {cbxCurrencyDecimals, cbxDecimalSeparator, cbxWeightDecimals,
+                              cbxAddItemDuration, cbMaxItemPerOrder})
+        ExcludeFromTranslation(values);
+
     PageControlSC->setCurrentIndex(0);
     ConnectControls();
+    Retranslate();
     FinishConstruction();
 }
 
@@ -171,18 +186,20 @@ void TQxDialogShopcartConfig::BuildPresentation()
 {
     QWidget *tab = tabPresentation;
     grpCartMode =
-        Named(new QGroupBox(_("Operating mode of the shopping cart"), tab), u"grpCartMode"_s);
-    rbtMultiProductCart = Named(new QRadioButton(_("Multi-product shopping cart"), grpCartMode),
-                                u"rbtMultiProductCart"_s);
+        Named(new QGroupBox(En(N_("Operating mode of the shopping cart")), tab), u"grpCartMode"_s);
+    rbtMultiProductCart =
+        Named(new QRadioButton(En(N_("Multi-product shopping cart")), grpCartMode),
+              u"rbtMultiProductCart"_s);
     lblMultiProductCart =
-        Explanation(_("A visitor can put several products in the shopping cart, modify its "
-                      "content and quantities before proceeding with the purchase"),
+        Explanation(En(N_("A visitor can put several products in the shopping cart, modify its "
+                          "content and quantities before proceeding with the purchase")),
                     grpCartMode, u"lblMultiProductCart"_s);
-    rbtMonoProductCart = Named(new QRadioButton(_("Single-product shopping cart"), grpCartMode),
-                               u"rbtMonoProductCart"_s);
+    rbtMonoProductCart =
+        Named(new QRadioButton(En(N_("Single-product shopping cart")), grpCartMode),
+              u"rbtMonoProductCart"_s);
     lblMonoProductCart =
-        Explanation(_("A visitor can only purchase one product at a time from your store by "
-                      "directly proceeding to payment"),
+        Explanation(En(N_("A visitor can only purchase one product at a time from your store by "
+                          "directly proceeding to payment")),
                     grpCartMode, u"lblMonoProductCart"_s);
     auto *mode = new QVBoxLayout(grpCartMode);
     for (QWidget *widget :
@@ -190,25 +207,26 @@ void TQxDialogShopcartConfig::BuildPresentation()
           static_cast<QWidget *>(rbtMonoProductCart), static_cast<QWidget *>(lblMonoProductCart)})
         mode->addWidget(widget);
 
-    grpSCSteps = Named(new QGroupBox(_("Shopcart steps"), tab), u"grpSCSteps"_s);
-    lblCompletedSCStepColor =
-        Named(new QLabel(_("Color of completed steps"), grpSCSteps), u"lblCompletedSCStepColor"_s);
+    grpSCSteps = Named(new QGroupBox(En(N_("Shopcart steps")), tab), u"grpSCSteps"_s);
+    lblCompletedSCStepColor = Named(new QLabel(En(N_("Color of completed steps")), grpSCSteps),
+                                    u"lblCompletedSCStepColor"_s);
     lycCompletedSCStepColor = Named(new TNKColorBox(grpSCSteps), u"lycCompletedSCStepColor"_s);
-    lblInactiveSCStepColor =
-        Named(new QLabel(_("Color of upcoming steps"), grpSCSteps), u"lblInactiveSCStepColor"_s);
+    lblInactiveSCStepColor = Named(new QLabel(En(N_("Color of upcoming steps")), grpSCSteps),
+                                   u"lblInactiveSCStepColor"_s);
     lycInactiveSCStepColor = Named(new TNKColorBox(grpSCSteps), u"lycInactiveSCStepColor"_s);
     auto *steps = new QFormLayout(grpSCSteps);
     steps->addRow(lblCompletedSCStepColor, Beside({lycCompletedSCStepColor}));
     steps->addRow(lblInactiveSCStepColor, Beside({lycInactiveSCStepColor}));
 
     grpPaymentIntro =
-        Named(new QGroupBox(_("Checkout introduction message"), tab), u"grpPaymentIntro"_s);
-    lblPaymentIntro = Named(
-        new QLabel(_("You may enter here a message that will be displayed to your customers "
-                     "during all the checkout steps. This can be for instance any important "
-                     "information regarding order delay, spam filter, reminders, advice, ...."),
-                   grpPaymentIntro),
-        u"lblPaymentIntro"_s);
+        Named(new QGroupBox(En(N_("Checkout introduction message")), tab), u"grpPaymentIntro"_s);
+    lblPaymentIntro =
+        Named(new QLabel(
+                  En(N_("You may enter here a message that will be displayed to your customers "
+                        "during all the checkout steps. This can be for instance any important "
+                        "information regarding order delay, spam filter, reminders, advice, ....")),
+                  grpPaymentIntro),
+              u"lblPaymentIntro"_s);
     lblPaymentIntro->setWordWrap(true);
     mmoPaymentIntro = Named(new QPlainTextEdit(grpPaymentIntro), u"mmoPaymentIntro"_s);
     mmoPaymentIntro->setMinimumHeight(80);
@@ -225,21 +243,21 @@ void TQxDialogShopcartConfig::BuildPresentation()
 void TQxDialogShopcartConfig::BuildPriceWeight()
 {
     QWidget *tab = tabPriceWeight;
-    grpPriceFormat = Named(new QGroupBox(_("Price format"), tab), u"grpPriceFormat"_s);
-    lblCurrencyFormat =
-        Named(new QLabel(_("Currency symbol position"), grpPriceFormat), u"lblCurrencyFormat"_s);
+    grpPriceFormat = Named(new QGroupBox(En(N_("Price format")), tab), u"grpPriceFormat"_s);
+    lblCurrencyFormat = Named(new QLabel(En(N_("Currency symbol position")), grpPriceFormat),
+                              u"lblCurrencyFormat"_s);
     cbxCurrencyFormat = Named(new QComboBox(grpPriceFormat), u"cbxCurrencyFormat"_s);
-    cbxCurrencyFormat->addItems({_("Before the amount"), _("After the amount")});
+    cbxCurrencyFormat->addItems({En(N_("Before the amount")), En(N_("After the amount"))});
     lblCurrencyString =
-        Named(new QLabel(_("Currency symbol"), grpPriceFormat), u"lblCurrencyString"_s);
+        Named(new QLabel(En(N_("Currency symbol")), grpPriceFormat), u"lblCurrencyString"_s);
     edtCurrencyString = Named(new QLineEdit(grpPriceFormat), u"edtCurrencyString"_s);
     edtCurrencyString->setMaximumWidth(120);
     lblCurrencyDecimals =
-        Named(new QLabel(_("Decimals"), grpPriceFormat), u"lblCurrencyDecimals"_s);
+        Named(new QLabel(En(N_("Decimals")), grpPriceFormat), u"lblCurrencyDecimals"_s);
     cbxCurrencyDecimals = Named(new QComboBox(grpPriceFormat), u"cbxCurrencyDecimals"_s);
     cbxCurrencyDecimals->addItems({u"0"_s, u"2"_s, u"3"_s});
     lblDecimalSeparator =
-        Named(new QLabel(_("Decimal separator"), grpPriceFormat), u"lblDecimalSeparator"_s);
+        Named(new QLabel(En(N_("Decimal separator")), grpPriceFormat), u"lblDecimalSeparator"_s);
     cbxDecimalSeparator = Named(new QComboBox(grpPriceFormat), u"cbxDecimalSeparator"_s);
     cbxDecimalSeparator->addItems({u"."_s, u","_s});
     auto *price = new QFormLayout(grpPriceFormat);
@@ -248,39 +266,40 @@ void TQxDialogShopcartConfig::BuildPriceWeight()
     price->addRow(lblCurrencyDecimals, Beside({cbxCurrencyDecimals}));
     price->addRow(lblDecimalSeparator, Beside({cbxDecimalSeparator}));
 
-    grpPriceLimits = Named(new QGroupBox(_("Price limits"), tab), u"grpPriceLimits"_s);
+    grpPriceLimits = Named(new QGroupBox(En(N_("Price limits")), tab), u"grpPriceLimits"_s);
     lblMinOrder =
-        Named(new QLabel(_("Minimum amount per order"), grpPriceLimits), u"lblMinOrder"_s);
+        Named(new QLabel(En(N_("Minimum amount per order")), grpPriceLimits), u"lblMinOrder"_s);
     edtMinOrder = Named(new QLineEdit(grpPriceLimits), u"edtMinOrder"_s);
     lblMaxOrder =
-        Named(new QLabel(_("Maximum amount per order"), grpPriceLimits), u"lblMaxOrder"_s);
+        Named(new QLabel(En(N_("Maximum amount per order")), grpPriceLimits), u"lblMaxOrder"_s);
     edtMaxOrder = Named(new QLineEdit(grpPriceLimits), u"edtMaxOrder"_s);
     auto *priceLimits = new QFormLayout(grpPriceLimits);
     priceLimits->addRow(lblMinOrder, Beside({edtMinOrder}));
     priceLimits->addRow(lblMaxOrder, Beside({edtMaxOrder}));
 
-    grpWeightFormat = Named(new QGroupBox(_("Weight format"), tab), u"grpWeightFormat"_s);
-    lblWeightDecimals = Named(new QLabel(_("Decimals"), grpWeightFormat), u"lblWeightDecimals"_s);
+    grpWeightFormat = Named(new QGroupBox(En(N_("Weight format")), tab), u"grpWeightFormat"_s);
+    lblWeightDecimals =
+        Named(new QLabel(En(N_("Decimals")), grpWeightFormat), u"lblWeightDecimals"_s);
     cbxWeightDecimals = Named(new QComboBox(grpWeightFormat), u"cbxWeightDecimals"_s);
     cbxWeightDecimals->addItems({u"0"_s, u"1"_s, u"2"_s, u"3"_s});
     lblWeightUnitString =
-        Named(new QLabel(_("Weight unit symbol"), grpWeightFormat), u"lblWeightUnitString"_s);
+        Named(new QLabel(En(N_("Weight unit symbol")), grpWeightFormat), u"lblWeightUnitString"_s);
     edtWeightUnitString = Named(new QLineEdit(grpWeightFormat), u"edtWeightUnitString"_s);
     edtWeightUnitString->setMaximumWidth(120);
     chkDisplayShippingWeight =
-        Named(new QCheckBox(_("Display shipping weight of the order"), grpWeightFormat),
+        Named(new QCheckBox(En(N_("Display shipping weight of the order")), grpWeightFormat),
               u"chkDisplayShippingWeight"_s);
     auto *weight = new QFormLayout(grpWeightFormat);
     weight->addRow(lblWeightDecimals, Beside({cbxWeightDecimals}));
     weight->addRow(lblWeightUnitString, Beside({edtWeightUnitString}));
     weight->addRow(chkDisplayShippingWeight);
 
-    grpWeightLimits = Named(new QGroupBox(_("Weight limits"), tab), u"grpWeightLimits"_s);
+    grpWeightLimits = Named(new QGroupBox(En(N_("Weight limits")), tab), u"grpWeightLimits"_s);
     lblMinWeight =
-        Named(new QLabel(_("Minimum weight per order"), grpWeightLimits), u"lblMinWeight"_s);
+        Named(new QLabel(En(N_("Minimum weight per order")), grpWeightLimits), u"lblMinWeight"_s);
     edtMinWeight = Named(new QLineEdit(grpWeightLimits), u"edtMinWeight"_s);
     lblMaxWeight =
-        Named(new QLabel(_("Maximum weight per order"), grpWeightLimits), u"lblMaxWeight"_s);
+        Named(new QLabel(En(N_("Maximum weight per order")), grpWeightLimits), u"lblMaxWeight"_s);
     edtMaxWeight = Named(new QLineEdit(grpWeightLimits), u"edtMaxWeight"_s);
     auto *weightLimits = new QFormLayout(grpWeightLimits);
     weightLimits->addRow(lblMinWeight, Beside({edtMinWeight}));
@@ -302,9 +321,10 @@ void TQxDialogShopcartConfig::BuildPriceWeight()
 void TQxDialogShopcartConfig::BuildOptions()
 {
     QWidget *tab = tabOptions;
-    grpOrderDisplay = Named(new QGroupBox(_("Order display options"), tab), u"grpOrderDisplay"_s);
+    grpOrderDisplay =
+        Named(new QGroupBox(En(N_("Order display options")), tab), u"grpOrderDisplay"_s);
     auto box = [](QWidget *parent, const char *caption, const QString &name) {
-        return Named(new QCheckBox(_(caption), parent), name);
+        return Named(new QCheckBox(En(caption), parent), name);
     };
     chkItemCartLinks =
         box(grpOrderDisplay, N_("Display links to catalog items in the checkout page"),
@@ -326,7 +346,7 @@ void TQxDialogShopcartConfig::BuildOptions()
     chkDisplayPriceVolume =
         box(grpOrderDisplay, N_("Display prices based on the quantity of products purchased"),
             u"chkDisplayPriceVolume"_s);
-    lblNewPriceVolume = Named(new QLabel(_("New !"), grpOrderDisplay), u"lblNewPriceVolume"_s);
+    lblNewPriceVolume = Named(new QLabel(En(N_("New !")), grpOrderDisplay), u"lblNewPriceVolume"_s);
     auto *display = new QVBoxLayout(grpOrderDisplay);
     for (QWidget *widget :
          {chkItemCartLinks, chkDisplayStockItem, chkDisplayCatalogReference, chkDisplayErrors,
@@ -334,15 +354,15 @@ void TQxDialogShopcartConfig::BuildOptions()
         display->addWidget(widget);
     display->addLayout(Beside({chkDisplayPriceVolume, lblNewPriceVolume}));
 
-    grpPurchasing = Named(new QGroupBox(_("Purchasing authorizations"), tab), u"grpPurchasing"_s);
+    grpPurchasing =
+        Named(new QGroupBox(En(N_("Purchasing authorizations")), tab), u"grpPurchasing"_s);
     chkAddQtyField = box(grpPurchasing, N_("Allow customers to enter their own items quantities"),
                          u"chkAddQtyField"_s);
     chkCanOrderMoreThanInStock = box(
         grpPurchasing,
         N_("Allow the purchase of products in quantities greater than those available in stock"),
         u"chkCanOrderMoreThanInStock"_s);
-    lblMaxItemPerOrder = Named(new QLabel(_("Maximum items per order") + u" :"_s, grpPurchasing),
-                               u"lblMaxItemPerOrder"_s);
+    lblMaxItemPerOrder = Named(new QLabel(grpPurchasing), u"lblMaxItemPerOrder"_s);
     cbMaxItemPerOrder = Named(new QComboBox(grpPurchasing), u"cbMaxItemPerOrder"_s);
     cbMaxItemPerOrder->setMaxVisibleItems(20);
     auto *purchasing = new QVBoxLayout(grpPurchasing);
@@ -350,47 +370,50 @@ void TQxDialogShopcartConfig::BuildOptions()
     purchasing->addWidget(chkCanOrderMoreThanInStock);
     purchasing->addLayout(Beside({lblMaxItemPerOrder, cbMaxItemPerOrder}));
 
-    grpCartNotification =
-        Named(new QGroupBox(_("Shopcart notification message"), tab), u"grpCartNotification"_s);
-    rbtAddItemNotifyNever =
-        Named(new QRadioButton(
-                  _("No notification message to the customer when an item is added to the cart"),
-                  grpCartNotification),
-              u"rbtAddItemNotifyNever"_s);
-    rbtAddItemNotifyFirstOnly =
-        Named(new QRadioButton(
-                  _("Notify customer only when adding a new item not already existing in the cart"),
-                  grpCartNotification),
-              u"rbtAddItemNotifyFirstOnly"_s);
-    rbtAddItemNotifyAlways =
-        Named(new QRadioButton(_("Notify the customer every time an item is added to the cart"),
-                               grpCartNotification),
-              u"rbtAddItemNotifyAlways"_s);
+    grpCartNotification = Named(new QGroupBox(En(N_("Shopcart notification message")), tab),
+                                u"grpCartNotification"_s);
+    rbtAddItemNotifyNever = Named(
+        new QRadioButton(
+            En(N_("No notification message to the customer when an item is added to the cart")),
+            grpCartNotification),
+        u"rbtAddItemNotifyNever"_s);
+    rbtAddItemNotifyFirstOnly = Named(
+        new QRadioButton(
+            En(N_("Notify customer only when adding a new item not already existing in the cart")),
+            grpCartNotification),
+        u"rbtAddItemNotifyFirstOnly"_s);
+    rbtAddItemNotifyAlways = Named(
+        new QRadioButton(En(N_("Notify the customer every time an item is added to the cart")),
+                         grpCartNotification),
+        u"rbtAddItemNotifyAlways"_s);
     auto *notify = new QButtonGroup(grpCartNotification);
     notify->setObjectName(u"grpAddItemNotify"_s);
     for (QRadioButton *button :
          {rbtAddItemNotifyNever, rbtAddItemNotifyFirstOnly, rbtAddItemNotifyAlways})
         notify->addButton(button);
     lblAddItemDisplay =
-        Named(new QLabel(_("Display"), grpCartNotification), u"lblAddItemDisplay"_s);
+        Named(new QLabel(En(N_("Display")), grpCartNotification), u"lblAddItemDisplay"_s);
     cbxAddItemDisplay = Named(new QComboBox(grpCartNotification), u"cbxAddItemDisplay"_s);
-    cbxAddItemDisplay->addItems({_("Notification with confirmation and possibility to checkout"),
-                                 _("Brief notification with automatic disappearance"),
-                                 _("Animation of the product image flying up to shopping cart "
-                                   "icon")});
+    cbxAddItemDisplay->addItems(
+        {En(N_("Notification with confirmation and possibility to checkout")),
+         En(N_("Brief notification with automatic disappearance")),
+         En(N_("Animation of the product image flying up to shopping cart "
+               "icon"))});
 
     pnlAddItemDisplay = Named(new QWidget(grpCartNotification), u"pnlAddItemDisplay"_s);
     lblAddItemDuration =
-        Named(new QLabel(_("Duration"), pnlAddItemDisplay), u"lblAddItemDuration"_s);
+        Named(new QLabel(En(N_("Duration")), pnlAddItemDisplay), u"lblAddItemDuration"_s);
     cbxAddItemDuration = Named(new QComboBox(pnlAddItemDisplay), u"cbxAddItemDuration"_s);
     cbxAddItemDuration->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
-    lblAddItemSeconds = Named(new QLabel(_("seconds"), pnlAddItemDisplay), u"lblAddItemSeconds"_s);
-    lblAddItemBkgColor = Named(new QLabel(_("Color"), pnlAddItemDisplay), u"lblAddItemBkgColor"_s);
+    lblAddItemSeconds =
+        Named(new QLabel(En(N_("seconds")), pnlAddItemDisplay), u"lblAddItemSeconds"_s);
+    lblAddItemBkgColor =
+        Named(new QLabel(En(N_("Color")), pnlAddItemDisplay), u"lblAddItemBkgColor"_s);
     clrAddItemBkgColor = Named(new TNKColorBox(pnlAddItemDisplay), u"clrAddItemBkgColor"_s);
     clrAddItemBkgColor->SetShowAutomatic(true);
     clrAddItemBkgColor->SetShowAlpha(true);
     chkAddItemDarkText =
-        Named(new QCheckBox(_("Text in black"), pnlAddItemDisplay), u"chkAddItemDarkText"_s);
+        Named(new QCheckBox(En(N_("Text in black")), pnlAddItemDisplay), u"chkAddItemDarkText"_s);
     auto *brief = new QHBoxLayout(pnlAddItemDisplay);
     brief->setContentsMargins(20, 0, 0, 0);
     for (QWidget *widget :
@@ -534,6 +557,29 @@ bool TQxDialogShopcartConfig::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void TQxDialogShopcartConfig::SetEventTrackingCaptions()
+{
+    chkSEEventGA->setText(EventTrackingCaption(u"Google Analytics"_s, _("Google Services")));
+    chkSEEventFBPixel->setText(EventTrackingCaption(u"Facebook Pixel"_s, _("Advertising")));
+    AutoSizeCheckBox(chkSEEventGA);
+    AutoSizeCheckBox(chkSEEventFBPixel);
+}
+
+void TQxDialogShopcartConfig::Retranslate()
+{
+    lblMaxItemPerOrder->setText(_("Maximum items per order") + u" :"_s);
+    if (!chkSEEventGA->text().isEmpty())
+        SetEventTrackingCaptions();
+}
+
+void TQxDialogShopcartConfig::changeEvent(QEvent *event)
+{
+    // The designed captions are translated again before this; the texts made here follow.
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    TQxShopPage::changeEvent(event);
+}
+
 void TQxDialogShopcartConfig::UpdateNotificationControls()
 {
     const bool notified = !rbtAddItemNotifyNever->isChecked();
@@ -633,10 +679,7 @@ void TQxDialogShopcartConfig::Load(TQxSite &site)
     chkDisplayRadioSubProducts->setChecked(site.DisplayRadioSubProducts());
     chkCanOrderMoreThanInStock->setChecked(site.CanOrderMoreThanInStock());
 
-    chkSEEventGA->setText(EventTrackingCaption(u"Google Analytics"_s, _("Google Services")));
-    chkSEEventFBPixel->setText(EventTrackingCaption(u"Facebook Pixel"_s, _("Advertising")));
-    AutoSizeCheckBox(chkSEEventGA);
-    AutoSizeCheckBox(chkSEEventFBPixel);
+    SetEventTrackingCaptions();
 
     chkSEEventFBPixel->setEnabled(!site.FacebookPixelId().isEmpty());
     chkSEEventGA->setEnabled(!site.GoogleAnalyticsCode().isEmpty() ||

@@ -147,6 +147,7 @@ protected:
     void Load(TQxSite &site) override;
     bool Save(TQxSite &site) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildPresentation();
@@ -154,6 +155,9 @@ private:
     void BuildOptions();
     void BuildEventTracking();
     void ConnectControls();
+    // The captions the page makes of several translated texts, in the current language.
+    void Retranslate();
+    void SetEventTrackingCaptions();
     // The enabled and visible state of the notification's display controls.
     void UpdateNotificationControls();
     // The decimal separator shows only while the currency has decimals.

@@ -7,6 +7,7 @@
 #include "SharedUni/sNKXML.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
+#include "locale/uqxTranslate.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxMainFrameBiz.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -123,6 +126,10 @@ TEST_F(ShopcartPageTest, Docked_OneClickWritesTheWholePageAndMarksTheSite)
     ASSERT_TRUE(cartFile.open(QIODevice::WriteOnly));
     cartFile.close();
     dock();
+    // A stored notification off the list selects no button.
+    EXPECT_FALSE(page->rbtAddItemNotifyNever->isChecked());
+    EXPECT_FALSE(page->rbtAddItemNotifyFirstOnly->isChecked());
+    EXPECT_FALSE(page->rbtAddItemNotifyAlways->isChecked());
 
     page->chkDisplayErrors->click();
 
@@ -466,6 +473,32 @@ TEST_F(ShopcartPageTest, EventTracking_CaptionsPointToTheOptionsStepAndNeedTheSe
     EXPECT_EQ(page->chkSEEventFBPixel->text(),
               u"Event tracking of \"Shopping cart\" with Facebook Pixel (see \"Options > "
               u"Advertising\" step)"_s);
+}
+
+// The docked page lives as long as the program: it follows a change of interface language, and
+// its lists of values keep the values.
+TEST_F(ShopcartPageTest, Language_TheDockedPageFollowsTheInterfaceLanguage)
+{
+    const auto restore = qScopeGuard([] {
+        UseUILanguage(QString());
+        QCoreApplication::processEvents();
+    });
+    // The step makes its pages at start, in the language the user had then.
+    UseUILanguage(u"fr"_s);
+    open(QString());
+    dock();
+    EXPECT_EQ(page->PageControlSC->tabText(0), u"Présentation"_s);
+    EXPECT_EQ(page->chkAddItemDarkText->text(), u"Texte en noir"_s);
+    EXPECT_TRUE(page->chkSEEventGA->text().contains(u"Panier"_s));
+    EXPECT_EQ(page->cbxDecimalSeparator->itemText(1), u","_s);
+
+    UseUILanguage(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->PageControlSC->tabText(0), u"Presentation"_s);
+    EXPECT_EQ(page->PageControlSC->tabText(1), u"Price && Weight"_s);
+    EXPECT_EQ(page->chkAddItemDarkText->text(), u"Text in black"_s);
+    EXPECT_EQ(page->lblMaxItemPerOrder->text(), u"Maximum items per order :"_s);
+    EXPECT_TRUE(page->chkSEEventGA->text().contains(u"\"Shopping cart\""_s));
 }
 
 TEST_F(ShopcartPageTest, Help_OpensTheCartSettingsHelpAddress)
