@@ -12,6 +12,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
+#include "steps/shop/fqxDialogShopcartConfig.h"
 #include "steps/shop/fqxShopPage.h"
 
 #include <QEvent>
@@ -229,7 +230,8 @@ void TQxMainFrameBiz::CreatePages()
 {
     // The docking order; each page is made docked and reads the site only when shown.
     const std::pair<const char *, TPageFactory> pages[] = {
-        {"tabShopcart", Placeholder("tabShopcart")},
+        {"tabShopcart",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
         {"tabProducts", Placeholder("tabProducts")},
         {"tabOrderform", Placeholder("tabOrderform")},
         {"tabPayments", Placeholder("tabPayments")},
