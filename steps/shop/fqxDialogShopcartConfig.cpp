@@ -3,6 +3,7 @@
 #include "SharedUni/sNKHTMLUtils.h"
 #include "SharedUni/sNKUtilsNames.h"
 #include "SharedUni/sNKUtilsOS.h"
+#include "SharedUni/sNKUtilsText.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "app/sNKColorBox.h"
 #include "app/sNKColorDialog.h"
@@ -53,27 +54,13 @@ QString En(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The text with each "%s" filled, in order, by the next value; a value's own "%s" stays.
-QString FillPlaceholders(QString text, std::initializer_list<QString> values)
-{
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(u"%s"_s, from);
-        if (at < 0)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // The caption of an event-tracking box: the cart's events with a service, and where the user
 // sets the service up. The step's name replaces "Security" in the pointer the captcha option
 // already has translated, so that every language shows its own way to the options step.
 QString EventTrackingCaption(const QString &service, const QString &optionsStep)
 {
     const QString caption =
-        FillPlaceholders(_("Event tracking of \"%s\" with %s"), {_("Shopping cart"), service});
+        FormatText(_("Event tracking of \"%s\" with %s"), {_("Shopping cart"), service});
     const QString hint = _("Disable the captcha security code (see \"Options > Security\" step)");
     const qsizetype open = hint.indexOf(u'(');
     const qsizetype close = open < 0 ? -1 : hint.indexOf(u')', open);
