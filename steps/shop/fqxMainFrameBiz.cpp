@@ -11,6 +11,7 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxShopPage.h"
 
 #include <QEvent>
@@ -239,7 +240,8 @@ void TQxMainFrameBiz::CreatePages()
         {"tabTaxes", Placeholder("tabTaxes")},
         {"tabStore", Placeholder("tabStore")},
         {"tabRebates", Placeholder("tabRebates")},
-        {"tabRelproducts", Placeholder("tabRelproducts")},
+        {"tabRelproducts",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogRelatedProducts(owner, true); }},
     };
     for (const auto &[sheetName, factory] : pages) {
         QWidget *sheet = tabECommerce->findChild<QWidget *>(QLatin1StringView(sheetName));
