@@ -2,15 +2,19 @@
 
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
+#include "app/fqxMainForm.h"
 #include "editor/theme/fqxCaptionValueList.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "steps/shop/fqxMainFrameBiz.h"
 
+#include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +72,17 @@ const QString kRelations = QStringLiteral("site.shopcart.relproducts.relations")
 class RelatedProductsPageTest : public SiteTest
 {
 protected:
+    static QString ShopTopics()
+    {
+        QString items;
+        for (const char *title : {"Gamma", "Alpha", "Beta"})
+            items += QStringLiteral("<item uid=\"%1\"><brickvals><brickval uid=\"p%1\"><title>%1"
+                                    "</title></brickval></brickvals></item>")
+                         .arg(QLatin1StringView(title));
+        return QStringLiteral("<topic uid=\"shop\" type=\"catalogue\"><general><name>Shop</name>"
+                              "<useprice>1</useprice><usecart>1</usecart></general><data><items>") +
+               items + QStringLiteral("</items></data></topic>");
+    }
     void TearDown() override
     {
         page.reset();
@@ -79,16 +94,8 @@ protected:
     void open(const QString &relations = QString(), const QList<QStringList> &values = {},
               bool docked = true)
     {
-        QString items;
-        for (const char *title : {"Gamma", "Alpha", "Beta"})
-            items += QStringLiteral("<item uid=\"%1\"><brickvals><brickval uid=\"p%1\"><title>%1"
-                                    "</title></brickval></brickvals></item>")
-                         .arg(QLatin1StringView(title));
-        site = openTopics(
-            QStringLiteral("<topic uid=\"shop\" type=\"catalogue\"><general><name>Shop</name>"
-                           "<useprice>1</useprice><usecart>1</usecart></general><data><items>") +
-                items + QStringLiteral("</items></data></topic>"),
-            QString());
+        site = openTopics(ShopTopics());
+        shown = site.get();
         for (const QStringList &value : values)
             site->FXMLData->WriteString(QStringLiteral("site.shopcart.relproducts.") + value.at(0),
                                         value.at(1));
@@ -104,7 +111,7 @@ protected:
     }
     QString code(const char *title) const
     {
-        TQxTopic *shop = site->GetTopicFromUID(QStringLiteral("shop"));
+        TQxTopic *shop = shown->GetTopicFromUID(QStringLiteral("shop"));
         for (TXMLTag *item : shop->Item_GetAllItems())
             if (item->GetAttr(QStringLiteral("uid")) == QLatin1StringView(title))
                 return shop->ShopItem_GetPUID(item);
@@ -119,7 +126,7 @@ protected:
     // The stored relations with the uids written {A}, {B}, {C}.
     QString stored() const
     {
-        QString text = QxSettings::Get(*site, TQxSite::kRowRelatedProductsRelations);
+        QString text = QxSettings::Get(*shown, TQxSite::kRowRelatedProductsRelations);
         return text.replace(code("Alpha"), QStringLiteral("{A}"))
             .replace(code("Beta"), QStringLiteral("{B}"))
             .replace(code("Gamma"), QStringLiteral("{C}"));
@@ -170,6 +177,8 @@ protected:
     }
 
     std::unique_ptr<TQxSite> site;
+    // The site the page shows.
+    TQxSite *shown = nullptr;
     std::unique_ptr<TQxDialogRelatedProducts> page;
 };
 
@@ -324,6 +333,55 @@ TEST_F(RelatedProductsPageTest, AsADialogItWritesOnOkOnly)
     page->btnOK->click();
     EXPECT_EQ(stored(), QStringLiteral("{A}=/{C}/\r\n{C}=/{A}/\r\n"));
     EXPECT_TRUE(site->Modified());
+}
+
+class RelatedProductsInShopStepTest : public RelatedProductsPageTest
+{
+protected:
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseSite(true);
+            form.reset();
+        }
+        RegisterStepFrame(30, {});
+        RelatedProductsPageTest::TearDown();
+    }
+    std::unique_ptr<TQxMainForm> form;
+};
+
+TEST_F(RelatedProductsInShopStepTest, TheStepDocksThePageAndLoadsItWhenShown)
+{
+    openTopics(ShopTopics());
+    RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
+        return new TQxMainFrameBiz(owner);
+    });
+    form = std::make_unique<TQxMainForm>();
+    WriteBytes(form->WritableDataDir() + QStringLiteral("quorel13.ini"), "[General]\r\n");
+    form->CreateSteps();
+    auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
+    ASSERT_NE(frame, nullptr);
+    auto *docked =
+        qobject_cast<TQxDialogRelatedProducts *>(frame->PageOfSheet(QStringLiteral("tabRelproducts")));
+    ASSERT_NE(docked, nullptr);
+    EXPECT_TRUE(docked->FCreateAsFrame);
+    EXPECT_EQ(docked->objectName(), QStringLiteral("tabRelproducts_form"));
+    form->resize(1280, 800);
+    form->show();
+    ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+    shown = form->FCurrentSite;
+    shown->FXMLData->WriteString(kRelations, withCodes(QStringLiteral("{A}=/{B}/\r\n")));
+    EXPECT_EQ(docked->lbxProducts->count(), 0);
+
+    form->GotoFrame(30, 13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->tabECommerce->currentWidget()->objectName(), QStringLiteral("tabRelproducts"));
+    ASSERT_EQ(docked->lbxProducts->count(), 3);
+    EXPECT_EQ(docked->lbxProducts->currentRow(), 0);
+    int checks = 0;
+    for (int i = 0; i < docked->lbxRelProducts->count(); ++i)
+        checks += docked->lbxRelProducts->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    EXPECT_EQ(checks, 1);
 }
 
 } // namespace fqxDialogRelatedProducts_test
