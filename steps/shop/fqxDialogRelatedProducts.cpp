@@ -31,7 +31,7 @@ struct TTitleStyle
 };
 
 constexpr TTitleStyle kTitleStyles[] = {
-    {N_("Paragraph title"), "h2"}, {N_("++ Sub-title"), "h3"},     {N_("+++ Sub-title"), "h4"},
+    {N_("Paragraph title"), "h2"}, {N_("++ Sub-title"), "h3"},    {N_("+++ Sub-title"), "h4"},
     {N_("++++ Sub-title"), "h5"},  {N_("+++++ Sub-title"), "h6"},
 };
 
@@ -129,9 +129,8 @@ TQxDialogRelatedProducts::TQxDialogRelatedProducts(QWidget *owner, bool bCreateA
     half(lblRelProducts, N_("Suggest those products"), u"lblRelProducts"_s, edtFilterRel,
          u"edtFilterRel"_s, lbxRelProducts, u"lbxRelProducts"_s);
     // The products that already have suggestions stand out in bold.
-    lbxProducts->setItemDelegate(new TProductEntryDelegate(lbxProducts, [this](const QString &e) {
-        return FRels.HasRelated(ProductEntryUid(e));
-    }));
+    lbxProducts->setItemDelegate(new TProductEntryDelegate(
+        lbxProducts, [this](const QString &e) { return FRels.HasRelated(ProductEntryUid(e)); }));
     lbxRelProducts->setItemDelegate(new TProductEntryDelegate(lbxRelProducts, {}));
 
     chkMirror = new QCheckBox(
@@ -179,8 +178,7 @@ TQxDialogRelatedProducts::TQxDialogRelatedProducts(QWidget *owner, bool bCreateA
     titleRow->addStretch();
     layout->addLayout(titleRow);
 
-    connect(lbxProducts, &QListWidget::currentRowChanged, this,
-            [this] { lbxProductsClick(); });
+    connect(lbxProducts, &QListWidget::currentRowChanged, this, [this] { lbxProductsClick(); });
     connect(lbxRelProducts, &QListWidget::itemChanged, this,
             &TQxDialogRelatedProducts::lbxRelProductsClickCheck);
     connect(edtFilter, &QLineEdit::textEdited, this, [this] { edtFilterRelChange(edtFilter); });
@@ -207,8 +205,7 @@ void TQxDialogRelatedProducts::Load(TQxSite &site)
     cbxRelProdTitleStyle->setCurrentIndex(cbxRelProdTitleStyle->IndexOfValue(
         QxSettings::Get(site, TQxSite::kRowRelatedProductsTitleStyle)));
 
-    lblTitleSample->setText(u"( "_s + site._LC(u"Related products paragraph title"_s) +
-                            u" )"_s);
+    lblTitleSample->setText(u"( "_s + site._LC(u"Related products paragraph title"_s) + u" )"_s);
     chkMirror->setChecked(
         ProgramServices().Settings().ReadBool(kSettingsSection, kMirrorKey, true));
     cbxImageSize->setCurrentIndex(

@@ -135,10 +135,8 @@ TEST_F(RelatedProductEntriesTest, TwoCataloguesMixInOneOrdinalListOfEnabledProdu
         return t->ShopItem_GetPUID(t->Item_GetAllItems().at(n));
     };
     const QStringList expected = {
-        QStringLiteral("Mango & co=") + code("c3", 0),
-        QStringLiteral("Size~XL=") + code("c1", 3),
-        QStringLiteral("Zebra=") + code("c1", 0),
-        QStringLiteral("apple=") + code("c1", 1),
+        QStringLiteral("Mango & co=") + code("c3", 0), QStringLiteral("Size~XL=") + code("c1", 3),
+        QStringLiteral("Zebra=") + code("c1", 0),      QStringLiteral("apple=") + code("c1", 1),
         QStringLiteral("item=") + code("c3", 1),
     };
     const QStringList entries = RelatedProductEntries(*site);

@@ -17,8 +17,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QList>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -40,8 +40,8 @@ public:
     DebugLines()
     {
         s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) {
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
                 if (s_lines)
                     s_lines->append(text);
             });
@@ -298,8 +298,8 @@ TEST_F(RelatedProductsPageTest, TitleStyleAndPictureSizeAreShownAndWritten)
     const Case cases[] = {{nullptr, 0}, {"h4", 2}, {"h6", 4}, {"H4", -1}, {"p", -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
-        open(QString(), c.stored ? QList<QStringList>{{"titlestyle", c.stored}}
-                                 : QList<QStringList>{});
+        open(QString(),
+             c.stored ? QList<QStringList>{{"titlestyle", c.stored}} : QList<QStringList>{});
         EXPECT_EQ(page->cbxRelProdTitleStyle->count(), 5);
         EXPECT_EQ(page->cbxRelProdTitleStyle->currentIndex(), c.shown);
     }
@@ -313,8 +313,7 @@ TEST_F(RelatedProductsPageTest, TitleStyleAndPictureSizeAreShownAndWritten)
     EXPECT_EQ(page->cbxImageSize->currentIndex(), 1);
     page->cbxRelProdTitleStyle->setFocus();
     QTest::keyClick(page->cbxRelProdTitleStyle, Qt::Key_Down);
-    EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowRelatedProductsTitleStyle),
-              QStringLiteral("h3"));
+    EXPECT_EQ(QxSettings::Get(*site, TQxSite::kRowRelatedProductsTitleStyle), QStringLiteral("h3"));
     page->cbxImageSize->setFocus();
     QTest::keyClick(page->cbxImageSize, Qt::Key_Up);
     EXPECT_TRUE(QxSettings::Get(*site, TQxSite::kRowRelatedProductsSmallImage));
@@ -353,16 +352,15 @@ protected:
 TEST_F(RelatedProductsInShopStepTest, TheStepDocksThePageAndLoadsItWhenShown)
 {
     openTopics(ShopTopics());
-    RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
-        return new TQxMainFrameBiz(owner);
-    });
+    RegisterStepFrame(
+        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
     form = std::make_unique<TQxMainForm>();
     WriteBytes(form->WritableDataDir() + QStringLiteral("quorel13.ini"), "[General]\r\n");
     form->CreateSteps();
     auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
     ASSERT_NE(frame, nullptr);
-    auto *docked =
-        qobject_cast<TQxDialogRelatedProducts *>(frame->PageOfSheet(QStringLiteral("tabRelproducts")));
+    auto *docked = qobject_cast<TQxDialogRelatedProducts *>(
+        frame->PageOfSheet(QStringLiteral("tabRelproducts")));
     ASSERT_NE(docked, nullptr);
     EXPECT_TRUE(docked->FCreateAsFrame);
     EXPECT_EQ(docked->objectName(), QStringLiteral("tabRelproducts_form"));
