@@ -13,6 +13,7 @@
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxDialogShopcartConfig.h"
+#include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxShopPage.h"
 #include "steps/uqxSideMenu.h"
 
@@ -229,7 +230,8 @@ void TQxMainFrameBiz::CreatePages()
              return new TQxDialogOrganizationInfo(owner, true);
          }},
         {"tabRebates", Placeholder("tabRebates")},
-        {"tabRelproducts", Placeholder("tabRelproducts")},
+        {"tabRelproducts",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogRelatedProducts(owner, true); }},
     };
     for (const auto &[sheetName, factory] : pages) {
         QWidget *sheet = tabECommerce->findChild<QWidget *>(QLatin1StringView(sheetName));
