@@ -187,8 +187,10 @@ TQxTaxes LoadTaxes(const TQxSite &site)
 
 void SaveTaxes(TQxSite &site, const TQxTaxes &taxes)
 {
-    site.FXMLData->DeleteTag(kTaxesPath);
+    // Only the tax entries are rebuilt: the same element holds the price mode ("included").
     TXMLTag *list = site.FXMLData->FindTag(kTaxesPath, true);
+    for (TXMLTag *old : list->FindTags(kTaxElement))
+        TXMLTag::Remove(old);
     for (const TQxTax &tax : taxes) {
         TXMLTag *element = list->AddChild(kTaxElement);
         QxSettings::Write(element, kRowShopTax_Uid, tax.UID);

@@ -46,8 +46,8 @@ QString TaxLabelKey(const TQxSite &site);
 // The "tax" entries of the site, in document order. A "type" other than "fixed" reads as a rate;
 // the label reads in the language being edited, falling back to the main language's.
 TQxTaxes LoadTaxes(const TQxSite &site);
-// Replaces the site's taxes by the list, in its order, then marks the cart files outdated and
-// the site modified.
+// Replaces the site's tax entries by the list, in its order (the other values under the taxes
+// stay), then marks the cart files outdated and the site modified.
 void SaveTaxes(TQxSite &site, const TQxTaxes &taxes);
 
 // A uid no tax of used bears: draw (by default six random letters and digits) is asked again

@@ -11,6 +11,7 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogTaxes.h"
 #include "steps/shop/fqxShopPage.h"
 
 #include <QEvent>
@@ -236,7 +237,8 @@ void TQxMainFrameBiz::CreatePages()
         {"tabAccounts", Placeholder("tabAccounts")},
         {"tabShipments", Placeholder("tabShipments")},
         {"tabBackoffice", Placeholder("tabBackoffice")},
-        {"tabTaxes", Placeholder("tabTaxes")},
+        {"tabTaxes",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogTaxes(owner, true); }},
         {"tabStore", Placeholder("tabStore")},
         {"tabRebates", Placeholder("tabRebates")},
         {"tabRelproducts", Placeholder("tabRelproducts")},

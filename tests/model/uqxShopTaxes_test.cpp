@@ -272,7 +272,8 @@ TEST_F(ShopTaxesSiteTest, TypesAndSwitchesReadAsStored)
 
 TEST_F(ShopTaxesSiteTest, ASaveRebuildsTheTaxesInOrderAndKeepsEveryLanguagesLabel)
 {
-    open(u"<tax><uid>a</uid><name>A</name><label>VAT</label><label-de>MwSt.</label-de>"
+    open(u"<included>0</included>"
+         "<tax><uid>a</uid><name>A</name><label>VAT</label><label-de>MwSt.</label-de>"
          "<zones>FR=20</zones><note>x</note></tax>"_s);
     TQxTaxes taxes = LoadTaxes(*site);
     ASSERT_EQ(taxes.size(), 1);
@@ -282,6 +283,7 @@ TEST_F(ShopTaxesSiteTest, ASaveRebuildsTheTaxesInOrderAndKeepsEveryLanguagesLabe
     site->SetModified(false);
     SaveTaxes(*site, taxes);
     EXPECT_TRUE(site->Modified());
+    EXPECT_FALSE(site->VATIncluded()) << "the price mode shares the taxes' element";
 
     site->SetFMLVars(u"de"_s, false);
     taxes = LoadTaxes(*site);
