@@ -4,6 +4,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/uqxMainServicesUI.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxMainFrameBiz.h"
 
 #include "support/SiteFixture.h"
 
@@ -390,6 +391,21 @@ TEST_F(TaxesPageTest, AsADialogAnIncompleteTaxKeepsItOpen)
     EXPECT_EQ(page->result(), int(QDialog::Accepted));
     EXPECT_EQ(storedNames(), QStringList{u"A2"_s});
     EXPECT_EQ(storedTax(0)->ReadString(u"zones"_s), u"FR=0\r\n"_s);
+}
+
+// The shop step docks the page under "tabTaxes" and loads it when its menu entry is chosen.
+TEST_F(TaxesPageTest, TheShopStepDocksAndLoadsThePage)
+{
+    open(Tax(u"a"_s, u"A"_s, u"FR=20"_s));
+    page.reset();
+    TQxMainFrameBiz frame;
+    auto *docked = qobject_cast<TQxDialogTaxes *>(frame.PageOfSheet(u"tabTaxes"_s));
+    ASSERT_NE(docked, nullptr);
+    EXPECT_TRUE(docked->FCreateAsFrame);
+    EXPECT_EQ(docked->lbxTaxes->count(), 0) << "a docked page reads nothing until shown";
+    frame.OnSubmenuClick(frame.MenuEntryOfTag(10));
+    EXPECT_EQ(docked->lbxTaxes->count(), 1);
+    EXPECT_EQ(docked->edtTaxName->text(), u"A"_s);
 }
 
 } // namespace fqxDialogTaxes_test
