@@ -19,11 +19,21 @@ const QString kTaxElement = u"tax"_s;
 const QString kFixed = u"fixed"_s;
 
 // The element names of the labels: the bare one of the main language and those with a
-// language's suffix.
+// language's suffix ("-" + letters). Another name is never carried: written back as a path, a
+// dot in it would make elements of its own.
 bool IsLabelName(const QString &name)
 {
     const QString &label = kRowShopTax_Label.StoredKey();
-    return name == label || (name.startsWith(label) && name.mid(label.size()).startsWith(u'-'));
+    if (name == label)
+        return true;
+    if (!name.startsWith(label) || name.size() < label.size() + 2 || name.at(label.size()) != u'-')
+        return false;
+    for (qsizetype i = label.size() + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == u'-' || c == u'_'))
+            return false;
+    }
+    return true;
 }
 
 QString MainLabelKey()

@@ -274,7 +274,7 @@ TEST_F(ShopTaxesSiteTest, ASaveRebuildsTheTaxesInOrderAndKeepsEveryLanguagesLabe
 {
     open(u"<included>0</included>"
          "<tax><uid>a</uid><name>A</name><label>VAT</label><label-de>MwSt.</label-de>"
-         "<zones>FR=20</zones><note>x</note></tax>"_s);
+         "<zones>FR=20</zones><note>x</note><label-x.y>z</label-x.y></tax>"_s);
     TQxTaxes taxes = LoadTaxes(*site);
     ASSERT_EQ(taxes.size(), 1);
     EXPECT_EQ(taxes.at(0).TLabel, u"VAT"_s);
