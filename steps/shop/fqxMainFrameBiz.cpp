@@ -12,8 +12,9 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
-#include "steps/shop/fqxDialogShopcartConfig.h"
 #include "steps/shop/fqxDialogRelatedProducts.h"
+#include "steps/shop/fqxDialogShopcartConfig.h"
+#include "steps/shop/fqxDialogTaxes.h"
 #include "steps/shop/fqxShopPage.h"
 #include "steps/uqxSideMenu.h"
 
@@ -224,7 +225,8 @@ void TQxMainFrameBiz::CreatePages()
         {"tabAccounts", Placeholder("tabAccounts")},
         {"tabShipments", Placeholder("tabShipments")},
         {"tabBackoffice", Placeholder("tabBackoffice")},
-        {"tabTaxes", Placeholder("tabTaxes")},
+        {"tabTaxes",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogTaxes(owner, true); }},
         {"tabStore",
          [](QWidget *owner) -> TQxShopPage * {
              return new TQxDialogOrganizationInfo(owner, true);
