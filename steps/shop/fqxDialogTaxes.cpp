@@ -165,7 +165,11 @@ void TQxDialogTaxes::BuildEditPage()
     edtTaxName->setMaxLength(32);
     imgNameHint = MakeHelpImage(pnlTaxEditor, u"imgNameHint"_s, u"information-outline"_s);
     cbxTaxType = Named(new QComboBox(pnlTaxEditor), u"cbxTaxType"_s);
-    cbxTaxType->addItems({_("Rate (% of the price)"), _("Fixed")});
+    cbxTaxType->addItems({
+        // xgettext:no-c-format
+        _("Rate (% of the price)"),
+        _("Fixed"),
+    });
     edtTaxLabel = Named(new QLineEdit(pnlTaxEditor), u"edtTaxLabel"_s);
     edtTaxLabel->setMaxLength(48);
     imgLabelHint = MakeHelpImage(pnlTaxEditor, u"imgLabelHint"_s, u"information-outline"_s);
