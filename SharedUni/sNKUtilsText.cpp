@@ -166,6 +166,21 @@ QString FormatText(const QString &format, const QStringList &values)
     return result;
 }
 
+QString FormatNumbers(const QString &format, std::initializer_list<qsizetype> numbers)
+{
+    QString result = format;
+    qsizetype from = 0;
+    for (const qsizetype number : numbers) {
+        const qsizetype at = result.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString value = QString::number(number);
+        result.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return result;
+}
+
 int ReversePos(const QString &sub, const QString &text)
 {
     if (sub.isEmpty())

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <functional>
 #include <utility>
 
@@ -55,6 +57,9 @@ QString IncludeTrailingBackslash(const QString &text);
 QString FormatText(const QString &format, const QString &value);
 // The text with each "%s" in turn replaced by the next value; inserted values are never searched.
 QString FormatText(const QString &format, const QStringList &values);
+// The text with each "%d" in turn replaced by the next number; inserted numbers are never
+// searched.
+QString FormatNumbers(const QString &format, std::initializer_list<qsizetype> numbers);
 
 // True when the text is an e-mail address as the program accepts one: lower-case letters,
 // digits, "_" and "-" in dotted parts, one "@", and a final domain part of 2 to 20 letters.

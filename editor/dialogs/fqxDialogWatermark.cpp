@@ -43,21 +43,6 @@ namespace {
 constexpr int kLinkWatermarkHelp = 49;
 constexpr QSize kPreviewSize(480, 360);
 
-// The text with each "%d" in turn replaced by the next number.
-QString FormatNumbers(QString text, std::initializer_list<qsizetype> numbers)
-{
-    qsizetype from = 0;
-    for (const qsizetype number : numbers) {
-        const qsizetype at = text.indexOf(u"%d"_s, from);
-        if (at < 0)
-            break;
-        const QString value = QString::number(number);
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 QSlider *MakeTrackBar(QWidget *parent, const QString &name, int low, int high)
 {
     auto *bar = Named(new QSlider(Qt::Horizontal, parent), name);

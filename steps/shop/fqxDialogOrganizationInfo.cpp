@@ -13,6 +13,7 @@
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "model/uqxZoneList.h"
 #include "steps/shop/fqxDialogActivateCatalogCart.h"
 #include "steps/shop/fqxMainFrameBiz.h"
 
@@ -26,7 +27,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -227,7 +231,12 @@ void TQxDialogOrganizationInfo::oiModified()
 
 void TQxDialogOrganizationInfo::UpdateCountryInfo(TQxSite &site)
 {
-    const int count = int(site.SC_CountryList().count(u';')) + 1;
+    // Countries, not zone items: a country sold to in some of its states counts once. An empty
+    // list stands for the store's own country.
+    QSet<QString> countries;
+    for (const QString &item : SplitZoneList(site.SC_CountryList()))
+        countries.insert(ZoneItemCountry(item));
+    const int count = std::max(1, int(countries.size()));
     const QString store =
         GetCountryStateName(site.SC_StoreCnt() + site.SC_StoreSta(), GetUILanguageID(), false);
     // The count goes in first: a country's name can then hold nothing taken for a placeholder.

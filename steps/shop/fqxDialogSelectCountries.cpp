@@ -32,21 +32,6 @@ const QString kDefaultEnabledStates = u";CA;US;"_s;
 // The key of a store item: "FR", or "US+CA" for a state.
 constexpr int kStoreKeyRole = Qt::UserRole;
 
-// The text with each "%d" in turn replaced by the next number.
-QString FormatCounts(QString text, std::initializer_list<int> numbers)
-{
-    qsizetype from = 0;
-    for (const int number : numbers) {
-        const qsizetype at = text.indexOf(u"%d"_s, from);
-        if (at < 0)
-            break;
-        const QString value = QString::number(number);
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 } // namespace
 
 // The tree's rows: a country's internal id is 0, a state's is its country's row + 1.
@@ -328,11 +313,11 @@ void TQxDialogSelectCountries::RefreshSummary()
     mmoSelCountries->setPlainText(GetCountries(true, nCnt, nStates, cbxStoreCnt));
     if (nCnt > 0 && nStates > 0)
         lblSelection->setText(
-            FormatCounts(_("You have selected %d countrie(s) and %d state(s)"), {nCnt, nStates}));
+            FormatNumbers(_("You have selected %d countrie(s) and %d state(s)"), {nCnt, nStates}));
     else if (nCnt == 0)
         lblSelection->setText(_("No country selected"));
     else
-        lblSelection->setText(FormatCounts(_("You have selected %d countrie(s)"), {nCnt}));
+        lblSelection->setText(FormatNumbers(_("You have selected %d countrie(s)"), {nCnt}));
 }
 
 void TQxDialogSelectCountries::cbxSelectChange()

@@ -12,8 +12,12 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
+#include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxDialogShipments.h"
+#include "steps/shop/fqxDialogShopcartConfig.h"
+#include "steps/shop/fqxDialogTaxes.h"
 #include "steps/shop/fqxShopPage.h"
+#include "steps/uqxSideMenu.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -59,7 +63,7 @@ constexpr TShopEntry kEntries[] = {
 
 // The sheets in the order of the page control: the store page first, the related products last.
 constexpr const char *kSheetOrder[] = {
-    "tabStore",    "tabProducts", "tabShopcart", "tabOrderform", "tabRebates",  "tabShipments",
+    "tabStore",    "tabProducts", "tabShopcart", "tabOrderform", "tabRebates",    "tabShipments",
     "tabPayments", "tabStock",    "tabTaxes",    "tabAccounts",  "tabBackoffice", "tabRelproducts",
 };
 constexpr int kLastPage = int(std::size(kSheetOrder)) - 1;
@@ -150,31 +154,14 @@ QToolButton *TQxMainFrameBiz::MenuEntryOfTag(int Tag) const
 
 void TQxMainFrameBiz::BuildSidebar()
 {
-    pnlSidebar = new QFrame(this);
-    pnlSidebar->setObjectName(u"pnlSidebar"_s);
-    pnlSidebar->setFixedWidth(230);
+    QVBoxLayout *menu = nullptr;
+    pnlSidebar = MakeSideMenu(this, shpST, menu);
     pnlSidebar->installEventFilter(this);
-    shpST = new TShape(pnlSidebar);
-    shpST->setObjectName(u"shpST"_s);
-    shpST->SetBrushColor(QColor(0xD6, 0xE6, 0xF5));
-    shpST->hide();
-
-    auto *menu = new QVBoxLayout(pnlSidebar);
-    menu->setContentsMargins(4, 12, 4, 12);
-    menu->setSpacing(2);
     TDataModule1 *icons = DataModule1();
     for (const TShopEntry &item : kEntries) {
-        auto *entry = new QToolButton(pnlSidebar);
-        entry->setObjectName(QLatin1StringView(item.Entry));
-        entry->setText(QString::fromUtf8(item.Caption));
-        entry->setAutoRaise(true);
-        entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        entry->setIconSize(QSize(20, 20));
-        entry->setMinimumHeight(32);
-        entry->setCursor(Qt::PointingHandCursor);
-        if (icons)
-            entry->setIcon(icons->Icon(QLatin1StringView(item.Icon)));
+        QToolButton *entry = MakeSideMenuEntry(
+            pnlSidebar, QLatin1StringView(item.Entry), QString::fromUtf8(item.Caption),
+            icons ? icons->Icon(QLatin1StringView(item.Icon)) : QIcon());
         connect(entry, &QToolButton::clicked, this, [this, entry] { OnSubmenuClick(entry); });
         menu->addWidget(entry, 0, Qt::AlignLeft);
         FMenuEntries.append(entry);
@@ -230,7 +217,8 @@ void TQxMainFrameBiz::CreatePages()
 {
     // The docking order; each page is made docked and reads the site only when shown.
     const std::pair<const char *, TPageFactory> pages[] = {
-        {"tabShopcart", Placeholder("tabShopcart")},
+        {"tabShopcart",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
         {"tabProducts", Placeholder("tabProducts")},
         {"tabOrderform", Placeholder("tabOrderform")},
         {"tabPayments", Placeholder("tabPayments")},
@@ -239,13 +227,15 @@ void TQxMainFrameBiz::CreatePages()
         {"tabShipments",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShipments(owner, true); }},
         {"tabBackoffice", Placeholder("tabBackoffice")},
-        {"tabTaxes", Placeholder("tabTaxes")},
+        {"tabTaxes",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogTaxes(owner, true); }},
         {"tabStore",
          [](QWidget *owner) -> TQxShopPage * {
              return new TQxDialogOrganizationInfo(owner, true);
          }},
         {"tabRebates", Placeholder("tabRebates")},
-        {"tabRelproducts", Placeholder("tabRelproducts")},
+        {"tabRelproducts",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogRelatedProducts(owner, true); }},
     };
     for (const auto &[sheetName, factory] : pages) {
         QWidget *sheet = tabECommerce->findChild<QWidget *>(QLatin1StringView(sheetName));
@@ -271,9 +261,9 @@ void TQxMainFrameBiz::insertChildForm(QWidget *sheet, TQxShopPage *page)
 TQxShopPage *TQxMainFrameBiz::PageOfSheet(const QString &sheetName) const
 {
     QWidget *sheet = tabECommerce->findChild<QWidget *>(sheetName);
-    return sheet ? sheet->findChild<TQxShopPage *>(sheetName + u"_form"_s,
-                                                   Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return sheet
+               ? sheet->findChild<TQxShopPage *>(sheetName + u"_form"_s, Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 void TQxMainFrameBiz::tabECommerceChange()
@@ -334,16 +324,7 @@ bool TQxMainFrameBiz::IsSidePanelVisible()
 
 void TQxMainFrameBiz::PlaceMarker()
 {
-    if (!FSelectedMenuLabel) {
-        shpST->hide();
-        return;
-    }
-    pnlSidebar->layout()->activate();
-    shpST->setGeometry(FSelectedMenuLabel->x(), FSelectedMenuLabel->y(),
-                       pnlSidebar->width() - 2 * FSelectedMenuLabel->x(),
-                       FSelectedMenuLabel->height());
-    shpST->lower();
-    shpST->show();
+    PlaceSideMenuMarker(shpST, pnlSidebar, FSelectedMenuLabel);
 }
 
 bool TQxMainFrameBiz::eventFilter(QObject *watched, QEvent *event)

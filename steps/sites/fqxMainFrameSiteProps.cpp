@@ -17,6 +17,7 @@
 #include "steps/sites/fqxSiteGallery.h"
 #include "steps/sites/fqxSitePortable.h"
 #include "steps/sites/fqxSiteSummary.h"
+#include "steps/uqxSideMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -174,39 +175,21 @@ TQxMainFrameSiteProps::~TQxMainFrameSiteProps()
 QToolButton *TQxMainFrameSiteProps::MakeEntry(const QString &name, const char *caption,
                                               const QString &icon)
 {
-    auto *entry = new QToolButton(pnlSidebar);
-    entry->setObjectName(name);
-    entry->setText(QString::fromUtf8(caption));
-    entry->setAutoRaise(true);
-    entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    entry->setIconSize(QSize(20, 20));
-    entry->setMinimumHeight(32);
-    entry->setCursor(Qt::PointingHandCursor);
+    QIcon picture;
     if (TDataModule1 *icons = DataModule1()) {
         // The sister products show their own logos, the other entries icons of the collection.
-        QIcon picture = icon.startsWith(u"Logo-"_s) || icon == u"clausivaai"_s
-                            ? QIcon(icons->Picture(icon, QSize(40, 40)))
-                            : icons->Icon(icon);
-        entry->setIcon(picture);
+        picture = icon.startsWith(u"Logo-"_s) || icon == u"clausivaai"_s
+                      ? QIcon(icons->Picture(icon, QSize(40, 40)))
+                      : icons->Icon(icon);
     }
-    return entry;
+    return MakeSideMenuEntry(pnlSidebar, name, QString::fromUtf8(caption), picture);
 }
 
 void TQxMainFrameSiteProps::BuildSidebar()
 {
-    pnlSidebar = new QFrame(tabSiteInfos);
-    pnlSidebar->setObjectName(u"pnlSidebar"_s);
-    pnlSidebar->setFixedWidth(230);
+    QVBoxLayout *menu = nullptr;
+    pnlSidebar = MakeSideMenu(tabSiteInfos, shpST, menu);
     pnlSidebar->installEventFilter(this);
-    shpST = new TShape(pnlSidebar);
-    shpST->setObjectName(u"shpST"_s);
-    shpST->SetBrushColor(QColor(0xD6, 0xE6, 0xF5));
-    shpST->hide();
-
-    auto *menu = new QVBoxLayout(pnlSidebar);
-    menu->setContentsMargins(4, 12, 4, 12);
-    menu->setSpacing(2);
     const auto separator = [this, menu](const QString &name) {
         auto *line = new QFrame(pnlSidebar);
         line->setObjectName(name);
@@ -453,15 +436,7 @@ void TQxMainFrameSiteProps::nklToOpenSite()
 
 void TQxMainFrameSiteProps::PlaceMarker()
 {
-    if (!FSelectedMenuLabel || !FSelectedMenuLabel->isVisibleTo(pnlSidebar)) {
-        shpST->hide();
-        return;
-    }
-    pnlSidebar->layout()->activate();
-    shpST->setGeometry(FSelectedMenuLabel->x(), FSelectedMenuLabel->y(),
-                       FSelectedMenuLabel->width(), FSelectedMenuLabel->height());
-    shpST->lower();
-    shpST->show();
+    PlaceSideMenuMarker(shpST, pnlSidebar, FSelectedMenuLabel);
 }
 
 void TQxMainFrameSiteProps::PlaceBlogBadge()

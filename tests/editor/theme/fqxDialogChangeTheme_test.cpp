@@ -280,10 +280,18 @@ TEST_F(ChangeThemeTest, Offline_ListsFallBack_TheCardShows_TheBlankThemeStays)
                   u"The template gallery can't be reached. Check your Internet connection, "
                   u"then try again."_s);
         if (mode == TestHttpMode::NeverAnswer) {
-            // Both lists were asked for, and the gallery all the same.
+            // Both lists were asked for, and the gallery all the same; the browser's request for
+            // the gallery may reach the server a moment after the card shows.
             QStringList asked;
-            for (const TestHttpRequest &request : server.requests())
-                asked << QString::fromLatin1(request.path.split('?').first());
+            const bool allAsked = QTest::qWaitFor(
+                [&] {
+                    asked.clear();
+                    for (const TestHttpRequest &request : server.requests())
+                        asked << QString::fromLatin1(request.path.split('?').first());
+                    return asked.size() >= 3;
+                },
+                kPageWaitMs);
+            EXPECT_TRUE(allAsked);
             asked.sort();
             EXPECT_EQ(asked, QStringList({u"/gallery/db_cats.txt"_s, u"/gallery/db_langs.txt"_s,
                                           u"/gallery/index-v13.html"_s}));

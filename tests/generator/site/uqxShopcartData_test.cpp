@@ -5,6 +5,7 @@
 #include "generator/site/uqxCartFiles.h"
 #include "generator/uqxGenerator.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxShopTaxes.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -1125,6 +1126,45 @@ TEST_F(ShopcartDataTest, DataScript_NoTaxes)
     EXPECT_TRUE(run.data.contains(u"\"stock.outdef.svg\", "_s));
     EXPECT_TRUE(run.data.contains(u", false ]];"_s));
     EXPECT_FALSE(cartFileExists(u"qxsc.search2.js"_s));
+}
+
+// Every preset of the taxes page, saved as the page saves it, reaches the cart data as the cart
+// reads its taxes: one row per tax, zone lines joined by "/", the label and the type.
+TEST_F(ShopcartDataTest, DataScript_TaxesMadeByPresets)
+{
+    openCatalogue(Item(u"p1"_s, u"<price>1</price>"_s),
+                  u"<shopcart><countries><store_cnt>FR</store_cnt><list>FR;CA;US;GB</list>"
+                  "</countries></shopcart>"_s);
+    TQxTaxes taxes;
+    for (const QString &text : TaxPresetTexts()) {
+        taxes.append(TaxFromPreset(text, TaxLabelKey(*site), TaxUids(taxes)));
+    }
+    ASSERT_EQ(taxes.size(), 84);
+    SaveTaxes(*site, taxes);
+    const TDataRun run = build();
+    EXPECT_TRUE(run.data.contains(u"var taxes = [\r\n[\""_s + taxes.at(0).UID + u"\","_s));
+    if (!HaveNode()) {
+        GTEST_SKIP() << "node is not installed";
+    }
+    EXPECT_EQ(NodeSyntaxError(out() + u"_qxsc/qxsc.data.js"_s), QString());
+    int gst = -1;
+    for (int i = 0; i < taxes.size(); ++i)
+        if (taxes.at(i).TName == u"GST"_s)
+            gst = i;
+    ASSERT_GE(gst, 0);
+    const QJsonArray values =
+        valuesOf(run.data, {u"taxes.length"_s, u"taxes[0]"_s, u"taxes[%1]"_s.arg(gst),
+                            u"taxes[%1]"_s.arg(gst + 1), u"taxes[83][1].split('/').length"_s});
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[0].toInt(), 84);
+    EXPECT_EQ(values[1].toArray(),
+              QJsonArray({taxes.at(0).UID, QString(kEECMembers).replace(u';', u',') + u":20"_s,
+                          u"USt. @ {RATE}%"_s, u"rate"_s, false}));
+    EXPECT_EQ(values[2].toArray().at(1).toString(), u"CAAB,CABC,CASK,CAMB,CAQC,CANT,CANU,CAYT:5"_s);
+    EXPECT_EQ(values[3].toArray().at(1).toString(), u"CANB:15/CANS:15/CANL:15/CAON:13/CAPE:15"_s);
+    EXPECT_EQ(values[4].toInt(), 50);
+    // The product and shipping choices read the store country's rate of each tax.
+    EXPECT_TRUE(site->GetSC_TaxesList(u"|"_s).contains(u"=1/20%#TVA - Standard rate|"_s));
 }
 
 // Hostile texts in the merchant, tax labels, titles, references, variant and customer texts,

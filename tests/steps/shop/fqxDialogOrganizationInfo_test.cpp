@@ -317,6 +317,9 @@ TEST_F(OrganizationInfoTest, TheCountrySummaryCountsTheCountriesSoldTo)
         {"FR;DE;IT", "<b>3</b> countries."},
         {"FR", "<b>1</b> country."},
         {"", "<b>1</b> country."},
+        // A country sold to in some of its states is one country, not one per state.
+        {"CA;MX;USAK;USCA", "<b>3</b> countries."},
+        {"USAK;USCA", "<b>1</b> country."},
     };
     for (const Case &c : cases) {
         open(QString(), QStringLiteral("<countries><list>%1</list><store_cnt>US</store_cnt>"
