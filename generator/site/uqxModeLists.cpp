@@ -85,7 +85,8 @@ static QString withSvgExtension(const QString &name)
 }
 
 // The shipment's icon as the cart shows it: the base picture, its SVG form when the templates
-// have one; copied into "_qxsc/" when the templates hold it.
+// have one; copied into "_qxsc/" from the templates, or from the site's own "_imgcart/", where
+// the icons the user added are kept with the site.
 static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
 {
     QString icon =
@@ -95,8 +96,11 @@ static QString deliveryIcon(const TQxCartRun &run, const TXMLTag *shipment)
     const QString svg = withSvgExtension(icon);
     if (QFileInfo(run.Templates + svg).isFile())
         icon = svg;
+    const QString siteIcons = run.Site.FDirData + u"_imgcart/"_s;
     if (QFileInfo(run.Templates + icon).isFile())
         CopyCartFile(run.Templates + icon, run.Folder + icon);
+    else if (!run.Site.FDirData.isEmpty() && QFileInfo(siteIcons + icon).isFile())
+        CopyCartFile(siteIcons + icon, run.Folder + icon);
     return icon;
 }
 

@@ -260,6 +260,8 @@ TEST_F(ModeListsTest, Icons_MappedToTheirBasePictureAndCopied)
         {"fedex", u"icon.dm.fedex2.png"_s, u"icon.dm.fedex.png"_s, u"fedex png"_s},
         {"numbered mail", u"icon.dm.mail3.png"_s, u"icon.dm.mail.png"_s, QString()},
         {"missing picture", u"icon.dm.plane.png"_s, u"icon.dm.plane.png"_s, QString()},
+        {"the user's own, kept with the site", u"icon.dm._van.png"_s, u"icon.dm._van.png"_s,
+         u"van png"_s},
         {"parent folder", u"../x.png"_s, u"x.png"_s, QString()},
         {"windows path", u"..\\..\\x.png"_s, u"x.png"_s, QString()},
         {"bare parent", u".."_s, QString(), QString()},
@@ -270,7 +272,9 @@ TEST_F(ModeListsTest, Icons_MappedToTheirBasePictureAndCopied)
         shipments += Shipment(Child(u"uid"_s, u"s%1"_s.arg(i)) +
                               Child(u"iconfilename"_s, cases[i].stored) + Zones(Zone(u"FR"_s)));
     }
-    const QString list = deliveryList(u"<shipments>"_s + shipments + u"</shipments>"_s);
+    openShop(u"<shopcart><shipments>"_s + shipments + u"</shipments></shopcart>"_s);
+    WriteBytes(site->FDirData + u"_imgcart/icon.dm._van.png"_s, "van png");
+    const QString list = deliveryListOfOpenShop();
     const QStringList lines = list.split(u"\r\n"_s);
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
@@ -285,7 +289,8 @@ TEST_F(ModeListsTest, Icons_MappedToTheirBasePictureAndCopied)
     }
     // Only the pictures the shipments show were copied, and nothing left "_qxsc/".
     EXPECT_EQ(QDir(out() + u"_qxsc"_s).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"icon.dm.box.svg"_s, u"icon.dm.fedex.png"_s, u"icon.dm.truck.png"_s}));
+              (QStringList{u"icon.dm._van.png"_s, u"icon.dm.box.svg"_s, u"icon.dm.fedex.png"_s,
+                           u"icon.dm.truck.png"_s}));
     EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{u"_qxsc"_s});
 }
