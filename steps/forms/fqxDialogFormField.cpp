@@ -42,6 +42,8 @@ constexpr int kPresetIconSize = 28;
 // The row's preset index, and the on/off list row's Display value.
 constexpr int kPresetRole = Qt::UserRole;
 constexpr int kShownRole = Qt::UserRole;
+// The row's icon name, for those who look for it.
+constexpr int kPresetIconRole = Qt::UserRole + 1;
 
 enum TPreset {
     pShortText,
@@ -578,6 +580,7 @@ void TQxDialogFormField::FillPresets()
         auto *item = new QListWidgetItem(ProgramIcon(QString::fromLatin1(kPresets[i].Icon)),
                                          _(kPresets[i].Caption), lvPresets);
         item->setData(kPresetRole, i);
+        item->setData(kPresetIconRole, QString::fromLatin1(kPresets[i].Icon));
         FPresetRows.append(i);
     }
     lvPresets->setCurrentRow(0);
