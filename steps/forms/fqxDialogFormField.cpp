@@ -626,6 +626,9 @@ bool TQxDialogFormField::ApplyPreset(int row)
     spnLines->setValue(preset == pLongText ? 4 : 1);
     FKind = entry.Kind;
     SetValidator(entry.Validator);
+    // A new date field is saved without the browser's filling in: the box says so.
+    chkAutocomplete->setChecked(!QxFormField::IsDateCode(
+        QLatin1String(QxFormField::Validator(entry.Validator).Code)));
     edtLabel->setText(entry.Label ? _(entry.Label) : QString());
     switch (preset) {
     case pLongText:

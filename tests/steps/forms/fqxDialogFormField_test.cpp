@@ -483,6 +483,9 @@ TEST_F(DialogFormFieldPageTest, HostileFieldsSavedHereMakeACleanPage)
                    Item(Para("p1", u"<design><layout>0</layout></design><form></form>"_s))),
              u"publish"_s);
         site->SetEnableCaptcha(false);
+        // Attached files are shown only with the form-to-mail service's files on.
+        site->SetUseISForm2mail(true);
+        site->SetUseISFormFiles(true);
         main.FCurrentSite = site.get();
         TXMLTag *fieldsTag = para("p1")->FindTag(u"form.formfields"_s, true);
         for (const QString &preset : presets) {
@@ -502,7 +505,14 @@ TEST_F(DialogFormFieldPageTest, HostileFieldsSavedHereMakeACleanPage)
             d.Save(fieldsTag->AddChild(u"formfield"_s));
         }
         setMode(u"publish"_s);
-        pages << BrickVal_GenerateForm(*gen, *topic, para("p1")) + u"<script>"_s +
+        const QString html = BrickVal_GenerateForm(*gen, *topic, para("p1"));
+        // Every kind reached the page.
+        for (const QString &part :
+             {u"<select"_s, u"type=\"radio\""_s, u"attachment"_s, u"type=\"range\""_s,
+              u"type=\"color\""_s, u"<textarea"_s, u"type=\"checkbox\""_s}) {
+            EXPECT_TRUE(html.contains(part)) << hostile.what << ": " << part.toStdString();
+        }
+        pages << html + u"<script>"_s +
                      gen->FGP_DocCodeJs + u"</script><script>"_s + gen->FGP_DocReadyJs +
                      u"</script>"_s;
         labels << QString::fromLatin1(hostile.what);
