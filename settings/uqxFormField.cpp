@@ -21,9 +21,15 @@ struct TKindEntry
     const char *Type;
 };
 constexpr TKindEntry kKinds[kKindCount] = {
-    {N_("Text field"), "input"}, {N_("Popup list"), "popuplist"}, {N_("Choice list"), "choicelist"},
-    {N_("Label"), "label"},      {N_("File"), "file"},            {N_("Range"), "range"},
-    {N_("Color"), "color"},      {N_("Confirm"), "confirm"},      {N_("OnOff"), "onoff"},
+    {N_("Text field"), "input"},
+    {N_("Popup list"), "popuplist"},
+    {N_("Choice list"), "choicelist"},
+    {N_("Label"), "label"},
+    {N_("File"), "file"},
+    {N_("Range"), "range"},
+    {N_("Color"), "color"},
+    {N_("Confirm"), "confirm"},
+    {N_("OnOff"), "onoff"},
 };
 
 constexpr TValidator kValidators[kValidatorCount] = {
@@ -43,8 +49,8 @@ constexpr TValidator kValidators[kValidatorCount] = {
 };
 
 constexpr TWidth kWidths[kWidthCount] = {
-    {N_("Automatic"), "xxlarge"}, {N_("Mini"), "mini"},       {N_("Small"), "small"},
-    {N_("Normal"), "normal"},     {N_("Large"), "large"},     {N_("XLarge"), "xlarge"},
+    {N_("Automatic"), "xxlarge"}, {N_("Mini"), "mini"},     {N_("Small"), "small"},
+    {N_("Normal"), "normal"},     {N_("Large"), "large"},   {N_("XLarge"), "xlarge"},
     {N_("XXLarge"), "xxlarge"},   {N_("Custom"), "custom"},
 };
 
@@ -157,10 +163,10 @@ QString WidthCodeToStore(TKind kind, int index)
 
 const QList<int> &FileSizes()
 {
-    static const QList<int> sizes = {10,   20,   30,   40,    50,    60,    70,    80,   90,   100,
-                                     150,  200,  250,  300,   350,   400,   450,   500,  600,  700,
-                                     800,  900,  1000, 1100,  1200,  1300,  1400,  1500, 1600, 1700,
-                                     1800, 1900, 2000, 5000,  10000, 15000, 20000, 50000, 100000};
+    static const QList<int> sizes = {
+        10,   20,   30,   40,   50,   60,   70,   80,   90,    100,   150,   200,   250,
+        300,  350,  400,  450,  500,  600,  700,  800,  900,   1000,  1100,  1200,  1300,
+        1400, 1500, 1600, 1700, 1800, 1900, 2000, 5000, 10000, 15000, 20000, 50000, 100000};
     return sizes;
 }
 
@@ -347,8 +353,8 @@ bool AutocompleteOffered(const TValues &v)
     if (v.Password)
         return false;
     const QString code = QLatin1String(Validator(v.ValidatorIndex).Code);
-    const bool captionByLines = !IsDateCode(code) && code != u"numeric"_s &&
-                                code != u"decimal"_s && code != u"email"_s && code != u"url"_s;
+    const bool captionByLines = !IsDateCode(code) && code != u"numeric"_s && code != u"decimal"_s &&
+                                code != u"email"_s && code != u"url"_s;
     return !(captionByLines && v.Height > 1);
 }
 
@@ -429,11 +435,12 @@ TValues Load(const TQxSite &site, const TXMLTag *field)
         v.DefaultValue = Get(site, field, kRowForm_FieldDefaultValue);
         v.Password = Get(field, kRowForm_FieldPassword);
         const QString chosen = QLatin1String(Validator(v.ValidatorIndex).Code);
-        v.Autocomplete = IsDateCode(chosen) && !QxSettings::IsStored(field, kRowForm_FieldAutocomplete)
-                             ? false
-                             : Get(field, kRowForm_FieldAutocomplete);
-        v.Spellcheck = v.ValidatorIndex == 0 &&
-                       GetOr(field, kRowForm_FieldSpellcheck, v.Height > 1);
+        v.Autocomplete =
+            IsDateCode(chosen) && !QxSettings::IsStored(field, kRowForm_FieldAutocomplete)
+                ? false
+                : Get(field, kRowForm_FieldAutocomplete);
+        v.Spellcheck =
+            v.ValidatorIndex == 0 && GetOr(field, kRowForm_FieldSpellcheck, v.Height > 1);
         if (IsDateCode(chosen)) {
             v.ShowWeek = Get(field, kRowForm_FieldShowWeek);
             v.MinDate = ParseDateBound(Get(field, kRowForm_FieldMinDate));
@@ -493,8 +500,7 @@ void Save(TQxSite &site, TXMLTag *field, const TValues &v, const TContext &c)
         width();
         Write(field, kRowForm_FieldHeight, v.Height);
         if (SpellcheckOffered(v)) {
-            const bool readBack =
-                QxSettings::GetOr(field, kRowForm_FieldSpellcheck, v.Height > 1);
+            const bool readBack = QxSettings::GetOr(field, kRowForm_FieldSpellcheck, v.Height > 1);
             if (v.Spellcheck != readBack)
                 Write(field, kRowForm_FieldSpellcheck, v.Spellcheck);
         }
@@ -527,7 +533,8 @@ void Save(TQxSite &site, TXMLTag *field, const TValues &v, const TContext &c)
             Write(field, kRowForm_FieldRegExpIgnoreCase, v.RegExpIgnoreCase);
             Write(site, field, kRowForm_FieldRegExpMessage, v.RegExpMessage);
         }
-        Write(site, field, kRowForm_FieldDefaultValue, IsDateCode(code) ? QString() : v.DefaultValue);
+        Write(site, field, kRowForm_FieldDefaultValue,
+              IsDateCode(code) ? QString() : v.DefaultValue);
         break;
     }
     case TKind::PopupList:
@@ -548,7 +555,8 @@ void Save(TQxSite &site, TXMLTag *field, const TValues &v, const TContext &c)
         Write(field, kRowForm_FieldAcceptedFiles, v.AcceptedFiles);
         const int most = qBound(1, v.MaxUploadFiles, 10);
         Write(field, kRowForm_FieldMaxUploadFiles, most);
-        Write(field, kRowForm_FieldDefUploadFiles, most > 1 ? qBound(1, v.DefUploadFiles, most) : 1);
+        Write(field, kRowForm_FieldDefUploadFiles,
+              most > 1 ? qBound(1, v.DefUploadFiles, most) : 1);
         break;
     }
     case TKind::Range:
@@ -652,8 +660,8 @@ QList<TCheckMessage> Check(const TCheckInput &in)
         if (!ok)
             out.append({_("Invalid field width."), TType::Warning, TCheckTarget::Width});
         else if (width < 10)
-            out.append({FormatD(_("Field width must be >= %d"), 10), TType::Warning,
-                        TCheckTarget::Width});
+            out.append(
+                {FormatD(_("Field width must be >= %d"), 10), TType::Warning, TCheckTarget::Width});
         else if (width > 500)
             out.append({FormatD(_("Field width must be <= %d"), 500), TType::Warning,
                         TCheckTarget::Width});
@@ -716,8 +724,8 @@ TTypeCaption TypeCaption(const TValues &v, const QString &userDateFormat)
         return {u"web"_s, _("URL (web address)")};
     if (IsDateRangeCode(code))
         return {u"calendar-range-outline"_s,
-                _("Date range") + (dayFirst ? u" (dd/mm/yyyy - dd/mm/yyyy)"_s
-                                            : u" (mm/dd/yyyy - mm/dd/yyyy)"_s)};
+                _("Date range") +
+                    (dayFirst ? u" (dd/mm/yyyy - dd/mm/yyyy)"_s : u" (mm/dd/yyyy - mm/dd/yyyy)"_s)};
     if (IsDateCode(code))
         return {u"clock-time-eight-outline"_s,
                 dayFirst ? _("Date (dd/mm/yyyy)") : _("Date (mm/dd/yyyy)")};

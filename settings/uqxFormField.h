@@ -17,8 +17,7 @@ class TXMLTag;
 namespace QxFormField {
 
 // The kinds in the editor's order; the stored "type" code of each is TypeCode().
-enum class TKind
-{
+enum class TKind {
     Text,
     PopupList,
     ChoiceList,
@@ -78,8 +77,7 @@ QStringList ReadList(const QString &stored);
 // A date bound: none, relative to the day of the visit, or a fixed date as typed.
 struct TDateBound
 {
-    enum class TMode
-    {
+    enum class TMode {
         None,
         Relative,
         Fixed,
@@ -191,8 +189,7 @@ void Save(TQxSite &site, TXMLTag *field, const TValues &v, const TContext &c);
 // The checks of OK, in order, each message of a refusal (empty: OK). The on/off name check and the
 // first checks of the input page stop at the first refusal; the width and the lengths are both
 // reported.
-enum class TCheckTarget
-{
+enum class TCheckTarget {
     None,
     Label,
     Hint,
@@ -204,8 +201,7 @@ struct TCheckMessage
 {
     QString Text;
     // true: a warning; false: information (the hint) or an error (the accepted files).
-    enum class TType
-    {
+    enum class TType {
         Warning,
         Information,
         Error,

@@ -220,8 +220,7 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
     spnLines = Named(new QSpinBox(tsInput), u"spnLines"_s);
     spnLines->setRange(1, 25);
     const QString defaultCaption = _("Default value (leave empty if none)");
-    lblDefault = Named(new QLabel(CopyBeforeParenthesis(defaultCaption), tsInput),
-                       u"lblDefault"_s);
+    lblDefault = Named(new QLabel(CopyBeforeParenthesis(defaultCaption), tsInput), u"lblDefault"_s);
     lblDefault->setToolTip(defaultCaption);
     edtDefault = Named(new QLineEdit(tsInput), u"edtDefault"_s);
     chkRequired = Named(new QCheckBox(_("Required field"), tsInput), u"chkRequired"_s);
@@ -237,9 +236,9 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
     chkAppend = Named(
         new QCheckBox(_("Append the value of this field to the subject of the email"), tsInput),
         u"chkAppend"_s);
-    chkSender = Named(
-        new QCheckBox(_("Use the value of this field as the sender of the email"), tsInput),
-        u"chkSender"_s);
+    chkSender =
+        Named(new QCheckBox(_("Use the value of this field as the sender of the email"), tsInput),
+              u"chkSender"_s);
 
     pnlRegExp = Named(new QWidget(tsInput), u"pnlRegExp"_s);
     edtRegExp = Named(new QLineEdit(pnlRegExp), u"edtRegExp"_s);
@@ -438,9 +437,9 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
     cbxDefState->addItems({_("off"), _("on")});
     chkConfirmRequired =
         Named(new QCheckBox(_("Required field"), tsConfirm), u"chkConfirmRequired"_s);
-    lblOnOffFields = Named(
-        new QLabel(_("List of fields to show or hide when button is \"ON\""), tsConfirm),
-        u"lblOnOffFields"_s);
+    lblOnOffFields =
+        Named(new QLabel(_("List of fields to show or hide when button is \"ON\""), tsConfirm),
+              u"lblOnOffFields"_s);
     lvOnOffFields = Named(new QTreeWidget(tsConfirm), u"lvOnOffFields"_s);
     lvOnOffFields->setHeaderLabels({_("Field"), _("Display")});
     lvOnOffFields->setRootIsDecorated(false);
@@ -506,6 +505,8 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
         cbxFileSize->setCurrentIndex(int(QxFormField::FileSizes().indexOf(200)));
     MarkNewFeatureLabel(lblSpellNew, 0, 0);
     MarkNewFeatureLabel(lblFilesNew, 0, 0);
+    // After the marking days the marks stay hidden, whatever the refresh shows.
+    FNewMarksShown = !lblSpellNew->isHidden();
     btnOK->setEnabled(false);
     btnOK->setDefault(false);
     btnNext->setDefault(true);
@@ -545,9 +546,7 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
     for (QRadioButton *radio : {rbtMinToday, rbtMinDate, rbtMaxToday, rbtMaxDate})
         connect(radio, &QRadioButton::toggled, this, [this] { DateControlsChanged(); });
     connect(chkMaxDuration, &QCheckBox::toggled, this, [this] { DateControlsChanged(); });
-    const auto nameHelp = [] {
-        qxMessageDlg(NameHelpText(), mtInformation, TQxMsgDlgButtons::OK);
-    };
+    const auto nameHelp = [] { qxMessageDlg(NameHelpText(), mtInformation, TQxMsgDlgButtons::OK); };
     connect(lblNameHelp, &QLabel::linkActivated, this, nameHelp);
     connect(lblValueHelp, &QLabel::linkActivated, this, nameHelp);
     connect(lblFilesHelp, &QLabel::linkActivated, this, [] {
@@ -627,8 +626,8 @@ bool TQxDialogFormField::ApplyPreset(int row)
     FKind = entry.Kind;
     SetValidator(entry.Validator);
     // A new date field is saved without the browser's filling in: the box says so.
-    chkAutocomplete->setChecked(!QxFormField::IsDateCode(
-        QLatin1String(QxFormField::Validator(entry.Validator).Code)));
+    chkAutocomplete->setChecked(
+        !QxFormField::IsDateCode(QLatin1String(QxFormField::Validator(entry.Validator).Code)));
     edtLabel->setText(entry.Label ? _(entry.Label) : QString());
     switch (preset) {
     case pLongText:
@@ -709,8 +708,8 @@ QxFormField::TValues TQxDialogFormField::Values() const
     v.MaxDays = edtMaxDuration->text();
     v.RadioList = FRadioPreset;
     v.ListColumns = cbxColumns->currentIndex() + 1;
-    v.FileSize = cbxFileSize->currentIndex() >= 0 ? cbxFileSize->currentData().toInt()
-                                                  : FStoredFileSize;
+    v.FileSize =
+        cbxFileSize->currentIndex() >= 0 ? cbxFileSize->currentData().toInt() : FStoredFileSize;
     v.AcceptedFiles = edtAcceptedFiles->text();
     v.MaxUploadFiles = spnMaxFiles->value();
     v.DefUploadFiles = cbxDefFiles->isHidden() ? 1 : qMax(1, cbxDefFiles->currentIndex() + 1);
@@ -830,7 +829,7 @@ void TQxDialogFormField::RefreshControls()
     chkAutocomplete->setVisible(QxFormField::AutocompleteOffered(v));
     const bool spell = QxFormField::SpellcheckOffered(v);
     chkSpellcheck->setVisible(spell);
-    lblSpellNew->setVisible(spell && !lblSpellNew->text().isEmpty());
+    lblSpellNew->setVisible(spell && FNewMarksShown);
     chkSpellcheck->setEnabled(!hidden);
     QxFormField::TContext context;
     context.OrderField = FOrderField;
@@ -931,12 +930,10 @@ void TQxDialogFormField::RangeBoundsChanged()
     if (FUpdating)
         return;
     FUpdating = true;
-    const int least = spnRangeMin->value(), most = spnRangeMax->value();
-    spnRangeMax->setMinimum(least);
+    spnRangeMax->setMinimum(spnRangeMin->value());
     spnRangeMin->setMaximum(spnRangeMax->value());
     // The default moves to the nearer bound when it falls outside.
     spnRangeDefault->setRange(spnRangeMin->value(), spnRangeMax->value());
-    (void)most;
     FUpdating = false;
 }
 
@@ -1113,7 +1110,6 @@ void TQxDialogFormField::Save(TXMLTag *formField)
 
 void TQxDialogFormField::btnOKClick()
 {
-    const QxFormField::TValues v = Values();
     QxFormField::TCheckInput in;
     in.Kind = FKind;
     in.Label = edtLabel->text();
@@ -1127,7 +1123,6 @@ void TQxDialogFormField::btnOKClick()
     in.MinLength = edtMinLen->text();
     in.MaxLength = edtMaxLen->text();
     const QList<QxFormField::TCheckMessage> refusals = QxFormField::Check(in);
-    (void)v;
     if (refusals.isEmpty()) {
         done(mrOK);
         return;

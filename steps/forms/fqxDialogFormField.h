@@ -140,6 +140,7 @@ private:
     // A choice list of one choice only: fixed by its preset or by the stored field.
     bool FRadioPreset = false;
     bool FUpdating = false;
+    bool FNewMarksShown = true;
     // The stored greatest file size, kept when it is none of the list's entries.
     int FStoredFileSize = 200;
     // The preset rows by their index in the preset table.

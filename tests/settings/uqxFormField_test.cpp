@@ -203,7 +203,8 @@ TEST_F(FormFieldTest, SaveByKind)
     using namespace QxElementRows;
     {
         SCOPED_TRACE("a range keeps nothing to require, confirm or hide");
-        const auto tag = field(u"<required>1</required><confirmed>1</confirmed><hidden>1</hidden>"_s);
+        const auto tag =
+            field(u"<required>1</required><confirmed>1</confirmed><hidden>1</hidden>"_s);
         TValues v;
         v.Kind = TKind::Range;
         v.Required = v.Confirmed = v.Hidden = true;
@@ -291,16 +292,15 @@ TEST_F(FormFieldTest, SpellcheckIsWrittenOnlyWhenItDiffersFromWhatWouldBeRead)
         const char *written;
     };
     const Case cases[] = {
-        {"", 1, false, 0, nullptr},  {"", 4, true, 0, nullptr},
-        {"", 1, true, 0, "1"},       {"", 4, false, 0, "0"},
-        {"0", 4, false, 0, "0"},     {"1", 1, false, 0, "0"},
+        {"", 1, false, 0, nullptr}, {"", 4, true, 0, nullptr}, {"", 1, true, 0, "1"},
+        {"", 4, false, 0, "0"},     {"0", 4, false, 0, "0"},   {"1", 1, false, 0, "0"},
         {"", 1, true, 3, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " " << c.height << " " << c.ticked);
-        const auto tag = field(*c.stored ? u"<spellcheck>"_s + QLatin1String(c.stored) +
-                                               u"</spellcheck>"_s
-                                         : QString());
+        const auto tag =
+            field(*c.stored ? u"<spellcheck>"_s + QLatin1String(c.stored) + u"</spellcheck>"_s
+                            : QString());
         TValues v;
         v.Height = c.height;
         v.Spellcheck = c.ticked;
@@ -415,7 +415,8 @@ TEST(FormFieldCheckTest, Refusals)
         {"good name", text(u"Age((age_2))"_s), {}},
         {"empty name", text(u"Age(())"_s), {}},
         {"unclosed", text(u"Age((age"_s), {}},
-        {"on/off without a name", onOff(TKind::OnOff, u"Show more"_s),
+        {"on/off without a name",
+         onOff(TKind::OnOff, u"Show more"_s),
          {u"Please enter a field name in the label.\r\n\r\nExample :\r\nShow more((field_name))"_s}},
         {"on/off with a name", onOff(TKind::OnOff, u"Show more((more))"_s), {}},
         {"confirm", onOff(TKind::Confirm, u"I agree"_s), {}},
@@ -430,13 +431,25 @@ TEST(FormFieldCheckTest, Refusals)
         {"negative min", lengths(u"-1"_s, u"3"_s), {u"Minimum length must be >= 0 characters."_s}},
         {".jpg|png", files(u".jpg|png"_s), {}},
         {"jpg", files(u"jpg"_s), {AcceptedFilesHelp()}},
-        {"quote", [] { TCheckInput in; in.Hint = u"a\"b"_s; return in; }(),
+        {"quote",
+         [] {
+             TCheckInput in;
+             in.Hint = u"a\"b"_s;
+             return in;
+         }(),
          {u"The hint text must not contain the characters \" \\"_s}},
-        {"backslash", [] { TCheckInput in; in.Hint = u"a\\b"_s; return in; }(),
+        {"backslash",
+         [] {
+             TCheckInput in;
+             in.Hint = u"a\\b"_s;
+             return in;
+         }(),
          {u"The hint text must not contain the characters \" \\"_s}},
-        {"width and lengths in one click", both,
+        {"width and lengths in one click",
+         both,
          {u"Invalid field width."_s, u"Minimum length must be <= maximum length."_s}},
-        {"a refused hint stops the width check", badHintAndWidth,
+        {"a refused hint stops the width check",
+         badHintAndWidth,
          {u"The hint text must not contain the characters \" \\"_s}},
     };
     for (const Case &c : cases) {
@@ -457,8 +470,7 @@ TEST(FormFieldCaptionTest, TypeCaptionFollowsTheSiteDateFormatOnly)
     EXPECT_EQ(TypeCaption(v, u"dd/mm/yyyy"_s).Caption, u"Date (dd/mm/yyyy)"_s);
     EXPECT_EQ(TypeCaption(v, u"mm/dd/yyyy"_s).Caption, u"Date (mm/dd/yyyy)"_s);
     v.ValidatorIndex = 9;
-    EXPECT_EQ(TypeCaption(v, u"mm/dd/yyyy"_s).Caption,
-              u"Date range (mm/dd/yyyy - mm/dd/yyyy)"_s);
+    EXPECT_EQ(TypeCaption(v, u"mm/dd/yyyy"_s).Caption, u"Date range (mm/dd/yyyy - mm/dd/yyyy)"_s);
     EXPECT_EQ(TypeCaption(v, u"mm/dd/yyyy"_s).Icon, u"calendar-range-outline"_s);
     v.ValidatorIndex = 0;
     v.Height = 3;

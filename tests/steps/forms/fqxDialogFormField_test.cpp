@@ -83,9 +83,12 @@ protected:
         }
         return -1;
     }
-    // Chooses the preset as the user does: the row, then "Next >".
+    // Chooses the preset as the user does: "< Back" when the field is shown, the row, then
+    // "Next >".
     static void choose(TQxDialogFormField &d, const QString &caption)
     {
+        if (d.pcPages->currentWidget() == d.tsField)
+            d.btnNext->click();
         d.lvPresets->setCurrentRow(presetRow(d, caption));
         d.btnNext->click();
     }
@@ -148,8 +151,7 @@ TEST_F(DialogFormFieldTest, PresetsSetKindValidatorLabelAndLines)
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(d.lvPresets->item(row)->text(), QLatin1String(c.caption));
         EXPECT_FALSE(d.lvPresets->item(row)->icon().isNull());
-        EXPECT_EQ(d.lvPresets->item(row)->data(Qt::UserRole + 1).toString(),
-                  QLatin1String(c.icon));
+        EXPECT_EQ(d.lvPresets->item(row)->data(Qt::UserRole + 1).toString(), QLatin1String(c.icon));
         d.lvPresets->setCurrentRow(row);
         d.btnNext->click();
         ASSERT_EQ(d.pcPages->currentWidget(), d.tsField);
@@ -375,6 +377,43 @@ TEST_F(DialogFormFieldTest, OnOffListOffersTheOtherFieldsAndStoresTheTickedOnes)
     EXPECT_FALSE(OpenDialogFormField(args).IsOK());
 }
 
+TEST_F(DialogFormFieldTest, HiddenAndTheMailOptionsFollowTheirRules)
+{
+    site->SetUseISForm2mail(true);
+    TQxDialogFormField d(nullptr, true, 1, false);
+    choose(d, u"Email"_s);
+    EXPECT_FALSE(d.chkSender->isHidden());
+    EXPECT_TRUE(d.chkAppend->isHidden());
+    choose(d, u"Short text (only one line)"_s);
+    EXPECT_FALSE(d.chkAppend->isHidden());
+    d.chkRequired->click();
+    d.cbxValidator->setCurrentIndex(1);
+    d.chkHidden->click();
+    EXPECT_EQ(d.cbxValidator->currentIndex(), 0);
+    EXPECT_FALSE(d.cbxValidator->isEnabled());
+    EXPECT_FALSE(d.chkRequired->isChecked());
+    EXPECT_FALSE(d.chkRequired->isEnabled());
+    EXPECT_FALSE(d.chkSpellcheck->isEnabled());
+    d.chkHidden->click();
+    EXPECT_TRUE(d.cbxValidator->isEnabled());
+    EXPECT_TRUE(d.chkRequired->isEnabled());
+
+    // The order form offers neither option, and a field of several lines no append.
+    TQxDialogFormField order(nullptr, true, 0, true);
+    order.FAllowAppend = false;
+    choose(order, u"Email"_s);
+    EXPECT_TRUE(order.chkSender->isHidden());
+    EXPECT_FALSE(order.chkConfirmed->isEnabled());
+    choose(d, u"Long message (multiple lines)"_s);
+    EXPECT_TRUE(d.chkAppend->isHidden());
+    EXPECT_TRUE(d.chkAutocomplete->isHidden());
+    EXPECT_FALSE(d.spnLines->isHidden());
+    EXPECT_EQ(d.spnLines->minimum(), 2);
+    site->SetUseISForm2mail(false);
+    choose(d, u"Short text (only one line)"_s);
+    EXPECT_TRUE(d.chkAppend->isHidden()) << "the form-to-mail service is off";
+}
+
 TEST_F(DialogFormFieldTest, DefaultChoiceListAddsAnEmptyEntryOnlyWhenNeeded)
 {
     struct Case
@@ -413,21 +452,19 @@ TEST_F(DialogFormFieldTest, CancelAfterLoadingEveryKindLeavesTheFormAsItWas)
     TXMLTag document;
     TXMLTag &root = *document.AddChild(u"root"_s);
     TXMLTag &form = *root.AddChild(u"form"_s);
-    const QList<TXMLTag *> all = fields(
-        form,
-        {u"<type>input</type><label>Name</label>"_s,
-         u"<type>input</type><validator><type>datefr</type></validator>"_s,
-         u"<type>popuplist</type><list>¤¤START¤¤a¤¤CR¤¤¤¤END¤¤</list>"_s,
-         u"<type>choicelist</type>"_s, u"<type>label</type>"_s,
-         u"<type>file</type><validator><maxlen>333</maxlen></validator>"_s,
-         u"<type>range</type>"_s, u"<type>color</type>"_s, u"<type>confirm</type>"_s,
-         u"<type>onoff</type><subfields>x=1;</subfields>"_s});
+    const QList<TXMLTag *> all =
+        fields(form, {u"<type>input</type><label>Name</label>"_s,
+                      u"<type>input</type><validator><type>datefr</type></validator>"_s,
+                      u"<type>popuplist</type><list>¤¤START¤¤a¤¤CR¤¤¤¤END¤¤</list>"_s,
+                      u"<type>choicelist</type>"_s, u"<type>label</type>"_s,
+                      u"<type>file</type><validator><maxlen>333</maxlen></validator>"_s,
+                      u"<type>range</type>"_s, u"<type>color</type>"_s, u"<type>confirm</type>"_s,
+                      u"<type>onoff</type><subfields>x=1;</subfields>"_s});
     const QString before = form.GenerateXML();
     for (TXMLTag *field : all) {
         SCOPED_TRACE(QxSettings::GetText(field, QxElementRows::kRowForm_FieldType).toStdString());
-        QueueModalAnswer([](QDialog &dialog) {
-            dynamic_cast<TQxDialogFormField &>(dialog).btnCancel->click();
-        });
+        QueueModalAnswer(
+            [](QDialog &dialog) { dynamic_cast<TQxDialogFormField &>(dialog).btnCancel->click(); });
         TQxDialogFormFieldArgs args;
         args.formField = field;
         args.ALoad = true;
@@ -473,10 +510,17 @@ protected:
 
 TEST_F(DialogFormFieldPageTest, HostileFieldsSavedHereMakeACleanPage)
 {
-    const QStringList presets = {
-        u"Short text (only one line)"_s, u"Popup list"_s, u"Single selection list (radio buttons)"_s,
-        u"Label"_s, u"Attached files"_s, u"Range"_s, u"Color"_s, u"Confirmation"_s,
-        u"On/Off button"_s, u"Date range"_s, u"Long message (multiple lines)"_s};
+    const QStringList presets = {u"Short text (only one line)"_s,
+                                 u"Popup list"_s,
+                                 u"Single selection list (radio buttons)"_s,
+                                 u"Label"_s,
+                                 u"Attached files"_s,
+                                 u"Range"_s,
+                                 u"Color"_s,
+                                 u"Confirmation"_s,
+                                 u"On/Off button"_s,
+                                 u"Date range"_s,
+                                 u"Long message (multiple lines)"_s};
     QStringList pages, labels;
     for (const HostileValue &hostile : HostileValues()) {
         open(Topic(u"page"_s, {},
@@ -512,9 +556,8 @@ TEST_F(DialogFormFieldPageTest, HostileFieldsSavedHereMakeACleanPage)
               u"type=\"color\""_s, u"<textarea"_s, u"type=\"checkbox\""_s}) {
             EXPECT_TRUE(html.contains(part)) << hostile.what << ": " << part.toStdString();
         }
-        pages << html + u"<script>"_s +
-                     gen->FGP_DocCodeJs + u"</script><script>"_s + gen->FGP_DocReadyJs +
-                     u"</script>"_s;
+        pages << html + u"<script>"_s + gen->FGP_DocCodeJs + u"</script><script>"_s +
+                     gen->FGP_DocReadyJs + u"</script>"_s;
         labels << QString::fromLatin1(hostile.what);
     }
     ExpectCleanMarkups(pages, labels, FormHandlers, {}, FormAttributes);
