@@ -3,6 +3,7 @@
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/theme/fqxDialogChangeTheme.h"
 #include "editor/uqxEditorHooks.h"
+#include "steps/forms/fqxDialogFormField.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -20,4 +21,6 @@ void InstallDialogHooks()
     InstallChangeThemeDialog();
     // The dialogs of the paragraph editor and of the topics step.
     InstallEditorDialogs();
+    // The editor of one field of a form, for form paragraphs and the order form.
+    InstallFormFieldDialog();
 }
