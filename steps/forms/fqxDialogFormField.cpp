@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,8 +31,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using QxFormField::TKind;
@@ -479,7 +484,23 @@ TQxDialogFormField::TQxDialogFormField(QWidget *AOwner, bool bUseISForm2mail,
     auto *propsLayout = new QVBoxLayout(props);
     propsLayout->addLayout(typeRow);
     propsLayout->addLayout(head);
-    propsLayout->addWidget(pcProps, 1);
+    // On a small screen the properties of a date scroll rather than crush their panels.
+    auto *propsScroll = Named(new QScrollArea(props), u"scbProps"_s);
+    propsScroll->setFrameShape(QFrame::NoFrame);
+    propsScroll->setWidgetResizable(true);
+    propsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propsScroll->setWidget(pcProps);
+    propsLayout->addWidget(propsScroll, 1);
+    // Only the page shown counts for the room the properties take.
+    connect(pcProps, &QStackedWidget::currentChanged, this, [this] {
+        for (int i = 0; i < pcProps->count(); ++i) {
+            QWidget *page = pcProps->widget(i);
+            const bool shown = page == pcProps->currentWidget();
+            page->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        }
+        pcProps->updateGeometry();
+    });
     auto *fieldLayout = new QVBoxLayout(tsField);
     fieldLayout->addWidget(props);
     pcPages->addWidget(tsField);
@@ -858,6 +879,19 @@ void TQxDialogFormField::RefreshControls()
     FUpdating = false;
     if (onOff && !FFormFields.isEmpty() && lvOnOffFields->topLevelItemCount() == 0)
         FillOnOffFieldList();
+    // The panels of a date or a file need more room than the presets: the dialog grows to show
+    // them whole instead of crushing them.
+    if (pcPages->currentWidget() == tsField) {
+        layout()->activate();
+        const auto *scroll = findChild<QScrollArea *>(u"scbProps"_s);
+        const int missing =
+            scroll ? pcProps->sizeHint().height() - scroll->viewport()->height() : 0;
+        QSize needed(std::max(width(), sizeHint().width()), height() + std::max(0, missing));
+        if (const QScreen *screen = this->screen())
+            needed = needed.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+        if (needed.height() > height() || needed.width() > width())
+            resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
+    }
 }
 
 void TQxDialogFormField::SetDisplay(QTreeWidgetItem *item, bool shown)
