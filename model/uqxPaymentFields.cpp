@@ -162,8 +162,10 @@ TQxPaymentCharges ReadPaymentCharges(const QString &zones)
 QString PaymentChargeNumber(const QString &charge, QChar decimalPoint)
 {
     QString number = charge.trimmed();
-    const bool percent = number.contains(u'%');
-    number.remove(number.indexOf(u'%'), percent ? 1 : 0);
+    // A percentage ends with its sign.
+    const bool percent = number.endsWith(u'%');
+    if (percent)
+        number.chop(1);
     if (decimalPoint != u'.')
         number.replace(number.indexOf(decimalPoint), number.contains(decimalPoint) ? 1 : 0,
                        u"."_s);

@@ -264,9 +264,13 @@ TQxDialogPayments::TQxDialogPayments(QWidget *owner, bool bCreateAsFrame)
     auto *row = new QHBoxLayout(Body());
     row->setContentsMargins(0, 0, 0, 0);
     auto *left = new QWidget(Body());
+    left->setMinimumWidth(200);
     row->addWidget(left, 1);
     BuildListColumn(left);
     PageControlPaymentInfo = Named(new QTabWidget(Body()), u"PageControlPaymentInfo"_s);
+    // Long captions of a provider's fields must not push the mode list out of the page.
+    PageControlPaymentInfo->setMinimumWidth(420);
+    PageControlPaymentInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(PageControlPaymentInfo, 3);
     BuildPresentationTab();
     BuildChargesTab();
@@ -324,7 +328,8 @@ void TQxDialogPayments::BuildListColumn(QWidget *parent)
             &TQxDialogPayments::sbtMovePaymentUpClick);
     connect(sbtMovePaymentDown, &QToolButton::clicked, this,
             &TQxDialogPayments::sbtMovePaymentDownClick);
-    connect(lbxPayments, &QListWidget::currentRowChanged, this, [this] {
+    // After the selection: on a click the current row changes before the row is selected.
+    connect(lbxPayments, &QListWidget::itemSelectionChanged, this, [this] {
         if (!FUpdating)
             lbxPaymentsClick();
     });
@@ -1042,8 +1047,18 @@ void TQxDialogPayments::sbtMovePaymentDownClick()
 
 void TQxDialogPayments::chkShopcartPayModeEnabledClick()
 {
-    EnableControls(this, {chkShopcartPayModeEnabled}, chkShopcartPayModeEnabled->isChecked(),
-                   true);
+    // Every control but the box itself: the containers of the box stay enabled.
+    const bool on = chkShopcartPayModeEnabled->isChecked();
+    for (QWidget *control : {static_cast<QWidget *>(lbxPayments),
+                             static_cast<QWidget *>(sbtAddPayment),
+                             static_cast<QWidget *>(sbtDeletePayment),
+                             static_cast<QWidget *>(sbtMovePaymentUp),
+                             static_cast<QWidget *>(sbtMovePaymentDown),
+                             static_cast<QWidget *>(PageControlPaymentInfo),
+                             static_cast<QWidget *>(btnHelp), static_cast<QWidget *>(btnOK),
+                             static_cast<QWidget *>(btnCancel)})
+        if (control)
+            EnableControls(control, {}, on, true);
     SetPaymentsModified();
 }
 
