@@ -238,8 +238,8 @@ TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QS
 QString PaymentScriptText(const QString &format, const QString &title, const QString &heading,
                           const QString &uiLanguage)
 {
+    // The words are changed in the text, never in the title put into it.
     QString text = format;
-    text.replace(u"%s"_s, title);
     const qsizetype open = heading.indexOf(u'(');
     const qsizetype close = open < 0 ? -1 : heading.indexOf(u')', open + 1);
     const QString named = close < 0 ? QString() : heading.mid(open + 1, close - open - 1);
@@ -247,7 +247,7 @@ QString PaymentScriptText(const QString &format, const QString &title, const QSt
         text.replace(u"CGI2"_s, u"script IPN"_s);
     else if (uiLanguage == u"fr")
         text.replace(u"\u00e0"_s, u"\u00e0 votre banque"_s);
-    return text;
+    return text.replace(u"%s"_s, title);
 }
 
 bool PaymentHidesScriptAddress(const QString &title)
