@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -478,9 +479,11 @@ void TQxDialogPayments::BuildMerchantTab()
     tabMerchant = Named(new QWidget, u"tabMerchant"_s);
     PageControlPaymentInfo->addTab(tabMerchant, _("Merchant account"));
     auto *column = new QVBoxLayout(tabMerchant);
+    auto *rows = new QGridLayout;
+    rows->setColumnStretch(1, 1);
+    column->addLayout(rows);
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        auto *line = new QHBoxLayout;
         lblMerchantId[i] = Named(new QLabel(tabMerchant), u"lblMerchantId"_s + n);
         edtMerchantId[i] = Named(new QLineEdit(tabMerchant), u"edtMerchantId"_s + n);
         imgMerchantIdTip1[i] = MakeHelpImage(tabMerchant, u"imgMerchantId"_s + n + u"Tip1"_s,
@@ -489,12 +492,10 @@ void TQxDialogPayments::BuildMerchantTab()
         imgMerchantIdTip2[i] = MakeHelpImage(tabMerchant, u"imgMerchantId"_s + n + u"Tip2"_s,
                                              u"information-outline"_s);
         imgMerchantIdTip2[i]->setToolTip(_("Optional"));
-        lblMerchantId[i]->setMinimumWidth(200);
-        line->addWidget(lblMerchantId[i]);
-        line->addWidget(edtMerchantId[i], 1);
-        line->addWidget(imgMerchantIdTip1[i]);
-        line->addWidget(imgMerchantIdTip2[i]);
-        column->addLayout(line);
+        rows->addWidget(lblMerchantId[i], i, 0);
+        rows->addWidget(edtMerchantId[i], i, 1);
+        rows->addWidget(imgMerchantIdTip1[i], i, 2);
+        rows->addWidget(imgMerchantIdTip2[i], i, 3);
         const QString field = u"merchant_"_s + n;
         connect(edtMerchantId[i], &QLineEdit::textChanged, this, [this, i, field] {
             if (Edited()) {
@@ -894,8 +895,14 @@ void TQxDialogPayments::FillIconList()
                 names << name;
         }
     }
-    for (const QString &name : names)
-        cbxPaymentIcon->addItem(name, name);
+    cbxPaymentIcon->setItemText(0, _("< no icon >"));
+    cbxPaymentIcon->setIconSize(QSize(64, 28));
+    // The closed list shows the picture too; the name stays in the entry's data.
+    for (const QString &name : names) {
+        const QString file = IconFile(name);
+        cbxPaymentIcon->addItem(file.isEmpty() ? QIcon() : QIcon(file),
+                                file.isEmpty() ? name : QString(), name);
+    }
 }
 
 QStringList TQxDialogPayments::IconNames() const
@@ -1190,6 +1197,11 @@ void TQxDialogPayments::lbxPaymentsClick()
         lblMerchantId[i]->setVisible(tag);
         edtMerchantId[i]->setVisible(tag);
         lblMerchantId[i]->setText(label(field));
+        // A secret of the merchant is not shown to whoever looks at the screen.
+        edtMerchantId[i]->setEchoMode(
+            payment.GetFieldInfo(field, TQxPaymentFieldInfo::PAYMENT_FIELD_TYPE) == u"password"
+                ? QLineEdit::Password
+                : QLineEdit::Normal);
         edtMerchantId[i]->setText(FieldValue(field));
         const bool described =
             tag && !payment.GetFieldInfo(field, TQxPaymentFieldInfo::PAYMENT_FIELD_DESC).isEmpty();
