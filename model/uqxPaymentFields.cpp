@@ -212,7 +212,13 @@ QString PaymentScriptFileName(const QString &typed)
     return name.isEmpty() ? QString() : name + u".php"_s;
 }
 
-TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QString &typed,
+QString PaymentStoredScriptName(const QString &stored)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_-][A-Za-z0-9_.-]*[.]php$"_s);
+    return plain.match(stored).hasMatch() ? stored : PaymentScriptFileName(stored);
+}
+
+TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QString &fileName,
                                              bool secure)
 {
     TQxPaymentScriptAddress address;
@@ -222,7 +228,7 @@ TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QS
     site.remove(scheme);
     if (site.isEmpty())
         return address;
-    const QString name = PaymentScriptFileName(typed);
+    const QString &name = fileName;
     if (name.isEmpty()) {
         address.Kind = TQxPaymentScriptAddress::NoName;
         return address;

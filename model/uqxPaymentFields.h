@@ -72,13 +72,16 @@ QString WritePaymentCharges(QList<TQxPaymentZone> &zones, const QString &others,
 // letters A-Z and a-z, digits, "_" and "-" kept (so that the name stays a file of the server
 // folder), and ".php"; empty when nothing is left.
 QString PaymentScriptFileName(const QString &typed);
-// What the address box of the notification script shows.
+// The name a stored entry is written under: a plain name of the server folder stays as it is
+// (the presets' names hold dots), any other goes through PaymentScriptFileName.
+QString PaymentStoredScriptName(const QString &stored);
+// What the address box of the notification script shows for the script's file name.
 struct TQxPaymentScriptAddress
 {
     enum TKind { NoRemoteSite, NoName, Address } Kind = NoRemoteSite;
     QString Url;
 };
-TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QString &typed,
+TQxPaymentScriptAddress PaymentScriptAddress(const QString &remoteSite, const QString &fileName,
                                              bool secure);
 // The explanation above the address: "CGI2" is named "script IPN" unless the panel's heading
 // names it so between its parentheses; French says to whom the address is given.

@@ -1472,8 +1472,13 @@ void TQxDialogPayments::UpdateCGI2Url()
     const TQxSite *site = Site();
     const bool secure = (FCurrentPayment && FCurrentPayment->GetInternalName() == u"PayPal") ||
                         (site && site->UseSSL());
-    const TQxPaymentScriptAddress address = PaymentScriptAddress(
-        site ? site->RemoteSite() : QString(), edtCGI2Filename->text(), secure);
+    // Loading shows the name the mode has; a typed name is the one it is about to get.
+    const TXMLTag *entry = FCurrentPayment ? FCurrentPayment->GetScript(u"cgi2"_s) : nullptr;
+    const QString name = FUpdating && entry
+                             ? PaymentStoredScriptName(QxSettings::Get(entry, kRowPayScript_Value))
+                             : PaymentScriptFileName(edtCGI2Filename->text());
+    const TQxPaymentScriptAddress address =
+        PaymentScriptAddress(site ? site->RemoteSite() : QString(), name, secure);
     switch (address.Kind) {
     case TQxPaymentScriptAddress::NoRemoteSite:
         edtCGI2Url->setText(_("Not defined yet (you need to publish your website first)"));

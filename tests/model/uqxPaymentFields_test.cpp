@@ -140,13 +140,19 @@ TEST(PaymentScriptAddress, NameStaysInTheServerFolderAndSchemeFollowsTheSite)
         EXPECT_EQ(PaymentScriptFileName(n.typed), n.name) << n.typed.toStdString();
     }
 
+    // A stored plain name keeps its dots; anything else is cleaned like a typed one.
+    EXPECT_EQ(PaymentStoredScriptName(u"pm.paypal.ipn.php"_s), u"pm.paypal.ipn.php"_s);
+    EXPECT_EQ(PaymentStoredScriptName(u"../../x.php"_s), u"x.php"_s);
+    EXPECT_EQ(PaymentStoredScriptName(u".htaccess.php"_s), u"htaccess.php"_s);
+
     EXPECT_EQ(PaymentScriptAddress(QString(), u"x.php"_s, false).Kind,
               TQxPaymentScriptAddress::NoRemoteSite);
-    EXPECT_EQ(PaymentScriptAddress(u"www.a.com"_s, u".php"_s, false).Kind,
+    EXPECT_EQ(PaymentScriptAddress(u"www.a.com"_s, PaymentScriptFileName(u".php"_s), false).Kind,
               TQxPaymentScriptAddress::NoName);
-    EXPECT_EQ(PaymentScriptAddress(u"www.a.com/"_s, u"../../x.php"_s, false).Url,
+    EXPECT_EQ(PaymentScriptAddress(u"www.a.com/"_s, PaymentScriptFileName(u"../../x.php"_s), false)
+                  .Url,
               u"http://www.a.com/_iserv/qxsc/x.php"_s);
-    EXPECT_EQ(PaymentScriptAddress(u"https://www.a.com//shop/"_s, u"x"_s, true).Url,
+    EXPECT_EQ(PaymentScriptAddress(u"https://www.a.com//shop/"_s, u"x.php"_s, true).Url,
               u"https://www.a.com/shop/_iserv/qxsc/x.php"_s);
 
     EXPECT_TRUE(PaymentHidesScriptAddress(u"StRiPe cards"_s));

@@ -411,6 +411,8 @@ TEST_F(PaymentsPageTest, NotificationAddress_NoticeSafeNameSchemeAndStripe)
               u"Not defined yet (you need to publish your website first)"_s);
 
     open(bank, u"<host><remote_site>www.shop.com</remote_site></host>"_s);
+    EXPECT_EQ(page->edtCGI2Url->text(), u"http://www.shop.com/_iserv/qxsc/pm.paypal.ipn.php"_s)
+        << "the preset's name is the one the build writes";
     page->edtCGI2Filename->setText(u"../../x.php"_s);
     EXPECT_EQ(page->edtCGI2Url->text(), u"http://www.shop.com/_iserv/qxsc/x.php"_s);
     const TQxPayment saved(site->GetXmlPayments().value(0));
