@@ -1054,7 +1054,9 @@ void TQxDialogPayments::sbtMovePaymentDownClick()
 
 void TQxDialogPayments::chkShopcartPayModeEnabledClick()
 {
-    // Every control but the box itself: the containers of the box stay enabled.
+    // Every control but the box itself. The containers of the box stay enabled, and the
+    // editor is switched as a whole so that its own disabled boxes stay disabled when it is
+    // switched on again.
     const bool on = chkShopcartPayModeEnabled->isChecked();
     for (QWidget *control : {static_cast<QWidget *>(lbxPayments),
                              static_cast<QWidget *>(sbtAddPayment),
@@ -1065,7 +1067,7 @@ void TQxDialogPayments::chkShopcartPayModeEnabledClick()
                              static_cast<QWidget *>(btnHelp), static_cast<QWidget *>(btnOK),
                              static_cast<QWidget *>(btnCancel)})
         if (control)
-            EnableControls(control, {}, on, true);
+            control->setEnabled(on);
     SetPaymentsModified();
 }
 

@@ -350,6 +350,10 @@ TEST_F(PaymentsPageTest, RebatesOn_PayPalCartUploadIsGreyAndWritesNothing)
     EXPECT_FALSE(page->chkUploadSC->isEnabled());
     EXPECT_EQ(page->chkUploadSC->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(page->lblUploadSCNotice->isVisible());
+    // Switching the payment step off and on again leaves the box disabled.
+    page->chkShopcartPayModeEnabled->click();
+    page->chkShopcartPayModeEnabled->click();
+    EXPECT_FALSE(page->chkUploadSC->isEnabled());
     QTest::mouseClick(page->chkUploadSC, Qt::LeftButton);
     page->chkUploadSC->click();
     EXPECT_EQ(page->chkUploadSC->checkState(), Qt::PartiallyChecked);
@@ -367,7 +371,9 @@ TEST_F(PaymentsPageTest, Charges_LoadEditAndDeleteZones)
     EXPECT_EQ(page->vleZones->rowCount(), 0);
     EXPECT_EQ(page->edtOtherZones->text(), QString());
 
-    page->sbtAddZone->click();
+    // Typing in a grid without zones asks for the zone first.
+    page->vleZones->setFocus();
+    QTest::keyClick(page->vleZones, Qt::Key_5);
     EXPECT_EQ(dialogs.asked.value(0), u";FR;DE;BE;"_s);
     EXPECT_EQ(dialogs.asked.value(2), QString()) << "nothing ticked for a new zone";
     ASSERT_EQ(page->vleZones->rowCount(), 1);
