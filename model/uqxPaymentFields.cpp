@@ -167,8 +167,7 @@ QString PaymentChargeNumber(const QString &charge, QChar decimalPoint)
     if (percent)
         number.chop(1);
     if (decimalPoint != u'.')
-        number.replace(number.indexOf(decimalPoint), number.contains(decimalPoint) ? 1 : 0,
-                       u"."_s);
+        number.replace(number.indexOf(decimalPoint), number.contains(decimalPoint) ? 1 : 0, u"."_s);
     // A plain decimal number: no exponent, no sign of another locale, no grouping.
     static const QRegularExpression plain(u"^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"_s);
     if (!plain.match(number).hasMatch())
@@ -176,8 +175,7 @@ QString PaymentChargeNumber(const QString &charge, QChar decimalPoint)
     return percent ? number + u'%' : number;
 }
 
-QString WritePaymentCharges(QList<TQxPaymentZone> &zones, const QString &others,
-                            QChar decimalPoint)
+QString WritePaymentCharges(QList<TQxPaymentZone> &zones, const QString &others, QChar decimalPoint)
 {
     QStringList parts;
     const bool firstWithoutCountries = !zones.isEmpty() && zones.constFirst().Countries.isEmpty();

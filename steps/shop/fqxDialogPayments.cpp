@@ -43,13 +43,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QRegularExpression>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -110,8 +110,8 @@ void DrawPicture(QPainter *painter, const QStyleOptionViewItem &option, const QS
 void FillBackground(QPainter *painter, const QStyleOptionViewItem &option)
 {
     const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
-                                                                 : QPalette::Base));
+    painter->fillRect(option.rect,
+                      option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
 }
 
 // The mode list draws each mode's title: italic and grey for a mode the cart does not offer.
@@ -302,8 +302,8 @@ void TQxDialogPayments::BuildListColumn(QWidget *parent)
         Named(new QCheckBox(_("Payment modes"), parent), u"chkShopcartPayModeEnabled"_s);
     column->addWidget(chkShopcartPayModeEnabled);
     auto *buttons = new QHBoxLayout;
-    sbtAddPayment = MakeSpeedButton(parent, u"sbtAddPayment"_s, u"plus-circle"_s,
-                                    _("Add a new payment mode"));
+    sbtAddPayment =
+        MakeSpeedButton(parent, u"sbtAddPayment"_s, u"plus-circle"_s, _("Add a new payment mode"));
     sbtDeletePayment = MakeSpeedButton(parent, u"sbtDeletePayment"_s, u"trash-can-outline"_s,
                                        _("Delete selected payment mode"));
     sbtMovePaymentUp = MakeSpeedButton(parent, u"sbtMovePaymentUp"_s, u"arrow-up-bold"_s,
@@ -358,13 +358,15 @@ void TQxDialogPayments::BuildPresentationTab()
     grid->addWidget(memPaymentDesc, 2, 1, 1, 2);
     grid->addWidget(new QLabel(_("Instructions"), tabPresentation), 3, 0);
     grid->addWidget(memPaymentInstr, 3, 1, 1, 2);
-    chkPaymentEnabled = Named(new QCheckBox(_("Payment available on your website"), tabPresentation),
-                              u"chkPaymentEnabled"_s);
+    chkPaymentEnabled =
+        Named(new QCheckBox(_("Payment available on your website"), tabPresentation),
+              u"chkPaymentEnabled"_s);
     grid->addWidget(chkPaymentEnabled, 4, 1, 1, 2);
     cbxPaymentIcon = Named(new QComboBox(tabPresentation), u"cbxPaymentIcon"_s);
     cbxPaymentIcon->setItemDelegate(new TIconDelegate(cbxPaymentIcon));
     cbxPaymentIcon->setMinimumWidth(160);
-    btnBrowsePaymentIcon = Named(new QPushButton(_("Add"), tabPresentation), u"btnBrowsePaymentIcon"_s);
+    btnBrowsePaymentIcon =
+        Named(new QPushButton(_("Add"), tabPresentation), u"btnBrowsePaymentIcon"_s);
     grid->addWidget(new QLabel(_("Icon"), tabPresentation), 5, 0);
     grid->addWidget(cbxPaymentIcon, 5, 1);
     grid->addWidget(btnBrowsePaymentIcon, 5, 2);
@@ -433,10 +435,10 @@ void TQxDialogPayments::BuildChargesTab()
     column->addWidget(explain);
     column->addWidget(Heading(_("Additional charges for countries"), tabCharges, u"lblZones"_s));
     auto *buttons = new QHBoxLayout;
-    sbtAddZone = MakeSpeedButton(tabCharges, u"sbtAddZone"_s, u"plus-circle-outline"_s,
-                                 _("Add a new zone"));
-    sbtEditZone = MakeSpeedButton(tabCharges, u"sbtEditZone"_s, u"pencil-outline"_s,
-                                  _("Edit selected zone"));
+    sbtAddZone =
+        MakeSpeedButton(tabCharges, u"sbtAddZone"_s, u"plus-circle-outline"_s, _("Add a new zone"));
+    sbtEditZone =
+        MakeSpeedButton(tabCharges, u"sbtEditZone"_s, u"pencil-outline"_s, _("Edit selected zone"));
     sbtDeleteZone = MakeSpeedButton(tabCharges, u"sbtDeleteZone"_s, u"trash-can-outline"_s,
                                     _("Delete selected zone"));
     for (QToolButton *button : {sbtAddZone, sbtEditZone, sbtDeleteZone})
@@ -455,7 +457,8 @@ void TQxDialogPayments::BuildChargesTab()
     vleZones->installEventFilter(this);
     column->addWidget(vleZones, 1);
     auto *others = new QHBoxLayout;
-    others->addWidget(new QLabel(_("Additional charge for all other delivery zones :"), tabCharges));
+    others->addWidget(
+        new QLabel(_("Additional charge for all other delivery zones :"), tabCharges));
     edtOtherZones = Named(new QLineEdit(tabCharges), u"edtOtherZones"_s);
     edtOtherZones->installEventFilter(this);
     others->addWidget(edtOtherZones);
@@ -486,8 +489,8 @@ void TQxDialogPayments::BuildMerchantTab()
         const QString n = QString::number(i + 1);
         lblMerchantId[i] = Named(new QLabel(tabMerchant), u"lblMerchantId"_s + n);
         edtMerchantId[i] = Named(new QLineEdit(tabMerchant), u"edtMerchantId"_s + n);
-        imgMerchantIdTip1[i] = MakeHelpImage(tabMerchant, u"imgMerchantId"_s + n + u"Tip1"_s,
-                                             u"alert-outline"_s);
+        imgMerchantIdTip1[i] =
+            MakeHelpImage(tabMerchant, u"imgMerchantId"_s + n + u"Tip1"_s, u"alert-outline"_s);
         imgMerchantIdTip1[i]->setToolTip(_("Mandatory"));
         imgMerchantIdTip2[i] = MakeHelpImage(tabMerchant, u"imgMerchantId"_s + n + u"Tip2"_s,
                                              u"information-outline"_s);
@@ -530,7 +533,8 @@ void TQxDialogPayments::BuildMerchantTab()
         TXMLTag *entry = payment ? payment->GetScript(u"cgi2"_s) : nullptr;
         if (!entry)
             return;
-        QxSettings::Write(entry, kRowPayScript_Value, PaymentScriptFileName(edtCGI2Filename->text()));
+        QxSettings::Write(entry, kRowPayScript_Value,
+                          PaymentScriptFileName(edtCGI2Filename->text()));
         SetPaymentsModified();
     });
 }
@@ -692,9 +696,9 @@ void TQxDialogPayments::BuildModeTab()
                 selected << i;
         }
         WriteFieldValue(u"paymode"_s,
-                        PaymentSelectionValue(entries, selected,
-                                              payment->GetFieldInfo(
-                                                  u"paymode"_s,
+                        PaymentSelectionValue(
+                            entries, selected,
+                            payment->GetFieldInfo(u"paymode"_s,
                                                   TQxPaymentFieldInfo::PAYMENT_FIELD_MULTISELSEP)));
         SetPaymentsModified();
     });
@@ -754,10 +758,9 @@ void TQxDialogPayments::BuildDetailsTab()
     pnlPayPalCheckout = Named(new QWidget(tabDetails), u"pnlPayPalCheckout"_s);
     auto *checkout = new QVBoxLayout(pnlPayPalCheckout);
     checkout->setContentsMargins(0, 0, 0, 0);
-    chkUseShipping =
-        Named(new QCheckBox(_("Allow PayPal to request customer shipping addresses"),
-                            pnlPayPalCheckout),
-              u"chkUseShipping"_s);
+    chkUseShipping = Named(
+        new QCheckBox(_("Allow PayPal to request customer shipping addresses"), pnlPayPalCheckout),
+        u"chkUseShipping"_s);
     checkout->addWidget(chkUseShipping);
     column->addWidget(pnlPayPalCheckout);
     column->addStretch();
@@ -1058,14 +1061,12 @@ void TQxDialogPayments::chkShopcartPayModeEnabledClick()
     // editor is switched as a whole so that its own disabled boxes stay disabled when it is
     // switched on again.
     const bool on = chkShopcartPayModeEnabled->isChecked();
-    for (QWidget *control : {static_cast<QWidget *>(lbxPayments),
-                             static_cast<QWidget *>(sbtAddPayment),
-                             static_cast<QWidget *>(sbtDeletePayment),
-                             static_cast<QWidget *>(sbtMovePaymentUp),
-                             static_cast<QWidget *>(sbtMovePaymentDown),
-                             static_cast<QWidget *>(PageControlPaymentInfo),
-                             static_cast<QWidget *>(btnHelp), static_cast<QWidget *>(btnOK),
-                             static_cast<QWidget *>(btnCancel)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(lbxPayments), static_cast<QWidget *>(sbtAddPayment),
+          static_cast<QWidget *>(sbtDeletePayment), static_cast<QWidget *>(sbtMovePaymentUp),
+          static_cast<QWidget *>(sbtMovePaymentDown),
+          static_cast<QWidget *>(PageControlPaymentInfo), static_cast<QWidget *>(btnHelp),
+          static_cast<QWidget *>(btnOK), static_cast<QWidget *>(btnCancel)})
         if (control)
             control->setEnabled(on);
     SetPaymentsModified();
@@ -1094,9 +1095,9 @@ TQxPayment *TQxDialogPayments::Edited() const
 
 QString TQxDialogPayments::FieldValue(const QString &name) const
 {
-    return FCurrentPayment ? FCurrentPayment->GetFieldInfo(
-                                 name, TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE)
-                           : QString();
+    return FCurrentPayment
+               ? FCurrentPayment->GetFieldInfo(name, TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE)
+               : QString();
 }
 
 void TQxDialogPayments::WriteFieldValue(const QString &name, const QString &value)
@@ -1180,10 +1181,10 @@ void TQxDialogPayments::lbxPaymentsClick()
     FillListBoxWithFieldList(lbxPaymentMode, payment, u"paymode"_s);
     pnlTestMode->setVisible(payment.GetField(u"testmode"_s) != nullptr);
     lblTestMode->setText(label(u"testmode"_s));
-    FillRadioPairWithFieldList(rbtTestMode1, rbtTestMode2,
-                               payment.GetFieldInfo(u"testmode"_s,
-                                                    TQxPaymentFieldInfo::PAYMENT_FIELD_LIST),
-                               FieldValue(u"testmode"_s));
+    FillRadioPairWithFieldList(
+        rbtTestMode1, rbtTestMode2,
+        payment.GetFieldInfo(u"testmode"_s, TQxPaymentFieldInfo::PAYMENT_FIELD_LIST),
+        FieldValue(u"testmode"_s));
     pnlSignature->setVisible(payment.GetField(u"signature"_s) != nullptr);
     lblSignature->setText(label(u"signature"_s));
     FillComboWithFieldList(cbxSignature, list(u"signature"_s), FieldValue(u"signature"_s));
@@ -1215,9 +1216,9 @@ void TQxDialogPayments::lbxPaymentsClick()
     if (cgi2) {
         const QString heading = cgi2->ReadString(u"label"_s);
         lblCGI2Heading->setText(heading);
-        lblCGI2Text->setText(PaymentScriptText(
-            _("The URL below is the CGI2 address you need to provide to %s:"), title, heading,
-            GetUILanguage()));
+        lblCGI2Text->setText(
+            PaymentScriptText(_("The URL below is the CGI2 address you need to provide to %s:"),
+                              title, heading, GetUILanguage()));
         edtCGI2Filename->setText(QxSettings::Get(cgi2, kRowPayScript_Value));
         const bool hide = PaymentHidesScriptAddress(title);
         if (hide)
@@ -1500,9 +1501,9 @@ void TQxDialogPayments::ShowFieldDesc(const QString &fieldName)
 {
     FCurrentField = FCurrentPayment ? FCurrentPayment->GetField(fieldName) : nullptr;
     if (FCurrentField)
-        QMessageBox::information(this, windowTitle(),
-                                 FCurrentPayment->GetFieldInfo(
-                                     fieldName, TQxPaymentFieldInfo::PAYMENT_FIELD_DESC));
+        QMessageBox::information(
+            this, windowTitle(),
+            FCurrentPayment->GetFieldInfo(fieldName, TQxPaymentFieldInfo::PAYMENT_FIELD_DESC));
 }
 
 void TQxDialogPayments::ShowScriptDesc(const QString &entryName)

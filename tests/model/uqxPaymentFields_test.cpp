@@ -149,9 +149,9 @@ TEST(PaymentScriptAddress, NameStaysInTheServerFolderAndSchemeFollowsTheSite)
               TQxPaymentScriptAddress::NoRemoteSite);
     EXPECT_EQ(PaymentScriptAddress(u"www.a.com"_s, PaymentScriptFileName(u".php"_s), false).Kind,
               TQxPaymentScriptAddress::NoName);
-    EXPECT_EQ(PaymentScriptAddress(u"www.a.com/"_s, PaymentScriptFileName(u"../../x.php"_s), false)
-                  .Url,
-              u"http://www.a.com/_iserv/qxsc/x.php"_s);
+    EXPECT_EQ(
+        PaymentScriptAddress(u"www.a.com/"_s, PaymentScriptFileName(u"../../x.php"_s), false).Url,
+        u"http://www.a.com/_iserv/qxsc/x.php"_s);
     EXPECT_EQ(PaymentScriptAddress(u"https://www.a.com//shop/"_s, u"x.php"_s, true).Url,
               u"https://www.a.com/shop/_iserv/qxsc/x.php"_s);
 

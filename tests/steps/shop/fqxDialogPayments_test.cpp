@@ -48,8 +48,8 @@ public:
     FakeShopDialogs() { RegisterShopDialogs(this); }
     ~FakeShopDialogs() override { RegisterShopDialogs(nullptr); }
 
-    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption,
-                         QString &, QString &, QString &countryList, bool allowNoSelection) override
+    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption, QString &,
+                         QString &, QString &countryList, bool allowNoSelection) override
     {
         asked << countryFilter << caption << countryList;
         EXPECT_FALSE(allowNoSelection);
@@ -122,7 +122,10 @@ protected:
         SiteTest::TearDown();
     }
     QString templates() const { return main.dataDir + u"templates/shopcart/"_s; }
-    QString preset(const QString &name) const { return templates() + u"pm."_s + name + u"-en.xml"_s; }
+    QString preset(const QString &name) const
+    {
+        return templates() + u"pm."_s + name + u"-en.xml"_s;
+    }
     // The payment element of a preset as the site keeps it.
     QString stored(const QString &name) const
     {
@@ -136,12 +139,12 @@ protected:
         page.reset();
         main.FCurrentSite = nullptr;
         site.reset();
-        site = openSite(u"<general><lcid>1033</lcid></general>"_s + more + u"<topics>"_s + topics +
-                        u"</topics><shopcart><countries><list>FR;DE;BE</list></countries>"
-                        "<order><email>shop@example.com</email></order>"_s +
-                        (payments.isNull() ? QString() : u"<payments>"_s + payments +
-                                                             u"</payments>"_s) +
-                        u"</shopcart>"_s);
+        site = openSite(
+            u"<general><lcid>1033</lcid></general>"_s + more + u"<topics>"_s + topics +
+            u"</topics><shopcart><countries><list>FR;DE;BE</list></countries>"
+            "<order><email>shop@example.com</email></order>"_s +
+            (payments.isNull() ? QString() : u"<payments>"_s + payments + u"</payments>"_s) +
+            u"</shopcart>"_s);
         site->FDirOutput = filePath(u"out/"_s);
         main.FCurrentSite = site.get();
         page = std::make_unique<TQxDialogPayments>(nullptr, docked);
@@ -225,8 +228,9 @@ TEST_F(PaymentsPageTest, FieldControls_CombosListsAndTopics)
         EXPECT_EQ(GetComboTopicUID(&combo), QString());
     }
 
-    TQxPayment mode(u"<payment><fields><field name=\"paymode\"><var_multisel_sep>;</var_multisel_sep>"
-                    "<value>VI;AX</value></field></fields></payment>"_s);
+    TQxPayment mode(
+        u"<payment><fields><field name=\"paymode\"><var_multisel_sep>;</var_multisel_sep>"
+        "<value>VI;AX</value></field></fields></payment>"_s);
     QListWidget list;
     FillListBoxWithLines(&list, u"Visa^VI;Mastercard^MC;Amex^AX"_s, u";"_s);
     FillListBoxWithFieldList(&list, mode, u"paymode"_s);
@@ -338,11 +342,25 @@ TEST_F(PaymentsPageTest, ShowingAgain_KeepsTheRowTabAndIconList)
     EXPECT_EQ(page->lbxPayments->currentRow(), 0);
 }
 
+TEST_F(PaymentsPageTest, AsADialog_OnlyOKWrites)
+{
+    open(stored(u"cash"_s), {}, {}, false);
+    page->edtPaymentTitle->setText(u"Cash at the shop"_s);
+    EXPECT_EQ(storedTitles(), QStringList({u"Cash"_s}));
+    page->btnCancel->click();
+    EXPECT_EQ(storedTitles(), QStringList({u"Cash"_s}));
+
+    open(stored(u"cash"_s), {}, {}, false);
+    page->edtPaymentTitle->setText(u"Cash at the shop"_s);
+    page->btnOK->click();
+    EXPECT_EQ(storedTitles(), QStringList({u"Cash at the shop"_s}));
+}
+
 // The editor
 
 TEST_F(PaymentsPageTest, RebatesOn_PayPalCartUploadIsGreyAndWritesNothing)
 {
-    open(stored(u"paypal"_s), {},  {}, true);
+    open(stored(u"paypal"_s), {}, {}, true);
     site->FXMLData->WriteBool(u"site.shopcart.rebates.enabled"_s, true);
     page->LoadContent();
     page->PageControlPaymentInfo->setCurrentWidget(page->tabDetails);
@@ -365,8 +383,8 @@ TEST_F(PaymentsPageTest, RebatesOn_PayPalCartUploadIsGreyAndWritesNothing)
 TEST_F(PaymentsPageTest, Charges_LoadEditAndDeleteZones)
 {
     QString paypal = stored(u"cash"_s);
-    paypal.replace(u"<zones/>"_s, u"<zones>:0</zones>"_s).replace(u"<zones></zones>"_s,
-                                                                 u"<zones>:0</zones>"_s);
+    paypal.replace(u"<zones/>"_s, u"<zones>:0</zones>"_s)
+        .replace(u"<zones></zones>"_s, u"<zones>:0</zones>"_s);
     open(paypal);
     EXPECT_EQ(page->vleZones->rowCount(), 0);
     EXPECT_EQ(page->edtOtherZones->text(), QString());
@@ -428,7 +446,8 @@ TEST_F(PaymentsPageTest, NotificationAddress_NoticeSafeNameSchemeAndStripe)
     page->edtCGI2Filename->clear();
     EXPECT_EQ(page->edtCGI2Url->text(), u"None"_s);
 
-    open(bank, u"<host><remote_site>www.shop.com</remote_site><ssl_enabled>1</ssl_enabled></host>"_s);
+    open(bank,
+         u"<host><remote_site>www.shop.com</remote_site><ssl_enabled>1</ssl_enabled></host>"_s);
     EXPECT_TRUE(page->edtCGI2Url->text().startsWith(u"https://"_s));
     open(stored(u"paypal"_s), u"<host><remote_site>www.shop.com</remote_site></host>"_s);
     EXPECT_TRUE(page->edtCGI2Url->text().startsWith(u"https://"_s));
@@ -489,7 +508,8 @@ TEST_F(PaymentsPageTest, Icons_UserPicturesGoToTheUserTemplatesAndBadOnesAreRefu
     Answer(warning, QMessageBox::Ok);
     EXPECT_FALSE(page->AddPaymentIcon(bad));
     EXPECT_EQ(warning, u"Your picture file is not recognized"_s);
-    EXPECT_EQ(storedField(0, u"payment_icon"_s), u"icon.pm.cash.png"_s) << "the mode keeps its icon";
+    EXPECT_EQ(storedField(0, u"payment_icon"_s), u"icon.pm.cash.png"_s)
+        << "the mode keeps its icon";
 
     const QString good = filePath(u"mine.jpg"_s);
     QImage image(20, 10, QImage::Format_RGB32);
@@ -508,8 +528,7 @@ TEST_F(PaymentsPageTest, Icons_UserPicturesGoToTheUserTemplatesAndBadOnesAreRefu
 TEST_F(PaymentsPageTest, ButtonPictures_StayApartAfterMovesAndDeletes)
 {
     QString mode = stored(u"cash"_s);
-    mode.replace(u"<fields>"_s,
-                 u"<fields><field name=\"button_image\"><value></value></field>"_s);
+    mode.replace(u"<fields>"_s, u"<fields><field name=\"button_image\"><value></value></field>"_s);
     open(mode + mode);
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -521,7 +540,8 @@ TEST_F(PaymentsPageTest, ButtonPictures_StayApartAfterMovesAndDeletes)
     page->SetButtonImage(filePath(u"b.jpg"_s));
     const QString first = storedField(0, u"button_image"_s);
     const QString second = storedField(1, u"button_image"_s);
-    EXPECT_TRUE(first.startsWith(u"payment-"_s) && first.endsWith(u"-btn.png"_s)) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(u"payment-"_s) && first.endsWith(u"-btn.png"_s))
+        << first.toStdString();
     EXPECT_NE(first, second);
 
     // Moved, the second mode's new picture replaces its own file only.
