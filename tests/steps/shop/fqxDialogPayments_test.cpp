@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -495,6 +496,26 @@ TEST_F(PaymentsPageTest, PayPalPanels_FollowTheCheckoutButtonsBox)
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->tabDetails)));
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->tabMerchant)));
     EXPECT_EQ(tabs->currentWidget(), page->tabPresentation);
+}
+
+TEST_F(PaymentsPageTest, ReturnPageAndUserScript_WriteTheirValues)
+{
+    open(stored(u"paypal"_s) + stored(u"custpayscript"_s), {},
+         Topic(u"t1"_s, u"Home"_s) + Topic(u"t2"_s, u"Thanks"_s));
+    const QTabWidget *tabs = page->PageControlPaymentInfo;
+    ASSERT_TRUE(tabs->isTabVisible(tabs->indexOf(page->tabReturn)));
+    page->cbxUrl[0]->setCurrentIndex(2);
+    EXPECT_EQ(storedField(0, u"url_1"_s), u"t2"_s);
+    page->cbxUrl[0]->setCurrentIndex(0);
+    EXPECT_EQ(storedField(0, u"url_1"_s), QString());
+
+    select(1);
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(page->tabScript)));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(page->tabReturn)));
+    QPlainTextEdit *editor = page->FSynEdit ? page->FSynEdit : page->memUserScript;
+    editor->setPlainText(u"<form id=\"pay\"></form>"_s);
+    EXPECT_EQ(TQxPayment(site->GetXmlPayments().value(1)).UserScriptCode(),
+              u"<form id=\"pay\"></form>"_s);
 }
 
 // Pictures
