@@ -12,6 +12,7 @@
 #include "locale/uqxLocale.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxPayment.h"
+#include "model/uqxPaymentFields.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -48,29 +49,6 @@ constexpr TQxPaymentTypeEntry kPaymentTypes[] = {
     {N_("Offline payments"), "offline"},
     {N_("User payment script"), "script"},
 };
-
-// The help markup of the presets as the markup of the HTML label, until the payment field
-// functions land: a plain rule of our own that escapes the text first, so that nothing but the
-// help markup becomes label markup.
-QString HelpTextToLabelMarkup(const QString &helpText)
-{
-    QString markup = helpText.toHtmlEscaped();
-    markup.replace(u"[["_s, u"<a:"_s);
-    markup.replace(u"|"_s, u">"_s);
-    markup.replace(u"]]"_s, u"</a>"_s);
-    markup.replace(u"[bold]"_s, u"<b>"_s);
-    markup.replace(u"[/bold]"_s, u"</b>"_s);
-    markup.replace(u"{CRLF}"_s, u"<br>"_s);
-    return markup;
-}
-
-// A preset's presentation as the information area shows it.
-QString PresentationToLabelMarkup(QString text)
-{
-    // The document hands its "{CRLF}" back as line breaks: the help markup's own again.
-    text.replace(u"\r\n"_s, u"{CRLF}"_s);
-    return HelpTextToLabelMarkup(text);
-}
 
 // The links of a presentation lead to the provider's web pages: nothing else is opened.
 bool IsWebAddress(const QString &address)
@@ -266,7 +244,7 @@ void TQxDialogAddPayment::lbPaymentTemplatesClick()
         return;
     const int k = GetTemplateIndex(row);
     if (k >= 0 && k < slPaymentInfos.size())
-        htmPresentation->SetText(PresentationToLabelMarkup(slPaymentInfos.at(k)));
+        htmPresentation->SetText(PaymentTextToHtml(slPaymentInfos.at(k)));
 }
 
 QImage TQxDialogAddPayment::FittedIcon(const QString &file, int maxHeight)

@@ -12,6 +12,7 @@
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
+#include "steps/shop/fqxDialogPayments.h"
 #include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxDialogShipments.h"
 #include "steps/shop/fqxDialogShopcartConfig.h"
@@ -221,7 +222,8 @@ void TQxMainFrameBiz::CreatePages()
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
         {"tabProducts", Placeholder("tabProducts")},
         {"tabOrderform", Placeholder("tabOrderform")},
-        {"tabPayments", Placeholder("tabPayments")},
+        {"tabPayments",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogPayments(owner, true); }},
         {"tabStock", Placeholder("tabStock")},
         {"tabAccounts", Placeholder("tabAccounts")},
         {"tabShipments",
