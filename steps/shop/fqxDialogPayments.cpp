@@ -264,8 +264,8 @@ TQxDialogPayments::TQxDialogPayments(QWidget *owner, bool bCreateAsFrame)
 {
     setObjectName(u"DialogPayments"_s);
     setWindowTitle(_("Payment Modes Configuration"));
-    FChoosePreset = [](QWidget *owner, const QString &callbacksAlreadyUsed) {
-        TQxDialogAddPayment dialog(owner, callbacksAlreadyUsed);
+    FChoosePreset = [](QWidget *parent, const QString &callbacksAlreadyUsed) {
+        TQxDialogAddPayment dialog(parent, callbacksAlreadyUsed);
         return ExecModal(dialog) == mrOK ? dialog.FPaymentTemplate : QString();
     };
     auto *row = new QHBoxLayout(Body());

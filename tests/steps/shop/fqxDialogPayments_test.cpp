@@ -7,6 +7,7 @@
 #include "model/uqxDirectories.h"
 #include "model/uqxPayment.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogAddPayment.h"
 #include "steps/shop/uqxPaymentFieldControls.h"
 
 #include "support/FileBytes.h"
@@ -275,6 +276,31 @@ TEST_F(PaymentsPageTest, AddAndMove_TheSiteKeepsThePageOrder)
     select(2);
     page->sbtMovePaymentDown->click();
     EXPECT_TRUE(site->GetXmlPayments().isEmpty());
+}
+
+TEST_F(PaymentsPageTest, TheAddButtonAddsThePresetChosenInTheAddDialog)
+{
+    open(QString());
+    // The page as the shop step makes it: its add button asks the add dialog.
+    page = std::make_unique<TQxDialogPayments>(nullptr, true);
+    page->show();
+    page->LoadContent();
+    QString offered;
+    QueueModalAnswer([&offered](QDialog &dialog) {
+        auto &add = dynamic_cast<TQxDialogAddPayment &>(dialog);
+        offered = add.lbPaymentTemplates->currentItem()
+                      ? add.lbPaymentTemplates->currentItem()->text()
+                      : QString();
+        add.btnOK->click();
+    });
+    page->sbtAddPayment->click();
+    EXPECT_EQ(offered, u"pm.paypal-en.xml"_s) << "the dialog opens on the online presets";
+    EXPECT_EQ(storedTitles(), QStringList{TQxPayment(preset(u"paypal"_s)).Title()});
+
+    // Cancel adds nothing.
+    QueueModalAnswer([](QDialog &dialog) { dialog.reject(); });
+    page->sbtAddPayment->click();
+    EXPECT_EQ(storedTitles().size(), 1);
 }
 
 TEST_F(PaymentsPageTest, LastEnabledModeOff_StoresThePaymentStepOffAndTheNextLoadDisablesThePage)
