@@ -13,6 +13,7 @@
 #include "model/uqxSite.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxDialogPayments.h"
+#include "steps/shop/fqxDialogRebates.h"
 #include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxDialogShipments.h"
 #include "steps/shop/fqxDialogShopcartConfig.h"
@@ -235,7 +236,8 @@ void TQxMainFrameBiz::CreatePages()
          [](QWidget *owner) -> TQxShopPage * {
              return new TQxDialogOrganizationInfo(owner, true);
          }},
-        {"tabRebates", Placeholder("tabRebates")},
+        {"tabRebates",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogRebates(owner, true); }},
         {"tabRelproducts",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogRelatedProducts(owner, true); }},
     };
