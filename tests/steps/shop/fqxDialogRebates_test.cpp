@@ -13,11 +13,15 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -258,6 +262,23 @@ TEST_F(RebatesPageTest, SwitchedOffKindsAreGreyAndItalic)
     EXPECT_FALSE(page->vstRebates->isEnabled());
     EXPECT_FALSE(page->edtRebateCode->isEnabled());
     EXPECT_FALSE(site->FXMLData->ReadBool(u"site.shopcart.rebates.enabled"_s, true));
+}
+
+TEST_F(RebatesPageTest, ADateIsStoredOnlyWhileItsBoxIsTicked)
+{
+    open(Coupon(u"A"_s));
+    EXPECT_FALSE(page->dtpRebateStartDate->isEnabled());
+    page->chkRebateStartDate->click();
+    EXPECT_TRUE(page->dtpRebateStartDate->isEnabled());
+    ASSERT_NE(stored(0)->FindTag(u"startdate"_s), nullptr);
+    page->dtpRebateStartDate->setDateTime(QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7)));
+    EXPECT_EQ(stored(0)->ReadInteger(u"startdate.year"_s, 0), 2027);
+    EXPECT_EQ(stored(0)->ReadInteger(u"startdate.day"_s, 0), 4);
+    EXPECT_EQ(stored(0)->FindTag(u"enddate"_s), nullptr);
+
+    page->chkRebateStartDate->click();
+    EXPECT_FALSE(page->dtpRebateStartDate->isEnabled());
+    EXPECT_EQ(stored(0)->FindTag(u"startdate"_s), nullptr) << "no date, no element";
 }
 
 TEST_F(RebatesPageTest, DeletingSelectsTheNeighbourOrClearsThePanel)
