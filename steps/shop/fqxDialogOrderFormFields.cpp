@@ -8,6 +8,7 @@
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxElementRows.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -73,33 +74,38 @@ bool IsWebAddress(const QString &address)
 
 QString ValidatorText(const TXMLTag *field)
 {
-    const QString code = field->ReadString(u"validator.type"_s, u"none"_s);
+    const QString code = QxSettings::Get(field, QxElementRows::kRowForm_FieldValidatorType);
     static const std::pair<const char *, const char *> kTexts[] = {
-        {"alphabetic", N_("Alphabetic text")}, {"alphanumeric", N_("Alphanumeric text")},
-        {"numeric", N_("Numeric")},            {"decimal", N_("Decimal")},
-        {"email", N_("Email")},                {"dateus", N_("Date")},
-        {"datefr", N_("Date")},                {"time", N_("Time")},
-        {"uploadfile", N_("Upload file")},     {"custom", N_("Custom")},
+        {"alphabetic", N_("Alphabetic text")},
+        {"alphanumeric", N_("Alphanumeric text")},
+        {"numeric", N_("Numeric")},
+        {"decimal", N_("Decimal")},
+        {"email", N_("Email")},
+        {"dateus", N_("Date")},
+        {"datefr", N_("Date")},
+        {"time", N_("Time")},
+        {"uploadfile", N_("Upload file")},
+        {"custom", N_("Custom")},
     };
     for (const auto &[stored, caption] : kTexts) {
         if (code == QLatin1StringView(stored))
             return _(caption);
     }
-    if (field->ReadString(u"password"_s) == u"1"_s)
+    if (QxSettings::Get(field, QxElementRows::kRowForm_FieldPassword))
         return _("Password");
-    return field->ReadInteger(u"height"_s, 1) < 2 ? _("Short text") : _("Long message");
+    return QxSettings::Get(field, QxElementRows::kRowForm_FieldHeight) < 2 ? _("Short text")
+                                                                           : _("Long message");
 }
 
 QString SizeText(const TXMLTag *field)
 {
     // The codes of the field editor's width list, read as it reads them (a missing mode is its
     // first entry, "Automatic"); "auto" is the older code of "Automatic".
-    const QString mode =
-        field->ReadString(u"width.mode"_s, QLatin1StringView(QxFormField::Width(0).Code));
+    const QString mode = QxSettings::Get(field, QxElementRows::kRowForm_FieldWidthMode);
     if (mode == u"auto"_s)
         return _("Automatic");
     if (mode == u"custom"_s)
-        return field->ReadString(u"width.value"_s, u"150"_s);
+        return QxSettings::GetOr(field, QxElementRows::kRowForm_FieldWidthValue, u"150"_s);
     for (int index = 0; index < QxFormField::kWidthCount; ++index) {
         if (mode == QLatin1StringView(QxFormField::Width(index).Code))
             return _(QxFormField::Width(index).Caption);
@@ -124,8 +130,7 @@ TQxDialogOrderFormFields::TQxDialogOrderFormFields(QWidget *AOwner, bool bCreate
 
     PageControl = Named(new QTabWidget(Body()), u"PageControl"_s);
     tabSubmit = ScrolledTab(PageControl, u"tabSubmit"_s, En(N_("Order submission")));
-    tabStandardFields =
-        ScrolledTab(PageControl, u"tabStandardFields"_s, En(N_("Standard fields")));
+    tabStandardFields = ScrolledTab(PageControl, u"tabStandardFields"_s, En(N_("Standard fields")));
     tabCustomFields = ScrolledTab(PageControl, u"tabCustomFields"_s, En(N_("Custom fields")));
     tabOrderPage = ScrolledTab(PageControl, u"tabOrderPage"_s, En(N_("Order page")));
     auto *body = new QVBoxLayout(Body());
@@ -148,14 +153,12 @@ void TQxDialogOrderFormFields::BuildSubmit()
 {
     QWidget *tab = tabSubmit;
     auto *layout = new QVBoxLayout(tab);
-    auto *grpSubmit =
-        Named(new QGroupBox(En(N_("Send the orders through")), tab), u"grpSubmit"_s);
+    auto *grpSubmit = Named(new QGroupBox(En(N_("Send the orders through")), tab), u"grpSubmit"_s);
     rbtSubmitISForm2mail = Named(new QRadioButton(En(N_("the form to mail i-Service")), grpSubmit),
                                  u"rbtSubmitISForm2mail"_s);
-    rbtSubmitScript =
-        Named(new QRadioButton(En(N_("a specific script, located at the following URL:")),
-                               grpSubmit),
-              u"rbtSubmitScript"_s);
+    rbtSubmitScript = Named(
+        new QRadioButton(En(N_("a specific script, located at the following URL:")), grpSubmit),
+        u"rbtSubmitScript"_s);
     edtSubmitScript = Named(new QLineEdit(grpSubmit), u"edtSubmitScript"_s);
     lblSubmitWarning = Named(new QLabel(grpSubmit), u"lblSubmitWarning"_s);
     lblSubmitWarning->setWordWrap(true);
@@ -168,14 +171,13 @@ void TQxDialogOrderFormFields::BuildSubmit()
 
     auto *grpEmails = Named(new QGroupBox(En(N_("Emails")), tab), u"grpEmails"_s);
     auto *emails = new QGridLayout(grpEmails);
-    emails->addWidget(new QLabel(En(N_("Email address where orders will be sent to you")),
-                                 grpEmails),
-                      0, 0);
+    emails->addWidget(
+        new QLabel(En(N_("Email address where orders will be sent to you")), grpEmails), 0, 0);
     edtOrderEmail = Named(new QLineEdit(grpEmails), u"edtOrderEmail"_s);
     emails->addWidget(edtOrderEmail, 0, 1);
     emails->addWidget(
-        new QLabel(En(N_("Email address your customers will see and may reply to")), grpEmails),
-        1, 0);
+        new QLabel(En(N_("Email address your customers will see and may reply to")), grpEmails), 1,
+        0);
     edtMerchantEmailFrom = Named(new QLineEdit(grpEmails), u"edtMerchantEmailFrom"_s);
     emails->addWidget(edtMerchantEmailFrom, 1, 1);
     imgMerchantEmailFromTip = Named(new QToolButton(grpEmails), u"imgMerchantEmailFromTip"_s);
@@ -212,11 +214,16 @@ void TQxDialogOrderFormFields::BuildStandardFields()
         const char *Caption;
     };
     static const TDesign kFields[] = {
-        {"persontitle", N_("Person title :")}, {"firstname", N_("First name :")},
-        {"lastname", N_("Last name :")},       {"company", N_("Company :")},
-        {"phone", N_("Phone :")},              {"fax", N_("Fax :")},
-        {"email", N_("Email :")},              {"address", N_("Address :")},
-        {"city", N_("City :")},                {"postalcode", N_("Postal code :")},
+        {"persontitle", N_("Person title :")},
+        {"firstname", N_("First name :")},
+        {"lastname", N_("Last name :")},
+        {"company", N_("Company :")},
+        {"phone", N_("Phone :")},
+        {"fax", N_("Fax :")},
+        {"email", N_("Email :")},
+        {"address", N_("Address :")},
+        {"city", N_("City :")},
+        {"postalcode", N_("Postal code :")},
         {"country", N_("Country :")},
     };
     int row = 0;
@@ -244,9 +251,9 @@ void TQxDialogOrderFormFields::BuildStandardFields()
         ++row;
     }
     grid->addWidget(new QLabel(En(N_("Comment :")), tab), row, 0);
-    chkNotes = Named(new QCheckBox(En(N_("(allow buyers to include a note with their purchase)")),
-                                   tab),
-                     u"chkNotes"_s);
+    chkNotes =
+        Named(new QCheckBox(En(N_("(allow buyers to include a note with their purchase)")), tab),
+              u"chkNotes"_s);
     chkNotesMandatory = Named(new QCheckBox(En(N_("Mandatory")), tab), u"chkNotesMandatory"_s);
     grid->addWidget(chkNotes, row, 1);
     grid->addWidget(chkNotesMandatory, row, 2);
@@ -271,14 +278,14 @@ void TQxDialogOrderFormFields::BuildStandardFields()
                             "ones")),
                       grpBilling),
         u"chkBillingFormUsed"_s);
-    chkBillingFormOpened = Named(
-        new QCheckBox(En(N_("Activate and display by default all the billing fields ")),
-                      grpBilling),
-        u"chkBillingFormOpened"_s);
-    lblBillingFormNote = Named(
-        new QLabel(En(N_("(this option is only available when shipments are activated)")),
-                   grpBilling),
-        u"lblBillingFormNote"_s);
+    chkBillingFormOpened =
+        Named(new QCheckBox(En(N_("Activate and display by default all the billing fields ")),
+                            grpBilling),
+              u"chkBillingFormOpened"_s);
+    lblBillingFormNote =
+        Named(new QLabel(En(N_("(this option is only available when shipments are activated)")),
+                         grpBilling),
+              u"lblBillingFormNote"_s);
     auto *billing = new QVBoxLayout(grpBilling);
     billing->addWidget(chkBillingFormUsed);
     billing->addWidget(chkBillingFormOpened);
@@ -313,9 +320,9 @@ void TQxDialogOrderFormFields::BuildCustomFields()
     imgFieldMoveUp->setIcon(ProgramIcon(u"arrow-up-bold"_s));
     imgFieldMoveDown = Named(new QToolButton(tab), u"imgFieldMoveDown"_s);
     imgFieldMoveDown->setIcon(ProgramIcon(u"arrow-down-bold"_s));
-    for (QWidget *widget : {static_cast<QWidget *>(btnFormAddField),
-                            static_cast<QWidget *>(btnFormEditField),
-                            static_cast<QWidget *>(btnFormRemoveField)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(btnFormAddField), static_cast<QWidget *>(btnFormEditField),
+          static_cast<QWidget *>(btnFormRemoveField)})
         buttons->addWidget(widget);
     buttons->addStretch();
     buttons->addWidget(imgFieldMoveUp);
@@ -324,11 +331,11 @@ void TQxDialogOrderFormFields::BuildCustomFields()
     btnFormEditField->setEnabled(false);
     btnFormRemoveField->setEnabled(false);
 
-    chkShowCustomFields = Named(
-        new QCheckBox(En(N_("Redisplay values of all custom fields inside the summary of the "
-                            "customer order")),
-                      tab),
-        u"chkShowCustomFields"_s);
+    chkShowCustomFields =
+        Named(new QCheckBox(En(N_("Redisplay values of all custom fields inside the summary of the "
+                                  "customer order")),
+                            tab),
+              u"chkShowCustomFields"_s);
     layout->addWidget(chkShowCustomFields);
 }
 
@@ -352,9 +359,8 @@ QToolButton *TQxDialogOrderFormFields::AddInfoIcon(QWidget *control, QWidget *pa
                       u"\""_s + caption + u"\""_s +
                           _(" is one of the predefined texts that can be customized from the "
                             "\"Options > Language\" step."));
-    connect(icon, &QToolButton::clicked, this, [this, icon] {
-        ShowMessageEx(mtInformation, icon->property("infoHint").toString());
-    });
+    connect(icon, &QToolButton::clicked, this,
+            [this, icon] { ShowMessageEx(mtInformation, icon->property("infoHint").toString()); });
     FInfoIcons.append(icon);
     return icon;
 }
@@ -371,10 +377,8 @@ void TQxDialogOrderFormFields::BuildOrderPage()
         return row;
     };
     chkShowTitle = Named(new QCheckBox(En(N_("Printable order title")), tab), u"chkShowTitle"_s);
-    chkShowHeader =
-        Named(new QCheckBox(En(N_("Printable order header")), tab), u"chkShowHeader"_s);
-    chkShowFooter =
-        Named(new QCheckBox(En(N_("Printable order footer")), tab), u"chkShowFooter"_s);
+    chkShowHeader = Named(new QCheckBox(En(N_("Printable order header")), tab), u"chkShowHeader"_s);
+    chkShowFooter = Named(new QCheckBox(En(N_("Printable order footer")), tab), u"chkShowFooter"_s);
     for (QCheckBox *box : {chkShowTitle, chkShowHeader, chkShowFooter})
         layout->addLayout(beside(box, AddInfoIcon(box, tab)));
 
@@ -417,8 +421,8 @@ void TQxDialogOrderFormFields::BuildOrderPage()
     rbtIntroCustom = Named(new QRadioButton(En(N_("Custom")), grpLogoIntro), u"rbtIntroCustom"_s);
     auto *intro = new QButtonGroup(grpLogoIntro);
     group->addWidget(rbtIntroNone);
-    for (QRadioButton *radio : {rbtIntroNone, rbtIntroTitle, rbtIntroHeader, rbtIntroFooter,
-                                rbtIntroCustom}) {
+    for (QRadioButton *radio :
+         {rbtIntroNone, rbtIntroTitle, rbtIntroHeader, rbtIntroFooter, rbtIntroCustom}) {
         intro->addButton(radio);
         if (radio != rbtIntroNone && radio != rbtIntroCustom)
             group->addLayout(beside(radio, AddInfoIcon(radio, grpLogoIntro)));
@@ -455,9 +459,9 @@ void TQxDialogOrderFormFields::ConnectControls()
             connect(field.Mandatory, &QCheckBox::clicked, this,
                     &TQxDialogOrderFormFields::offModified);
     }
-    for (QCheckBox *box : {chkNotes, chkNotesMandatory, chkTermsOfSale, chkMandatoryMarker,
-                           chkBillingFormOpened, chkShowCustomFields, chkShowTitle, chkShowHeader,
-                           chkShowFooter})
+    for (QCheckBox *box :
+         {chkNotes, chkNotesMandatory, chkTermsOfSale, chkMandatoryMarker, chkBillingFormOpened,
+          chkShowCustomFields, chkShowTitle, chkShowHeader, chkShowFooter})
         connect(box, &QCheckBox::clicked, this, &TQxDialogOrderFormFields::offModified);
     connect(chkBillingFormUsed, &QCheckBox::clicked, this,
             &TQxDialogOrderFormFields::chkBillingFormUsedClick);
@@ -544,8 +548,7 @@ bool TQxDialogOrderFormFields::ChooseOrderLogo(const QString &fileName)
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || QImage(fileName).isNull()) {
         if (!fileName.isEmpty()) {
             QApplication::beep();
-            qxMessageDlg(_("Your picture file is not recognized"), mtWarning,
-                         TQxMsgDlgButtons::OK);
+            qxMessageDlg(_("Your picture file is not recognized"), mtWarning, TQxMsgDlgButtons::OK);
         }
         return false;
     }
@@ -557,7 +560,8 @@ bool TQxDialogOrderFormFields::ChooseOrderLogo(const QString &fileName)
 void TQxDialogOrderFormFields::btnLogoBrowseClick()
 {
     QString filter =
-        _("Image files (*.jpg;*.jpeg;*.webp;*.gif;*.png;*.ico)|*.jpg;*.jpeg;*.webp;*.gif;*.png;*.ico");
+        _("Image files "
+          "(*.jpg;*.jpeg;*.webp;*.gif;*.png;*.ico)|*.jpg;*.jpeg;*.webp;*.gif;*.png;*.ico");
     filter.remove(u";*.ico"_s);
     const qsizetype bar = filter.indexOf(u'|');
     // The stored filter is "caption|patterns"; the platform dialog takes the caption with its
@@ -598,8 +602,8 @@ void TQxDialogOrderFormFields::LoadFormFields()
         lvsFormFields->setUpdatesEnabled(false);
         lvsFormFields->clear();
         for (TXMLTag *field : root->FindTags(u"formfield"_s)) {
-            const QString type = field->ReadString(u"type"_s, u"input"_s);
-            const QString hidden = field->ReadString(u"hidden"_s) == u"1"_s
+            const QString type = QxSettings::Get(field, QxElementRows::kRowForm_FieldType);
+            const QString hidden = QxSettings::Get(field, QxElementRows::kRowForm_FieldHidden)
                                        ? u" ("_s + _("Hidden") + u")"_s
                                        : QString();
             QString label = FieldLabel(field, u"label"_s);
@@ -621,7 +625,7 @@ void TQxDialogOrderFormFields::LoadFormFields()
                 typeText = _("Popup list");
                 sizeText = SizeText(field);
             } else if (type == u"choicelist"_s) {
-                typeText = field->ReadString(u"radiolist"_s) == u"1"_s
+                typeText = QxSettings::Get(field, QxElementRows::kRowForm_FieldRadioList)
                                ? _("Single selection list")
                                : _("Multiple selection list");
                 sizeText = u"-"_s;
@@ -629,7 +633,7 @@ void TQxDialogOrderFormFields::LoadFormFields()
             auto *item = new QTreeWidgetItem(lvsFormFields, {label, typeText, sizeText});
             item->setTextAlignment(2, Qt::AlignCenter);
             // A field the buyer must fill shows bold.
-            if (field->ReadString(u"required"_s) == u"1"_s) {
+            if (QxSettings::Get(field, QxElementRows::kRowForm_FieldRequired)) {
                 for (int column = 0; column < 3; ++column) {
                     QFont font = item->font(column);
                     font.setBold(true);
@@ -789,19 +793,28 @@ void TQxDialogOrderFormFields::UpdateSubmitControls()
 
 void TQxDialogOrderFormFields::Load(TQxSite &site)
 {
-    const QList<bool> used = {site.OrderFormPersonTitleRequired(), site.OrderFormFirstnameRequired(),
-                              site.OrderFormLastnameRequired(),    site.OrderFormCompanyRequired(),
-                              site.OrderFormPhoneRequired(),       site.OrderFormFaxRequired(),
-                              true,                                site.OrderFormAddressRequired(),
-                              site.OrderFormCityRequired(),        site.OrderFormPostalCodeRequired(),
+    const QList<bool> used = {site.OrderFormPersonTitleRequired(),
+                              site.OrderFormFirstnameRequired(),
+                              site.OrderFormLastnameRequired(),
+                              site.OrderFormCompanyRequired(),
+                              site.OrderFormPhoneRequired(),
+                              site.OrderFormFaxRequired(),
+                              true,
+                              site.OrderFormAddressRequired(),
+                              site.OrderFormCityRequired(),
+                              site.OrderFormPostalCodeRequired(),
                               site.OrderFormCountryRequired()};
-    const QList<bool> mandatory = {
-        site.OrderFormPersonTitleMandatory(), site.OrderFormFirstnameMandatory(),
-        site.OrderFormLastnameMandatory(),    site.OrderFormCompanyMandatory(),
-        site.OrderFormPhoneMandatory(),       site.OrderFormFaxMandatory(),
-        true,                                 site.OrderFormAddressMandatory(),
-        site.OrderFormCityMandatory(),        site.OrderFormPostalCodeMandatory(),
-        false};
+    const QList<bool> mandatory = {site.OrderFormPersonTitleMandatory(),
+                                   site.OrderFormFirstnameMandatory(),
+                                   site.OrderFormLastnameMandatory(),
+                                   site.OrderFormCompanyMandatory(),
+                                   site.OrderFormPhoneMandatory(),
+                                   site.OrderFormFaxMandatory(),
+                                   true,
+                                   site.OrderFormAddressMandatory(),
+                                   site.OrderFormCityMandatory(),
+                                   site.OrderFormPostalCodeMandatory(),
+                                   false};
     for (int i = 0; i < FFixedFields.size(); ++i) {
         FFixedFields[i].Used->setChecked(used.at(i));
         if (FFixedFields[i].Mandatory)

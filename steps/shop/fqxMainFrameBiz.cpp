@@ -223,9 +223,7 @@ void TQxMainFrameBiz::CreatePages()
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
         {"tabProducts", Placeholder("tabProducts")},
         {"tabOrderform",
-         [](QWidget *owner) -> TQxShopPage * {
-             return new TQxDialogOrderFormFields(owner, true);
-         }},
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogOrderFormFields(owner, true); }},
         {"tabPayments",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogPayments(owner, true); }},
         {"tabStock", Placeholder("tabStock")},

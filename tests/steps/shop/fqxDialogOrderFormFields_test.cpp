@@ -1,6 +1,5 @@
 #include "steps/shop/fqxDialogOrderFormFields.h"
 
-
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "editor/uqxEditorHooks.h"
@@ -118,8 +117,8 @@ protected:
     QStringList siteLabels() const
     {
         QStringList labels;
-        const TXMLTag *block =
-            std::as_const(*site->FXMLData).FindTag(QStringLiteral("site.shopcart.order.form.formfields"));
+        const TXMLTag *block = std::as_const(*site->FXMLData)
+                                   .FindTag(QStringLiteral("site.shopcart.order.form.formfields"));
         if (block) {
             for (const TXMLTag *field : block->Children)
                 labels << field->ReadString(QStringLiteral("label"));
@@ -343,15 +342,19 @@ TEST_F(OrderFormFieldsTest, TheDialogRefusesBadAddressesAndWritesNothing)
         const char *Message;
     };
     const TCase cases[] = {
-        {"orders@example.com", "shop@example.com", "", "The URL of the script you entered is not "
-                                                        "valid."},
-        {"javascript:alert(1)", "shop@example.com", "", "The URL of the script you entered is "
-                                                         "not valid."},
-        {nullptr, "shop.example.com", "", "Error in email address : shop.example.com\nPlease "
-                                          "enter a valid email address"},
+        {"orders@example.com", "shop@example.com", "",
+         "The URL of the script you entered is not "
+         "valid."},
+        {"javascript:alert(1)", "shop@example.com", "",
+         "The URL of the script you entered is "
+         "not valid."},
+        {nullptr, "shop.example.com", "",
+         "Error in email address : shop.example.com\nPlease "
+         "enter a valid email address"},
         {nullptr, "", "", "Error in email address : \nPlease enter a valid email address"},
-        {nullptr, "shop@example.com", "reply", "Error in email address : reply\nPlease enter a "
-                                               "valid email address"},
+        {nullptr, "shop@example.com", "reply",
+         "Error in email address : reply\nPlease enter a "
+         "valid email address"},
     };
     for (const TCase &test : cases) {
         open(valid, QString(), false);
@@ -425,7 +428,8 @@ TEST_F(OrderFormFieldsTest, AnUnreadableLogoLeavesTheStoredOneAndDeletingEmpties
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(good));
     ASSERT_TRUE(page->ChooseOrderLogo(good));
-    EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")), QStringLiteral("logo.png"));
+    EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")),
+              QStringLiteral("logo.png"));
     const QString copied = site->FDirShopcart + QStringLiteral("logo.png");
     EXPECT_EQ(QImage(copied).height(), 200);
 
@@ -439,7 +443,8 @@ TEST_F(OrderFormFieldsTest, AnUnreadableLogoLeavesTheStoredOneAndDeletingEmpties
     EXPECT_FALSE(page->ChooseOrderLogo(bad));
     EXPECT_EQ(page->edtLogoFile->text(), good);
     page->chkNotes->click();
-    EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")), QStringLiteral("logo.png"));
+    EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")),
+              QStringLiteral("logo.png"));
 
     page->btnLogoDelete->click();
     EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")), QString());
