@@ -446,6 +446,13 @@ TEST_F(OrderFormFieldsTest, AnUnreadableLogoLeavesTheStoredOneAndDeletingEmpties
     EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")),
               QStringLiteral("logo.png"));
 
+    // Shown again, the page holds the copied logo, and saving copies it onto itself intact.
+    page->LoadContent();
+    EXPECT_EQ(page->edtLogoFile->text(), copied);
+    page->chkNotes->click();
+    EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")), QStringLiteral("logo.png"));
+    EXPECT_EQ(QImage(copied).height(), 200);
+
     page->btnLogoDelete->click();
     EXPECT_EQ(read(QStringLiteral("site.shopcart.order.logo_filename")), QString());
     EXPECT_TRUE(QFileInfo::exists(copied));
