@@ -395,7 +395,7 @@ void TQxDialogOrderFormFields::BuildOrderPage()
     btnLogoBrowse =
         Named(new QPushButton(En(N_("Browse Picture")), grpLogoIntro), u"btnLogoBrowse"_s);
     btnLogoDelete = Named(new QPushButton(grpLogoIntro), u"btnLogoDelete"_s);
-    btnLogoDelete->setIcon(ProgramIcon(u"delete"_s));
+    btnLogoDelete->setIcon(ProgramIcon(u"trash-can-outline"_s));
     btnLogoDelete->setEnabled(false);
     logoRow->addWidget(imgLogo);
     logoRow->addWidget(btnLogoBrowse);
