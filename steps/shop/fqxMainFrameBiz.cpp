@@ -11,6 +11,7 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogOrderFormFields.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxDialogPayments.h"
 #include "steps/shop/fqxDialogRebates.h"
@@ -222,7 +223,8 @@ void TQxMainFrameBiz::CreatePages()
         {"tabShopcart",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
         {"tabProducts", Placeholder("tabProducts")},
-        {"tabOrderform", Placeholder("tabOrderform")},
+        {"tabOrderform",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogOrderFormFields(owner, true); }},
         {"tabPayments",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogPayments(owner, true); }},
         {"tabStock", Placeholder("tabStock")},
