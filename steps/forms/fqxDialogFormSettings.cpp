@@ -131,25 +131,25 @@ TQxDialogFormSettings::TQxDialogFormSettings(QWidget *AOwner, TQxTopic *ATopic)
     lblScriptURLHelp->setWordWrap(true);
     lblScriptURL->setBuddy(edtScriptURL);
 
-    pnlInfo = Named(new QWidget(this), u"pnlInfo"_s);
-    lblEmail = Named(new QLabel(_("Your email address"), pnlInfo), u"lblEmail"_s);
-    edtEmail = Named(new QLineEdit(pnlInfo), u"edtEmail"_s);
+    pnlDelivery = Named(new QWidget(this), u"pnlDelivery"_s);
+    lblEmail = Named(new QLabel(_("Your email address"), pnlDelivery), u"lblEmail"_s);
+    edtEmail = Named(new QLineEdit(pnlDelivery), u"edtEmail"_s);
     lblEmailWarning =
         Named(new QLabel(_("      Please verify your email address. You'll never receive any "
                            "form data or error message if your email address is incorrect."),
-                         pnlInfo),
+                         pnlDelivery),
               u"lblEmailWarning"_s);
     lblEmailWarning->setWordWrap(true);
     MakeRed(lblEmailWarning);
-    imgEmailHelp = MakeHelpImage(pnlInfo, u"imgEmailHelp"_s, u"alert-circle-orange"_s);
-    lblSubject = Named(new QLabel(_("Email subject"), pnlInfo), u"lblSubject"_s);
-    edtSubject = Named(new QLineEdit(pnlInfo), u"edtSubject"_s);
-    lblReturnPage =
-        Named(new QLabel(_("Return page after the form is posted"), pnlInfo), u"lblReturnPage"_s);
-    cbxReturnPage = Named(new QComboBox(pnlInfo), u"cbxReturnPage"_s);
-    lblOkMsg = Named(new QLabel(_("Message to your visitor after the form is sent"), pnlInfo),
+    imgEmailHelp = MakeHelpImage(pnlDelivery, u"imgEmailHelp"_s, u"alert-circle-orange"_s);
+    lblSubject = Named(new QLabel(_("Email subject"), pnlDelivery), u"lblSubject"_s);
+    edtSubject = Named(new QLineEdit(pnlDelivery), u"edtSubject"_s);
+    lblReturnPage = Named(new QLabel(_("Return page after the form is posted"), pnlDelivery),
+                          u"lblReturnPage"_s);
+    cbxReturnPage = Named(new QComboBox(pnlDelivery), u"cbxReturnPage"_s);
+    lblOkMsg = Named(new QLabel(_("Message to your visitor after the form is sent"), pnlDelivery),
                      u"lblOkMsg"_s);
-    edtOkMsg = Named(new QLineEdit(pnlInfo), u"edtOkMsg"_s);
+    edtOkMsg = Named(new QLineEdit(pnlDelivery), u"edtOkMsg"_s);
     lblEmail->setBuddy(edtEmail);
     lblSubject->setBuddy(edtSubject);
     lblReturnPage->setBuddy(cbxReturnPage);
@@ -172,7 +172,7 @@ TQxDialogFormSettings::TQxDialogFormSettings(QWidget *AOwner, TQxTopic *ATopic)
     script->addWidget(lblScriptURL);
     script->addWidget(edtScriptURL);
     script->addWidget(lblScriptURLHelp);
-    auto *info = new QGridLayout(pnlInfo);
+    auto *info = new QGridLayout(pnlDelivery);
     info->setContentsMargins(0, 0, 0, 0);
     info->addWidget(lblEmail, 0, 0);
     info->addWidget(edtEmail, 0, 1);
@@ -196,7 +196,7 @@ TQxDialogFormSettings::TQxDialogFormSettings(QWidget *AOwner, TQxTopic *ATopic)
     layout->addWidget(cbxMethod);
     layout->addSpacing(6);
     layout->addWidget(pnlScriptURL);
-    layout->addWidget(pnlInfo);
+    layout->addWidget(pnlDelivery);
     layout->addSpacing(6);
     layout->addWidget(chkNoCaptcha);
     layout->addLayout(captions);
@@ -274,7 +274,7 @@ void TQxDialogFormSettings::UpdateControls()
     const QString form = ChosenField(2);
     const bool custom = name == kCustom;
     pnlScriptURL->setHidden(!custom);
-    pnlInfo->setHidden(custom);
+    pnlDelivery->setHidden(custom);
     const bool returnPage = form.contains(u"%RETURN_URL%"_s);
     lblReturnPage->setHidden(!returnPage);
     cbxReturnPage->setHidden(!returnPage);

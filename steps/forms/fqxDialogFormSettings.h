@@ -49,7 +49,7 @@ public:
     QWidget *pnlScriptURL;
     QLabel *lblScriptURL, *lblScriptURLHelp;
     QLineEdit *edtScriptURL;
-    QWidget *pnlInfo;
+    QWidget *pnlDelivery;
     QLabel *lblEmail, *lblEmailWarning;
     QLineEdit *edtEmail;
     QToolButton *imgEmailHelp;

@@ -187,7 +187,7 @@ TEST_F(DialogFormSettingsTest, CustomScriptNeedsAWebAddressOfTenCharacters)
         SCOPED_TRACE(c.typed);
         auto d = open();
         EXPECT_FALSE(d->pnlScriptURL->isHidden());
-        EXPECT_TRUE(d->pnlInfo->isHidden());
+        EXPECT_TRUE(d->pnlDelivery->isHidden());
         EXPECT_EQ(d->edtScriptURL->text(), u"http://"_s);
         if (*c.typed) {
             d->edtScriptURL->clear();
