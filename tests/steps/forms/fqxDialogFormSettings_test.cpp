@@ -9,6 +9,7 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "app/uqxDataModule.h"
+#include "editor/paragraph/fqxFrameBrick.h"
 #include "editor/uqxEditorHooks.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
@@ -17,6 +18,7 @@
 #include "model/uqxTopicList.h"
 
 #include "support/FileBytes.h"
+#include "support/FrameBrickFixture.h"
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
 
@@ -24,7 +26,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -331,6 +335,50 @@ TEST_F(DialogFormSettingsTest, ButtonsOnOkAndNothingOnCancel)
     EXPECT_TRUE(QxSettings::Get(form, kRowForm_ShowResetButton));
     EXPECT_EQ(QxSettings::Get(*site, form, kRowForm_SubmitButtonTitle), u"Go"_s);
     EXPECT_EQ(QxSettings::Get(*site, form, kRowForm_ResetButtonTitle), u"Clear"_s);
+}
+
+// The form panel's button opens the dialog installed at start, on the paragraph's own form.
+class FormSettingsFromThePanelTest : public FrameBrickFixture<>
+{};
+
+TEST_F(FormSettingsFromThePanelTest, OkWritesTheParagraphsFormAndARefusedScriptNothing)
+{
+    InstallFormSettingsDialog();
+    ownSite->SetUseISForm2mail(true);
+    ownSite->SetUseISForm2mailForTopics(false);
+    TXMLTag *brick = item->FindTag(u"brickvals"_s, true)->AddChild(u"brickval"_s);
+    ASSERT_TRUE(brick->ParseXML(u"<brickval uid=\"f1\"><form used=\"yes\"><submit><action>"
+                                "custom</action></submit></form></brickval>"_s));
+    frame->MapToBrickVal(home, nullptr, brick, u"1"_s);
+    ownSite->SetModified(false);
+    const QString before = brick->GenerateXML();
+
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogFormSettings &>(dialog);
+        EXPECT_EQ(d.ChosenField(0), u"custom"_s);
+        d.edtScriptURL->clear();
+        QTest::keyClicks(d.edtScriptURL, u"javascript:alert(1)"_s);
+        AnswerMessageBox(QMessageBox::Ok);
+        d.btnOK->click();
+        d.btnCancel->click();
+    });
+    frame->sbtParaFormSettings->click();
+    EXPECT_EQ(brick->GenerateXML(), before);
+    EXPECT_FALSE(ownSite->Modified());
+
+    QueueModalAnswer([](QDialog &dialog) {
+        auto &d = dynamic_cast<TQxDialogFormSettings &>(dialog);
+        d.cbxMethod->setCurrentIndex(d.FScripts.indexOf(QRegularExpression(u"mailto\\|.*"_s)));
+        d.edtEmail->setText(u"me@example.org"_s);
+        QTest::keyClicks(d.edtSubject, u"Hello"_s);
+        d.btnOK->click();
+    });
+    frame->sbtParaFormSettings->click();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    const TXMLTag *form = brick->FindTag(u"form"_s);
+    EXPECT_EQ(QxSettings::GetText(form, kRowForm_SubmitAction), u"mailto"_s);
+    EXPECT_EQ(QxSettings::GetText(form, kRowForm_SubmitSubject), u"Hello"_s);
+    EXPECT_TRUE(ownSite->Modified());
 }
 
 } // namespace fqxDialogFormSettings_test
