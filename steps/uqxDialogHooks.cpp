@@ -4,6 +4,7 @@
 #include "editor/theme/fqxDialogChangeTheme.h"
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
+#include "steps/forms/fqxDialogFormSettings.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -23,4 +24,6 @@ void InstallDialogHooks()
     InstallEditorDialogs();
     // The editor of one field of a form, for form paragraphs and the order form.
     InstallFormFieldDialog();
+    // Where a form paragraph sends its data.
+    InstallFormSettingsDialog();
 }

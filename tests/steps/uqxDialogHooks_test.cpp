@@ -22,7 +22,7 @@ const QStringList kStillToCome = {
     u"DialogAddProduct"_s,        u"DialogImportCatalogs"_s,       u"DialogExportCatalogs"_s,
     u"DialogSiteFields"_s,        u"DialogSelectUserAccounts"_s,   u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,      u"DialogIServBlogConfig"_s,      u"DialogMorePrices"_s,
-    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s, u"DialogFormSettings"_s,
+    u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
