@@ -502,7 +502,8 @@ void TQxDialogRebates::ApplyRebate(bool bNew)
 void TQxDialogRebates::chkShopcartRebateEnabledClick()
 {
     const bool on = chkShopcartRebateEnabled->isChecked();
-    EnableControls(Body(), {chkShopcartRebateEnabled}, on, false);
+    // The page itself and its switch stay enabled: the user turns the rebates on again here.
+    EnableControls(Body(), {Body(), chkShopcartRebateEnabled}, on, false);
     btnHelp->setEnabled(on);
     if (on) {
         // The panel's own rules: off without a rebate, a picker only with its box.

@@ -262,6 +262,12 @@ TEST_F(RebatesPageTest, SwitchedOffKindsAreGreyAndItalic)
     EXPECT_FALSE(page->vstRebates->isEnabled());
     EXPECT_FALSE(page->edtRebateCode->isEnabled());
     EXPECT_FALSE(site->FXMLData->ReadBool(u"site.shopcart.rebates.enabled"_s, true));
+    // Switched off, the switch still answers, also after the page is loaded again.
+    page->LoadContent();
+    EXPECT_TRUE(page->chkShopcartRebateEnabled->isEnabled());
+    page->chkShopcartRebateEnabled->click();
+    EXPECT_TRUE(page->vstRebates->isEnabled());
+    EXPECT_TRUE(site->FXMLData->ReadBool(u"site.shopcart.rebates.enabled"_s, false));
 }
 
 TEST_F(RebatesPageTest, ADateIsStoredOnlyWhileItsBoxIsTicked)
