@@ -42,22 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString En(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QWidget *ScrolledTab(QTabWidget *tabs, const QString &name, const QString &caption)
-{
-    auto *scroll = Named(new QScrollArea(tabs), name + u"Scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *tab = Named(new QWidget(scroll), name);
-    scroll->setWidget(tab);
-    tabs->addTab(scroll, caption);
-    return tab;
-}
-
 // The custom field block of the site, made empty when missing.
 TXMLTag *SiteFormFields(TQxSite &site)
 {

@@ -46,14 +46,6 @@ constexpr int kDefaultMaxItemPerOrder = 50;
 // Room between a control and the label or check box it belongs to.
 constexpr int kBesideSpacing = 8;
 
-// A designed caption: written in English, put into the user's language by the form's
-// translation, which also follows a later change of language (the page lives as long as the
-// program).
-QString En(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The caption of an event-tracking box: the cart's events with a service, and where the user
 // sets the service up. The step's name replaces "Security" in the pointer the captcha option
 // already has translated, so that every language shows its own way to the options step.
@@ -72,18 +64,6 @@ QString EventTrackingCaption(const QString &service, const QString &optionsStep)
     if (at >= 0)
         pointer.replace(at, security.size(), optionsStep);
     return caption + u' ' + pointer;
-}
-
-// A tab's content, scrolled when the step is smaller than the page.
-QWidget *ScrolledTab(QTabWidget *tabs, const QString &name, const QString &caption)
-{
-    auto *scroll = Named(new QScrollArea(tabs), name + u"Scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *tab = Named(new QWidget(scroll), name);
-    scroll->setWidget(tab);
-    tabs->addTab(scroll, caption);
-    return tab;
 }
 
 QLabel *Explanation(const QString &text, QWidget *parent, const QString &name)

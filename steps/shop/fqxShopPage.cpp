@@ -9,9 +9,29 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+QString En(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QWidget *ScrolledTab(QTabWidget *tabs, const QString &name, const QString &caption)
+{
+    auto *scroll = new QScrollArea(tabs);
+    scroll->setObjectName(name + u"Scroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *tab = new QWidget(scroll);
+    tab->setObjectName(name);
+    scroll->setWidget(tab);
+    tabs->addTab(scroll, caption);
+    return tab;
+}
 
 TQxShopPage::TQxShopPage(QWidget *owner, bool bCreateAsFrame, const char *changeName)
     : TQxForm<QDialog>(owner)

@@ -7,6 +7,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 class TQxSite;
 
@@ -71,6 +72,14 @@ private:
     QWidget *FBody;
     QHBoxLayout *FButtonBar;
 };
+
+// A designed caption: written in English, put into the user's language by the form's
+// translation, which also follows a later change of language (the pages live as long as the
+// program).
+QString En(const char *text);
+// A tab of a page, its content scrolled when the step is smaller than the page; the content is
+// given back, named, under its caption.
+QWidget *ScrolledTab(QTabWidget *tabs, const QString &name, const QString &caption);
 
 // The page of the shop step a later version of the program fills: its title and nothing to load
 // or save.
