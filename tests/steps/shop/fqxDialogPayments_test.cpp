@@ -10,6 +10,7 @@
 #include "steps/shop/fqxDialogAddPayment.h"
 #include "steps/shop/uqxPaymentFieldControls.h"
 
+#include "support/FakeShopDialogs.h"
 #include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/TestPaths.h"
@@ -43,29 +44,6 @@ namespace fqxDialogPayments_test {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The country selector as a test plays it.
-class FakeShopDialogs : public TQxShopDialogs
-{
-public:
-    FakeShopDialogs() { RegisterShopDialogs(this); }
-    ~FakeShopDialogs() override { RegisterShopDialogs(nullptr); }
-
-    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption, QString &,
-                         QString &, QString &countryList, bool allowNoSelection) override
-    {
-        asked << countryFilter << caption << countryList;
-        EXPECT_FALSE(allowNoSelection);
-        if (answer.isEmpty())
-            return false;
-        countryList = answer;
-        return true;
-    }
-    bool UpdateStockManually(QWidget *) override { return false; }
-
-    QStringList asked;
-    QString answer = u"FR;BE"_s;
-};
 
 void Answer(QString &text, QMessageBox::StandardButton button)
 {
@@ -191,7 +169,15 @@ protected:
             .GetFieldInfo(field, TQxPaymentFieldInfo::PAYMENT_FIELD_VALUE);
     }
 
-    FakeShopDialogs dialogs;
+    // A zone's countries are asked for without the empty choice.
+    struct ZoneDialogs : FakeShopDialogs
+    {
+        ZoneDialogs()
+        {
+            answer = u"FR;BE"_s;
+            requireSelection = true;
+        }
+    } dialogs;
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<TQxDialogPayments> page;
     QString nextPreset;

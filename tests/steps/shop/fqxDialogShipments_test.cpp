@@ -10,6 +10,7 @@
 #include "steps/shop/fqxDialogMondialRelayOptions.h"
 #include "steps/shop/fqxMainFrameBiz.h"
 
+#include "support/FakeShopDialogs.h"
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
@@ -41,35 +42,6 @@ using namespace Qt::StringLiterals;
 namespace fqxDialogShipments_test {
 
 namespace {
-
-// The country selector as a test plays it: records the question, gives its answer.
-class FakeShopDialogs : public TQxShopDialogs
-{
-public:
-    FakeShopDialogs()
-        : previous(ShopDialogs())
-    {
-        RegisterShopDialogs(this);
-    }
-    ~FakeShopDialogs() override { RegisterShopDialogs(previous); }
-
-    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption, QString &,
-                         QString &, QString &countryList, bool allowNoSelection) override
-    {
-        asked << countryFilter << caption << countryList;
-        noSelectionAllowed = allowNoSelection;
-        if (answer.isEmpty())
-            return false;
-        countryList = answer;
-        return true;
-    }
-    bool UpdateStockManually(QWidget *) override { return false; }
-
-    TQxShopDialogs *previous;
-    QString answer;
-    QStringList asked;
-    bool noSelectionAllowed = true;
-};
 
 const QString kTaxes = u"<taxes><tax><uid>t1</uid><name>VAT</name></tax>"
                        "<tax><uid>t2</uid><name>Eco</name></tax></taxes>"_s;

@@ -6,6 +6,7 @@
 #include "model/uqxSite.h"
 #include "steps/shop/fqxMainFrameBiz.h"
 
+#include "support/FakeShopDialogs.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
@@ -27,32 +28,6 @@ namespace fqxDialogTaxes_test {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The country selector as a test plays it: records what it is asked, answers with a zone.
-class FakeShopDialogs : public TQxShopDialogs
-{
-public:
-    FakeShopDialogs() { RegisterShopDialogs(this); }
-    ~FakeShopDialogs() override { RegisterShopDialogs(nullptr); }
-
-    bool SelectCountries(QWidget *, const QString &countryFilter, const QString &caption,
-                         QString &storeCountry, QString &storeState, QString &countryList,
-                         bool allowNoSelection) override
-    {
-        asked << countryFilter << caption << countryList;
-        EXPECT_FALSE(allowNoSelection) << "a zone holds one country at least";
-        if (answer.isEmpty())
-            return false;
-        storeCountry = u"XX"_s;
-        storeState = u"YY"_s;
-        countryList = answer;
-        return true;
-    }
-    bool UpdateStockManually(QWidget *) override { return false; }
-
-    QStringList asked;
-    QString answer = u"DE;AT"_s;
-};
 
 // Answers the next message box with its button, and keeps its text.
 void Answer(QString &text, QMessageBox::StandardButton button)
@@ -128,7 +103,17 @@ protected:
         QTest::mouseClick(page->lbxTaxes->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
-    FakeShopDialogs dialogs;
+    // A zone's countries are asked for without the empty choice; the answer also names a store
+    // the page must not take.
+    struct ZoneDialogs : FakeShopDialogs
+    {
+        ZoneDialogs()
+        {
+            answer = u"DE;AT"_s;
+            requireSelection = true;
+            answerStore = {u"XX"_s, u"YY"_s};
+        }
+    } dialogs;
     std::unique_ptr<TQxSite> site;
     std::unique_ptr<TQxDialogTaxes> page;
 };
