@@ -22,6 +22,7 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
+#include "settings/uqxSiteVerification.h"
 #include "theme/uqxTheme.h"
 
 #include <QFileInfo>
@@ -495,10 +496,11 @@ QString BuildBSFrame(TQxPageRun &run, const QString &aTitle, const QString &aDes
     const bool special = !topic;
     if (special || topic->METADisableRobots() || gen.ExportTemplate())
         frame += QStringLiteral("<meta name=\"robots\" content=\"noindex,nofollow,noarchive\">");
-    // The verification tag is the author's own markup, pasted from the search engine's page.
-    const QString diagTag = site.GoogleDiagMetaTag();
-    if (site.GoogleDiagMethod() == 1 && !diagTag.isEmpty())
-        frame += WithoutMergeMarkers(diagTag);
+    // The verification tag is pasted from the search engine's page and lands verbatim in every
+    // head: only its exact shape is written, so nothing else can ride along in it.
+    const QString diagTag = NormalizeVerificationTag(site.GoogleDiagMetaTag());
+    if (site.GoogleDiagMethod() == 1 && IsVerificationTag(diagTag))
+        frame += diagTag;
     if (!gen.Design() && site.MetaGenerator() == QLatin1String("Zanvo version"))
         frame += QStringLiteral("<meta name=\"generator\" content=\"Quorel Zanvo ") +
                  HTMLEscapeAttr(ProgramFileVersion()) + QStringLiteral("\">");

@@ -243,8 +243,9 @@ TEST_F(PageFrameTest, HeadPieces_InTheirOrder)
              "<meta><description>D</description><disablerobots>1</disablerobots></meta>",
              "<author><name>A</name></author><rating>R</rating><usepreload>1</usepreload>"
              "<custom_head>&lt;meta name=\"custom\"&gt;</custom_head>"
-             "<google><diag_method>1</diag_method><diag_metatag>&lt;meta name=\"verify\"&gt;"
-             "</diag_metatag></google><rss><enabled>1</enabled></rss>");
+             "<google><diag_method>1</diag_method><diag_metatag>&lt;meta "
+             "name='google-site-verification' content='Tq3N/x+w='&gt;</diag_metatag></google>"
+             "<rss><enabled>1</enabled></rss>");
     writeOutput("_frame/print.css", "@media print{}");
     const QString html = frame();
     const QStringList pieces = {
@@ -259,7 +260,7 @@ TEST_F(PageFrameTest, HeadPieces_InTheirOrder)
         "<!--PRELOAD-->",
         "<meta name=\"custom\">",
         "<meta name=\"robots\" content=\"noindex,nofollow,noarchive\">",
-        "<meta name=\"verify\">",
+        "<meta name=\"google-site-verification\" content=\"Tq3N/x+w=\">",
         "<meta name=\"generator\" content=\"Quorel Zanvo " + ProgramFileVersion() + "\">",
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">",
         "<link href=\"rss.xml\" rel=\"alternate\" type=\"application/rss+xml\">",
@@ -279,6 +280,36 @@ TEST_F(PageFrameTest, HeadPieces_InTheirOrder)
         at = found + piece.size();
     }
     EXPECT_TRUE(html.endsWith(pieces.last()));
+}
+
+// The verification tag lands verbatim in every head: a stored value of another shape, typed
+// before the dialog checked it or edited in the file, is left out.
+TEST_F(PageFrameTest, VerificationTag_OnlyItsExactShape)
+{
+    const struct
+    {
+        const char *stored;
+        bool written;
+    } cases[] = {
+        {"&lt;meta name=\"verify-v1\" content=\"a_b-c.d\" /&gt;", true},
+        {"&lt;meta name=\"google-site-verification\" content=\"x\"&gt;&lt;script&gt;alert(1)"
+         "&lt;/script&gt;",
+         false},
+        {"&lt;meta name=\"google-site-verification\" content=\"x\" onload=\"alert(1)\"&gt;",
+         false},
+        {"&lt;script&gt;alert(1)&lt;/script&gt;", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        openPage("publish", QString(),
+                 QStringLiteral("<google><diag_method>1</diag_method><diag_metatag>%1"
+                                "</diag_metatag></google>")
+                     .arg(QLatin1String(c.stored)));
+        const QString html = frame();
+        EXPECT_EQ(html.contains(QStringLiteral("<meta name=\"verify-v1\" content=\"a_b-c.d\" />")),
+                  c.written);
+        EXPECT_FALSE(html.contains(QStringLiteral("alert(1)"))) << head(html).toStdString();
+    }
 }
 
 TEST_F(PageFrameTest, Preload_OnlyWhenPublishing)
