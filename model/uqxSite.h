@@ -267,6 +267,9 @@ public:
     QString ISAdminPassword() const;
     void SetISAdminPassword(const QString &Value);
 #include "model/rows/uqxSiteHost.def" // bodies: settings/uqxSiteHost.cpp
+    // Whether the dialogs mask passwords: the site's own choice, else the program's [WebHost]
+    // "HidePassword" (true unless set).
+    bool HostHidePasswords() const;
 
     // The capability as the program's host list ("hosts13.ini") knows it for a host preset.
     static TIServCapValue GetHostIServCap(const QString &hostName, const QString &capName);

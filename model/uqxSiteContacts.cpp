@@ -12,6 +12,7 @@
 #include "model/uqxSiteFieldList.h"
 #include "model/uqxStoredSecrets.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -89,6 +90,12 @@ bool TQxSite::SaveUSers()
     } else if (!WriteTextFile(checkFile, StoredSecretCheck(seed)) ||
                !WriteTextFile(fileName, text)) {
         return false;
+    } else {
+        // The accounts are the protected pages' keys: other users of the computer have no
+        // business reading them, even protected.
+        for (const QString &name : {fileName, checkFile})
+            if (!QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                return false;
     }
     FUsersModified = false;
     return true;

@@ -424,6 +424,13 @@ bool TQxSite::UseISBiz() const
     return UseISForm2mailForOrders();
 }
 
+bool TQxSite::HostHidePasswords() const
+{
+    return QxSettings::GetOr(
+        *this, kRowHostHidePassword,
+        QxMainServices().Settings().ReadBool(QStringLiteral("WebHost"), QStringLiteral("HidePassword"), true));
+}
+
 #include "settings/uqxRowsInfo.h"
 static const QxSettings::TRowInfo kSiteHostRows[] = {
 #include "model/rows/uqxSiteHost.def"

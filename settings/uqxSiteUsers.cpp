@@ -7,6 +7,7 @@
 #include "model/uqxStoredSecrets.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
+#include "settings/uqxUserAccounts.h"
 
 #include <QStringList>
 
@@ -81,4 +82,16 @@ void TQxSite::UpdateUsersToAllTopicTopics(const QString &sUsersToAdd, const QStr
         if (list != users)
             topic->SetUsers(list);
     }
+}
+
+TQxUserListChanges UserListChanges(const QStringList &formerLogins, const QStringList &logins)
+{
+    TQxUserListChanges changes;
+    for (const QString &login : logins)
+        if (!formerLogins.contains(login))
+            changes.Added << login;
+    for (const QString &login : formerLogins)
+        if (!logins.contains(login))
+            changes.Removed << login;
+    return changes;
 }

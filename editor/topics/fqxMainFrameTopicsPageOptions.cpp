@@ -510,7 +510,7 @@ void TQxMainFrameTopics::chkShowPasswordClick()
         edtPassword->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
     }
     if (TQxSite *site = Site())
-        site->FXMLData->WriteBool(u"site.host.hide_password"_s, !show);
+        QxSettings::Set(*site, TQxSite::kRowHostHidePassword, !show);
 }
 
 void TQxMainFrameTopics::btnSelectUsersClick()

@@ -856,7 +856,7 @@ void TQxMainFrameTopics::SelectTopic(const TQxPageRef &ATopic, bool bSyncTopicLi
 
     chkProtected->setChecked(Read(t, TQxTopic::kRowIsProtected));
     edtPassword->setText(t.Password());
-    chkShowPassword->setChecked(!site->FXMLData->ReadBool(u"site.host.hide_password"_s, false));
+    chkShowPassword->setChecked(!QxSettings::Get(*site, TQxSite::kRowHostHidePassword));
     edtPassword->setEchoMode(chkShowPassword->isChecked() ? QLineEdit::Normal
                                                           : QLineEdit::Password);
     const bool byPassword = t.ProtectionMode() == u"password"_s;

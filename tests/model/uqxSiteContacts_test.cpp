@@ -12,6 +12,7 @@
 #include "support/ZanvoTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -80,6 +81,16 @@ TEST_F(SiteUsersTest, TwoUsers_RoundTripInOrderWithOnlyProtectedPasswordsInTheFi
     EXPECT_FALSE(bytes.contains("hunter2"));
     // Readable with the seed that earlier versions used: files stay exchangeable with them.
     EXPECT_EQ(DecryptStoredValue(lines[1].mid(4), 62947), QStringLiteral("hunter2"));
+    // Only the owner reads the accounts, even after a second save over a file others could read.
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(usersFile()) & others);
+    EXPECT_TRUE(QFile::permissions(usersFile()) & QFileDevice::ReadOwner);
+    ASSERT_TRUE(QFile::setPermissions(usersFile(), QFile::permissions(usersFile()) |
+                                                       QFileDevice::ReadOther));
+    site->FUsersModified = true;
+    ASSERT_TRUE(site->SaveUSers());
+    EXPECT_FALSE(QFile::permissions(usersFile()) & QFileDevice::ReadOther);
 
     auto other = reopen();
     ASSERT_EQ(other->FUsers->Count(), 2);

@@ -4,6 +4,7 @@
 #include "steps/forms/fqxDialogAddLanguage.h"
 
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
 #include "locale/sNKLocale.h"
 
 #include "support/SiteFixture.h"

@@ -4,6 +4,7 @@
 #include "steps/forms/fqxDialogGoogleParam.h"
 
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
 #include "settings/uqxSiteVerification.h"
 
 #include "support/MessageAnswers.h"

@@ -6,6 +6,7 @@
 #include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/widgets/sNKModal.h"
+#include "app/fqxDialogSME.h"
 
 #include "support/SiteFixture.h"
 
