@@ -327,8 +327,8 @@ QString TQxCatalogExport::GetProductRecord(TQxTopic &topic, TXMLTag *item)
     QString title = QxSettings::Get(FSite, paragraph, QxElementRows::kRowPara_Title);
     QString text = QxSettings::Get(FSite, paragraph, QxElementRows::kRowPara_Text);
     if (FSettings.bLongDescription) {
-        title = HTMLToText(title);
-        text = HTMLToText(text);
+        title = HTMLToText(title).trimmed();
+        text = HTMLToText(text).trimmed();
     } else {
         title = TQxTopic::TruncateDescription(title, true, true);
         text = TQxTopic::TruncateDescription(text, true, true);
