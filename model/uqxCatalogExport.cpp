@@ -177,8 +177,8 @@ QString QuoteCSVValue(const QString &value, const QString &sep, bool bQuotes, bo
             first == u'\r')
             text.prepend(u'\'');
     }
-    const bool bNeedsQuotes = text.contains(u'"') || text.contains(u'\r') ||
-                              text.contains(u'\n') || (!sep.isEmpty() && text.contains(sep));
+    const bool bNeedsQuotes = text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n') ||
+                              (!sep.isEmpty() && text.contains(sep));
     if (!bQuotes && !bNeedsQuotes)
         return text;
     text.replace(u'"', u"\"\""_s);
@@ -187,12 +187,10 @@ QString QuoteCSVValue(const QString &value, const QString &sep, bool bQuotes, bo
 
 bool IsXmlElementName(const QString &name)
 {
-    if (name.isEmpty())
+    // A lone surrogate would come out of toUcs4 as U+FFFD, which passes as a letter.
+    if (name.isEmpty() || !name.isValidUtf16())
         return false;
     const QList<uint> codes = name.toUcs4();
-    // A lone surrogate comes out of toUcs4 as U+FFFD: the name's UTF-16 must be sound too.
-    if (name.isValidUtf16() == false)
-        return false;
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const char32_t c = codes.at(i);
         if (i == 0 ? !IsNameStart(c) : !IsNameChar(c))
@@ -218,8 +216,7 @@ int FirstInvalidXmlTag(const TQxCatalogExportSettings &settings)
 TQxCatalogExport::TQxCatalogExport(TQxSite &site, TQxCatalogExportSettings settings)
     : FSite(site)
     , FSettings(std::move(settings))
-{
-}
+{}
 
 QString TQxCatalogExport::BuildCSVHeader() const
 {

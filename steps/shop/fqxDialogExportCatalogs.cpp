@@ -252,8 +252,8 @@ QWidget *TQxDialogExportCatalogs::MakeCSVPage()
           "separator and no double quotes enclosed value. Depending on the application which "
           "will import the CSV file, you may change these parameters."));
     lblCSVInfo->setWordWrap(true);
-    chkCSVHeader = new QCheckBox(
-        _("Add field names in the first line of the PRODUCTS.CSV file"), page);
+    chkCSVHeader =
+        new QCheckBox(_("Add field names in the first line of the PRODUCTS.CSV file"), page);
     chkCSVHeader->setObjectName(u"chkCSVHeader"_s);
     chkCSVQuotes = new QCheckBox(_("Enclose values with double quotes"), page);
     chkCSVQuotes->setObjectName(u"chkCSVQuotes"_s);
@@ -658,10 +658,10 @@ void TQxDialogExportCatalogs::ExportCatalogs()
         pbCatalogs->setValue(pbCatalogs->maximum());
         pbProducts->setValue(pbProducts->maximum());
     } else {
-        FResultText = FormatText(_("The file %s could not be written: %s"),
-                                 QStringList{QDir::toNativeSeparators(
-                                                 exporter.Settings().ExportFilePath()),
-                                             result.Error});
+        FResultText =
+            FormatText(_("The file %s could not be written: %s"),
+                       QStringList{QDir::toNativeSeparators(exporter.Settings().ExportFilePath()),
+                                   result.Error});
     }
     if (!result.PictureProblems.isEmpty())
         FResultText += kCRLF + kCRLF + _("These pictures were not exported:") + kCRLF +

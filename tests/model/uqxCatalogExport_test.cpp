@@ -79,12 +79,12 @@ QList<QStringList> ReadCsv(const QString &text, QChar sep)
     return records;
 }
 
-QString Item(const QString &uid, const QString &title, const QString &text,
-             const QString &shopinfo, const QString &more = {})
+QString Item(const QString &uid, const QString &title, const QString &text, const QString &shopinfo,
+             const QString &more = {})
 {
     return u"<item uid=\""_s + uid + u"\" enabled=\"yes\"><shopinfo>"_s + shopinfo +
-           u"</shopinfo><brickvals><brickval uid=\""_s + uid + u"-p\"><title>"_s +
-           XmlText(title) + u"</title><text>"_s + XmlText(text) + u"</text>"_s + more +
+           u"</shopinfo><brickvals><brickval uid=\""_s + uid + u"-p\"><title>"_s + XmlText(title) +
+           u"</title><text>"_s + XmlText(text) + u"</text>"_s + more +
            u"</brickval></brickvals></item>"_s;
 }
 
@@ -210,15 +210,16 @@ TEST(XmlElementNameTest, AcceptsXmlNamesOnly)
 TEST_F(CatalogExportTest, Csv_ReadBackByTheCommonRules)
 {
     // The reference is stored as typed: the line break and quotes reach the file as they are.
-    open(Item(u"a"_s, u"Shirt; blue"_s, u"He said \"hi\", then left"_s,
-              u"<reference>R \"1\"&#13;&#10;x,y</reference><price>12,50</price><quantity>3</quantity>"
-              u"<shippingweight>0.5</shippingweight>"_s) +
-         Item(u"b"_s, u"=1+1"_s, u"back\\;slash"_s,
-              u"<reference>-7</reference><price>-1</price>"_s));
+    open(
+        Item(
+            u"a"_s, u"Shirt; blue"_s, u"He said \"hi\", then left"_s,
+            u"<reference>R \"1\"&#13;&#10;x,y</reference><price>12,50</price><quantity>3</quantity>"
+            u"<shippingweight>0.5</shippingweight>"_s) +
+        Item(u"b"_s, u"=1+1"_s, u"back\\;slash"_s,
+             u"<reference>-7</reference><price>-1</price>"_s));
     onlyColumns({ecReference, ecDesignation, ecPrice, ecDescription, ecQuantity});
     const QList<QStringList> products = {
-        {u"R \"1\"\r\nx,y"_s, u"Shirt; blue"_s, u"12,50"_s, u"He said \"hi\", then left"_s,
-         u"3"_s},
+        {u"R \"1\"\r\nx,y"_s, u"Shirt; blue"_s, u"12,50"_s, u"He said \"hi\", then left"_s, u"3"_s},
         {u"'-7"_s, u"'=1+1"_s, u"-1"_s, u"back\\;slash"_s, QString()},
     };
     for (const QString &sep : {u","_s, u";"_s}) {
@@ -238,8 +239,8 @@ TEST_F(CatalogExportTest, Csv_ReadBackByTheCommonRules)
                 EXPECT_TRUE(text.endsWith(u"\r\n"_s));
                 QList<QStringList> expected = products;
                 if (bHeader)
-                    expected.prepend({u"Reference"_s, u"Name"_s, u"Price"_s, u"Description"_s,
-                                      u"Quantity"_s});
+                    expected.prepend(
+                        {u"Reference"_s, u"Name"_s, u"Price"_s, u"Description"_s, u"Quantity"_s});
                 EXPECT_EQ(ReadCsv(text.mid(1), sep.at(0)), expected);
                 EXPECT_EQ(last.Products, 2);
             }
@@ -297,8 +298,8 @@ TEST_F(CatalogExportTest, DescriptionsAndPageAddress)
         ASSERT_EQ(rows.size(), 1);
         EXPECT_LE(rows.at(0).at(0).size(), 210);
         EXPECT_FALSE(rows.at(0).at(0).contains(u'<'));
-        const QString page = site->GetPageFN(u"publish"_s, QString(), shop(),
-                                             shop()->Item_GetAllItems().at(0));
+        const QString page =
+            site->GetPageFN(u"publish"_s, QString(), shop(), shop()->Item_GetAllItems().at(0));
         ASSERT_FALSE(page.isEmpty());
         EXPECT_EQ(rows.at(0).at(1),
                   (host.isEmpty() ? QString() : u"http://www.example.com/"_s) + page);
@@ -342,8 +343,7 @@ TEST_F(CatalogExportTest, Xml_WellFormedWithHostileTexts)
         TXMLParser parsed;
         ASSERT_TRUE(parsed.Parse(text));
         const QString name = parsed.ReadString(
-            u"cat\u00e9log."_s + (product.isEmpty() ? QString() : product + u'.') +
-            u"reference"_s);
+            u"cat\u00e9log."_s + (product.isEmpty() ? QString() : product + u'.') + u"reference"_s);
         EXPECT_TRUE(name.contains(u"</designation><x a=\"1\">"_s)) << name.toStdString();
         EXPECT_TRUE(name.contains(u"caf\u00e9 \U0001F600"_s));
     }
@@ -368,10 +368,10 @@ TEST_F(CatalogExportTest, WriteFailure_ReportedAndOldFileKept)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("previous export");
     }
-    const bool bRoot = QFileInfo(settings.ExportFolder).isWritable() &&
-                       QFile::setPermissions(settings.ExportFolder,
-                                             QFile::ReadOwner | QFile::ExeOwner) &&
-                       QFileInfo(settings.ExportFolder).isWritable();
+    const bool bRoot =
+        QFileInfo(settings.ExportFolder).isWritable() &&
+        QFile::setPermissions(settings.ExportFolder, QFile::ReadOwner | QFile::ExeOwner) &&
+        QFileInfo(settings.ExportFolder).isWritable();
     if (!bRoot) {
         SCOPED_TRACE("read-only folder");
         run();

@@ -95,7 +95,7 @@ protected:
         for (int i = 0; i < dialog->lvwCatalogs->count(); ++i)
             rows << dialog->lvwCatalogs->item(i)->text() +
                         (dialog->lvwCatalogs->item(i)->checkState() == Qt::Checked ? u" *"_s
-                                                                                     : u""_s);
+                                                                                   : u""_s);
         return rows;
     }
     // Answers the next message box with button, keeping its text.
