@@ -163,6 +163,11 @@ QString ExportSiteUrl(const TQxSite &site)
     return url;
 }
 
+bool IsUsableCSVSeparator(const QString &sep)
+{
+    return !sep.contains(u'"') && !sep.contains(u'\r') && !sep.contains(u'\n');
+}
+
 bool IsExportNumberColumn(int id)
 {
     return id == ecPrice || id == ecWeight || id == ecQuantity;
@@ -213,9 +218,11 @@ int FirstInvalidXmlTag(const TQxCatalogExportSettings &settings)
     return -3;
 }
 
-TQxCatalogExport::TQxCatalogExport(TQxSite &site, TQxCatalogExportSettings settings)
+TQxCatalogExport::TQxCatalogExport(TQxSite &site, TQxCatalogExportSettings settings,
+                                   TQxExportPictureLookup pictureOf)
     : FSite(site)
     , FSettings(std::move(settings))
+    , FPictureOf(std::move(pictureOf))
 {}
 
 QString TQxCatalogExport::BuildCSVHeader() const
@@ -288,14 +295,14 @@ QString TQxCatalogExport::ProductTax(const TXMLTag *item) const
 
 QString TQxCatalogExport::Picture(TQxTopic &topic, const TXMLTag *paragraph)
 {
-    if (!paragraph || !topic.BrickVal_HasPic(paragraph))
+    if (!paragraph || !FPictureOf || !topic.BrickVal_HasPic(paragraph))
         return QString();
     const int minSize = FSettings.bLargeImage ? 1024 : 160;
     if (!FSettings.bImageFiles) {
-        const QString relative = topic.BrickVal_GetPic(paragraph, 0, minSize, true);
+        const QString relative = FPictureOf(topic, paragraph, minSize, true);
         return relative.isEmpty() ? QString() : FSettings.sSiteUrl + relative;
     }
-    const QString source = topic.BrickVal_GetPic(paragraph, 0, minSize, false);
+    const QString source = FPictureOf(topic, paragraph, minSize, false);
     if (source.isEmpty())
         return QString();
     const QFileInfo info(source);
@@ -384,6 +391,10 @@ TQxCatalogExportResult TQxCatalogExport::ExportCatalogs(const QList<TQxTopic *> 
     FPictureProblems.clear();
     if (!FSettings.bCSV && FirstInvalidXmlTag(FSettings) != -3) {
         result.Error = _("An XML tag name is not valid.");
+        return result;
+    }
+    if (FSettings.bCSV && !IsUsableCSVSeparator(FSettings.Separator())) {
+        result.Error = _("The separator cannot be a double quote or a line break.");
         return result;
     }
     QString text = Head();

@@ -86,6 +86,9 @@ QString ExportSiteUrl(const TQxSite &site);
 // with "=", "+", "-", "@", TAB or CR gets a leading apostrophe so that a spreadsheet does not
 // take it for a formula.
 QString QuoteCSVValue(const QString &value, const QString &sep, bool bQuotes, bool bText);
+// Whether a separator leaves the file readable: one that holds a double quote, CR or LF would cut
+// values and lines apart where no reader can tell.
+bool IsUsableCSVSeparator(const QString &sep);
 // The columns whose values are numbers as stored: never given the apostrophe.
 bool IsExportNumberColumn(int id);
 
@@ -116,11 +119,19 @@ struct TQxCatalogExportProgress
     std::function<void(int catalog, int catalogs)> Catalog;
 };
 
+// The file of a paragraph's first picture in the media library's variant that covers minSize
+// pixels: its site-relative address, or its full path. The media variants are the generators'
+// business, above this layer: the caller lends the lookup.
+using TQxExportPictureLookup = std::function<QString(
+    const TQxTopic &topic, const TXMLTag *paragraph, int minSize, bool bRelPath)>;
+
 // One export run over a site.
 class TQxCatalogExport
 {
 public:
-    TQxCatalogExport(TQxSite &site, TQxCatalogExportSettings settings);
+    // Without a picture lookup no product has a picture.
+    TQxCatalogExport(TQxSite &site, TQxCatalogExportSettings settings,
+                     TQxExportPictureLookup pictureOf = {});
 
     // The header names of the checked columns in list order; empty when none is checked.
     QString BuildCSVHeader() const;
@@ -147,6 +158,7 @@ private:
 
     TQxSite &FSite;
     TQxCatalogExportSettings FSettings;
+    TQxExportPictureLookup FPictureOf;
     QStringList FPictureProblems;
 };
 

@@ -65,6 +65,13 @@ QRadioButton *MakeRadio(QWidget *parent, const QString &name, const QString &tex
 
 } // namespace
 
+TQxExportPictureLookup ExportPictureLookup()
+{
+    return [](const TQxTopic &topic, const TXMLTag *paragraph, int minSize, bool bRelPath) {
+        return topic.BrickVal_GetPic(paragraph, 0, minSize, bRelPath);
+    };
+}
+
 TQxDialogExportCatalogs::TQxDialogExportCatalogs(QWidget *AOwner, TQxTopic *defaultCatalog)
     : TQxCustomDialog(AOwner)
     , FSite(defaultCatalog ? defaultCatalog->FParentSite : QxMainServices().FCurrentSite)
@@ -607,6 +614,12 @@ void TQxDialogExportCatalogs::btnNextClick()
     }
     if (page == TabXML && !CheckXmlTags())
         return;
+    if (page == TabCSV && !IsUsableCSVSeparator(cbxCSVseparator->currentText())) {
+        qxMessageDlg(_("The separator cannot be a double quote or a line break."), mtCustom,
+                     TQxMsgDlgButtons::OK);
+        cbxCSVseparator->setFocus();
+        return;
+    }
     if (page != TabCSV && page != TabXML)
         return;
     pgcExportWiz->setCurrentWidget(TabExport);
@@ -651,7 +664,7 @@ void TQxDialogExportCatalogs::ExportCatalogs()
         pbCatalogs->setValue(k);
         QApplication::processEvents();
     };
-    TQxCatalogExport exporter(*FSite, CurrentSettings());
+    TQxCatalogExport exporter(*FSite, CurrentSettings(), ExportPictureLookup());
     const TQxCatalogExportResult result = exporter.ExportCatalogs(catalogs, progress);
     if (result) {
         FResultText = _("Export successfully completed.");

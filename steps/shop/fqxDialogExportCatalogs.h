@@ -149,5 +149,8 @@ private:
     bool FRunning = false;
 };
 
+// The picture lookup of the export: the first picture of a paragraph from the media library.
+TQxExportPictureLookup ExportPictureLookup();
+
 // Installs the wizard as the editor's DialogExportCatalogs.
 void InstallExportCatalogsDialog();

@@ -133,9 +133,16 @@ protected:
     // Exports the catalogue and returns the file's text.
     QString run()
     {
-        TQxCatalogExport exporter(*site, settings);
+        TQxCatalogExport exporter(*site, settings, pictureOf());
         last = exporter.ExportCatalogs({shop()});
         return ReadAll(settings.ExportFilePath());
+    }
+    // The media library's lookup, as the wizard lends it.
+    static TQxExportPictureLookup pictureOf()
+    {
+        return [](const TQxTopic &topic, const TXMLTag *paragraph, int minSize, bool bRelPath) {
+            return topic.BrickVal_GetPic(paragraph, 0, minSize, bRelPath);
+        };
     }
     void onlyColumns(const QList<int> &ids)
     {
@@ -349,7 +356,8 @@ TEST_F(CatalogExportTest, Xml_WellFormedWithHostileTexts)
     }
 }
 
-TEST_F(CatalogExportTest, Xml_InvalidNameWritesNothing)
+// Settings that would give an unreadable file write nothing.
+TEST_F(CatalogExportTest, UnreadableSettingsWriteNothing)
 {
     open(Item(u"a"_s, u"Shirt"_s, {}, {}));
     settings.bCSV = false;
@@ -357,6 +365,13 @@ TEST_F(CatalogExportTest, Xml_InvalidNameWritesNothing)
     run();
     EXPECT_FALSE(last);
     EXPECT_FALSE(QFileInfo::exists(settings.ExportFilePath()));
+    settings.bCSV = true;
+    for (const QString &sep : {u"\""_s, u"\n"_s, u"\r"_s}) {
+        settings.sSep = sep;
+        run();
+        EXPECT_FALSE(last);
+        EXPECT_FALSE(QFileInfo::exists(settings.ExportFilePath()));
+    }
 }
 
 // A folder that cannot take the file gives the reason, and a file already there stays whole.

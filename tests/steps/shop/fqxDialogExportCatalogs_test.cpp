@@ -237,6 +237,14 @@ TEST_F(ExportCatalogsDialogTest, Csv_SampleMovesAndRun)
     dialog->chkCSVQuotes->click();
     dialog->chkCSVHeader->click();
 
+    // A quote for separator would cut the values where no reader can tell: refused.
+    dialog->cbxCSVseparator->setEditText(u"\""_s);
+    answer(mrOK);
+    dialog->btnNext->click();
+    EXPECT_EQ(messages.value(0), u"The separator cannot be a double quote or a line break."_s);
+    EXPECT_EQ(dialog->pgcExportWiz->currentWidget(), dialog->TabCSV);
+    dialog->cbxCSVseparator->setEditText(u";"_s);
+
     dialog->btnNext->click();
     EXPECT_EQ(dialog->pgcExportWiz->currentWidget(), dialog->TabExport);
     EXPECT_EQ(exported(u"PRODUCTS.CSV"_s),
