@@ -6,6 +6,7 @@
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
+#include "steps/shop/fqxDialogExportCatalogs.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -29,4 +30,6 @@ void InstallDialogHooks()
     InstallFormSettingsDialog();
     // The user accounts of the site and those allowed on a protected topic.
     InstallSelectUserAccountsDialog();
+    // The export of catalogue products to a CSV or XML file.
+    InstallExportCatalogsDialog();
 }
