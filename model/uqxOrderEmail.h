@@ -31,8 +31,8 @@ bool HasOrderKey(const QString &details, int n, const QString &key);
 struct TQxOrderLine
 {
     QString Code;
-    QString Name;     // "Nom = ", else "Name = "
-    QString Quantity; // "Quantité = ", else "Quantity = "
+    QString Name;      // "Nom = ", else "Name = "
+    QString Quantity;  // "Quantité = ", else "Quantity = "
     QString Reference; // "QXRef = "
 };
 // The products of the e-mail, read for n = 1, 2 ... while its details part has "n_Code = ".

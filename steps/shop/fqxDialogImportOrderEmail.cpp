@@ -74,8 +74,8 @@ TQxDialogImportOrderEmail::TQxDialogImportOrderEmail(QWidget *AOwner, TQxSite *A
 
     // The rows page.
     tabItemsList = Named(new QWidget, u"tabItemsList"_s);
-    lblVerify = Named(new QLabel(_("Verify and update product quantities"), tabItemsList),
-                      u"lblVerify"_s);
+    lblVerify =
+        Named(new QLabel(_("Verify and update product quantities"), tabItemsList), u"lblVerify"_s);
     lvwItems = Named(new QTreeWidget(tabItemsList), u"lvwItems"_s);
     lvwItems->setColumnCount(colCount);
     lvwItems->setHeaderLabels({_("Code"), _("Name"), _("Order quantity"),
@@ -111,17 +111,17 @@ TQxDialogImportOrderEmail::TQxDialogImportOrderEmail(QWidget *AOwner, TQxSite *A
 
     // The result page.
     tabResult = Named(new QWidget, u"tabResult"_s);
-    lblDone = Named(
-        new QLabel(_("The update of your item quantities has been successfully performed !"),
-                   tabResult),
-        u"lblDone"_s);
+    lblDone =
+        Named(new QLabel(_("The update of your item quantities has been successfully performed !"),
+                         tabResult),
+              u"lblDone"_s);
     QFont bold = lblDone->font();
     bold.setBold(true);
     lblDone->setFont(bold);
-    lblWhatNow = Named(new QLabel(_("What would you like to do now ?"), tabResult),
-                       u"lblWhatNow"_s);
-    rbtContinue = Named(new QRadioButton(_("Continue with another order"), tabResult),
-                        u"rbtContinue"_s);
+    lblWhatNow =
+        Named(new QLabel(_("What would you like to do now ?"), tabResult), u"lblWhatNow"_s);
+    rbtContinue =
+        Named(new QRadioButton(_("Continue with another order"), tabResult), u"rbtContinue"_s);
     rbtFinish = Named(new QRadioButton(_("Finish"), tabResult), u"rbtFinish"_s);
     rbtContinue->setChecked(true);
     lblHint = Named(new QLabel(_("if you have another order you may copy it again into the "
@@ -178,9 +178,8 @@ TQxDialogImportOrderEmail::TQxDialogImportOrderEmail(QWidget *AOwner, TQxSite *A
     connect(btnProcess, &QPushButton::clicked, this, [this] { btnProcessClick(); });
     connect(btnPrevious, &QPushButton::clicked, this, [this] { btnPreviousClick(); });
     connect(btnCancel2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(lvwItems, &QTreeWidget::itemSelectionChanged, this, [this] {
-        SelectRow(SelectedRow());
-    });
+    connect(lvwItems, &QTreeWidget::itemSelectionChanged, this,
+            [this] { SelectRow(SelectedRow()); });
     // Only the user's typing changes the row: filling the box on a selection writes nothing.
     connect(edtNewQty, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int row = SelectedRow();

@@ -39,13 +39,17 @@ TEST_F(BackOfficeTest, AddressIsTheSiteWithItsSchemeAndTheViewAlone)
         bool ssl;
         const char *view, *expected;
     } cases[] = {
-        {"www.example.org/", false, "stock", "http://www.example.org/_iserv/common/admin.php?view=stock"},
-        {"www.example.org", true, "orders", "https://www.example.org/_iserv/common/admin.php?view=orders"},
+        {"www.example.org/", false, "stock",
+         "http://www.example.org/_iserv/common/admin.php?view=stock"},
+        {"www.example.org", true, "orders",
+         "https://www.example.org/_iserv/common/admin.php?view=orders"},
         {"http://shop.example.org/sub/", true, "dlfiles",
          "https://shop.example.org/sub/_iserv/common/admin.php?view=dlfiles"},
-        {"https://example.org", false, "accounts", "https://example.org/_iserv/common/admin.php?view=accounts"},
+        {"https://example.org", false, "accounts",
+         "https://example.org/_iserv/common/admin.php?view=accounts"},
         // A view is one parameter's value, whatever it holds.
-        {"example.org", false, "x&dlogin=boss", "http://example.org/_iserv/common/admin.php?view=x%26dlogin%3Dboss"},
+        {"example.org", false, "x&dlogin=boss",
+         "http://example.org/_iserv/common/admin.php?view=x%26dlogin%3Dboss"},
         {"", false, "stock", ""},
     };
     for (const Case &c : cases) {

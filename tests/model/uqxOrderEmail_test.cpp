@@ -39,7 +39,10 @@ protected:
     }
     TXMLTag *subitem(int index) const
     {
-        return Product(*site, u"shirt"_s)->FindTag(u"shopinfo.subitems"_s)->FindTags(u"subitem"_s).at(index);
+        return Product(*site, u"shirt"_s)
+            ->FindTag(u"shopinfo.subitems"_s)
+            ->FindTags(u"subitem"_s)
+            .at(index);
     }
 
     std::unique_ptr<TQxSite> site;
@@ -116,13 +119,14 @@ TEST(OrderEmailTextTest, NewQuantityRules)
         const char *stock, *ordered, *newQty;
         bool valid;
     } cases[] = {
-        {"5", "2", "3", true},   {"3", "4", "-1", false}, {"2", "2", "0", true},
-        {"-1", "2", "", false},  {"5", "2.5", "", false}, {"5.5", "1", "", false},
-        {"5", "", "", false},    {"0", "1", "-1", false}, {"12", " 2 ", "10", true},
+        {"5", "2", "3", true},  {"3", "4", "-1", false}, {"2", "2", "0", true},
+        {"-1", "2", "", false}, {"5", "2.5", "", false}, {"5.5", "1", "", false},
+        {"5", "", "", false},   {"0", "1", "-1", false}, {"12", " 2 ", "10", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.stock) + " - " + c.ordered);
-        const QString result = NewStockQuantity(QString::fromUtf8(c.stock), QString::fromUtf8(c.ordered));
+        const QString result =
+            NewStockQuantity(QString::fromUtf8(c.stock), QString::fromUtf8(c.ordered));
         EXPECT_EQ(result, QString::fromUtf8(c.newQty));
         EXPECT_EQ(IsValidNewQuantity(result), c.valid);
     }
@@ -172,12 +176,13 @@ TEST_F(OrderEmailTest, LookUpFindsTheStockElementAndNeverWrites)
 
 TEST_F(OrderEmailTest, ApplyWritesValidQuantitiesAndSkipsEmptyOnes)
 {
-    const QString text = OrderEmail({{u"1-001"_s, u"Mug"_s, u"2"_s, Reference(*site, u"mug"_s)},
-                                     {u"1-002"_s, u"Poster"_s, u"1"_s, Reference(*site, u"poster"_s)},
-                                     {u"1-004"_s, u"Shirt"_s, u"3"_s, Reference(*site, u"shirt"_s, u"0100"_s)},
-                                     {u"1-004"_s, u"Shirt"_s, u"4"_s, Reference(*site, u"shirt"_s, u"0200"_s)},
-                                     {u"9-999"_s, u"Gone"_s, u"1"_s, u"ZZZZZZ"_s}},
-                                    true);
+    const QString text =
+        OrderEmail({{u"1-001"_s, u"Mug"_s, u"2"_s, Reference(*site, u"mug"_s)},
+                    {u"1-002"_s, u"Poster"_s, u"1"_s, Reference(*site, u"poster"_s)},
+                    {u"1-004"_s, u"Shirt"_s, u"3"_s, Reference(*site, u"shirt"_s, u"0100"_s)},
+                    {u"1-004"_s, u"Shirt"_s, u"4"_s, Reference(*site, u"shirt"_s, u"0200"_s)},
+                    {u"9-999"_s, u"Gone"_s, u"1"_s, u"ZZZZZZ"_s}},
+                   true);
     QList<TQxOrderRow> rows = ReadOrderRows(*site, text, u"Error"_s);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].StockColumn(), u"5"_s);
@@ -207,8 +212,8 @@ TEST_F(OrderEmailTest, ApplyWritesValidQuantitiesAndSkipsEmptyOnes)
 
 TEST_F(OrderEmailTest, InvalidRowsAreNeverWritten)
 {
-    const QString text = OrderEmail(
-        {{u"1-003"_s, u"Cap"_s, u"4"_s, Reference(*site, u"cap"_s)}}, false);
+    const QString text =
+        OrderEmail({{u"1-003"_s, u"Cap"_s, u"4"_s, Reference(*site, u"cap"_s)}}, false);
     QList<TQxOrderRow> rows = ReadOrderRows(*site, text, u"Error"_s);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].NewQuantity, u"-1"_s);

@@ -120,10 +120,9 @@ TEST_F(DialogISAdminLoginTest, OKRefusesInOrderAndStoresNothingUntilBothPass)
         d.btnOK->click();
         EXPECT_EQ(PendingModalAnswers(), 0);
         if (c.refusal) {
-            const QString expected = QLatin1String(c.refusal) == "empty" ? kEmpty
-                                     : QLatin1String(c.refusal) == "short"
-                                         ? kShort
-                                         : kCharacters;
+            const QString expected = QLatin1String(c.refusal) == "empty"   ? kEmpty
+                                     : QLatin1String(c.refusal) == "short" ? kShort
+                                                                           : kCharacters;
             EXPECT_EQ(texts, QStringList{expected});
             EXPECT_EQ(d.result(), mrNone);
             EXPECT_EQ(site->ISAdminLogin(), u"boss"_s);
@@ -178,9 +177,8 @@ TEST_F(DialogISAdminLoginTest, EntryOpensTheDialogOnTheOpenSite)
     EXPECT_TRUE(EditISAdminLogin(nullptr));
     EXPECT_EQ(site->ISAdminPassword(), u"newpass_9"_s);
 
-    QueueModalAnswer([](QDialog &dialog) {
-        dynamic_cast<TQxDialogISAdminLogin &>(dialog).btnCancel->click();
-    });
+    QueueModalAnswer(
+        [](QDialog &dialog) { dynamic_cast<TQxDialogISAdminLogin &>(dialog).btnCancel->click(); });
     EXPECT_FALSE(EditISAdminLogin(nullptr));
     EXPECT_EQ(PendingModalAnswers(), 0);
 

@@ -177,14 +177,14 @@ TEST_F(ImportOrderEmailTest, AnOrderInEitherLanguageLowersTheStockAndLeavesABlan
 
 TEST_F(ImportOrderEmailTest, ProductsWithoutStockOrUnknownAreSkippedAndCounted)
 {
-    SetClipboard(OrderEmail({line("poster", "1"),
-                             {u"X-1"_s, u"Gone"_s, u"1"_s, u"ZZZZZZ0100"_s},
-                             line("mug", "2")},
-                            true));
+    SetClipboard(OrderEmail(
+        {line("poster", "1"), {u"X-1"_s, u"Gone"_s, u"1"_s, u"ZZZZZZ0100"_s}, line("mug", "2")},
+        true));
     auto d = open();
     ASSERT_EQ(page(*d), d->tabItemsList);
-    EXPECT_EQ(Rows(*d->lvwItems), (QStringList{u"code-poster|The poster|1||"_s,
-                                               u"X-1|Gone|1|Error|"_s, u"code-mug|The mug|2|5|3"_s}));
+    EXPECT_EQ(Rows(*d->lvwItems),
+              (QStringList{u"code-poster|The poster|1||"_s, u"X-1|Gone|1|Error|"_s,
+                           u"code-mug|The mug|2|5|3"_s}));
     EXPECT_FALSE(d->lblErrorInfo->isHidden());
 
     // A row without a new quantity takes no key.
