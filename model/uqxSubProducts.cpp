@@ -32,7 +32,8 @@ bool IsHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// The number of a typed text whose first "." is read as the user's decimal separator.
+} // namespace
+
 bool ReadTypedNumber(const QString &typed, double &value)
 {
     QString text = typed.trimmed();
@@ -48,6 +49,8 @@ bool ReadTypedNumber(const QString &typed, double &value)
         value = QLocale::c().toDouble(typed.trimmed(), &ok);
     return ok && std::isfinite(value);
 }
+
+namespace {
 
 QString DotNumber(double value, int significant)
 {

@@ -79,6 +79,10 @@ double SubProductTax(double x, double rate, double fixed, bool included);
 
 // ---- Values ---------------------------------------------------------------------------------
 
+// The number of a typed text, its first "." read as the user's decimal separator (a text in the
+// "." form reads too); false for an empty text or no finite number.
+bool ReadTypedNumber(const QString &typed, double &value);
+
 // An offset as typed, for storing: the trimmed number written with "." (up to 15 significant
 // digits); empty for an empty field or no number, which removes the offset.
 QString OffsetToStore(const QString &typed);

@@ -5,6 +5,9 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/shop/fqxDialogCustomSubProducts.h"
+#include "steps/shop/fqxDialogDuplicateProductInfo.h"
+#include "steps/shop/fqxDialogMorePrices.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -26,4 +29,10 @@ void InstallDialogHooks()
     InstallFormFieldDialog();
     // Where a form paragraph sends its data.
     InstallFormSettingsDialog();
+    // The product panel's struck-through price and prices by quantity.
+    InstallMorePricesDialog();
+    // What of a product goes to the other products of its catalogue.
+    InstallDuplicateProductInfoDialog();
+    // A product's sub-product categories and the information of each combination.
+    InstallCustomSubProductsDialog();
 }
