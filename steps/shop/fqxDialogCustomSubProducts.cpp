@@ -346,8 +346,12 @@ bool TQxDialogCustomSubProducts::PicturesAllowed() const
 void TQxDialogCustomSubProducts::EnableCustomize()
 {
     const bool ticked = chkCustPriceInfo->isChecked();
-    EnableControls(pnlCustomizePrice, {btnResetSubi, chkCustPriceInfo, lblCustHeading}, ticked,
-                   false);
+    // The panel itself stays enabled: the box that turns the fields on lies inside it.
+    const QList<QWidget *> kept = {btnResetSubi, chkCustPriceInfo, lblCustHeading};
+    for (QWidget *child : pnlCustomizePrice->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!kept.contains(child))
+            EnableControls(child, {}, ticked, true);
+    }
     if (ticked) {
         const bool pictures = PicturesAllowed();
         edtCustImages->setEnabled(pictures);

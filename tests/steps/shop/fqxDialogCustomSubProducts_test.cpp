@@ -67,9 +67,8 @@ std::shared_ptr<QString> Answer(int button)
 // Closes the category editor that adding a category opens, with OK.
 void AcceptCategoryEditor()
 {
-    QueueModalAnswer([](QDialog &dialog) {
-        dynamic_cast<TQxDialogCustItemStock &>(dialog).btnOK->click();
-    });
+    QueueModalAnswer(
+        [](QDialog &dialog) { dynamic_cast<TQxDialogCustItemStock &>(dialog).btnOK->click(); });
 }
 
 class DialogCustomSubProductsTest : public SiteTest
@@ -90,8 +89,9 @@ protected:
         site = openSite(u"<general><lcid>1033</lcid><currencystring>€</currencystring>"
                         "<currencyformat>after</currencyformat><currencydecimals>2"
                         "</currencydecimals></general><shopcart>"_s +
-                        shopcart + u"</shopcart><topics><topic uid=\"cat\" type=\"catalog\">"
-                                   "<general><name>Shop</name></general><data><items>"_s +
+                        shopcart +
+                        u"</shopcart><topics><topic uid=\"cat\" type=\"catalog\">"
+                        "<general><name>Shop</name></general><data><items>"_s +
                         Item(u"A"_s, shopA) + Item(u"B"_s, shopB) +
                         u"</items></data></topic></topics>"_s);
         ASSERT_TRUE(site);
@@ -227,7 +227,9 @@ TEST_F(DialogCustomSubProductsTest, ReferencePicturesAndNumberKeysAreFiltered)
 {
     open(kColorAndSize);
     dialog->chkCustPriceInfo->click();
-    QTest::keyClicks(dialog->edtCustReference, u"AB 12é"_s);
+    QTest::keyClicks(dialog->edtCustReference, u"AB 12"_s);
+    QTest::sendKeyEvent(QTest::Click, dialog->edtCustReference, Qt::Key_unknown, u"é"_s,
+                        Qt::NoModifier);
     EXPECT_EQ(dialog->edtCustReference->text(), u"AB12"_s);
     dialog->edtCustImages->setEnabled(true);
     dialog->edtCustImages->setText(u"3,x,5,,7"_s);
