@@ -46,6 +46,9 @@ const QString kColorAndSize =
     "</values></subitem_def><subitem_def id=\"ab\" name=\"Size\"><values><value id=\"00\" "
     "name=\"Small\"/><value id=\"01\" name=\"Medium\"/></values></subitem_def></subitems_defs>"_s;
 
+const QString kShipments =
+    u"<shipments_used>1</shipments_used><shipments><shipment used=\"yes\"/></shipments>"_s;
+
 QString Item(const QString &uid, const QString &shop)
 {
     return u"<item uid=\"%1\"><shopinfo><price>10</price>%2</shopinfo><brickvals><brickval "
@@ -84,7 +87,7 @@ protected:
         SiteTest::TearDown();
     }
     void open(const QString &shopA, const QString &shopB = QString(),
-              const QString &shopcart = u"<shipments_used>1</shipments_used>"_s)
+              const QString &shopcart = kShipments)
     {
         site = openSite(u"<general><lcid>1033</lcid><currencystring>€</currencystring>"
                         "<currencyformat>after</currencyformat><currencydecimals>2"
@@ -214,6 +217,19 @@ TEST_F(DialogCustomSubProductsTest, TheFieldsWriteTheSubItemOfTheChosenCombinati
     EXPECT_TRUE(dialog->mmoCustPrice->text().isEmpty());
 }
 
+TEST_F(DialogCustomSubProductsTest, NamesAreShownAsPlainText)
+{
+    open(u"<subitems_defs><subitem_def id=\"aa\" name=\"&lt;b&gt;Fit&lt;/b&gt;\"><values>"
+         "<value id=\"00\" name=\"&lt;i&gt;Slim\"/></values></subitem_def></subitems_defs>"_s);
+    ASSERT_EQ(dialog->FRows.size(), 1);
+    EXPECT_EQ(dialog->FRows.at(0).Label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog->FRows.at(0).Label->text(), u"<b>Fit</b>:"_s);
+    EXPECT_EQ(dialog->FRows.at(0).Values->itemText(0), u"<i>Slim"_s);
+    const auto asked = Answer(mrNo);
+    dialog->FRows.at(0).Delete->click();
+    EXPECT_EQ(*asked, u"Delete the category \"&lt;b&gt;Fit&lt;/b&gt;\" ?"_s);
+}
+
 TEST_F(DialogCustomSubProductsTest, ANameAloneLeavesTheBoxUnticked)
 {
     open(kColorAndSize + u"<subitems><subitem aa=\"00\" ab=\"00\"><customlabel>Blue S"
@@ -221,6 +237,35 @@ TEST_F(DialogCustomSubProductsTest, ANameAloneLeavesTheBoxUnticked)
     EXPECT_FALSE(dialog->chkCustPriceInfo->isChecked());
     EXPECT_EQ(dialog->edtCustLbl->text(), u"Blue S"_s);
     EXPECT_FALSE(dialog->edtCustLbl->isEnabled());
+}
+
+TEST_F(DialogCustomSubProductsTest, TheWeightShowsForShippedProductsAndReachesTheValues)
+{
+    const struct
+    {
+        const char *Shop;
+        const char *Shopcart;
+        bool Shown;
+    } cases[] = {
+        {"", "", true},
+        {"<ptype>service</ptype>", "", false},
+        {"", "<shipments_used>0</shipments_used>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Shop) + c.Shopcart);
+        dialog.reset();
+        open(QString::fromUtf8(c.Shop) + kColorAndSize, QString(),
+             *c.Shopcart ? QString::fromUtf8(c.Shopcart) : kShipments);
+        EXPECT_EQ(!dialog->mmoCustShippingWeight->isHidden(), c.Shown);
+        QueueModalAnswer([shown = c.Shown](QDialog &d) {
+            auto &editor = dynamic_cast<TQxDialogCustItemStock &>(d);
+            EXPECT_EQ(!editor.edtValWOffset->isHidden(), shown);
+            EXPECT_EQ(!editor.lblValWOffset->isHidden(), shown);
+            EXPECT_FALSE(editor.edtCustImages->isEnabled()) << "the paragraph has no pictures";
+            editor.btnOK->click();
+        });
+        dialog->FRows.at(0).Edit->click();
+    }
 }
 
 TEST_F(DialogCustomSubProductsTest, ReferencePicturesAndNumberKeysAreFiltered)
