@@ -409,6 +409,8 @@ TEST_F(DialogCustomSubProductsTest, TheHookKeepsTheChangesOnOKOnly)
             EXPECT_EQ(subs.lblCustPrice->text(), u"Price (€)"_s);
             subs.chkCustPriceInfo->click();
             subs.edtCustQuantity->setText(u"4"_s);
+            subs.mmoCustPrice->setText(u"120"_s);
+            EXPECT_TRUE(subs.lblCustVAT->isHidden()) << "the opener shows no taxes here";
             (answer == mrOK ? subs.btnOK : subs.Button1)->click();
         });
         EXPECT_EQ(OpenDialogCustomSubProducts(args).ModalResult, answer);
