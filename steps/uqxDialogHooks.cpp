@@ -1,4 +1,3 @@
-#include "steps/uqxDialogHooks.h"
 
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/theme/fqxDialogChangeTheme.h"
@@ -6,8 +5,12 @@
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
+#include "steps/shop/fqxDialogCustomSubProducts.h"
+#include "steps/shop/fqxDialogDuplicateProductInfo.h"
 #include "steps/shop/fqxDialogExportCatalogs.h"
+#include "steps/shop/fqxDialogMorePrices.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
+#include "steps/uqxDialogHooks.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
 // hook left unset keeps the controls that would open it disabled, and a command that reaches it
@@ -32,4 +35,10 @@ void InstallDialogHooks()
     InstallSelectUserAccountsDialog();
     // The export of catalogue products to a CSV or XML file.
     InstallExportCatalogsDialog();
+    // The product panel's struck-through price and prices by quantity.
+    InstallMorePricesDialog();
+    // What of a product goes to the other products of its catalogue.
+    InstallDuplicateProductInfoDialog();
+    // A product's sub-product categories and the information of each combination.
+    InstallCustomSubProductsDialog();
 }

@@ -25,9 +25,6 @@ const QStringList kStillToCome = {
     u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,
     u"DialogIServBlogConfig"_s,
-    u"DialogMorePrices"_s,
-    u"DialogCustomSubProducts"_s,
-    u"DialogDuplicateProductInfo"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
