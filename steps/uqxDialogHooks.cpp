@@ -1,3 +1,4 @@
+#include "steps/uqxDialogHooks.h"
 
 #include "editor/dialogs/uqxEditorDialogs.h"
 #include "editor/theme/fqxDialogChangeTheme.h"
@@ -10,7 +11,6 @@
 #include "steps/shop/fqxDialogExportCatalogs.h"
 #include "steps/shop/fqxDialogMorePrices.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
-#include "steps/uqxDialogHooks.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
 // hook left unset keeps the controls that would open it disabled, and a command that reaches it
