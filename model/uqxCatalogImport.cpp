@@ -318,9 +318,8 @@ TQxXmlFieldKeys GetXmlFieldKeys(const QStringList &paths)
     const QString prefix = keys.Common + u'.';
     for (int f = 0; f < ifCount; ++f) {
         const QString path = paths.value(f);
-        keys.Keys.append(!keys.Common.isEmpty() && path.startsWith(prefix)
-                             ? path.mid(prefix.size())
-                             : QString());
+        keys.Keys.append(!keys.Common.isEmpty() && path.startsWith(prefix) ? path.mid(prefix.size())
+                                                                           : QString());
     }
     return keys;
 }
@@ -350,8 +349,7 @@ QString WriteCsvPositions(const QList<int> &positions)
 
 TQxCatalogImport::TQxCatalogImport(TQxTopic &target)
     : FTopic(&target)
-{
-}
+{}
 
 TQxCatalogImport::~TQxCatalogImport()
 {
@@ -524,8 +522,8 @@ QString TQxCatalogImport::LocalPicture(const QString &path)
         return {};
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty() || !canonical.startsWith(folder + u'/')) {
-        LastPictureNote = _("The picture is outside the folder of the import file: %s")
-                              .replace(u"%s"_s, path);
+        LastPictureNote =
+            _("The picture is outside the folder of the import file: %s").replace(u"%s"_s, path);
         return kRefusedPicture;
     }
     if (!isPicture(canonical)) {
@@ -568,8 +566,8 @@ QString TQxCatalogImport::DownloadPicture(const QString &address)
     limits.MaxBytes = kImportMaxPictureBytes;
     QString reason;
     if (!HTTPDownloadToFile(address, target, limits, &reason)) {
-        LastPictureNote = _("The picture could not be downloaded (%s): ").replace(u"%s"_s, reason) +
-                          address;
+        LastPictureNote =
+            _("The picture could not be downloaded (%s): ").replace(u"%s"_s, reason) + address;
         QFile::remove(target);
         return {};
     }

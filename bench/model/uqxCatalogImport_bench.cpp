@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-// A product file of 10,000 products (after a header line, then reference, quoted name, price, quoted
-// description, weight and quantity), without pictures.
+// A product file of 10,000 products (after a header line, then reference, quoted name, price,
+// quoted description, weight and quantity), without pictures.
 static QString benchProductFile()
 {
     static QString text;
@@ -58,8 +58,7 @@ static void BM_CatalogImport_Csv10000(benchmark::State &state)
         TQxTopic *topic = site->GetTopicFromUID(QStringLiteral("cat"));
         state.ResumeTiming();
 
-        const QList<TQxCsvRecord> records =
-            ReadCsvRecords(ReadImportFile(importFile), u';', u'"');
+        const QList<TQxCsvRecord> records = ReadCsvRecords(ReadImportFile(importFile), u';', u'"');
         TQxCatalogImport run(*topic);
         run.iRef = 0;
         run.iName = 1;

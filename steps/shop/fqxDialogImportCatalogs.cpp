@@ -1,8 +1,8 @@
 #include "steps/shop/fqxDialogImportCatalogs.h"
 
+#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKUtilsFiles.h"
-#include "SharedUni/sNKIniFiles.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKControls.h"
 #include "SharedUni/widgets/sNKModal.h"
@@ -123,11 +123,11 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
     tabUpdateOption = Named(new QWidget, u"tabUpdateOption"_s);
     rbtUOSkip = Named(new QRadioButton(_("Do not change existing product"), tabUpdateOption),
                       u"rbtUOSkip"_s);
-    rbtUOPriceStock = Named(new QRadioButton(_("Update price && stock"), tabUpdateOption),
-                            u"rbtUOPriceStock"_s);
-    rbtUOAll = Named(new QRadioButton(_("Update all (name, description, price..)"),
-                                      tabUpdateOption),
-                     u"rbtUOAll"_s);
+    rbtUOPriceStock =
+        Named(new QRadioButton(_("Update price && stock"), tabUpdateOption), u"rbtUOPriceStock"_s);
+    rbtUOAll =
+        Named(new QRadioButton(_("Update all (name, description, price..)"), tabUpdateOption),
+              u"rbtUOAll"_s);
     rbtUOSkip->setChecked(true);
     cbxBrickLayout = MakeList(tabUpdateOption, u"cbxBrickLayout"_s);
     cbxBrickLayout->setIconSize(QSize(64, 48));
@@ -139,10 +139,10 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
         cbxBrickLayout->addItem(picture.isNull() ? QIcon() : QIcon(picture), QString(), value);
     }
     cbxBrickLayout->setCurrentIndex(-1);
-    spinBrickLayoutUp = MakeSpeedButton(tabUpdateOption, u"spinBrickLayoutUp"_s,
-                                        u"chevron-up"_s, _("Next layout"));
+    spinBrickLayoutUp = MakeSpeedButton(tabUpdateOption, u"spinBrickLayoutUp"_s, u"arrow-up-bold"_s,
+                                        _("Next layout"));
     spinBrickLayoutDown = MakeSpeedButton(tabUpdateOption, u"spinBrickLayoutDown"_s,
-                                          u"chevron-down"_s, _("Previous layout"));
+                                          u"arrow-down-bold"_s, _("Previous layout"));
     {
         auto *layout = new QVBoxLayout(tabUpdateOption);
         auto *text = new QLabel(_("When an imported product already exists in your website with "
@@ -181,8 +181,8 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
     chkCVSheader =
         Named(new QCheckBox(_("Ignore first line of the file"), TabCSV), u"chkCVSheader"_s);
     lblCsvLinePos = Named(new QLabel(TabCSV), u"lblCsvLinePos"_s);
-    imgMoveDown = MakeSpeedButton(TabCSV, u"imgMoveDown"_s, u"arrow-down"_s, _("Next line"));
-    imgMoveUp = MakeSpeedButton(TabCSV, u"imgMoveUp"_s, u"arrow-up"_s, _("Previous line"));
+    imgMoveDown = MakeSpeedButton(TabCSV, u"imgMoveDown"_s, u"arrow-down-bold"_s, _("Next line"));
+    imgMoveUp = MakeSpeedButton(TabCSV, u"imgMoveUp"_s, u"arrow-up-bold"_s, _("Previous line"));
     cbxCsvRef = MakeList(TabCSV, u"cbxCsvRef"_s);
     cbxCsvName = MakeList(TabCSV, u"cbxCsvName"_s);
     cbxCsvPrice = MakeList(TabCSV, u"cbxCsvPrice"_s);
@@ -237,7 +237,7 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
     sbtAddXmlField = MakeSpeedButton(GroupBox2, u"sbtAddXmlField"_s, u"plus"_s, _("Add"));
     lbxXmlImportedFields = Named(new QListWidget(TabXML), u"lbxXmlImportedFields"_s);
     sbtDeleteXmlField =
-        MakeSpeedButton(TabXML, u"sbtDeleteXmlField"_s, u"delete-outline"_s, _("Not imported"));
+        MakeSpeedButton(TabXML, u"sbtDeleteXmlField"_s, u"trash-can-outline"_s, _("Not imported"));
     {
         auto *group = new QVBoxLayout(GroupBox2);
         group->addWidget(mmoXMLval, 1);
@@ -307,7 +307,8 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
     layout->addWidget(pgcImportWiz, 1);
     layout->addLayout(buttons);
 
-    connect(btnBrowseImportFile, &QPushButton::clicked, this, [this] { btnBrowseImportFileClick(); });
+    connect(btnBrowseImportFile, &QPushButton::clicked, this,
+            [this] { btnBrowseImportFileClick(); });
     connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -324,7 +325,7 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
     connect(cbxCsvRef, &QComboBox::currentIndexChanged, this,
             [this] { cbxCsvRef->setToolTip(cbxCsvRef->currentText()); });
     {
-        int *choices[] = {&nCsvRefIndex,   &nCsvNameIndex,   &nCsvPriceIndex, &nCsvDescIndex,
+        int *choices[] = {&nCsvRefIndex,   &nCsvNameIndex,   &nCsvPriceIndex,   &nCsvDescIndex,
                           &nCsvImageIndex, &nCsvWeightIndex, &nCsvQuantityIndex};
         const QList<QComboBox *> lists = CsvLists();
         for (int i = 0; i < lists.size(); ++i) {
@@ -352,9 +353,8 @@ TQxDialogImportCatalogs::TQxDialogImportCatalogs(QWidget *AOwner, TQxTopic *defa
         if (cbxCatalog->itemData(i).value<void *>() == FTopic)
             cbxCatalog->setCurrentIndex(i);
     }
-    const QStringList types = {_("Product name"),      _("Product price"),
-                               _("Product description"), _("Product reference"),
-                               _("Product image"),     _("Product weight"),
+    const QStringList types = {_("Product name"),      _("Product price"), _("Product description"),
+                               _("Product reference"), _("Product image"), _("Product weight"),
                                _("Product quantity")};
     for (int i = 0; i < types.size(); ++i)
         cbxXmlFieldType->addItem(types.at(i), i);
@@ -411,8 +411,8 @@ void TQxDialogImportCatalogs::btnBrowseImportFileClick()
 
 void TQxDialogImportCatalogs::ReadCsvPositionsOfFile()
 {
-    const QList<int> positions = ReadCsvPositions(
-        Settings().ReadString(kSection, edtImportFilename->text(), QString()));
+    const QList<int> positions =
+        ReadCsvPositions(Settings().ReadString(kSection, edtImportFilename->text(), QString()));
     nCsvRefIndex = positions.at(0);
     nCsvNameIndex = positions.at(1);
     nCsvPriceIndex = positions.at(2);
@@ -476,7 +476,8 @@ void TQxDialogImportCatalogs::ChooseFile(const QString &fileName)
 
 QString TQxDialogImportCatalogs::SelectedLayout() const
 {
-    return cbxBrickLayout->currentIndex() < 0 ? QString() : cbxBrickLayout->currentData().toString();
+    return cbxBrickLayout->currentIndex() < 0 ? QString()
+                                              : cbxBrickLayout->currentData().toString();
 }
 
 void TQxDialogImportCatalogs::btnNextClick()
@@ -504,7 +505,9 @@ void TQxDialogImportCatalogs::btnNextClick()
         ShowPage(tabUpdateOption);
     } else if (page == tabUpdateOption) {
         Settings().WriteInteger(kSection, u"UpdateOption"_s,
-                                rbtUOAll->isChecked() ? 2 : rbtUOPriceStock->isChecked() ? 1 : 0);
+                                rbtUOAll->isChecked()          ? 2
+                                : rbtUOPriceStock->isChecked() ? 1
+                                                               : 0);
         if (FImportTypeXML) {
             BuildTreeView(FXML.get(), tvXML);
             tvXML->expandAll();
@@ -569,10 +572,9 @@ void TQxDialogImportCatalogs::RefreshCsvPreview(bool keepChoices)
     TNKWaitCursor wait;
     const QString separator = cbxCSVseparator->currentText();
     const QString quote = cbxCSVQuote->currentText();
-    FFileLines = separator.isEmpty()
-                     ? QList<TQxCsvRecord>()
-                     : ReadCsvRecords(FFileContent, separator.at(0),
-                                      quote.isEmpty() ? QChar() : quote.at(0));
+    FFileLines = separator.isEmpty() ? QList<TQxCsvRecord>()
+                                     : ReadCsvRecords(FFileContent, separator.at(0),
+                                                      quote.isEmpty() ? QChar() : quote.at(0));
     const int count = int(FFileLines.size());
     if (chkCVSheader->isChecked()) {
         if (count <= 1)
@@ -581,10 +583,8 @@ void TQxDialogImportCatalogs::RefreshCsvPreview(bool keepChoices)
             nLinePreview = 1;
     }
     nLinePreview = qBound(0, nLinePreview, qMax(0, count - 1));
-    lblCsvLinePos->setText(
-        chkCVSheader->isChecked()
-            ? FormatLinePosition(nLinePreview, count - 1)
-            : FormatLinePosition(nLinePreview + 1, count));
+    lblCsvLinePos->setText(chkCVSheader->isChecked() ? FormatLinePosition(nLinePreview, count - 1)
+                                                     : FormatLinePosition(nLinePreview + 1, count));
     // The choices are kept as the user makes them (CsvChoice): a line too short for a choice
     // shows "<not imported>" without forgetting it, so a longer line shows it again.
     Q_UNUSED(keepChoices);
@@ -593,7 +593,7 @@ void TQxDialogImportCatalogs::RefreshCsvPreview(bool keepChoices)
         fields = FFileLines.at(nLinePreview).Fields;
     else if (!separator.isEmpty())
         fields = QStringList{QString()};
-    const QList<int> positions = {nCsvRefIndex,   nCsvNameIndex,   nCsvPriceIndex, nCsvDescIndex,
+    const QList<int> positions = {nCsvRefIndex,   nCsvNameIndex,   nCsvPriceIndex,   nCsvDescIndex,
                                   nCsvImageIndex, nCsvWeightIndex, nCsvQuantityIndex};
     const QList<QComboBox *> lists = CsvLists();
     for (int i = 0; i < lists.size(); ++i)
@@ -661,9 +661,8 @@ void TQxDialogImportCatalogs::sbtAddXmlFieldClick()
 {
     QTreeWidgetItem *node = tvXML->currentItem();
     TXMLTag *element = NodeElement(node);
-    const int type = cbxXmlFieldType->currentData().isValid()
-                         ? cbxXmlFieldType->currentData().toInt()
-                         : -1;
+    const int type =
+        cbxXmlFieldType->currentData().isValid() ? cbxXmlFieldType->currentData().toInt() : -1;
     if (!node || node->childCount() > 0 || !element || type < 0)
         return;
     const QString path = GetNodePath(element);
@@ -710,8 +709,10 @@ bool TQxDialogImportCatalogs::CheckCsv()
     }
     // The reader works on bytes: a separator or quote outside ASCII cannot be one of them.
     if (cbxCSVseparator->currentText().at(0).unicode() > 0x7F ||
-        (!cbxCSVQuote->currentText().isEmpty() && cbxCSVQuote->currentText().at(0).unicode() > 0x7F)) {
-        Refuse(cbxCSVseparator, _("The separator and the delimiter must be plain ASCII characters."));
+        (!cbxCSVQuote->currentText().isEmpty() &&
+         cbxCSVQuote->currentText().at(0).unicode() > 0x7F)) {
+        Refuse(cbxCSVseparator,
+               _("The separator and the delimiter must be plain ASCII characters."));
         return false;
     }
     if (cbxCsvRef->currentIndex() <= 0) {

@@ -52,8 +52,7 @@ public:
     int nLinePreview = 0;
     int nCsvRefIndex = 0, nCsvNameIndex = 0, nCsvPriceIndex = 0, nCsvDescIndex = 0,
         nCsvImageIndex = 0, nCsvWeightIndex = 0, nCsvQuantityIndex = 0;
-    int iName = -1, iPrice = -1, iDesc = -1, iRef = -1, iImage = -1, iWeight = -1,
-        iQuantity = -1;
+    int iName = -1, iPrice = -1, iDesc = -1, iRef = -1, iImage = -1, iWeight = -1, iQuantity = -1;
     int nProductsImported = 0, nProductsIgnored = 0, nProductsUpdated = 0;
 
     QWidget *pnlWizIntro = nullptr;

@@ -68,7 +68,10 @@ TEST(CatalogImportReader, CutsRecordsAsTheFilesWriteThem)
     };
     const QChar dq = u'"';
     const Case cases[] = {
-        {"quoted separator and decimal comma", uR"("Shirt; blue";"12,50")"_s, u';', dq,
+        {"quoted separator and decimal comma",
+         uR"("Shirt; blue";"12,50")"_s,
+         u';',
+         dq,
          {{u"Shirt; blue"_s, u"12,50"_s}}},
         {"doubled quote", uR"("say ""hi""";x)"_s, u';', dq, {{uR"(say "hi")"_s, u"x"_s}}},
         {"backslash before a quote", uR"("a \" b";x)"_s, u';', dq, {{uR"(a " b)"_s, u"x"_s}}},
@@ -76,13 +79,18 @@ TEST(CatalogImportReader, CutsRecordsAsTheFilesWriteThem)
         {"final separator", u"a;b;"_s, u';', QChar(), {{u"a"_s, u"b"_s}}},
         {"quoted empty last field stays", uR"(a;b;"")"_s, u';', dq, {{u"a"_s, u"b"_s, QString()}}},
         {"plain separator without quote", uR"(a\;b;c)"_s, u';', QChar(), {{u"a;b"_s, u"c"_s}}},
-        {"quoted value over two lines", u"\"two\r\nlines\";1\r\nnext;2"_s, u';', dq,
+        {"quoted value over two lines",
+         u"\"two\r\nlines\";1\r\nnext;2"_s,
+         u';',
+         dq,
          {{u"two\r\nlines"_s, u"1"_s}, {u"next"_s, u"2"_s}}},
-        {"blank lines give no record", u"a;1\r\n\r\n  \r\nb;2"_s, u';', QChar(),
+        {"blank lines give no record",
+         u"a;1\r\n\r\n  \r\nb;2"_s,
+         u';',
+         QChar(),
          {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}},
         // The open quote runs to the end of its own line only, not over the rest of the file.
-        {"unbalanced quote", u"a;\"b;c\r\nd;e"_s, u';', dq,
-         {{u"a"_s, u"b;c"_s}, {u"d"_s, u"e"_s}}},
+        {"unbalanced quote", u"a;\"b;c\r\nd;e"_s, u';', dq, {{u"a"_s, u"b;c"_s}, {u"d"_s, u"e"_s}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +153,8 @@ TEST_F(CatalogImportFileTest, RefusesFilesThatAreNoTextOrTooLarge)
 TEST(CatalogImportValues, NumbersQuantitiesAndSummaries)
 {
     const std::pair<const char *, const char *> decimals[] = {
-        {"12,50", "12.50"}, {"12.50", "12.50"}, {"7", "7"},     {"1.234,56", ""},
-        {"1,234.56", ""},   {"", ""},           {"abc", ""},    {"1e5", ""},
+        {"12,50", "12.50"}, {"12.50", "12.50"}, {"7", "7"},  {"1.234,56", ""},
+        {"1,234.56", ""},   {"", ""},           {"abc", ""}, {"1e5", ""},
     };
     for (const auto &[text, expected] : decimals) {
         SCOPED_TRACE(text);
@@ -325,10 +333,9 @@ TEST_F(CatalogImportWriteTest, XmlProductsUseTheirKeys)
     const QString folder = filePath(u"import"_s);
     ASSERT_TRUE(writeBytes(folder + u"/img/a.png"_s, pngBytes()));
     TXMLParser doc;
-    ASSERT_TRUE(doc.Parse(
-        u"<catalog><product><name>Lamp</name><price>12,50</price><ref>L1</ref>"
-        "<img>./img/a.png</img><qty>3</qty></product>"
-        "<item><name>No price</name><ref>L2</ref></item></catalog>"_s));
+    ASSERT_TRUE(doc.Parse(u"<catalog><product><name>Lamp</name><price>12,50</price><ref>L1</ref>"
+                          "<img>./img/a.png</img><qty>3</qty></product>"
+                          "<item><name>No price</name><ref>L2</ref></item></catalog>"_s));
     QStringList paths(ifCount);
     paths[ifName] = u"catalog.product.name"_s;
     paths[ifPrice] = u"catalog.product.price"_s;

@@ -16,17 +16,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QMessageBox>
-#include <QProgressBar>
-#include <QToolButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -91,10 +92,9 @@ TEST_F(ImportCatalogsTest, TheFileDecidesWhetherAndHowItIsImported)
         {"one-line XML", u"<catalog><p/></catalog>"_s, false, true, u","_s, QString()},
         {"XML of two lines", u"<catalog>\r\n<p/></catalog>"_s, true, true, u","_s, QString()},
         {"a blank before <", u" <a>\r\nb"_s, true, false, u","_s, QString()},
-        {"quoted with commas", u"\"r\",\"n\"\r\n\"1\",\"a\"\r\n\"2\",\"b\""_s, true, false,
-         u","_s, u"\""_s},
-        {"quoted with semicolons", u"'r';'n'\r\n'1';'a'\r\n'2';'b'"_s, true, false, u";"_s,
-         u"'"_s},
+        {"quoted with commas", u"\"r\",\"n\"\r\n\"1\",\"a\"\r\n\"2\",\"b\""_s, true, false, u","_s,
+         u"\""_s},
+        {"quoted with semicolons", u"'r';'n'\r\n'1';'a'\r\n'2';'b'"_s, true, false, u";"_s, u"'"_s},
         {"two quoted lines: no third to guess on", u"\"r\";\"n\"\r\n\"1\";\"a\""_s, true, false,
          u","_s, u"\""_s},
     };
@@ -146,9 +146,9 @@ TEST_F(ImportCatalogsTest, NoCatalogueWithPricesTellsAndAsksForNoFile)
 
 TEST_F(ImportCatalogsTest, CsvRunCountsAddedUpdatedAndIgnoredWithReasons)
 {
-    QStringList lines = {u"ref;name;price;qty"_s, u"N1;One;1,50;3"_s, u"E1;Old one;2;4"_s,
-                         u"N2;Two;2"_s,          u"N3;\"Three; big\";3"_s, u"E2;Old two;5"_s,
-                         u"N4;;9"_s};
+    QStringList lines = {
+        u"ref;name;price;qty"_s,  u"N1;One;1,50;3"_s, u"E1;Old one;2;4"_s, u"N2;Two;2"_s,
+        u"N3;\"Three; big\";3"_s, u"E2;Old two;5"_s,  u"N4;;9"_s};
     const QString file = write(u"products.csv"_s, lines.join(u"\r\n"_s));
     TQxDialogImportCatalogs dialog(nullptr, cat, false);
     dialog.ChooseFile(file);
@@ -202,8 +202,7 @@ TEST_F(ImportCatalogsTest, CsvRunCountsAddedUpdatedAndIgnoredWithReasons)
     EXPECT_EQ(cat->DefaultLayout(), 4);
     EXPECT_EQ(ProgramServices().Settings().ReadString(u"DlgImportCat"_s, file, QString()),
               u"1,2,3,0,0,0,4"_s);
-    EXPECT_EQ(ProgramServices().Settings().ReadInteger(u"DlgImportCat"_s, u"UpdateOption"_s, 0),
-              2);
+    EXPECT_EQ(ProgramServices().Settings().ReadInteger(u"DlgImportCat"_s, u"UpdateOption"_s, 0), 2);
 
     // Closed by its title bar after the run, the wizard still reports the import.
     dialog.reject();
@@ -230,11 +229,11 @@ TEST_F(ImportCatalogsTest, AutoCloseEndsWithResultOneAndKeepsTheTarget)
 
 TEST_F(ImportCatalogsTest, XmlFieldsAreMappedFromTheTree)
 {
-    const QString file = write(u"p.xml"_s,
-                               u"<catalog>\r\n<product><ref>X1</ref><name>Lamp</name>"
-                               "<price>4,5</price></product>\r\n"
-                               "<product><ref>X2</ref><name>Desk</name><price>x</price></product>"
-                               "\r\n</catalog>"_s);
+    const QString file =
+        write(u"p.xml"_s, u"<catalog>\r\n<product><ref>X1</ref><name>Lamp</name>"
+                          "<price>4,5</price></product>\r\n"
+                          "<product><ref>X2</ref><name>Desk</name><price>x</price></product>"
+                          "\r\n</catalog>"_s);
     TQxDialogImportCatalogs dialog(nullptr, cat, false);
     dialog.ChooseFile(file);
     ASSERT_TRUE(dialog.btnNext->isEnabled());
@@ -273,6 +272,32 @@ TEST_F(ImportCatalogsTest, XmlFieldsAreMappedFromTheTree)
     EXPECT_TRUE(dialog.pnlResultWarning->isVisibleTo(&dialog));
     ASSERT_EQ(dialog.cbxCsvLinesIgnored->count(), 1);
     EXPECT_TRUE(dialog.cbxCsvLinesIgnored->itemText(0).startsWith(u"1 - "_s));
+}
+
+TEST_F(ImportCatalogsTest, PicturesBesideTheFileReachTheMediaLibraryOthersAreNamed)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QDir().mkpath(filePath(u"img"_s));
+    ASSERT_TRUE(image.save(filePath(u"img/a.png"_s)));
+    ASSERT_TRUE(image.save(filePath(u"../outside.png"_s)));
+    const QString file =
+        write(u"p.csv"_s, u"P1;With;1;img/a.png\r\nP2;Without;2;../outside.png"_s);
+    ProgramServices().Settings().WriteString(u"DlgImportCat"_s, file, u"1,2,3,0,4,0,0"_s);
+    TQxDialogImportCatalogs dialog(nullptr, cat, false);
+    dialog.cbxCSVseparator->setCurrentText(u";"_s);
+    dialog.ChooseFile(file);
+    dialog.btnNext->click();
+    dialog.btnNext->click();
+    ASSERT_EQ(dialog.cbxCsvImage->currentIndex(), 4);
+    dialog.btnNext->click();
+    ASSERT_EQ(dialog.nProductsImported, 2) << "a refused picture does not refuse its product";
+    const TXMLTags items = cat->Item_GetAllItems();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(cat->BrickVal_HasPic(cat->Item_GetFirstBrickVal(items.at(2))));
+    EXPECT_FALSE(cat->BrickVal_HasPic(cat->Item_GetFirstBrickVal(items.at(3))));
+    ASSERT_EQ(dialog.cbxCsvLinesIgnored->count(), 1);
+    EXPECT_TRUE(dialog.cbxCsvLinesIgnored->itemText(0).startsWith(u"2 - "_s));
 }
 
 } // namespace fqxDialogImportCatalogs_test
