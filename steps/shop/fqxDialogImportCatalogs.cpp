@@ -807,7 +807,6 @@ void TQxDialogImportCatalogs::RunImport()
     ShowPage(TabImport);
 
     TQxCatalogImport run(*FTopic);
-    FRun = &run;
     run.iName = iName;
     run.iPrice = iPrice;
     run.iDesc = iDesc;
@@ -880,7 +879,6 @@ void TQxDialogImportCatalogs::RunImport()
         }
     }
     nProductsUpdated += run.nProductsUpdated - before;
-    FRun = nullptr;
 
     lblWizStepTitle->setText(_("Import successfully completed."));
     SetProgressPosition(pgbProducts, pgbProducts->maximum());

@@ -143,7 +143,6 @@ private:
     int RowOfType(int type) const;
     void Notify(const QString &text);
 
-    TQxCatalogImport *FRun = nullptr;
     bool FFinished = false;
     bool FRunning = false;
 };
