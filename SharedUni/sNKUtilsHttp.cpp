@@ -545,20 +545,28 @@ qint64 GetHTTPContentLength(const QString &url, int timeoutMs)
     return response.succeeded() ? length : 0;
 }
 
-bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeoutMs,
-                        const TWorkBeginEvent &onWorkBegin, const TWorkEndEvent &onWorkEnd,
-                        const TWorkEvent &onWork)
+static bool downloadToFile(const QString &url, const QString &fileName, int timeoutMs,
+                           const THTTPDownloadLimits &limits, const TWorkBeginEvent &onWorkBegin,
+                           const TWorkEndEvent &onWorkEnd, const TWorkEvent &onWork,
+                           QString *reason)
 {
     // The body goes to a temporary file beside the target and replaces it only once complete,
     // so an interrupted download never leaves a partial file in place of the previous one.
     TAtomicFileWriter writer(fileName);
-    if (!writer.Open())
+    if (!writer.Open()) {
+        if (reason)
+            *reason = writer.ErrorString();
         return false;
+    }
 
     bool began = false;
     qint64 received = 0;
     THttpRequest request = getRequest(url, timeoutMs, 0);
     request.wholeLimitMs = kDownloadLimitMs;
+    if (limits.WholeMs > 0) {
+        request.wholeLimitMs = limits.WholeMs;
+        request.wholeLimitExact = true;
+    }
     // An error page or a redirect is not the file: neither is written nor reported as progress.
     request.onHeaders = [&](int status, qint64 contentLength) {
         if (status < 200 || status >= 300)
@@ -570,6 +578,10 @@ bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeout
     request.sink = [&](int status, QByteArrayView bytes, QString &sinkError) {
         if (status < 200 || status >= 300)
             return true;
+        if (limits.MaxBytes > 0 && received + bytes.size() > limits.MaxBytes) {
+            sinkError = QStringLiteral("The answer is larger than %1 bytes").arg(limits.MaxBytes);
+            return false;
+        }
         if (!writer.Write(bytes)) {
             sinkError = writer.ErrorString();
             return false;
@@ -591,9 +603,29 @@ bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeout
     }
     if (!ended || !response.succeeded()) {
         writer.Cancel();
+        if (reason)
+            *reason = ended ? response.failure() : QStringLiteral("The download was stopped");
         return false;
     }
-    return writer.Commit();
+    if (!writer.Commit()) {
+        if (reason)
+            *reason = writer.ErrorString();
+        return false;
+    }
+    return true;
+}
+
+bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeoutMs,
+                        const TWorkBeginEvent &onWorkBegin, const TWorkEndEvent &onWorkEnd,
+                        const TWorkEvent &onWork)
+{
+    return downloadToFile(url, fileName, timeoutMs, {}, onWorkBegin, onWorkEnd, onWork, nullptr);
+}
+
+bool HTTPDownloadToFile(const QString &url, const QString &fileName,
+                        const THTTPDownloadLimits &limits, QString *reason)
+{
+    return downloadToFile(url, fileName, limits.ConnectTimeoutMs, limits, {}, {}, {}, reason);
 }
 
 // An error message cut before its first "." when it holds one at or after its ninth character,

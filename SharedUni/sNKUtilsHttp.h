@@ -79,6 +79,18 @@ bool HTTPDownloadToFile(const QString &url, const QString &fileName, int timeout
                         const TWorkBeginEvent &onWorkBegin = {},
                         const TWorkEndEvent &onWorkEnd = {}, const TWorkEvent &onWork = {});
 
+// Bounds of a download whose address comes from an untrusted file: a body larger than MaxBytes
+// or a transfer longer than WholeMs (both when above 0) fails, and the partial file is removed.
+struct THTTPDownloadLimits
+{
+    int ConnectTimeoutMs = 0;
+    qint64 MaxBytes = 0;
+    int WholeMs = 0;
+};
+// The same download within the limits; `reason` (when given) receives why it failed.
+bool HTTPDownloadToFile(const QString &url, const QString &fileName,
+                        const THTTPDownloadLimits &limits, QString *reason = nullptr);
+
 // The status line of the answer to a GET (e.g. "HTTP/1.1 200 OK", or "HTTP/1.1 302 Found" for a
 // redirect). On failure, an error status included, the error's message, cut before its first "."
 // when it holds a "." at or after its ninth character.

@@ -9,6 +9,7 @@
 #include "steps/shop/fqxDialogCustomSubProducts.h"
 #include "steps/shop/fqxDialogDuplicateProductInfo.h"
 #include "steps/shop/fqxDialogExportCatalogs.h"
+#include "steps/shop/fqxDialogImportCatalogs.h"
 #include "steps/shop/fqxDialogMorePrices.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
@@ -41,4 +42,6 @@ void InstallDialogHooks()
     InstallDuplicateProductInfoDialog();
     // A product's sub-product categories and the information of each combination.
     InstallCustomSubProductsDialog();
+    // The import of products into a catalogue from a file.
+    InstallImportCatalogsDialog();
 }

@@ -856,4 +856,29 @@ TEST(IsOpenableWebAddress, OnlyHttpAndHttpsWithAHost)
         EXPECT_EQ(IsOpenableWebAddress(QString::fromLatin1(c.address)), c.opened) << c.address;
 }
 
+TEST_F(HttpTest, Download_WithinLimits_RefusesLargeOrSlowAnswersAndKeepsThePreviousFile)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        if (request.path == "/big")
+            return TestHttpResponse::text(QByteArray(3 * 1024 * 1024, 'x'));
+        return TestHttpResponse::text("small");
+    });
+    TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(server.isListening() && silent.isListening());
+    const QString target = filePath(QStringLiteral("pic.jpg"));
+    THTTPDownloadLimits limits;
+    limits.MaxBytes = 1024 * 1024;
+    limits.WholeMs = 1500;
+    QString reason;
+    ASSERT_TRUE(HTTPDownloadToFile(server.url(QStringLiteral("/small")), target, limits, &reason));
+    EXPECT_EQ(ReadBytes(target), "small");
+    for (const QString &url : {server.url(QStringLiteral("/big")), silent.url()}) {
+        SCOPED_TRACE(url.toStdString());
+        reason.clear();
+        EXPECT_FALSE(HTTPDownloadToFile(url, target, limits, &reason));
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(ReadBytes(target), "small") << "a refused answer leaves the file as it was";
+    }
+}
+
 } // namespace sNKUtilsHttp_test

@@ -20,7 +20,6 @@ using namespace Qt::StringLiterals;
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
     u"DialogAddProduct"_s,
-    u"DialogImportCatalogs"_s,
     u"DialogSiteFields"_s,
     u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,
