@@ -191,16 +191,16 @@ TQxDialogBackOffice::TQxDialogBackOffice(QWidget *AOwner, bool bCreateAsFrame)
     HTMLabel3->setWordWrap(true);
     HTMLabel3->AutoOpenLink = false;
     ExcludeFromTranslation(HTMLabel3);
-    chkUseZIP = Named(new QCheckBox(En(N_("Convert each download file to a compressed ZIP file ")),
-                                    pnlDLfile),
-                      u"chkUseZIP"_s);
+    chkUseZIP = Named(
+        new QCheckBox(En(N_("Convert each download file to a compressed ZIP file ")), pnlDLfile),
+        u"chkUseZIP"_s);
     chkNotifyErrors =
         Named(new QCheckBox(En(N_("Notify by email when a download request fails")), pnlDLfile),
               u"chkNotifyErrors"_s);
     QLabel *limits = Heading(En(N_("Downloads limitations")), pnlDLfile, u"lblLimitations"_s);
-    grpMaxDownloads = Named(
-        new QGroupBox(En(N_("Maximum number of downloads for a purchased file")), pnlDLfile),
-        u"grpMaxDownloads"_s);
+    grpMaxDownloads =
+        Named(new QGroupBox(En(N_("Maximum number of downloads for a purchased file")), pnlDLfile),
+              u"grpMaxDownloads"_s);
     rbtUnlimitedDownloads =
         LimitButton(En(N_("No limit")), grpMaxDownloads, u"rbtUnlimitedDownloads"_s);
     rbtLimitedDownloads =
@@ -208,9 +208,9 @@ TQxDialogBackOffice::TQxDialogBackOffice(QWidget *AOwner, bool bCreateAsFrame)
     edtMaxDownloads = LimitField(grpMaxDownloads, u"edtMaxDownloads"_s);
     lblMaxDownloads = Named(new QLabel(grpMaxDownloads), u"lblMaxDownloads"_s);
     ExcludeFromTranslation(lblMaxDownloads);
-    grpMaxDays = Named(
-        new QGroupBox(En(N_("Maximum download period for a purchased file")), pnlDLfile),
-        u"grpMaxDays"_s);
+    grpMaxDays =
+        Named(new QGroupBox(En(N_("Maximum download period for a purchased file")), pnlDLfile),
+              u"grpMaxDays"_s);
     rbtUnlimitedDays = LimitButton(En(N_("No limit")), grpMaxDays, u"rbtUnlimitedDays"_s);
     rbtLimitedDays = LimitButton(En(N_("Limited to")), grpMaxDays, u"rbtLimitedDays"_s);
     edtMaxDays = LimitField(grpMaxDays, u"edtMaxDays"_s);
@@ -465,8 +465,7 @@ bool TQxDialogBackOffice::SaveISBizOrders(TQxSite &site)
                 if (!IsIPv4Address(line))
                     return Refuse(tabOnlineOrders, mmoIPBlacklist,
                                   _("IP blacklist error : ") + line + u"\r\n"_s +
-                                      _("Please enter a valid IP address") + u" ("_s + line +
-                                      u')');
+                                      _("Please enter a valid IP address") + u" ("_s + line + u')');
             }
         }
         mmoIPBlacklist->setPlainText(StoredList(mmoIPBlacklist->toPlainText()));

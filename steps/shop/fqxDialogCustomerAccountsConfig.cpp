@@ -122,9 +122,9 @@ TQxDialogCustomerAccountsConfig::TQxDialogCustomerAccountsConfig(QWidget *AOwner
 
 void TQxDialogCustomerAccountsConfig::SetLinkCaption()
 {
-    HTMLabel6->SetText(u"<a:accounts>"_s +
-                       _("Manage your customer accounts from your Back-office page").toHtmlEscaped() +
-                       u"</a>"_s);
+    HTMLabel6->SetText(
+        u"<a:accounts>"_s +
+        _("Manage your customer accounts from your Back-office page").toHtmlEscaped() + u"</a>"_s);
 }
 
 void TQxDialogCustomerAccountsConfig::changeEvent(QEvent *event)
@@ -147,8 +147,7 @@ void TQxDialogCustomerAccountsConfig::UpdateCouponsText()
         lblUseAccountCoupons->SetText(text);
     else
         lblUseAccountCoupons->SetText(
-            u"<b>"_s +
-            _("This function requires you to activate coupons on your site beforehand") +
+            u"<b>"_s + _("This function requires you to activate coupons on your site beforehand") +
             u"</b><br>"_s + text);
 }
 

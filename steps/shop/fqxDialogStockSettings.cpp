@@ -53,10 +53,10 @@ TQxDialogStockSettings::TQxDialogStockSettings(QWidget *AOwner, bool bCreateAsFr
     lylOpenBackoffice->AutoOpenLink = false;
     ExcludeFromTranslation(lylOpenBackoffice);
     lblStockRTInfo = Named(new TDzHTMLText(pnlOnlineStock), u"lblStockRTInfo"_s);
-    lblStockRTInfo->SetText(En(
-        N_("By activating the <b>real-time stock</b> on your site this allows the followings:<br>1) "
-           "the stock of your product will be automatically decreased upon customer orders<br>2) "
-           "you will be able to update your stock online from your website's back-office")));
+    lblStockRTInfo->SetText(En(N_(
+        "By activating the <b>real-time stock</b> on your site this allows the followings:<br>1) "
+        "the stock of your product will be automatically decreased upon customer orders<br>2) "
+        "you will be able to update your stock online from your website's back-office")));
     lblStockRTInfo->setWordWrap(true);
     chkShowProductQty = Named(
         new QCheckBox(

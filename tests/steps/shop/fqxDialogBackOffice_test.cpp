@@ -59,12 +59,12 @@ TEST(IsIPv4AddressTest, FourNumbersUpTo255)
         const char *text;
         bool ipv4;
     } cases[] = {
-        {"10.0.0.1", true},      {"10.0.0.1.", true},      {"255.255.255.255", true},
-        {"0.0.0.0", true},       {"010.1.1.1", true},      {"192.168.1.300", false},
-        {".1.2.3", false},       {"1.2.3", false},         {"1.2.3.4.5", false},
-        {"1..2.3", false},       {"1.2.3.4..", false},     {" 1.2.3.4", false},
-        {"1.2.3.4 ", false},     {"1.2.3.-4", false},      {"1.2.3.+4", false},
-        {"a.b.c.d", false},      {"", false},              {"99999999999.1.1.1", false},
+        {"10.0.0.1", true},  {"10.0.0.1.", true},  {"255.255.255.255", true},
+        {"0.0.0.0", true},   {"010.1.1.1", true},  {"192.168.1.300", false},
+        {".1.2.3", false},   {"1.2.3", false},     {"1.2.3.4.5", false},
+        {"1..2.3", false},   {"1.2.3.4..", false}, {" 1.2.3.4", false},
+        {"1.2.3.4 ", false}, {"1.2.3.-4", false},  {"1.2.3.+4", false},
+        {"a.b.c.d", false},  {"", false},          {"99999999999.1.1.1", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsIPv4Address(QString::fromUtf8(c.text)), c.ipv4) << c.text;
@@ -154,8 +154,7 @@ TEST_F(BackOfficePageTest, AsADialogABadEmailLineStopsOKWithItsTwoLineMessage)
             EXPECT_EQ(message, QString());
             EXPECT_EQ(page->result(), int(QDialog::Accepted));
             // Each line trimmed, and no final line break.
-            EXPECT_EQ(site->OrderFormEmailBlacklist(),
-                      u"spam@example.com\r\nSpam@Example.COM"_s);
+            EXPECT_EQ(site->OrderFormEmailBlacklist(), u"spam@example.com\r\nSpam@Example.COM"_s);
         }
     }
 
@@ -173,9 +172,8 @@ TEST_F(BackOfficePageTest, AsADialogIPLinesAreCheckedWhileAnIServiceIsUsed)
         bool services;
         bool accepted;
     } cases[] = {
-        {"192.168.1.300", true, false}, {"192.168.1.300", false, true},
-        {"10.0.0.1", true, true},       {"10.0.0.1.", true, true},
-        {".1.2.3", true, false},
+        {"192.168.1.300", true, false}, {"192.168.1.300", false, true}, {"10.0.0.1", true, true},
+        {"10.0.0.1.", true, true},      {".1.2.3", true, false},
     };
     for (const auto &c : cases) {
         const QString line = QString::fromUtf8(c.line);

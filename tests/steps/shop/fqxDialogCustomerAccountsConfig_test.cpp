@@ -61,9 +61,12 @@ protected:
     }
     QList<QWidget *> panel() const
     {
-        return {page->chkUseAccountCoupons, page->chkNewAccountDisabled,
-                page->chkUseAccountOrdersNotification, page->cbxAccountMinPwdLength,
-                page->HTMLabel6, page->lblUseAccountCoupons};
+        return {page->chkUseAccountCoupons,
+                page->chkNewAccountDisabled,
+                page->chkUseAccountOrdersNotification,
+                page->cbxAccountMinPwdLength,
+                page->HTMLabel6,
+                page->lblUseAccountCoupons};
     }
 
     std::unique_ptr<TQxSite> site;
@@ -133,8 +136,7 @@ TEST_F(AccountsPageTest, ALengthTheListLacksShowsAndSavesSix)
     } cases[] = {{"12", "6"}, {"", "6"}, {"4", "4"}, {"10", "10"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        open(u"<used>1</used><min_pwd_len>"_s + QString::fromUtf8(c.stored) +
-             u"</min_pwd_len>"_s);
+        open(u"<used>1</used><min_pwd_len>"_s + QString::fromUtf8(c.stored) + u"</min_pwd_len>"_s);
         EXPECT_EQ(page->cbxAccountMinPwdLength->currentText(), QString::fromUtf8(c.shown));
         page->chkUseAccountOrdersNotification->click();
         EXPECT_EQ(stored(u"min_pwd_len"_s), QString::fromUtf8(c.shown));

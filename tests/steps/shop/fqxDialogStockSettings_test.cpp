@@ -149,7 +149,7 @@ TEST_F(StockPageTest, AThresholdOutsideTheListSelectsNothingAndIsSavedAsOne)
         int index;
         const char *saved;
     } cases[] = {
-        {"10", 8, "10"}, {"2", 0, "2"}, {"100", 98, "100"},
+        {"10", 8, "10"},  {"2", 0, "2"},  {"100", 98, "100"},
         {"150", -1, "1"}, {"1", -1, "1"}, {"ten", -1, "1"},
     };
     for (const Case &c : cases) {
