@@ -2,6 +2,11 @@
 
 #include "steps/shop/fqxDialogStockSettings.h"
 
+#include "app/fqxMainForm.h"
+#include "steps/shop/fqxDialogBackOffice.h"
+#include "steps/shop/fqxDialogCustomerAccountsConfig.h"
+#include "steps/shop/fqxMainFrameBiz.h"
+
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKHTMLText.h"
 #include "model/uqxDirectories.h"
@@ -9,13 +14,16 @@
 #include "model/uqxSite.h"
 
 #include "support/FakeShopDialogs.h"
+#include "support/FileBytes.h"
 #include "support/SiteFixture.h"
 #include "support/UrlRecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <memory>
@@ -225,6 +233,51 @@ TEST_F(StockPageTest, AsADialogNothingIsWrittenBeforeOK)
     EXPECT_TRUE(site->UseISForm2mailRealtimeStock());
     EXPECT_TRUE(site->ISBOStock_SkipSubProducts());
     EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+}
+
+class ShopStepPagesTest : public SiteTest
+{
+protected:
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseSite(true);
+            form.reset();
+        }
+        RegisterStepFrame(30, {});
+        SiteTest::TearDown();
+    }
+    std::unique_ptr<TQxMainForm> form;
+};
+
+// The shop step's tags 6, 7 and 9 show these pages, docked and loaded from the open site.
+TEST_F(ShopStepPagesTest, TheStepDocksTheStockAccountsAndBackOfficePages)
+{
+    openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
+    RegisterStepFrame(
+        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
+    form = std::make_unique<TQxMainForm>();
+    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
+    form->CreateSteps();
+    auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
+    ASSERT_NE(frame, nullptr);
+    form->resize(1280, 800);
+    form->show();
+    ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+    QxMainServices().FCurrentSite->SetUseAccounts(true);
+
+    EXPECT_NE(qobject_cast<TQxDialogStockSettings *>(frame->PageOfSheet(u"tabStock"_s)), nullptr);
+    EXPECT_NE(qobject_cast<TQxDialogBackOffice *>(frame->PageOfSheet(u"tabBackoffice"_s)), nullptr);
+    auto *accounts =
+        qobject_cast<TQxDialogCustomerAccountsConfig *>(frame->PageOfSheet(u"tabAccounts"_s));
+    ASSERT_NE(accounts, nullptr);
+    for (int tag : {6, 9, 7}) {
+        form->GotoFrame(30, tag);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(frame->tabECommerce->currentWidget()->objectName(), u"tabAccounts"_s);
+    EXPECT_TRUE(accounts->chkUseAccounts->isChecked()) << "loaded when shown";
+    EXPECT_FALSE(accounts->btnOK->isVisible());
 }
 
 } // namespace fqxDialogStockSettings_test
