@@ -3,6 +3,8 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxMainServices.h"
+#include "steps/shop/fqxDialogImportOrderEmail.h"
 #include "steps/shop/fqxDialogSelectCountries.h"
 
 #include <QLabel>
@@ -32,10 +34,13 @@ bool TQxProgramShopDialogs::SelectCountries(QWidget *owner, const QString &count
 
 bool TQxProgramShopDialogs::UpdateStockManually(QWidget *owner)
 {
-    Q_UNUSED(owner);
-    qxMessageDlg(_("The stock update dialog is not available yet."), mtInformation,
-                 TQxMsgDlgButtons::OK);
-    return false;
+    TQxSite *site = QxMainServices().FCurrentSite;
+    if (!site)
+        return false;
+    TQxDialogImportOrderEmail dialog(owner, site);
+    const int result = ExecModal(dialog);
+    // Quantities written before a Cancel stay written: the caller shows them too.
+    return result == mrOK || dialog.FQtyUpdated;
 }
 
 void InstallShopDialogs()

@@ -358,7 +358,8 @@ TEST_F(ShopDialogsSelectCountriesTest, RestrictedOKWithNothingTickedOnlyWhenAllo
     EXPECT_EQ(countryList, u"DE"_s);
 }
 
-TEST_F(ShopDialogsSelectCountriesTest, WithoutCountryFileNoDialogShowsAndTheStockUpdateWaits)
+// The stock update the same dialogs open is tested with its dialog.
+TEST_F(ShopDialogsSelectCountriesTest, WithoutCountryFileNoDialogShows)
 {
     ASSERT_TRUE(QFile::remove(main.dataDir + u"locale/countries-en.txt"_s));
     QStringList messages;
@@ -366,10 +367,7 @@ TEST_F(ShopDialogsSelectCountriesTest, WithoutCountryFileNoDialogShowsAndTheStoc
     TQxProgramShopDialogs dialogs;
     EXPECT_FALSE(dialogs.SelectCountries(nullptr, u"*"_s, u"Prompt"_s, storeCountry, storeState,
                                          countryList, false));
-    AnswerMessageBox(QMessageBox::Ok, &messages);
-    EXPECT_FALSE(dialogs.UpdateStockManually(nullptr));
-    EXPECT_EQ(messages, (QStringList{_("The list of countries could not be read."),
-                                     _("The stock update dialog is not available yet.")}));
+    EXPECT_EQ(messages, QStringList{_("The list of countries could not be read.")});
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
