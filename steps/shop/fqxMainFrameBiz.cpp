@@ -11,6 +11,8 @@
 #include "locale/uqxTranslate.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSite.h"
+#include "steps/shop/fqxDialogBackOffice.h"
+#include "steps/shop/fqxDialogCustomerAccountsConfig.h"
 #include "steps/shop/fqxDialogOrderFormFields.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxDialogPayments.h"
@@ -18,6 +20,7 @@
 #include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxDialogShipments.h"
 #include "steps/shop/fqxDialogShopcartConfig.h"
+#include "steps/shop/fqxDialogStockSettings.h"
 #include "steps/shop/fqxDialogTaxes.h"
 #include "steps/shop/fqxShopPage.h"
 #include "steps/uqxSideMenu.h"
@@ -227,11 +230,16 @@ void TQxMainFrameBiz::CreatePages()
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogOrderFormFields(owner, true); }},
         {"tabPayments",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogPayments(owner, true); }},
-        {"tabStock", Placeholder("tabStock")},
-        {"tabAccounts", Placeholder("tabAccounts")},
+        {"tabStock",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogStockSettings(owner, true); }},
+        {"tabAccounts",
+         [](QWidget *owner) -> TQxShopPage * {
+             return new TQxDialogCustomerAccountsConfig(owner, true);
+         }},
         {"tabShipments",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShipments(owner, true); }},
-        {"tabBackoffice", Placeholder("tabBackoffice")},
+        {"tabBackoffice",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogBackOffice(owner, true); }},
         {"tabTaxes",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogTaxes(owner, true); }},
         {"tabStore",
