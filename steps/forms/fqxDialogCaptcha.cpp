@@ -190,11 +190,12 @@ TQxDialogCaptcha::TQxDialogCaptcha(QWidget *AOwner, TQxSite *ASite)
     chkShowGGRCPrivKey = MakeShowBox(this, u"chkShowGGRCPrivKey"_s, edtGGRCPrivKey);
     pgcOptions->addWidget(KeysPage(pgcOptions, lblGGRCAccount, lblGGRCPubKey, edtGGRCPubKey,
                                    lblGGRCPrivKey, edtGGRCPrivKey, chkShowGGRCPrivKey));
-    lblTurnstileAccount = Named(
-        new QLabel(AccountLine(_("You need a Cloudflare account to use this service."),
-                               u"https://www.cloudflare.com/products/turnstile/"_s, _("Turnstile")),
-                   this),
-        u"lblTurnstileAccount"_s);
+    lblTurnstileAccount =
+        Named(new QLabel(AccountLine(_("You need a Cloudflare account to use this service."),
+                                     u"https://www.cloudflare.com/products/turnstile/"_s,
+                                     _("Get your keys")),
+                         this),
+              u"lblTurnstileAccount"_s);
     lblTurnstilePubKey = Named(new QLabel(_("Site key"), this), u"lblTurnstilePubKey"_s);
     edtTurnstilePubKey = Named(new QLineEdit(this), u"edtTurnstilePubKey"_s);
     lblTurnstilePrivKey = Named(new QLabel(_("Secret key"), this), u"lblTurnstilePrivKey"_s);
