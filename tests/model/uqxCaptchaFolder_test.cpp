@@ -14,6 +14,9 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -217,6 +220,50 @@ TEST_F(CaptchaFolderTest, EveryOption_DrawsAPicture)
             const QRgb p = picture.pixel(x, y);
             EXPECT_LE(std::abs(qRed(p) - qBlue(p)), 12);
         }
+}
+
+// The wrong-code message is the author's text inside a script literal: quotes and backslashes
+// must not end it, and the visitor reads it as typed.
+TEST_F(CaptchaFolderTest, WrongCodeMessage_ReachesTheVisitorAsTyped)
+{
+    const QString node = QStandardPaths::findExecutable(u"node"_s);
+    if (node.isEmpty())
+        GTEST_SKIP() << "node is missing";
+    const QString message = u"Say \"no\" to \\ robots' </script>"_s;
+    const QString catalogue =
+        u"Captcha protection: wrong code error message="_s + message + u"\r\n"_s;
+    site->FML_LC_SiteUsr = catalogue;
+    site->FML_LC_SiteDef = catalogue;
+    build(4, {}, 2);
+
+    QProcess run;
+    run.start(node, {u"-e"_s, uR"JS(
+const fs = require("fs");
+let told = null;
+global.window = { alert: (m) => { told = m; } };
+global.document = { currentScript: null, getElementsByTagName: () => [],
+                    getElementById: () => null };
+eval(fs.readFileSync(process.argv[1], "utf8"));
+const refused = window.capchk("nobox");
+process.stdout.write(JSON.stringify({ refused, told, kinds: [typeof window.scapchk] }));
+)JS"_s,
+                     folder + u"capchk.js"_s});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    EXPECT_FALSE(out[u"refused"_s].toBool(true));
+    EXPECT_EQ(out[u"told"_s].toString(), message);
+    EXPECT_EQ(out[u"kinds"_s].toArray().first().toString(), u"function"_s);
+}
+
+TEST_F(CaptchaFolderTest, MissingTemplate_AnEmptyScriptBesideThePictures)
+{
+    main.dataDir = filePath(u"nodata"_s) + u'/';
+    QDir().mkpath(main.dataDir);
+    const QString picDir = build(8, {}, 2);
+    EXPECT_TRUE(QFileInfo::exists(folder + u"capchk.js"_s));
+    EXPECT_EQ(ReadBytes(folder + u"capchk.js"_s), QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(picDir + u"2.jpg"_s));
 }
 
 // The fonts the pictures name are the twins the system has: a missing one would draw every
