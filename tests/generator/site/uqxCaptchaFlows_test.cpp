@@ -8,6 +8,7 @@
 #include "model/uqxTopic.h"
 
 #include "support/BrowserFlow.h"
+#include "support/BuiltTree.h"
 #include "support/FileBytes.h"
 #include "support/ServedBuild.h"
 #include "support/ZanvoTest.h"
@@ -76,6 +77,26 @@ TEST_F(CaptchaBuildTest, PreviewAndPublish_LayTheFolderTheirPagesLink)
     // Both outputs carry the design folder's pictures: one build, one set of codes.
     EXPECT_EQ(PictureFolders(site->FDirOutputPreview + u"_scripts/captcha/"_s),
               PictureFolders(site->FDirOutputPublish + u"_scripts/captcha/"_s));
+}
+
+// The secret keys of the outside services are the server's alone: of a published site only the
+// configuration script holds one, and it holds it without the blanks of a paste.
+TEST_F(CaptchaBuildTest, Publish_TheSecretKeyReachesOnlyTheConfigurationScript)
+{
+    AddCaptchaForm(*site);
+    site->SetUseISForm2mail(true);
+    site->SetUseReCaptcha(true);
+    site->SetReCaptchaPubKey(u"rc-site-key-4711"_s);
+    site->SetReCaptchaPrivKey(u"  rc-secret-key-4711\t"_s);
+    ASSERT_FALSE(buildAndServe(*site, u"publish"_s).isEmpty());
+    QStringList holders;
+    for (const QString &file : BuiltFiles(site->FDirOutputPublish))
+        if (ReadBytes(site->FDirOutputPublish + file).contains("rc-secret-key-4711"))
+            holders << file;
+    EXPECT_EQ(holders, QStringList{u"_iserv/common/config.php"_s});
+    const QByteArray config = ReadBytes(site->FDirOutputPublish + u"_iserv/common/config.php"_s);
+    EXPECT_TRUE(config.contains("'rc-secret-key-4711'")) << "stored trimmed";
+    EXPECT_TRUE(ReadBytes(site->FDirOutputPublish + u"index.html"_s).contains("rc-site-key-4711"));
 }
 
 TEST_F(CaptchaFlowTest, FormPage_TheDrawnCodePassesAnotherIsRefused)
