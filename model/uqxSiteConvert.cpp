@@ -3,6 +3,7 @@
 
 #include "model/uqxSite.h"
 
+#include "SharedUni/sNKLog.h"
 #include "SharedUni/sNKSysInfo.h"
 #include "SharedUni/sNKUtilsFiles.h"
 #include "SharedUni/sNKUtilsText.h"
@@ -10,6 +11,7 @@
 #include "SharedUni/sNKXML.h"
 #include "locale/uqxTranslate.h"
 #include "media/uqxMediaLib.h"
+#include "model/uqxCaptchaFolder.h"
 #include "model/uqxDirectories.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxTopic.h"
@@ -469,7 +471,19 @@ static void ConvertPayPal1To2(TConvert &c)
     c.site.ConvertPayPal1To2();
 }
 
-static void RebuildPictureCaptcha(TConvert &) {}
+// Sites of older versions drew their pictures with fonts and a script this version no longer
+// has: the picture captcha is made again with the usual options.
+static void RebuildPictureCaptcha(TConvert &c)
+{
+    if (c.major >= 13 || !UsesPictureCaptcha(c.site))
+        return;
+    try {
+        BuildCapDir(c.site, CaptchaFolder(c.site), 50, TQxCaptchaOptions());
+    } catch (const std::exception &error) {
+        LogEvent(QStringLiteral("The captcha folder could not be built: ") +
+                 QString::fromLocal8Bit(error.what()));
+    }
+}
 
 static void CopyShopPictures(TConvert &c)
 {

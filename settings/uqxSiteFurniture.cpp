@@ -15,10 +15,11 @@ bool TQxSite::DisableRightClick() const
 }
 
 // The keys are written into double-quoted attributes and script strings of the pages: a quote
-// pasted with a key would end them.
+// pasted with a key would end them. A blank copied along with a key fails every verification of
+// the service, so none is kept at either end.
 static QString WithoutDoubleQuotes(QString key)
 {
-    return key.remove(u'"');
+    return key.remove(u'"').trimmed();
 }
 
 void TQxSite::SetReCaptchaPubKey(const QString &Value)

@@ -5,6 +5,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/forms/fqxDialogIServBlogConfig.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
 #include "steps/shop/fqxDialogCustomSubProducts.h"
 #include "steps/shop/fqxDialogDuplicateProductInfo.h"
@@ -44,4 +45,6 @@ void InstallDialogHooks()
     InstallCustomSubProductsDialog();
     // The import of products into a catalogue from a file.
     InstallImportCatalogsDialog();
+    // The site-wide options of the visitors' comments.
+    InstallIServBlogConfigDialog();
 }

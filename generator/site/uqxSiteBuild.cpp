@@ -19,6 +19,7 @@
 #include "generator/uqxGenerator.h"
 #include "locale/sNKLocale.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxCaptchaFolder.h"
 #include "model/uqxElementRows.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -200,6 +201,10 @@ void UpdateAssets(TQxGenerator &gen, TNKProgress &progress)
 
     for (const char *folder : {"_fields", "_media", "_iserv/blog/data", "_fonts"})
         MirrorFromDesign(site, QLatin1String(folder));
+    // The pages link the captcha script from the scripts folder: one made in the design folder
+    // goes out with it, so the pictures of every output match the digests of its script.
+    LayCaptchaFolder(site,
+                     site.FDirOutputDesign.isEmpty() ? site.FDirOutput : site.FDirOutputDesign);
     // The style sources of the design folder have no use on a web server: the build's end
     // removes the folder from any output, so it is not copied there either.
     if (site.FDirOutput == site.FDirOutputDesign)

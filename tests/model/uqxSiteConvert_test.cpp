@@ -606,3 +606,43 @@ TEST(SiteConvertFileNames, VersionTableAndRenameToCurrentName)
 }
 
 } // namespace uqxSiteConvert_test
+
+namespace uqxSiteConvert_test {
+
+// Sites of versions before 13 that use the picture captcha get the folder anew; a site that uses
+// an outside service, or a current one, is left alone.
+TEST_F(SiteConvertTest, PictureCaptcha_IsBuiltAgainForOlderSitesThatUseIt)
+{
+    const struct
+    {
+        const char *name;
+        bool old;
+        const char *general;
+        bool built;
+    } cases[] = {
+        {"older, picture captcha", true, "<enablecaptcha>1</enablecaptcha>", true},
+        {"older, reCAPTCHA", true,
+         "<enablecaptcha>1</enablecaptcha><recaptcha><used>1</used></recaptcha>", false},
+        {"older, Turnstile", true,
+         "<enablecaptcha>1</enablecaptcha><turnstile><used>1</used></turnstile>", false},
+        {"older, no captcha", true, "", false},
+        {"current, picture captcha", false, "<enablecaptcha>1</enablecaptcha>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(siteDir()).removeRecursively();
+        auto site = open(
+            Doc(c.old ? QStringLiteral("12.1.4.900") : current(), QString::fromLatin1(c.general)));
+        const QString folder = site->FDirOutput + QStringLiteral("_scripts/captcha/");
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("capchk.js")), c.built);
+        if (c.built) {
+            const QStringList pictures =
+                QDir(folder).entryList({QStringLiteral("pic*")}, QDir::Dirs);
+            ASSERT_EQ(pictures.size(), 1);
+            EXPECT_EQ(QDir(folder + pictures.first()).entryList({QStringLiteral("*.jpg")}).size(),
+                      50);
+        }
+    }
+}
+
+} // namespace uqxSiteConvert_test

@@ -121,15 +121,16 @@ TEST_F(SiteTest, GetGoDownButtonHtml_DesignEditingAddsTheIdAndTheToolbar)
     EXPECT_TRUE(plain());
 }
 
-TEST_F(SiteTest, CaptchaKeys_DoubleQuotesDroppedNothingElse)
+// A blank pasted with a secret made every verification of the service fail.
+TEST_F(SiteTest, CaptchaKeys_DoubleQuotesAndEndBlanksDropped)
 {
     auto site = openSite(QString());
     site->SetReCaptchaPubKey(QStringLiteral("\"6Lc-pub\""));
-    site->SetReCaptchaPrivKey(QStringLiteral(" 6Lc\"priv "));
+    site->SetReCaptchaPrivKey(QStringLiteral("\t6Lc\"p riv \r\n"));
     site->SetTurnstilePubKey(QStringLiteral("0x4\"\"AAA"));
     site->SetTurnstilePrivKey(QStringLiteral("0x4'sec\""));
     EXPECT_EQ(site->ReCaptchaPubKey(), QStringLiteral("6Lc-pub"));
-    EXPECT_EQ(site->ReCaptchaPrivKey(), QStringLiteral(" 6Lcpriv "));
+    EXPECT_EQ(site->ReCaptchaPrivKey(), QStringLiteral("6Lcp riv"));
     EXPECT_EQ(site->TurnstilePubKey(), QStringLiteral("0x4AAA"));
     EXPECT_EQ(site->TurnstilePrivKey(), QStringLiteral("0x4'sec"));
     EXPECT_TRUE(site->Modified());

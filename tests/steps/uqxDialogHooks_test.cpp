@@ -23,7 +23,6 @@ const QStringList kStillToCome = {
     u"DialogSiteFields"_s,
     u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,
-    u"DialogIServBlogConfig"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)

@@ -67,14 +67,12 @@ TEST_F(ContentRulesTest, Tables_EveryRowOnceInItsOrder)
 }
 
 // What the rules link from the program's script folder lies in the program's data as the build
-// lays it; files that each site's build writes, and those other work brings, are listed apart.
+// lays it; files that each site's build writes are listed apart.
 TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
 {
     const QString scripts = ProgramServices().TemplatesDir() + u"scripts/"_s;
     // Written into each site's output by its build.
     const QStringList perSite = {u"css/ribbon.css"_s};
-    // Brought by the page script templates and the picture captcha.
-    const QStringList later = {u"captcha/capchk.js"_s};
     static const QRegularExpression address(u"(?:src|href)=\"_scripts/([^\"?]+)"_s);
     QStringList missing;
     int linked = 0;
@@ -82,7 +80,7 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
         const QString page = everyMarkerPage(mode);
         for (const QRegularExpressionMatch &m : address.globalMatch(page)) {
             const QString file = m.captured(1);
-            if (perSite.contains(file) || later.contains(file))
+            if (perSite.contains(file))
                 continue;
             ++linked;
             if (!QFileInfo(scripts + file).isFile() && !missing.contains(file))
@@ -91,9 +89,6 @@ TEST_F(ContentRulesTest, ProgramData_EveryFileARuleLinksIsLaid)
     }
     EXPECT_EQ(missing, QStringList());
     EXPECT_GT(linked, 20);
-    for (const QString &file : later)
-        EXPECT_FALSE(QFileInfo::exists(scripts + file))
-            << file.toStdString() << " is laid now: take it off the list apart";
 }
 
 // A page that every rule acts on is still sound markup, its scripts and code parse, in each mode.
