@@ -5,6 +5,8 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/forms/fqxDialogISPollConfig.h"
+#include "steps/forms/fqxDialogIServMLConfig.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -26,4 +28,7 @@ void InstallDialogHooks()
     InstallFormFieldDialog();
     // Where a form paragraph sends its data.
     InstallFormSettingsDialog();
+    // The site's polls, and the mailing list's service and form.
+    InstallPollConfigDialog();
+    InstallMailingListConfigDialog();
 }
