@@ -26,6 +26,9 @@
 // choose another one.
 static constexpr quint16 kISAdminPasswordDefaultSeed = 62581;
 
+// The length of an administrator password the program makes itself.
+static constexpr int kMadeISAdminPasswordLength = 16;
+
 static quint16 ISAdminPasswordSeed()
 {
     return StoredSecretSeed(QStringLiteral("ISAdminPasswordSeed"), kISAdminPasswordDefaultSeed);
@@ -60,8 +63,9 @@ QString TQxSite::ISAdminPassword() const
         return RevealStoredValue(stored, ISAdminPasswordSeed(),
                                  QxSettings::Get(*this, kRowISAdminPasswordCheck));
     // The back office needs a password from the start: the site gets its own, never a shared
-    // built-in one.
-    const QString password = RandomPronounceableName(8, true, true);
+    // built-in one, and long enough (16 of 62 characters, about 95 bits) to withstand guessing
+    // at the login page. Passwords stored earlier are kept as they are.
+    const QString password = RandomString(kMadeISAdminPasswordLength);
     const_cast<TQxSite *>(this)->SetISAdminPassword(password);
     return password;
 }

@@ -55,7 +55,9 @@ TEST_F(SiteTest, ISAdminPassword_MadeOnFirstReadAndNeverStoredInClear)
     EXPECT_EQ(site->ISAdminLogin(), QStringLiteral("admin"));
 
     const QString password = site->ISAdminPassword();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z]{8}$")).match(password).hasMatch());
+    // 16 letters and digits: a made password is no pronounceable word of 8 letters.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9]{16}$")).match(password).hasMatch());
     EXPECT_TRUE(site->Modified());
     const QString stored = site->FXMLData->ReadString(QStringLiteral("site.iserv.admin.passwd"));
     EXPECT_FALSE(stored.isEmpty());
@@ -64,7 +66,19 @@ TEST_F(SiteTest, ISAdminPassword_MadeOnFirstReadAndNeverStoredInClear)
     site->SetModified(false);
     EXPECT_EQ(site->ISAdminPassword(), password);
     EXPECT_FALSE(site->Modified());
-    EXPECT_NE(openSite(QString())->ISAdminPassword(), QString());
+    // Each site draws its own.
+    const QString other = openSite(QString())->ISAdminPassword();
+    EXPECT_EQ(other.size(), 16);
+    EXPECT_NE(other, password);
+}
+
+TEST_F(SiteTest, ISAdminPassword_AStoredOneIsKept)
+{
+    auto site = openSite(QString());
+    site->SetISAdminPassword(QStringLiteral("abcdefgh"));
+    site->SetModified(false);
+    EXPECT_EQ(site->ISAdminPassword(), QStringLiteral("abcdefgh"));
+    EXPECT_FALSE(site->Modified());
 }
 
 TEST_F(SiteTest, CharSet_IsAlwaysUTF8AndDirectionFollowsTheLanguage)

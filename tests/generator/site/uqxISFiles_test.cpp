@@ -453,6 +453,34 @@ TEST_F(ISFilesTest, Secrets_LieOnlyInTheConfiguration)
     EXPECT_EQ(configs, 1);
 }
 
+// A site that never had a password gets one at its first publication: the configuration's hash
+// verifies it, and no published file, the configuration included, holds it.
+TEST_F(ISFilesTest, Publish_MadePasswordVerifiesAgainstTheHashAndIsPublishedNowhere)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    templates({});
+    open(SiteBody(QString(), FormTopic(u"f1"_s, u"form-owner@example.com"_s)));
+    ASSERT_TRUE(site->FXMLData->ReadString(u"site.iserv.admin.passwd"_s).isEmpty());
+    run(u"publish"_s);
+    const QString password = site->ISAdminPassword();
+    ASSERT_EQ(password.size(), 16);
+
+    const QString config = out(u"_iserv/common/config.php"_s);
+    ASSERT_EQ(PhpLintError(config), QString());
+    const QByteArray answer =
+        PhpOutput(u"require "_s + EncodePHPLiteral(config) + u"; echo json_encode([password_verify("_s +
+                  EncodePHPLiteral(password) + u", znv_config('admin_hash')), password_verify("_s +
+                  EncodePHPLiteral(password.left(15)) + u", znv_config('admin_hash'))]);"_s);
+    EXPECT_EQ(answer, "[true,false]");
+
+    QDirIterator it(out(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        EXPECT_FALSE(ReadBytes(file).contains(password.toUtf8())) << file.toStdString();
+    }
+}
+
 TEST(ISTemplatesTest, PlaceholdersAndMarkersWhereTheGeneratorLooks_NoSecretPlaceholders)
 {
     const QString folder = TestSourceDir() + u"/../data/templates/iserv/"_s;
