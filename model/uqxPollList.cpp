@@ -167,6 +167,9 @@ QString RenamedPollChoice(const QString &line, const QString &typed)
         return QString();
     // The markers would shift the code the poll script reads out of the line.
     text.remove(u"##"_s).remove(u"# #"_s);
+    // Markers alone would make an empty choice.
+    if (text.trimmed().isEmpty())
+        return QString();
     return CodePrefix(line) + text;
 }
 

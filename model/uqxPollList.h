@@ -75,7 +75,7 @@ struct TQxNewPollChoices
 TQxNewPollChoices NumberNewPollChoices(const QString &text);
 
 // The choice line after the user retyped its text: the trimmed text without "##" and "# #"
-// after the line's own code. Empty when the typed text is empty once trimmed.
+// after the line's own code. Empty (refused) when nothing but blanks and markers was typed.
 QString RenamedPollChoice(const QString &line, const QString &typed);
 
 // Exchanges the line with its neighbour above (delta -1) or below (+1); false when there is

@@ -1,11 +1,11 @@
 #include "steps/forms/fqxDialogIServFormConfig.h"
 
-#include "SharedUni/sNKHTMLUtils.h"
-#include "SharedUni/sNKUtilsOS.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "steps/forms/fqxDialogISAdminLogin.h"
 #include "locale/uqxTranslate.h"
+#include "model/uqxBackOffice.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
@@ -58,8 +58,11 @@ TQxDialogIServFormConfig::TQxDialogIServFormConfig(QWidget *AOwner, TQxSite &sit
                                           this),
                             u"chkEmailReceipt"_s);
     auto *grpAdmin = new QGroupBox(_("Administration"), this);
-    btnAdminLogin = Named(new QPushButton(_("View or modify the i-Service login & password"), grpAdmin),
-                          u"btnAdminLogin"_s);
+    // The "&" of the caption is a character to show, not an accelerator.
+    btnAdminLogin = Named(
+        new QPushButton(_("View or modify the i-Service login & password").replace(u'&', u"&&"_s),
+                        grpAdmin),
+        u"btnAdminLogin"_s);
     btnAdminLogin->setFlat(true);
     btnAdminLogin->setCursor(Qt::PointingHandCursor);
     lblAdminFiles = Named(new QLabel(grpAdmin), u"lblAdminFiles"_s);
@@ -95,11 +98,8 @@ TQxDialogIServFormConfig::TQxDialogIServFormConfig(QWidget *AOwner, TQxSite &sit
     layout->addLayout(buttons);
 
     connect(btnAdminLogin, &QPushButton::clicked, this, [this] { btnAdminLoginClick(); });
-    connect(lblAdminFiles, &QLabel::linkActivated, this, [this] {
-        const QString address = AdminAddress();
-        if (!address.isEmpty())
-            ShellOpenURL(address);
-    });
+    connect(lblAdminFiles, &QLabel::linkActivated, this,
+            [this] { OpenBackOfficeView(FSite, u"form2mail"_s); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     AfterConstruction();
@@ -130,16 +130,13 @@ void TQxDialogIServFormConfig::Load()
 
 QString TQxDialogIServFormConfig::AdminAddress() const
 {
-    const QString site = FSite.GetAbsoluteURL();
-    if (site.isEmpty())
-        return QString();
-    // The page asks for the login itself: an address that carries the password would leave it
-    // in the browser's history and the host's logs.
-    return AddURLScheme(site, FSite.UseSSL()) + u"/_iserv/common/admin.php?view=form2mail"_s;
+    // The page asks for the login itself: the address carries no login or password.
+    return BackOfficeURL(FSite, u"form2mail"_s);
 }
 
 void TQxDialogIServFormConfig::btnAdminLoginClick()
 {
+    EditISAdminLogin(this, kISHelpAdminLogin);
 }
 
 void TQxDialogIServFormConfig::btnOKClick()
@@ -152,9 +149,11 @@ void TQxDialogIServFormConfig::btnOKClick()
     TQxSite &site = FSite;
     site.SetUseISForm2mailForTopics(rbtTopicsUsed->isChecked());
     site.SetUseISFormReceipt(chkEmailReceipt->isChecked());
-    site.SetUseISFormFiles(!rbtFilesNone->isChecked());
-    site.SetUseISFormFilesByEmail(rbtFilesByEmail->isChecked());
-    site.SetUseISFormFilesUploaded(rbtFilesUploaded->isChecked());
+    // The three flags as the option says, each written: the setters compare with getters that
+    // read false while attached files are off, and would keep a stale flag.
+    QxSettings::Set(site, TQxSite::kRowUseISFormFiles, !rbtFilesNone->isChecked());
+    QxSettings::Set(site, TQxSite::kRowUseISFormFilesByEmail, rbtFilesByEmail->isChecked());
+    QxSettings::Set(site, TQxSite::kRowUseISFormFilesUploaded, rbtFilesUploaded->isChecked());
     done(mrOK);
 }
 
