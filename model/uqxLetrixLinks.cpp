@@ -6,8 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString GetLetrixBaseURL(const QString &key, const QString &defaultAddress,
-                         const QString &language)
+QString GetLetrixBaseURL(const QString &key, const QString &defaultAddress, const QString &language)
 {
     const QString address = GetLetrixBaseURL(key, defaultAddress);
     if (language.isEmpty())

@@ -91,8 +91,7 @@ struct TQxPollResetRequest
     QString Url;
     QList<std::pair<QString, QString>> Fields;
 };
-TQxPollResetRequest PollResetRequest(const TQxSite &site, const QString &pollId,
-                                     qint64 unixTime);
+TQxPollResetRequest PollResetRequest(const TQxSite &site, const QString &pollId, qint64 unixTime);
 // How long the program waits for the host's answer.
 constexpr int kPollResetTimeoutMs = 20000;
 

@@ -43,8 +43,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The button styles the poll's links offer, in the order of their preview pictures.
-const QStringList kStyles = {u"btn"_s,         u"btn btn-primary"_s, u"btn btn-info"_s,
-                             u"btn btn-success"_s, u"btn btn-warning"_s, u"btn btn-danger"_s,
+const QStringList kStyles = {u"btn"_s,
+                             u"btn btn-primary"_s,
+                             u"btn btn-info"_s,
+                             u"btn btn-success"_s,
+                             u"btn btn-warning"_s,
+                             u"btn btn-danger"_s,
                              u"btn btn-inverse"_s};
 
 void Refuse(QWidget *focus, const QString &text)
@@ -98,7 +102,8 @@ TQxDialogISPollConfig::TQxDialogISPollConfig(QWidget *AOwner, TQxSite &site, int
     auto *grpList = new QGroupBox(_("List of polls"), tsPoll);
     lbxPolls = Named(new QListWidget(grpList), u"lbxPolls"_s);
     btnAddPoll = MakeSpeedButton(grpList, u"btnAddPoll"_s, u"plus"_s, _("Add a new poll"));
-    btnDeletePoll = MakeSpeedButton(grpList, u"btnDeletePoll"_s, u"trash-can-outline"_s, _("Delete"));
+    btnDeletePoll =
+        MakeSpeedButton(grpList, u"btnDeletePoll"_s, u"trash-can-outline"_s, _("Delete"));
     auto *grpPoll = new QGroupBox(_("Selected poll information"), tsPoll);
     auto *lblPollName = new QLabel(_("Poll name"), grpPoll);
     edtPollName = Named(new QLineEdit(grpPoll), u"edtPollName"_s);
@@ -112,15 +117,19 @@ TQxDialogISPollConfig::TQxDialogISPollConfig(QWidget *AOwner, TQxSite &site, int
     lblChoices->setBuddy(lbxChoices);
     btnEditChoice = MakeSpeedButton(grpPoll, u"btnEditChoice"_s, u"pencil"_s, _("Edit"));
     btnChoiceUp = MakeSpeedButton(grpPoll, u"btnChoiceUp"_s, u"arrow-up-bold"_s, _("Move up"));
-    btnChoiceDown = MakeSpeedButton(grpPoll, u"btnChoiceDown"_s, u"arrow-down-bold"_s, _("Move down"));
-    chkMultipleVotes = Named(new QCheckBox(_("Allow multiple votes per visitor"), grpPoll),
-                             u"chkMultipleVotes"_s);
-    chkShowPollName = Named(new QCheckBox(_("Display name in the poll form"), grpPoll),
-                            u"chkShowPollName"_s);
+    btnChoiceDown =
+        MakeSpeedButton(grpPoll, u"btnChoiceDown"_s, u"arrow-down-bold"_s, _("Move down"));
+    chkMultipleVotes =
+        Named(new QCheckBox(_("Allow multiple votes per visitor"), grpPoll), u"chkMultipleVotes"_s);
+    chkShowPollName =
+        Named(new QCheckBox(_("Display name in the poll form"), grpPoll), u"chkShowPollName"_s);
     btnResetVotes =
         Named(new QPushButton(_("Reset all votes of this poll"), grpPoll), u"btnResetVotes"_s);
     btnResetVotes->setFlat(true);
     btnResetVotes->setCursor(Qt::PointingHandCursor);
+    // Drawn as the link it stands for.
+    btnResetVotes->setStyleSheet(
+        u"QPushButton { color: palette(link); text-decoration: underline; border: none; }"_s);
 
     // The new-poll page.
     auto *grpNew = new QGroupBox(_("New poll"), tsNewPoll);
@@ -131,8 +140,7 @@ TQxDialogISPollConfig::TQxDialogISPollConfig(QWidget *AOwner, TQxSite &site, int
     mmoNewIntro = Named(new QPlainTextEdit(grpNew), u"mmoNewIntro"_s);
     mmoNewIntro->setMaximumHeight(60);
     lblNewIntro->setBuddy(mmoNewIntro);
-    auto *lblNewChoices =
-        new QLabel(_("Poll choices (enter one vote choice per line)"), grpNew);
+    auto *lblNewChoices = new QLabel(_("Poll choices (enter one vote choice per line)"), grpNew);
     mmoNewChoices = Named(new QPlainTextEdit(grpNew), u"mmoNewChoices"_s);
     lblNewChoices->setBuddy(mmoNewChoices);
     chkNewMultipleVotes = Named(new QCheckBox(_("Allow multiple votes per visitor"), grpNew),
@@ -167,11 +175,9 @@ TQxDialogISPollConfig::TQxDialogISPollConfig(QWidget *AOwner, TQxSite &site, int
     voteStyle->SetDrawItem(
         [this](QPainter *p, int i, const QRect &r, bool) { DrawStyle(cbxVoteStyle, p, i, r, 0); },
         30);
-    resultStyle->SetDrawItem(
-        [this](QPainter *p, int i, const QRect &r, bool) {
-            DrawStyle(cbxResultStyle, p, i, r, -1);
-        },
-        30);
+    resultStyle->SetDrawItem([this](QPainter *p, int i, const QRect &r,
+                                    bool) { DrawStyle(cbxResultStyle, p, i, r, -1); },
+                             30);
     lblResultStyle = new QLabel(_("Result button style"), grpLook);
 
     QHBoxLayout *buttons = MakeOKCancelRow(this, btnOK, btnCancel, _("OK"));
@@ -311,9 +317,10 @@ void TQxDialogISPollConfig::LoadSettings()
     cbxFading->setCurrentIndex(FSite.ISPollFading() == u"fast"_s ? 0 : 1);
     cbxVoteStyle->setCurrentIndex(int(kStyles.indexOf(FSite.ISPollVoteLinkStyle())));
     const QString result = FSite.ISPollResultLinkStyle();
-    cbxResultStyle->setCurrentIndex(result.isEmpty() ? 0 : int(kStyles.indexOf(result)) < 0
-                                                            ? -1
-                                                            : int(kStyles.indexOf(result)) + 1);
+    cbxResultStyle->setCurrentIndex(result.isEmpty() ? 0
+                                    : int(kStyles.indexOf(result)) < 0
+                                        ? -1
+                                        : int(kStyles.indexOf(result)) + 1);
 }
 
 void TQxDialogISPollConfig::StoreSettings()
@@ -367,6 +374,9 @@ void TQxDialogISPollConfig::FillList(bool afterDeletion, bool selectLast)
         ShowSelectedPoll();
     } else {
         ShowNewPollPage(afterDeletion);
+        edtNewTitle->clear();
+        mmoNewIntro->clear();
+        mmoNewChoices->clear();
     }
 }
 

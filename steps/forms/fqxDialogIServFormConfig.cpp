@@ -3,12 +3,12 @@
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/fqxDialogSME.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
-#include "steps/forms/fqxDialogISAdminLogin.h"
 #include "locale/uqxTranslate.h"
 #include "model/uqxBackOffice.h"
 #include "model/uqxMainServices.h"
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
+#include "steps/forms/fqxDialogISAdminLogin.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -44,12 +44,13 @@ TQxDialogIServFormConfig::TQxDialogIServFormConfig(QWidget *AOwner, TQxSite &sit
                                grpTopics),
               u"rbtTopicsEach"_s);
     auto *grpFiles = new QGroupBox(_("Form attached files"), this);
-    rbtFilesNone = Named(new QRadioButton(_("Disable form attached files on your website"), grpFiles),
-                         u"rbtFilesNone"_s);
-    rbtFilesByEmail = Named(
-        new QRadioButton(_("Send form attached files by email (not saved on your host space)"),
-                         grpFiles),
-        u"rbtFilesByEmail"_s);
+    rbtFilesNone =
+        Named(new QRadioButton(_("Disable form attached files on your website"), grpFiles),
+              u"rbtFilesNone"_s);
+    rbtFilesByEmail =
+        Named(new QRadioButton(
+                  _("Send form attached files by email (not saved on your host space)"), grpFiles),
+              u"rbtFilesByEmail"_s);
     rbtFilesUploaded = Named(
         new QRadioButton(_("Save attached files on my host space (not send by email)"), grpFiles),
         u"rbtFilesUploaded"_s);
@@ -65,6 +66,9 @@ TQxDialogIServFormConfig::TQxDialogIServFormConfig(QWidget *AOwner, TQxSite &sit
         u"btnAdminLogin"_s);
     btnAdminLogin->setFlat(true);
     btnAdminLogin->setCursor(Qt::PointingHandCursor);
+    // Drawn as the link it stands for.
+    btnAdminLogin->setStyleSheet(
+        u"QPushButton { color: palette(link); text-decoration: underline; border: none; }"_s);
     lblAdminFiles = Named(new QLabel(grpAdmin), u"lblAdminFiles"_s);
     lblAdminFiles->setWordWrap(true);
     lblAdminFiles->setTextFormat(Qt::RichText);
@@ -120,7 +124,9 @@ void TQxDialogIServFormConfig::Load()
     // The stored flags as they are: the getters read false while the service is off.
     const int option = FormFilesOption(QxSettings::Get(site, TQxSite::kRowUseISFormFiles),
                                        QxSettings::Get(site, TQxSite::kRowUseISFormFilesByEmail));
-    (option == 0 ? rbtFilesNone : option == 1 ? rbtFilesByEmail : rbtFilesUploaded)
+    (option == 0   ? rbtFilesNone
+     : option == 1 ? rbtFilesByEmail
+                   : rbtFilesUploaded)
         ->setChecked(true);
     QString text = _("You can view, download or delete the form attached files saved directly "
                      "from the <a>attached files login page of your host space</a>.");

@@ -42,8 +42,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kStyles = {u"btn"_s,         u"btn btn-primary"_s, u"btn btn-info"_s,
-                             u"btn btn-success"_s, u"btn btn-warning"_s, u"btn btn-danger"_s,
+const QStringList kStyles = {u"btn"_s,
+                             u"btn btn-primary"_s,
+                             u"btn btn-info"_s,
+                             u"btn btn-success"_s,
+                             u"btn btn-warning"_s,
+                             u"btn btn-danger"_s,
                              u"btn btn-inverse"_s};
 const QStringList kLayouts = {u"auto"_s, u"horizontal"_s, u"vertical"_s};
 
@@ -64,9 +68,8 @@ QString MailTextDefault()
 
 QList<TQxMLFieldSize> MailingListFieldSizes()
 {
-    return {{_("Automatic"), u"xxlarge"_s}, {_("Mini"), u"mini"_s},
-            {_("Small"), u"small"_s},       {_("Normal"), u"normal"_s},
-            {_("Large"), u"large"_s},       {_("XLarge"), u"xlarge"_s},
+    return {{_("Automatic"), u"xxlarge"_s}, {_("Mini"), u"mini"_s},    {_("Small"), u"small"_s},
+            {_("Normal"), u"normal"_s},     {_("Large"), u"large"_s},  {_("XLarge"), u"xlarge"_s},
             {_("XXLarge"), u"xxlarge"_s},   {_("Custom"), u"custom"_s}};
 }
 
@@ -269,10 +272,9 @@ void TQxDialogIServMLConfig::Load()
 
     const bool inside = QxSettings::Get(site, TQxSite::kRowISMLMailPlaceholder);
     cbxMailDisplay->setCurrentIndex(inside ? 1 : 0);
-    edtMailPrompt->setText(inside
-                               ? QxSettings::GetOr(site, TQxSite::kRowISMLMailText, MailTextDefault())
-                               : QxSettings::GetOr(site, TQxSite::kRowISMLMailPrompt,
-                                                   MailPromptDefault()));
+    edtMailPrompt->setText(
+        inside ? QxSettings::GetOr(site, TQxSite::kRowISMLMailText, MailTextDefault())
+               : QxSettings::GetOr(site, TQxSite::kRowISMLMailPrompt, MailPromptDefault()));
     edtSubBtnText->setText(QxSettings::GetOr(site, TQxSite::kRowISMLSubBtnText, _("Subscribe")));
     cbxSubBtnStyle->setCurrentIndex(
         int(kStyles.indexOf(QxSettings::Get(site, TQxSite::kRowISMLSubBtnStyle))));

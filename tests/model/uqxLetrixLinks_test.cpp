@@ -31,8 +31,9 @@ protected:
 
 TEST_F(LetrixLinksTest, LanguageGoesFirstInThePathButNotIntoTheBareAddress)
 {
-    writeMakerSettings("[Letrix]\r\nlist=https://app.letrix.test/lists?x=1\r\n"
-                       "bare=https://app.letrix.test/\r\nport=https://app.letrix.test:8443/a/b\r\n");
+    writeMakerSettings(
+        "[Letrix]\r\nlist=https://app.letrix.test/lists?x=1\r\n"
+        "bare=https://app.letrix.test/\r\nport=https://app.letrix.test:8443/a/b\r\n");
     const struct
     {
         const char *key, *language, *expected;

@@ -46,7 +46,8 @@ TEST(PollChoicesTest, NewChoicesAreTrimmedAndNumbered_BlankOrSingleRefused)
         TQxNewPollChoices::TStatus status;
         QStringList lines;
     } cases[] = {
-        {" Daily \nWeekly\r\n Monthly", TQxNewPollChoices::Ok,
+        {" Daily \nWeekly\r\n Monthly",
+         TQxNewPollChoices::Ok,
          {u"##1##Daily"_s, u"##2##Weekly"_s, u"##3##Monthly"_s}},
         {"Daily\nYearly\n", TQxNewPollChoices::Ok, {u"##1##Daily"_s, u"##2##Yearly"_s}},
         {"Daily\n\nYearly", TQxNewPollChoices::EmptyChoice, {}},
@@ -109,8 +110,7 @@ TEST_F(PollListTest, EditsStayInTheCopyUntilStored_CreatedIdsAreUsedAtOnce)
         EXPECT_FALSE(polls.SaveVote(polls.Poll(1)));
         polls.SetName(polls.Poll(0), u"Animals"_s);
         polls.Delete(polls.Poll(1));
-        TXMLTag *created =
-            polls.Create(u"New"_s, u"Why?"_s, {u"##1##A"_s, u"##2##B"_s}, false);
+        TXMLTag *created = polls.Create(u"New"_s, u"Why?"_s, {u"##1##A"_s, u"##2##B"_s}, false);
         EXPECT_EQ(polls.Id(created), u"8"_s);
         EXPECT_EQ(created->GetAttr(u"used"_s), u"yes"_s);
         // Dropped without Store: the list is as it was, the id handed out stays used.
@@ -153,8 +153,7 @@ TEST_F(PollListTest, ResetRequest_PostsIdTimeAndTheirCode)
     ASSERT_EQ(plain.Fields.size(), 3);
     EXPECT_EQ(plain.Fields.at(0), (std::pair{u"uid"_s, u"3"_s}));
     EXPECT_EQ(plain.Fields.at(1), (std::pair{u"t"_s, u"1700000000"_s}));
-    EXPECT_EQ(plain.Fields.at(2).second,
-              site->CounterCode(u"poll-reset:"_s, u"3:1700000000"_s));
+    EXPECT_EQ(plain.Fields.at(2).second, site->CounterCode(u"poll-reset:"_s, u"3:1700000000"_s));
     EXPECT_EQ(plain.Fields.at(2).second.size(), 64);
     // Another time or poll is another code: none can be reused for the other.
     EXPECT_NE(PollResetRequest(*site, u"3"_s, 1700000001).Fields.at(2).second,
@@ -185,8 +184,8 @@ TEST_F(PollListTest, ResetSucceedsOnlyOnAnExactOK)
     {
         const char *body;
         bool success;
-    } cases[] = {{"OK", true}, {"ok", false}, {"OK\n", false}, {" OK", false}, {"", false},
-                 {"KO", false}};
+    } cases[] = {{"OK", true},   {"ok", false}, {"OK\n", false},
+                 {" OK", false}, {"", false},   {"KO", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
         EXPECT_EQ(ResetPollVotes(*site, u"3"_s, answering(QString::fromUtf8(c.body))), c.success);

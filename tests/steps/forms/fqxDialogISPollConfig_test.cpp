@@ -241,9 +241,8 @@ TEST_F(DialogISPollConfigTest, Reset_PostsToTheHostAndShowsSuccessOnlyForAnExact
 {
     open();
     QByteArray answer;
-    TestHttpServer host([&answer](const TestHttpRequest &) {
-        return TestHttpResponse::text(answer);
-    });
+    TestHttpServer host(
+        [&answer](const TestHttpRequest &) { return TestHttpResponse::text(answer); });
     ASSERT_TRUE(host.isListening()) << host.errorString().toStdString();
     QxSettings::Set(*site, TQxSite::kRowRemoteSite, host.url(u"/"_s));
     const struct
@@ -275,8 +274,7 @@ TEST_F(DialogISPollConfigTest, Reset_PostsToTheHostAndShowsSuccessOnlyForAnExact
         const QUrlQuery form(QString::fromUtf8(request.body));
         EXPECT_EQ(form.queryItemValue(u"uid"_s), u"7"_s);
         const QString t = form.queryItemValue(u"t"_s);
-        EXPECT_EQ(form.queryItemValue(u"ctr"_s),
-                  site->CounterCode(u"poll-reset:"_s, u"7:"_s + t));
+        EXPECT_EQ(form.queryItemValue(u"ctr"_s), site->CounterCode(u"poll-reset:"_s, u"7:"_s + t));
     }
     // Anything but Yes sends nothing.
     auto d = dialog(1);

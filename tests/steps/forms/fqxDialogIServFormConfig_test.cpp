@@ -89,12 +89,21 @@ TEST_F(DialogIServFormConfigTest, FileOptions_OpenFromAndStoreTheThreeFlags)
         Flags expected;
     } cases[] = {
         {"none stored", "", 0, 2, {true, false, true}},
-        {"by e-mail", "<formfiles_used>1</formfiles_used><formfilesbyemail>1</formfilesbyemail>",
-         1, 0, {false, false, false}},
+        {"by e-mail",
+         "<formfiles_used>1</formfiles_used><formfilesbyemail>1</formfilesbyemail>",
+         1,
+         0,
+         {false, false, false}},
         {"used alone", "<formfiles_used>1</formfiles_used>", 2, 2, {true, false, true}},
-        {"uploaded", "<formfiles_used>1</formfiles_used><formfilesuploaded>1</formfilesuploaded>",
-         2, 1, {true, true, false}},
-        {"flags without use", "<formfilesbyemail>1</formfilesbyemail>", 0, 0,
+        {"uploaded",
+         "<formfiles_used>1</formfiles_used><formfilesuploaded>1</formfilesuploaded>",
+         2,
+         1,
+         {true, true, false}},
+        {"flags without use",
+         "<formfilesbyemail>1</formfilesbyemail>",
+         0,
+         0,
          {false, false, false}},
     };
     for (const auto &c : cases) {
@@ -120,7 +129,8 @@ TEST_F(DialogIServFormConfigTest, AdministrationPage_OpensWithoutLoginOrPassword
     QxSettings::Set(*site, TQxSite::kRowRemoteSite, u"www.example.com"_s);
     site->SetUseSSL(true);
     TQxDialogIServFormConfig d(nullptr, *site);
-    EXPECT_EQ(d.AdminAddress(), u"https://www.example.com/_iserv/common/admin.php?view=form2mail"_s);
+    EXPECT_EQ(d.AdminAddress(),
+              u"https://www.example.com/_iserv/common/admin.php?view=form2mail"_s);
     UrlRecorder recorder;
     emit d.lblAdminFiles->linkActivated(u"admin"_s);
     ASSERT_EQ(recorder.opened.size(), 1);

@@ -108,7 +108,8 @@ TEST_F(DialogIServMLConfigTest, PastedLetrixLink_IsCleanedAndChecked_OKRefusesWi
     EXPECT_EQ(texts, QStringList{u"Please copy/paste a valid Letrix URL"_s});
     EXPECT_FALSE(site->IsLetrixUsed());
 
-    QGuiApplication::clipboard()->setText(u"\thttps://www.letrix.com/campaign/subscribe?c=12\t&l=3\r\n"_s);
+    QGuiApplication::clipboard()->setText(
+        u"\thttps://www.letrix.com/campaign/subscribe?c=12\t&l=3\r\n"_s);
     d->btnPasteLetrixURL->click();
     EXPECT_EQ(d->edtLetrixURL->text(), kLink);
     // Another address is refused and the box keeps the link.
