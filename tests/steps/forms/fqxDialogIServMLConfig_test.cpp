@@ -10,8 +10,10 @@
 #include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 
+#include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
 #include "support/SiteFixture.h"
+#include "support/UrlRecorder.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -233,6 +236,32 @@ TEST_F(DialogIServMLConfigTest, Hook_TellsTheChosenService)
     const TQxDialogIServMLConfigResult result = OpenDialogIServMLConfig({});
     EXPECT_FALSE(result.IsOK());
     EXPECT_FALSE(site->Modified()) << "Cancel writes nothing";
+}
+
+TEST_F(DialogIServMLConfigTest, LetrixPagesOpenOnlyOverHttps)
+{
+    open(QString());
+    // The maker settings file of a data folder of the test's own.
+    main.dataDir = dir() + u'/';
+    const struct
+    {
+        const char *tutorial;
+        bool opened;
+    } cases[] = {{"https://lx.test/tuto", true},
+                 {"http://lx.test/tuto", false},
+                 {"file:///etc/passwd", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tutorial);
+        WriteBytes(main.dataDir + u"quorel13.ini"_s, QByteArray("[Letrix]\r\ntutoEN=") +
+                                                         c.tutorial + "\r\nlist=" + c.tutorial +
+                                                         "\r\n");
+        auto d = dialog();
+        UrlRecorder recorder;
+        d->imgLetrixHelp->click();
+        emit d->lblLetrixSteps->linkActivated(QString::fromUtf8(c.tutorial));
+        EXPECT_EQ(recorder.opened.size(), c.opened ? 2 : 0)
+            << recorder.opened.join(u' ').toStdString();
+    }
 }
 
 } // namespace fqxDialogIServMLConfig_test
