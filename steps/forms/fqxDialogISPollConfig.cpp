@@ -316,11 +316,10 @@ void TQxDialogISPollConfig::LoadSettings()
     clrVotedColor->SetSelected(FSite.ISPollGraphBarVotedColor());
     cbxFading->setCurrentIndex(FSite.ISPollFading() == u"fast"_s ? 0 : 1);
     cbxVoteStyle->setCurrentIndex(int(kStyles.indexOf(FSite.ISPollVoteLinkStyle())));
+    // The empty entry is the plain text link; a style of no entry selects none.
     const QString result = FSite.ISPollResultLinkStyle();
-    cbxResultStyle->setCurrentIndex(result.isEmpty() ? 0
-                                    : int(kStyles.indexOf(result)) < 0
-                                        ? -1
-                                        : int(kStyles.indexOf(result)) + 1);
+    const int style = int(kStyles.indexOf(result));
+    cbxResultStyle->setCurrentIndex(result.isEmpty() ? 0 : (style < 0 ? -1 : style + 1));
 }
 
 void TQxDialogISPollConfig::StoreSettings()
