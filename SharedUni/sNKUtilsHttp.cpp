@@ -666,6 +666,40 @@ QString HTTPPostJSON(const QString &url, const QString &json)
     return QStringLiteral("Error on request: \r\n") + response.failure();
 }
 
+THTTPAnswer HTTPPostForm(const QString &url, const QList<std::pair<QString, QString>> &fields,
+                         int timeoutMs)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    THttpRequest request;
+    request.method = THttpMethod::Post;
+    request.url = url;
+    request.body = body;
+    request.userAgent = kBrowserAgent;
+    request.headers = {"Content-Type: application/x-www-form-urlencoded; charset=utf-8", "Expect:"};
+    if (timeoutMs > 0) {
+        request.connectTimeoutMs = timeoutMs;
+        request.readTimeoutMs = timeoutMs;
+        request.wholeLimitMs = timeoutMs;
+        request.wholeLimitExact = true;
+    }
+    const THttpResponse response = performRequest(request);
+    THTTPAnswer answer;
+    if (!response.answered()) {
+        answer.error = response.failure();
+        return answer;
+    }
+    answer.status = response.status;
+    answer.body = decodeBody(response.body, response.contentType);
+    if (!response.succeeded())
+        answer.error = response.failure();
+    return answer;
+}
+
 // Probes
 
 bool HostToIP(const QString &hostName, quint32 &address)

@@ -21,10 +21,12 @@
 // - The requests are made in HTTP/1.1, so that the status line has its classic form.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 
 // Progress events of a download: the expected size in bytes (0 when the server does not say),
 // the bytes received so far, and the end of the transfer. They run on the calling thread; an
@@ -100,6 +102,12 @@ QString HTTPGetResponseText(const QString &url, int timeoutMs);
 // returns the response body as text; on failure "Error on request: " + CR LF + the error's
 // message.
 QString HTTPPostJSON(const QString &url, const QString &json);
+
+// POSTs the fields URL-encoded in UTF-8 ("application/x-www-form-urlencoded", in their order)
+// and gives the answer as HTTPGetAnswer does. `timeoutMs` above 0 bounds the whole request, so
+// that a silent host never holds the caller up longer.
+THTTPAnswer HTTPPostForm(const QString &url, const QList<std::pair<QString, QString>> &fields,
+                         int timeoutMs);
 
 // The first IPv4 address of a host name (or the address written as text) as a number in host
 // order (127.0.0.1 is 0x7F000001); 0 (0.0.0.0) and false when the name does not resolve.

@@ -5,7 +5,9 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/forms/fqxDialogISPollConfig.h"
 #include "steps/forms/fqxDialogIServBlogConfig.h"
+#include "steps/forms/fqxDialogIServMLConfig.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
 #include "steps/shop/fqxDialogCustomSubProducts.h"
 #include "steps/shop/fqxDialogDuplicateProductInfo.h"
@@ -47,4 +49,7 @@ void InstallDialogHooks()
     InstallImportCatalogsDialog();
     // The site-wide options of the visitors' comments.
     InstallIServBlogConfigDialog();
+    // The site's polls, and the mailing list's service and form.
+    InstallPollConfigDialog();
+    InstallMailingListConfigDialog();
 }

@@ -881,4 +881,40 @@ TEST_F(HttpTest, Download_WithinLimits_RefusesLargeOrSlowAnswersAndKeepsThePrevi
     }
 }
 
+TEST_F(HttpTest, FormPost_EncodesTheFieldsInOrder_ErrorAnswersKeepTheirBody_SilentHostEndsInTime)
+{
+    TestHttpServer server([](const TestHttpRequest &request) {
+        TestHttpResponse response = TestHttpResponse::text("KO");
+        if (request.body.startsWith("a="))
+            response.body = "OK";
+        else
+            response.status = 403;
+        return response;
+    });
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const THTTPAnswer answer = HTTPPostForm(
+        server.url(QStringLiteral("/p.php")), {{QStringLiteral("a"), QStringLiteral("1 & 2=3")}, {QStringLiteral("b"), QStringLiteral("é")}}, 2000);
+    EXPECT_TRUE(answer.succeeded()) << answer.error.toStdString();
+    EXPECT_EQ(answer.body, QStringLiteral("OK"));
+    ASSERT_EQ(server.requests().size(), 1);
+    const TestHttpRequest request = server.requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "a=1%20%26%202%3D3&b=%C3%A9");
+    EXPECT_TRUE(request.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+
+    const THTTPAnswer refused = HTTPPostForm(server.url(QStringLiteral("/p.php")), {{QStringLiteral("x"), QStringLiteral("1")}}, 2000);
+    EXPECT_FALSE(refused.succeeded());
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.body, QStringLiteral("KO"));
+
+    TestHttpServer silent({}, {.mode = TestHttpMode::NeverAnswer});
+    ASSERT_TRUE(silent.isListening()) << silent.errorString().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    const THTTPAnswer none = HTTPPostForm(silent.url(), {{QStringLiteral("a"), QStringLiteral("1")}}, 300);
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_FALSE(none.succeeded());
+}
+
 } // namespace sNKUtilsHttp_test

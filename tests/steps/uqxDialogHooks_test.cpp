@@ -21,8 +21,6 @@ using namespace Qt::StringLiterals;
 const QStringList kStillToCome = {
     u"DialogAddProduct"_s,
     u"DialogSiteFields"_s,
-    u"DialogIServMLConfig"_s,
-    u"DialogISPollConfig"_s,
 };
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)

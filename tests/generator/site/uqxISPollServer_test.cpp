@@ -3,8 +3,11 @@
 #include "generator/site/uqxISFiles.h"
 
 #include "SharedUni/sNKUtilsHTML.h"
+#include "SharedUni/sNKUtilsHttp.h"
 #include "SharedUni/sNKXML.h"
 #include "generator/uqxGenerator.h"
+#include "model/uqxPollList.h"
+#include "model/uqxSettingAccess.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 
@@ -237,6 +240,83 @@ TEST_F(ISPollServerTest, ResultPage_ShowsQuestionAndAnswersAsText)
         labels << u"unknown poll"_s;
     }
     ExpectCleanMarkups(pages, labels, {}, {}, {});
+}
+
+// ---------------------------------------------------------------- the program's reset
+
+TEST_F(ISPollServerTest, Reset_ClearsOnlyForAFreshCodeOfThatPoll)
+{
+    if (!PhpServer::available())
+        GTEST_SKIP() << PhpServer::missingMessage();
+    publish();
+    PhpServer php(out(), dir());
+    ASSERT_TRUE(php.start()) << php.errorString().toStdString();
+    QxSettings::Set(*site, TQxSite::kRowRemoteSite, u"127.0.0.1:"_s + QString::number(php.port()));
+    // One vote for the first answer.
+    const auto vote = [&] {
+        WriteHostDataFile(out(u"_iserv/poll/data/poll-5.txt"_s),
+                          QByteArray::number(QDateTime::currentSecsSinceEpoch() - 3600) +
+                              "\t1\tvoter\n");
+    };
+    const auto votes = [&] {
+        return Votes(
+            QJsonDocument::fromJson(php.get(kScript + u"?uid=5&format=json"_s).body).object());
+    };
+    vote();
+    ASSERT_EQ(votes(), (QList<int>{1, 0}));
+
+    // The program's own request: a POST over the site's address, answered "OK".
+    TQxPollResetRequest sent;
+    EXPECT_TRUE(ResetPollVotes(*site, u"5"_s, [&](const TQxPollResetRequest &request) {
+        sent = request;
+        const THTTPAnswer answer = HTTPPostForm(request.Url, request.Fields, kPollResetTimeoutMs);
+        return answer.succeeded() ? answer.body : QString();
+    }));
+    EXPECT_EQ(sent.Url, php.url(u"/_iserv/poll/poll.php"_s));
+    EXPECT_EQ(votes(), (QList<int>{0, 0}));
+
+    const auto form = [](const TQxPollResetRequest &request) {
+        LoopbackForm fields;
+        for (const auto &[name, value] : request.Fields)
+            fields.append({name.toUtf8(), value.toUtf8()});
+        return fields;
+    };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    LoopbackForm wrong = form(PollResetRequest(*site, u"5"_s, now + 1));
+    wrong[2].second[0] = wrong[2].second[0] == '0' ? '1' : '0';
+    const LoopbackForm otherPoll = form(PollResetRequest(*site, u"6"_s, now + 1));
+    LoopbackForm borrowed = form(PollResetRequest(*site, u"5"_s, now + 1));
+    borrowed[2] = otherPoll[2];
+    const struct
+    {
+        const char *what;
+        LoopbackForm fields;
+    } refused[] = {
+        {"the same request again", form(sent)},
+        {"an old code", form(PollResetRequest(*site, u"5"_s, now - 301))},
+        {"a wrong code", wrong},
+        {"the code of another poll", borrowed},
+        {"no time", {{"uid", "5"}, {"ctr", form(sent)[2].second}}},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        vote();
+        const LoopbackReply reply = php.post(kScript, c.fields);
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_NE(reply.body, "OK");
+        EXPECT_EQ(votes(), (QList<int>{1, 0}));
+    }
+    // The same fields in the address are no reset.
+    const TQxPollResetRequest fresh = PollResetRequest(*site, u"5"_s, now + 2);
+    QString query;
+    for (const auto &[name, value] : fresh.Fields)
+        query += u'&' + name + u'=' + value;
+    php.get(kScript + u"?"_s + query.mid(1));
+    EXPECT_EQ(votes(), (QList<int>{1, 0}));
+    // A newer code still works once.
+    EXPECT_EQ(php.post(kScript, form(fresh)).body, "OK");
+    EXPECT_EQ(votes(), (QList<int>{0, 0}));
+    EXPECT_TRUE(Quiet(php)) << php.log().constData();
 }
 
 // ---------------------------------------------------------------- in a browser

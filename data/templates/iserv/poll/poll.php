@@ -11,6 +11,9 @@ require_once __DIR__ . '/../common/flatfile.php';
 define( 'POLL_ADDRESS_DELAY', 600 );
 // The most lines a poll's file may hold before it takes no more votes.
 define( 'POLL_MAX_VOTES', 1000000 );
+// How old the program's request to clear a poll's votes may be, in seconds, either way of the
+// host's clock.
+define( 'POLL_RESET_WINDOW', 300 );
 
 if( !isset( $polls_def ) || !is_array( $polls_def ) )
 	$polls_def = array();
@@ -75,6 +78,30 @@ function poll_record( $uid, $code ) {
 		return $old . $now . "\t" . $code . "\t" . $voter . "\n";
 	} );
 	return $reason;
+}
+
+// Clears a poll's votes for the program. The request carries its time and the check code of
+// the id and that time: a code seen once (in a log, a proxy, a history) is refused after the
+// window, and within it by the time of the last reset, which a reset must pass. Gives true when
+// the votes were cleared.
+function poll_reset( $uid, $time, $code ) {
+	// Without the site's secret anybody could make the code.
+	if( (string)znv_config( 'site_secret' ) === '' || !preg_match( '/^[0-9]{1,12}$/', $time ) )
+		return false;
+	if( abs( time() - (int)$time ) > POLL_RESET_WINDOW )
+		return false;
+	if( !znv_code_ok( getCtr( 'poll-reset:', $uid . ':' . $time ), $code ) )
+		return false;
+	$cleared = false;
+	// The time of the last reset and the clearing change under one lock: two requests sent at
+	// once cannot both pass with the same time.
+	znv_ff_update( 'poll', 'reset-' . poll_file( $uid ), function( $old ) use ( $uid, $time, &$cleared ) {
+		if( (int)trim( $old ) >= (int)$time )
+			return null;
+		$cleared = znv_ff_write( 'poll', poll_file( $uid ), '' );
+		return $cleared ? $time : null;
+	} );
+	return $cleared;
 }
 
 // A text of the poll's definitions as plain text: the build writes them as markup (entities,
@@ -166,6 +193,16 @@ if( $poll === null ) {
 	if( $poll_json )
 		poll_json( 404, array( 'error' => 'unknown' ) );
 	poll_page( 404, null, '', 'Unknown poll.' );
+}
+
+// The program's reset: a POST with the check code "ctr" is never a vote.
+if( isset( $_SERVER['REQUEST_METHOD'] ) && $_SERVER['REQUEST_METHOD'] === 'POST' && isset( $_POST['ctr'] ) ) {
+	$poll_done = poll_reset( $poll_uid, znv_input( $_POST, 't', 16 ), znv_input( $_POST, 'ctr', 128 ) );
+	http_response_code( $poll_done ? 200 : 403 );
+	header( 'Content-Type: text/plain; charset=utf-8' );
+	header( 'Cache-Control: no-store' );
+	echo $poll_done ? 'OK' : 'KO';
+	exit;
 }
 
 $poll_error = '';
