@@ -5,6 +5,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/shop/fqxDialogAddProduct.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -26,4 +27,6 @@ void InstallDialogHooks()
     InstallFormFieldDialog();
     // Where a form paragraph sends its data.
     InstallFormSettingsDialog();
+    // The topics step's new product or item of a catalogue.
+    InstallAddProductDialog();
 }

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 // The dialogs the program does not have yet. A dialog that comes installs its hook at start and
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
-    u"DialogAddProduct"_s,        u"DialogImportCatalogs"_s,       u"DialogExportCatalogs"_s,
+    u"DialogImportCatalogs"_s,       u"DialogExportCatalogs"_s,
     u"DialogSiteFields"_s,        u"DialogSelectUserAccounts"_s,   u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,      u"DialogIServBlogConfig"_s,      u"DialogMorePrices"_s,
     u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
