@@ -117,6 +117,19 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
+        PaintCell(painter, option, index);
+        // The grid lines, right and below every cell.
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    void PaintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) const
+    {
         const TProductRowData row = FModel->RowData(index);
         if (index.column() == pgcPicture && !row.IsSubItem) {
             const QString file = FModel->Grid().PictureFile(row);
@@ -149,7 +162,6 @@ public:
         }
     }
 
-private:
     TQxProductItemModel *FModel;
 };
 
@@ -555,8 +567,6 @@ void TQxDialogProducts::BuildControls()
     FStatusEditor = new TExComboEditLink(vstItems);
     FStatusEditor->FCells = cells;
     vstItems->setItemDelegateForColumn(pgcStatus, FStatusEditor);
-    vstItems->setStyleSheet(u"QTreeView::item { border-right: 1px solid palette(mid); "
-                            "border-bottom: 1px solid palette(mid); }"_s);
     vstItemsHeader->setStretchLastSection(false);
     vstItemsHeader->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = 0; c < pgcColumnCount; ++c)
@@ -669,6 +679,8 @@ void TQxDialogProducts::FillProductGrid()
         const QScopedValueRollback applying(FApplyingWidths, true);
         TCustomIniFile &ini = ProgramServices().Settings();
         const bool stockOnHost = StockOnHost();
+        vstItems->setColumnHidden(pgcStock, stockOnHost);
+        vstItems->setColumnHidden(pgcWeight, !FCurrentTopic->FParentSite->UseShipments());
         for (int c = 0; c < pgcColumnCount; ++c) {
             if (c == pgcStock && stockOnHost)
                 continue;
@@ -677,8 +689,6 @@ void TQxDialogProducts::FillProductGrid()
                                                                            : kColumns[c].Width);
             vstItems->setColumnWidth(c, width);
         }
-        vstItems->setColumnHidden(pgcStock, stockOnHost);
-        vstItems->setColumnHidden(pgcWeight, !FCurrentTopic->FParentSite->UseShipments());
     }
     const bool any = FModel->rowCount() > 0;
     btnDeleteProducts->setEnabled(any);

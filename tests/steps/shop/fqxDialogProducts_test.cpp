@@ -8,7 +8,9 @@
 #include "app/fqxDialogSME.h"
 #include "app/fqxMainForm.h"
 #include "editor/topics/fqxMainFrameTopics.h"
+#include "editor/topics/uqxDesignAddresses.h"
 #include "editor/uqxEditorHooks.h"
+#include "model/uqxPageRef.h"
 #include "model/uqxSite.h"
 #include "model/uqxTopic.h"
 #include "model/uqxTopicList.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -31,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -285,6 +289,13 @@ TEST_F(ProductsPageTest, ColumnWidthsAreRememberedButNotWhileLoading)
     EXPECT_EQ(grid()->columnWidth(pgcPrice), 123);
     // Without shipments there is no weight column.
     EXPECT_TRUE(grid()->isColumnHidden(pgcWeight));
+    site->SetUseShipments(true);
+    site->FXMLData->FindTag(u"site.shopcart.shipments"_s, true)
+        ->AddChild(u"shipment"_s)
+        ->SetAttr(u"used"_s, u"yes"_s);
+    page->LoadContent();
+    EXPECT_FALSE(grid()->isColumnHidden(pgcWeight));
+    EXPECT_EQ(grid()->columnWidth(pgcWeight), 90);
 }
 
 TEST_F(ProductsPageTest, FilterAndDeletionOfTheVisibleTickedProducts)
@@ -370,18 +381,24 @@ TEST_F(SiteTest, TheTopicsStepsGridViewShowsTheProductsPage)
     RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
         return new TQxMainFrameBiz(owner);
     });
+    RegisterStepFrame(40, [](QWidget *owner) -> TQxCustomMainForm * {
+        return new TQxMainFrameTopics(owner);
+    });
     auto form = std::make_unique<TQxMainForm>();
     const auto done = qScopeGuard([&form] {
+        if (auto *step = qobject_cast<TQxMainFrameTopics *>(form->FramePtrFromFrameID(40)))
+            step->OnBeforeClose();
         form->CloseSite(true);
         form.reset();
         RegisterStepFrame(30, {});
+        RegisterStepFrame(40, {});
     });
     WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
     form->CreateSteps();
     auto *biz = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
     ASSERT_NE(biz, nullptr);
-    auto *topics = new TQxMainFrameTopics(form->PageControlMain);
-    form->PageControlMain->addWidget(topics);
+    auto *topics = qobject_cast<TQxMainFrameTopics *>(form->FramePtrFromFrameID(40));
+    ASSERT_NE(topics, nullptr);
     form->resize(1280, 800);
     form->show();
     ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
@@ -394,6 +411,28 @@ TEST_F(SiteTest, TheTopicsStepsGridViewShowsTheProductsPage)
     ASSERT_NE(products->FCurrentTopic, nullptr);
     EXPECT_EQ(products->FCurrentTopic->GetTopicUID(), u"shop"_s);
     EXPECT_EQ(products->Model()->rowCount(), 3);
+
+    // A double click on a picture shows the product's design page in the topics step, which
+    // makes it when its browser asks for it.
+    TQxSite &opened = *form->FCurrentSite;
+    TQxTopic *shop = opened.GetTopicFromUID(u"shop"_s);
+    const QString expected = opened.GetPageFN(u"design"_s, QString(), TQxPageRef(shop),
+                                              shop->Item_GetAllItems().at(1));
+    ASSERT_FALSE(expected.isEmpty());
+    QTreeView *grid = products->vstItems;
+    const QRect picture = grid->visualRect(products->Model()->index(1, pgcPicture));
+    ASSERT_TRUE(picture.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, picture.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, picture.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->GetActiveFrame(), topics);
+    ASSERT_NE(topics->PreviewView(), nullptr);
+    QWebEngineView *preview = topics->PreviewView();
+    QElapsedTimer waited;
+    waited.start();
+    while (preview->url() != DesignAddress(expected) && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_EQ(preview->url().toString(), DesignAddress(expected).toString());
 }
 
 } // namespace fqxDialogProducts_test
