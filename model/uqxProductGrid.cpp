@@ -132,7 +132,8 @@ static QString SubItemValueNames(const TXMLTag *product, const TXMLTag *subitem)
     QStringList names;
     for (const THash::THashElement &attr : subitem->Attributes().Arr) {
         QString name;
-        const TXMLTag *def = defs ? defs->FindAttrTag(u"subitem_def"_s, u"id"_s, attr.Key) : nullptr;
+        const TXMLTag *def =
+            defs ? defs->FindAttrTag(u"subitem_def"_s, u"id"_s, attr.Key) : nullptr;
         if (const TXMLTag *values = def ? def->FindTag(u"values"_s) : nullptr) {
             if (const TXMLTag *value = values->FindAttrTag(u"value"_s, u"id"_s, attr.Value))
                 name = value->GetAttr(u"name"_s);
@@ -250,8 +251,7 @@ QString TQxProductGrid::CellText(const TProductRowData &row, int column) const
         if (service)
             return u"-"_s;
         const QString weight = QxSettings::Get(subitem, kRowProduct_VariantWeight);
-        return weight.isEmpty() ? FTopic->ShopItem_GetPrice(product, u"shippingweight"_s)
-                                : weight;
+        return weight.isEmpty() ? FTopic->ShopItem_GetPrice(product, u"shippingweight"_s) : weight;
     }
     case pgcStock: {
         if (service)

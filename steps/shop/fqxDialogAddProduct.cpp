@@ -100,18 +100,16 @@ TQxDialogAddProduct::TQxDialogAddProduct(QWidget *AOwner, TQxTopic *ATopic, int 
     grid->setRowStretch(line - 1, 1);
     grid->setColumnStretch(1, 1);
 
-    lblPosition = Named(new QLabel(prices ? _("Position of the new product")
-                                          : _("Position of the new item"),
-                                   this),
-                        u"lblPosition"_s);
+    lblPosition = Named(
+        new QLabel(prices ? _("Position of the new product") : _("Position of the new item"), this),
+        u"lblPosition"_s);
     layout->addWidget(lblPosition);
     rbtPosTop = Named(new QRadioButton(_("At the beginning of the catalog"), this), u"rbtPosTop"_s);
-    rbtPosInsert = Named(new QRadioButton(prices ? _("After the current product")
-                                                 : _("After the current item"),
-                                          this),
-                         u"rbtPosInsert"_s);
-    rbtPosBottom =
-        Named(new QRadioButton(_("At the end of the catalog"), this), u"rbtPosBottom"_s);
+    rbtPosInsert =
+        Named(new QRadioButton(
+                  prices ? _("After the current product") : _("After the current item"), this),
+              u"rbtPosInsert"_s);
+    rbtPosBottom = Named(new QRadioButton(_("At the end of the catalog"), this), u"rbtPosBottom"_s);
     for (QRadioButton *choice : {rbtPosTop, rbtPosInsert, rbtPosBottom}) {
         AutoSizeRadioButton(choice);
         layout->addWidget(choice, 0, Qt::AlignLeft);
@@ -190,7 +188,8 @@ void TQxDialogAddProduct::btnOKClick()
     }
     TQxNewProduct product;
     product.Name = edtName->text();
-    product.Text = memDescription->toPlainText().replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    product.Text =
+        memDescription->toPlainText().replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
     product.Price = edtPrice->text().trimmed();
     product.Picture = FProducImage;
     product.Position = position;

@@ -78,7 +78,8 @@ const QImage &StatusIcon(const QString &file)
     const QString path = ProgramServices().TemplatesDir() + u"shopcart/"_s + file;
     auto found = icons.find(path);
     if (found == icons.end())
-        found = icons.insert(path, QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        found =
+            icons.insert(path, QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return *found;
 }
 
@@ -131,7 +132,7 @@ private:
                    const QModelIndex &index) const
     {
         const TProductRowData row = FModel->RowData(index);
-        if (index.column() == pgcPicture && !row.IsSubItem) {
+        if (index.column() == pgcPicture && row.Element && !row.IsSubItem) {
             const QString file = FModel->Grid().PictureFile(row);
             const QRect box = option.rect.adjusted(1, 1, -1, -1);
             const QImage thumb = Thumbnails().Thumbnail(file, box.size());
@@ -189,8 +190,8 @@ public:
         if (!FCombo->isEnabled())
             painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
         else
-            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                          : QPalette::Text));
+            painter->setPen(
+                option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         if (index.row() >= 0 && FCombo->isEnabled())
             DrawStockStatusCell(FLink->FTopic, painter, index.data(Qt::UserRole).toString(),
                                 option.rect, true, brush);
@@ -245,15 +246,21 @@ void TQxProductItemModel::SetTopic(TQxTopic *topic)
 {
     beginResetModel();
     FGrid = TQxProductGrid(topic);
+    FSite = topic ? topic->FParentSite : nullptr;
     FChecked = QList<bool>(FGrid.ProductCount(), false);
     endResetModel();
     emit checksChanged();
 }
 
+bool TQxProductItemModel::Alive() const
+{
+    return FSite && QxMainServices().FCurrentSite == FSite;
+}
+
 // Product rows carry 0 as their id, sub-product rows their product's row + 1.
 TProductRowData TQxProductItemModel::RowData(const QModelIndex &index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !Alive())
         return {};
     if (index.internalId() == 0)
         return FGrid.ProductRow(index.row());
@@ -282,7 +289,7 @@ int TQxProductItemModel::CheckedCount() const
 
 QModelIndex TQxProductItemModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column < 0 || column >= pgcColumnCount)
+    if (row < 0 || column < 0 || column >= pgcColumnCount || !Alive())
         return {};
     if (!parent.isValid())
         return row < FGrid.ProductCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
@@ -302,6 +309,8 @@ QModelIndex TQxProductItemModel::parent(const QModelIndex &child) const
 
 int TQxProductItemModel::rowCount(const QModelIndex &parent) const
 {
+    if (!Alive())
+        return 0;
     if (!parent.isValid())
         return FGrid.ProductCount();
     if (parent.internalId() != 0 || parent.column() != 0)
@@ -321,7 +330,7 @@ bool TQxProductItemModel::hasChildren(const QModelIndex &parent) const
 
 QVariant TQxProductItemModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !FGrid.Topic())
+    if (!index.isValid() || !FGrid.Topic() || !Alive())
         return {};
     const TProductRowData row = RowData(index);
     switch (role) {
@@ -357,7 +366,7 @@ QVariant TQxProductItemModel::data(const QModelIndex &index, int role) const
 
 bool TQxProductItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid())
+    if (!index.isValid() || !Alive())
         return false;
     const TProductRowData row = RowData(index);
     if (role == Qt::CheckStateRole && index.column() == pgcReference && !row.IsSubItem) {
@@ -377,8 +386,8 @@ bool TQxProductItemModel::setData(const QModelIndex &index, const QVariant &valu
     const QModelIndex last = this->index(index.row(), pgcColumnCount - 1, index.parent());
     emit dataChanged(first, last);
     if (!row.IsSubItem && row.ChildCount > 0)
-        emit dataChanged(this->index(0, 0, first), this->index(row.ChildCount - 1,
-                                                               pgcColumnCount - 1, first));
+        emit dataChanged(this->index(0, 0, first),
+                         this->index(row.ChildCount - 1, pgcColumnCount - 1, first));
     return true;
 }
 
@@ -491,7 +500,8 @@ void TExComboEditLink::setEditorData(QWidget *editor, const QModelIndex &index) 
     if (!combo)
         return;
     const int found = combo->findData(index.data(Qt::EditRole).toString());
-    combo->setCurrentIndex(found >= 0 ? found : combo->findData(QString::fromUtf16(kDefaultStockStatus)));
+    combo->setCurrentIndex(found >= 0 ? found
+                                      : combo->findData(QString::fromUtf16(kDefaultStockStatus)));
 }
 
 void TExComboEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -511,8 +521,7 @@ void TExComboEditLink::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QStyledItemDelegate::paint(painter, option, index);
 }
 
-QSize TExComboEditLink::sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+QSize TExComboEditLink::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return FCells ? FCells->sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
 }
@@ -557,8 +566,7 @@ void TQxDialogProducts::BuildControls()
     vstItems->setUniformRowHeights(true);
     vstItems->setSelectionBehavior(QAbstractItemView::SelectItems);
     vstItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    vstItems->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
+    vstItems->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     vstItems->setDragEnabled(false);
     vstItems->setAllColumnsShowFocus(false);
     vstItems->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -576,8 +584,8 @@ void TQxDialogProducts::BuildControls()
     pnlActions = Named(new QWidget(Body()), u"pnlActions"_s);
     auto *actions = new QHBoxLayout(pnlActions);
     actions->setContentsMargins(0, 0, 0, 0);
-    lblEditHint = Named(new QLabel(_("(press F2 to edit the selected cell)"), pnlActions),
-                        u"lblEditHint"_s);
+    lblEditHint =
+        Named(new QLabel(_("(press F2 to edit the selected cell)"), pnlActions), u"lblEditHint"_s);
     actions->addWidget(lblEditHint);
     actions->addStretch();
     btnDeleteProducts = Named(new QPushButton(_("Delete the selected products"), pnlActions),
@@ -594,8 +602,10 @@ void TQxDialogProducts::BuildControls()
         qxMessageDlg(message, mtWarning, TQxMsgDlgButtons::OK);
     };
 
-    connect(cbxTopicList, &QComboBox::currentIndexChanged, this,
-            [this] { if (!FUpdating) cbxTopicListChange(); });
+    connect(cbxTopicList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FUpdating)
+            cbxTopicListChange();
+    });
     connect(edtFilter, &QLineEdit::textChanged, this, &TQxDialogProducts::edtFilterChange);
     connect(sbtClearFilter, &QToolButton::clicked, this, &TQxDialogProducts::sbtClearFilterClick);
     connect(btnDeleteProducts, &QPushButton::clicked, this,
@@ -614,7 +624,23 @@ void TQxDialogProducts::BuildControls()
     FillProductGrid();
 }
 
+void TQxDialogProducts::LoadContent()
+{
+    if (!Site()) {
+        const QScopedValueRollback updating(FUpdating, true);
+        FCurrentTopic = nullptr;
+        Reload();
+        return;
+    }
+    TQxShopPage::LoadContent();
+}
+
 void TQxDialogProducts::Load(TQxSite &)
+{
+    Reload();
+}
+
+void TQxDialogProducts::Reload()
 {
     {
         const QSignalBlocker blocker(edtFilter);
@@ -652,9 +678,9 @@ void TQxDialogProducts::FillCatalogueList()
 void TQxDialogProducts::cbxTopicListChange()
 {
     const int index = cbxTopicList->currentIndex();
-    FCurrentTopic =
-        index >= 0 ? static_cast<TQxTopic *>(cbxTopicList->itemData(index).value<void *>())
-                   : nullptr;
+    FCurrentTopic = index >= 0
+                        ? static_cast<TQxTopic *>(cbxTopicList->itemData(index).value<void *>())
+                        : nullptr;
     FillProductGrid();
 }
 
@@ -684,9 +710,9 @@ void TQxDialogProducts::FillProductGrid()
         for (int c = 0; c < pgcColumnCount; ++c) {
             if (c == pgcStock && stockOnHost)
                 continue;
-            const int width = ini.ReadInteger(kWidthSection, QString::fromLatin1(kColumns[c].WidthKey),
-                                              vstItems->columnWidth(c) > 0 ? vstItems->columnWidth(c)
-                                                                           : kColumns[c].Width);
+            const int width = ini.ReadInteger(
+                kWidthSection, QString::fromLatin1(kColumns[c].WidthKey),
+                vstItems->columnWidth(c) > 0 ? vstItems->columnWidth(c) : kColumns[c].Width);
             vstItems->setColumnWidth(c, width);
         }
     }
@@ -705,7 +731,7 @@ void TQxDialogProducts::UpdateDeleteButton()
 
 void TQxDialogProducts::SaveColumnWidths()
 {
-    if (FUpdating || FApplyingWidths || !FCurrentTopic)
+    if (FUpdating || FApplyingWidths || !FCurrentTopic || !FModel->Alive())
         return;
     TCustomIniFile &ini = ProgramServices().Settings();
     const bool stockOnHost = StockOnHost();
@@ -721,7 +747,7 @@ void TQxDialogProducts::SaveColumnWidths()
 
 void TQxDialogProducts::edtFilterChange()
 {
-    if (FUpdating || !FCurrentTopic || FModel->rowCount() == 0)
+    if (FUpdating || !FCurrentTopic || !FModel->Alive() || FModel->rowCount() == 0)
         return;
     const QString filter = edtFilter->text();
     const bool filtering = !filter.trimmed().isEmpty();
@@ -756,7 +782,7 @@ void TQxDialogProducts::vstItemsHeaderCheck(bool checked)
 
 void TQxDialogProducts::btnDeleteProductsClick()
 {
-    if (!FCurrentTopic || FModel->CheckedCount() == 0)
+    if (!FCurrentTopic || !FModel->Alive() || FModel->CheckedCount() == 0)
         return;
     QList<int> rows;
     for (int row = 0; row < FModel->rowCount(); ++row) {
@@ -774,9 +800,9 @@ void TQxDialogProducts::btnDeleteProductsClick()
         break;
     }
     const QString ref =
-        rows.size() == 1 ? FModel->Grid().CellText(FModel->Grid().ProductRow(rows.first()),
-                                                   pgcReference)
-                         : QString();
+        rows.size() == 1
+            ? FModel->Grid().CellText(FModel->Grid().ProductRow(rows.first()), pgcReference)
+            : QString();
     const QString question = DeleteProductsQuestion(int(rows.size()), ref, GetUILanguage());
     if (ShowInfoOrQuestion(question, smeOKCancel) != mrOK)
         return;
@@ -794,7 +820,7 @@ void TQxDialogProducts::btnDeleteProductsClick()
 
 void TQxDialogProducts::btnImportCatalogClick()
 {
-    if (!FCurrentTopic)
+    if (!FCurrentTopic || !FModel->Alive())
         return;
     TQxDialogImportCatalogsArgs args;
     args.AOwner = this;
@@ -811,7 +837,7 @@ void TQxDialogProducts::btnImportCatalogClick()
 
 void TQxDialogProducts::btnExportCatalogClick()
 {
-    if (!FCurrentTopic)
+    if (!FCurrentTopic || !FModel->Alive())
         return;
     TQxDialogExportCatalogsArgs args;
     args.AOwner = this;
@@ -822,6 +848,8 @@ void TQxDialogProducts::btnExportCatalogClick()
 void TQxDialogProducts::vstItemsDblClick(const QModelIndex &index)
 {
     if (!index.isValid())
+        return;
+    if (!FModel->Alive())
         return;
     if (index.column() != pgcPicture || !FCurrentTopic) {
         vstItems->edit(index);
@@ -834,10 +862,10 @@ void TQxDialogProducts::vstItemsDblClick(const QModelIndex &index)
     // The design page of the product, which the topics step makes when its browser asks for
     // it: the output folder may hold no page of it yet.
     TQxMainForm *main = MainForm();
-    const QString lang = main && main->cbxLangs && main->cbxLangs->isEnabled() &&
-                                 main->cbxLangs->currentIndex() >= 0
-                             ? QxTopicsStep::CodeOfEntry(main->cbxLangs->currentText())
-                             : QString();
+    const QString lang =
+        main && main->cbxLangs && main->cbxLangs->isEnabled() && main->cbxLangs->currentIndex() >= 0
+            ? QxTopicsStep::CodeOfEntry(main->cbxLangs->currentText())
+            : QString();
     const QString name =
         site->GetPageFN(u"design"_s, lang, TQxPageRef(FCurrentTopic), row.Product());
     if (name.isEmpty() || !main)

@@ -18,6 +18,7 @@ class QPainter;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+class TQxSite;
 class TQxTopic;
 
 // Paints a stock status: its icon (when the status has one and its picture is there) at the
@@ -40,6 +41,9 @@ public:
     TQxProductGrid &Grid() { return FGrid; }
     const TQxProductGrid &Grid() const { return FGrid; }
 
+    // The site of the catalogue shown is still the open one: once it is closed, the rows name
+    // elements that are gone, and the model answers nothing until the page is loaded again.
+    bool Alive() const;
     TProductRowData RowData(const QModelIndex &index) const;
     bool IsChecked(int product) const;
     void SetChecked(int product, bool checked);
@@ -65,6 +69,7 @@ signals:
 
 private:
     TQxProductGrid FGrid;
+    TQxSite *FSite = nullptr;
     QList<bool> FChecked;
 };
 
@@ -127,6 +132,8 @@ public:
 
     TQxTopic *FCurrentTopic = nullptr;
 
+    // Without an open site the grid is emptied: what it showed belonged to the site closed.
+    void LoadContent() override;
     void FillCatalogueList();
     void cbxTopicListChange();
     void FillProductGrid();
@@ -161,6 +168,8 @@ protected:
 
 private:
     void BuildControls();
+    // Empties the filter and fills the catalogue list again.
+    void Reload();
     void UpdateDeleteButton();
     bool StockOnHost() const;
 

@@ -81,8 +81,8 @@ TEST_F(ProductGridTest, RowsAndCellTextsFollowTheProductsAndFallBackForSubItems)
     EXPECT_EQ(row(1, 3).Element, nullptr);
 
     // A service has no weight or stock; its title is plain text.
-    EXPECT_EQ(texts(row(0)), (QStringList{u"1-001"_s, u"-"_s, u"Set-up & care"_s, u"40"_s,
-                                          u"-"_s, u"-"_s, u"-"_s, QString()}));
+    EXPECT_EQ(texts(row(0)), (QStringList{u"1-001"_s, u"-"_s, u"Set-up & care"_s, u"40"_s, u"-"_s,
+                                          u"-"_s, u"-"_s, QString()}));
     // A stock of -1 is not counted: empty.
     EXPECT_EQ(texts(row(1)), (QStringList{u"PEN"_s, u"-"_s, u"Blue Pen"_s, u"2.5"_s, u"0.3"_s,
                                           QString(), u"-"_s, u"3"_s}));
@@ -90,8 +90,8 @@ TEST_F(ProductGridTest, RowsAndCellTextsFollowTheProductsAndFallBackForSubItems)
     // leaves its place empty.
     EXPECT_EQ(texts(row(1, 0)), (QStringList{u"PEN-R"_s, QString(), u"Red, Small"_s, u"2.8"_s,
                                              u"0.3"_s, u"4"_s, QString(), QString()}));
-    EXPECT_EQ(texts(row(1, 1)), (QStringList{u"PEN"_s, QString(), u"Blue, "_s, u"2.5"_s,
-                                             u"0.3"_s, QString(), QString(), QString()}));
+    EXPECT_EQ(texts(row(1, 1)), (QStringList{u"PEN"_s, QString(), u"Blue, "_s, u"2.5"_s, u"0.3"_s,
+                                             QString(), QString(), QString()}));
     EXPECT_EQ(grid.CellText(row(1, 2), pgcWeight), u"0.5"_s);
     EXPECT_EQ(grid.CellText(row(1, 2), pgcStock), QString());
     // Without paragraph or price: "-" and "0"; its default reference counts the hidden item.
@@ -103,11 +103,11 @@ TEST_F(ProductGridTest, EditRulesRefuseServiceColumnsAndSubItemOnlyColumns)
 {
     for (int c = 0; c < pgcColumnCount; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(grid.CanEdit(row(0), c), c != pgcPicture && c != pgcWeight && c != pgcStock &&
-                                               c != pgcStatus);
+        EXPECT_EQ(grid.CanEdit(row(0), c),
+                  c != pgcPicture && c != pgcWeight && c != pgcStock && c != pgcStatus);
         EXPECT_EQ(grid.CanEdit(row(1), c), c != pgcPicture);
-        EXPECT_EQ(grid.CanEdit(row(1, 0), c), c == pgcReference || c == pgcPrice ||
-                                                  c == pgcWeight || c == pgcStock);
+        EXPECT_EQ(grid.CanEdit(row(1, 0), c),
+                  c == pgcReference || c == pgcPrice || c == pgcWeight || c == pgcStock);
     }
 }
 
@@ -159,8 +159,7 @@ TEST_F(ProductGridTest, WritesOfAcceptedEditsAndRefusalsWithTheTypedText)
     EXPECT_EQ(grid.SetCellText(row(1), pgcStrikedPrice, u"x"_s, u'.'), u"x is not a valid price"_s);
     EXPECT_EQ(grid.SetCellText(row(1), pgcWeight, u"a"_s, u'.'),
               u"a is not a valid shipping price/weight"_s);
-    EXPECT_EQ(grid.SetCellText(row(1), pgcStock, u"2.5"_s, u'.'),
-              u"2.5 is not a valid quantity"_s);
+    EXPECT_EQ(grid.SetCellText(row(1), pgcStock, u"2.5"_s, u'.'), u"2.5 is not a valid quantity"_s);
     EXPECT_EQ(pen->ReadString(u"shopinfo.price"_s), u"12.5"_s);
     EXPECT_EQ(pen->ReadString(u"shopinfo.quantity"_s), u"-1"_s);
 
@@ -203,10 +202,13 @@ TEST_F(ProductGridTest, FilterMatchesReferenceOrTitleIgnoringCase)
         bool svc, pen, bare;
     };
     const Case cases[] = {
-        {u"pen", false, true, false}, {u"SET-UP", true, false, false},
-        {u"1-00", true, false, true}, {u"blue p", false, true, false},
+        {u"pen", false, true, false},
+        {u"SET-UP", true, false, false},
+        {u"1-00", true, false, true},
+        {u"blue p", false, true, false},
         // The title "-" of an item without paragraph is not matched.
-        {u"-", true, false, true},    {u"zzz", false, false, false},
+        {u"-", true, false, true},
+        {u"zzz", false, false, false},
     };
     for (const Case &c : cases) {
         const QString filter = QString::fromUtf16(c.filter);
@@ -225,8 +227,9 @@ TEST_F(ProductGridTest, DeletionGuardQuestionAndDelete)
 
     const QString one = DeleteProductsQuestion(1, u"PEN"_s, u"en"_s);
     EXPECT_EQ(one, u"Delete this product (Ref. PEN).\r\nDo you confirm this action ?"_s);
-    EXPECT_EQ(DeleteProductsQuestion(2, QString(), u"en"_s),
-              u"Delete the selected products (<b>2 products</b>).\r\nDo you confirm this action ?"_s);
+    EXPECT_EQ(
+        DeleteProductsQuestion(2, QString(), u"en"_s),
+        u"Delete the selected products (<b>2 products</b>).\r\nDo you confirm this action ?"_s);
     ASSERT_TRUE(UseUILanguage(u"de"_s));
     const auto english = qScopeGuard([] { UseUILanguage(QString()); });
     EXPECT_TRUE(DeleteProductsQuestion(2, QString(), u"de"_s).contains(u"2 Produkte</b>"_s));
@@ -320,16 +323,16 @@ TEST_F(AddProductItemTest, PositionsTable)
         int expectedIndex;
     };
     const Case cases[] = {
-        {5, u"top", -1, 0},    {0, u"top", -1, 0},    {5, u"insert", 3, 3},
-        {5, u"insert", 5, 5},  {5, u"insert", -1, 5}, {5, u"bottom", 2, 5},
+        {5, u"top", -1, 0},   {0, u"top", -1, 0},    {5, u"insert", 3, 3},
+        {5, u"insert", 5, 5}, {5, u"insert", -1, 5}, {5, u"bottom", 2, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.position).toStdString() + " " +
                      std::to_string(c.insertAfter));
         TQxTopic *topic = catalogue(c.count);
         ASSERT_TRUE(topic);
-        TQxNewProduct product{u"Pen"_s, u"Text"_s, u"3"_s, picture(),
-                              QString::fromUtf16(c.position), c.insertAfter};
+        TQxNewProduct product{
+            u"Pen"_s, u"Text"_s, u"3"_s, picture(), QString::fromUtf16(c.position), c.insertAfter};
         // A catalogue opened without items gets one: take it away for the empty case.
         for (TXMLTag *extra : topic->Item_GetAllItems().mid(c.count))
             TXMLTag::Remove(extra);
@@ -344,8 +347,12 @@ TEST_F(AddProductItemTest, StoresPlainNameTextPriceSummaryAndPicture)
 {
     TQxTopic *topic = catalogue(1);
     ASSERT_TRUE(topic);
-    TQxNewProduct product{u"<b>Red</b> pen"_s, u"Line <i>one</i>\r\nLine 2"_s, u"abc"_s,
-                          filePath(u"gone.png"_s), u"bottom"_s, -1};
+    TQxNewProduct product{u"<b>Red</b> pen"_s,
+                          u"Line <i>one</i>\r\nLine 2"_s,
+                          u"abc"_s,
+                          filePath(u"gone.png"_s),
+                          u"bottom"_s,
+                          -1};
     TXMLTag *item = AddProductItem(*topic, product, picture());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->ReadString(u"shopinfo.price"_s), u"0.00"_s);

@@ -20,17 +20,17 @@
 #include "support/SiteFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScopeGuard>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -64,10 +64,10 @@ const QString kPen =
          "<values><value id=\"00\" name=\"Red\"/><value id=\"01\" name=\"Green\"/></values>"
          "</subitem_def></subitems_defs><subitems><subitem co=\"00\"/><subitem co=\"01\"/>"
          "</subitems>"_s);
-const QString kShop = Catalogue(
-    u"shop"_s, Item(u"svc"_s, u"Repair"_s, u"<ptype>service</ptype>"_s) + kPen +
-                   Item(u"ink"_s, u"Ink"_s, u"<reference>INK</reference>"_s) +
-                   Item(u"hid"_s, u"Hidden"_s, {}, u" enabled=\"no\""_s));
+const QString kShop =
+    Catalogue(u"shop"_s, Item(u"svc"_s, u"Repair"_s, u"<ptype>service</ptype>"_s) + kPen +
+                             Item(u"ink"_s, u"Ink"_s, u"<reference>INK</reference>"_s) +
+                             Item(u"hid"_s, u"Hidden"_s, {}, u" enabled=\"no\""_s));
 
 class ProductsPageTest : public SiteTest
 {
@@ -158,6 +158,23 @@ TEST_F(ProductsPageTest, WithoutPricedCatalogueTheBarIsDisabledUntilAnotherSiteH
     page->LoadContent();
     EXPECT_EQ(page->FCurrentTopic, topic(u"other"_s));
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ProductsPageTest, AClosedSiteLeavesNothingOfItsProductsBehind)
+{
+    open(kShop);
+    grid()->expand(cell(1, 0));
+    main.FCurrentSite = nullptr;
+    site.reset();
+    // Shown before the page is loaded again, it reads none of the elements that are gone.
+    EXPECT_EQ(page->Model()->rowCount(), 0);
+    EXPECT_FALSE(page->grab().isNull());
+    page->btnDeleteProducts->click();
+    page->btnExportCatalog->click();
+    page->LoadContent();
+    EXPECT_EQ(page->FCurrentTopic, nullptr);
+    EXPECT_EQ(page->cbxTopicList->count(), 0);
+    EXPECT_FALSE(page->btnImportCatalog->isEnabled());
 }
 
 TEST_F(ProductsPageTest, OnlyHiddenItemsLeaveDeleteAndExportDisabled)
@@ -308,7 +325,8 @@ TEST_F(ProductsPageTest, FilterAndDeletionOfTheVisibleTickedProducts)
     QString refusal;
     answer(mrOK, &refusal);
     page->btnDeleteProducts->click();
-    EXPECT_TRUE(refusal.startsWith(u"You can not delete all the products"_s)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith(u"You can not delete all the products"_s))
+        << refusal.toStdString();
     EXPECT_EQ(topic(u"shop"_s)->Item_GetAllItems().size(), 4);
 
     // A filter hiding one: the visible ticked ones go, after the question.
@@ -378,12 +396,10 @@ TEST_F(ProductsPageTest, ImportAndExportOpenTheirDialogsAndAnImportRefillsTheGri
 TEST_F(SiteTest, TheTopicsStepsGridViewShowsTheProductsPage)
 {
     openTopics(kShop);
-    RegisterStepFrame(30, [](QWidget *owner) -> TQxCustomMainForm * {
-        return new TQxMainFrameBiz(owner);
-    });
-    RegisterStepFrame(40, [](QWidget *owner) -> TQxCustomMainForm * {
-        return new TQxMainFrameTopics(owner);
-    });
+    RegisterStepFrame(
+        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
+    RegisterStepFrame(
+        40, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameTopics(owner); });
     auto form = std::make_unique<TQxMainForm>();
     const auto done = qScopeGuard([&form] {
         if (auto *step = qobject_cast<TQxMainFrameTopics *>(form->FramePtrFromFrameID(40)))
@@ -416,8 +432,8 @@ TEST_F(SiteTest, TheTopicsStepsGridViewShowsTheProductsPage)
     // makes it when its browser asks for it.
     TQxSite &opened = *form->FCurrentSite;
     TQxTopic *shop = opened.GetTopicFromUID(u"shop"_s);
-    const QString expected = opened.GetPageFN(u"design"_s, QString(), TQxPageRef(shop),
-                                              shop->Item_GetAllItems().at(1));
+    const QString expected =
+        opened.GetPageFN(u"design"_s, QString(), TQxPageRef(shop), shop->Item_GetAllItems().at(1));
     ASSERT_FALSE(expected.isEmpty());
     QTreeView *grid = products->vstItems;
     const QRect picture = grid->visualRect(products->Model()->index(1, pgcPicture));
