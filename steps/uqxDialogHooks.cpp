@@ -9,6 +9,7 @@
 #include "steps/forms/fqxDialogIServBlogConfig.h"
 #include "steps/forms/fqxDialogIServMLConfig.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
+#include "steps/shop/fqxDialogAddProduct.h"
 #include "steps/shop/fqxDialogCustomSubProducts.h"
 #include "steps/shop/fqxDialogDuplicateProductInfo.h"
 #include "steps/shop/fqxDialogExportCatalogs.h"
@@ -52,4 +53,6 @@ void InstallDialogHooks()
     // The site's polls, and the mailing list's service and form.
     InstallPollConfigDialog();
     InstallMailingListConfigDialog();
+    // The topics step's new product or item of a catalogue.
+    InstallAddProductDialog();
 }

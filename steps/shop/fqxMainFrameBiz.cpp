@@ -16,6 +16,7 @@
 #include "steps/shop/fqxDialogOrderFormFields.h"
 #include "steps/shop/fqxDialogOrganizationInfo.h"
 #include "steps/shop/fqxDialogPayments.h"
+#include "steps/shop/fqxDialogProducts.h"
 #include "steps/shop/fqxDialogRebates.h"
 #include "steps/shop/fqxDialogRelatedProducts.h"
 #include "steps/shop/fqxDialogShipments.h"
@@ -225,7 +226,8 @@ void TQxMainFrameBiz::CreatePages()
     const std::pair<const char *, TPageFactory> pages[] = {
         {"tabShopcart",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogShopcartConfig(owner, true); }},
-        {"tabProducts", Placeholder("tabProducts")},
+        {"tabProducts",
+         [](QWidget *owner) -> TQxShopPage * { return new TQxDialogProducts(owner, true); }},
         {"tabOrderform",
          [](QWidget *owner) -> TQxShopPage * { return new TQxDialogOrderFormFields(owner, true); }},
         {"tabPayments",

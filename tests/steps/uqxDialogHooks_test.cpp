@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 // The dialogs the program does not have yet. A dialog that comes installs its hook at start and
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
-    u"DialogAddProduct"_s,
     u"DialogSiteFields"_s,
 };
 
