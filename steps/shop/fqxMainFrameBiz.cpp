@@ -85,15 +85,6 @@ const TShopEntry *EntryOfSheet(const QString &sheet)
 
 using TPageFactory = std::function<TQxShopPage *(QWidget *owner)>;
 
-// A page of a later version of the program: it shows its title.
-TPageFactory Placeholder(const char *sheet)
-{
-    return [sheet](QWidget *owner) -> TQxShopPage * {
-        const TShopEntry *entry = EntryOfSheet(QLatin1StringView(sheet));
-        return new TQxShopPlaceholderPage(owner, true, entry ? entry->Caption : "");
-    };
-}
-
 } // namespace
 
 QString ShopStepTitle(const QString &caption, const QString &uiLanguage)

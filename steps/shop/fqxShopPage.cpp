@@ -103,26 +103,3 @@ void TQxShopPage::reject()
         return;
     QDialog::reject();
 }
-
-TQxShopPlaceholderPage::TQxShopPlaceholderPage(QWidget *owner, bool bCreateAsFrame,
-                                               const char *title)
-    : TQxShopPage(owner, bCreateAsFrame, "")
-{
-    auto *layout = new QVBoxLayout(Body());
-    auto *caption = new QLabel(QString::fromUtf8(title), Body());
-    caption->setObjectName(u"lblPlaceholderTitle"_s);
-    QFont font = caption->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setBold(true);
-    caption->setFont(font);
-    layout->addWidget(caption);
-    layout->addStretch();
-    FinishConstruction();
-}
-
-void TQxShopPlaceholderPage::Load(TQxSite &) {}
-
-bool TQxShopPlaceholderPage::Save(TQxSite &)
-{
-    return true;
-}

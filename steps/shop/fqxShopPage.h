@@ -80,17 +80,3 @@ QString En(const char *text);
 // A tab of a page, its content scrolled when the step is smaller than the page; the content is
 // given back, named, under its caption.
 QWidget *ScrolledTab(QTabWidget *tabs, const QString &name, const QString &caption);
-
-// The page of the shop step a later version of the program fills: its title and nothing to load
-// or save.
-class TQxShopPlaceholderPage : public TQxShopPage
-{
-    Q_OBJECT
-
-public:
-    TQxShopPlaceholderPage(QWidget *owner, bool bCreateAsFrame, const char *title);
-
-protected:
-    void Load(TQxSite &site) override;
-    bool Save(TQxSite &site) override;
-};
