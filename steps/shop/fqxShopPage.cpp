@@ -6,7 +6,6 @@
 #include "model/uqxMainServices.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
