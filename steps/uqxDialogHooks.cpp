@@ -5,6 +5,7 @@
 #include "editor/uqxEditorHooks.h"
 #include "steps/forms/fqxDialogFormField.h"
 #include "steps/forms/fqxDialogFormSettings.h"
+#include "steps/forms/fqxDialogSiteFields.h"
 #include "steps/sites/fqxDialogCreateDirectory.h"
 
 // Each dialog of the editor installs its hook here, as EditorHooks().DialogEditLink = ...; a
@@ -26,4 +27,6 @@ void InstallDialogHooks()
     InstallFormFieldDialog();
     // Where a form paragraph sends its data.
     InstallFormSettingsDialog();
+    // The site's library of text and script fields, from the design page's field commands.
+    InstallSiteFieldsDialog();
 }

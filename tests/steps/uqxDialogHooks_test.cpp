@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 // leaves this list in the same change; once every dialog is there the list is empty.
 const QStringList kStillToCome = {
     u"DialogAddProduct"_s,        u"DialogImportCatalogs"_s,       u"DialogExportCatalogs"_s,
-    u"DialogSiteFields"_s,        u"DialogSelectUserAccounts"_s,   u"DialogIServMLConfig"_s,
+    u"DialogSelectUserAccounts"_s,   u"DialogIServMLConfig"_s,
     u"DialogISPollConfig"_s,      u"DialogIServBlogConfig"_s,      u"DialogMorePrices"_s,
     u"DialogCustomSubProducts"_s, u"DialogDuplicateProductInfo"_s,
 };
