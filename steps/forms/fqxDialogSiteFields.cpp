@@ -237,7 +237,6 @@ TQxDialogSiteFields::TQxDialogSiteFields(QWidget *AOwner, const QString &Selecte
     connect(lbxFieldFiles, &QListWidget::itemDoubleClicked, this,
             [this] { lbxFieldFilesDblClick(); });
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
-    connect(edtSearch, &QLineEdit::returnPressed, this, [this] { btnSearchClick(); });
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, this, [this] {
         if (pgcContent->currentWidget() == tabFieldScript)
@@ -249,6 +248,7 @@ TQxDialogSiteFields::TQxDialogSiteFields(QWidget *AOwner, const QString &Selecte
     AfterConstruction();
     // Typed names and dropped files, once every control is there.
     edtFieldName->installEventFilter(this);
+    edtSearch->installEventFilter(this);
     pnlEditor->installEventFilter(this);
 
     FScriptMessage =
@@ -471,6 +471,14 @@ bool TQxDialogSiteFields::eventFilter(QObject *watched, QEvent *event)
         if (!command && text.size() == 1 && text.at(0).isPrint()) {
             if (IsFieldNameChar(text.at(0)))
                 edtFieldName->insert(text.toUpper());
+            return true;
+        }
+    }
+    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
+        // Enter searches again; it must not reach the dialog's default button, which closes it.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnSearchClick();
             return true;
         }
     }

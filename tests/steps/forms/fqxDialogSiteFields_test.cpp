@@ -4,6 +4,8 @@
 
 #include "steps/forms/fqxDialogSiteFields.h"
 
+#include "SharedUni/sNKIniFiles.h"
+#include "SharedUni/sNKProgramServices.h"
 #include "SharedUni/sNKXML.h"
 #include "SharedUni/widgets/sNKModal.h"
 #include "app/uqxDataModule.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,6 +337,63 @@ TEST_F(DialogSiteFieldsTest, FilesDroppedOnTheFilesTabAreAddedReplacedOrRefused)
     EXPECT_EQ(ReadBytes(site->FDirOutput + u"_fields/x.js"_s), "second");
 }
 
+TEST_F(DialogSiteFieldsTest, TheAddButtonRemembersItsFolderAndRemoveAsksFirst)
+{
+    const QString src = filePath(u"lib/"_s);
+    QDir().mkpath(src);
+    WriteBytes(src + u"a.js"_s, "a");
+    WriteBytes(src + u"b.css"_s, "b");
+    open(Field(u"S"_s, u"script"_s, u"<i>"_s));
+    TQxDialogSiteFields &d = show();
+    d.pgcContent->setCurrentWidget(d.tabFieldFiles);
+    QueueModalAnswer([&src](QDialog &shown) {
+        auto &chooser = dynamic_cast<QFileDialog &>(shown);
+        EXPECT_EQ(chooser.windowTitle(), u"Select file(s) needed to run your script"_s);
+        EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFiles);
+        // Typed into the name field, as the folder's listing may not have come yet.
+        auto *name = chooser.findChild<QLineEdit *>(u"fileNameEdit"_s);
+        ASSERT_TRUE(name);
+        chooser.setDirectory(src);
+        name->setText(u"\"a.js\" \"b.css\""_s);
+        static_cast<QDialog &>(chooser).accept();
+    });
+    d.lylAddFile->click();
+    ASSERT_EQ(d.lbxFieldFiles->count(), 2);
+    EXPECT_EQ(ProgramServices().Settings().ReadString(u"DlgSiteFields"_s, u"LastFileDir"_s, {}),
+              QDir::cleanPath(src));
+    EXPECT_TRUE(isRed(d.lbxFields->currentItem()));
+
+    d.lbxFieldFiles->item(0)->setSelected(true);
+    EXPECT_TRUE(d.lylRemoveFile->isEnabled());
+    QStringList texts;
+    AnswerMessageBox(QMessageBox::No, &texts);
+    d.lylRemoveFile->click();
+    EXPECT_EQ(d.lbxFieldFiles->count(), 2);
+    d.lbxFieldFiles->item(0)->setSelected(true);
+    d.lbxFieldFiles->item(1)->setSelected(true);
+    AnswerMessageBox(QMessageBox::Yes, &texts);
+    d.lylRemoveFile->click();
+    EXPECT_EQ(d.lbxFieldFiles->count(), 0);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.at(0), u"Remove \""_s + QDir::cleanPath(src) + u"/a.js\" ?"_s);
+    EXPECT_EQ(texts.at(1), u"Remove these files ?\n\n"_s + QDir::cleanPath(src) + u"/a.js\n"_s +
+                               QDir::cleanPath(src) + u"/b.css"_s);
+}
+
+TEST_F(DialogSiteFieldsTest, AFieldWithoutAKindKeepsItsTextThroughTheLibrary)
+{
+    // Older documents leave the kind out of text fields; the site reads their text as such.
+    open(u"<field><name>OLD</name><text>kept</text></field>"_s);
+    ASSERT_EQ(site->FSiteFieldTexts->GetSiteFieldValue(u"OLD"_s), u"kept"_s);
+    TQxDialogSiteFields &d = show();
+    EXPECT_TRUE(d.rbtFieldTypeText->isChecked());
+    EXPECT_EQ(d.mmoFieldText->toPlainText(), u"kept"_s);
+    d.btnOK->click();
+    ASSERT_EQ(d.result(), int(mrOK));
+    EXPECT_EQ(site->FSiteFieldTexts->GetSiteFieldValue(u"OLD"_s), u"kept"_s);
+    EXPECT_EQ(QxSettings::Get(stored().first(), kRowSiteField_Kind), u"text"_s);
+}
+
 TEST_F(DialogSiteFieldsTest, AMissingSourceIsDrawnRedSkippedAndNamedAfterOK)
 {
     const QString src = filePath(u"src/"_s);
@@ -377,6 +437,11 @@ TEST_F(DialogSiteFieldsTest, SearchWrapsOnceToFindTheVeryFirstCharacter)
     EXPECT_EQ(selection(), (std::pair{0, 6}));
     d.btnSearch->click();
     EXPECT_EQ(selection(), (std::pair{0, 6})) << "found again from the start";
+
+    // Enter in the search box searches; it does not close the dialog with its default button.
+    QTest::keyClick(d.edtSearch, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(selection(), (std::pair{0, 6}));
 
     d.edtSearch->setText(u"Needle"_s);
     d.btnSearch->click();
