@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,17 @@ QString EditorText(const QPlainTextEdit *editor)
     if (text.endsWith(u"\r\n"_s))
         text.chop(2);
     return text;
+}
+
+// The room of an icon, so that entries with and without one line up.
+const QIcon &NoIcon()
+{
+    static const QIcon none = [] {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
+    }();
+    return none;
 }
 
 void SetEditorText(QPlainTextEdit *editor, const QString &value)
@@ -339,13 +351,7 @@ void TQxDialogSiteFields::UpdateFieldItem(int row)
         return;
     const TQxField &field = *FFields.at(row);
     item->setText(field.Name);
-    // The icon's room is kept for text fields too, so that the names line up.
-    static const QIcon none = [] {
-        QPixmap blank(16, 16);
-        blank.fill(Qt::transparent);
-        return QIcon(blank);
-    }();
-    item->setIcon(field.Kind == TQxField::fkScript ? ProgramIcon(u"xml"_s) : none);
+    item->setIcon(field.Kind == TQxField::fkScript ? ProgramIcon(u"xml"_s) : NoIcon());
     if (field.State == TQxField::fsChanged)
         item->setForeground(QColor(Qt::red));
     else
@@ -435,6 +441,8 @@ void TQxDialogSiteFields::FillFileList()
             if (!QFileInfo(path).isFile()) {
                 item->setForeground(QColor(Qt::red));
                 item->setIcon(ProgramIcon(u"close-circle"_s));
+            } else {
+                item->setIcon(NoIcon());
             }
         }
     }
