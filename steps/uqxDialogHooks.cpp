@@ -9,6 +9,7 @@
 #include "steps/forms/fqxDialogIServBlogConfig.h"
 #include "steps/forms/fqxDialogIServMLConfig.h"
 #include "steps/forms/fqxDialogSelectUserAccounts.h"
+#include "steps/forms/fqxDialogSiteFields.h"
 #include "steps/shop/fqxDialogAddProduct.h"
 #include "steps/shop/fqxDialogCustomSubProducts.h"
 #include "steps/shop/fqxDialogDuplicateProductInfo.h"
@@ -55,4 +56,6 @@ void InstallDialogHooks()
     InstallMailingListConfigDialog();
     // The topics step's new product or item of a catalogue.
     InstallAddProductDialog();
+    // The site's library of text and script fields, from the design page's field commands.
+    InstallSiteFieldsDialog();
 }

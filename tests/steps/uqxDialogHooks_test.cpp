@@ -18,9 +18,7 @@ using namespace Qt::StringLiterals;
 
 // The dialogs the program does not have yet. A dialog that comes installs its hook at start and
 // leaves this list in the same change; once every dialog is there the list is empty.
-const QStringList kStillToCome = {
-    u"DialogSiteFields"_s,
-};
+const QStringList kStillToCome = {};
 
 TEST(DialogHooksTest, AfterStartEveryHookIsInstalledOrListedAsStillToCome)
 {
