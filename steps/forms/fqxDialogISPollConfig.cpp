@@ -10,6 +10,7 @@
 #include "app/sNKColorBox.h"
 #include "app/uqxInputQuery.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxTranslate.h"
@@ -43,13 +44,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The button styles the poll's links offer, in the order of their preview pictures.
-const QStringList kStyles = {u"btn"_s,
-                             u"btn btn-primary"_s,
-                             u"btn btn-info"_s,
-                             u"btn btn-success"_s,
-                             u"btn btn-warning"_s,
-                             u"btn btn-danger"_s,
-                             u"btn btn-inverse"_s};
+// The button classes of links, from the plain button to the inverse one: the order of the style
+// pictures ui/layout/btn-1..7.
+const QStringList &Styles()
+{
+    static const QStringList styles = LinkStyleClasses.mid(1, 7);
+    return styles;
+}
 
 void Refuse(QWidget *focus, const QString &text)
 {
@@ -167,11 +168,11 @@ TQxDialogISPollConfig::TQxDialogISPollConfig(QWidget *AOwner, TQxSite &site, int
     cbxFading->addItems({_("Fast"), _("Slow")});
     auto *voteStyle = new TQxDrawnComboBox(grpLook);
     cbxVoteStyle = Named(static_cast<QComboBox *>(voteStyle), u"cbxVoteStyle"_s);
-    cbxVoteStyle->addItems(kStyles);
+    cbxVoteStyle->addItems(Styles());
     auto *resultStyle = new TQxDrawnComboBox(grpLook);
     cbxResultStyle = Named(static_cast<QComboBox *>(resultStyle), u"cbxResultStyle"_s);
     cbxResultStyle->addItem(QString());
-    cbxResultStyle->addItems(kStyles);
+    cbxResultStyle->addItems(Styles());
     voteStyle->SetDrawItem(
         [this](QPainter *p, int i, const QRect &r, bool) { DrawStyle(cbxVoteStyle, p, i, r, 0); },
         30);
@@ -315,10 +316,10 @@ void TQxDialogISPollConfig::LoadSettings()
     clrGraphColor->SetSelected(FSite.ISPollGraphBarColor());
     clrVotedColor->SetSelected(FSite.ISPollGraphBarVotedColor());
     cbxFading->setCurrentIndex(FSite.ISPollFading() == u"fast"_s ? 0 : 1);
-    cbxVoteStyle->setCurrentIndex(int(kStyles.indexOf(FSite.ISPollVoteLinkStyle())));
+    cbxVoteStyle->setCurrentIndex(int(Styles().indexOf(FSite.ISPollVoteLinkStyle())));
     // The empty entry is the plain text link; a style of no entry selects none.
     const QString result = FSite.ISPollResultLinkStyle();
-    const int style = int(kStyles.indexOf(result));
+    const int style = int(Styles().indexOf(result));
     cbxResultStyle->setCurrentIndex(result.isEmpty() ? 0 : (style < 0 ? -1 : style + 1));
 }
 
@@ -607,7 +608,7 @@ void TQxDialogISPollConfig::DrawStyle(QComboBox *box, QPainter *painter, int ind
     const QPoint at(rect.left() + (rect.width() - blended.width()) / 2,
                     rect.top() + (rect.height() - blended.height()) / 2);
     painter->drawImage(at, blended);
-    if (style == kStyles.size() - 1)
+    if (style == Styles().size() - 1)
         painter->drawText(QRect(at, blended.size()), Qt::AlignCenter, _("Disabled"));
 }
 

@@ -8,6 +8,7 @@
 #include "app/fqxDialogSME.h"
 #include "app/uqxDataModule.h"
 #include "editor/dialogs/uqxEditorDialogs.h"
+#include "editor/dialogs/uqxLinkMarkup.h"
 #include "editor/paragraph/uqxDrawnItemDelegate.h"
 #include "editor/uqxEditorHooks.h"
 #include "locale/uqxLocale.h"
@@ -42,13 +43,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kStyles = {u"btn"_s,
-                             u"btn btn-primary"_s,
-                             u"btn btn-info"_s,
-                             u"btn btn-success"_s,
-                             u"btn btn-warning"_s,
-                             u"btn btn-danger"_s,
-                             u"btn btn-inverse"_s};
+// The button classes of links, from the plain button to the inverse one: the order of the style
+// pictures ui/layout/btn-1..7.
+const QStringList &Styles()
+{
+    static const QStringList styles = LinkStyleClasses.mid(1, 7);
+    return styles;
+}
 const QStringList kLayouts = {u"auto"_s, u"horizontal"_s, u"vertical"_s};
 
 // The consent help page of the maker's site.
@@ -133,7 +134,7 @@ TQxDialogIServMLConfig::TQxDialogIServMLConfig(QWidget *AOwner, TQxSite &site)
     edtSubBtnText = Named(new QLineEdit(grpForm), u"edtSubBtnText"_s);
     auto *style = new TQxDrawnComboBox(grpForm);
     cbxSubBtnStyle = Named(static_cast<QComboBox *>(style), u"cbxSubBtnStyle"_s);
-    cbxSubBtnStyle->addItems(kStyles);
+    cbxSubBtnStyle->addItems(Styles());
     style->SetDrawItem([this](QPainter *p, int i, const QRect &r, bool) { DrawStyle(p, i, r); },
                        30);
     cbxLayout = Named(new QComboBox(grpForm), u"cbxLayout"_s);
@@ -277,7 +278,7 @@ void TQxDialogIServMLConfig::Load()
                : QxSettings::GetOr(site, TQxSite::kRowISMLMailPrompt, MailPromptDefault()));
     edtSubBtnText->setText(QxSettings::GetOr(site, TQxSite::kRowISMLSubBtnText, _("Subscribe")));
     cbxSubBtnStyle->setCurrentIndex(
-        int(kStyles.indexOf(QxSettings::Get(site, TQxSite::kRowISMLSubBtnStyle))));
+        int(Styles().indexOf(QxSettings::Get(site, TQxSite::kRowISMLSubBtnStyle))));
     cbxLayout->setCurrentIndex(
         qMax(0, int(kLayouts.indexOf(QxSettings::Get(site, TQxSite::kRowISMLLayout)))));
     cbxFieldSize->setCurrentIndex(
