@@ -435,6 +435,21 @@ static QString decodeBody(const QByteArray &body, const QByteArray &contentType)
     return DecodeText(body, TEncoding::Auto);
 }
 
+// What a caller reads of an answer: its status and its decoded text, or why none came.
+static THTTPAnswer answerOf(const THttpResponse &response)
+{
+    THTTPAnswer answer;
+    if (!response.answered()) {
+        answer.error = response.failure();
+        return answer;
+    }
+    answer.status = response.status;
+    answer.body = decodeBody(response.body, response.contentType);
+    if (!response.succeeded())
+        answer.error = response.failure();
+    return answer;
+}
+
 static THttpRequest getRequest(const QString &url, int connectTimeoutMs, int readTimeoutMs)
 {
     THttpRequest request;
@@ -475,17 +490,7 @@ THTTPAnswer HTTPGetAnswer(const QString &url, int timeoutMs, const QString &refe
             request.wholeLimitExact = true;
         }
     }
-    const THttpResponse response = performRequest(request);
-    THTTPAnswer answer;
-    if (!response.answered()) {
-        answer.error = response.failure();
-        return answer;
-    }
-    answer.status = response.status;
-    answer.body = decodeBody(response.body, response.contentType);
-    if (!response.succeeded())
-        answer.error = response.failure();
-    return answer;
+    return answerOf(performRequest(request));
 }
 
 // Public IP lookup
@@ -687,17 +692,7 @@ THTTPAnswer HTTPPostForm(const QString &url, const QList<std::pair<QString, QStr
         request.wholeLimitMs = timeoutMs;
         request.wholeLimitExact = true;
     }
-    const THttpResponse response = performRequest(request);
-    THTTPAnswer answer;
-    if (!response.answered()) {
-        answer.error = response.failure();
-        return answer;
-    }
-    answer.status = response.status;
-    answer.body = decodeBody(response.body, response.contentType);
-    if (!response.succeeded())
-        answer.error = response.failure();
-    return answer;
+    return answerOf(performRequest(request));
 }
 
 // Probes
