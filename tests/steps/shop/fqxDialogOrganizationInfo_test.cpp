@@ -13,6 +13,7 @@
 
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
+#include "support/ShopStepFixture.h"
 #include "support/SiteFixture.h"
 #include "support/ZanvoTest.h"
 
@@ -453,38 +454,16 @@ TEST_F(OrganizationInfoTest, WithoutTheShopDialogsTheCountryClickTellsTheUser)
 }
 
 // The page in the shop step of the main window: the step's strip follows the switch.
-class OrganizationInfoStepTest : public SiteTest
+class OrganizationInfoStepTest : public ShopStepTest
 {
 protected:
     void SetUp() override
     {
-        SiteTest::SetUp();
+        ShopStepTest::SetUp();
         openSite(QStringLiteral("<general><lcid>1033</lcid></general><topics>") + PricedNoCart +
                  QStringLiteral("</topics>"));
-        RegisterStepFrame(
-            30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
-        form = std::make_unique<TQxMainForm>();
-        WriteBytes(form->WritableDataDir() + QStringLiteral("quorel13.ini"), "[General]\r\n");
-        form->CreateSteps();
-        frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
-        ASSERT_NE(frame, nullptr);
-        form->resize(1280, 800);
-        form->show();
-        ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+        ASSERT_NO_FATAL_FAILURE(startShopStep());
     }
-    void TearDown() override
-    {
-        ClearModalAnswers();
-        if (form) {
-            form->CloseSite(true);
-            form.reset();
-        }
-        RegisterStepFrame(30, {});
-        SiteTest::TearDown();
-    }
-
-    std::unique_ptr<TQxMainForm> form;
-    TQxMainFrameBiz *frame = nullptr;
 };
 
 TEST_F(OrganizationInfoStepTest, TheStripGoesOnceACatalogueSellsWithTheCart)

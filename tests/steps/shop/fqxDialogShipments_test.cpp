@@ -13,6 +13,7 @@
 #include "support/FakeShopDialogs.h"
 #include "support/FileBytes.h"
 #include "support/MessageAnswers.h"
+#include "support/ShopStepFixture.h"
 #include "support/SiteFixture.h"
 
 #include <QCheckBox>
@@ -506,34 +507,13 @@ TEST_F(ShipmentsPageTest, ANewZoneGoesUnderTheFocusedShipmentOnceTheRelayCodeIsS
               2);
 }
 
-class ShipmentsInShopStepTest : public SiteTest
-{
-protected:
-    void TearDown() override
-    {
-        if (form) {
-            form->CloseSite(true);
-            form.reset();
-        }
-        RegisterStepFrame(30, {});
-        SiteTest::TearDown();
-    }
-    std::unique_ptr<TQxMainForm> form;
-};
+class ShipmentsInShopStepTest : public ShopStepTest
+{};
 
 TEST_F(ShipmentsInShopStepTest, TheShipmentsCommandShowsThePageLoadedFromTheSite)
 {
     openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
-    RegisterStepFrame(
-        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
-    form = std::make_unique<TQxMainForm>();
-    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
-    form->CreateSteps();
-    auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
-    ASSERT_NE(frame, nullptr);
-    form->resize(1280, 800);
-    form->show();
-    ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+    ASSERT_NO_FATAL_FAILURE(startShopStep());
 
     form->SettingsBizShipments();
     QCoreApplication::processEvents();

@@ -15,6 +15,7 @@
 
 #include "support/FakeShopDialogs.h"
 #include "support/FileBytes.h"
+#include "support/ShopStepFixture.h"
 #include "support/SiteFixture.h"
 #include "support/UrlRecorder.h"
 
@@ -235,35 +236,14 @@ TEST_F(StockPageTest, AsADialogNothingIsWrittenBeforeOK)
     EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
 }
 
-class ShopStepPagesTest : public SiteTest
-{
-protected:
-    void TearDown() override
-    {
-        if (form) {
-            form->CloseSite(true);
-            form.reset();
-        }
-        RegisterStepFrame(30, {});
-        SiteTest::TearDown();
-    }
-    std::unique_ptr<TQxMainForm> form;
-};
+class ShopStepPagesTest : public ShopStepTest
+{};
 
 // The shop step's tags 6, 7 and 9 show these pages, docked and loaded from the open site.
 TEST_F(ShopStepPagesTest, TheStepDocksTheStockAccountsAndBackOfficePages)
 {
     openTopics(u"<topic uid=\"home\"><general><name>Home</name></general></topic>"_s);
-    RegisterStepFrame(
-        30, [](QWidget *owner) -> TQxCustomMainForm * { return new TQxMainFrameBiz(owner); });
-    form = std::make_unique<TQxMainForm>();
-    WriteBytes(form->WritableDataDir() + u"quorel13.ini"_s, "[General]\r\n");
-    form->CreateSteps();
-    auto *frame = qobject_cast<TQxMainFrameBiz *>(form->FramePtrFromFrameID(30));
-    ASSERT_NE(frame, nullptr);
-    form->resize(1280, 800);
-    form->show();
-    ASSERT_TRUE(form->OpenSite(siteFile(), false, false, false));
+    ASSERT_NO_FATAL_FAILURE(startShopStep());
     QxMainServices().FCurrentSite->SetUseAccounts(true);
 
     EXPECT_NE(qobject_cast<TQxDialogStockSettings *>(frame->PageOfSheet(u"tabStock"_s)), nullptr);
